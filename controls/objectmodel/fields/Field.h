@@ -147,6 +147,11 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bTakesPaneKey(bool) noexcept { return false; }
   virtual uint32_t nSubElementCount() noexcept { return 0; }
   virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
+  // A field answers the holding container's element for it (a repeater's
+  // template field in a row), else none and reports nothing.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
+  // The element of a field this container holds at a 1-based number.
+  virtual ILanguageObject* pHeldFieldElement(CField*, int32_t, CXError*) noexcept { return nullptr; }
   // Applies the window style again (the kind adjusts it).
   void RecomputeStyle() noexcept;
   // Checks the field against a context before its window is made; false
@@ -261,6 +266,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // window goes into the deferral batch when its parent is `parent`.
   void AnchorToParent(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
                       CDeferredLayout* areas) noexcept;
+  // The field's rectangle its anchors give for a container growth, from
+  // its reference geometry; nothing moves.
+  platform::ui::Rect AnchoredRect(int32_t dx, int32_t dy) noexcept;
   void CollectMoveAreas(int32_t dx, int32_t dy, CDeferredLayout& areas, bool separatorUsed) noexcept;
   void CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) noexcept;
   // A window answers whether its own style words let a command code (one

@@ -74,6 +74,35 @@ int32_t Bounded(int32_t value, int32_t minimum, int32_t maximum) {
   return value;
 }
 
+// The reference geometry moved and resized by the anchors for a
+// container growth (dx, dy), as a rectangle of (x, y, x + w, y + h); and
+// whether a start separator moved the reference.
+struct Geometry {
+  ui::Rect rect;
+  bool separatorMoved;
+};
+
+Geometry AnchoredGeometry(CField& field, int32_t dx, int32_t dy) {
+  const uint16_t flags = field.nAnchorFlags();
+  const Adjusted adjusted = AdjustForSeparators(field, dx, dy);
+  const int64_t referenceX = int64_t(field.nBaseX) + adjusted.x.referenceShift;
+  const int64_t referenceY = int64_t(field.nBaseY) + adjusted.y.referenceShift;
+  int32_t x = Saturated(referenceX), y = Saturated(referenceY), w = field.nBaseWidth, h = field.nBaseHeight;
+  if (flags & CField::kAnchorMoveX) x = Saturated(referenceX + nScaleByRate(adjusted.x.growth, field.nAnchorRateX));
+  if (flags & CField::kAnchorMoveY) y = Saturated(referenceY + nScaleByRate(adjusted.y.growth, field.nAnchorRateY));
+  if (flags & CField::kAnchorGrowWidth)
+    w = Bounded(Saturated(int64_t(field.nBaseWidth) + nScaleByRate(adjusted.x.growth, field.nAnchorRateWidth)),
+                field.nMinWidth, field.nMaxWidth);
+  if (flags & CField::kAnchorGrowHeight)
+    h = Bounded(Saturated(int64_t(field.nBaseHeight) + nScaleByRate(adjusted.y.growth, field.nAnchorRateHeight)),
+                field.nMinHeight, field.nMaxHeight);
+  if (flags & CField::kAnchorShrinkHeight)
+    h = Saturated(int64_t(field.nBaseHeight) - nScaleByRate(adjusted.y.growth, field.nAnchorRateHeight));
+  if (flags & CField::kAnchorShrinkWidth)
+    w = Saturated(int64_t(field.nBaseWidth) - nScaleByRate(adjusted.x.growth, field.nAnchorRateWidth));
+  return {{x, y, Saturated(int64_t(x) + w), Saturated(int64_t(y) + h)}, adjusted.x.moved || adjusted.y.moved};
+}
+
 }  // namespace
 
 void CField::GetGrowthForParentDelta(int32_t dx, int32_t dy, int32_t out[2]) noexcept {
@@ -85,28 +114,18 @@ void CField::GetGrowthForParentDelta(int32_t dx, int32_t dy, int32_t out[2]) noe
 
 ui::Rect CField::WindowRectOfLogical() noexcept { return ClientRectOf(CurrentRect()); }
 
+ui::Rect CField::AnchoredRect(int32_t dx, int32_t dy) noexcept {
+  return AnchoredGeometry(*this, dx, dy).rect;
+}
+
 void CField::AnchorToParent(ui::DeferredPositions* batch, ui::Hwnd parent, int32_t dx, int32_t dy,
                             CDeferredLayout* areas) noexcept {
-  const uint16_t flags = nAnchorFlags();
-  if (!flags || !hWnd() || (byFlags2 & kFlag2Anchoring)) return;
+  if (!nAnchorFlags() || !hWnd() || (byFlags2 & kFlag2Anchoring)) return;
   byFlags2 |= kFlag2Anchoring;
-  const Adjusted adjusted = AdjustForSeparators(*this, dx, dy);
-  const int64_t referenceX = int64_t(nBaseX) + adjusted.x.referenceShift;
-  const int64_t referenceY = int64_t(nBaseY) + adjusted.y.referenceShift;
-  bool moved = adjusted.x.moved || adjusted.y.moved, resized = false;
-  int32_t x = Saturated(referenceX), y = Saturated(referenceY), w = nBaseWidth, h = nBaseHeight;
-  if (flags & kAnchorMoveX) x = Saturated(referenceX + nScaleByRate(adjusted.x.growth, nAnchorRateX));
-  if (flags & kAnchorMoveY) y = Saturated(referenceY + nScaleByRate(adjusted.y.growth, nAnchorRateY));
-  moved = moved || x != nX || y != nY;
-  if (flags & kAnchorGrowWidth)
-    w = Bounded(Saturated(int64_t(nBaseWidth) + nScaleByRate(adjusted.x.growth, nAnchorRateWidth)), nMinWidth,
-                nMaxWidth);
-  if (flags & kAnchorGrowHeight)
-    h = Bounded(Saturated(int64_t(nBaseHeight) + nScaleByRate(adjusted.y.growth, nAnchorRateHeight)), nMinHeight,
-                nMaxHeight);
-  if (flags & kAnchorShrinkHeight) h = Saturated(int64_t(nBaseHeight) - nScaleByRate(adjusted.y.growth, nAnchorRateHeight));
-  if (flags & kAnchorShrinkWidth) w = Saturated(int64_t(nBaseWidth) - nScaleByRate(adjusted.x.growth, nAnchorRateWidth));
-  resized = w != nWidth || h != nHeight;
+  const Geometry geometry = AnchoredGeometry(*this, dx, dy);
+  const int32_t x = geometry.rect.left, y = geometry.rect.top;
+  const int32_t w = geometry.rect.right - x, h = geometry.rect.bottom - y;
+  const bool moved = geometry.separatorMoved || x != nX || y != nY, resized = w != nWidth || h != nHeight;
   if (!moved && !resized) {
     byFlags2 &= uint8_t(~kFlag2Anchoring);
     return;

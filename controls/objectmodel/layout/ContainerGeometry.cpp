@@ -41,6 +41,11 @@ void CField::AttachToContainerField(CField* container) noexcept {
   if (!pContainer) pContainer = container->pContainer;
 }
 
+ILanguageObject* CField::pGetElement(int32_t number, CXError* error) noexcept {
+  CField* holder = pGetHoldingContainer();
+  return holder ? holder->pHeldFieldElement(this, number, error) : nullptr;
+}
+
 CField* CField::pGetHoldingContainer() noexcept {
   if (!pContainerField) return nullptr;
   switch (pContainerField->nGetControlType()) {

@@ -1,8 +1,9 @@
 // The table's input handler: the list box's, with the cell area's taps,
 // the double tap, the table's keys and its window's destruction.
+#include "controls/tables/interaction/TableInputHandler.h"
+
 #include <new>
 
-#include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/search/TableSearchBox.h"
@@ -63,69 +64,67 @@ int32_t TotalsRefresh(CWindowObject* object, uint32_t, int32_t) {
   return 1;
 }
 
-// The list box's handler, with the cell area's taps and the table's keys.
-class CTableInputHandler final : public CListBoxHandler {
- public:
-  explicit CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
-  WindowHandler pRoutineFor(uint32_t message) noexcept override {
-    if (message == ui::WM_DESTROY) return Destroyed;
-    if (message == CTable::kMsgResizeColumn) return ResizeColumn;
-    if (message == CTable::kMsgSortColumn) return SortColumn;
-    if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;
-    if (message == ui::WM_CHAR) return TypedCharacter;
-    return CListBoxHandler::pRoutineFor(message);
-  }
-  int32_t OnPointerMove(CFieldEvent& event) noexcept override {
-    CTableHold hold(table_);
-    bool handled = false;
-    table_->OnTableMouseMove(event.x, event.y, &handled);
-    return handled ? 0 : CListBoxHandler::OnPointerMove(event);
-  }
-  int32_t OnButtonUp(CFieldEvent& event) noexcept override {
-    CTableHold hold(table_);
-    bool handled = false;
-    table_->OnCellAreaButtonUp(event.x, event.y, &handled);
-    return handled ? 0 : CListBoxHandler::OnButtonUp(event);
-  }
-  int32_t OnKeyDown(CFieldEvent& event) noexcept override {
-    CTableHold hold(table_);
-    table_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
-    return 0;
-  }
-  int32_t OnButtonDown(CFieldEvent& event) noexcept override {
-    int32_t column = -1;
-    CTableHold hold(table_);
-    const int32_t zone = table_->nHitTest(event.x, event.y, &column);
-    // Only a press on the searched column's title leaves the search box open.
-    if (zone != CTable::kHitTitle || column != table_->sortColumn) table_->CloseSearchBox();
-    if (!table_->bHasLiveWindow()) return 0;
-    if (zone != CTable::kHitNothing || table_->headerMouseState == CTable::kHeaderOverBorder) {
-      table_->OnHeaderButtonDown(zone, column, event.x, event.y);
-      return 0;
-    }
-    // A press held still in the cells shows the context menu instead.
-    if (!table_->bShowContextMenu(event.lParam, false)) return 0;
-    if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
-    table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
-    return 0;
-  }
-  // The field's double-click action, then the second press as a press.
-  int32_t OnDoubleClick(CFieldEvent& event) noexcept override {
-    // The header lies in the client area: a second press there is a press.
-    int32_t column = -1;
-    if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return OnButtonDown(event);
-    FocusRequest dropped;
-    TakePendingFocusRequest(&dropped);
-    CTableHold hold(table_);
-    if (table_->bAcceptsDoubleClick()) table_->RunDoubleClickAction(event.x, event.y);
-    if (table_->bHasLiveWindow() && table_->bHasFocus() && !bHasPendingFocusRequest()) OnButtonDown(event);
-    return 0;
-  }
-
- private:
-  CTable* table_;
-};
-
 }  // namespace
+
+CTableInputHandler::CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
+
+WindowHandler CTableInputHandler::pRoutineFor(uint32_t message) noexcept {
+  if (message == ui::WM_DESTROY) return Destroyed;
+  if (message == CTable::kMsgResizeColumn) return ResizeColumn;
+  if (message == CTable::kMsgSortColumn) return SortColumn;
+  if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;
+  if (message == ui::WM_CHAR) return TypedCharacter;
+  return CListBoxHandler::pRoutineFor(message);
+}
+
+int32_t CTableInputHandler::OnPointerMove(CFieldEvent& event) noexcept {
+  CTableHold hold(table_);
+  bool handled = false;
+  table_->OnTableMouseMove(event.x, event.y, &handled);
+  return handled ? 0 : CListBoxHandler::OnPointerMove(event);
+}
+
+int32_t CTableInputHandler::OnButtonUp(CFieldEvent& event) noexcept {
+  CTableHold hold(table_);
+  bool handled = false;
+  table_->OnCellAreaButtonUp(event.x, event.y, &handled);
+  return handled ? 0 : CListBoxHandler::OnButtonUp(event);
+}
+
+int32_t CTableInputHandler::OnKeyDown(CFieldEvent& event) noexcept {
+  CTableHold hold(table_);
+  table_->OnTableKeyDown(event.wParam, uint32_t(event.lParam));
+  return 0;
+}
+
+int32_t CTableInputHandler::OnButtonDown(CFieldEvent& event) noexcept {
+  int32_t column = -1;
+  CTableHold hold(table_);
+  const int32_t zone = table_->nHitTest(event.x, event.y, &column);
+  // Only a press on the searched column's title leaves the search box open.
+  if (zone != CTable::kHitTitle || column != table_->sortColumn) table_->CloseSearchBox();
+  if (!table_->bHasLiveWindow()) return 0;
+  if (zone != CTable::kHitNothing || table_->headerMouseState == CTable::kHeaderOverBorder) {
+    table_->OnHeaderButtonDown(zone, column, event.x, event.y);
+    return 0;
+  }
+  // A press held still in the cells shows the context menu instead.
+  if (!table_->bShowContextMenu(event.lParam, false)) return 0;
+  if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
+  table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
+  return 0;
+}
+
+int32_t CTableInputHandler::OnDoubleClick(CFieldEvent& event) noexcept {
+  // The header lies in the client area: a second press there is a press.
+  int32_t column = -1;
+  if (table_->nHitTest(event.x, event.y, &column) != CTable::kHitNothing) return OnButtonDown(event);
+  FocusRequest dropped;
+  TakePendingFocusRequest(&dropped);
+  CTableHold hold(table_);
+  if (table_->bAcceptsDoubleClick()) table_->RunDoubleClickAction(event.x, event.y);
+  if (table_->bHasLiveWindow() && table_->bHasFocus() && !bHasPendingFocusRequest()) OnButtonDown(event);
+  return 0;
+}
 
 CFieldHandler* CTable::pMakeOwnHandler() noexcept { return new (std::nothrow) CTableInputHandler(this); }

@@ -39,6 +39,7 @@ CRepeater::CRepeater() noexcept {
 }
 
 CRepeater::~CRepeater() {
+  ReleaseFieldsInRows();
   std::vector<CField*> fields = CollectedTemplateFields();
   for (CField* field : fields)
     if (field->hWnd()) field->DestroyOwnWindow();

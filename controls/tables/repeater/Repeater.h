@@ -12,6 +12,7 @@
 #include "controls/tables/table/Table.h"
 
 class CRepeater;
+class CTemplateFieldInRow;
 
 // The repeater's template: the list of its template fields, whose
 // container the repeater is.
@@ -118,6 +119,19 @@ class CRepeater : public CTable {
   // over a row's item.
   void HideHost() noexcept;
   void ShowHostAtRow(int32_t row) noexcept;
+  // The template fields' windows lie at their places in an item whose
+  // top-left is the host origin (parked: far off screen); a field's
+  // rectangle in the item's coordinates.
+  platform::ui::Rect PlaceInItem(CField* field) noexcept;
+  // The template fields anchored across the flow (along it when item sizes
+  // vary) follow the row's item size: its difference to the breadth in use
+  // and to the item length moves and resizes them. With placeWindows the
+  // template is for the live fields: their windows' places are read back
+  // first.
+  void PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept;
+  // Each anchored template field takes its window's place and size back.
+  void SyncTemplatePositions() noexcept;
+  bool bTemplateAnchored(bool across) noexcept;
   // An item's text style: its row's own when the row has one, else the
   // even or odd rows'; for a selected row (unless flags bit 0 asks for the
   // unselected look, or selection mode 5) the selection's.
@@ -168,6 +182,13 @@ class CRepeater : public CTable {
   // check or its entry event (19) refuses.
   bool bEnterRow(CField* field, int32_t how) noexcept;
   bool bEnterTemplateField(CField* field, int32_t how) noexcept;
+  // The edit moves to a row (-1: out of the rows) at a field: the field
+  // that has the focus must let it go (unless the window's focus move
+  // leaves it, kLeftByFocusMove) and, for another row, the row its exit.
+  static constexpr uint32_t kLeftByFocusMove = 0x2;
+  bool bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept;
+  // A template field left: its exit runs (not again while it runs).
+  bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
   // The field to take the focus after the edit moved to the next
   // (previous) row that takes input, or after the repeater when none;
@@ -175,6 +196,14 @@ class CRepeater : public CTable {
   CField* TabToNextRow() noexcept;
   CField* TabToPreviousRow() noexcept;
   CField* LeaveRepeater(bool forward) noexcept;
+
+  // A template field's value as it shows in a row's item: the template
+  // takes the row for the read, then the current row back (an empty text
+  // when the field gives nothing).
+  void GetFieldPropertyForRow(CField* field, int32_t row, CTypedValue* out) noexcept;
+  // FIELD[n] of the language: the template field in row n (from 1), kept
+  // by the repeater; error 10038 for a row that does not exist.
+  ILanguageObject* pHeldFieldElement(CField* field, int32_t number, CXError* error) noexcept override;
 
   // ---- Presses and drags -------------------------------------------------
   // Mouse states beyond the table's: over an item's grip, dragging it.
@@ -196,6 +225,10 @@ class CRepeater : public CTable {
   // A press at (x, y) of the field's window, passed to it.
   void ForwardPress(CField* field, int32_t x, int32_t y, uint32_t keyFlags) noexcept;
   bool bForwardRelease(int32_t x, int32_t y) noexcept;
+  // A press on another live template field of the row in edit: the field
+  // that has the focus must let it go first, else the press is dropped.
+  void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                      int32_t* handled) noexcept override;
   CField* pressedField = nullptr;
   // True when the move belonged to a grip or a drag.
   bool bOnMouseMove(int32_t x, int32_t y) noexcept;
@@ -247,6 +280,8 @@ class CRepeater : public CTable {
   // An attribute made while rows exist keeps them: its cells start empty.
   bool bNewColumnClearsRows() noexcept override { return false; }
   std::vector<SAttributeBinding> bindings;
+  // The template fields in rows the language asked for.
+  std::vector<CTemplateFieldInRow*> fieldsInRows;
   int32_t loadingGuard = 0;
 
   // Own words (the list and table keep the rest).
@@ -259,8 +294,16 @@ class CRepeater : public CTable {
   int32_t setting1008 = 0;
   int32_t layoutGuard = 0;
   int32_t editGuard = 0;
+  // Set while a template field is being left.
+  int32_t leavingField = 0;
   // The breadth words the description gives.
   int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
+  // The breadth items took when the window was made: the template's.
+  int32_t breadthInUse = 0;
+  // The item size the template fields are laid out for now, and the
+  // top-left of the item their windows lie over.
+  int32_t placedBreadth = 0, placedLength = 0;
+  platform::ui::Point hostOrigin{kParkedPosition, kParkedPosition};
   int32_t itemsPerLine = 1;
   // The widest line when item sizes vary.
   int32_t lineBreadth = 0;
@@ -274,10 +317,12 @@ class CRepeater : public CTable {
   int32_t nValueAttributeOf(CField* field) noexcept;
   std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
   void ReleaseBindings() noexcept;
+  void ReleaseFieldsInRows() noexcept;
   int32_t nNextInputRow(int32_t from, int32_t step) noexcept;
-  CField* pMoveEditTo(int32_t row, CField* field) noexcept;
+  CField* pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept;
   int32_t nLineSum(int32_t row) noexcept;
   int32_t nFirstOfLine(int32_t row) const noexcept;
+  void MoveHost(platform::ui::Point origin) noexcept;
   CRepeaterTemplate template_{this};
 };
 

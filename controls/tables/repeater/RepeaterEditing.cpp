@@ -20,6 +20,9 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
 constexpr int32_t kByTab = 9;
+// Tab and Shift+Tab move the focus through the window, which leaves the
+// field that had it.
+constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
 
 }  // namespace
 
@@ -48,6 +51,7 @@ void CRepeater::PlaceEditors(bool withValues) noexcept {
   if (!hWnd()) return;
   const int32_t row = nGetCurrentRow();
   if (!editing || row < 0 || row >= nGetRowCount()) return HideHost();
+  PlaceTemplateForRow(row, true);
   if (withValues) LoadRowIntoTemplate(row, -1);
   ShowHostAtRow(row);
 }
@@ -102,8 +106,30 @@ int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
   return -1;
 }
 
-CField* CRepeater::pMoveEditTo(int32_t row, CField* field) noexcept {
-  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
+bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
+  if (!field || !field->hWnd()) return true;
+  if (leavingField || (field->byFlags & (kFlagLeaving | kFlagExitRunning))) return true;
+  const CTableHold hold(this);
+  leavingField = 1;
+  const bool left = field->bLeaveHandler();
+  leavingField = 0;
+  return left && hWnd();
+}
+
+bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
+  CField* focused = focusedTemplateField;
+  const int32_t current = nGetCurrentRow();
+  if ((!focused && startingEdit) || (row == current && field == focused)) return true;
+  if (!(flag & kLeftByFocusMove) && !bLeaveTemplateField(current, focused)) return false;
+  if (row == current && row != -1) return true;
+  targetRow = row;
+  return bCanLeaveRow(current, true);
+}
+
+// The edit moves to another row once its field and row were left.
+CField* CRepeater::pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept {
+  if (!bChangeRow(row, field, changeFlags)) return nullptr;
+  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
   PlaceEditors(true);
   focusedTemplateField = field;
   return field;
@@ -112,20 +138,20 @@ CField* CRepeater::pMoveEditTo(int32_t row, CField* field) noexcept {
 CField* CRepeater::TabToNextRow() noexcept {
   const int32_t row = nNextInputRow(nGetCurrentRow() + 1, 1);
   if (row < 0) return LeaveRepeater(true);
-  return pMoveEditTo(row, pFirstTemplateField());
+  return pMoveEditTo(row, pFirstTemplateField(), kByTabChange);
 }
 
 CField* CRepeater::TabToPreviousRow() noexcept {
   const int32_t row = nNextInputRow(nGetCurrentRow() - 1, -1);
   if (row < 0) return LeaveRepeater(false);
   CField* last = template_.pLastInTabOrder();
-  return pMoveEditTo(row, last ? last : pFirstTemplateField());
+  return pMoveEditTo(row, last ? last : pFirstTemplateField(), kByTabChange);
 }
 
 // The edit ends and the window's next (previous) field after the
 // repeater is the one to take the focus.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
-  if (editing && !bCanLeaveRow(nGetCurrentRow(), true)) return nullptr;
+  if (editing && !bChangeRow(-1, nullptr, kByTabChange)) return nullptr;
   EndEdit();
   focusedTemplateField = nullptr;
   CWindowFieldList* chain = pContainer;

@@ -2,6 +2,7 @@
 // repeater's window. While a row is in edit they lie over that row's item
 // with its values; otherwise they are parked off screen, and the items
 // are painted from them.
+#include <algorithm>
 #include <new>
 
 #include "controls/tables/repeater/Repeater.h"
@@ -17,37 +18,106 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kEditType = 2;
+constexpr uint32_t kPlaceFlags = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE;
 
-void MoveFieldWindow(CField* field, int32_t x, int32_t y) noexcept {
-  if (field->hWnd())
-    ui::SetWindowPosition(field->hWnd(), 0, x + field->nDescX, y + field->nDescY, 0, 0,
-                          ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
-}
+constexpr uint16_t kAnchorsX = CField::kAnchorMoveX | CField::kAnchorGrowWidth | CField::kAnchorShrinkWidth;
+constexpr uint16_t kAnchorsY = CField::kAnchorMoveY | CField::kAnchorGrowHeight | CField::kAnchorShrinkHeight;
+// The repeater's painter draws a line along each item's end, which the
+// live fields leave visible.
+constexpr int32_t kRowLine = 1;
 
 }  // namespace
 
 CFieldPainter* CRepeater::pMakeOwnPainter() noexcept { return new (std::nothrow) CRepeaterPainter(this); }
 
+// Each window starts at its described place in an item at the origin.
 void CRepeater::CreateTemplateWindows() noexcept {
-  for (uint32_t i = 0; i < template_.nCount(); ++i)
-    if (CField* field = template_.pFieldAt(i); field && !field->hWnd())
-      field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
+  for (uint32_t i = 0; i < template_.nCount(); ++i) {
+    CField* field = template_.pFieldAt(i);
+    if (!field) continue;
+    if (!field->hWnd()) field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
+    if (!field->hWnd()) continue;
+    ui::SetWindowPosition(field->hWnd(), 0, field->nDescX, field->nDescY, 0, 0, kPlaceFlags | ui::SWP_NOSIZE);
+    field->RecordPosition();
+  }
+  hostOrigin = {0, 0};
   EnsureValueAttributes();
+  placedBreadth = breadthInUse = nComputedBreadth();
+  placedLength = itemLength;
   HideHost();
 }
 
+// The template fields' windows over the item whose top-left is origin.
+void CRepeater::MoveHost(ui::Point origin) noexcept {
+  for (uint32_t i = 0; i < template_.nCount(); ++i) {
+    CField* field = template_.pFieldAt(i);
+    if (!field || !field->hWnd()) continue;
+    const ui::Rect place = PlaceInItem(field);
+    ui::SetWindowPosition(field->hWnd(), 0, origin.x + place.left, origin.y + place.top, 0, 0,
+                          kPlaceFlags | ui::SWP_NOSIZE);
+  }
+  hostOrigin = origin;
+}
+
+ui::Rect CRepeater::PlaceInItem(CField* field) noexcept {
+  if (field->pContainer != &template_) return field->DescribedRect();
+  const ui::Rect rect = field->CurrentRect();
+  return {rect.left - hostOrigin.x, rect.top - hostOrigin.y, rect.right - hostOrigin.x, rect.bottom - hostOrigin.y};
+}
+
 void CRepeater::HideHost() noexcept {
-  for (uint32_t i = 0; i < template_.nCount(); ++i)
-    if (CField* field = template_.pFieldAt(i)) MoveFieldWindow(field, kOffScreen, kOffScreen);
+  MoveHost({kParkedPosition, kParkedPosition});
   shownRow = -1;
 }
 
 void CRepeater::ShowHostAtRow(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return HideHost();
   const ui::Rect item = GetItemRect(row);
-  for (uint32_t i = 0; i < template_.nCount(); ++i)
-    if (CField* field = template_.pFieldAt(i)) MoveFieldWindow(field, item.left, item.top);
+  MoveHost({item.left, item.top});
   shownRow = row;
+}
+
+bool CRepeater::bTemplateAnchored(bool across) noexcept {
+  const uint16_t mask = across != (horizontal != 0) ? kAnchorsX : kAnchorsY;
+  for (CField* field : CollectedTemplateFields())
+    if (field->nAnchorFlags() & mask) return true;
+  return false;
+}
+
+void CRepeater::PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept {
+  if (!hWnd()) return;
+  const int32_t length = nItemLengthOf(row) - kRowLine, breadth = nItemBreadth(row);
+  if (length == placedLength && breadth == placedBreadth) return;
+  if (!bTemplateAnchored(true) && !(variableItemSizes && bTemplateAnchored(false))) return;
+  if (placeWindows) SyncTemplatePositions();
+  placedLength = length;
+  placedBreadth = breadth;
+  const int32_t across = breadth - breadthInUse, along = length - itemLength;
+  const int32_t dx = horizontal ? along : across, dy = horizontal ? across : along;
+  for (uint32_t i = 0; i < template_.nCount(); ++i) {
+    CField* field = template_.pFieldAt(i);
+    if (!field || !field->hWnd() || !field->nAnchorFlags()) continue;
+    const ui::Rect place = field->AnchoredRect(dx, dy);
+    field->nX = hostOrigin.x + place.left + field->nFrameDX;
+    field->nY = hostOrigin.y + place.top + field->nFrameDY;
+    field->nWidth = std::max(place.Width(), 0);
+    field->nHeight = std::max(place.Height(), 0);
+    const ui::Rect window = field->WindowRectOfLogical();
+    ui::SetWindowPosition(field->hWnd(), 0, hostOrigin.x + place.left, hostOrigin.y + place.top, window.Width(),
+                          window.Height(), kPlaceFlags);
+  }
+}
+
+void CRepeater::SyncTemplatePositions() noexcept {
+  for (CField* field : CollectedTemplateFields()) {
+    ui::Rect window{};
+    if (!field->nAnchorFlags() || !field->hWnd() || !ui::WindowRect(field->hWnd(), &window)) continue;
+    // The window is the field's rectangle without its frame.
+    const ui::Rect logical = field->CurrentRect(), inner = field->WindowRectOfLogical();
+    field->RecordPosition();
+    field->nWidth = window.Width() + logical.Width() - inner.Width();
+    field->nHeight = window.Height() + logical.Height() - inner.Height();
+  }
 }
 
 void CRepeater::FreezeTemplateFields(bool frozen) noexcept {
@@ -70,6 +140,8 @@ CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
 void CRepeater::RestoreTemplateState(const STemplateState& state) noexcept {
   const int32_t row = nGetCurrentRow();
   if (row >= 0 && row < nGetRowCount()) LoadRowIntoTemplate(row, -1);
+  // The live fields take back the shown item's size.
+  if (shownRow >= 0) PlaceTemplateForRow(shownRow, true);
   FreezeTemplateFields(false);
   if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
     ui::SendMessage(state.current->hWnd(), ui::EM_SETSEL, state.selection & 0xFFFF, int32_t(state.selection >> 16));

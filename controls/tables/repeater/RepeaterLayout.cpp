@@ -131,13 +131,15 @@ void CRepeater::UpdateLineBreadth() noexcept {
   SetContentWidth(std::max(nLineBreadth(), least));
 }
 
-// The sizes repaint and refresh the scroll bars once the window exists.
+// The sizes repaint and refresh the scroll bars once the window exists;
+// the live template follows the item under edit.
 namespace {
 
 void Relayout(CRepeater& repeater) noexcept {
   if (!repeater.hWnd()) return;
   repeater.UpdateLineBreadth();
   repeater.UpdateScrollBars();
+  if (repeater.shownRow >= 0) repeater.PlaceEditors(false);
   ui::InvalidateRect(repeater.hWnd(), nullptr, false);
 }
 
@@ -186,7 +188,9 @@ void CRepeater::SetRowBreadth(int32_t row, int32_t breadth) noexcept {
       else UpdateHorizontalScroll();
     }
   }
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  if (!hWnd()) return;
+  if (shownRow >= 0) PlaceEditors(false);
+  ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
 ILanguageObject* CRepeater::SetProperty81(CTypedValue* value) noexcept {

@@ -28,7 +28,9 @@ class CRepeaterMouseHandler final : public CListBoxHandler {
   explicit CRepeaterMouseHandler(CRepeater* repeater) noexcept : CListBoxHandler(repeater), repeater_(repeater) {}
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     const CTableHold hold(repeater_);
-    if (repeater_->hWnd() && !repeater_->bHasFocus()) ui::SetFocus(repeater_->hWnd());
+    // A live template field keeps the focus until the press is allowed.
+    const ui::Hwnd own = repeater_->hWnd(), focus = ui::GetFocus();
+    if (own && focus != own && !ui::IsDescendant(own, focus)) ui::SetFocus(own);
     if (!repeater_->bPressStartsDrag(event.x, event.y)) repeater_->OnPress(event.x, event.y);
     return 0;
   }
@@ -83,11 +85,10 @@ CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform
   const int32_t ix = x - item.left, iy = y - item.top;
   for (CField* field : CollectedTemplateFields()) {
     if (!field->bIsShown()) continue;
-    if (ix < field->nDescX || iy < field->nDescY || ix >= field->nDescX + field->nWidth ||
-        iy >= field->nDescY + field->nHeight)
-      continue;
+    const ui::Rect place = PlaceInItem(field);
+    if (ix < place.left || iy < place.top || ix >= place.right || iy >= place.bottom) continue;
     if (hit) *hit = kHitInside;
-    if (point) *point = {ix - field->nDescX, iy - field->nDescY};
+    if (point) *point = {ix - place.left, iy - place.top};
     return field;
   }
   return nullptr;
@@ -134,9 +135,26 @@ bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
   return true;
 }
 
+void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
+                               int32_t* handled) noexcept {
+  const bool press = message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
+  if (!press || !editing || child == focusedTemplateField)
+    return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
+  const CTableHold hold(this);
+  if (!bChangeRow(nGetCurrentRow(), child, 1) || !bHasLiveWindow()) {
+    *handled = 1;
+    return;
+  }
+  focusedTemplateField = child;
+}
+
 bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {
   if (editing) {
-    if (row != nGetCurrentRow() && !pMoveEditTo(row, field ? field : pFirstTemplateField())) return false;
+    if (row != nGetCurrentRow()) {
+      if (!pMoveEditTo(row, field ? field : pFirstTemplateField(), 1)) return false;
+    } else if (field && !bChangeRow(row, field, 1)) {
+      return false;
+    }
     FocusTemplateField(field ? field : focusedTemplateField, 0);
     return true;
   }

@@ -146,6 +146,7 @@ void CRepeaterPainter::ComposeItem(int32_t row, CPaintContext& item, int32_t wid
   repeater_->paintedRow = row;
   if (row >= 0 && row != repeater_->shownRow) {
     repeater_->LoadRowIntoTemplate(row, -1);
+    repeater_->PlaceTemplateForRow(row, repeater_->variableItemSizes != 0);
     PaintTemplateFields(item);
   }
   repeater_->paintedRow = -1;
@@ -159,7 +160,8 @@ void CRepeaterPainter::PaintTemplateFields(CPaintContext& context) noexcept {
   for (uint32_t i = 0; i < repeater_->Template().nCount(); ++i) {
     CField* field = repeater_->Template().pFieldAt(i);
     if (!field || !field->hWnd() || !field->bIsShown()) continue;
-    const ui::Point origin{context.xOffset + field->nDescX, context.yOffset + field->nDescY};
+    const ui::Rect place = repeater_->PlaceInItem(field);
+    const ui::Point origin{context.xOffset + place.left, context.yOffset + place.top};
     field->PaintInto(context.dc, CField::kPaintSelf | CField::kPaintChildren | CField::kPaintSkipVisibleTest, &origin);
   }
 }

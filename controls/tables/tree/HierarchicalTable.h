@@ -105,8 +105,8 @@ class CHierarchicalTable : public CTable {
   int32_t nExpandAllCommandState() noexcept;
   void RunExpandAllCommand() noexcept;
   // Runs event 36 with the row as the event's row; false when the field
-  // is gone afterwards.
-  bool bFireExpandEvent(int32_t row) noexcept;
+  // is gone afterwards (or, for a kind that asks its code, refused).
+  virtual bool bFireExpandEvent(int32_t row) noexcept;
   // 1: top-level nodes have a box and are indented one step.
   virtual int32_t nRootMode() noexcept { return 1; }
   virtual bool bSelectOnBoxClick() noexcept { return true; }

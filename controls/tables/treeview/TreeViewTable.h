@@ -51,6 +51,10 @@ class CTreeViewTable : public CHierarchicalTable {
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
   // The single column at least as wide as the field, laid out again.
   void AfterKeyboardToggle() noexcept override;
+  // The expand event's code gets the node's path and whether the node is
+  // expanded now; its answer false refuses the change. The field is
+  // repainted at once otherwise.
+  bool bFireExpandEvent(int32_t row) noexcept override;
 
   int32_t nRootMode() noexcept override { return 0; }
   bool bToggleLeafOnClick() noexcept override { return true; }
@@ -152,6 +156,10 @@ class CTreeViewTable : public CHierarchicalTable {
   // Options of the field and the list base the block carries through.
   int32_t baseOptions[3] = {0, 0, 0}, listOption = 0, listValue = 0;
   std::u16string levelSources, listTexts[3];
+
+ protected:
+  // CTreeViewMouseHandler: the table's, with the tree view's release.
+  CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
   // The kind of column the settings ask for: check boxes alone give a

@@ -1,5 +1,6 @@
 #pragma once
 // A stand-in of the machine's execution context for the window suites.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct FakeContext {
   void* lastOwner = nullptr;
   void (*code)(FakeContext*, uint32_t event) = nullptr;
   bool failRun = false;
+  // The values pushed for the next run, and the events it holds code for.
+  std::vector<CTypedValue> pushed;
+  std::vector<uint32_t> coded;
 
   static void AddRef(void* self) { ++static_cast<FakeContext*>(self)->references; }
   static void Release(void* self) { --static_cast<FakeContext*>(self)->references; }
@@ -44,8 +48,15 @@ struct FakeContext {
     if (context->failRun && error) error->nLevel = 2;
     return !context->failRun;
   }
-  // Its "code" is no stored code: no event has any.
-  static bool HasCode(void*, uint32_t, uint32_t, uint32_t) { return false; }
+  // Its "code" is no stored code: only the events listed have any.
+  static bool HasCode(void* self, uint32_t, uint32_t, uint32_t event) {
+    const std::vector<uint32_t>& coded = static_cast<FakeContext*>(self)->coded;
+    return std::find(coded.begin(), coded.end(), event) != coded.end();
+  }
+  static bool Push(void* self, const CTypedValue* value, CXError*) {
+    static_cast<FakeContext*>(self)->pushed.push_back(*value);
+    return true;
+  }
 };
 
 struct FakeTable {
@@ -58,6 +69,7 @@ struct FakeTable {
     entries[exec_context::kRunEventCode] = reinterpret_cast<void*>(&FakeContext::Run);
     entries[exec_context::kAttachWindow] = reinterpret_cast<void*>(&FakeContext::Attach);
     entries[exec_context::kCodeExists] = reinterpret_cast<void*>(&FakeContext::HasCode);
+    entries[exec_context::kPushTypedValue] = reinterpret_cast<void*>(&FakeContext::Push);
   }
 };
 inline const FakeTable kTable;

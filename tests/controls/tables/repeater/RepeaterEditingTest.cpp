@@ -4,6 +4,9 @@
 // takes input or out of the repeater.
 #include <gtest/gtest.h>
 
+#include "common/component/LanguageCompanion.h"
+#include "controls/objectmodel/gate/LanguageProxy.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "platform/ui/Input.h"
 #include "platform/controls/Edit.h"
@@ -37,10 +40,27 @@ Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
   return fixture::FieldRecord(spec);
 }
 
+// The template's edit fields count how often they are left and refuse
+// while asked to.
+struct SLeaves {
+  int count = 0;
+  bool refuse = false;
+} leaves;
+
+class CCountingEdit final : public CEdit {
+ public:
+  bool bLeaveHandler() noexcept override {
+    ++leaves.count;
+    return !leaves.refuse && CEdit::bLeaveHandler();
+  }
+};
+
 class RepeaterEditing : public TableWindow {
  protected:
   void SetUp() override {
     TableWindow::SetUp();
+    leaves = {};
+    SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CCountingEdit>);
     fixture::WindowSpec spec = BasicWindow(7128);
     const Bytes templateList = ListOf({TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)});
     spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
@@ -55,6 +75,10 @@ class RepeaterEditing : public TableWindow {
     for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) repeater->nAddRowText(row);
     window->RunOpening();
     ui::RunUntilIdle();
+  }
+  void TearDown() override {
+    TableWindow::TearDown();
+    InstallEditKind();
   }
   static std::u16string ValueOf(CField* field) {
     CTypedValue value;
@@ -198,3 +222,114 @@ TEST_F(RepeaterEditing, PaintingTheOtherItemsLeavesTheEditedFieldAsItWas) {
 }
 
 }  // namespace
+
+// A press on another field or another item while a row is in edit lets
+// the field that has the focus go first; when it refuses, the edit stays.
+TEST_F(RepeaterEditing, APressElsewhereLeavesTheFocusedFieldFirst) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->focusedTemplateField, name);
+  leaves = {};
+  leaves.refuse = true;
+  // A press on the other live field goes through its window first.
+  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd()) << "the field refused to be left";
+  ui::Tap(Screen(110, 2 * kLength + 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "nor does the edit move to another item";
+  EXPECT_EQ(Corner(name).y, kLength + 4);
+  leaves.refuse = false;
+  ui::Tap(Screen(160, 2 * kLength + 16));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(leaves.count, 3) << "each field is left once";
+  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 4);
+  EXPECT_EQ(repeater->focusedTemplateField, name) << "a press the field left allowed";
+  leaves.refuse = true;
+  EXPECT_FALSE(repeater->bChangeRow(-1, nullptr, 1)) << "leaving the rows asks the focused field too";
+  EXPECT_EQ(repeater->editing, 1);
+}
+
+// FIELD[n] through the library's gate: the template field's value in row
+// n while another row is in edit, which keeps its live value.
+TEST_F(RepeaterEditing, ATemplateFieldAnswersItsValueInAnotherRow) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  CLanguageProxy* gate = CLanguageProxy::pCreate();
+  ASSERT_NE(gate, nullptr);
+  CXError error;
+  auto* companion = static_cast<ILanguageCompanion*>(gate->pGetElementCompanion(city, 3, &error));
+  ASSERT_NE(companion, nullptr);
+  ILanguageObject* third = companion->pObject();
+  auto* again = static_cast<ILanguageCompanion*>(gate->pGetElementCompanion(city, 3, &error));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->pObject(), third) << "kept by the repeater";
+  again->nReleaseReference();
+  CTypedValue value;
+  third->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Nantes");
+  third->GetProperty0(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"EDT_VILLE[3]");
+  EXPECT_EQ(ValueOf(city), u"Lyon") << "the live field shows its own row again";
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(gate->pGetElementCompanion(city, 4, &error), nullptr);
+  EXPECT_EQ(error.nCode, 10038u) << "no fourth row";
+  repeater->bDeleteRow(2);
+  third->GetProperty1(&value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"") << "the row is gone";
+  companion->nReleaseReference();
+  gate->Destroy();
+}
+
+// Tab leaves each field once, within the row and to the next row: the
+// window's focus move leaves the field, the repeater only the row.
+TEST_F(RepeaterEditing, TabLeavesEachFieldOnce) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  leaves = {};
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 1);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(leaves.count, 2);
+}
+
+// Dragging the breadth of the item under edit resizes its live field
+// anchored across the flow with it.
+TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
+  repeater->SetItemsPerLine(2);
+  repeater->fixedBreadth = 1;
+  repeater->SetItemBreadth(100);
+  repeater->breadthResizing = 1;
+  repeater->breadthInUse = 100;
+  name->wAnchorFlags = CField::kAnchorGrowWidth;
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Rect window{};
+  ui::WindowRect(name->hWnd(), &window);
+  EXPECT_EQ(window.Width(), 90);
+  // The press takes the mouse before the move comes: the second live
+  // field lies under the move.
+  ui::InjectPointer(ui::PointerAction::kDown, Screen(99, 10));
+  ui::RunUntilIdle();
+  ui::InjectPointer(ui::PointerAction::kMove, Screen(129, 10));
+  ui::InjectPointer(ui::PointerAction::kUp, Screen(129, 10));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->nItemBreadth(0), 130);
+  ui::WindowRect(name->hWnd(), &window);
+  EXPECT_EQ(window.Width(), 120) << "thirty pixels wider with its item";
+  EXPECT_EQ(Corner(name).x, 4);
+}

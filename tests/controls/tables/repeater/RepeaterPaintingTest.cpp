@@ -205,3 +205,43 @@ TEST_F(RepeaterPainting, ClipsLeaveOutTheItems) {
 }
 
 }  // namespace
+
+// A template field anchored across the flow follows each item's breadth:
+// painted narrower in a narrower item, and its live window takes the size
+// of the item under edit.
+TEST_F(RepeaterPainting, AnchoredTemplateFieldsFollowTheirItemsBreadth) {
+  swatch->wAnchorFlags = CField::kAnchorGrowWidth;
+  repeater->SetRowBreadth(0, repeater->breadthInUse - 20);
+  const std::vector<uint32_t> pixels = Painted();
+  EXPECT_EQ(At(pixels, 15, 5), 0xFF0000u);
+  EXPECT_EQ(At(pixels, 25, 5), kWhite) << "twenty pixels narrower in the narrower item";
+  EXPECT_EQ(At(pixels, 35, 2 * kLength + 5), 0x0000FFu) << "an item of the template's breadth";
+  EXPECT_EQ(swatch->nWidth, 40) << "the last item painted has the template's breadth";
+  repeater->SetCurrentRow(0);
+  repeater->editing = 1;
+  repeater->PlaceEditors(true);
+  ui::Rect window{};
+  ui::WindowRect(swatch->hWnd(), &window);
+  EXPECT_EQ(window.Width(), 20) << "the live field over the narrower item";
+  repeater->SetCurrentRow(2);
+  repeater->PlaceEditors(true);
+  ui::WindowRect(swatch->hWnd(), &window);
+  EXPECT_EQ(window.Width(), 40);
+  ui::MapPoints(0, repeater->hWnd(), reinterpret_cast<ui::Point*>(&window), 2);
+  EXPECT_EQ(window.top, 2 * kLength) << "over the item of the row in edit";
+  repeater->editing = 0;
+  repeater->PlaceEditors(false);
+}
+
+// In a horizontal repeater the breadth runs down: a field anchored to grow
+// in height follows it.
+TEST_F(RepeaterPainting, InAHorizontalRepeaterTheBreadthRunsDown) {
+  repeater->horizontal = 1;
+  repeater->breadthInUse = repeater->nComputedBreadth();
+  swatch->wAnchorFlags = CField::kAnchorGrowHeight;
+  repeater->SetRowBreadth(0, repeater->breadthInUse - 10);
+  const std::vector<uint32_t> pixels = Painted();
+  EXPECT_EQ(At(pixels, 5, 5), 0xFF0000u);
+  EXPECT_EQ(At(pixels, 5, 15), kWhite) << "ten pixels lower in the shorter item";
+  EXPECT_EQ(At(pixels, 2 * kLength + 5, 15), 0x0000FFu) << "the third item, across";
+}

@@ -26,6 +26,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/FakeContext.h"
 #include "tools/fixturekit/TreeViewDescriptionWriter.h"
 
 namespace {
@@ -612,6 +613,43 @@ TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
 
 }  // namespace
 
+// A node switched by the user runs the expand event's code with the
+// node's path and whether it is expanded now; the answer false keeps the
+// node as it was.
+bool refuseExpand = false;
+
+TEST_F(TreeView, TheExpandEventGetsThePathAndStateAndMayRefuse) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  FakeContext context{kTable.entries};
+  context.coded = {View::kEventExpand};
+  context.code = [](FakeContext* run, uint32_t) {
+    if (refuseExpand && run->receiver) run->receiver->SetBoolean(0);
+  };
+  windows.back()->pCodeContext = &context;
+  exec_context::AddRef(&context);
+  struct Case {
+    bool refuse;
+    bool expandedBefore, expandedAfter;
+  };
+  const Case cases[] = {{true, false, false}, {false, false, true}, {true, true, true}, {false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.refuse << c.expandedBefore);
+    refuseExpand = c.refuse;
+    context.pushed.clear();
+    view->ToggleRow(1, true);
+    EXPECT_EQ(view->bIsExpanded(1), c.expandedAfter);
+    ASSERT_EQ(context.pushed.size(), 2u);
+    EXPECT_EQ(CTableColumn::TextOf(context.pushed[0]), u"Europe\tFrance");
+    int32_t state = -1;
+    EXPECT_EQ(context.pushed[1].nGetInt32(&state), 0);
+    EXPECT_EQ(state, c.expandedBefore ? 1 : 0);
+    EXPECT_EQ(context.lastCount, 2u);
+    EXPECT_EQ(context.events.back(), View::kEventExpand);
+  }
+  windows.back()->pCodeContext = nullptr;
+}
+
 TEST_F(TreeView, SelectingANodeOpensItsAncestorsAndScrollsItIntoView) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
@@ -753,4 +791,25 @@ TEST_F(TreeView, IdentifiersTellHomonymsApartInPathsAndSearches) {
   const std::u16string asia = u"Asia";
   ASSERT_TRUE(view->bModifyNode(u"Asie", &asia));
   EXPECT_EQ(view->nNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asia")), u"p2");
+}
+
+// A release over a tree view without nodes runs the action event; with
+// nodes the press runs it and the release adds nothing.
+TEST_F(TreeView, AReleaseOverAnEmptyTreeViewRunsTheActionEvent) {
+  View* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  SClickEvents observed;
+  view->pEventObserver = &observed;
+  ui::Point point{20, 10};
+  ui::ClientToScreen(view->hWnd(), &point);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  EXPECT_EQ(observed.events, std::vector<uint32_t>{CField::kEventAction});
+  observed.events.clear();
+  ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+  ui::RunUntilIdle();
+  ui::Tap(CellCentre(view, 0, 0, view->nIndentOfLevel(0) + 30));
+  ui::RunUntilIdle();
+  EXPECT_EQ(observed.events, std::vector<uint32_t>{CField::kEventAction}) << "once, by the press";
+  view->pEventObserver = nullptr;
 }
