@@ -1,6 +1,7 @@
 #include "controls/objectmodel/fields/GlobalEventProcedures.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/Field.h"
@@ -37,6 +38,14 @@ bool bTargets(const GlobalEventTarget& target, CField* field) noexcept {
 }
 
 }  // namespace
+
+uint32_t nNextEventNumber() noexcept {
+  static std::atomic<uint32_t> counter{0};
+  uint32_t number = 0;
+  do number = ++counter & 0x7FFFFFFFu;
+  while (number == 0 || (number & kGlobalEventBit));
+  return number;
+}
 
 bool bAddGlobalEventProcedure(IEventProcedure* procedure, uint32_t identifier, uint32_t message,
                               const GlobalEventTarget& target) noexcept {

@@ -18,6 +18,14 @@ enum EventTargetKind : int32_t {
   kEventWindowGroup = 5,
 };
 
+// Identifiers of application-wide registrations carry this bit.
+inline constexpr uint32_t kGlobalEventBit = 0x4000;
+
+// The next number of an event registration, from one counter: never 0,
+// never with the application-wide bit, below 2^31, so that the identifiers
+// of a field's and of an application-wide registration never meet.
+uint32_t nNextEventNumber() noexcept;
+
 struct GlobalEventTarget {
   EventTargetKind kind = kEventEveryField;
   CField* window = nullptr;  // the window of kinds 2, 3 and 5

@@ -1,7 +1,6 @@
 // The language functions that attach a procedure of the program to a window
 // message of a field, a window, a window's fields or a group, or of every
 // window, and that take such an attachment away again.
-#include <atomic>
 #include <string_view>
 
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -20,15 +19,8 @@
 
 namespace {
 
-// Identifiers of application-wide attachments carry this bit.
-constexpr uint32_t kGlobalEventBit = 0x4000;
 constexpr int32_t kRefused = -1;
 constexpr uint32_t kAppendProcedure = 0;
-
-uint32_t nNextEventCounter() noexcept {
-  static std::atomic<uint32_t> counter{0};
-  return ++counter;
-}
 
 // What a designation names: an application-wide target, or one field (or
 // window) of its own. False, with the error raised, when it names nothing.
@@ -90,16 +82,16 @@ int32_t nRegisterEvent(const CFunctionCall& call) {
   if (message == 0 && call.nSyntax() != 0) return kRefused;
   auto* procedure = new (std::nothrow) CLanguageEventProcedure(call.pContext(), numbers);
   if (!procedure) return kRefused;
-  const uint32_t counter = nNextEventCounter();
+  const uint32_t number = nNextEventNumber();
   int32_t identifier = kRefused;
   if (field) {
-    const uint32_t own = counter & ~kGlobalEventBit;
+    const uint32_t own = number;
     procedure->AddReference();
     auto* entry = new (std::nothrow) EventProcedureEntry{procedure, own, platform::CurrentThreadId(), nullptr};
     if (!entry) procedure->Release();
     if (entry && bRegisterEventProcedure(field, message, entry, kAppendProcedure)) identifier = int32_t(own);
   } else {
-    identifier = int32_t(counter | kGlobalEventBit);
+    identifier = int32_t(number | kGlobalEventBit);
     bAddGlobalEventProcedure(procedure, uint32_t(identifier), message, target);
   }
   procedure->Release();

@@ -3,6 +3,7 @@
 // a field's own procedures, the first handler ending the run, and removal.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,19 @@ TEST_F(GlobalEventProcedures, ARegistrationGoesOnceAndHoldsItsWindow) {
   EXPECT_FALSE(bRemoveGlobalEventProcedure(0x4003));
   EXPECT_EQ(procedure.references, 0);
   EXPECT_EQ(first->nReferenceCount(), windowReferences);
+}
+
+// Past the counter's first 16384 values the numbers skip those with the
+// application-wide bit: masking it off would give the numbers of earlier
+// registrations again, and a removal would take the wrong one.
+TEST(EventNumbers, NeverRepeatAndNeverCarryTheApplicationWideBit) {
+  std::set<uint32_t> seen;
+  for (int i = 0; i < 3 * int(kGlobalEventBit); ++i) {
+    const uint32_t number = nNextEventNumber();
+    ASSERT_NE(number, 0u);
+    ASSERT_EQ(number & kGlobalEventBit, 0u) << number;
+    ASSERT_TRUE(seen.insert(number).second) << number << " came twice";
+  }
 }
 
 }  // namespace
