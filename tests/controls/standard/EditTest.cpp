@@ -741,6 +741,16 @@ struct ShownBoxes {
   uint32_t flags = 0;
 };
 
+// A number field of the value type and mask, without bounds.
+EditSpec NumericSpec(uint16_t valueType, std::u16string mask) {
+  EditSpec spec;
+  spec.kind = CEdit::kNumeric;
+  spec.valueType = valueType;
+  spec.mask = std::move(mask);
+  spec.minimum = spec.maximum = u"";
+  return spec;
+}
+
 EditSpec DateSpec() {
   EditSpec spec;
   spec.kind = CEdit::kDate;
@@ -829,11 +839,7 @@ TEST_F(Edit, AnIncompleteDateKeepsTheFocusWhenTheUserLeaves) {
 }
 
 TEST_F(Edit, LeavingAnEmptyMandatoryFieldShowsItsErrorAndKeepsTheFocus) {
-  EditSpec spec;
-  spec.kind = CEdit::kNumeric;
-  spec.valueType = 8;
-  spec.mask = u"";
-  spec.minimum = spec.maximum = u"";
+  EditSpec spec = NumericSpec(8, u"");
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   edit->bMandatory = 1;
@@ -947,11 +953,7 @@ TEST_F(Edit, PastesGoThroughTheMask) {
 }
 
 TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
-  EditSpec spec;
-  spec.kind = CEdit::kNumeric;
-  spec.valueType = 8;
-  spec.mask = u"999 999,99";
-  spec.minimum = spec.maximum = u"";
+  EditSpec spec = NumericSpec(8, u"999 999,99");
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   edit->bMandatory = 0;
@@ -971,11 +973,7 @@ TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
 }
 
 TEST_F(Edit, AComposedTextGoesThroughTheMaskWhenTheCompositionEnds) {
-  EditSpec spec;
-  spec.kind = CEdit::kNumeric;
-  spec.valueType = 8;
-  spec.mask = u"999 999,99";
-  spec.minimum = spec.maximum = u"";
+  EditSpec spec = NumericSpec(8, u"999 999,99");
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   edit->bMandatory = 0;
@@ -1000,11 +998,7 @@ TEST_F(Edit, AComposedTextGoesThroughTheMaskWhenTheCompositionEnds) {
 }
 
 TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
-  EditSpec spec;
-  spec.kind = CEdit::kNumeric;
-  spec.valueType = 12;
-  spec.mask = u"999 999,99";
-  spec.minimum = spec.maximum = u"";
+  EditSpec spec = NumericSpec(12, u"999 999,99");
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   struct Row {
@@ -1020,11 +1014,7 @@ TEST_F(Edit, AssignedNumbersAreRoundedToTheMasksDecimals) {
 }
 
 TEST_F(Edit, ADiskSizeFieldShowsItsByteCountWithItsUnitAndIsEditedAsANumber) {
-  EditSpec spec;
-  spec.kind = CEdit::kNumeric;
-  spec.valueType = 12;
-  spec.mask = u"DiskSize";
-  spec.minimum = spec.maximum = u"";
+  EditSpec spec = NumericSpec(12, u"DiskSize");
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   edit->bMandatory = 0;
@@ -1105,11 +1095,7 @@ namespace standardtest {
 namespace {
 
 TEST_F(Edit, ANewMaskShowsTheValueAgain) {
-  EditSpec spec;
-  spec.kind = CEdit::kNumeric;
-  spec.valueType = 12;
-  spec.mask = u"999 999,99";
-  spec.minimum = spec.maximum = u"";
+  EditSpec spec = NumericSpec(12, u"999 999,99");
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   CTypedValue value = RealValue(2.25);
