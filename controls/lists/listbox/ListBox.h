@@ -481,6 +481,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   const CTypedValue& CachedStoredValue() const noexcept { return cachedStoredValue_; }
   // In that state with a value found in the data file.
   bool bKeepsCachedValue() noexcept { return !cachedStoredValue_.bIsEmpty() && bValueNotInList(); }
+  // The text shown for a value, among the rows or not: a row's text for a
+  // list whose value is its row (or that the program or a variable fills),
+  // else the displayed item of the record storing the value.
+  bool bDisplayTextOfValue(const CTypedValue& value, std::u16string* out) noexcept;
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -723,6 +727,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;
+  bool bReadRecordStoring(const CTypedValue& value, CTypedValue* stored, CTypedValue* displayed) noexcept;
   CTypedValue cachedStoredValue_, cachedDisplayedValue_;
   void RestoreFilePlace(int32_t place) noexcept;
   static bool bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept;
