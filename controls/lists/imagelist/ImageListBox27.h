@@ -105,6 +105,15 @@ class CImageListBox27 final : public CListBox {
   platform::ui::Rect GetItemRect(int32_t index) const noexcept;
   platform::ui::Rect MovedByOffsets(platform::ui::Rect rect) const noexcept;
   int32_t nHitTest(int32_t x, int32_t y) noexcept;
+  int32_t nHotRowAt(int32_t x, int32_t y) noexcept override {
+    return bGridMode() ? nHitTest(x, y) : CListBox::nHotRowAt(x, y);
+  }
+  // A hot item that is not selected holds the stylus for the list's
+  // window; with none the window lets it go unless a press holds it.
+  void OnHotRowChanged(int32_t previous) noexcept override;
+  // A stylus move over the grid: the hot item follows it while the list
+  // neither holds the stylus nor has a pressed item.
+  void OnGridPointerMove(int32_t x, int32_t y) noexcept;
   int32_t nIndexFromPoint(int32_t x, int32_t y, bool clamp) const noexcept;
   bool bIsItemShown(int32_t index) noexcept;
   bool bIsItemFullyShown(int32_t index) noexcept;

@@ -109,9 +109,11 @@ int32_t CImageListHandler::OnButtonDown(CFieldEvent& event) noexcept {
 }
 
 // The list box's drag selection finds rows by its own row geometry, not
-// by the cells: a drag over the grid selects nothing more.
+// by the cells: over the grid a move only follows the hot item.
 int32_t CImageListHandler::OnPointerMove(CFieldEvent& event) noexcept {
-  return list_->bGridMode() ? 0 : CListBoxHandler::OnPointerMove(event);
+  if (!list_->bGridMode()) return CListBoxHandler::OnPointerMove(event);
+  list_->OnGridPointerMove(event.x, event.y);
+  return 0;
 }
 
 // The image timer runs one tick at a time; other timers are the list box's.

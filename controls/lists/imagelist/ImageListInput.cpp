@@ -132,3 +132,29 @@ void CImageListBox27::OnButtonDown(int32_t x, int32_t y, uint32_t modifiers) noe
   RunSelectionAction(item, single ? 0 : modifiers & (CFieldEvent::kCtrl | CFieldEvent::kShift));
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
+
+void CImageListBox27::OnGridPointerMove(int32_t x, int32_t y) noexcept {
+  const bool captured = hWnd() && ui::GetCapture() == hWnd();
+  if (captured || bRowPressed()) {
+    SetHotRow(-1);
+    if (!captured) OnRowReleased(0);
+    return;
+  }
+  SetHotRowFromPoint(x, y);
+  OnRowReleased(0);
+}
+
+void CImageListBox27::OnHotRowChanged(int32_t previous) noexcept {
+  if (!bGridMode()) CListBox::OnHotRowChanged(previous);
+  if (!hWnd()) return;
+  const int32_t hot = nHotRow();
+  if (bGridMode())
+    for (const int32_t row : {previous, hot}) {
+      if (row < 0 || bIsRowSelected(row)) continue;
+      const ui::Rect cell = MovedByOffsets(GetItemRect(row));
+      ui::InvalidateRect(hWnd(), &cell, false);
+    }
+  const bool captured = ui::GetCapture() == hWnd();
+  if (hot >= 0 && !bIsRowSelected(hot) && !captured) ui::SetCapture(hWnd());
+  else if (hot < 0 && captured && !bRowPressed()) ui::ReleaseCapture();
+}

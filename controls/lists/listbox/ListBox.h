@@ -339,6 +339,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // repaints it.
   static constexpr uint32_t kRowChangedRepaint = 0x1, kRowChangedAdded = 136, kRowChangedAll = 0xFFFFFFFF;
   virtual void OnRowChanged(int32_t row, uint32_t flags) noexcept;
+  // The row a hot-row point lands on, and the repaint of a hot row that
+  // came or went (the kinds with their own geometry draw their own).
+  virtual int32_t nHotRowAt(int32_t x, int32_t y) noexcept { return nRowFromPoint(x, y); }
+  virtual void OnHotRowChanged(int32_t previous) noexcept;
   // Every row measured again for the widest row (the combo's drop-down).
   void RecomputeExtent() noexcept;
 
@@ -477,6 +481,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   const CTypedValue& CachedStoredValue() const noexcept { return cachedStoredValue_; }
   // In that state with a value found in the data file.
   bool bKeepsCachedValue() noexcept { return !cachedStoredValue_.bIsEmpty() && bValueNotInList(); }
+  // The text shown for a value, among the rows or not: a row's text for a
+  // list whose value is its row (or that the program or a variable fills),
+  // else the displayed item of the record storing the value.
+  bool bDisplayTextOfValue(const CTypedValue& value, std::u16string* out) noexcept;
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -517,6 +525,16 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Bit 0 of the flags keeps the pressed row.
   void OnRowReleased(uint32_t flags) noexcept;
   bool bIsRowShownSelected(int32_t row) noexcept;
+  // True while the stylus holds a row (and, for the second, while a combo
+  // box owns the list).
+  bool bRowPressed() const noexcept { return pressed_; }
+  bool bHasPressOrCombo() const noexcept { return pressed_ || owningCombo; }
+  // The row under the stylus while it moves over the list (-1: none). A
+  // locked row never becomes it; with none the list stops holding the
+  // stylus unless a press or an owning combo box needs it.
+  int32_t nHotRow() const noexcept { return hotRow_; }
+  void SetHotRow(int32_t row) noexcept;
+  void SetHotRowFromPoint(int32_t x, int32_t y) noexcept { SetHotRow(nHotRowAt(x, y)); }
   int32_t nPressedRow() const noexcept { return pressedRow_; }
   // Whether an activation must give the list a current row.
   bool bNeedsCurrentRowOnActivation(int32_t code, int32_t arg) noexcept;
@@ -709,6 +727,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;
+  bool bReadRecordStoring(const CTypedValue& value, CTypedValue* stored, CTypedValue* displayed) noexcept;
   CTypedValue cachedStoredValue_, cachedDisplayedValue_;
   void RestoreFilePlace(int32_t place) noexcept;
   static bool bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept;
@@ -784,6 +803,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t pressedRow_ = -1;
   platform::ui::Point pressPoint_{};
   int32_t lastEnteredRow_ = -1;
+  int32_t hotRow_ = -1;
   bool tapSelected_ = false;
   int32_t topPixelOffset_ = 0, pixelScroll_ = 0;
   int32_t horizontalOffset_ = 0, contentWidth_ = 0, widestRow_ = 0, lastWidth_ = 0;

@@ -23,24 +23,47 @@ void CListBox::DropCachedValue() noexcept {
   cachedDisplayedValue_ = CTypedValue();
 }
 
-// The record storing the value gives the cached values; false when the
-// data file holds none.
-bool CListBox::bCacheValueFromFile(const CTypedValue& value) noexcept {
-  DropCachedValue();
+// The record storing the value gives its stored and displayed items;
+// false when the data file holds none. The file keeps its place.
+bool CListBox::bReadRecordStoring(const CTypedValue& value, CTypedValue* stored, CTypedValue* displayed) noexcept {
   IListSource* source = pDataFileSource();
   if (!source) return false;
   const int32_t place = source->nSavePosition(linkedFile.c_str(), u"");
   const bool found = source->bSeekFirst(linkedFile.c_str(), storedItem.c_str(), value, ls::kSeekExact) &&
                      source->bFound(linkedFile.c_str()) &&
-                     source->bReadItem(linkedFile.c_str(), storedItem.c_str(), &cachedStoredValue_) &&
-                     source->bReadItem(linkedFile.c_str(), displayedItem.c_str(), &cachedDisplayedValue_);
+                     source->bReadItem(linkedFile.c_str(), storedItem.c_str(), stored) &&
+                     source->bReadItem(linkedFile.c_str(), displayedItem.c_str(), displayed);
   if (place >= 0) {
     source->bRestorePosition(place, ls::kRestoreKeep);
     source->FreePosition(place);
   }
   source->ClearError();
-  if (!found) DropCachedValue();
   return found;
+}
+
+bool CListBox::bCacheValueFromFile(const CTypedValue& value) noexcept {
+  DropCachedValue();
+  if (bReadRecordStoring(value, &cachedStoredValue_, &cachedDisplayedValue_)) return true;
+  DropCachedValue();
+  return false;
+}
+
+bool CListBox::bDisplayTextOfValue(const CTypedValue& value, std::u16string* out) noexcept {
+  out->clear();
+  CTypedValue copy(value);
+  if (value.bIsEmpty() || TextOf(&copy).empty()) return false;
+  if (fillMode == kFillByProgram || fillMode == kFillVariable || storedItem.empty()) {
+    bool outOfRange = false;
+    const int32_t row = nFindRowOfValue(value, &outOfRange);
+    if (row < 0) return false;
+    GetRowVisibleText(row, *out, 0, nullptr);
+    return true;
+  }
+  CTypedValue stored, displayed;
+  if (bKeepsCachedValue() && bStoredValueIs(cachedStoredValue_, value)) displayed = cachedDisplayedValue_;
+  else if (!bReadRecordStoring(value, &stored, &displayed)) return false;
+  *out = TextOf(&displayed);
+  return true;
 }
 
 void CListBox::SetValueFromCombo(const CTypedValue& value, uint32_t) noexcept {

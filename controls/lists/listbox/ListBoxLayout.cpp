@@ -19,6 +19,7 @@ void CListBox::SetRowHeight(int32_t height) noexcept {
 void CListBox::ResetDisplay() noexcept {
   pressed_ = false;
   pressedRow_ = -1;
+  hotRow_ = -1;
   totalHeightValid_ = false;
   nRecomputeVisibleRows();
   UpdateVerticalScroll();

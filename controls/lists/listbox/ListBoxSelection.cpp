@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -246,6 +247,21 @@ void CListBox::OnRowReleased(uint32_t flags) noexcept {
     if (bIsPressHighlight()) InvalidateRow(pressedRow_);
   }
   if (!(flags & 1)) pressedRow_ = -1;
+}
+
+void CListBox::SetHotRow(int32_t row) noexcept {
+  if (row < 0 && hWnd() && ui::GetCapture() == hWnd() && !bHasPressOrCombo()) ui::ReleaseCapture();
+  if (row >= 0 && bIsRowLocked(row)) row = -1;
+  if (row < 0) row = -1;
+  if (row == hotRow_) return;
+  const int32_t previous = hotRow_;
+  hotRow_ = row;
+  OnHotRowChanged(previous);
+}
+
+void CListBox::OnHotRowChanged(int32_t previous) noexcept {
+  for (const int32_t row : {previous, hotRow_})
+    if (row >= 0 && !bIsRowSelected(row)) InvalidateRow(row);
 }
 
 bool CListBox::bIsRowShownSelected(int32_t row) noexcept {

@@ -263,4 +263,35 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   list->nReleaseReference();
 }
 
+// Over the grid the hot item follows the stylus and holds it for the
+// list's window; a move while the window holds it lets it go.
+TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
+  CImageListBox27* list = GridList(Make<CImageListBox27>(CImageListBox27::kControlType));
+  window_->AddField(list);
+  ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  list->SetCurrentAndSelect(4);
+  list->SetRowFlags(6, CListBox::kRowLocked);
+  const auto move = [&](int32_t item) {
+    const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(item));
+    ui::SendMessage(list->hWnd(), ui::WM_MOUSEMOVE, 0, ((cell.top + 3) << 16) | (cell.left + 3));
+  };
+  struct Step {
+    int32_t item, hot;
+    bool held;
+  };
+  for (const Step& step : {Step{2, 2, true}, Step{3, -1, false}, Step{3, 3, true}, Step{3, -1, false},
+                           Step{4, 4, false}, Step{6, -1, false}, Step{1, 1, true}}) {
+    SCOPED_TRACE(step.item);
+    move(step.item);
+    EXPECT_EQ(list->nHotRow(), step.hot);
+    EXPECT_EQ(ui::GetCapture() == list->hWnd(), step.held);
+  }
+  ui::ReleaseCapture();
+  ui::SendMessage(list->hWnd(), ui::WM_MOUSEMOVE, 0, (2 << 16) | 118);
+  EXPECT_EQ(list->nHotRow(), -1) << "beside the cells";
+  EXPECT_NE(ui::GetCapture(), list->hWnd());
+  list->nReleaseReference();
+}
+
 }  // namespace

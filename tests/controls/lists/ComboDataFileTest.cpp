@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/combo/ComboBox.h"
@@ -13,7 +14,9 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -289,6 +292,66 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
   EXPECT_EQ(read(1), u"50");
   EXPECT_EQ(read(46), u"Note 5");
   list->pEventObserver = nullptr;
+}
+
+// A combo drawn without an edit field shows the kept value by the name of
+// the record storing it, as it shows that record's row once the list part
+// is filled; a value no record stores shows nothing.
+TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
+  ListOptions options;
+  options.programmedBrowse = 1;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_FALSE(combo->bEditable);
+  CListBox* list = combo->pListPart();
+  const auto show = [&](int32_t stored) {
+    CTypedValue value;
+    value.SetInt32(stored);
+    combo->SetProperty1(&value);
+    ui::SetFocus(window_->hWnd());
+    ui::RedrawWindow(combo->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_UPDATENOW);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(combo->hWnd(), &origin);
+    const std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < combo->nClientHeight; ++y)
+      for (int32_t x = 0; x < combo->nClientWidth - combo->nButtonWidth; ++x)
+        pixels.push_back(screen->Read(origin.x + x, origin.y + y));
+    return pixels;
+  };
+  const std::vector<uint32_t> none = show(55);
+  const std::vector<uint32_t> kept = show(50);
+  ASSERT_TRUE(list->bKeepsCachedValue());
+  const auto textOf = [&](int32_t stored) {
+    CTypedValue value;
+    value.SetInt32(stored);
+    std::u16string text;
+    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
+  };
+  EXPECT_EQ(textOf(50), enginefile::Title(5));
+  EXPECT_EQ(textOf(120), enginefile::Title(12)) << "a record other than the kept one is read";
+  EXPECT_EQ(textOf(55), u"(none)");
+  EXPECT_NE(kept, none) << "the kept value is drawn";
+  CThreeRecords program(file_, *list);
+  list->pEventObserver = &program;
+  ui::SetFocus(combo->hWnd());
+  ui::Key(0x73);
+  ui::RunUntilIdle();
+  for (int tick = 0; tick < 200 && list->Content().bTimerRunning(); ++tick) {
+    ui::AdvanceClock(clock_, CListContent::kTimerPeriodMs);
+    ui::RunUntilIdle();
+  }
+  ui::Key(ui::VK_ESCAPE);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(list->Content().bBound());
+  const std::vector<uint32_t> selected = show(50);
+  list->pEventObserver = nullptr;
+  ASSERT_EQ(combo->nSelectedRow, 1);
+  EXPECT_EQ(kept, selected) << "the same name as the row's";
 }
 
 }  // namespace

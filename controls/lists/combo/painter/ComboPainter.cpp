@@ -4,6 +4,7 @@
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
@@ -16,6 +17,19 @@ namespace gdi = platform::gdi;
 
 namespace {
 constexpr int32_t kTextMargin = 2;
+
+// The selected row's text, else the text of a value that is not among the
+// rows (one the list part keeps until it is filled).
+std::u16string ShownText(CComboBox& combo) {
+  if (combo.nSelectedRow >= 0) return combo.DisplayedRowText();
+  std::u16string text;
+  CListBox* list = combo.pListPart();
+  if (!list) return text;
+  CTypedValue value;
+  combo.GetValue(&value);
+  list->bDisplayTextOfValue(value, &text);
+  return text;
+}
 }  // namespace
 
 CComboPainter::CComboPainter(CComboBox* combo) noexcept : CFieldPainter(combo), combo_(combo) {}
@@ -30,7 +44,7 @@ void CComboPainter::Paint(CPaintContext& context) noexcept {
   const ui::Rect value{client.left, client.top, std::max(client.right - combo_->nButtonWidth, client.left),
                        client.bottom};
   const bool focused = ui::GetFocus() == window && !combo_->bDroppedDownFlag;
-  DrawItem(context, value, combo_->nSelectedRow >= 0 ? combo_->DisplayedRowText() : std::u16string(), focused);
+  DrawItem(context, value, ShownText(*combo_), focused);
 }
 
 void CComboPainter::DrawItem(CPaintContext& context, const ui::Rect& rect, const std::u16string& text,
