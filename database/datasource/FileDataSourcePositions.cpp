@@ -12,7 +12,9 @@ const CKeyCursor* CFileDataSource::pGetKeyCursorAt(uint32_t n) const noexcept {
   return n < m_keys.size() ? &m_keys[n].cursor : nullptr;
 }
 
-bool CFileDataSource::bIsKeyPositionedAt(uint32_t n) const noexcept { return n < m_keys.size() && m_keys[n].positioned; }
+bool CFileDataSource::bIsKeyPositionedAt(uint32_t n) const noexcept {
+  return n < m_keys.size() && m_keys[n].positioned;
+}
 
 void CFileDataSource::ResetKeyCursors() noexcept {
   for (SKeyState& key : m_keys) {
