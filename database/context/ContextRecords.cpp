@@ -172,7 +172,7 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
     CheckRecordNumber(record);
     if (record == 0 && source.wGetCurrentRecordNumber() < 1) return false;
     const uint32_t mode = nReadLockMode(options, true);
-    return LockRecordRead(source, mode, source.bReadRecord(record, options, mode, true));
+    return LockRecordRead(source, mode, source.bReadRecordByNumber(record, options, mode, true));
   });
 }
 

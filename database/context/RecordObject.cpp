@@ -84,7 +84,7 @@ void LoadStoredMemos(CFileDataSource& source, CRecordBuffer& record) {
   if (record.llGetRecordNumber() <= 0) return;
   for (uint32_t n = 0; n < source.nGetMemoItemCount(); ++n) {
     const CSourceMemoItem* memo = source.pGetMemoItemAt(n);
-    if (memo && memo->nGetMemoMode() != kMemoModeIgnored) source.pLoadMemo(record, *memo->pGetDescription());
+    if (memo && memo->nGetMemoMode() != kMemoModeIgnored) source.pLoadMemo(record, *source.pGetMemoItemDescription(n));
   }
 }
 

@@ -152,6 +152,13 @@ class CFileDataSource : public CDataSource, public IItemSource {
   CSourceMemoItem* pGetMemoItemAt(uint32_t n) const noexcept;
   CSourceItem* pGetKeyItemAt(uint32_t n) const noexcept;
   uint32_t nGetKeyCount() const noexcept;
+  const CItemDescription* pGetMemoItemDescription(uint32_t n) const noexcept;
+  // Where the n-th key's browse stands and whether it stands on an entry
+  // (null and false past the last key).
+  const CKeyCursor* pGetKeyCursorAt(uint32_t n) const noexcept;
+  bool bIsKeyPositionedAt(uint32_t n) const noexcept;
+  // Every key's browse starts again from its first entry.
+  void ResetKeyCursors() noexcept;
   // The item of the name, else of the 1-based number the text writes
   // (71036 when neither); it becomes the item named last, which an empty
   // text gives back (71020 when there is none).
@@ -279,6 +286,8 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Reads by number (0: the current record); false when no active record
   // was read: the source is then out.
   bool bReadRecord(int64_t recordNumber, uint64_t options, uint32_t lockMode, bool commit);
+  // The same, answering whether the source stands on a record after it.
+  bool bReadRecordByNumber(int64_t recordNumber, uint64_t options, uint32_t lockMode, bool commit);
   // The count-th record in the walk on the key (null name: the current
   // key, else the default key) that the bounds and the condition accept.
   bool bReadByKey(const char16_t* keyName, uint32_t walk, int64_t count, uint64_t options);

@@ -16,7 +16,7 @@ uint32_t CFileDataSource::nFileRequestA(uint32_t option) {
 bool CFileDataSource::nFileRequestB(int64_t recordNumber) noexcept {
   try {
     OpenFileLazily(kAccessReadWrite);
-    return pGetPhysicalFile()->bIsRecordCountWithin(recordNumber);
+    return pGetPhysicalFile()->bIsBeyondRecordCount(recordNumber);
   } catch (...) {
     return false;
   }
@@ -31,9 +31,9 @@ void CFileDataSource::DeleteAllRecords() {
   OpenFile(kAccessReadWrite, false);
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
-  file.Empty();
+  file.ResetFiles();
   // No entry of any key is left to stand on.
-  for (SKeyState& key : m_keys) key.positioned = false;
+  ResetKeyCursors();
   m_pReadImage->SetRecordNumber(-1);
   m_pRecordBuffer->SetRecordNumber(-1);
   SetOut(true);

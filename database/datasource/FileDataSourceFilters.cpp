@@ -125,7 +125,7 @@ void CFileDataSource::SetFilterScan(std::shared_ptr<const CFilterScan> scan) {
 bool CFileDataSource::ReactivateFilterScan() {
   CFileLock lock(LocalFile());
   if (!m_pFilterScan) return false;
-  const int32_t key = nResolveKey(m_pFilterScan->KeyName().c_str());
+  const int32_t key = nResolveKey(m_pFilterScan->pszGetKeyName());
   if (key < 0) return false;
   m_scanActive = true;
   m_keys[size_t(key)].filtered = true;
@@ -137,7 +137,7 @@ bool CFileDataSource::bPositionFilterScan(uint32_t direction, int32_t* key) {
   CFileLock lock(LocalFile());
   const bool start = direction == kWalkFirst || direction == kWalkLast;
   if (!m_pFilterScan || !m_scanActive) return start;
-  const int32_t scanKey = nResolveKey(m_pFilterScan->KeyName().c_str());
+  const int32_t scanKey = nResolveKey(m_pFilterScan->pszGetKeyName());
   if (scanKey < 0) return start;
   const size_t count = m_pFilterScan->nGetRangeCount();
   size_t index = m_nScanIndex;

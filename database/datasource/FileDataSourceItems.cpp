@@ -42,6 +42,11 @@ CSourceMemoItem* CFileDataSource::pGetMemoItemAt(uint32_t n) const noexcept {
   return n < m_memoItems.size() ? m_memoItems[n] : nullptr;
 }
 
+const CItemDescription* CFileDataSource::pGetMemoItemDescription(uint32_t n) const noexcept {
+  const CSourceMemoItem* memo = pGetMemoItemAt(n);
+  return memo ? memo->pGetDescription() : nullptr;
+}
+
 uint32_t CFileDataSource::nGetKeyCount() const noexcept {
   const CPhysicalFile* file = pGetPhysicalFile();
   return file ? file->nKeyCount() : 0;

@@ -27,7 +27,7 @@ void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t 
   const char16_t* given = password.empty() ? nullptr : password.c_str();
   if (options & kByCopy) LocalFile().ReindexByCopy(gauge, given);
   else LocalFile().Reindex(options, gauge, fill, given);
-  for (SKeyState& key : m_keys) key.positioned = false;
+  ResetKeyCursors();
   // The caller's gauge is completed whatever steps the run gave it.
   if (gauge) gauge->SetPosition(gauge->nEndValue());
 }

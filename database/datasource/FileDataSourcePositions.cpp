@@ -8,14 +8,29 @@
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
 
+const CKeyCursor* CFileDataSource::pGetKeyCursorAt(uint32_t n) const noexcept {
+  return n < m_keys.size() ? &m_keys[n].cursor : nullptr;
+}
+
+bool CFileDataSource::bIsKeyPositionedAt(uint32_t n) const noexcept {
+  return n < m_keys.size() && m_keys[n].positioned;
+}
+
+void CFileDataSource::ResetKeyCursors() noexcept {
+  for (SKeyState& key : m_keys) {
+    key.positioned = false;
+    key.cursor.Invalidate();
+  }
+}
+
 std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
   CFileLock lock(LocalFile());
   auto position = std::make_unique<CFilePosition>();
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   position->key = all ? -1 : nResolveKey(keyName);
-  for (size_t key = 0; key < m_keys.size(); ++key) {
+  for (uint32_t key = 0; key < m_keys.size(); ++key) {
     if (!all && int32_t(key) != position->key) continue;
-    position->AddKeyPosition({m_keys[key].cursor, m_keys[key].positioned});
+    position->AddKeyPosition({*pGetKeyCursorAt(key), bIsKeyPositionedAt(key)});
   }
   position->recordNumber = wGetCurrentRecordNumber();
   position->out = m_out;

@@ -64,6 +64,11 @@ bool CFileDataSource::bReadRecord(int64_t recordNumber, uint64_t, uint32_t, bool
   return true;
 }
 
+bool CFileDataSource::bReadRecordByNumber(int64_t recordNumber, uint64_t options, uint32_t lockMode, bool commit) {
+  bReadRecord(recordNumber, options, lockMode, commit);
+  return !bIsOut();
+}
+
 bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t options) {
   CPhysicalFile& file = File();
   CFileLock lock(file);

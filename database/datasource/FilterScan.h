@@ -18,7 +18,7 @@ class CFilterScan {
   CFilterScan(std::u16string keyName, std::vector<SKeyRange> ranges)
       : m_keyName(std::move(keyName)), m_ranges(std::move(ranges)) {}
 
-  const std::u16string& KeyName() const noexcept { return m_keyName; }
+  const char16_t* pszGetKeyName() const noexcept { return m_keyName.c_str(); }
   size_t nGetRangeCount() const noexcept { return m_ranges.size(); }
   // The range at the index, null past the last.
   const SKeyRange* pGetRange(size_t index) const noexcept {

@@ -216,7 +216,7 @@ void CLocalFile::DeleteFiles() {
   if (m_fullText) platform::DeleteFile(m_fullTextPath);
 }
 
-void CLocalFile::Empty() {
+void CLocalFile::ResetFiles() {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->EmptyFile();
@@ -225,7 +225,7 @@ void CLocalFile::Empty() {
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
-bool CLocalFile::bIsRecordCountWithin(int64_t number) {
+bool CLocalFile::bIsBeyondRecordCount(int64_t number) {
   CFileLock lock(*this);
   const bool wasOpen = bIsOpen();
   bool beyond = false;

@@ -76,10 +76,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void Create(const SCreationParameters& parameters) override;
   void CreateIfNotExists(const SCreationParameters& parameters) override;
   void CreateWithPassword(const char16_t* password) override;
-  void Empty() override;
+  void ResetFiles() override;
   void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
-  bool bIsRecordCountWithin(int64_t number) override;
+  bool bIsBeyondRecordCount(int64_t number) override;
   uint32_t nGetFileHeaderValue() override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;

@@ -74,13 +74,13 @@ class CPhysicalFile {
   virtual void CreateIfNotExists(const SCreationParameters& parameters) = 0;
   virtual void CreateWithPassword(const char16_t* password) = 0;
   // Every component file emptied (data, keys, memos, full text).
-  virtual void Empty() = 0;
+  virtual void ResetFiles() = 0;
   virtual void Open(uint32_t access, const char16_t* password, uint32_t flags) = 0;
   virtual void Close() = 0;
   // Whether the number is not below the file's total of records (active,
   // crossed out and deleted), the counters read again; false when they
   // cannot be read.
-  virtual bool bIsRecordCountWithin(int64_t /*number*/) { return false; }
+  virtual bool bIsBeyondRecordCount(int64_t /*number*/) { return false; }
   // Whether the data file's stream is open.
   virtual bool bIsDataStreamOpen() const { return bIsOpen(); }
   // What a kind that serves others does before a source leaves it; a local

@@ -125,7 +125,7 @@ void CMemoryFile::CreateWithPassword(const char16_t*) {
   Clear();
 }
 
-void CMemoryFile::Empty() { CreateWithPassword(nullptr); }
+void CMemoryFile::ResetFiles() { CreateWithPassword(nullptr); }
 
 const CRecordBuffer* CMemoryFile::pRecord(int64_t recordNumber) const noexcept {
   if (recordNumber < 1 || recordNumber > int64_t(m_records.size())) return nullptr;

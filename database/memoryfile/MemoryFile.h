@@ -48,7 +48,7 @@ class CMemoryFile : public CPhysicalFile {
   void CreateIfNotExists(const SCreationParameters&) override { RaiseUnsupported(); }
   // Both clear the file: every index and record dropped, the counts 0.
   void CreateWithPassword(const char16_t* password) override;
-  void Empty() override;
+  void ResetFiles() override;
   // Only the access mode is kept.
   void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override {}

@@ -524,12 +524,16 @@ TEST_F(FileDataSourceTest, AReindexRebuildsEveryKeyFromTheRecords) {
   for (const bool compact : {false, true}) {
     Open();
     Build(300);
+    ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+    ASSERT_TRUE(source_->bIsKeyPositionedAt(0));
     std::string bytes = ReadHost("App/orders.ndx");
     for (size_t at = 60; at + 29 < bytes.size(); at += 29) std::fill_n(bytes.begin() + std::ptrdiff_t(at), 4, 0);
     WriteHost("App/orders.ndx", bytes);
     const size_t before = ReadHost("App/orders.fic").size();
     CProgressGauge gauge;
     ASSERT_EQ(Raised([&] { source_->Reindex(compact ? kReindexCompact : 0, &gauge, 80); }).nCode, 0) << compact;
+    EXPECT_FALSE(source_->bIsKeyPositionedAt(0)) << "the rebuilt key is browsed from its start";
+    EXPECT_FALSE(source_->pGetKeyCursorAt(0)->bIsPositioned());
     EXPECT_EQ(gauge.dGetPosition(), 100.0);
     EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 0);
     EXPECT_TRUE(source_->bCheckIndex(u"*", nullptr)) << compact;

@@ -51,9 +51,24 @@ TEST_F(FileSourceFileRequestsTest, AnItemValueIsReadFromTheRecordOfTheNumberOnly
   EXPECT_EQ(Raised([&] { source_->bGetItemValueOfRecord(u"Nothing", 1, value); }).nCode, 71036);
 }
 
+TEST_F(FileSourceFileRequestsTest, AReadByNumberAnswersWhetherTheSourceStandsOnARecord) {
+  const struct {
+    int64_t number;
+    bool read;
+  } cases[] = {{2, true}, {1, true}, {3, false} /* deleted */, {4, false}, {2, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(source_->bReadRecordByNumber(c.number, 0, 0, true), c.read) << c.number;
+    EXPECT_EQ(source_->bIsOut(), !c.read) << c.number;
+  }
+  EXPECT_EQ(Current().code, 8);
+}
+
 TEST_F(FileSourceFileRequestsTest, DeletingEveryRecordEmptiesTheFileAndItsKeys) {
   ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  ASSERT_TRUE(source_->bIsKeyPositionedAt(0));
   source_->DeleteAllRecords();
+  EXPECT_FALSE(source_->bIsKeyPositionedAt(0)) << "no entry is left to stand on";
+  EXPECT_FALSE(source_->pGetKeyCursorAt(0)->bIsPositioned());
   EXPECT_TRUE(source_->bIsOut());
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), -1);
   EXPECT_EQ(source_->wGetRecordCount(), 0);

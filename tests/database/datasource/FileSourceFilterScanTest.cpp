@@ -40,7 +40,7 @@ TEST_F(FileSourceFilterScanTest, TheScanMovesRangeByRangeAndStopsAtItsEnds) {
 
   FilterThreeRanges();
   ASSERT_NE(source_->pGetFilterScan(), nullptr);
-  EXPECT_EQ(source_->pGetFilterScan()->KeyName(), u"Code");
+  EXPECT_EQ(std::u16string(source_->pGetFilterScan()->pszGetKeyName()), u"Code");
   EXPECT_EQ(source_->pGetFilterScan()->nGetRangeCount(), 3u);
   EXPECT_EQ(std::u16string(source_->pszGetCurrentKeyName()), u"Code");
   // From the first range: previous is refused; next, next, then refused

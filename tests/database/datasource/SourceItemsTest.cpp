@@ -247,6 +247,12 @@ TEST_F(SourceItemsTest, ItemsAreFoundByNameByNumberByRankAndAsTheDefaultKey) {
   EXPECT_EQ(source_->pGetMemoItemAt(0), &Item(1));
   EXPECT_EQ(source_->pGetMemoItemAt(1), &Item(3));
   EXPECT_EQ(source_->pGetMemoItemAt(2), nullptr);
+  EXPECT_EQ(source_->pGetMemoItemDescription(0), Item(1).pGetDescription());
+  EXPECT_EQ(source_->pGetMemoItemDescription(1), Item(3).pGetDescription());
+  EXPECT_EQ(source_->pGetMemoItemDescription(2), nullptr);
+  for (uint32_t n = 0; n < 3; ++n) EXPECT_NE(source_->pGetKeyCursorAt(n), nullptr) << n;
+  EXPECT_EQ(source_->pGetKeyCursorAt(3), nullptr);
+  EXPECT_FALSE(source_->bIsKeyPositionedAt(3));
   EXPECT_EQ(source_->pGetDefaultKeyItem(), &Item(0));
   EXPECT_EQ(std::u16string(source_->pszGetDefaultItemName()), u"Code");
   EXPECT_EQ(source_->pGetAutoIdItem(), nullptr);

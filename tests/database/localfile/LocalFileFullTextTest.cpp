@@ -165,7 +165,7 @@ TEST_F(LocalFileFullTextTest, EmptyingTheFileEmptiesItsIndexesAndUnknownNamesFin
   EXPECT_EQ(file_->pCreateFullTextSearch(u"Other", u"apples", false), nullptr);
   EXPECT_EQ(file_->pFindFullTextIndex(u"Other"), nullptr);
   ASSERT_NE(file_->pFindFullTextIndex(u"WORDS"), nullptr);
-  file_->Empty();
+  file_->ResetFiles();
   EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
   Add(1, "Apples", u"apples");
   EXPECT_EQ(Found(u"apples").size(), 1u);

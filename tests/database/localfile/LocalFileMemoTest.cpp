@@ -190,7 +190,7 @@ TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
   file_->FreeCrossedRecords();
   EXPECT_EQ(FreeHead(7), crossed);
 
-  file_->Empty();
+  file_->ResetFiles();
   EXPECT_EQ(MemoLength(), 210);
 }
 

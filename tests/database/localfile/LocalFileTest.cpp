@@ -159,8 +159,8 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   EXPECT_EQ(Read(*again, 5).first, 99) << "written over";
   EXPECT_EQ(again->GetRecordState(6), uint32_t(kStateDeleted)) << "the slots before 8 are free";
   EXPECT_EQ(Read(*again, 8), std::make_pair(99, int64_t(6))) << "a record written past the end takes the next id";
-  EXPECT_TRUE(again->bIsRecordCountWithin(8));
-  EXPECT_FALSE(again->bIsRecordCountWithin(7));
+  EXPECT_TRUE(again->bIsBeyondRecordCount(8));
+  EXPECT_FALSE(again->bIsBeyondRecordCount(7));
   EXPECT_THROW(again->ReadRecord(9, nullptr), CXException_EOF);
   EXPECT_EQ(again->nLockDepth(), 0) << "released on the error path too";
   CRecordBuffer* extra = CRecordBuffer::pCreate(*description_);
@@ -208,14 +208,14 @@ TEST_F(LocalFileTest, EmptyingDropsTheRecordsAndDeletingTheFile) {
   file->Create(SCreationParameters{});
   Add(*file, 1);
   Add(*file, 2);
-  file->Empty();
-  EXPECT_TRUE(file->bIsRecordCountWithin(0));
+  file->ResetFiles();
+  EXPECT_TRUE(file->bIsBeyondRecordCount(0));
   EXPECT_EQ(Add(*file, 3), 1);
   auto* local = static_cast<CLocalFile*>(file.get());
   local->DeleteFiles();
   EXPECT_FALSE(file->bIsOpen());
   EXPECT_EQ(platform::GetFileAttributes(local->DataPath()), platform::kInvalidFileAttributes);
-  EXPECT_FALSE(file->bIsRecordCountWithin(100)) << "no file: no answer";
+  EXPECT_FALSE(file->bIsBeyondRecordCount(100)) << "no file: no answer";
 }
 
 TEST_F(LocalFileTest, AReplicatedFileIsMadeWithoutARangeWhereNoComponentHandsOneOut) {
@@ -359,7 +359,7 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_EQ(KeyWalk(file).size(), 3u);
   EXPECT_EQ(llRecordOfKey(file, 7), 2);
   file.Open(kAccessReadWrite, nullptr, 0);
-  file.Empty();
+  file.ResetFiles();
   EXPECT_TRUE(KeyWalk(file).empty());
   EXPECT_EQ(Add(file, 9), 1);
   EXPECT_EQ(llRecordOfKey(file, 9), 1);

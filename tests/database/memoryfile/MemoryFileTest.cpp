@@ -156,7 +156,7 @@ TEST_F(MemoryFileTest, RecordsAreAddedWrittenDeletedAndCrossedWithTheirCounts) {
   EXPECT_THROW(file_->ReadRecord(4, nullptr), CXException_EOF);
   EXPECT_THROW(file_->GetRecordState(0), CXException_EOF);
 
-  file_->Empty();
+  file_->ResetFiles();
   Counts(0, 0, 0);
   EXPECT_EQ(file_->llGetLastRecordNumber(), 0);
 }
@@ -298,7 +298,7 @@ TEST_F(MemoryFileTest, AFullBudgetRefusesARecordAndKeepsTheCounts) {
   EXPECT_EQ(file_->llGetLastRecordNumber(), 2);
   EXPECT_EQ(nRaised([&] { file_->pCreateMemoryIndex(Item(1), kMemoryIndexOption); }), uint32_t(kErrMemoryBudget));
   EXPECT_EQ(file_->nIndexCount(), 0u);
-  file_->Empty();
+  file_->ResetFiles();
   EXPECT_EQ(budget.inUse, 0) << "what was charged is returned";
   budget.limit = INT64_MAX;
 }
