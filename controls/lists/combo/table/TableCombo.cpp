@@ -42,7 +42,7 @@ CListBox* CComboVariant70::CreateListPart() noexcept {
 
 void CComboVariant70::InitListPart() noexcept {
   CComboBox::InitListPart();
-  pTable()->selectionMode = kDropSelectionMode;
+  pTable()->SetSelectionMode(kDropSelectionMode);
   pTable()->multipleSelection = 0;
 }
 
