@@ -124,6 +124,13 @@ class CTable : public CListBox {
   // row, the table's spare value for the placeholder.
   CTypedValue* pCellValue(int32_t column, int32_t row) noexcept;
   std::vector<STableCell> rowCells;
+  // The language's row TBL_X[n] (n from 1; a calculation row's number
+  // passes while the band exists), with one reference for the caller;
+  // null with error 10015 for a row that does not exist.
+  ILanguageObject* pGetRowObject(int32_t number, CXError* error) noexcept;
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override {
+    return pGetRowObject(number, error);
+  }
 
   // Calculations: a read of a calculation row's cell switches its
   // calculation on for the column, computed but not shown.
