@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,8 @@ class ComboColumn : public TableWindow {
     ui::RunUntilIdle();
     return table;
   }
-  // The table's client area as the screen shows it (left in /tmp).
+  // The table's client area as the screen shows it (kept in /tmp with
+  // KP_KEEP_SHOT set).
   static std::shared_ptr<platform::gdi::Surface> Picture(CTable* table, const std::string& name) {
     ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
     ui::RunUntilIdle();
@@ -85,7 +87,8 @@ class ComboColumn : public TableWindow {
     auto picture = std::make_shared<platform::gdi::Surface>(table->nClientWidth, table->nClientHeight, 32, false);
     for (int32_t y = 0; y < picture->Height(); ++y)
       for (int32_t x = 0; x < picture->Width(); ++x) picture->Write(x, y, screen->Read(origin.x + x, origin.y + y));
-    platform::display::WritePng(*picture, "/tmp/kp-combo-cells-" + std::to_string(getpid()) + "-" + name + ".png");
+    if (std::getenv("KP_KEEP_SHOT"))
+      platform::display::WritePng(*picture, "/tmp/kp-combo-cells-" + std::to_string(getpid()) + "-" + name + ".png");
     return picture;
   }
   // Pixels of the rectangle that differ from its top-left one.
@@ -134,6 +137,11 @@ TEST_F(ComboColumn, CellsShowTheComboRowsAndTheCurrentRowItsButton) {
     }
   EXPECT_GT(light, 0);
   EXPECT_EQ(black, 0);
+  // A combo without a button shows none, and its text takes the room.
+  table->nState = CField::kActive;
+  combo->nButtonWidth = 0;
+  const std::shared_ptr<platform::gdi::Surface> plain = Picture(table, "no-button");
+  EXPECT_NE(plain->Read(current.right - 6, current.top + 2) & 0xFFFFFF, 0xC0C0C0u);
 }
 
 TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
@@ -164,6 +172,19 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
     windows.back()->DestroyOwnWindow();
     ui::RunUntilIdle();
   }
+}
+
+// An editable combo's cell shows a value typed outside its rows as it is.
+TEST_F(ComboColumn, AnEditableCombosCellShowsAValueOutsideItsRows) {
+  CTable* table = Open(1);
+  ASSERT_NE(table, nullptr);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  table->nAddRowFromText(u"Durand\tBrest");
+  table->SetCurrentAndSelect(0);
+  const std::shared_ptr<platform::gdi::Surface> picture = Picture(table, "editable");
+  const ui::Rect cell = table->GetCellRect(2, table->nFindInColumnOrder(1));
+  EXPECT_GT(InkIn(*picture, {cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2}), 0);
 }
 
 // A row chosen in the combo of the add-row placeholder makes the
