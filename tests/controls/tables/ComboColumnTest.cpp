@@ -142,6 +142,12 @@ TEST_F(ComboColumn, CellsShowTheComboRowsAndTheCurrentRowItsButton) {
   combo->nButtonWidth = 0;
   const std::shared_ptr<platform::gdi::Surface> plain = Picture(table, "no-button");
   EXPECT_NE(plain->Read(current.right - 6, current.top + 2) & 0xFFFFFF, 0xC0C0C0u);
+  // A list browsing its file is not searched while painting: the value
+  // shows as it is.
+  combo->pListPart()->fillMode = CListBox::kFillBrowse;
+  const std::shared_ptr<platform::gdi::Surface> browsing = Picture(table, "browsing");
+  combo->pListPart()->fillMode = CListBox::kFillByProgram;
+  EXPECT_GT(InkIn(*browsing, text(2)), 0);
 }
 
 TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {

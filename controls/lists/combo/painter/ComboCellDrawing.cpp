@@ -43,6 +43,9 @@ void DrawArrow(CPaintContext& context, int32_t cx, int32_t top, uint32_t colour)
 std::u16string CComboPainter::pszItemText(const CTypedValue& value) noexcept {
   CTypedValue copy(value);
   const std::u16string own = value.bIsEmpty() ? std::u16string() : TextOf(&copy);
+  // A list browsing its file would seek it for every cell painted.
+  CListBox* list = combo_->pListPart();
+  if (!list || list->fillMode == CListBox::kFillBrowse) return own;
   const int32_t row = own.empty() ? -1 : combo_->nFindRowForText(own);
   if (row < 0) return combo_->bEditable ? own : std::u16string();
   std::u16string text;

@@ -26,7 +26,8 @@ class CComboPainter : public CFieldPainter {
                 bool focused) noexcept;
   // What a table column whose cells the combo edits draws with. The text
   // shown for a value: that of the list's row holding it; an editable
-  // combo shows a value outside its rows as it is, a fixed one nothing.
+  // combo shows a value outside its rows as it is, a fixed one nothing;
+  // a combo whose list browses its file shows the value as it is.
   std::u16string pszItemText(const CTypedValue& value) noexcept;
   // The value's text over the rectangle's background, in the style's font
   // and colour, grey in the greyed states.
