@@ -51,6 +51,19 @@ int32_t CTable::nSelectionMode() noexcept {
   return mode;
 }
 
+void CTable::SetSelectionMode(int32_t mode) noexcept {
+  constexpr int32_t kLegacy[] = {5, 3, 4};
+  const int32_t stored = mode >= 0 && mode <= 2 ? kLegacy[mode] : mode;
+  const auto multiple = [](int32_t m) { return m == 2 || m == 4; };
+  const bool shown = bShowsAddRowPlaceholder();
+  if (multiple(storedSelectionMode) != multiple(stored)) ClearSelectionMarks();
+  selectionOverride = 0;
+  selectionMode = storedSelectionMode = stored;
+  if (bShowsAddRowPlaceholder() == shown) return;
+  RefreshAfterChange(0, -1, true);
+  Invalidate(nullptr, 0);
+}
+
 bool CTable::bColumnCanEdit(int32_t column, int32_t) noexcept {
   const CTableColumn* own = pGetColumn(column);
   CField* cell = own ? own->pCell() : nullptr;

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/combo/painter/ComboPainter.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/masks/numbers/NumberMask.h"
@@ -294,11 +296,33 @@ void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTable
     box->PaintCellBox(context.dc, context.Moved(inner), &value);
     return;
   }
+  if (CComboPainter* combo = pComboPainterOf(column)) {
+    const bool greyed = bCellDrawnGreyed(row, number);
+    if (row >= 0 && row == table_->nGetCurrentRow()) inner.right -= PaintComboButton(context, *combo, inner, greyed);
+    combo->DrawValue(context, value, inner, style, greyed ? CField::kGreyed : CField::kActive);
+    return;
+  }
   const uint32_t text = style ? style->nFontColour : kColourNone;
   const uint32_t colour = bCellDrawnGreyed(row, number)      ? kGreyedText
                           : CTableAppearance::bUnset(text) ? kTextColour
                                                            : nColourToRgb(text);
   DrawTextIn(context, column.DisplayText(value), inner, colour, style ? &style->font : nullptr);
+}
+
+CComboPainter* CTablePainter::pComboPainterOf(CTableColumn& column) noexcept {
+  if (column.nCellKind() != CTableColumn::kComboCell) return nullptr;
+  auto* combo = dynamic_cast<CComboBox*>(column.pCell());
+  return combo ? dynamic_cast<CComboPainter*>(combo->pPainter()) : nullptr;
+}
+
+// The current row's combo cells show the drop-down button at their right
+// end, where a tap opens the list; answers the width it takes.
+int32_t CTablePainter::PaintComboButton(CPaintContext& context, CComboPainter& painter, const ui::Rect& inner,
+                                        bool greyed) noexcept {
+  const int32_t width = std::min(painter.pCombo()->nButtonWidth, inner.Width());
+  if (width <= 0) return 0;
+  painter.DrawButton(context, {inner.right - width, inner.top, inner.right, inner.bottom}, greyed);
+  return width;
 }
 
 // A greyed cell, a row drawn greyed (flag 0x10, but for rows the program

@@ -10,6 +10,7 @@
 #include "controls/lists/companions/FieldPainter.h"
 #include "platform/ui/Types.h"
 
+class CComboPainter;
 class CTable;
 class CTableColumn;
 class CTableFrame;
@@ -75,6 +76,10 @@ class CTablePainter final : public CFieldPainter {
   bool bRowCoveredFromAbove(int32_t row) noexcept;
   bool bIsFocusRow(int32_t row) noexcept;
   bool bCellDrawnGreyed(int32_t row, int32_t column) noexcept;
+  // A combo column draws its cells through its combo's painter.
+  static CComboPainter* pComboPainterOf(CTableColumn& column) noexcept;
+  static int32_t PaintComboButton(CPaintContext& context, CComboPainter& painter, const platform::ui::Rect& inner,
+                                  bool greyed) noexcept;
   static platform::ui::Rect Shifted(const platform::ui::Rect& rect, int32_t dx, int32_t dy) noexcept;
   platform::ui::Rect MergedCellRect(int32_t row, int32_t column, const platform::ui::Rect& cell) noexcept;
   CTable* table_;

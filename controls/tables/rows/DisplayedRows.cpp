@@ -24,6 +24,14 @@ bool CTable::bShowsAddRowPlaceholder() noexcept {
   return fillMode == kFillByProgram || !bAllColumnsReadOnly(true, kByKey);
 }
 
+void CTable::SetAddRowPlaceholderOption(int32_t option) noexcept {
+  const bool shown = bShowsAddRowPlaceholder();
+  addRowPlaceholder = option;
+  if (bShowsAddRowPlaceholder() == shown) return;
+  RefreshAfterChange(0, -1, true);
+  Invalidate(nullptr, 0);
+}
+
 bool CTable::bIsAddRowPlaceholder(int32_t row) noexcept {
   if (row < 0 || rowBeingAdded >= 0 || extraFirstRow) return false;
   if (calculationRows && pCalculationRow(row)) return false;

@@ -110,6 +110,8 @@ class CTable : public CListBox {
   // The placeholder needs its option, the normal state, an input selection
   // mode and a column taking input (not only check boxes when bound).
   bool bShowsAddRowPlaceholder() noexcept;
+  // The placeholder's option; the rows are laid out again and repainted.
+  void SetAddRowPlaceholderOption(int32_t option) noexcept;
   bool bIsAddRowPlaceholder(int32_t row) noexcept;
   // No displayed row, or only the placeholder.
   bool bIsEmpty() noexcept;
@@ -122,6 +124,13 @@ class CTable : public CListBox {
   // row, the table's spare value for the placeholder.
   CTypedValue* pCellValue(int32_t column, int32_t row) noexcept;
   std::vector<STableCell> rowCells;
+  // The language's row TBL_X[n] (n from 1; a calculation row's number
+  // passes while the band exists), with one reference for the caller;
+  // null with error 10015 for a row that does not exist.
+  ILanguageObject* pGetRowObject(int32_t number, CXError* error) noexcept;
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override {
+    return pGetRowObject(number, error);
+  }
 
   // Calculations: a read of a calculation row's cell switches its
   // calculation on for the column, computed but not shown.
@@ -520,6 +529,10 @@ class CTable : public CListBox {
   // re-entries and placing.
   static constexpr int32_t kByKey = 1, kByClick = 2, kByReentry = 3;
   virtual int32_t nSelectionMode() noexcept;
+  // The mode as the program gives it: 0, 1 and 2 stand for 5, 3 and 4.
+  // Moving into or out of multiple selection clears the selection marks;
+  // when the placeholder comes or goes the rows are laid out again.
+  void SetSelectionMode(int32_t mode) noexcept;
   bool bCanEdit(int32_t how) noexcept;
   bool bColumnCanEdit(int32_t column, int32_t how) noexcept;
   bool bBeginRowEdit(int32_t column) noexcept;

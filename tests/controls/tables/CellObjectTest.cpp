@@ -9,6 +9,7 @@
 #include "common/component/LanguageCompanion.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/objectmodel/language/FontDescription.h"
@@ -106,6 +107,43 @@ TEST_F(CellObjects, ACellIsNamedAfterItsColumnAndItsRowFromOne) {
   EXPECT_EQ(Read(detached.get(), 157), 0);
 }
 
+// TBL[n] is the row n; its members are the row's cells by their column's
+// name, written and read like COL[n].
+TEST_F(CellObjects, ARowByItsNumberGivesItsCellsByTheirColumnsName) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer row(table->pGetElement(2, nullptr));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(ReadText(row.get(), 0), std::u16string(table->pszGetName()) + u"[2]");
+  const std::u16string town = table->pGetColumn(1)->Name();
+  ILanguageObject* cell = row->pFindByName(town.c_str(), 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(row->pFindByName(town.c_str(), 1), cell) << "the row keeps the cell it handed out";
+  EXPECT_EQ(ReadText(cell, 0), town + u"[2]");
+  EXPECT_EQ(ReadText(cell, 1), u"Lyon");
+  WriteText(cell, 1, u"Nice");
+  EXPECT_EQ(table->CellText(1, 1), u"Nice");
+  EXPECT_EQ(row->pFindByName(u"NO_SUCH_COLUMN", 1), nullptr);
+  EXPECT_EQ(row->pFindByName(nullptr, 1), nullptr);
+}
+
+TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  for (const int32_t number : {0, -1, 4, CTable::kSumRow + 1}) {
+    CXError error;
+    EXPECT_EQ(table->pGetElement(number, &error), nullptr) << number;
+    EXPECT_EQ(error.nCode, int32_t(kErrNoSuchRow)) << number;
+  }
+  CellPointer last(table->pGetElement(3, nullptr));
+  EXPECT_NE(last, nullptr);
+  // A calculation row passes once the band exists.
+  CTypedValue count;
+  table->GetCellValue(0, CTable::kCountRow, &count);
+  CellPointer total(table->pGetElement(CTable::kCountRow + 1, nullptr));
+  EXPECT_NE(total, nullptr);
+}
+
 TEST_F(CellObjects, ACellsColoursAreWrittenReadAndPainted) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
@@ -189,7 +227,12 @@ TEST_F(CellObjects, TheGateHandsTheLanguageTheCellOfAColumnByItsNumber) {
   Write(cell, 21, kGreen);
   EXPECT_GT(CountInRow(table, 1, kGreen), 0) << "the cell the language named is painted";
   element->nReleaseReference();
-  EXPECT_EQ(gate->pGetElementCompanion(table, 2, &error), nullptr) << "a table has no elements";
+  // The table's elements are its rows.
+  auto* row = static_cast<ILanguageCompanion*>(gate->pGetElementCompanion(table, 2, &error));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(ReadText(row->pObject(), 0), std::u16string(table->pszGetName()) + u"[2]");
+  row->nReleaseReference();
+  EXPECT_EQ(gate->pGetElementCompanion(table, 9, &error), nullptr) << "no row 9";
   gate->Destroy();
 }
 

@@ -3,11 +3,19 @@
 // button opens the combo's list at once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/tables/table/Table.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/ui/Paint.h"
+#include "platform/gdi/Surface.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 
@@ -68,7 +76,79 @@ class ComboColumn : public TableWindow {
     ui::RunUntilIdle();
     return table;
   }
+  // The table's client area as the screen shows it (kept in /tmp with
+  // KP_KEEP_SHOT set).
+  static std::shared_ptr<platform::gdi::Surface> Picture(CTable* table, const std::string& name) {
+    ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(table->hWnd(), &origin);
+    std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+    auto picture = std::make_shared<platform::gdi::Surface>(table->nClientWidth, table->nClientHeight, 32, false);
+    for (int32_t y = 0; y < picture->Height(); ++y)
+      for (int32_t x = 0; x < picture->Width(); ++x) picture->Write(x, y, screen->Read(origin.x + x, origin.y + y));
+    if (std::getenv("KP_KEEP_SHOT"))
+      platform::display::WritePng(*picture, "/tmp/kp-combo-cells-" + std::to_string(getpid()) + "-" + name + ".png");
+    return picture;
+  }
+  // Pixels of the rectangle that differ from its top-left one.
+  static int32_t InkIn(const platform::gdi::Surface& picture, const ui::Rect& rect) {
+    const uint32_t back = picture.Read(rect.left, rect.top) & 0xFFFFFF;
+    int32_t ink = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+      for (int32_t x = rect.left; x < rect.right; ++x) ink += (picture.Read(x, y) & 0xFFFFFF) != back;
+    return ink;
+  }
 };
+
+// A combo column's cells show the text of the combo's row holding their
+// value, none for a value no row holds; the current row's cell shows the
+// drop-down button at its right end, the other rows' none.
+TEST_F(ComboColumn, CellsShowTheComboRowsAndTheCurrentRowItsButton) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  table->nAddRowFromText(u"Durand\tBrest");
+  table->SetCurrentAndSelect(0);
+  ui::RunUntilIdle();
+  const std::shared_ptr<platform::gdi::Surface> picture = Picture(table, "rows");
+  const auto cell = [&](int32_t row) { return table->GetCellRect(row, table->nFindInColumnOrder(1)); };
+  const auto text = [&](int32_t row) {
+    const ui::Rect c = cell(row);
+    return ui::Rect{c.left + 1, c.top + 1, c.right - combo->nButtonWidth - 2, c.bottom - 2};
+  };
+  const ui::Rect current = cell(0);
+  EXPECT_EQ(picture->Read(current.right - 6, current.top + 2) & 0xFFFFFF, 0xC0C0C0u);
+  const ui::Rect other = cell(1);
+  EXPECT_NE(picture->Read(other.right - 6, other.top + 2) & 0xFFFFFF, 0xC0C0C0u);
+  EXPECT_GT(InkIn(*picture, text(1)), 0);   // Lyon
+  EXPECT_EQ(InkIn(*picture, text(2)), 0);   // Brest: not among the combo's rows
+  // The greyed table's button draws its arrow embossed.
+  table->nState = CField::kGreyed;
+  const std::shared_ptr<platform::gdi::Surface> greyed = Picture(table, "greyed");
+  const ui::Rect button{current.right - combo->nButtonWidth, current.top + 1, current.right - 1, current.bottom - 1};
+  int32_t light = 0, black = 0;
+  for (int32_t y = button.top; y < button.bottom; ++y)
+    for (int32_t x = button.left + 1; x < button.right; ++x) {
+      const uint32_t pixel = greyed->Read(x, y) & 0xFFFFFF;
+      light += pixel == 0xFFFFFF;
+      black += pixel == 0;
+    }
+  EXPECT_GT(light, 0);
+  EXPECT_EQ(black, 0);
+  // A combo without a button shows none, and its text takes the room.
+  table->nState = CField::kActive;
+  combo->nButtonWidth = 0;
+  const std::shared_ptr<platform::gdi::Surface> plain = Picture(table, "no-button");
+  EXPECT_NE(plain->Read(current.right - 6, current.top + 2) & 0xFFFFFF, 0xC0C0C0u);
+  // A list browsing its file is not searched while painting: the value
+  // shows as it is.
+  combo->pListPart()->fillMode = CListBox::kFillBrowse;
+  const std::shared_ptr<platform::gdi::Surface> browsing = Picture(table, "browsing");
+  combo->pListPart()->fillMode = CListBox::kFillByProgram;
+  EXPECT_GT(InkIn(*browsing, text(2)), 0);
+}
 
 TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
   const struct {
@@ -98,6 +178,19 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
     windows.back()->DestroyOwnWindow();
     ui::RunUntilIdle();
   }
+}
+
+// An editable combo's cell shows a value typed outside its rows as it is.
+TEST_F(ComboColumn, AnEditableCombosCellShowsAValueOutsideItsRows) {
+  CTable* table = Open(1);
+  ASSERT_NE(table, nullptr);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  table->nAddRowFromText(u"Durand\tBrest");
+  table->SetCurrentAndSelect(0);
+  const std::shared_ptr<platform::gdi::Surface> picture = Picture(table, "editable");
+  const ui::Rect cell = table->GetCellRect(2, table->nFindInColumnOrder(1));
+  EXPECT_GT(InkIn(*picture, {cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2}), 0);
 }
 
 // A row chosen in the combo of the add-row placeholder makes the

@@ -233,3 +233,47 @@ TEST_F(DisplayedRows, NewAndChangedRowsTakeTheirValuesThroughCellArrays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's modes 0, 1 and 2 stand for 5, 3 and 4; leaving multiple
+// selection clears the marks, and the placeholder follows the new mode.
+TEST_F(DisplayedRows, ASelectionModeSetByTheProgramTakesItsInputModeAndItsPlaceholder) {
+  const struct {
+    int32_t given, stored, shown;
+    bool marksKept;  // the two rows selected in mode 4 stay selected
+  } cases[] = {{0, 5, 4, false}, {1, 3, 4, false}, {2, 4, 4, true}, {4, 4, 4, true}, {7, 7, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    CTable* table = OpenTable(4);
+    ASSERT_NE(table, nullptr);
+    table->multipleSelection = 1;
+    table->SelectRowIfSelectable(0, 0);
+    table->AddToSelection(2);
+    ASSERT_TRUE(table->bIsRowSelected(2));
+    table->selectionOverride = 1;
+    table->SetSelectionMode(c.given);
+    EXPECT_EQ(table->storedSelectionMode, c.stored);
+    EXPECT_EQ(table->selectionMode, c.stored);
+    EXPECT_EQ(table->selectionOverride, 0);
+    EXPECT_EQ(table->bIsRowSelected(2), c.marksKept);
+    EXPECT_EQ(table->nDisplayedRowCount(), c.shown);
+    windows.back()->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+}
+
+// Without the placeholder's option the rows end with the last data row.
+TEST_F(DisplayedRows, ThePlaceholderOptionTakesThePlaceholderAwayAndBack) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->nDisplayedRowCount(), 4);
+  table->SetAddRowPlaceholderOption(0);
+  EXPECT_EQ(table->nDisplayedRowCount(), 3);
+  EXPECT_FALSE(table->bIsAddRowPlaceholder(3));
+  table->SetAddRowPlaceholderOption(1);
+  EXPECT_EQ(table->nDisplayedRowCount(), 4);
+  EXPECT_TRUE(table->bIsAddRowPlaceholder(3));
+}
+
+}  // namespace

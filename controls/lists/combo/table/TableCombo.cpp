@@ -9,6 +9,8 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
@@ -42,7 +44,7 @@ CListBox* CComboVariant70::CreateListPart() noexcept {
 
 void CComboVariant70::InitListPart() noexcept {
   CComboBox::InitListPart();
-  pTable()->selectionMode = kDropSelectionMode;
+  pTable()->SetSelectionMode(kDropSelectionMode);
   pTable()->multipleSelection = 0;
 }
 
@@ -149,6 +151,16 @@ ILanguageObject* CComboVariant70::GetProperty46(CTypedValue* out) noexcept {
     if (nSelectedRow >= 0) GetRowText(nSelectedRow, &text);
   }
   out->SetString(text.c_str());
+  return this;
+}
+
+ILanguageObject* CComboVariant70::SetProperty20(CTypedValue* value) noexcept {
+  constexpr uint32_t kNoColour = 0xFF000000, kNoColourAlt = 0xFFFFFFFF;
+  CComboBox::SetProperty20(value);
+  const uint32_t colour = uint32_t(IntOf(value));
+  if (bEditable || !pList || colour == kNoColour || colour == kNoColourAlt) return this;
+  CTableAppearance& look = pTable()->Appearance();
+  look.RowStyle(0).nFontColour = look.RowStyle(1).nFontColour = colour;
   return this;
 }
 

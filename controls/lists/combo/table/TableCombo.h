@@ -51,6 +51,9 @@ class CComboVariant70 : public CComboBox {
   // The displayed value (46) and the number of shown columns (104).
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
   ILanguageObject* GetProperty104(CTypedValue* out) noexcept override;
+  // The text colour (20): a fixed combo's drop-down rows take it too,
+  // unless it names no colour.
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
 
   // The combo operations object, made on the first request and kept
   // until the field goes.

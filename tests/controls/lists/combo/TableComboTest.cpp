@@ -11,6 +11,7 @@
 #include "controls/lists/combo/table/ComboLanguageObject.h"
 #include "controls/lists/combo/table/TableCombo.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 
@@ -265,6 +266,31 @@ TEST_F(TableCombo, TheCombosOperationsObjectReachesItsRowsPartsAndOptions) {
   ILanguageObject* edit = object.pGetEditObject();
   EXPECT_EQ(edit, static_cast<ILanguageObject*>(combo->pEdit));
   if (edit) edit->nReleaseReference();
+}
+
+// A fixed combo's text colour is its drop-down rows' too; a colour naming
+// none, or an editable combo, leaves the rows as they were.
+TEST_F(TableCombo, TheTextColourOfAFixedComboColoursItsDropDownRows) {
+  const struct {
+    uint32_t colour;
+    int32_t editable;
+    bool rowsTakeIt;
+  } cases[] = {{0x0000FF, 0, true}, {0xFF000000, 0, false}, {0xFFFFFFFF, 0, false}, {0x00FF00, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colour);
+    CComboVariant70* combo = Open(u"VILLE");
+    ASSERT_NE(combo, nullptr);
+    combo->bEditable = c.editable;
+    CTableAppearance& look = combo->pTable()->Appearance();
+    const uint32_t even = look.RowStyle(0).nFontColour, odd = look.RowStyle(1).nFontColour;
+    CTypedValue value;
+    value.SetInt32(int32_t(c.colour));
+    combo->SetProperty20(&value);
+    EXPECT_EQ(look.RowStyle(0).nFontColour, c.rowsTakeIt ? c.colour : even);
+    EXPECT_EQ(look.RowStyle(1).nFontColour, c.rowsTakeIt ? c.colour : odd);
+    windows.back()->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
 }
 
 }  // namespace

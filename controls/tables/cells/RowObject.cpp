@@ -1,0 +1,66 @@
+#include "controls/tables/cells/RowObject.h"
+
+#include <new>
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/cells/CellObject.h"
+#include "controls/tables/table/Table.h"
+
+CTableRowObject* CTableRowObject::pMake(CTable* table, int32_t row) noexcept {
+  return new (std::nothrow) CTableRowObject(table, row);
+}
+
+CTableRowObject::CTableRowObject(CTable* table, int32_t row) noexcept : table_(table), row_(row) {
+  table_->nAddReference();
+}
+
+CTableRowObject::~CTableRowObject() {
+  for (auto& [column, cell] : cells_) cell->nReleaseReference();
+  table_->nReleaseReference();
+}
+
+uint32_t CTableRowObject::nGetControlType() noexcept { return CIndexedObject54::kObjectKind; }
+
+ILanguageObject* CTableRowObject::GetProperty0(CTypedValue* out) noexcept {
+  try {
+    const char16_t* own = table_->pszGetName();
+    const std::string number = std::to_string(row_ + 1);
+    const std::u16string name =
+        std::u16string(own ? own : u"") + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+    out->SetString(name.c_str());
+  } catch (...) {
+    out->SetString(u"");
+  }
+  return this;
+}
+
+ILanguageObject* CTableRowObject::pFindByName(const char16_t* name, uint32_t) noexcept {
+  const int32_t column = name ? table_->nFindColumnIndex(name) : -1;
+  CTableColumn* own = table_->pGetColumn(column);
+  if (!own) return nullptr;
+  for (auto& [number, cell] : cells_)
+    if (number == column) return cell;
+  ILanguageObject* cell = own->pCellObject(row_);
+  if (!cell) return nullptr;
+  try {
+    cells_.emplace_back(column, cell);
+  } catch (...) {
+    cell->nReleaseReference();
+    return nullptr;
+  }
+  return cell;
+}
+
+ILanguageObject* CTable::pGetRowObject(int32_t number, CXError* error) noexcept {
+  const int32_t row = number - 1;
+  const bool exists = (row >= 0 && row < nGetRowCount()) || (calculationRows && pCalculationRow(row));
+  if (!exists) {
+    RaiseControlsError(error, kErrNoSuchRow, number, pszGetName(), nGetRowCount());
+    return nullptr;
+  }
+  return CTableRowObject::pMake(this, row);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The language object of one table row, TBL_X[n]: its members are the
+// row's cells, reached by their column's name (TBL_X[n].COL_Y), each the
+// same kind of cell object as COL_Y[n]. The row keeps the cells it handed out
+// until it goes, and a reference on its table.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/windows/FieldWindowPart.h"
+
+class CTable;
+
+class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
+ public:
+  // A row with one reference for the caller; null without memory.
+  static CTableRowObject* pMake(CTable* table, int32_t row) noexcept;
+
+  ILanguageObject* pGetLanguageObject() noexcept override { return nAddReference(); }
+  void AddReference() noexcept override { nAddReference(); }
+  void Release() noexcept override { nReleaseReference(); }
+  uint32_t nGetControlType() noexcept override;
+  int32_t nRow() const noexcept { return row_; }
+
+  // 0: the table's name and the row number from 1, "name[n]".
+  ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
+  // The cell of the column of that name in the row; null for no column.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+
+ protected:
+  CTableRowObject(CTable* table, int32_t row) noexcept;
+  ~CTableRowObject() override;
+
+ private:
+  CTable* table_;
+  int32_t row_;
+  // The cells handed out, by column number.
+  std::vector<std::pair<int32_t, ILanguageObject*>> cells_;
+};
