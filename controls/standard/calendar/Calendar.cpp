@@ -5,9 +5,9 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
-#include "controls/masks/dates/LanguageSettings.h"
 #include "controls/masks/dates/CompactDates.h"
 #include "controls/masks/dates/DateNames.h"
+#include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
