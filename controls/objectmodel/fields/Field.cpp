@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
@@ -43,6 +44,10 @@ void CField::ReleaseParts() noexcept {
     checker->Release();
   }
   DetachMessageHook();
+  if (CLanguageSettings* settings = ownLanguageSettings_) {
+    ownLanguageSettings_ = nullptr;
+    settings->Release();
+  }
   if (CToolTipPopup* popup = pToolTipPopup) {
     pToolTipPopup = nullptr;
     popup->nReleaseReference();

@@ -32,6 +32,7 @@ struct MarkupImageEntry;
 class CMessageHook;
 class IMessageHookTarget;
 class IPaintImage;
+class CLanguageSettings;
 struct ImageSize;
 struct ImageDescription;
 
@@ -212,6 +213,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // The field's native window shown or hidden by a show command.
+  void ShowFieldWindow(int32_t command) noexcept;
   // Makes the field's window again in the old one's place; messages are not
   // pre-translated meanwhile.
   void RecreateWindow() noexcept;
@@ -278,6 +281,18 @@ class CField : public CWindowObject, public CLanguageObject {
   // lay out their own parts (pane containers, groups) use it.
   enum FirstLayoutStage : uint32_t { kBeforeFirstLayout = 0, kDuringFirstLayout = 1, kAfterFirstLayout = 2 };
   virtual void OnFirstLayout(uint32_t) noexcept {}
+  // The object the field lies in: its container field, else the window
+  // that holds it; null for a window and for a field of none.
+  CField* pGetParentObject() noexcept;
+  // Told once the field took its place and size from its container (its
+  // window made, the container resized): kinds redo what follows from
+  // them. Answers the parent object the field follows (null: none).
+  virtual CField* UpdateLayoutFromParent() noexcept { return pGetParentObject(); }
+  // The language settings of the field's window with a reference taken
+  // (the caller releases it): the holding window's; a field without one
+  // keeps its own, of the run's language, made on first use. Null when
+  // there is no room for them.
+  virtual CLanguageSettings* pGetLanguageSettings() noexcept;
   // Field interface: move to a position of the parent, resize.
   virtual void MoveTo(int32_t x, int32_t y) noexcept;
   virtual void ResizeTo(int32_t width, int32_t height) noexcept;
@@ -779,6 +794,7 @@ class CField : public CWindowObject, public CLanguageObject {
  private:
   void ReleaseParts() noexcept;
   std::vector<CField*> lstBelow, lstAbove;
+  CLanguageSettings* ownLanguageSettings_ = nullptr;
 };
 
 // Makes the system cursor of an identifier (above 32511; else none) the

@@ -93,6 +93,7 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
   if (hWnd()) {
     // Its window takes the place of its order number among its siblings'.
     if (pContainer) pContainer->PlaceInZOrder(this);
+    UpdateLayoutFromParent();
     return true;
   }
   if (errorText) {
@@ -190,14 +191,18 @@ void CField::ShowField(bool visible) noexcept {
   bVisible = visible;
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
   if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
-  ui::ShowWindow(hWnd(), visible ? ui::SW_SHOW : ui::SW_HIDE);
+  ShowFieldWindow(visible ? ui::SW_SHOW : ui::SW_HIDE);
   if (visible) OnWindowShown();
+}
+
+void CField::ShowFieldWindow(int32_t command) noexcept {
+  if (hWnd()) ui::ShowWindow(hWnd(), command);
 }
 
 bool CField::bShowNeedsNoAction() noexcept { return !bIsVisibleInPlane(); }
 
 void CField::ShowIfVisible(bool flag) noexcept {
-  if (flag && hWnd() && !ui::IsWindowVisible(hWnd()) && bIsVisibleInPlane()) ui::ShowWindow(hWnd(), ui::SW_SHOW);
+  if (flag && hWnd() && !ui::IsWindowVisible(hWnd()) && bIsVisibleInPlane()) ShowFieldWindow(ui::SW_SHOW);
 }
 
 int32_t CField::nGetWindowDpi() noexcept {

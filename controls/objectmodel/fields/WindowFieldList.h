@@ -124,6 +124,8 @@ class CWindowFieldList {
   void ApplyAnchors(platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent, int32_t dx, int32_t dy,
                     CDeferredLayout* areas) noexcept;
   void ResizeFields(platform::ui::Hwnd parent, int32_t dx, int32_t dy, bool deferred) noexcept;
+  // Tells every field with a window that it took its new place.
+  void FollowNewLayout() noexcept;
 
   // The field list of a window description.
   bool WriteFieldList(CBinaryStream& stream) noexcept;

@@ -32,4 +32,16 @@ void CWindowFieldList::ResizeFields(ui::Hwnd parent, int32_t dx, int32_t dy, boo
   if (batch) ui::EndDeferredPositions(batch);
   RefreshOrderAndOverlaps(false);
   areas.Apply();
+  FollowNewLayout();
+}
+
+// Each field with a window follows its new place and size.
+void CWindowFieldList::FollowNewLayout() noexcept {
+  std::vector<CField*> fields;
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (pFieldAt(i)->hWnd()) fields.push_back(pFieldAt(i));
+  for (CField* field : fields) field->nAddReference();
+  for (CField* field : fields)
+    if (field->hWnd()) field->UpdateLayoutFromParent();
+  for (CField* field : fields) field->nReleaseReference();
 }

@@ -7,6 +7,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/masks/dates/CompactDates.h"
 #include "controls/masks/dates/DateNames.h"
+#include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -32,7 +33,27 @@ CCalendar::CCalendar() noexcept : painter_(*this), handler_(*this) {
   BuildDayInitials();
 }
 
-CCalendar::~CCalendar() { ReleaseDayObjects(); }
+CCalendar::~CCalendar() {
+  ReleaseDayObjects();
+  if (languageSettings_) languageSettings_->Release();
+}
+
+void CCalendar::RefreshLanguageSettings() noexcept {
+  CLanguageSettings* settings = CField::pGetLanguageSettings();
+  if (languageSettings_) languageSettings_->Release();
+  languageSettings_ = settings;
+  BuildDayInitials();
+}
+
+CLanguageSettings* CCalendar::pGetLanguageSettings() noexcept {
+  if (languageSettings_) languageSettings_->AddReference();
+  return languageSettings_;
+}
+
+CField* CCalendar::UpdateLayoutFromParent() noexcept {
+  RefreshLanguageSettings();
+  return CInteractiveField::UpdateLayoutFromParent();
+}
 
 IFieldAppearance* CCalendar::pMakeAppearance() noexcept { return pMakeDescAppearance(&styleDesc_); }
 
@@ -60,16 +81,22 @@ void CCalendar::SetFirstDayOfWeek(int32_t day) noexcept {
 }
 
 // The first letter of each day name as the names write it (the third for
-// a name beginning with the Arabic article); custom initials as they
-// stand. Column 0 is the first day of the week.
+// a name beginning with the Arabic article, the letter of the day's number
+// in Hebrew); custom initials as they stand. Column 0 is the first day of
+// the week.
 void CCalendar::BuildDayInitials() noexcept {
+  static constexpr char16_t kHebrewInitials[] = u"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05E9";
+  const bool hebrew = languageSettings_ && languageSettings_->nLanguageCode() == CLanguageSettings::kHebrew;
   std::u16string initials = customInitials;
   if (initials.size() != 7) {
     initials.clear();
     for (int32_t day = 0; day < 7; ++day) {
-      const std::u16string name = DayName(nullptr, day);
+      const std::u16string name = languageSettings_ ? languageSettings_->DayName(day) : DayName(nullptr, day);
       char16_t letter = name.empty() ? u' ' : name[0];
-      if (name.size() > 2 && name[0] == 0x0627 && name[1] == 0x0644) letter = name[2];
+      if (name.size() > 2 && name[0] == 0x0627 && name[1] == 0x0644)
+        letter = name[2];
+      else if (hebrew)
+        letter = kHebrewInitials[day];
       initials += letter;
     }
   }

@@ -17,6 +17,7 @@
 #include "controls/standard/interactive/InteractiveField.h"
 
 class CCalendarDay;
+class CLanguageSettings;
 class CStyleDesc;
 
 // The state of one day cell as the painter sees it.
@@ -73,8 +74,16 @@ class CCalendar : public CInteractiveField {
   bool bIsRange() const noexcept { return (style & kRange) != 0; }
   bool bIsMultiple() const noexcept { return (style & kMultiple) != 0; }
   void SetFirstDayOfWeek(int32_t day) noexcept;
-  // The seven day initials from the custom ones, or the language's day
-  // names, rotated to start on the first day of the week.
+  // Takes the language settings of the field's window and builds the day
+  // initials with them again.
+  void RefreshLanguageSettings() noexcept;
+  // The language settings the calendar holds, with a reference taken (the
+  // caller releases it); null before its first layout.
+  CLanguageSettings* pGetLanguageSettings() noexcept override;
+  // The language settings again, then the base layout.
+  CField* UpdateLayoutFromParent() noexcept override;
+  // The seven day initials from the custom ones, or the day names of the
+  // language settings, rotated to start on the first day of the week.
   void BuildDayInitials() noexcept;
   std::u16string GetDayHeader(int32_t column) const;
 
@@ -183,6 +192,7 @@ class CCalendar : public CInteractiveField {
   bool bSetLimit(CTypedValue* value, DateText& limit) noexcept;
   bool bUsesPlainFormat() const noexcept { return valueFormat == kPlainFormat; }
   CStyleDesc* styleDesc_ = nullptr;
+  CLanguageSettings* languageSettings_ = nullptr;
   std::map<DateText, CCalendarDay*> days_;
   CCalendarPainter painter_;
   CCalendarWindowHandler handler_;

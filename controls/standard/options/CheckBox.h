@@ -41,6 +41,9 @@ class CCheckBox : public CInteractiveField {
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   bool bCanTakeFocus() noexcept override;
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
+  // After the base layout: no parent to follow while the parent object
+  // reports itself not shown (ancestorHidden set).
+  CField* UpdateLayoutFromParent() noexcept override;
   uint32_t nSubElementCount() noexcept override { return uint32_t(options_.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
   // Option `number` (from 1) with one reference; error 10038 outside
@@ -116,6 +119,8 @@ class CCheckBox : public CInteractiveField {
   int32_t bottomMargin = 5;
   int32_t valueIsNull = 0;
   int32_t reserved1 = 0, reserved2 = 0;
+  // The parent object reported itself not shown at the last layout.
+  int32_t ancestorHidden = 0;
   int32_t useSecondRect = 0;
   int32_t valueByText = 0;
   int32_t reserved3 = 1;

@@ -1,11 +1,13 @@
 // The options' places: in columns filled top to bottom, each column as
 // wide as its widest option; columns and rows spread over the client area
-// as the field's settings ask; then the options painted.
+// as the field's settings ask; then the options painted. Each layout from
+// the parent notes whether the parent is shown.
 #include <algorithm>
 #include <vector>
 
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/options/Option.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -76,6 +78,13 @@ void CCheckBox::PlaceOptions(ui::Hdc dc) noexcept {
     }
     x += widths[size_t(column)] + columnGap;
   }
+}
+
+CField* CCheckBox::UpdateLayoutFromParent() noexcept {
+  CField* parent = CInteractiveField::UpdateLayoutFromParent();
+  const bool shown = parent && (parent->hWnd() ? ui::IsWindowVisible(parent->hWnd()) : parent->bIsShown());
+  ancestorHidden = parent && !shown ? 1 : 0;
+  return ancestorHidden ? nullptr : parent;
 }
 
 void CCheckBox::Relayout() noexcept {

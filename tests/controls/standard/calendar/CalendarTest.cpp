@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
+#include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -176,6 +178,22 @@ TEST_F(Calendar, ADefaultCalendarSelectsTodayAndShowsItsMonth) {
   EXPECT_EQ(calendar_->displayedMonth, today.substr(0, 6) + u"01");
   EXPECT_EQ(Narrow(calendar_->GetKindKey()), "57");
   EXPECT_EQ(Narrow(calendar_->dayInitials), "MTWTFSS") << "Monday first";
+}
+
+TEST_F(Calendar, ItTakesTheLanguageSettingsOfItsWindowAtEachLayout) {
+  Open();
+  CLanguageSettings* own = calendar_->pGetLanguageSettings();
+  CLanguageSettings* windows = window_->pGetLanguageSettings();
+  ASSERT_NE(own, nullptr) << "taken when its window was made";
+  EXPECT_EQ(own, windows) << "one object, its window's";
+  EXPECT_EQ(own->nLanguageCode(), nRunLanguage());
+  own->Release();
+  windows->Release();
+  // A new layout of the window's fields builds the initials again.
+  calendar_->customInitials = u"abcdefg";
+  EXPECT_EQ(Narrow(calendar_->dayInitials), "MTWTFSS");
+  window_->ResizeFields(window_->hWnd(), 0, 0, true);
+  EXPECT_EQ(Narrow(calendar_->dayInitials), "bcdefga") << "custom initials, Monday first";
 }
 
 TEST_F(Calendar, MultipleSelectionKeepsTheOrderAddedAndAnswersTheNthInOrder) {

@@ -67,6 +67,19 @@ class CheckBox : public OptionsTest {
   EventCounter counter_;
 };
 
+TEST_F(CheckBox, ItFollowsItsWindowOnlyWhileTheWindowIsShown) {
+  Open(Three());
+  EXPECT_EQ(box_->ancestorHidden, 0);
+  EXPECT_EQ(box_->UpdateLayoutFromParent(), window_);
+  ui::ShowWindow(window_->hWnd(), 0);
+  window_->ResizeFields(window_->hWnd(), 0, 0, true);
+  EXPECT_EQ(box_->ancestorHidden, 1) << "the layout after the window's resize saw it hidden";
+  EXPECT_EQ(box_->UpdateLayoutFromParent(), nullptr);
+  ui::ShowWindow(window_->hWnd(), 5);
+  window_->ResizeFields(window_->hWnd(), 0, 0, true);
+  EXPECT_EQ(box_->ancestorHidden, 0);
+}
+
 TEST_F(CheckBox, FiveOptionsInTwoColumnsPutThreeInTheFirstAndTwoInTheSecond) {
   CheckBoxSpec spec;
   spec.columns = 2;
