@@ -141,7 +141,7 @@ void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexc
     if (x > header.right) break;
     const int32_t width = table_->nTitleGroupWidth(number);
     if (width != 0 && (only == -1 || only == number))
-      PaintHeaderCell(context, {x, header.top, x + width, header.bottom}, *column);
+      PaintHeaderCell(context, {x, header.top, x + width, header.bottom}, *column, number);
     x += width;
   }
   if (only == -1) FillHeaderEnd(context, x);
@@ -157,10 +157,16 @@ void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
   gdi::DrawFocusRect(context.dc, {place.left - 1, place.top - 1, place.right + 1, place.bottom + 1});
 }
 
-void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {
+// The sorted column's title carries the sort arrow, its text beside it.
+void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column,
+                                    int32_t number) noexcept {
   if (cell.right < table_->Oriented(table_->headerRect).left) return;
   context.FillColour(kHeaderFace, table_->Oriented(cell));
-  DrawTextIn(context, column.title, table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), kTextColour);
+  ui::Rect text = table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1});
+  if (number == table_->sortColumn)
+    text.left += header_.nDrawSortArrow(context.dc, context.xOffset, context.yOffset, table_->Oriented(cell),
+                                        table_->sortDirection != 0);
+  DrawTextIn(context, column.title, text, kTextColour);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }

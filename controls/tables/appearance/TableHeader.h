@@ -1,0 +1,28 @@
+#pragma once
+// CTableHeader: the header style of the table's column titles, kept out of
+// the table painter's sight like the table's frames: the painter hands it
+// only the device context, its offsets and the title's rectangle.
+#include <cstdint>
+
+#include "platform/ui/Types.h"
+
+class CHeaderStyle;
+
+class CTableHeader {
+ public:
+  CTableHeader() noexcept;
+  ~CTableHeader();
+  CTableHeader(const CTableHeader&) = delete;
+  CTableHeader& operator=(const CTableHeader&) = delete;
+
+  // The header style; null when it could not be made.
+  CHeaderStyle* pStyle() const noexcept { return style_; }
+  // The sort arrow of the sorted column's title: its first frame (the down
+  // arrow) when the direction flag is set, else its second. Answers the
+  // room it takes at the left of the title's text.
+  int32_t nDrawSortArrow(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
+                         bool direction) noexcept;
+
+ private:
+  CHeaderStyle* style_;
+};
