@@ -4,6 +4,7 @@
 
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "common/component/ImageInterfaces.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 
 using platform::ui::Point;
@@ -34,8 +35,8 @@ void CHeaderStyle::LoadSkinImage() noexcept {
   bSkinImages = bFivePartSkin = 0;
   if (pszSkinName.empty() || !pOwner) return;
   ImageSize size;
-  if (pOwner->bLoadImage(pszSkinName.c_str(), nullptr, &pSkinImage, &size, nullptr) && pSkinImage) bSkinImages = 1;
-  else ReleaseSkin();
+  pOwner->LoadImageFile(pszSkinName.c_str(), &pSkinImage, &size, nullptr);
+  bSkinImages = pSkinImage ? 1 : 0;
 }
 
 void CHeaderStyle::LoadResourceImage(int32_t slot, int32_t bitmap) noexcept {
@@ -115,10 +116,23 @@ void CHeaderStyle::LayoutCaption(const CPaintContext& paint, const std::u16strin
   CaptionStyle.rcArea = r;
 }
 
+Rect CHeaderStyle::SkinSource(int32_t slot, int32_t frame) noexcept {
+  const Point size = kSkinSizes[slot];
+  Point at{0, 0};
+  if (slot == kSortArrow) at = {11 * (frame - 1), 8};
+  if (slot == kSearchIcon) at = {11 * (frame - 1), 17};
+  if (slot == kCorner) at = {0, 28};
+  return {at.x, at.y, at.x + size.x, at.y + size.y};
+}
+
 void CHeaderStyle::DrawImage(const CPaintContext& paint, int32_t slot, int32_t frame, const Rect& rect) noexcept {
-  // The skin picture offers no drawing of a part of itself here.
-  if (bSkinImages) return;
-  Images[slot].DrawFrame(paint.dc, frame, rect.left + paint.x, rect.top + paint.y);
+  if (!bSkinImages) return Images[slot].DrawFrame(paint.dc, frame, rect.left + paint.x, rect.top + paint.y);
+  const Rect source = SkinSource(slot, frame);
+  const Rect destination{rect.left + paint.x, rect.top + paint.y, rect.left + paint.x + source.Width(),
+                         rect.top + paint.y + source.Height()};
+  pSkinImage->SetSourceRect(&source);
+  pSkinImage->SetDestRect(&destination);
+  pSkinImage->bDraw(paint.dc);
 }
 
 void CHeaderStyle::DrawImages(const CPaintContext& paint, bool showSort, bool direction, int32_t state,
@@ -136,6 +150,7 @@ void CHeaderStyle::DrawHeader(const CPaintContext& paint, const std::u16string& 
   if (showMove && !showSort) LoadImage(kMoveMarker);
   if (searchFrame > 0) LoadImage(kSearchIcon);
   LayoutCaption(paint, caption, showMove && !showSort, showSort, searchFrame > 0);
+  // The header's state chooses its images, not a greyed caption.
   constexpr bool disabled = false;
   if (bHolds(caption, kEscape)) {
     DrawWithCaption(paint, u"", disabled);
@@ -149,7 +164,7 @@ void CHeaderStyle::DrawHeader(const CPaintContext& paint, const std::u16string& 
   DrawImages(paint, showSort, direction, state, showMove, searchFrame);
 }
 
-void CHeaderStyle::DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t state,
+void CHeaderStyle::DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t,
                                     const SHeaderColumns& table) noexcept {
   constexpr bool disabled = false;
   const size_t lastBreak = caption.rfind(u"\r\n");
@@ -166,7 +181,11 @@ void CHeaderStyle::DrawColumnTitles(const CPaintContext& paint, const std::u16st
   }
 }
 
-void CHeaderStyle::DrawImageOnly(const CPaintContext& paint, int32_t state) noexcept {
+// The corner image stands in the middle of the header.
+void CHeaderStyle::DrawImageOnly(const CPaintContext& paint, int32_t) noexcept {
   DrawWithCaption(paint, u"", false);
-  (void)state;
+  if (!bSkinImages) return;
+  const Point size = kSkinSizes[kCorner];
+  const int32_t x = rcOuter.left + (rcOuter.Width() - size.x) / 2, y = rcOuter.top + (rcOuter.Height() - size.y) / 2;
+  DrawImage(paint, kCorner, 1, {x, y, x + size.x, y + size.y});
 }

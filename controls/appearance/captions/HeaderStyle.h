@@ -11,7 +11,7 @@
 #include "controls/appearance/captions/CaptionedFrame.h"
 #include "controls/appearance/captions/HeaderImages.h"
 
-class IPaintImage;
+class CImageInterface;
 
 // What the header needs of its table: the column model, the multi-column
 // titles option, and the horizontal extents of the columns in display
@@ -43,7 +43,9 @@ class CHeaderStyle : public CCaptionedFrame {
   CHeaderStyle& operator=(const CHeaderStyle&) = delete;
 
   // The skin image by name through the owning field; without name or owner
-  // the header uses the library's bitmaps.
+  // the header uses the library's bitmaps. The skin holds every image: the
+  // move marker at the top left, the sort arrows' two frames under it, the
+  // search icon's three frames under those, the corner image at the bottom.
   void LoadSkinImage() noexcept;
   void LoadResourceImage(int32_t slot, int32_t bitmap) noexcept;
 
@@ -80,7 +82,7 @@ class CHeaderStyle : public CCaptionedFrame {
   int32_t nHorizontal[3] = {kNear, kNear, kFar};
   int32_t nVertical[3] = {kNear, kNear, kFar};
   CHeaderImage Images[kSlots];
-  IPaintImage* pSkinImage = nullptr;  // owned
+  CImageInterface* pSkinImage = nullptr;  // one reference held
   platform::ui::Rect rcCaption{};
 
  private:
@@ -89,4 +91,5 @@ class CHeaderStyle : public CCaptionedFrame {
   platform::ui::Rect PlaceImage(int32_t slot, const platform::ui::Rect& rect) noexcept;
   void DrawImage(const CPaintContext& paint, int32_t slot, int32_t frame, const platform::ui::Rect& rect) noexcept;
   void ReleaseSkin() noexcept;
+  static platform::ui::Rect SkinSource(int32_t slot, int32_t frame) noexcept;
 };
