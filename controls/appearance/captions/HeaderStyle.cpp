@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/component/ImageInterfaces.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/fields/Field.h"
-#include "common/component/ImageInterfaces.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 
 using platform::ui::Point;
@@ -32,7 +32,7 @@ void CHeaderStyle::ReleaseSkin() noexcept {
 
 void CHeaderStyle::LoadSkinImage() noexcept {
   ReleaseSkin();
-  bSkinImages = bFivePartSkin = 0;
+  bSkinImages = 0;
   if (pszSkinName.empty() || !pOwner) return;
   ImageSize size;
   pOwner->LoadImageFile(pszSkinName.c_str(), &pSkinImage, &size, nullptr);

@@ -37,6 +37,7 @@ class CHeaderStyle : public CCaptionedFrame {
 
   // The placements the table's appearance description gives: the search
   // icon at the bottom right, the sort arrow and the move marker top left.
+  // The frame keeps no caption band: the header lays its caption out.
   CHeaderStyle() noexcept;
   ~CHeaderStyle() override;
   CHeaderStyle(const CHeaderStyle&) = delete;
@@ -78,7 +79,6 @@ class CHeaderStyle : public CCaptionedFrame {
 
   std::u16string pszSkinName;
   uint32_t bSkinImages = 0;
-  uint32_t bFivePartSkin = 0;
   int32_t nHorizontal[3] = {kNear, kNear, kFar};
   int32_t nVertical[3] = {kNear, kNear, kFar};
   CHeaderImage Images[kSlots];
