@@ -159,24 +159,29 @@ void CHeaderStyle::DrawHeader(const CPaintContext& paint, const std::u16string& 
     DrawColumnTitles(paint, caption, state, *table);
   } else {
     DrawWithCaption(paint, u"", disabled);
-    CTextPainter(CaptionStyle).DrawTextInRect(paint, caption, rcCaption, disabled);
+    DrawCaptionIn(paint, caption, rcCaption);
   }
   DrawImages(paint, showSort, direction, state, showMove, searchFrame);
 }
 
+// The text placed in the area by the caption style's alignments.
+void CHeaderStyle::DrawCaptionIn(const CPaintContext& paint, const std::u16string& text, const Rect& area) noexcept {
+  CaptionStyle.rcArea = area;
+  CTextPainter(CaptionStyle).DrawText(paint, text, false);
+}
+
 void CHeaderStyle::DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t,
                                     const SHeaderColumns& table) noexcept {
-  constexpr bool disabled = false;
   const size_t lastBreak = caption.rfind(u"\r\n");
   const size_t start = lastBreak == std::u16string::npos ? 0 : lastBreak + 2;
-  DrawWithCaption(paint, u"", disabled);
-  if (start > 0) CTextPainter(CaptionStyle).DrawTextInRect(paint, caption.substr(0, start), rcCaption, disabled);
+  DrawWithCaption(paint, u"", false);
+  if (start > 0) DrawCaptionIn(paint, caption.substr(0, start), rcCaption);
   size_t from = start;
   for (const SHeaderColumns::SExtent& extent : table.extents) {
     if (extent.column == SHeaderColumns::kEndMark || from > caption.size()) break;
     const size_t tab = std::min(caption.find(u'\t', from), caption.size());
     const Rect place{extent.left, rcCaption.top, extent.right, rcCaption.bottom};
-    CTextPainter(CaptionStyle).DrawTextInRect(paint, caption.substr(from, tab - from), place, disabled);
+    DrawCaptionIn(paint, caption.substr(from, tab - from), place);
     from = tab + 1;
   }
 }

@@ -54,10 +54,6 @@ class CHeaderStyle : public CCaptionedFrame {
   void SearchImageRect(const platform::ui::Rect& rect, platform::ui::Rect* out) noexcept;
   int32_t SearchImageWidth() noexcept;
 
-  // The room the shown images take at each side of the caption: their
-  // widths at the left and right, the heights of centred ones at the top
-  // and bottom.
-  platform::ui::Rect ImagesRoom(bool showMove, bool showSort, bool showSearch) noexcept;
   using CCaptionedFrame::LayoutCaption;
   // The caption's rectangle in the outer one, less the room of the shown
   // images.
@@ -72,10 +68,6 @@ class CHeaderStyle : public CCaptionedFrame {
   void DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t state,
                         const SHeaderColumns& table) noexcept;
   void DrawImageOnly(const CPaintContext& paint, int32_t state) noexcept;
-  // The images alone, placed in the outer rectangle, for a header whose
-  // owner draws its frame and caption itself.
-  void DrawImages(const CPaintContext& paint, bool showSort, bool direction, int32_t state, bool showMove,
-                  int32_t searchFrame) noexcept;
 
   std::u16string pszSkinName;
   uint32_t bSkinImages = 0;
@@ -91,5 +83,12 @@ class CHeaderStyle : public CCaptionedFrame {
   platform::ui::Rect PlaceImage(int32_t slot, const platform::ui::Rect& rect) noexcept;
   void DrawImage(const CPaintContext& paint, int32_t slot, int32_t frame, const platform::ui::Rect& rect) noexcept;
   void ReleaseSkin() noexcept;
+  // The room the shown images take at each side of the caption: their
+  // widths at the left and right, the heights of centred ones at the top
+  // and bottom.
+  platform::ui::Rect ImagesRoom(bool showMove, bool showSort, bool showSearch) noexcept;
+  void DrawImages(const CPaintContext& paint, bool showSort, bool direction, int32_t state, bool showMove,
+                  int32_t searchFrame) noexcept;
+  void DrawCaptionIn(const CPaintContext& paint, const std::u16string& text, const platform::ui::Rect& area) noexcept;
   static platform::ui::Rect SkinSource(int32_t slot, int32_t frame) noexcept;
 };

@@ -3,6 +3,7 @@
 // the table painter's sight like the table's frames: the painter hands it
 // only the device context, its offsets and the title's rectangle.
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/Types.h"
 
@@ -17,11 +18,12 @@ class CTableHeader {
 
   // The header style; null when it could not be made.
   CHeaderStyle* pStyle() const noexcept { return style_; }
-  // The sort arrow of the sorted column's title: its first frame (the down
-  // arrow) when the direction flag is set, else its second. Answers the
-  // room it takes at the left of the title's text.
-  int32_t nDrawSortArrow(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
-                         bool direction) noexcept;
+  // A column's title in its rectangle through the header style: its text
+  // in the font the header is drawn with, beside the sort arrow of a
+  // sorted column (its first frame, the down arrow, when the direction flag
+  // is set, else its second).
+  void DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
+                 const std::u16string& caption, bool sorted, bool direction) noexcept;
 
  private:
   CHeaderStyle* style_;

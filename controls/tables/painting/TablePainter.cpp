@@ -162,11 +162,9 @@ void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell
                                     int32_t number) noexcept {
   if (cell.right < table_->Oriented(table_->headerRect).left) return;
   context.FillColour(kHeaderFace, table_->Oriented(cell));
-  ui::Rect text = table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1});
-  if (number == table_->sortColumn)
-    text.left += header_.nDrawSortArrow(context.dc, context.xOffset, context.yOffset, table_->Oriented(cell),
-                                        table_->sortDirection != 0);
-  DrawTextIn(context, column.title, text, kTextColour);
+  header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
+                    table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title,
+                    number == table_->sortColumn, table_->sortDirection != 0);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }
