@@ -39,3 +39,9 @@ void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const p
   const SHeaderColumns columns;
   style_->DrawHeader({dc, x, y}, caption, sorted, direction, 0, false, 0, &columns);
 }
+
+void CTableHeader::DrawCorner(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& corner) noexcept {
+  if (!style_) return;
+  style_->SetOuterRect(corner);
+  style_->DrawImageOnly({dc, x, y}, 0);
+}

@@ -24,6 +24,9 @@ class CTableHeader {
   // is set, else its second).
   void DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
                  const std::u16string& caption, bool sorted, bool direction) noexcept;
+  // The corner over the row selectors: the header's frame and, from a
+  // skin, its corner image.
+  void DrawCorner(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& corner) noexcept;
 
  private:
   CHeaderStyle* style_;

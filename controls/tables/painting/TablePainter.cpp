@@ -73,8 +73,10 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
     if (table_->bandSeparate && table_->bHasShownColumnCalculation()) PaintTotals(context, table_->TotalsRect());
     PaintHeader(context, -1);
     // The corner over the selectors.
-    if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0)
+    if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0) {
       PaintRowSelector(context, -1, {0, 0, fixed, table_->headerHeight}, false);
+      header_.DrawCorner(context.dc, context.xOffset, context.yOffset, {0, 0, fixed, table_->headerHeight});
+    }
   }
   context.RestoreClip(saved, 0);
   inPaint_ = 0;
