@@ -64,7 +64,7 @@ class CHeaderStyle : public CCaptionedFrame {
   // icon (frame 1-3, 0 none) shows only in state 0.
   void DrawHeader(const CPaintContext& paint, const std::u16string& caption, bool showSort, bool direction,
                   int32_t state, bool showMove, int32_t searchFrame, const SHeaderColumns* table) noexcept;
-  // A caption "title\r\npiece\tpiece..." over several columns.
+  // A caption "title\r\nfirst\tsecond..." over several columns.
   void DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t state,
                         const SHeaderColumns& table) noexcept;
   void DrawImageOnly(const CPaintContext& paint, int32_t state) noexcept;
