@@ -75,8 +75,10 @@ void CTablePainter::Paint(CPaintContext& context) noexcept {
     if (table_->bandSeparate && table_->bHasShownColumnCalculation()) PaintTotals(context, table_->TotalsRect());
     PaintHeader(context, -1);
     // The corner over the selectors.
-    if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0)
+    if (const int32_t fixed = table_->nFixedAreaWidth(); fixed > 0 && table_->headerHeight > 0) {
       PaintRowSelector(context, -1, {0, 0, fixed, table_->headerHeight}, false);
+      header_.DrawCorner(context.dc, context.xOffset, context.yOffset, {0, 0, fixed, table_->headerHeight});
+    }
   }
   context.RestoreClip(saved, 0);
   inPaint_ = 0;
@@ -143,7 +145,7 @@ void CTablePainter::PaintHeaderCells(CPaintContext& context, int32_t only) noexc
     if (x > header.right) break;
     const int32_t width = table_->nTitleGroupWidth(number);
     if (width != 0 && (only == -1 || only == number))
-      PaintHeaderCell(context, {x, header.top, x + width, header.bottom}, *column);
+      PaintHeaderCell(context, {x, header.top, x + width, header.bottom}, *column, number);
     x += width;
   }
   if (only == -1) FillHeaderEnd(context, x);
@@ -159,10 +161,14 @@ void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
   gdi::DrawFocusRect(context.dc, {place.left - 1, place.top - 1, place.right + 1, place.bottom + 1});
 }
 
-void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column) noexcept {
+// The sorted column's title carries the sort arrow, its text beside it.
+void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column,
+                                    int32_t number) noexcept {
   if (cell.right < table_->Oriented(table_->headerRect).left) return;
   context.FillColour(kHeaderFace, table_->Oriented(cell));
-  DrawTextIn(context, column.title, table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), kTextColour);
+  header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
+                    table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title,
+                    number == table_->sortColumn, table_->sortDirection != 0);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }

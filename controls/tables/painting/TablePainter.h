@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/lists/companions/FieldPainter.h"
+#include "controls/tables/appearance/TableHeader.h"
 #include "platform/ui/Types.h"
 
 class CComboPainter;
@@ -56,7 +57,8 @@ class CTablePainter final : public CFieldPainter {
   // Every column's title (column -1) or one column's.
   void PaintHeader(CPaintContext& context, int32_t column) noexcept;
   void PaintHeaderCells(CPaintContext& context, int32_t column) noexcept;
-  void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column) noexcept;
+  void PaintHeaderCell(CPaintContext& context, const platform::ui::Rect& cell, CTableColumn& column,
+                       int32_t number) noexcept;
   // The header beyond the last title, from x.
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
   // The totals area: its shown rows stacked from one pixel in, between
@@ -83,5 +85,6 @@ class CTablePainter final : public CFieldPainter {
   static platform::ui::Rect Shifted(const platform::ui::Rect& rect, int32_t dx, int32_t dy) noexcept;
   platform::ui::Rect MergedCellRect(int32_t row, int32_t column, const platform::ui::Rect& cell) noexcept;
   CTable* table_;
+  CTableHeader header_;
   uint32_t inPaint_ = 0;
 };

@@ -165,6 +165,30 @@ TEST_F(TablePainting, AGreyedRowDrawsItsTextInGrey) {
   EXPECT_GT(count(0, 0x808080), 0);
 }
 
+// The sorted column's title shows the sort arrow at its top left: the
+// down arrow (its widest row on top) for an ascending sort, the up arrow
+// for a descending one; the other titles show none.
+TEST_F(TablePainting, TheSortedColumnsTitleShowsTheSortArrowOfItsDirection) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Martin\tLyon", u"Dupont\tParis"}) table->nAddRowFromText(row);
+  auto black = [](const gdi::Surface& picture, int32_t x, int32_t y) { return (picture.Read(x, y) & 0xFFFFFF) == 0; };
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  EXPECT_FALSE(black(*picture, 1, 2)) << "no arrow before a sort";
+  table->SortRows({{1, true}}, 0);
+  picture = Picture(table);
+  EXPECT_FALSE(black(*picture, 1, 2)) << "the first title is not sorted";
+  EXPECT_TRUE(black(*picture, 91, 2)) << "the down arrow's top row";
+  EXPECT_FALSE(black(*picture, 91, 6));
+  EXPECT_EQ(DifferingFromGolden(*picture, "sorted-header"), 0);
+  table->SortRows({{1, false}}, 0);
+  picture = Picture(table);
+  EXPECT_FALSE(black(*picture, 91, 2));
+  EXPECT_TRUE(black(*picture, 91, 6)) << "the up arrow's bottom row";
+}
+
 TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
   CTable* table = Load(1);
   ASSERT_NE(table, nullptr);

@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/appearance/captions/HeaderStyle.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/gauge/GaugeAppearance.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -232,6 +236,45 @@ TEST_F(ImageFrameOnScreen, TheCentreColourIsTheMiddleOfTheThirdStateImagesCentre
   EXPECT_EQ(frame->nCentreColour(0x123456), 0x123456u);
   EXPECT_EQ(frame->nCentreColour(0xFF000000), 0xFFFFFFu);
   EXPECT_EQ(CImageFrame().nCentreColour(0x123456), 0u);
+}
+
+// A column header naming a skin image takes every image from its parts:
+// the sort arrow's frames from the band under the move marker, the search
+// icon's from the band under those, the corner image from the bottom.
+TEST_F(ImageFrameOnScreen, AHeaderWithASkinDrawsItsImagesFromTheSkinsParts) {
+  constexpr uint32_t kGrey = 0x808080, kBlack = 0x000000, kLime = 0x00FF00, kPale = 0xC0C0C0;
+  images_.WriteBmp("header.bmp", 33, 42, [](int32_t x, int32_t y) -> uint32_t {
+    if (y < 8) return kGrey;                   // the move marker
+    if (y < 17) return x < 11 ? kLime : kBlack;  // the sort arrow's two frames
+    if (y < 28) return x < 11 ? kPale : x < 22 ? kBlack : kLime;  // the search icon's three
+    return kBlack;                             // the corner image
+  });
+  WriteSkin("skin.bmp", 1);
+  CGauge* owner = Described("\\skin.bmp");
+  ASSERT_NE(owner, nullptr);
+  const ui::Hdc screen = ui::ClientDc(0);
+  const auto white = [&] { platform::gdi::FillRect(screen, {0, 140, 240, 200}, platform::gdi::StockObject(platform::gdi::WHITE_BRUSH)); };
+  white();
+  CHeaderStyle header;
+  header.pOwner = owner;
+  header.pszSkinName = u"\\header.bmp";
+  header.SetOuterRect({10, 150, 130, 170});
+  const SHeaderColumns table;
+  header.DrawHeader({screen, 0, 0}, u"", true, true, 0, false, 1, &table);
+  EXPECT_EQ(header.bSkinImages, 1u);
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 10, 150), kLime) << "the sort arrow's first frame at the top left";
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 20, 158), kLime);
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 21, 150), 0xFFFFFFu) << "11 pixels wide";
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 119, 159), kPale) << "the search icon's first frame at the bottom right";
+  white();
+  header.DrawHeader({screen, 0, 0}, u"", true, false, 0, false, 3, &table);
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 10, 150), kBlack) << "the second frame";
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 125, 165), kLime) << "the search icon's third frame";
+  white();
+  header.DrawImageOnly({screen, 0, 0}, 0);
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 70, 160), kBlack) << "the corner image in the middle";
+  EXPECT_EQ(platform::gdi::GetPixel(screen, 10, 150), 0xFFFFFFu);
+  ui::ReleaseDc(0, screen);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "controls/tables/appearance/TableHeader.h"
+
+#include <new>
+
+#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/captions/HeaderStyle.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
+
+namespace gdi = platform::gdi;
+
+namespace {
+
+// The title: black, single-line, centred vertically, ampersands shown as
+// they are, 3 pixels from either side.
+constexpr uint32_t kTitleColour = 0x000000;
+constexpr int32_t kTitleMargin = 3;
+
+}  // namespace
+
+CTableHeader::CTableHeader() noexcept : style_(new (std::nothrow) CHeaderStyle) {
+  if (!style_) return;
+  style_->CaptionStyle.nFontColour = kTitleColour;
+  style_->CaptionStyle.nVerticalAlignment = 1;
+  style_->CaptionStyle.bPrefix = 0;
+  style_->nMarginLeft = style_->nMarginRight = kTitleMargin;
+}
+
+CTableHeader::~CTableHeader() { delete style_; }
+
+void CTableHeader::DrawTitle(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& title,
+                             const std::u16string& caption, bool sorted, bool direction) noexcept {
+  if (!style_) return;
+  // The title takes the font the header is drawn with.
+  static_assert(sizeof(gdi::LogFont) == sizeof style_->CaptionStyle.font);
+  gdi::ObjectInfo(gdi::CurrentObject(dc, gdi::OBJ_FONT), int32_t(sizeof style_->CaptionStyle.font),
+                  &style_->CaptionStyle.font);
+  style_->SetOuterRect(title);
+  const SHeaderColumns columns;
+  style_->DrawHeader({dc, x, y}, caption, sorted, direction, 0, false, 0, &columns);
+}
+
+void CTableHeader::DrawCorner(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& corner) noexcept {
+  if (!style_) return;
+  style_->SetOuterRect(corner);
+  style_->DrawImageOnly({dc, x, y}, 0);
+}
