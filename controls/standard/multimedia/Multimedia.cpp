@@ -1,5 +1,7 @@
 #include "controls/standard/multimedia/Multimedia.h"
 
+#include <new>
+
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/multimedia/MultimediaWindowHandler.h"
@@ -56,6 +58,11 @@ void CMultimedia::OnPlayerNotice(uint32_t notice) noexcept {
   if (state == lastPlayState_) return;
   lastPlayState_ = state;
   bRunEvent(kEventPlayState);
+}
+
+CMultimediaLanguageObject* CMultimedia::pMultimediaLanguageObject() noexcept {
+  if (!languageObject_) languageObject_.reset(new (std::nothrow) CMultimediaLanguageObject(this));
+  return languageObject_.get();
 }
 
 WindowHandler CMultimedia::pGetWindowHandlerFor(uint32_t message) noexcept {

@@ -3,11 +3,13 @@
 // through the device's media player. Its value is the name of the media:
 // setting it opens and plays the media, an empty name closes it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "controls/standard/activex/ActiveXField.h"
 #include "controls/standard/multimedia/MediaPlayer.h"
+#include "controls/standard/multimedia/MultimediaLanguageObject.h"
 
 class CMultimedia : public CActiveXField {
  public:
@@ -40,6 +42,9 @@ class CMultimedia : public CActiveXField {
   // The play state the last notice found.
   int32_t nKnownPlayState() const noexcept { return lastPlayState_; }
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  // The field's own language operations, made on first use; null without
+  // memory.
+  CMultimediaLanguageObject* pMultimediaLanguageObject() noexcept;
 
   int32_t nDisplayMode = 6;
   int32_t nOpened = 0;
@@ -50,6 +55,7 @@ class CMultimedia : public CActiveXField {
  private:
   CMediaPlayerSite player_;
   CXError openError_;
+  std::unique_ptr<CMultimediaLanguageObject> languageObject_;
   int32_t lastPlayState_ = 0;
 };
 

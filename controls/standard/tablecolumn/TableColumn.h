@@ -8,12 +8,13 @@
 #include <string>
 
 #include "controls/objectmodel/language/LanguageObject.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "platform/ui/Types.h"
 
 class CBinaryStream;
 class CField;
 class CTable;
-class CTypedValue;
 
 // The item of a data source that a column of a bound table shows; bit 0 of
 // the flags marks a column the table made at run time.
@@ -151,6 +152,14 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The value of the current row's cell; without a current row an empty
   // text converted to the column's value type.
   void GetCurrentValue(CTypedValue* out) noexcept;
+  // The current row's cell value appended to the text.
+  void WriteCurrentValue(std::u16string* sink) noexcept;
+  // The column's cell in the table's current row, clipped to the table's
+  // client area, in screen coordinates; false without a shown cell.
+  bool GetCellScreenRect(platform::ui::Rect* out) noexcept;
+  // A value made fit for the column's cells before it is stored.
+  CTypedValue ConvertForAssign(const CTypedValue& value) noexcept;
+  CTypedValue ConvertForCellKind(const CTypedValue& value, uint32_t cellKind) noexcept;
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
 
   // The cell field's properties: read with a default when the cell does not
@@ -225,6 +234,10 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
 };
 
 #undef KP_CELL_PROPERTY
+
+// A text that reads as a number: an optional sign, digits and at most one
+// decimal separator, blanks around.
+bool bIsNumericText(const std::u16string& text) noexcept;
 
 // Installs the stand-alone column as the creator of kind 56.
 void InstallTableColumnKind() noexcept;

@@ -1,4 +1,6 @@
 // A column's value: the cell of its table's current row; and its mark.
+#include <algorithm>
+
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -7,6 +9,7 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Window.h"
 
 ILanguageObject* CTableColumn::GetProperty1(CTypedValue* out) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
@@ -22,8 +25,9 @@ ILanguageObject* CTableColumn::SetProperty1(CTypedValue* value) noexcept {
 
 bool CTableColumn::bWriteCellValue(int32_t row, CTypedValue* value) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
-  if (column < 0 || !table_->bWriteCellText(column, row, TextOf(*value))) return false;
-  if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(value);
+  CTypedValue fitted = ConvertForAssign(*value);
+  if (column < 0 || !table_->bWriteCellText(column, row, TextOf(fitted))) return false;
+  if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(&fitted);
   return true;
 }
 
@@ -47,6 +51,26 @@ void CTableColumn::GetCurrentValue(CTypedValue* out) noexcept {
   }
   out->SetString(u"");
   out->nConvert(nValueType(), 0, nullptr);
+}
+
+void CTableColumn::WriteCurrentValue(std::u16string* sink) noexcept {
+  CTypedValue value;
+  GetCurrentValue(&value);
+  sink->append(TextOf(value));
+}
+
+bool CTableColumn::GetCellScreenRect(platform::ui::Rect* out) noexcept {
+  const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
+  const int32_t row = column < 0 ? -1 : table_->nGetCurrentRow();
+  if (row < 0 || !table_->hWnd()) return false;
+  platform::ui::Rect cell = table_->GetCellRect(row, table_->nFindInColumnOrder(column));
+  cell = {std::max(cell.left, 0), std::max(cell.top, 0), std::min(cell.right, table_->nTableWidth()),
+          std::min(cell.bottom, table_->nTableHeight())};
+  if (cell.right <= cell.left || cell.bottom <= cell.top) return false;
+  platform::ui::Point corners[2] = {{cell.left, cell.top}, {cell.right, cell.bottom}};
+  for (platform::ui::Point& corner : corners) platform::ui::ClientToScreen(table_->hWnd(), &corner);
+  *out = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  return true;
 }
 
 ILanguageObject* CTableColumn::GetProperty46(CTypedValue* out) noexcept {

@@ -1,0 +1,56 @@
+// A column's cell in its table's current row: its place on the screen and
+// its value as text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+namespace ui = platform::ui;
+
+using ColumnCurrentCell = TableWindow;
+
+TEST_F(ColumnCurrentCell, TheCellOfTheCurrentRowIsPlacedOnTheScreenClippedToTheTable) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* ville = table->pGetColumn(1);
+  ui::Rect rect{};
+  table->SetCurrentRow(-1);
+  EXPECT_FALSE(ville->GetCellScreenRect(&rect)) << "no current row, no cell";
+  table->SetCurrentRow(1);
+  ASSERT_TRUE(ville->GetCellScreenRect(&rect));
+  const ui::Rect cell = table->GetCellRect(1, table->nFindInColumnOrder(1));
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(table->hWnd(), &origin);
+  EXPECT_EQ(rect.left, origin.x + cell.left);
+  EXPECT_EQ(rect.top, origin.y + cell.top);
+  EXPECT_EQ(rect.bottom, origin.y + cell.bottom);
+  EXPECT_EQ(rect.right, origin.x + std::min(cell.right, table->nTableWidth()));
+
+  ville->SetWidth(400);
+  ASSERT_TRUE(ville->GetCellScreenRect(&rect));
+  EXPECT_EQ(rect.right, origin.x + table->nTableWidth()) << "a cell wider than the table stops at its edge";
+}
+
+TEST_F(ColumnCurrentCell, TheCurrentValueIsWrittenAsText) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentRow(1);
+  std::u16string sink = u"> ";
+  table->pGetColumn(0)->WriteCurrentValue(&sink);
+  EXPECT_EQ(sink, u"> Martin");
+  table->SetCurrentRow(-1);
+  sink.clear();
+  table->pGetColumn(0)->WriteCurrentValue(&sink);
+  EXPECT_EQ(sink, u"");
+}
+
+}  // namespace
