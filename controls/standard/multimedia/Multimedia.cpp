@@ -49,6 +49,15 @@ ILanguageObject* CMultimedia::GetProperty1(CTypedValue* out) noexcept {
   return this;
 }
 
+void CMultimedia::ResetValue(int32_t) noexcept {
+  std::u16string name;
+  CXError ignored;
+  if (!player_.GetMediaName(&name, &ignored) || name.empty()) return;
+  CTypedValue value;
+  value.SetString(name.c_str());
+  SetProperty1(&value);
+}
+
 void CMultimedia::OnPlayerNotice(uint32_t notice) noexcept {
   if (notice == 1) {
     bRunEvent(kEventMediaEnded);

@@ -27,6 +27,8 @@ class CMultimedia : public CActiveXField {
   void ReadDescription(CBinaryStream& stream) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // A reset opens and plays the current media again.
+  void ResetValue(int32_t how) noexcept override;
 
   IMediaPlayer& Player() noexcept { return player_; }
   // Opens the media; on failure the error goes to the caller and is kept

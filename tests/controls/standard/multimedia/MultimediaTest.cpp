@@ -135,15 +135,15 @@ TEST_F(Multimedia, AFailedOpenIsKeptAsTheLastOpenError) {
   EXPECT_FALSE(field->LastOpenError().bIsError());
 }
 
-TEST_F(Multimedia, TheVolumeReadsBackAsSetWithinItsRange) {
+TEST_F(Multimedia, TheVolumeIsSetOneAboveWithinOneToAHundred) {
   CMultimedia* field = LoadField();
   ASSERT_NE(field, nullptr);
   field->SetVolume(0);  // kept for the next open
   ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
-  EXPECT_EQ(field->Player().GetVolume(), 0);
+  EXPECT_EQ(field->Player().GetVolume(), 1);
   const struct {
     int32_t set, read;
-  } cases[] = {{150, 100}, {100, 100}, {99, 99}, {1, 1}, {0, 0}, {-5, 0}};
+  } cases[] = {{150, 100}, {100, 100}, {99, 100}, {98, 99}, {1, 2}, {0, 1}, {-5, 1}};
   for (const auto& c : cases) {
     field->SetVolume(c.set);
     EXPECT_EQ(field->Player().GetVolume(), c.read) << c.set;
@@ -263,5 +263,17 @@ TEST_F(Multimedia, ItsLanguageOperationsKeepTheModeTheSettingsAndTheOpenState) {
   EXPECT_EQ(height, 0);
 }
 
+
+TEST_F(Multimedia, AResetPlaysTheCurrentMediaAgainAndLeavesAClosedFieldClosed) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  field->ResetValue(0);
+  EXPECT_FALSE(field->bOpened()) << "no media, nothing to open";
+  ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
+  ASSERT_TRUE(field->Player().Stop());
+  field->ResetValue(0);
+  EXPECT_TRUE(field->bOpened());
+  EXPECT_EQ(field->Player().GetPlayState(), media::kPlaying);
+}
 }  // namespace
 }  // namespace standardtest
