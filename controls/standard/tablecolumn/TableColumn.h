@@ -184,6 +184,25 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
   void SetTabFlags(int32_t word) noexcept;
+  // 0x4000 shows the column first and 2 hides it; the other states go to
+  // the cell field, whose editor takes input only in state 0 while the
+  // column is shown in an editable table.
+  void SetState(int32_t value) noexcept;
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  // The horizontal alignment, passed to the cell; image columns refuse it
+  // with error 10069.
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty41(CTypedValue* out) noexcept override;
+  // The value of a text edit cell's property 42; other cells have none.
+  ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;
+  // Option word 8, a flag.
+  ILanguageObject* SetProperty39(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty39(CTypedValue* out) noexcept override;
+  // The table's property 131.
+  ILanguageObject* SetProperty131(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty131(CTypedValue* out) noexcept override;
 
   // The bound item's text; an empty text unbinds.
   void SetBinding(const std::u16string& text) noexcept { boundItem = text; }
@@ -198,6 +217,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The footer calculations made for the column (1 sum, 2 count, 4
   // average), and those of them made without being shown in the band.
   uint32_t calculationBits = 0, hiddenCalculationBits = 0;
+  int32_t columnState = 0;
   int32_t flagC = 0, optionFlag = 1, property93 = 0, property154 = 0, inverted = 0;
   std::u16string property181;
   static constexpr uint32_t kMarkBit = 0x1;

@@ -174,3 +174,31 @@ ILanguageObject* CTableColumn::GetProperty181(CTypedValue* out) noexcept {
   out->SetString(property181.c_str());
   return this;
 }
+
+ILanguageObject* CTableColumn::SetProperty41(CTypedValue* value) noexcept {
+  if (cellKind_ == kImageCell) {
+    const char16_t* table = table_ ? table_->pszGetName() : kNoTableName;
+    SetPendingError(kErrBadAlignment, table, Name().c_str(), IntOf(value));
+    return this;
+  }
+  options[1] = IntOf(value);
+  return SetThroughCell(41, value);
+}
+
+ILanguageObject* CTableColumn::GetProperty41(CTypedValue* out) noexcept {
+  out->SetInt32(options[1]);
+  return this;
+}
+
+ILanguageObject* CTableColumn::SetProperty39(CTypedValue* value) noexcept {
+  const int32_t flag = IntOf(value) != 0;
+  if (flag == options[7]) return this;
+  options[7] = flag;
+  RepaintTable();
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty39(CTypedValue* out) noexcept {
+  out->SetBoolean(options[7]);
+  return this;
+}

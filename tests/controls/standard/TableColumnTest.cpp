@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "common/values/CTypedValue.h"
@@ -291,5 +292,53 @@ TEST_F(TableColumn, AGaugeColumnKeepsItsValuesWithinTheGaugesRange) {
   gauge->nReleaseReference();
 }
 
+
+TEST_F(TableColumn, AnImageColumnRefusesAHorizontalAlignmentOthersPassItToTheirCell) {
+  CTableColumn* image = CTableColumn::pMake(nullptr, u"I", CTableColumn::kImageCell);
+  CTableColumn* text = CTableColumn::pMake(nullptr, u"T", CTableColumn::kStaticCell);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(text, nullptr);
+  const int32_t before = Number(image, 41);
+  CTypedValue two;
+  two.SetInt32(2);
+  EXPECT_FALSE(bSetProperty(image, 41, &two, nullptr)) << "error 10069";
+  EXPECT_EQ(Number(image, 41), before);
+  SetNumber(text, 41, 2);
+  EXPECT_EQ(Number(text, 41), 2);
+  EXPECT_EQ(Number(text->pCell(), 41), 2) << "the cell aligns its text too";
+  image->nReleaseReference();
+  text->nReleaseReference();
+}
+
+TEST_F(TableColumn, TheStateShowsOrHidesTheColumnFirstAndGoesToTheCell) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kEditCell);
+  ASSERT_NE(column, nullptr);
+  const struct {
+    int32_t written, read, cellState, visible;
+  } cases[] = {{4, 4, 4, 1}, {2, 2, 4, 0}, {0x4001, 1, 1, 1}, {2, 2, 1, 0}, {0x4000, 0, 0, 1}, {1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    SetNumber(column, 22, c.written);
+    EXPECT_EQ(Number(column, 22), c.read) << c.written;
+    EXPECT_EQ(column->pCell()->nState, c.cellState) << c.written;
+    EXPECT_EQ(column->visible, c.visible) << c.written;
+  }
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, TheFlagOfOptionWordEightIsABoolean) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  for (const auto& c : {std::array{5, 1}, std::array{0, 0}, std::array{-1, 1}}) {
+    CTypedValue value, out;
+    value.SetInt32(c[0]);
+    column->SetProperty39(&value);
+    column->GetProperty39(&out);
+    int32_t flag = -9;
+    out.nGetInt32(&flag);
+    EXPECT_EQ(flag, c[1]) << c[0];
+    EXPECT_EQ(column->options[7], c[1]) << c[0];
+  }
+  column->nReleaseReference();
+}
 }  // namespace
 }  // namespace standardtest

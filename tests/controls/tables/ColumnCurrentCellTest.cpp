@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Window.h"
@@ -53,4 +54,21 @@ TEST_F(ColumnCurrentCell, TheCurrentValueIsWrittenAsText) {
   EXPECT_EQ(sink, u"");
 }
 
+
+TEST_F(ColumnCurrentCell, AColumnGreyedByTheLanguageTakesNoInput) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bColumnCanEdit(1, 0));
+  CTypedValue state;
+  state.SetInt32(4);
+  EXPECT_TRUE(bSetProperty(table->pGetColumn(1), 22, &state, nullptr));
+  EXPECT_FALSE(table->bColumnCanEdit(1, 0));
+  state.SetInt32(0);
+  EXPECT_TRUE(bSetProperty(table->pGetColumn(1), 22, &state, nullptr));
+  EXPECT_TRUE(table->bColumnCanEdit(1, 0));
+  state.SetInt32(2);
+  EXPECT_TRUE(bSetProperty(table->pGetColumn(1), 22, &state, nullptr));
+  EXPECT_FALSE(table->bColumnCanEdit(1, 0)) << "a hidden column takes no input";
+  EXPECT_EQ(table->pGetColumn(1)->visible, 0);
+}
 }  // namespace
