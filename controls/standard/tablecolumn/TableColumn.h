@@ -71,10 +71,11 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The cell of row `number` - 1, as the language writes COL_X[number];
   // a number below 1 names no row.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
-  // One cell's value: the stored one, an empty text converted to the
-  // column's value type for a row without one, an empty text outside the
-  // rows. A write shows in the editor while the row is edited; false for
-  // a row or column outside the table.
+  // One cell's value: the editor's while the cell is edited, else the
+  // stored one, an empty text converted to the column's value type for a
+  // row without one, an empty text outside the rows. A write shows in the
+  // editor while the row is edited; false for a row or column outside the
+  // table.
   void GetCellValue(int32_t row, CTypedValue* out) noexcept;
   bool bWriteCellValue(int32_t row, CTypedValue* value) noexcept;
   CField* pCell() const noexcept { return cell_; }
@@ -241,6 +242,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
 
  private:
   void MakeCell() noexcept;
+  bool bGetEditedValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
   // The cell's settings for column use, once made and after each reading.
   void ConfigureCell() noexcept;
   bool bReadCell(CBinaryStream& stream) noexcept;

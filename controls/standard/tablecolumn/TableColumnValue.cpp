@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Window.h"
@@ -31,8 +32,21 @@ bool CTableColumn::bWriteCellValue(int32_t row, CTypedValue* value) noexcept {
   return true;
 }
 
+// The cell being edited answers its editor's value; a text edit, the text
+// typed so far.
+bool CTableColumn::bGetEditedValue(int32_t column, int32_t row, CTypedValue* out) noexcept {
+  if (!table_->editing || column != table_->editColumn || row != table_->nGetCurrentRow()) return false;
+  CField* editor = table_->pEditorOf(column);
+  if (!editor) return false;
+  const auto* edit = dynamic_cast<const CEdit*>(editor);
+  if (edit && edit->nInputKind == CEdit::kText) out->SetString(platform::ui::WindowTextOf(editor->hWnd()).c_str());
+  else editor->GetProperty1(out);
+  return true;
+}
+
 void CTableColumn::GetCellValue(int32_t row, CTypedValue* out) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
+  if (column >= 0 && bGetEditedValue(column, row, out)) return;
   const CTypedValue* stored = column >= 0 && row >= 0 ? table_->pCellValue(column, row) : nullptr;
   if (stored && stored->m_nType != kTypeEmpty) {
     out->Assign(*stored);

@@ -71,4 +71,24 @@ TEST_F(ColumnCurrentCell, AColumnGreyedByTheLanguageTakesNoInput) {
   EXPECT_FALSE(table->bColumnCanEdit(1, 0)) << "a hidden column takes no input";
   EXPECT_EQ(table->pGetColumn(1)->visible, 0);
 }
+
+TEST_F(ColumnCurrentCell, TheCellBeingEditedAnswersTheTextTypedSoFar) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Brest");
+  ui::RunUntilIdle();
+  ASSERT_EQ(*table->pszGetRowText(1), u"Martin\tLyon") << "not written yet";
+  CTableColumn* ville = table->pGetColumn(1);
+  CTypedValue value;
+  ville->GetCellValue(1, &value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Brest");
+  ville->GetCellValue(0, &value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Paris") << "other rows answer their stored value";
+  table->pGetColumn(0)->GetCellValue(1, &value);
+  EXPECT_EQ(CTableColumn::TextOf(value), u"Martin") << "so does the row's other column";
+}
 }  // namespace
