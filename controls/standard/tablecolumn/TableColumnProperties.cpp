@@ -7,7 +7,9 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -33,9 +35,14 @@ void CTableColumn::SetTitle(const std::u16string& text) noexcept {
   RepaintTable();
 }
 
+// A shown column's editor takes input when the table and its cell do.
 void CTableColumn::SetVisible(bool shown) noexcept {
   if (int32_t(shown) == visible) return;
   visible = shown;
+  if (cell_ && cell_->hWnd()) {
+    const bool takesInput = shown && table_ && table_->bCanEdit(CTable::kByKey) && cell_->nState == 0;
+    platform::ui::EnableWindow(cell_->hWnd(), takesInput);
+  }
   RepaintTable();
 }
 

@@ -22,7 +22,7 @@ void CTableColumn::SetState(int32_t value) noexcept {
     CTypedValue cellState;
     cellState.SetInt32(state);
     cell_->SetProperty22(&cellState);
-    const bool takesInput = state == kActive && visible && table_ && table_->bCanEdit(0);
+    const bool takesInput = state == kActive && visible && table_ && table_->bCanEdit(CTable::kByKey);
     if (cell_->hWnd()) platform::ui::EnableWindow(cell_->hWnd(), takesInput);
   }
   RepaintTable();

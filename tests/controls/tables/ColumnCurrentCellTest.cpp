@@ -91,4 +91,20 @@ TEST_F(ColumnCurrentCell, TheCellBeingEditedAnswersTheTextTypedSoFar) {
   table->pGetColumn(0)->GetCellValue(1, &value);
   EXPECT_EQ(CTableColumn::TextOf(value), u"Martin") << "so does the row's other column";
 }
+
+TEST_F(ColumnCurrentCell, AHiddenColumnsEditorTakesNoInputUntilItIsShownAgain) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* ville = table->pGetColumn(1);
+  ASSERT_NE(table->pEditorOf(1), nullptr);
+  const ui::Hwnd editor = table->pEditorOf(1)->hWnd();
+  ASSERT_TRUE(ui::IsWindowEnabled(editor));
+  CTypedValue flag;
+  flag.SetBoolean(0);
+  EXPECT_TRUE(bSetProperty(ville, 73, &flag, nullptr));
+  EXPECT_FALSE(ui::IsWindowEnabled(editor));
+  flag.SetBoolean(1);
+  EXPECT_TRUE(bSetProperty(ville, 73, &flag, nullptr));
+  EXPECT_TRUE(ui::IsWindowEnabled(editor));
+}
 }  // namespace
