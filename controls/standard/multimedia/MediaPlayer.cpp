@@ -49,7 +49,8 @@ bool CMediaPlayerSite::GetMediaName(std::u16string* name, CXError* error) noexce
 }
 
 bool CMediaPlayerSite::SetVolume(int32_t volume) noexcept {
-  player_.SetVolume(std::clamp(volume, 0, 100));
+  // The player takes 1 to 100: a volume is never set to silence.
+  player_.SetVolume(std::clamp(volume, 0, 99) + 1);
   player_.SetMuted(false);
   return true;
 }

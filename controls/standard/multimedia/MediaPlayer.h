@@ -28,7 +28,7 @@ class IMediaPlayer {
   virtual bool GetMediaName(std::u16string* name, CXError* error) noexcept = 0;
   // The volume as set (0 to 100), 0 while muted.
   virtual int32_t GetVolume() noexcept = 0;
-  // Kept within 0 to 100; unmutes.
+  // 0 to 99 and above set 1 to 100 (a value below 0 counts as 0); unmutes.
   virtual bool SetVolume(int32_t volume) noexcept = 0;
 
  protected:

@@ -1,5 +1,7 @@
 #include "controls/standard/multimedia/Multimedia.h"
 
+#include <new>
+
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/multimedia/MultimediaWindowHandler.h"
@@ -47,6 +49,15 @@ ILanguageObject* CMultimedia::GetProperty1(CTypedValue* out) noexcept {
   return this;
 }
 
+void CMultimedia::ResetValue(int32_t) noexcept {
+  std::u16string name;
+  CXError ignored;
+  if (!player_.GetMediaName(&name, &ignored) || name.empty()) return;
+  CTypedValue value;
+  value.SetString(name.c_str());
+  SetProperty1(&value);
+}
+
 void CMultimedia::OnPlayerNotice(uint32_t notice) noexcept {
   if (notice == 1) {
     bRunEvent(kEventMediaEnded);
@@ -56,6 +67,11 @@ void CMultimedia::OnPlayerNotice(uint32_t notice) noexcept {
   if (state == lastPlayState_) return;
   lastPlayState_ = state;
   bRunEvent(kEventPlayState);
+}
+
+CMultimediaLanguageObject* CMultimedia::pMultimediaLanguageObject() noexcept {
+  if (!languageObject_) languageObject_.reset(new (std::nothrow) CMultimediaLanguageObject(this));
+  return languageObject_.get();
 }
 
 WindowHandler CMultimedia::pGetWindowHandlerFor(uint32_t message) noexcept {

@@ -3,11 +3,13 @@
 // through the device's media player. Its value is the name of the media:
 // setting it opens and plays the media, an empty name closes it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "controls/standard/activex/ActiveXField.h"
 #include "controls/standard/multimedia/MediaPlayer.h"
+#include "controls/standard/multimedia/MultimediaLanguageObject.h"
 
 class CMultimedia : public CActiveXField {
  public:
@@ -25,6 +27,8 @@ class CMultimedia : public CActiveXField {
   void ReadDescription(CBinaryStream& stream) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // A reset opens and plays the current media again.
+  void ResetValue(int32_t how) noexcept override;
 
   IMediaPlayer& Player() noexcept { return player_; }
   // Opens the media; on failure the error goes to the caller and is kept
@@ -40,6 +44,9 @@ class CMultimedia : public CActiveXField {
   // The play state the last notice found.
   int32_t nKnownPlayState() const noexcept { return lastPlayState_; }
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  // The field's own language operations, made on first use; null without
+  // memory.
+  CMultimediaLanguageObject* pMultimediaLanguageObject() noexcept;
 
   int32_t nDisplayMode = 6;
   int32_t nOpened = 0;
@@ -50,6 +57,7 @@ class CMultimedia : public CActiveXField {
  private:
   CMediaPlayerSite player_;
   CXError openError_;
+  std::unique_ptr<CMultimediaLanguageObject> languageObject_;
   int32_t lastPlayState_ = 0;
 };
 

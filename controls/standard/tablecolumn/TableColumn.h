@@ -8,12 +8,13 @@
 #include <string>
 
 #include "controls/objectmodel/language/LanguageObject.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "platform/ui/Types.h"
 
 class CBinaryStream;
 class CField;
 class CTable;
-class CTypedValue;
 
 // The item of a data source that a column of a bound table shows; bit 0 of
 // the flags marks a column the table made at run time.
@@ -70,10 +71,11 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The cell of row `number` - 1, as the language writes COL_X[number];
   // a number below 1 names no row.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
-  // One cell's value: the stored one, an empty text converted to the
-  // column's value type for a row without one, an empty text outside the
-  // rows. A write shows in the editor while the row is edited; false for
-  // a row or column outside the table.
+  // One cell's value: the editor's while the cell is edited, else the
+  // stored one, an empty text converted to the column's value type for a
+  // row without one, an empty text outside the rows. A write shows in the
+  // editor while the row is edited; false for a row or column outside the
+  // table.
   void GetCellValue(int32_t row, CTypedValue* out) noexcept;
   bool bWriteCellValue(int32_t row, CTypedValue* value) noexcept;
   CField* pCell() const noexcept { return cell_; }
@@ -151,6 +153,14 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The value of the current row's cell; without a current row an empty
   // text converted to the column's value type.
   void GetCurrentValue(CTypedValue* out) noexcept;
+  // The current row's cell value appended to the text.
+  void WriteCurrentValue(std::u16string* sink) noexcept;
+  // The column's cell in the table's current row, clipped to the table's
+  // client area, in screen coordinates; false without a shown cell.
+  bool GetCellScreenRect(platform::ui::Rect* out) noexcept;
+  // A value made fit for the column's cells before it is stored.
+  CTypedValue ConvertForAssign(const CTypedValue& value) noexcept;
+  CTypedValue ConvertForCellKind(const CTypedValue& value, uint32_t cellKind) noexcept;
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
 
   // The cell field's properties: read with a default when the cell does not
@@ -175,6 +185,25 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
   void SetTabFlags(int32_t word) noexcept;
+  // 0x4000 shows the column first and 2 hides it; the other states go to
+  // the cell field, whose editor takes input only in state 0 while the
+  // column is shown in an editable table.
+  void SetState(int32_t value) noexcept;
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  // The horizontal alignment, passed to the cell; image columns refuse it
+  // with error 10069.
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty41(CTypedValue* out) noexcept override;
+  // The value of a text edit cell's property 42; other cells have none.
+  ILanguageObject* SetProperty42(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty42(CTypedValue* out) noexcept override;
+  // Option word 8, a flag.
+  ILanguageObject* SetProperty39(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty39(CTypedValue* out) noexcept override;
+  // The table's property 131.
+  ILanguageObject* SetProperty131(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty131(CTypedValue* out) noexcept override;
 
   // The bound item's text; an empty text unbinds.
   void SetBinding(const std::u16string& text) noexcept { boundItem = text; }
@@ -189,6 +218,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The footer calculations made for the column (1 sum, 2 count, 4
   // average), and those of them made without being shown in the band.
   uint32_t calculationBits = 0, hiddenCalculationBits = 0;
+  int32_t columnState = 0;
   int32_t flagC = 0, optionFlag = 1, property93 = 0, property154 = 0, inverted = 0;
   std::u16string property181;
   static constexpr uint32_t kMarkBit = 0x1;
@@ -212,6 +242,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
 
  private:
   void MakeCell() noexcept;
+  bool bGetEditedValue(int32_t column, int32_t row, CTypedValue* out) noexcept;
   // The cell's settings for column use, once made and after each reading.
   void ConfigureCell() noexcept;
   bool bReadCell(CBinaryStream& stream) noexcept;
@@ -225,6 +256,10 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
 };
 
 #undef KP_CELL_PROPERTY
+
+// A text that reads as a number: an optional sign, digits and at most one
+// decimal separator, blanks around.
+bool bIsNumericText(const std::u16string& text) noexcept;
 
 // Installs the stand-alone column as the creator of kind 56.
 void InstallTableColumnKind() noexcept;

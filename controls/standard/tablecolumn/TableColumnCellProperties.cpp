@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
@@ -88,4 +89,36 @@ void CTableColumn::SetTabFlags(int32_t word) noexcept {
   options[3] = (word & kFlagA) != 0;
   options[4] = (word & kFlagB) != 0;
   flagC = (word & kFlagC) != 0;
+}
+
+namespace {
+
+bool bIsTextEdit(const CField* cell) {
+  const auto* edit = dynamic_cast<const CEdit*>(cell);
+  return edit && edit->nInputKind == CEdit::kText;
+}
+
+}  // namespace
+
+ILanguageObject* CTableColumn::SetProperty42(CTypedValue* value) noexcept {
+  if (!bIsTextEdit(cell_)) return this;
+  bSetPropertyThroughTable(cell_, 42, value, nullptr);
+  RepaintTable();
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty42(CTypedValue* out) noexcept {
+  if (bIsTextEdit(cell_)) return GetThroughCell(42, out);
+  out->SetString(u"");
+  return this;
+}
+
+ILanguageObject* CTableColumn::SetProperty131(CTypedValue* value) noexcept {
+  if (table_) bSetPropertyThroughTable(table_, 131, value, nullptr);
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty131(CTypedValue* out) noexcept {
+  if (!table_ || !bGetPropertyThroughTable(table_, 131, out)) out->SetInt32(0);
+  return this;
 }

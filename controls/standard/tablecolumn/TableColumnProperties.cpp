@@ -7,7 +7,9 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "controls/tables/table/Table.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -33,9 +35,14 @@ void CTableColumn::SetTitle(const std::u16string& text) noexcept {
   RepaintTable();
 }
 
+// A shown column's editor takes input when the table and its cell do.
 void CTableColumn::SetVisible(bool shown) noexcept {
   if (int32_t(shown) == visible) return;
   visible = shown;
+  if (cell_ && cell_->hWnd()) {
+    const bool takesInput = shown && table_ && table_->bCanEdit(CTable::kByKey) && cell_->nState == 0;
+    platform::ui::EnableWindow(cell_->hWnd(), takesInput);
+  }
   RepaintTable();
 }
 
@@ -172,5 +179,33 @@ ILanguageObject* CTableColumn::SetProperty181(CTypedValue* value) noexcept {
 
 ILanguageObject* CTableColumn::GetProperty181(CTypedValue* out) noexcept {
   out->SetString(property181.c_str());
+  return this;
+}
+
+ILanguageObject* CTableColumn::SetProperty41(CTypedValue* value) noexcept {
+  if (cellKind_ == kImageCell) {
+    const char16_t* table = table_ ? table_->pszGetName() : kNoTableName;
+    SetPendingError(kErrBadAlignment, table, Name().c_str(), IntOf(value));
+    return this;
+  }
+  options[1] = IntOf(value);
+  return SetThroughCell(41, value);
+}
+
+ILanguageObject* CTableColumn::GetProperty41(CTypedValue* out) noexcept {
+  out->SetInt32(options[1]);
+  return this;
+}
+
+ILanguageObject* CTableColumn::SetProperty39(CTypedValue* value) noexcept {
+  const int32_t flag = IntOf(value) != 0;
+  if (flag == options[7]) return this;
+  options[7] = flag;
+  RepaintTable();
+  return this;
+}
+
+ILanguageObject* CTableColumn::GetProperty39(CTypedValue* out) noexcept {
+  out->SetBoolean(options[7]);
   return this;
 }

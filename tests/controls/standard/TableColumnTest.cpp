@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -217,5 +221,124 @@ TEST_F(TableColumn, WithoutACurrentRowTheCurrentValueIsEmpty) {
   }
 }
 
+TEST_F(TableColumn, NumericTextsAreTold) {
+  const struct {
+    const char16_t* text;
+    bool numeric;
+  } cases[] = {{u"12", true}, {u" -3.5 ", true}, {u"+0,25", true}, {u"7.", true}, {u"", false}, {u"   ", false},
+               {u"-", false}, {u"1.2.3", false}, {u"12a", false}, {u"a12", false}, {u".", false}};
+  for (const auto& c : cases) EXPECT_EQ(bIsNumericText(c.text), c.numeric) << int(c.numeric);
+}
+
+// A value made fit for a column of the kind: its text and its type.
+struct SFitted {
+  std::u16string text;
+  uint8_t type;
+};
+
+SFitted Fitted(CTableColumn* column, const CTypedValue& value) {
+  const CTypedValue fitted = column->ConvertForAssign(value);
+  return {CTableColumn::TextOf(fitted), fitted.nLowType()};
+}
+
+CTypedValue Real(double number) {
+  alignas(8) uint8_t raw[sizeof(CTypedValue)] = {};
+  std::memcpy(raw, &number, sizeof number);
+  CTypedValue value;
+  value.AttachRaw(CTableColumn::kRealValue, raw);
+  return value;
+}
+
+double RealOf(const CTypedValue& value) {
+  double number = 0;
+  std::memcpy(&number, value.pData(), sizeof number);
+  return number;
+}
+
+// The machine's conversions are not bound here: values of another type
+// than the column's are kept as given.
+TEST_F(TableColumn, AValueIsMadeFitForTheCellKindBeforeItIsStored) {
+  CTypedValue decimal, word;
+  decimal.SetString(u"12.6");
+  word.SetString(u"abc");
+  CTableColumn* numeric = CTableColumn::pMake(nullptr, u"N", CTableColumn::kEditCell);
+  ASSERT_NE(numeric, nullptr);
+  static_cast<CEdit*>(numeric->pCell())->SetInputKind(CEdit::kNumeric);
+  const CTypedValue rounded = numeric->ConvertForAssign(decimal);
+  int64_t whole = 0;
+  ASSERT_EQ(rounded.nLowType(), kTypeInt64);
+  std::memcpy(&whole, rounded.pData(), sizeof whole);
+  EXPECT_EQ(whole, 13) << "the edit rounds for its integer type";
+  CTableColumn* drawn = CTableColumn::pMake(nullptr, u"D", CTableColumn::kDrawnCell);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(Fitted(drawn, word).text, u"abc") << "drawn cells keep what they are given";
+  EXPECT_EQ(Fitted(drawn, word).type, word.nLowType());
+  CTableColumn* stat = CTableColumn::pMake(nullptr, u"S", CTableColumn::kStaticCell);
+  ASSERT_NE(stat, nullptr);
+  EXPECT_EQ(Fitted(stat, word).text, u"abc");
+  for (CTableColumn* column : {numeric, drawn, stat}) column->nReleaseReference();
+}
+
+TEST_F(TableColumn, AGaugeColumnKeepsItsValuesWithinTheGaugesRange) {
+  CTableColumn* gauge = CTableColumn::pMake(nullptr, u"G", CTableColumn::kGaugeCell);
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_NE(gauge->pCell(), nullptr);
+  const double cases[][2] = {{150, 100}, {100, 100}, {42.5, 42.5}, {0, 0}, {-3, 0}};
+  for (const auto& c : cases) {
+    const CTypedValue fitted = gauge->ConvertForAssign(Real(c[0]));
+    EXPECT_EQ(fitted.nLowType(), CTableColumn::kRealValue) << c[0];
+    EXPECT_DOUBLE_EQ(RealOf(fitted), c[1]) << c[0];
+  }
+  gauge->nReleaseReference();
+}
+
+
+TEST_F(TableColumn, AnImageColumnRefusesAHorizontalAlignmentOthersPassItToTheirCell) {
+  CTableColumn* image = CTableColumn::pMake(nullptr, u"I", CTableColumn::kImageCell);
+  CTableColumn* text = CTableColumn::pMake(nullptr, u"T", CTableColumn::kStaticCell);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(text, nullptr);
+  const int32_t before = Number(image, 41);
+  CTypedValue two;
+  two.SetInt32(2);
+  EXPECT_FALSE(bSetProperty(image, 41, &two, nullptr)) << "error 10069";
+  EXPECT_EQ(Number(image, 41), before);
+  SetNumber(text, 41, 2);
+  EXPECT_EQ(Number(text, 41), 2);
+  EXPECT_EQ(Number(text->pCell(), 41), 2) << "the cell aligns its text too";
+  image->nReleaseReference();
+  text->nReleaseReference();
+}
+
+TEST_F(TableColumn, TheStateShowsOrHidesTheColumnFirstAndGoesToTheCell) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kEditCell);
+  ASSERT_NE(column, nullptr);
+  const struct {
+    int32_t written, read, cellState, visible;
+  } cases[] = {{4, 4, 4, 1}, {2, 2, 4, 0}, {0x4001, 1, 1, 1}, {2, 2, 1, 0}, {0x4000, 0, 0, 1}, {1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    SetNumber(column, 22, c.written);
+    EXPECT_EQ(Number(column, 22), c.read) << c.written;
+    EXPECT_EQ(column->pCell()->nState, c.cellState) << c.written;
+    EXPECT_EQ(column->visible, c.visible) << c.written;
+  }
+  column->nReleaseReference();
+}
+
+TEST_F(TableColumn, TheFlagOfOptionWordEightIsABoolean) {
+  CTableColumn* column = CTableColumn::pMake(nullptr, u"C", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  for (const auto& c : {std::array{5, 1}, std::array{0, 0}, std::array{-1, 1}}) {
+    CTypedValue value, out;
+    value.SetInt32(c[0]);
+    column->SetProperty39(&value);
+    column->GetProperty39(&out);
+    int32_t flag = -9;
+    out.nGetInt32(&flag);
+    EXPECT_EQ(flag, c[1]) << c[0];
+    EXPECT_EQ(column->options[7], c[1]) << c[0];
+  }
+  column->nReleaseReference();
+}
 }  // namespace
 }  // namespace standardtest

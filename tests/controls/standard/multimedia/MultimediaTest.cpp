@@ -135,15 +135,15 @@ TEST_F(Multimedia, AFailedOpenIsKeptAsTheLastOpenError) {
   EXPECT_FALSE(field->LastOpenError().bIsError());
 }
 
-TEST_F(Multimedia, TheVolumeReadsBackAsSetWithinItsRange) {
+TEST_F(Multimedia, TheVolumeIsSetOneAboveWithinOneToAHundred) {
   CMultimedia* field = LoadField();
   ASSERT_NE(field, nullptr);
   field->SetVolume(0);  // kept for the next open
   ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
-  EXPECT_EQ(field->Player().GetVolume(), 0);
+  EXPECT_EQ(field->Player().GetVolume(), 1);
   const struct {
     int32_t set, read;
-  } cases[] = {{150, 100}, {100, 100}, {99, 99}, {1, 1}, {0, 0}, {-5, 0}};
+  } cases[] = {{150, 100}, {100, 100}, {99, 100}, {98, 99}, {1, 2}, {0, 1}, {-5, 1}};
   for (const auto& c : cases) {
     field->SetVolume(c.set);
     EXPECT_EQ(field->Player().GetVolume(), c.read) << c.set;
@@ -222,5 +222,58 @@ TEST_F(Multimedia, ItsDescriptionWrapsTheHostedFieldsAndOlderOnesAreReadAsOne) {
   }
 }
 
+}  // namespace
+}  // namespace standardtest
+
+namespace standardtest {
+namespace {
+
+TEST_F(Multimedia, ItsLanguageOperationsKeepTheModeTheSettingsAndTheOpenState) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  CMultimediaLanguageObject* language = field->pMultimediaLanguageObject();
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(field->pMultimediaLanguageObject(), language) << "made once";
+  const struct {
+    int32_t mode;
+    bool taken;
+  } modes[] = {{0, false}, {1, true}, {2, false}, {3, true}, {5, false}, {6, true},
+               {7, true},  {8, true}, {9, false}, {-1, false}};
+  for (const auto& c : modes) {
+    field->nDisplayMode = 6;
+    language->SetDisplayMode(c.mode);
+    EXPECT_EQ(CMultimediaLanguageObject::bIsDisplayMode(c.mode), c.taken) << c.mode;
+    EXPECT_EQ(field->nDisplayMode, c.taken ? c.mode : 6) << c.mode;
+  }
+  EXPECT_EQ(language->nGetSettingA(), 1);
+  language->SetSettingA(4);
+  language->SetSettingB(9);
+  EXPECT_EQ(language->nGetSettingA(), 4);
+  EXPECT_EQ(field->nSettingB, 9);
+
+  EXPECT_FALSE(field->OpenMedia(u"\\missing.wav", nullptr));
+  EXPECT_FALSE(language->bIsOpened(error_));
+  EXPECT_EQ(error_->nCode, 2) << "the last open error is handed back";
+  int32_t width = -1, height = -1;
+  EXPECT_FALSE(language->bGetPictureSize(&width, &height));
+  ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", nullptr));
+  EXPECT_TRUE(language->bIsOpened(nullptr));
+  EXPECT_FALSE(language->bGetPictureSize(&width, &height)) << "sound has no picture";
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+}
+
+
+TEST_F(Multimedia, AResetPlaysTheCurrentMediaAgainAndLeavesAClosedFieldClosed) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  field->ResetValue(0);
+  EXPECT_FALSE(field->bOpened()) << "no media, nothing to open";
+  ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
+  ASSERT_TRUE(field->Player().Stop());
+  field->ResetValue(0);
+  EXPECT_TRUE(field->bOpened());
+  EXPECT_EQ(field->Player().GetPlayState(), media::kPlaying);
+}
 }  // namespace
 }  // namespace standardtest
