@@ -89,6 +89,8 @@ class CSqlColumnName : public CSqlPendingObject {
   bool m_bWrittenQualified;
 };
 
+// The same column of the same source, with the same subscript.
+bool bSameColumn(const CSqlColumnName& a, const CSqlColumnName& b) noexcept;
 // SQL names are one name when they differ only in case and accents.
 bool bSameSqlName(const std::u16string& a, const std::u16string& b) noexcept;
 // Appends the name bare when it is a plain identifier, else in brackets.

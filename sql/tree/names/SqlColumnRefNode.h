@@ -36,6 +36,8 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   bool Check(ISqlNameResolver& resolver, int32_t mode) override;
   // The bound column's type, cached once known.
   int32_t GetItemType() override;
+  // Grouped only when a GROUP BY expression is the same column.
+  bool CheckGrouping(ISqlNameResolver&) override { return bIsGroupedExpression(); }
   // A qualified name adds its FROM source to the source mask.
   CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b) override;
   void PrepareRun() override {}
