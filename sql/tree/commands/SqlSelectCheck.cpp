@@ -54,7 +54,8 @@ bool CSqlSelectCommand::bIsGroupedItem(SqlSelectItem& item, ISqlNameResolver& re
 }
 
 bool CSqlSelectCommand::bCheckGrouping(ISqlNameResolver& resolver) {
-  if (!bIsGroupedQuery()) return true;
+  // The connection's server checks a statement it runs as a whole.
+  if (!bIsGroupedQuery() || Connection().bRunsThroughNamedConnection()) return true;
   for (SqlSelectItem& item : SelectItems) {
     if (bIsGroupedItem(item, resolver)) continue;
     std::u16string name = item.OutputName();

@@ -114,10 +114,7 @@ CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select) {
 
 CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select) {
   const CSqlConnectionInfo& connection = select.Connection();
-  const bool bNamedConnectionOnly = connection.bNamedTableB && !connection.nNoServer && !connection.bNotOneServer &&
-                                    !connection.bNamedTableA && !connection.bServerTableA &&
-                                    !connection.bServerTableB;
-  if (select.nMode() < 2 || connection.bRunsOnServer() || bNamedConnectionOnly) return &select;
+  if (select.nMode() < 2 || connection.bRunsOnServer() || connection.bRunsThroughNamedConnection()) return &select;
   return pCollapseRenamingQuery(select);
 }
 

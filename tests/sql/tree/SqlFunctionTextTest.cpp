@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlSelectCommand.h"
 #include "tests/sql/parser/SqlTreeShapes.h"
 #include "tests/sql/tree/SqlCheckedStatements.h"
 #include "tests/sql/tree/SqlNodeTesting.h"
@@ -73,6 +73,20 @@ TEST_F(SqlFunctionText, RegularExpressionsKeepTheirNegation) {
     EXPECT_EQ(Narrow(second), Narrow(first));
     EXPECT_NE(Narrow(first).find(condition[0] == u'R' ? "REGEXP_LIKE" : "'a'"), std::string::npos) << Narrow(first);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqlFunctionText, DisplayFormShowsTheArguments) {
+  sqltest::CheckedStatement checked(u"SELECT A FROM T WHERE COALESCE(A, B, 1) > 0");
+  ASSERT_TRUE(checked.bChecked);
+  auto* select = checked.pCommand<sql::CSqlSelectCommand>();
+  ASSERT_NE(select, nullptr);
+  std::u16string shown;
+  select->WriteText(shown, 0);
+  EXPECT_NE(Narrow(shown).find("WHERE  ( COALESCE( T.A, T.B, 1 ) > 0 )"), std::string::npos) << Narrow(shown);
 }
 
 }  // namespace
