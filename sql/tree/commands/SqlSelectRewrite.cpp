@@ -115,6 +115,7 @@ CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select) {
 CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select) {
   const CSqlConnectionInfo& connection = select.Connection();
   if (select.nMode() < 2 || connection.bRunsOnServer() || connection.bRunsThroughNamedConnection()) return &select;
+  FlattenFromSubqueries(select);
   return pCollapseRenamingQuery(select);
 }
 

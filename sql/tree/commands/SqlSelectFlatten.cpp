@@ -1,0 +1,139 @@
+// A sub-query of FROM that only filters and renames the rows of its own
+// sources is merged into the enclosing query: its sources join the query's,
+// its condition is AND-ed to the query's, and the query's columns of the
+// sub-query's source take the columns and expressions of the items they name.
+#include <algorithm>
+
+#include "sql/tree/commands/SqlQueryCommand.h"
+#include "sql/tree/commands/SqlSelectRewrite.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
+#include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
+
+namespace sql {
+namespace {
+
+bool bHoldsSubquery(CSqlQueryNode* node) {
+  if (!node) return false;
+  if (dynamic_cast<CSqlSubQueryNode*>(node)) return true;
+  int32_t iterator = 0;
+  while (CSqlQueryNode* child = node->NextChild(iterator))
+    if (bHoldsSubquery(child)) return true;
+  return false;
+}
+
+bool bHasStar(const CSqlQueryCommand& query) {
+  return std::any_of(query.SelectItems.begin(), query.SelectItems.end(),
+                     [](const SqlSelectItem& item) { return item.Column && item.Column->Name() == u"*"; });
+}
+
+// The expressions of the query's items and clauses, each visited once.
+template <typename Visit>
+void ForEachExpression(CSqlQueryCommand& query, Visit visit) {
+  for (SqlSelectItem& item : query.SelectItems) visit(item.pNode);
+  for (SqlOrderItem& item : query.GroupBy) visit(item.pNode);
+  for (SqlOrderItem& item : query.OrderBy) visit(item.pNode);
+}
+
+// Merged only when the sub-query neither groups, sorts, limits nor
+// combines its rows, and when each of its names keeps one meaning in the
+// query: join trees, "*" items, sub-queries in expressions and sources of
+// one name on both sides are left to the sub-query.
+bool bCanFlatten(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
+  const bool bPlainRows = !sub.pHaving() && sub.GroupBy.empty() && !sub.bDistinct && sub.RowLimit().nForm == 0 &&
+                          sub.UnionMembers.empty() && sub.OrderBy.empty() &&
+                          std::none_of(sub.SelectItems.begin(), sub.SelectItems.end(),
+                                       [](const SqlSelectItem& item) { return item.nKind == kSelectAggregate; });
+  if (!bPlainRows || sub.nKind != kCommandSelect || UsesOuterJoinMarker(select.pWhere())) return false;
+  // Only a checked query knows which of its columns the sub-query supplies.
+  if (select.Columns.empty() || select.nFindSource(sub.SubqueryAlias) < 0) return false;
+  if (!select.RootJoins.empty() || !sub.RootJoins.empty() || bHasStar(select) || bHasStar(sub)) return false;
+  bool bSubqueries = bHoldsSubquery(sub.pWhere()) || bHoldsSubquery(select.pHaving());
+  ForEachExpression(sub, [&bSubqueries](CSqlQueryNode* node) { bSubqueries = bSubqueries || bHoldsSubquery(node); });
+  if (bSubqueries) return false;
+  for (const SqlTableSource& inner : sub.Sources)
+    for (const SqlTableSource& outer : select.Sources)
+      if (outer.pSubquery != &sub && bSameSqlName(outer.EffectiveName(), inner.EffectiveName())) return false;
+  return true;
+}
+
+// The holder's expression rebound, replaced by what takes its place.
+void RebindHeld(CSqlQueryNode*& holder, CSqlQueryCommand& select, CSqlQueryCommand& sub) {
+  if (!holder) return;
+  CSqlQueryNode* replacement = holder->Rebind(select, sub);
+  if (!replacement) return;
+  CSqlQueryNode::ReplaceOperand(holder, replacement);
+  replacement->Release();
+}
+
+// A column item of the sub-query's source takes over the item it names,
+// keeping the name the query's result knows it by.
+void RebindItem(SqlSelectItem& item, CSqlQueryCommand& select, CSqlQueryCommand& sub) {
+  if (!item.Column) {
+    RebindHeld(item.pNode, select, sub);
+    if (item.pNode) item.pNode->SetContext(&select);
+    return;
+  }
+  const std::u16string name = item.OutputName();
+  const SqlSelectItem* named = item.Column->pRebind(select, &sub);
+  if (!named) return;
+  item.nKind = named->nKind;
+  CSqlQueryNode::ReplaceOperand(item.pNode, named->pNode);
+  item.Column = named->Column ? std::make_unique<CSqlColumnName>(*named->Column) : nullptr;
+  if (item.Alias.empty() && item.OutputName() != name) item.Alias = name;
+}
+
+void FlattenOne(CSqlQueryCommand& select, size_t position) {
+  CSqlQueryCommand& sub = *select.FromSubqueries[position];
+  select.Sources.erase(select.Sources.begin() + select.nFindSource(sub.SubqueryAlias));
+  select.Sources.insert(select.Sources.end(), sub.Sources.begin(), sub.Sources.end());
+  select.FromSubqueries.erase(select.FromSubqueries.begin() + static_cast<std::ptrdiff_t>(position));
+  for (CSqlQueryCommand* inner : sub.FromSubqueries) {
+    inner->AddRef();
+    select.FromSubqueries.push_back(inner);
+  }
+  select.Columns.clear();
+  for (SqlSelectItem& item : select.SelectItems) RebindItem(item, select, sub);
+  ForEachExpression(select, [&](CSqlQueryNode*& node) {
+    if (node) node->SetContext(&select);
+  });
+  for (SqlOrderItem& item : select.GroupBy) RebindHeld(item.pNode, select, sub);
+  for (SqlOrderItem& item : select.OrderBy) RebindHeld(item.pNode, select, sub);
+  if (CSqlQueryNode* having = select.pHaving()) {
+    having->AddRef();
+    RebindHeld(having, select, sub);
+    select.SetHaving(having);
+    having->Release();
+  }
+  RebindConditionFrom(select, sub);
+  sub.Clear(true);
+  sub.Release();
+}
+
+}  // namespace
+
+void RebindConditionFrom(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
+  CSqlQueryNode* inner = sub.pWhere();
+  if (inner) inner->AddRef();
+  RebindHeld(inner, select, sub);
+  sub.SetWhere(nullptr);
+  CSqlQueryNode* outer = select.pWhere();
+  if (outer) outer->AddRef();
+  RebindHeld(outer, select, sub);
+  CSqlQueryNode* combined = outer && inner ? new CSqlQueryNode(kOpAnd, outer, inner) : outer ? outer : inner;
+  select.SetWhere(combined);
+  if (outer) outer->Release();
+  if (inner) inner->Release();
+}
+
+void FlattenFromSubqueries(CSqlQueryCommand& select) {
+  for (size_t i = 0; i < select.FromSubqueries.size();) {
+    if (bCanFlatten(select, *select.FromSubqueries[i]))
+      FlattenOne(select, i);  // the same position holds the next sub-query now
+    else
+      ++i;
+  }
+  for (CSqlQueryCommand* sub : select.FromSubqueries) FlattenFromSubqueries(*sub);
+}
+
+}  // namespace sql
