@@ -4,6 +4,7 @@
 // sub-query's source take the columns and expressions of the items they name.
 #include <algorithm>
 
+#include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlSelectRewrite.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
@@ -35,6 +36,45 @@ void ForEachExpression(CSqlQueryCommand& query, Visit visit) {
   for (SqlOrderItem& item : query.OrderBy) visit(item.pNode);
 }
 
+// NATURAL and USING name columns by what the sub-query calls them.
+bool bNamesColumns(const CSqlJoin* join) {
+  if (!join) return false;
+  return join->bNatural() || !join->UsingColumns().empty() || bNamesColumns(join->Left().pJoin) ||
+         bNamesColumns(join->Right().pJoin);
+}
+
+// The join right above the leaf of source index keeps the sub-query's
+// condition to the rows of that leaf: an inner join, or an outer join of
+// which the leaf is the side that supplies nulls.
+bool bFiltersLeaf(const CSqlJoin& join, int32_t index) {
+  for (const CSqlJoin::Operand* operand : {&join.Left(), &join.Right()}) {
+    if (operand->pJoin) {
+      if (operand->pJoin->bUsesSource(index)) return bFiltersLeaf(*operand->pJoin, index);
+    } else if (operand->nSource == index) {
+      const bool bRight = operand == &join.Right();
+      return join.nKind() == kJoinInner || (join.nKind() == kJoinLeft && bRight) ||
+             (join.nKind() == kJoinRight && !bRight);
+    }
+  }
+  return false;
+}
+
+// A sub-query read by a join tree comes in as its one source; the trees
+// name no columns by USING or NATURAL, and the sub-query's condition can
+// go to the join above its leaf.
+bool bJoinsCanTake(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
+  const int32_t source = select.nFindSource(sub.SubqueryAlias);
+  for (CSqlJoin* root : select.RootJoins) {
+    if (bNamesColumns(root)) return false;
+    if (!root->bUsesSource(source)) continue;
+    if (sub.Sources.size() != 1 || !sub.RootJoins.empty()) return false;
+    if (sub.pWhere() && !bFiltersLeaf(*root, source)) return false;
+  }
+  for (CSqlJoin* root : sub.RootJoins)
+    if (bNamesColumns(root)) return false;
+  return true;
+}
+
 // Merged only when the sub-query neither groups, sorts, limits nor
 // combines its rows, and when each of its names keeps one meaning in the
 // query: join trees, "*" items, sub-queries in expressions and sources of
@@ -47,7 +87,7 @@ bool bCanFlatten(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
   if (!bPlainRows || sub.nKind != kCommandSelect || UsesOuterJoinMarker(select.pWhere())) return false;
   // Only a checked query knows which of its columns the sub-query supplies.
   if (select.Columns.empty() || select.nFindSource(sub.SubqueryAlias) < 0) return false;
-  if (!select.RootJoins.empty() || !sub.RootJoins.empty() || bHasStar(select) || bHasStar(sub)) return false;
+  if (bHasStar(select) || bHasStar(sub) || !bJoinsCanTake(select, sub)) return false;
   bool bSubqueries = bHoldsSubquery(sub.pWhere()) || bHoldsSubquery(select.pHaving());
   ForEachExpression(sub, [&bSubqueries](CSqlQueryNode* node) { bSubqueries = bSubqueries || bHoldsSubquery(node); });
   if (bSubqueries) return false;
@@ -85,7 +125,11 @@ void RebindItem(SqlSelectItem& item, CSqlQueryCommand& select, CSqlQueryCommand&
 
 void FlattenOne(CSqlQueryCommand& select, size_t position) {
   CSqlQueryCommand& sub = *select.FromSubqueries[position];
-  select.Sources.erase(select.Sources.begin() + select.nFindSource(sub.SubqueryAlias));
+  const int32_t source = select.nFindSource(sub.SubqueryAlias);
+  const bool bJoined = std::any_of(select.RootJoins.begin(), select.RootJoins.end(),
+                                   [source](const CSqlJoin* root) { return root->bUsesSource(source); });
+  select.Sources.erase(select.Sources.begin() + source);
+  const auto offset = static_cast<int32_t>(select.Sources.size());
   select.Sources.insert(select.Sources.end(), sub.Sources.begin(), sub.Sources.end());
   select.FromSubqueries.erase(select.FromSubqueries.begin() + static_cast<std::ptrdiff_t>(position));
   for (CSqlQueryCommand* inner : sub.FromSubqueries) {
@@ -105,7 +149,24 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
     select.SetHaving(having);
     having->Release();
   }
+  // The sub-query's condition, rebound while its columns still know their query.
+  CSqlQueryNode* condition = sub.pWhere();
+  if (condition) condition->AddRef();
+  RebindHeld(condition, select, sub);
+  sub.SetWhere(nullptr);
   RebindConditionFrom(select, sub);
+  for (CSqlJoin* root : select.RootJoins)
+    root->ReplaceSource(source, offset, bJoined ? condition : nullptr, select, sub);
+  if (!bJoined && condition) {
+    CSqlQueryNode* outer = select.pWhere();
+    select.SetWhere(outer ? new CSqlQueryNode(kOpAnd, outer, condition) : condition);
+  }
+  for (CSqlJoin* root : sub.RootJoins) {
+    root->ShiftAndRebind(offset, select, sub);
+    root->AddRef();
+    select.RootJoins.push_back(root);
+  }
+  if (condition) condition->Release();
   sub.Clear(true);
   sub.Release();
 }
@@ -113,17 +174,12 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
 }  // namespace
 
 void RebindConditionFrom(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
-  CSqlQueryNode* inner = sub.pWhere();
-  if (inner) inner->AddRef();
-  RebindHeld(inner, select, sub);
-  sub.SetWhere(nullptr);
-  CSqlQueryNode* outer = select.pWhere();
-  if (outer) outer->AddRef();
-  RebindHeld(outer, select, sub);
-  CSqlQueryNode* combined = outer && inner ? new CSqlQueryNode(kOpAnd, outer, inner) : outer ? outer : inner;
-  select.SetWhere(combined);
-  if (outer) outer->Release();
-  if (inner) inner->Release();
+  CSqlQueryNode* condition = select.pWhere();
+  if (!condition) return;
+  condition->AddRef();
+  RebindHeld(condition, select, sub);
+  select.SetWhere(condition);
+  condition->Release();
 }
 
 void FlattenFromSubqueries(CSqlQueryCommand& select) {

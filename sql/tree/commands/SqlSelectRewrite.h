@@ -22,8 +22,7 @@ CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select);
 // renames the rows of its sources; the sub-queries left in place merge
 // their own.
 void FlattenFromSubqueries(CSqlQueryCommand& select);
-// After sub was merged into select: the conditions of both rebound to
-// select, and select's condition their conjunction.
+// After sub was merged into select: select's condition rebound to select.
 void RebindConditionFrom(CSqlQueryCommand& select, CSqlQueryCommand& sub);
 // The rewritings of execution mode 2 for a query that does not run as a whole on a server.
 CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select);

@@ -28,6 +28,9 @@ std::string Rewritten(const char16_t* text) {
   std::u16string after;
   if (!chosen->bWriteSQL(after, false)) return "unwritten";
   if (chosen == command && after == before) return "same";
+  // What the rewritten query writes is a statement of its own.
+  sqltest::CheckedStatement again(after.c_str());
+  if (!again.bChecked) return "unchecked " + Narrow(after);
   std::string out;
   for (char c : Narrow(after))
     if (c != '\n') out += c == '\r' ? '|' : c;
@@ -53,6 +56,14 @@ TEST_F(SqlSubqueryFlattening, FilteringSubqueriesJoinTheQuery) {
       {u"SELECT X, COUNT(*) FROM (SELECT A AS X, B FROM T) S GROUP BY X HAVING MAX(B) > 1", 
        "SELECT A AS X , COUNT(*) |FROM T |GROUP BY A |HAVING ( MAX( B ) >  1) "},
       {u"SELECT X + 1 AS Z FROM (SELECT A AS X FROM T) S ORDER BY 1", "SELECT ( A +  1) AS Z |FROM T |ORDER BY 1 "},
+      {u"SELECT X, C FROM (SELECT A AS X FROM T WHERE B > 0) S INNER JOIN U ON X = C", 
+       "SELECT A AS X , C |FROM T  INNER JOIN U ON ( ( A = C ) AND ( B >  0) ) "},
+      {u"SELECT X, C FROM U LEFT OUTER JOIN (SELECT A AS X FROM T WHERE B > 0) S ON X = C", 
+       "SELECT A AS X , C |FROM U  LEFT OUTER JOIN T ON ( ( A = C ) AND ( B >  0) ) "},
+      {u"SELECT X, E FROM (SELECT A AS X, C FROM T INNER JOIN U ON A = C) S, V WHERE X = E", 
+       "SELECT A AS X , E |FROM T  INNER JOIN U ON ( A = C ) , V |WHERE ( A = E ) "},
+      {u"SELECT X, C FROM (SELECT A AS X FROM T WHERE B > 0) S LEFT OUTER JOIN U ON X = C", "same"},
+      {u"SELECT X, C FROM (SELECT A AS X FROM T) S LEFT OUTER JOIN U ON X = C", "SELECT A AS X , C |FROM T  LEFT OUTER JOIN U ON ( A = C ) "},
       // rows the sub-query groups, sorts, limits or combines stay its own
       // (the WHERE keeps the query from giving way to its sub-query)
       {u"SELECT X FROM (SELECT DISTINCT A AS X FROM T) S WHERE X > 0", "same"},
