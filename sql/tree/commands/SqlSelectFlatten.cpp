@@ -36,6 +36,20 @@ void ForEachExpression(CSqlQueryCommand& query, Visit visit) {
   for (SqlOrderItem& item : query.OrderBy) visit(item.pNode);
 }
 
+bool bJoinHoldsSubquery(const CSqlJoin* join) {
+  return join && (bHoldsSubquery(join->pCondition()) || bJoinHoldsSubquery(join->Left().pJoin) ||
+                  bJoinHoldsSubquery(join->Right().pJoin));
+}
+
+// A sub-query in an expression may read the merged source through its
+// own names, which the merge does not reach.
+bool bHoldsSubqueries(CSqlQueryCommand& query) {
+  bool bHolds = bHoldsSubquery(query.pWhere()) || bHoldsSubquery(query.pHaving());
+  ForEachExpression(query, [&bHolds](CSqlQueryNode* node) { bHolds = bHolds || bHoldsSubquery(node); });
+  for (const CSqlJoin* root : query.RootJoins) bHolds = bHolds || bJoinHoldsSubquery(root);
+  return bHolds;
+}
+
 // NATURAL and USING name columns by what the sub-query calls them.
 bool bNamesColumns(const CSqlJoin* join) {
   if (!join) return false;
@@ -88,9 +102,7 @@ bool bCanFlatten(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
   // Only a checked query knows which of its columns the sub-query supplies.
   if (select.Columns.empty() || select.nFindSource(sub.SubqueryAlias) < 0) return false;
   if (bHasStar(select) || bHasStar(sub) || !bJoinsCanTake(select, sub)) return false;
-  bool bSubqueries = bHoldsSubquery(sub.pWhere()) || bHoldsSubquery(select.pHaving());
-  ForEachExpression(sub, [&bSubqueries](CSqlQueryNode* node) { bSubqueries = bSubqueries || bHoldsSubquery(node); });
-  if (bSubqueries) return false;
+  if (bHoldsSubqueries(select) || bHoldsSubqueries(sub)) return false;
   for (const SqlTableSource& inner : sub.Sources)
     for (const SqlTableSource& outer : select.Sources)
       if (outer.pSubquery != &sub && bSameSqlName(outer.EffectiveName(), inner.EffectiveName())) return false;

@@ -73,6 +73,7 @@ TEST_F(SqlSubqueryFlattening, FilteringSubqueriesJoinTheQuery) {
       {u"SELECT * FROM (SELECT A FROM T WHERE B > 0) S", "same"},
       {u"SELECT X FROM (SELECT A AS X FROM T WHERE A IN (SELECT C FROM U)) S WHERE X > 0", "same"},
       {u"SELECT X, T.A FROM (SELECT A AS X FROM T) S, T", "same"},
+      {u"SELECT X FROM (SELECT A AS X FROM T) S WHERE EXISTS (SELECT C FROM U WHERE C = S.X)", "same"},
   };
   for (const Case& c : cases) EXPECT_EQ(Rewritten(c.text), c.written) << Narrow(c.text);
 }
