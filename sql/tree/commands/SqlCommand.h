@@ -73,7 +73,7 @@ struct CSqlConnectionInfo {
     return !nNoServer && !bNotOneServer && !bNamedTableA && !bNamedTableB && bServerTableB;
   }
   // The command runs as a whole through one named connection.
-  bool bRunsThroughNamedConnection() const noexcept {
+  bool bNamedConnectionOnly() const noexcept {
     return bNamedTableB && !nNoServer && !bNotOneServer && !bNamedTableA && !bServerTableA && !bServerTableB;
   }
   // Nothing further can change the answer.

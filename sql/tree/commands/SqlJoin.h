@@ -97,6 +97,12 @@ class CSqlJoin {
   // Every leaf index moves by offset (the sources of a merged sub-query
   // come after the query's own), and every condition is rebound.
   void ShiftAndRebind(int32_t offset, CSqlQueryCommand& command, CSqlQueryCommand& old);
+  // Every leaf index moves by offset.
+  void ShiftSources(int32_t offset) noexcept;
+  // As ReplaceSource, the leaf of source index becoming the tree join
+  // (taking a reference), whose conditions are rebound first.
+  void ReplaceSourceByJoin(int32_t index, CSqlJoin* join, CSqlQueryNode* extra, CSqlQueryCommand& command,
+                           CSqlQueryCommand& old);
   // The leaf of source index takes newIndex and the node above it the
   // extra condition (when given); later leaves move down by one (source
   // index leaves the list); every condition of the tree is rebound.
@@ -114,6 +120,9 @@ class CSqlJoin {
   bool bExpandUsing(CSqlQueryCommand& command, ISqlNameResolver& resolver);
   // The name is one of the USING list or a common name of NATURAL.
   bool bIsSharedName(const std::u16string& name) const;
+  // ReplaceSource's walk: the leaf of source index becomes replacement.
+  void ReplaceLeaf(int32_t index, const Operand& replacement, CSqlQueryNode* extra, CSqlQueryCommand& command,
+                   CSqlQueryCommand& old);
 
   std::atomic<int32_t> m_refs{0};
   Operand m_left;

@@ -30,6 +30,13 @@ void CSqlJoin::RebindCondition(CSqlQueryCommand& command, CSqlQueryCommand& old)
   m_condition->SetContext(&command);
 }
 
+void CSqlJoin::ShiftSources(int32_t offset) noexcept {
+  for (Operand* operand : {&m_left, &m_right}) {
+    if (operand->pJoin) operand->pJoin->ShiftSources(offset);
+    else if (operand->nSource >= 0) operand->nSource += offset;
+  }
+}
+
 void CSqlJoin::ShiftAndRebind(int32_t offset, CSqlQueryCommand& command, CSqlQueryCommand& old) {
   for (Operand* operand : {&m_left, &m_right}) {
     if (operand->pJoin) operand->pJoin->ShiftAndRebind(offset, command, old);
@@ -38,14 +45,26 @@ void CSqlJoin::ShiftAndRebind(int32_t offset, CSqlQueryCommand& command, CSqlQue
   RebindCondition(command, old);
 }
 
+void CSqlJoin::ReplaceSourceByJoin(int32_t index, CSqlJoin* join, CSqlQueryNode* extra, CSqlQueryCommand& command,
+                                   CSqlQueryCommand& old) {
+  join->ShiftAndRebind(0, command, old);
+  ReplaceLeaf(index, {-2, join}, extra, command, old);
+}
+
 void CSqlJoin::ReplaceSource(int32_t index, int32_t newIndex, CSqlQueryNode* extra, CSqlQueryCommand& command,
                              CSqlQueryCommand& old) {
+  ReplaceLeaf(index, {newIndex, nullptr}, extra, command, old);
+}
+
+void CSqlJoin::ReplaceLeaf(int32_t index, const Operand& replacement, CSqlQueryNode* extra,
+                           CSqlQueryCommand& command, CSqlQueryCommand& old) {
   bool bReplaced = false;
   for (Operand* operand : {&m_left, &m_right}) {
     if (operand->pJoin) {
-      operand->pJoin->ReplaceSource(index, newIndex, extra, command, old);
+      operand->pJoin->ReplaceLeaf(index, replacement, extra, command, old);
     } else if (operand->nSource == index) {
-      operand->nSource = newIndex;
+      *operand = replacement;
+      if (operand->pJoin) operand->pJoin->AddRef();
       bReplaced = true;
     } else if (operand->nSource > index) {
       --operand->nSource;

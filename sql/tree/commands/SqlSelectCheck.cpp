@@ -55,7 +55,7 @@ bool CSqlSelectCommand::bIsGroupedItem(SqlSelectItem& item, ISqlNameResolver& re
 
 bool CSqlSelectCommand::bCheckGrouping(ISqlNameResolver& resolver) {
   // The connection's server checks a statement it runs as a whole.
-  if (!bIsGroupedQuery() || Connection().bRunsThroughNamedConnection()) return true;
+  if (!bIsGroupedQuery() || Connection().bNamedConnectionOnly()) return true;
   for (SqlSelectItem& item : SelectItems) {
     if (bIsGroupedItem(item, resolver)) continue;
     std::u16string name = item.OutputName();

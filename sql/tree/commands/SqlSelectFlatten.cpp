@@ -73,16 +73,13 @@ bool bFiltersLeaf(const CSqlJoin& join, int32_t index) {
   return false;
 }
 
-// A sub-query read by a join tree comes in as its one source; the trees
-// name no columns by USING or NATURAL, and the sub-query's condition can
-// go to the join above its leaf.
+// The trees name no columns by USING or NATURAL, and the condition of a
+// sub-query a tree reads can go to the join above its leaf.
 bool bJoinsCanTake(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
   const int32_t source = select.nFindSource(sub.SubqueryAlias);
   for (CSqlJoin* root : select.RootJoins) {
     if (bNamesColumns(root)) return false;
-    if (!root->bUsesSource(source)) continue;
-    if (sub.Sources.size() != 1 || !sub.RootJoins.empty()) return false;
-    if (sub.pWhere() && !bFiltersLeaf(*root, source)) return false;
+    if (root->bUsesSource(source) && sub.pWhere() && !bFiltersLeaf(*root, source)) return false;
   }
   for (CSqlJoin* root : sub.RootJoins)
     if (bNamesColumns(root)) return false;
@@ -167,16 +164,29 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
   RebindHeld(condition, select, sub);
   sub.SetWhere(nullptr);
   RebindConditionFrom(select, sub);
-  for (CSqlJoin* root : select.RootJoins)
-    root->ReplaceSource(source, offset, bJoined ? condition : nullptr, select, sub);
+  if (bJoined && sub.Sources.size() > 1) {
+    // The sub-query's sources, joined as one tree, take its leaf's place.
+    CSqlJoin* tree = pCrossJoinOf(sub);
+    tree->ShiftSources(offset);
+    for (CSqlJoin* root : select.RootJoins) {
+      if (root->bUsesSource(source)) root->ReplaceSourceByJoin(source, tree, condition, select, sub);
+      else root->ReplaceSource(source, offset, nullptr, select, sub);
+    }
+    tree->Release();
+  } else {
+    for (CSqlJoin* root : select.RootJoins)
+      root->ReplaceSource(source, offset, bJoined ? condition : nullptr, select, sub);
+  }
   if (!bJoined && condition) {
     CSqlQueryNode* outer = select.pWhere();
     select.SetWhere(outer ? new CSqlQueryNode(kOpAnd, outer, condition) : condition);
   }
-  for (CSqlJoin* root : sub.RootJoins) {
-    root->ShiftAndRebind(offset, select, sub);
-    root->AddRef();
-    select.RootJoins.push_back(root);
+  if (!bJoined) {
+    for (CSqlJoin* root : sub.RootJoins) {
+      root->ShiftAndRebind(offset, select, sub);
+      root->AddRef();
+      select.RootJoins.push_back(root);
+    }
   }
   if (condition) condition->Release();
   sub.Clear(true);
@@ -184,6 +194,33 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
 }
 
 }  // namespace
+
+CSqlJoin* pCrossJoinOf(const CSqlQueryCommand& sub) {
+  CSqlJoin* tree = nullptr;
+  CSqlJoin::Operand first;  // the first operand, until a second one comes
+  auto covers = [&](int32_t index) {
+    if (tree) return tree->bUsesSource(index);
+    return first.pJoin ? first.pJoin->bUsesSource(index) : first.nSource == index;
+  };
+  auto join = [&](const CSqlJoin::Operand& next) {
+    if (!tree && !first.pJoin && first.nSource < 0) {
+      first = next;
+      return;
+    }
+    auto* joined = new CSqlJoin(tree ? CSqlJoin::Operand{-2, tree} : first, next, kJoinCross, false);
+    joined->AddRef();
+    if (tree) tree->Release();
+    tree = joined;
+  };
+  for (CSqlJoin* root : sub.RootJoins) join({-2, root});
+  for (size_t i = 0; i < sub.Sources.size(); ++i)
+    if (!covers(static_cast<int32_t>(i))) join({static_cast<int32_t>(i), nullptr});
+  if (!tree && first.pJoin) {
+    tree = first.pJoin;
+    tree->AddRef();
+  }
+  return tree;
+}
 
 void RebindConditionFrom(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
   CSqlQueryNode* condition = select.pWhere();

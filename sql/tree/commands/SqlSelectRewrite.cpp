@@ -114,7 +114,7 @@ CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select) {
 
 CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select) {
   const CSqlConnectionInfo& connection = select.Connection();
-  if (select.nMode() < 2 || connection.bRunsOnServer() || connection.bRunsThroughNamedConnection()) return &select;
+  if (select.nMode() < 2 || connection.bRunsOnServer() || connection.bNamedConnectionOnly()) return &select;
   FlattenFromSubqueries(select);
   return pCollapseRenamingQuery(select);
 }

@@ -9,6 +9,7 @@ class ISqlLibraryEngine;
 
 namespace sql {
 
+class CSqlJoin;
 class CSqlQueryCommand;
 
 // The UNION members can be merged into the first SELECT.
@@ -22,6 +23,9 @@ CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select);
 // renames the rows of its sources; the sub-queries left in place merge
 // their own.
 void FlattenFromSubqueries(CSqlQueryCommand& select);
+// One tree over the sources of sub: its join trees and the sources they
+// leave out, CROSS-joined in their order (one reference for the caller).
+CSqlJoin* pCrossJoinOf(const CSqlQueryCommand& sub);
 // After sub was merged into select: select's condition rebound to select.
 void RebindConditionFrom(CSqlQueryCommand& select, CSqlQueryCommand& sub);
 // The rewritings of execution mode 2 for a query that does not run as a whole on a server.

@@ -64,6 +64,10 @@ TEST_F(SqlSubqueryFlattening, FilteringSubqueriesJoinTheQuery) {
        "SELECT A AS X , E |FROM T  INNER JOIN U ON ( A = C ) , V |WHERE ( A = E ) "},
       {u"SELECT X, C FROM (SELECT A AS X FROM T WHERE B > 0) S LEFT OUTER JOIN U ON X = C", "same"},
       {u"SELECT X, C FROM (SELECT A AS X FROM T) S LEFT OUTER JOIN U ON X = C", "SELECT A AS X , C |FROM T  LEFT OUTER JOIN U ON ( A = C ) "},
+      {u"SELECT X, E FROM (SELECT A AS X, C FROM T, U WHERE A = C) S INNER JOIN V ON X = E", 
+       "SELECT A AS X , E |FROM (T  CROSS JOIN U ) INNER JOIN V ON ( ( A = E ) AND ( A = C ) ) "},
+      {u"SELECT X, E FROM V INNER JOIN (SELECT A AS X FROM T INNER JOIN U ON A = C) S ON X = E", 
+       "SELECT A AS X , E |FROM V  INNER JOIN (T  INNER JOIN U ON ( A = C ) )ON ( A = E ) "},
       // rows the sub-query groups, sorts, limits or combines stay its own
       // (the WHERE keeps the query from giving way to its sub-query)
       {u"SELECT X FROM (SELECT DISTINCT A AS X FROM T) S WHERE X > 0", "same"},
