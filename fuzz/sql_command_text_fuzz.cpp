@@ -1,5 +1,5 @@
 // SQL texts parsed and checked in the execution mode the first byte gives,
-// then written back, duplicated, cloned and bound without parameters, and
+// then written back, duplicated, cloned, rewritten and bound without parameters, and
 // the text the command writes parsed again: nothing of it may crash or leak,
 // and a duplicate of the command writes what the command writes (but for
 // the rows of INSERT ... VALUES, which a duplicate does not take).
@@ -62,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (written != u"\x01") {
     sql::CSqlStatus again;
     CSqlStatement reparsed(written, true, &again, options);
+    reparsed.nRunLocked();
+  }
+  // The rewritings the command makes of itself before it runs (mode 2
+  // merges sub-queries of FROM): what they give writes text that parses.
+  const std::u16string rewritten = Written(*command.Rewrite());
+  if (rewritten != u"\x01") {
+    sql::CSqlStatus again;
+    CSqlStatement reparsed(rewritten, true, &again, options);
     reparsed.nRunLocked();
   }
   sql::CSqlStatus bound;

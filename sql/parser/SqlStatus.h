@@ -24,6 +24,7 @@ enum SqlMessage : int32_t {
   kMsgDuplicateAssignment = 27,  // a column assigned twice by one UPDATE
   kMsgColumnCountMismatch = 28,  // INSERT rows whose length is not the column list's
   kMsgInvalidSubscript = 30,
+  kMsgNotGrouped = 36,        // an item neither grouped nor aggregated in a grouped query
   kMsgAliasInSelectList = 38,  // a select-list alias used inside the select list
   kMsgUsingColumnMissing = 46,  // a USING column that a side of the join lacks
   kMsgBinaryMemoMarker = 39,  // a parameter text holding a binary memo marker

@@ -72,6 +72,10 @@ struct CSqlConnectionInfo {
   bool bRunsOnServer() const noexcept {
     return !nNoServer && !bNotOneServer && !bNamedTableA && !bNamedTableB && bServerTableB;
   }
+  // The command runs as a whole through one named connection.
+  bool bNamedConnectionOnly() const noexcept {
+    return bNamedTableB && !nNoServer && !bNotOneServer && !bNamedTableA && !bServerTableA && !bServerTableB;
+  }
   // Nothing further can change the answer.
   bool bConnectionDecided() const noexcept {
     return nNoServer || bNotOneServer || bNamedTableA || (bNamedTableB && (bServerTableA || bServerTableB));

@@ -87,6 +87,27 @@ class CSqlJoin {
   void MarkOuterColumns(CSqlCommand& command);
   // The FROM sources under the node (bit n: source n).
   uint64_t nSourceSet() const noexcept;
+  // ---- when a sub-query of FROM is merged into command ----
+  // A leaf of the tree is the source of that index.
+  bool bUsesSource(int32_t index) const noexcept;
+  // The condition is bound to command and AND-ed to this node's ON condition.
+  void AddCondition(CSqlCommand& command, CSqlQueryNode* condition);
+  // The ON condition rebound to command once old was merged into it (Rebind).
+  void RebindCondition(CSqlQueryCommand& command, CSqlQueryCommand& old);
+  // Every leaf index moves by offset (the sources of a merged sub-query
+  // come after the query's own), and every condition is rebound.
+  void ShiftAndRebind(int32_t offset, CSqlQueryCommand& command, CSqlQueryCommand& old);
+  // Every leaf index moves by offset.
+  void ShiftSources(int32_t offset) noexcept;
+  // As ReplaceSource, the leaf of source index becoming the tree join
+  // (taking a reference), whose conditions are rebound first.
+  void ReplaceSourceByJoin(int32_t index, CSqlJoin* join, CSqlQueryNode* extra, CSqlQueryCommand& command,
+                           CSqlQueryCommand& old);
+  // The leaf of source index takes newIndex and the node above it the
+  // extra condition (when given); later leaves move down by one (source
+  // index leaves the list); every condition of the tree is rebound.
+  void ReplaceSource(int32_t index, int32_t newIndex, CSqlQueryNode* extra, CSqlQueryCommand& command,
+                     CSqlQueryCommand& old);
   // The columns the join exposes, the common ones of NATURAL once.
   void CollectVisibleColumns(CSqlQueryCommand& command, ISqlNameResolver& resolver,
                              std::vector<SqlJoinColumn>& columns);
@@ -99,6 +120,9 @@ class CSqlJoin {
   bool bExpandUsing(CSqlQueryCommand& command, ISqlNameResolver& resolver);
   // The name is one of the USING list or a common name of NATURAL.
   bool bIsSharedName(const std::u16string& name) const;
+  // ReplaceSource's walk: the leaf of source index becomes replacement.
+  void ReplaceLeaf(int32_t index, const Operand& replacement, CSqlQueryNode* extra, CSqlQueryCommand& command,
+                   CSqlQueryCommand& old);
 
   std::atomic<int32_t> m_refs{0};
   Operand m_left;

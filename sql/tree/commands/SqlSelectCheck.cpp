@@ -3,7 +3,9 @@
 // the parameters of its clauses.
 #include <algorithm>
 
+#include "sql/parser/SqlStatus.h"
 #include "sql/tree/commands/SqlSelectCommand.h"
+#include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/names/SqlNameResolver.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
 
@@ -27,6 +29,39 @@ bool CSqlSelectCommand::bCheckGroupBy(ISqlNameResolver& resolver) {
     item.pNode->SetContext(this);
     if (!item.pNode->Check(resolver, 0)) return false;
   }
+  return bCheckGrouping(resolver);
+}
+
+bool CSqlSelectCommand::bIsGroupedQuery() const noexcept {
+  if (!GroupBy.empty()) return true;
+  return std::any_of(SelectItems.begin(), SelectItems.end(),
+                     [](const SqlSelectItem& item) { return item.nKind == kSelectAggregate; });
+}
+
+bool CSqlSelectCommand::bIsGroupedItem(SqlSelectItem& item, ISqlNameResolver& resolver) {
+  if (item.nKind == kSelectAggregate) return true;
+  // "*" stands for columns this pass does not list.
+  if (item.Column && item.Column->Name() == u"*") return true;
+  for (const SqlOrderItem& group : GroupBy) {
+    const auto* column = dynamic_cast<const CSqlColumnRefNode*>(group.pNode);
+    if (!column) continue;
+    if (item.Column && bSameColumn(column->Name(), *item.Column)) return true;
+    if (!item.Alias.empty() && !column->Name().bWrittenQualified() &&
+        bSameSqlName(column->Name().Name(), item.Alias))
+      return true;
+  }
+  return item.pNode && item.pNode->CheckGrouping(resolver);
+}
+
+bool CSqlSelectCommand::bCheckGrouping(ISqlNameResolver& resolver) {
+  // The connection's server checks a statement it runs as a whole.
+  if (!bIsGroupedQuery() || Connection().bNamedConnectionOnly()) return true;
+  for (SqlSelectItem& item : SelectItems) {
+    if (bIsGroupedItem(item, resolver)) continue;
+    std::u16string name = item.OutputName();
+    if (name.empty() && item.pNode) item.pNode->WriteSql(name, 0);
+    if (!resolver.nRecord(kMsgNotGrouped, SqlNamePosition{}, name)) return false;
+  }
   return true;
 }
 
@@ -34,7 +69,11 @@ bool CSqlSelectCommand::bCheckHaving(ISqlNameResolver& resolver) {
   if (!pHaving()) return true;
   resolver.ClearCurrentTable();
   pHaving()->SetContext(this);
-  return pHaving()->Check(resolver, 0);
+  if (!pHaving()->Check(resolver, 0)) return false;
+  if (!bIsGroupedQuery() || pHaving()->CheckGrouping(resolver)) return true;
+  std::u16string text;
+  pHaving()->WriteSql(text, 0);
+  return resolver.nRecord(kMsgNotGrouped, PositionOf(HavingLocation), text) != 0;
 }
 
 bool CSqlSelectCommand::bCheckOrderBy(ISqlNameResolver& resolver) {

@@ -76,6 +76,12 @@ class CSqlSelectCommand : public CSqlQueryCommand {
   bool bBindRowLimit(const CSqlParameterSet& parameters, CSqlStatus* status);
   bool bCheckGroupBy(ISqlNameResolver& resolver);
   bool bCheckHaving(ISqlNameResolver& resolver);
+  // A query with GROUP BY or aggregate items: every select item is an
+  // aggregate, a grouped column or an expression of grouped columns, else
+  // message 36 names the first that is not.
+  bool bIsGroupedQuery() const noexcept;
+  bool bCheckGrouping(ISqlNameResolver& resolver);
+  bool bIsGroupedItem(SqlSelectItem& item, ISqlNameResolver& resolver);
   // Checks every expression item; a later item of a column number already ordered goes.
   bool bCheckOrderBy(ISqlNameResolver& resolver);
   void RefillHavingItems();

@@ -114,10 +114,8 @@ CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select) {
 
 CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select) {
   const CSqlConnectionInfo& connection = select.Connection();
-  const bool bNamedConnectionOnly = connection.bNamedTableB && !connection.nNoServer && !connection.bNotOneServer &&
-                                    !connection.bNamedTableA && !connection.bServerTableA &&
-                                    !connection.bServerTableB;
-  if (select.nMode() < 2 || connection.bRunsOnServer() || bNamedConnectionOnly) return &select;
+  if (select.nMode() < 2 || connection.bRunsOnServer() || connection.bNamedConnectionOnly()) return &select;
+  FlattenFromSubqueries(select);
   return pCollapseRenamingQuery(select);
 }
 

@@ -9,6 +9,7 @@ class ISqlLibraryEngine;
 
 namespace sql {
 
+class CSqlJoin;
 class CSqlQueryCommand;
 
 // The UNION members can be merged into the first SELECT.
@@ -18,6 +19,15 @@ bool bMergeUnion(CSqlQueryCommand& select);
 // The SELECT to run instead of this one: its sub-query when this one only
 // renames the sub-query's columns (the sub-query takes the names), else itself.
 CSqlQueryCommand* pCollapseRenamingQuery(CSqlQueryCommand& select);
+// Merges into the query each sub-query of FROM that only filters and
+// renames the rows of its sources; the sub-queries left in place merge
+// their own.
+void FlattenFromSubqueries(CSqlQueryCommand& select);
+// One tree over the sources of sub: its join trees and the sources they
+// leave out, CROSS-joined in their order (one reference for the caller).
+CSqlJoin* pCrossJoinOf(const CSqlQueryCommand& sub);
+// After sub was merged into select: select's condition rebound to select.
+void RebindConditionFrom(CSqlQueryCommand& select, CSqlQueryCommand& sub);
 // The rewritings of execution mode 2 for a query that does not run as a whole on a server.
 CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select);
 // MIN(K) or MAX(K) of a column K the table keys becomes TOP 1 K ordered by K.

@@ -16,6 +16,8 @@ class CSqlAggregateNode : public CSqlQueryNode {
   bool IsSame(CSqlQueryNode& other) override;
   bool IsConstant() override { return false; }
   bool FoldConstant(uintptr_t, uintptr_t) override { return false; }
+  // An aggregate stands for its whole group.
+  bool CheckGrouping(ISqlNameResolver&) override { return true; }
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;

@@ -23,6 +23,8 @@ class CSqlLanguageCallNode : public CSqlFunctionNode {
   bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "KS.name( arguments) ".
+  bool WriteSql(std::u16string& out, int32_t mode) override;
 
  private:
   std::u16string m_name;
@@ -39,6 +41,8 @@ class CSqlCastNode : public CSqlFunctionNode {
   bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "CAST( expression AS type) "; false for a type that has no SQL name.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
 
  private:
   int32_t m_type;
@@ -57,6 +61,8 @@ class CSqlProcedureCallNode : public CSqlFunctionNode {
   bool IsSame(CSqlQueryNode& other) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // "base:table.name( arguments) ", the base and the table when given.
+  bool WriteSql(std::u16string& out, int32_t mode) override;
 
  private:
   std::u16string m_base;

@@ -24,6 +24,16 @@ class CSqlFunctionNode : public CSqlQueryNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // The call as SQL text in the form the parser reads back: the function's
+  // name and its arguments in their written order and with their keywords
+  // (CASE ... END, TRIM(BOTH x FROM y), POSITION(a IN b), ...).
+  bool WriteSql(std::u16string& out, int32_t mode) override;
+  // " NAME(" and the arguments' text forms separated by "," then " )".
+  void WriteText(std::u16string& out) override;
+
+ protected:
+  // The arguments' SQL forms from first, separated by ", ".
+  bool WriteArgumentsSql(std::u16string& out, int32_t mode, size_t first = 0) const;
 
  private:
   std::vector<CSqlQueryNode*> m_arguments;

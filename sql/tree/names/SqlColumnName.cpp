@@ -203,6 +203,14 @@ void CSqlColumnName::WriteQualifiedName(std::u16string& out) const {
 
 std::u16string CSqlColumnName::GetDottedName() const { return m_qualifier + u"." + m_name; }
 
+bool bSameColumn(const CSqlColumnName& a, const CSqlColumnName& b) noexcept {
+  if (!bSameSqlName(a.Name(), b.Name()) || a.nSubscript() != b.nSubscript()) return false;
+  // Once bound, two sources of one table (a self-join) share the qualifier
+  // but not the source name.
+  if (!a.SourceName().empty() && !b.SourceName().empty()) return bSameSqlName(a.SourceName(), b.SourceName());
+  return a.Qualifier() == b.Qualifier();
+}
+
 bool bSameSqlName(const std::u16string& a, const std::u16string& b) noexcept {
   constexpr uint32_t kIgnoreCaseAndAccents = 3;
   return nCompareText(a.c_str(), b.c_str(), kIgnoreCaseAndAccents) == 0;

@@ -15,6 +15,7 @@ namespace sql {
 
 class CSqlCommand;
 class CSqlQueryCommand;
+struct SqlSelectItem;
 class ISqlNameResolver;
 
 class CSqlColumnName : public CSqlPendingObject {
@@ -52,6 +53,11 @@ class CSqlColumnName : public CSqlPendingObject {
   // Binds the reference to the entry of command's column list for its
   // source and name (a new entry when there is none); the entry's index.
   int32_t nBindColumn(CSqlCommand* command);
+  // Once derived (a sub-query of command's FROM) is merged into command:
+  // for a name of derived's source, the item of derived it names, whose
+  // column or expression is bound to command; null otherwise, the name
+  // itself then bound to command.
+  const SqlSelectItem* pRebind(CSqlQueryCommand& command, CSqlQueryCommand* derived);
 
   // The description of the bound column entry (0 when unbound).
   int32_t nGetItemType(CSqlCommand* command) const noexcept;
@@ -89,6 +95,8 @@ class CSqlColumnName : public CSqlPendingObject {
   bool m_bWrittenQualified;
 };
 
+// The same column of the same source, with the same subscript.
+bool bSameColumn(const CSqlColumnName& a, const CSqlColumnName& b) noexcept;
 // SQL names are one name when they differ only in case and accents.
 bool bSameSqlName(const std::u16string& a, const std::u16string& b) noexcept;
 // Appends the name bare when it is a plain identifier, else in brackets.

@@ -24,14 +24,7 @@ CSqlColumnRefNode::CSqlColumnRefNode(std::unique_ptr<CSqlColumnName> name) noexc
 
 bool CSqlColumnRefNode::IsSame(CSqlQueryNode& other) {
   auto* column = dynamic_cast<CSqlColumnRefNode*>(&other);
-  if (!column || column->m_name->Name() != m_name->Name() || column->m_name->nSubscript() != m_name->nSubscript())
-    return false;
-  // Once bound, two sources of one table (a self-join) share the qualifier
-  // but not the source name.
-  const std::u16string& source = m_name->SourceName();
-  const std::u16string& otherSource = column->m_name->SourceName();
-  if (!source.empty() && !otherSource.empty()) return bSameSqlName(source, otherSource);
-  return column->m_name->Qualifier() == m_name->Qualifier();
+  return column && bSameColumn(*column->m_name, *m_name);
 }
 
 CSqlQueryNode* CSqlColumnRefNode::Clone(uintptr_t, uintptr_t) {

@@ -36,6 +36,12 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   bool Check(ISqlNameResolver& resolver, int32_t mode) override;
   // The bound column's type, cached once known.
   int32_t GetItemType() override;
+  // A column of old's source takes what the item of old it names holds:
+  // its column name, or (as the answer) its expression; any other column
+  // is bound to command's column list.
+  CSqlQueryNode* Rebind(CSqlQueryCommand& command, CSqlQueryCommand& old) override;
+  // Grouped only when a GROUP BY expression is the same column.
+  bool CheckGrouping(ISqlNameResolver&) override { return bIsGroupedExpression(); }
   // A qualified name adds its FROM source to the source mask.
   CSqlQueryNode* Optimize(uintptr_t a, uintptr_t b) override;
   void PrepareRun() override {}
@@ -52,6 +58,9 @@ class CSqlColumnRefNode : public CSqlQueryNode {
   void WriteText(std::u16string& out) override;
 
  private:
+  // A name of old's own that an alias of its select list bound.
+  CSqlQueryNode* pRebindAlias(CSqlQueryCommand& command, CSqlQueryCommand& old);
+
   std::unique_ptr<CSqlColumnName> m_name;
   int32_t m_sourceColumn = 0;  // set by the execution layer, or as the outside mark
 };

@@ -23,6 +23,7 @@ class CSqlColumnRefNode;
 class CSqlCommand;
 class CSqlCopyMap;
 class CSqlParameterSet;
+class CSqlQueryCommand;
 class CSqlStatus;
 class ISqlExprView;
 class ISqlNameResolver;
@@ -150,6 +151,17 @@ class CSqlQueryNode {
   // Verifies the names the expression uses through the resolver (mode 1
   // while a select list is checked); false when checking stops.
   virtual bool Check(ISqlNameResolver& resolver, int32_t mode);
+  // Once old, a sub-query of command's FROM, is merged into command: each
+  // operand is bound to command, and one that stands for an item of old
+  // is replaced. The answer is the node that takes this one's place (with
+  // a reference for the caller), or null when this node stays.
+  virtual CSqlQueryNode* Rebind(CSqlQueryCommand& command, CSqlQueryCommand& old);
+  // Whether the expression may stand in a grouped query: true when it is
+  // one of its query's GROUP BY expressions, else when every operand passes
+  // (a column outside GROUP BY does not, an aggregate does).
+  virtual bool CheckGrouping(ISqlNameResolver& resolver);
+  // True when a GROUP BY expression of the node's query is the same as this node.
+  bool bIsGroupedExpression();
 
   // Appends the SQL form; false when an operand cannot write itself.
   virtual bool WriteSql(std::u16string& out, int32_t mode);
