@@ -14,6 +14,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
@@ -66,6 +67,12 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, in
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
   return fixture::FieldRecord(record);
 }
+
+// Counts the selection events the table runs.
+struct SSelectionEvents final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { count += event == 33 ? 1 : 0; }
+  int count = 0;
+};
 
 class TableDataFile : public TableWindow, public ::testing::WithParamInterface<const char16_t*> {
  protected:
@@ -565,8 +572,12 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
   EXPECT_EQ(shownBefore, Row(1));
   // The program reads record 4: the table follows the file's current record.
   ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 4, 0, 0x80), 1u);
+  SSelectionEvents selections;
+  table->pEventObserver = &selections;
   EXPECT_EQ(call(27, 2, {u"TABLE1", u"psztaCourantEnreg"}), 0u);
+  table->pEventObserver = nullptr;
   EXPECT_EQ(table->nGetCurrentRow(), 3);
+  EXPECT_EQ(selections.count, 1) << "the current record's row is selected: its event runs";
   EXPECT_EQ(file_.CurrentRecord(), 4) << "the file keeps its record";
 
   const struct {
