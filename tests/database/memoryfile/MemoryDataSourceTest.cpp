@@ -20,14 +20,25 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceMemoItem.h"
+#include "database/records/TextMemo.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
+
+// The memos of the records the query layer copies into a memory file
+// come from their own data file; here they are plain text memos.
+class CTextMemos final : public IRecordFile {
+ public:
+  IRecordMemo* pCreateMemo(uint32_t) noexcept override { return new CTextMemo(nullptr); }
+  IRecordMemo* pReadMemo(CBinaryStream&) noexcept override { return nullptr; }
+};
 
 class MemoryDataSourceTest : public DeviceRootTest {
  protected:
@@ -45,6 +56,9 @@ class MemoryDataSourceTest : public DeviceRootTest {
       description_->AddItem(item);
       item->Release();
     }
+    auto* note = new CItemDescription(u"Note", 40, 8);  // a text memo
+    description_->AddItem(note);
+    note->Release();
     description_->FinishLayout();
     CEngineCore& core = context_->Core();
     file_ = core.pCreatePhysicalFile(u"Result", kPhysicalMemory);
@@ -215,6 +229,28 @@ TEST_F(MemoryDataSourceTest, SavedPositionsComeBackOnTheMemoryIndex) {
   EXPECT_EQ(nCurrentId(), 4);
   ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkNext, 1, kReadRecordItself));
   EXPECT_EQ(nCurrentId(), 3);
+}
+
+TEST_F(MemoryDataSourceTest, MemosAreReadFromTheStoredRecords) {
+  CTextMemos memos;
+  CRecordBuffer* record = CRecordBuffer::pCreate(*description_, &memos);
+  const int32_t id = 7, count = 70;
+  record->WriteRawValue(*description_->pGetItem(0), pBytes(id), 4, 0);
+  record->WriteRawValue(*description_->pGetItem(1), pBytes(count), 4, 0);
+  record->pGetMemo(0, kKindTextMemo, true)->SetData(reinterpret_cast<const uint8_t*>("note text"), 9);
+  record->MarkMemoLoaded(0);
+  file_->AddRecord(*record, 0);
+  record->Release();
+
+  ASSERT_TRUE(source_->bReadRecord(1, kReadRecordItself, 0, true));
+  EXPECT_EQ(nCurrentId(), 7);
+  IRecordMemo* memo = source_->pGetMemoItem(u"Note").pGetMemoObject(*source_->pGetCurrentRecordBuffer(), false);
+  ASSERT_NE(memo, nullptr);
+  uint32_t length = 0;
+  const uint8_t* data = memo->pGetData(&length);
+  ASSERT_EQ(length, 9u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), "note text");
+  EXPECT_EQ(source_->LoadMemos(*source_->pGetCurrentRecordBuffer()), 1u);
 }
 
 TEST_F(MemoryDataSourceTest, LocalFileOperationsAreRefusedAsUnsupported) {
