@@ -357,9 +357,10 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   CLocalFile* file = pLocal();
   if (!bOnKey(keyName)) {
     const int64_t record = wGetCurrentRecordNumber();
-    const int64_t slots = file ? file->llGetLastRecordNumber() : 1;
-    if (record < 1 || slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
+    if (record < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     if (!file) return physical.nGetCurrentPosition(-1, SKeyBrowse(), record);
+    const int64_t slots = file->llGetLastRecordNumber();
+    if (slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     return int32_t((record * 1000 + slots - 1) / slots);
   }
   const int32_t key = nResolveKey(keyName);
