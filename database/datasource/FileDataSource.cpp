@@ -8,6 +8,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
@@ -152,7 +153,11 @@ const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
 }
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
-  return LocalFile().LoadMemo(record, item);
+  if (CLocalFile* local = pLocal()) return local->LoadMemo(record, item);
+  // A kind without a memo file keeps each memo in its record's slot.
+  const CFileDescription& description = *File().pGetDescription();
+  const int32_t slot = description.nGetKeyRank(uint32_t(description.nIndexOf(&item)));
+  return item.bIsMemo() && slot >= 0 ? record.pGetMemo(slot, item.nKind(), false) : nullptr;
 }
 
 uint32_t CFileDataSource::nGetMemoModeOf(const CItemDescription& item) noexcept {
@@ -181,9 +186,11 @@ CPhysicalFile& CFileDataSource::File() const {
 CLocalFile* CFileDataSource::pLocal() const noexcept { return dynamic_cast<CLocalFile*>(pGetPhysicalFile()); }
 
 CLocalFile& CFileDataSource::LocalFile() const {
-  CLocalFile* local = pLocal();
-  if (!local) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
   File();
+  CLocalFile* local = pLocal();
+  // The record and file locks of a local file are no operations of the
+  // other kinds.
+  if (!local) throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation);
   return *local;
 }
 

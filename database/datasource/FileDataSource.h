@@ -609,6 +609,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // Whether a place along the name goes by a key: a key named, or none
   // named and a current key.
   bool bOnKey(const char16_t* keyName) const;
+  // The record at the per-mille value on the key (-1: in record order),
+  // the key's walk put there; -1 when there is none.
+  int64_t llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision);
   // The bounds installed on the key, which becomes the filter key.
   void FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                         int32_t upperLength);

@@ -4,7 +4,7 @@
 #include "database/localfile/LocalFile.h"
 
 void CFileDataSource::SelectAlternativeScan(uint32_t which) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::shared_ptr<const CFilterScan>& target =
       which == 0 ? m_pFilterScan3 : which == 1 ? m_pFilterScan1 : m_pFilterScan2;
   if (target == m_pFilterScan) return;
@@ -15,7 +15,7 @@ void CFileDataSource::SelectAlternativeScan(uint32_t which) {
 }
 
 void CFileDataSource::RestoreActiveScan() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (!m_alternativeSelected) return;
   const std::shared_ptr<const CFilterScan> saved = std::move(m_pSavedFilterScan);
   m_pSavedFilterScan.reset();
@@ -24,7 +24,7 @@ void CFileDataSource::RestoreActiveScan() {
 }
 
 void CFileDataSource::ReleaseAlternativeScans() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   RestoreActiveScan();
   m_pFilterScan2.reset();
   m_pFilterScan3.reset();

@@ -1,4 +1,6 @@
 // Record counts and key statistics of a data file through its data source.
+#include <optional>
+
 #include "database/datasource/FileDataSource.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
@@ -15,7 +17,7 @@ int64_t CFileDataSource::wGetKeyEntryCount(const char16_t* keyName) {
 
 int64_t CFileDataSource::wGetKeyEntryCountInRange(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                                   const uint8_t* upper, int32_t upperLength) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return -1;
   m_currentKey = key;
@@ -25,8 +27,7 @@ int64_t CFileDataSource::wGetKeyEntryCountInRange(const char16_t* keyName, const
 int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyName, const uint8_t* lower,
                                                           int32_t lowerLength, const uint8_t* upper,
                                                           int32_t upperLength) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return -1;
   // The range is walked on a copy of the key's state, so that the
@@ -45,15 +46,15 @@ int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyNam
   } restore{*this, key, saved, filterKey};
   SetBounds(key, lower, lowerLength, upper, upperLength);
   m_filterKey = -1;
-  CLocalFileKeys& keys = *file.pKeys();
-  CIndexReading reading(keys.IndexFile());
+  std::optional<CIndexReading> reading;
+  if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
   int64_t count = 0;
   for (bool more = bStepEntry(key, kWalkFirst); more; more = bStepEntry(key, kWalkNext)) ++count;
   return count;
 }
 
 bool CFileDataSource::bComputeStatistics(const char16_t* keyName) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   RequireWriteAccess(14);
   if (!keyName || std::u16string_view(keyName) == u"*") {
     file.ComputeStatistics(nullptr, 0);
@@ -61,7 +62,7 @@ bool CFileDataSource::bComputeStatistics(const char16_t* keyName) {
   }
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return false;
-  file.ComputeStatistics(&file.pKeys()->Item(uint32_t(key)), 0);
+  file.ComputeStatistics(file.pKeyItem(uint32_t(key)), 0);
   return true;
 }
 
@@ -73,10 +74,10 @@ bool CFileDataSource::bGetKeyStatistics(const char16_t* keyName, int64_t* entrie
 }
 
 bool CFileDataSource::bGetKeyStatisticsNoSelect(const char16_t* keyName, int64_t* entries, int64_t* duplicates) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return false;
-  return file.bCountKeyEntries(file.pKeys()->Item(uint32_t(key)), entries, duplicates, nullptr, nullptr, 0, nullptr,
+  return file.bCountKeyEntries(*file.pKeyItem(uint32_t(key)), entries, duplicates, nullptr, nullptr, 0, nullptr,
                                0, false, false);
 }
 
@@ -97,9 +98,9 @@ int64_t CFileDataSource::wGetDuplicateCount(const char16_t* keyName) {
 
 bool CFileDataSource::bItemHasIndex(const char16_t* itemName) noexcept {
   try {
-    CFileLock lock(LocalFile());
+    CFileLock lock(File());
     const CSourceItem& item = pGetItemByNameOrNumber(itemName ? itemName : u"");
-    return LocalFile().bHasIndex(*item.pGetDescription());
+    return File().bHasIndex(*item.pGetDescription());
   } catch (...) {
     return false;
   }

@@ -29,7 +29,7 @@ bool CFileDataSource::bHasDataStream() const noexcept {
 
 void CFileDataSource::DeleteAllRecords() {
   OpenFile(kAccessReadWrite, false);
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   file.ResetFiles();
   // No entry of any key is left to stand on.
@@ -43,7 +43,7 @@ void CFileDataSource::DeleteAllRecords() {
 bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) {
   OpenFileLazily(0);
   OpenFile(kAccessRead, false);
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CSourceItem& item = pGetItemByNameOrNumber(itemName);
   CFileLock lock(file);
   BufferHolder record;

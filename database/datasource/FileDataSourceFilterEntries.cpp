@@ -11,7 +11,7 @@
 
 int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTypedValue& lower,
                                               const CTypedValue& upper, const std::u16string& condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const CItemDescription& key = KeyItem(keyName);
   int32_t answer = 0;
   if (bIsBlankCondition(condition)) {
@@ -26,7 +26,7 @@ int32_t CFileDataSource::nFilterBetweenValues(const char16_t* keyName, const CTy
 }
 
 int32_t CFileDataSource::pFilterRange(const char16_t* keyName, const CTypedValue* lower, const CTypedValue* upper) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const CItemDescription& key = KeyItem(keyName);
   const std::vector<uint8_t> low = lower ? KeyValueOf(key, *lower) : std::vector<uint8_t>();
   const std::vector<uint8_t> high = upper ? KeyValueOf(key, *upper) : std::vector<uint8_t>();
@@ -44,7 +44,7 @@ const CItemDescription& CFileDataSource::FilterEntryKey(const char16_t* keyName,
 
 int32_t CFileDataSource::nSetFilterByValues(const char16_t* keyName, const CTypedValue& lower,
                                             const CTypedValue* upper, const std::u16string& condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::u16string key = FilterEntryKey(keyName, 21).Name();
   SetCurrentKey(key.c_str(), kBrowseAscending);
   nFilterBetweenValues(key.c_str(), lower, upper ? *upper : lower, condition);
@@ -54,14 +54,14 @@ int32_t CFileDataSource::nSetFilterByValues(const char16_t* keyName, const CType
 int32_t CFileDataSource::nSetFilterByBounds(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                             const uint8_t* upper, int32_t upperLength,
                                             const std::u16string& condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::u16string key = FilterEntryKey(keyName, 22).Name();
   SetCurrentKey(key.c_str(), kBrowseAscending);
   return pszFilter(key.c_str(), lower, lowerLength, upper, upperLength, condition);
 }
 
 int32_t CFileDataSource::nGetSortOrderOfKey(const std::vector<std::u16string>& sortItems, int32_t* browseMode) const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const char16_t* name = pszGetCurrentKeyName();
   if (sortItems.empty() || !name) return 0;
   const CItemDescription& key = KeyItem(name);
@@ -80,7 +80,7 @@ int32_t CFileDataSource::nGetSortOrderOfKey(const std::vector<std::u16string>& s
 }
 
 int32_t CFileDataSource::nSetFilterByCondition(const std::u16string& condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::u16string key = pszFilterCondition(condition.c_str());
   SetCurrentKey(key.c_str(), kBrowseAscending);
   return 0;
@@ -98,13 +98,13 @@ bool CFileDataSource::bDisableFilterOn(const char16_t* keyName) {
 
 int64_t CFileDataSource::wGetKeyEntryCountByName(const char16_t* keyName, const CTypedValue& lower,
                                                  const CTypedValue& upper) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   return wGetKeyEntryCountBetween(KeyItem(keyName), lower, upper);
 }
 
 int64_t CFileDataSource::wGetKeyEntryCountBetween(const CItemDescription& key, const CTypedValue& lower,
                                                   const CTypedValue& upper) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::vector<uint8_t> low = KeyValueOf(key, lower), high = KeyValueOf(key, upper);
   return wGetKeyEntryCountInRangeNoSelect(key.Name().c_str(), low.data(), -1, high.data(), -1);
 }

@@ -18,7 +18,7 @@
 
 int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                         const uint8_t* upper, int32_t upperLength, RecordCondition condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return 0;
   RemoveFilter(true);
@@ -30,13 +30,13 @@ int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* 
 
 int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
                                    const uint8_t* upper, int32_t upperLength, const std::u16string& condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   RecordCondition test;
   if (!bIsBlankCondition(condition))
-    test = ReadFilterCondition(condition, *LocalFile().pGetDescription()).test;
+    test = ReadFilterCondition(condition, *File().pGetDescription()).test;
   if (!nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test))) return 0;
   const SKeyState& state = m_keys[size_t(m_filterKey)];
-  RecordFilterBounds(LocalFile().pKeys()->Item(uint32_t(m_filterKey)), lower ? state.lower.data() : nullptr,
+  RecordFilterBounds(*File().pKeyItem(uint32_t(m_filterKey)), lower ? state.lower.data() : nullptr,
                      uint32_t(state.lower.size()), upper ? state.upper.data() : nullptr, uint32_t(state.upper.size()),
                      condition);
   return 1;
@@ -66,14 +66,14 @@ int32_t CFileDataSource::pszFilterStartsWith(const char16_t* keyName, const uint
 }
 
 void CFileDataSource::FilterWithCondition(RecordCondition condition) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   m_condition = std::move(condition);
   m_conditionOn = bool(m_condition);
 }
 
 std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
-  CFileLock lock(LocalFile());
-  const CFileDescription* description = LocalFile().pGetDescription();
+  CFileLock lock(File());
+  const CFileDescription* description = File().pGetDescription();
   if (!description) RaiseSourceError(kErrSourceNotOpen, 41, LogicalName());
   SFilterCondition read = ReadFilterCondition(condition ? condition : u"", *description);
   RemoveFilter(true);
@@ -91,24 +91,25 @@ std::u16string CFileDataSource::pszFilterCondition(const char16_t* condition) {
 
 int32_t CFileDataSource::nFilterRanges(
     const char16_t* keyName, const std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>& ranges) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   if (key < 0 || ranges.empty()) return 0;
+  CPhysicalFile& file = File();
+  const CItemDescription& item = *file.pKeyItem(uint32_t(key));
   std::vector<SKeyRange> images;
   for (const auto& [lower, upper] : ranges) {
     SKeyBrowse bounds;
-    LocalFile().pszSetKeyRange(uint32_t(key), bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
-                               upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
+    file.FilterEx(item, bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
+                  upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
     images.push_back(SKeyRange{std::move(bounds.lower), std::move(bounds.upper)});
   }
-  SetFilterScan(std::make_shared<const CFilterScan>(LocalFile().pKeys()->Item(uint32_t(key)).Name(),
-                                                    std::move(images)));
+  SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), std::move(images)));
   m_currentKey = key;
   return 1;
 }
 
 void CFileDataSource::SetFilterScan(std::shared_ptr<const CFilterScan> scan) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (scan == m_pFilterScan) return;
   RemoveFilter(false);
   if (!scan) return;
@@ -123,7 +124,7 @@ void CFileDataSource::SetFilterScan(std::shared_ptr<const CFilterScan> scan) {
 }
 
 bool CFileDataSource::ReactivateFilterScan() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (!m_pFilterScan) return false;
   const int32_t key = nResolveKey(m_pFilterScan->pszGetKeyName());
   if (key < 0) return false;
@@ -134,7 +135,7 @@ bool CFileDataSource::ReactivateFilterScan() {
 }
 
 bool CFileDataSource::bPositionFilterScan(uint32_t direction, int32_t* key) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const bool start = direction == kWalkFirst || direction == kWalkLast;
   if (!m_pFilterScan || !m_scanActive) return start;
   const int32_t scanKey = nResolveKey(m_pFilterScan->pszGetKeyName());
@@ -172,11 +173,11 @@ bool CFileDataSource::bPositionFilterScan(uint32_t direction, int32_t* key) {
 }
 
 void CFileDataSource::ActivateFilter(const char16_t* keyName) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
   if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty())) {
-    LocalFile().ActivateFilterOnKey(this, LocalFile().pKeys()->Item(uint32_t(key)));
+    File().ActivateFilterOnKey(this, *File().pKeyItem(uint32_t(key)));
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
   }
@@ -187,14 +188,14 @@ void CFileDataSource::ActivateFilter(const char16_t* keyName) {
 }
 
 void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   // A condition alone keeps the key it walks on.
   const int32_t kept = m_filterKey >= 0 ? m_filterKey : m_conditionOn ? m_currentKey : -1;
   if (kept >= 0) m_suspendedKey = kept;
   for (size_t key = 0; key < m_keys.size(); ++key) {
     if (!all && int32_t(key) != nResolveKey(keyName)) continue;
-    LocalFile().DeactivateFilterOnKey(this, LocalFile().pKeys()->Item(uint32_t(key)));
+    File().DeactivateFilterOnKey(this, *File().pKeyItem(uint32_t(key)));
     m_keys[key].filtered = false;
   }
   if (all || nResolveKey(keyName) == m_filterKey) m_filterKey = -1;
@@ -203,7 +204,7 @@ void CFileDataSource::DeactivateFilter(const char16_t* keyName) {
 }
 
 void CFileDataSource::RemoveFilter(bool) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   for (SKeyState& state : m_keys) {
     state.filtered = false;
     state.lower.clear();
@@ -220,7 +221,7 @@ void CFileDataSource::RemoveFilter(bool) {
 }
 
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (m_conditionOn) return true;
   // A key named without a filter of its own answers for the current key.
   const bool current =
@@ -231,13 +232,12 @@ bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
 }
 
 const CItemDescription* CFileDataSource::pGetKeyItem() const {
-  CFileLock lock(LocalFile());
-  CLocalFileKeys* keys = LocalFile().pKeys();
-  return keys && m_currentKey >= 0 ? &keys->Item(uint32_t(m_currentKey)) : nullptr;
+  CFileLock lock(File());
+  return m_currentKey >= 0 ? File().pKeyItem(uint32_t(m_currentKey)) : nullptr;
 }
 
 std::u16string CFileDataSource::pszCopyKeyName() const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const CItemDescription* key = pGetKeyItem();
   return key && bIsFiltered(key->Name().c_str()) ? key->Name() : std::u16string();
 }
@@ -278,7 +278,7 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
 
 bool CFileDataSource::bSeekIgnoringFilter(const char16_t* keyName, const uint8_t* value, int32_t length,
                                           uint64_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::vector<SKeyState> keys = m_keys;
   const int32_t filterKey = m_filterKey;
   const bool conditionOn = m_conditionOn;

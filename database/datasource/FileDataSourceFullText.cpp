@@ -27,7 +27,7 @@ bool CFileDataSource::bIsFullTextIndex(const char16_t* indexName) const {
 }
 
 bool CFileDataSource::bSearchFullText(const char16_t* indexName, const std::u16string& query, uint64_t options) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   CFileLock lock(file);
   m_fullTextSearch = file.pCreateFullTextSearch(indexName, query, false);
   m_fullTextIndex = indexName;
@@ -35,8 +35,7 @@ bool CFileDataSource::bSearchFullText(const char16_t* indexName, const std::u16s
 }
 
 bool CFileDataSource::bReadFullText(const char16_t* indexName, uint32_t walk, int64_t count, uint64_t options) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
+  CFileLock lock(File());
   SetFound(false);
   SetOut(true);
   if (!m_fullTextSearch || ::FoldedName(indexName) != ::FoldedName(m_fullTextIndex)) return false;

@@ -58,7 +58,7 @@ int64_t CFileDataSource::wCountBetweenAt(uint32_t n, const CTypedValue& lower, c
 
 int32_t CFileDataSource::nCompareItemValues(const CItemDescription& item, const CTypedValue& first,
                                             const CTypedValue& second) const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const std::vector<uint8_t> a = KeyValueOf(item, first), b = KeyValueOf(item, second);
   if (item.bIsCollatedText()) return nCompareKeyValues(item, a.data(), b.data());
   // The key images order as the values do, ascending.

@@ -8,7 +8,7 @@
 #include "database/settings/FileSettings.h"
 
 bool CFileDataSource::bCheckIndex(const char16_t* keyName, std::u16string* report) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   const CItemDescription* item = all ? nullptr : file.pGetDescription()->pFindItem(keyName);
   // An item that is no key has no index to check.
@@ -25,8 +25,8 @@ void CFileDataSource::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t 
   if (options & kNeedsServerCapability) RaiseSourceError(kErrServerReindex, 33, LogicalName());
   const std::u16string& password = Settings().Password();
   const char16_t* given = password.empty() ? nullptr : password.c_str();
-  if (options & kByCopy) LocalFile().ReindexByCopy(gauge, given);
-  else LocalFile().Reindex(options, gauge, fill, given);
+  if (options & kByCopy) File().ReindexByCopy(gauge, given);
+  else File().Reindex(options, gauge, fill, given);
   ResetKeyCursors();
   // The caller's gauge is completed whatever steps the run gave it.
   if (gauge) gauge->SetPosition(gauge->nEndValue());

@@ -25,12 +25,12 @@ IRecordMemo* CFileDataSource::pLoadItemMemo(const CSourceMemoItem& item) {
 }
 
 void CFileDataSource::ReleaseItemMemo(const CSourceMemoItem& item) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (m_pRecordBuffer) m_pRecordBuffer->ReleaseMemo(item.nGetMemoSlot(), false);
 }
 
 void CFileDataSource::RefreshMemos() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (!m_pRecordBuffer) return;
   for (CSourceMemoItem* memo : m_memoItems) {
     m_pRecordBuffer->ReleaseMemo(memo->nGetMemoSlot(), true);

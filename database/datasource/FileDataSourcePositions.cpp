@@ -24,7 +24,7 @@ void CFileDataSource::ResetKeyCursors() noexcept {
 }
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* keyName) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   auto position = std::make_unique<CFilePosition>();
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   position->key = all ? -1 : nResolveKey(keyName);
@@ -40,7 +40,7 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
 }
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSaveCurrentPosition() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   return pSavePosition(pszGetCurrentKeyName());
 }
 
@@ -81,7 +81,7 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
 
 void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t options) {
   if (!position) return;
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const bool all = position->key < 0;
   const size_t count = position->pGetKeyPositionCount();
   if (all ? count != m_keys.size() : size_t(position->key) >= m_keys.size() || count != 1)
@@ -97,7 +97,7 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
   int64_t record = -1;
   if (position->recordNumber != -1 && !position->out) {
     try {
-      record = LocalFile().RestorePosition(position->key, all ? nullptr : &m_keys[size_t(position->key)],
+      record = File().RestorePosition(position->key, all ? nullptr : &m_keys[size_t(position->key)],
                                            position->recordNumber);
     } catch (const CXException_EOF&) {
     }
@@ -115,15 +115,15 @@ void CFileDataSource::GoToPosition(const CFilePosition* position, uint64_t optio
 }
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSaveKeyPosition(const char16_t* keyName) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
-  return pSavePosition(LocalFile().pKeys()->Item(uint32_t(key)).Name().c_str());
+  return pSavePosition(File().pKeyItem(uint32_t(key))->Name().c_str());
 }
 
 void CFileDataSource::RestoreKeyPosition(std::unique_ptr<CFilePosition> position) {
   if (!position) return;
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (position->key < 0 || size_t(position->key) >= m_keys.size() || position->pGetKeyPositionCount() != 1)
     RaiseSourceError(kErrSourceNotOpen, 42, LogicalName());
   SKeyState& state = m_keys[size_t(position->key)];
@@ -140,7 +140,7 @@ void CFileDataSource::RestoreKeyPosition(std::unique_ptr<CFilePosition> position
 CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   void* known = nullptr;
   if (map.bFind(this, &known)) return static_cast<CFileDataSource*>(known);
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   auto* copy = new CFileDataSource(Core(), LogicalName(), Settings());
   copy->AddReference();
   try {

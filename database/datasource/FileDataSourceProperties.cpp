@@ -76,24 +76,24 @@ bool CFileDataSource::bGetProperty7(int32_t selector, CTypedValue* out, CXError*
 
 uint32_t CFileDataSource::nGetFileVersion() {
   OpenFileLazily(0);
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   OpenFile(kAccessRead, false);
-  return LocalFile().nGetFileVersion();
+  return File().nGetFileVersion();
 }
 
 int32_t CFileDataSource::nSetNumberRange(int64_t first, int64_t last) {
-  LocalFile().SetIdentifierRange(first, last);
+  File().SetIdentifierRange(first, last);
   return 0;
 }
 
-void CFileDataSource::GetNumberRange(int64_t* first, int64_t* last) { LocalFile().GetIdentifierRange(first, last); }
+void CFileDataSource::GetNumberRange(int64_t* first, int64_t* last) { File().GetIdentifierRange(first, last); }
 
 void CFileDataSource::ReserveNumbers(int64_t count, int64_t* first, int64_t* last) {
-  LocalFile().ReserveIdentifiers(count, first, last);
+  File().ReserveIdentifiers(count, first, last);
 }
 
 std::shared_ptr<const CFilterBounds> CFileDataSource::pGetFilterBoundsInForce() const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (m_currentKey < 0 || size_t(m_currentKey) >= m_keys.size()) return nullptr;
   const bool inForce = m_scanActive || m_conditionOn || m_keys[size_t(m_currentKey)].filtered;
   return inForce ? pGetFilterBounds() : nullptr;

@@ -111,7 +111,7 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
 
 bool CFileDataSource::bBetween(int32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
                                const std::vector<uint8_t>& upper) const {
-  return LocalFile().bKeyWithin(uint32_t(key), entry, lower, upper);
+  return File().bKeyWithin(uint32_t(key), entry, lower, upper);
 }
 
 bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
@@ -159,19 +159,25 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   if (m_conditionOn && m_condition && !m_condition(record)) return false;
   // The bounds of a filter on another key than the one walked.
   if (m_filterKey < 0 || m_filterKey == walkKey || !m_keys[size_t(m_filterKey)].filtered) return true;
-  CLocalFile& file = LocalFile();
-  if (!bWalksFilterScan(m_filterKey)) {
-    const CItemDescription& item = file.pKeys()->Item(uint32_t(m_filterKey));
-    const SKeyState& state = m_keys[size_t(m_filterKey)];
+  CPhysicalFile& file = File();
+  const CItemDescription& item = *file.pKeyItem(uint32_t(m_filterKey));
+  const auto within = [&](const std::vector<uint8_t>& lower, const std::vector<uint8_t>& upper) {
     const auto order = [&](const std::vector<uint8_t>& bound) {
       return file.nCompareKeyWithBytes(item, record, bound.data(), uint32_t(bound.size()));
     };
-    return (state.lower.empty() || order(state.lower) >= 0) && (state.upper.empty() || order(state.upper) <= 0);
+    return (lower.empty() || order(lower) >= 0) && (upper.empty() || order(upper) <= 0);
+  };
+  if (!bWalksFilterScan(m_filterKey)) {
+    const SKeyState& state = m_keys[size_t(m_filterKey)];
+    return within(state.lower, state.upper);
   }
-  const std::vector<uint8_t> value = file.pKeys()->KeyValue(uint32_t(m_filterKey), record);
   // Any range of the scan keeps the record, not only the one its own
   // walk stands in.
-  return bInScanRanges(m_filterKey, value, m_pFilterScan->nGetRangeCount());
+  for (size_t index = 0; index < m_pFilterScan->nGetRangeCount(); ++index) {
+    const SKeyRange& range = *m_pFilterScan->pGetRange(index);
+    if (within(range.lower, range.upper)) return true;
+  }
+  return false;
 }
 
 bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord) {
@@ -297,7 +303,7 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   *count = 0;
   if (wanted == 0) return true;
   OpenFileLazily(0);
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_currentKey = key;
@@ -320,7 +326,7 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
 }
 
 bool CFileDataSource::bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, int64_t* count) {
-  CLocalFile& file = LocalFile();
+  CPhysicalFile& file = File();
   SKeyState& state = m_keys[size_t(key)];
   if (m_nBrowseMode == kBrowseDescending) walk = walk == kWalkNext ? kWalkPrevious : kWalkNext;
   SetFound(false);
@@ -346,43 +352,60 @@ bool CFileDataSource::bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, i
 }
 
 int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t precision) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
+  CPhysicalFile& physical = File();
+  CFileLock lock(physical);
+  CLocalFile* file = pLocal();
   if (!bOnKey(keyName)) {
-    const int64_t record = wGetCurrentRecordNumber(), slots = file.llGetLastRecordNumber();
-    if (record < 1 || slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
+    const int64_t record = wGetCurrentRecordNumber();
+    if (record < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
+    if (!file) return physical.nGetCurrentPosition(-1, SKeyBrowse(), record);
+    const int64_t slots = file->llGetLastRecordNumber();
+    if (slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     return int32_t((record * 1000 + slots - 1) / slots);
   }
   const int32_t key = nResolveKey(keyName);
   const SKeyState& state = m_keys[size_t(key)];
   if (!state.positioned)
-    RaiseSourceError(kErrKeyNotPositioned, 3, file.pKeys()->Item(uint32_t(key)).Name(), LogicalName());
-  CIndexReading reading(file.pKeys()->IndexFile());
-  return file.pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
+    RaiseSourceError(kErrKeyNotPositioned, 3, physical.pKeyItem(uint32_t(key))->Name(), LogicalName());
+  if (!file) return physical.nGetCurrentPosition(key, state, state.cursor.recordNumber);
+  CIndexReading reading(file->pKeys()->IndexFile());
+  return file->pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
+}
+
+int64_t CFileDataSource::llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision) {
+  CLocalFile* file = pLocal();
+  if (!file) {
+    // A kind without stored trees places the value itself.
+    SKeyBrowse none;
+    try {
+      return File().SetPosition(key, key >= 0 ? m_keys[size_t(key)] : none,
+                                int32_t(std::min<uint32_t>(perMille, 1000)));
+    } catch (const CXException_EOF&) {
+      return -1;
+    }
+  }
+  if (key >= 0) {
+    CIndexReading reading(file->pKeys()->IndexFile());
+    return file->pKeys()->Tree(uint32_t(key)).llGotoPerMille(m_keys[size_t(key)].cursor, perMille, precision);
+  }
+  // The record at that share of the slots, or the nearest active one;
+  // the smallest places lie on the first slot.
+  const int64_t slots = file->llGetLastRecordNumber();
+  if (slots < 1) return -1;
+  const int64_t target = std::max<int64_t>(1, int64_t(perMille) * slots / 1000);
+  const int64_t record = nActiveInOrder(*file, target, kWalkCurrent);
+  return record < 1 ? nActiveInOrder(*file, target, kWalkPrevious) : record;
 }
 
 bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, uint32_t precision,
                                    uint64_t options) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
+  CFileLock lock(File());
   SetFound(false);
-  int64_t record = -1;
-  if (bOnKey(keyName)) {
-    const int32_t key = nResolveKey(keyName);
-    SKeyState& state = m_keys[size_t(key)];
-    CIndexReading reading(file.pKeys()->IndexFile());
-    record = file.pKeys()->Tree(uint32_t(key)).llGotoPerMille(state.cursor, perMille, precision);
-    state.positioned = record != -1;
+  const int32_t key = bOnKey(keyName) ? nResolveKey(keyName) : -1;
+  const int64_t record = llPerMilleRecord(key, perMille, precision);
+  if (key >= 0) {
+    m_keys[size_t(key)].positioned = record != -1;
     m_currentKey = key;
-  } else {
-    // The record at that share of the slots, or the nearest active one;
-    // the smallest places lie on the first slot.
-    const int64_t slots = file.llGetLastRecordNumber();
-    if (slots > 0) {
-      const int64_t target = std::max<int64_t>(1, int64_t(perMille) * slots / 1000);
-      record = nActiveInOrder(file, target, kWalkCurrent);
-      if (record < 1) record = nActiveInOrder(file, target, kWalkPrevious);
-    }
   }
   if (record < 1 || !bReadRecord(record, options | kReadRecordItself, 0, true)) {
     SetOut(true);

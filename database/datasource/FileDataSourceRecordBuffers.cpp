@@ -110,7 +110,7 @@ uint32_t CFileDataSource::SetConflictFileRecord(const CRecordBuffer& record) {
 
 void CFileDataSource::SetConflictFileRecordNumber(const CRecordBuffer& record) {
   // A fresh image of the layout: its items reset.
-  CRecordBuffer* fresh = CRecordBuffer::pCreate(*LocalFile().pGetDescription(), &LocalFile());
+  CRecordBuffer* fresh = CRecordBuffer::pCreate(*File().pGetDescription(), pLocal());
   fresh->SetRecordNumber(record.llGetRecordNumber());
   Drop(m_pConflictFileRecord);
   m_pConflictFileRecord = fresh;
@@ -159,9 +159,8 @@ CRecordBuffer* CFileDataSource::pGetConflictRecord(uint32_t* state, uint32_t cod
 }
 
 uint32_t CFileDataSource::LoadMemos(CRecordBuffer& buffer) {
-  CLocalFile& file = LocalFile();
-  CFileLock lock(file);
-  for (CSourceMemoItem* memo : m_memoItems) file.LoadMemo(buffer, *memo->pGetDescription());
+  CFileLock lock(File());
+  for (CSourceMemoItem* memo : m_memoItems) pLoadMemo(buffer, *memo->pGetDescription());
   return nGetMemoItemCount();
 }
 

@@ -9,12 +9,12 @@
 #include "database/records/RecordBuffer.h"
 
 void CFileDataSource::CreateRecordNumberSet() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   m_pRecordNumberSet = std::make_unique<SRecordNumberSet>();
 }
 
 bool CFileDataSource::AddCurrentRecordToSet() {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (!m_pRecordNumberSet) RaiseSourceError(kErrSourceNotOpen, 30, LogicalName());
   if (m_found && m_pRecordNumberSet->members.insert(wGetCurrentRecordNumber()).second)
     m_pRecordNumberSet->order.push_back(wGetCurrentRecordNumber());
@@ -22,7 +22,7 @@ bool CFileDataSource::AddCurrentRecordToSet() {
 }
 
 void CFileDataSource::ApplyToRecordNumberSet(const SRecordSetOperation& operation, uint32_t options) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   if (!m_pRecordNumberSet || (operation.kind != kSetDelete && !operation.fill))
     RaiseSourceError(kErrSourceNotOpen, 31, LogicalName());
   using Clock = std::chrono::steady_clock;

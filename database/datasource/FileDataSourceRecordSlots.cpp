@@ -40,17 +40,17 @@ void WriteNumber(CRecordBuffer& row, uint32_t offset, int64_t number) {
 }  // namespace
 
 void CFileDataSource::StoreRecordNumber(CRecordBuffer& row) const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   WriteNumber(row, nSlotOffsetIn(row), wGetCurrentRecordNumber());
 }
 
 void CFileDataSource::StoreNoRecordNumber(CRecordBuffer& row) const {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   WriteNumber(row, nSlotOffsetIn(row), -1);
 }
 
 bool CFileDataSource::GotoStoredRecordNumber(const CRecordBuffer& row) {
-  CFileLock lock(LocalFile());
+  CFileLock lock(File());
   const uint32_t offset = nSlotOffsetIn(row);
   const uint8_t* bytes = row.pGetDataAt(offset);
   uint64_t number = 0;

@@ -44,10 +44,10 @@ bool CFileDataSource::bDeleteRecordSafe(const CRecordBuffer& record, CXError* er
 
 CRecordBuffer* CFileDataSource::pCreateRecordBufferSafe(CXError* error) {
   return Guarded(error, [&]() -> CRecordBuffer* {
-    CFileLock lock(LocalFile());
-    const CFileDescription* description = LocalFile().pGetDescription();
+    CFileLock lock(File());
+    const CFileDescription* description = File().pGetDescription();
     if (!description) return nullptr;
-    CRecordBuffer* record = CRecordBuffer::pCreate(*description, &LocalFile());
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description, pLocal());
     record->SetRecordNumber(-1);
     return record;
   });

@@ -127,7 +127,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // data file's progress byte is non-zero while it runs; a reindex already
   // running refuses with 71506. The files are left open or closed as they
   // were. The password opens a protected file that is not open yet.
-  void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password);
+  void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) override;
   // The progress byte of a reindex (0 when none runs).
   int32_t nWaitForReindex() override;
   // Rebuilds the file into a new file set: every record that is not
@@ -136,7 +136,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // exchanged with the old ones (a failed exchange puts back what it
   // moved) and the old ones deleted. The gauge runs to 100 over the
   // records. The files are left open or closed as they were.
-  void ReindexByCopy(CProgressGauge* gauge, const char16_t* password);
+  void ReindexByCopy(CProgressGauge* gauge, const char16_t* password) override;
   // Exchanges the file's data, index and memo files with those of the set
   // whose data file is given and deletes the old ones, now under the other
   // set's names; a failed exchange leaves both sets as they were and
@@ -193,15 +193,15 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   const std::u16string& MemoPath() const noexcept { return m_memoPath; }
   // Checks one key (or, without one, the free chain and every key) against
   // the records and appends a line to the report for each fault found.
-  void VerifyIndex(const CItemDescription* keyItem, std::u16string& report);
+  void VerifyIndex(const CItemDescription* keyItem, std::u16string& report) override;
   // Key statistics: computed for one key (or every key) with a sample
   // size (below 1: the tree's default), and the estimates of a key range
   // given by stored values, an end absent when null, next-value flags
   // taking the successor of an end.
-  void ComputeStatistics(const CItemDescription* keyItem, int32_t samples);
+  void ComputeStatistics(const CItemDescription* keyItem, int32_t samples) override;
   bool bCountKeyEntries(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,
                         const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper, uint32_t upperLength,
-                        bool lowerNext, bool upperNext);
+                        bool lowerNext, bool upperNext) override;
   bool bHasStatistics(const CItemDescription& item);
   uint32_t nGetStatisticsStamp(const CItemDescription& item, uint32_t* writeCounter);
   // The key image of a value of the key item given in stored form, of the
@@ -276,11 +276,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Whether a key entry lies between the bounds (significant bytes of key
   // images, empty for an open end).
   bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
-                  const std::vector<uint8_t>& upper) const;
+                  const std::vector<uint8_t>& upper) const override;
   // The order of the record's value of the key item against key bytes,
   // over their length; 71027 for an item that is no key.
   int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
-                           uint32_t length);
+                           uint32_t length) override;
   // Where a saved position comes back to: on a key (its rank) with the
   // browse's cursor, the saved entry or the one that took its place;
   // without one, the saved record when it is active, else the nearest

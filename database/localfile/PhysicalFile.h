@@ -159,6 +159,17 @@ class CPhysicalFile {
                                  const CTypedValue& /*b*/) {
     return 0;
   }
+  // Whether a key entry (its key image) lies between the bounds, and the
+  // order of a record's key image of the item against key bytes over
+  // their length; a kind without keys keeps every entry within and equal.
+  virtual bool bKeyWithin(uint32_t /*key*/, const std::vector<uint8_t>& /*entry*/,
+                          const std::vector<uint8_t>& /*lower*/, const std::vector<uint8_t>& /*upper*/) const {
+    return true;
+  }
+  virtual int nCompareKeyWithBytes(const CItemDescription& /*item*/, const CRecordBuffer& /*record*/,
+                                   const uint8_t* /*bytes*/, uint32_t /*length*/) {
+    return 0;
+  }
   // Whether the browse's entry passes both tests of its search value and
   // range (CheckRecordItems); a kind without browses passes it.
   virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }
@@ -229,6 +240,33 @@ class CPhysicalFile {
   virtual const CItemDescription* pKeyItem(uint32_t /*rank*/) const { return nullptr; }
   // The version word of the stored file, 0 for a kind that keeps none.
   virtual uint32_t nGetFileVersion() { return 0; }
+
+  // Key statistics: the entries of the item's key and how many of them
+  // repeat the value before them, with the estimate of a range given by
+  // stored values; false when the kind cannot tell.
+  virtual bool bCountKeyEntries(const CItemDescription& /*item*/, int64_t* /*entries*/, int64_t* /*duplicates*/,
+                                int64_t* /*inRange*/, const uint8_t* /*lower*/, uint32_t /*lowerLength*/,
+                                const uint8_t* /*upper*/, uint32_t /*upperLength*/, bool /*lowerNext*/,
+                                bool /*upperNext*/) {
+    return false;
+  }
+  // The upkeep of stored key trees, which a kind without them refuses
+  // with 72327.
+  virtual void ComputeStatistics(const CItemDescription* /*keyItem*/, int32_t /*samples*/) { RaiseUnsupported(); }
+  virtual void VerifyIndex(const CItemDescription* /*keyItem*/, std::u16string& /*report*/) { RaiseUnsupported(); }
+  virtual void Reindex(uint32_t /*options*/, CProgressGauge* /*gauge*/, uint32_t /*fill*/,
+                       const char16_t* /*password*/) {
+    RaiseUnsupported();
+  }
+  virtual void ReindexByCopy(CProgressGauge* /*gauge*/, const char16_t* /*password*/) { RaiseUnsupported(); }
+  // The per-mille place of the record number (key -1) or of the browse's
+  // entry on the key, and the record at a per-mille value, for the kinds
+  // whose keys are not stored trees (a local file places its trees
+  // itself); the base refuses both with 72327.
+  virtual int32_t nGetCurrentPosition(int32_t /*key*/, const SKeyBrowse& /*browse*/, int64_t /*recordNumber*/) {
+    RaiseUnsupported();
+  }
+  virtual int64_t SetPosition(int32_t /*key*/, SKeyBrowse& /*browse*/, int32_t /*perMille*/) { RaiseUnsupported(); }
 
   // Number ranges (of automatic identifiers) and record stamps.
   virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}

@@ -77,6 +77,12 @@ class CMemoryFile : public CPhysicalFile {
   int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) override;
   void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
                 const uint8_t* upper, int32_t upperLength) override;
+  // The bounds tests of a filter on another key than the one walked, by
+  // the key images the memory indexes order.
+  bool bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
+                  const std::vector<uint8_t>& upper) const override;
+  int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
+                           uint32_t length) override;
 
   // A memory file takes no locks.
   uint32_t nSetLockMode(uint32_t, uint32_t, uint32_t) override { return kLockModeWithInterface; }
@@ -96,6 +102,11 @@ class CMemoryFile : public CPhysicalFile {
   }
   void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
                             CTypedValue& out) override;
+  // The entries of the item's memory index (built when missing) and how
+  // many repeat the key before them; a range estimate it does not give.
+  bool bCountKeyEntries(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,
+                        const uint8_t* lower, uint32_t lowerLength, const uint8_t* upper, uint32_t upperLength,
+                        bool lowerNext, bool upperNext) override;
 
   // The records of the states a selector names: 0x20 stands for 0x06,
   // 0x08 adds every state, 0x01 or 0x10 the active records, 0x02 the
@@ -111,10 +122,10 @@ class CMemoryFile : public CPhysicalFile {
   int64_t nReserved1();
   // The per-mille position of the record number (no key) or of the
   // browse's entry in the key's index; -1 for an empty index.
-  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber);
+  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber) override;
   // The record at a per-mille value from 1 to 1000 (another value is
   // brought into that range); CXException_EOF when there is none.
-  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille);
+  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) override;
 
   // The memory indexes.
   CMemoryIndex* pFindMemoryIndex(const CItemDescription& item) noexcept;

@@ -51,11 +51,21 @@ void CMemoryFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, con
   browse.filtered = true;
 }
 
+bool CMemoryFile::bKeyWithin(uint32_t, const std::vector<uint8_t>& entry, const std::vector<uint8_t>& lower,
+                             const std::vector<uint8_t>& upper) const {
+  return (lower.empty() || nComparePrefix(entry, lower) >= 0) && (upper.empty() || nComparePrefix(entry, upper) <= 0);
+}
+
+int CMemoryFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
+                                      uint32_t length) {
+  CFileLock lock(*this);
+  std::vector<uint8_t> image(std::max<uint32_t>(item.nGetKeySize(), 1), 0);
+  BuildCompositeKeyFromRecord(item, image.data(), record);
+  return nComparePrefix(image, std::vector<uint8_t>(bytes, bytes + length));
+}
+
 bool CMemoryFile::bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const {
-  if (!browse.filtered) return true;
-  const std::vector<uint8_t> key = index.KeyOf(index.llEntry(position));
-  return (browse.lower.empty() || nComparePrefix(key, browse.lower) >= 0) &&
-         (browse.upper.empty() || nComparePrefix(key, browse.upper) <= 0);
+  return !browse.filtered || bKeyWithin(0, index.KeyOf(index.llEntry(position)), browse.lower, browse.upper);
 }
 
 int64_t CMemoryFile::llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position) {

@@ -48,6 +48,19 @@ CMemoryIndex& CMemoryFile::IndexForRead(const CItemDescription& item, bool desce
   return *index;
 }
 
+bool CMemoryFile::bCountKeyEntries(const CItemDescription& item, int64_t* entries, int64_t* duplicates,
+                                   int64_t* inRange, const uint8_t*, uint32_t, const uint8_t*, uint32_t, bool, bool) {
+  CFileLock lock(*this);
+  if (inRange || std::find(m_keyItems.begin(), m_keyItems.end(), &item) == m_keyItems.end()) return false;
+  const CMemoryIndex& index = IndexForRead(item, false);
+  int64_t repeats = 0;
+  for (size_t position = 1; position < index.nCount(); ++position)
+    if (index.nCompareAt(index.KeyOf(index.llEntry(position - 1)), position) == 0) ++repeats;
+  if (entries) *entries = int64_t(index.nCount());
+  if (duplicates) *duplicates = repeats;
+  return true;
+}
+
 void CMemoryFile::DropMemoryIndexes() noexcept {
   if ((m_flags & 1) && m_budget) m_budget->Return(int64_t(m_indexes.size()) * nIndexCharge());
   m_indexes.clear();
