@@ -141,10 +141,13 @@ void RunEventProcedures(CField* field, uint32_t message, uint32_t wParam, int32_
       if (message == kEveryMessage) break;
     }
   }
-  bool done = false;
-  for (IEventProcedure* procedure : GlobalEventProceduresFor(field, message)) {
-    if (!done) done = bRunOne(procedure, field, record, message, wParam, lParam, result);
+  IEventProcedure* procedure = nullptr;
+  for (int32_t n = 1; bFindRegistration(field, message, n, &procedure); ++n) {
+    const bool done = bRunOne(procedure, field, record, message, wParam, lParam, result);
     procedure->Release();
+    if (done) {
+      *handled = 1;
+      return;
+    }
   }
-  if (done) *handled = 1;
 }

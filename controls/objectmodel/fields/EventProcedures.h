@@ -17,6 +17,8 @@ class IEventProcedure {
   virtual void Release() noexcept = 0;
   // Runs for a message; true when it handled it, with its result.
   virtual bool bRun(CField& field, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept = 0;
+  // The code context the procedure runs in; null for one of its own.
+  virtual void* pCodeContext() const noexcept { return nullptr; }
 
  protected:
   ~IEventProcedure() = default;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/windows/events/EventCode.h"
+#include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -34,6 +37,21 @@ bool bTargets(const GlobalEventTarget& target, CField* field) noexcept {
     case kEventWindowItself: return field == target.window;
     case kEventWindowGroup: return field->pWindow == target.window && field->bInNoteList(target.group.c_str());
   }
+  return false;
+}
+
+// A registration belongs to a window when it is aimed at the window or its
+// fields, or, for every field, when it was made from the code of the window
+// or of one of its fields.
+bool bBelongsTo(const Registration& r, CField* window) noexcept {
+  if (r.target.kind != kEventEveryField) return r.target.window == window;
+  void* context = r.procedure->pCodeContext();
+  if (!context) return false;
+  if (pCodeContextOf(window) == context) return true;
+  auto* owner = dynamic_cast<CWindow*>(window);
+  if (!owner) return false;
+  for (CField* field : owner->Fields)
+    if (pCodeContextOf(field) == context) return true;
   return false;
 }
 
@@ -71,22 +89,30 @@ bool bRemoveGlobalEventProcedure(uint32_t identifier) noexcept {
   return true;
 }
 
-std::vector<IEventProcedure*> GlobalEventProceduresFor(CField* field, uint32_t message) noexcept {
-  std::vector<IEventProcedure*> found;
-  if (!field || Registrations().empty()) return found;
+bool bFindRegistration(CField* field, uint32_t message, int32_t n, IEventProcedure** found) noexcept {
+  *found = nullptr;
+  if (!field || message == kEveryMessage || Registrations().empty()) return false;
   const uint32_t thread = platform::CurrentThreadId();
-  try {
-    for (const Registration& r : Registrations()) {
-      if ((r.message != message && r.message != kEveryMessage) || r.thread != thread) continue;
-      if (!bTargets(r.target, field)) continue;
-      found.push_back(r.procedure);
-      r.procedure->AddReference();
-    }
-  } catch (...) {
-    for (IEventProcedure* procedure : found) procedure->Release();
-    found.clear();
+  for (const Registration& r : Registrations()) {
+    if ((r.message != message && r.message != kEveryMessage) || r.thread != thread) continue;
+    if (!bTargets(r.target, field) || --n > 0) continue;
+    *found = r.procedure;
+    r.procedure->AddReference();
+    return true;
   }
-  return found;
+  return false;
+}
+
+bool bRemoveRegistrationOf(CField* window) noexcept {
+  if (!window) return false;
+  std::vector<Registration>& registrations = Registrations();
+  auto found = std::find_if(registrations.begin(), registrations.end(),
+                            [window](const Registration& r) { return bBelongsTo(r, window); });
+  if (found == registrations.end()) return false;
+  Registration gone = std::move(*found);
+  registrations.erase(found);
+  Release(gone);
+  return true;
 }
 
 void ReleaseGlobalEventProcedures() noexcept {

@@ -6,7 +6,6 @@
 // Registrations are made and run on the user-interface thread.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class CField;
 class IEventProcedure;
@@ -39,8 +38,14 @@ bool bAddGlobalEventProcedure(IEventProcedure* procedure, uint32_t identifier, u
                               const GlobalEventTarget& target) noexcept;
 // Removes the registration with the identifier: false when none has it.
 bool bRemoveGlobalEventProcedure(uint32_t identifier) noexcept;
-// The procedures registered on this thread that apply to a message of the
-// field, in order, each with one reference for the caller.
-std::vector<IEventProcedure*> GlobalEventProceduresFor(CField* field, uint32_t message) noexcept;
+// The n-th (from 1) procedure registered on this thread that applies to a
+// message of the field, with one reference for the caller; false when
+// fewer apply. Message 0 asks nothing.
+bool bFindRegistration(CField* field, uint32_t message, int32_t n, IEventProcedure** found) noexcept;
+// Removes the first registration that belongs to a closing window: one
+// made from its code or its fields' code for every field, or one aimed at
+// the window or its fields; false when none is left. Callers repeat until
+// false.
+bool bRemoveRegistrationOf(CField* window) noexcept;
 // Every registration goes (the library ends).
 void ReleaseGlobalEventProcedures() noexcept;

@@ -1,5 +1,6 @@
 // The destruction of a window's system window.
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fields/GlobalEventProcedures.h"
 #include "controls/windows/events/WindowAttachment.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -12,6 +13,10 @@ namespace ui = platform::ui;
 void CWindow::OnDestroy() noexcept {
   bDestroyed = 1;
   AnnounceClosing();
+  // The procedures its code attached to every field, and those aimed at
+  // it or its fields, go with the window.
+  while (bRemoveRegistrationOf(this)) {
+  }
   DetachWindowFromCode(*this);
   hMenuBar = 0;
   if (idCountdownTimer) ui::KillTimer(hWnd(), idCountdownTimer);

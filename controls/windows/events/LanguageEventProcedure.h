@@ -16,6 +16,7 @@ class CLanguageEventProcedure final : public IEventProcedure {
   void AddReference() noexcept override;
   void Release() noexcept override;
   bool bRun(CField& field, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result) noexcept override;
+  void* pCodeContext() const noexcept override { return context_; }
 
  private:
   ~CLanguageEventProcedure();

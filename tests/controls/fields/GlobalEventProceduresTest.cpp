@@ -31,12 +31,14 @@ class CCounter final : public IEventProcedure {
       : log_(log), tag_(std::move(tag)), handles_(handles) {}
   void AddReference() noexcept override { ++references; }
   void Release() noexcept override { --references; }
+  void* pCodeContext() const noexcept override { return context; }
   bool bRun(CField& field, uint32_t, uint32_t, int32_t, int32_t* result) noexcept override {
     log_->push_back(tag_ + u":" + field.pszGetName());
     if (handles_) *result = 7;
     return handles_;
   }
   int references = 0;
+  void* context = nullptr;
 
  private:
   std::vector<std::u16string>* log_;
@@ -160,6 +162,33 @@ TEST_F(GlobalEventProcedures, ARegistrationGoesOnceAndHoldsItsWindow) {
   EXPECT_FALSE(bRemoveGlobalEventProcedure(0x4003));
   EXPECT_EQ(procedure.references, 0);
   EXPECT_EQ(first->nReferenceCount(), windowReferences);
+}
+
+// A closing window takes with it what is aimed at it or its fields, and
+// what its own code (or its fields') attached to every field; the rest stays.
+TEST_F(GlobalEventProcedures, AClosingWindowTakesItsRegistrationsWithIt) {
+  int code = 0, otherCode = 0;
+  CCounter atWindow(&log, u"w"), atFields(&log, u"f"), fromItsCode(&log, u"c"), fromOtherCode(&log, u"o");
+  fromItsCode.context = &code;
+  fromOtherCode.context = &otherCode;
+  ASSERT_TRUE(bAddGlobalEventProcedure(&atWindow, 0x4001, kMessage, {kEventWindowItself, second, u""}));
+  ASSERT_TRUE(bAddGlobalEventProcedure(&atFields, 0x4002, kMessage, {kEventWindowFields, second, u""}));
+  ASSERT_TRUE(bAddGlobalEventProcedure(&fromItsCode, 0x4003, kMessage, {kEventEveryField, nullptr, u""}));
+  ASSERT_TRUE(bAddGlobalEventProcedure(&fromOtherCode, 0x4004, kMessage, {kEventEveryField, nullptr, u""}));
+  first->pCodeContext = &code;
+  EXPECT_TRUE(bRemoveRegistrationOf(first));
+  EXPECT_FALSE(bRemoveRegistrationOf(first)) << "one registration came from its code";
+  first->pCodeContext = nullptr;
+  EXPECT_EQ(fromItsCode.references, 0);
+  ui::DestroyWindow(second->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(atWindow.references, 0) << "the destroyed window's own registrations went";
+  EXPECT_EQ(atFields.references, 0);
+  EXPECT_EQ(fromOtherCode.references, 1) << "another window's code keeps its registration";
+  log.clear();
+  ui::SendMessage(ok->hWnd(), kMessage, 0, 0);
+  EXPECT_EQ(log, std::vector<std::u16string>{u"o:BTN_OK"});
+  ReleaseGlobalEventProcedures();
 }
 
 // Past the counter's first 16384 values the numbers skip those with the
