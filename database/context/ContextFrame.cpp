@@ -56,7 +56,7 @@ void CDatabaseContext::BeginCall() {
   selectedIndex = -1;
 }
 
-void CDatabaseContext::ClearLastError() noexcept {
+void CDatabaseContext::ResetError() noexcept {
   if (noErrorChecks()) return;
   if (m_lastError.nLevel != kErrorLevelNone) m_lastError.Reset();
   selectedIndex = -1;
@@ -67,7 +67,7 @@ void CDatabaseContext::ClearLastError() noexcept {
 void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!noErrorChecks()) {
-    ClearLastError();
+    ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrMemory);
     m_lastError.nCode = kPublishedMemoryError;
     m_lastError.nLevel = levelTwo ? kErrorLevelWarning : kErrorLevelError;
@@ -81,7 +81,7 @@ void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, co
 void CDatabaseContext::CaptureInternalError(CaptureFlags& flags, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!noErrorChecks()) {
-    ClearLastError();
+    ResetError();
     m_lastError.SetError(DatabaseModuleInfo(), kErrInternalFailure);
     AddFileToError(m_lastError, fileName);
     m_lastErrorNumber = static_cast<int32_t>(nFixPublicErrorCode(m_lastError)) - 70000;

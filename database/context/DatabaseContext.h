@@ -142,7 +142,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   void BeginCall();
   // Empties the last error (not while errors are not checked): nothing is
   // selected and the four kinds count as tested.
-  void ClearLastError() noexcept;
+  void ResetError() noexcept;
   // The last error and the tested flags kept in a new record (false only
   // when it cannot be had); putting them back frees the record, as freeing
   // does without putting them back; either leaves the pointer null.

@@ -79,7 +79,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void ResetFiles() override;
   void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
-  bool bIsBeyondRecordCount(int64_t number) override;
+  bool bIsRecordCountWithin(int64_t number) override;
   uint32_t nGetFileHeaderValue() override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;

@@ -80,7 +80,7 @@ class CPhysicalFile {
   // Whether the number is not below the file's total of records (active,
   // crossed out and deleted), the counters read again; false when they
   // cannot be read.
-  virtual bool bIsBeyondRecordCount(int64_t /*number*/) { return false; }
+  virtual bool bIsRecordCountWithin(int64_t /*number*/) { return false; }
   // Whether the data file's stream is open.
   virtual bool bIsDataStreamOpen() const { return bIsOpen(); }
   // What a kind that serves others does before a source leaves it; a local

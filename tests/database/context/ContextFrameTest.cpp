@@ -114,7 +114,7 @@ TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
     EXPECT_EQ(nSucceed(), 5u) << "tested: the next call runs";
 
     nFailWith(row.identifier);
-    context_->ClearLastError();
+    context_->ResetError();
     EXPECT_EQ(nSucceed(), 5u) << "clearing the last error clears the obligation";
   }
   uint32_t flag = 9;
@@ -164,7 +164,7 @@ TEST_F(ContextFrame, TheErrorStateKeptAsideComesBackWithItsObligation) {
   SSavedErrorState* state = nullptr;
   ASSERT_EQ(call(kOpSaveErrorState, &state), 1u);
   ASSERT_NE(state, nullptr);
-  context_->ClearLastError();
+  context_->ResetError();
   EXPECT_EQ(nSucceed(), 5u) << "the obligation went with the reset";
   EXPECT_EQ(call(kOpRestoreErrorState, &state), 1u);
   EXPECT_EQ(state, nullptr) << "freed by the restore";
@@ -231,7 +231,7 @@ TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
     if (row.done) EXPECT_EQ(code, row.code);
     else EXPECT_EQ(context_->LastError().nCode, 70501) << "a mode outside the range fails";
     EXPECT_EQ(nSucceed(), row.tested ? 5u : 0u);
-    context_->ClearLastError();
+    context_->ResetError();
   }
   int32_t code = -1;
   EXPECT_TRUE(context_->nSelectError(&code, 2001));
@@ -253,7 +253,7 @@ TEST_F(ContextFrame, TheLastFailureIsSelectedByModeAndReadInPieces) {
     else EXPECT_FALSE(text.empty()) << "the message";
     if (row.info == 1069 || row.info == 1095) EXPECT_EQ(context_->LastError().nCode, 70501);
     else EXPECT_EQ(nSucceed(), 5u) << "reading a piece counts as testing";
-    context_->ClearLastError();
+    context_->ResetError();
   }
 }
 
@@ -270,7 +270,7 @@ TEST_F(ContextFrame, TheOptionWordTurnsTheErrorChecksOff) {
     EXPECT_EQ(context_->SetContextOption(u"", row.type, true), row.done);
     if (!row.done) EXPECT_EQ(context_->LastError().nCode, 70501);
   }
-  context_->ClearLastError();
+  context_->ResetError();
   ASSERT_TRUE(context_->SetContextOption(u"", 2, true));
   EXPECT_TRUE(context_->noErrorChecks());
   nFailWith(70907);  // 70010

@@ -159,8 +159,8 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   EXPECT_EQ(Read(*again, 5).first, 99) << "written over";
   EXPECT_EQ(again->GetRecordState(6), uint32_t(kStateDeleted)) << "the slots before 8 are free";
   EXPECT_EQ(Read(*again, 8), std::make_pair(99, int64_t(6))) << "a record written past the end takes the next id";
-  EXPECT_TRUE(again->bIsBeyondRecordCount(8));
-  EXPECT_FALSE(again->bIsBeyondRecordCount(7));
+  EXPECT_TRUE(again->bIsRecordCountWithin(8));
+  EXPECT_FALSE(again->bIsRecordCountWithin(7));
   EXPECT_THROW(again->ReadRecord(9, nullptr), CXException_EOF);
   EXPECT_EQ(again->nLockDepth(), 0) << "released on the error path too";
   CRecordBuffer* extra = CRecordBuffer::pCreate(*description_);
@@ -209,13 +209,13 @@ TEST_F(LocalFileTest, EmptyingDropsTheRecordsAndDeletingTheFile) {
   Add(*file, 1);
   Add(*file, 2);
   file->ResetFiles();
-  EXPECT_TRUE(file->bIsBeyondRecordCount(0));
+  EXPECT_TRUE(file->bIsRecordCountWithin(0));
   EXPECT_EQ(Add(*file, 3), 1);
   auto* local = static_cast<CLocalFile*>(file.get());
   local->DeleteFiles();
   EXPECT_FALSE(file->bIsOpen());
   EXPECT_EQ(platform::GetFileAttributes(local->DataPath()), platform::kInvalidFileAttributes);
-  EXPECT_FALSE(file->bIsBeyondRecordCount(100)) << "no file: no answer";
+  EXPECT_FALSE(file->bIsRecordCountWithin(100)) << "no file: no answer";
 }
 
 TEST_F(LocalFileTest, AReplicatedFileIsMadeWithoutARangeWhereNoComponentHandsOneOut) {
