@@ -24,6 +24,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/types/dictionary/ComponentRecord.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
@@ -42,17 +43,6 @@ class CLoadedBarcodes final : public IComponentRecord {
 
  private:
   InfoComposanteFn m_info;
-};
-
-class CNoComponents final : public IComponentElementSource {
- public:
-  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
-    return false;
-  }
-  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
-  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
-  int32_t nPlatformCode() noexcept override { return 0; }
-  const char16_t* pszPlatformName() noexcept override { return nullptr; }
 };
 
 class BarcodeValueCalls : public MachineComponentManagerTest {

@@ -5,20 +5,10 @@
 #include "vm/code/project/Project.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
-
-class CNoComponents final : public IComponentElementSource {
- public:
-  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
-    return false;
-  }
-  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
-  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
-  int32_t nPlatformCode() noexcept override { return 0; }
-  const char16_t* pszPlatformName() noexcept override { return nullptr; }
-};
 
 TEST(RunProjectTypes, TheMainProjectsTypeContextIsTheDefaultWhileTheProjectLives) {
   CNoComponents components;

@@ -14,20 +14,10 @@
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunningProjectObject.h"
+#include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
-
-class CNoComponents final : public IComponentElementSource {
- public:
-  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
-    return false;
-  }
-  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
-  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
-  int32_t nPlatformCode() noexcept override { return 0; }
-  const char16_t* pszPlatformName() noexcept override { return nullptr; }
-};
 
 class RunningProjectObject : public ::testing::Test {
  protected:

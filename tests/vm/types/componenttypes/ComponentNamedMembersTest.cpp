@@ -20,6 +20,7 @@
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -152,17 +153,6 @@ TEST_F(ComponentNamedMembersTest, ATypeWithoutMemberAccessKeepsThePropertyError)
   EXPECT_NE(error.nCode, int32_t(kRefusedCode));
   CInstance::Release(plain, 0, nullptr, nullptr);
 }
-
-class CNoComponents final : public IComponentElementSource {
- public:
-  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
-    return false;
-  }
-  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
-  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
-  int32_t nPlatformCode() noexcept override { return 0; }
-  const char16_t* pszPlatformName() noexcept override { return nullptr; }
-};
 
 // A parameter of the component's type that has no objects of the
 // machine's takes an item the component handed out as the word of its

@@ -22,6 +22,7 @@
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
+#include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -97,17 +98,6 @@ SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, 
   record.textSetter = textSetter;
   return record;
 }
-
-class CNoComponents final : public IComponentElementSource {
- public:
-  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
-    return false;
-  }
-  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
-  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
-  int32_t nPlatformCode() noexcept override { return 0; }
-  const char16_t* pszPlatformName() noexcept override { return nullptr; }
-};
 
 // Codes of the fixture's types in signatures: 111 with the descriptor
 // position in the high word.
