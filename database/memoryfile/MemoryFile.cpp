@@ -2,14 +2,18 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
+#include "database/localfile/BinaryMemo.h"
 #include "database/localfile/BufferHolder.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/ThumbnailChoice.h"
 #include "database/localfile/WriteSequences.h"
 #include "database/memoryfile/MemoryRecordStore.h"
 #include "database/records/RecordBuffer.h"
@@ -319,4 +323,18 @@ void CMemoryFile::GetItemValueOfRecord(const CItemDescription& item, int64_t rec
   const CRecordBuffer& record = recordNumber == 0 && current ? *current : RequireRecord(recordNumber);
   out.SetType(kTypeBuffer);
   if (out.nSetContent(record.pGetItemValue(item, 0), item.nItemSize()) != kResultOk) throw std::bad_alloc();
+}
+
+void CMemoryFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                           uint32_t mode, int32_t width, int32_t height, CTypedValue& out) {
+  CFileLock lock(*this);
+  CRecordBuffer& record = recordNumber == 0 && current ? *current : RequireRecord(recordNumber);
+  out.SetType(kTypeBuffer);
+  const int32_t index = pGetDescription()->nIndexOf(&item);
+  if (index < 0 || item.nKind() != kKindObjectMemo) return;
+  const int32_t slot = pGetDescription()->nGetKeyRank(uint32_t(index));
+  const auto* memo = dynamic_cast<const CBinaryMemo*>(record.pGetMemo(slot, item.nKind(), false));
+  if (!memo) return;
+  const std::vector<uint8_t> best = BestThumbnail(memo->Thumbnails(), width, height, mode);
+  if (out.nSetContent(best.data(), uint32_t(best.size())) != kResultOk) throw std::bad_alloc();
 }

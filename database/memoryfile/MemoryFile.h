@@ -102,6 +102,10 @@ class CMemoryFile : public CPhysicalFile {
   }
   void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
                             CTypedValue& out) override;
+  // The thumbnail that best fits the size among those the object memo of
+  // the item in the record holds; an empty buffer for any other memo.
+  void GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                uint32_t mode, int32_t width, int32_t height, CTypedValue& out) override;
   // The entries of the item's memory index (built when missing) and how
   // many repeat the key before them; a range estimate it does not give.
   bool bCountKeyEntries(const CItemDescription& item, int64_t* entries, int64_t* duplicates, int64_t* inRange,

@@ -25,6 +25,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/MemoFile.h"
 #include "database/localfile/ThumbnailChoice.h"
+#include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
@@ -599,6 +600,51 @@ TEST_F(LocalFileObjectMemoTest, TheThumbnailOfARecordIsTheBestFitForTheSize) {
   description_->pGetItem(1)->SetAttributes(Picture().nAttributes() & ~kAttributeThumbnails);
   file_->GetMemoThumbnailOfRecord(Picture(), 1, nullptr, 1, 16, 16, none);
   EXPECT_EQ(BufferBytes(none), "") << "an item without thumbnails";
+}
+
+// A result held in memory keeps the thumbnails of the object memos of
+// the records it was filled with, and chooses among them the same way.
+TEST_F(LocalFileObjectMemoTest, AMemoryFileChoosesAmongTheThumbnailsOfItsRecordsMemos) {
+  description_->pGetItem(1)->SetAttributes(Picture().nAttributes() | kAttributeThumbnails);
+  Add("\x89PNG-bytes", u"cat.png", u"a cat");
+  const int64_t address = Address(1);
+  file_->Close();
+  PutThumbnailBlock(address, ThumbnailBlock(1, FourThumbnails()));
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  CPhysicalFile* result = pCreateMemoryFile(u"Result", kPhysicalMemory, 1, nullptr);
+  ASSERT_NE(result, nullptr);
+  result->AddRef();
+  result->Initialize(description_);
+  {
+    SRecordUse use{file_->ReadRecord(1, nullptr)};
+    CBinaryMemo* part = file_->LoadMemoPart(*use.record, Picture());
+    ASSERT_NE(part, nullptr);
+    use.record->pGetMemo(0, Picture().nKind(), true)->bAssign(*part, false);
+    part->Release();
+    result->AddRecord(*use.record, 0);
+    SRecordUse bare{file_->ReadRecord(1, nullptr)};
+    result->AddRecord(*bare.record, 0);
+  }
+  const struct {
+    int64_t record;
+    uint32_t mode;
+    int32_t width, height;
+    std::string best;
+  } rows[] = {
+      {1, 1, 16, 16, "a"}, {1, 3, 20, 10, "bb"}, {1, 3, 33, 10, "ccc"}, {1, 3, 41, 10, ""},
+      {2, 1, 16, 16, ""},
+  };
+  for (const auto& row : rows) {
+    CTypedValue value;
+    result->GetMemoThumbnailOfRecord(Picture(), row.record, nullptr, row.mode, row.width, row.height, value);
+    EXPECT_EQ(value.nLowType(), kTypeBuffer);
+    EXPECT_EQ(BufferBytes(value), row.best) << row.record << ": " << row.mode << " " << row.width << "x" << row.height;
+  }
+  CTypedValue none;
+  result->GetMemoThumbnailOfRecord(*description_->pGetItem(0), 1, nullptr, 1, 16, 16, none);
+  EXPECT_EQ(BufferBytes(none), "") << "not an object memo";
+  EXPECT_THROW(result->GetMemoThumbnailOfRecord(Picture(), 3, nullptr, 1, 16, 16, none), CXException_EOF);
+  result->Release();
 }
 
 TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
