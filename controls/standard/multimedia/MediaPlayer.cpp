@@ -5,6 +5,7 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/standard/multimedia/MediaPlayerEvents.h"
 
 namespace {
 
@@ -12,10 +13,42 @@ constexpr int32_t kOpenFailedCode = 2;
 
 }  // namespace
 
+void CMediaPlayerSite::Advise(IWMPEvents* sink) noexcept {
+  if (sink) sink->AddRef();
+  Unadvise();
+  sink_ = sink;
+}
+
+void CMediaPlayerSite::Unadvise() noexcept {
+  if (sink_) sink_->Release();
+  sink_ = nullptr;
+}
+
+bool CMediaPlayerSite::bReported(int32_t result) noexcept {
+  if (result != platform::media::kResultOk) return false;
+  playing_ = player_.State() == platform::media::kPlaying;
+  if (sink_) sink_->StatusChange();
+  return true;
+}
+
+int32_t CMediaPlayerSite::GetPlayState() noexcept {
+  const int32_t state = player_.State();
+  if (playing_ && state == platform::media::kStopped) {
+    playing_ = false;
+    if (sink_) sink_->EndOfStream(0);
+  }
+  return state;
+}
+
+void CMediaPlayerSite::Close() noexcept {
+  player_.Close();
+  bReported(platform::media::kResultOk);
+}
+
 bool CMediaPlayerSite::Open(const std::u16string& name, CXError* error) noexcept {
   if (name.empty()) return true;
   const int32_t result = player_.Open(name);
-  if (result == platform::media::kResultOk) return true;
+  if (bReported(result)) return true;
   // Error 2, carrying the player's answer as the system's code and text.
   if (error) {
     error->Reset();

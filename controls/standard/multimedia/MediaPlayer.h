@@ -8,6 +8,7 @@
 #include "platform/media/AudioPlayer.h"
 
 class CXError;
+class IWMPEvents;
 
 class IMediaPlayer {
  public:
@@ -35,23 +36,39 @@ class IMediaPlayer {
   ~IMediaPlayer() = default;
 };
 
+// The site tells its connected event sink of every change of play state it
+// makes, and of the end of the media the first time a query of the play
+// state finds it played out.
 class CMediaPlayerSite final : public IMediaPlayer {
  public:
+  CMediaPlayerSite() noexcept = default;
+  CMediaPlayerSite(const CMediaPlayerSite&) = delete;
+  CMediaPlayerSite& operator=(const CMediaPlayerSite&) = delete;
+  ~CMediaPlayerSite() { Unadvise(); }
+  // Connects the sink (one reference kept), replacing an earlier one.
+  void Advise(IWMPEvents* sink) noexcept;
+  void Unadvise() noexcept;
+
   bool Open(const std::u16string& name, CXError* error) noexcept override;
-  void Close() noexcept override { player_.Close(); }
-  bool Play() noexcept override { return player_.Play() == platform::media::kResultOk; }
-  bool Pause() noexcept override { return player_.Pause() == platform::media::kResultOk; }
-  bool Stop() noexcept override { return player_.Stop() == platform::media::kResultOk; }
+  void Close() noexcept override;
+  bool Play() noexcept override { return bReported(player_.Play()); }
+  bool Pause() noexcept override { return bReported(player_.Pause()); }
+  bool Stop() noexcept override { return bReported(player_.Stop()); }
   bool SetPosition(double seconds, int32_t mode) noexcept override;
   double GetPosition() noexcept override { return player_.Position(); }
   double GetDuration() noexcept override { return player_.Duration(); }
   // Sound has no picture.
   bool GetPictureSize(int32_t* width, int32_t* height) noexcept override;
-  int32_t GetPlayState() noexcept override { return player_.State(); }
+  int32_t GetPlayState() noexcept override;
   bool GetMediaName(std::u16string* name, CXError* error) noexcept override;
   int32_t GetVolume() noexcept override { return player_.bMuted() ? 0 : player_.nVolume(); }
   bool SetVolume(int32_t volume) noexcept override;
 
  private:
+  // A command's result; a successful one tells the sink of the new state.
+  bool bReported(int32_t result) noexcept;
+
   platform::media::CAudioPlayer player_;
+  IWMPEvents* sink_ = nullptr;
+  bool playing_ = false;  // the state last told to the sink
 };

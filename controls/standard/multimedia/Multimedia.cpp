@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/multimedia/MediaPlayerEvents.h"
 #include "controls/standard/multimedia/MultimediaWindowHandler.h"
 
 void InstallMultimediaKind() noexcept {
@@ -67,6 +68,11 @@ void CMultimedia::OnPlayerNotice(uint32_t notice) noexcept {
   if (state == lastPlayState_) return;
   lastPlayState_ = state;
   bRunEvent(kEventPlayState);
+}
+
+void CMultimedia::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  if (auto* sink = new (std::nothrow) CMediaPlayerEvents(hWnd())) player_.Advise(sink);
+  CActiveXField::AfterCreate(flags, wParam, lParam);
 }
 
 CMultimediaLanguageObject* CMultimedia::pMultimediaLanguageObject() noexcept {

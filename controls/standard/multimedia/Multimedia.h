@@ -44,6 +44,9 @@ class CMultimedia : public CActiveXField {
   // The play state the last notice found.
   int32_t nKnownPlayState() const noexcept { return lastPlayState_; }
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
+  // Connects the player's events to the new window before the described
+  // media opens.
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   // The field's own language operations, made on first use; null without
   // memory.
   CMultimediaLanguageObject* pMultimediaLanguageObject() noexcept;

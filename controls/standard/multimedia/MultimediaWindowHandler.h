@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "controls/standard/multimedia/MediaPlayerEvents.h"
 
 class CMultimediaWindowHandler {
  public:
-  static constexpr uint32_t kMsgPlayerNotice = 5559;
+  static constexpr uint32_t kMsgPlayerNotice = CMediaPlayerEvents::kMsgPlayerNotice;
   // The multimedia field's handler of a message; null for the base's.
   static WindowHandler pHandlerFor(uint32_t message) noexcept;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +12,15 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/standard/multimedia/MediaPlayerEvents.h"
 #include "controls/standard/multimedia/Multimedia.h"
 #include "controls/standard/multimedia/MultimediaWindowHandler.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/DevicePaths.h"
 #include "platform/media/AudioPlayer.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -275,5 +282,88 @@ TEST_F(Multimedia, AResetPlaysTheCurrentMediaAgainAndLeavesAClosedFieldClosed) {
   EXPECT_TRUE(field->bOpened());
   EXPECT_EQ(field->Player().GetPlayState(), media::kPlaying);
 }
+
+// The player's notices waiting in the queue, taken out (wParam of each).
+std::vector<uint32_t> TakeNotices() {
+  std::vector<uint32_t> notices;
+  platform::ui::Message message{};
+  while (platform::ui::PeekMessage(&message, 0, CMediaPlayerEvents::kMsgPlayerNotice,
+                                   CMediaPlayerEvents::kMsgPlayerNotice, 1))
+    notices.push_back(message.wParam);
+  return notices;
+}
+
+struct MediaEvents final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { seen.push_back(event); }
+  std::vector<uint32_t> seen;
+};
+
+TEST_F(Multimedia, TheEventSinkAnswersOnlyItsInterfaceAndPostsOnlyWhileTheWindowLives) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 120}));
+  auto* sink = new CMediaPlayerEvents(window_->hWnd());
+  InterfaceId other = kMediaPlayerEventsId;
+  other.bytes[15] ^= 1;
+  const InterfaceId unknown = {{0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+  const struct {
+    const char* what;
+    InterfaceId id;
+    int32_t result;
+  } cases[] = {{"the events", kMediaPlayerEventsId, 0}, {"the base", unknown, kResultNoInterface},
+               {"one byte off", other, kResultNoInterface}};
+  for (const auto& c : cases) {
+    void* out = &other;
+    EXPECT_EQ(sink->QueryInterface(c.id, &out), c.result) << c.what;
+    EXPECT_EQ(out, c.result == 0 ? static_cast<void*>(static_cast<IWMPEvents*>(sink)) : &other) << c.what;
+  }
+  EXPECT_EQ(sink->AddRef(), 2u) << "the query added the first";
+  sink->StatusChange();
+  sink->EndOfStream(7);
+  EXPECT_EQ(TakeNotices(), (std::vector<uint32_t>{0, 1}));
+
+  ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  auto* late = new CMediaPlayerEvents(field->hWnd());
+  late->AddRef();
+  field->DestroyOwnWindow();
+  TakeNotices();
+  late->EndOfStream(0);
+  late->StatusChange();
+  EXPECT_TRUE(TakeNotices().empty()) << "the window is gone";
+  EXPECT_EQ(late->Release(), 0u);
+  EXPECT_EQ(sink->Release(), 1u);
+  EXPECT_EQ(sink->Release(), 0u);  // deleted: the leak check sees it go
+}
+
+TEST_F(Multimedia, ItsWindowHearsThePlayerAndRunsThePlayStateAndEndEvents) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 120}));
+  ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  MediaEvents events;
+  field->pEventObserver = &events;
+  platform::ui::RunUntilIdle();
+  events.seen.clear();
+
+  ASSERT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
+  platform::ui::RunUntilIdle();
+  EXPECT_EQ(field->nKnownPlayState(), media::kStopped) << "opening tells the state";
+  events.seen.clear();
+  ASSERT_TRUE(field->Player().Play());
+  platform::ui::RunUntilIdle();
+  EXPECT_EQ(events.seen, (std::vector<uint32_t>{CMultimedia::kEventPlayState}));
+  EXPECT_EQ(field->nKnownPlayState(), media::kPlaying);
+
+  events.seen.clear();
+  ASSERT_TRUE(field->Player().SetPosition(0.01, 1));
+  usleep(40 * 1000);
+  EXPECT_EQ(field->Player().GetPlayState(), media::kStopped);
+  EXPECT_EQ(field->Player().GetPlayState(), media::kStopped);
+  platform::ui::RunUntilIdle();
+  EXPECT_EQ(events.seen, (std::vector<uint32_t>{CMultimedia::kEventMediaEnded}))
+      << "the end is told once";
+  field->pEventObserver = nullptr;
+}
+
 }  // namespace
 }  // namespace standardtest
