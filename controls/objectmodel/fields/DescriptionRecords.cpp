@@ -29,6 +29,12 @@ bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* v
   return false;
 }
 
+bool bReadVersionOrSkip(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept {
+  if (bReadVersion(stream, first, last, version)) return true;
+  stream.bSetPosition(stream.nSize());
+  return false;
+}
+
 bool bEndSizedRecord(CBinaryStream& stream, uint32_t start) noexcept {
   const uint32_t end = stream.nPosition();
   return stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);

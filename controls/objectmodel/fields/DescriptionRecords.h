@@ -17,6 +17,9 @@ bool bWriteDescText(CBinaryStream& stream, const std::u16string& text) noexcept;
 // Reads a version word; outside first..last error 10014 (older) or 10084
 // (newer) becomes pending and false is answered.
 bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept;
+// The same, and a version outside the range also ends the reading: the
+// cursor goes to the end of the data.
+bool bReadVersionOrSkip(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept;
 
 // Puts the cursor at the end of a record of `length` bytes that started at
 // `start` (length 0: nothing). A reader that went past that end, or a

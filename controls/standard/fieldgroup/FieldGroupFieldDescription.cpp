@@ -32,10 +32,7 @@ void CFieldGroupField::ReadDescription(CBinaryStream& stream) noexcept {
 
 void CFieldGroupField::ReadExtension(CBinaryStream& stream) noexcept {
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestExtension, kNewestExtension, &version)) {
-    stream.bSetPosition(stream.nSize());
-    return;
-  }
+  if (!bReadVersionOrSkip(stream, kOldestExtension, kNewestExtension, &version)) return;
   const uint32_t start = stream.nPosition();
   const uint32_t length = stream.ReadInt32();
   bReadDescText(stream, firstText);

@@ -40,10 +40,7 @@ void CGauge::ReadDescription(CBinaryStream& stream) noexcept {
   ReadCommonPart(stream);
   if (bHasPendingError()) return;
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) {
-    stream.bSetPosition(stream.nSize());
-    return;
-  }
+  if (!bReadVersionOrSkip(stream, kOldestVersion, kNewestVersion, &version)) return;
   bReadDescText(stream, backgroundImageName);
   bReadDescText(stream, barImageName);
   stream.ReadInt32();

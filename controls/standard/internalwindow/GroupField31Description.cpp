@@ -25,10 +25,7 @@ void CGroupField31::ReadDescription(CBinaryStream& stream) noexcept {
   ReadCommonPart(stream);
   if (bHasPendingError()) return;
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) {
-    stream.bSetPosition(stream.nSize());
-    return;
-  }
+  if (!bReadVersionOrSkip(stream, kOldestVersion, kNewestVersion, &version)) return;
   ReadPart(stream, version);
   if (inlineFlag && version < kVersion && pAppearance) pAppearance->SetBackColour(kTransparent);
 }

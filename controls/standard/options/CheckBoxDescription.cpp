@@ -46,10 +46,7 @@ void CCheckBox::ReadDescription(CBinaryStream& stream) noexcept {
 
 void CCheckBox::ReadOwnRecord(CBinaryStream& stream) noexcept {
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) {
-    stream.bSetPosition(stream.nSize());
-    return;
-  }
+  if (!bReadVersionOrSkip(stream, kOldestVersion, kNewestVersion, &version)) return;
   descriptionVersion = version;
   columnCount = std::max(int32_t(stream.ReadInt32()), 1);
   const int32_t count = int32_t(stream.ReadInt32());

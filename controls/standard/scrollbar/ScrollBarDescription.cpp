@@ -31,10 +31,7 @@ void CScrollBar::ReadDescription(CBinaryStream& stream) noexcept {
   ReadCommonPart(stream);
   if (bHasPendingError()) return;
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) {
-    stream.bSetPosition(stream.nSize());
-    return;
-  }
+  if (!bReadVersionOrSkip(stream, kOldestVersion, kNewestVersion, &version)) return;
   int32_t words[6] = {};
   for (int32_t& word : words) word = int32_t(stream.ReadInt32());
   vertical = words[0];

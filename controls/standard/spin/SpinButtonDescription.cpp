@@ -42,10 +42,7 @@ void CSpinButton::ReadOwnRecord(CBinaryStream& stream) noexcept {
   firstArrow = words[0], secondArrow = words[1], maximum = words[2], minimum = words[3], step = words[4];
   firstDelay = words[5], repeatDelay = words[6], vertical = words[7];
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) {
-    stream.bSetPosition(stream.nSize());
-    return;
-  }
+  if (!bReadVersionOrSkip(stream, kOldestVersion, kNewestVersion, &version)) return;
   stream.ReadInt32();
   stream.ReadInt32();
   bReadDescText(stream, descriptionText);
