@@ -122,7 +122,8 @@ int32_t bRemoveEventProcedure(CField* field, uint32_t identifier) noexcept {
 
 void RunEventProcedures(CField* field, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                         int32_t* handled) noexcept {
-  if (!*field->pszGetName()) return;
+  // Every message of every field comes here: most fields have nothing to run.
+  if ((!field->pEventProcedures && !bHasGlobalEventProcedures()) || !*field->pszGetName()) return;
   const uint32_t thread = platform::CurrentThreadId();
   CurrentEventRecord* record = nFieldCodeContextEvent(field);
   if (field->pEventProcedures) {

@@ -89,6 +89,8 @@ bool bRemoveGlobalEventProcedure(uint32_t identifier) noexcept {
   return true;
 }
 
+bool bHasGlobalEventProcedures() noexcept { return !Registrations().empty(); }
+
 bool bFindRegistration(CField* field, uint32_t message, int32_t n, IEventProcedure** found) noexcept {
   *found = nullptr;
   if (!field || message == kEveryMessage || Registrations().empty()) return false;

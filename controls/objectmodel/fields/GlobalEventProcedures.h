@@ -38,6 +38,8 @@ bool bAddGlobalEventProcedure(IEventProcedure* procedure, uint32_t identifier, u
                               const GlobalEventTarget& target) noexcept;
 // Removes the registration with the identifier: false when none has it.
 bool bRemoveGlobalEventProcedure(uint32_t identifier) noexcept;
+// Whether any registration is kept.
+bool bHasGlobalEventProcedures() noexcept;
 // The n-th (from 1) procedure registered on this thread that applies to a
 // message of the field, with one reference for the caller; false when
 // fewer apply. Message 0 asks nothing.
