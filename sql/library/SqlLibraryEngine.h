@@ -96,6 +96,50 @@ class ISqlIndexSearch {
   ~ISqlIndexSearch() = default;
 };
 
+// One column of a sub-query's cursor: its values are read from the row
+// the cursor stands on. Owned by its cursor.
+class ISqlCursorColumn {
+ public:
+  // The type of the column's values.
+  virtual uint32_t nValueType() = 0;
+  // The current row's value of the column.
+  virtual void ReadValue(CTypedValue& out) = 0;
+  // The key the cursor's moves and searches take for this column.
+  virtual int32_t nKey() = 0;
+
+ protected:
+  ~ISqlCursorColumn() = default;
+};
+
+// The rows of a sub-query, built by the engine for a sub-query expression.
+class ISqlCursor {
+ public:
+  virtual void AddRef() noexcept = 0;
+  virtual int32_t Release() noexcept = 0;
+  // The column of a select item's name, null when the rows have none.
+  virtual ISqlCursorColumn* pColumn(const std::u16string& name) = 0;
+  // Goes to the first row in the order of the key.
+  virtual void First(int32_t key) = 0;
+  // Moves one row on; NextSecond is the second move, used by the scans of
+  // "greater" comparisons.
+  virtual void Next(int32_t key) = 0;
+  virtual void NextSecond(int32_t key) = 0;
+  // Searches a row whose column of that key equals value.
+  virtual void Seek(int32_t key, const CTypedValue& value) = 0;
+  // Ends the search (its found state stays).
+  virtual void EndSeek(int32_t key) = 0;
+  // True when the cursor stands on no row (after its last one).
+  virtual bool bAtEnd() = 0;
+  // True when a search found a row, or a row is current.
+  virtual bool bFound() = 0;
+  // Runs the sub-query again.
+  virtual void Run() = 0;
+  virtual bool bCanRun() = 0;
+
+ protected:
+  ~ISqlCursor() = default;
+};
+
 // Flags of items and key components.
 inline constexpr uint32_t kItemKeyFlags = 0xF000;
 inline constexpr uint32_t kItemDescending = 0x400;
@@ -167,6 +211,13 @@ class ISqlLibraryEngine {
   // The rows of a command's filter in condition form.
   virtual sql::ISqlRowSource* pBuildFilterSource(sql::CSqlCommand* command, bool bNoServer,
                                                  const std::u16string& indexName, int32_t* sortNeeded) = 0;
+  // The cursor of a sub-query expression's statement (name, text, flags,
+  // request, statement, options), one reference; null when the engine
+  // builds none.
+  virtual sql::ISqlCursor* pBuildSubqueryCursor(const std::u16string&, const std::u16string&, uint32_t, void*,
+                                                sql::CSqlCommand*, uint8_t) {
+    return nullptr;
+  }
 
  protected:
   ~ISqlLibraryEngine() = default;

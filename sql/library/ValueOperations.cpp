@@ -48,6 +48,9 @@ int32_t nSqlLess(const CTypedValue& a, const CTypedValue& b, bool* result) noexc
 int32_t nSqlGreater(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept {
   return nMachineTruth(kCalcGreater, a, b, result);
 }
+int32_t nSqlTest(CalcEntry entry, const CTypedValue& a, const CTypedValue& b, bool* result) noexcept {
+  return nMachineTruth(entry, a, b, result);
+}
 
 int32_t nSqlEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedValue& result) noexcept {
   return nCompareToBoolean(kCalcEqual, false, a, b, result);

@@ -31,6 +31,9 @@ int32_t nSqlLessOrEqualValue(const CTypedValue& a, const CTypedValue& b, CTypedV
 int32_t nSqlEqual(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
 int32_t nSqlLess(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
 int32_t nSqlGreater(const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
+// Any of the machine's tests (equality, order, almost-equal, loose equality)
+// the same way.
+int32_t nSqlTest(CalcEntry entry, const CTypedValue& a, const CTypedValue& b, bool* result) noexcept;
 
 // Addition, subtraction, multiplication or division (kCalcAdd to
 // kCalcDivide) through the machine: computed for null operands too, whose

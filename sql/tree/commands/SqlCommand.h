@@ -12,6 +12,8 @@
 
 #include "sql/parser/SqlValue.h"
 
+class ISqlLibraryEngine;
+
 namespace sql {
 
 class CSqlCopyMap;
@@ -156,7 +158,10 @@ class CSqlCommand : public ISqlCommand {
   bool bWriteSQL(std::u16string& text, bool bAppend) override;
   virtual bool bBindParameters(const CSqlParameterSet& parameters, CSqlStatus* status);
   virtual void Assign(const CSqlCommand& other);
-  virtual CSqlCommand* RunSubqueries() { return this; }
+  // Runs the sub-queries of the command's expressions ahead of it.
+  virtual CSqlCommand* RunSubqueries(void* /*request*/, uint32_t /*flags*/, ::ISqlLibraryEngine& /*engine*/) {
+    return this;
+  }
   virtual CSqlCommand* RenameTablesInText() { return this; }
   virtual CSqlCommand* bOptimize() { return this; }
   virtual CSqlCommand* Rewrite() { return this; }

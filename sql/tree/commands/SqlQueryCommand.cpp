@@ -6,6 +6,7 @@
 
 #include "sql/tree/commands/SqlJoin.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
 namespace sql {
 namespace {
@@ -30,6 +31,9 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
   for (CSqlCommand* member : UnionMembers) member->Release();
   for (CSqlQueryCommand* subquery : FromSubqueries) subquery->Release();
   FromSubqueries.clear();
+  std::vector<CSqlSubQueryNode*> nodes;
+  nodes.swap(SubqueryNodes);
+  for (CSqlSubQueryNode* node : nodes) node->Release();
   std::erase_if(Sources, [](const SqlTableSource& source) { return source.pSubquery != nullptr; });
   ReleaseJoins();
   SelectItems.clear();
@@ -140,6 +144,20 @@ int32_t CSqlQueryCommand::nAddFromSubquery(CSqlQueryCommand* subquery, const std
   FromSubqueries.push_back(subquery);
   subquery->AddRef();
   return static_cast<int32_t>(FromSubqueries.size()) - 1;
+}
+
+void CSqlQueryCommand::AddSubqueryNode(CSqlSubQueryNode* node) noexcept {
+  try {
+    SubqueryNodes.push_back(node);
+  } catch (...) {
+    return;  // without memory the node is not run ahead
+  }
+  node->AddRef();
+}
+
+CSqlCommand* CSqlQueryCommand::RunSubqueries(void* request, uint32_t flags, ::ISqlLibraryEngine& engine) {
+  for (CSqlSubQueryNode* node : SubqueryNodes) node->Run(request, flags, engine);
+  return this;
 }
 
 CSqlCommand* CSqlQueryCommand::Clear(bool bAllLevels) {

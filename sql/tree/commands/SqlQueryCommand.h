@@ -19,6 +19,7 @@ namespace sql {
 class CSqlCopyMap;
 class CSqlJoin;
 class CSqlQueryNode;
+class CSqlSubQueryNode;
 
 // The map's copy of node, else a new duplicate of it (no reference taken).
 CSqlQueryNode* pCopiedNode(const CSqlQueryNode* node, CSqlCopyMap& map);
@@ -200,6 +201,11 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // SELECT to run in its place).
   CSqlCommand* bOptimize() override;
   CSqlCommand* Rewrite() override;
+  // Every node of SubqueryNodes runs its sub-query.
+  CSqlCommand* RunSubqueries(void* request, uint32_t flags, ::ISqlLibraryEngine& engine) override;
+  // A sub-query expression of this command's expressions joins SubqueryNodes
+  // (one reference).
+  void AddSubqueryNode(CSqlSubQueryNode* node) noexcept;
 
   std::vector<SqlSelectItem> SelectItems;
   std::vector<SqlTableSource> Sources;
@@ -209,10 +215,14 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   std::vector<CSqlCommand*> UnionMembers;  // one reference each
   std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
   std::vector<CSqlJoin*> RootJoins;               // the joins no other join holds, one reference each
+  std::vector<CSqlSubQueryNode*> SubqueryNodes;   // the sub-query expressions, one reference each
   std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
   std::u16string QueryName;      // the name of its result
   bool bUnionAll = false;
   bool bDistinct = false;
+  // As a sub-query expression: its rows depend on the enclosing row, so it
+  // runs again for each (set by the execution layer).
+  bool bRepeated = false;
   CSqlQueryCommand* pParent = nullptr;  // while checked: the command a sub-query stands in (not held)
   SqlLocation GroupByLocation{};
   SqlLocation HavingLocation{};

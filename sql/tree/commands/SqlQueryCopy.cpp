@@ -9,6 +9,7 @@
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
 namespace sql {
 namespace {
@@ -89,8 +90,14 @@ void CSqlQueryCommand::CopyQuery(const CSqlCommand& source, CSqlCopyMap& map) {
   limit.pOffset = limit.pOffset ? copyNode(limit.pOffset) : nullptr;
   SetRowLimit(limit);
   if (query->m_having) SetHaving(copyNode(query->m_having));
+  for (const CSqlSubQueryNode* node : query->SubqueryNodes)
+    if (auto* copy = static_cast<CSqlSubQueryNode*>(map.pFind(node))) {
+      copy->SetOwner(this);
+      AddSubqueryNode(copy);
+    }
   SubqueryAlias = query->SubqueryAlias;
   QueryName = query->QueryName;
+  bRepeated = query->bRepeated;
   bUnionAll = query->bUnionAll;
   bDistinct = query->bDistinct;
   GroupByLocation = query->GroupByLocation;
@@ -112,6 +119,7 @@ void CSqlQueryCommand::AssignQuery(const CSqlQueryCommand& other) {
   Columns = other.Columns;
   SubqueryAlias = other.SubqueryAlias;
   QueryName = other.QueryName;
+  bRepeated = other.bRepeated;
   nListCursor = other.nListCursor;
   BindCopiedLists();
 }

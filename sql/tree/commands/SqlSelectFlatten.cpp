@@ -145,6 +145,10 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
     inner->AddRef();
     select.FromSubqueries.push_back(inner);
   }
+  for (CSqlSubQueryNode* node : sub.SubqueryNodes) {
+    node->SetOwner(&select);
+    select.AddSubqueryNode(node);
+  }
   select.Columns.clear();
   for (SqlSelectItem& item : select.SelectItems) RebindItem(item, select, sub);
   ForEachExpression(select, [&](CSqlQueryNode*& node) {

@@ -7,6 +7,7 @@
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/names/SqlColumnRefNode.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
+#include "sql/tree/subqueries/SqlSubQueryNodes.h"
 
 namespace sql {
 namespace {
@@ -130,6 +131,7 @@ ISqlResult* pBuildResult(CSqlQueryCommand& select, ISqlLibraryEngine& engine, co
   ReleaseOnThrow<ISqlRowSource> rowsGuard(rows);
   ISqlResult* result = nullptr;
   BuildQueryResult(select, result, engine, name, text, options, rows);
+  for (CSqlSubQueryNode* node : select.SubqueryNodes) node->SetOwnerSource(result);
   select.SetResult(result);
   if (result) result->Release();
   ISqlResult* answer = pFinishUnion(select, engine, (flags & 0x2) != 0, text, options, select.pResult());

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "sql/library/SqlLibraryEngine.h"
 #include "sql/tree/commands/SqlQueryCommand.h"
 #include "sql/tree/commands/SqlSelectCommand.h"
 #include "sql/tree/nodes/SqlCopyMap.h"
@@ -12,10 +13,23 @@ CSqlSubQueryNode::CSqlSubQueryNode(CSqlQueryNode* left, CSqlCommand* subStatemen
                                    int32_t useMode) noexcept
     : CSqlQueryNode(kOpSubQuery, left, nullptr), m_subStatement(subStatement), m_owner(owner), m_useMode(useMode) {
   if (m_subStatement) m_subStatement->AddRef();
+  if (auto* query = dynamic_cast<CSqlQueryCommand*>(owner)) {
+    m_ownerSource = query->pResult();
+    query->AddSubqueryNode(this);
+  }
 }
 
 CSqlSubQueryNode::~CSqlSubQueryNode() {
   if (m_subStatement) m_subStatement->Release();
+  if (m_cursor) m_cursor->Release();
+}
+
+void CSqlSubQueryNode::ShareRunStateWith(CSqlSubQueryNode& copy) const noexcept {
+  if (m_cursor) m_cursor->AddRef();
+  if (copy.m_cursor) copy.m_cursor->Release();
+  copy.m_cursor = m_cursor;
+  copy.m_ownerSource = m_ownerSource;
+  copy.m_subFlags = static_cast<uint8_t>((copy.m_subFlags & ~(kOpened | kRan)) | (m_subFlags & (kOpened | kRan)));
 }
 
 bool CSqlSubQueryNode::Check(ISqlNameResolver& resolver, int32_t mode) {
@@ -62,6 +76,7 @@ void CSqlSubQueryNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) {
   if (!subQuery) return;
   m_useMode = subQuery->m_useMode;
   m_owner = subQuery->m_owner;
+  subQuery->ShareRunStateWith(*this);
   if (!subQuery->m_subStatement) return;
   try {
     auto* copy = static_cast<CSqlCommand*>(map.pFind(subQuery->m_subStatement));
@@ -94,8 +109,6 @@ void CSqlScalarSubQueryNode::WriteText(std::u16string& out) {
   out += u" ) ";
 }
 
-void CSqlScalarSubQueryNode::Evaluate(CTypedValue& out, int32_t) { out = m_fetched; }
-
 bool CSqlScalarSubQueryNode::FoldConstant(uintptr_t, uintptr_t) {
   CTypedValue value;
   Evaluate(value, 0);
@@ -108,6 +121,7 @@ CSqlQueryNode* CSqlScalarSubQueryNode::Clone(uintptr_t, uintptr_t) {
   auto* clone = new CSqlScalarSubQueryNode(copy, m_owner, m_location);
   if (copy) copy->Release();  // the clone holds it
   clone->m_fetched = m_fetched;
+  ShareRunStateWith(*clone);
   CopyStateTo(*clone);
   return clone;
 }
@@ -117,6 +131,7 @@ void CSqlScalarSubQueryNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& 
   if (const auto* scalar = dynamic_cast<const CSqlScalarSubQueryNode*>(&source)) {
     m_fetched = scalar->m_fetched;
     m_location = scalar->m_location;
+    m_subFlags = static_cast<uint8_t>((m_subFlags & ~kCopiedCompare) | (scalar->m_subFlags & kCopiedCompare));
   }
 }
 
@@ -140,8 +155,6 @@ void CSqlExistsNode::WriteText(std::u16string& out) {
   out += u" ) ) ";
 }
 
-void CSqlExistsNode::Evaluate(CTypedValue& out, int32_t) { out.SetBoolean(0); }
-
 bool CSqlExistsNode::FoldConstant(uintptr_t, uintptr_t) {
   CTypedValue value;
   Evaluate(value, 0);
@@ -153,6 +166,9 @@ CSqlQueryNode* CSqlExistsNode::Clone(uintptr_t, uintptr_t) {
   CSqlCommand* copy = pCopiedSubStatement();
   auto* clone = new CSqlExistsNode(copy, m_owner);
   if (copy) copy->Release();
+  if (m_cursor) m_cursor->AddRef();
+  clone->m_cursor = m_cursor;
+  clone->m_ownerSource = m_ownerSource;
   CopyStateTo(*clone);
   return clone;
 }
@@ -170,6 +186,8 @@ void CSqlSubQueryCompareNode::CopyFrom(const CSqlQueryNode& source, CSqlCopyMap&
   if (const auto* compare = dynamic_cast<const CSqlSubQueryCompareNode*>(&source)) {
     m_compareOp = compare->m_compareOp;
     m_subValue = compare->m_subValue;
+    m_subFlags = static_cast<uint8_t>((m_subFlags & ~kCopiedCompare) | (compare->m_subFlags & kCopiedCompare));
+    m_column = compare->m_column;  // the shared cursor's
   }
 }
 
@@ -204,14 +222,25 @@ bool CSqlQuantifiedNode::WriteSql(std::u16string& out, int32_t mode) {
   return true;
 }
 
-void CSqlQuantifiedNode::Evaluate(CTypedValue& out, int32_t) { SetNullBoolean(out); }
+void CSqlQuantifiedNode::Evaluate(CTypedValue& out, int32_t mode) {
+  Open();
+  if (!m_column || !m_left) {
+    SetNullBoolean(out);
+    return;
+  }
+  m_left->Evaluate(out, mode);
+  const CTypedValue tested = out;
+  out.SetBoolean(CompareQuantified(tested));
+}
 
 CSqlQueryNode* CSqlQuantifiedNode::Clone(uintptr_t a, uintptr_t b) {
   CSqlCommand* copy = pCopiedSubStatement();
   auto* clone =
       new CSqlQuantifiedNode(m_left ? m_left->Clone(a, b) : nullptr, m_compareOp, bAll(), m_bInForm, copy, m_owner);
   if (copy) copy->Release();
+  ShareRunStateWith(*clone);
   CopyStateTo(*clone);
+  clone->Prepare();
   return clone;
 }
 

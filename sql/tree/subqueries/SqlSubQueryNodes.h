@@ -3,14 +3,20 @@
 // reference to the sub-query's command and knows the command it stands in.
 // The sub-query used as a value, EXISTS, and the comparisons with ANY, SOME,
 // ALL and [NOT] IN over its rows derive from it. Their rows come from the
-// cursor the execution layer builds for the sub-query; until one is built
-// a value is null, EXISTS is false and a comparison is unknown.
+// cursor the engine builds for the sub-query when its owner runs its
+// sub-queries ahead; until one is built a value is null, EXISTS is false and
+// a comparison is unknown.
 #include "sql/parser/SqlValue.h"
 #include "sql/tree/nodes/SqlQueryNode.h"
+
+class ISqlLibraryEngine;
 
 namespace sql {
 
 class CSqlCommand;
+class ISqlCursor;
+class ISqlCursorColumn;
+class ISqlRowSource;
 
 enum SqlSubQueryUse : int32_t {
   kSubQueryCompare = 0,
@@ -27,7 +33,16 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   CSqlCommand* pSubStatement() const noexcept { return m_subStatement; }
   // The command whose expression holds the node (not held), null for none.
   CSqlCommand* pOwner() const noexcept { return m_owner; }
+  void SetOwner(CSqlCommand* owner) noexcept { m_owner = owner; }
   int32_t nUseMode() const noexcept { return m_useMode; }
+  ISqlCursor* pCursor() const noexcept { return m_cursor; }
+  // The owner's rows, once its result is built (not held).
+  void SetOwnerSource(ISqlRowSource* source) noexcept { m_ownerSource = source; }
+
+  // Runs the sub-query ahead of its owner: the engine builds its cursor
+  // (the one built before is given back), which the node then prepares.
+  // Nothing when the owner runs as a whole through one named connection.
+  void Run(void* request, uint32_t flags, ::ISqlLibraryEngine& engine);
 
   bool IsConstant() override { return false; }
   // "( ", the sub-query's SQL and " ) ".
@@ -42,16 +57,32 @@ class CSqlSubQueryNode : public CSqlQueryNode {
   bool Check(ISqlNameResolver& resolver, int32_t mode) override;
 
  protected:
-  // Takes a reference on the sub-statement.
+  enum : uint8_t { kOpened = 0x01, kRan = 0x02, kCopiedCompare = 0x04 };
+
+  // Takes a reference on the sub-statement; with an owner that reads
+  // tables, joins its list of sub-query expressions.
   CSqlSubQueryNode(CSqlQueryNode* left, CSqlCommand* subStatement, CSqlCommand* owner, int32_t useMode) noexcept;
   // A copy of the sub-statement with one reference, or null.
   CSqlCommand* pCopiedSubStatement() const;
   // The sub-query's text form.
   void WriteSubStatementText(std::u16string& out) const;
+  // The copy shares the cursor and what ran of it.
+  void ShareRunStateWith(CSqlSubQueryNode& copy) const noexcept;
+  // The output name of the sub-query's first select item, empty for none.
+  std::u16string FirstItemName() const;
+  // Its rows depend on the enclosing row.
+  bool bRepeated() const noexcept;
+  // Binds what the node reads of its cursor, once one is built.
+  virtual void Prepare() {}
+  // Runs the cursor, unless the rows it holds still answer.
+  virtual void Open();
 
   CSqlCommand* m_subStatement = nullptr;
   CSqlCommand* m_owner = nullptr;
   int32_t m_useMode;
+  ISqlCursor* m_cursor = nullptr;
+  ISqlRowSource* m_ownerSource = nullptr;
+  uint8_t m_subFlags = 0;
 };
 
 // The sub-query used as a value: the first column of its only row.
@@ -71,7 +102,13 @@ class CSqlScalarSubQueryNode : public CSqlSubQueryNode {
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
 
+ protected:
+  void Open() override;
+
  private:
+  // Reads the value of the first row (null without one); a second row
+  // raises error 28000006.
+  void Fetch();
   CTypedValue m_fetched;
   SqlLocation m_location;
 };
@@ -87,6 +124,8 @@ class CSqlExistsNode : public CSqlSubQueryNode {
   void WriteText(std::u16string& out) override;
   // False while the sub-query cannot be opened.
   void Evaluate(CTypedValue& out, int32_t mode) override;
+  // Whether the sub-query has a row (none for NOT EXISTS).
+  bool Test();
   bool FoldConstant(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
@@ -104,9 +143,15 @@ class CSqlSubQueryCompareNode : public CSqlSubQueryNode {
  protected:
   CSqlSubQueryCompareNode(CSqlQueryNode* left, int32_t compareOp, CSqlCommand* subStatement, CSqlCommand* owner,
                           int32_t useMode) noexcept;
+  // The column of the first select item is taken from the cursor, which
+  // is then opened.
+  void Prepare() override;
+  // Prepares again when the sub-query is repeated or has not run yet.
+  void Open() override;
 
   int32_t m_compareOp;
   CTypedValue m_subValue;
+  ISqlCursorColumn* m_column = nullptr;  // the cursor's
 };
 
 // x op ANY | SOME | ALL (SELECT ...), and x [NOT] IN (SELECT ...) as = ANY
@@ -125,8 +170,14 @@ class CSqlQuantifiedNode : public CSqlSubQueryCompareNode {
   CSqlQueryNode* Clone(uintptr_t a, uintptr_t b) override;
   void CopyFrom(const CSqlQueryNode& source, CSqlCopyMap& map) override;
   CSqlQueryNode* Duplicate(CSqlCopyMap& map) const override;
+  // The tested value against the sub-query's rows, by the node's operator
+  // and quantifier.
+  bool CompareQuantified(const CTypedValue& value);
 
  private:
+  bool bCompare(const CTypedValue& value, int32_t op, bool bAll);
+  bool bAnyOrdered(const CTypedValue& value, int32_t op);
+  bool bMatchScan(const CTypedValue& value, int32_t op, bool bAll);
   bool m_bInForm;
 };
 
