@@ -759,12 +759,13 @@ class CTable : public CListBox, public IRowValueReader {
   void ReplaceSearchIndex(CValueRowIndex* index) noexcept;
   void OnRowsChanged(int32_t kind, int32_t row) noexcept override;
   // The row found through the index (-1 none) in *row; false when the
-  // index declines and the caller scans the rows.
+  // index declines and the caller scans the rows. A number is looked up
+  // by its text, as the scan compares it with the cells.
   bool bIndexedSearch(const CTypedValue& value, int32_t column, uint32_t flags, bool isNumber, int32_t* row) noexcept;
   // A row's cell as an index key.
   bool bReadRowValue(int32_t row, int32_t column, CTypedValue* out) noexcept override;
   CValueRowIndex* searchIndex = nullptr;
-  int32_t searchIndexIsNumber = 0, lastSearchedColumn = -1, lastRowsChange = 0, searchIndexDisabled = 0;
+  int32_t lastSearchedColumn = -1, lastRowsChange = 0, searchIndexDisabled = 0;
 
   // The column search box: an edit field laid over the sort column's
   // title, in the table's parent window; each change of its text finds
