@@ -34,14 +34,15 @@ std::vector<int32_t> RecordedRows(const CValueRowIndex& index) {
 
 TEST(ValueRowIndex, TextKeysIgnoreLeadingSpacesAndCase) {
   CRows rows;
-  rows.texts = {u"Dupont", u"  Martin", u"Bernard"};
+  rows.texts = {u"Dupont", u"  Martin", u"Bernard", u"\u00C9lan", u"\u0152uvre", u"stra\u00DFe"};
   CValueRowIndex index(&rows, 0, CValueRowIndex::KeyMode::kTexts);
-  for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(index.AddRow(row, false), row);
+  for (int32_t row = 0; row < 6; ++row) EXPECT_EQ(index.AddRow(row, false), row);
   const struct {
     const char16_t* key;
     int32_t row;
   } cases[] = {{u"Martin", 1}, {u"martin", 1}, {u"   MARTIN", 1}, {u"dupont", 0},
-               {u"Bernard", 2}, {u"Bern", -1}, {u"Martine", -1}, {u"", -1}};
+               {u"Bernard", 2}, {u"Bern", -1}, {u"Martine", -1}, {u"", -1},
+               {u"\u00E9lan", 3}, {u"\u00C9LAN", 3}, {u"\u0153uvre", 4}, {u"STRA\u00DFE", 5}};
   for (const auto& c : cases) {
     EXPECT_EQ(index.nFindRow(Text(c.key)), c.row) << std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key));
   }
