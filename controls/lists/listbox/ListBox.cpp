@@ -157,6 +157,7 @@ int32_t CListBox::nAppendRowData(const std::u16string& text, int32_t position, i
   const int32_t row = int32_t(rows_.size()) - 1;
   if (totalHeightValid_ && columnsPerLine <= 1) totalHeight_ += rowHeight_;
   else totalHeightValid_ = false;
+  OnRowsChanged(kRowsAdded, row);
   RowsChanged(row);
   OnRowChanged(row, kRowChangedAdded);
   return row;
@@ -176,6 +177,7 @@ void CListBox::SetRowData(int32_t row, const std::u16string& text) noexcept {
   CListRow* record = pGetRowRecord(row);
   if (!record) return;
   record->itemData = text;
+  if (record != extraRow_) OnRowsChanged(kRowRewritten, row);
   OnRowChanged(row, kRowChangedAll);
 }
 
@@ -190,6 +192,7 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
   if (currentRow_ >= row) ++currentRow_;
   ShiftHistoryBand(row, 1);
   totalHeightValid_ = false;
+  OnRowsChanged(kRowsInserted, row);
   RowsChanged(row);
   OnRowChanged(row, kRowChangedAdded);
   return row;
@@ -238,6 +241,7 @@ void CListBox::RemoveRow(int32_t row, uint32_t freeFlags) noexcept {
   rows_.erase(rows_.begin() + row);
   totalHeightValid_ = false;
   DeleteRowFixup(row);
+  OnRowsChanged(kRowsDeleted, row);
   RowsChanged(row);
 }
 
@@ -252,6 +256,7 @@ void CListBox::FreeAllRows(bool releaseBlock, bool clearContent) noexcept {
   if (releaseBlock) rows_.shrink_to_fit();
   if (clearContent) content_.ClearCache();
   totalHeightValid_ = false;
+  OnRowsChanged(kRowsEmptied, 0);
 }
 
 void CListBox::ClearRowsState() noexcept {
@@ -302,6 +307,7 @@ void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
   for (int32_t& selected : selection_) FollowMove(selected, from, to);
   for (int32_t& entry : historyBand_.rows) FollowMove(entry, from, to);
   FollowMove(currentRow_, from, to);
+  OnRowsChanged(kRowsMoved, std::min(from, to));
   RowsChanged();
 }
 
@@ -312,6 +318,7 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
   for (int32_t* r : {&currentRow_}) *r = *r == a ? b : *r == b ? a : *r;
   for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
   for (int32_t& entry : historyBand_.rows) entry = entry == a ? b : entry == b ? a : entry;
+  OnRowsChanged(kRowsMoved, std::min(a, b));
   RowsChanged();
 }
 

@@ -157,6 +157,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void DeleteAll() noexcept;
   // Run once the rows were emptied.
   virtual void AfterRowsCleared() noexcept {}
+  // Every road that adds, inserts, deletes, moves, sorts, empties or
+  // rewrites the own rows tells it here once per row it touches (the row,
+  // or 0 for all of them), after the change.
+  enum RowsChange : int32_t {
+    kRowsAdded = 1, kRowsInserted = 2, kRowsDeleted = 3, kRowsSorted = 4, kRowsMoved = 5, kRowsEmptied = 6,
+    kRowCellsResized = 7, kRowRewritten = 8
+  };
+  virtual void OnRowsChanged(int32_t /*kind*/, int32_t /*row*/) noexcept {}
   // Replaces the own rows by the lines of a text.
   void FillFromText(const std::u16string& text) noexcept;
   void MoveRow(int32_t from, int32_t to) noexcept;

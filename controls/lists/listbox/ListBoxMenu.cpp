@@ -92,4 +92,5 @@ void CListBox::SwapRowsForSort(int32_t a, int32_t b) noexcept {
   currentRow_ = currentRow_ == a ? b : currentRow_ == b ? a : currentRow_;
   for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
   for (int32_t& entry : historyBand_.rows) entry = entry == a ? b : entry == b ? a : entry;
+  OnRowsChanged(kRowsSorted, std::min(a, b));
 }

@@ -48,6 +48,7 @@ void CTable::AppendColumn(CTableColumn* column) noexcept {
 }
 
 void CTable::ColumnsChanged() noexcept {
+  OnRowsChanged(kRowCellsResized, 0);
   if (!calculationRows) return;
   for (STableCalculationRow& row : calculation) ResizeCellArray(row.cells, columnCount);
 }

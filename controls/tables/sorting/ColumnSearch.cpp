@@ -19,11 +19,16 @@ using tabletext::WithoutLeadingBlanks;
 int32_t CTable::nFindInColumn(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start) noexcept {
   if (column < 0 || column >= nColumnCount()) return -1;
   if (fillMode != kFillByProgram) LoadRowsUpTo(0);
+  const bool indexAllowed = (flags & kSearchAllowsIndex) && start <= 0 && !searchIndexDisabled;
+  const bool halving = flags & (kSearchInsertionPoint | kSearchHalvingRow);
+  const bool isNumber = bIsNumberType(value.nLowType());
   try {
-    if (bIsNumberType(value.nLowType()) && !(flags & (kSearchInsertionPoint | kSearchHalvingRow)))
-      return nFindValueInColumn(value, column, int32_t(flags & 0x7), start);
+    int32_t row = -1;
+    if (!halving && indexAllowed && fillMode != kFillBrowse && bIndexedSearch(value, column, flags, isNumber, &row))
+      return row;
+    if (isNumber && !halving) return nFindValueInColumn(value, column, int32_t(flags & 0x7), start);
     const std::u16string text = WithoutLeadingBlanks(CTableColumn::TextOf(value));
-    if (flags & (kSearchInsertionPoint | kSearchHalvingRow)) return nBinarySearch(text, column, flags);
+    if (halving) return nBinarySearch(text, column, flags);
     return nLinearSearchText(text, column, flags, start);
   } catch (...) {
     return -1;

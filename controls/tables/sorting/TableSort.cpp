@@ -62,6 +62,7 @@ void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcep
   sortDirection = keys[0].ascending ? 1 : 0;
   if (flags & kSortSaves) SaveSort(keys);
   else ForgetSavedSort(0);
+  OnRowsChanged(kRowsSorted, 0);
   PlaceEditors(true);
   if (hWnd()) Invalidate(nullptr, 0);
 }

@@ -36,6 +36,7 @@ CTable::~CTable() {
     if (CField* cell = column->pCell(); cell && cell->hWnd()) cell->DestroyOwnWindow();
   for (CTableColumn* column : columns) column->nReleaseReference();
   if (newRowRecord) newRowRecord->Release();
+  ReplaceSearchIndex(nullptr);
   if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
 }
 

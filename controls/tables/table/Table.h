@@ -11,6 +11,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/content/ValueRowIndex.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
 
 class CEdit;
@@ -53,7 +54,7 @@ struct STableAccumulator {
   int32_t count = 0;
 };
 
-class CTable : public CListBox {
+class CTable : public CListBox, public IRowValueReader {
  public:
   static constexpr uint32_t kControlType = 9;
   static constexpr int32_t kWrittenVersion = 635, kOldestVersion = 605, kNewestVersion = 712;
@@ -748,6 +749,23 @@ class CTable : public CListBox {
   virtual int32_t nFindInColumn(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start) noexcept;
   int32_t nBinarySearch(const std::u16string& text, int32_t column, uint32_t flags) noexcept;
   int32_t nLinearSearchText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start) noexcept;
+
+  // The search index: one column's cells by their text (case ignored),
+  // built on the second search in a row on that column that allows it
+  // (flag 0x2000, from row 0) and dropped at every change of the rows.
+  // Once a rewritten row dropped an index, no search uses one again.
+  static constexpr uint32_t kSearchAllowsIndex = 0x2000;
+  // Stores a new index; the previous one goes unless it is the same.
+  void ReplaceSearchIndex(CValueRowIndex* index) noexcept;
+  void OnRowsChanged(int32_t kind, int32_t row) noexcept override;
+  // The row found through the index (-1 none) in *row; false when the
+  // index declines and the caller scans the rows. A number is looked up
+  // by its text, as the scan compares it with the cells.
+  bool bIndexedSearch(const CTypedValue& value, int32_t column, uint32_t flags, bool isNumber, int32_t* row) noexcept;
+  // A row's cell as an index key.
+  bool bReadRowValue(int32_t row, int32_t column, CTypedValue* out) noexcept override;
+  CValueRowIndex* searchIndex = nullptr;
+  int32_t lastSearchedColumn = -1, lastRowsChange = 0, searchIndexDisabled = 0;
 
   // The column search box: an edit field laid over the sort column's
   // title, in the table's parent window; each change of its text finds

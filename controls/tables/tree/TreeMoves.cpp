@@ -103,6 +103,7 @@ void CHierarchicalTable::SortRows(const std::vector<SSortKey>& keys, uint32_t fl
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};
   sortColumn = keys[0].column;
   sortDirection = keys[0].ascending ? 1 : 0;
+  OnRowsChanged(kRowsSorted, 0);
   PlaceEditors(true);
   RefreshTree();
 }

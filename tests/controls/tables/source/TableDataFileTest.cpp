@@ -868,6 +868,33 @@ TEST_P(TableDataFile, AnAddedRowLeftEmptyWritesNoRecord) {
   }
 }
 
+// The search index stands on the rows read from the file; filled again
+// with a record that comes first in the key's order, the table finds the
+// rows at their new places.
+TEST_P(TableDataFile, ASearchAfterTheTableIsFilledAgainFindsTheRowsAtTheirNewPlaces) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  CTypedValue wanted;
+  wanted.SetString(u"Note 3");
+  for (int n = 0; n < 2; ++n) EXPECT_EQ(table->nFindInColumn(wanted, 0, CTable::kSearchAllowsIndex | 1, 0), 2);
+  ASSERT_NE(table->searchIndex, nullptr);
+  CTypedValue size, title;
+  size.SetInt32(5);
+  title.SetString(u"First");
+  ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kSizeItem, enginefile::kWholeItem, Word(u""),
+                        Word(&size)), 1u);
+  ASSERT_EQ(file_.nCall(kOpSetItemValue, Word(u"Note"), enginefile::kTitleItem, enginefile::kWholeItem, Word(u""),
+                        Word(&title)), 1u);
+  ASSERT_EQ(file_.nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  TableDisplay(table);
+  ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
+  const int32_t first = std::u16string(GetParam()).empty() ? kRecords : 0;
+  ASSERT_EQ(TextOf(table, first), u"First\t5");
+  const int32_t expected = first == 0 ? 3 : 2;
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(table->nFindInColumn(wanted, 0, CTable::kSearchAllowsIndex | 1, 0), expected);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(table->nFindInColumn(title, 0, CTable::kSearchAllowsIndex | 1, 0), first);
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, TableDataFile, ::testing::Values(u"", u"Size"),
                          [](const ::testing::TestParamInfo<const char16_t*>& info) {
                            return std::u16string(info.param).empty() ? std::string("RecordOrder")
