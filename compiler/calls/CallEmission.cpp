@@ -28,6 +28,7 @@ enum : uint8_t {
   kOpInitVariable = 3,       // gives the local its first value
   kOpCallInternal = 113,     // the internal procedure's number, the call word
   kOpCallByName = 18,        // the current object's method named by a text
+  kOpMethodByName = 105,     // the same with the method block after the name
   kServiceManyArguments = 61,  // the count of a long argument list, before its result slot
 };
 
@@ -224,6 +225,20 @@ void EmitCallByName(CCodeGenerator& generator, const char16_t* name, uint32_t fl
   CGrowBuffer& code = generator.CodeBuffer();
   EmitByte(code, kOpCallByName);
   EmitStringOperand(generator, name, false);
+  EmitDword(code, flags & 1);
+  EmitCallFlags(generator, flags & 2, 0);
+}
+
+void EmitMethodCall(CCodeGenerator& generator, const CInstrRecord& call, uint32_t flags) noexcept {
+  // The method records of this compiler's classes are all called through
+  // the method's name on the current object.
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpMethodByName);
+  EmitStringOperand(generator, call.pszName.c_str(), false);
+  EmitQword(code, 0, 0);
+  EmitDword(code, 0);
+  EmitDword(code, 0);
+  EmitQword(code, 0, 0);
   EmitDword(code, flags & 1);
   EmitCallFlags(generator, flags & 2, 0);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/calls/CallReferences.h"
+#include "compiler/classes/MemberRecords.h"
 #include "compiler/codegen/ExternalReferences.h"
 #include "compiler/declarations/ParameterState.h"
 #include "compiler/designators/ResolutionCache.h"
@@ -203,6 +204,8 @@ class CCodeGenerator final : public CNameResolver {
   // name has no reading, and is refused where it stands.
   bool bResolveInternalProcedure(CCandidateSet& set, const CLeaf& name) noexcept;
   CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
+  // The member records of the classes the compilation's designators reach.
+  CMemberRecords& MemberRecords() noexcept { return m_memberRecords; }
   // The newest entry of the name visible at its line, or null.
   const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
   // In the expression modes a declared name is a member of the watched
@@ -255,6 +258,7 @@ class CCodeGenerator final : public CNameResolver {
   CallRefTable m_callRefs;
   CParameterState m_parameters;
   CResolutionCache m_resolved;
+  CMemberRecords m_memberRecords;
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;
   bool m_nestingRefused = false;

@@ -7,6 +7,7 @@
 #include "common/text/TextService.h"
 #include "compiler/calls/CallEmission.h"
 #include "compiler/calls/NamedArguments.h"
+#include "compiler/classes/MemberRecords.h"
 #include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
@@ -38,6 +39,10 @@ enum : uint8_t {
   kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
   kOpMemberValue = 82,       // the value of the member named by NAMES
   kOpMemberReference = 99,   // a reference to it
+  kOpSlotToCurrent = 58,     // the value on top made the current object
+  kOpLocalToCurrent = 223,   // the instance a local holds made the current object
+  kOpReadMember = 93,        // the current object's member at an offset, read
+  kOpWriteMember = 94,       // the same, written from the top
   kOpOwnObject = 59,         // the object whose code runs
   kOpAccessForm = 117,       // read through its access form
   kOpContext = 239,          // the context of the watched code:
@@ -96,6 +101,10 @@ enum : int32_t {
   kFusedBuffer = 4,
 };
 inline constexpr int32_t kPartForms = 5;
+// The member types reached by their offset end here; the offset is given
+// for each of the eight character modes.
+inline constexpr uint16_t kLastOffsetType = 27;
+inline constexpr uint8_t kMemberOffsetCount = 8;
 
 // The slot and the type of a local variable's instruction.
 uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
@@ -278,6 +287,30 @@ void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
 
 namespace {
 
+// A data member of the current object (kind 48): a plain value by its
+// offset in the object's data and its type (offsetForm: the read or the
+// write), any other through a reference by its name (nameForm after it).
+void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uint8_t offsetForm,
+                      uint8_t nameForm) noexcept {
+  const auto& member = *static_cast<const CMemberRecord*>(record.pElement);
+  const uint16_t type = uint16_t(member.typeCode & 0xFEFF);
+  CGrowBuffer& code = generator.CodeBuffer();
+  if (type > kLastOffsetType || type == 13 || type == 269) {
+    code.AppendByte(kOpMemberReference);
+    EmitNames(generator, record.pszName);
+    code.AppendByte(nameForm);
+    return;
+  }
+  // One offset per character mode of the running code.
+  const uint32_t o = member.position + uint32_t(record.nBase);
+  code.AppendByte(offsetForm);
+  code.AppendByte(kMemberOffsetCount);
+  for (uint32_t offset : {o, o, 0u, o, 0u, 0u, o, o}) code.AppendInt32(int32_t(offset));
+  code.AppendInt16(type);
+  code.AppendInt32(int32_t(member.typeParameter));
+  code.AppendInt32(0);
+}
+
 // The code of one instruction (for the last one, up to its final part).
 // The result of a call is read unless it ends a list whose reference is
 // in the statement form (a call made as a statement).
@@ -332,10 +365,19 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       }
       return;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       if (!last) {
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, record.pszName);
       }
+      return;
+    case IK_INSTANCE:
+      code.AppendByte(kOpSlotToCurrent);
+      return;
+    case IK_METHOD:
+      return;  // named alone: the final form refuses it
+    case IK_METHOD_CALL:
+      EmitMethodCall(generator, record, generator.nMode() != 0 || (value && (record.nFlags & 0x2)) ? 2 : 0);
       return;
     case IK_NAMED_ELEMENT_239:
       code.AppendByte(kOpContext);
@@ -400,6 +442,12 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     case IK_LOCAL_VARIABLE:
       // A last local is written by the final form.
       if (last) return;
+      // The instance it holds is the object of the member after it.
+      if (next->nKind == IK_INSTANCE) {
+        code.AppendByte(kOpLocalToCurrent);
+        code.AppendInt16(nLocalSlot(record));
+        return;
+      }
       // An array is indexed through its value, which shares the local's
       // elements; a procedure value is called as the value it holds.
       if (next->nKind == IK_ARRAY_ELEMENT || next->nKind == IK_PROCEDURE_VALUE_CALL) {
@@ -478,7 +526,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
     if (bLanguageCall(record.nKind) && record.pElement)
       EmitChainGuard(generator, *static_cast<const SElementRecord*>(record.pElement), guards);
     // Calls of procedures and methods by name may name their arguments.
-    if (record.nKind == IK_NAME_CALL || record.nKind == IK_SUB_ELEMENT_CALL)
+    if (record.nKind == IK_NAME_CALL || record.nKind == IK_SUB_ELEMENT_CALL || record.nKind == IK_METHOD_CALL)
       EmitNamedArguments(generator, arguments);
     else if (record.nKind == IK_LANGUAGE_FUNCTION_CALL || record.nKind == IK_LANGUAGE_FUNCTION_VALUE)
       EmitOverloadArguments(generator, record);
@@ -494,6 +542,8 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
       continue;
     }
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
+    // A local's instance made current stands for the separator after it.
+    if (record.nKind == IK_LOCAL_VARIABLE && i + 1 < list.nCount() && list.Entry(i + 1).nKind == IK_INSTANCE) ++i;
     // The WITH subject stands for the instructions up to its number.
     if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;
   }
@@ -532,6 +582,17 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_MEMBER_BY_NAME:
       code.AppendByte(valueWanted ? kOpMemberValue : kOpMemberReference);
       EmitNames(generator, last.pszName);
+      return;
+    case IK_MEMBER_VARIABLE:
+      if (valueWanted) {
+        EmitMemberAccess(generator, last, kOpReadMember, kOpDereference);
+      } else {
+        code.AppendByte(kOpMemberReference);
+        EmitNames(generator, last.pszName);
+      }
+      return;
+    case IK_METHOD:
+      RefuseAt(generator, last, kErrMethodNotAValue);
       return;
     case IK_NAME_AS_TEXT:
       EmitIndirect(code, kIndirectMember, 0);
@@ -582,6 +643,15 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       code.AppendByte(kOpStore);
+      return;
+    case IK_MEMBER_VARIABLE:
+      EmitMemberAccess(generator, last, kOpWriteMember, kOpStore);
+      return;
+    case IK_METHOD:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_METHOD_CALL:
+      RefuseAt(generator, last, kErrCallNotStorable);
       return;
     case IK_ACCESS_FORM_68:
       code.AppendByte(kOpPrefixed);
@@ -650,6 +720,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       EmitLocalReference(code, last);
       break;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;
@@ -666,8 +737,11 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_INTEGER_BITS:
       RefuseAt(generator, last, kErrNotStorable);
       return;
+    case IK_METHOD:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
-    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:
@@ -689,6 +763,7 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
       EmitLocalReference(code, last);
       break;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;
@@ -732,6 +807,7 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
       code.AppendByte(kOpAddressOf);
       return;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       code.AppendByte(kOpAddressOf);

@@ -7,6 +7,8 @@
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/MemberAccess.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -70,6 +72,28 @@ const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
   return declared && (declared->type.code & 0xFEFF) == kTypeCodeObject && !declared->text.empty() ? declared : nullptr;
 }
 
+// Whether the member is reached through its record: a method, or a data
+// member of its own for each instance in the instance a declared local
+// holds, whose layout is its class's (the instance a parameter holds may
+// be laid out otherwise: its members, and the shared ones, are taken by
+// name).
+bool bReachedByRecord(CCodeGenerator& generator, const CInstrList& list, const CMemberRecord& record) noexcept {
+  if (record.category == kMemberMethod) return true;
+  if (record.flags & CMemberRecord::kOfClass) return false;
+  const auto* declared = static_cast<const CDeclaredName*>(list.pCurrentEntry()->pElement);
+  const auto& locals = generator.LocalVariables();
+  return declared->slot >= 0 && size_t(declared->slot) < locals.size() && locals[size_t(declared->slot)]->parameter < 0;
+}
+
+// Where the data of the member's class lies in an instance of the class:
+// the base part's place, then the parts of its own bases before its
+// members.
+int32_t nPartOffset(const CCompiledClassDesc& desc, const CMemberRecord& record) noexcept {
+  uint32_t part = 0;
+  if (!record.owner || !bBaseClassOffset(desc, *record.owner, &part)) return 0;
+  return int32_t(part + record.owner->nSecondSize());
+}
+
 }  // namespace
 
 void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
@@ -102,7 +126,12 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
     const CDeclaredName* instance = pending[i] ? pClassInstanceLocal(*pending[i]) : nullptr;
     if (!instance) continue;
     const std::shared_ptr<CCompiledClassDesc> desc = pKnownClass(generator, instance->text);
-    if (desc && !called && !pFindClassMember(*desc, member) && !bHasClassMethod(*desc, member)) {
+    const CMemberRecord* record = desc ? generator.MemberRecords().pFind(*desc, member) : nullptr;
+    if (record && bReachedByRecord(generator, *pending[i], *record)) {
+      AdmitMember(set, i, *record, nPartOffset(*desc, *record), name.span);
+      continue;  // the original stays pending: dropped at the end of the pass
+    }
+    if (desc && !called && !record) {
       set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrNotAClassMember, kPositionLineColumn, &name.span,
                                                                {member.c_str(), desc->Name().c_str()}));
       continue;  // left pending: dropped at the end of the pass

@@ -14,10 +14,13 @@ struct CLeaf;
 // the full stop). second is set on the call that closes the pass.
 void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept;
 // Members of an instance of a class the compilation knows (its local or
-// parameter names the class): a data member or method of the class or of
-// its bases is taken by name; another name is refused (1003) unless it is
-// called, a method that a later element may declare. An instance of a class
-// the compilation does not know takes the member by name.
+// parameter names the class): a method of the class or of its bases, and a
+// data member of the instance a declared local holds, are reached through
+// the member's record (the instance made the current object, the member's
+// access after it); the other data members are taken by name; another name
+// is refused (1003) unless it is called, a method that a later element may
+// declare. An instance of a class the compilation does not know takes the
+// member by name.
 void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept;
 // A name kept as it is written: the reading is renamed to "name.member".
 // A call keeps its name: its result's member is the next step's.

@@ -60,6 +60,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrUnknownMember, 0,
      {u"L'élément qui suit le point n'est pas connu ici", u"The element after the full stop is not known here"}},
     {kErrNotAClassMember, 0, {u"%1 n'est pas un membre de %2", u"%1 is not a member of %2"}},
+    {kErrMethodNotAValue, 0,
+     {u"Une méthode s'appelle avec ses parenthèses ; elle n'a pas de valeur", u"A method is called with its parentheses; it has no value"}},
     {kErrAutomationMember, 0,
      {u"Le membre d'un objet Automation ne se lit pas après un point",
       u"A member of an Automation object is not reached after a full stop"}},

@@ -88,6 +88,7 @@ enum CompileErrorNumber : int32_t {
   kErrRangeOfArray = 548,
   kErrNoWithSubject = 1001,
   kErrNotAClassMember = 1003,
+  kErrMethodNotAValue = 1060,
   kErrInlineClassRefused = 1045,
   kErrNotAType = 1076,
   kErrMemberInitialValue = 1082,
