@@ -7,11 +7,13 @@
 #include "compiler/calls/TargetAvailability.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/CodeWriters.h"
+#include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/NameCalls.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -140,19 +142,30 @@ void EmitProcCall(CCodeGenerator& generator, const SElementRecord& record, uint3
 uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, const uint32_t* codes,
                           uint32_t codeCount, bool useKindFlags, bool countWanted) noexcept {
   uint32_t count = 0;
+  generator.m_argumentsForwarded = false;
+  const int32_t outerIndex = generator.m_argumentIndex;
   for (const CNod* cell = arguments; cell && cell->child[0]; cell = cell->child[1], ++count) {
+    if (generator.m_argumentsForwarded) {
+      generator.ReportMessage(kErrArgumentAfterParameters, pPositionLeaf(cell->child[0]));
+      break;
+    }
     uint32_t flags = kExprReference;
     if (codes && count < codeCount) {
       const uint32_t parameter = codes[count];
       flags = nParameterKindFlags(parameter);
       if (!useKindFlags || (parameter & kByReference)) flags |= kExprReference;
     }
+    generator.m_argumentIndex = int32_t(count);
     CompileExpression(generator, cell->child[0], flags);
   }
-  if (countWanted) {
+  generator.m_argumentIndex = outerIndex;
+  // Forwarded parameters are counted by the machine, which adds the
+  // arguments before them.
+  if (countWanted && !generator.m_argumentsForwarded) {
     EmitByte(generator.CodeBuffer(), kOpArgumentCount);
     EmitDword(generator.CodeBuffer(), count);
   }
+  generator.m_argumentsForwarded = false;
   return uint16_t(count);
 }
 

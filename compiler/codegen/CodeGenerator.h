@@ -233,6 +233,11 @@ class CCodeGenerator final : public CNameResolver {
   void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
   // The running total of the local variables' storage.
   uint32_t m_localStorage = 0;
+  // The place of the argument under compilation in its argument list (-1
+  // outside one), and whether it forwarded the routine's own parameters,
+  // after which the list takes no further argument.
+  int32_t m_argumentIndex = -1;
+  bool m_argumentsForwarded = false;
 
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;

@@ -40,6 +40,7 @@ enum : int32_t {
   IK_IMPLICIT_NAME_WARNED = 110,
   IK_IMPLICIT_NAME_111 = 111,
   IK_ELEMENT_112 = 112,
+  IK_ARGUMENT_REFERENCE = 122,  // the routine's parameters: their index form in nNumber
   IK_ELEMENT_113 = 113,
   IK_LANGUAGE_FUNCTION_VALUE = 198,  // a call of a language function whose result is used as a value
   IK_SKIP_TO = 197,  // the WITH subject pushed; the walk goes on after position nNumber

@@ -101,6 +101,9 @@ enum : int32_t {
   kFusedBuffer = 4,
 };
 inline constexpr int32_t kPartForms = 5;
+// The parameter at the position on top: its value (one more: itself).
+inline constexpr uint8_t kServiceParameterValue = 40;
+inline constexpr uint8_t kServiceStoreParameter = 49;
 // The member types reached by their offset end here; the offset is given
 // for each of the eight character modes.
 inline constexpr uint16_t kLastOffsetType = 27;
@@ -287,6 +290,48 @@ void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
 
 namespace {
 
+// The service of each form of the parameters' reference: one by its
+// position (its value, or 1 more for the parameter itself), then the
+// parameters passed on from a position, up to one, by a start and a count,
+// between two, all of them.
+uint8_t nParameterService(int32_t form) noexcept {
+  switch (form) {
+    case kIndexToEnd: return 44;
+    case kIndexFirst: return 45;
+    case kIndexStartLength: return 46;
+    case kIndexBetween: return 47;
+    case kIndexNone: return 48;
+    default: return 43;  // all of them, from the list's first argument
+  }
+}
+
+// The routine's parameters (kind 122) by the index form in nNumber: one
+// parameter's value (or itself, with kFormReferenceWanted), or the
+// parameters passed on as arguments of the list under compilation, which
+// ends the list.
+void EmitArgumentReference(CCodeGenerator& generator, const CInstrRecord& record, uint32_t flags) noexcept {
+  const int32_t form = record.nNumber;
+  CGrowBuffer& code = generator.CodeBuffer();
+  if (form == kIndexSingle) {
+    CompileExpression(generator, static_cast<const CNod*>(record.pElement)->child[0], 0);
+    code.AppendByte(kOpPrefixed);
+    code.AppendByte(uint8_t(kServiceParameterValue + (flags & kFormReferenceWanted)));
+    return;
+  }
+  if (form < 0 || form > kIndexNone) return;
+  if (generator.m_argumentIndex < 0) {
+    RefuseAt(generator, record, kErrParametersOutsideArguments);
+    return;
+  }
+  if (form != 0 && form != kIndexNone) CompileExpression(generator, static_cast<const CNod*>(record.pElement), 0);
+  if (form == kIndexStartLength || form == kIndexBetween)
+    CompileExpression(generator, static_cast<const CNod*>(record.pExtra), 0);
+  code.AppendByte(kOpPrefixed);
+  code.AppendByte(nParameterService(form));
+  code.AppendInt16(uint16_t(generator.m_argumentIndex));
+  generator.m_argumentsForwarded = true;
+}
+
 // A data member of the current object (kind 48): a plain value by its
 // offset in the object's data and its type (offsetForm: the read or the
 // write), any other through a reference by its name (nameForm after it).
@@ -376,6 +421,9 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       return;
     case IK_METHOD:
       return;  // named alone: the final form refuses it
+    case IK_ARGUMENT_REFERENCE:
+      if (!last) EmitArgumentReference(generator, record, kFormReferenceWanted);
+      return;
     case IK_METHOD_CALL:
       EmitMethodCall(generator, record, generator.nMode() != 0 || (value && (record.nFlags & 0x2)) ? 2 : 0);
       return;
@@ -594,6 +642,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_METHOD:
       RefuseAt(generator, last, kErrMethodNotAValue);
       return;
+    case IK_ARGUMENT_REFERENCE:
+      EmitArgumentReference(generator, last, flags);
+      return;
     case IK_NAME_AS_TEXT:
       EmitIndirect(code, kIndirectMember, 0);
       return;
@@ -652,6 +703,15 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_METHOD_CALL:
       RefuseAt(generator, last, kErrCallNotStorable);
+      return;
+    case IK_ARGUMENT_REFERENCE:
+      if (last.nNumber != kIndexSingle) {
+        RefuseAt(generator, last, kErrNotStorable);
+        return;
+      }
+      CompileExpression(generator, static_cast<const CNod*>(last.pElement)->child[0], 0);
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kServiceStoreParameter);
       return;
     case IK_ACCESS_FORM_68:
       code.AppendByte(kOpPrefixed);
@@ -740,6 +800,9 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_METHOD:
       RefuseAt(generator, last, kErrNotStorable);
       return;
+    case IK_ARGUMENT_REFERENCE:
+      EmitArgumentReference(generator, last, kFormReferenceWanted);
+      break;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
     case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL:
       RefuseAt(generator, last, kErrCallNotStorable);

@@ -35,6 +35,8 @@ enum CompileErrorNumber : int32_t {
   kErrElseWithoutIf = 14,
   kErrOnRefused = 70,
   kErrConstructRefused = 102,
+  kErrArgumentAfterParameters = 212,
+  kErrParametersOutsideArguments = 213,
   kErrStatementRefused = 1109,
   kErrOperandTypeRefused = 502,
   kErrUnknownMember = 504,
