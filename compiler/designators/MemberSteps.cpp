@@ -17,6 +17,11 @@
 
 namespace {
 
+// Value types that no member of a family follows besides the Automation
+// values: a structure, a control (and an object).
+constexpr uint16_t kTypeStructureValue = 35;
+constexpr uint16_t kTypeControlValue = 36;
+
 // Kinds whose value may have members.
 bool bValueKind(int32_t kind) noexcept {
   switch (kind) {
@@ -138,6 +143,26 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
     }
     AppendMemberByName(*pending[i], name);
     set.Admit(i);
+  }
+}
+
+void ResolveFamilyMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
+  if (!(flags & kFamilyAfterDesignator)) return;
+  // Reported on the two columns before the member: at the "::".
+  CSourceSpan before = name.span;
+  before.firstColumn = uint16_t(before.firstColumn > 2 ? before.firstColumn - 2 : 0);
+  before.lastColumn = uint16_t(before.firstColumn + 1);
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (!pending[i] || !pending[i]->pCurrentEntry()) continue;
+    int32_t number = 0;
+    switch (nResultTypeCode(*pending[i], pending[i]->nCurrent(), generator.bEightBitTexts()) & 0xFEFF) {
+      case kTypeCodeAutomation: number = kErrAutomationMember; break;
+      case kTypeStructureValue: number = kErrStructureHasNoFamily; break;
+      case kTypeControlValue: case kTypeCodeObject: number = kErrObjectHasNoFamily; break;
+      default: continue;
+    }
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &before, {}));
   }
 }
 

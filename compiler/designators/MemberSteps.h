@@ -22,6 +22,12 @@ void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const C
 // declare. An instance of a class the compilation does not know takes the
 // member by name.
 void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept;
+// Flag of ResolveFamilyMembers: the member follows "::" after a designator.
+inline constexpr uint32_t kFamilyAfterDesignator = 0x2;
+// Members of a family named after "::": a value that has none (an
+// Automation object 549, a structure 539, a control or an object 540) is
+// refused on the two columns before the name.
+void ResolveFamilyMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept;
 // A name kept as it is written: the reading is renamed to "name.member".
 // A call keeps its name: its result's member is the next step's.
 void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name) noexcept;

@@ -4,8 +4,8 @@
 // members where that part lies, the class's own after its bases), its
 // methods are called through their names on it; the members of an instance
 // a parameter holds keep their names. A method named without its argument
-// list, and a name the class does not have, are refused with their
-// messages.
+// list, a name the class does not have and a family member after "::" are
+// refused with their messages.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -123,6 +123,10 @@ TEST_F(ClassMemberAccessTest, WhatTheClassDoesNotGiveIsRefused) {
        "Une méthode s'appelle avec ses parenthèses ; elle n'a pas de valeur (2,21)"},
       {u"o est une Personne\r\no.Presente = 2\r\n", "Cet élément ne peut pas être modifié (2,3)"},
       {u"o est une Personne\r\no.Ville = 2\r\n", "Ville n'est pas un membre de Personne (2,3)"},
+      // A class instance has no family members; what has none either is
+      // not known.
+      {u"o est une Personne\r\nTrace(o::Nom)\r\n", "Cet objet n'a pas de membre de famille (2,8)"},
+      {u"n est un entier\r\nTrace(n::Nom)\r\n", "L'élément qui suit '::' n'est pas connu ici (2,10)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
