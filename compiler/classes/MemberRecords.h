@@ -30,6 +30,14 @@ struct CMemberRecord {
   uint32_t typeParameter = 0;
 };
 
+// Whether a data member of the type is reached at its offset in the
+// instance's data: the plain values and texts, which the machine reads and
+// writes there by their type.
+inline bool bMemberAtOffset(uint16_t typeCode) noexcept {
+  const uint16_t masked = uint16_t(typeCode & 0xFEFF);
+  return masked <= 27 && masked != 13;
+}
+
 // The records made during one compilation; a record keeps its address.
 class CMemberRecords {
  public:

@@ -104,9 +104,7 @@ inline constexpr int32_t kPartForms = 5;
 // The parameter at the position on top: its value (one more: itself).
 inline constexpr uint8_t kServiceParameterValue = 40;
 inline constexpr uint8_t kServiceStoreParameter = 49;
-// The member types reached by their offset end here; the offset is given
-// for each of the eight character modes.
-inline constexpr uint16_t kLastOffsetType = 27;
+// A member's offset is given for each of the eight character modes.
 inline constexpr uint8_t kMemberOffsetCount = 8;
 
 // The slot and the type of a local variable's instruction.
@@ -332,26 +330,17 @@ void EmitArgumentReference(CCodeGenerator& generator, const CInstrRecord& record
   generator.m_argumentsForwarded = true;
 }
 
-// A data member of the current object (kind 48): a plain value by its
-// offset in the object's data and its type (offsetForm: the read or the
-// write), any other through a reference by its name (nameForm after it).
-void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uint8_t offsetForm,
-                      uint8_t nameForm) noexcept {
+// A data member of the current object (kind 48), by its offset in the
+// object's data and its type (opcode: the read or the write); one offset
+// for each of the eight character modes of the running code.
+void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uint8_t opcode) noexcept {
   const auto& member = *static_cast<const CMemberRecord*>(record.pElement);
-  const uint16_t type = uint16_t(member.typeCode & 0xFEFF);
   CGrowBuffer& code = generator.CodeBuffer();
-  if (type > kLastOffsetType || type == 13 || type == 269) {
-    code.AppendByte(kOpMemberReference);
-    EmitNames(generator, record.pszName);
-    code.AppendByte(nameForm);
-    return;
-  }
-  // One offset per character mode of the running code.
   const uint32_t o = member.position + uint32_t(record.nBase);
-  code.AppendByte(offsetForm);
+  code.AppendByte(opcode);
   code.AppendByte(kMemberOffsetCount);
   for (uint32_t offset : {o, o, 0u, o, 0u, 0u, o, o}) code.AppendInt32(int32_t(offset));
-  code.AppendInt16(type);
+  code.AppendInt16(uint16_t(member.typeCode & 0xFEFF));
   code.AppendInt32(int32_t(member.typeParameter));
   code.AppendInt32(0);
 }
@@ -633,7 +622,7 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       return;
     case IK_MEMBER_VARIABLE:
       if (valueWanted) {
-        EmitMemberAccess(generator, last, kOpReadMember, kOpDereference);
+        EmitMemberAccess(generator, last, kOpReadMember);
       } else {
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, last.pszName);
@@ -696,7 +685,7 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpStore);
       return;
     case IK_MEMBER_VARIABLE:
-      EmitMemberAccess(generator, last, kOpWriteMember, kOpStore);
+      EmitMemberAccess(generator, last, kOpWriteMember);
       return;
     case IK_METHOD:
       RefuseAt(generator, last, kErrNotStorable);

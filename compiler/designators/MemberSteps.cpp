@@ -77,14 +77,14 @@ const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
   return declared && (declared->type.code & 0xFEFF) == kTypeCodeObject && !declared->text.empty() ? declared : nullptr;
 }
 
-// Whether the member is reached through its record: a method, or a data
-// member of its own for each instance in the instance a declared local
-// holds, whose layout is its class's (the instance a parameter holds may
-// be laid out otherwise: its members, and the shared ones, are taken by
-// name).
+// Whether the member is reached through its record: a method, or a plain
+// data member of its own for each instance in the instance a declared
+// local holds, whose layout is its class's (the instance a parameter holds
+// may be laid out otherwise: its members, the shared ones and those that
+// hold arrays, objects and other composite values are taken by name).
 bool bReachedByRecord(CCodeGenerator& generator, const CInstrList& list, const CMemberRecord& record) noexcept {
   if (record.category == kMemberMethod) return true;
-  if (record.flags & CMemberRecord::kOfClass) return false;
+  if ((record.flags & CMemberRecord::kOfClass) || !bMemberAtOffset(record.typeCode)) return false;
   const auto* declared = static_cast<const CDeclaredName*>(list.pCurrentEntry()->pElement);
   const auto& locals = generator.LocalVariables();
   return declared->slot >= 0 && size_t(declared->slot) < locals.size() && locals[size_t(declared->slot)]->parameter < 0;

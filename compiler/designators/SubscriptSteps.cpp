@@ -198,7 +198,8 @@ void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const C
       if (nCompileIndexForm(generator, *list, indexes)) set.Admit(i);
       continue;
     }
-    if (kind != IK_LOCAL_VARIABLE && !bUntypedIndexedKind(kind)) continue;
+    // A local and a class's data member are indexed by their declared type.
+    if (kind != IK_LOCAL_VARIABLE && kind != IK_MEMBER_VARIABLE && !bUntypedIndexedKind(kind)) continue;
     const uint16_t code = nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
     if (bIntegerType(code)) {
       AppendIntegerBits(generator, *list, indexes, span);
