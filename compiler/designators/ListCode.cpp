@@ -39,7 +39,6 @@ enum : uint8_t {
   kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
   kOpMemberValue = 82,       // the value of the member named by NAMES
   kOpMemberReference = 99,   // a reference to it
-  kOpSlotToCurrent = 58,     // the value on top made the current object
   kOpLocalToCurrent = 223,   // the instance a local holds made the current object
   kOpReadMember = 93,        // the current object's member at an offset, read
   kOpWriteMember = 94,       // the same, written from the top
@@ -316,7 +315,10 @@ void EmitArgumentReference(CCodeGenerator& generator, const CInstrRecord& record
     code.AppendByte(uint8_t(kServiceParameterValue + (flags & kFormReferenceWanted)));
     return;
   }
-  if (form < 0 || form > kIndexNone) return;
+  if (form < 0 || form > kIndexNone) {
+    RefuseAt(generator, record);  // two indexes: no parameter has them
+    return;
+  }
   if (generator.m_argumentIndex < 0) {
     RefuseAt(generator, record, kErrParametersOutsideArguments);
     return;
@@ -404,9 +406,6 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, record.pszName);
       }
-      return;
-    case IK_INSTANCE:
-      code.AppendByte(kOpSlotToCurrent);
       return;
     case IK_METHOD:
       return;  // named alone: the final form refuses it

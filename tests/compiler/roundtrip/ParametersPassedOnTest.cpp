@@ -1,7 +1,7 @@
 // The parameters of the routine passed on as arguments of a call: the
 // machine pushes them after the arguments before them and counts them all,
 // so no count follows them and no argument may follow them; outside an
-// argument list they are refused.
+// argument list they are refused, and so is a parameter at two indexes.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,6 +45,8 @@ TEST_F(ParametersPassedOnTest, MisplacedParametersAreRefused) {
        "Les paramètres ne se transmettent que dans une liste d'arguments (2,5)"},
       {u"PROCEDURE P(*)\r\nx = MesParamètres[2 A]\r\n",
        "Les paramètres ne se transmettent que dans une liste d'arguments (2,5)"},
+      {u"PROCEDURE P(*)\r\nx = MesParamètres[1, 2]\r\n",
+       "Cette construction n'est pas acceptée par le compilateur dynamique (2,5)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
