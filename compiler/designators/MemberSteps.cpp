@@ -124,7 +124,8 @@ void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const C
   }
 }
 
-void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept {
+void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
+  const bool called = (flags & (kMembersCalled | kMembersAfterColon)) != 0;
   const std::u16string member = name.text ? name.text : u"";
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
@@ -132,6 +133,7 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
     if (!instance) continue;
     const std::shared_ptr<CCompiledClassDesc> desc = pKnownClass(generator, instance->text);
     const CMemberRecord* record = desc ? generator.MemberRecords().pFind(*desc, member) : nullptr;
+    if (flags & kMembersAfterColon) record = nullptr;  // taken by name
     if (record && bReachedByRecord(generator, *pending[i], *record)) {
       AdmitMember(set, i, *record, nPartOffset(*desc, *record), name.span);
       continue;  // the original stays pending: dropped at the end of the pass

@@ -204,7 +204,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
     ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveCompositeNames(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
-    ResolveElementMembers(generator, set, *name, called);
+    ResolveElementMembers(generator, set, *name, called ? kMembersCalled : 0);
     ResolveDottedNameFallback(generator, set, *name);
     ResolveCallResultMember(set, *name);
     ResolveObjectMembers(generator, set, *name, true);
@@ -218,7 +218,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
 bool ResolveColonMemberStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span,
                             CCandidateSet& set) noexcept {
   set.BeginPass();
-  if (name.text) ResolveElementMembers(generator, set, name, true);
+  if (name.text) ResolveElementMembers(generator, set, name, kMembersAfterColon);
   set.EndPass();
   if (bPassHasOutcome(set)) return true;
   // Reported one column before the name: at the ":".

@@ -3,7 +3,7 @@
 // read and written at their offsets in the instance's data (a base part's
 // members where that part lies, the class's own after its bases), its
 // methods are called through their names on it; the members of an instance
-// a parameter holds keep their names. A method named without its argument
+// a parameter holds, and those after ":", keep their names. A method named without its argument
 // list, a name the class does not have and a family member after "::" are
 // refused with their messages.
 #include <algorithm>
@@ -101,15 +101,19 @@ TEST_F(ClassMemberAccessTest, AMethodIsCalledOnTheInstanceMadeCurrent) {
   EXPECT_EQ(std::vector<uint8_t>(call + 9, call + 41), std::vector<uint8_t>(32, 0));
 }
 
-// The instance a parameter holds may be of another layout: its members are
-// reached by their names.
-TEST_F(ClassMemberAccessTest, AParameterKeepsTheMembersByName) {
-  std::u16string message;
-  const std::vector<uint8_t> code = Compile(u"P", u"PROCEDURE P(p est une Personne)\r\np.Age = 1\r\n", message);
-  ASSERT_FALSE(code.empty()) << Utf16ToUtf8(message);
-  EXPECT_FALSE(bAfterLocalMadeCurrent(code, OffsetAccess(94, 4, 8)));
-  const std::vector<uint8_t> byName{223, 0, 0, 14};
-  EXPECT_NE(std::search(code.begin(), code.end(), byName.begin(), byName.end()), code.end());
+// The instance a parameter holds may be of another layout, and a name
+// after ":" is a member by name: their members are reached by their names.
+TEST_F(ClassMemberAccessTest, AParameterAndAColonNameKeepTheMembersByName) {
+  for (const char16_t* source : {u"PROCEDURE P(p est une Personne)\r\np.Age = 1\r\n",
+                                 u"p est une Personne\r\np:Age = 1\r\n"}) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    const std::vector<uint8_t> code = Compile(u"P", source, message);
+    ASSERT_FALSE(code.empty()) << Utf16ToUtf8(message);
+    EXPECT_FALSE(bAfterLocalMadeCurrent(code, OffsetAccess(94, 4, 8)));
+    const std::vector<uint8_t> byName{223, 0, 0, 14};
+    EXPECT_NE(std::search(code.begin(), code.end(), byName.begin(), byName.end()), code.end());
+  }
 }
 
 TEST_F(ClassMemberAccessTest, WhatTheClassDoesNotGiveIsRefused) {
