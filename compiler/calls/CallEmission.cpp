@@ -7,11 +7,13 @@
 #include "compiler/calls/TargetAvailability.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/CodeWriters.h"
+#include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionCode.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/NameCalls.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -28,6 +30,7 @@ enum : uint8_t {
   kOpInitVariable = 3,       // gives the local its first value
   kOpCallInternal = 113,     // the internal procedure's number, the call word
   kOpCallByName = 18,        // the current object's method named by a text
+  kOpMethodByName = 105,     // the same with the method block after the name
   kServiceManyArguments = 61,  // the count of a long argument list, before its result slot
 };
 
@@ -139,19 +142,30 @@ void EmitProcCall(CCodeGenerator& generator, const SElementRecord& record, uint3
 uint16_t EmitArgumentList(CCodeGenerator& generator, const CNod* arguments, const uint32_t* codes,
                           uint32_t codeCount, bool useKindFlags, bool countWanted) noexcept {
   uint32_t count = 0;
+  generator.m_argumentsForwarded = false;
+  const int32_t outerIndex = generator.m_argumentIndex;
   for (const CNod* cell = arguments; cell && cell->child[0]; cell = cell->child[1], ++count) {
+    if (generator.m_argumentsForwarded) {
+      generator.ReportMessage(kErrArgumentAfterParameters, pPositionLeaf(cell->child[0]));
+      break;
+    }
     uint32_t flags = kExprReference;
     if (codes && count < codeCount) {
       const uint32_t parameter = codes[count];
       flags = nParameterKindFlags(parameter);
       if (!useKindFlags || (parameter & kByReference)) flags |= kExprReference;
     }
+    generator.m_argumentIndex = int32_t(count);
     CompileExpression(generator, cell->child[0], flags);
   }
-  if (countWanted) {
+  generator.m_argumentIndex = outerIndex;
+  // Forwarded parameters are counted by the machine, which adds the
+  // arguments before them.
+  if (countWanted && !generator.m_argumentsForwarded) {
     EmitByte(generator.CodeBuffer(), kOpArgumentCount);
     EmitDword(generator.CodeBuffer(), count);
   }
+  generator.m_argumentsForwarded = false;
   return uint16_t(count);
 }
 
@@ -224,6 +238,20 @@ void EmitCallByName(CCodeGenerator& generator, const char16_t* name, uint32_t fl
   CGrowBuffer& code = generator.CodeBuffer();
   EmitByte(code, kOpCallByName);
   EmitStringOperand(generator, name, false);
+  EmitDword(code, flags & 1);
+  EmitCallFlags(generator, flags & 2, 0);
+}
+
+void EmitMethodCall(CCodeGenerator& generator, const CInstrRecord& call, uint32_t flags) noexcept {
+  // The method records of this compiler's classes are all called through
+  // the method's name on the current object.
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpMethodByName);
+  EmitStringOperand(generator, call.pszName.c_str(), false);
+  EmitQword(code, 0, 0);
+  EmitDword(code, 0);
+  EmitDword(code, 0);
+  EmitQword(code, 0, 0);
   EmitDword(code, flags & 1);
   EmitCallFlags(generator, flags & 2, 0);
 }

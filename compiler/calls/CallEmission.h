@@ -51,6 +51,9 @@ bool EmitInternalProcedureCall(CCodeGenerator& generator, const CInstrRecord& ca
 // arguments written before: flags bit 0 is the word written after the
 // name, bit 1 reads the result.
 void EmitCallByName(CCodeGenerator& generator, const char16_t* name, uint32_t flags) noexcept;
+// The call of a method of the current object from its record (kind 18),
+// its arguments written before: flags as for EmitCallByName.
+void EmitMethodCall(CCodeGenerator& generator, const CInstrRecord& call, uint32_t flags) noexcept;
 // The call of the procedure value on the stack (kind 160).
 void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept;
 // The block that gives parameter n its default value when the call passes

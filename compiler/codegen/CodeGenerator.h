@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/calls/CallReferences.h"
+#include "compiler/classes/MemberRecords.h"
 #include "compiler/codegen/ExternalReferences.h"
 #include "compiler/declarations/ParameterState.h"
 #include "compiler/designators/ResolutionCache.h"
@@ -203,6 +204,8 @@ class CCodeGenerator final : public CNameResolver {
   // name has no reading, and is refused where it stands.
   bool bResolveInternalProcedure(CCandidateSet& set, const CLeaf& name) noexcept;
   CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
+  // The member records of the classes the compilation's designators reach.
+  CMemberRecords& MemberRecords() noexcept { return m_memberRecords; }
   // The newest entry of the name visible at its line, or null.
   const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
   // In the expression modes a declared name is a member of the watched
@@ -230,6 +233,11 @@ class CCodeGenerator final : public CNameResolver {
   void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
   // The running total of the local variables' storage.
   uint32_t m_localStorage = 0;
+  // The place of the argument under compilation in its argument list (-1
+  // outside one), and whether it forwarded the routine's own parameters,
+  // after which the list takes no further argument.
+  int32_t m_argumentIndex = -1;
+  bool m_argumentsForwarded = false;
 
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;
@@ -255,6 +263,7 @@ class CCodeGenerator final : public CNameResolver {
   CallRefTable m_callRefs;
   CParameterState m_parameters;
   CResolutionCache m_resolved;
+  CMemberRecords m_memberRecords;
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;
   bool m_nestingRefused = false;

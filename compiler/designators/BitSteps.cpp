@@ -31,10 +31,8 @@ bool bUnitIndex(CCodeGenerator& generator, const CNod* index) noexcept {
   return unit >= kFirstUnit && unit <= kLastUnit;
 }
 
-// Compiles the chain (a list of indexes, or a range) into the current
-// instruction: its form in nNumber, its bounds or chain in pElement and
-// pExtra; a refused bound's diagnostic is attached to the list. Answers
-// the form, 0 when the chain has none.
+}  // namespace
+
 int32_t nCompileIndexForm(CCodeGenerator& generator, CInstrList& list, const CNod* chain) noexcept {
   CInstrRecord& record = *list.pCurrentEntry();
   if (bEmptyNode(chain) || bEmptyNode(chain->child[0])) {
@@ -59,8 +57,6 @@ int32_t nCompileIndexForm(CCodeGenerator& generator, CInstrList& list, const CNo
   record.nNumber = pair ? kIndexPair : kIndexSingle;
   return record.nNumber;
 }
-
-}  // namespace
 
 void AppendIntegerBits(CCodeGenerator& generator, CInstrList& list, const CNod* indexes,
                        const CSourceSpan& span) noexcept {

@@ -26,6 +26,11 @@ enum : int32_t {
   kIndexPair = 7,
 };
 
+// Compiles the chain (a list of indexes, or a range) into the list's
+// current instruction: its form in nNumber, its bounds or chain in pElement
+// and pExtra; a refused bound's diagnostic is attached to the list.
+// Answers the form, 0 when the chain has none.
+int32_t nCompileIndexForm(CCodeGenerator& generator, CInstrList& list, const CNod* chain) noexcept;
 // Appends the bits of the integer the list reads; a second index that is
 // no unit (6, 7 or 8) is attached as diagnostic 554.
 void AppendIntegerBits(CCodeGenerator& generator, CInstrList& list, const CNod* indexes,

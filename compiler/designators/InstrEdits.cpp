@@ -65,7 +65,7 @@ uint16_t nResultTypeCode(const CInstrList& list, int32_t position, [[maybe_unuse
       const auto* declared = static_cast<const CDeclaredName*>(record.pElement);
       return declared ? declared->type.code : kInstrUntyped;
     }
-    case 14: case 49: case 54: case 55: case 80: case 144: case 153: case 156: case 181: case 198: case 206: case 208:
+    case 14: case 48: case 49: case 54: case 55: case 80: case 144: case 153: case 156: case 181: case 198: case 206: case 208:
       return record.ResultType.code;
     case 24: case 217: case 218: return kTypeDataSource;
     case 28: return 49;

@@ -19,7 +19,10 @@ enum : int32_t {
   IK_LOCAL_VARIABLE = 8,
   IK_LANGUAGE_FUNCTION = 13,
   IK_LANGUAGE_FUNCTION_CALL = 14,
+  IK_METHOD = 17,       // a method of a class, named
+  IK_METHOD_CALL = 18,  // its call, holding the arguments
   IK_INDEX_EXPRESSION = 27,
+  IK_MEMBER_VARIABLE = 48,  // a data member of a class, reached by its offset
   IK_MEMBER_BY_NAME = 49,
   IK_NAMED_ELEMENT_239 = 50,
   IK_ACCESS_FORM_68 = 68,
@@ -27,6 +30,7 @@ enum : int32_t {
   IK_NULL_CONSTANT = 70,
   IK_LOCAL_NAME = 71,  // a project element found by the context object
   IK_ELEMENT_PROCEDURE = 74,
+  IK_INSTANCE = 75,  // the object whose member follows made the current one
   IK_IMPLICIT_NAME = 77,
   IK_SUB_ELEMENT_BY_NAME = 55,
   IK_TABLE_CALL = 79,
@@ -36,6 +40,7 @@ enum : int32_t {
   IK_IMPLICIT_NAME_WARNED = 110,
   IK_IMPLICIT_NAME_111 = 111,
   IK_ELEMENT_112 = 112,
+  IK_ARGUMENT_REFERENCE = 122,  // the routine's parameters: their index form in nNumber
   IK_ELEMENT_113 = 113,
   IK_LANGUAGE_FUNCTION_VALUE = 198,  // a call of a language function whose result is used as a value
   IK_SKIP_TO = 197,  // the WITH subject pushed; the walk goes on after position nNumber

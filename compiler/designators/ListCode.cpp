@@ -7,6 +7,7 @@
 #include "common/text/TextService.h"
 #include "compiler/calls/CallEmission.h"
 #include "compiler/calls/NamedArguments.h"
+#include "compiler/classes/MemberRecords.h"
 #include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
@@ -38,6 +39,9 @@ enum : uint8_t {
   kOpSubElement = 74,        // the sub-element named by NAMES of the value before it
   kOpMemberValue = 82,       // the value of the member named by NAMES
   kOpMemberReference = 99,   // a reference to it
+  kOpLocalToCurrent = 223,   // the instance a local holds made the current object
+  kOpReadMember = 93,        // the current object's member at an offset, read
+  kOpWriteMember = 94,       // the same, written from the top
   kOpOwnObject = 59,         // the object whose code runs
   kOpAccessForm = 117,       // read through its access form
   kOpContext = 239,          // the context of the watched code:
@@ -96,6 +100,11 @@ enum : int32_t {
   kFusedBuffer = 4,
 };
 inline constexpr int32_t kPartForms = 5;
+// The parameter at the position on top: its value (one more: itself).
+inline constexpr uint8_t kServiceParameterValue = 40;
+inline constexpr uint8_t kServiceStoreParameter = 49;
+// A member's offset is given for each of the eight character modes.
+inline constexpr uint8_t kMemberOffsetCount = 8;
 
 // The slot and the type of a local variable's instruction.
 uint16_t nLocalSlot(const CInstrRecord& record) noexcept {
@@ -278,6 +287,66 @@ void EmitNames(CCodeGenerator& generator, const std::u16string& name) noexcept {
 
 namespace {
 
+// The service of each form of the parameters' reference: one by its
+// position (its value, or 1 more for the parameter itself), then the
+// parameters passed on from a position, up to one, by a start and a count,
+// between two, all of them.
+uint8_t nParameterService(int32_t form) noexcept {
+  switch (form) {
+    case kIndexToEnd: return 44;
+    case kIndexFirst: return 45;
+    case kIndexStartLength: return 46;
+    case kIndexBetween: return 47;
+    case kIndexNone: return 48;
+    default: return 43;  // all of them, from the list's first argument
+  }
+}
+
+// The routine's parameters (kind 122) by the index form in nNumber: one
+// parameter's value (or itself, with kFormReferenceWanted), or the
+// parameters passed on as arguments of the list under compilation, which
+// ends the list.
+void EmitArgumentReference(CCodeGenerator& generator, const CInstrRecord& record, uint32_t flags) noexcept {
+  const int32_t form = record.nNumber;
+  CGrowBuffer& code = generator.CodeBuffer();
+  if (form == kIndexSingle) {
+    CompileExpression(generator, static_cast<const CNod*>(record.pElement)->child[0], 0);
+    code.AppendByte(kOpPrefixed);
+    code.AppendByte(uint8_t(kServiceParameterValue + (flags & kFormReferenceWanted)));
+    return;
+  }
+  if (form < 0 || form > kIndexNone) {
+    RefuseAt(generator, record);  // two indexes: no parameter has them
+    return;
+  }
+  if (generator.m_argumentIndex < 0) {
+    RefuseAt(generator, record, kErrParametersOutsideArguments);
+    return;
+  }
+  if (form != 0 && form != kIndexNone) CompileExpression(generator, static_cast<const CNod*>(record.pElement), 0);
+  if (form == kIndexStartLength || form == kIndexBetween)
+    CompileExpression(generator, static_cast<const CNod*>(record.pExtra), 0);
+  code.AppendByte(kOpPrefixed);
+  code.AppendByte(nParameterService(form));
+  code.AppendInt16(uint16_t(generator.m_argumentIndex));
+  generator.m_argumentsForwarded = true;
+}
+
+// A data member of the current object (kind 48), by its offset in the
+// object's data and its type (opcode: the read or the write); one offset
+// for each of the eight character modes of the running code.
+void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uint8_t opcode) noexcept {
+  const auto& member = *static_cast<const CMemberRecord*>(record.pElement);
+  CGrowBuffer& code = generator.CodeBuffer();
+  const uint32_t o = member.position + uint32_t(record.nBase);
+  code.AppendByte(opcode);
+  code.AppendByte(kMemberOffsetCount);
+  for (uint32_t offset : {o, o, 0u, o, 0u, 0u, o, o}) code.AppendInt32(int32_t(offset));
+  code.AppendInt16(uint16_t(member.typeCode & 0xFEFF));
+  code.AppendInt32(int32_t(member.typeParameter));
+  code.AppendInt32(0);
+}
+
 // The code of one instruction (for the last one, up to its final part).
 // The result of a call is read unless it ends a list whose reference is
 // in the statement form (a call made as a statement).
@@ -332,10 +401,19 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       }
       return;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       if (!last) {
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, record.pszName);
       }
+      return;
+    case IK_METHOD:
+      return;  // named alone: the final form refuses it
+    case IK_ARGUMENT_REFERENCE:
+      if (!last) EmitArgumentReference(generator, record, kFormReferenceWanted);
+      return;
+    case IK_METHOD_CALL:
+      EmitMethodCall(generator, record, generator.nMode() != 0 || (value && (record.nFlags & 0x2)) ? 2 : 0);
       return;
     case IK_NAMED_ELEMENT_239:
       code.AppendByte(kOpContext);
@@ -400,6 +478,12 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     case IK_LOCAL_VARIABLE:
       // A last local is written by the final form.
       if (last) return;
+      // The instance it holds is the object of the member after it.
+      if (next->nKind == IK_INSTANCE) {
+        code.AppendByte(kOpLocalToCurrent);
+        code.AppendInt16(nLocalSlot(record));
+        return;
+      }
       // An array is indexed through its value, which shares the local's
       // elements; a procedure value is called as the value it holds.
       if (next->nKind == IK_ARRAY_ELEMENT || next->nKind == IK_PROCEDURE_VALUE_CALL) {
@@ -478,7 +562,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
     if (bLanguageCall(record.nKind) && record.pElement)
       EmitChainGuard(generator, *static_cast<const SElementRecord*>(record.pElement), guards);
     // Calls of procedures and methods by name may name their arguments.
-    if (record.nKind == IK_NAME_CALL || record.nKind == IK_SUB_ELEMENT_CALL)
+    if (record.nKind == IK_NAME_CALL || record.nKind == IK_SUB_ELEMENT_CALL || record.nKind == IK_METHOD_CALL)
       EmitNamedArguments(generator, arguments);
     else if (record.nKind == IK_LANGUAGE_FUNCTION_CALL || record.nKind == IK_LANGUAGE_FUNCTION_VALUE)
       EmitOverloadArguments(generator, record);
@@ -494,6 +578,8 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
       continue;
     }
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
+    // A local's instance made current stands for the separator after it.
+    if (record.nKind == IK_LOCAL_VARIABLE && i + 1 < list.nCount() && list.Entry(i + 1).nKind == IK_INSTANCE) ++i;
     // The WITH subject stands for the instructions up to its number.
     if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;
   }
@@ -532,6 +618,20 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_MEMBER_BY_NAME:
       code.AppendByte(valueWanted ? kOpMemberValue : kOpMemberReference);
       EmitNames(generator, last.pszName);
+      return;
+    case IK_MEMBER_VARIABLE:
+      if (valueWanted) {
+        EmitMemberAccess(generator, last, kOpReadMember);
+      } else {
+        code.AppendByte(kOpMemberReference);
+        EmitNames(generator, last.pszName);
+      }
+      return;
+    case IK_METHOD:
+      RefuseAt(generator, last, kErrMethodNotAValue);
+      return;
+    case IK_ARGUMENT_REFERENCE:
+      EmitArgumentReference(generator, last, flags);
       return;
     case IK_NAME_AS_TEXT:
       EmitIndirect(code, kIndirectMember, 0);
@@ -582,6 +682,24 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       code.AppendByte(kOpStore);
+      return;
+    case IK_MEMBER_VARIABLE:
+      EmitMemberAccess(generator, last, kOpWriteMember);
+      return;
+    case IK_METHOD:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_METHOD_CALL:
+      RefuseAt(generator, last, kErrCallNotStorable);
+      return;
+    case IK_ARGUMENT_REFERENCE:
+      if (last.nNumber != kIndexSingle) {
+        RefuseAt(generator, last, kErrNotStorable);
+        return;
+      }
+      CompileExpression(generator, static_cast<const CNod*>(last.pElement)->child[0], 0);
+      code.AppendByte(kOpPrefixed);
+      code.AppendByte(kServiceStoreParameter);
       return;
     case IK_ACCESS_FORM_68:
       code.AppendByte(kOpPrefixed);
@@ -650,6 +768,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       EmitLocalReference(code, last);
       break;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;
@@ -666,8 +785,14 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_INTEGER_BITS:
       RefuseAt(generator, last, kErrNotStorable);
       return;
+    case IK_METHOD:
+      RefuseAt(generator, last, kErrNotStorable);
+      return;
+    case IK_ARGUMENT_REFERENCE:
+      EmitArgumentReference(generator, last, kFormReferenceWanted);
+      break;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
-    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:
@@ -689,6 +814,7 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
       EmitLocalReference(code, last);
       break;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;
@@ -732,6 +858,7 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
       code.AppendByte(kOpAddressOf);
       return;
     case IK_MEMBER_BY_NAME:
+    case IK_MEMBER_VARIABLE:
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       code.AppendByte(kOpAddressOf);

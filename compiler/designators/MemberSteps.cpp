@@ -7,6 +7,8 @@
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/MemberAccess.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -14,6 +16,11 @@
 #include "compiler/types/CompiledType.h"
 
 namespace {
+
+// Value types that no member of a family follows besides the Automation
+// values: a structure, a control (and an object).
+constexpr uint16_t kTypeStructureValue = 35;
+constexpr uint16_t kTypeControlValue = 36;
 
 // Kinds whose value may have members.
 bool bValueKind(int32_t kind) noexcept {
@@ -70,6 +77,28 @@ const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
   return declared && (declared->type.code & 0xFEFF) == kTypeCodeObject && !declared->text.empty() ? declared : nullptr;
 }
 
+// Whether the member is reached through its record: a method, or a plain
+// data member of its own for each instance in the instance a declared
+// local holds, whose layout is its class's (the instance a parameter holds
+// may be laid out otherwise: its members, the shared ones and those that
+// hold arrays, objects and other composite values are taken by name).
+bool bReachedByRecord(CCodeGenerator& generator, const CInstrList& list, const CMemberRecord& record) noexcept {
+  if (record.category == kMemberMethod) return true;
+  if ((record.flags & CMemberRecord::kOfClass) || !bMemberAtOffset(record.typeCode)) return false;
+  const auto* declared = static_cast<const CDeclaredName*>(list.pCurrentEntry()->pElement);
+  const auto& locals = generator.LocalVariables();
+  return declared->slot >= 0 && size_t(declared->slot) < locals.size() && locals[size_t(declared->slot)]->parameter < 0;
+}
+
+// Where the data of the member's class lies in an instance of the class:
+// the base part's place, then the parts of its own bases before its
+// members.
+int32_t nPartOffset(const CCompiledClassDesc& desc, const CMemberRecord& record) noexcept {
+  uint32_t part = 0;
+  if (!record.owner || !bBaseClassOffset(desc, *record.owner, &part)) return 0;
+  return int32_t(part + record.owner->nSecondSize());
+}
+
 }  // namespace
 
 void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept {
@@ -95,20 +124,47 @@ void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const C
   }
 }
 
-void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept {
+void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
+  const bool called = (flags & (kMembersCalled | kMembersAfterColon)) != 0;
   const std::u16string member = name.text ? name.text : u"";
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     const CDeclaredName* instance = pending[i] ? pClassInstanceLocal(*pending[i]) : nullptr;
     if (!instance) continue;
     const std::shared_ptr<CCompiledClassDesc> desc = pKnownClass(generator, instance->text);
-    if (desc && !called && !pFindClassMember(*desc, member) && !bHasClassMethod(*desc, member)) {
+    const CMemberRecord* record = desc ? generator.MemberRecords().pFind(*desc, member) : nullptr;
+    if (flags & kMembersAfterColon) record = nullptr;  // taken by name
+    if (record && bReachedByRecord(generator, *pending[i], *record)) {
+      AdmitMember(set, i, *record, nPartOffset(*desc, *record), name.span);
+      continue;  // the original stays pending: dropped at the end of the pass
+    }
+    if (desc && !called && !record) {
       set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrNotAClassMember, kPositionLineColumn, &name.span,
                                                                {member.c_str(), desc->Name().c_str()}));
       continue;  // left pending: dropped at the end of the pass
     }
     AppendMemberByName(*pending[i], name);
     set.Admit(i);
+  }
+}
+
+void ResolveFamilyMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
+  if (!(flags & kFamilyAfterDesignator)) return;
+  // Reported on the two columns before the member: at the "::".
+  CSourceSpan before = name.span;
+  before.firstColumn = uint16_t(before.firstColumn > 2 ? before.firstColumn - 2 : 0);
+  before.lastColumn = uint16_t(before.firstColumn + 1);
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (!pending[i] || !pending[i]->pCurrentEntry()) continue;
+    int32_t number = 0;
+    switch (nResultTypeCode(*pending[i], pending[i]->nCurrent(), generator.bEightBitTexts()) & 0xFEFF) {
+      case kTypeCodeAutomation: number = kErrAutomationMember; break;
+      case kTypeStructureValue: number = kErrStructureHasNoFamily; break;
+      case kTypeControlValue: case kTypeCodeObject: number = kErrObjectHasNoFamily; break;
+      default: continue;
+    }
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &before, {}));
   }
 }
 

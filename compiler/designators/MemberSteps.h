@@ -13,12 +13,26 @@ struct CLeaf;
 // the member by name; an Automation object's member is refused (549, at
 // the full stop). second is set on the call that closes the pass.
 void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool second) noexcept;
+// Flags of ResolveElementMembers: an argument list follows the name; the
+// name follows ":" after the designator.
+inline constexpr uint32_t kMembersCalled = 0x1;
+inline constexpr uint32_t kMembersAfterColon = 0x2;
 // Members of an instance of a class the compilation knows (its local or
-// parameter names the class): a data member or method of the class or of
-// its bases is taken by name; another name is refused (1003) unless it is
-// called, a method that a later element may declare. An instance of a class
-// the compilation does not know takes the member by name.
-void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, bool called) noexcept;
+// parameter names the class): after a full stop, a method of the class or
+// of its bases, and a plain data member of the instance a declared local
+// holds, are reached through the member's record (the instance made the
+// current object, the member's access after it); the other members, and
+// every member after ":", are taken by name; another name is refused
+// (1003) unless it is called, a method that a later element may declare,
+// or follows ":". An instance of a class the compilation does not know
+// takes the member by name.
+void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept;
+// Flag of ResolveFamilyMembers: the member follows "::" after a designator.
+inline constexpr uint32_t kFamilyAfterDesignator = 0x2;
+// Members of a family named after "::": a value that has none (an
+// Automation object 549, a structure 539, a control or an object 540) is
+// refused on the two columns before the name.
+void ResolveFamilyMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept;
 // A name kept as it is written: the reading is renamed to "name.member".
 // A call keeps its name: its result's member is the next step's.
 void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set, const CLeaf& name) noexcept;

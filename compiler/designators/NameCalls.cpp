@@ -52,6 +52,16 @@ int32_t nCompileArguments(CCodeGenerator& generator, const CNod* arguments) noex
   return 0;
 }
 
+void AdmitMethodCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (!pending[i] || nCurrentKind(*pending[i]) != IK_METHOD) continue;
+    nCompileArguments(generator, arguments);
+    MakeCall(*pending[i], IK_METHOD_CALL, arguments);
+    set.Admit(i);
+  }
+}
+
 void ResolveCallOnNames(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
@@ -108,6 +118,7 @@ bool ResolveNameCallStep(CCodeGenerator& generator, const CNod* element, CCandid
   const CSourceSpan span = before ? before->Span : CSourceSpan{};
   const std::u16string name = before ? before->pszName : u"";
   set.BeginPass();
+  AdmitMethodCalls(generator, set, arguments);
   ResolveCallOnNames(generator, set, arguments);
   ResolveCallOnValues(generator, set, arguments);
   set.EndPass();

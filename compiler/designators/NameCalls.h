@@ -18,6 +18,9 @@ enum : int32_t {
 
 // Types every argument of the chain (at most 255); 0.
 int32_t nCompileArguments(CCodeGenerator& generator, const CNod* arguments) noexcept;
+// Calls of methods of known classes: each pending reading whose last
+// instruction names a method becomes its call holding the arguments.
+void AdmitMethodCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept;
 // Calls of names and of sub-elements: each pending reading whose last
 // instruction is such a name becomes a call that holds the arguments.
 void ResolveCallOnNames(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept;

@@ -139,13 +139,15 @@ const CNod* ResolvePathElements(CCodeGenerator& generator, const CNod* element, 
         outcome = ResolveRangeStep(generator, element, set);
         break;
       case KIND_MEMBER_MODIFIERS: {
-        // "::" after a designator names a member of a family, which this
-        // compiler does not resolve.
+        // ":" names a member of what the designator gives, "::" a member
+        // of its family.
         const CNod* operand = element->child[1];
         const CLeaf* name = operand && operand->child[2] ? operand->child[2]->leaf : nullptr;
         const CLeaf* span = operand && operand->leaf ? operand->leaf : name;
-        if (!name || !span || !operand->child[0] || operand->child[0]->nKind() != TK_COLON_NAME) return element;
-        outcome = ResolveColonMemberStep(generator, *name, *span, set);
+        if (!name || !span || !operand->child[0]) return element;
+        const CLeaf* head = operand->child[0]->leaf ? operand->child[0]->leaf : span;
+        outcome = operand->child[0]->nKind() == TK_COLON_NAME ? ResolveColonMemberStep(generator, *name, *span, set)
+                                                              : ResolveFamilyStep(generator, *name, *head, set);
         break;
       }
       case TK_LBRACKET:
@@ -202,7 +204,7 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
     ResolveLanguagePrefix(generator.Environment().dictionary, set, *name);
     ResolveCompositeNames(generator.Environment().dictionary, set, *name);
     ResolveObjectMembers(generator, set, *name, false);
-    ResolveElementMembers(generator, set, *name, called);
+    ResolveElementMembers(generator, set, *name, called ? kMembersCalled : 0);
     ResolveDottedNameFallback(generator, set, *name);
     ResolveCallResultMember(set, *name);
     ResolveObjectMembers(generator, set, *name, true);
@@ -216,13 +218,22 @@ bool ResolveMemberStep(CCodeGenerator& generator, const CNod* element, CCandidat
 bool ResolveColonMemberStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span,
                             CCandidateSet& set) noexcept {
   set.BeginPass();
-  if (name.text) ResolveElementMembers(generator, set, name, true);
+  if (name.text) ResolveElementMembers(generator, set, name, kMembersAfterColon);
   set.EndPass();
   if (bPassHasOutcome(set)) return true;
   // Reported one column before the name: at the ":".
   CSourceSpan before{span.span.firstLine, span.span.firstLine, 0, 0};
   before.firstColumn = before.lastColumn = uint16_t(span.span.firstColumn > 0 ? span.span.firstColumn - 1 : 0);
   set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrUnknownColonMember, kPositionLineColumn, &before, {}));
+  return false;
+}
+
+bool ResolveFamilyStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span, CCandidateSet& set) noexcept {
+  set.BeginPass();
+  if (name.text) ResolveFamilyMembers(generator, set, name, kFamilyAfterDesignator);
+  set.EndPass();
+  if (bPassHasOutcome(set)) return true;
+  SetPassDiagnostic(generator, set, kErrUnknownFamilyMember, &span);
   return false;
 }
 

@@ -41,3 +41,6 @@ bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandid
 // there is none).
 bool ResolveColonMemberStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span,
                             CCandidateSet& set) noexcept;
+// "::" and a name after a designator: a member of the family of what the
+// designator gives (message 509 at the span when there is none).
+bool ResolveFamilyStep(CCodeGenerator& generator, const CLeaf& name, const CLeaf& span, CCandidateSet& set) noexcept;

@@ -193,7 +193,13 @@ void ResolveIndexedValues(CCodeGenerator& generator, CCandidateSet& set, const C
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
     const int32_t kind = list ? nCurrentKind(*list) : IK_NONE;
-    if (kind != IK_LOCAL_VARIABLE && !bUntypedIndexedKind(kind)) continue;
+    // The routine's parameters take the indexes as their form.
+    if (kind == IK_ARGUMENT_REFERENCE && list->pCurrentEntry()->nNumber == 0) {
+      if (nCompileIndexForm(generator, *list, indexes)) set.Admit(i);
+      continue;
+    }
+    // A local and a class's data member are indexed by their declared type.
+    if (kind != IK_LOCAL_VARIABLE && kind != IK_MEMBER_VARIABLE && !bUntypedIndexedKind(kind)) continue;
     const uint16_t code = nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
     if (bIntegerType(code)) {
       AppendIntegerBits(generator, *list, indexes, span);

@@ -1,0 +1,24 @@
+#pragma once
+// The instructions that reach a member of a class the compilation knows,
+// from its member record: the access built by the member's category, and
+// the reading forked for it in a pass.
+#include <cstddef>
+#include <cstdint>
+
+class CCandidateSet;
+class CInstrList;
+struct CMemberRecord;
+struct CSourceSpan;
+
+// Appends the instruction of the member's category (a data member 48, a
+// method 17), holding the record, its name and its type; base is added to
+// the member's offset. Other categories append nothing; false then.
+bool BuildMemberAccess(CInstrList& list, const CMemberRecord& member, int32_t base) noexcept;
+// A copy of the pending reading, appended to the results; null when no
+// memory is left.
+CInstrList* ForkCandidate(CCandidateSet& set, size_t pending) noexcept;
+// A fork of the pending reading that reaches the member: the separator
+// that makes the value before it the current object, then the member's
+// access with the base, at the span. False when nothing was added.
+bool AdmitMember(CCandidateSet& set, size_t pending, const CMemberRecord& member, int32_t base,
+                 const CSourceSpan& span) noexcept;
