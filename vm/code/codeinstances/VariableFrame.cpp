@@ -96,11 +96,20 @@ bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pF
     return pFirst[p].bIntegerInto(variable.m_pStorage, nCode);
   return true;
 }
-// A caller's variable (of any kind) given to a parameter by value: the
-// parameter takes the variable's value.
+// A caller's variable: a reference to one of any kind, or a value object
+// that is a plain variable (as the argument services pass them on).
+bool bIsCallersVariable(const CStackEntry& argument) noexcept {
+  if (!argument.pPointer()) return false;
+  if (argument.nKind() == kSlotVariableRef) return true;
+  return argument.nKind() == kSlotValueObject &&
+         static_cast<IVariable*>(argument.pPointer())->nGetKind() == kVariableKindPlain;
+}
+// A caller's variable given to a parameter by value, or passed on as a
+// value object (as the argument services pass a procedure's arguments on):
+// the parameter takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
-  return pArgument && pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() &&
-         !(declaration.nDeclarationFlags & 3);
+  if (!pArgument || !bIsCallersVariable(*pArgument)) return false;
+  return pArgument->nKind() == kSlotValueObject || !(declaration.nDeclarationFlags & 3);
 }
 }  // namespace
 
@@ -232,6 +241,15 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
     return bBindThroughIndirection(argument, false, pContext, pError, [&](CStackEntry* pValue) {
       return bBindExtra(*pValue, pContext, pError) ? pDesignating(argument) : nullptr;
     });
+  if (bIsCallersVariable(argument)) {
+    // A caller's variable given beyond the declared parameters: its value.
+    CStackEntry value{};
+    value.SetEmpty();
+    const bool bBound = static_cast<IVariable*>(argument.pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
+                        bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &value, pContext, pError);
+    if (value.m_nOwns) value.Clear(pContext);
+    return bBound;
+  }
   if (!bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
   m_slots[m_nBound - 1].pReferenced = argument.pValue();
   return true;

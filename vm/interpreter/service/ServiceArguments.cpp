@@ -1,6 +1,7 @@
 // The service operations on the running procedure's arguments by position:
-// the arguments are its first variables, as many as the larger of the
-// number passed and the number the code declares.
+// as many as the larger of the number passed and the number the code
+// declares. The declared parameters are its first variables; the arguments
+// passed beyond them follow all of its declared variables.
 #include <algorithm>
 #include <cstdint>
 
@@ -34,8 +35,24 @@ uint32_t nDeclared(const CExecContext* p) noexcept {
   const CCodeInstance* pInstance = p->m_pCodeInstance->m_pInstance;
   return pInstance && pInstance->pModule() ? pInstance->pModule()->nDeclared() : 0;
 }
+uint32_t nDeclaredVariables(const CExecContext* p) noexcept {
+  const CCodeInstance* pInstance = p->m_pCodeInstance->m_pInstance;
+  return pInstance && pInstance->pModule() ? uint32_t(pInstance->pModule()->Locals().size()) : 0;
+}
 uint32_t nArguments(const CExecContext* p) noexcept {
-  return std::min(std::max(nPassed(p), nDeclared(p)), p->m_pCodeInstance->nLocalCount());
+  const uint32_t nDeclaredCount = nDeclared(p);
+  const uint32_t nPassedCount = nPassed(p);
+  const uint32_t nExtra = nPassedCount > nDeclaredCount ? nPassedCount - nDeclaredCount : 0;
+  // Only as many as the frame holds.
+  const uint32_t nLocals = p->m_pCodeInstance->nLocalCount();
+  const uint32_t nExtraHeld = nLocals > nDeclaredVariables(p) ? nLocals - nDeclaredVariables(p) : 0;
+  return std::min(nDeclaredCount, nLocals) + std::min(nExtra, nExtraHeld);
+}
+// The variable of argument i (1-based, within the arguments).
+CVariable* pArgumentVariable(const CExecContext* p, uint32_t i) noexcept {
+  const uint32_t nDeclaredCount = nDeclared(p);
+  const uint32_t nIndex = i <= nDeclaredCount ? i - 1 : nDeclaredVariables(p) + (i - 1 - nDeclaredCount);
+  return p->m_pCodeInstance->pLocal(nIndex);
 }
 
 // Pops a number; false (raised) when the top is none.
@@ -61,7 +78,7 @@ CVariable* pArgumentAt(CExecContext* p, int32_t i) noexcept {
     bRaise(p, kErrArgumentIndex, i, int32_t(nCount), i - 1);
     return nullptr;
   }
-  return p->m_pCodeInstance->pLocal(uint32_t(i) - 1);
+  return pArgumentVariable(p, uint32_t(i));
 }
 
 void PushReferenceTo(CExecContext* p, CVariable* pVariable) noexcept {
@@ -79,7 +96,7 @@ void PushRange(CExecContext* p, int32_t nFirst, int32_t nLast, uint32_t nOperand
     p->RaiseFatal();
     return;
   }
-  for (int32_t i = nFirst; i <= nEnd; ++i, ++nPushed) PushReferenceTo(p, p->m_pCodeInstance->pLocal(uint32_t(i) - 1));
+  for (int32_t i = nFirst; i <= nEnd; ++i, ++nPushed) PushReferenceTo(p, pArgumentVariable(p, uint32_t(i)));
   (p->m_pStackTop++)->SetInt32(nPushed + int32_t(nOperand));
 }
 
