@@ -1,6 +1,6 @@
 // The records of a file copied, along its current key, into a new data
 // file made at a path with the file's description. The new file is known
-// under a free logical name for the copy alone.
+// under a temporary name for the copy alone.
 #include "database/context/DatabaseContext.h"
 
 #include <string>
@@ -53,17 +53,6 @@ SNewFilePaths NewFilePaths(const std::u16string& written) {
   return paths;
 }
 
-// The file's name, or the name followed by "_" and a counter, that the
-// core does not know yet.
-std::u16string FreeLogicalName(CEngineCore& core, const std::u16string& name) {
-  std::u16string candidate = name;
-  for (uint32_t counter = 1; core.bIsKnownName(candidate); ++counter) {
-    const std::string digits = std::to_string(counter);
-    candidate = name + u"_" + std::u16string(digits.begin(), digits.end());
-  }
-  return candidate;
-}
-
 // The source's current key, else the first key of its description; empty
 // for a file without keys (record order).
 std::u16string CopyKey(const CFileDataSource& source) {
@@ -105,7 +94,7 @@ bool CDatabaseContext::CopyToNewFile(const std::u16string& sourceName, const std
   return bRunFramed(call, [&] {
     CFileDataSource& source = FileSource(pGetOperationSource(sourceName, kNeedRead, false, u""));
     const SNewFilePaths paths = NewFilePaths(path);
-    const std::u16string name = FreeLogicalName(m_core, paths.fileName);
+    const std::u16string name = m_core.MakeTemporaryName(paths.fileName);
     CFileDescription* description = source.pGetDescription()->pCopy();
     m_core.DeclareDescription(description, name, paths.path);
     description->Release();

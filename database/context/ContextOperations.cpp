@@ -24,6 +24,7 @@
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextSettingTextOperations.h"
+#include "database/context/ContextTextRoutines.h"
 #include "database/context/ContextTriggerOperations.h"
 #include "database/context/ContextViewOperations.h"
 #include "database/context/DatabaseContext.h"
@@ -70,12 +71,11 @@ Words Release(IDatabaseContextFace* self, Words execContext, Words, Words, Words
 Words GetCurrentSourceName(IDatabaseContextFace* self, Words buffer, Words size, Words, Words, Words, Words) {
   auto* out = reinterpret_cast<char16_t*>(buffer);
   if (!out || size == 0) return 0;
-  const CDataSource* source = Context(self).Core().pGetCurrentDataSource();
-  const std::u16string name = source ? source->LogicalName() : std::u16string();
+  const std::u16string name = pszGetCoreCurrentName(Context(self).Core());
   const size_t length = std::min<size_t>(name.size(), size - 1);
   name.copy(out, length);
   out[length] = 0;
-  return source ? buffer : 0;
+  return name.empty() ? 0 : buffer;
 }
 Words AddRef(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
@@ -244,9 +244,9 @@ Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, W
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
-Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
+Words DeleteRecordEx(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
                               Words) {
-  return Context(self).DeleteRecordWithOptions(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).DeleteRecordEx(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
 // Saving takes (file, options, a word the local files do not use).
 Words SaveRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
@@ -773,7 +773,7 @@ constexpr Built kBuilt[] = {
     {kOpSetTriggersEnabled, SetTriggersEnabled},
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
-    {kOpDeleteRecordEx, DeleteRecordWithOptions},
+    {kOpDeleteRecordEx, DeleteRecordEx},
     {213, OpenConnection},
     {214, CloseConnection},
     {215, ChangeConnection},

@@ -5,6 +5,7 @@
 #include "database/context/DatabaseContext.h"
 
 #include "common/heapstrings/HeapString.h"
+#include "database/context/ContextTextRoutines.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FilterBounds.h"
 #include "database/descriptions/ItemDescription.h"
@@ -74,8 +75,8 @@ char16_t* CDatabaseContext::pszGetFilterKeyItem(const std::u16string& file) {
 
 char16_t* CDatabaseContext::pszGetCurrentSourceName() {
   return reinterpret_cast<char16_t*>(nRunFramed({}, [&] {
-    const CDataSource* source = currentSource();
-    return reinterpret_cast<uintptr_t>(source ? pHeapCopy(source->LogicalName()) : nullptr);
+    const std::u16string name = pszGetCoreCurrentName(m_core);
+    return reinterpret_cast<uintptr_t>(name.empty() ? nullptr : pHeapCopy(name));
   }));
 }
 

@@ -14,6 +14,7 @@
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
+#include "database/context/ContextTextRoutines.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/foundation/TextFolding.h"
@@ -93,15 +94,14 @@ void CDatabaseContext::RecordErrorLocation() noexcept {
     position->WritePosition(&text);
     const std::u16string written = text ? text : u"";
     HStrFree(&text);
-    const size_t lineStart = written.find(u'\t');
-    if (lineStart == std::u16string::npos) return;
-    const size_t functionStart = written.find(u'\t', lineStart + 1);
-    m_location.unhandledElement = written.substr(0, lineStart);
-    const std::u16string function =
-        functionStart == std::u16string::npos ? u"" : written.substr(functionStart + 1);
+    std::u16string element, line, function;
+    if (!nGetField(written, 1, &line)) return;
+    nGetField(written, 0, &element);
+    nGetField(written, 2, &function);
+    m_location.unhandledElement = element;
     if (function.size() > 1) m_location.unhandledWhere = u"'" + function + u"' ";
-    for (size_t at = lineStart + 1; at < written.size() && written[at] >= u'0' && written[at] <= u'9'; ++at)
-      m_location.unhandledLine = m_location.unhandledLine * 10 + (written[at] - u'0');
+    for (size_t at = 0; at < line.size() && line[at] >= u'0' && line[at] <= u'9'; ++at)
+      m_location.unhandledLine = m_location.unhandledLine * 10 + (line[at] - u'0');
   } catch (...) {
     m_location = {};
   }

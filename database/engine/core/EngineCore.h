@@ -251,6 +251,9 @@ class CEngineCore {
   // result dropped too): false when the name is no such name.
   bool bDropQuery(const std::u16string& name);
   bool bForgetTemporaryName(const std::u16string& name);
+  // A name that no program uses for a file known by the name: a counter
+  // from 0 followed by the name, the first the core does not know.
+  std::u16string MakeTemporaryName(const std::u16string& name);
 
   // Open data sources.
   CDataSource* pFindOpenDataSource(const std::u16string& name);

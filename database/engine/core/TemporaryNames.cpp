@@ -1,6 +1,7 @@
 // The names a context makes for a while: query results dropped by name,
 // temporary declared names forgotten, and the aliases servers keep.
 #include <set>
+#include <string>
 #include <vector>
 
 #include "database/datasource/DataSource.h"
@@ -23,6 +24,15 @@ bool CEngineCore::bForgetTemporaryName(const std::u16string& name) {
   if (temporary) m_knownNames.RemoveDeclared(resolved);
   bDropQuery(name);
   return temporary;
+}
+
+std::u16string CEngineCore::MakeTemporaryName(const std::u16string& name) {
+  CLocked locked(*this);
+  for (uint32_t counter = 0;; ++counter) {
+    const std::string digits = std::to_string(counter);
+    std::u16string candidate = std::u16string(digits.begin(), digits.end()) + name;
+    if (!bIsKnownName(candidate)) return candidate;
+  }
 }
 
 void CEngineCore::RemoveAllAliases() {

@@ -119,6 +119,14 @@ TEST_F(SettingsAndNames, FoldersOfFilesComeFromTheirSettingsThenTheDefaults) {
   EXPECT_EQ(Core().pszGetFileFolder(u"Stock", u"fallback"), u"Elsewhere") << "a new default folder is inherited";
 }
 
+TEST_F(SettingsAndNames, ATemporaryNameSkipsTheCountersOfKnownNames) {
+  EXPECT_EQ(Core().MakeTemporaryName(u"Customer"), u"0Customer");
+  Core().Aliases().AddAlias(u"0Customer", nullptr, u"Customer");
+  Core().Aliases().AddAlias(u"1Customer", nullptr, u"Customer");
+  EXPECT_EQ(Core().MakeTemporaryName(u"Customer"), u"2Customer");
+  EXPECT_EQ(Core().MakeTemporaryName(u"Stock"), u"0Stock") << "each request counts from 0";
+}
+
 TEST_F(SettingsAndNames, AliasChainsAndTheKindsOfNames) {
   Core().Aliases().AddAlias(u"Client", nullptr, u"Buyer");
   Core().Aliases().AddAlias(u"Buyer", nullptr, u"Customer");
