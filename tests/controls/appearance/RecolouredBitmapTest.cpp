@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "controls/appearance/captions/HeaderStyle.h"
+#include "controls/appearance/images/DibSection.h"
 #include "controls/appearance/images/LibraryResources.h"
 #include "controls/appearance/images/RecolouredImages.h"
 #include "platform/display/Backend.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Records.h"
 #include "platform/ui/Paint.h"
 
 namespace {
@@ -142,6 +144,19 @@ TEST(RecolouredHeader, TheSortArrowTakesTheCaptionsTextColour) {
   EXPECT_EQ(gdi::GetPixel(screen, 11, 12), 0x0000FFu) << "the down arrow's widest row, in red";
   EXPECT_EQ(gdi::GetPixel(screen, 10, 10), 0xFFFFFFu) << "magenta stays transparent";
   ui::ReleaseDc(0, screen);
+}
+
+TEST(DibSection, TheBitmapHasTheSizeAndDepthAsked) {
+  ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+  const gdi::Hgdi bitmap = hCreateDibSection(0, 7, 3, 24);
+  ASSERT_NE(bitmap, 0u);
+  gdi::BitmapRecord record{};
+  ASSERT_EQ(gdi::ObjectInfo(bitmap, sizeof record, &record), int32_t(sizeof record));
+  EXPECT_EQ(record.width, 7);
+  EXPECT_EQ(record.height, 3);
+  EXPECT_EQ(record.bitsPixel, 24);
+  gdi::DeleteObject(bitmap);
+  EXPECT_EQ(hCreateDibSection(0, 0, 3, 24), 0u);
 }
 
 }  // namespace
