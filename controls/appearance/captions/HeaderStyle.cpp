@@ -52,6 +52,7 @@ void CHeaderStyle::LoadSkinImage() noexcept {
 void CHeaderStyle::LoadResourceImage(int32_t slot, int32_t bitmap) noexcept {
   if (slot < 0 || slot >= kSlots) return;
   ReleaseBitmap(slot);
+  // A system or transparent colour code leaves the bitmap's black as it is.
   const RecolourColours colours = {0xFFFFFF, 0x808080, 0xC0C0C0, 0x00FFFF, 0x00FF00, 0x0000FF,
                                    CaptionStyle.nFontColour >> 24 ? 0 : CaptionStyle.nFontColour};
   pBitmaps[slot] = new (std::nothrow) CRecolouredBitmap(LibraryRecolourCaches(), bitmap, colours);
