@@ -60,17 +60,17 @@ CHeaderImage HeaderImageFromBitmap(const std::vector<uint8_t>& file, int32_t fra
   const uint32_t infoSize = nRead(file, 14, 4), offset = nRead(file, 10, 4);
   const uint32_t colours = nRead(file, 46, 4) ? nRead(file, 46, 4) : 256;
   if (width <= 0 || height <= 0 || width > kMostSide || height > kMostSide || colours > 256) return {};
-  const size_t palette = 14 + size_t(infoSize), row = (size_t(width) + 3) / 4 * 4;
-  if (palette + 4 * size_t(colours) > file.size() || offset > file.size() ||
-      row * size_t(height) > file.size() - offset)
+  const uint64_t palette = 14 + uint64_t(infoSize), row = (uint64_t(width) + 3) / 4 * 4;
+  if (palette + 4 * uint64_t(colours) > file.size() || offset > file.size() ||
+      row * uint64_t(height) > file.size() - offset)
     return {};
   try {
     CHeaderImage image = Blank(width, height, frames);
     for (int32_t y = 0; y < height; ++y)
       for (int32_t x = 0; x < width; ++x) {
-        const uint8_t index = file[offset + size_t(height - 1 - y) * row + size_t(x)];
+        const uint8_t index = file[offset + size_t(height - 1 - y) * size_t(row) + size_t(x)];
         if (index >= colours) continue;
-        const size_t at = palette + 4 * size_t(index);
+        const size_t at = size_t(palette) + 4 * size_t(index);
         image.pixels[size_t(y * width + x)] = uint32_t(file[at + 2]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at]) << 16;
       }
     return image;

@@ -123,6 +123,23 @@ TEST_F(Recolouring, TheLibraryBitmapsAreFoundByTypeAndId) {
   bitmap->Release();
 }
 
+TEST(HeaderBitmapReader, DamagedFilesGiveNoImage) {
+  std::vector<uint8_t> good = Bitmap({0x000000, 0xFFFFFF});
+  good[54 + 8] = 1;  // the first pixel white
+  const CHeaderImage image = HeaderImageFromBitmap(good, 1);
+  ASSERT_TRUE(image.bLoaded());
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFFFFFF, 0x000000}));
+  std::vector<uint8_t> hugeHeader = good, manyColours = good, farPixels = good, fourBits = good;
+  Put(hugeHeader, 14, 0xFFFFFFF0u, 4);
+  Put(manyColours, 46, 257, 4);
+  Put(farPixels, 10, 0xFFFFFFFFu, 4);
+  Put(fourBits, 28, 4, 2);
+  const std::vector<uint8_t> rows[] = {
+      std::vector<uint8_t>(good.begin(), good.end() - 1), std::vector<uint8_t>(good.begin(), good.begin() + 50),
+      hugeHeader, manyColours, farPixels, fourBits};
+  for (const std::vector<uint8_t>& row : rows) EXPECT_FALSE(HeaderImageFromBitmap(row, 1).bLoaded());
+}
+
 TEST(BitmapKey, KeysAreComparedByteForByte) {
   SBitmapKey a{6820, kColours}, b = a;
   EXPECT_TRUE(bSameBitmapKey(a, b));
