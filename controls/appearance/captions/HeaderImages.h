@@ -23,3 +23,8 @@ struct CHeaderImage {
 // then an up arrow), 6821 the move marker, 6823 the search icon in its
 // normal, highlighted and pressed looks. An unknown id gives no image.
 CHeaderImage MakeHeaderBitmap(int32_t id) noexcept;
+// How many frames the bitmap of that id holds side by side.
+int32_t nHeaderBitmapFrames(int32_t id) noexcept;
+// The picture of an 8-bit bitmap file, cut into that many frames; no
+// image when the file is of another kind or damaged.
+CHeaderImage HeaderImageFromBitmap(const std::vector<uint8_t>& file, int32_t frames) noexcept;

@@ -1,8 +1,10 @@
 #include "controls/appearance/captions/HeaderStyle.h"
 
 #include <algorithm>
+#include <new>
 
 #include "common/component/ImageInterfaces.h"
+#include "controls/appearance/images/RecolouredImages.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/images/ImageComponents.h"
@@ -23,7 +25,15 @@ bool bHolds(const std::u16string& text, char16_t c) { return text.find(c) != std
 
 CHeaderStyle::CHeaderStyle() noexcept { nCaptionPosition = -1; }
 
-CHeaderStyle::~CHeaderStyle() { ReleaseSkin(); }
+CHeaderStyle::~CHeaderStyle() {
+  ReleaseSkin();
+  for (int32_t slot = 0; slot < kSlots; ++slot) ReleaseBitmap(slot);
+}
+
+void CHeaderStyle::ReleaseBitmap(int32_t slot) noexcept {
+  if (pBitmaps[slot]) pBitmaps[slot]->Release();
+  pBitmaps[slot] = nullptr;
+}
 
 void CHeaderStyle::ReleaseSkin() noexcept {
   if (pSkinImage) pSkinImage->Release();
@@ -40,7 +50,15 @@ void CHeaderStyle::LoadSkinImage() noexcept {
 }
 
 void CHeaderStyle::LoadResourceImage(int32_t slot, int32_t bitmap) noexcept {
-  if (slot >= 0 && slot < kSlots) Images[slot] = MakeHeaderBitmap(bitmap);
+  if (slot < 0 || slot >= kSlots) return;
+  ReleaseBitmap(slot);
+  // A system or transparent colour code leaves the bitmap's black as it is.
+  const RecolourColours colours = {0xFFFFFF, 0x808080, 0xC0C0C0, 0x00FFFF, 0x00FF00, 0x0000FF,
+                                   CaptionStyle.nFontColour >> 24 ? 0 : CaptionStyle.nFontColour};
+  pBitmaps[slot] = new (std::nothrow) CRecolouredBitmap(LibraryRecolourCaches(), bitmap, colours);
+  if (pBitmaps[slot]) pBitmaps[slot]->LoadData();
+  Images[slot] = pBitmaps[slot] ? HeaderImageFromBitmap(pBitmaps[slot]->Bytes(), nHeaderBitmapFrames(bitmap))
+                                : CHeaderImage{};
 }
 
 void CHeaderStyle::LoadImage(int32_t slot) noexcept {

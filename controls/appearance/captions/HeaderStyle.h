@@ -12,6 +12,7 @@
 #include "controls/appearance/captions/HeaderImages.h"
 
 class CImageInterface;
+class CRecolouredBitmap;
 
 // What the header needs of its table: the column model, the multi-column
 // titles option, and the horizontal extents of the columns in display
@@ -48,6 +49,9 @@ class CHeaderStyle : public CCaptionedFrame {
   // move marker at the top left, the sort arrows' two frames under it, the
   // search icon's three frames under those, the corner image at the bottom.
   void LoadSkinImage() noexcept;
+  // The library's bitmap in the header's colours (its black becomes the
+  // caption's text colour), its recoloured bytes shared with every header
+  // that shows it in the same colours.
   void LoadResourceImage(int32_t slot, int32_t bitmap) noexcept;
 
   void SortImageRect(const platform::ui::Rect& rect, platform::ui::Rect* out) noexcept;
@@ -75,6 +79,7 @@ class CHeaderStyle : public CCaptionedFrame {
   int32_t nVertical[3] = {kNear, kNear, kFar};
   CHeaderImage Images[kSlots];
   CImageInterface* pSkinImage = nullptr;  // one reference held
+  CRecolouredBitmap* pBitmaps[kSlots] = {};  // one reference each
   platform::ui::Rect rcCaption{};
 
  private:
@@ -83,6 +88,7 @@ class CHeaderStyle : public CCaptionedFrame {
   platform::ui::Rect PlaceImage(int32_t slot, const platform::ui::Rect& rect) noexcept;
   void DrawImage(const CPaintContext& paint, int32_t slot, int32_t frame, const platform::ui::Rect& rect) noexcept;
   void ReleaseSkin() noexcept;
+  void ReleaseBitmap(int32_t slot) noexcept;
   // The room the shown images take at each side of the caption: their
   // widths at the left and right, the heights of centred ones at the top
   // and bottom.

@@ -1,8 +1,13 @@
 #include "controls/appearance/markup/MarkupImages.h"
 
+#include <algorithm>
 #include <new>
+#include <span>
+#include <string_view>
 
 #include "common/component/ImageInterfaces.h"
+#include "controls/appearance/images/LibraryResources.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 
 namespace gdi = platform::gdi;
@@ -30,6 +35,33 @@ void MarkupImageEntry::Clear() noexcept {
 namespace {
 
 constexpr uint32_t kListSecondMode = 2;
+constexpr std::u16string_view kResourcePrefix = u"RES:";
+constexpr int32_t kMostResourceDigits = 9;
+
+// The id of a name "RES:" and a number, else -1.
+int32_t nResourceId(const std::u16string& name) noexcept {
+  const std::u16string_view digits = std::u16string_view(name).substr(std::min(name.size(), kResourcePrefix.size()));
+  if (name.compare(0, kResourcePrefix.size(), kResourcePrefix) != 0 || digits.empty() ||
+      digits.size() > kMostResourceDigits)
+    return -1;
+  int32_t id = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return -1;
+    id = id * 10 + (c - u'0');
+  }
+  return id;
+}
+
+// A bitmap of the library's resources, read by the image component.
+CImageInterface* pLoadResourceImage(int32_t id) noexcept {
+  const std::span<const uint8_t> bytes = FindLibraryResource(kBitmapResourceType, id);
+  CApplication* application = pTheApplication();
+  CImageInterface* image = nullptr;
+  ImageSize size;
+  if (!bytes.empty() && application)
+    application->bLoadImageBlockThroughModule(bytes.data(), uint32_t(bytes.size()), &image, &size, nullptr);
+  return image;
+}
 
 int32_t DrawEntry(MarkupImageEntry& entry, const CPaintContext& paint, const platform::ui::Rect* rect,
                   int32_t* height) noexcept {
@@ -50,7 +82,9 @@ int32_t DrawEntry(MarkupImageEntry& entry, const CPaintContext& paint, const pla
 int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, const std::u16string& name, uint32_t index,
                       int32_t columns, int32_t rows, int32_t kind) noexcept {
   CImageInterface* image = nullptr;
-  loader.LoadImageFile(name.c_str(), &image, nullptr, context);
+  const int32_t resource = nResourceId(name);
+  if (resource >= 0) image = pLoadResourceImage(resource);
+  else loader.LoadImageFile(name.c_str(), &image, nullptr, context);
   if (!image) return 0;
   try {
     if (index >= list.size()) list.resize(size_t(index) + 1);

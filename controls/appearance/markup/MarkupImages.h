@@ -33,8 +33,9 @@ struct MarkupImageEntry {
 
 using MarkupImageList = std::vector<MarkupImageEntry>;
 
-// Loads the image by name through the loader field's image loading (the
-// context is handed to it) and stores it at the index, replacing the entry
+// Loads the image by name: "RES:" and a number is that bitmap of the
+// library's resources, any other name goes through the loader field's
+// image loading (the context is handed to it) and stores it at the index, replacing the entry
 // there or adding empty entries up to it; its settings draw the second
 // mode 2 over the given cell counts. 1 when loaded, 0 (nothing changed)
 // otherwise.

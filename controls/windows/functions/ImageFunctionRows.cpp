@@ -2,6 +2,7 @@
 // of a device context to an image file, tint the image of a field and fill
 // the current window's image list.
 #include "common/component/ImageInterfaces.h"
+#include "controls/appearance/images/DibSection.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -33,12 +34,8 @@ bool bHoldsImageObject(uint32_t type) noexcept { return type == 24 || type == 74
 // The field painted on black into a bitmap of its size and the form's
 // depth (0 when it cannot be made); the caller deletes it.
 gdi::Hgdi hFieldPicture(CField& field, uint16_t bitsPerPixel) noexcept {
-  gdi::BitmapInfo info{};
-  info.header = {sizeof(gdi::BitmapInfoHeader), field.nWidth, field.nHeight, 1, bitsPerPixel, gdi::BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  const gdi::Hgdi bitmap = field.nWidth > 0 && field.nHeight > 0
-                               ? gdi::CreateDibSection(0, &info, gdi::DIB_RGB_COLORS, &bits)
-                               : 0;
+  const gdi::Hgdi bitmap =
+      field.nWidth > 0 && field.nHeight > 0 ? hCreateDibSection(0, field.nWidth, field.nHeight, bitsPerPixel) : 0;
   const gdi::Hdc dc = bitmap ? gdi::CreateMemoryDc(0) : 0;
   const gdi::Hgdi before = dc ? gdi::SelectObject(dc, bitmap) : 0;
   if (before) {

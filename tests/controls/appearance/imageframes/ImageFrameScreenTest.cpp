@@ -13,6 +13,7 @@
 #include "controls/appearance/captions/HeaderStyle.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/appearance/images/RecolouredImages.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/gauge/GaugeAppearance.h"
@@ -275,6 +276,58 @@ TEST_F(ImageFrameOnScreen, AHeaderWithASkinDrawsItsImagesFromTheSkinsParts) {
   EXPECT_EQ(platform::gdi::GetPixel(screen, 70, 160), kBlack) << "the corner image in the middle";
   EXPECT_EQ(platform::gdi::GetPixel(screen, 10, 150), 0xFFFFFFu);
   ui::ReleaseDc(0, screen);
+}
+
+// With the image component bound, the headers that show a bitmap in the
+// same colours share its recoloured bytes; the last one frees them.
+TEST_F(ImageFrameOnScreen, HeadersInTheSameColoursShareTheRecolouredBytes) {
+  CRecolourCaches& caches = LibraryRecolourCaches();
+  const SBitmapKey key{CHeaderStyle::kSortBitmap, {0xFFFFFF, 0x808080, 0xC0C0C0, 0x00FFFF, 0x00FF00, 0x0000FF, 0}};
+  {
+    CHeaderStyle first, second, red;
+    red.CaptionStyle.nFontColour = 0x0000FF;
+    for (CHeaderStyle* header : {&first, &second, &red}) header->LoadResourceImage(CHeaderStyle::kSortArrow, key.resource);
+    auto shared = caches.Data.find(key);
+    ASSERT_NE(shared, caches.Data.end());
+    EXPECT_EQ(shared->second.references, 2);
+    EXPECT_EQ(caches.Data.size(), 2u) << "the red header has its own entry";
+    first.LoadResourceImage(CHeaderStyle::kSortArrow, CHeaderStyle::kMoveBitmap);
+    EXPECT_EQ(caches.Data.find(key)->second.references, 1);
+    EXPECT_EQ(second.Images[CHeaderStyle::kSortArrow].width, 22);
+  }
+  EXPECT_TRUE(caches.Data.empty());
+}
+
+TEST_F(ImageFrameOnScreen, RecolouredImagesAreSharedByKeyUntilTheLastUseIsGivenBack) {
+  CRecolourCaches& caches = LibraryRecolourCaches();
+  const RecolourColours colours = {0xFFFFFF, 0x808080, 0xC0C0C0, 0x00FFFF, 0x00FF00, 0x0000FF, 0x00FF00};
+  RecolourColours other = colours;
+  other[6] = 0xFF0000;
+  int32_t madeNew = -1;
+  CSharedImage* first = pGetRecolouredImage(caches, CHeaderStyle::kSortBitmap, colours, &madeNew);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->pImage, nullptr);
+  EXPECT_EQ(madeNew, 1);
+  CSharedImage* second = pGetRecolouredImage(caches, CHeaderStyle::kSortBitmap, colours, &madeNew);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(madeNew, 0);
+  EXPECT_EQ(first->nUses, 2);
+  CSharedImage* third = pGetRecolouredImage(caches, CHeaderStyle::kSortBitmap, other, &madeNew);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, first);
+  EXPECT_EQ(madeNew, 1);
+  EXPECT_EQ(pGetRecolouredImage(caches, 6822, colours, &madeNew), nullptr) << "no such resource";
+  EXPECT_EQ(caches.Images.size(), 2u);
+  EXPECT_TRUE(caches.Data.empty()) << "no bitmap object holds the bytes any more";
+
+  ReleaseRecolouredImage(caches, CHeaderStyle::kSortBitmap, colours, third);
+  EXPECT_EQ(first->nUses, 2) << "a holder not cached under the key changes nothing";
+  EXPECT_EQ(caches.Images.size(), 2u);
+  ReleaseRecolouredImage(caches, CHeaderStyle::kSortBitmap, colours, first);
+  EXPECT_EQ(first->nUses, 1);
+  ReleaseRecolouredImage(caches, CHeaderStyle::kSortBitmap, colours, first);
+  ReleaseRecolouredImage(caches, CHeaderStyle::kSortBitmap, other, third);
+  EXPECT_TRUE(caches.Images.empty());
 }
 
 }  // namespace

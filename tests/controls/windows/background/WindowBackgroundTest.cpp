@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupImages.h"
@@ -232,6 +233,22 @@ TEST_F(WindowBackground, CaptionMarkupDrawsTheImagesOfTheWindowsImageList) {
   CCaptionRenderer::ForgetImages(u"a\x1B" u"BN\\back.bmp[]]b\x1B" u"BN\\blue.bmp[]]", &window->Images);
   ASSERT_EQ(window->Images.size(), 3u) << "the loaded image left, and its empty entry at the end";
   EXPECT_NE(window->Images[2].image, nullptr) << "the program's own entry of that name stays";
+}
+
+// "RES:" and a number names a bitmap of the library's own resources.
+TEST_F(WindowBackground, AResourceNameLoadsTheLibrarysBitmap) {
+  CWindow* window = Opened(u"");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->AddListImage(1, u"RES:6822", 1, 1), 0) << "no such bitmap";
+  ASSERT_EQ(window->AddListImage(1, u"RES:6821", 1, 1), 1);
+  int32_t size[2] = {0, 0};
+  window->Images[1].image->GetSize(size);
+  EXPECT_EQ(size[0], 9) << "the move marker";
+  EXPECT_EQ(size[1], 8);
+  const GreenCanvas canvas(window);
+  DrawCaption(window, canvas, u"\x1B" u"B1]");
+  EXPECT_EQ(canvas.nPixel(4, 0), 0u) << "the marker's black tip";
+  EXPECT_FALSE(canvas.bTouched(9, 0));
 }
 
 }  // namespace
