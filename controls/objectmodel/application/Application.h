@@ -196,6 +196,9 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // The image component's factory, bound on first use; null when the
   // component is not available.
   CImageFactory* pImageFactory() noexcept;
+  // The image component's factory goes back before the component manager
+  // frees the components (the library itself ends only with the process).
+  void ReleaseImageModule() noexcept { imageModule_.Release(); }
   // Message 1093 and 0: the image component describes image data, not an
   // image object of the drawing component.
   int32_t nDescribeImage(IPaintImage* image, char16_t** text) noexcept;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/component/ComponentGlue.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ComponentTables.h"
 #include "controls/windows/memory/MemoryCensus.h"
 
@@ -28,6 +29,10 @@ std::u16string WideDescriptor(const char* utf8) {
 }  // namespace
 
 CComponentLink* CControlsLink::pCreate() noexcept { return new (std::nothrow) CControlsLink; }
+
+void CControlsLink::Detach(uint32_t) noexcept {
+  if (CApplication* application = pTheApplication()) application->ReleaseImageModule();
+}
 
 bool bFindPositionType(ITypeRegistry* registry) noexcept {
   if (!registry) return false;

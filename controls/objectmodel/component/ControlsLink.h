@@ -1,7 +1,8 @@
 #pragma once
 // The control library's link object: its element check finds the
-// positioned-value type that the library uses, and its save state is the
-// memory census of every open window.
+// positioned-value type that the library uses, its save state is the
+// memory census of every open window, and its last detach gives back what
+// the library holds of the other components.
 #include "common/component/ComponentLink.h"
 
 class ITypeRegistry;
@@ -11,6 +12,9 @@ class CControlsLink final : public CComponentLink {
   static CComponentLink* pCreate() noexcept;
   bool bCheckElements(uintptr_t arg) noexcept override;
   bool bSaveState(uintptr_t block, uintptr_t extra) noexcept override;
+  // The manager's last detach comes before it frees the other components:
+  // what the library holds of theirs goes now.
+  void Detach(uint32_t flag) noexcept override;
 };
 
 // Looks the positioned-value type up in the registry and keeps it; true

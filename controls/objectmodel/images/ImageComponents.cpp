@@ -24,11 +24,15 @@ ImageSize ReadImageSize(IPaintImage* image) noexcept {
   return size;
 }
 
-CImageModuleBinding::~CImageModuleBinding() {
-  if (factory_) factory_->Release();
-}
+CImageModuleBinding::~CImageModuleBinding() { Release(); }
 
 CImageFactory* CImageModuleBinding::pBind(IComponentManager* manager) noexcept {
-  if (!factory_) factory_ = pTakeImageFactory(manager);
+  if (!factory_ && !released_) factory_ = pTakeImageFactory(manager);
   return factory_;
+}
+
+void CImageModuleBinding::Release() noexcept {
+  if (factory_) factory_->Release();
+  factory_ = nullptr;
+  released_ = true;
 }

@@ -98,8 +98,13 @@ class CImageModuleBinding {
   CImageModuleBinding(const CImageModuleBinding&) = delete;
   CImageModuleBinding& operator=(const CImageModuleBinding&) = delete;
   ~CImageModuleBinding();
+  // The factory, bound on first use; null once released.
   CImageFactory* pBind(IComponentManager* manager) noexcept;
+  // Gives the factory back before the image component goes, and binds no
+  // other one after.
+  void Release() noexcept;
 
  private:
   CImageFactory* factory_ = nullptr;
+  bool released_ = false;
 };
