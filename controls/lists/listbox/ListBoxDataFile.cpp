@@ -112,31 +112,11 @@ void CListBox::SetDisplayedItemFromDescription(IListSource* source, const std::u
   if (source->bFirstItemName(file.c_str(), &first)) displayedItem = first;
 }
 
-bool CListBox::AddRowFromRecord(IListSource* source) noexcept {
-  std::u16string text;
-  if (!bGetItemText(&text, source, displayedItem.empty() ? browseItem : displayedItem, 0)) return false;
+bool CListBox::bRecordRowText(IListSource* source, std::u16string* text) noexcept {
+  if (!bGetItemText(text, source, displayedItem.empty() ? browseItem : displayedItem, 0)) return false;
   std::u16string stored;
   if (!storedItem.empty() && bGetItemText(&stored, source, storedItem, 0))
-    text += std::u16string{kEscape, u'K'} + stored + std::u16string{kEscape, u'K'};
-  return nAddRowText(text) >= 0;
-}
-
-// Reads the rows in the browse order from its first record on; a count of
-// 0 reads every record.
-bool CListBox::bReadRows(IListSource* source, int32_t count) noexcept {
-  const char16_t* file = linkedFile.c_str();
-  const char16_t* key = browseItem.c_str();
-  const auto step = [&](bool first) {
-    if (first) return ascendingBrowse ? source->bReadFirst(file, key, listsource::kReadPlain)
-                                      : source->bReadLast(file, key, listsource::kReadPlain);
-    return ascendingBrowse ? source->bReadNext(file, key, listsource::kReadPlain)
-                           : source->bReadPrevious(file, key, listsource::kReadPlain);
-  };
-  int32_t added = 0;
-  for (bool read = step(true); read && !source->bOutOfRange(file); read = step(false)) {
-    if (!AddRowFromRecord(source)) return false;
-    if (++added == count) break;
-  }
+    *text += std::u16string{kEscape, u'K'} + stored + std::u16string{kEscape, u'K'};
   return true;
 }
 

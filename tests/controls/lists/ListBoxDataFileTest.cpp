@@ -348,6 +348,7 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   ASSERT_TRUE(box->FillFromSource(u"Note", 3, 0, nullptr));
   ASSERT_EQ(box->nGetRowCount(), 3);
   EXPECT_EQ(TextOf(box, 2), u"30");
+  EXPECT_EQ(CurrentRecord(), 3) << "the file goes back to the last record the fill read";
   // A stored item rides along in the row's markup.
   box->storedItem = u"Size";
   ASSERT_TRUE(box->FillFromSource(u"Note", 1, CListBox::kFillKeepRows, nullptr));
