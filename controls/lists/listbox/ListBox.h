@@ -247,6 +247,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool FetchRowsForHeight(int32_t height) noexcept;
   // The list follows its file's current record.
   void SyncWithCurrentRecord() noexcept;
+  // The display of the file's current record: its row (found by the browse
+  // item's value after a refill) current and selected, with event 14
+  // before and the selection event 33 after.
+  void SelectCurrentRecordRow() noexcept;
 
   // Row enumeration (the walk of the list's rows by other libraries): it
   // moves neither the current row nor, in a browsing list, the cache. A

@@ -334,6 +334,38 @@ TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
   EXPECT_EQ(CurrentRecord(), 45);
 }
 
+// Counts the events run around the selection of the current record's row.
+struct SCurrentRecordEvents final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    before += event == 14 ? 1 : 0;
+    selections += event == 33 ? 1 : 0;
+  }
+  int before = 0, selections = 0;
+};
+
+TEST_P(DataFileList, TheCurrentRecordsRowIsSelectedBetweenItsTwoEvents) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  SCurrentRecordEvents events;
+  box->pEventObserver = &events;
+  const struct {
+    int64_t record;
+    int32_t row;
+  } cases[] = {{45, 44}, {1, 0}, {kRecords, kRecords - 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uintptr_t(c.record), 0, 0x80), 1u);
+    events = {};
+    box->SelectCurrentRecordRow();
+    EXPECT_EQ(box->nGetCurrentRow(), c.row);
+    EXPECT_EQ(box->nSelectedRow(), c.row);
+    EXPECT_EQ(CurrentRecord(), c.record) << "the file stays on its record";
+    EXPECT_EQ(events.before, 1);
+    EXPECT_EQ(events.selections, 1);
+  }
+  box->pEventObserver = nullptr;
+}
+
 TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   CListBox* box = Load(CListBox::kFillByProgram);
   ASSERT_NE(box, nullptr);
