@@ -227,12 +227,13 @@ void CListBox::SelectCurrentRecordRow() noexcept {
   const char16_t* file = linkedFile.c_str();
   const int32_t firstVisible = firstVisible_, selected = nSelectedRow();
   int32_t kept = -1;
-  bool onSelected = false, notFound = false;
+  bool onSelected = false, noRecord = false;
   if (selected >= 0 && source->nRecordState(file) != listsource::kRecordDeleted)
-    onSelected = content_.bIsCurrentRecord(selected - (extraFirstRow ? 1 : 0), &notFound);
+    onSelected = content_.bIsCurrentRecord(selected - (extraFirstRow ? 1 : 0), &noRecord);
   CTypedValue value;
   if (onSelected || !bGetItemValue(&value, source, browseItem, 0)) kept = selected;
-  const int32_t saved = source->bOutOfRange(file) ? listsource::kNoPosition : source->nSavePosition(file, browseItem.c_str());
+  const int32_t saved =
+      source->bOutOfRange(file) ? listsource::kNoPosition : source->nSavePosition(file, browseItem.c_str());
   nBoundOperation(kRefillNoSelection, source, nullptr);
   LoadRowsUpTo(firstVisible + 1);
   if (saved != listsource::kNoPosition) {

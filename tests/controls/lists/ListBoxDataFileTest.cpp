@@ -101,6 +101,8 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
     ui::RunUntilIdle();
     return box;
   }
+  // The display of the current record's row in a list of the fill mode.
+  void SelectCurrentRecordRows(int32_t mode);
   // The background count runs on the list's timer.
   static void CountAll(CListBox* box, platform::TestClock& clock) {
     for (int tick = 0; tick < 200 && box->Content().bTimerRunning(); ++tick) {
@@ -344,8 +346,16 @@ struct SCurrentRecordEvents final : IEventObserver {
 };
 
 TEST_P(DataFileList, TheCurrentRecordsRowIsSelectedBetweenItsTwoEvents) {
-  CListBox* box = Load(CListBox::kFillBrowse);
+  for (const int32_t mode : {CListBox::kFillBrowse, CListBox::kFillMemory})
+    ASSERT_NO_FATAL_FAILURE(SelectCurrentRecordRows(mode));
+}
+
+void DataFileList::SelectCurrentRecordRows(int32_t mode) {
+  SCOPED_TRACE(mode);
+  window_->ClearFields();
+  CListBox* box = Load(mode);
   ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
   SCurrentRecordEvents events;
   box->pEventObserver = &events;
   const struct {
