@@ -8,7 +8,7 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "common/errors/CXError.h"
-#include "controls/masks/numbers/NumberMask.h"
+#include "controls/lists/source/FileBrowser.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -363,14 +363,8 @@ void CListBox::BackgroundStepped(bool ended) noexcept {
 void CListBox::ShowLimitMessage(int32_t maximum) noexcept {
   limitMessage = maximum;
   try {
-    CNumberMask mask(u"999 999 999 999 999");
-    const std::string digits = std::to_string(maximum);
-    std::u16string shown;
-    mask.FormatForDisplay(std::u16string(digits.begin(), digits.end()), &shown);
-    const size_t first = shown.find_first_not_of(u" +");
-    shown = first == std::u16string::npos ? u"" : shown.substr(first);
     CXError error;
-    RaiseControlsError(&error, kErrTooManyRows, shown.c_str());
+    RaiseControlsError(&error, kErrTooManyRows, FormatRowCount(maximum).c_str());
     ShowFieldInfo(this, error.pszMessage ? error.pszMessage : u"");
   } catch (...) {
   }

@@ -233,8 +233,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // codes '7' and ';') is read without browse item.
   bool bOpenSourceItems(IListSource* source, const std::u16string& name, bool quiet) noexcept;
   void SetDisplayedItemFromDescription(IListSource* source, const std::u16string& file) noexcept;
+  // Reads the rows in the browse order from its first record on through a
+  // file browser; a count of 0 reads every record. False when a record's
+  // row cannot be made (the file goes back to the last record read).
   bool bReadRows(IListSource* source, int32_t count) noexcept;
-  bool AddRowFromRecord(IListSource* source) noexcept;
+  // The row of the source's current record: its displayed item, and the
+  // stored item in the row's markup.
+  bool bRecordRowText(IListSource* source, std::u16string* text) noexcept;
   bool FillFromDataFile(const std::u16string& file, const std::u16string& browse, const std::u16string& displayed,
                         const std::u16string& stored) noexcept;
   // An item of the source's current record ("Name[2]" reads "Name"); a
@@ -250,6 +255,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool FetchRowsForHeight(int32_t height) noexcept;
   // The list follows its file's current record.
   void SyncWithCurrentRecord() noexcept;
+  // The display of the file's current record: its row (found by the browse
+  // item's value after a refill) current and selected, with event 14
+  // before and the selection event 33 after.
+  void SelectCurrentRecordRow() noexcept;
 
   // Row enumeration (the walk of the list's rows by other libraries): it
   // moves neither the current row nor, in a browsing list, the cache. A

@@ -2,6 +2,8 @@
 // read through the list source of the context, rows filled by program from
 // the file's records, the items of the current record, and the list
 // following the file's current record.
+#include <algorithm>
+
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -18,6 +20,8 @@ namespace ui = platform::ui;
 namespace {
 // The refill the synchronisation runs.
 constexpr uint32_t kRefillPlain = 1;
+// The events run around the selection of the current record's row.
+constexpr uint32_t kCurrentRecordEvent = 14, kSelectionEvent = 33;
 // Item reads: flag 0x1 skips the source; 0x2 asks for the item's
 // description (the context gives none: it changes nothing).
 constexpr uint32_t kItemWithoutSource = 0x1, kItemWithDescription = 0x2;
@@ -112,31 +116,11 @@ void CListBox::SetDisplayedItemFromDescription(IListSource* source, const std::u
   if (source->bFirstItemName(file.c_str(), &first)) displayedItem = first;
 }
 
-bool CListBox::AddRowFromRecord(IListSource* source) noexcept {
-  std::u16string text;
-  if (!bGetItemText(&text, source, displayedItem.empty() ? browseItem : displayedItem, 0)) return false;
+bool CListBox::bRecordRowText(IListSource* source, std::u16string* text) noexcept {
+  if (!bGetItemText(text, source, displayedItem.empty() ? browseItem : displayedItem, 0)) return false;
   std::u16string stored;
   if (!storedItem.empty() && bGetItemText(&stored, source, storedItem, 0))
-    text += std::u16string{kEscape, u'K'} + stored + std::u16string{kEscape, u'K'};
-  return nAddRowText(text) >= 0;
-}
-
-// Reads the rows in the browse order from its first record on; a count of
-// 0 reads every record.
-bool CListBox::bReadRows(IListSource* source, int32_t count) noexcept {
-  const char16_t* file = linkedFile.c_str();
-  const char16_t* key = browseItem.c_str();
-  const auto step = [&](bool first) {
-    if (first) return ascendingBrowse ? source->bReadFirst(file, key, listsource::kReadPlain)
-                                      : source->bReadLast(file, key, listsource::kReadPlain);
-    return ascendingBrowse ? source->bReadNext(file, key, listsource::kReadPlain)
-                           : source->bReadPrevious(file, key, listsource::kReadPlain);
-  };
-  int32_t added = 0;
-  for (bool read = step(true); read && !source->bOutOfRange(file); read = step(false)) {
-    if (!AddRowFromRecord(source)) return false;
-    if (++added == count) break;
-  }
+    *text += std::u16string{kEscape, u'K'} + stored + std::u16string{kEscape, u'K'};
   return true;
 }
 
@@ -223,6 +207,52 @@ void CListBox::SyncWithCurrentRecord() noexcept {
   restore();
   if (saved != listsource::kNoPosition) source->FreePosition(saved);
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+// The row of the file's current record, found by its browse item's value
+// after a refill, becomes current and selected, and the selection event
+// runs. The event before it may close the window.
+void CListBox::SelectCurrentRecordRow() noexcept {
+  IListSource* source = fillMode == kFillByProgram ? nullptr : pDataFileSource();
+  if (!source) return;
+  bRunEvent(kCurrentRecordEvent);
+  if (!bHasLiveWindow()) return;
+  // In record order there is no value to find the row by: the row is
+  // counted from the file's place.
+  if (browseItem.empty()) {
+    SyncWithCurrentRecord();
+    if (bHasLiveWindow()) bRunEvent(kSelectionEvent);
+    return;
+  }
+  const char16_t* file = linkedFile.c_str();
+  const int32_t firstVisible = firstVisible_, selected = nSelectedRow();
+  int32_t kept = -1;
+  bool onSelected = false, noRecord = false;
+  if (selected >= 0 && source->nRecordState(file) != listsource::kRecordDeleted)
+    onSelected = content_.bIsCurrentRecord(selected - (extraFirstRow ? 1 : 0), &noRecord);
+  CTypedValue value;
+  if (onSelected || !bGetItemValue(&value, source, browseItem, 0)) kept = selected;
+  const int32_t saved =
+      source->bOutOfRange(file) ? listsource::kNoPosition : source->nSavePosition(file, browseItem.c_str());
+  nBoundOperation(kRefillNoSelection, source, nullptr);
+  LoadRowsUpTo(firstVisible + 1);
+  if (saved != listsource::kNoPosition) {
+    source->bRestorePosition(saved, listsource::kRestoreSelected);
+    source->FreePosition(saved);
+  }
+  if (nGetRowCount() == 0) return;
+  int32_t target = std::max(kept, 0);
+  if (kept < 0) {
+    if (content_.bBackgroundRunning()) LoadRowsUpTo(-1);
+    CTypedValue text;
+    text.SetString(pszValueText(value).c_str());
+    target = std::max(nFindValue(text, 0, 0), 0);
+  }
+  if (content_.bBackgroundRunning()) LoadRowsUpTo(target + pageRows_);
+  nSetFirstVisibleRow(firstVisible);
+  SetCurrentAndSelect(std::min(target, nGetRowCount() - 1));
+  bRunEvent(kSelectionEvent);
+  if (bHasLiveWindow() && (content_.bBackgroundRunning() || fillMode == kFillMemory)) RunFillDone();
 }
 
 bool CListBox::FetchRowsForHeight(int32_t height) noexcept {

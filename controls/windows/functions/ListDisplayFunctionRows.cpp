@@ -31,11 +31,10 @@ bool bSameText(const std::u16string& a, std::u16string_view other) noexcept {
          });
 }
 
-constexpr uint32_t kSelectionEvent = 33;
-
 // A list the program fills is drawn again, each row's display to run
 // again. "I" fills a linked list from the start, "psztaCourantEnreg"
-// shows the file's current record and runs the selection event, "*" reads the shown rows again (for the
+// selects the row of the file's current record (the list runs its
+// selection event), "*" reads the shown rows again (for the
 // kinds that do); the other options of the language are not served here.
 void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16string& option) noexcept {
   if (list.fillMode == CListBox::kFillByProgram) {
@@ -43,9 +42,7 @@ void DisplayByOption(const CFunctionCall& call, CListBox& list, const std::u16st
   } else if (bSameText(option, u"I")) {
     list.nBoundOperation(1, nullptr, nullptr);
   } else if (bSameText(option, u"psztaCourantEnreg")) {
-    list.SyncWithCurrentRecord();
-    // The current record's row is the list's new selection.
-    if (list.bHasLiveWindow()) list.bRunEvent(kSelectionEvent);
+    list.SelectCurrentRecordRow();
   } else if (bSameText(option, u"*") && list.bRereadShownRows()) {
   } else if (bSameText(option, u"P") || bSameText(option, u"*") || bSameText(option, u"Reset") ||
              bSameText(option, u"Reexecute")) {

@@ -101,6 +101,8 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
     ui::RunUntilIdle();
     return box;
   }
+  // The display of the current record's row in a list of the fill mode.
+  void SelectCurrentRecordRows(int32_t mode);
   // The background count runs on the list's timer.
   static void CountAll(CListBox* box, platform::TestClock& clock) {
     for (int tick = 0; tick < 200 && box->Content().bTimerRunning(); ++tick) {
@@ -334,6 +336,46 @@ TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
   EXPECT_EQ(CurrentRecord(), 45);
 }
 
+// Counts the events run around the selection of the current record's row.
+struct SCurrentRecordEvents final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    before += event == 14 ? 1 : 0;
+    selections += event == 33 ? 1 : 0;
+  }
+  int before = 0, selections = 0;
+};
+
+TEST_P(DataFileList, TheCurrentRecordsRowIsSelectedBetweenItsTwoEvents) {
+  for (const int32_t mode : {CListBox::kFillBrowse, CListBox::kFillMemory})
+    ASSERT_NO_FATAL_FAILURE(SelectCurrentRecordRows(mode));
+}
+
+void DataFileList::SelectCurrentRecordRows(int32_t mode) {
+  SCOPED_TRACE(mode);
+  window_->ClearFields();
+  CListBox* box = Load(mode);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  SCurrentRecordEvents events;
+  box->pEventObserver = &events;
+  const struct {
+    int64_t record;
+    int32_t row;
+  } cases[] = {{45, 44}, {1, 0}, {kRecords, kRecords - 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uintptr_t(c.record), 0, 0x80), 1u);
+    events = {};
+    box->SelectCurrentRecordRow();
+    EXPECT_EQ(box->nGetCurrentRow(), c.row);
+    EXPECT_EQ(box->nSelectedRow(), c.row);
+    EXPECT_EQ(CurrentRecord(), c.record) << "the file stays on its record";
+    EXPECT_EQ(events.before, 1);
+    EXPECT_EQ(events.selections, 1);
+  }
+  box->pEventObserver = nullptr;
+}
+
 TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   CListBox* box = Load(CListBox::kFillByProgram);
   ASSERT_NE(box, nullptr);
@@ -348,6 +390,7 @@ TEST_P(DataFileList, TheProgramFillsItsOwnRowsFromTheFile) {
   ASSERT_TRUE(box->FillFromSource(u"Note", 3, 0, nullptr));
   ASSERT_EQ(box->nGetRowCount(), 3);
   EXPECT_EQ(TextOf(box, 2), u"30");
+  EXPECT_EQ(CurrentRecord(), 3) << "the file goes back to the last record the fill read";
   // A stored item rides along in the row's markup.
   box->storedItem = u"Size";
   ASSERT_TRUE(box->FillFromSource(u"Note", 1, CListBox::kFillKeepRows, nullptr));
