@@ -53,6 +53,7 @@ std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldCommandFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> ShapeAndSettingFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> DeviceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MarkupFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PlainTextFunctionRows() noexcept;

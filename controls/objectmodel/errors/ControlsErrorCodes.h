@@ -21,6 +21,7 @@ enum ControlsError : uint32_t {
   kErrArgumentOutOfRange = 10055,        // (argument number, value, minimum, maximum)
   kErrInvalidWindowState = 10059,        // (state value)
   kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
+  kErrNotALineShape = 10156,             // (field name, kind text)
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
   kErrBadAlignment = 10069,              // (table name, column name, alignment)
