@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CComponentBase;
+class CRefString;
 class CTypedValue;
 class CXError;
 
@@ -41,6 +42,10 @@ class CFunctionCall {
   const char16_t* pszText(uint32_t index) const noexcept;
   int32_t nInteger(uint32_t index, int32_t omitted = 0) const noexcept;
   bool bBoolean(uint32_t index) const noexcept { return nInteger(index) != 0; }
+  // The argument of a buffer parameter (null when not given).
+  const CRefString* pBuffer(uint32_t index) const noexcept {
+    return static_cast<const CRefString*>(pArgument(index));
+  }
   // The argument of an any-value parameter (null when not given).
   const CTypedValue* pValue(uint32_t index) const noexcept;
 
