@@ -29,7 +29,7 @@ std::u16string WideDescriptor(const char* utf8) {
 
 CComponentLink* CControlsLink::pCreate() noexcept { return new (std::nothrow) CControlsLink; }
 
-bool bFindPositionType(ITypeRegistry* registry) noexcept {
+bool bBindGeoPositionType(ITypeRegistry* registry) noexcept {
   if (!registry) return false;
   try {
     std::u16string descriptor = WideDescriptor(TypeDescriptorList()[kPositionTypeDescriptor]);
@@ -43,10 +43,10 @@ bool bFindPositionType(ITypeRegistry* registry) noexcept {
 void* pPositionType() noexcept { return gPositionType; }
 
 bool CControlsLink::bCheckElements(uintptr_t) noexcept {
-  return bFindPositionType(static_cast<ITypeRegistry*>(component::Services().typeRegistry));
+  return bBindGeoPositionType(static_cast<ITypeRegistry*>(component::Services().typeRegistry));
 }
 
 // The machine collects its memory state: the block is its census.
 bool CControlsLink::bSaveState(uintptr_t block, uintptr_t) noexcept {
-  return bReportWindowsMemory(reinterpret_cast<void*>(block));
+  return ReportWindowsMemory(reinterpret_cast<void*>(block));
 }

@@ -118,6 +118,7 @@ enum ControlsError : uint32_t {
   kErrNotACamera = 10108,                // (field name, kind text or "?")
   kErrBadSize = 10133,                   // no parameters
   kErrNoVoiceRecorder = 10351,           // no parameters
+  kErrHardwareKeyRefused = 10350,        // (message number 10240)
   kErrNoMediaName = 10400,               // no parameters
   kErrNoDateCalendar = 10414,            // (field name)
   kErrWindowIncludesItself = 10157,      // (source window name)
