@@ -113,11 +113,15 @@ void bVoiceRecorder(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(command == 3 || command == 4);
 }
 
-// (key, procedure name, [text]): the procedure runs when the key is
-// released; an empty name leaves the key doing nothing.
+// (key, procedure name, [text]): while the current window is open the
+// procedure runs when the key is released; an empty name leaves the key
+// doing nothing.
 void bSetHardwareKeyHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
-  if (call.bUsable()) call.ReturnBoolean(bSetHardwareKey(call.pContext(), call.nInteger(0), call.pszText(1), call.pError()));
+  if (!call.bUsable()) return;
+  CWindow* window = pGetCurrentWindow();
+  call.ReturnBoolean(bSetHardwareKey(window ? window->hWnd() : 0, call.pContext(), call.nInteger(0), call.pszText(1),
+                                     call.pError()));
 }
 
 constexpr uint32_t kStop[] = {kSigBoolean, kSigText, 0};

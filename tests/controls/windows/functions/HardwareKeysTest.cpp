@@ -2,7 +2,9 @@
 // as the machine calls the function.
 #include <gtest/gtest.h>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/windows/functions/HardwareKeys.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -21,10 +23,18 @@ constexpr uint32_t kKey = 0xC5;
 
 class HardwareKeys : public WindowOpening {
  protected:
+  void SetUp() override {
+    WindowOpening::SetUp();
+    window = Loaded(BasicWindow(7125));
+    ASSERT_TRUE(Open(window, false));
+    pTheApplication()->SetCurrentWindow(window);
+  }
   void TearDown() override {
+    pTheApplication()->SetCurrentWindow(nullptr);
     ReleaseHardwareKeys();
     WindowOpening::TearDown();
   }
+  CWindow* window = nullptr;
   Caller caller;
 };
 
@@ -42,10 +52,17 @@ TEST_F(HardwareKeys, AKeyTakenByAnotherWindowIsRefusedAndAFreeOneTakenAgainAndAg
     EXPECT_EQ(caller.nErrorCode(), 0u);
   }
   EXPECT_FALSE(ui::RegisterHotKey(other, 1, ui::MOD_WIN | ui::MOD_KEYUP, kKey)) << "the library holds it";
-  ReleaseHardwareKeys();
-  EXPECT_TRUE(ui::RegisterHotKey(other, 1, ui::MOD_WIN | ui::MOD_KEYUP, kKey)) << "freed";
+  ui::DestroyWindow(window->hWnd());
+  EXPECT_TRUE(ui::RegisterHotKey(other, 1, ui::MOD_WIN | ui::MOD_KEYUP, kKey)) << "freed with its window";
   ui::UnregisterHotKey(other, 1);
   ui::DestroyWindow(other);
+}
+
+TEST_F(HardwareKeys, NoKeyIsTakenWithoutACurrentWindow) {
+  pTheApplication()->SetCurrentWindow(nullptr);
+  caller.Call(RowOf(DeviceFunctionRows(), kHardwareKey), 0, {int32_t(kKey), u""});
+  EXPECT_EQ(caller.Result().integer, 0);
+  EXPECT_EQ(caller.nErrorCode(), 0u);
 }
 
 }  // namespace
