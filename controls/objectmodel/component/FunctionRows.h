@@ -54,7 +54,7 @@ std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldCommandFunctionRows() noexcept;
-std::span<const ControlsFunctionRow> ShapeAndSettingFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> FieldChangeFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> DeviceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MarkupFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PlainTextFunctionRows() noexcept;

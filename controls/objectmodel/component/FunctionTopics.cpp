@@ -9,7 +9,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     WindowGeometryFunctionRows,
     FieldReferenceFunctionRows,
     FieldCommandFunctionRows,
-    ShapeAndSettingFunctionRows,
+    FieldChangeFunctionRows,
     DeviceFunctionRows,
     MarkupFunctionRows,
     PlainTextFunctionRows,

@@ -1,11 +1,13 @@
-// The language functions that move the ends of a line shape and exchange
-// the application-wide settings of predefined actions.
+// The language functions that move the ends of a line shape, copy a field
+// and exchange the application-wide settings of predefined actions.
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/shape/ShapeField.h"
 #include "controls/windows/functions/ActionSettings.h"
+#include "controls/windows/functions/FieldClones.h"
+#include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ShapeHandles.h"
 
@@ -37,6 +39,19 @@ void ExchangeActionSetting(void* record, CComponentBase* library, void** argumen
   call.ReturnValue(previous);
 }
 
+// (source, new name, [x, [y]]): the new field's name as the language gives
+// it; empty when none was made.
+void CloneField(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  try {
+    CField* clone = pCloneField(call.pszText(0), call.pszText(1), call.nInteger(2, kSourcePlace),
+                                call.nInteger(3, kSourcePlace), call.pError());
+    call.ReturnText(clone ? FullFieldName(*clone) : std::u16string());
+  } catch (...) {
+  }
+}
+
 constexpr uint32_t kPoint[] = {kSigNone, kSigText, kSigInteger, kSigInteger, 0};
 constexpr ControlsSyntaxRow kStarts[] = {{MoveShapeHandle<LineEnd::kStart>, kPoint}};
 constexpr ControlsSyntaxRow kEnds[] = {{MoveShapeHandle<LineEnd::kEnd>, kPoint}};
@@ -44,7 +59,13 @@ constexpr uint32_t kAction[] = {kSigValue, kSigInteger, 0};
 constexpr uint32_t kActionValue[] = {kSigValue, kSigInteger, kSigAnyValue, 0};
 constexpr ControlsSyntaxRow kSettings[] = {{ExchangeActionSetting, kAction}, {ExchangeActionSetting, kActionValue}};
 
+constexpr uint32_t kClone[] = {kSigTextResult, kSigText, kSigText, 0};
+constexpr uint32_t kCloneAtX[] = {kSigTextResult, kSigText, kSigText, kSigInteger, 0};
+constexpr uint32_t kCloneAt[] = {kSigTextResult, kSigText, kSigText, kSigInteger, kSigInteger, 0};
+constexpr ControlsSyntaxRow kClones[] = {{CloneField, kClone}, {CloneField, kCloneAtX}, {CloneField, kCloneAt}};
+
 constexpr ControlsFunctionRow kRows[] = {
+    {196, u"ChampClone", u"CloneField", kClones},
     {301, u"FormeDeplaceDebut", u"ShapeMoveStart", kStarts},
     {300, u"FormeDeplaceFin", u"ShapeMoveEnd", kEnds},
     {327, u"EchangeReglageTraitement", u"ExchangeActionSetting", kSettings},
@@ -52,4 +73,4 @@ constexpr ControlsFunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const ControlsFunctionRow> ShapeAndSettingFunctionRows() noexcept { return kRows; }
+std::span<const ControlsFunctionRow> FieldChangeFunctionRows() noexcept { return kRows; }
