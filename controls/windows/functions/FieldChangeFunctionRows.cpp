@@ -7,7 +7,6 @@
 #include "controls/standard/shape/ShapeField.h"
 #include "controls/windows/functions/ActionSettings.h"
 #include "controls/windows/functions/FieldClones.h"
-#include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ShapeHandles.h"
 
@@ -15,16 +14,22 @@ namespace {
 
 // (shape, x, y): the point is in the window's coordinates; 10156 for a
 // field that is no line shape.
-template <LineEnd End>
-void MoveShapeHandle(void* record, CComponentBase* library, void** arguments) {
-  const CFunctionCall call(record, library, arguments);
+void MoveShapeHandle(const CFunctionCall& call, LineEnd end) noexcept {
   if (!call.bUsable()) return;
   CField* field = pCallField(call, 0);
   if (!field) return;
   auto* shape = dynamic_cast<CShapeField*>(field);
   if (!shape || !bHasLineHandles(*shape))
     return RaiseControlsError(call.pError(), kErrNotALineShape, field->pszGetName(), field->pszClassName());
-  MoveLineEnd(*shape, End, call.nInteger(1), call.nInteger(2));
+  MoveLineEnd(*shape, end, call.nInteger(1), call.nInteger(2));
+}
+
+void MoveShapeStart(void* record, CComponentBase* library, void** arguments) {
+  MoveShapeHandle(CFunctionCall(record, library, arguments), LineEnd::kStart);
+}
+
+void MoveShapeEnd(void* record, CComponentBase* library, void** arguments) {
+  MoveShapeHandle(CFunctionCall(record, library, arguments), LineEnd::kEnd);
 }
 
 // (action, [value]): the previous setting; 10042 and an empty value for an
@@ -44,17 +49,13 @@ void ExchangeActionSetting(void* record, CComponentBase* library, void** argumen
 void CloneField(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  try {
-    CField* clone = pCloneField(call.pszText(0), call.pszText(1), call.nInteger(2, kSourcePlace),
-                                call.nInteger(3, kSourcePlace), call.pError());
-    call.ReturnText(clone ? FullFieldName(*clone) : std::u16string());
-  } catch (...) {
-  }
+  ReturnFieldReference(call, pCloneField(call.pszText(0), call.pszText(1), call.nInteger(2, kSourcePlace),
+                                         call.nInteger(3, kSourcePlace), call.pError()));
 }
 
 constexpr uint32_t kPoint[] = {kSigNone, kSigText, kSigInteger, kSigInteger, 0};
-constexpr ControlsSyntaxRow kStarts[] = {{MoveShapeHandle<LineEnd::kStart>, kPoint}};
-constexpr ControlsSyntaxRow kEnds[] = {{MoveShapeHandle<LineEnd::kEnd>, kPoint}};
+constexpr ControlsSyntaxRow kStarts[] = {{MoveShapeStart, kPoint}};
+constexpr ControlsSyntaxRow kEnds[] = {{MoveShapeEnd, kPoint}};
 constexpr uint32_t kAction[] = {kSigValue, kSigInteger, 0};
 constexpr uint32_t kActionValue[] = {kSigValue, kSigInteger, kSigAnyValue, 0};
 constexpr ControlsSyntaxRow kSettings[] = {{ExchangeActionSetting, kAction}, {ExchangeActionSetting, kActionValue}};

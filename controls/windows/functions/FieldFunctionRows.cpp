@@ -105,24 +105,15 @@ void GetOpenerFieldName(void* record, CComponentBase* library, void** arguments)
 // The focused field's name as the language gives it; empty when none.
 void GetFocusedFieldName(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  try {
-    CField* field = pGetFocusedField();
-    call.ReturnText(field ? FullFieldName(*field) : std::u16string());
-  } catch (...) {
-  }
+  if (call.bUsable()) ReturnFieldReference(call, pGetFocusedField());
 }
 
 // (window name): the name of that window's current field; empty when none.
 void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  try {
-    CWindow* window = pFindWindow(call.pszText(0));
-    CField* field = window ? pGetCurrentFieldOfWindow(*window) : nullptr;
-    call.ReturnText(field ? FullFieldName(*field) : std::u16string());
-  } catch (...) {
-  }
+  CWindow* window = pFindWindow(call.pszText(0));
+  ReturnFieldReference(call, window ? pGetCurrentFieldOfWindow(*window) : nullptr);
 }
 
 // (field): the name of its container: the parent window of a window (by
@@ -130,16 +121,13 @@ void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** argum
 void GetContainerReference(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  try {
-    CField* field = pFindFieldInCurrentWindow(call.pszText(0));
-    if (!field) field = pFindWindow(call.pszText(0));
-    if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, call.pszText(0), u"?");
-    CField* container = pGetContainer(*field);
-    auto* window = dynamic_cast<CWindow*>(container);
-    if (window && dynamic_cast<CWindow*>(field)) return call.ReturnText(window->pAliasOrName());
-    call.ReturnText(container ? FullFieldName(*container) : std::u16string());
-  } catch (...) {
-  }
+  CField* field = pFindFieldInCurrentWindow(call.pszText(0));
+  if (!field) field = pFindWindow(call.pszText(0));
+  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, call.pszText(0), u"?");
+  CField* container = pGetContainer(*field);
+  auto* window = dynamic_cast<CWindow*>(container);
+  if (window && dynamic_cast<CWindow*>(field)) return call.ReturnText(window->pAliasOrName());
+  ReturnFieldReference(call, container);
 }
 
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};

@@ -72,3 +72,6 @@ class CField;
 // The field the call's text argument names in the current window; 10063
 // (the name, "?") is raised when there is none.
 CField* pCallField(const CFunctionCall& call, uint32_t index) noexcept;
+// The field as the language names it (its full name from the current
+// window) for the call's result; empty for none.
+void ReturnFieldReference(const CFunctionCall& call, CField* field) noexcept;
