@@ -71,6 +71,15 @@ int32_t CAudioPlayer::Open(std::u16string_view path) noexcept {
   return kResultOk;
 }
 
+int32_t CAudioPlayer::OpenBytes(const uint8_t* bytes, size_t size) noexcept {
+  Close();
+  WaveFormat format;
+  if (!bytes || size > kMaxMediaBytes || !bReadWaveFormat(bytes, size, &format)) return kResultBadFormat;
+  format_ = format;
+  mediaName_ = u"*MEMORY*";
+  return kResultOk;
+}
+
 void CAudioPlayer::Close() noexcept {
   mediaName_.clear();
   format_ = {};

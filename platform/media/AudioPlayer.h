@@ -34,6 +34,8 @@ KP_PLATFORM_API bool bReadWaveFormat(const uint8_t* bytes, size_t size, WaveForm
 class KP_PLATFORM_API CAudioPlayer {
  public:
   int32_t Open(std::u16string_view path) noexcept;
+  // A sound file's bytes held in memory: the media is named "*MEMORY*".
+  int32_t OpenBytes(const uint8_t* bytes, size_t size) noexcept;
   void Close() noexcept;
   bool bHasMedia() const noexcept { return !mediaName_.empty(); }
   const std::u16string& MediaName() const noexcept { return mediaName_; }

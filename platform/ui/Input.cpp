@@ -83,6 +83,13 @@ uint32_t HotKeyModifiers() {
   return mods;
 }
 
+// Whether the modifiers held now are those a hot key asks for: a hardware
+// key's (MOD_WIN) takes any; MOD_KEYUP only says when its message comes.
+bool bHotKeyModifiersMatch(uint32_t wanted) {
+  if (wanted & MOD_WIN) return true;
+  return (wanted & ~MOD_KEYUP) == HotKeyModifiers();
+}
+
 void Post(Hwnd window, uint32_t thread, uint32_t message, uint32_t wParam, int32_t lParam, Point at,
           const KeyStates& keys, char16_t character = 0) {
   InputEntry entry{{window, message, wParam, lParam, TickCount(), at}, character, keys};
@@ -350,7 +357,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     if (down && !wasDown) toggled ^= kKeyToggled;
     state = static_cast<uint8_t>((down ? kKeyDown : 0) | toggled);
     for (const HotKey& candidate : s.hotKeys) {
-      if (candidate.key == key && candidate.modifiers == HotKeyModifiers()) {
+      if (candidate.key == key && bHotKeyModifiersMatch(candidate.modifiers)) {
         hot = candidate;
         matched = &hot;
         break;
@@ -361,7 +368,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     keys = s.keys;
   }
   if (matched) {
-    if (down)
+    if (down == !(hot.modifiers & MOD_KEYUP))
       PostMessage(hot.window, WM_HOTKEY, static_cast<uint32_t>(hot.id),
                   MakeLParam(static_cast<int32_t>(hot.modifiers), static_cast<int32_t>(key)));
     return;

@@ -50,6 +50,11 @@ inline constexpr uint32_t VK_TEND = 0x73;
 inline constexpr uint32_t MOD_ALT = 0x0001;
 inline constexpr uint32_t MOD_CONTROL = 0x0002;
 inline constexpr uint32_t MOD_SHIFT = 0x0004;
+// A hot key of one of the device's hardware keys: taken whatever other
+// modifiers are held.
+inline constexpr uint32_t MOD_WIN = 0x0008;
+// The hot key's message comes when the key is released, not pressed.
+inline constexpr uint32_t MOD_KEYUP = 0x1000;
 
 // Stock cursors.
 inline constexpr uint32_t IDC_ARROW = 32512;

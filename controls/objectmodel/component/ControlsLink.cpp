@@ -34,7 +34,7 @@ void CControlsLink::Detach(uint32_t) noexcept {
   if (CApplication* application = pTheApplication()) application->ReleaseImageModule();
 }
 
-bool bFindPositionType(ITypeRegistry* registry) noexcept {
+bool bBindGeoPositionType(ITypeRegistry* registry) noexcept {
   if (!registry) return false;
   try {
     std::u16string descriptor = WideDescriptor(TypeDescriptorList()[kPositionTypeDescriptor]);
@@ -48,10 +48,10 @@ bool bFindPositionType(ITypeRegistry* registry) noexcept {
 void* pPositionType() noexcept { return gPositionType; }
 
 bool CControlsLink::bCheckElements(uintptr_t) noexcept {
-  return bFindPositionType(static_cast<ITypeRegistry*>(component::Services().typeRegistry));
+  return bBindGeoPositionType(static_cast<ITypeRegistry*>(component::Services().typeRegistry));
 }
 
 // The machine collects its memory state: the block is its census.
 bool CControlsLink::bSaveState(uintptr_t block, uintptr_t) noexcept {
-  return bReportWindowsMemory(reinterpret_cast<void*>(block));
+  return ReportWindowsMemory(reinterpret_cast<void*>(block));
 }

@@ -19,6 +19,6 @@ class CControlsLink final : public CComponentLink {
 
 // Looks the positioned-value type up in the registry and keeps it; true
 // when found.
-bool bFindPositionType(ITypeRegistry* registry) noexcept;
+bool bBindGeoPositionType(ITypeRegistry* registry) noexcept;
 // The type kept by the element check; null before it.
 void* pPositionType() noexcept;

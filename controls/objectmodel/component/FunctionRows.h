@@ -40,6 +40,7 @@ inline constexpr uint32_t kSigNone = 0;
 inline constexpr uint32_t kSigBoolean = 1;
 inline constexpr uint32_t kSigInteger = 8;
 inline constexpr uint32_t kSigHandle = 14;
+inline constexpr uint32_t kSigBuffer = 28;     // a buffer, handed over as its string handle
 inline constexpr uint32_t kSigValue = 31;       // a result of any type
 inline constexpr uint32_t kSigAnyValue = 73;    // a parameter of any type
 inline constexpr uint32_t kSigTextResult = 121;
@@ -53,6 +54,7 @@ std::span<const ControlsFunctionRow> WindowOpeningFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> WindowGeometryFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldReferenceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> FieldCommandFunctionRows() noexcept;
+std::span<const ControlsFunctionRow> FieldChangeFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> DeviceFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> MarkupFunctionRows() noexcept;
 std::span<const ControlsFunctionRow> PlainTextFunctionRows() noexcept;

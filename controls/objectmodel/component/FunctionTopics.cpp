@@ -9,6 +9,7 @@ constexpr ControlsFunctionTopic kTopics[] = {
     WindowGeometryFunctionRows,
     FieldReferenceFunctionRows,
     FieldCommandFunctionRows,
+    FieldChangeFunctionRows,
     DeviceFunctionRows,
     MarkupFunctionRows,
     PlainTextFunctionRows,

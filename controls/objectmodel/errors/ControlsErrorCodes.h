@@ -21,6 +21,7 @@ enum ControlsError : uint32_t {
   kErrArgumentOutOfRange = 10055,        // (argument number, value, minimum, maximum)
   kErrInvalidWindowState = 10059,        // (state value)
   kErrNotAFieldObject = 10063,           // (field name, kind text or "?")
+  kErrNotALineShape = 10156,             // (field name, kind text)
   kErrFieldRefused = 10024,              // (field name, descriptive text, refusal text)
   kErrTimerNotCreated = 10040,           // (system message)
   kErrBadAlignment = 10069,              // (table name, column name, alignment)
@@ -73,6 +74,10 @@ enum ControlsError : uint32_t {
   kErrBadMenuPosition = 10410,           // (position, item count)
   kErrMenuItemWithoutParent = 10411,     // (item name)
   kErrDotInMenuName = 10125,             // (item name)
+  kErrCloneWithoutName = 10125,          // (the empty name)
+  kErrCloneNameUsed = 10122,             // (name)
+  kErrCloneSourceMissing = 10462,        // (source name)
+  kErrCloneBadWindow = 10469,            // (window name or prefix, source name)
   kErrUnknownColumn = 10028,             // (column text, table name)
   kErrBrowsingSortColumns = 10029,       // (table name)
   kErrSortArgumentNotText = 10030,       // (argument number)
@@ -117,6 +122,7 @@ enum ControlsError : uint32_t {
   kErrNotACamera = 10108,                // (field name, kind text or "?")
   kErrBadSize = 10133,                   // no parameters
   kErrNoVoiceRecorder = 10351,           // no parameters
+  kErrHardwareKeyRefused = 10350,        // (message number 10240)
   kErrNoMediaName = 10400,               // no parameters
   kErrNoDateCalendar = 10414,            // (field name)
   kErrWindowIncludesItself = 10157,      // (source window name)

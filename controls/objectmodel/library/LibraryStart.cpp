@@ -16,6 +16,7 @@
 #include "controls/objectmodel/fields/GlobalEventProcedures.h"
 #include "controls/windows/exports/WindowExports.h"
 #include "controls/windows/functions/ContextItemValues.h"
+#include "controls/windows/functions/HardwareKeys.h"
 #include "controls/windows/opening/ModelessWindows.h"
 #include "controls/windows/window/Window.h"
 #include "controls/objectmodel/library/FieldHeap.h"
@@ -112,6 +113,7 @@ int32_t nEndControlsLibrary() noexcept {
   // The drawing target lets its field go before the field heap does.
   TheDrawingTarget().DetachDrawing(false);
   ReleaseGlobalEventProcedures();
+  ReleaseHardwareKeys();
   ReleaseAllModelessWindows();
   ReleaseWindowExportsState();
   DestroyLibraryWindows();

@@ -1,6 +1,6 @@
-// The language functions on the device's camera and voice recorder. The
-// camera calls go to the camera field's device, which fills the call's
-// error object when it fails; the device offers no recorder.
+// The language functions on the device's camera, hardware keys and voice
+// recorder. The camera calls go to the camera field's device, which fills
+// the call's error object when it fails; the device offers no recorder.
 #include <string>
 
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/camera/Camera.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "controls/windows/functions/HardwareKeys.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
@@ -112,6 +113,17 @@ void bVoiceRecorder(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(command == 3 || command == 4);
 }
 
+// (key, procedure name, [text]): while the current window is open the
+// procedure runs when the key is released; an empty name leaves the key
+// doing nothing.
+void bSetHardwareKeyHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CWindow* window = pGetCurrentWindow();
+  call.ReturnBoolean(bSetHardwareKey(window ? window->hWnd() : 0, call.pContext(), call.nInteger(0), call.pszText(1),
+                                     call.pError()));
+}
+
 constexpr uint32_t kStop[] = {kSigBoolean, kSigText, 0};
 constexpr uint32_t kStopAction[] = {kSigBoolean, kSigText, kSigInteger, 0};
 constexpr ControlsSyntaxRow kStops[] = {{bCameraStop, kStop}, {bCameraStop, kStopAction}};
@@ -138,11 +150,17 @@ constexpr uint32_t kRecorder[] = {kSigBoolean, kSigInteger, 0};
 constexpr uint32_t kRecorderFile[] = {kSigBoolean, kSigInteger, kSigText, 0};
 constexpr ControlsSyntaxRow kRecorders[] = {{bVoiceRecorder, kRecorder}, {bVoiceRecorder, kRecorderFile}};
 
+constexpr uint32_t kHardwareKey[] = {kSigBoolean, kSigInteger, kSigText, 0};
+constexpr uint32_t kHardwareKeyText[] = {kSigBoolean, kSigInteger, kSigText, kSigText, 0};
+constexpr ControlsSyntaxRow kHardwareKeys[] = {{bSetHardwareKeyHandler, kHardwareKey},
+                                               {bSetHardwareKeyHandler, kHardwareKeyText}};
+
 constexpr ControlsFunctionRow kRows[] = {
     {227, u"CameraArrete", u"CameraStop", kStops},
     {226, u"CameraEnregistre", u"CameraCapture", kCaptures},
     {229, u"CameraListePeripherique", u"CameraDeviceList", kLists},
     {233, u"CameraParametre", u"CameraSetting", kSettings},
+    {308, u"ToucheMaterielle", u"HardwareKey", kHardwareKeys},
     {309, u"Dictaphone", u"VoiceRecorder", kRecorders},
 };
 

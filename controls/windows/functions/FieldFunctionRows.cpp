@@ -2,6 +2,8 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -100,6 +102,34 @@ void GetOpenerFieldName(void* record, CComponentBase* library, void** arguments)
   call.ReturnText(window ? std::u16string_view(window->pszOpenerField) : u"");
 }
 
+// The focused field's name as the language gives it; empty when none.
+void GetFocusedFieldName(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (call.bUsable()) ReturnFieldReference(call, pGetFocusedField());
+}
+
+// (window name): the name of that window's current field; empty when none.
+void GetCurrentFieldOfWindow(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CWindow* window = pFindWindow(call.pszText(0));
+  ReturnFieldReference(call, window ? pGetCurrentFieldOfWindow(*window) : nullptr);
+}
+
+// (field): the name of its container: the parent window of a window (by
+// alias or name), the window of another field; empty for none.
+void GetContainerReference(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CField* field = pFindFieldInCurrentWindow(call.pszText(0));
+  if (!field) field = pFindWindow(call.pszText(0));
+  if (!field) return RaiseControlsError(call.pError(), kErrNotAFieldObject, call.pszText(0), u"?");
+  CField* container = pGetContainer(*field);
+  auto* window = dynamic_cast<CWindow*>(container);
+  if (window && dynamic_cast<CWindow*>(field)) return call.ReturnText(window->pAliasOrName());
+  ReturnFieldReference(call, container);
+}
+
 constexpr uint32_t kField[] = {kSigNone, kSigText, 0};
 constexpr uint32_t kFieldAndIndex[] = {kSigNone, kSigText, kSigInteger, 0};
 constexpr uint32_t kExists[] = {kSigBoolean, kSigText, 0};
@@ -121,6 +151,10 @@ constexpr ControlsSyntaxRow kHandleSyntaxes[] = {{FieldHandle, kHandle}, {hListF
 constexpr ControlsSyntaxRow kIndexSyntaxes[] = {{FocusedArrayIndex, kIndex}};
 constexpr ControlsSyntaxRow kCurrentIndexSyntaxes[] = {{CurrentArrayIndex, kIndex}};
 constexpr ControlsSyntaxRow kOpenerSyntaxes[] = {{GetOpenerFieldName, kFirst}};
+constexpr uint32_t kNameOfField[] = {kSigTextResult, kSigText, 0};
+constexpr ControlsSyntaxRow kFocusedSyntaxes[] = {{GetFocusedFieldName, kFirst},
+                                                  {GetCurrentFieldOfWindow, kNameOfField}};
+constexpr ControlsSyntaxRow kContainerSyntaxes[] = {{GetContainerReference, kNameOfField}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {41, u"DonneFocus", u"SetFocus", kFocusNow},
@@ -133,6 +167,8 @@ constexpr ControlsFunctionRow kRows[] = {
     {178, u"IndiceEnCours", u"FocusedIndex", kIndexSyntaxes},
     {184, u"IndiceCourant", u"CurrentArrayIndex", kCurrentIndexSyntaxes},
     {125, u"ChampOuvrant", u"OpenerField", kOpenerSyntaxes},
+    {28, u"ChampEnCours", u"FocusedField", kFocusedSyntaxes},
+    {122, u"ChampConteneur", u"FieldContainer", kContainerSyntaxes},
 };
 
 }  // namespace

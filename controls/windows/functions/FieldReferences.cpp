@@ -127,6 +127,35 @@ int32_t nGetCurrentArrayIndex() noexcept {
   }
 }
 
+std::u16string FullFieldName(CField& field) {
+  CWindow* current = pGetCurrentOrMainWindow();
+  if (!current) return {};
+  std::u16string name = field.pszGetName() ? field.pszGetName() : u"";
+  CWindow* window = pWindowOf(field);
+  if (window != current && !dynamic_cast<CWindow*>(&field)) {
+    const char16_t* windowName = window ? window->pszGetName() : nullptr;
+    name = std::u16string(windowName ? windowName : u"(_NULL)") + u"." + name;
+  }
+  return name;
+}
+
+CField* pGetFocusedField() noexcept {
+  const platform::ui::Hwnd focus = platform::ui::GetFocus();
+  CWindow* current = pGetCurrentWindow();
+  if (!focus) {
+    CWindow* main = pGetMainWindow();
+    return main ? pGetCurrentFieldOfWindow(*main) : nullptr;
+  }
+  CField* field = current && focus == current->hWnd() ? nullptr : pFieldFromHwnd(focus);
+  if (field) return field;
+  return current ? pGetCurrentFieldOfWindow(*current) : nullptr;
+}
+
+CField* pGetContainer(CField& field) noexcept {
+  if (auto* window = dynamic_cast<CWindow*>(&field)) return window->pParentWindow;
+  return pWindowOf(field);
+}
+
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
   RequestFocus(&field, kind);
   if (kind == kRequestLater) return;

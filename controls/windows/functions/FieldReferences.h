@@ -3,6 +3,7 @@
 // of field arrays ("BTN[3]" for an array whose fields are named with an
 // index in brackets, "OPT_2" for one named with an underscore).
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/Types.h"
 
@@ -31,6 +32,18 @@ int32_t nGetFocusedArrayIndex() noexcept;
 // popup), after its last "[" (else "_"), when the name before it is an
 // edit field or a looping container of that window; else 0.
 int32_t nGetCurrentArrayIndex() noexcept;
+// The name the language gives the field from the current window: its own
+// name, "window.name" for a field of another window, empty when no window
+// is open.
+std::u16string FullFieldName(CField& field);
+// The field that has the focus: the field of the focused system window,
+// the current window's current field when the focus is on that window or
+// on no field, the main window's current field when nothing has it; null
+// for none.
+CField* pGetFocusedField() noexcept;
+// The field's container as the language names it: a window's parent
+// window, another field's window; null for none.
+CField* pGetContainer(CField& field) noexcept;
 // Requests the focus for the field and, unless only asked for later
 // (kind 2), moves it there now.
 void GiveFocusByRequest(CField& field, int32_t kind) noexcept;

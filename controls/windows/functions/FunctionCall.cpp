@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/WindowLookup.h"
 
 CFunctionCall::CFunctionCall(void* call, CComponentBase* library, void** arguments) noexcept
@@ -82,4 +83,12 @@ CField* pCallField(const CFunctionCall& call, uint32_t index) noexcept {
   CField* field = pFindFieldInCurrentWindow(name);
   if (!field) RaiseControlsError(call.pError(), kErrNotAFieldObject, name, u"?");
   return field;
+}
+
+void ReturnFieldReference(const CFunctionCall& call, CField* field) noexcept {
+  try {
+    call.ReturnText(field ? FullFieldName(*field) : std::u16string());
+  } catch (...) {
+    call.ReturnText(u"");
+  }
 }

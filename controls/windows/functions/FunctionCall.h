@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CComponentBase;
+class CRefString;
 class CTypedValue;
 class CXError;
 
@@ -41,6 +42,10 @@ class CFunctionCall {
   const char16_t* pszText(uint32_t index) const noexcept;
   int32_t nInteger(uint32_t index, int32_t omitted = 0) const noexcept;
   bool bBoolean(uint32_t index) const noexcept { return nInteger(index) != 0; }
+  // The argument of a buffer parameter (null when not given).
+  const CRefString* pBuffer(uint32_t index) const noexcept {
+    return static_cast<const CRefString*>(pArgument(index));
+  }
   // The argument of an any-value parameter (null when not given).
   const CTypedValue* pValue(uint32_t index) const noexcept;
 
@@ -67,3 +72,6 @@ class CField;
 // The field the call's text argument names in the current window; 10063
 // (the name, "?") is raised when there is none.
 CField* pCallField(const CFunctionCall& call, uint32_t index) noexcept;
+// The field as the language names it (its full name from the current
+// window) for the call's result; empty for none.
+void ReturnFieldReference(const CFunctionCall& call, CField* field) noexcept;

@@ -1,6 +1,9 @@
 // The functions of the function table that save the picture of a field or
 // of a device context to an image file, tint the image of a field and fill
 // the current window's image list.
+#include <array>
+#include <utility>
+
 #include "common/component/ImageInterfaces.h"
 #include "controls/appearance/images/DibSection.h"
 #include "controls/appearance/markup/MarkupImages.h"
@@ -8,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/windows/functions/FieldImageCopies.h"
 #include "controls/windows/functions/FieldImages.h"
 #include "controls/standard/image/ImageLikeField.h"
 #include "controls/windows/functions/FunctionCall.h"
@@ -171,6 +175,59 @@ void bSetWindowImageByCell(void* record, CComponentBase* library, void** argumen
   call.ReturnBoolean(true);
 }
 
+// The integers after the code: source x, y, height, width, then target x,
+// y, height, width; -1 for any that is not given.
+CopyNumbers CopyNumbersOf(const CFunctionCall& call) noexcept {
+  int32_t n[8];
+  for (uint32_t i = 0; i < 8; ++i) n[i] = call.nInteger(3 + i, -1);
+  return {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
+}
+
+// The code given when the language omits it: the value of SRCCOPY itself,
+// which no code names and copies as SRCCOPY.
+constexpr int32_t kOmittedCode = 0xCC0020;
+
+// (source field, target field, [code, [source x, ... target width]]).
+void bCopyFieldImageHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CField* source = pCallField(call, 0);
+  CField* target = source ? pCallField(call, 1) : nullptr;
+  call.ReturnBoolean(target && bCopyFieldImage(*source, *target, call.nInteger(2, kOmittedCode), CopyNumbersOf(call)));
+}
+
+// (device context or 1 for the screen, target field, [code, [...]]).
+void bCopyImageToFieldHandler(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  CField* target = pCallField(call, 1);
+  const auto source = gdi::Hdc(uint32_t(call.nInteger(0)));
+  call.ReturnBoolean(target && bCopyImageToField(source, *target, call.nInteger(2, kOmittedCode), CopyNumbersOf(call)));
+}
+
+// A copy's signature: the source (a field's name or a context), the target
+// field and `Extra` integers.
+template <uint32_t Source, size_t Extra>
+constexpr std::array<uint32_t, Extra + 4> kCopySignature = [] {
+  std::array<uint32_t, Extra + 4> words{kSigBoolean, Source, kSigText};
+  for (size_t i = 0; i < Extra; ++i) words[3 + i] = kSigInteger;
+  return words;
+}();
+
+template <uint32_t Source, ControlsHandler Handler, size_t... Extra>
+constexpr std::array<ControlsSyntaxRow, sizeof...(Extra)> CopySyntaxes(std::index_sequence<Extra...>) {
+  return {ControlsSyntaxRow{Handler, kCopySignature<Source, Extra>.data()}...};
+}
+
+// Each source with none to all nine integers.
+constexpr auto kFieldCopies = CopySyntaxes<kSigText, bCopyFieldImageHandler>(std::make_index_sequence<10>());
+constexpr auto kContextCopies = CopySyntaxes<kSigInteger, bCopyImageToFieldHandler>(std::make_index_sequence<10>());
+constexpr auto kCopySyntaxes = [] {
+  std::array<ControlsSyntaxRow, kFieldCopies.size() + kContextCopies.size()> rows{};
+  for (size_t i = 0; i < kFieldCopies.size(); ++i) rows[i] = kFieldCopies[i], rows[kFieldCopies.size() + i] = kContextCopies[i];
+  return rows;
+}();
+
 constexpr uint32_t kField[] = {kSigBoolean, kSigText, kSigText, 0};
 constexpr uint32_t kFieldType[] = {kSigBoolean, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kFieldFormat[] = {kSigBoolean, kSigText, kSigText, kSigInteger, kSigText, 0};
@@ -205,6 +262,7 @@ constexpr ControlsFunctionRow kRows[] = {
     {395, u"ImageFenetreParCellule", u"SetWindowImageByCell", kByCellSyntaxes},
     {138, u"SauveImageChamp", u"SaveFieldImage", kSaveSyntaxes},
     {419, u"TeinteImageChamp", u"TintFieldImage", kTintSyntaxes},
+    {128, u"CopieImageChamp", u"CopyFieldImage", kCopySyntaxes},
 };
 
 }  // namespace

@@ -10,6 +10,14 @@ media::CAudioPlayer& SoundPlayer() noexcept {
   return player;
 }
 
+namespace {
+
+void WaitForTheEnd(media::CAudioPlayer& player) noexcept {
+  while (player.State() == media::kPlaying) platform::Sleep(10);
+}
+
+}  // namespace
+
 bool bPlaySoundFile(std::u16string_view name, int32_t flags) noexcept {
   while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
   media::CAudioPlayer& player = SoundPlayer();
@@ -19,6 +27,13 @@ bool bPlaySoundFile(std::u16string_view name, int32_t flags) noexcept {
   }
   if (player.Open(name) != media::kResultOk || player.Play() != media::kResultOk) return false;
   if (flags & (kSoundAsync | kSoundLoop)) return true;
-  while (player.State() == media::kPlaying) platform::Sleep(10);
+  WaitForTheEnd(player);
+  return true;
+}
+
+bool bPlaySoundBytes(const uint8_t* bytes, size_t size) noexcept {
+  media::CAudioPlayer& player = SoundPlayer();
+  if (player.OpenBytes(bytes, size) != media::kResultOk || player.Play() != media::kResultOk) return false;
+  WaitForTheEnd(player);
   return true;
 }

@@ -2,6 +2,7 @@
 // The one sound the language plays at a time, on the device's media
 // player: a sound file played while the program goes on, or to its end
 // before the call returns.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,5 +18,8 @@ inline constexpr int32_t kSoundAsync = 0x1, kSoundLoop = 0x8;
 // its place (trailing spaces of the name ignored). False when the file is
 // not a sound the player reads.
 bool bPlaySoundFile(std::u16string_view name, int32_t flags) noexcept;
+// Plays a sound file's bytes to their end before returning. False when
+// they are not a sound the player reads.
+bool bPlaySoundBytes(const uint8_t* bytes, size_t size) noexcept;
 // The library's sound player.
 platform::media::CAudioPlayer& SoundPlayer() noexcept;

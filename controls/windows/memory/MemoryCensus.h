@@ -30,4 +30,4 @@ uint64_t nObjectMemorySize(CField& field, uint32_t flags) noexcept;
 
 // Every window of the application's list of open windows reports itself
 // to the census: false without a census or an application.
-bool bReportWindowsMemory(void* census) noexcept;
+bool ReportWindowsMemory(void* census) noexcept;

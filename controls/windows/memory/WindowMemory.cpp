@@ -76,7 +76,7 @@ void CWindow::ReportMemory(const CMemoryCensus& census) noexcept {
   ForEachObject([&](CField* object) { ReportObject(census, language.nAddress(), object); }, kAllObjects);
 }
 
-bool bReportWindowsMemory(void* machineCensus) noexcept {
+bool ReportWindowsMemory(void* machineCensus) noexcept {
   CApplication* application = pTheApplication();
   if (!machineCensus || !application) return false;
   const CMemoryCensus census(machineCensus);

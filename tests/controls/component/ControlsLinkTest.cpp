@@ -26,13 +26,13 @@ class CFakeRegistry final : public ITypeRegistry {
 
 TEST(ControlsLink, ElementCheckKeepsThePositionType) {
   CFakeRegistry registry;
-  EXPECT_TRUE(bFindPositionType(&registry));
+  EXPECT_TRUE(bBindGeoPositionType(&registry));
   EXPECT_EQ(registry.asked, u"+:010:13:COM:g\u00E9oPosition");
   EXPECT_EQ(pPositionType(), &registry.type);
   registry.known = false;
-  EXPECT_FALSE(bFindPositionType(&registry));  // the machine then refuses the component
+  EXPECT_FALSE(bBindGeoPositionType(&registry));  // the machine then refuses the component
   EXPECT_EQ(pPositionType(), nullptr);
-  EXPECT_FALSE(bFindPositionType(nullptr));
+  EXPECT_FALSE(bBindGeoPositionType(nullptr));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class PositionedValueTest : public ::testing::Test {
   void SetUp() override {
     gMakerFails = false;
     gTypeAsked = nullptr;
-    ASSERT_TRUE(bFindPositionType(&registry));
+    ASSERT_TRUE(bBindGeoPositionType(&registry));
   }
   void TearDown() override { EXPECT_EQ(gLivePositions, 0); }
 };

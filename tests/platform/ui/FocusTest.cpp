@@ -113,6 +113,26 @@ TEST_F(UiTest, HotKeysPostTheirId) {
   EXPECT_TRUE(UnregisterHotKey(window, 9));
 }
 
+TEST_F(UiTest, AHardwareKeysHotKeyTakesItWithAnyModifierAndPostsOnReleaseWhenAsked) {
+  Hwnd window = Make(WS_POPUP, {0, 0, 10, 10});
+  ASSERT_TRUE(RegisterHotKey(window, 0xC2 + 3072, MOD_WIN | MOD_KEYUP, 0xC2));
+  InjectKey(VK_SHIFT, true, 0);
+  InjectKey(0xC2, true, 0);
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(window, WM_HOTKEY), 0u) << "not on the press";
+  InjectKey(0xC2, false, 0);
+  InjectKey(VK_SHIFT, false, 0);
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(window, WM_HOTKEY), 1u);
+  EXPECT_TRUE(UnregisterHotKey(window, 0xC2 + 3072));
+
+  ASSERT_TRUE(RegisterHotKey(window, 7, MOD_SHIFT, 0xC3));
+  Key(0xC3);
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(window, WM_HOTKEY), 1u) << "another key's modifiers must be held";
+  EXPECT_TRUE(UnregisterHotKey(window, 7));
+}
+
 TEST_F(UiTest, ActivationTellsBothWindows) {
   Hwnd a = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
   Hwnd b = Make(WS_POPUP, {0, 0, 10, 10});

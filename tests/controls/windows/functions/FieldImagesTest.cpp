@@ -342,3 +342,93 @@ TEST(FieldImageForms, TheFormatTextTypeAndQualityChooseTheSave) {
 }
 
 }  // namespace
+
+// The copies of element 128: from a field (syntax 0 to 9 with none to nine
+// integers) or from a device context (syntax 10 to 19).
+constexpr uint32_t kCopy = 128, kFieldCopy = 0, kContextCopy = 10, kNotAField = 10063;
+constexpr uint32_t kGreen = 0x00FF00, kWhite = 0xFFFFFF;
+
+// How many pixels of the field's image (red or blue before any copy) show
+// each colour now.
+struct ImageColours {
+  int32_t image = 0, red = 0, blue = 0, green = 0, cyan = 0, yellow = 0, white = 0;
+};
+
+TEST_F(FieldImages, AContextsBitmapIsCopiedOntoTheImageOfAField) {
+  untinted = Saved();
+  const auto colours = [this] {
+    const std::vector<uint8_t> saved = Saved();
+    ImageColours counts;
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 40; ++x) {
+        const uint32_t before = BmpPixel(untinted, x, y), after = BmpPixel(saved, x, y);
+        if (before != imagetest::kRed && before != imagetest::kBlue) continue;
+        counts.image += 1, counts.red += after == imagetest::kRed, counts.blue += after == imagetest::kBlue;
+        counts.green += after == kGreen, counts.white += after == kWhite;
+        counts.cyan += after == (imagetest::kRed ^ kWhite), counts.yellow += after == (imagetest::kBlue ^ kWhite);
+      }
+    return counts;
+  };
+  const gdi::Hdc dc = gdi::CreateMemoryDc(0);
+  gdi::BitmapInfo info{};
+  info.header = {sizeof(gdi::BitmapInfoHeader), 4, 4, 1, 24, gdi::BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const gdi::Hgdi bitmap = gdi::CreateDibSection(0, &info, gdi::DIB_RGB_COLORS, &bits);
+  const gdi::Hgdi before = gdi::SelectObject(dc, bitmap);
+  const gdi::Hgdi green = gdi::CreateSolidBrush(0x00FF00);
+  gdi::FillRect(dc, {0, 0, 4, 4}, green);
+  // Code 10 (SRCCOPY): the source at its own size onto 5, 5, 4 by 4.
+  Call(kContextCopy + 9, {int32_t(dc), u"IMG_Photo", 10, -1, -1, -1, -1, 5, 5, 4, 4}, kCopy);
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 1);
+  ImageColours counts = colours();
+  EXPECT_GT(counts.green, 0);
+  EXPECT_EQ(counts.green + counts.red + counts.blue, counts.image);
+  EXPECT_GT(counts.red, counts.green);
+  // Stretched over the whole image (the target's size by default).
+  Call(kContextCopy + 5, {int32_t(dc), u"IMG_Photo", 10, 0, 0, 4, 4}, kCopy);
+  counts = colours();
+  EXPECT_GT(counts.image, 0);
+  EXPECT_EQ(counts.green, counts.image);
+  gdi::SelectObject(dc, before);
+  gdi::DeleteObject(green);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(dc);
+
+  // Code 1 inverts the target whatever the source, code 14 whitens it.
+  Call(kFieldCopy + 1, {u"IMG_Photo", u"IMG_Photo", 1}, kCopy);
+  EXPECT_EQ(caller.Result().integer, 1);
+  EXPECT_EQ(colours().green, 0);
+  Call(kFieldCopy + 1, {u"IMG_Photo", u"IMG_Photo", 1}, kCopy);
+  EXPECT_EQ(colours().green, counts.image) << "inverted twice";
+  Call(kFieldCopy + 1, {u"IMG_Photo", u"IMG_Photo", 14}, kCopy);
+  EXPECT_EQ(colours().white, counts.image);
+}
+
+TEST_F(FieldImages, CodeOneInvertsEachColourOfTheTarget) {
+  untinted = Saved();
+  Call(kFieldCopy + 1, {u"IMG_Photo", u"IMG_Photo", 1}, kCopy);
+  const std::vector<uint8_t> saved = Saved();
+  int32_t image = 0, inverted = 0;
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x < 40; ++x) {
+      const uint32_t before = BmpPixel(untinted, x, y);
+      if (before != imagetest::kRed && before != imagetest::kBlue) continue;
+      image += 1, inverted += BmpPixel(saved, x, y) == (before ^ kWhite);
+    }
+  EXPECT_GT(image, 0);
+  EXPECT_EQ(inverted, image);
+}
+
+TEST_F(FieldImages, ACopyOntoAFieldWithoutImageOrFromAMissingFieldFails) {
+  const std::vector<uint8_t> shown = Saved();
+  Call(kFieldCopy, {u"IMG_Photo", u"BTN_OK"}, kCopy);
+  EXPECT_EQ(caller.Result().integer, 0);
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  Call(kFieldCopy + 1, {u"BTN_OK", u"IMG_Photo", -1}, kCopy);
+  EXPECT_EQ(caller.Result().integer, 0) << "no image to paint from";
+  Call(kFieldCopy, {u"IMG_Missing", u"IMG_Photo"}, kCopy);
+  EXPECT_EQ(caller.Result().integer, 0);
+  EXPECT_EQ(caller.nErrorCode(), kNotAField);
+  EXPECT_EQ(Saved(), shown) << "unchanged";
+}

@@ -144,4 +144,25 @@ TEST_F(MediaFunctions, ASoundFilePlaysWhileTheProgramGoesOnOrToItsEndAndAnEmptyN
   EXPECT_EQ(caller.nErrorCode(), 0u);
 }
 
+// Syntaxes 2 and 3 of element 61 take a buffer, which the machine hands
+// over as its string handle.
+TEST_F(MediaFunctions, ABuffersSoundPlaysToItsEndAndBytesThatAreNoSoundPlayNothing) {
+  media::CAudioPlayer& sound = SoundPlayer();
+  const Bytes wave = Wave();
+  CRefString bytes;
+  ASSERT_EQ(bytes.nAssignBytes(wave.data(), int32_t(wave.size())), 0);
+  const uint32_t start = platform::TickCount();
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 3, {reinterpret_cast<CTypedValue*>(&bytes), 1});
+  EXPECT_GE(platform::TickCount() - start, 900u) << "played to its end first, whatever the flags";
+  EXPECT_EQ(sound.MediaName(), u"*MEMORY*");
+  EXPECT_EQ(sound.Duration(), 1.0);
+  EXPECT_EQ(sound.State(), media::kStopped);
+
+  CRefString noSound;
+  ASSERT_EQ(noSound.nAssignBytes(wave.data(), 43), 0) << "one byte short of the header";
+  caller.Call(RowOf(SoundFunctionRows(), kPlaySound), 2, {reinterpret_cast<CTypedValue*>(&noSound)});
+  EXPECT_FALSE(sound.bHasMedia());
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+}
+
 }  // namespace

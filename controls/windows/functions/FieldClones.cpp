@@ -1,0 +1,85 @@
+#include "controls/windows/functions/FieldClones.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/functions/WindowLookup.h"
+#include "controls/windows/window/Window.h"
+
+namespace {
+
+// The window a clone goes to, and the clone's own name in it: the part of
+// the new name before its point names a window.
+CWindow* pTargetWindow(CField& source, const std::u16string& newName, std::u16string* name, CXError* error) {
+  const size_t point = newName.find(u'.');
+  if (point == std::u16string::npos) {
+    *name = newName;
+    auto* window = dynamic_cast<CWindow*>(source.pWindow);
+    if (!window) RaiseControlsError(error, kErrCloneSourceMissing, source.pszGetName());
+    return window;
+  }
+  const std::u16string prefix = newName.substr(0, point);
+  *name = newName.substr(point + 1);
+  CWindow* window = pFindWindow(prefix.c_str());
+  if (!window) RaiseControlsError(error, kErrCloneBadWindow, prefix.c_str(), source.pszGetName());
+  return window;
+}
+
+int32_t nNextTabIndex(CWindow& window) noexcept {
+  int32_t largest = 0;
+  for (CField* field : window.Fields)
+    if (field->nTabIndex != CField::kNoTabIndex) largest = std::max(largest, field->nTabIndex);
+  return largest + 1;
+}
+
+// The source's description read into a new field of the window, unnamed.
+CField* pCopyOf(CField& source, CWindow& window) noexcept {
+  CBinaryStream description;
+  if (!source.bWriteDescription(description) || !description.bSetPosition(0)) return nullptr;
+  return window.pReadFieldEntry(description, CWindowFieldList::kEntryStopOnError | CWindowFieldList::kEntryNoRegister,
+                                window.nCount());
+}
+
+}  // namespace
+
+CField* pCloneField(const char16_t* sourceName, const char16_t* newName, int32_t x, int32_t y,
+                    CXError* error) noexcept {
+  CField* source = pFindFieldInCurrentWindow(sourceName);
+  if (!source) {
+    RaiseControlsError(error, kErrCloneSourceMissing, sourceName ? sourceName : u"");
+    return nullptr;
+  }
+  if (!newName || !*newName) {
+    RaiseControlsError(error, kErrCloneWithoutName, u"");
+    return nullptr;
+  }
+  try {
+    std::u16string name;
+    CWindow* window = pTargetWindow(*source, newName, &name, error);
+    if (!window) return nullptr;
+    if (window->pFindField(name.c_str())) {
+      RaiseControlsError(error, kErrCloneNameUsed, name.c_str());
+      return nullptr;
+    }
+    CField* clone = pCopyOf(*source, *window);
+    if (!clone) {
+      bTakePendingErrorInto(error);
+      return nullptr;
+    }
+    clone->SetName(name.c_str());
+    clone->nTabIndex = clone->bTabStop ? nNextTabIndex(*window) : CField::kNoTabIndex;
+    window->bRegisterField(clone);
+    window->Rebuild();
+    if (window->hWnd()) clone->bCreateFieldWindow(window->hWnd(), source->bVisible, nullptr, nullptr);
+    if (x != kSourcePlace && y != kSourcePlace) clone->MoveTo(x, y);
+    else clone->MoveTo(source->nX, source->nY);
+    clone->ResizeTo(source->nWidth, source->nHeight);
+    bTakePendingErrorInto(error);
+    return clone;
+  } catch (...) {
+    return nullptr;
+  }
+}
