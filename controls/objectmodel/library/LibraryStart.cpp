@@ -14,6 +14,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/objectmodel/fields/GlobalEventProcedures.h"
+#include "controls/windows/devices/DeviceServices.h"
 #include "controls/windows/exports/WindowExports.h"
 #include "controls/windows/functions/ContextItemValues.h"
 #include "controls/windows/opening/ModelessWindows.h"
@@ -114,6 +115,7 @@ int32_t nEndControlsLibrary() noexcept {
   ReleaseGlobalEventProcedures();
   ReleaseAllModelessWindows();
   ReleaseWindowExportsState();
+  ReleaseDeviceServices();
   DestroyLibraryWindows();
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;

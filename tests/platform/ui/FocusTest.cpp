@@ -113,6 +113,22 @@ TEST_F(UiTest, HotKeysPostTheirId) {
   EXPECT_TRUE(UnregisterHotKey(window, 9));
 }
 
+TEST_F(UiTest, AnApplicationKeyWithWinAndKeyUpFiresOnRelease) {
+  Hwnd window = Make(WS_POPUP, {0, 0, 10, 10});
+  ASSERT_TRUE(RegisterHotKey(window, 0xCC1, MOD_WIN | MOD_KEYUP, 0xC1));
+  InjectKey(0xC1, true, 0);
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(window, WM_HOTKEY), 0u);
+  InjectKey(0xC1, false, 0);
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(window, WM_HOTKEY), 1u);
+  EXPECT_TRUE(UnregisterHotKey(window, 0xCC1));
+  ASSERT_TRUE(RegisterHotKey(window, 7, MOD_WIN, 'A'));
+  Key('A');
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(window, WM_HOTKEY), 1u);  // only application keys come with Win
+}
+
 TEST_F(UiTest, ActivationTellsBothWindows) {
   Hwnd a = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10});
   Hwnd b = Make(WS_POPUP, {0, 0, 10, 10});
