@@ -19,6 +19,9 @@ struct CProcedureBinding {
   void* context = nullptr;  // one reference
   uint32_t numbers[3] = {};
   int32_t calls = 0;
+  CProcedureBinding() noexcept = default;
+  CProcedureBinding(const CProcedureBinding&) = delete;
+  CProcedureBinding& operator=(const CProcedureBinding&) = delete;
   ~CProcedureBinding();
 };
 
