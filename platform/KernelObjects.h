@@ -11,14 +11,14 @@
 
 namespace platform {
 
-enum class ObjectKind { kEvent, kSemaphore, kMutex, kThread, kProcess, kSharedMemory };
+enum class ObjectKind { kEvent, kSemaphore, kMutex, kThread, kProcess, kSharedMemory, kDeviceSearch };
 
 class KernelObject {
  public:
   explicit KernelObject(ObjectKind kind) : kind_(kind) {}
   virtual ~KernelObject() = default;
   ObjectKind Kind() const { return kind_; }
-  bool IsWaitable() const { return kind_ != ObjectKind::kSharedMemory; }
+  bool IsWaitable() const { return kind_ != ObjectKind::kSharedMemory && kind_ != ObjectKind::kDeviceSearch; }
 
  private:
   ObjectKind kind_;

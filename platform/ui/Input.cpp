@@ -83,11 +83,11 @@ uint32_t HotKeyModifiers() {
   return mods;
 }
 
-// Whether the modifiers held now are those a hot key asks for: a hardware
-// key's (MOD_WIN) takes any; MOD_KEYUP only says when its message comes.
-bool bHotKeyModifiersMatch(uint32_t wanted) {
-  if (wanted & MOD_WIN) return true;
-  return (wanted & ~MOD_KEYUP) == HotKeyModifiers();
+// The device's application keys come with the Win modifier, also when a
+// hot key asks for it.
+bool bHotKeyModifiersMatch(uint32_t modifiers, uint32_t key) {
+  const uint32_t wanted = modifiers & ~MOD_KEYUP, held = HotKeyModifiers();
+  return wanted == held || (key >= 0xC1 && key <= 0xCF && wanted == (held | MOD_WIN));
 }
 
 void Post(Hwnd window, uint32_t thread, uint32_t message, uint32_t wParam, int32_t lParam, Point at,
@@ -357,7 +357,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     if (down && !wasDown) toggled ^= kKeyToggled;
     state = static_cast<uint8_t>((down ? kKeyDown : 0) | toggled);
     for (const HotKey& candidate : s.hotKeys) {
-      if (candidate.key == key && bHotKeyModifiersMatch(candidate.modifiers)) {
+      if (candidate.key == key && bHotKeyModifiersMatch(candidate.modifiers, key)) {
         hot = candidate;
         matched = &hot;
         break;
@@ -368,7 +368,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     keys = s.keys;
   }
   if (matched) {
-    if (down == !(hot.modifiers & MOD_KEYUP))
+    if (down != ((hot.modifiers & MOD_KEYUP) != 0))
       PostMessage(hot.window, WM_HOTKEY, static_cast<uint32_t>(hot.id),
                   MakeLParam(static_cast<int32_t>(hot.modifiers), static_cast<int32_t>(key)));
     return;

@@ -50,10 +50,9 @@ inline constexpr uint32_t VK_TEND = 0x73;
 inline constexpr uint32_t MOD_ALT = 0x0001;
 inline constexpr uint32_t MOD_CONTROL = 0x0002;
 inline constexpr uint32_t MOD_SHIFT = 0x0004;
-// A hot key of one of the device's hardware keys: taken whatever other
-// modifiers are held.
+// The device's application keys (0xC1 to 0xCF) match hot keys with and
+// without MOD_WIN; a hot key with MOD_KEYUP fires when its key is released.
 inline constexpr uint32_t MOD_WIN = 0x0008;
-// The hot key's message comes when the key is released, not pressed.
 inline constexpr uint32_t MOD_KEYUP = 0x1000;
 
 // Stock cursors.

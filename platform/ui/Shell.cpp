@@ -5,6 +5,7 @@
 #include "platform/LastError.h"
 #include "platform/builtin/BuiltInModules.h"
 #include "platform/controls/CommonControls.h"
+#include "platform/devices/DeviceSearch.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Input.h"
@@ -50,6 +51,8 @@ const BuiltInExport kCoreExports[] = {
     {"SipGetInfo", 0, reinterpret_cast<void*>(&InputPanelInfo)},
     {"SipSetInfo", 0, reinterpret_cast<void*>(&SetInputPanelInfo)},
     {"UnregisterFunc1", 0, reinterpret_cast<void*>(&UnregisterShellKey)},
+    {"FindFirstDevice", 0, reinterpret_cast<void*>(&devices::FindFirstDevice)},
+    {"FindNextDevice", 0, reinterpret_cast<void*>(&devices::FindNextDevice)},
 };
 const BuiltInExport kShellExports[] = {
     {"SHFullScreen", 0, reinterpret_cast<void*>(&ShellFullScreen)},

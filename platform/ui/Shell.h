@@ -4,7 +4,7 @@
 // bars, and the activation and setting helpers (ordinals 84, 83) and the
 // back key (ordinal 97). They are reachable as the built-in modules
 // "aygshell.dll" and "coredll.dll" (with GradientFill, StretchDIBits and
-// the input-panel calls) once the window system is in use: the first class
+// the input-panel calls and the device search of platform/devices) once the window system is in use: the first class
 // registration or lookup registers them, so code that looks for the shell
 // before any window class exists finds none, as on a device without it, and
 // finds it when it tries again later.

@@ -67,6 +67,9 @@ enum ControlsBoxMessage : uint32_t {
   kMessageSecondBoxButton = 4544,
 };
 
+// The file a recording goes to when none is named.
+enum ControlsRecorderMessage : uint32_t { kMessageDefaultRecording = 5093 };
+
 // The soft keys of the full-screen field editor.
 enum ControlsEditorMessage : uint32_t {
   kMessageEditorAccept = 5276,

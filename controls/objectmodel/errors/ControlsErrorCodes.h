@@ -100,6 +100,7 @@ enum ControlsError : uint32_t {
   kErrNodeTextInUse = 10131,             // (text)
   kErrBadSearchKind = 10158,             // no parameters
   kErrEnumerationNotStarted = 10141,     // (path, tabs shown as "+TAB+"; field name)
+  kErrNoDeviceSearch = 10167,            // no parameters
   kErrTooManyRows = 10164,               // (the maximum, as the number mask shows it)
   kErrNotADayOfCalendar = 10405,         // (the value)
   kErrNotADateLimit = 10406,             // (the value)
@@ -121,8 +122,9 @@ enum ControlsError : uint32_t {
   kErrPhotoNotConverted = 10120,         // (path)
   kErrNotACamera = 10108,                // (field name, kind text or "?")
   kErrBadSize = 10133,                   // no parameters
-  kErrNoVoiceRecorder = 10351,           // no parameters
-  kErrHardwareKeyRefused = 10350,        // (message number 10240)
+  kErrHardwareKeyRefused = 10350,        // (10240)
+  kErrNoVoiceRecorder = 10351,           // (library file name)
+  kErrRecorderNotCreated = 10352,        // (10240)
   kErrNoMediaName = 10400,               // no parameters
   kErrNoDateCalendar = 10414,            // (field name)
   kErrWindowIncludesItself = 10157,      // (source window name)

@@ -122,7 +122,7 @@ ILanguageObject* CField::pGetLanguageObject() noexcept {
 int32_t CField::nInitialise() noexcept { return nCreateAppearance(); }
 
 int32_t CField::nCreateAppearance() noexcept {
-  if (!pAppearance) pAppearance = pMakeAppearance();
+  if (!pAppearance) pAppearance = CreateAppearance();
   return 0;
 }
 

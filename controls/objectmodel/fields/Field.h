@@ -120,7 +120,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // without one): 0.
   int32_t nCreateAppearance() noexcept;
   // Makes the kind's appearance object; null for none.
-  virtual IFieldAppearance* pMakeAppearance() noexcept { return nullptr; }
+  virtual IFieldAppearance* CreateAppearance() noexcept { return nullptr; }
   // The kind's description: the common part, then its own versioned part.
   virtual bool bWriteDescription(CBinaryStream& stream) noexcept;
   virtual void ReadDescription(CBinaryStream& stream) noexcept;

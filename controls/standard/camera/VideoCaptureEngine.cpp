@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "controls/standard/camera/DeviceFunctions.h"
 #include "controls/standard/camera/PropertyBag.h"
 #include "platform/LastError.h"
 #include "platform/Threads.h"
@@ -251,8 +252,19 @@ void CVideoCaptureEngine::FreeNotification(intptr_t record) noexcept {
 
 int32_t CVideoCaptureEngine::GetFirstCameraName(char16_t* buffer) noexcept {
   if (!buffer) return kPointer;
-  std::u16string_view name = camera::kTestCameraName;
-  name.copy(buffer, kNameCapacity - 1);
-  buffer[std::min(name.size(), kNameCapacity - 1)] = 0;
-  return kOk;
+  if (!bBindDeviceFunctions()) return kFail;
+  const DeviceFunctionBinding& functions = DeviceFunctions();
+  platform::devices::DeviceInformation info;
+  const platform::ObjectHandle search = functions.FindFirstDevice
+                                            ? functions.FindFirstDevice(platform::devices::kSearchByClass,
+                                                                        &platform::devices::kCameraClass, &info)
+                                            : platform::kNoObject;
+  if (search != platform::kNoObject) {
+    std::u16string_view name = info.legacyName;
+    name.copy(buffer, kNameCapacity - 1);
+    buffer[std::min(name.size(), kNameCapacity - 1)] = 0;
+    platform::CloseObject(search);
+  }
+  ReleaseDeviceFunctions();
+  return search != platform::kNoObject ? kOk : kFail;
 }

@@ -55,7 +55,7 @@ CEdit::~CEdit() {
   ReleaseHistoryList();
 }
 
-IFieldAppearance* CEdit::pMakeAppearance() noexcept { return pMakeDescAppearance(); }
+IFieldAppearance* CEdit::CreateAppearance() noexcept { return pMakeDescAppearance(); }
 
 INativeEdit* CEdit::pGetControlInterface() noexcept {
   if (!native_) native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));

@@ -33,7 +33,7 @@ class CCheckBox : public CInteractiveField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
-  IFieldAppearance* pMakeAppearance() noexcept override;
+  IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -180,7 +180,7 @@ class CTable : public CListBox, public IRowValueReader {
 
   // Cell looks. The table's appearance record, made on first use.
   CTableAppearance& Appearance() noexcept;
-  IFieldAppearance* pMakeAppearance() noexcept override;
+  IFieldAppearance* CreateAppearance() noexcept override;
   // What a row keeps beside its text; null for a row without a record.
   CTableRowData* pRowData(int32_t row, bool create) noexcept;
   // The row's own style object, made on first use.

@@ -1,12 +1,16 @@
-// The language functions on the device's camera, hardware keys and voice
-// recorder. The camera calls go to the camera field's device, which fills
-// the call's error object when it fails; the device offers no recorder.
+// The language functions on the device's camera and voice recorder. The
+// camera calls go to the camera field's device, which fills the call's
+// error object when it fails; the camera list searches the device's
+// drivers; the voice recorder is the device services'; a hardware key runs
+// its procedure through the current window.
 #include <string>
 
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/camera/DeviceFunctions.h"
+#include "controls/windows/devices/DeviceServices.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/HardwareKeys.h"
 #include "controls/windows/functions/WindowLookup.h"
@@ -94,23 +98,34 @@ void bCameraSetting(void* record, CComponentBase* library, void** arguments) {
   call.ReturnBoolean(false);
 }
 
-// The cameras' device names, one a line: the device's camera, or none.
+// The legacy names of the camera class's devices, CR LF between them;
+// empty when the device functions cannot be bound, 10167 when they offer no
+// search.
 void pszCameraDeviceList(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  char16_t name[CVideoCaptureEngine::kNameCapacity] = {};
-  const bool found = CVideoCaptureEngine::GetFirstCameraName(name) == CVideoCaptureEngine::kOk;
-  call.ReturnText(found ? name : u"");
+  if (!bBindDeviceFunctions()) return call.ReturnText(u"");
+  const DeviceFunctionBinding& functions = DeviceFunctions();
+  std::u16string names;
+  if (!functions.FindFirstDevice || !functions.FindNextDevice) {
+    RaiseControlsError(call.pError(), kErrNoDeviceSearch);
+  } else {
+    platform::devices::DeviceInformation info;
+    const platform::ObjectHandle search =
+        functions.FindFirstDevice(platform::devices::kSearchByClass, &platform::devices::kCameraClass, &info);
+    for (bool more = search != platform::kNoObject; more; more = functions.FindNextDevice(search, &info) != 0)
+      names.append(names.empty() ? u"" : u"\r\n").append(info.legacyName);
+    if (search != platform::kNoObject) platform::CloseObject(search);
+  }
+  ReleaseDeviceFunctions();
+  call.ReturnText(names.c_str());
 }
 
-// Commands 1 (play) and 2 (record) need the recorder: 10351 without it;
-// 3 (stop and close) and 4 (close) close a recorder that is not shown.
-void bVoiceRecorder(void* record, CComponentBase* library, void** arguments) {
-  const CFunctionCall call(record, library, arguments);
-  if (!call.bUsable()) return;
-  const int32_t command = call.nInteger(0);
-  if (command == 1 || command == 2) RaiseControlsError(call.pError(), kErrNoVoiceRecorder);
-  call.ReturnBoolean(command == 3 || command == 4);
+// The device services' errors become the call's.
+void HandOnErrors(const CFunctionCall& call) noexcept {
+  CXError* own = TheDeviceServices().pErrorObject();
+  if (own->bIsError()) call.pError()->MoveFrom(*own);
+  own->Reset();
 }
 
 // (key, procedure name, [text]): while the current window is open the
@@ -122,6 +137,15 @@ void bSetHardwareKeyHandler(void* record, CComponentBase* library, void** argume
   CWindow* window = pGetCurrentWindow();
   call.ReturnBoolean(bSetHardwareKey(window ? window->hWnd() : 0, call.pContext(), call.nInteger(0), call.pszText(1),
                                      call.pError()));
+}
+
+// Commands 1 (play), 2 (record), 3 (stop and close) and 4 (close).
+void bVoiceRecorder(void* record, CComponentBase* library, void** arguments) {
+  const CFunctionCall call(record, library, arguments);
+  if (!call.bUsable()) return;
+  const bool done = TheDeviceServices().bRecorderCommand(call.nInteger(0), call.nCount() > 1 ? call.pszText(1) : nullptr);
+  HandOnErrors(call);
+  call.ReturnBoolean(done);
 }
 
 constexpr uint32_t kStop[] = {kSigBoolean, kSigText, 0};
@@ -148,12 +172,11 @@ constexpr ControlsSyntaxRow kSettings[] = {
     {bCameraSetting, kSetting}, {bCameraSetting, kSettingFirst}, {bCameraSetting, kSettingBoth}};
 constexpr uint32_t kRecorder[] = {kSigBoolean, kSigInteger, 0};
 constexpr uint32_t kRecorderFile[] = {kSigBoolean, kSigInteger, kSigText, 0};
-constexpr ControlsSyntaxRow kRecorders[] = {{bVoiceRecorder, kRecorder}, {bVoiceRecorder, kRecorderFile}};
-
 constexpr uint32_t kHardwareKey[] = {kSigBoolean, kSigInteger, kSigText, 0};
-constexpr uint32_t kHardwareKeyText[] = {kSigBoolean, kSigInteger, kSigText, kSigText, 0};
+constexpr uint32_t kHardwareKeyFile[] = {kSigBoolean, kSigInteger, kSigText, kSigText, 0};
 constexpr ControlsSyntaxRow kHardwareKeys[] = {{bSetHardwareKeyHandler, kHardwareKey},
-                                               {bSetHardwareKeyHandler, kHardwareKeyText}};
+                                               {bSetHardwareKeyHandler, kHardwareKeyFile}};
+constexpr ControlsSyntaxRow kRecorders[] = {{bVoiceRecorder, kRecorder}, {bVoiceRecorder, kRecorderFile}};
 
 constexpr ControlsFunctionRow kRows[] = {
     {227, u"CameraArrete", u"CameraStop", kStops},

@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/camera/CameraDevice.h"
 #include "platform/Files.h"
+#include "platform/controls/Controls.h"
 #include "tests/platform/files/TemporaryDeviceRoot.h"
 
 namespace {
@@ -18,6 +19,7 @@ class CameraDeviceTest : public TemporaryDeviceRoot {
  protected:
   void SetUp() override {
     TemporaryDeviceRoot::SetUp();
+    platform::ui::RegisterSystemClasses();  // the device search of the core library
     error_ = pNewControlsError();
     ASSERT_NE(error_, nullptr);
   }

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/HostText.h"
 #include "platform/Threads.h"
+#include "platform/controls/Controls.h"
 #include "tests/platform/files/TemporaryDeviceRoot.h"
 
 namespace {
@@ -21,6 +22,10 @@ using Engine = CVideoCaptureEngine;
 
 class VideoCaptureEngineTest : public TemporaryDeviceRoot {
  protected:
+  void SetUp() override {
+    TemporaryDeviceRoot::SetUp();
+    platform::ui::RegisterSystemClasses();  // the device search of the core library
+  }
   void StartRunning() {
     ASSERT_EQ(engine_.Init(), Engine::kOk);
     ASSERT_EQ(engine_.BuildGraph(), Engine::kOk);
@@ -133,6 +138,7 @@ TEST(VideoCaptureEngineNotices, EmptyTextsAndMissingOwnersPostNothing) {
   EXPECT_EQ(engine.Notify(0, u""), Engine::kPointer);
   EXPECT_EQ(engine.Notify(0, u"Preview...."), Engine::kFalse);
   char16_t name[Engine::kNameCapacity];
+  platform::ui::RegisterSystemClasses();
   EXPECT_EQ(Engine::GetFirstCameraName(nullptr), Engine::kPointer);
   ASSERT_EQ(Engine::GetFirstCameraName(name), Engine::kOk);
   EXPECT_EQ(std::u16string(name), platform::camera::kTestCameraName);

@@ -12,6 +12,7 @@
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/camera/DeviceFunctions.h"
 #include "controls/windows/window/Window.h"
 #include "platform/DevicePaths.h"
 #include "platform/ui/Testing.h"
@@ -187,12 +188,13 @@ TEST_F(CameraFunctions, UnknownActionsKindsAndSettingsFail) {
   EXPECT_FALSE(bPreviewing());
 }
 
-TEST_F(CameraFunctions, TheDeviceListNamesTheDevicesCamera) {
-  char16_t name[CVideoCaptureEngine::kNameCapacity] = {};
-  const bool found = CVideoCaptureEngine::GetFirstCameraName(name) == CVideoCaptureEngine::kOk;
+TEST_F(CameraFunctions, TheDeviceListNamesTheCameraClassDevicesAndReleasesTheBinding) {
   Call(kDeviceList, 0, {});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(caller.Result().type, kTypeString);
-  EXPECT_EQ(caller.Result().text, found ? std::u16string(name) : u"");
+  EXPECT_EQ(caller.Result().text, u"CAM1:");
+  EXPECT_EQ(DeviceFunctions().uses, 0);
+  EXPECT_EQ(DeviceFunctions().module, nullptr);
 }
 
 }  // namespace
