@@ -104,7 +104,7 @@ inline hot::EJump nIntConstantJump(SCodeSpan span, const uint8_t*& pIp, CStackEn
   if (nNext < kNeIntJump || nNext > kGtIntJump || !hot::bInt32Kind(left.nKind())) return hot::kDeclined;
   const int32_t a = left.Get<int32_t>(), b = hot::Peek<int32_t>(pIp);
   const uint8_t* pJump = pIp + kConstantBytes + 1;
-  if (hot::bHolds(hot::Op(nNext - kNeIntJump), (a > b) - (a < b))) {
+  if (hot::bIntHolds(hot::Op(nNext - kNeIntJump), a, b)) {
     pIp = pJump + kJumpBytes;
     --pTop;
     return hot::kFellThrough;

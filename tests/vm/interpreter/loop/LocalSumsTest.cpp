@@ -163,7 +163,9 @@ TEST_F(LocalSumsTest, TheOneStepAgreesWithTheFourInstructions) {
           {"32 bits overflowed into a 32-bit local", Sum("0", "OP_PUSH_INT32 1", "OP_ADD", "0"), wide, false,
            0},
           {"32 bits underflowed", Sum("0", "OP_PUSH_INT32 2", "OP_SUB", "1"), {INT32_MIN, 0, 0}, true, 0},
-          {"a fitting result into the 64-bit local", Sum("0", kLocal2, "OP_ADD", "1"), {}, false, 0},
+          {"a fitting result into the 64-bit local", Sum("0", kLocal2, "OP_ADD", "1"), {}, true, 0},
+          {"a negative fitting result into the 64-bit local", Sum("0", "OP_PUSH_INT32 9", "OP_SUB", "1"), {},
+           true, 0},
           {"64-bit overflow", Sum("1", "OP_PUSH_INT32 1", "OP_ADD", "1"), top64, false, 0},
           {"64-bit underflow", Sum("1", "OP_PUSH_INT32 1", "OP_SUB", "1"), low64, false, 0},
           {"real left operand", Sum("3", kLocal2, "OP_ADD", "3"), {}, false, 0},
@@ -193,6 +195,11 @@ TEST_F(LocalSumsTest, TheSumLandsInTheTarget) {
   std::memcpy(&n64, wide.locals[1].value.data(), 8);
   EXPECT_EQ(n64, int64_t(INT32_MAX) + 1);
   EXPECT_TRUE(wide.stack.empty());
+  // A result that fits 32 bits is widened into the 64-bit local.
+  const SOutcome widened = RunProgram(Sum("0", "OP_PUSH_INT32 9", "OP_SUB", "1"), {}, ERun::kInline, kPushLocal, 0, 0);
+  std::memcpy(&n64, widened.locals[1].value.data(), 8);
+  EXPECT_EQ(n64, -4);
+  EXPECT_EQ(widened.locals[1].nCode, kTypeInt64);
 }
 
 // Local 0 against the constant; the code that falls through sets local 2.
@@ -213,6 +220,11 @@ TEST_F(LocalSumsTest, TheOneStepAgreesWithTheCompareAndJump) {
           {"below: <> holds", Compare("OP_NE_INT_JUMP_IF_FALSE"), below, true, 0},
           {"below: >= jumps", Compare("OP_GE_INT_JUMP_IF_FALSE"), below, true, 0},
           {"above: > holds", Compare("OP_GT_INT_JUMP_IF_FALSE"), above, true, 0},
+          {"at: > jumps", Compare("OP_GT_INT_JUMP_IF_FALSE"), at, true, 0},
+          {"at: >= holds", Compare("OP_GE_INT_JUMP_IF_FALSE"), at, true, 0},
+          {"at: <> jumps", Compare("OP_NE_INT_JUMP_IF_FALSE"), at, true, 0},
+          {"above: = jumps", Compare("OP_EQ_INT_JUMP_IF_FALSE"), above, true, 0},
+          {"above: < jumps", Compare("OP_LT_INT_JUMP_IF_FALSE"), above, true, 0},
           {"a 64-bit local", Compare("OP_LT_INT_JUMP_IF_FALSE", "1"), at, false, 0},
           {"a local the code lacks", Compare("OP_LT_INT_JUMP_IF_FALSE", "9"), at, false, kErrInvalidInstruction},
           {"a real compare-jump", Compare("OP_LT_REAL_JUMP_IF_FALSE"), at, false, 0},
