@@ -72,24 +72,62 @@ inline bool bConstantTaken(const CStackEntry* pTop, const CStackEntry* pOwnFloor
   return pTop >= pOwnFloor && pEnd - pTop > 1;
 }
 
-// A real constant (the 8-byte typed form of code 12) with the real
-// arithmetic that follows: the top slot is its left operand.
-inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop,
-                                    const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
-  constexpr uint32_t kConstantBytes = 12;
-  if (!bConstantTaken(pTop, pOwnFloor, pEnd)) return false;
-  if (hot::Peek<uint16_t>(pIp) != 12 || hot::Peek<uint16_t>(pIp + 2) != 2 || !hot::bRealKind(pTop[-1])) return false;
-  const uint8_t nNext = nOpcodeAt(pIp + kConstantBytes);
-  if (nNext != kAddReal && nNext != kSubReal && nNext != kMulReal) return false;
+// The bytes of a real constant's push past its opcode: its code, its
+// form and its value.
+constexpr uint32_t kRealConstantBytes = 12;
+
+// Whether the bytes past a push's opcode at pIp are a real constant (the
+// 8-byte typed form of code 12) followed by real arithmetic, whose opcode
+// goes to *pnNext.
+inline bool bRealConstantOperation(const uint8_t* pIp, uint8_t* pnNext) noexcept {
+  if (hot::Peek<uint16_t>(pIp) != 12 || hot::Peek<uint16_t>(pIp + 2) != 2) return false;
+  *pnNext = nOpcodeAt(pIp + kRealConstantBytes);
+  return *pnNext == kAddReal || *pnNext == kSubReal || *pnNext == kMulReal;
+}
+
+// The arithmetic nNext of the real constant past pIp (checked as above)
+// on the slot left, the top: the result goes where RealResultStored puts it.
+inline void ApplyRealConstant(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
+                              uint8_t nNext) noexcept {
   const double dRight = hot::Peek<double>(pIp + 4);
-  pIp += kConstantBytes + 1;
-  CStackEntry& left = pTop[-1];
+  pIp += kRealConstantBytes + 1;
   if (nNext == kAddReal)
     RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a + b; });
   else if (nNext == kSubReal)
     RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a - b; });
   else
     RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a * b; });
+}
+
+// A real constant with the real arithmetic that follows: the top slot is
+// its left operand.
+inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop,
+                                    const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
+  uint8_t nNext;
+  if (!bConstantTaken(pTop, pOwnFloor, pEnd) || !bRealConstantOperation(pIp, &nNext) || !hot::bRealKind(pTop[-1]))
+    return false;
+  ApplyRealConstant(code, pIp, pTop, pTop[-1], nNext);
+  return true;
+}
+
+// OP_PUSH_LOCAL_REAL8 of a real local with a real constant and its
+// arithmetic after it (`x * c`), as the three do it: the local's push, then
+// the pair above. pIp is past the local push's opcode; the two pushes must
+// not reach the stack's end, and the arithmetic's opcode must lie in the
+// code. False, changing nothing, for any other form.
+inline bool bRealLocalConstantArithmetic(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp,
+                                         CStackEntry*& pTop, const CStackEntry* pEnd) noexcept {
+  constexpr uint32_t kConstantAt = 3;  // past the local's operand and the constant push's opcode
+  uint8_t nNext;
+  if (pEnd - pTop <= 2 || !bInCode(span, uintptr_t(pIp) + kConstantAt + kRealConstantBytes) ||
+      nOpcodeAt(pIp + 2) != kPushTypedConst || !bRealConstantOperation(pIp + kConstantAt, &nNext))
+    return false;
+  const CVariable* pVariable = code.pLocalOrNull(hot::Peek<uint16_t>(pIp));
+  if (!hot::bTypedLocal(pVariable, 12)) return false;
+  CStackEntry& left = *pTop;
+  hot::PushPlain(pTop, pVariable->m_pStorage, 8, 12);
+  pIp += kConstantAt;
+  ApplyRealConstant(code, pIp, pTop, left, nNext);
   return true;
 }
 
@@ -296,6 +334,8 @@ lPushLocalInt32:
   }
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
 lPushLocalReal8:
+  // With a real constant and its arithmetic after it, else alone.
+  if (bRealLocalConstantArithmetic(*pCode, span, pIp, pTop, pEnd)) KP_NEXT;
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
   // With the member instruction that follows: a read pushes, a write pops.

@@ -271,3 +271,32 @@ TEST_F(LocalSumsTest, AStepAndItsJumpAgreeWithTheTwoInstructions) {
 }
 
 }  // namespace
+
+// A real local pushed with a real constant and its arithmetic after it,
+// in one step or one by one: the same outcome, taken or declined.
+TEST_F(LocalSumsTest, ARealLocalWithAConstantAgreesWithTheThreeInstructions) {
+  auto Real = [](const std::string& local, const char* pszConstant, const char* pszOp, const std::string& after) {
+    return "OP_PUSH_LOCAL_REAL8 " + local + "\nOP_PUSH_TYPED_CONST " + pszConstant + "\n" + pszOp + after;
+  };
+  const char* const kHalf = "w:12 w:2 f64:0.5";
+  const std::string last = Real("3", kHalf, "OP_MUL_REAL", "");
+  ExpectRoadsAgree(
+      {
+          {"x * c", Real("3", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, true, 0},
+          {"x + c stored", Real("3", kHalf, "OP_ADD_REAL", "\nOP_STORE_LOCAL 3\nOP_RETURN"), {}, true, 0},
+          {"x - c into a 64-bit local", Real("3", kHalf, "OP_SUB_REAL", "\nOP_STORE_LOCAL 1\nOP_RETURN"), {}, true,
+           0},
+          {"then another constant", Real("3", kHalf, "OP_MUL_REAL", "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:3\nOP_ADD_REAL\nOP_STORE_LOCAL 3\nOP_RETURN"), {}, true, 0},
+          {"a null real constant", Real("3", "w:268 w:2 f64:0.5", "OP_MUL_REAL", "\nOP_RETURN"), {}, false, 0},
+          {"a real compare after", Real("3", kHalf, "OP_LT_REAL_JUMP_IF_FALSE", " @x\nx:\nOP_RETURN"), {}, false, 0},
+          {"an integer local", Real("0", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false, 0},
+          {"a local the code lacks", Real("9", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false,
+           kErrInvalidInstruction},
+          {"room for both pushes", Real("3", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, true, 0, 3},
+          {"room for one push", Real("3", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false, kErrStackExhausted, 2},
+          {"the arithmetic last", last, {}, true, kErrInvalidInstruction},
+          {"code one byte short", last, {}, false, kErrInvalidInstruction, 0, 1},
+          {"code one field short", last, {}, false, kErrInvalidInstruction, 0, 9},
+      },
+      0);
+}
