@@ -26,15 +26,13 @@ using namespace inline_opcodes;
   while (p->m_pStackTop >= p->m_pStackEnd) p->Pop();
 }
 
-// The real result of fn on the left slot's value and the right operand
-// goes into the left slot (which keeps its type word); when the next
-// instruction stores it into a real local that takes it directly, both
-// are done at once: the result goes straight to the local, without the
-// round trip through the slot that the store pops.
-template <class Fn>
+// A real result d of arithmetic on the left slot goes into that slot
+// (which keeps its type word); when the next instruction stores it into a
+// real local that takes it directly, both are done at once: the result
+// goes straight to the local, without the round trip through the slot
+// that the store pops.
 inline void RealResultStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
-                             double dRight, Fn fn) noexcept {
-  const double d = fn(left.Get<double>(), dRight);
+                             double d) noexcept {
   if (nOpcodeAt(pIp) == kStoreLocal) {
     const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
     CVariable* pVariable = code.pLocalOrNull(i);
@@ -55,7 +53,7 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!hot::bRealKind(left) || !hot::bRealKind(right)) return false;
-  RealResultStored(code, pIp, pTop, left, right.Get<double>(), fn);
+  RealResultStored(code, pIp, pTop, left, fn(left.Get<double>(), right.Get<double>()));
   return true;
 }
 
@@ -85,18 +83,27 @@ inline bool bRealConstantOperation(const uint8_t* pIp, uint8_t* pnNext) noexcept
   return *pnNext == kAddReal || *pnNext == kSubReal || *pnNext == kMulReal;
 }
 
+inline double dRealOperation(uint8_t nOperation, double a, double b) noexcept {
+  return nOperation == kAddReal ? a + b : nOperation == kSubReal ? a - b : a * b;
+}
+
 // The arithmetic nNext of the real constant past pIp (checked as above)
-// on the slot left, the top: the result goes where RealResultStored puts it.
-inline void ApplyRealConstant(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
-                              uint8_t nNext) noexcept {
-  const double dRight = hot::Peek<double>(pIp + 4);
-  pIp += kRealConstantBytes + 1;
-  if (nNext == kAddReal)
-    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a + b; });
-  else if (nNext == kSubReal)
-    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a - b; });
-  else
-    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a * b; });
+// on dLeft, the value of the slot left (the top), then that of each real
+// constant with its arithmetic right after (`x * a + b`): each result is
+// the next one's left operand as the slot would hand it, without going
+// through the slot. The stack's depth stays that of the first pair, so
+// the room checked for its constant holds for each. The last result goes
+// where RealResultStored puts it.
+inline void ApplyRealConstants(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
+                               double dLeft, uint8_t nNext) noexcept {
+  double d = dLeft;
+  for (;;) {
+    d = dRealOperation(nNext, d, hot::Peek<double>(pIp + 4));
+    pIp += kRealConstantBytes + 1;
+    if (nOpcodeAt(pIp) != kPushTypedConst || !bRealConstantOperation(pIp + 1, &nNext)) break;
+    ++pIp;
+  }
+  RealResultStored(code, pIp, pTop, left, d);
 }
 
 // A real constant with the real arithmetic that follows: the top slot is
@@ -106,7 +113,7 @@ inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pI
   uint8_t nNext;
   if (!bConstantTaken(pTop, pOwnFloor, pEnd) || !bRealConstantOperation(pIp, &nNext) || !hot::bRealKind(pTop[-1]))
     return false;
-  ApplyRealConstant(code, pIp, pTop, pTop[-1], nNext);
+  ApplyRealConstants(code, pIp, pTop, pTop[-1], pTop[-1].Get<double>(), nNext);
   return true;
 }
 
@@ -124,10 +131,12 @@ inline bool bRealLocalConstantArithmetic(const CRunningCode& code, SCodeSpan spa
     return false;
   const CVariable* pVariable = code.pLocalOrNull(hot::Peek<uint16_t>(pIp));
   if (!hot::bTypedLocal(pVariable, 12)) return false;
+  // The pushed slot gets its type word; its value is the result (the
+  // local's value goes to the arithmetic as it is, not through the slot).
   CStackEntry& left = *pTop;
-  hot::PushPlain(pTop, pVariable->m_pStorage, 8, 12);
+  hot::SetPlain(left, 12);
   pIp += kConstantAt;
-  ApplyRealConstant(code, pIp, pTop, left, nNext);
+  ApplyRealConstants(code, pIp, pTop, left, hot::Peek<double>(static_cast<const uint8_t*>(pVariable->m_pStorage)), nNext);
   return true;
 }
 

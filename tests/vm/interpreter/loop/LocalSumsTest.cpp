@@ -279,6 +279,7 @@ TEST_F(LocalSumsTest, ARealLocalWithAConstantAgreesWithTheThreeInstructions) {
     return "OP_PUSH_LOCAL_REAL8 " + local + "\nOP_PUSH_TYPED_CONST " + pszConstant + "\n" + pszOp + after;
   };
   const char* const kHalf = "w:12 w:2 f64:0.5";
+  const std::string kThenThree = "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:3\nOP_ADD_REAL";
   const std::string last = Real("3", kHalf, "OP_MUL_REAL", "");
   ExpectRoadsAgree(
       {
@@ -286,7 +287,18 @@ TEST_F(LocalSumsTest, ARealLocalWithAConstantAgreesWithTheThreeInstructions) {
           {"x + c stored", Real("3", kHalf, "OP_ADD_REAL", "\nOP_STORE_LOCAL 3\nOP_RETURN"), {}, true, 0},
           {"x - c into a 64-bit local", Real("3", kHalf, "OP_SUB_REAL", "\nOP_STORE_LOCAL 1\nOP_RETURN"), {}, true,
            0},
-          {"then another constant", Real("3", kHalf, "OP_MUL_REAL", "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:3\nOP_ADD_REAL\nOP_STORE_LOCAL 3\nOP_RETURN"), {}, true, 0},
+          {"then another constant", Real("3", kHalf, "OP_MUL_REAL", kThenThree + "\nOP_STORE_LOCAL 3\nOP_RETURN"), {},
+           true, 0},
+          {"then two more, left on the stack", Real("3", kHalf, "OP_MUL_REAL", kThenThree + kThenThree + "\nOP_RETURN"),
+           {}, true, 0},
+          {"then one of a null real", Real("3", kHalf, "OP_SUB_REAL", "\nOP_PUSH_TYPED_CONST w:268 w:2 f64:3\nOP_ADD_REAL\nOP_RETURN"),
+           {}, true, 0},
+          {"then one the stack has no room for", "OP_PUSH_INT32 1\n" + Real("3", kHalf, "OP_MUL_REAL", kThenThree + "\nOP_RETURN"),
+           {}, false, kErrStackExhausted, 3},
+          {"then one with its arithmetic cut off", Real("3", kHalf, "OP_MUL_REAL", kThenThree), {}, true,
+           kErrInvalidInstruction, 0, 1},
+          {"then one cut a field short", Real("3", kHalf, "OP_MUL_REAL", kThenThree), {}, true,
+           kErrInvalidInstruction, 0, 9},
           {"a null real constant", Real("3", "w:268 w:2 f64:0.5", "OP_MUL_REAL", "\nOP_RETURN"), {}, false, 0},
           {"a real compare after", Real("3", kHalf, "OP_LT_REAL_JUMP_IF_FALSE", " @x\nx:\nOP_RETURN"), {}, false, 0},
           {"an integer local", Real("0", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false, 0},
