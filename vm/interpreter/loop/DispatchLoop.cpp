@@ -26,15 +26,13 @@ using namespace inline_opcodes;
   while (p->m_pStackTop >= p->m_pStackEnd) p->Pop();
 }
 
-// The real result of fn on the left slot's value and the right operand
-// goes into the left slot (which keeps its type word); when the next
-// instruction stores it into a real local that takes it directly, both
-// are done at once: the result goes straight to the local, without the
-// round trip through the slot that the store pops.
-template <class Fn>
+// A real result d of arithmetic on the left slot goes into that slot
+// (which keeps its type word); when the next instruction stores it into a
+// real local that takes it directly, both are done at once: the result
+// goes straight to the local, without the round trip through the slot
+// that the store pops.
 inline void RealResultStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
-                             double dRight, Fn fn) noexcept {
-  const double d = fn(left.Get<double>(), dRight);
+                             double d) noexcept {
   if (nOpcodeAt(pIp) == kStoreLocal) {
     const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
     CVariable* pVariable = code.pLocalOrNull(i);
@@ -55,7 +53,7 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
   if (!hot::bRealKind(left) || !hot::bRealKind(right)) return false;
-  RealResultStored(code, pIp, pTop, left, right.Get<double>(), fn);
+  RealResultStored(code, pIp, pTop, left, fn(left.Get<double>(), right.Get<double>()));
   return true;
 }
 
@@ -72,24 +70,73 @@ inline bool bConstantTaken(const CStackEntry* pTop, const CStackEntry* pOwnFloor
   return pTop >= pOwnFloor && pEnd - pTop > 1;
 }
 
-// A real constant (the 8-byte typed form of code 12) with the real
-// arithmetic that follows: the top slot is its left operand.
+// The bytes of a real constant's push past its opcode: its code, its
+// form and its value.
+constexpr uint32_t kRealConstantBytes = 12;
+
+// Whether the bytes past a push's opcode at pIp are a real constant (the
+// 8-byte typed form of code 12) followed by real arithmetic, whose opcode
+// goes to *pnNext.
+inline bool bRealConstantOperation(const uint8_t* pIp, uint8_t* pnNext) noexcept {
+  if (hot::Peek<uint16_t>(pIp) != 12 || hot::Peek<uint16_t>(pIp + 2) != 2) return false;
+  *pnNext = nOpcodeAt(pIp + kRealConstantBytes);
+  return *pnNext == kAddReal || *pnNext == kSubReal || *pnNext == kMulReal;
+}
+
+inline double dRealOperation(uint8_t nOperation, double a, double b) noexcept {
+  return nOperation == kAddReal ? a + b : nOperation == kSubReal ? a - b : a * b;
+}
+
+// The arithmetic nNext of the real constant past pIp (checked as above)
+// on dLeft, the value of the slot left (the top), then that of each real
+// constant with its arithmetic right after (`x * a + b`): each result is
+// the next one's left operand as the slot would hand it, without going
+// through the slot. The stack's depth stays that of the first pair, so
+// the room checked for its constant holds for each. The last result goes
+// where RealResultStored puts it.
+inline void ApplyRealConstants(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, CStackEntry& left,
+                               double dLeft, uint8_t nNext) noexcept {
+  double d = dLeft;
+  for (;;) {
+    d = dRealOperation(nNext, d, hot::Peek<double>(pIp + 4));
+    pIp += kRealConstantBytes + 1;
+    if (nOpcodeAt(pIp) != kPushTypedConst || !bRealConstantOperation(pIp + 1, &nNext)) break;
+    ++pIp;
+  }
+  RealResultStored(code, pIp, pTop, left, d);
+}
+
+// A real constant with the real arithmetic that follows: the top slot is
+// its left operand.
 inline bool bRealConstantArithmetic(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop,
                                     const CStackEntry* pOwnFloor, const CStackEntry* pEnd) noexcept {
-  constexpr uint32_t kConstantBytes = 12;
-  if (!bConstantTaken(pTop, pOwnFloor, pEnd)) return false;
-  if (hot::Peek<uint16_t>(pIp) != 12 || hot::Peek<uint16_t>(pIp + 2) != 2 || !hot::bRealKind(pTop[-1])) return false;
-  const uint8_t nNext = nOpcodeAt(pIp + kConstantBytes);
-  if (nNext != kAddReal && nNext != kSubReal && nNext != kMulReal) return false;
-  const double dRight = hot::Peek<double>(pIp + 4);
-  pIp += kConstantBytes + 1;
-  CStackEntry& left = pTop[-1];
-  if (nNext == kAddReal)
-    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a + b; });
-  else if (nNext == kSubReal)
-    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a - b; });
-  else
-    RealResultStored(code, pIp, pTop, left, dRight, [](double a, double b) { return a * b; });
+  uint8_t nNext;
+  if (!bConstantTaken(pTop, pOwnFloor, pEnd) || !bRealConstantOperation(pIp, &nNext) || !hot::bRealKind(pTop[-1]))
+    return false;
+  ApplyRealConstants(code, pIp, pTop, pTop[-1], pTop[-1].Get<double>(), nNext);
+  return true;
+}
+
+// OP_PUSH_LOCAL_REAL8 of a real local with a real constant and its
+// arithmetic after it (`x * c`), as the three do it: the local's push, then
+// the pair above. pIp is past the local push's opcode; the two pushes must
+// not reach the stack's end, and the arithmetic's opcode must lie in the
+// code. False, changing nothing, for any other form.
+inline bool bRealLocalConstantArithmetic(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp,
+                                         CStackEntry*& pTop, const CStackEntry* pEnd) noexcept {
+  constexpr uint32_t kConstantAt = 3;  // past the local's operand and the constant push's opcode
+  uint8_t nNext;
+  if (pEnd - pTop <= 2 || !bInCode(span, uintptr_t(pIp) + kConstantAt + kRealConstantBytes) ||
+      nOpcodeAt(pIp + 2) != kPushTypedConst || !bRealConstantOperation(pIp + kConstantAt, &nNext))
+    return false;
+  const CVariable* pVariable = code.pLocalOrNull(hot::Peek<uint16_t>(pIp));
+  if (!hot::bTypedLocal(pVariable, 12)) return false;
+  // The pushed slot gets its type word; its value is the result (the
+  // local's value goes to the arithmetic as it is, not through the slot).
+  CStackEntry& left = *pTop;
+  hot::SetPlain(left, 12);
+  pIp += kConstantAt;
+  ApplyRealConstants(code, pIp, pTop, left, hot::Peek<double>(static_cast<const uint8_t*>(pVariable->m_pStorage)), nNext);
   return true;
 }
 
@@ -104,7 +151,7 @@ inline hot::EJump nIntConstantJump(SCodeSpan span, const uint8_t*& pIp, CStackEn
   if (nNext < kNeIntJump || nNext > kGtIntJump || !hot::bInt32Kind(left.nKind())) return hot::kDeclined;
   const int32_t a = left.Get<int32_t>(), b = hot::Peek<int32_t>(pIp);
   const uint8_t* pJump = pIp + kConstantBytes + 1;
-  if (hot::bHolds(hot::Op(nNext - kNeIntJump), (a > b) - (a < b))) {
+  if (hot::bIntHolds(hot::Op(nNext - kNeIntJump), a, b)) {
     pIp = pJump + kJumpBytes;
     --pTop;
     return hot::kFellThrough;
@@ -296,6 +343,8 @@ lPushLocalInt32:
   }
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8));
 lPushLocalReal8:
+  // With a real constant and its arithmetic after it, else alone.
+  if (bRealLocalConstantArithmetic(*pCode, span, pIp, pTop, pEnd)) KP_NEXT;
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
   // With the member instruction that follows: a read pushes, a write pops.

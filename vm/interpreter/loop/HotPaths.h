@@ -70,9 +70,15 @@ enum Op : int { kNe, kLt, kLe, kEq, kGe, kGt };
 // sign + 1 of the operator's three-bit mask, so that an operator known
 // only at run time costs no branch. The masks are packed into one word,
 // an immediate operand (no table laid out on the stack at every test).
+constexpr uint32_t kOrderMasks = 0b101 | 0b001 << 3 | 0b011 << 6 | 0b010 << 9 | 0b110 << 12 | 0b100 << 15;
 constexpr bool bHolds(Op k, int nOrder) noexcept {
-  constexpr uint32_t kMasks = 0b101 | 0b001 << 3 | 0b011 << 6 | 0b010 << 9 | 0b110 << 12 | 0b100 << 15;
-  return (kMasks >> (3 * int(k) + (nOrder > 0) - (nOrder < 0) + 1)) & 1;
+  return (kOrderMasks >> (3 * int(k) + (nOrder > 0) - (nOrder < 0) + 1)) & 1;
+}
+
+// Whether a k b holds for two integers: the bit of the mask is picked by
+// (a >= b) + (a > b), the sign + 1 in two flag reads.
+constexpr bool bIntHolds(Op k, int32_t a, int32_t b) noexcept {
+  return (kOrderMasks >> (3 * int(k) + (a >= b) + (a > b))) & 1;
 }
 
 constexpr double kRealTolerance = 0.000001;
@@ -259,7 +265,7 @@ inline EJump nIntJump(SCodeSpan code, const uint8_t*& pIp, CStackEntry*& pTop) n
   const CStackEntry& right = pTop[-1];
   if (!bInt32Pair(left, right)) return kDeclined;
   const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
-  if (bHolds(k, a < b ? -1 : (a > b ? 1 : 0))) {
+  if (bIntHolds(k, a, b)) {
     pTop -= 2;
     pIp += 4;
     return kFellThrough;

@@ -32,7 +32,7 @@ inline EJump nLocalConstantJump(const CRunningCode& code, SCodeSpan span, const 
   int32_t a;
   std::memcpy(&a, pVariable->m_pStorage, 4);
   const int32_t b = Peek<int32_t>(pIp + 3);
-  if (bHolds(Op(nJump - kNeIntJump), (a > b) - (a < b))) {
+  if (bIntHolds(Op(nJump - kNeIntJump), a, b)) {
     pIp += kLocalCompareJumpBytes;
     return kFellThrough;
   }

@@ -4,9 +4,11 @@
 //   OP_PUSH_LOCAL a, OP_PUSH_LOCAL_INT32 b (or OP_PUSH_INT32 n),
 //   OP_ADD (or OP_SUB), OP_STORE_LOCAL d
 // do it, without the two slots between: the common `d = a + b` of loops.
-// Only a plain 32- or 64-bit integer in a, a typed 32-bit integer in b, no
-// overflow of the 64-bit result and a result of d's own code are taken;
-// anything else declines, changing nothing, and the four run one by one.
+// Only a plain 32- or 64-bit integer in a and in d, a typed 32-bit integer
+// in b, no overflow of the 64-bit result and, for a 32-bit d, a result that
+// fits it are taken (a 64-bit d takes every result, as its store widens a
+// 32-bit one); anything else declines, changing nothing, and the four run
+// one by one.
 #include <cstdint>
 
 #include "vm/interpreter/loop/CodeBounds.h"
@@ -38,9 +40,7 @@ inline bool bDirectInteger(const CRunningCode& code, uint32_t i, const CVariable
 }
 
 // pIp is past OP_PUSH_LOCAL's opcode, the right operand's push (nPush)
-// known. The two pushes it saves must not reach the stack's end. The
-// result's code is that of OP_ADD on the two slots (bAddIntegers64): 32
-// bits when it fits, else 64.
+// known. The two pushes it saves must not reach the stack's end.
 template <uint8_t nPush>
 inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const uint8_t*& pIp,
                                  const CStackEntry* pTop, const CStackEntry* pEnd) noexcept {
@@ -74,13 +74,12 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
   if (nArithmetic == kSub ? __builtin_sub_overflow(nLeftValue, int64_t(nRight), &nResult)
                           : __builtin_add_overflow(nLeftValue, int64_t(nRight), &nResult))
     return false;
-  const bool bFits = nResult >= INT32_MIN && nResult <= INT32_MAX;
-  if (pTarget->m_type.nCode() != (bFits ? 8 : 9)) return false;
-  if (bFits) {
+  if (pTarget->m_type.nCode() == 9) {
+    StoreWhole(pTarget->m_pStorage, nResult);
+  } else {
+    if (nResult < INT32_MIN || nResult > INT32_MAX) return false;
     const int32_t n = int32_t(nResult);
     std::memcpy(pTarget->m_pStorage, &n, 4);
-  } else {
-    StoreWhole(pTarget->m_pStorage, nResult);
   }
   pIp += nBytes;
   return true;

@@ -163,7 +163,9 @@ TEST_F(LocalSumsTest, TheOneStepAgreesWithTheFourInstructions) {
           {"32 bits overflowed into a 32-bit local", Sum("0", "OP_PUSH_INT32 1", "OP_ADD", "0"), wide, false,
            0},
           {"32 bits underflowed", Sum("0", "OP_PUSH_INT32 2", "OP_SUB", "1"), {INT32_MIN, 0, 0}, true, 0},
-          {"a fitting result into the 64-bit local", Sum("0", kLocal2, "OP_ADD", "1"), {}, false, 0},
+          {"a fitting result into the 64-bit local", Sum("0", kLocal2, "OP_ADD", "1"), {}, true, 0},
+          {"a negative fitting result into the 64-bit local", Sum("0", "OP_PUSH_INT32 9", "OP_SUB", "1"), {},
+           true, 0},
           {"64-bit overflow", Sum("1", "OP_PUSH_INT32 1", "OP_ADD", "1"), top64, false, 0},
           {"64-bit underflow", Sum("1", "OP_PUSH_INT32 1", "OP_SUB", "1"), low64, false, 0},
           {"real left operand", Sum("3", kLocal2, "OP_ADD", "3"), {}, false, 0},
@@ -193,6 +195,11 @@ TEST_F(LocalSumsTest, TheSumLandsInTheTarget) {
   std::memcpy(&n64, wide.locals[1].value.data(), 8);
   EXPECT_EQ(n64, int64_t(INT32_MAX) + 1);
   EXPECT_TRUE(wide.stack.empty());
+  // A result that fits 32 bits is widened into the 64-bit local.
+  const SOutcome widened = RunProgram(Sum("0", "OP_PUSH_INT32 9", "OP_SUB", "1"), {}, ERun::kInline, kPushLocal, 0, 0);
+  std::memcpy(&n64, widened.locals[1].value.data(), 8);
+  EXPECT_EQ(n64, -4);
+  EXPECT_EQ(widened.locals[1].nCode, kTypeInt64);
 }
 
 // Local 0 against the constant; the code that falls through sets local 2.
@@ -213,6 +220,11 @@ TEST_F(LocalSumsTest, TheOneStepAgreesWithTheCompareAndJump) {
           {"below: <> holds", Compare("OP_NE_INT_JUMP_IF_FALSE"), below, true, 0},
           {"below: >= jumps", Compare("OP_GE_INT_JUMP_IF_FALSE"), below, true, 0},
           {"above: > holds", Compare("OP_GT_INT_JUMP_IF_FALSE"), above, true, 0},
+          {"at: > jumps", Compare("OP_GT_INT_JUMP_IF_FALSE"), at, true, 0},
+          {"at: >= holds", Compare("OP_GE_INT_JUMP_IF_FALSE"), at, true, 0},
+          {"at: <> jumps", Compare("OP_NE_INT_JUMP_IF_FALSE"), at, true, 0},
+          {"above: = jumps", Compare("OP_EQ_INT_JUMP_IF_FALSE"), above, true, 0},
+          {"above: < jumps", Compare("OP_LT_INT_JUMP_IF_FALSE"), above, true, 0},
           {"a 64-bit local", Compare("OP_LT_INT_JUMP_IF_FALSE", "1"), at, false, 0},
           {"a local the code lacks", Compare("OP_LT_INT_JUMP_IF_FALSE", "9"), at, false, kErrInvalidInstruction},
           {"a real compare-jump", Compare("OP_LT_REAL_JUMP_IF_FALSE"), at, false, 0},
@@ -259,3 +271,44 @@ TEST_F(LocalSumsTest, AStepAndItsJumpAgreeWithTheTwoInstructions) {
 }
 
 }  // namespace
+
+// A real local pushed with a real constant and its arithmetic after it,
+// in one step or one by one: the same outcome, taken or declined.
+TEST_F(LocalSumsTest, ARealLocalWithAConstantAgreesWithTheThreeInstructions) {
+  auto Real = [](const std::string& local, const char* pszConstant, const char* pszOp, const std::string& after) {
+    return "OP_PUSH_LOCAL_REAL8 " + local + "\nOP_PUSH_TYPED_CONST " + pszConstant + "\n" + pszOp + after;
+  };
+  const char* const kHalf = "w:12 w:2 f64:0.5";
+  const std::string kThenThree = "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:3\nOP_ADD_REAL";
+  const std::string last = Real("3", kHalf, "OP_MUL_REAL", "");
+  ExpectRoadsAgree(
+      {
+          {"x * c", Real("3", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, true, 0},
+          {"x + c stored", Real("3", kHalf, "OP_ADD_REAL", "\nOP_STORE_LOCAL 3\nOP_RETURN"), {}, true, 0},
+          {"x - c into a 64-bit local", Real("3", kHalf, "OP_SUB_REAL", "\nOP_STORE_LOCAL 1\nOP_RETURN"), {}, true,
+           0},
+          {"then another constant", Real("3", kHalf, "OP_MUL_REAL", kThenThree + "\nOP_STORE_LOCAL 3\nOP_RETURN"), {},
+           true, 0},
+          {"then two more, left on the stack", Real("3", kHalf, "OP_MUL_REAL", kThenThree + kThenThree + "\nOP_RETURN"),
+           {}, true, 0},
+          {"then one of a null real", Real("3", kHalf, "OP_SUB_REAL", "\nOP_PUSH_TYPED_CONST w:268 w:2 f64:3\nOP_ADD_REAL\nOP_RETURN"),
+           {}, true, 0},
+          {"then one the stack has no room for", "OP_PUSH_INT32 1\n" + Real("3", kHalf, "OP_MUL_REAL", kThenThree + "\nOP_RETURN"),
+           {}, false, kErrStackExhausted, 3},
+          {"then one with its arithmetic cut off", Real("3", kHalf, "OP_MUL_REAL", kThenThree), {}, true,
+           kErrInvalidInstruction, 0, 1},
+          {"then one cut a field short", Real("3", kHalf, "OP_MUL_REAL", kThenThree), {}, true,
+           kErrInvalidInstruction, 0, 9},
+          {"a null real constant", Real("3", "w:268 w:2 f64:0.5", "OP_MUL_REAL", "\nOP_RETURN"), {}, false, 0},
+          {"a real compare after", Real("3", kHalf, "OP_LT_REAL_JUMP_IF_FALSE", " @x\nx:\nOP_RETURN"), {}, false, 0},
+          {"an integer local", Real("0", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false, 0},
+          {"a local the code lacks", Real("9", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false,
+           kErrInvalidInstruction},
+          {"room for both pushes", Real("3", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, true, 0, 3},
+          {"room for one push", Real("3", kHalf, "OP_MUL_REAL", "\nOP_RETURN"), {}, false, kErrStackExhausted, 2},
+          {"the arithmetic last", last, {}, true, kErrInvalidInstruction},
+          {"code one byte short", last, {}, false, kErrInvalidInstruction, 0, 1},
+          {"code one field short", last, {}, false, kErrInvalidInstruction, 0, 9},
+      },
+      0);
+}
