@@ -72,4 +72,12 @@ TEST(ErrorProperties, NestedErrorsByIndex) {
   EXPECT_EQ(ErrorProperty(error, kErrorPropertyNestedCount, 2).kind, SErrorPropertyValue::kEmpty);
 }
 
+TEST(ErrorProperties, TheMessageNamesTheSystemMessageAfterItsHeading) {
+  CXError error;
+  SetText(error, &error.pszMessage, u"Boom");
+  SetText(error, &error.pszSystemMessage, u"Accès refusé");
+  EXPECT_EQ(ErrorProperty(error, kErrorPropertyMessage, 0).text, u"Boom\r\nMessage du système : Accès refusé");
+  EXPECT_EQ(ErrorProperty(error, kErrorPropertySystemMessage, 0).text, u"Accès refusé");
+}
+
 }  // namespace

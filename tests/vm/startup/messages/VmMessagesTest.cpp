@@ -5,7 +5,9 @@
 #include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
 #include "common/strings/CRefString.h"
+#include "vm/startup/messages/VmMessageTexts.h"
 #include "vm/startup/messages/VmMessages.h"
 
 namespace {
@@ -73,6 +75,55 @@ TEST_F(VmMessages, ErrorsOfTheMachineCarryTheirTexts) {
   CXError byName;
   byName.SetError(VmModuleInfo(), 3103, u"Compta");
   EXPECT_EQ(std::u16string(byName.pszMessage), u"Le composant <Compta> est introuvable.");
+}
+
+TEST(VmMessageTexts, AreSortedByNumberWithoutRepeats) {
+  const auto texts = VmMessageTexts();
+  for (size_t i = 1; i < texts.size(); ++i)
+    EXPECT_LT(texts[i - 1].number, texts[i].number) << "row " << i << ": the table is searched by halving";
+}
+
+TEST_F(VmMessages, EveryErrorOfTheMachineHasAText) {
+  for (uint32_t i = 0; i < gnVmErrorDefCount; ++i) {
+    std::u16string text;
+    EXPECT_TRUE(bVmMessageText(gstVmErrorDef[i].message, text) && !text.empty())
+        << "error " << gstVmErrorDef[i].id << " lacks message " << gstVmErrorDef[i].message;
+  }
+}
+
+// Errors raised with the argument words their raisers pass: the message
+// names the thing concerned and no insert is left unfilled.
+uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
+uintptr_t Word(int32_t number) { return uintptr_t(uint32_t(number)); }
+
+struct SRaised {
+  uint32_t id;
+  uintptr_t words[4];
+  const char16_t* expected;
+};
+
+TEST_F(VmMessages, ErrorsShowTheirInserts) {
+  const SRaised cases[] = {
+      {1027, {Word(u"Calcule")}, u"La procédure <Calcule> est inconnue."},
+      {1059, {Word(u"Client.Nom")}, u"Le nom <Client.Nom> ne désigne aucun élément connu."},
+      {1125, {Word(7)}, u"Le chronomètre 7 est inconnu."},
+      {1199, {Word(4), Word(3)}, u"L'indice 4 est hors des limites (de 1 à 3)."},
+      {2304, {Word(1), Word(2), Word(5)},
+       u"L'indice de la dimension 1 doit être compris entre 1 et 2 (indice donné : 5)."},
+      {1095, {Word(u"Largeur"), Word(-4), Word(0), Word(100)},
+       u"La valeur -4 de <Largeur> est hors de la plage autorisée (de 0 à 100)."},
+      {3006, {Word(u"kp200a"), Word(u"kp200b"), Word(12)},
+       u"Le composant <kp200b> ne peut pas prendre la place 12 déjà occupée par <kp200a>."},
+      {1003, {Word(u"Somme"), Word(2), Word(3)}, u"La procédure <Somme> attend 2 paramètres, 3 ont été passés."},
+      {1085, {}, u"Division par zéro."},
+  };
+  for (const SRaised& c : cases) {
+    CXError error;
+    error.SetError(VmModuleInfo(), c.id, c.words[0], c.words[1], c.words[2], c.words[3]);
+    EXPECT_EQ(std::u16string(error.pszMessage), c.expected) << "error " << c.id;
+    EXPECT_EQ(error.nShownCode, int32_t(c.id));
+    EXPECT_EQ(error.pszDebug, nullptr) << "error " << c.id << ": its message is found";
+  }
 }
 
 }  // namespace
