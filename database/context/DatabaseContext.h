@@ -759,10 +759,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ListFilesOfAnalysis(std::u16string* out, const std::u16string& analysis, const std::u16string& password,
                            uint32_t options);
   bool ListKeysEx(std::u16string* out, const std::u16string& file, uint32_t options);
-  bool ListKeys(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
-                const std::u16string& password, uint32_t options);
-  bool ListItems(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
-                 const std::u16string& password, uint32_t options);
+  bool ListKeysOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                          const std::u16string& password, uint32_t options);
+  bool ListItemsOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                           const std::u16string& password, uint32_t options);
   // The names of the links from or to the file.
   bool ListLinks(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
                  const std::u16string& password, uint32_t options);

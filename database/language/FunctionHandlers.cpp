@@ -866,8 +866,8 @@ void ListItems(CElementCallRecord* r, CComponentBase* c, void** a) {
     if (given.texts.empty())
       return Keys ? context.ListKeysEx(&text, file, options) : context.ListItemsEx(&text, file, options);
     const std::u16string analysis = TextOf(TextAt(given, 0)), password = TextOf(TextAt(given, 1));
-    return Keys ? context.ListKeys(&text, file, analysis, password, options)
-                : context.ListItems(&text, file, analysis, password, options);
+    return Keys ? context.ListKeysOfAnalysis(&text, file, analysis, password, options)
+                : context.ListItemsOfAnalysis(&text, file, analysis, password, options);
   });
   call.ReturnText(text);
 }
