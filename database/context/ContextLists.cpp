@@ -222,7 +222,7 @@ bool CDatabaseContext::ListAnalyses(std::u16string* out, const std::u16string& f
   });
 }
 
-bool CDatabaseContext::ListItemsEx(std::u16string* out, const std::u16string& file, uint32_t options) {
+bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, uint32_t options) {
   return ListItemsOfAnalysis(out, file, u"", u"", options);
 }
 
@@ -254,7 +254,7 @@ bool CDatabaseContext::ListItemsOfVariable(std::u16string* out, CRecordObject& r
   });
 }
 
-bool CDatabaseContext::ListKeysEx(std::u16string* out, const std::u16string& file, uint32_t options) {
+bool CDatabaseContext::ListKeys(std::u16string* out, const std::u16string& file, uint32_t options) {
   return ListKeysOfAnalysis(out, file, u"", u"", options);
 }
 
