@@ -520,6 +520,9 @@ class CDatabaseContext : public IDatabaseContextFace {
                     const CTypedValue* upper);
   // The statistics of one key item, or of every key (empty or "*").
   bool ComputeStatistics(const std::u16string& name, const std::u16string& item);
+  // The statistics of every key of the file; for "*", of every file of
+  // the analysis and every open file.
+  bool ComputeStatisticsAll(const std::u16string& name);
 
   // Saved positions by handle (ContextPositions.cpp): saving (modes 0-3)
   // hands out a handle, -1 on failure, and makes it the file's last one;

@@ -402,10 +402,16 @@ void CurrentRecordNumber(CElementCallRecord* r, CComponentBase* c, void** a) {
     number[0] = number[1] = 0;
   call.ReturnInt64(int64_t(uint64_t(number[1]) << 32 | number[0]));
 }
+// Without an item, of every key of the file ("*": of every file).
 void ComputeStatistics(CElementCallRecord* r, CComponentBase* c, void** a) {
-  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
-    return call.nRun(kOpComputeStatistics, Word(args.file), Word(args.item), 0);
-  });
+  CCall call(r, c, a);
+  if (call.Arguments().item) {
+    const SArguments& args = call.Arguments();
+    return call.ReturnBoolean(call.pContext() && call.nRun(kOpComputeStatistics, Word(args.file), Word(args.item), 0));
+  }
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return context.ComputeStatisticsAll(TextOf(args.file));
+  }));
 }
 void CountBetween(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
