@@ -748,6 +748,7 @@ constexpr SBuilt kBuilt[] = {
     {102, ModifyRecord},
     {103, ItemSearch},
     {106, ManageLocks},
+    {107, ContextText},
     {371, AddRecord},
 };
 

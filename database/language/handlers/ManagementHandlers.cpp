@@ -134,4 +134,13 @@ void FileVersion(CElementCallRecord* r, CComponentBase* c, void** a) {
   });
   call.ReturnInt(version);
 }
+// A text, or a number as its digits.
+void ContextText(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    if (!args.integers.empty()) return context.SendContextNumber(args.integers.front());
+    return context.SendContextText(TextOf(TextAt(args, 0)));
+  }));
+}
+
 }  // namespace database_handlers

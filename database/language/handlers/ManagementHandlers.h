@@ -1,8 +1,8 @@
 #pragma once
 // The handlers of the database functions that lock files and records, set
 // the lock mode and the management settings of files, items and links,
-// change a file's browsing key, count records by kind, and read a
-// file's version.
+// change a file's browsing key, count records by kind,, read a
+// file's version and give the context its own text.
 #include "vm/interpreter/elements/ElementCallRecords.h"
 
 class CComponentBase;
@@ -21,6 +21,7 @@ void ManageIntegrity(CElementCallRecord* r, CComponentBase* c, void** a);
 void ChangeKey(CElementCallRecord* r, CComponentBase* c, void** a);
 void InactiveCount(CElementCallRecord* r, CComponentBase* c, void** a);
 void ActiveCount(CElementCallRecord* r, CComponentBase* c, void** a);
+void ContextText(CElementCallRecord* r, CComponentBase* c, void** a);
 void FileVersion(CElementCallRecord* r, CComponentBase* c, void** a);
 
 }  // namespace database_handlers
