@@ -76,7 +76,8 @@ void SetMode(CElementCallRecord* r, CComponentBase* c, void** a) {
   const SArguments& args = call.Arguments();
   if (!call.pContext() || args.integers.empty()) return call.ReturnInt(kPresetMode);
   const uint32_t second = args.integers.size() > 1 ? uint32_t(args.integers[1]) : kDefaultSecondMode;
-  const uintptr_t previous = call.nRun(kOpSetFileMode, Word(args.file ? args.file : u"*"), uint32_t(args.integers[0]), second);
+  const uint32_t mode = uint32_t(args.integers[0]);
+  const uintptr_t previous = call.nRun(kOpSetFileMode, Word(args.file ? args.file : u"*"), mode, second);
   call.ReturnInt(previous ? int32_t(previous) : kPresetMode);
 }
 void ManageItem(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -106,7 +107,8 @@ void ManageIntegrity(CElementCallRecord* r, CComponentBase* c, void** a) {
   bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
     const std::u16string link = args.link ? args.link : u"*", file = args.file ? args.file : u"*";
     const uint32_t kinds = args.integers.empty() ? kEveryKind : uint32_t(args.integers.front());
-    return !args.booleans.empty() && context.SetIntegrityChecks(&previous, link, file, kinds, uint32_t(args.booleans.back()));
+    return !args.booleans.empty() &&
+           context.SetIntegrityChecks(&previous, link, file, kinds, uint32_t(args.booleans.back()));
   });
   call.ReturnBoolean(previous != 0);
 }
