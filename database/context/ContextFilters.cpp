@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/context/RecordCall.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/descriptions/Analysis.h"
 #include "database/datasource/FilterCondition.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/EngineErrors.h"
@@ -117,6 +118,19 @@ bool CDatabaseContext::ComputeStatistics(const std::u16string& name, const std::
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     if (item.empty() || item == u"*") return source.bComputeStatistics(nullptr);
     return source.bComputeStatistics(source.KeyItem(item.c_str()).Name().c_str());
+  });
+}
+
+bool CDatabaseContext::ComputeStatisticsAll(const std::u16string& name) {
+  if (name != u"*") return ComputeStatistics(name, u"*");
+  return bRunFramed({}, [&] {
+    if (const CAnalysis* analysis = m_core.pGetAnalysis()) {
+      for (const std::u16string& file : analysis->FileNames()) pGetOperationSource(file, kNeedReadWrite, false, u"");
+    }
+    for (CDataSource* source : m_core.OpenSources()) {
+      if (auto* file = dynamic_cast<CFileDataSource*>(source)) file->bComputeStatistics(nullptr);
+    }
+    return true;
   });
 }
 

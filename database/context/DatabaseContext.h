@@ -520,6 +520,9 @@ class CDatabaseContext : public IDatabaseContextFace {
                     const CTypedValue* upper);
   // The statistics of one key item, or of every key (empty or "*").
   bool ComputeStatistics(const std::u16string& name, const std::u16string& item);
+  // The statistics of every key of the file; for "*", of every file of
+  // the analysis and every open file.
+  bool ComputeStatisticsAll(const std::u16string& name);
 
   // Saved positions by handle (ContextPositions.cpp): saving (modes 0-3)
   // hands out a handle, -1 on failure, and makes it the file's last one;
@@ -737,6 +740,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // components in the current record; a key that is not composite fails
   // with 71027, and a failure leaves an empty text.
   bool BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key);
+  // The context's own text, handed to the server connections that take it
+  // (this engine keeps local files only); a number goes as its digits.
+  bool SendContextText(const std::u16string& text);
+  bool SendContextNumber(int32_t number);
+  const std::u16string& ContextText() const noexcept { return m_contextText; }
   // Whether the file is known and has the item (no frame, no error).
   bool bIsItemOfFile(const std::u16string& file, const std::u16string& item) noexcept;
   // The core's class of a name (no frame): -1 for a name it does not know.
@@ -1016,6 +1024,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
   bool m_bAutoLockMode = false;
   std::u16string m_stationName;
+  std::u16string m_contextText;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
   // The lock mode of a reading operation's options (with the automatic

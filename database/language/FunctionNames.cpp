@@ -14,13 +14,13 @@ constexpr CNumberedName kNames[] = {
     {1, u"dbAdd"}, {2, u"dbChangeFolder"}, {3, u"dbCreate"}, {4, u"dbWrite"}, {5, u"dbClose"}, {6, u"dbRead"},
     {7, u"dbReadLast"}, {8, u"dbGoLast"}, {9, u"dbReadPrevious"}, {10, u"dbGoPrevious"},
     {11, u"dbReadFirst"}, {12, u"dbGoFirst"}, {13, u"dbSearchFirst"}, {14, u"dbSeekFirst"}, {15, u"dbReadNext"}, {16, u"dbGoNext"},
-    {17, u"dbModify"}, {18, u"dbOpen"}, {19, u"dbCrossOut"}, {20, u"dbSubstituteFolder"}, {21, u"dbChangeName"}, {22, u"dbDelete"}, {27, u"dbMemoMode"}, {29, u"dbCreateIfMissing"}, {30, u"dbSavePosition"}, {31, u"dbRestorePosition"}, {32, u"dbFilter"},
-    {33, u"dbActivateFilter"}, {34, u"dbDeactivateFilter"}, {36, u"dbIntegrityError"},
-    {38, u"dbReadForward"}, {39, u"dbReadBackward"}, {40, u"dbSetPosition"}, {41, u"dbAlias"}, {42, u"dbCopyRecord"}, {43, u"dbCloseAnalysis"}, {45, u"dbListItems"}, {46, u"dbListKeys"}, {47, u"dbDestroyView"}, {48, u"dbReset"}, {51, u"dbFound"},
-    {52, u"dbOut"}, {53, u"dbSearchLast"}, {54, u"dbSeekLast"}, {56, u"dbExecuteQuery"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"}, {61, u"dbRecordNumber"}, {62, u"dbGetPosition"}, {63, u"dbComputeStatistics"}, {64, u"dbCountDuplicates"},
-    {65, u"dbKeyCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"}, {68, u"dbAttachMemo"}, {69, u"dbExtractMemo"},
-    {71, u"dbDeclare"}, {73, u"dbDeclareExternal"}, {74, u"dbCancelDeclaration"}, {75, u"dbCountBetween"}, {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {80, u"dbRecordState"}, {81, u"dbCancelSearch"}, {83, u"dbError"}, {84, u"dbErrorInfo"}, {86, u"dbOnError"}, {87, u"dbCreateView"}, {88, u"dbViewOption"}, {89, u"dbManageFolders"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"}, {93, u"dbReadItem"}, {94, u"dbItemValue"},
-    {103, u"dbUpdate"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {158, u"dbItemText"}, {372, u"dbAppend"},
+    {17, u"dbModify"}, {18, u"dbOpen"}, {19, u"dbCrossOut"}, {20, u"dbSubstituteFolder"}, {21, u"dbChangeName"}, {22, u"dbDelete"}, {23, u"dbLockFile"}, {24, u"dbUnlockFile"}, {25, u"dbUnlockRecord"}, {26, u"dbMode"}, {27, u"dbMemoMode"}, {28, u"dbManageItem"}, {29, u"dbCreateIfMissing"}, {30, u"dbSavePosition"}, {31, u"dbRestorePosition"}, {32, u"dbFilter"},
+    {33, u"dbActivateFilter"}, {34, u"dbDeactivateFilter"}, {35, u"dbManageIntegrity"}, {36, u"dbIntegrityError"}, {37, u"dbChangeKey"},
+    {38, u"dbReadForward"}, {39, u"dbReadBackward"}, {40, u"dbSetPosition"}, {41, u"dbAlias"}, {42, u"dbCopyRecord"}, {43, u"dbCloseAnalysis"}, {44, u"dbListFiles"}, {45, u"dbListItems"}, {46, u"dbListKeys"}, {47, u"dbDestroyView"}, {48, u"dbReset"}, {51, u"dbFound"},
+    {52, u"dbOut"}, {53, u"dbSearchLast"}, {54, u"dbSeekLast"}, {55, u"dbLockRecord"}, {56, u"dbExecuteQuery"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"}, {60, u"dbInactiveCount"}, {61, u"dbRecordNumber"}, {62, u"dbGetPosition"}, {63, u"dbComputeStatistics"}, {64, u"dbCountDuplicates"},
+    {65, u"dbKeyCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"}, {68, u"dbAttachMemo"}, {69, u"dbExtractMemo"}, {70, u"dbActiveCount"},
+    {71, u"dbDeclare"}, {73, u"dbDeclareExternal"}, {74, u"dbCancelDeclaration"}, {75, u"dbCountBetween"}, {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {80, u"dbRecordState"}, {81, u"dbCancelSearch"}, {82, u"dbVersion"}, {83, u"dbError"}, {84, u"dbErrorInfo"}, {86, u"dbOnError"}, {87, u"dbCreateView"}, {88, u"dbViewOption"}, {89, u"dbManageFolders"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"}, {93, u"dbReadItem"}, {94, u"dbItemValue"}, {95, u"dbRecordValue"},
+    {103, u"dbUpdate"}, {104, u"dbItemSearch"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {107, u"dbManageLocks"}, {108, u"dbContextText"}, {158, u"dbItemText"}, {372, u"dbAppend"},
 };
 
 // The type names after the functions', French in column 0 and English in

@@ -18,6 +18,7 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/localfile/PhysicalFile.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -528,6 +529,27 @@ TEST_F(ContextFilters, KeyCounts) {
   EXPECT_EQ(count, -1);
   EXPECT_FALSE(context_->CountByKey(&count, u"People", u"Nobody"));
   EXPECT_EQ(count, -1);
+}
+
+// The statistics of every key of a file, and with "*" of every file of the
+// analysis, which opens the files not open yet.
+TEST_F(ContextFilters, StatisticsOfEveryKeyAndEveryFile) {
+  int64_t count = 0;
+  ASSERT_TRUE(context_->ComputeStatisticsAll(u"People")) << nError();
+  ASSERT_TRUE(context_->CountByKey(&count, u"People", u"Age"));
+  EXPECT_EQ(count, 6);
+  const auto open = [this] {
+    CDataSource* source = context_->Core().pFindOpenDataSource(u"People");
+    return source && source->pGetPhysicalFile() && source->pGetPhysicalFile()->bIsOpen();
+  };
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
+  ASSERT_FALSE(open());
+  ASSERT_TRUE(context_->ComputeStatisticsAll(u"*")) << nError();
+  EXPECT_TRUE(open());
+  ASSERT_TRUE(context_->CountDuplicates(&count, u"People", u"Age"));
+  EXPECT_EQ(count, 1);
+  EXPECT_FALSE(context_->ComputeStatisticsAll(u"Nobody"));
+  EXPECT_NE(nError(), 0);
 }
 
 }  // namespace
