@@ -42,7 +42,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   CListBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override;
+  const char16_t* pszWindowClassName() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;

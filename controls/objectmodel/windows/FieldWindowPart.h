@@ -27,7 +27,7 @@ class IFieldWindowPart {
   virtual void Attach(platform::ui::Hwnd) noexcept {}                        // 6
   virtual void Detach() noexcept {}                                           // 7
   virtual void DestroyOwnWindow() noexcept {}                                 // 8
-  virtual const char16_t* pszClassName() noexcept;                           // 9
+  virtual const char16_t* pszWindowClassName() noexcept;                     // 9
   virtual bool bUsesLibraryClass(int32_t, int32_t) noexcept { return true; }  // 10
   virtual void AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {}          // 11
   virtual void AfterAttach() noexcept {}                                      // 12

@@ -47,7 +47,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // "EDIT", or the rich-ink wrapper's class in rich-ink mode.
-  const char16_t* pszClassName() noexcept override;
+  const char16_t* pszWindowClassName() noexcept override;
   IFieldAppearance* pMakeAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;

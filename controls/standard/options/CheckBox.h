@@ -32,7 +32,7 @@ class CCheckBox : public CInteractiveField {
   ~CCheckBox() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
+  const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   IFieldAppearance* pMakeAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
