@@ -87,7 +87,7 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* pGetLanguageObject() noexcept override;
   void AddReference() noexcept override { nAddReference(); }
   void Release() noexcept override { nReleaseReference(); }
-  void* pMakeInterfaceObject() noexcept override { return CreateCompanion(); }
+  void* pCreateLanguageObject() noexcept override { return CreateCompanion(); }
   CField* pOwningField() noexcept override { return this; }
   // The message whose text names the field's kind, the language's type
   // name of the field; a kind without one answers the plain object's.

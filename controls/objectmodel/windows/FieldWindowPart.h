@@ -23,7 +23,7 @@ class IFieldWindowPart {
   virtual ILanguageObject* pGetLanguageObject() noexcept = 0;  // 2
   virtual void AddReference() noexcept = 0;                    // 3
   virtual void Release() noexcept = 0;                         // 4
-  virtual void* pMakeInterfaceObject() noexcept { return nullptr; }          // 5
+  virtual void* pCreateLanguageObject() noexcept { return nullptr; }         // 5
   virtual void Attach(platform::ui::Hwnd) noexcept {}                        // 6
   virtual void Detach() noexcept {}                                           // 7
   virtual void DestroyOwnWindow() noexcept {}                                 // 8
