@@ -195,7 +195,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
                             kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }
+  bool bRunCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }
   // The commands of the menu; false for a command that is not the combo's.
   bool bOnContextCommand(uint32_t command) noexcept;
   bool bSortFromMenu() noexcept;

@@ -115,7 +115,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Shows the calendar under a date field and takes the date picked in it.
   static constexpr uint32_t kCommandCalendar = 31996;
   void DropDownCalendar() noexcept;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
+  bool bRunCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
 
   // The input history (EditHistory.cpp): the texts left in the field, kept
   // in its saved state and offered in a drop-down list while typing.
