@@ -41,7 +41,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CComboBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"ComboBox"; }
+  const char16_t* pszWindowClassName() noexcept override { return u"ComboBox"; }
   int32_t nInitialise() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -195,7 +195,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
                             kCommandHistorySwitch = 31939, kCommandClearSelectionHistory = 31928;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }
+  bool bRunCommand(uint32_t command) noexcept override { return bOnContextCommand(command); }
   // The commands of the menu; false for a command that is not the combo's.
   bool bOnContextCommand(uint32_t command) noexcept;
   bool bSortFromMenu() noexcept;

@@ -46,7 +46,7 @@ CListBox::~CListBox() {
 CFieldPainter* CListBox::pMakeOwnPainter() noexcept { return new (std::nothrow) CListBoxPainter(this); }
 CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) CListBoxHandler(this); }
 
-const char16_t* CListBox::pszClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
+const char16_t* CListBox::pszWindowClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
 
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CCompanionField::AfterCreate(flags, wParam, lParam);

@@ -42,7 +42,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   CListBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override;
+  const char16_t* pszWindowClassName() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -622,7 +622,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bRowsInOrder() noexcept;
   bool bHasAutoOptions() noexcept override { return bHasContextMenuItems(); }
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override { AddContextMenuItems(menu); }
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnContextCommand(command, 0); }
+  bool bRunCommand(uint32_t command) noexcept override { return OnContextCommand(command, 0); }
 
   // Sorting the own rows: flag 0x1 ascending, 0x2 repaint; the combo
   // whose list this is shows its current row again unless flag 0x4 (a

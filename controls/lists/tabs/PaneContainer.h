@@ -75,7 +75,7 @@ class CPaneContainer : public CCompanionField {
   // elements it holds, and the one at a position of that order.
   uint32_t nCountChildFields() noexcept;
   ILanguageObject* pChildFieldAt(uint32_t position) noexcept;
-  uint32_t nSubElementCount() noexcept override { return nCountChildFields(); }
+  uint32_t nGetElementCount() noexcept override { return nCountChildFields(); }
   ILanguageObject* pSubElementAt(uint32_t position) noexcept override { return pChildFieldAt(position); }
   bool bInitialisesChildrenWithWindow() noexcept override { return true; }
   void Detach() noexcept override;

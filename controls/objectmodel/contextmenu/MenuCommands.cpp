@@ -42,7 +42,7 @@ CField* pMenuWindowOf(CField* field) noexcept {
 
 int32_t nRunMenuOption(CField* field, uint32_t wParam, int32_t lParam) noexcept {
   const uint32_t command = wParam & 0xFFFF;
-  if (field->bRunOwnMenuCommand(command)) return 0;
+  if (field->bRunCommand(command)) return 0;
   CField* window = pMenuWindowOf(field);
   if (!window) return 0;
   if (window->bRunMenuOption(field, command)) return 0;

@@ -114,7 +114,7 @@ bool CField::bWindowTakesKeyOf(uint32_t key, int32_t lParam) noexcept {
 CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }
 
 ILanguageObject* CField::pGetLanguageObject() noexcept {
-  if (!pInterfaceObject() && !pMakeInterfaceObject()) return nullptr;
+  if (!pInterfaceObject() && !pCreateLanguageObject()) return nullptr;
   nAddReference();
   return this;
 }

@@ -87,7 +87,7 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* pGetLanguageObject() noexcept override;
   void AddReference() noexcept override { nAddReference(); }
   void Release() noexcept override { nReleaseReference(); }
-  void* pMakeInterfaceObject() noexcept override { return CreateCompanion(); }
+  void* pCreateLanguageObject() noexcept override { return CreateCompanion(); }
   CField* pOwningField() noexcept override { return this; }
   // The message whose text names the field's kind, the language's type
   // name of the field; a kind without one answers the plain object's.
@@ -146,7 +146,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // A container of pages changes its page for Ctrl+Tab (Ctrl+Shift+Tab
   // backwards) pressed in one of its fields; false when it does not.
   virtual bool bTakesPaneKey(bool) noexcept { return false; }
-  virtual uint32_t nSubElementCount() noexcept { return 0; }
+  virtual uint32_t nGetElementCount() noexcept { return 0; }
   virtual ILanguageObject* pSubElementAt(uint32_t) noexcept { return nullptr; }
   // A field answers the holding container's element for it (a repeater's
   // template field in a row), else none and reports nothing.
@@ -688,7 +688,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // options); a window's menus find and run an option for a field; a
   // window holds a menu; the position of a menu's option with a shortcut
   // (-1: none). The base has no menus.
-  virtual bool bRunOwnMenuCommand(uint32_t) noexcept { return false; }
+  virtual bool bRunCommand(uint32_t) noexcept { return false; }
   // A shortcut key no menu of the window took: menus the field's parts
   // name may run it (a table's columns). The base has none.
   virtual bool bRunMenuShortcut(uint32_t) noexcept { return false; }

@@ -319,7 +319,7 @@ bool CWindowFieldList::bContainsDeep(const CField* field) noexcept {
 
 uint32_t CWindowFieldList::nCountVisible() noexcept {
   uint32_t count = uint32_t(fields_.size());
-  for (CField* field : fields_) count += field->nSubElementCount();
+  for (CField* field : fields_) count += field->nGetElementCount();
   return count;
 }
 
@@ -327,7 +327,7 @@ ILanguageObject* CWindowFieldList::pFieldAtIndex(uint32_t index) noexcept {
   for (CField* field : fields_) {
     if (index == 0) return field;
     --index;
-    const uint32_t elements = field->nSubElementCount();
+    const uint32_t elements = field->nGetElementCount();
     if (index < elements) return field->pSubElementAt(index);
     index -= elements;
   }

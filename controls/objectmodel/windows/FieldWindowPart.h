@@ -23,11 +23,11 @@ class IFieldWindowPart {
   virtual ILanguageObject* pGetLanguageObject() noexcept = 0;  // 2
   virtual void AddReference() noexcept = 0;                    // 3
   virtual void Release() noexcept = 0;                         // 4
-  virtual void* pMakeInterfaceObject() noexcept { return nullptr; }          // 5
+  virtual void* pCreateLanguageObject() noexcept { return nullptr; }         // 5
   virtual void Attach(platform::ui::Hwnd) noexcept {}                        // 6
   virtual void Detach() noexcept {}                                           // 7
   virtual void DestroyOwnWindow() noexcept {}                                 // 8
-  virtual const char16_t* pszClassName() noexcept;                           // 9
+  virtual const char16_t* pszWindowClassName() noexcept;                     // 9
   virtual bool bUsesLibraryClass(int32_t, int32_t) noexcept { return true; }  // 10
   virtual void AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {}          // 11
   virtual void AfterAttach() noexcept {}                                      // 12

@@ -36,7 +36,7 @@ bool bSameName(const char16_t* a, const char16_t* b) {
 
 }  // namespace
 
-const char16_t* IFieldWindowPart::pszClassName() noexcept { return kFieldClassName; }
+const char16_t* IFieldWindowPart::pszWindowClassName() noexcept { return kFieldClassName; }
 
 CWindowObject::CWindowObject() noexcept : objectId_(gWindowObjectIds.fetch_add(1, std::memory_order_relaxed)) {}
 
@@ -64,7 +64,7 @@ void CWindowObject::DestroyOwnWindow() noexcept {
   else ui::DestroyWindow(window_);
 }
 
-const char16_t* CWindowObject::pszClassName() noexcept { return kFieldClassName; }
+const char16_t* CWindowObject::pszWindowClassName() noexcept { return kFieldClassName; }
 
 void CWindowObject::DrawFocusRectangle(ui::Hdc dc, int32_t inset) noexcept {
   ui::Rect client{};
@@ -121,7 +121,7 @@ uint32_t CWindowObject::nCreateWindow(const char16_t* title, uint32_t style, int
   }
   platform::SetLastError(0);
   creating_ = true;
-  const ui::Hwnd window = ui::CreateWindow(exStyle, libraryClass ? kHookClassName : pszClassName(), title, style,
+  const ui::Hwnd window = ui::CreateWindow(exStyle, libraryClass ? kHookClassName : pszWindowClassName(), title, style,
                                            left, top, width, height, parent, menuOrId, instance,
                                            pCreationParameter());
   creating_ = false;
@@ -141,7 +141,7 @@ uint32_t CWindowObject::nCreateWindow(const char16_t* title, uint32_t style, int
 
 void CWindowObject::AttachNewWindow(ui::Hwnd window) noexcept {
   window_ = window;
-  const ui::WindowProc previous = pPreviousProcedureFor(pszClassName());
+  const ui::WindowProc previous = pPreviousProcedureFor(pszWindowClassName());
   if (CHwndMap* map = pHwndMap()) map->Set(this, window);
   if (previous != &FieldWndProc) {
     previous_ = previous;

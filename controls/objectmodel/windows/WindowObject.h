@@ -24,7 +24,7 @@ class CWindowObject : public IFieldWindowPart {
   void Detach() noexcept override;
   // DestroyWindow on the window's own thread, WM_CLOSE sent from another.
   void DestroyOwnWindow() noexcept override;
-  const char16_t* pszClassName() noexcept override;
+  const char16_t* pszWindowClassName() noexcept override;
   void DrawFocusRectangle(platform::ui::Hdc dc, int32_t inset) noexcept override;
   void Invalidate(const platform::ui::Rect* rect, uint32_t flags) noexcept override;
   int32_t nDefaultProcessing(platform::ui::Hwnd window, uint32_t message, uint32_t wParam,

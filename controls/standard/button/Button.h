@@ -23,7 +23,7 @@ class CButton : public CField {
   ~CButton() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
+  const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   IFieldAppearance* CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;

@@ -62,7 +62,7 @@ INativeEdit* CEdit::pGetControlInterface() noexcept {
   return native_.get();
 }
 
-const char16_t* CEdit::pszClassName() noexcept {
+const char16_t* CEdit::pszWindowClassName() noexcept {
   pGetControlInterface();
   return native_ ? native_->pszClassName() : u"EDIT";
 }

@@ -47,7 +47,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // "EDIT", or the rich-ink wrapper's class in rich-ink mode.
-  const char16_t* pszClassName() noexcept override;
+  const char16_t* pszWindowClassName() noexcept override;
   IFieldAppearance* CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -115,7 +115,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Shows the calendar under a date field and takes the date picked in it.
   static constexpr uint32_t kCommandCalendar = 31996;
   void DropDownCalendar() noexcept;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
+  bool bRunCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
 
   // The input history (EditHistory.cpp): the texts left in the field, kept
   // in its saved state and offered in a drop-down list while typing.

@@ -45,7 +45,7 @@ class CMenu : public CMenuItem {
   void Renumber(uint32_t& counter) noexcept override;
   void SetContextField(CField* field) noexcept override;
   // The items are the menu's named sub-elements.
-  uint32_t nSubElementCount() noexcept override { return uint32_t(Items.size()); }
+  uint32_t nGetElementCount() noexcept override { return uint32_t(Items.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
 
   bool bBuildNativeDefault() noexcept { return bBuildNative(nullptr, 0); }

@@ -36,7 +36,7 @@ ILanguageObject* CMenuItem::GetProperty3(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CMenuItem::GetProperty26(CTypedValue* out) noexcept {
-  out->SetInt32(int32_t(nSubElementCount()));
+  out->SetInt32(int32_t(nGetElementCount()));
   return this;
 }
 

@@ -32,7 +32,7 @@ class CCheckBox : public CInteractiveField {
   ~CCheckBox() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
+  const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
@@ -44,7 +44,7 @@ class CCheckBox : public CInteractiveField {
   // After the base layout: no parent to follow while the parent object
   // reports itself not shown (ancestorHidden set).
   CField* UpdateLayoutFromParent() noexcept override;
-  uint32_t nSubElementCount() noexcept override { return uint32_t(options_.size()); }
+  uint32_t nGetElementCount() noexcept override { return uint32_t(options_.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
   // Option `number` (from 1) with one reference; error 10038 outside
   // 1..option count.
@@ -57,7 +57,7 @@ class CCheckBox : public CInteractiveField {
   bool bHasMultiOptionCommands() noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  bool bRunCommand(uint32_t command) noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
   // The kind's operations (the radio button answers its own).

@@ -46,7 +46,7 @@ void CCheckBox::AddAutoOptions(ui::Hmenu menu) noexcept {
   CAutoMenuOption::pAddOption(this, menu, kRememberCaption, kCommandRemember, enabled, 0, nRememberMode != 0);
 }
 
-bool CCheckBox::bRunOwnMenuCommand(uint32_t command) noexcept {
+bool CCheckBox::bRunCommand(uint32_t command) noexcept {
   if (command == kCommandRemember) {
     ToggleRememberMode();
     return true;

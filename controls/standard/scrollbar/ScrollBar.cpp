@@ -38,7 +38,7 @@ CScrollBar::CScrollBar() noexcept {
   nHeight = nWidth;
 }
 
-const char16_t* CScrollBar::pszClassName() noexcept { return kScrollBarClassName; }
+const char16_t* CScrollBar::pszWindowClassName() noexcept { return kScrollBarClassName; }
 
 IFieldAppearance* CScrollBar::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 

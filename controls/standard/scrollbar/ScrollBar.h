@@ -34,7 +34,7 @@ class CScrollBar : public CInteractiveField {
   CScrollBar() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override;
+  const char16_t* pszWindowClassName() noexcept override;
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

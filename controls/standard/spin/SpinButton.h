@@ -39,7 +39,7 @@ class CSpinButton : public CInteractiveField {
   CSpinButton() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"BUTTON"; }
+  const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;

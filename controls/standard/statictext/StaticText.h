@@ -26,7 +26,7 @@ class CStatic : public CField, public IMaskHost {
   ~CStatic() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  const char16_t* pszClassName() noexcept override { return u"STATIC"; }
+  const char16_t* pszWindowClassName() noexcept override { return u"STATIC"; }
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

@@ -26,12 +26,12 @@ bool CTable::bHasAutoOptions() noexcept {
 
 void CTable::AddAutoOptions(ui::Hmenu menu) noexcept { FillAutoMenu(menu); }
 
-bool CTable::bRunOwnMenuCommand(uint32_t command) noexcept { return bOnCommand(command); }
+bool CTable::bRunCommand(uint32_t command) noexcept { return bOnCommand(command); }
 
 bool CTable::bOnCommand(uint32_t command) noexcept {
   if (bExecuteAutoCommand(command)) return true;
   CField* editor = editing ? pEditorOf(contextColumn) : nullptr;
-  return editor && editor->bRunOwnMenuCommand(command);
+  return editor && editor->bRunCommand(command);
 }
 
 // The cell under the pointer where the menu opens.
@@ -84,7 +84,7 @@ bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
       GetContentText(text, kCopyOptions);
       break;
     default:
-      return CListBox::bRunOwnMenuCommand(command);
+      return CListBox::bRunCommand(command);
   }
   bCopyTextToClipboard(text);
   return true;

@@ -950,7 +950,7 @@ class CTable : public CListBox, public IRowValueReader {
   bool bOnCommand(uint32_t command) noexcept;
   bool bHasAutoOptions() noexcept override;
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override;
+  bool bRunCommand(uint32_t command) noexcept override;
   void FillAutoMenu(platform::ui::Hmenu menu) noexcept;
   void AddCopyMenuItems(platform::ui::Hmenu menu, int32_t column, bool enabled) noexcept;
   bool bIsAutoCommandAvailable(uint32_t command) noexcept;

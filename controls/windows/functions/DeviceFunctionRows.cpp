@@ -28,7 +28,7 @@ CCamera* pCameraField(const CFunctionCall& call) noexcept {
   const char16_t* name = call.pszText(0);
   CField* field = pFindFieldInCurrentWindow(name);
   if (field && field->nGetControlType() == CCamera::kControlType) return static_cast<CCamera*>(field);
-  RaiseControlsError(call.pError(), kErrNotACamera, name, field ? field->pszClassName() : u"?");
+  RaiseControlsError(call.pError(), kErrNotACamera, name, field ? field->pszWindowClassName() : u"?");
   return nullptr;
 }
 

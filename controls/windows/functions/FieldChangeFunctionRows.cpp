@@ -20,7 +20,7 @@ void MoveShapeHandle(const CFunctionCall& call, LineEnd end) noexcept {
   if (!field) return;
   auto* shape = dynamic_cast<CShapeField*>(field);
   if (!shape || !bHasLineHandles(*shape))
-    return RaiseControlsError(call.pError(), kErrNotALineShape, field->pszGetName(), field->pszClassName());
+    return RaiseControlsError(call.pError(), kErrNotALineShape, field->pszGetName(), field->pszWindowClassName());
   MoveLineEnd(*shape, end, call.nInteger(1), call.nInteger(2));
 }
 

@@ -87,7 +87,7 @@ void RunPredefinedAction(void* record, CComponentBase* library, void** arguments
   CField* target = nullptr;
   if (!bActionTarget(*field, action, &target))
     return RaiseControlsError(call.pError(), kErrBadWaitPolicy, int32_t(action));
-  if (target) target->bRunOwnMenuCommand(action == kContainerActionAlias ? kContainerAction : action);
+  if (target) target->bRunCommand(action == kContainerActionAlias ? kContainerAction : action);
 }
 
 // A command the field's window takes is sent to it; another one raises

@@ -37,7 +37,7 @@ void ResetElement(const char16_t* name, CXError* error) noexcept {
   }
   auto* window = dynamic_cast<CWindow*>(element->pWindow);
   if (!bHoldsFields(*element) || !window) {
-    RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), element->pszClassName());
+    RaiseControlsError(error, kErrElementNotReset, element->pszGetName(), element->pszWindowClassName());
     return;
   }
   try {

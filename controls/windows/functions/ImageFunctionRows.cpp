@@ -63,7 +63,7 @@ void bSaveFieldImage(void* record, CComponentBase* library, void** arguments) {
   if (!field) return call.ReturnBoolean(false);
   const uint32_t type = field->nGetControlType();
   if (!bPaintsItsPicture(type) && !bHoldsImageObject(type)) {
-    RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), field->pszClassName());
+    RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), field->pszWindowClassName());
     return call.ReturnBoolean(false);
   }
   const char16_t* format = call.nCount() > 3 ? call.pszText(3) : u"BMP";
@@ -112,7 +112,7 @@ void TintFieldImage(void* record, CComponentBase* library, void** arguments) {
   const uint32_t type = field->nGetControlType();
   auto* shown = dynamic_cast<CImageLikeField*>(field);
   if (!shown || (type != 8 && type != 33 && type != 24 && type != 26))
-    return RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), field->pszClassName());
+    return RaiseControlsError(call.pError(), kErrNotAnImageField, field->pszGetName(), field->pszWindowClassName());
   CImageInterface* image = shown->pGetImagePart();
   ImageBitmapDescription pixels;
   if (!image || !image->bBitmapDescription(&pixels) || pixels.bitsPerPixel != 32 || !pixels.bits ||

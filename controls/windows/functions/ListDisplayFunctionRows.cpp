@@ -79,7 +79,7 @@ namespace {
 CListBox* pLinkedList(const CFunctionCall& call) noexcept {
   CListBox* list = pResolveListField(call);
   if (!list || list->fillMode != CListBox::kFillByProgram) return list;
-  RaiseControlsError(call.pError(), kErrNotALinkedList, list->pszGetName(), list->pszClassName());
+  RaiseControlsError(call.pError(), kErrNotALinkedList, list->pszGetName(), list->pszWindowClassName());
   return nullptr;
 }
 
@@ -114,7 +114,7 @@ void bListFillFromSource(void* record, CComponentBase* library, void** arguments
   if (!list || list->nGetControlType() != CListBox::kControlType || list->owningCombo)
     return RaiseControlsError(call.pError(), kErrNotATable, list ? list->pszGetName() : name);
   if (list->fillMode != CListBox::kFillByProgram)
-    return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), list->pszClassName());
+    return RaiseControlsError(call.pError(), kErrBrowsingList, list->pszGetName(), list->pszWindowClassName());
   if (!list->FillFromSource(call.pszText(1), 0, 0, nullptr)) bTakePendingErrorInto(call.pError());
 }
 

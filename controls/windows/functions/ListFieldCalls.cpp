@@ -59,7 +59,7 @@ CTable* pResolveTableField(const CFunctionCall& call, uint32_t index) noexcept {
 
 bool bRefuseBrowsingList(const CFunctionCall& call, CListBox& list) noexcept {
   if (!bIsBrowsingList(list)) return false;
-  RaiseControlsError(call.pError(), kErrBrowsingList, list.pszGetName(), list.pszClassName());
+  RaiseControlsError(call.pError(), kErrBrowsingList, list.pszGetName(), list.pszWindowClassName());
   return true;
 }
 

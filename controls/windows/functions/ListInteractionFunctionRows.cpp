@@ -31,7 +31,7 @@ void vListRowAtPoint(void* record, CComponentBase* library, void** arguments) {
   result.SetInt32(0);
   auto* list = dynamic_cast<CListBox*>(field);
   if (!list || list->nGetControlType() != CListBox::kControlType) {
-    if (field) RaiseControlsError(call.pError(), kErrNotAListBox, field->pszGetName(), field->pszClassName());
+    if (field) RaiseControlsError(call.pError(), kErrNotAListBox, field->pszGetName(), field->pszWindowClassName());
     else RaiseControlsError(call.pError(), kErrNotAListBox, call.pszText(0), u"?");
     return call.ReturnValue(result);
   }

@@ -180,7 +180,7 @@ int32_t nInsertMenuCopy(const char16_t* sourceName, const std::u16string& name, 
   try {
     CWindow* window = pGetCurrentWindow();
     if (window && sourceName && window->bIsNamed(sourceName)) {
-      RaiseControlsError(error, kErrNotAMenuItem, sourceName, window->pszClassName());
+      RaiseControlsError(error, kErrNotAMenuItem, sourceName, window->pszWindowClassName());
       return -1;
     }
     CMenuItem* source = pMenuItemOf(sourceName, error);

@@ -36,7 +36,7 @@ bool bIsTableKind(CField* field) noexcept {
 }
 
 void RaiseFieldError(const CFunctionCall& call, CField& field, uint32_t error) noexcept {
-  RaiseControlsError(call.pError(), error, field.pszGetName(), field.pszClassName());
+  RaiseControlsError(call.pError(), error, field.pszGetName(), field.pszWindowClassName());
 }
 
 CTable* pFindTableOfColumn(const std::u16string& name, int32_t* column) noexcept {

@@ -61,7 +61,7 @@ const char16_t* CWindow::pszPopupMenuNameAt(uint32_t position) const noexcept {
   return position < PopupMenus.size() ? PopupMenus[position]->pszGetName() : nullptr;
 }
 
-bool CWindow::bMenuHasItems() noexcept { return MenuBar && MenuBar->nSubElementCount() > 0; }
+bool CWindow::bMenuHasItems() noexcept { return MenuBar && MenuBar->nGetElementCount() > 0; }
 
 ui::Hmenu CWindow::hGetMenu() noexcept {
   CMenu* menu = pMenuOf(MenuBar);

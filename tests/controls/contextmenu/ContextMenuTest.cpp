@@ -40,7 +40,7 @@ class CMenuField final : public CTestField<kPlainKind> {
     }
     return items;
   }
-  bool bRunOwnMenuCommand(uint32_t command) noexcept override {
+  bool bRunCommand(uint32_t command) noexcept override {
     ran.push_back(command);
     return command == 31904 || command == 31905;
   }

@@ -449,7 +449,7 @@ TEST_F(Edit, ARichInkFieldRunsOnThePlainControlWhenTheRichInkModuleDoesNotLoad) 
   ASSERT_NE(application, nullptr);
   EXPECT_TRUE(application->bRichInkLoadTried);
   EXPECT_EQ(application->hRichInk, nullptr) << "no RichInk module on this system";
-  EXPECT_EQ(std::u16string(edit->pszClassName()), u"EDIT") << "the native child the field's window is made of";
+  EXPECT_EQ(std::u16string(edit->pszWindowClassName()), u"EDIT") << "the native child the field's window is made of";
   EXPECT_TRUE(edit->bHintVisible());
   EXPECT_EQ(GreyPixels(edit), 0) << "the rich-ink control paints itself: no hint over it";
 

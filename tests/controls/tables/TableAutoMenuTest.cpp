@@ -41,7 +41,7 @@ class TableAutoMenu : public TableWindow {
     return items;
   }
   static std::u16string Copied(CTable* table, uint32_t command) {
-    EXPECT_TRUE(table->bRunOwnMenuCommand(command));
+    EXPECT_TRUE(table->bRunCommand(command));
     std::u16string text;
     EXPECT_TRUE(ui::ClipboardText(table->hWnd(), &text));
     return text;

@@ -19,7 +19,7 @@ using namespace testkinds;
 // may make a second object's window while its own is being created.
 class CProbeObject final : public CWindowObject {
  public:
-  const char16_t* pszClassName() noexcept override { return className; }
+  const char16_t* pszWindowClassName() noexcept override { return className; }
   bool bUsesLibraryClass(int32_t, int32_t) noexcept override { return libraryClass; }
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override {
     return message == ui::WM_CREATE && nested ? &OnCreate : nullptr;

@@ -95,9 +95,9 @@ TEST_F(CheckBoxInRepeater, OptionsPastTheLastPartTakeTheEmptyText) {
 }
 
 TEST_F(CheckBoxInRepeater, CheckingAllFromTheMenuStoresTheValueInTheRow) {
-  ASSERT_TRUE(box_->bRunOwnMenuCommand(CCheckBox::kCommandCheckAll));
+  ASSERT_TRUE(box_->bRunCommand(CCheckBox::kCommandCheckAll));
   EXPECT_EQ(RowValue(1), u"1;1;1");
-  ASSERT_TRUE(box_->bRunOwnMenuCommand(CCheckBox::kCommandUncheckAll));
+  ASSERT_TRUE(box_->bRunCommand(CCheckBox::kCommandUncheckAll));
   EXPECT_EQ(RowValue(1), u"0;0;0");
   EXPECT_EQ(RowValue(0), u"");
 }
