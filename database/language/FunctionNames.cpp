@@ -20,9 +20,12 @@ constexpr CNumberedName kNames[] = {
     {52, u"dbOut"}, {53, u"dbSearchLast"}, {54, u"dbSeekLast"}, {56, u"dbExecuteQuery"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"}, {61, u"dbRecordNumber"}, {62, u"dbGetPosition"}, {63, u"dbComputeStatistics"}, {64, u"dbCountDuplicates"},
     {65, u"dbKeyCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"}, {68, u"dbAttachMemo"}, {69, u"dbExtractMemo"},
     {71, u"dbDeclare"}, {73, u"dbDeclareExternal"}, {74, u"dbCancelDeclaration"}, {75, u"dbCountBetween"}, {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {80, u"dbRecordState"}, {81, u"dbCancelSearch"}, {83, u"dbError"}, {84, u"dbErrorInfo"}, {86, u"dbOnError"}, {87, u"dbCreateView"}, {88, u"dbViewOption"}, {89, u"dbManageFolders"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"}, {93, u"dbReadItem"}, {94, u"dbItemValue"},
-    {103, u"dbUpdate"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {120, u"dbLockConflict"}, {121, u"dbDuplicateKey"}, {137, u"dbRemoteAccess"},
+    {103, u"dbUpdate"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {119, u"dbSearchFromStart"}, {120, u"dbLockConflict"}, {121, u"dbDuplicateKey"}, {122, u"dbSeekFromStart"},
+    {123, u"dbReadLocked"}, {124, u"dbReadWriteLocked"}, {125, u"dbReadLastLocked"}, {126, u"dbReadLastWriteLocked"},
+    {127, u"dbReadFirstLocked"}, {128, u"dbReadFirstWriteLocked"}, {129, u"dbReadPreviousWriteLocked"},
+    {130, u"dbReadNextWriteLocked"}, {131, u"dbReadNextLocked"}, {132, u"dbReadPreviousLocked"}, {137, u"dbRemoteAccess"},
     {140, u"dbStartTransaction"}, {141, u"dbEndTransaction"}, {142, u"dbCancelTransaction"}, {144, u"dbLockOnRead"},
-    {145, u"dbEndLockOnRead"}, {152, u"dbWriteSwitch"}, {158, u"dbItemText"}, {360, u"dbSetRemoteAccess"}, {372, u"dbAppend"},
+    {145, u"dbEndLockOnRead"}, {152, u"dbWriteSwitch"}, {155, u"dbSearchLocked"}, {156, u"dbSearchWriteLocked"}, {158, u"dbItemText"}, {360, u"dbSetRemoteAccess"}, {372, u"dbAppend"},
 };
 
 // The type names after the functions', French in column 0 and English in
