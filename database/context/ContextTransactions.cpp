@@ -110,3 +110,9 @@ bool CDatabaseContext::CancelServerTransaction(const std::u16string& name, int32
     RaiseUnavailable(kLocationServer);
   });
 }
+
+// What the servers keep of the context's transaction: no client/server
+// connection is held by this engine, so no server answers.
+bool CDatabaseContext::bQueryServerTransactionState() {
+  return bRunFramed({}, [] { return false; });
+}

@@ -462,6 +462,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool CancelTransaction(const char16_t* first, const char16_t* second);
   bool SetConnectionTransactionMode(const char16_t* name, uint32_t mode);
   bool CancelServerTransaction(const std::u16string& name, int32_t value);
+  bool bQueryServerTransactionState();
   bool bIsTransactionOpen() const noexcept;
   const std::optional<std::u16string>& TransactionFiles() const noexcept { return m_transactionFiles; }
   // The remote-call route of the context (*out the previous enable flag)

@@ -6,6 +6,7 @@
 
 #include "database/language/HandlerCall.h"
 #include "database/language/handlers/ContextModeHandlers.h"
+#include "database/language/handlers/FileConnectionHandlers.h"
 #include "database/language/handlers/LockedReadHandlers.h"
 
 namespace {
@@ -744,12 +745,20 @@ constexpr SBuilt kBuilt[] = {
     {143, BeginReadLocking},
     {144, EndReadLocking},
     {151, SwapWriteSwitch},
+    {152, SetPhysicalName},
     {154, SearchFromStart<&CDatabaseContext::SearchFirstByValue, kLockOption16>},
     {155, SearchFromStart<&CDatabaseContext::SearchFirstByValue, kLockOption8>},
     {157, ItemText},
     {44, ListItems<false>},
     {45, ListItems<true>},
     {102, ModifyRecord},
+    {189, CancelAlias},
+    {190, AlwaysFalse},
+    {208, ChangeConnection},
+    {209, CloseConnection},
+    {218, AlwaysTrue},
+    {219, ServerTransactionState},
+    {237, CloseConnection},
     {359, SetRemoteAccess},
     {371, AddRecord},
 };

@@ -83,6 +83,12 @@ TEST_F(ContextTransactions, ConnectionModesAreCheckedBeforeTheConnection) {
   EXPECT_EQ(context_->LastError().nCode, kUnknownConnection);
 }
 
+TEST_F(ContextTransactions, NoServerKeepsAStateOfTheTransaction) {
+  ASSERT_TRUE(context_->StartTransaction(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(context_->bQueryServerTransactionState());
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone) << "no server answering is no failure";
+}
+
 TEST_F(ContextTransactions, TheWriteSwitchAnswersItsPreviousState) {
   uint32_t previous = 7;
   ASSERT_TRUE(context_->SwapWriteSwitch(&previous, 0));
