@@ -33,6 +33,19 @@ void CloseConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
   }));
 }
 
+// The files of the current analysis: without options one line each,
+// joined with CR LF; with options joined with the separators given.
+void ListAnalysisFiles(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  std::u16string text;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    if (args.integers.empty()) return context.ListFilesWithOptions(&text, 0, u"\r\n", u"");
+    return context.ListFilesWithOptions(&text, uint32_t(args.integers.front()), TextOf(TextAt(args, 0)),
+                                        TextOf(TextAt(args, 1)));
+  });
+  call.ReturnText(text);
+}
+
 // The text some callers give is not read.
 void ServerTransactionState(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
