@@ -103,6 +103,14 @@ bool CDatabaseContext::SetTriggersEnabled(uint32_t* out, uint32_t state) {
   });
 }
 
+bool CDatabaseContext::SwapWriteSwitch(uint32_t* out, uint32_t flag) {
+  return bRunFramed({}, [&] {
+    if (out) *out = m_bWriteSwitch ? 1 : 0;
+    m_bWriteSwitch = flag != 0;
+    return true;
+  });
+}
+
 bool CDatabaseContext::DisableAutoLock() {
   m_bAutoLockMode = false;
   return CloseFiles(u"*");

@@ -410,6 +410,17 @@ Words RaiseNotAvailable2(IDatabaseContextFace* self, Words, Words, Words, Words,
 Words SetRemoteCallsEnabled(IDatabaseContextFace* self, Words out, Words enabled, Words, Words, Words, Words) {
   return Context(self).SetRemoteCallsEnabled(reinterpret_cast<uint32_t*>(out), enabled != 0) ? 1 : 0;
 }
+// The transaction texts and names: null when not given.
+const char16_t* pOptionalText(Words text) noexcept { return reinterpret_cast<const char16_t*>(text); }
+Words bTransactionStart(IDatabaseContextFace* self, Words name, Words first, Words second, Words, Words, Words) {
+  return Context(self).StartTransaction(pOptionalText(name), pOptionalText(first), pOptionalText(second)) ? 1 : 0;
+}
+Words bTransactionEnd(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return Context(self).EndTransaction(pOptionalText(name)) ? 1 : 0;
+}
+Words bTransactionCancel(IDatabaseContextFace* self, Words first, Words second, Words, Words, Words, Words) {
+  return Context(self).CancelTransaction(pOptionalText(first), pOptionalText(second)) ? 1 : 0;
+}
 Words SetFileRemoteAccess(IDatabaseContextFace* self, Words out, Words name, Words remote, Words, Words, Words) {
   return Context(self).SetFileRemoteAccess(reinterpret_cast<int32_t*>(out), Text(name), remote != 0) ? 1 : 0;
 }
@@ -765,6 +776,9 @@ constexpr Built kBuilt[] = {
     {178, SearchBytesGenericLockMode1},
     {182, SetRemoteCallsEnabled},
     {kOpFreeTransactionLocks, FileCall<&CDatabaseContext::FreeTransactionLocks>},
+    {kOpTransactionStart, bTransactionStart},
+    {kOpTransactionEnd, bTransactionEnd},
+    {kOpTransactionCancel, bTransactionCancel},
     {188, FileCall<&CDatabaseContext::TableRequest1096>},
     {189, FileCall<&CDatabaseContext::TableRequest1097>},
     {kOpEnableAutoLock, EnableAutoLock},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -453,6 +454,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   CConnectionDescription* pGetConnection(const std::u16string& name);
   // A new connection description under a free name (null on failure).
   CConnectionDescription* pNewConnection(const std::u16string& base);
+  // The transactions: with no name the context transaction (its file
+  // list kept while it is open), else the connection's or the local
+  // engine's ("KelvaraND7"), which this engine's local connections refuse.
+  bool StartTransaction(const char16_t* name, const char16_t* first, const char16_t* second);
+  bool EndTransaction(const char16_t* name);
+  bool CancelTransaction(const char16_t* first, const char16_t* second);
+  bool SetConnectionTransactionMode(const char16_t* name, uint32_t mode);
+  bool CancelServerTransaction(const std::u16string& name, int32_t value);
+  bool bQueryServerTransactionState();
+  bool bIsTransactionOpen() const noexcept;
+  const std::optional<std::u16string>& TransactionFiles() const noexcept { return m_transactionFiles; }
   // The remote-call route of the context (*out the previous enable flag)
   // and of one file (*out the core's answer: 0 when it is refused).
   bool SetRemoteCallsEnabled(uint32_t* out, bool enabled);
@@ -462,6 +474,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // in mode 2. Turning it off closes every file (the closing's answer).
   bool EnableAutoLock() noexcept;
   bool DisableAutoLock();
+  // The write switch (on when the context is made): *out its previous
+  // state, then on for a non-zero flag.
+  bool SwapWriteSwitch(uint32_t* out, uint32_t flag);
   // The trigger switch of the context (on at the start): *out the
   // previous state (1 or 0), then on for a non-zero state.
   bool SetTriggersEnabled(uint32_t* out, uint32_t state);
@@ -1022,11 +1037,17 @@ class CDatabaseContext : public IDatabaseContextFace {
   template <class Locate, class Work>
   bool bItemCall(const std::u16string& name, Locate&& locate, Work&& work);
   bool bStateFlag(bool* out, const std::u16string& name, bool found);
+  void BeginConnectionTransaction() const;
+  void BeginContextTransaction(const char16_t* files);
+  void CloseContextTransaction() noexcept;
+  bool m_bTransactionOpen = false;
+  std::optional<std::u16string> m_transactionFiles;
   bool m_bAutoLockMode = false;
   std::u16string m_stationName;
   std::u16string m_contextText;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
+  bool m_bWriteSwitch = true;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;

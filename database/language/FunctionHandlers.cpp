@@ -7,6 +7,9 @@
 #include "database/language/HandlerCall.h"
 #include "database/language/handlers/ListHandlers.h"
 #include "database/language/handlers/ManagementHandlers.h"
+#include "database/language/handlers/ContextModeHandlers.h"
+#include "database/language/handlers/FileConnectionHandlers.h"
+#include "database/language/handlers/LockedReadHandlers.h"
 
 namespace {
 
@@ -742,6 +745,31 @@ constexpr SBuilt kBuilt[] = {
     {94, RecordValue},
     {104, ResetView},
     {105, SetViewValue},
+    {118, SearchFromStart<&CDatabaseContext::SearchFirstByValue, 0>},
+    {119, ErrorKind<kOpTestLockError, false>},
+    {120, ErrorKind<kOpTestError70010, false>},
+    {121, SearchFromStart<&CDatabaseContext::SeekFirstByValue, 0>},
+    {122, LockedRead<kLockOption16>},
+    {123, LockedRead<kLockOption8>},
+    {124, LockedMove<&CDatabaseContext::ReadLast, kLockOption16>},
+    {125, LockedMove<&CDatabaseContext::ReadLast, kLockOption8>},
+    {126, LockedMove<&CDatabaseContext::ReadFirst, kLockOption16>},
+    {127, LockedMove<&CDatabaseContext::ReadFirst, kLockOption8>},
+    {128, LockedMove<&CDatabaseContext::ReadPrevious, kLockOption8>},
+    {129, LockedMove<&CDatabaseContext::ReadNext, kLockOption8>},
+    {130, LockedMove<&CDatabaseContext::ReadNext, kLockOption16>},
+    {131, LockedMove<&CDatabaseContext::ReadPrevious, kLockOption16>},
+    {136, SetRemoteAccess},
+    {139, StartTransaction},
+    {140, EndTransaction},
+    {141, CancelTransaction},
+    {143, BeginReadLocking},
+    {144, EndReadLocking},
+    {151, SwapWriteSwitch},
+    {152, SetPhysicalName},
+    {153, ChangeDirectory},
+    {154, SearchFromStart<&CDatabaseContext::SearchFirstByValue, kLockOption16>},
+    {155, SearchFromStart<&CDatabaseContext::SearchFirstByValue, kLockOption8>},
     {157, ItemText},
     {44, ListItems<false>},
     {45, ListItems<true>},
@@ -749,6 +777,15 @@ constexpr SBuilt kBuilt[] = {
     {103, ItemSearch},
     {106, ManageLocks},
     {107, ContextText},
+    {189, CancelAlias},
+    {190, AlwaysFalse},
+    {208, ChangeConnection},
+    {209, CloseConnection},
+    {217, ListAnalysisFiles},
+    {218, AlwaysTrue},
+    {219, ServerTransactionState},
+    {237, CloseConnection},
+    {359, SetRemoteAccess},
     {371, AddRecord},
 };
 
