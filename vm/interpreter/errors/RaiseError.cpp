@@ -80,6 +80,12 @@ bool bApplicationTakes(CExecContext* p, CXError* pError) noexcept {
   return p->m_pfnHandleException ? p->m_pfnHandleException(p, pError) : p->bHandleException(pError, false, nullptr);
 }
 
+// A taken error is done with: its handler reads the thread's copy, and the
+// next error set in the same object must not carry its lines.
+void DropTakenError(const CExecContext& context, CXError* pError) noexcept {
+  if (!context.m_pThread || pError != &context.m_pThread->m_clException) pError->Reset();
+}
+
 }  // namespace
 
 // Puts a text and a line break in front of the error's message (the text
@@ -168,6 +174,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
   } else if (!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) {
     if (bApplicationTakes(this, pError)) {
       TellFatalError(this, pError, true, false);
+      DropTakenError(*this, pError);
       return 0;
     }
     if (m_nState == kStateStopped) return 0;
@@ -207,6 +214,7 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
   pError->AddText(u"Erreur hors execution");
   if ((!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) && bApplicationTakes(this, pError)) {
     TellFatalError(this, pError, true, true);
+    DropTakenError(*this, pError);
     return;
   }
   TellFatalError(this, pError, false, true);

@@ -70,6 +70,9 @@ TEST_F(ErrorHandlingTest, ExceptionRecordSendsTheCodeToItsLabel) {
   EXPECT_EQ(thread.m_nExceptionState, kExceptionTaken);
   EXPECT_EQ(thread.m_pExceptionContext, &h.context);
   EXPECT_EQ(gnShown, 0);
+  // The handler reads the thread's copy; the context's error is done with.
+  EXPECT_TRUE(thread.m_clException.bIsError());
+  EXPECT_FALSE(h.context.m_clError.bIsError());
 }
 
 TEST_F(ErrorHandlingTest, WithoutRecordsTheErrorIsShown) {

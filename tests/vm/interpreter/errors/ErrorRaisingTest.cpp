@@ -211,6 +211,31 @@ TEST_F(ErrorRaisingTest, HandledExceptionIsNotShown) {
   EXPECT_FALSE(bProgramEnded());
 }
 
+// Once taken, an error leaves the object it was raised in empty, so the next
+// error set there holds its own lines alone; the thread's exception raised
+// again stays for its handler.
+TEST_F(ErrorRaisingTest, TakenErrorIsDoneWith) {
+  context.ResetState();
+  context.m_pfnHandleException = [](CExecContext*, CXError*) noexcept { return true; };
+  SetError(kLevelFatal);
+  context.RaiseError(&context.m_clError);
+  EXPECT_FALSE(context.m_clError.bIsError());
+  SetVmError(&context.m_clError, kErrNoVariableOfName, u"y");
+  EXPECT_EQ(context.m_clError.nMessageIdCount(), 1u);
+
+  context.ResetState();
+  thread.m_clException.CopyFrom(context.m_clError);
+  thread.m_clException.nLevel = kLevelFatal;
+  context.RaiseError(&thread.m_clException);
+  EXPECT_EQ(thread.m_clException.nCode, int32_t(kErrNoVariableOfName));
+
+  context.ResetState();
+  SetError(kLevelFatal);
+  context.ReportErrorOutsideExecution(&context.m_clError);
+  EXPECT_FALSE(context.m_clError.bIsError());
+  EXPECT_EQ(gReceived.nShown, 0);
+}
+
 TEST_F(ErrorRaisingTest, SecondFatalErrorOfAThreadStopsTheOtherContext) {
   CExecContext handler;
   thread.m_nExceptionState = kExceptionTaken;
