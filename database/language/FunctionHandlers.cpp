@@ -43,6 +43,7 @@ enum : uint32_t {
   kCodePosition = 0x208,
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
+  kCodeTriggerProcedure = 0x43,
   kCodeRecordVariable = 0x1006F,
   kCodeRecordItem = 0x2006F,
   kCodeConnection = 0x45,
@@ -174,6 +175,7 @@ class CCall {
       case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
+      case kCodeTriggerProcedure:
       case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
       case kCodeConnection: m_arguments.connection = text(); break;
       case kCodeRecordVariable: {
@@ -915,6 +917,46 @@ void RecordState(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt(int32_t(state));
 }
 
+// Triggers: (file list, operation list, procedure, type) declares one.
+void DescribeTrigger(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t type = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return call.nRun(kOpDescribeTrigger, Word(args.file), Word(TextAt(args, 0)), Word(args.procedure), type);
+  });
+}
+// Enabling, disabling and removing them; a list not given is every file or
+// every operation, a type not given both moments.
+template <uint32_t Position>
+void SwitchTriggers(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t type = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return call.nRun(Position, Word(TextAt(args, 0)), Word(TextAt(args, 1)), type);
+  });
+}
+// The integer forms: declare with a procedure, set the active flag with a
+// boolean, remove otherwise; the answer is the out result.
+void TriggerWithResult(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  uint32_t result = 0;
+  if (call.pContext()) {
+    const uint32_t type = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    if (args.procedure) {
+      call.nRun(kOpDescribeTriggerWithResult, Word(&result), Word(args.file), Word(TextAt(args, 0)),
+                Word(args.procedure), type);
+    } else if (!args.booleans.empty()) {
+      nCallContext(call.pContext(), kOpSetTriggersActive, Word(&result), Word(args.file), Word(TextAt(args, 0)), type,
+                   uint32_t(args.booleans.front()));
+      call.TakeContextError();
+    } else {
+      nCallContext(call.pContext(), kOpDestroyTriggersWithResult, Word(&result), Word(args.file),
+                   Word(TextAt(args, 0)), type);
+      call.TakeContextError();
+    }
+  }
+  call.ReturnInt(int32_t(result));
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -995,7 +1037,12 @@ constexpr SBuilt kBuilt[] = {
     {93, ItemValueByNumber},
     {104, ResetView},
     {105, SetViewValue},
+    {134, DescribeTrigger},
     {157, ItemText},
+    {163, TriggerWithResult},
+    {193, SwitchTriggers<kOpEnableTriggers>},
+    {194, SwitchTriggers<kOpDisableTriggers>},
+    {195, SwitchTriggers<kOpDestroyTriggers>},
     {44, ListItems<false>},
     {45, ListItems<true>},
     {102, ModifyRecord},

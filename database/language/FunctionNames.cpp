@@ -20,7 +20,8 @@ constexpr CNumberedName kNames[] = {
     {52, u"dbOut"}, {53, u"dbSearchLast"}, {54, u"dbSeekLast"}, {56, u"dbExecuteQuery"}, {58, u"dbFreePosition"}, {59, u"dbRecordCount"}, {61, u"dbRecordNumber"}, {62, u"dbGetPosition"}, {63, u"dbComputeStatistics"}, {64, u"dbCountDuplicates"},
     {65, u"dbKeyCount"}, {66, u"dbPassword"}, {67, u"dbOpenAnalysis"}, {68, u"dbAttachMemo"}, {69, u"dbExtractMemo"},
     {71, u"dbDeclare"}, {73, u"dbDeclareExternal"}, {74, u"dbCancelDeclaration"}, {75, u"dbCountBetween"}, {76, u"dbFileExists"}, {78, u"dbLockError"}, {79, u"dbDuplicateError"}, {80, u"dbRecordState"}, {81, u"dbCancelSearch"}, {83, u"dbError"}, {84, u"dbErrorInfo"}, {86, u"dbOnError"}, {87, u"dbCreateView"}, {88, u"dbViewOption"}, {89, u"dbManageFolders"}, {90, u"dbFreeCrossed"}, {91, u"dbPasswordError"}, {93, u"dbReadItem"}, {94, u"dbItemValue"},
-    {103, u"dbUpdate"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {158, u"dbItemText"}, {372, u"dbAppend"},
+    {103, u"dbUpdate"}, {105, u"dbResetView"}, {106, u"dbViewValue"}, {135, u"dbDescribeTrigger"}, {158, u"dbItemText"}, {164, u"dbTrigger"},
+    {194, u"dbEnableTrigger"}, {195, u"dbDisableTrigger"}, {196, u"dbDestroyTrigger"}, {372, u"dbAppend"},
 };
 
 // The type names after the functions', French in column 0 and English in
