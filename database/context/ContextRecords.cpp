@@ -73,6 +73,20 @@ uint32_t nSlotState(CFileDataSource& source, int64_t record) {
   }
 }
 
+// A retry after the automatic handling of a failure acts on the record that
+// was current when the failure happened, even when the handling moved the
+// file: that record replaces 0 (the current one) for the next attempt.
+template <class Work>
+bool bKeepingCurrentRecord(CFileDataSource& source, int64_t& record, Work&& work) {
+  try {
+    return work();
+  } catch (const _CXErrorModule7&) {
+    const int64_t current = source.wGetCurrentRecordNumber();
+    if (record == 0 && current > 0) record = current;
+    throw;
+  }
+}
+
 }  // namespace
 
 // The file's data source, which keeps the file's place: its current
@@ -131,28 +145,34 @@ int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t r
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
-    const int64_t target = nTargetRecord(source, record);
-    return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
+    return bKeepingCurrentRecord(source, record, [&] {
+      const int64_t target = nTargetRecord(source, record);
+      return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
+    });
   });
 }
 
 bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
-    const int64_t target = nTargetRecord(source, record);
-    return bGuardedWrite(source, kTriggerWrite, [&] { return source.bModifyRecord(target, checked); });
+    return bKeepingCurrentRecord(source, record, [&] {
+      const int64_t target = nTargetRecord(source, record);
+      return bGuardedWrite(source, kTriggerWrite, [&] { return source.bModifyRecord(target, checked); });
+    });
   });
 }
 
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
-    const int64_t target = nTargetRecord(source, record);
-    // Crossing out runs its triggers whatever the switch and the answer.
-    CallTrigger(source, kTriggerCrossOut, kTriggerBefore);
-    const bool crossed = source.bCross(target);
-    CallTrigger(source, kTriggerCrossOut, kTriggerAfter);
-    return crossed;
+    return bKeepingCurrentRecord(source, record, [&] {
+      const int64_t target = nTargetRecord(source, record);
+      // Crossing out runs its triggers whatever the switch and the answer.
+      CallTrigger(source, kTriggerCrossOut, kTriggerBefore);
+      const bool crossed = source.bCross(target);
+      CallTrigger(source, kTriggerCrossOut, kTriggerAfter);
+      return crossed;
+    });
   });
 }
 
@@ -165,9 +185,11 @@ bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
   });
 }
 
-bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t record) {
-  const int64_t target = nTargetRecord(source, record);
-  return bGuardedWrite(source, kTriggerDelete, [&] { return source.bDeleteAt(target); });
+bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record) {
+  return bKeepingCurrentRecord(source, record, [&] {
+    const int64_t target = nTargetRecord(source, record);
+    return bGuardedWrite(source, kTriggerDelete, [&] { return source.bDeleteAt(target); });
+  });
 }
 
 bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) {

@@ -1069,7 +1069,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Runs the trigger procedure of the name through the calling machine; a
   // text it returns becomes the answer in variable 3.
   bool bRunTriggerProcedure(const std::u16string& name, CXError& error);
-  bool bGuardedDelete(CFileDataSource& source, int64_t record);
+  bool bGuardedDelete(CFileDataSource& source, int64_t& record);
   friend class CTriggerCaller;
   // The status block of the last reading operation: the source's record,
   // found and out.
