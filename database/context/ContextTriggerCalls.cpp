@@ -25,7 +25,7 @@ constexpr uint32_t kModuleContext = 3, kLocationRefused = 84;
 
 class CTriggerCaller final : public ITriggerContext {
  public:
-  explicit CTriggerCaller(CDatabaseContext& context) : m_context(context) {}
+  CTriggerCaller(CDatabaseContext& context, bool takeAnswer) : m_context(context), m_takeAnswer(takeAnswer) {}
 
   // Procedures are found by name when they run.
   void* pResolveProcedure(const std::u16string&) override { return nullptr; }
@@ -37,14 +37,15 @@ class CTriggerCaller final : public ITriggerContext {
     variables.Text(kVarOperation).nAssignWideZ(operation ? operation : u"");
   }
   bool bCallProcedure(void*, const std::u16string& name, CXError& error) override {
-    return m_context.bRunTriggerProcedure(name, error);
+    return m_context.bRunTriggerProcedure(name, m_takeAnswer, error);
   }
 
  private:
   CDatabaseContext& m_context;
+  bool m_takeAnswer;
 };
 
-bool CDatabaseContext::bRunTriggerProcedure(const std::u16string& name, CXError& error) {
+bool CDatabaseContext::bRunTriggerProcedure(const std::u16string& name, bool takeAnswer, CXError& error) {
   IExecContext* host = m_handling.procedureHost;
   if (!host) return false;
   SProcedureReference* reference = nullptr;
@@ -64,23 +65,23 @@ bool CDatabaseContext::bRunTriggerProcedure(const std::u16string& name, CXError&
     error.CopyFrom(callError);
     return false;
   }
+  if (!takeAnswer || answer.bIsEmpty() || answer.nConvert(kTypeString, 0, nullptr) != 0) return true;
   const char16_t* text = nullptr;
-  if (!answer.bIsEmpty() && answer.nConvert(kTypeString, 0, nullptr) == 0 && answer.nGetTextW(&text) == 0 && text)
-    m_variables.Char(kVarAnswer) = text[0];
+  if (answer.nGetTextW(&text) == 0 && text) m_variables.Char(kVarAnswer) = text[0];
   return true;
 }
 
-void CDatabaseContext::CallTrigger(CFileDataSource& source, uint16_t code, uint16_t moment) {
+void CDatabaseContext::CallTrigger(CFileDataSource& source, uint16_t code, uint16_t moment, bool takeAnswer) {
   CFileSettings* settings = m_core.pGetFileSettings(source.LogicalName(), nullptr, false, true);
   if (!settings) return;
-  CTriggerCaller caller(*this);
+  CTriggerCaller caller(*this, takeAnswer);
   settings->Triggers().RunTrigger(moment, code, caller);
 }
 
 bool CDatabaseContext::bGuardedWrite(CFileDataSource& source, uint16_t code, const std::function<bool()>& write) {
   const CFileDescription* description = source.pGetDescription();
   if (!m_bTriggersEnabled || (description && (description->nOptions() & kOptionNeverCurrent))) return write();
-  CallTrigger(source, code, kTriggerBefore);
+  CallTrigger(source, code, kTriggerBefore, true);
   char16_t& answer = m_variables.Char(kVarAnswer);
   if (answer == kAnswerCancel) {
     answer = 0;
