@@ -22,6 +22,7 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/localfile/TriggerTable.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
@@ -72,6 +73,20 @@ uint32_t nSlotState(CFileDataSource& source, int64_t record) {
   }
 }
 
+// A retry after the automatic handling of a failure acts on the record that
+// was current when the failure happened, even when the handling moved the
+// file: that record replaces 0 (the current one) for the next attempt.
+template <class Work>
+bool bKeepingCurrentRecord(CFileDataSource& source, int64_t& record, Work&& work) {
+  try {
+    return work();
+  } catch (const _CXErrorModule7&) {
+    const int64_t current = source.wGetCurrentRecordNumber();
+    if (record == 0 && current > 0) record = current;
+    throw;
+  }
+}
+
 }  // namespace
 
 // The file's data source, which keeps the file's place: its current
@@ -95,7 +110,8 @@ void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    return source.bAddRecord(CheckedWriteOptions(options, kAddOptions, kAddPairs, 3));
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
+    return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
 
@@ -104,15 +120,17 @@ bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecord
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22);
     record.StoreIntoRecord(source, this);
-    return source.bAddRecord(checked);
+    return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
 
 bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10);
-    if (m_newRecords.count(&source) || source.wGetCurrentRecordNumber() < 1) return source.bAddRecord(checked);
-    return source.bModifyRecord(source.wGetCurrentRecordNumber(), checked);
+    if (m_newRecords.count(&source) || source.wGetCurrentRecordNumber() < 1)
+      return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
+    const int64_t current = source.wGetCurrentRecordNumber();
+    return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(current, checked); });
   });
 }
 
@@ -127,21 +145,34 @@ int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t r
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
-    return source.bModifyRecord(nTargetRecord(source, record), checked);
+    return bKeepingCurrentRecord(source, record, [&] {
+      const int64_t target = nTargetRecord(source, record);
+      return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
+    });
   });
 }
 
 bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
-    return source.bModifyRecord(nTargetRecord(source, record), checked);
+    return bKeepingCurrentRecord(source, record, [&] {
+      const int64_t target = nTargetRecord(source, record);
+      return bGuardedWrite(source, kTriggerWrite, [&] { return source.bModifyRecord(target, checked); });
+    });
   });
 }
 
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
-    return source.bCross(nTargetRecord(source, record));
+    return bKeepingCurrentRecord(source, record, [&] {
+      const int64_t target = nTargetRecord(source, record);
+      // Crossing out runs its triggers whatever the switch and the answer.
+      CallTrigger(source, kTriggerCrossOut, kTriggerBefore);
+      const bool crossed = source.bCross(target);
+      CallTrigger(source, kTriggerCrossOut, kTriggerAfter);
+      return crossed;
+    });
   });
 }
 
@@ -154,15 +185,22 @@ bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
   });
 }
 
+bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record) {
+  return bKeepingCurrentRecord(source, record, [&] {
+    const int64_t target = nTargetRecord(source, record);
+    return bGuardedWrite(source, kTriggerDelete, [&] { return source.bDeleteAt(target); });
+  });
+}
+
 bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) {
   return bRecordCall(name, kNeedReadWrite,
-                     [&](CFileDataSource& source) { return source.bDeleteAt(nTargetRecord(source, record)); });
+                     [&](CFileDataSource& source) { return bGuardedDelete(source, record); });
 }
 
 bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
-    return source.bDeleteAt(nTargetRecord(source, record));
+    return bGuardedDelete(source, record);
   });
 }
 

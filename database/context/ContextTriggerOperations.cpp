@@ -131,31 +131,29 @@ Words DescribeTriggerWithResult(IDatabaseContextFace* self, Words out, Words fil
   return DescribeTrigger(Context(self), files, operations, procedure, type) ? 1 : 0;
 }
 
-constexpr uint16_t kEnableTriggers = 180, kDestroyTriggers = 181, kDisableTriggers = 196;
-
 // The compatibility forms answer 1 with the out result 0; the failure of
 // the position they call stays in the last error.
 Words SetTriggersActive(IDatabaseContextFace* self, Words out, Words files, Words operations, Words type,
                         Words active, Words) {
   PutHandle(out, 0);
-  self->pOperations[active ? kEnableTriggers : kDisableTriggers](self, files, operations, type, 0, 0, 0);
+  self->pOperations[active ? kOpEnableTriggers : kOpDisableTriggers](self, files, operations, type, 0, 0, 0);
   return 1;
 }
 Words DestroyTriggersWithResult(IDatabaseContextFace* self, Words out, Words files, Words operations, Words type,
                                 Words, Words) {
   PutHandle(out, 0);
-  self->pOperations[kDestroyTriggers](self, files, operations, type, 0, 0, 0);
+  self->pOperations[kOpDestroyTriggers](self, files, operations, type, 0, 0, 0);
   return 1;
 }
 
 }  // namespace
 
 void InstallTriggerOperations(ContextOperation* table) noexcept {
-  table[kEnableTriggers] = EnableTriggers;
-  table[kDestroyTriggers] = DestroyTriggers;
-  table[kDisableTriggers] = DisableTriggers;
-  table[348] = DescribeTriggerOperation;
-  table[349] = DescribeTriggerWithResult;
-  table[350] = SetTriggersActive;
-  table[351] = DestroyTriggersWithResult;
+  table[kOpEnableTriggers] = EnableTriggers;
+  table[kOpDestroyTriggers] = DestroyTriggers;
+  table[kOpDisableTriggers] = DisableTriggers;
+  table[kOpDescribeTrigger] = DescribeTriggerOperation;
+  table[kOpDescribeTriggerWithResult] = DescribeTriggerWithResult;
+  table[kOpSetTriggersActive] = SetTriggersActive;
+  table[kOpDestroyTriggersWithResult] = DestroyTriggersWithResult;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1086,6 +1087,21 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The view reads and writes the source's current record.
   static void BindCurrentRecord(CRecordView& view, const CFileDataSource& source) noexcept;
   static int64_t nTargetRecord(const CFileDataSource& source, int64_t record);
+  // The file's active trigger of the operation code at the moment (1
+  // before, 2 after), run with the trigger information in variables 26, 2
+  // and 14 (ContextTriggerCalls.cpp). Only the before-trigger of a guarded
+  // write gives its answer.
+  void CallTrigger(CFileDataSource& source, uint16_t code, uint16_t moment, bool takeAnswer = false);
+  // A write between the file's before and after triggers; the answer the
+  // before-trigger leaves in variable 3 cancels it ('A') or makes it fail
+  // ('E'). Without triggers (switched off, or a file never current) the
+  // write runs alone.
+  bool bGuardedWrite(CFileDataSource& source, uint16_t code, const std::function<bool()>& write);
+  // Runs the trigger procedure of the name through the calling machine; a
+  // text it returns becomes the answer in variable 3 when it is taken.
+  bool bRunTriggerProcedure(const std::u16string& name, bool takeAnswer, CXError& error);
+  bool bGuardedDelete(CFileDataSource& source, int64_t& record);
+  friend class CTriggerCaller;
   // The status block of the last reading operation: the source's record,
   // found and out.
   void UpdateStatus(const CFileDataSource& source) noexcept;

@@ -652,6 +652,46 @@ void RecordState(CElementCallRecord* r, CComponentBase* c, void** a) {
   call.ReturnInt(int32_t(state));
 }
 
+// Triggers: (file list, operation list, procedure, type) declares one.
+void DescribeTrigger(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t type = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return call.nRun(kOpDescribeTrigger, Word(args.file), Word(TextAt(args, 0)), Word(args.procedure), type);
+  });
+}
+// Enabling, disabling and removing them; a list not given is every file or
+// every operation, a type not given both moments.
+template <uint32_t Position>
+void SwitchTriggers(CElementCallRecord* r, CComponentBase* c, void** a) {
+  RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
+    const uint32_t type = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return call.nRun(Position, Word(TextAt(args, 0)), Word(TextAt(args, 1)), type);
+  });
+}
+// The integer forms: declare with a procedure, set the active flag with a
+// boolean, remove otherwise; the answer is the out result.
+void TriggerWithResult(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  const SArguments& args = call.Arguments();
+  uint32_t result = 0;
+  if (call.pContext()) {
+    const uint32_t type = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    if (args.procedure) {
+      call.nRun(kOpDescribeTriggerWithResult, Word(&result), Word(args.file), Word(TextAt(args, 0)),
+                Word(args.procedure), type);
+    } else if (!args.booleans.empty()) {
+      nCallContext(call.pContext(), kOpSetTriggersActive, Word(&result), Word(args.file), Word(TextAt(args, 0)), type,
+                   uint32_t(args.booleans.front()));
+      call.TakeContextError();
+    } else {
+      nCallContext(call.pContext(), kOpDestroyTriggersWithResult, Word(&result), Word(args.file),
+                   Word(TextAt(args, 0)), type);
+      call.TakeContextError();
+    }
+  }
+  call.ReturnInt(int32_t(result));
+}
+
 struct SBuilt {
   uint32_t element;
   ElementHandlerFn handler;
@@ -759,6 +799,7 @@ constexpr SBuilt kBuilt[] = {
     {129, LockedMove<&CDatabaseContext::ReadNext, kLockOption8>},
     {130, LockedMove<&CDatabaseContext::ReadNext, kLockOption16>},
     {131, LockedMove<&CDatabaseContext::ReadPrevious, kLockOption16>},
+    {134, DescribeTrigger},
     {136, SetRemoteAccess},
     {139, StartTransaction},
     {140, EndTransaction},
@@ -771,6 +812,10 @@ constexpr SBuilt kBuilt[] = {
     {154, SearchFromStart<&CDatabaseContext::SearchFirstByValue, kLockOption16>},
     {155, SearchFromStart<&CDatabaseContext::SearchFirstByValue, kLockOption8>},
     {157, ItemText},
+    {163, TriggerWithResult},
+    {193, SwitchTriggers<kOpEnableTriggers>},
+    {194, SwitchTriggers<kOpDisableTriggers>},
+    {195, SwitchTriggers<kOpDestroyTriggers>},
     {44, ListItems<false>},
     {45, ListItems<true>},
     {102, ModifyRecord},

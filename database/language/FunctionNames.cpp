@@ -36,12 +36,13 @@ constexpr CNumberedName kNames[] = {
     {123, u"dbReadLocked"}, {124, u"dbReadWriteLocked"}, {125, u"dbReadLastLocked"}, {126, u"dbReadLastWriteLocked"},
     {127, u"dbReadFirstLocked"}, {128, u"dbReadFirstWriteLocked"}, {129, u"dbReadPreviousWriteLocked"},
     {130, u"dbReadNextWriteLocked"}, {131, u"dbReadNextLocked"}, {132, u"dbReadPreviousLocked"},
-    {137, u"dbRemoteAccess"}, {140, u"dbStartTransaction"}, {141, u"dbEndTransaction"}, {142, u"dbCancelTransaction"},
-    {144, u"dbLockOnRead"}, {145, u"dbEndLockOnRead"}, {152, u"dbWriteSwitch"}, {153, u"dbPhysicalName"},
-    {154, u"dbFileFolder"}, {155, u"dbSearchLocked"}, {156, u"dbSearchWriteLocked"}, {158, u"dbItemText"},
-    {190, u"dbCancelAlias"}, {191, u"dbFileReserved"}, {209, u"dbChangeConnection"}, {210, u"dbCloseConnection"},
-    {218, u"dbAnalysisFiles"}, {219, u"dbFileRule"}, {220, u"dbServerTransactionState"}, {238, u"dbEndConnection"},
-    {360, u"dbSetRemoteAccess"}, {372, u"dbAppend"},
+    {135, u"dbDescribeTrigger"}, {137, u"dbRemoteAccess"}, {140, u"dbStartTransaction"}, {141, u"dbEndTransaction"},
+    {142, u"dbCancelTransaction"}, {144, u"dbLockOnRead"}, {145, u"dbEndLockOnRead"}, {152, u"dbWriteSwitch"},
+    {153, u"dbPhysicalName"}, {154, u"dbFileFolder"}, {155, u"dbSearchLocked"}, {156, u"dbSearchWriteLocked"},
+    {158, u"dbItemText"}, {164, u"dbTrigger"}, {190, u"dbCancelAlias"}, {191, u"dbFileReserved"},
+    {194, u"dbEnableTrigger"}, {195, u"dbDisableTrigger"}, {196, u"dbDestroyTrigger"}, {209, u"dbChangeConnection"},
+    {210, u"dbCloseConnection"}, {218, u"dbAnalysisFiles"}, {219, u"dbFileRule"}, {220, u"dbServerTransactionState"},
+    {238, u"dbEndConnection"}, {360, u"dbSetRemoteAccess"}, {372, u"dbAppend"},
 };
 
 // The type names after the functions', French in column 0 and English in

@@ -47,6 +47,7 @@ enum : uint32_t {
   kCodePosition = 0x208,
   kCodeSaveMode = 0x8008,
   kCodeProcedureName = 0x44,
+  kCodeTriggerProcedure = 0x43,
   kCodeRecordVariable = 0x1006F,
   kCodeRecordItem = 0x2006F,
   kCodeConnection = 0x45,
@@ -180,6 +181,7 @@ class CCall {
       case kCodeSearchValue: m_arguments.value = static_cast<const CTypedValue*>(argument); break;
       case kCodeValue: m_arguments.values.push_back(static_cast<const CTypedValue*>(argument)); break;
       case kCodeCondition: m_arguments.condition = text(); break;
+      case kCodeTriggerProcedure:
       case kCodeProcedureName: m_arguments.procedure = text() ? text() : u""; break;
       case kCodeConnection: m_arguments.connection = text(); break;
       case kCodeLink: m_arguments.link = text(); break;

@@ -79,10 +79,13 @@ bool CTriggerTable::bRemoveTrigger(uint16_t code, uint16_t timing) noexcept {
 int32_t CTriggerTable::RunTrigger(uint16_t timing, uint16_t code, ITriggerContext& context) {
   const auto found = m_entries.find(Key(code, timing));
   if (found == m_entries.end() || !found->second.active) return 0;
+  // The procedure may change the table while it runs.
+  const SEntry entry = found->second;
+  const std::u16string fileName = m_fileName;
   const char16_t* operation = pszGetTriggerOperationName(code);
-  context.SetTriggerInformation(m_fileName, TimingLetter(timing), operation ? operation : u"");
-  _CXErrorModule7 failed(u"##InternalError##", kErrUnknownTriggerProcedure, found->second.procedureName.c_str());
-  if (!context.bCallProcedure(found->second.procedure, failed.Error())) throw failed;
+  context.SetTriggerInformation(fileName, TimingLetter(timing), operation ? operation : u"");
+  _CXErrorModule7 failed(u"##InternalError##", kErrUnknownTriggerProcedure, entry.procedureName.c_str());
+  if (!context.bCallProcedure(entry.procedure, entry.procedureName, failed.Error())) throw failed;
   return 1;
 }
 

@@ -40,8 +40,9 @@ class ITriggerContext {
   virtual void* pResolveProcedure(const std::u16string& name) = 0;
   virtual void SetTriggerInformation(const std::u16string& fileName, const char16_t* timing,
                                      const char16_t* operation) = 0;
-  // False with the error filled when the procedure fails.
-  virtual bool bCallProcedure(void* procedure, CXError& error) = 0;
+  // The procedure as resolved (null when stored by name only) and its
+  // name; false with the error filled when the procedure fails.
+  virtual bool bCallProcedure(void* procedure, const std::u16string& name, CXError& error) = 0;
 
  protected:
   ~ITriggerContext() = default;

@@ -29,7 +29,7 @@ class ContextTriggers : public ::testing::Test {
     platform::SetDeviceRoot(program.parent_path().string());
     std::string pattern = (program / "kp-triggers-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
-    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" +
+    device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" +
                                   Utf8ToUtf16(std::filesystem::path(folder_).filename().string()) + u"\\";
     fixture::AnalysisSpec book;
     book.name = u"Book";
@@ -45,7 +45,7 @@ class ContextTriggers : public ::testing::Test {
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     context_ = manager_.pCreateContext();
-    ASSERT_EQ(Call(kOpOpenAnalysis, Word((device + u"book.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(Call(kOpOpenAnalysis, Word((device_ + u"book.wdd").c_str()), Word(u"")), 1u);
   }
   void TearDown() override {
     if (context_) Call(kOpRelease, 0);
@@ -68,6 +68,7 @@ class ContextTriggers : public ::testing::Test {
   CEngineManager manager_;
   CDatabaseContext* context_ = nullptr;
   std::string folder_;
+  std::u16string device_;
 };
 
 TEST_F(ContextTriggers, DeclaredTriggersAreEnabledDisabledAndRemovedPerMoment) {
@@ -144,6 +145,44 @@ TEST_F(ContextTriggers, TheCompatibilityFormsAnswerOneAndKeepTheFailure) {
   EXPECT_EQ(nError(), kErrUnknownName);
   EXPECT_EQ(Call(kDestroyWithResult, reinterpret_cast<uintptr_t>(&result), Word(u"Nobody"), Word(u"*"), 0), 1u);
   EXPECT_EQ(nError(), kErrUnknownName);
+}
+
+// Without a machine to run them, a declared trigger's procedure cannot be
+// found: a write it guards fails and writes nothing, unless the triggers
+// are switched off; crossing out runs its triggers whatever the switch.
+TEST_F(ContextTriggers, WritesRunTheirFilesTriggers) {
+  ASSERT_TRUE(context_->ChangeDirectory(u"Contact", device_)) << nError();
+  ASSERT_TRUE(context_->bCreateFile(u"Contact", u"")) << nError();
+  const auto count = [&] {
+    int64_t records = -1;
+    context_->DoGetRecordCount(&records, u"Contact", 0, 0);
+    return records;
+  };
+  ASSERT_TRUE(context_->AddRecord(u"Contact", 0x80)) << nError();
+  ASSERT_EQ(count(), 1);
+  ASSERT_EQ(Call(kDescribe, Word(u"Contact"), Word(u"HAdd,HModify,HDelete,HCross"), Word(u"Check"), 1), 1u);
+  EXPECT_FALSE(context_->AddRecord(u"Contact", 0x80));
+  EXPECT_EQ(nError(), kErrTrigger);
+  EXPECT_EQ(count(), 1);
+  EXPECT_FALSE(context_->ModifyRecord(u"Contact", 1, 0x80));
+  EXPECT_FALSE(context_->DeleteRecord(u"Contact", 1));
+  EXPECT_EQ(count(), 1) << "nothing added nor deleted";
+
+  EXPECT_EQ(Call(kDisable, Word(u"Contact"), Word(u"HDelete"), 1), 1u);
+  EXPECT_FALSE(context_->SaveRecord(u"Contact", 0x80)) << "a save is guarded as well";
+  uint32_t previous = 9;
+  ASSERT_TRUE(context_->SetTriggersEnabled(&previous, 0));
+  EXPECT_EQ(previous, 1u);
+  EXPECT_TRUE(context_->AddRecord(u"Contact", 0x80)) << nError();
+  EXPECT_TRUE(context_->ModifyRecord(u"Contact", 1, 0x80)) << nError();
+  EXPECT_EQ(count(), 2);
+  EXPECT_FALSE(context_->CrossRecord(u"Contact", 1, 0x80)) << "crossing out ignores the switch";
+  EXPECT_EQ(nError(), kErrTrigger);
+
+  ASSERT_TRUE(context_->SetTriggersEnabled(&previous, 1));
+  EXPECT_EQ(previous, 0u);
+  EXPECT_TRUE(context_->DeleteRecord(u"Contact", 2)) << "a disabled trigger is not run: " << nError();
+  EXPECT_EQ(count(), 1);
 }
 
 }  // namespace

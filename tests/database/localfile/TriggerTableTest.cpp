@@ -34,7 +34,7 @@ class CProgram final : public ITriggerContext {
                              const char16_t* operation) override {
     m_information = fileName + u"|" + timing + u"|" + operation;
   }
-  bool bCallProcedure(void* procedure, CXError& error) override {
+  bool bCallProcedure(void* procedure, const std::u16string&, CXError& error) override {
     m_calls.push_back(m_information);
     if (procedure != &m_failing) return true;
     error.nCode = 12345;
