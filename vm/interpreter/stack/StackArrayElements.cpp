@@ -27,7 +27,7 @@ enum class ERoad {
   kNone,         // no elements (an automation object among them)
   kDynamicArray, // the array takes the indexes itself
   kAccessor,     // the slot's indexed access (a fixed array, an associative array, a class instance)
-  kValueObject,  // the object's own element operations (a value object, a variable referred to)
+  kValueObject,  // the value object's own element operations
 };
 
 ERoad RoadOf(uint16_t nKind) noexcept {
@@ -36,8 +36,7 @@ ERoad RoadOf(uint16_t nKind) noexcept {
     case kVtFixedArray:
     case kVtArray:
     case kSlotInstanceReference: return ERoad::kAccessor;
-    case kSlotValueObject:
-    case kSlotVariableRef: return ERoad::kValueObject;
+    case kSlotValueObject: return ERoad::kValueObject;
     default: return ERoad::kNone;
   }
 }
@@ -61,8 +60,7 @@ IVariable* pDynamicElement(const CStackEntry& slot, uint32_t nIndexes, const Ind
   return pArray ? pArray->pElementVariable(nIndexes, pIndexes, pContext, pError) : nullptr;
 }
 
-// The object of a value-object or variable-reference slot (null when it
-// holds none).
+// The object of a value-object slot (null when it holds none).
 IVariable* pObjectOf(const CStackEntry& slot) noexcept { return static_cast<IVariable*>(slot.pPointer()); }
 
 // Whether the integer forms hand their indexes on as slots.
@@ -225,8 +223,7 @@ bool CStackEntry::bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, 
       return pElement != nullptr;
     }
   }
-  if (RoadOf(nKind()) == ERoad::kValueObject)
-    return bSetValueObjectElement(*this, value, nIndexes, pIndexes, pContext, pError);
+  if (nKind() == kSlotValueObject) return bSetValueObjectElement(*this, value, nIndexes, pIndexes, pContext, pError);
   return bAssignToElement(pElementOrError(*this, nIndexes, pIndexes, pContext, pError), value, pContext, pError);
 }
 
@@ -252,7 +249,6 @@ bool CStackEntry::bReadArrayElement(uint32_t nIndexes, const CStackEntry* pIndex
     return true;
   }
   if (bPlain) return false;
-  if (RoadOf(nKind()) == ERoad::kValueObject)
-    return bReadValueObjectElement(*this, nIndexes, pIndexes, pContext, pError);
+  if (nKind() == kSlotValueObject) return bReadValueObjectElement(*this, nIndexes, pIndexes, pContext, pError);
   return bReadElementInto(*this, pElementOrError(*this, nIndexes, pIndexes, pContext, pError), pContext, pError);
 }

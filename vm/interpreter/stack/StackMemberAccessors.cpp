@@ -1,7 +1,7 @@
 // The accessor of a member a slot's object gives by name: a variable on a
 // member of a structure, a class instance or a dynamic structure, a new
-// late-bound accessor of an automation object, or what a value object or
-// a variable referred to answers. Kinds without members are refused.
+// late-bound accessor of an automation object, or what a value object
+// answers. Kinds without members are refused.
 #include "vm/interpreter/stack/StackEntry.h"
 
 #include "common/errors/CXError.h"
@@ -78,8 +78,7 @@ int CStackEntry::nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, I
     case kSlotInstanceReference:
     case kVtDynamicStructure: *ppAccessor = pRecordMember(*this, pszName, pError); break;
     case kVtAutomation: *ppAccessor = pAutomationMember(*this, pszName, pError); break;
-    case kSlotValueObject:
-    case kSlotVariableRef: *ppAccessor = pValueObjectMember(*this, pszName, pContext, pError); break;
+    case kSlotValueObject: *ppAccessor = pValueObjectMember(*this, pszName, pContext, pError); break;
     default: {
       if (nOption == 0) return 2;
       CConversionFailure failure;

@@ -179,9 +179,7 @@ const SObjectRow kObjectRows[] = {
     {ESlot::kClassInstance, "class instance", false, false, false, false, 0, 1151},
     {ESlot::kInstanceRef, "instance reference", true, false, false, false, 0, 1151},
     {ESlot::kArray, "array", false, false, false, false, 2403, 0},
-    // An element reference answers for its elements by its variable, as a
-    // value object does: a variable of an integer has none.
-    {ESlot::kElement, "element reference", false, false, true, true, 2403, 1150},
+    {ESlot::kElement, "element reference", false, false, true, true, 2403, 1151},
     {ESlot::kCopyOnWrite, "copy-on-write", false, true, false, false, 2403, 1151},
     {ESlot::kEmpty, "empty", false, false, false, false, 2403, 1151},
     {ESlot::kNull, "null", false, false, true, false, 2403, 1151},
