@@ -347,6 +347,13 @@ void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uin
   code.AppendInt32(0);
 }
 
+// Whether the step reaches into the member before it (its elements, its
+// members): the member is then taken as its object, since a reference to
+// it has neither.
+bool bStepsIntoMember(const CInstrRecord& step) noexcept {
+  return step.nKind == IK_SUB_ELEMENT_BY_NAME || step.nKind == IK_ARRAY_ELEMENT;
+}
+
 // The code of one instruction (for the last one, up to its final part).
 // The result of a call is read unless it ends a list whose reference is
 // in the statement form (a call made as a statement).
@@ -405,6 +412,7 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       if (!last) {
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, record.pszName);
+        if (bStepsIntoMember(*next)) code.AppendByte(kOpDereference);
       }
       return;
     case IK_METHOD:
@@ -574,6 +582,9 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
     if (bFuseLocalPart(generator, list, i, fused, flags)) continue;
     if (i + 1 < list.nCount() && bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),
                                                        list.Entry(i + 1), i + 2 < list.nCount() || !(flags & kFormSecondValue))) {
+      if (i + 2 < list.nCount() && list.Entry(i + 1).nKind == IK_SUB_ELEMENT_BY_NAME &&
+          bStepsIntoMember(list.Entry(i + 2)))
+        generator.CodeBuffer().AppendByte(kOpDereference);
       ++i;
       continue;
     }

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint32_t kReferenceSize = 4;
+// A member or variable of a class holds the machine's object slot.
+constexpr uint32_t kObjectSlotSize = 12;
 constexpr uint16_t kTypeCodeProcedure = 61;
 constexpr uint32_t kEmptyProcedureBlock = 4;
 
@@ -102,6 +104,9 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept {
     case kTypeCodeAssociative:
     case kTypeCodeContainer:
       return kReferenceSize;
+    case kTypeCodeObject:
+    case kTypeCodeObject | 0x1000:
+      return kObjectSlotSize;
     default:
       return value_sizes::nStoredSizeOf(type.code & 0xFF);
   }

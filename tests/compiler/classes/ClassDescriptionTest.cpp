@@ -180,7 +180,11 @@ TEST(ClassDescription, DataMembersFollowEachOther) {
                       {kTypeCodeInteger, 4},
                       {kTypeCodeReal, 8},
                       {kTypeCodeWideText, nStorageSize(Type(kTypeCodeWideText))},
-                      {kTypeCodeDynamicArray, nStorageSize(Type(kTypeCodeDynamicArray))}};
+                      {kTypeCodeDynamicArray, nStorageSize(Type(kTypeCodeDynamicArray))},
+                      // an object member and a dynamic one hold the machine's 12-byte object slot
+                      {kTypeCodeObject, 12},
+                      {kTypeCodeObject | 0x1000, 12},
+                      {kTypeCodeInteger, 4}};
   CCompiledClassDesc desc(u"C");
   EXPECT_EQ(desc.nState() & CCompiledClassDesc::kMemberDeclared, 0u);
   uint32_t offset = 0;

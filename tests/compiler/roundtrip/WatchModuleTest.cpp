@@ -150,7 +150,8 @@ TEST_F(WatchModuleTest, DeclaredNamesAreMembersOfTheWatchedContext) {
   const Row rows[] = {
       {u":Total", {239, 2, 82, OPERAND, OPERAND}},
       {u"::Total", {239, 0, OPERAND, 36}},
-      {u":Client.Nom", {239, 2, 99, OPERAND, OPERAND, 74, OPERAND, OPERAND, 36}},
+      // A member a name after it reaches into is taken as its object (36).
+      {u":Client.Nom", {239, 2, 99, OPERAND, OPERAND, 36, 74, OPERAND, OPERAND, 36}},
       {u"&:Total", {239, 2, 99, OPERAND, OPERAND, 72}},
       // An element named by a text, with no second part (0) or one.
       {u"{\"Client\"}", {9, OPERAND, 163, 0, 0, 0, 0, 24, 36}},

@@ -48,6 +48,12 @@ const CMemberScope* pInstanceClass(const CStackEntry& argument) {
 bool bDerives(const CMemberScope* pClass, const CMemberScope* pBase) {
   return pClass && pBase && pClass->nInheritanceDepth(pBase) > 0;
 }
+// An instance of a class is one of each of its bases: the class a type
+// names, or one derived from it.
+bool bOfClass(const CMemberScope* pClass, const CValueType& type) {
+  return pClass && (bSameDescriptionName(const_cast<CMemberScope*>(pClass), type.pDescription()) ||
+                    bDerives(pClass, pClassOf(type)));
+}
 
 // The member-object description of 113 values: the same kind of container
 // whose description accepts the other's.
@@ -102,10 +108,9 @@ ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nO
         *pbByValue = true;
         return ECheck::kPassed;
       }
-      // A parameter that names no class takes an instance of any.
-      return Check(nA == kVtClassInstance &&
-                   (!type.pDescription() ||
-                    bSameDescriptionName(const_cast<CMemberScope*>(pInstanceClass(a)), type.pDescription())));
+      // A parameter that names no class takes an instance of any; one
+      // that names a class, an instance of it or of a class derived from it.
+      return Check(nA == kVtClassInstance && (!type.pDescription() || bOfClass(pInstanceClass(a), type)));
     case kVtDynamicObject:
       return Check(nA == kVtDynamicObject || nA == 19 || nA == 16);
     case kVtArray:
@@ -188,9 +193,7 @@ int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecCon
       break;
     case kVtClassInstance:
       // A parameter that names no class takes the instance of any.
-      bBind = ((nV == kVtClassInstance || nV == kVtClassReference) &&
-               (!pDeclared || (pHeldClass && bSameDescriptionName(const_cast<CMemberScope*>(pHeldClass),
-                                                                  type.pDescription())))) ||
+      bBind = ((nV == kVtClassInstance || nV == kVtClassReference) && (!pDeclared || bOfClass(pHeldClass, type))) ||
               (nV == kVtAnyClass && (!pHeldClass || pHeldClass == pDeclared));
       break;
     case kVtDynamicObject:

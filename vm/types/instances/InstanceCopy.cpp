@@ -70,6 +70,13 @@ bool bCopyExtensions(const CClassDescription* cls, CInstance* target, const CIns
   return false;
 }
 
+// The part of the instance that is of the class, when its own class is
+// derived from it: an instance of a derived class is one of each base.
+CMemberTable* pBasePart(CInstance* instance, const CClassDescription* cls) noexcept {
+  CClassDescription* own = instance->pDescription();
+  return own && cls && own->nInheritanceDepth(cls) > 1 ? own->MemberTable().pFindNode(cls) : nullptr;
+}
+
 }  // namespace
 
 bool bCopyFrom(CClassDescription* cls, CInstance* target, CMemberTable* targetNode, CInstance* source,
@@ -90,6 +97,9 @@ int32_t nCheckAndCopy(CInstance* target, CMemberTable* targetNode, CInstance* so
     copied = bCopyFrom(targetClass, target, targetNode, source, sourceNode, context, error);
   else if (bSameClass(target->pDescription(), source->pDescription()) && target->pDescription())
     copied = bCopyFrom(target->pDescription(), target, nullptr, source, nullptr, context, error);
+  else if (CClassDescription* base = targetClass ? targetClass : target->pDescription();
+           CMemberTable* part = pBasePart(source, base))
+    copied = bCopyFrom(base, target, targetClass ? targetNode : nullptr, source, part, context, error);
   else {
     const CClassDescription* from = sourceClass ? sourceClass : source->pDescription();
     const CClassDescription* to = targetClass ? targetClass : target->pDescription();

@@ -1,6 +1,6 @@
 // The checks of an argument against a parameter's type, by code, with the
 // composite values the library start installs: dynamic arrays against their
-// declaration, classes by identity and derivation, lists taken by value;
+// declaration, classes and references by derivation, lists taken by value;
 // and the type an untyped parameter's copy takes from the value given.
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST(ArgumentCheck, ListsAreTakenByValueAssociativeArraysRefused) {
   EXPECT_EQ(error.nCode, 3211);
 }
 
-TEST(ArgumentCheck, ClassesByIdentityReferencesByDerivation) {
+TEST(ArgumentCheck, ClassesAndReferencesTakeInstancesOfDerivedClasses) {
   using namespace testclasses;
   CClassDescription* base = NewClass(u"Vehicle");
   Finish(base);
@@ -113,7 +113,7 @@ TEST(ArgumentCheck, ClassesByIdentityReferencesByDerivation) {
     uint16_t nCode;
     CClassDescription* pClass;
     bool bPasses;
-  } rows[] = {{37, derived, true},  {37, base, false},     {37, other, false}, {37, nullptr, true},
+  } rows[] = {{37, derived, true},  {37, base, true},      {37, other, false}, {37, nullptr, true},
               {4133, base, true},   {4133, derived, true},  {4133, other, false}, {16421, nullptr, true}};
   for (const auto& row : rows) {
     CValueType type = typeOf(row.nCode, row.pClass);

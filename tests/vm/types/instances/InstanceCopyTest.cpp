@@ -77,6 +77,19 @@ TEST_F(InstanceCopyTest, BaseNodesCopyOnlyTheBasePart) {
   Free({amphibian, boat});
 }
 
+TEST_F(InstanceCopyTest, AnInstanceOfADerivedClassGivesItsBasePart) {
+  CInstance* target = instances.emplace_back(CInstance::pNew(vehicle));
+  CInstance* source = Make(car, 4, 5);
+  EXPECT_EQ(nCheckAndCopy(target, &vehicle->MemberTable(), source, &car->MemberTable(), nullptr, nullptr, nullptr),
+            kCopyDone);
+  EXPECT_EQ(IntAt(target, 0), 4);
+  // A base instance is no instance of the derived class.
+  CXError error;
+  EXPECT_EQ(nCheckAndCopy(source, &car->MemberTable(), target, &vehicle->MemberTable(), nullptr, &error, nullptr),
+            kCopyClassesDiffer);
+  EXPECT_EQ(error.nCode, 2406);
+}
+
 TEST_F(InstanceCopyTest, UnrelatedClassesAreReported) {
   CInstance* target = Make(truck, 1, 2);
   CInstance* source = Make(car, 4, 5);
