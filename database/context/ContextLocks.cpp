@@ -103,13 +103,8 @@ bool CDatabaseContext::SetTriggersEnabled(uint32_t* out, uint32_t state) {
   });
 }
 
-bool CDatabaseContext::SwapWriteSwitch(uint32_t* out, uint32_t flag) {
-  return bRunFramed({}, [&] {
-    if (out) *out = m_bWriteSwitch ? 1 : 0;
-    m_bWriteSwitch = flag != 0;
-    return true;
-  });
-}
+// The language's write switch is the trigger switch the record writes consult.
+bool CDatabaseContext::SwapWriteSwitch(uint32_t* out, uint32_t flag) { return SetTriggersEnabled(out, flag); }
 
 bool CDatabaseContext::DisableAutoLock() {
   m_bAutoLockMode = false;

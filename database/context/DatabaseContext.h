@@ -1048,7 +1048,6 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::u16string m_contextText;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
-  bool m_bWriteSwitch = true;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;

@@ -89,7 +89,7 @@ TEST_F(ContextTransactions, NoServerKeepsAStateOfTheTransaction) {
   EXPECT_EQ(context_->nStatus(), kErrorLevelNone) << "no server answering is no failure";
 }
 
-TEST_F(ContextTransactions, TheWriteSwitchAnswersItsPreviousState) {
+TEST_F(ContextTransactions, TheWriteSwitchIsTheTriggerSwitchAndAnswersItsPreviousState) {
   uint32_t previous = 7;
   ASSERT_TRUE(context_->SwapWriteSwitch(&previous, 0));
   EXPECT_EQ(previous, 1u) << "on when the context is made";
@@ -97,6 +97,9 @@ TEST_F(ContextTransactions, TheWriteSwitchAnswersItsPreviousState) {
   EXPECT_EQ(previous, 0u);
   ASSERT_TRUE(context_->SwapWriteSwitch(&previous, 0));
   EXPECT_EQ(previous, 1u);
+  // It is the switch the record writes consult before running triggers.
+  ASSERT_TRUE(context_->SetTriggersEnabled(&previous, 1));
+  EXPECT_EQ(previous, 0u);
 }
 
 }  // namespace
