@@ -70,8 +70,8 @@ void CField::RecordPosition() noexcept {
   if (!hWnd() || !ui::WindowRect(hWnd(), &rect)) return;
   if (!(ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_POPUP))
     ui::MapPoints(0, ui::ParentOf(hWnd()), reinterpret_cast<ui::Point*>(&rect), 2);
-  nX = Saturated(int64_t(rect.left) + nFrameDX);
-  nY = Saturated(int64_t(rect.top) + nFrameDY);
+  nX = rect.left;
+  nY = rect.top;
 }
 
 bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* errorText,
@@ -158,7 +158,7 @@ void CField::PaintChildWindows(ui::Hdc dc, uint32_t flags) noexcept {
     const int32_t inner = gdi::SaveDc(dc);
     gdi::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     if (child.field) {
-      const ui::Point origin{child.field->nX, child.field->nY};
+      const ui::Point origin{rect.left, rect.top};
       child.field->PaintInto(dc, kPaintSelf | kPaintChildren | kPaintOnlyWhenShown | (flags & kPaintNoBufferFlag),
                              &origin);
     } else {

@@ -123,8 +123,10 @@ void CField::AnchorToParent(ui::DeferredPositions* batch, ui::Hwnd parent, int32
   if (!nAnchorFlags() || !hWnd() || (byFlags2 & kFlag2Anchoring)) return;
   byFlags2 |= kFlag2Anchoring;
   const Geometry geometry = AnchoredGeometry(*this, dx, dy);
-  const int32_t x = geometry.rect.left, y = geometry.rect.top;
-  const int32_t w = geometry.rect.right - x, h = geometry.rect.bottom - y;
+  // The reference geometry is the outer rectangle; the stored position is
+  // its window's, inside the frame.
+  const int32_t w = geometry.rect.Width(), h = geometry.rect.Height();
+  const int32_t x = Saturated(int64_t(geometry.rect.left) + nFrameDX), y = Saturated(int64_t(geometry.rect.top) + nFrameDY);
   const bool moved = geometry.separatorMoved || x != nX || y != nY, resized = w != nWidth || h != nHeight;
   if (!moved && !resized) {
     byFlags2 &= uint8_t(~kFlag2Anchoring);

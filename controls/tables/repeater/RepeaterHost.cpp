@@ -37,7 +37,8 @@ void CRepeater::CreateTemplateWindows() noexcept {
     if (!field) continue;
     if (!field->hWnd()) field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr);
     if (!field->hWnd()) continue;
-    ui::SetWindowPosition(field->hWnd(), 0, field->nDescX, field->nDescY, 0, 0, kPlaceFlags | ui::SWP_NOSIZE);
+    const ui::Rect window = field->ClientRectOf(field->DescribedRect());
+    ui::SetWindowPosition(field->hWnd(), 0, window.left, window.top, 0, 0, kPlaceFlags | ui::SWP_NOSIZE);
     field->RecordPosition();
   }
   hostOrigin = {0, 0};
@@ -52,7 +53,7 @@ void CRepeater::MoveHost(ui::Point origin) noexcept {
   for (uint32_t i = 0; i < template_.nCount(); ++i) {
     CField* field = template_.pFieldAt(i);
     if (!field || !field->hWnd()) continue;
-    const ui::Rect place = PlaceInItem(field);
+    const ui::Rect place = field->ClientRectOf(PlaceInItem(field));
     ui::SetWindowPosition(field->hWnd(), 0, origin.x + place.left, origin.y + place.top, 0, 0,
                           kPlaceFlags | ui::SWP_NOSIZE);
   }
@@ -103,8 +104,7 @@ void CRepeater::PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept {
     field->nWidth = std::max(place.Width(), 0);
     field->nHeight = std::max(place.Height(), 0);
     const ui::Rect window = field->WindowRectOfLogical();
-    ui::SetWindowPosition(field->hWnd(), 0, hostOrigin.x + place.left, hostOrigin.y + place.top, window.Width(),
-                          window.Height(), kPlaceFlags);
+    ui::SetWindowPosition(field->hWnd(), 0, window.left, window.top, window.Width(), window.Height(), kPlaceFlags);
   }
 }
 

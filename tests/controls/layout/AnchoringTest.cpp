@@ -47,8 +47,9 @@ class Anchoring : public KindsTest {
     window_->nReleaseReference();
     KindsTest::TearDown();
   }
-  CPlainField* Child(ui::Rect rect, uint16_t flags) {
+  CPlainField* Child(ui::Rect rect, uint16_t flags, int32_t inset = 0) {
     CPlainField* field = Make();
+    field->Appearance().inset = inset;
     field->nDescX = field->nX = field->nBaseX = rect.left;
     field->nDescY = field->nY = field->nBaseY = rect.top;
     field->nDescWidth = field->nBaseWidth = rect.Width();
@@ -121,6 +122,23 @@ TEST_F(Anchoring, EveryFieldRecordsItsPositionFirst) {
   EXPECT_EQ(still->nY, 20);
   EXPECT_EQ(moving->nX, 70);
   EXPECT_EQ(WindowInParent(moving).left, 70);
+}
+
+// A framed field moves and grows as its outer rectangle: its window stays
+// inside its frame.
+TEST_F(Anchoring, AFramedFieldsWindowStaysInsideItsFrame) {
+  CPlainField* field = Child({10, 20, 60, 50}, 0xF, 3);
+  EXPECT_EQ(WindowInParent(field).left, 13);
+  window_->ResizeFields(window_->hWnd(), 40, 30, true);
+  const ui::Rect got = WindowInParent(field);
+  EXPECT_EQ(got.left, 53);
+  EXPECT_EQ(got.top, 53);
+  EXPECT_EQ(got.right, 10 + 40 + 50 + 40 - 3);
+  EXPECT_EQ(got.bottom, 20 + 30 + 30 + 30 - 3);
+  EXPECT_EQ(field->CurrentRect().left, 50);
+  EXPECT_EQ(field->CurrentRect().top, 50);
+  window_->ResizeFields(window_->hWnd(), 40, 30, true);
+  EXPECT_EQ(WindowInParent(field).left, 53) << "the same growth again moves nothing";
 }
 
 TEST_F(Anchoring, DeferredAndDirectResizesGiveTheSamePlaces) {

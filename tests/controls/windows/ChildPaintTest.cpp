@@ -41,9 +41,10 @@ class ChildPainting : public KindsTest {
       field->nReleaseReference();
     KindsTest::TearDown();
   }
-  CPlainField* Child(uint32_t colour, ui::Rect rect) {
+  CPlainField* Child(uint32_t colour, ui::Rect rect, int32_t inset = 0) {
     CPlainField* field = Make();
     field->Appearance().background = colour;
+    field->Appearance().inset = inset;
     field->nDescX = rect.left, field->nDescY = rect.top;
     field->nDescWidth = rect.Width(), field->nDescHeight = rect.Height();
     window_->AddField(field);
@@ -128,6 +129,21 @@ TEST_F(ChildPainting, AHiddenChildIsLeftOut) {
   ui::ReleaseDc(window_->hWnd(), dc);
   EXPECT_EQ(Pixel(40, 30), kRedPixel);
   EXPECT_EQ(Pixel(65, 45), kWhitePixel);
+}
+
+// A framed child paints its client part inside its frame, where its window
+// is; the frame's band shows the parent (this frame draws nothing).
+TEST_F(ChildPainting, AFramedChildPaintsInsideItsFrame) {
+  CPlainField* framed = Child(kRed, {80, 60, 110, 90}, 3);
+  ui::RunUntilIdle();
+  BlankScreen();
+  const ui::Hdc dc = ui::ClientDc(window_->hWnd());
+  window_->PaintInto(dc, CField::kPaintSelf | CField::kPaintChildren, nullptr);
+  ui::ReleaseDc(window_->hWnd(), dc);
+  const Probe probes[] = {{"the frame's band", 82, 62, kWhitePixel},  {"the client's first pixel", 83, 63, kRedPixel},
+                          {"the client's last pixel", 106, 86, kRedPixel}, {"the far band", 107, 87, kWhitePixel}};
+  for (const Probe& probe : probes) EXPECT_EQ(Pixel(probe.x, probe.y), probe.pixel) << probe.what;
+  framed->nReleaseReference();
 }
 
 }  // namespace

@@ -93,6 +93,13 @@ class RepeaterEditing : public TableWindow {
     ui::ScreenToClient(repeater->hWnd(), &corner);
     return corner;
   }
+  // The top of the name field's window over the item whose top is given: its
+  // frame's top at the described y, its window inside the frame as in any
+  // window.
+  int32_t NameTop(int32_t itemTop) {
+    const ui::Rect outer{4, 4, 94, 26};
+    return itemTop + name->ClientRectOf(outer).top;
+  }
   ui::Point Screen(int32_t x, int32_t y) {
     ui::Point point{x, y};
     ui::ClientToScreen(repeater->hWnd(), &point);
@@ -117,7 +124,7 @@ TEST_F(RepeaterEditing, TheCurrentRowIsEditedThroughTheTemplate) {
   EXPECT_EQ(repeater->editing, 1);
   EXPECT_EQ(repeater->shownRow, 1);
   EXPECT_EQ(Corner(name).x, 4);
-  EXPECT_EQ(Corner(name).y, kLength + 4) << "over the second item";
+  EXPECT_EQ(Corner(name).y, NameTop(kLength)) << "over the second item";
   EXPECT_EQ(ValueOf(name), u"Martin");
   EXPECT_EQ(ValueOf(city), u"Lyon");
   EXPECT_EQ(ui::GetFocus(), name->hWnd());
@@ -140,7 +147,7 @@ TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   EXPECT_EQ(repeater->nGetCurrentRow(), 2);
   EXPECT_EQ(ui::GetFocus(), name->hWnd());
   EXPECT_EQ(ValueOf(name), u"Bernard");
-  EXPECT_EQ(Corner(name).y, 2 * kLength + 4);
+  EXPECT_EQ(Corner(name).y, NameTop(2 * kLength));
   Chord(ui::VK_SHIFT, ui::VK_TAB);
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "Shift+Tab on the first field: the previous row";
@@ -178,7 +185,7 @@ TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->nGetCurrentRow(), 0) << "the edit moves to the item pressed";
   EXPECT_EQ(ui::GetFocus(), name->hWnd());
-  EXPECT_EQ(Corner(name).y, 4);
+  EXPECT_EQ(Corner(name).y, NameTop(0));
 }
 
 TEST_F(RepeaterEditing, AnItemsBreadthIsDraggedByItsEdge) {
@@ -241,7 +248,7 @@ TEST_F(RepeaterEditing, APressElsewhereLeavesTheFocusedFieldFirst) {
   ui::Tap(Screen(110, 2 * kLength + 10));
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "nor does the edit move to another item";
-  EXPECT_EQ(Corner(name).y, kLength + 4);
+  EXPECT_EQ(Corner(name).y, NameTop(kLength));
   leaves.refuse = false;
   ui::Tap(Screen(160, 2 * kLength + 16));
   ui::RunUntilIdle();
