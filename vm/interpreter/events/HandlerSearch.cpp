@@ -37,6 +37,9 @@ enum class EStep { kNext, kFound, kStop };
 EStep RecordStep(CRunningCode& code, CHandlerSearch& search, CHandlingRecord* pRecord, bool bException) noexcept {
   search.pRecord = pRecord;
   search.nAction = nHeadAction(pRecord);
+  // Without a record, a code with its own CASE ERROR or CASE EXCEPTION
+  // section goes to that section.
+  if (!pRecord && (bException ? nExceptionLabel(code) : nErrorLabel(code))) search.nAction = kActionGotoLabel;
   switch (nActionCode(search.nAction)) {
     case kActionCaller:
       return EStep::kNext;

@@ -17,6 +17,10 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
   block.nCodeVersion = module.nVersion();
   // Handlers that leave the code go on at its closing sequence.
   block.nExitOffset = module.nExitOffset();
+  // The CASE ERROR and CASE EXCEPTION sections (none outside the code).
+  const auto label = [&](uint32_t offset) { return offset < module.nCodeLength() ? offset : 0; };
+  block.nErrorLabel = label(module.nInterpreterWord(0));
+  block.nExceptionLabel = label(module.nInterpreterWord(1));
   block.pModule = &module;
   block.texts = module.TextRanges();
   // The loader checked the table's entries against the block; the block is

@@ -119,11 +119,20 @@ TEST_F(HandlerLoopsTest, LocalBlockEndsOnlyTheLoopsOpenedInsideIt) {
 }
 
 TEST_F(HandlerLoopsTest, UnhandledErrorLeavesTheLoopsOpen) {
+  // Without a record or a section of its own, no code takes the error.
+  callerBlock.nExceptionLabel = 0;
   const CHandlerSearch search = Search(true);
   EXPECT_EQ(nActionCode(search.nAction), kActionNone);
   EXPECT_TRUE(ended.empty());
   EXPECT_EQ(caller.m_savedLoops.size(), 2u);
   EXPECT_EQ(h.context.m_clLoopState.nCounter, 3);
+}
+
+TEST_F(HandlerLoopsTest, ACodeWithAnExceptionSectionAndNoRecordGoesThere) {
+  const CHandlerSearch search = Search(true);
+  EXPECT_EQ(nActionCode(search.nAction), kActionGotoLabel);
+  EXPECT_EQ(search.pFound, &h.context);
+  EXPECT_EQ(caller.nPosition(), 3u);
 }
 
 }  // namespace
