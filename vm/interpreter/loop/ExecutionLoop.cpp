@@ -197,14 +197,17 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
   while (m_pStackTop > pEntryTop) Pop();
 }
 
-// An exception that a handler of this code took with both marks of its
-// record set ends the thread's error status when the code's loop ends.
+// An exception taken by a handler ends with the code's loop when the
+// code's exception record in force has both marks in its action word (the
+// rules that leave the code on an exception): the thread takes the next
+// error again.
 void CExecContext::ClearHandledThreadError(const CRunningCode* pCode) noexcept {
   constexpr uint32_t kHandledMarks = kExceptionRecordHandled | kExceptionRecordCaught;
-  if (!m_pThread || m_pThread->m_nErrorStatus != kThreadErrorHandled) return;
-  if ((pCode->m_nExceptionKind & kHandledMarks) != kHandledMarks) return;
-  m_pThread->m_nErrorStatus = 0;
-  m_pThread->m_pErrorContext = nullptr;
+  if (!m_pThread || m_pThread->m_nExceptionState != kExceptionTaken) return;
+  const CHandlingRecord* pRecord = pCode->m_handling.pExceptionRecords;
+  if (!pRecord || (pRecord->m_nAction & kHandledMarks) != kHandledMarks) return;
+  m_pThread->m_nExceptionState = kExceptionNone;
+  m_pThread->m_pExceptionContext = nullptr;
 }
 
 void CExecContext::ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noexcept {

@@ -84,8 +84,8 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept;
 // The procedure whose code runs (null when none or not a procedure's).
 CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept;
 
-// Marks of an exception record's kind word: a handler took the exception
-// and caught it.
+// Marks of an exception record's action word that end a taken exception
+// with the code's loop (the rules that leave the code carry both).
 enum : uint32_t {
   kExceptionRecordCaught = 0x10,
   kExceptionRecordHandled = 0x100,
@@ -189,8 +189,6 @@ class CRunningCode {
   bool m_bStopAtNextLine;
   // Set once the code stored a return value into its call's result slot.
   bool m_bResultStored;
-  // The kind word of the code's current exception record (0: none).
-  uint32_t m_nExceptionKind;
   // Value slot of the innermost switch block.
   CStackEntry* m_pSwitchValue;
   // Flag array tested by OP_JUMP_IF_FLAG_CLEAR, and its cursor.
@@ -237,7 +235,6 @@ inline void CRunningCode::ReuseWithLocals(const SCodeBlock* pBlock) noexcept {
   m_nDebugMark = 0;
   m_nLastLineReported = 0;
   m_bStopAtNextLine = m_bResultStored = false;
-  m_nExceptionKind = 0;
   m_pSwitchValue = nullptr;
   m_nFlagCursor = 0;
   m_nCountdown = 0;
