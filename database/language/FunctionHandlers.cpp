@@ -130,21 +130,19 @@ void ReadRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
 using MoveOperation = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, uint32_t);
 template <MoveOperation Operation>
 void Move(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return (context.*Operation)(TextOf(args.file), TextOf(args.item), args.options);
-  }));
+  });
 }
 // Moves by a count of records (1 when the call gives none).
 using CountedMove = bool (CDatabaseContext::*)(const std::u16string&, const std::u16string&, int64_t, uint32_t);
 template <CountedMove Operation>
 void MoveBy(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     const int64_t count = args.recordGiven ? args.record : 1;
     const uint32_t options = args.integers.empty() ? kOmittedOptions : uint32_t(args.integers.front());
     return (context.*Operation)(TextOf(args.file), TextOf(args.item), count, options);
-  }));
+  });
 }
 // A search of the value on the key item from the start or from the end:
 // of the whole value, or with option 0x1000 of the keys that start with it
@@ -155,10 +153,9 @@ using ValueSearch = bool (CDatabaseContext::*)(const std::u16string&, const std:
                                                uint32_t);
 template <ValueSearch Operation>
 void Search(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return (context.*Operation)(TextOf(args.file), TextOf(args.item), args.value, args.options);
-  }));
+  });
 }
 void CancelSearch(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -455,11 +452,10 @@ void CreateView(CElementCallRecord* r, CComponentBase* c, void** a) {
   }));
 }
 void DestroyView(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     const std::u16string view = TextOf(args.file);
     return context.DestroyView(args.file ? &view : nullptr);
-  }));
+  });
 }
 constexpr uint32_t kViewValueSyntax = 2;
 void SetViewValue(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -472,10 +468,9 @@ void SetViewValue(CElementCallRecord* r, CComponentBase* c, void** a) {
   }));
 }
 void ResetView(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.ResetView(TextOf(args.file));
-  }));
+  });
 }
 // The overloads with a position clear the current source.
 constexpr uint32_t kClearSourceSyntax = 3;
@@ -612,33 +607,29 @@ void ListItems(CElementCallRecord* r, CComponentBase* c, void** a) {
 // A file of a description file (its path, then the data file's path and
 // the password, each optional), with a mode or not.
 void DeclareFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     const std::u16string name = TextOf(args.file), description = TextOf(TextAt(args, 0));
     const std::u16string path = TextOf(TextAt(args, 1)), password = TextOf(TextAt(args, 2));
     if (args.integers.empty()) return context.DeclareFile(name, description, path, password);
     return context.DeclareFileEx(name, description, path, password, uint32_t(args.integers.front()));
-  }));
+  });
 }
 // A data file that describes itself: its path, the logical name, the
 // password or none.
 void DeclareExternalFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.DeclareExternalFile(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), TextOf(TextAt(args, 2)));
-  }));
+  });
 }
 void CancelDeclaration(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.CancelDeclaration(TextOf(args.file));
-  }));
+  });
 }
 void ChangeName(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.ChangeName(TextOf(args.file), TextOf(TextAt(args, 0)));
-  }));
+  });
 }
 
 // The state of a record (the current one without a number); 0 when the

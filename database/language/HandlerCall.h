@@ -264,6 +264,13 @@ bool bEngineCall(CCall& call, Operation&& operation) {
   call.TakeContextError();
   return false;
 }
+// A handler whose result is the truth of one direct call on the engine.
+template <class Operation>
+void ReturnEngineBoolean(CElementCallRecord* record, CComponentBase* component, void** arguments,
+                         Operation&& operation) {
+  CCall call(record, component, arguments);
+  call.ReturnBoolean(bEngineCall(call, std::forward<Operation>(operation)));
+}
 inline std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 
 // A call with record variables: one without its object is refused as a

@@ -5,32 +5,28 @@
 namespace database_handlers {
 
 void SetPhysicalName(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.SetPhysicalName(TextOf(args.file), TextOf(TextAt(args, 0)));
-  }));
+  });
 }
 
 void CancelAlias(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.CancelAlias(TextOf(TextAt(args, 0)));
-  }));
+  });
 }
 
 // The files named take the connection.
 void ChangeConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.ChangeConnection(TextOf(args.file), TextOf(args.connection));
-  }));
+  });
 }
 
 void CloseConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.CloseConnection(TextOf(args.connection));
-  }));
+  });
 }
 
 // The files of the current analysis: without options one line each,

@@ -43,29 +43,25 @@ void ItemSwitch(CElementCallRecord* r, CComponentBase* c, void** a) {
 }  // namespace
 
 void LockFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.LockFile(TextOf(args.file), OptionsOf(args));
-  }));
+  });
 }
 void UnlockFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.UnlockFile(TextOf(args.file));
-  }));
+  });
 }
 // Without a number, the current record.
 void LockRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.LockRecord(TextOf(args.file), args.record, OptionsOf(args));
-  }));
+  });
 }
 void UnlockRecord(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.UnlockRecord(TextOf(args.file), args.record);
-  }));
+  });
 }
 // The lock mode and the second mode (1020 when none) of a file or of every
 // file; the mode in force before, 1031 when the call fails.
@@ -115,10 +111,9 @@ void ManageIntegrity(CElementCallRecord* r, CComponentBase* c, void** a) {
 // The key item that orders the file's browses (the file's first key
 // without an item).
 void ChangeKey(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.DoChangeKey(TextOf(args.file), TextOf(args.item), OptionsOf(args));
-  }));
+  });
 }
 // The crossed-out and deleted records.
 void InactiveCount(CElementCallRecord* r, CComponentBase* c, void** a) {
@@ -138,11 +133,10 @@ void FileVersion(CElementCallRecord* r, CComponentBase* c, void** a) {
 }
 // A text, or a number as its digits.
 void ContextText(CElementCallRecord* r, CComponentBase* c, void** a) {
-  CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     if (!args.integers.empty()) return context.SendContextNumber(args.integers.front());
     return context.SendContextText(TextOf(TextAt(args, 0)));
-  }));
+  });
 }
 
 }  // namespace database_handlers
