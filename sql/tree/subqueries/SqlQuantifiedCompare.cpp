@@ -45,12 +45,6 @@ bool CSqlQuantifiedNode::CompareQuantified(const CTypedValue& value) {
 
 bool CSqlQuantifiedNode::bCompare(const CTypedValue& value, int32_t op, bool bAllRows) {
   const int32_t key = m_column->nKey();
-  auto seek = [&] {
-    m_cursor->Seek(key, value);
-    const bool bFound = m_cursor->bFound();
-    m_cursor->EndSeek(key);
-    return bFound;
-  };
   // Equality row by row: ALL stops false at the first other row, ANY of
   // "<>" stops true there; a comparison that cannot be made ends the scan.
   auto scanEqual = [&](bool bAnswerAtOther, bool bAnswerOtherwise) {
@@ -62,8 +56,8 @@ bool CSqlQuantifiedNode::bCompare(const CTypedValue& value, int32_t op, bool bAl
     return bAnswerOtherwise;
   };
   switch (op) {
-    case kOpEqual: return bAllRows ? scanEqual(false, true) : seek();
-    case kOpNotEqual: return bAllRows ? !seek() : scanEqual(true, false);
+    case kOpEqual: return bAllRows ? scanEqual(false, true) : bSeekEqual(value);
+    case kOpNotEqual: return bAllRows ? !bSeekEqual(value) : scanEqual(true, false);
     case kOpLess:
     case kOpLessOrEqual:
     case kOpGreater:
@@ -76,14 +70,17 @@ bool CSqlQuantifiedNode::bCompare(const CTypedValue& value, int32_t op, bool bAl
   }
 }
 
+bool CSqlQuantifiedNode::bSeekEqual(const CTypedValue& value) {
+  const int32_t key = m_column->nKey();
+  m_cursor->Seek(key, value);
+  const bool bFound = m_cursor->bFound();
+  m_cursor->EndSeek(key);
+  return bFound;
+}
+
 bool CSqlQuantifiedNode::bAnyOrdered(const CTypedValue& value, int32_t op) {
   const int32_t key = m_column->nKey();
-  if (op == kOpLessOrEqual || op == kOpGreaterOrEqual) {
-    m_cursor->Seek(key, value);
-    const bool bFound = m_cursor->bFound();
-    m_cursor->EndSeek(key);
-    if (bFound) return true;
-  }
+  if ((op == kOpLessOrEqual || op == kOpGreaterOrEqual) && bSeekEqual(value)) return true;
   // Below: a row greater than the value answers; above: a smaller one,
   // reached with the cursor's second move.
   const bool bAbove = op == kOpGreater || op == kOpGreaterOrEqual;

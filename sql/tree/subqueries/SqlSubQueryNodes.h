@@ -176,6 +176,8 @@ class CSqlQuantifiedNode : public CSqlSubQueryCompareNode {
 
  private:
   bool bCompare(const CTypedValue& value, int32_t op, bool bAll);
+  // Whether the cursor has a row whose column equals the value.
+  bool bSeekEqual(const CTypedValue& value);
   bool bAnyOrdered(const CTypedValue& value, int32_t op);
   bool bMatchScan(const CTypedValue& value, int32_t op, bool bAll);
   bool m_bInForm;
