@@ -104,6 +104,17 @@ bool bIsCallersVariable(const CStackEntry& argument) noexcept {
   return argument.nKind() == kSlotValueObject &&
          static_cast<IVariable*>(argument.pPointer())->nGetKind() == kVariableKindPlain;
 }
+// Runs use on the value of the caller's variable the argument holds; the
+// value is given back after.
+template <class Use>
+bool bWithValueOf(const CStackEntry& argument, CExecContext* pContext, CXError* pError, Use&& use) noexcept {
+  CStackEntry value{};
+  value.SetEmpty();
+  const bool bDone =
+      static_cast<IVariable*>(argument.pPointer())->bGetPropriete(&value, pContext, pError, 0) && use(value);
+  if (value.m_nOwns) value.Clear(pContext);
+  return bDone;
+}
 // A caller's variable given to a parameter by value, or passed on as a
 // value object (as the argument services pass a procedure's arguments on):
 // the parameter takes the variable's value.
@@ -210,15 +221,9 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
                                      return bBind(declaration, pValue, pContext, pError) ? pDesignating(*pArgument)
                                                                                          : nullptr;
                                    });
-  if (bReadsThrough(declaration, pArgument)) {
-    CStackEntry value{};
-    value.SetEmpty();
-    const bool bBound =
-        static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
-        bBind(declaration, &value, pContext, pError);
-    if (value.m_nOwns) value.Clear(pContext);
-    return bBound;
-  }
+  if (bReadsThrough(declaration, pArgument))
+    return bWithValueOf(*pArgument, pContext, pError,
+                        [&](const CStackEntry& value) { return bBind(declaration, &value, pContext, pError); });
   if (bRebindKept(declaration, pArgument)) return true;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
@@ -241,15 +246,11 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
     return bBindThroughIndirection(argument, false, pContext, pError, [&](CStackEntry* pValue) {
       return bBindExtra(*pValue, pContext, pError) ? pDesignating(argument) : nullptr;
     });
-  if (bIsCallersVariable(argument)) {
-    // A caller's variable given beyond the declared parameters: its value.
-    CStackEntry value{};
-    value.SetEmpty();
-    const bool bBound = static_cast<IVariable*>(argument.pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
-                        bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &value, pContext, pError);
-    if (value.m_nOwns) value.Clear(pContext);
-    return bBound;
-  }
+  // A caller's variable given beyond the declared parameters: its value.
+  if (bIsCallersVariable(argument))
+    return bWithValueOf(argument, pContext, pError, [&](const CStackEntry& value) {
+      return bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &value, pContext, pError);
+    });
   if (!bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
   m_slots[m_nBound - 1].pReferenced = argument.pValue();
   return true;
