@@ -5,8 +5,13 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/streams/FileStream.h"
 #include "common/text/CodePages.h"
 #include "database/foundation/Checksum.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/records/MemoFileTransfer.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -70,7 +75,7 @@ uint32_t CBinaryMemo::Release() noexcept {
   return 0;
 }
 
-uint64_t CBinaryMemo::GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) const noexcept {
+uint64_t CBinaryMemo::GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) noexcept {
   uint64_t value = 0;
   for (uint32_t i = width; i-- > 0;) value = value << 8 | bytes[offset + i];
   return value;
@@ -106,12 +111,14 @@ int64_t CBinaryMemo::llGetInfoAddress() const noexcept { return int64_t(GetNumbe
 uint32_t CBinaryMemo::nMemorySize() const noexcept { return uint32_t(m_content.capacity() + sizeof *this); }
 
 const uint8_t* CBinaryMemo::pGetData(uint32_t* length) const noexcept {
+  LoadLinkedContent();
   *length = uint32_t(m_content.size());
   return m_content.empty() ? nullptr : m_content.data();
 }
 
 void CBinaryMemo::SetData(const uint8_t* bytes, uint32_t length) {
   m_content.assign(bytes, bytes + length);
+  m_linked = false;
   ResetAttributes();
   PutNumber(m_header, kLengthAt, length, 4);
   m_filled = true;
@@ -126,6 +133,8 @@ void CBinaryMemo::ForgetThumbnails() noexcept {
 
 void CBinaryMemo::SetAttributes(const std::u16string& name, uint8_t typeCode, uint32_t attributeWord,
                                 uint32_t fileTime, const std::u16string& comment) {
+  // A linked value renamed keeps the content of the file it was taken from.
+  if (name != m_name) LoadLinkedContent();
   m_name = name;
   m_comment = comment.substr(0, kLongestComment);
   m_attributes[0] = typeCode;
@@ -144,6 +153,28 @@ void CBinaryMemo::SetDetails(const SMemoDetails& details) {
   SetAttributes(details.name, details.typeCode, details.attributeWord, details.fileTime, details.comment);
 }
 
+bool CBinaryMemo::bLinkFile(const SMemoDetails& details) {
+  m_linked = false;
+  m_content.clear();
+  PutNumber(m_header, kLengthAt, 0, 4);
+  ForgetThumbnails();
+  SetAttributes(details.name, details.typeCode, details.attributeWord, details.fileTime, details.comment);
+  m_linked = true;
+  return true;
+}
+
+void CBinaryMemo::LoadLinkedContent() const noexcept {
+  if (!m_linked) return;
+  m_linked = false;
+  try {
+    uint32_t fileTime = 0;
+    m_content = ReadMemoSourceFile(m_name, &fileTime);
+  } catch (...) {
+    m_content.clear();
+  }
+  PutNumber(m_header, kLengthAt, m_content.size(), 4);
+}
+
 bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
   const auto& memo = static_cast<const CBinaryMemo&>(other);
   try {
@@ -155,6 +186,7 @@ bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {
     return false;
   }
   m_file = memo.m_file;
+  m_linked = memo.m_linked;
   m_address = memo.m_address;
   m_modified = memo.m_modified;
   m_filled = memo.m_filled;
@@ -174,6 +206,7 @@ IRecordMemo* CBinaryMemo::pClone(bool deep) const noexcept {
 }
 
 bool CBinaryMemo::bWriteToStream(CBinaryStream& stream) const noexcept {
+  LoadLinkedContent();
   return stream.WriteByte(kStreamTag) && stream.WriteByte(kBinaryMemoKind) &&
          stream.WriteInt32(uint32_t(m_content.size())) &&
          stream.WriteBytes(m_content.data(), uint32_t(m_content.size())) && stream.WriteBytes(m_header, kHeaderSize) &&
@@ -223,6 +256,7 @@ bool CBinaryMemo::bLoadAt(int64_t address) {
 bool CBinaryMemo::bLoadPartAt(int64_t address, bool thumbnails) {
   m_address = address;
   m_content.clear();
+  m_linked = false;
   ResetHeader();
   ForgetThumbnails();
   m_modified = false;
@@ -238,6 +272,7 @@ bool CBinaryMemo::bLoadPartAt(int64_t address, bool thumbnails) {
 void CBinaryMemo::ReadBinaryMemo(int64_t address) {
   m_address = address;
   m_content.clear();
+  m_linked = false;
   ResetHeader();
   ForgetThumbnails();
   m_modified = false;
@@ -330,7 +365,28 @@ int64_t CBinaryMemo::WriteInfoChain() {
   return m_file->llWriteMemoRun(info.data(), uint32_t(info.size()), true, true);
 }
 
+int64_t CBinaryMemo::WriteContentRuns(uint32_t n, const std::function<void(uint8_t* into, uint32_t count)>& read) {
+  PutNumber(m_header, kCounterAt, GetNumber(m_header, kCounterAt, 4) + 1, 4);
+  PutNumber(m_header, kInfoAt, uint64_t(WriteInfoChain()), 8);
+  const uint32_t first = std::min<uint32_t>(n, (1u << nMemoSizeClass(uint64_t(n) + kHeaderSize)) - 48);
+  std::vector<uint8_t> run(m_header, m_header + kHeaderSize);
+  run.resize(kHeaderSize + first);
+  read(run.data() + kHeaderSize, first);
+  m_address = m_file->llWriteMemoRun(run.data(), uint32_t(run.size()), true, first == n);
+  for (uint32_t done = first; done < n;) {
+    const uint32_t remaining = n - done;
+    const uint32_t chunk = std::min<uint32_t>(remaining, (1u << nMemoSizeClass(remaining)) - kMemoBlockHeader);
+    run.resize(chunk);
+    read(run.data(), chunk);
+    m_file->llWriteMemoRun(run.data(), chunk, false, done + chunk == n);
+    done += chunk;
+  }
+  m_modified = false;
+  return m_address;
+}
+
 int64_t CBinaryMemo::WriteBinaryMemo() {
+  if (m_linked) return WriteBinaryMemoFromFile();
   const uint32_t n = uint32_t(m_content.size());
   PutNumber(m_header, kLengthAt, n, 4);
   if (n == 0 || !m_file) {
@@ -338,20 +394,52 @@ int64_t CBinaryMemo::WriteBinaryMemo() {
     m_modified = false;
     return -1;
   }
-  PutNumber(m_header, kCounterAt, GetNumber(m_header, kCounterAt, 4) + 1, 4);
-  PutNumber(m_header, kInfoAt, uint64_t(WriteInfoChain()), 8);
-  const uint32_t first = std::min<uint32_t>(n, (1u << nMemoSizeClass(uint64_t(n) + kHeaderSize)) - 48);
-  std::vector<uint8_t> run(m_header, m_header + kHeaderSize);
-  run.insert(run.end(), m_content.begin(), m_content.begin() + first);
-  m_address = m_file->llWriteMemoRun(run.data(), uint32_t(run.size()), true, first == n);
-  for (uint32_t done = first; done < n;) {
-    const uint32_t remaining = n - done;
-    const uint32_t chunk = std::min<uint32_t>(remaining, (1u << nMemoSizeClass(remaining)) - kMemoBlockHeader);
-    m_file->llWriteMemoRun(m_content.data() + done, chunk, false, done + chunk == n);
-    done += chunk;
+  size_t at = 0;
+  return WriteContentRuns(n, [&](uint8_t* into, uint32_t count) {
+    std::memcpy(into, m_content.data() + at, count);
+    at += count;
+  });
+}
+
+int64_t CBinaryMemo::WriteBinaryMemoFromFile() {
+  m_address = -1;
+  CFileStream source;
+  const int64_t size = source.bOpen(m_name.c_str(), platform::kFileAccessRead, platform::kFileShareRead,
+                                    platform::kOpenExisting, 0, nullptr)
+                           ? source.nGetLength()
+                           : -1;
+  if (size < 0) {
+    // The file is gone: the value is empty.
+    m_linked = false;
+    m_content.clear();
+    ResetAttributes();
+    PutNumber(m_header, kLengthAt, 0, 4);
+    m_modified = false;
+    return -1;
   }
-  m_modified = false;
-  return m_address;
+  if (uint64_t(size) >> 32) throw _CXErrorModule7(kErrMemoSourceTooLarge, m_name.c_str(), int32_t(-1));
+  PutNumber(m_attributes, kTimeAt, nMemoSourceFileTime(m_name), 4);
+  const uint32_t n = uint32_t(size);
+  PutNumber(m_header, kLengthAt, n, 4);
+  if (n == 0 || !m_file) {
+    m_modified = false;
+    return -1;
+  }
+  int64_t at = 0;
+  try {
+    return WriteContentRuns(n, [&](uint8_t* into, uint32_t count) {
+      uint32_t read = 0;
+      if (!source.bReadAt(at, into, count, &read) || read != count) {
+        _CXErrorModule7 error(kErrMemoSourceShort, m_name.c_str(), int32_t(count), int32_t(read));
+        if (const CXError* cause = source.pGetError()) error.Error().nSystemError = cause->nSystemError;
+        throw error;
+      }
+      at += count;
+    });
+  } catch (...) {
+    m_address = -1;
+    throw;
+  }
 }
 
 bool CBinaryMemo::ReadMemoHeader() {

@@ -9,6 +9,7 @@
 // the thumbnail block: a kind (1 thumbnails, 2 the reason there are
 // none), the payload's length and checksum, then the payload.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class CBinaryMemo final : public IRecordMemo {
   bool bLoadAt(int64_t address) override;
   bool bGetDetails(SMemoDetails* out) const override;
   void SetDetails(const SMemoDetails& details) override;
+  // The content stays in the device file the details name: it is read
+  // from there when first asked for, and streamed from there when stored.
+  bool bLinkFile(const SMemoDetails& details) override;
+  bool bIsLinked() const noexcept { return m_linked; }
   // Reads the form bWriteToStream wrote.
   static CBinaryMemo* pReadFromStream(CBinaryStream& stream, CMemoFile* file) noexcept;
 
@@ -74,6 +79,12 @@ class CBinaryMemo final : public IRecordMemo {
   // Stores the value as a new content chain and a new info chain (nothing
   // for an empty content: address -1); answers the address.
   int64_t WriteBinaryMemo();
+  // The same for a value whose content is still in its device file, read
+  // from it piece by piece. A file that is gone or cannot be examined
+  // leaves the value without content or attributes (address -1, nothing
+  // written); one of 4 GiB or more raises 71401, one that gives fewer
+  // bytes than it holds 71403. On any failure the address is -1.
+  int64_t WriteBinaryMemoFromFile();
   // The thumbnail data read: kind 1 and the payload, or kind 2 and the
   // reason as a UTF-16 text with its terminating zero; empty when the
   // block is missing or of another kind.
@@ -93,16 +104,24 @@ class CBinaryMemo final : public IRecordMemo {
   // bytes remain); a short block or a wrong checksum is a broken chain.
   void ReadThumbnailBlock(const std::vector<uint8_t>& info, size_t at);
   void ForgetThumbnails() noexcept;
-  uint64_t GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) const noexcept;
-  void PutNumber(uint8_t* bytes, uint32_t offset, uint64_t value, uint32_t width) noexcept;
+  // A linked value's content read from its file now (none when the file
+  // cannot be read); the value is then held in memory.
+  void LoadLinkedContent() const noexcept;
+  // The first run (memo header and the first content bytes) and the
+  // further runs of a content of n bytes, each run's content given by the
+  // reader; answers the value's address.
+  int64_t WriteContentRuns(uint32_t n, const std::function<void(uint8_t* into, uint32_t count)>& read);
+  static uint64_t GetNumber(const uint8_t* bytes, uint32_t offset, uint32_t width) noexcept;
+  static void PutNumber(uint8_t* bytes, uint32_t offset, uint64_t value, uint32_t width) noexcept;
 
   uint32_t m_uses = 1;
   CMemoFile* m_file;
   int64_t m_address = -1;
   bool m_modified = false;
   bool m_filled = false;
-  std::vector<uint8_t> m_content;
-  uint8_t m_header[kHeaderSize] = {};
+  mutable std::vector<uint8_t> m_content;
+  mutable uint8_t m_header[kHeaderSize] = {};
+  mutable bool m_linked = false;
   uint8_t m_attributes[kAttributeSize] = {};
   std::u16string m_name;
   std::u16string m_comment;

@@ -37,6 +37,8 @@ enum LocalFileError : uint32_t {
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag
   kErrLargeFileFlag = 70602,       // a file block marked large
   kErrMemoVersion = 71402,         // (path) a memo file version this engine cannot read
+  kErrMemoSourceTooLarge = 71401,  // (path, -1) a memo's device file of 4 GiB or more
+  kErrMemoSourceShort = 71403,     // (path, expected, obtained) a memo's device file read short
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
 };
 

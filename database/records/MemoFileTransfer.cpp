@@ -31,7 +31,9 @@ uint32_t UnixSeconds(uint64_t fileTime) noexcept {
   return seconds > std::numeric_limits<uint32_t>::max() ? 0 : uint32_t(seconds);
 }
 
-uint32_t LastWriteTime(const std::u16string& path) noexcept {
+}  // namespace
+
+uint32_t nMemoSourceFileTime(const std::u16string& path) noexcept {
   const platform::FileHandle file = platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite,
                                                        platform::kOpenExisting, 0);
   if (file == platform::kInvalidFileHandle) return 0;
@@ -40,6 +42,8 @@ uint32_t LastWriteTime(const std::u16string& path) noexcept {
   platform::CloseFile(file);
   return known ? UnixSeconds(written) : 0;
 }
+
+namespace {
 
 void SetFileTimes(const std::u16string& path, uint32_t unixTime) noexcept {
   const platform::FileHandle file =
@@ -65,8 +69,15 @@ std::vector<uint8_t> ReadMemoSourceFile(const std::u16string& path, uint32_t* un
   if (!content.empty() && (!stream.bReadAt(0, content.data(), uint32_t(length), &read) || read != length))
     RaiseFileError(stream, path);
   stream.Close();
-  *unixTime = LastWriteTime(path);
+  *unixTime = nMemoSourceFileTime(path);
   return content;
+}
+
+void CheckMemoSourceFile(const std::u16string& path) {
+  CFileStream stream;
+  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0,
+                    nullptr))
+    RaiseFileError(stream, path);
 }
 
 void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint32_t length, const uint32_t* unixTime) {
@@ -90,14 +101,17 @@ std::u16string CompletedMemoPath(const std::u16string& path) {
 
 void TakeMemoFile(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const std::u16string& path,
                   uint8_t typeCode, uint32_t attributeWord) {
-  uint32_t fileTime = 0;
-  const std::vector<uint8_t> content = path.empty() ? std::vector<uint8_t>() : ReadMemoSourceFile(path, &fileTime);
+  if (!path.empty()) CheckMemoSourceFile(path);
   record.ReleaseMemo(slot, false);
   if (!path.empty()) {
     IRecordMemo* memo = record.pGetMemo(slot, item.nKind(), true);
     if (!memo) throw _CXErrorModule7(kErrInternalFailure);
-    memo->SetData(content.data(), uint32_t(content.size()));
-    memo->SetDetails(SMemoDetails{path, u"", typeCode, attributeWord, fileTime});
+    SMemoDetails details{path, u"", typeCode, attributeWord, nMemoSourceFileTime(path)};
+    if (!memo->bLinkFile(details)) {
+      const std::vector<uint8_t> content = ReadMemoSourceFile(path, &details.fileTime);
+      memo->SetData(content.data(), uint32_t(content.size()));
+      memo->SetDetails(details);
+    }
   }
   record.SetItemNull(item, true, slot);
   record.MarkMemoChanged(slot);

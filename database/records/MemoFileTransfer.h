@@ -13,6 +13,10 @@ class CRecordBuffer;
 // The content of the file and its last write time (Unix seconds, 0 before
 // 1970 or past 2106).
 std::vector<uint8_t> ReadMemoSourceFile(const std::u16string& path, uint32_t* unixTime);
+// The last write time (Unix seconds, 0 when unknown) of the file.
+uint32_t nMemoSourceFileTime(const std::u16string& path) noexcept;
+// Raises the error of a file that cannot be opened for reading.
+void CheckMemoSourceFile(const std::u16string& path);
 // The bytes into the file, made or emptied first; with a time the file's
 // creation, access and write times become it.
 void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint32_t length, const uint32_t* unixTime);
@@ -24,6 +28,8 @@ std::u16string CompletedMemoPath(const std::u16string& path);
 // The memo of the slot becomes the content of the device file at the
 // path (none: the slot is emptied), with the content type, the attribute
 // word, the file's path and its last write time; the item then has a value
-// and the slot is changed. A file that cannot be read raises its error.
+// and the slot is changed. A memo that links files (an object memo) keeps
+// only the link; any other takes the content now. A file that cannot be
+// read raises its error.
 void TakeMemoFile(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const std::u16string& path,
                   uint8_t typeCode, uint32_t attributeWord);

@@ -42,6 +42,13 @@ class IRecordMemo {
   }
   // The details kept from now on; a memo that keeps none ignores them.
   virtual void SetDetails(const SMemoDetails& details) { (void)details; }
+  // The value becomes the content of the device file the details name,
+  // read from it when first needed and streamed from it when stored;
+  // false for a memo that holds its content in memory only.
+  virtual bool bLinkFile(const SMemoDetails& details) {
+    (void)details;
+    return false;
+  }
 
  protected:
   ~IRecordMemo() = default;

@@ -159,6 +159,39 @@ TEST_F(ContextMemos, AnObjectMemoKeepsTheFileItCameFromThroughAWriteAndARead) {
   EXPECT_EQ(Content(Host("copy.bin")), std::string("Dear Zoe,\0\xff end", 15));
 }
 
+// An object memo keeps only the link to its file until the record is
+// written: then the content is streamed from the file as it is at that
+// moment, in as many runs as it needs.
+TEST_F(ContextMemos, AnObjectMemoIsStoredFromItsFileWhenTheRecordIsWritten) {
+  Put(Host("photo.raw"), "first content");
+  ASSERT_TRUE(bAttach(u"Picture", Device("photo.raw"), 20)) << nError();
+  // Longer than the first run of a memo chain.
+  std::string later(1100000, '\0');
+  for (size_t i = 0; i < later.size(); ++i) later[i] = char(i * 7 + i / 251);
+  Put(Host("photo.raw"), later);
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Notes"), 0), 1u);
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u) << nError();
+  EXPECT_TRUE(Read(u"Picture") == later) << "the file as it was when the record was written";
+  EXPECT_EQ(Text(u"Picture"), Device("photo.raw")) << "with the file's name";
+
+  // A file gone before the write leaves the memo empty; the add succeeds.
+  ASSERT_TRUE(bAttach(u"Picture", Device("photo.raw"), 20)) << nError();
+  std::filesystem::remove(Host("photo.raw"));
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 2, 0, 0x80), 1u) << nError();
+  EXPECT_EQ(Read(u"Picture"), "");
+  EXPECT_EQ(Text(u"Picture"), u"") << "nor any name";
+
+  // A file of 4 GiB cannot be stored (70216); a sparse one costs no disk.
+  Put(Host("huge.raw"), "");
+  std::filesystem::resize_file(Host("huge.raw"), uint64_t(1) << 32);
+  ASSERT_TRUE(bAttach(u"Picture", Device("huge.raw"), 20)) << nError();
+  EXPECT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0x80), 0u);
+  EXPECT_EQ(nError(), 70216);
+  std::filesystem::remove(Host("huge.raw"));
+}
+
 TEST_F(ContextMemos, ABinaryMemoTakesAFileAndGivesItBack) {
   Put(Host("raw.bin"), "0123456789");
   ASSERT_TRUE(bAttach(u"Data", Device("raw.bin"), 20)) << nError();
