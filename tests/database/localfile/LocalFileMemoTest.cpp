@@ -396,6 +396,16 @@ class LocalFileObjectMemoTest : public DeviceRootTest {
     file_->AddRecord(*use.record, 0);
     return use.record->llGetRecordNumber();
   }
+  // A record whose memo is linked to a device file holding the content.
+  int64_t AddLinked(const std::string& content) {
+    WriteHost("App/source.bin", content);
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    IRecordMemo* memo = use.record->pGetMemo(0, Picture().nKind(), true);
+    EXPECT_TRUE(memo->bLinkFile(SMemoDetails{u"\\App\\source.bin", u"", 0, 77, 0}));
+    use.record->MarkMemoChanged(0);
+    file_->AddRecord(*use.record, 0);
+    return use.record->llGetRecordNumber();
+  }
   // The memo as read back, released with the record.
   struct SRead {
     SRecordUse use;
@@ -647,20 +657,24 @@ TEST_F(LocalFileObjectMemoTest, AMemoryFileChoosesAmongTheThumbnailsOfItsRecords
   result->Release();
 }
 
+// The same runs whether the content is held in memory or streamed from
+// the device file the value is linked to.
 TEST_F(LocalFileObjectMemoTest, TheFirstRunHoldsUpTo1048528BytesOfContent) {
   const struct {
     uint32_t n;
     int64_t growth;
   } rows[] = {{1048528, (1 << 20) + 128}, {1048529, (1 << 20) + 128 + 128}, {1, 128 + 128}, {0, 0}};
-  for (const auto& row : rows) {
-    const int64_t before = MemoLength();
-    const int64_t number = Add(Pattern(row.n, 'p'));
-    EXPECT_EQ(MemoLength() - before, row.growth) << row.n;
-    SRead read = Read(number);
-    uint32_t length = 0;
-    const uint8_t* bytes = read.memo->pGetData(&length);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), Pattern(row.n, 'p')) << row.n;
-    EXPECT_EQ(read.memo->llGetAddress() == -1, row.n == 0);
+  for (const bool linked : {false, true}) {
+    for (const auto& row : rows) {
+      const int64_t before = MemoLength();
+      const int64_t number = linked ? AddLinked(Pattern(row.n, 'p')) : Add(Pattern(row.n, 'p'));
+      EXPECT_EQ(MemoLength() - before, row.growth) << row.n << " linked " << linked;
+      SRead read = Read(number);
+      uint32_t length = 0;
+      const uint8_t* bytes = read.memo->pGetData(&length);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), Pattern(row.n, 'p')) << row.n;
+      EXPECT_EQ(read.memo->llGetAddress() == -1, row.n == 0);
+    }
   }
 }
 
