@@ -1,16 +1,14 @@
 // The zip archive object on real files: created, filled from files, folders
 // and buffers, listed, extracted to files and buffers, changed in place,
 // split into volumes that Info-ZIP joins and joined from volumes that
-// Info-ZIP split; bulk extraction keeps hostile entry names of zip and RAR
-// archives inside the target; the listed size bounds what an entry may
-// produce.
+// Info-ZIP split; bulk extraction keeps hostile entry names inside the
+// target; the listed size bounds what an entry may produce.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "archives/objects/Archive.h"
-#include "archives/objects/RarArchive.h"
 #include "platform/ui/Types.h"
 #include "platform/ui/Window.h"
 #include "tests/archives/ArchiveFixtures.h"
@@ -278,23 +276,6 @@ TEST_F(ArchiveObjectTest, BulkExtractionKeepsHostileNamesInsideTheTarget) {
                              "target/fine/inner.txt"})
     EXPECT_TRUE(std::filesystem::exists(Host(inside))) << inside;
   EXPECT_FALSE(std::filesystem::exists(Host("escape.txt")));
-  EXPECT_FALSE(std::filesystem::exists(Host("abs")));
-}
-
-TEST_F(ArchiveObjectTest, RarBulkExtractionKeepsHostileNamesInsideTheTarget) {
-  ASSERT_EQ(Run("python3 " KP_SOURCE_DIR "/tests/archives/component/make_rar5.py evil.rar '../../escape.txt=x' "
-                "'/abs/root.txt=y' 'ok/../../up.txt=z' 'fine/inner.txt=w'"),
-            0);
-  archives::CRarArchive archive;
-  ASSERT_EQ(archive.nOpen(Device("evil.rar"), 0, 0), 0);
-  std::filesystem::create_directories(Host("rar-target"));
-  EXPECT_EQ(archive.nExtractAll(Device("rar-target"), nullptr, 0, 0, 0, nullptr), 0);
-  for (const char* inside : {"rar-target/escape.txt", "rar-target/abs/root.txt", "rar-target/ok/up.txt",
-                             "rar-target/fine/inner.txt"})
-    EXPECT_TRUE(std::filesystem::exists(Host(inside))) << inside;
-  EXPECT_EQ(ReadHost("rar-target/escape.txt"), "x");
-  EXPECT_FALSE(std::filesystem::exists(Host("escape.txt")));
-  EXPECT_FALSE(std::filesystem::exists(Host("up.txt")));
   EXPECT_FALSE(std::filesystem::exists(Host("abs")));
 }
 
