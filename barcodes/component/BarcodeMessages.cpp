@@ -31,6 +31,7 @@ constexpr WideMessageText kTexts[] = {
     {kMsgCheckDigitRefused, u"The check digit could not be computed."},
     {kMsgNoCheckDigit, u"Barcodes of type %1 have no check digit."},
     {kMsgManualSetC, u"The characters <%1> cannot be written in code set %2: set C takes pairs of digits."},
+    {kMsgSizeNotFilled, u"%1 codewords do not fill a %3 x %4 symbol, which holds %2."},
     {kMsgDataMatrixTooLongForSize, u"%1 data codewords do not fit a %3 x %4 symbol, which holds %2."},
     {kMsgNoReadBack,
      u"Barcodes of type %1 cannot be read back (image %2 x %3, bars in rows %4-%5 and columns %6-%7)."},

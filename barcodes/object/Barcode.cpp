@@ -42,12 +42,16 @@ int32_t CBarcode::ApplyType(int32_t type, uint32_t options) noexcept {
   m_rowWidth = 0;
   m_ratio = 0.0;
   m_ready = false;
+  return CreateSymbology();
+}
+
+int32_t CBarcode::CreateSymbology() noexcept {
   m_symbology.reset();
-  if (!bIsKnownType(type)) {
+  if (!bIsKnownType(m_type)) {
     SetMessage(kMsgUnknownType);
     return kBarcodeUnknownType;
   }
-  m_symbology = pCreateSymbology(type, this);
+  m_symbology = pCreateSymbology(m_type, this);
   if (!m_symbology) return kBarcodeNoMemory;
   m_options &= m_symbology->nOptionsMask();
   m_symbology->DecodeOptions(m_options);

@@ -82,6 +82,9 @@ class CBarcode final : public IBarcode, public CBarcodeOwner {
 
  private:
   int32_t ApplyType(int32_t type, uint32_t options) noexcept;
+  // Replaces the symbology by a new one of the type's kind, with the type's
+  // option mask, default ratio and default row height.
+  int32_t CreateSymbology() noexcept;
   int32_t EncodeText() noexcept;
   int32_t LayOut() noexcept;
   bool bNeedsReady() noexcept;

@@ -65,6 +65,7 @@ enum BarcodeResult : int32_t {
   kBarcodeTextRatioTooSmall = 20,
   kBarcodeNoFont = 22,
   kBarcodeNoSuchSize = 24,
+  kBarcodeSizeNotFilled = 25,
   kBarcodeTooLongForSize = 26,
   kBarcodeNoReadBack = 29,
   kBarcodeRounding = -1,
@@ -73,6 +74,7 @@ enum BarcodeResult : int32_t {
 enum BarcodeMessage : uint32_t {
   kMsgManualSetC = 25000,
   kMsgNoReadBack = 25007,
+  kMsgSizeNotFilled = 25001,
   kMsgDataMatrixTooLongForSize = 25002,
   kMsgDataMatrixTooLong = 25032,
   kMsgEanLength = 25041,

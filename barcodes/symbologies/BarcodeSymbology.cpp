@@ -311,21 +311,26 @@ CBarcodeSymbology::Bounds CBarcodeSymbology::FindBounds(const int32_t* pixels, i
   return bounds;
 }
 
-int32_t CBarcodeSymbology::MeasureModule(int32_t*, const int32_t*, int32_t rows, int32_t columns,
-                                         const Bounds& bounds) noexcept {
+int32_t CBarcodeSymbology::MeasureModule(int32_t*, const ReadImage& image) noexcept {
+  const Bounds& bounds = image.bounds;
   m_owner->SetMessage(kMsgNoReadBack,
-                      {DecimalText(m_owner->nType()), DecimalText(rows), DecimalText(columns),
+                      {DecimalText(m_owner->nType()), DecimalText(image.rows), DecimalText(image.columns),
                        DecimalText(bounds.firstRow), DecimalText(bounds.lastRow), DecimalText(bounds.firstColumn),
                        DecimalText(bounds.lastColumn)});
   return kBarcodeNoReadBack;
 }
 
-int32_t CBarcodeSymbology::ReadMatrix(std::u16string*, const int32_t* pixels, int32_t rows, int32_t columns,
-                                      bool) noexcept {
+int32_t CBarcodeSymbology::ReadMatrix(std::u16string* text, const int32_t* pixels, int32_t rows, int32_t columns,
+                                      bool withNames) noexcept {
   m_left = m_top = 0;
   m_right = columns;
   m_bottom = rows;
-  const Bounds bounds = FindBounds(pixels, rows, columns);
+  const ReadImage image{pixels, rows, columns, FindBounds(pixels, rows, columns)};
   int32_t module = 0;
-  return MeasureModule(&module, pixels, rows, columns, bounds);
+  int32_t code = MeasureModule(&module, image);
+  if (code == kBarcodeOk) code = DecodeModules(image, module);
+  if (code == kBarcodeOk) code = CorrectErrors(image);
+  if (code == kBarcodeOk) code = DecodeData(image);
+  if (code == kBarcodeOk) code = FormatValues(text, withNames);
+  return code;
 }

@@ -104,8 +104,22 @@ class CBarcodeSymbology {
     int32_t barValue = 0;
   };
   static Bounds FindBounds(const int32_t* pixels, int32_t rows, int32_t columns) noexcept;
-  virtual int32_t MeasureModule(int32_t* module, const int32_t* pixels, int32_t rows, int32_t columns,
-                                const Bounds& bounds) noexcept;
+  struct ReadImage {
+    const int32_t* pixels;
+    int32_t rows, columns;
+    Bounds bounds;
+  };
+  // The read-back chain of the two-dimensional kinds, in the order
+  // ReadMatrix calls them; the first non-zero code stops it. The root reads
+  // no symbol: it refuses at the module size.
+  virtual int32_t MeasureModule(int32_t* module, const ReadImage& image) noexcept;
+  virtual int32_t DecodeModules(const ReadImage&, int32_t module) noexcept {
+    m_readModule = module;
+    return kBarcodeOk;
+  }
+  virtual int32_t CorrectErrors(const ReadImage&) noexcept { return kBarcodeOk; }
+  virtual int32_t DecodeData(const ReadImage&) noexcept { return kBarcodeOk; }
+  virtual int32_t FormatValues(std::u16string*, bool) noexcept { return kBarcodeOk; }
 
   CBarcodeOwner* m_owner;
   std::u16string m_text;
@@ -114,6 +128,7 @@ class CBarcodeSymbology {
   std::vector<std::u16string> m_elementStrings;
   int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
   int32_t m_moduleWidth = 0;
+  int32_t m_readModule = 0;  // the module size the read-back measured
   bool m_encoded = false;
   uint32_t m_options = 0;
   std::u16string m_fontFace;

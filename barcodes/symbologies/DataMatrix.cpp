@@ -100,6 +100,14 @@ int32_t CDataMatrixSymbology::AppendCodeword(int32_t value) noexcept {
   return kBarcodeOk;
 }
 
+int32_t CDataMatrixSymbology::RaiseNoSuchSize(int32_t rows, int32_t columns) noexcept {
+  std::u16string list;
+  for (const DataMatrixSize& size : kSizes)
+    list += u"<" + DecimalText(size.rows) + u"," + DecimalText(size.columns) + u">,";
+  m_owner->SetMessage(kMsgDataMatrixNoSuchSize, {DecimalText(rows), DecimalText(columns), list});
+  return kBarcodeNoSuchSize;
+}
+
 int32_t CDataMatrixSymbology::ChooseSymbolSize() noexcept {
   const int32_t count = int32_t(m_codewords.size());
   int32_t rows = 0, columns = 0;
@@ -107,13 +115,7 @@ int32_t CDataMatrixSymbology::ChooseSymbolSize() noexcept {
   m_size = nullptr;
   if (rows > 0 || columns > 0) {
     m_size = pFindDataMatrixSize(rows, columns);
-    if (!m_size) {
-      std::u16string list;
-      for (const DataMatrixSize& size : kSizes)
-        list += u"<" + DecimalText(size.rows) + u"," + DecimalText(size.columns) + u">,";
-      m_owner->SetMessage(kMsgDataMatrixNoSuchSize, {DecimalText(rows), DecimalText(columns), list});
-      return kBarcodeNoSuchSize;
-    }
+    if (!m_size) return RaiseNoSuchSize(rows, columns);
     if (m_size->dataCodewords < count) {
       m_owner->SetMessage(kMsgDataMatrixTooLongForSize, {DecimalText(count), DecimalText(m_size->dataCodewords),
                                                          DecimalText(rows), DecimalText(columns)});
@@ -162,8 +164,7 @@ void CDataMatrixSymbology::AddCorrection() noexcept {
   m_codewords = std::move(all);
 }
 
-void CDataMatrixSymbology::PlaceModules() noexcept {
-  const int32_t nrow = m_mappingRows, ncol = m_mappingColumns;
+std::vector<int32_t> DataMatrixPlacement(int32_t nrow, int32_t ncol) {
   std::vector<int32_t> placed(size_t(nrow) * ncol, 0);
   auto module = [&](int32_t row, int32_t col, int32_t chr, int32_t bit) {
     if (row < 0) {
@@ -220,6 +221,16 @@ void CDataMatrixSymbology::PlaceModules() noexcept {
     col += 1;
   } while (row < nrow || col < ncol);
   if (!placed[size_t(nrow) * ncol - 1]) placed[size_t(nrow) * ncol - 1] = placed[size_t(nrow) * ncol - ncol - 2] = 1;
+  return placed;
+}
+
+void CDataMatrixSymbology::SetUpMatrix() noexcept {
+  m_mappingRows = m_size->rows / (m_size->regionRows + 2) * m_size->regionRows;
+  m_mappingColumns = m_size->columns / (m_size->regionColumns + 2) * m_size->regionColumns;
+}
+
+void CDataMatrixSymbology::PlaceModules() noexcept {
+  const std::vector<int32_t> placed = DataMatrixPlacement(m_mappingRows, m_mappingColumns);
   // Codeword bits become module colours.
   m_cells.assign(placed.size(), 0);
   for (size_t i = 0; i < placed.size(); ++i) {
@@ -238,10 +249,7 @@ int32_t CDataMatrixSymbology::Encode() noexcept {
   if (int32_t code = EncodeDataCodewords()) return code;
   AppendPadding();
   AddCorrection();
-  const int32_t horizontalRegions = m_size->columns / (m_size->regionColumns + 2);
-  const int32_t verticalRegions = m_size->rows / (m_size->regionRows + 2);
-  m_mappingRows = verticalRegions * m_size->regionRows;
-  m_mappingColumns = horizontalRegions * m_size->regionColumns;
+  SetUpMatrix();
   PlaceModules();
   m_encoded = true;
   return kBarcodeOk;

@@ -22,6 +22,10 @@ const DataMatrixSize* pFindDataMatrixSize(int32_t rows, int32_t columns) noexcep
 // The data capacity of the smallest square that holds `count` codewords, -1
 // when none does.
 int32_t nSmallestSquareCapacity(int32_t count) noexcept;
+// The standard's placement of codeword bits in a mapping matrix: each cell
+// holds 10 x codeword number (from 1) + bit number (1 = most significant), or
+// 1 for the fixed dark cell of the corner, 0 for the fixed light one.
+std::vector<int32_t> DataMatrixPlacement(int32_t rows, int32_t columns);
 // The Reed-Solomon correction codewords of a block.
 std::vector<uint8_t> DataMatrixCorrection(const std::vector<uint8_t>& data, int32_t count);
 
@@ -45,6 +49,12 @@ class CDataMatrixSymbology final : public CBarcodeSymbology {
   int32_t FitToModuleWidth() noexcept override;
   int32_t DrawBars(CDrawingSurface* surface, double textRatio) noexcept override;
   std::u16string PossibleMatrixDimensions() const override;
+  // Read-back of a drawn symbol into the listing of its codewords
+  // (DataMatrixReadBack.cpp).
+  int32_t MeasureModule(int32_t* module, const ReadImage& image) noexcept override;
+  int32_t CorrectErrors(const ReadImage& image) noexcept override;
+  int32_t DecodeData(const ReadImage& image) noexcept override;
+  int32_t FormatValues(std::u16string* text, bool withNames) noexcept override;
 
   const std::vector<uint8_t>& Codewords() const noexcept { return m_codewords; }
   const DataMatrixSize* pSize() const noexcept { return m_size; }
@@ -68,10 +78,14 @@ class CDataMatrixSymbology final : public CBarcodeSymbology {
   int32_t ChooseSymbolSize() noexcept;
   void AppendPadding() noexcept;
   void AddCorrection() noexcept;
+  // The mapping matrix's extent for the size: the symbol less its patterns.
+  void SetUpMatrix() noexcept;
   void PlaceModules() noexcept;
+  int32_t RaiseNoSuchSize(int32_t rows, int32_t columns) noexcept;
 
   std::vector<uint8_t> m_codewords;
   const DataMatrixSize* m_size = nullptr;
   int32_t m_mappingRows = 0, m_mappingColumns = 0;
   std::vector<int32_t> m_cells;  // the mapping matrix: 1 dark, 0 light
+  int32_t m_readCorrection = 0;  // correction codewords of the size read back
 };

@@ -201,8 +201,10 @@ int32_t CLinearSymbology::DrawBars(CDrawingSurface* surface, double textRatio) n
   return kBarcodeOk;
 }
 
-int32_t CLinearSymbology::MeasureModule(int32_t* module, const int32_t* pixels, int32_t, int32_t columns,
-                                        const Bounds& bounds) noexcept {
+int32_t CLinearSymbology::MeasureModule(int32_t* module, const ReadImage& image) noexcept {
+  const Bounds& bounds = image.bounds;
+  const int32_t* pixels = image.pixels;
+  const int32_t columns = image.columns;
   int32_t run = 0;
   if (bounds.firstRow >= 0) {
     const int32_t* row = pixels + size_t(bounds.firstRow) * columns;
@@ -262,8 +264,8 @@ int32_t CLinearSymbology::ReadMatrix(std::u16string* text, const int32_t* pixels
   m_left = m_top = 0;
   m_right = columns;
   m_bottom = rows;
-  const Bounds bounds = FindBounds(pixels, rows, columns);
+  const ReadImage image{pixels, rows, columns, FindBounds(pixels, rows, columns)};
   int32_t module = 0;
-  if (int32_t code = MeasureModule(&module, pixels, rows, columns, bounds)) return code;
-  return ReadRow(text, withNames, module, pixels, columns, bounds);
+  if (int32_t code = MeasureModule(&module, image)) return code;
+  return ReadRow(text, withNames, module, pixels, columns, image.bounds);
 }

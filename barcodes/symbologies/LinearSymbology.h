@@ -68,8 +68,7 @@ class CLinearSymbology : public CBarcodeSymbology {
   virtual int32_t nStopModules() const noexcept { return 1; }
   virtual int32_t nCharacterModules() const noexcept { return 1; }
   virtual std::u16string NameOfPattern(std::u16string_view) noexcept { return {}; }
-  int32_t MeasureModule(int32_t* module, const int32_t* pixels, int32_t rows, int32_t columns,
-                        const Bounds& bounds) noexcept override;
+  int32_t MeasureModule(int32_t* module, const ReadImage& image) noexcept override;
   int32_t ReadRow(std::u16string* text, bool withNames, int32_t module, const int32_t* pixels, int32_t columns,
                   const Bounds& bounds) noexcept;
 

@@ -88,10 +88,11 @@ TEST_F(ArchiveManagerTest, ArchivesAreCreatedOpenedAndClosedByName) {
 }
 
 TEST_F(ArchiveManagerTest, RarArchivesReadOnlyAndConfined) {
-  MakeRar("r.rar", "'../../escape.txt=out' 'inner/ok.txt=in' 'plain.txt=plain'");
+  MakeRar("r.rar", "'../../escape.txt=out' 'inner/ok.txt=in' 'plain.txt=plain' '/abs/root.txt=root' "
+                   "'ok/../../up.txt=up'");
   CRarArchive archive;
   ASSERT_EQ(archive.nOpen(Device("r.rar"), 0, 0), 0);
-  ASSERT_EQ(archive.nGetFileCount(), 3u);
+  ASSERT_EQ(archive.nGetFileCount(), 5u);
   std::string data;
   EXPECT_EQ(archive.nExtractToBuffer(u"PLAIN.TXT", &data, nullptr, 0, 0, 0), 0);
   EXPECT_EQ(data, "plain");
@@ -99,7 +100,11 @@ TEST_F(ArchiveManagerTest, RarArchivesReadOnlyAndConfined) {
   EXPECT_EQ(archive.nExtractAll(Device("t"), nullptr, 0, 0, 0, nullptr), 0);
   EXPECT_EQ(ReadHost("t/escape.txt"), "out");
   EXPECT_EQ(ReadHost("t/inner/ok.txt"), "in");
+  EXPECT_EQ(ReadHost("t/abs/root.txt"), "root");
+  EXPECT_EQ(ReadHost("t/ok/up.txt"), "up");
   EXPECT_FALSE(std::filesystem::exists(Host("escape.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Host("up.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Host("abs")));
   EXPECT_EQ(archive.nAddBuffer("x", u"x", 0, true), 31);
   EXPECT_EQ(archive.nDeleteEntry(u"plain.txt"), 31);
   EXPECT_EQ(archive.nRenameEntry(1, u"y"), 31);

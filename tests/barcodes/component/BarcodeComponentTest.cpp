@@ -121,6 +121,30 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   release(barcode);
 }
 
+// A DataMatrix symbol drawn by a barcode of the gate is read back through the
+// C interface into the listing of its codewords.
+TEST_F(BarcodeThroughTheManager, TheCInterfaceReadsBackADrawnDataMatrix) {
+  CXError error;
+  auto* writer = static_cast<IBarcode*>(m_manager->pclCreateObject(1, kBarcodeComponent, u"CodeBarre", &error));
+  ASSERT_NE(writer, nullptr) << error.nCode;
+  const int32_t rect[4] = {6, 6, 36, 36};
+  ASSERT_EQ(writer->Init(kTypeDataMatrix, u"123456", rect, kOptionAlignLeft | kOptionAlignTop, 0, 0), 0);
+  barcode_tests::CTestBitmap bitmap(44, 44);
+  ASSERT_EQ(writer->Draw(&bitmap, 0.0f), 0);
+  writer->Release();
+  auto read = Export<const char16_t* (*)(IBarcode**, int32_t, const int32_t*, int32_t, int32_t, uint32_t, int32_t)>(
+      "pszLire");
+  auto release = Export<void (*)(IBarcode*)>("Release");
+  ASSERT_TRUE(read && release);
+  const std::vector<int32_t> pixels = bitmap.Pixels();
+  IBarcode* reader = nullptr;
+  const char16_t* listing = read(&reader, kTypeDataMatrix, pixels.data(), 44, 44, 0, 1);
+  ASSERT_NE(listing, nullptr) << Utf16ToUtf8(reader->GetLastErrorMessage());
+  EXPECT_EQ(Utf16ToUtf8(listing),
+            "<142><164><186><ECC_1=114><ECC_2=25><ECC_3=5><ECC_4=88><ECC_5=102>\r\nData=8, PAD=0, ECC=5");
+  release(reader);
+}
+
 }  // namespace
 
 namespace {
