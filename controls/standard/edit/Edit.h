@@ -218,6 +218,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty61(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty75(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty75(CTypedValue* out) noexcept override;
+  // The state: the show bit first closes the history list; a state the
+  // field refuses is an error naming the field.
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty153(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty159(CTypedValue* value) noexcept override;

@@ -1199,5 +1199,49 @@ TEST_F(Edit, AnotherThreadWritesAndReadsItsPropertiesAndAForgedRequestIsRefused)
   EXPECT_EQ(Text(edit), u"Paul");
 }
 
+TEST_F(Edit, AStateTheFieldRefusesIsAnErrorNamingItAndLeavesTheStateAsItWas) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    int32_t written, state;
+    uint32_t error;
+  } rows[] = {{1, 1, 0}, {4, 4, 0}, {5, 4, 10618}, {-1, 4, 10618}, {0x4000 | 0, 0, 0}, {0x4000 | 7, 0, 10618}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.written);
+    edit->SetProperty22(&value);
+    EXPECT_EQ(edit->nState, row.state) << row.written;
+    EXPECT_EQ(TakePendingCode(), row.error) << row.written;
+  }
+  CTypedValue format;
+  format.SetString(u"AAAAMMJJ");
+  edit->SetProperty75(&format);
+  EXPECT_EQ(TakePendingCode(), 10617u) << "a text field has no storage format";
+}
+
+TEST_F(Edit, AScrolledTextRepaintsUnlessTheFieldIsFullyShownOverItsOwnBackground) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    const char* what;
+    uint32_t message, wParam, redraw;
+  } rows[] = {
+      {"scrolled", ui::WM_HSCROLL, 0, 0x2000},
+      {"the control's horizontal notice", 1741, 0x0601u << 16, 0x0100},
+      {"the control's vertical notice", 1741, 0x0602u << 16, 0x2100},
+  };
+  for (const Row& row : rows) {
+    for (uint32_t background : {kNoColour, 0xFFFFFFu}) {
+      edit->pAppearance->SetBackColour(background);
+      // Over its own background only a partly covered field repaints.
+      const uint32_t expected = background == kNoColour || edit->bIsPartlyHidden() ? row.redraw : 0;
+      edit->nLastInvalidateFlags = 0;
+      ui::SendMessage(edit->hWnd(), row.message, row.wParam, 0);
+      EXPECT_EQ(edit->nLastInvalidateFlags, expected) << row.what << ", background " << background;
+    }
+  }
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgIgnoredRequest, 1, 1), 0);
+}
+
 }  // namespace
 }  // namespace standardtest
