@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/contextmenu/MenuCommands.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
@@ -16,9 +17,11 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -69,6 +72,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kUndo, ToNative<kUndo>},
     {kNativeNotification, CEditEventHandler::Route<&CEditEventHandler::OnNotify>},
     {kHorizontalScroll, CEditEventHandler::Route<&CEditEventHandler::OnHorizontalScroll>},
+    {ui::WM_WINDOWPOSCHANGED, CEditEventHandler::Route<&CEditEventHandler::OnPositionChanged>},
     {CEditEventHandler::kMsgIgnoredRequest, CEditEventHandler::Route<&CEditEventHandler::OnIgnoredRequest>},
     {CEditEventHandler::kMsgSetControlText, CEditEventHandler::Route<&CEditEventHandler::OnSetControlText>},
     {CEditEventHandler::kMsgTakeBackFocus, CEditEventHandler::Route<&CEditEventHandler::OnTakeBackFocus>},
@@ -268,6 +272,16 @@ int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
   if (code == kScrolledVertically && bRepaintsScrolledText(edit_))
     edit_->InvalidateField(nullptr, kRedrawVerticalNotice);
   return 0;
+}
+
+int32_t CEditEventHandler::OnPositionChanged(uint32_t wParam, int32_t lParam) noexcept {
+  const auto* position = reinterpret_cast<const ui::WindowPos*>(uintptr_t(uint32_t(lParam)));
+  if (position && (position->flags & ui::SWP_SHOWWINDOW) && bIsSmartphone() && edit_->bHasFocus()) {
+    ui::SetFocus(0);
+    ui::SetFocus(edit_->hWnd());
+  }
+  const WindowHandler base = edit_->CInteractiveField::GetMessageHandler(ui::WM_WINDOWPOSCHANGED);
+  return base ? base(edit_, wParam, lParam) : DefaultProcessing(ui::WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
 int32_t CEditEventHandler::OnHorizontalScroll(uint32_t wParam, int32_t lParam) noexcept {

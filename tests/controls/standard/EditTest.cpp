@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <map>
 #include <string>
@@ -29,6 +30,7 @@
 #include <cstring>
 #include "platform/controls/Edit.h"
 #include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
@@ -1241,6 +1243,43 @@ TEST_F(Edit, AScrolledTextRepaintsUnlessTheFieldIsFullyShownOverItsOwnBackground
     }
   }
   EXPECT_EQ(ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgIgnoredRequest, 1, 1), 0);
+}
+
+TEST_F(Edit, OnASmartphoneAFieldShownWithTheFocusTakesItAgain) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"abc", true);
+  edit->bSelectAllOnFocus = 1;  // a focus taken again shows as the whole text selected
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Row {
+    const char* what;
+    platform::display::PlatformType platform;
+    uint32_t flags;
+    bool refocused;
+  } rows[] = {
+      {"shown on a Smartphone", platform::display::PlatformType::kSmartphone, ui::SWP_SHOWWINDOW, true},
+      {"moved on a Smartphone", platform::display::PlatformType::kSmartphone, ui::SWP_NOSIZE, false},
+      {"shown on a Pocket PC", platform::display::PlatformType::kPocketPc, ui::SWP_SHOWWINDOW, false},
+  };
+  setenv("KP_SYSTEM_VERSION", "5.1.0", 1);
+  for (const Row& row : rows) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = row.platform;
+    platform::display::SetDeviceProfile(profile);
+    edit->pGetControlInterface()->SetSelection(1, 1, false);
+    ui::WindowPos position{};
+    position.flags = row.flags;
+    ui::SendMessage(edit->hWnd(), ui::WM_WINDOWPOSCHANGED, 0, int32_t(reinterpret_cast<uintptr_t>(&position)));
+    ui::RunUntilIdle();
+    int32_t start = 0, end = 0;
+    edit->pGetControlInterface()->GetSelection(&start, &end);
+    EXPECT_EQ(end - start, row.refocused ? 3 : 0) << row.what;
+    EXPECT_EQ(ui::GetFocus(), edit->hWnd()) << row.what;
+  }
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
 }
 
 }  // namespace
