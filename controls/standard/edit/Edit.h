@@ -115,6 +115,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Shows the calendar under a date field and takes the date picked in it.
   static constexpr uint32_t kCommandCalendar = 31996;
   void DropDownCalendar() noexcept;
+  // The calendar button.
+  ILanguageObject* SetProperty168(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty168(CTypedValue* out) noexcept override;
   bool bRunCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
 
   // The input history (EditHistory.cpp): the texts left in the field, kept

@@ -1282,5 +1282,33 @@ TEST_F(Edit, OnASmartphoneAFieldShownWithTheFocusTakesItAgain) {
   platform::display::SetDeviceProfile(kept);
 }
 
+TEST_F(Edit, TheCalendarButtonAddsAPlainCalendarToTheRecordAndTakesItAwayAgain) {
+  EditSpec spec;
+  spec.kind = CEdit::kDate;
+  spec.mask = u"JJ/MM/AAAA";
+  const Bytes record = Record(CEdit::kControlType, EditPart(spec), u"");
+  auto* edit = dynamic_cast<CEdit*>(Load({record}));
+  ASSERT_NE(edit, nullptr);
+  CTypedValue on, off, read;
+  on.SetBoolean(1);
+  off.SetBoolean(0);
+  edit->SetProperty168(&on);
+  edit->GetProperty168(&read);
+  int32_t shown = 0;
+  read.nGetInt32(&shown);
+  EXPECT_EQ(shown, 1);
+  const Bytes withCalendar = Written(edit);
+  edit->SetProperty168(&off);
+  EXPECT_EQ(Written(edit), record) << "switched off, the record is the one without the button";
+  window_->ClearFields();
+  auto* again = dynamic_cast<CEdit*>(Load({withCalendar}));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(NoPendingError()) << "the calendar's record reads back";
+  EXPECT_EQ(again->bCalendarButton, 1u);
+  ASSERT_GE(again->KeptTail.size(), 4u);
+  EXPECT_EQ(again->KeptTail[0], 47) << "a calendar's record";
+  EXPECT_EQ(Written(again), withCalendar);
+}
+
 }  // namespace
 }  // namespace standardtest
