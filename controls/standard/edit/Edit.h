@@ -178,7 +178,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // The control shows the display form (the user is not editing).
   bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
   CInputMask* pMask() const noexcept { return mask_; }
-  // Typed texts the mask refused (each one a beep).
+  // The field's beep: for a typed text the mask refused, or a text that
+  // no longer fits; each one is counted.
+  void Refuse() noexcept { ++nRefusals; }
   int32_t nRefusals = 0;
   // Set by the key that precedes a character: the keypad's minus.
   bool bKeypadMinus = false;
@@ -299,7 +301,6 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   CDateMask* pDateMask() noexcept;
   bool bMaskTypesFully() noexcept;
   bool bWritable() noexcept;
-  void Refuse() noexcept { ++nRefusals; }
   void ShowMaskedText(const std::u16string& text, int32_t selStart, int32_t selEnd) noexcept;
   void TypeIntoControl(char16_t character) noexcept;
   void CheckChangedText(const std::u16string& before, int32_t start, int32_t end) noexcept;

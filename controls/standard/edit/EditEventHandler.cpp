@@ -33,7 +33,7 @@ constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, k
                    kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
                    kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102, kHorizontalScroll = 0x0114;
 // The native control's scroll notices, and the repaint reasons of a scroll.
-constexpr uint32_t kScrolledHorizontally = 0x0601, kScrolledVertically = 0x0602;
+constexpr uint32_t kScrolledHorizontally = 0x0601, kScrolledVertically = 0x0602, kTextFull = 0x0501;
 constexpr uint32_t kRedrawScrolled = 0x2000, kRedrawHorizontalNotice = 0x0100, kRedrawVerticalNotice = 0x2100;
 // The numeric keypad's plus and minus.
 constexpr uint32_t kKeypadPlus = 0x6B, kKeypadMinus = 0x6D;
@@ -267,6 +267,7 @@ bool bRepaintsScrolledText(CEdit* edit) noexcept {
 int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
   const uint32_t code = wParam >> 16;
   if (code == kChange && !edit_->bSettingText()) edit_->OnModified(true);
+  if (code == kTextFull) edit_->Refuse();
   if (code == kScrolledHorizontally && bRepaintsScrolledText(edit_))
     edit_->InvalidateField(nullptr, kRedrawHorizontalNotice);
   if (code == kScrolledVertically && bRepaintsScrolledText(edit_))

@@ -1310,5 +1310,22 @@ TEST_F(Edit, TheCalendarButtonAddsAPlainCalendarToTheRecordAndTakesItAwayAgain) 
   EXPECT_EQ(Written(again), withCalendar);
 }
 
+TEST_F(Edit, ACharacterTypedIntoAFullFieldBeeps) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  CTypedValue limit;
+  limit.SetInt32(3);
+  edit->SetProperty17(&limit);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  const int32_t before = edit->nRefusals;
+  for (char16_t c : std::u16string(u"abc")) ui::SendMessage(edit->hWnd(), ui::WM_CHAR, c, 1);
+  EXPECT_EQ(edit->nRefusals, before) << "the characters fit";
+  ui::SendMessage(edit->hWnd(), ui::WM_CHAR, u'd', 1);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"abc");
+  EXPECT_EQ(edit->nRefusals, before + 1);
+}
+
 }  // namespace
 }  // namespace standardtest
