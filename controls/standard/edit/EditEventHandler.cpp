@@ -81,6 +81,12 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
 int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
 
+// A field that shows what lies under it, or is partly covered, repaints
+// when its text scrolls.
+bool bRepaintsScrolledText(CEdit* edit) noexcept {
+  return edit->bIsPartlyHidden() || edit->nBackgroundColour() == kNoColour;
+}
+
 std::u16string ClipboardText(ui::Hwnd owner) {
   std::u16string text;
   if (!ui::ClipboardText(owner, &text)) text.clear();
@@ -253,16 +259,6 @@ int32_t CEditEventHandler::OnChar(uint32_t wParam, int32_t lParam) noexcept {
   if (edit_->OnMaskChar(char16_t(wParam))) return 0;
   return DefaultProcessing(kChar, wParam, lParam);
 }
-
-namespace {
-
-// A field that shows what lies under it, or is partly covered, repaints
-// when its text scrolls.
-bool bRepaintsScrolledText(CEdit* edit) noexcept {
-  return edit->bIsPartlyHidden() || edit->nBackgroundColour() == kNoColour;
-}
-
-}  // namespace
 
 int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
   const uint32_t code = wParam >> 16;
