@@ -131,6 +131,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrNoBrowseProcedure, u"The list %1 is browsed by its procedures but has no code for its first-record event."},
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
     {kErrStorageFormatNotAvailable, u"Only date, time and duration fields have a storage format."},
+    {kErrEditStateRefused, u"The field %1 cannot take this state."},
     {kErrBadItemBreadth, u"The size given as argument %1!d! must be at least 1."},
     {kErrInvalidTreeRow, u"The row %1!d! is not valid."},
     {kErrInvalidDescriptionBuffer, u"The value is not a description of a field of this kind."},

@@ -47,6 +47,7 @@ enum ControlsError : uint32_t {
   kErrNoMemberRows = 10425,              // (variable name, field name)
   kErrNoBrowseProcedure = 10123,         // (field name)
   kErrStorageFormatNotAvailable = 10617, // no parameters
+  kErrEditStateRefused = 10618,          // (field name)
   kErrBadItemBreadth = 10620,            // (argument number)
   kErrInvalidDescriptionBuffer = 10677,  // no parameters
   kErrBadSavedPosition = 10420,          // (10240)

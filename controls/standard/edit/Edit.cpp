@@ -15,6 +15,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/standard/edit/EditEventHandler.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/edit/RichEditEventHandler.h"
@@ -317,6 +318,23 @@ ILanguageObject* CEdit::SetProperty75(CTypedValue* value) noexcept {
 ILanguageObject* CEdit::GetProperty75(CTypedValue* out) noexcept {
   out->SetString(StorageFormat.c_str());
   return this;
+}
+
+ILanguageObject* CEdit::SetProperty22(CTypedValue* value) noexcept {
+  constexpr uint32_t kPropertyState = 22;
+  constexpr int32_t kShowBit = 0x4000;
+  if (bWindowOfOtherThread()) {
+    bWriteFieldProperty(this, kPropertyState, value, nullptr);
+    return this;
+  }
+  const int32_t state = IntOf(value);
+  // Closed as Escape closes it: the typed text stays.
+  if (state & kShowBit) CloseHistoryList(kClosedByEscape);
+  if (!bRangeAccepts(state & ~kShowBit)) {
+    SetPendingError(kErrEditStateRefused, pszGetName() ? pszGetName() : u"");
+    return this;
+  }
+  return CField::SetProperty22(value);
 }
 
 ILanguageObject* CEdit::SetProperty153(CTypedValue* value) noexcept {

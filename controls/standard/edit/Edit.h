@@ -115,6 +115,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Shows the calendar under a date field and takes the date picked in it.
   static constexpr uint32_t kCommandCalendar = 31996;
   void DropDownCalendar() noexcept;
+  // The calendar button.
+  ILanguageObject* SetProperty168(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty168(CTypedValue* out) noexcept override;
   bool bRunCommand(uint32_t command) noexcept override { return OnCommand(command) != 0; }
 
   // The input history (EditHistory.cpp): the texts left in the field, kept
@@ -175,7 +178,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // The control shows the display form (the user is not editing).
   bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
   CInputMask* pMask() const noexcept { return mask_; }
-  // Typed texts the mask refused (each one a beep).
+  // The field's beep: for a typed text the mask refused, or a text that
+  // no longer fits; each one is counted.
+  void Refuse() noexcept { ++nRefusals; }
   int32_t nRefusals = 0;
   // Set by the key that precedes a character: the keypad's minus.
   bool bKeypadMinus = false;
@@ -218,6 +223,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty61(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty75(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty75(CTypedValue* out) noexcept override;
+  // The state: the show bit first closes the history list; a state the
+  // field refuses is an error naming the field.
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty153(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty153(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty159(CTypedValue* value) noexcept override;
@@ -293,7 +301,6 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   CDateMask* pDateMask() noexcept;
   bool bMaskTypesFully() noexcept;
   bool bWritable() noexcept;
-  void Refuse() noexcept { ++nRefusals; }
   void ShowMaskedText(const std::u16string& text, int32_t selStart, int32_t selEnd) noexcept;
   void TypeIntoControl(char16_t character) noexcept;
   void CheckChangedText(const std::u16string& before, int32_t start, int32_t end) noexcept;

@@ -1,7 +1,9 @@
 // The drop-down calendar of a date edit field: a calendar made from the
 // description the field keeps (or a plain one), shown in a popup under
 // the field and run modally; a date the user picks becomes the value.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
@@ -66,7 +68,62 @@ void RunUntilClosed(ui::Hwnd popup) noexcept {
   }
 }
 
+// The description a calendar button adds: the code and record of a plain
+// calendar, then what the field kept after its options.
+std::vector<uint8_t> WithPlainCalendar(const std::vector<uint8_t>& kept) {
+  CCalendar* calendar = pMakeCalendar({});
+  if (!calendar) return kept;
+  CBinaryStream stream;
+  const bool written = stream.WriteInt32(kCalendarKind) && calendar->bWriteDescription(stream);
+  calendar->nReleaseReference();
+  if (!written) return kept;
+  std::vector<uint8_t> tail(stream.pData(), stream.pData() + stream.nSize());
+  // Without a kept colour table, an empty one: its count alone.
+  if (kept.empty()) tail.push_back(0);
+  tail.insert(tail.end(), kept.begin(), kept.end());
+  return tail;
+}
+
+// What follows the calendar's record in the kept description.
+std::vector<uint8_t> WithoutCalendar(const std::vector<uint8_t>& kept) {
+  CCalendar* calendar = pMakeCalendar({});
+  if (!calendar || kept.size() < 4) {
+    if (calendar) calendar->nReleaseReference();
+    return {};
+  }
+  CBinaryStream stream;
+  stream.WriteBytes(kept.data(), uint32_t(kept.size()));
+  stream.bSetPosition(4);
+  calendar->ReadDescription(stream);
+  calendar->nReleaseReference();
+  if (CXError* error = pTakePendingError()) {
+    error->Release();
+    return {};
+  }
+  const size_t end = std::min<size_t>(stream.nPosition(), kept.size());
+  return {kept.begin() + std::ptrdiff_t(end), kept.end()};
+}
+
 }  // namespace
+
+// The calendar the button drops down is described with the field: switching
+// the button on gives the field a plain one, switching it off drops it.
+ILanguageObject* CEdit::SetProperty168(CTypedValue* value) noexcept {
+  const bool on = BoolOf(value);
+  if (on == (bCalendarButton != 0)) return this;
+  try {
+    KeptTail = on ? WithPlainCalendar(KeptTail) : WithoutCalendar(KeptTail);
+  } catch (...) {
+    return this;
+  }
+  bCalendarButton = on ? 1 : 0;
+  return this;
+}
+
+ILanguageObject* CEdit::GetProperty168(CTypedValue* out) noexcept {
+  out->SetBoolean(bCalendarButton ? 1 : 0);
+  return this;
+}
 
 void CEdit::DropDownCalendar() noexcept {
   if (nInputKind != kDate || !hWnd() || nState != kActive || bIsDisabled()) return;

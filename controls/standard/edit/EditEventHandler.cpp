@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 #include "controls/objectmodel/contextmenu/MenuCommands.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
@@ -16,9 +17,11 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -28,7 +31,10 @@ namespace {
 constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
                    kCommand = 0x0111, kTimer = 0x0113, kLeftButtonDown = 0x0201, kDoubleTap = 0x0203,
                    kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
-                   kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102;
+                   kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102, kHorizontalScroll = 0x0114;
+// The native control's scroll notices, and the repaint reasons of a scroll.
+constexpr uint32_t kScrolledHorizontally = 0x0601, kScrolledVertically = 0x0602, kTextFull = 0x0501;
+constexpr uint32_t kRedrawScrolled = 0x2000, kRedrawHorizontalNotice = 0x0100, kRedrawVerticalNotice = 0x2100;
 // The numeric keypad's plus and minus.
 constexpr uint32_t kKeypadPlus = 0x6B, kKeypadMinus = 0x6D;
 constexpr uint32_t kChange = 0x0300;
@@ -65,12 +71,21 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kClear, ToNative<kClear>},
     {kUndo, ToNative<kUndo>},
     {kNativeNotification, CEditEventHandler::Route<&CEditEventHandler::OnNotify>},
+    {kHorizontalScroll, CEditEventHandler::Route<&CEditEventHandler::OnHorizontalScroll>},
+    {ui::WM_WINDOWPOSCHANGED, CEditEventHandler::Route<&CEditEventHandler::OnPositionChanged>},
+    {CEditEventHandler::kMsgIgnoredRequest, CEditEventHandler::Route<&CEditEventHandler::OnIgnoredRequest>},
     {CEditEventHandler::kMsgSetControlText, CEditEventHandler::Route<&CEditEventHandler::OnSetControlText>},
     {CEditEventHandler::kMsgTakeBackFocus, CEditEventHandler::Route<&CEditEventHandler::OnTakeBackFocus>},
 };
 
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
 int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
+
+// A field that shows what lies under it, or is partly covered, repaints
+// when its text scrolls.
+bool bRepaintsScrolledText(CEdit* edit) noexcept {
+  return edit->bIsPartlyHidden() || edit->nBackgroundColour() == kNoColour;
+}
 
 std::u16string ClipboardText(ui::Hwnd owner) {
   std::u16string text;
@@ -246,8 +261,30 @@ int32_t CEditEventHandler::OnChar(uint32_t wParam, int32_t lParam) noexcept {
 }
 
 int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
-  if ((wParam >> 16) == kChange && !edit_->bSettingText()) edit_->OnModified(true);
+  const uint32_t code = wParam >> 16;
+  if (code == kChange && !edit_->bSettingText()) edit_->OnModified(true);
+  if (code == kTextFull) edit_->Refuse();
+  if (code == kScrolledHorizontally && bRepaintsScrolledText(edit_))
+    edit_->InvalidateField(nullptr, kRedrawHorizontalNotice);
+  if (code == kScrolledVertically && bRepaintsScrolledText(edit_))
+    edit_->InvalidateField(nullptr, kRedrawVerticalNotice);
   return 0;
+}
+
+int32_t CEditEventHandler::OnPositionChanged(uint32_t wParam, int32_t lParam) noexcept {
+  const auto* position = reinterpret_cast<const ui::WindowPos*>(uintptr_t(uint32_t(lParam)));
+  if (position && (position->flags & ui::SWP_SHOWWINDOW) && bIsSmartphone() && edit_->bHasFocus()) {
+    ui::SetFocus(0);
+    ui::SetFocus(edit_->hWnd());
+  }
+  const WindowHandler base = edit_->CInteractiveField::GetMessageHandler(ui::WM_WINDOWPOSCHANGED);
+  return base ? base(edit_, wParam, lParam) : DefaultProcessing(ui::WM_WINDOWPOSCHANGED, wParam, lParam);
+}
+
+int32_t CEditEventHandler::OnHorizontalScroll(uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t result = DefaultProcessing(kHorizontalScroll, wParam, lParam);
+  if (bRepaintsScrolledText(edit_)) edit_->InvalidateField(nullptr, kRedrawScrolled);
+  return result;
 }
 
 // Only a text that a sender of the library registered is taken: the word

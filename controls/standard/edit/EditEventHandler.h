@@ -43,6 +43,15 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   int32_t OnCompositionEnd(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnPaste(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnNotify(uint32_t wParam, int32_t lParam) noexcept;
+  // A scrolled text repaints through the buffer unless the field is fully
+  // shown over a background of its own.
+  int32_t OnHorizontalScroll(uint32_t wParam, int32_t lParam) noexcept;
+  // On a Smartphone a field shown with the focus takes it once more, so
+  // that its control is set up for typing again.
+  int32_t OnPositionChanged(uint32_t wParam, int32_t lParam) noexcept;
+  // A request of the library's own that this field answers with nothing.
+  static constexpr uint32_t kMsgIgnoredRequest = 1879;
+  int32_t OnIgnoredRequest(uint32_t, int32_t) noexcept { return 0; }
   int32_t OnKeyDown(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTakeBackFocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnChar(uint32_t wParam, int32_t lParam) noexcept;

@@ -4,6 +4,7 @@
 
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/images/FieldImages.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
@@ -77,6 +78,20 @@ void CMenuItem::LoadImage() noexcept {
   if (ImageName.empty() || ImageName.find(kMarkupEscape) != std::u16string::npos || !application) return;
   ImageSize size{};
   application->bLoadImage(nullptr, ImageName.c_str(), nullptr, &image_, &size, 0);
+}
+
+void CMenuItem::SetImageFromResource(platform::ModuleHandle module, uint32_t id) noexcept {
+  ReleaseImage();
+  try {
+    ImageName = kResourceImage;
+    // A numbered resource is named by its number after '#'.
+    const std::string number = "#" + std::to_string(id);
+    const std::u16string name(number.begin(), number.end());
+    ImageSize size{};
+    image_ = pLoadImageResource(name.c_str(), module, &size);
+  } catch (...) {
+  }
+  Refresh();
 }
 
 bool CMenuItem::bIsBarItem() const noexcept { return pParent && pParent->bPopup == 0; }

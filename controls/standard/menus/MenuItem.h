@@ -80,6 +80,9 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   // through the application's image loader.
   static constexpr const char16_t* kResourceImage = u"OBJ:Ressource";
   void LoadImage() noexcept;
+  // The image becomes resource number `id` of the module (the image name
+  // the resource marker); a resource that does not load leaves no image.
+  void SetImageFromResource(platform::ModuleHandle module, uint32_t id) noexcept;
   IPaintImage* pImage() const noexcept { return image_; }
   // The record through a byte buffer (a menu's with its items); the
   // write encodes the stream first.

@@ -159,7 +159,9 @@ uint32_t nButtonOfCommand(const CDialogRequest& request, uint32_t id) noexcept {
   return 0;
 }
 
-int32_t BoxProcedure(ui::Hwnd box, uint32_t message, uint32_t wParam, int32_t lParam) {
+// The box window's events: its initialisation places the input and the
+// focus; a button's click (or Enter, Escape) ends the box.
+int32_t OnBoxWindowEvent(ui::Hwnd box, uint32_t message, uint32_t wParam, int32_t lParam) {
   switch (message) {
     case ui::WM_INITDIALOG: {
       ui::SetWindowWord(box, ui::DWL_USER, uint32_t(lParam));
@@ -209,6 +211,6 @@ int32_t nRunBoxDialogWindow(CDialogRequest& request, ui::Hwnd owner) noexcept {
   } catch (...) {
     return -1;
   }
-  return ui::RunDialog(nullptr, bytes.data(), bytes.size(), owner, BoxProcedure,
+  return ui::RunDialog(nullptr, bytes.data(), bytes.size(), owner, OnBoxWindowEvent,
                        int32_t(reinterpret_cast<uintptr_t>(&request)));
 }

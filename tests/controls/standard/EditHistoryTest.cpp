@@ -212,5 +212,19 @@ TEST_F(EditHistory, NoHistoryForPasswordsMultilineTextsOrWhenTheSavedSwitchIsOff
   }
 }
 
+TEST_F(EditHistory, TheShowBitOfAStateClosesTheListAndKeepsTheTypedText) {
+  Remember(u"Paris\nLyon");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"L");
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  CTypedValue state;
+  state.SetInt32(0x4000 | CField::kActive);
+  edit->SetProperty22(&state);
+  EXPECT_FALSE(edit->bHistoryListOpen());
+  EXPECT_EQ(Text(edit), u"L");
+  EXPECT_EQ(chosen_.chosen, 0);
+}
+
 }  // namespace
 }  // namespace standardtest

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <map>
 #include <string>
@@ -29,6 +30,7 @@
 #include <cstring>
 #include "platform/controls/Edit.h"
 #include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
@@ -1197,6 +1199,132 @@ TEST_F(Edit, AnotherThreadWritesAndReadsItsPropertiesAndAForgedRequestIsRefused)
   EXPECT_EQ(Text(edit), u"Marie") << "an address nobody registered is not taken as a value";
   EXPECT_EQ(edit->nGetPropertyThroughTable(1, &forged, true, nullptr), 1) << "the table road itself";
   EXPECT_EQ(Text(edit), u"Paul");
+}
+
+TEST_F(Edit, AStateTheFieldRefusesIsAnErrorNamingItAndLeavesTheStateAsItWas) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    int32_t written, state;
+    uint32_t error;
+  } rows[] = {{1, 1, 0}, {4, 4, 0}, {5, 4, 10618}, {-1, 4, 10618}, {0x4000 | 0, 0, 0}, {0x4000 | 7, 0, 10618}};
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.written);
+    edit->SetProperty22(&value);
+    EXPECT_EQ(edit->nState, row.state) << row.written;
+    EXPECT_EQ(TakePendingCode(), row.error) << row.written;
+  }
+  CTypedValue format;
+  format.SetString(u"AAAAMMJJ");
+  edit->SetProperty75(&format);
+  EXPECT_EQ(TakePendingCode(), 10617u) << "a text field has no storage format";
+}
+
+TEST_F(Edit, AScrolledTextRepaintsUnlessTheFieldIsFullyShownOverItsOwnBackground) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  struct Row {
+    const char* what;
+    uint32_t message, wParam, redraw;
+  } rows[] = {
+      {"scrolled", ui::WM_HSCROLL, 0, 0x2000},
+      {"the control's horizontal notice", 1741, 0x0601u << 16, 0x0100},
+      {"the control's vertical notice", 1741, 0x0602u << 16, 0x2100},
+  };
+  for (const Row& row : rows) {
+    for (uint32_t background : {kNoColour, 0xFFFFFFu}) {
+      edit->pAppearance->SetBackColour(background);
+      // Over its own background only a partly covered field repaints.
+      const uint32_t expected = background == kNoColour || edit->bIsPartlyHidden() ? row.redraw : 0;
+      edit->nLastInvalidateFlags = 0;
+      ui::SendMessage(edit->hWnd(), row.message, row.wParam, 0);
+      EXPECT_EQ(edit->nLastInvalidateFlags, expected) << row.what << ", background " << background;
+    }
+  }
+  EXPECT_EQ(ui::SendMessage(edit->hWnd(), CEditEventHandler::kMsgIgnoredRequest, 1, 1), 0);
+}
+
+TEST_F(Edit, OnASmartphoneAFieldShownWithTheFocusTakesItAgain) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"abc", true);
+  edit->bSelectAllOnFocus = 1;  // a focus taken again shows as the whole text selected
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Row {
+    const char* what;
+    platform::display::PlatformType platform;
+    uint32_t flags;
+    bool refocused;
+  } rows[] = {
+      {"shown on a Smartphone", platform::display::PlatformType::kSmartphone, ui::SWP_SHOWWINDOW, true},
+      {"moved on a Smartphone", platform::display::PlatformType::kSmartphone, ui::SWP_NOSIZE, false},
+      {"shown on a Pocket PC", platform::display::PlatformType::kPocketPc, ui::SWP_SHOWWINDOW, false},
+  };
+  setenv("KP_SYSTEM_VERSION", "5.1.0", 1);
+  for (const Row& row : rows) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = row.platform;
+    platform::display::SetDeviceProfile(profile);
+    edit->pGetControlInterface()->SetSelection(1, 1, false);
+    ui::WindowPos position{};
+    position.flags = row.flags;
+    ui::SendMessage(edit->hWnd(), ui::WM_WINDOWPOSCHANGED, 0, int32_t(reinterpret_cast<uintptr_t>(&position)));
+    ui::RunUntilIdle();
+    int32_t start = 0, end = 0;
+    edit->pGetControlInterface()->GetSelection(&start, &end);
+    EXPECT_EQ(end - start, row.refocused ? 3 : 0) << row.what;
+    EXPECT_EQ(ui::GetFocus(), edit->hWnd()) << row.what;
+  }
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
+}
+
+TEST_F(Edit, TheCalendarButtonAddsAPlainCalendarToTheRecordAndTakesItAwayAgain) {
+  EditSpec spec;
+  spec.kind = CEdit::kDate;
+  spec.mask = u"JJ/MM/AAAA";
+  const Bytes record = Record(CEdit::kControlType, EditPart(spec), u"");
+  auto* edit = dynamic_cast<CEdit*>(Load({record}));
+  ASSERT_NE(edit, nullptr);
+  CTypedValue on, off, read;
+  on.SetBoolean(1);
+  off.SetBoolean(0);
+  edit->SetProperty168(&on);
+  edit->GetProperty168(&read);
+  int32_t shown = 0;
+  read.nGetInt32(&shown);
+  EXPECT_EQ(shown, 1);
+  const Bytes withCalendar = Written(edit);
+  edit->SetProperty168(&off);
+  EXPECT_EQ(Written(edit), record) << "switched off, the record is the one without the button";
+  window_->ClearFields();
+  auto* again = dynamic_cast<CEdit*>(Load({withCalendar}));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(NoPendingError()) << "the calendar's record reads back";
+  EXPECT_EQ(again->bCalendarButton, 1u);
+  ASSERT_GE(again->KeptTail.size(), 4u);
+  EXPECT_EQ(again->KeptTail[0], 47) << "a calendar's record";
+  EXPECT_EQ(Written(again), withCalendar);
+}
+
+TEST_F(Edit, ACharacterTypedIntoAFullFieldBeeps) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  CTypedValue limit;
+  limit.SetInt32(3);
+  edit->SetProperty17(&limit);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  const int32_t before = edit->nRefusals;
+  for (char16_t c : std::u16string(u"abc")) ui::SendMessage(edit->hWnd(), ui::WM_CHAR, c, 1);
+  EXPECT_EQ(edit->nRefusals, before) << "the characters fit";
+  ui::SendMessage(edit->hWnd(), ui::WM_CHAR, u'd', 1);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"abc");
+  EXPECT_EQ(edit->nRefusals, before + 1);
 }
 
 }  // namespace

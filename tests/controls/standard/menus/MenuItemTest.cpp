@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "common/component/ComponentManager.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
@@ -242,6 +245,65 @@ TEST_F(MenuItems, TheLanguageFindsItemsByName) {
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(cases[i].from->pFindByName(cases[i].name, cases[i].kind), cases[i].found) << "case " << i;
+}
+
+// The drawing component as a resource image load sees it: the module and
+// the name each load asked for, and whether the loads succeed.
+class CResourceImages final : public IComponentManager, public IDrawingGate {
+ public:
+  class CImage final : public IPaintImage {
+   public:
+    explicit CImage(CResourceImages& owner) : owner(owner) { ++owner.alive; }
+    void Release() noexcept override {
+      --owner.alive;
+      delete this;
+    }
+    bool bLoadFile(const char16_t*, uint32_t, uintptr_t) noexcept override { return false; }
+    bool bLoadStream(IXStream*, uint32_t, uintptr_t) noexcept override { return false; }
+    bool bLoadFromContainer(void*, const char16_t*, const char16_t*, uintptr_t) noexcept override { return false; }
+    int32_t nWidth() noexcept override { return 16; }
+    int32_t nHeight() noexcept override { return 16; }
+    IImageFrames* pFrames() noexcept override { return nullptr; }
+    bool bLoadResource(platform::ModuleHandle module, const char16_t* name, uint32_t, uintptr_t) noexcept override {
+      owner.module = module;
+      owner.name = name;
+      return owner.succeeds;
+    }
+    CResourceImages& owner;
+  };
+  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
+    return classId == kDrawingGateClass && component == kDrawingComponent ? static_cast<IDrawingGate*>(this) : nullptr;
+  }
+  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
+  void Release() noexcept override {}
+  IPaintImage* pNewImage(void*, uintptr_t, uint32_t, uintptr_t) noexcept override { return new CImage(*this); }
+  platform::ModuleHandle module = nullptr;
+  std::u16string name;
+  int alive = 0;
+  bool succeeds = true;
+};
+
+TEST_F(MenuItems, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
+  CResourceImages images;
+  CApplication* application = pTheApplication();
+  ASSERT_NE(application, nullptr);
+  IComponentManager* previous = application->pComponentManager();
+  application->SetComponentManager(&images);
+  const auto module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x4000));
+  CMenuItem* item = NewMenu()->pInsertChild(u"Print", 1, false, -1);
+  item->ImageName = u"print.png";
+  item->SetImageFromResource(module, 212);
+  EXPECT_NE(item->pImage(), nullptr);
+  EXPECT_EQ(item->ImageName, CMenuItem::kResourceImage);
+  EXPECT_EQ(images.module, module);
+  EXPECT_EQ(images.name, u"#212");
+  item->LoadImage();
+  EXPECT_NE(item->pImage(), nullptr) << "the resource marker keeps the resource image";
+  images.succeeds = false;
+  item->SetImageFromResource(module, 213);
+  EXPECT_EQ(item->pImage(), nullptr);
+  EXPECT_EQ(images.alive, 0) << "the old image and the failed one are released";
+  application->SetComponentManager(previous);
 }
 
 }  // namespace
