@@ -162,6 +162,39 @@ bool bCompatible(const CCombinationType& type, const CCombinationMember& a, cons
 
 namespace {
 
+// Composite members made inside one another on this thread: a composition
+// that comes back to a member being made is refused at this depth instead
+// of recursing without end.
+constexpr int kDeepestComposition = 32;
+thread_local int gnCompositionDepth = 0;
+
+struct SCompositionLevel {
+  SCompositionLevel() noexcept { ++gnCompositionDepth; }
+  ~SCompositionLevel() { --gnCompositionDepth; }
+};
+
+CCombinationSet* pRefuseIndex(int32_t nIndex, int32_t nCount, CXError* pError) noexcept {
+  if (pError)
+    pError->SetError(VmModuleInfo(), kErrCombinationIndex, nIndex < 0 ? nIndex : nCount);
+  return nullptr;
+}
+
+// The set of one part of a composite member: the member of a type the
+// library refers to by that number, or, when the library has no such
+// reference, of its own type of that number. Error 1004 when neither
+// holds the member.
+CCombinationSet* pPartSet(const SCombinationPart& part, ICombinationLibrary* pOwnerTable, CXError* pError) noexcept {
+  if (CCombinationTypeRef* pRef = pOwnerTable ? pOwnerTable->pTypeRefByNumber(part.nTypeNumber) : nullptr)
+    return pMemberByIndex(*pRef, part.nMemberIndex, pError);
+  CCombinationType* pType = pOwnerTable ? pOwnerTable->pTypeByNumber(part.nTypeNumber) : nullptr;
+  if (pType && !bResolveMembers(*pType))
+    pType = nullptr;
+  const int32_t nCount = pType ? int32_t(pType->Members().size()) : 0;
+  if (part.nMemberIndex < 0 || part.nMemberIndex >= nCount)
+    return pRefuseIndex(part.nMemberIndex, nCount, pError);
+  return pMemberSet(*pType->Members()[size_t(part.nMemberIndex)], pType->pLibrary(), pError);
+}
+
 // The set a member stands for, made anew.
 CCombinationSet* pBuildMemberSet(const CCombinationMember& member, ICombinationLibrary* pOwnerTable,
                                  CXError* pError) noexcept {
@@ -171,9 +204,11 @@ CCombinationSet* pBuildMemberSet(const CCombinationMember& member, ICombinationL
   const CCombinationItemDesc* pItem = member.pDescription();
   if (!pItem || pItem->composition.empty())
     return built.pSet()->bInsert(&member) ? built.pDetach() : nullptr;
+  if (gnCompositionDepth >= kDeepestComposition)
+    return pRefuseIndex(member.nIndex(), 0, pError);
+  const SCompositionLevel level;
   for (const SCombinationPart& part : pItem->composition) {
-    CCombinationTypeRef* pRef = pOwnerTable ? pOwnerTable->pTypeRefByNumber(part.nTypeNumber) : nullptr;
-    CCombinationSet* pPart = pRef ? pMemberByIndex(*pRef, part.nMemberIndex, pError) : nullptr;
+    CCombinationSet* pPart = pPartSet(part, pOwnerTable, pError);
     if (!pPart)
       return nullptr;
     const bool added = bAddAll(*built.pSet(), *pPart, nullptr, pError);

@@ -175,6 +175,8 @@ bool bCompatible(const CCombinationType& type, const CCombinationMember& a, cons
                  CXError* pError) noexcept;
 // The set a member stands for, made on first use (a composite member's set
 // is the union of its parts, found through the owner library's type
-// references); one more reference. Null on failure.
+// references, or its own types by number where it has no reference of
+// that number); one more reference. Null on failure, with error 1004 for
+// a part that names no member.
 CCombinationSet* pMemberSet(const CCombinationMember& member, ICombinationLibrary* pOwnerTable,
                             CXError* pError) noexcept;

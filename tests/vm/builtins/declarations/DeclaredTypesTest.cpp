@@ -45,10 +45,16 @@ Bytes SeasonBody() {
   return Bytes(stream.pData(), stream.pData() + stream.nSize());
 }
 
+// A composite member: its name and the {type number, member index} parts.
+struct SComposite {
+  const char16_t* name;
+  std::vector<SCombinationPart> parts;
+};
+
 // A combination type of the members, after the members of the linked type
-// of that number when there is one.
+// of that number when there is one, and then the composite members.
 Bytes CombinationBody(std::vector<const char16_t*> names, std::vector<SIncompatibility> rules,
-                      int32_t nLinkedType = -1) {
+                      int32_t nLinkedType = -1, const std::vector<SComposite>& composites = {}) {
   CCombinationType* type = new CCombinationType(u"Type", nullptr);
   if (nLinkedType >= 0) {
     SCombinationComponent link;
@@ -63,6 +69,13 @@ Bytes CombinationBody(std::vector<const char16_t*> names, std::vector<SIncompati
     component.pItem->name = name;
     component.pItem->nOwnerId = 1;
     component.pItem->nMemberId = nId++;
+    type->Components().push_back(std::move(component));
+  }
+  for (const SComposite& composite : composites) {
+    SCombinationComponent component;
+    component.pItem = std::make_unique<CCombinationItemDesc>();
+    component.pItem->name = composite.name;
+    component.pItem->composition = composite.parts;
     type->Components().push_back(std::move(component));
   }
   type->Rules() = std::move(rules);
@@ -502,6 +515,52 @@ TEST_F(DeclaredTypesTest, CatalogueEntriesGiveTheirItemsAndItemSets) {
     again.Clear(nullptr);
     slot.Clear(nullptr);
     EXPECT_EQ(pSet->nRefs(), 1);
+  }
+}
+
+std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// A composite member stands for the union of the members it lists, each
+// named by the number of a type of its code source (Style is number 1) and
+// the member's index there; a part that names no member of a combination
+// type, or a composition that comes back to itself, is refused with 1004
+// instead of failing without a reason or recursing without end.
+TEST_F(DeclaredTypesTest, CompositeMembersUniteTheMembersTheyList) {
+  const Bytes body = CombinationBody({u"Bold", u"Italic", u"Under"}, {{1, 1, 1, 3}}, -1,
+                                     {{u"Strong", {{1, 0}, {1, 1}}},
+                                      {u"Astray", {{1, 9}}},
+                                      {u"Itself", {{1, 5}}},
+                                      {u"Seasonal", {{0, 0}}},
+                                      {u"Nowhere", {{7, 0}}},
+                                      {u"Below", {{1, -1}}}});
+  testmessages::ScopedVmModule vm;
+  testmessages::Set(635, "index %1!d!");
+  CXError error;
+  ASSERT_TRUE(bLoad(SeasonBody(), body, error)) << error.nCode;
+  CClassTable* pTable = &project->ClassTable();
+  const struct Row {
+    uint32_t nIndex;
+    const char16_t* text;  // null: refused
+    int32_t nParameter;    // of error 1004: the member count, or the negative index
+  } rows[] = {
+      {3, u"Bold+Italic", 0}, {4, nullptr, 9}, {5, nullptr, -1},
+      {6, nullptr, 0},        {7, nullptr, 0}, {8, nullptr, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "member " << r.nIndex);
+    CStackEntry slot{};
+    slot.SetEmpty();
+    CXError failure;
+    ASSERT_EQ(bLoadCatalogueItem(pTable, 1, r.nIndex, true, &slot, &failure), r.text != nullptr);
+    if (!r.text) {
+      EXPECT_EQ(failure.nCode, 1004u);
+      EXPECT_EQ(std::u16string(failure.pszMessage ? failure.pszMessage : u""),
+                u"index " + Utf16(std::to_string(r.nParameter)));
+      continue;
+    }
+    auto* pSet = static_cast<CCombinationSet*>(static_cast<IValueInterface*>(slot.pPointer()));
+    EXPECT_EQ(Text(pSet, 136), r.text);
+    slot.Clear(nullptr);
   }
 }
 
