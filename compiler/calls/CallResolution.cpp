@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "compiler/calls/TargetAvailability.h"
 #include "compiler/calls/TypeCompatibility.h"
 #include "compiler/codegen/CodeGenerator.h"
+#include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/NestedResolution.h"
@@ -173,10 +175,19 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
     return 0;
   }
   const int32_t targetSupport = generator.nTargetSupportLevel();
+  // The hint of an enclosing call comes back once these arguments are done.
+  CArgumentHint& hint = generator.ArgumentHint();
+  CArgumentHint enclosing;
+  std::swap(enclosing, hint);
   uint32_t column = 0;
+  int32_t previousKind = 0;
+  const CInstrList* previousList = nullptr;
   for (const CNod* cell = arguments; pArgument(cell); cell = cell->child[1]) {
+    SetArgumentHint(hint, resolver, column, scores, previousKind, previousList);
     ExpressionType argument;
     TypeExpression(generator, pArgument(cell), &argument);
+    previousKind = argument.detail;
+    previousList = pCachedDesignatorList(pArgument(cell));
     // A list of values gives no value of its own.
     if (argument.type == kTypeValueList) continue;
     const auto type = uint16_t(argument.type);
@@ -196,6 +207,7 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
     }
     ++column;
   }
+  std::swap(enclosing, hint);
   if (!bChooseOverload(resolver, scores, column)) return 0;
   resolver.Commit(arguments, column);
   return 1;

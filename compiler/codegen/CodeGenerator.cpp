@@ -86,6 +86,7 @@ void CCodeGenerator::RecordLine(const CLeaf* leaf) noexcept {
   if (!leaf || m_environment.procedure.name) return;
   const uint32_t line = uint32_t(leaf->span.firstLine) + 1;
   if (line == m_currentLine) return;
+  m_argumentHint.Clear();
   m_currentLine = line;
   m_lines.push_back({line, m_buffers.code.nLength() - m_bodyStart});
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/calls/ArgumentHints.h"
 #include "compiler/calls/CallReferences.h"
 #include "compiler/classes/MemberRecords.h"
 #include "compiler/codegen/ExternalReferences.h"
@@ -204,6 +205,9 @@ class CCodeGenerator final : public CNameResolver {
   // name has no reading, and is refused where it stands.
   bool bResolveInternalProcedure(CCandidateSet& set, const CLeaf& name) noexcept;
   CResolutionCache& ResolutionCache() noexcept { return m_resolved; }
+  // The hint of the call whose argument is being compiled; cleared at each
+  // new line.
+  CArgumentHint& ArgumentHint() noexcept { return m_argumentHint; }
   // The member records of the classes the compilation's designators reach.
   CMemberRecords& MemberRecords() noexcept { return m_memberRecords; }
   // The newest entry of the name visible at its line, or null.
@@ -263,6 +267,7 @@ class CCodeGenerator final : public CNameResolver {
   CallRefTable m_callRefs;
   CParameterState m_parameters;
   CResolutionCache m_resolved;
+  CArgumentHint m_argumentHint;
   CMemberRecords m_memberRecords;
   std::vector<CAny*> m_constants;
   std::unordered_map<const CNod*, CAny*> m_folded;

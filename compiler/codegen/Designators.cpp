@@ -49,9 +49,10 @@ const CLeaf* pPositionLeaf(const CNod* node) noexcept {
 }
 
 void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept {
-  // No call gives this compiler an argument hint yet: hint 0, 0.
   const CandidateSettings settings = set.Settings();
-  CResolvedSet* cached = m_resolved.pFindResolvedSet(name.text, 0, 0, settings.second, settings.first);
+  const int32_t hintKind = m_argumentHint.kind;
+  const int32_t hintDetail = m_argumentHint.detail;
+  CResolvedSet* cached = m_resolved.pFindResolvedSet(name.text, hintKind, hintDetail, settings.second, settings.first);
   if (cached && cached->valid) {
     set.ReplaceCandidates(cached->set, name.span);
     RecheckCachedReadings(set, name);
@@ -69,7 +70,7 @@ void CCodeGenerator::ResolveIdentifier(CCandidateSet& set, const CLeaf& name, ui
   const CNameEntry* hidden = nullptr;
   if (bResolveLocalName(set, name, &hidden)) {
     if (!cached) {
-      m_resolved.StoreResolvedSet(set, name.text, 0, 0);
+      m_resolved.StoreResolvedSet(set, name.text, hintKind, hintDetail);
     } else {
       cached->set.ReplaceCandidates(set, CSourceSpan{});
       cached->valid = true;

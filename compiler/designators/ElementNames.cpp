@@ -135,8 +135,7 @@ bool bTakeElement(const CElementDictionary* dictionary, CInstrList& list, const 
   RewriteCurrentInstruction(list, kind, text.c_str(), record);
   CInstrRecord& rewritten = *list.pCurrentEntry();
   if (kind != IK_LANGUAGE_FUNCTION && kind != IK_LANGUAGE_VARIABLE) rewritten.pExtra = record;
-  ReleaseValue(rewritten.pCounted);
-  rewritten.pCounted = value;
+  MoveOperand(rewritten.pCounted, value);
   rewritten.Span = name.span;
   return true;
 }
@@ -181,8 +180,7 @@ bool bCompletePrefix(const CElementDictionary* dictionary, CInstrList& list, con
       if (!meanings.constant || !bElementConstantKind(*meanings.constant, &kind, &value)) return false;
       RewriteCurrentInstruction(list, kind, joined.c_str(), nullptr);
       CInstrRecord& rewritten = *list.pCurrentEntry();
-      ReleaseValue(rewritten.pCounted);
-      rewritten.pCounted = value;
+      MoveOperand(rewritten.pCounted, value);
       rewritten.pExtra = meanings.constant;
       return true;
     }

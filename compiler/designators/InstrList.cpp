@@ -61,3 +61,10 @@ int32_t nCurrentKind(const CInstrList& list) noexcept {
   const CInstrRecord* current = list.pCurrentEntry();
   return current ? current->nKind : IK_NONE;
 }
+
+void MoveOperand(CAny*& destination, CAny*& source) noexcept {
+  if (&destination == &source) return;
+  ReleaseValue(destination);
+  destination = source;
+  source = nullptr;
+}

@@ -134,3 +134,7 @@ class CInstrList {
 
 // Kind of the list's current instruction (IK_NONE for an empty list).
 int32_t nCurrentKind(const CInstrList& list) noexcept;
+
+// The source's counted value goes to the destination, whose own value is
+// released; the source holds none afterwards.
+void MoveOperand(CAny*& destination, CAny*& source) noexcept;

@@ -90,7 +90,7 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
     return result;
   }
   const CReturnedType& declared = exits.declared;
-  const std::size_t declaredCount = declared.code == kTypeList ? declared.subtypes.size() : 1;
+  const std::size_t declaredCount = nValueCount(declared);
   bool check = true;
   if (values.size() != declaredCount) {
     if (declaredCount != 1 || declared.code != 0) generator.ReportMessage(kErrReturnCount, pKindLeaf(statement));
@@ -106,10 +106,12 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
   result.code = kTypeList;
   for (std::size_t i = 0; i < values.size(); ++i) {
     result.subtypes.push_back(values[i].type);
-    const int16_t against = declared.code == kTypeList ? declared.subtypes[i] : declared.code;
-    if (check)
-      nCheckReturnedType(generator, true, against, values[i].type, values[i].detail, values[i].constant,
-                         pPositionLeaf(values[i].node));
+    // A count that differs from the declared one was reported: the values
+    // have no declared type each to be checked against.
+    if (!check) continue;
+    const int16_t against = declaredCount > 1 ? declared.subtypes[i] : declared.code;
+    nCheckReturnedType(generator, true, against, values[i].type, values[i].detail, values[i].constant,
+                       pPositionLeaf(values[i].node));
   }
   return result;
 }

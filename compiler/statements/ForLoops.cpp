@@ -23,6 +23,7 @@
 #include "compiler/statements/StatementBlocks.h"
 #include "compiler/statements/StatementCompiler.h"
 #include "compiler/statements/StatementMessages.h"
+#include "compiler/syntax/TreeQueries.h"
 #include "vm/types/values/ValueExports.h"
 
 namespace {
@@ -75,29 +76,13 @@ bool bGlobalName(CCodeGenerator& generator, const std::u16string& name) noexcept
   return false;
 }
 
-// The leaf of the designator when it is one name: the only leaf with a
-// text under it.
-const CLeaf* pOnlyNamedLeaf(const CNod* node, int depth, int32_t* count) noexcept {
-  if (!node || depth > 8) return nullptr;
-  const CLeaf* found = nullptr;
-  if (node->leaf && node->leaf->text && *node->leaf->text) {
-    ++*count;
-    found = node->leaf;
-  }
-  for (const CNod* child : node->child) {
-    if (*count > 1) return nullptr;
-    if (const CLeaf* below = pOnlyNamedLeaf(child, depth + 1, count)) found = below;
-  }
-  return *count == 1 ? found : nullptr;
-}
-
 // The name of a designator that is one name whose local names are all
 // out of sight at its line; null otherwise.
 const CLeaf* pHiddenPlainName(CCodeGenerator& generator, const CNod* designator) noexcept {
-  int32_t count = 0;
-  const CLeaf* leaf = pOnlyNamedLeaf(designator, 0, &count);
+  const CNod* name = pSimpleDesignatorName(designator);
+  const CLeaf* leaf = name ? name->leaf : nullptr;
   CNameTable* table = generator.pLocalNames();
-  if (!leaf || !table) return nullptr;
+  if (!leaf || !leaf->text || !table) return nullptr;
   CNameKey key;
   key.source = leaf->text;
   return table->pFindEntry(key, nullptr) && !generator.pVisibleEntry(*leaf) ? leaf : nullptr;

@@ -29,6 +29,12 @@ struct CReturnedType {
   std::vector<int16_t> subtypes;
 };
 
+// The number of values the type stands for: its codes for a list, 1 for
+// any other type.
+inline std::size_t nValueCount(const CReturnedType& type) noexcept {
+  return (uint16_t(type.code) & 0xFEFF) == 139 ? type.subtypes.size() : 1;
+}
+
 struct RoutineExitState {
   int32_t resultState = kNoReturnYet;
   CReturnedType declared;  // no result type declared: code 0

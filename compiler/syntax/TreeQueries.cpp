@@ -54,6 +54,16 @@ const CNod* pDesignatorBody(const CNod* construct, bool* parenthesised) noexcept
   return inner->child[1]->child[1];
 }
 
+const CNod* pSimpleDesignatorName(const CNod* construct) noexcept {
+  const CNod* designator = nKindOf(construct) == KIND_EXPRESSION ? construct->child[1] : construct;
+  if (nKindOf(designator) != KIND_REFERENCE) return nullptr;
+  const CNod* name = designator->child[1];
+  const int32_t kind = nKindOf(name);
+  const CNod* qualifiers = designator->child[2];
+  if ((kind != TK_IDENTIFIER && kind != TK_QUOTED) || (qualifiers && qualifiers->child[0])) return nullptr;
+  return name->child[1];
+}
+
 const CLeaf* pConstructPairLeaf(const CNod* construct) noexcept {
   if (nKindOf(construct) != KIND_EXPRESSION) return nullptr;
   const CNod* operand = construct->child[1];

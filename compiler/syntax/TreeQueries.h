@@ -37,6 +37,9 @@ const char16_t* pszNodeText(const CNod* node) noexcept;
 // The reference of a designator, alone or as a primary operand, or written
 // in parentheses (then *parenthesised is set); else null.
 const CNod* pDesignatorBody(const CNod* construct, bool* parenthesised) noexcept;
+// The name node of a designator written alone (one plain or quoted name,
+// nothing after it), itself or as a primary operand; else null.
+const CNod* pSimpleDesignatorName(const CNod* construct) noexcept;
 // The leaf of the marker X written as a primary operand (a construct the
 // statement compiler names apart), else null.
 const CLeaf* pConstructPairLeaf(const CNod* construct) noexcept;

@@ -60,17 +60,22 @@ int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCo
   return 2;
 }
 
+void CTypeNameKey::InitFromNodes(const CNod* nameNode, const CNod* qualifierNode) {
+  name = pszText(nameNode);
+  namePosition = nameNode ? nameNode->leaf : nullptr;
+  qualifier = qualifierNode ? pszText(qualifierNode) : u"";
+  qualifierPosition = qualifierNode ? qualifierNode->leaf : nullptr;
+  bracketList = nullptr;
+}
+
 int32_t LookupTypeByNode(CCodeGenerator& generator, const CNod* name, const CNod* qualifier,
                          CCompiledType* output) noexcept {
   CTypeNameKey key;
   try {
-    key.name = pszText(name);
-    if (qualifier) key.qualifier = pszText(qualifier);
+    key.InitFromNodes(name, qualifier);
   } catch (const std::bad_alloc&) {
     return 2;
   }
-  key.namePosition = name ? name->leaf : nullptr;
-  key.qualifierPosition = qualifier ? qualifier->leaf : nullptr;
   return LookupTypeByName(generator, key, output, false);
 }
 

@@ -16,6 +16,11 @@ struct CTypeNameKey {
   const CLeaf* namePosition = nullptr;
   const CLeaf* qualifierPosition = nullptr;
   const CNod* bracketList = nullptr;
+
+  // The name's text and position from the name node's leaf and, when a
+  // qualifier node is given, the qualifier's from its leaf; the rest is
+  // cleared.
+  void InitFromNodes(const CNod* nameNode, const CNod* qualifierNode);
 };
 
 // 1 found, 2 not found (reported when report is set; the type is then 50).

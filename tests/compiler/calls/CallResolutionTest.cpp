@@ -5,8 +5,11 @@
 
 #include <vector>
 
+#include "compiler/calls/ArgumentHints.h"
 #include "compiler/calls/CallResolution.h"
 #include "compiler/calls/TypeCompatibility.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/InstrList.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
 namespace {
@@ -45,6 +48,19 @@ class CTestResolver final : private COverloadTable, public CCallResolver {
   bool ended = false;
 };
 
+// The overloads of an element of the component, for what they give
+// before any choice.
+class CComponentResolver final : private COverloadTable, public CCallResolver {
+ public:
+  CComponentResolver(uint32_t component, const std::vector<std::vector<uint32_t>>& signatures)
+      : COverloadTable(signatures), CCallResolver(component, uint32_t(signatures.size()), entries.data(), false) {}
+
+  void NoteArgumentType(uint32_t, uint16_t) noexcept override {}
+  void SetResultType(uint32_t) noexcept override {}
+  void EndChoice() noexcept override {}
+  void Commit(const CNod*, uint32_t) noexcept override {}
+};
+
 TEST(CallResolutionTest, TheChoiceTakesTheFewestConversionsThenTheFewestWeakOnes) {
   struct Row {
     const char* why;
@@ -72,6 +88,71 @@ TEST(CallResolutionTest, TheChoiceTakesTheFewestConversionsThenTheFewestWeakOnes
     EXPECT_EQ(resolver.m_best, row.best);
     EXPECT_TRUE(resolver.ended);
   }
+}
+
+// The first live overload with a parameter in the column whose code gives
+// a hint sets it; the component decides some of them.
+TEST(CallResolutionTest, TheFirstLiveOverloadWhoseParameterGivesAHintSetsIt) {
+  struct Row {
+    const char* why;
+    std::vector<std::vector<uint32_t>> signatures;
+    std::vector<COverloadScore> scores;
+    uint32_t component;
+    int32_t kind;
+    int32_t detail;
+  };
+  const Row rows[] = {
+      {"a file name", {{39}}, {{}}, 0, 2, 2},
+      {"a file name of the database component", {{39}}, {{}}, 54, 7, 2},
+      {"a control of the controls component", {{41}}, {{}}, 31, 4, 4},
+      {"a control elsewhere", {{41}}, {{}}, 0, 2, 2},
+      {"a detail that stays", {{43}}, {{}}, 0, 2, 5},
+      {"an extended code", {{9u << 16 | 132}}, {{}}, 0, 1, 6},
+      {"a dead overload gives none", {{59}, {85}}, {{false, 0, 0}, {}}, 0, 5, 7},
+      {"a code without hint is passed over", {{8}, {114}}, {{}, {}}, 0, 8, 0},
+      {"no parameter in the column", {{}, {8}}, {{}, {}}, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    CComponentResolver resolver(row.component, row.signatures);
+    CArgumentHint hint;
+    hint.kind = 3;
+    hint.detail = 5;
+    SetArgumentHint(hint, resolver, 0, row.scores, 0, nullptr);
+    EXPECT_EQ(hint.kind, row.kind);
+    EXPECT_EQ(hint.detail, row.detail);
+  }
+}
+
+// After a hint of kind 1 (49) or 7 with detail 2 (101), the hint follows
+// the previous argument: its readings and the name it gave.
+TEST(CallResolutionTest, SomeHintsFollowThePreviousArgument) {
+  CInstrList* previous = new CInstrList(false, false, false);
+  AppendInstruction(*previous, IK_IMPLICIT_NAME, u"Client", nullptr);
+  struct Row {
+    uint32_t code;
+    int32_t kindBefore, detailBefore, previousKind;
+    const CInstrList* list;
+    int32_t detail;
+    bool follows;
+  } rows[] = {
+      {49, 1, 3, 77, previous, 5, true},   {49, 1, 3, 45, previous, 1, true},
+      {49, 1, 3, 60, previous, 3, false},  {49, 2, 3, 77, previous, 3, false},
+      {101, 7, 2, 0, previous, 9, true},   {101, 7, 2, 0, nullptr, 0, false},
+      {101, 7, 3, 0, previous, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.code << " after " << row.kindBefore << "/" << row.detailBefore);
+    CComponentResolver resolver(0, {{8, row.code}});
+    CArgumentHint hint;
+    hint.kind = row.kindBefore;
+    hint.detail = row.detailBefore;
+    SetArgumentHint(hint, resolver, 1, {{}}, row.previousKind, row.list);
+    EXPECT_EQ(hint.detail, row.detail);
+    EXPECT_EQ(hint.list, row.follows ? previous : nullptr);
+    EXPECT_EQ(hint.name, row.follows ? u"Client" : u"");
+  }
+  previous->Release();
 }
 
 TEST(CallResolutionTest, AnAmbiguousChoiceAsksForTheUndeterminedResultAfterTheFirst) {

@@ -96,6 +96,24 @@ TEST(InstrListTest, AppendCopyCopiesEntriesAndCarriesTheErrorUnlessItIsNotCopied
   }
 }
 
+TEST(InstrListTest, MoveOperandReleasesTheOldValueAndEmptiesTheSource) {
+  CAny* kept = pNewValue(8);
+  kept->nRefCount = 2;  // one reference held here besides the entry's
+  CAny* moved = pNewValue(12);
+  moved->nRefCount = 1;
+  CInstrList* list = NewList(IK_CONSTANT, u"K");
+  list->Entry(0).pCounted = kept;
+  MoveOperand(list->Entry(0).pCounted, moved);
+  EXPECT_EQ(kept->nRefCount, 1);
+  EXPECT_EQ(moved, nullptr);
+  ASSERT_NE(list->Entry(0).pCounted, nullptr);
+  EXPECT_EQ(list->Entry(0).pCounted->nRefCount, 1) << "the reference moved, none was added";
+  MoveOperand(list->Entry(0).pCounted, list->Entry(0).pCounted);
+  EXPECT_NE(list->Entry(0).pCounted, nullptr) << "a move onto itself keeps the value";
+  list->Release();
+  ReleaseValue(kept);
+}
+
 TEST(CodeCandidatesTest, UsableNeedsACandidateAndNoErrorOfLevelFiveOrMore) {
   struct Case {
     bool candidate;

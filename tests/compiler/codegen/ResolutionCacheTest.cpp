@@ -88,6 +88,23 @@ TEST_F(CachedNamesTest, ALocalNameIsStoredOnceAndCopiedAfterwards) {
   EXPECT_EQ(local.ResolutionCache().pFindResolvedSet(u"Autre", 0, 0, false, false), nullptr);
 }
 
+// A name resolved while a call's argument is compiled is stored under the
+// call's hint, apart from the same name resolved elsewhere; a new line
+// clears the hint.
+TEST_F(CachedNamesTest, ANameIsStoredUnderTheArgumentHint) {
+  names.pAddDeclaration({u"Fic", {8, 0}, u""}, IK_LOCAL_VARIABLE);
+  local.ArgumentHint().kind = 2;
+  local.ArgumentHint().detail = 2;
+  EXPECT_EQ(Resolve(u"Fic", 1), 1u);
+  EXPECT_NE(local.ResolutionCache().pFindResolvedSet(u"Fic", 2, 2, false, false), nullptr);
+  EXPECT_EQ(local.ResolutionCache().pFindResolvedSet(u"Fic", 0, 0, false, false), nullptr);
+  const CLeaf line{CSourceSpan{4, 4, 0, 3}, const_cast<char16_t*>(u"Fic"), 0, nullptr};
+  local.RecordLine(&line);
+  EXPECT_EQ(local.ArgumentHint().kind, 0);
+  EXPECT_EQ(Resolve(u"Fic", 4), 1u);
+  EXPECT_NE(local.ResolutionCache().pFindResolvedSet(u"Fic", 0, 0, false, false), nullptr);
+}
+
 TEST_F(CachedNamesTest, ACachedReadingOutOfSightIsReadAgainOrReported) {
   CDeclaredName* inner = names.pAddDeclaration({u"Temp", {8, 0}, u""}, IK_LOCAL_VARIABLE);
   inner->firstLine = 2;

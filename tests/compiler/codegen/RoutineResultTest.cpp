@@ -64,6 +64,8 @@ TEST_F(RoutineResultTest, ReturnsAreCheckedAgainstTheDeclaredTypes) {
   } rows[] = {
       {u"PROCEDURE P() : (entier, chaîne)\r\nRENVOYER (1, \"a\")", 0},
       {u"PROCEDURE P() : (entier, chaîne)\r\nRENVOYER 1", 806},
+      // More values than declared types: only the count is reported.
+      {u"PROCEDURE P() : (entier, chaîne)\r\nRENVOYER (1, \"a\", 2, 3)", 806},
       {u"PROCEDURE P() : entier\r\nRENVOYER (1, 2)", 806},
       {u"PROCEDURE P()\r\nRENVOYER (1, 2)", 0},
       {u"PROCEDURE P() : entier\r\nt est un tableau de 2 entiers\r\nRENVOYER t", 502},

@@ -103,6 +103,32 @@ TEST(TreeQueries, DesignatorBodiesAndTheirParentheses) {
   EXPECT_FALSE(parenthesised);
 }
 
+// x, x as a primary operand and "x" name themselves; x.y, x[1] and a
+// name of another form do not.
+TEST(TreeQueries, OnlyADesignatorOfOneNameIsSimple) {
+  Shapes s;
+  CNod name{}, head{}, designator{}, primary{}, qualifier{}, element{};
+  head.child[0] = s.Head(TK_IDENTIFIER);
+  head.child[1] = &name;
+  designator.child[0] = s.Head(KIND_REFERENCE);
+  designator.child[1] = &head;
+  primary.child[0] = s.Head(KIND_EXPRESSION);
+  primary.child[1] = &designator;
+  EXPECT_EQ(pSimpleDesignatorName(&designator), &name);
+  EXPECT_EQ(pSimpleDesignatorName(&primary), &name);
+  designator.child[2] = &qualifier;
+  EXPECT_EQ(pSimpleDesignatorName(&primary), &name) << "an empty qualifier cell";
+  qualifier.child[0] = &element;
+  EXPECT_EQ(pSimpleDesignatorName(&primary), nullptr) << "a qualifier after the name";
+  designator.child[2] = nullptr;
+  head.child[0] = s.Head(TK_QUOTED);
+  EXPECT_EQ(pSimpleDesignatorName(&primary), &name);
+  head.child[0] = s.Head(TK_COLON_NAME);
+  EXPECT_EQ(pSimpleDesignatorName(&primary), nullptr);
+  EXPECT_EQ(pSimpleDesignatorName(&head), nullptr) << "not a designator";
+  EXPECT_EQ(pSimpleDesignatorName(nullptr), nullptr);
+}
+
 TEST(TreeQueries, OnlyTheStarWrittenAloneIsLone) {
   Shapes s;
   CNod star{}, primary{}, operand{};
