@@ -1,9 +1,13 @@
 #include "drawing/component/DrawingFactory.h"
 
 #include "common/component/ImageInterfaces.h"
+#include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/pictures/MultiFormatPicture.h"
 #include "drawing/pictures/Picture.h"
+#include "drawing/targets/BitmapTarget.h"
+
+#include <new>
 
 namespace {
 
@@ -21,7 +25,30 @@ CPicture* pNewPicture() noexcept {
   return picture;
 }
 
+constexpr uint32_t kIgnoredModeBit = 8;
+
 }  // namespace
+
+bool bDcModeAccepted(uint32_t mode) noexcept {
+  const uint32_t m = mode & ~kIgnoredModeBit;
+  return m == 0 || (m & 2) != 0 || ((m & 1) != 0 && (m & 4) == 0);
+}
+
+bool bBitmapModeAccepted(uint32_t mode) noexcept { return (mode & ~kIgnoredModeBit) <= 2; }
+
+ITargetOwner* CDrawingFactory::pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept {
+  if (!bDcModeAccepted(mode)) return nullptr;
+  return new (std::nothrow) CDCTarget(dc);
+}
+
+ITargetOwner* CDrawingFactory::pCreateBitmapTarget(const int32_t* size, int32_t kind, uint32_t mode) noexcept {
+  if (!size || !bBitmapModeAccepted(mode)) return nullptr;
+  return CBitmapTarget::pCreate(size[0], size[1], kind);
+}
+
+uint32_t CDrawingFactory::nDeviceColour(const uint32_t* colour) noexcept {
+  return nColourToRgb(colour ? *colour : kOmitted);
+}
 
 IPicture* CDrawingFactory::pCreatePicture() noexcept { return pNewPicture(); }
 

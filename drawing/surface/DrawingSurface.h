@@ -23,7 +23,8 @@ class CDrawingSurface {
   int32_t AddRef() noexcept;
   int32_t Release() noexcept;
 
-  // Draws into the target (the surface holds it for its life; null: no).
+  // Draws into the target, taking over the caller's reference to it and
+  // keeping it for its life (null: no).
   // Rebinds the current pen and brush; learns the target's 32-bit pixels.
   bool bAttach(IDrawingTarget* target) noexcept;
   IDrawingTarget* pTarget() const noexcept { return m_target; }

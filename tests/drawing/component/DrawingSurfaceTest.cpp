@@ -179,8 +179,9 @@ TEST(DrawingSurfaceTest, TrianglesCopiesRoundOutlinesAndResolution) {
   }
   Surface target, source;
   source.surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kBlueValue, 255}, nullptr, {0, 0, 3, 3});
-  CDCTarget from(source.canvas.dc);
-  target.surface->CopyAreaDefault(&from, {1, 1}, {5, 5, 3, 3}, 0);
+  CDCTarget* from = new CDCTarget(source.canvas.dc);
+  target.surface->CopyAreaDefault(from, {1, 1}, {5, 5, 3, 3}, 0);
+  EXPECT_EQ(from->Release(), 0);
   EXPECT_EQ(target.canvas.At(5, 5), kBluePixel);
   EXPECT_EQ(target.canvas.At(6, 6), kBluePixel);
   EXPECT_EQ(target.canvas.At(7, 7), kWhite) << "(3, 3) of the source is white";

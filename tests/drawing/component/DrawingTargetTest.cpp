@@ -1,0 +1,130 @@
+// Drawing targets and the gate's target forms: the mode rules, bitmap
+// targets of each kind (their depth, pixels and size), the bitmap lent
+// and given back, and a surface drawing into a bitmap target it owns.
+#include <gtest/gtest.h>
+
+#include "drawing/colour/ColourValues.h"
+#include "drawing/component/DrawingFactory.h"
+#include "drawing/component/DrawingGate.h"
+#include "drawing/surface/DrawingSurface.h"
+#include "drawing/targets/BitmapTarget.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
+
+namespace {
+
+using namespace platform::gdi;
+
+TEST(DrawingTargetTest, ModeRulesOfDeviceContextAndBitmapForms) {
+  struct Row {
+    uint32_t mode;
+    bool dc;
+    bool bitmap;
+  } const rows[] = {{0, true, true},   {1, true, true},    {2, true, true},   {3, true, false},
+                    {4, false, false}, {5, false, false},  {6, true, false},  {7, true, false},
+                    {8, true, true},   {10, true, true},   {11, true, false}, {12, false, false},
+                    {16, false, false}, {17, true, false}, {0x20, false, false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(bDcModeAccepted(row.mode), row.dc) << row.mode;
+    EXPECT_EQ(bBitmapModeAccepted(row.mode), row.bitmap) << row.mode;
+  }
+}
+
+TEST(DrawingTargetTest, BitmapKindsGiveTheirDepthAndPixels) {
+  struct Row {
+    int32_t kind;
+    int32_t depth;  // 0: whatever the screen has
+    bool bits;
+  } const rows[] = {{kBitmapKind24, 24, false}, {kBitmapKindAlpha, 32, true}, {kBitmapKindScreenSection, 0, true}};
+  for (const Row& row : rows) {
+    CBitmapTarget* target = CBitmapTarget::pCreate(5, 3, row.kind);
+    ASSERT_NE(target, nullptr);
+    IDrawingTarget* inner = target->QueryTarget();
+    EXPECT_EQ(inner->GetOwner(), static_cast<ITargetOwner*>(target));
+    EXPECT_EQ(inner->GetHandle(), inner->GetDrawDC());
+    EXPECT_EQ(inner->GetBits() != nullptr, row.bits) << row.kind;
+    EXPECT_EQ(target->bHasAlpha(), row.kind == kBitmapKindAlpha);
+    int32_t width = 0, height = 0;
+    target->GetSize(&width, &height);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 3);
+    const Hdc dc = inner->GetDrawDC();
+    const Hgdi bitmap = CurrentObject(dc, OBJ_BITMAP);
+    EXPECT_EQ(inner->LockBitmap(), bitmap);
+    EXPECT_NE(CurrentObject(dc, OBJ_BITMAP), bitmap) << "lent: selected out";
+    BitmapRecord record{};
+    ASSERT_EQ(ObjectInfo(bitmap, sizeof record, &record), int32_t(sizeof record));
+    if (row.depth) {
+      EXPECT_EQ(record.bitsPixel, row.depth);
+    }
+    inner->UnlockBitmap();
+    EXPECT_EQ(CurrentObject(dc, OBJ_BITMAP), bitmap) << "selected again";
+    EXPECT_EQ(target->Release(), 0);
+  }
+  // Another kind: a bitmap compatible with the screen.
+  CBitmapTarget* screen = CBitmapTarget::pCreate(4, 4, 7);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_NE(screen->LockBitmap(), 0u);
+  screen->UnlockBitmap();
+  EXPECT_EQ(screen->Release(), 0);
+}
+
+TEST(DrawingTargetTest, ASurfaceDrawsIntoTheBitmapTargetItHolds) {
+  const size_t objects = LiveObjectCount(), dcs = LiveDcCount();
+  CBitmapTarget* target = CBitmapTarget::pCreate(8, 8, kBitmapKindAlpha);
+  ASSERT_NE(target, nullptr);
+  auto* pixels = static_cast<uint32_t*>(target->GetBits());
+  CDrawingSurface* surface = CDrawingSurface::pCreate();
+  ASSERT_TRUE(surface->bAttach(target));  // the surface takes the reference
+  const PenDesc red{56, kPenSolid, 1, 0x0000FF};
+  surface->DrawRectangle({nullptr, 24, kBrushHollow, 6, 0, 255}, &red, {1, 1, 3, 2});
+  uint8_t bgra[4] = {};
+  ASSERT_TRUE(surface->bGetPixel({4, 3}, bgra)) << "a 32-bit target's rows are known to the surface";
+  EXPECT_EQ(bgra[2], 255) << "red at the far corner: width + 1 by height + 1";
+  EXPECT_EQ(pixels[(8 - 1 - 3) * 8 + 4] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(pixels[(8 - 1 - 3) * 8 + 5] & 0xFFFFFF, 0u);
+  EXPECT_EQ(surface->Release(), 0);
+  EXPECT_EQ(LiveObjectCount(), objects) << "the bitmap went with the target";
+  EXPECT_EQ(LiveDcCount(), dcs);
+}
+
+TEST(DrawingTargetTest, TheGateMakesTargetsAndDeviceColours) {
+  auto* gate = static_cast<IDrawingObjectFactory*>(pQueryDrawingObject(kDrawingFactoryClass));
+  ASSERT_NE(gate, nullptr);
+  const Hdc dc = CreateMemoryDc(0);
+  EXPECT_EQ(gate->pCreateDcTarget(dc, 4), nullptr);
+  EXPECT_EQ(gate->pCreateDcTarget(dc, 12), nullptr) << "12 is 4";
+  ITargetOwner* owner = gate->pCreateDcTarget(dc, 8);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->QueryTarget()->GetDrawDC(), dc);
+  EXPECT_EQ(owner->bQueryFormatA(), 0);
+  EXPECT_EQ(owner->pQueryDocument(), nullptr);
+  EXPECT_EQ(owner->CreatePicture(), nullptr);
+  int32_t width = 0, height = 0;
+  owner->GetSize(&width, &height);
+  EXPECT_EQ(width, -1);
+  EXPECT_EQ(height, -1);
+  EXPECT_EQ(owner->Release(), 0);
+  DeleteDc(dc);
+
+  const int32_t size[2] = {6, 2};
+  EXPECT_EQ(gate->pCreateBitmapTarget(size, kBitmapKindAlpha, 3), nullptr);
+  EXPECT_EQ(gate->pCreateBitmapTarget(nullptr, kBitmapKindAlpha, 0), nullptr);
+  ITargetOwner* bitmap = gate->pCreateBitmapTarget(size, kBitmapKindAlpha, 2);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_NE(bitmap->QueryTarget()->GetBits(), nullptr);
+  bitmap->GetSize(&width, &height);
+  EXPECT_EQ(width, 6);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(bitmap->AddRef(), 2);
+  EXPECT_EQ(bitmap->Release(), 1);
+  EXPECT_EQ(bitmap->Release(), 0);
+
+  const uint32_t omitted = kOmitted, none = kNoColour, plain = 0x123456;
+  EXPECT_EQ(gate->nDeviceColour(&omitted), 0xFFFFFFFFu);
+  EXPECT_EQ(gate->nDeviceColour(&none), 0xFFFFFFFFu);
+  EXPECT_EQ(gate->nDeviceColour(&plain), 0x123456u);
+  gate->Destroy();
+}
+
+}  // namespace
