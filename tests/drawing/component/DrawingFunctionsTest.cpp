@@ -10,6 +10,7 @@
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/elements/ElementTables.h"
+#include "drawing/functions/GradientFunction.h"
 #include "drawing/functions/ShapeFunctions.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
@@ -207,6 +208,66 @@ TEST_F(DrawingFunctionsTest, APolygonOfCheckedPointsIsFilledAndRefreshesAll) {
   EXPECT_EQ(destination.At(1, 1), kRed);
   EXPECT_EQ(destination.At(8, 8), 0xFFFFFFu);
   EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}}));
+  Call(library, 9, 0, {});
+}
+
+TEST(GradientOfCallTest, MiddleStopsTheirPositionsAndCount) {
+  constexpr uint32_t kNone = 0xFFFFFFFF, kTransparent = 0xFF000000, kGreen = 0x00FF00;
+  struct Row {
+    const char* what;
+    uint32_t middle1;
+    int32_t position1;
+    uint32_t middle2;
+    int32_t position2;
+    uint32_t count, colour3, position3, colour4, position4;
+  } const rows[] = {
+      {"two colours", kNone, -1, kNone, -1, 2, 0, 0, 0, 0},
+      {"first stop alone", kGreen, -1, kNone, -1, 3, kGreen, 50, 0, 0},
+      {"first stop at 20", kGreen, 20, kNone, -1, 3, kGreen, 20, 0, 0},
+      {"both without positions", kGreen, -1, kRed, -1, 4, kGreen, 33, kRed, 66},
+      {"second half way from the first", kGreen, 20, kRed, -1, 4, kGreen, 20, kRed, 60},
+      {"second given: the first at 50", kGreen, -1, kRed, 90, 4, kGreen, 50, kRed, 90},
+      {"second alone", kNone, -1, kRed, -1, 4, 0, 0, kRed, 66},
+      {"positions kept to 0..100", kGreen, -5, kRed, 150, 4, kGreen, 0, kRed, 100},
+      {"exact ends", kGreen, 0, kRed, 100, 4, kGreen, 0, kRed, 100},
+      {"transparent middle colours", kTransparent, 10, kTransparent, 90, 2, 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    GradientArguments arguments;
+    arguments.colour1 = kBlue;
+    arguments.colour2 = kRed;
+    arguments.angle = 90;
+    arguments.middle1 = row.middle1;
+    arguments.position1 = row.position1;
+    arguments.middle2 = row.middle2;
+    arguments.position2 = row.position2;
+    const GradientDesc gradient = GradientOfCall(arguments);
+    EXPECT_EQ(gradient.colour1, kBlue) << row.what;
+    EXPECT_EQ(gradient.angle, 90.0) << row.what;
+    EXPECT_EQ(gradient.colourCount, row.count) << row.what;
+    EXPECT_EQ(gradient.colour3, row.colour3) << row.what;
+    EXPECT_EQ(gradient.position3, row.position3) << row.what;
+    EXPECT_EQ(gradient.colour4, row.colour4) << row.what;
+    EXPECT_EQ(gradient.position4, row.position4) << row.what;
+  }
+}
+
+TEST_F(DrawingFunctionsTest, AGradientRectangleThroughItsElementFillsAndRefreshesAll) {
+  Destination destination;
+  Call(library, 24, 0, {0, 0, 4, 4, int32_t(kRed), int32_t(kBlue)});  // no destination: nothing
+  Begin(library, destination);
+  destination.refreshes.clear();
+  // Top to bottom from red to blue over the left 4 x 8 pixels.
+  Call(library, 24, 0, {0, 0, 4, 8, int32_t(kRed), int32_t(kBlue)});
+  EXPECT_EQ(destination.At(0, 0) & 0xFF, 0xFFu) << "red at the top";
+  EXPECT_GT(destination.At(3, 7) >> 16 & 0xFF, 0xC0u) << "blue towards the bottom";
+  EXPECT_EQ(destination.At(4, 0), 0xFFFFFFu) << "the right edge is outside";
+  EXPECT_EQ(destination.At(0, 8), 0xFFFFFFu) << "the bottom edge is outside";
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}}));
+  // A red middle stop at 50 between blue ends: red in the middle row.
+  Call(library, 24, 3, {5, 0, 9, 9, int32_t(kBlue), int32_t(kBlue), 0, int32_t(kRed), 50});
+  EXPECT_GT(destination.At(6, 4) & 0xFF, 0xC0u);
+  EXPECT_GT(destination.At(6, 0) >> 16 & 0xFF, 0xC0u);
   Call(library, 9, 0, {});
 }
 
