@@ -9,6 +9,7 @@
 #include "drawing/component/DrawingModule.h"
 #include "drawing/elements/DrawingHandlers.h"
 #include "drawing/elements/DrawingNames.h"
+#include "drawing/elements/PolygonHandler.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ std::vector<Element> Elements() {
       {0xC1228200, IntSyntaxes(2, 4)},
       {0xC1028000, {{kNone, {kInt, kInt, kText}}, {kNone, {kInt, kInt, kText, kInt}},
                     {kNone, {kInt, kInt, kText, kInt, kBool}}}},
-      {0xC1028000, {{kNone, Ints(5), nullptr, kOpenList}, {kNone, {kPoints}}, {kNone, {kPoints, kInt}},
+      {0xC1028000, {{kNone, Ints(5), PolygonArgumentsHandler, kOpenList}, {kNone, {kPoints}}, {kNone, {kPoints, kInt}},
                     {kNone, {kPoints, kInt, kInt}}}},
       {0xC1028000, {{kNone, {kName}}, {kNone, {kName, kInt}}, {kNone, {kName, kInt, kInt}},
                     {kNone, {kName, kInt, kInt, kInt}}, {kNone, {kFont}}}},
