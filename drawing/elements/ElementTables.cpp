@@ -9,6 +9,7 @@
 #include "drawing/component/DrawingModule.h"
 #include "drawing/elements/DrawingHandlers.h"
 #include "drawing/elements/DrawingNames.h"
+#include "drawing/elements/PixelHandlers.h"
 #include "drawing/elements/PolygonHandler.h"
 
 namespace {
@@ -142,8 +143,9 @@ std::vector<Element> Elements() {
       {0xC1228200, AdjustSyntaxes()},
       {0xC1228200, AdjustSyntaxes()},
       {0xC1228200, AdjustSyntaxes()},
-      {0xC1228000, {{kInt, {kDestination, kInt, kInt}}, {kInt, {kInt, kInt}}}},
-      {0xC1228000, {{kInt, {kDestination, kInt, kInt}}, {kInt, {kInt, kInt}}}},
+      {0xC1228000, {{kInt, {kDestination, kInt, kInt}, PixelColourHandler}, {kInt, {kInt, kInt}, PixelColourHereHandler}}},
+      {0xC1228000,
+       {{kInt, {kDestination, kInt, kInt}, PixelOpacityHandler}, {kInt, {kInt, kInt}, PixelOpacityHereHandler}}},
       {0xC3228618, {{kColourType, {}}, {kColourType, Ints(1)}, {kColourType, Ints(2)}, {kColourType, Ints(3)},
                     {kColourType, Ints(4)}}},
       {0xC3228618, {{kColourType, {kAbsentB}}}},

@@ -60,6 +60,7 @@ class Destination final : public IDrawingDestination {
   void AttachSettings(IDrawingSettings* settings) noexcept override { m_settings = settings; }
   uint32_t hGetDc(uint32_t, uint32_t) noexcept override { return m_dc; }
   void SetDrawingSwitch(int32_t on) noexcept override { switches.push_back(on); }
+  uint32_t hWindow() noexcept override { return window; }
 
   // The colour value of (x, y), y from the top.
   uint32_t At(int x, int y) const {
@@ -76,6 +77,7 @@ class Destination final : public IDrawingDestination {
 
   int32_t references = 0;
   int32_t width = kSide;
+  uint32_t window = 0;
   std::vector<std::vector<int32_t>> refreshes;
   std::vector<int32_t> switches;
 

@@ -79,7 +79,8 @@ TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
                              "1(42,7F)", "1(42,7F,8)"}));
   EXPECT_EQ(Syntaxes(33), (V{"1(1007C,C)", "1(1007C,C,8)", "1(1007C,C,800C,800C)", "1(1007C,C,800C,800C,8)"}));
   EXPECT_EQ(Syntaxes(35), (V{"1(1007C,8008)", "1(1007C,8008,1007C)"}));
-  EXPECT_EQ(Syntaxes(38), (V{"8(1007C,8,8)", "8(8,8)"}));
+  EXPECT_EQ(Syntaxes(38), (V{"8(1007C,8,8)!", "8(8,8)!"}));
+  EXPECT_EQ(Syntaxes(39), (V{"8(1007C,8,8)!", "8(8,8)!"}));
   EXPECT_EQ(Syntaxes(42), (V{"1006F(E,8,8,8)"}));
   EXPECT_EQ(Syntaxes(43), (V{"0(1007C,C)!"}));
   EXPECT_EQ(Syntaxes(44).front(), "1(1007C,1007C)");

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "tests/drawing/DrawingDestination.h"
 #include "tests/support/MachineComponentManagerTest.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
@@ -24,9 +26,10 @@ using drawing_fixtures::kBlue;
 using drawing_fixtures::kRed;
 
 constexpr uint32_t kComponent = 61;
-constexpr uint32_t kBeginDrawing = 7, kEndDrawing = 8, kPolygon = 20;  // element indexes
+constexpr uint32_t kBeginDrawing = 7, kEndDrawing = 8, kRectangle = 13, kPolygon = 20, kPixelColour = 37,
+                   kPixelOpacity = 38;  // element indexes
 
-using Value = std::variant<int32_t, std::u16string>;
+using Value = std::variant<int32_t, std::u16string, IDrawingDestination*>;
 
 class DrawingLanguageTest : public MachineComponentManagerTest {
  protected:
@@ -42,8 +45,9 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
   }
 
   // Runs syntax `syntax` of the element with the values on the stack (the
-  // declared parameters also in the argument block); the library's error code after it.
-  uint32_t Call(uint32_t element, uint32_t syntax, const std::vector<Value>& values) {
+  // declared parameters also in the argument block); the library's error
+  // code after it, the call's result in *result when asked.
+  uint32_t Call(uint32_t element, uint32_t syntax, const std::vector<Value>& values, CTypedValue* result = nullptr) {
     const SElementRecord* record = nullptr;
     CComponentBase* library = nullptr;
     CXError error;
@@ -56,12 +60,18 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
     EXPECT_TRUE(c.bPushEmpty(nullptr));
     std::vector<int32_t> numbers;
     numbers.reserve(values.size());
+    std::vector<IDrawingDestination*> destinations;
+    destinations.reserve(values.size());
     std::vector<void*> block(kArgumentBlockSize, nullptr);
     for (size_t i = 0; i < values.size(); ++i) {
       if (const auto* number = std::get_if<int32_t>(&values[i])) {
         EXPECT_TRUE(c.bPushInt32(*number, nullptr));
         numbers.push_back(*number);
         if (i < nSyntaxParameterCount(overload)) block[i] = &numbers.back();
+      } else if (const auto* destination = std::get_if<IDrawingDestination*>(&values[i])) {
+        EXPECT_TRUE(c.bPushInt32(0, nullptr));
+        destinations.push_back(*destination);
+        block[i] = &destinations.back();
       } else {
         EXPECT_TRUE(c.bPushString(std::get<std::u16string>(values[i]).c_str(), nullptr));
       }
@@ -70,6 +80,8 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
     library->pGetError()->Reset();
     reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
     const uint32_t code = library->pGetError()->bIsError() ? library->pGetError()->nCode : 0;
+    CXError read;
+    if (result) c.m_pStackTop[-int32_t(values.size()) - 1].bGetValueInto(result, 0, &c, &read);
     c.PopN(uint32_t(values.size()) + 1);
     return code;
   }
@@ -82,6 +94,14 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
     void* block[1] = {&given};
     CElementCallRecord call{&m_harness.context, kComponent, kBeginDrawing, 0, 1, 0, 0};
     reinterpret_cast<ElementHandlerFn>(pElementSyntaxes(*record)[0].handler)(&call, library, block);
+  }
+
+  int32_t Answer(uint32_t element, uint32_t syntax, const std::vector<Value>& values) {
+    CTypedValue result;
+    Call(element, syntax, values, &result);
+    int32_t value = -12345;  // no integer answered
+    if (result.nType() == kTypeInt32) result.nGetInt32(&value);
+    return value;
   }
 
   CInterpreterHarness m_harness;
@@ -127,6 +147,27 @@ TEST_F(DrawingLanguageTest, APolygonOfSeparateArgumentsDrawsOrRaisesItsError) {
   }
   EXPECT_EQ(Call(kPolygon, 0, most), 0u) << "128 points draw";
   EXPECT_EQ(destination.refreshes.size(), 1u);
+  Call(kEndDrawing, 0, {});
+}
+
+TEST_F(DrawingLanguageTest, PixelColourAndOpacityAnswerThroughTheStack) {
+  Destination destination;
+  EXPECT_EQ(Answer(kPixelColour, 1, {1, 1}), 0) << "no destination";
+  EXPECT_EQ(Answer(kPixelOpacity, 1, {1, 1}), -1) << "no destination";
+  Begin(destination);
+  EXPECT_EQ(Call(kRectangle, 1, {2, 2, 5, 5, int32_t(kBlue)}), 0u);
+  struct Row {
+    int32_t x, y, colour;
+  } const rows[] = {{3, 3, int32_t(kBlue)}, {0, 0, 0xFFFFFF}, {9, 9, 0xFFFFFF}, {10, 0, 0}, {0, -1, 0}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(Answer(kPixelColour, 1, {row.x, row.y}), row.colour) << row.x << ", " << row.y;
+    EXPECT_EQ(Answer(kPixelColour, 0, {&destination, row.x, row.y}), row.colour) << row.x << ", " << row.y;
+  }
+  EXPECT_EQ(Answer(kPixelColour, 0, {static_cast<IDrawingDestination*>(nullptr), 3, 3}), 0);
+  EXPECT_EQ(Answer(kPixelOpacity, 1, {3, 3}), 255) << "no picture to read: opaque";
+  destination.window = 7;
+  EXPECT_EQ(Answer(kPixelOpacity, 0, {&destination, 3, 3}), 255) << "the surface's answer";
+  EXPECT_EQ(Answer(kPixelOpacity, 0, {static_cast<IDrawingDestination*>(nullptr), 3, 3}), -1);
   Call(kEndDrawing, 0, {});
 }
 
