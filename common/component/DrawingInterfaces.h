@@ -25,6 +25,7 @@ class KelscriptPNT {
 
 class CDrawingSurface;
 class CImageInterface;
+class IDrawingFont;
 class IPicture;
 class ITargetOwner;
 
@@ -33,6 +34,7 @@ inline constexpr char16_t kDrawingFactoryName[] = u"MainPnt";
 
 // The gate "MainPnt" (class 47): no state and no count; the caller frees
 // it with Destroy. Surfaces (8, 10, 24) are not made through it yet.
+// Fonts: drawing/targets/DrawingFont.h.
 // Target modes: bit 3 is ignored; a device-context target takes 0, any
 // mode with bit 1, or bit 0 without bit 2; a bitmap target 0, 1 or 2.
 // Bitmap kinds: drawing/targets/BitmapTarget.h. Refused modes give null.
@@ -66,6 +68,14 @@ class IDrawingObjectFactory {
   virtual uintptr_t Reserved22() noexcept { return 0; }                              // 22
   // 23: the device colour of a colour value (-1 for none or omitted).
   virtual uint32_t nDeviceColour(const uint32_t* colour) noexcept = 0;
+  virtual void* pCreateSurfaceWithMeasuring(uint32_t, uint32_t, uint32_t) noexcept { return nullptr; }  // 24
+  virtual uintptr_t Reserved25() noexcept { return 0; }                              // 25
+  virtual uintptr_t Reserved26() noexcept { return 0; }                              // 26
+  virtual uintptr_t Reserved27() noexcept { return 0; }                              // 27
+  // 28: a new font, black text and no font description yet.
+  virtual IDrawingFont* pCreateFont() noexcept = 0;
+  virtual uintptr_t Reserved29() noexcept { return 0; }                              // 29
+  virtual uintptr_t Reserved30() noexcept { return 0; }                              // 30
 
  protected:
   ~IDrawingObjectFactory() = default;

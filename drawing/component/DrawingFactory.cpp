@@ -1,13 +1,14 @@
 #include "drawing/component/DrawingFactory.h"
 
+#include <new>
+
 #include "common/component/ImageInterfaces.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/pictures/MultiFormatPicture.h"
 #include "drawing/pictures/Picture.h"
 #include "drawing/targets/BitmapTarget.h"
-
-#include <new>
+#include "drawing/targets/DrawingFont.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ ITargetOwner* CDrawingFactory::pCreateBitmapTarget(const int32_t* size, int32_t 
 uint32_t CDrawingFactory::nDeviceColour(const uint32_t* colour) noexcept {
   return nColourToRgb(colour ? *colour : kOmitted);
 }
+
+IDrawingFont* CDrawingFactory::pCreateFont() noexcept { return CDrawingFont::pCreate(); }
 
 IPicture* CDrawingFactory::pCreatePicture() noexcept { return pNewPicture(); }
 

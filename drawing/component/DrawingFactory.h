@@ -18,6 +18,7 @@ class CDrawingFactory final : public IDrawingObjectFactory {
   IPicture* pCreateDefaultMultiFormatPicture() noexcept override;
   IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept override;
   uint32_t nDeviceColour(const uint32_t* colour) noexcept override;
+  IDrawingFont* pCreateFont() noexcept override;
 
   ~CDrawingFactory() = default;
 };
