@@ -44,7 +44,7 @@ ITargetOwner* CDrawingFactory::pCreateDcTarget(uint32_t dc, uint32_t mode) noexc
 
 ITargetOwner* CDrawingFactory::pCreateBitmapTarget(const int32_t* size, int32_t kind, uint32_t mode) noexcept {
   if (!size || !bBitmapModeAccepted(mode)) return nullptr;
-  return CBitmapTarget::pCreate(size[0], size[1], kind);
+  return CBitmapTarget::pCreate(size[0], size[1], kind, pCurrentImageFactory());
 }
 
 uint32_t CDrawingFactory::nDeviceColour(const uint32_t* colour) noexcept {

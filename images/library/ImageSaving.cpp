@@ -1,6 +1,6 @@
 // The image library's saves: a packed bitmap written in a save kind to a
-// stream or a file, an image written to a stream, and an image saved into
-// a byte buffer.
+// stream or a file, an image written to a stream, an image saved into a
+// byte buffer, and a bitmap made an image through a save in memory.
 #include <cstring>
 #include <new>
 
@@ -11,6 +11,7 @@
 #include "images/image/DibData.h"
 #include "images/image/Image.h"
 #include "images/library/ImageLibrary.h"
+#include "images/writers/BitmapPacking.h"
 #include "images/writers/BmpWriter.h"
 #include "images/writers/GifWriter.h"
 #include "images/writers/JpegWriter.h"
@@ -148,6 +149,19 @@ bool CImageLibrary::SaveToBuffer(const void* dib, int32_t kind, uintptr_t option
     return false;
   }
   return true;
+}
+
+CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
+                                                     int32_t kind, uintptr_t options) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  CMemoryStream memory;
+  if (packed.empty() ||
+      !memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr) ||
+      !SaveDibToStream(packed.data(), &memory, kind, options, m_error))
+    return nullptr;
+  CImageInterface* image = LoadFromStreamI(&memory, kLoadModeMemory, m_error);
+  if (image) image->ShareSettings(settings);
+  return image;
 }
 
 void CImageLibrary::ReportWriteFailure(IXStream* stream, CXError* error) noexcept {

@@ -121,7 +121,8 @@ TEST_F(DrawingThroughTheManager, MainPntPicturesLoadThroughTheImageComponent) {
 }
 
 // The gate of the loaded component makes bitmap targets whose pixels a
-// caller reaches, and answers device colours.
+// caller reaches and whose pictures the image component makes, and
+// answers device colours.
 TEST_F(DrawingThroughTheManager, MainPntMakesBitmapTargetsAndDeviceColours) {
   CXError error;
   auto* gate = static_cast<IDrawingObjectFactory*>(
@@ -139,6 +140,12 @@ TEST_F(DrawingThroughTheManager, MainPntMakesBitmapTargetsAndDeviceColours) {
   ASSERT_NE(inner, nullptr);
   EXPECT_NE(inner->GetBits(), nullptr) << "32 bits with alpha";
   EXPECT_NE(inner->GetDrawDC(), 0u);
+  // Its picture holds an image the image component made of its pixels.
+  IPicture* picture = target->CreatePicture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture->GetImage(), nullptr);
+  EXPECT_EQ(picture->nCellWidth(), 3);
+  picture->Release();
   EXPECT_EQ(target->Release(), 0);
   const uint32_t system = 0xF6800000;  // the platform's colour of index 0
   EXPECT_NE(gate->nDeviceColour(&system), system);

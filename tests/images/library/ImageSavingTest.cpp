@@ -22,6 +22,9 @@
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PngWriter.h"
 #include "platform/DevicePaths.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
 #include "tests/images/DeviceRootTest.h"
 #include "tests/images/ImageFixtures.h"
 
@@ -238,6 +241,37 @@ TEST_F(ImageSavingTest, SaveToBufferGivesTheBytesOfTheFormat) {
   EXPECT_EQ(buffer[1], 0xD8);
   ASSERT_TRUE(library->SaveToBuffer(dib.data(), kSavePng, 0, buffer, nullptr));
   EXPECT_EQ(buffer[1], 'P');
+}
+
+// A GDI bitmap made an image: written in the kind and read back at its
+// size, sharing the settings; a bitmap held by a device context gives none.
+TEST_F(ImageSavingTest, BitmapsBecomeImagesThroughASaveInMemory) {
+  platform::gdi::BitmapInfo info{};
+  info.header = {40, 3, 2, 1, 32, 0, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const platform::gdi::Hgdi bitmap = platform::gdi::CreateDibSection(0, &info, platform::gdi::DIB_RGB_COLORS, &bits);
+  ASSERT_NE(bitmap, 0u);
+  CImageSettings* settings = library->CreateSettings();
+  for (const int32_t kind : {kSaveBmp, kSaveJpeg, kSavePng}) {
+    CImageInterface* image = library->CreateImageFromBitmap(bitmap, settings, kind, kind == kSaveJpeg ? 90 : 0);
+    ASSERT_NE(image, nullptr) << kind;
+    int32_t size[2] = {};
+    image->GetSize(size);
+    EXPECT_EQ(size[0], 3) << kind;
+    EXPECT_EQ(size[1], 2) << kind;
+    CImageSettings* shared = image->pSettings();
+    EXPECT_EQ(shared, settings) << kind;
+    if (shared) shared->Release();
+    image->Release();
+  }
+  const platform::gdi::Hdc dc = platform::gdi::CreateMemoryDc(0);
+  const platform::gdi::Hgdi previous = platform::gdi::SelectObject(dc, bitmap);
+  EXPECT_EQ(library->CreateImageFromBitmap(bitmap, settings, kSaveBmp, 0), nullptr) << "held by a device context";
+  platform::gdi::SelectObject(dc, previous);
+  platform::gdi::DeleteDc(dc);
+  EXPECT_EQ(library->CreateImageFromBitmap(0, settings, kSaveBmp, 0), nullptr);
+  settings->Release();
+  platform::gdi::DeleteObject(bitmap);
 }
 
 TEST_F(ImageSavingTest, AnImagesOwnPixelsWriteAsPngWithTheirAlpha) {
