@@ -13,6 +13,7 @@
 #include "images/library/ImageLibrary.h"
 #include "images/writers/BitmapPacking.h"
 #include "images/writers/BmpWriter.h"
+#include "images/writers/ColourQuantizer.h"
 #include "images/writers/GifWriter.h"
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PackedDib.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr uint32_t kJpegOptionsSize = 16;
+constexpr uintptr_t kReduceTo256 = 8;
 constexpr int32_t kDefaultJpegQuality = 100;
 
 // The JPEG options of a kind: a bare quality (kind 2) or the caller's
@@ -63,6 +65,15 @@ images::PngOptions PngOptionsOf(uintptr_t options) {
   return record;
 }
 
+// BMP files; reduction 8 writes a 24-bit picture with 256 colours.
+bool bWriteBmpReduced(const uint8_t* dib, size_t size, IXStream& stream, uintptr_t reduction) {
+  images::PackedDib layout;
+  if (reduction != kReduceTo256 || !images::bParsePackedDib(dib, size, layout) || layout.bits != 24)
+    return images::bWriteBmp(dib, size, stream);
+  const std::vector<uint8_t> reduced = images::QuantizeDib(dib, size, 256, 0);
+  return !reduced.empty() && images::bWriteBmp(reduced.data(), reduced.size(), stream);
+}
+
 }  // namespace
 
 size_t CImageLibrary::nPackedDibBytes(const void* dib) noexcept {
@@ -81,7 +92,7 @@ bool CImageLibrary::SaveDibToStream(const void* dib, IXStream* stream, int32_t k
   switch (kind) {
     case kSaveBmp:
     case kSaveBmpToStream:
-      written = images::bWriteBmp(bytes, size, *stream);
+      written = bWriteBmpReduced(bytes, size, *stream, options);
       break;
     case kSaveJpeg:
     case kSaveJpegWithOptions:

@@ -129,6 +129,30 @@ TEST_F(ImageSavingTest, BmpFilesOfEveryDepthReadBackPixelEqual) {
   }
 }
 
+// Reduction 8 writes a 24-bit picture as an 8-bit BMP of its colours;
+// other depths and reductions write the picture as it stands.
+TEST_F(ImageSavingTest, BmpReductionEightWritesTwoHundredFiftySixColours) {
+  struct Row {
+    int bits;
+    uintptr_t reduction;
+    uint16_t written;
+  } const rows[] = {{24, 8, 8}, {24, 0, 24}, {24, 9, 24}, {32, 8, 32}, {8, 8, 8}};
+  for (const Row& row : rows) {
+    const Bytes dib = PackedDib(row.bits, 5, 3);
+    Memory out;
+    ASSERT_TRUE(library->SaveDibToStream(dib.data(), &out.stream, kSaveBmpToStream, row.reduction, nullptr));
+    const Bytes file = out.Held();
+    uint16_t bits;
+    std::memcpy(&bits, &file[28], 2);
+    EXPECT_EQ(bits, row.written) << row.bits << "/" << row.reduction;
+    CDibData* read = CDibData::pCreate();
+    ASSERT_TRUE(images::bReadBmpFile(file.data(), file.size(), *read));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(Bgr(*read, x, y), FixtureColour(x, y, row.bits)) << x << ", " << y;
+    read->Release();
+  }
+}
+
 TEST_F(ImageSavingTest, PngFilesReadByLibpngGiveThePixels) {
   const Bytes dib24 = PackedDib(24, 5, 3);
   Memory rgb;
