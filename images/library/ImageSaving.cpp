@@ -18,10 +18,12 @@
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PackedDib.h"
 #include "images/writers/PngWriter.h"
+#include "images/writers/SixteenColours.h"
 
 namespace {
 
 constexpr uint32_t kJpegOptionsSize = 16;
+constexpr uintptr_t kReduceTo16 = 4;
 constexpr uintptr_t kReduceTo256 = 8;
 constexpr int32_t kDefaultJpegQuality = 100;
 
@@ -65,12 +67,18 @@ images::PngOptions PngOptionsOf(uintptr_t options) {
   return record;
 }
 
-// BMP files; reduction 8 writes a 24-bit picture with 256 colours.
+// BMP files; reduction 4 writes an 8- or 24-bit picture with the
+// 16-colour table, reduction 8 a 24-bit one with 256 colours.
 bool bWriteBmpReduced(const uint8_t* dib, size_t size, IXStream& stream, uintptr_t reduction) {
   images::PackedDib layout;
-  if (reduction != kReduceTo256 || !images::bParsePackedDib(dib, size, layout) || layout.bits != 24)
+  const bool parsed = images::bParsePackedDib(dib, size, layout);
+  std::vector<uint8_t> reduced;
+  if (parsed && reduction == kReduceTo16 && (layout.bits == 8 || layout.bits == 24))
+    reduced = images::ReduceToSixteenColours(dib, size);
+  else if (parsed && reduction == kReduceTo256 && layout.bits == 24)
+    reduced = images::QuantizeDib(dib, size, 256, 0);
+  else
     return images::bWriteBmp(dib, size, stream);
-  const std::vector<uint8_t> reduced = images::QuantizeDib(dib, size, 256, 0);
   return !reduced.empty() && images::bWriteBmp(reduced.data(), reduced.size(), stream);
 }
 

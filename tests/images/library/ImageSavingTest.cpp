@@ -129,14 +129,16 @@ TEST_F(ImageSavingTest, BmpFilesOfEveryDepthReadBackPixelEqual) {
   }
 }
 
-// Reduction 8 writes a 24-bit picture as an 8-bit BMP of its colours;
-// other depths and reductions write the picture as it stands.
-TEST_F(ImageSavingTest, BmpReductionEightWritesTwoHundredFiftySixColours) {
+// Reduction 8 writes a 24-bit picture as an 8-bit BMP of its colours,
+// reduction 4 an 8- or 24-bit one with the 16-colour table (the fixture's
+// colours are in it); other depths and reductions write as they stand.
+TEST_F(ImageSavingTest, BmpReductionsToSixteenAndTwoHundredFiftySixColours) {
   struct Row {
     int bits;
     uintptr_t reduction;
     uint16_t written;
-  } const rows[] = {{24, 8, 8}, {24, 0, 24}, {24, 9, 24}, {32, 8, 32}, {8, 8, 8}};
+  } const rows[] = {{24, 8, 8}, {24, 0, 24}, {24, 9, 24}, {32, 8, 32}, {8, 8, 8},
+                    {24, 4, 4}, {8, 4, 4},   {32, 4, 32}, {1, 4, 1}};
   for (const Row& row : rows) {
     const Bytes dib = PackedDib(row.bits, 5, 3);
     Memory out;
@@ -147,8 +149,15 @@ TEST_F(ImageSavingTest, BmpReductionEightWritesTwoHundredFiftySixColours) {
     EXPECT_EQ(bits, row.written) << row.bits << "/" << row.reduction;
     CDibData* read = CDibData::pCreate();
     ASSERT_TRUE(images::bReadBmpFile(file.data(), file.size(), *read));
-    for (int y = 0; y < 3; ++y)
+    for (int y = 0; y < 3 && row.written >= 8; ++y)
       for (int x = 0; x < 5; ++x) EXPECT_EQ(Bgr(*read, x, y), FixtureColour(x, y, row.bits)) << x << ", " << y;
+    if (row.written == 4) {
+      // Nibbles of the top row: black, red (9), lime (10), blue (12), black.
+      const uint8_t* top = file.data() + 14 + 40 + 64 + 2 * 4;
+      EXPECT_EQ(top[0], 0x09);
+      EXPECT_EQ(top[1], 0xAC);
+      EXPECT_EQ(top[2], 0x00);
+    }
     read->Release();
   }
 }
