@@ -6,6 +6,7 @@
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/functions/GradientFunction.h"
+#include "drawing/functions/PixelFunctions.h"
 #include "drawing/functions/ShapeFunctions.h"
 
 namespace {
@@ -108,6 +109,14 @@ void GradientHandler(void*, CComponentBase* library, void** a) {
   gradient.middle2 = uint32_t(Int(a, Count, 9, -1));
   gradient.position2 = Int(a, Count, 10, -1);
   DrawGradientFunction(*Library(library), gradient);
+}
+
+void SegmentHandler(void*, CComponentBase* library, void**) {
+  if (library) DrawSegmentFunction(*Library(library));
+}
+
+void FillAreaHandler(void*, CComponentBase* library, void**) {
+  if (library) FillAreaFunction(Library(library)->pDestination());
 }
 
 void NothingHandler(void*, CComponentBase*, void**) {}

@@ -18,7 +18,7 @@ CDrawingSurface* pSurfaceOf(IDrawingDestination& destination) noexcept {
 
 }  // namespace
 
-ImageAccess::ImageAccess(IDrawingDestination& destination) noexcept {
+ImageAccess::ImageAccess(IDrawingDestination& destination) noexcept : m_destination(destination) {
   m_lock = static_cast<IPictureLock*>(destination.pGetPixelLock());
   m_picture = static_cast<IPicture*>(destination.pGetWorkingPicture(kWorkingPictureFlags, kSurfaceBits, 0));
   if (m_picture && !m_lock) m_lock = m_picture->LockPixels(nullptr, 0);
@@ -27,6 +27,10 @@ ImageAccess::ImageAccess(IDrawingDestination& destination) noexcept {
 ImageAccess::~ImageAccess() {
   if (m_lock) m_lock->Release();
   if (m_picture) m_picture->Release();
+}
+
+void ImageAccess::Commit() noexcept {
+  if (m_picture) m_destination.GiveBackPicture(m_picture);
 }
 
 int32_t nPixelColour(IDrawingDestination* destination, int32_t x, int32_t y) noexcept {
@@ -55,4 +59,10 @@ int32_t nPixelOpacity(IDrawingDestination* destination, int32_t x, int32_t y) no
     lock->Unlock();
   }
   return pixel[3];
+}
+
+void FillAreaFunction(IDrawingDestination* destination) noexcept {
+  if (!destination) return;
+  ImageAccess access(*destination);
+  access.Commit();
 }

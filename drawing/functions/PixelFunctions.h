@@ -7,8 +7,8 @@ class IDrawingDestination;
 class IPicture;
 class IPictureLock;
 
-// The pixel lock of a destination for reading its picture: its own lock,
-// else one taken from its working picture; both let go at the end.
+// The pixel lock of a destination for its picture: its own lock, else one
+// taken from its working picture; both let go at the end.
 class ImageAccess {
  public:
   explicit ImageAccess(IDrawingDestination& destination) noexcept;
@@ -17,8 +17,11 @@ class ImageAccess {
   ImageAccess& operator=(const ImageAccess&) = delete;
 
   IPictureLock* pLock() const noexcept { return m_lock; }
+  // Gives the working picture back to the destination after a change.
+  void Commit() noexcept;
 
  private:
+  IDrawingDestination& m_destination;
   IPictureLock* m_lock = nullptr;
   IPicture* m_picture = nullptr;
 };
@@ -28,3 +31,6 @@ class ImageAccess {
 // what its surface tells (255 here).
 int32_t nPixelColour(IDrawingDestination* destination, int32_t x, int32_t y) noexcept;
 int32_t nPixelOpacity(IDrawingDestination* destination, int32_t x, int32_t y) noexcept;
+// The fill of an area of the current destination: the pixel lock of this
+// component has no fill, so only the working picture is given back.
+void FillAreaFunction(IDrawingDestination* destination) noexcept;

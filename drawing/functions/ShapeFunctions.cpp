@@ -107,6 +107,11 @@ void DrawEllipseFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32
           });
 }
 
+void DrawSegmentFunction(CDrawingLibrary& library) noexcept {
+  const DrawCall call(library);
+  if (call.bReady()) call.RefreshAll();
+}
+
 void DrawPolygonFunction(CDrawingLibrary& library, const std::vector<DrawPoint>& points, uint32_t fill,
                          uint32_t line) noexcept {
   const DrawCall call(library);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/component/DrawingInterfaces.h"
+#include "drawing/pictures/PictureInterface.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/DrawingTarget.h"
@@ -61,6 +62,12 @@ class Destination final : public IDrawingDestination {
   uint32_t hGetDc(uint32_t, uint32_t) noexcept override { return m_dc; }
   void SetDrawingSwitch(int32_t on) noexcept override { switches.push_back(on); }
   uint32_t hWindow() noexcept override { return window; }
+  // The working picture (one more reference), when the test gives one.
+  void* pGetWorkingPicture(uint32_t, uint32_t, uint32_t) noexcept override {
+    if (working) working->AddRef();
+    return working;
+  }
+  void GiveBackPicture(void* picture) noexcept override { givenBack.push_back(picture); }
 
   // The colour value of (x, y), y from the top.
   uint32_t At(int x, int y) const {
@@ -78,6 +85,8 @@ class Destination final : public IDrawingDestination {
   int32_t references = 0;
   int32_t width = kSide;
   uint32_t window = 0;
+  IPicture* working = nullptr;
+  std::vector<void*> givenBack;
   std::vector<std::vector<int32_t>> refreshes;
   std::vector<int32_t> switches;
 

@@ -12,6 +12,7 @@
 #include "drawing/elements/ElementTables.h"
 #include "drawing/functions/GradientFunction.h"
 #include "drawing/functions/ShapeFunctions.h"
+#include "drawing/pictures/Picture.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "platform/gdi/Dc.h"
@@ -203,6 +204,24 @@ TEST_F(DrawingFunctionsTest, AGradientRectangleThroughItsElementFillsAndRefreshe
   Call(library, 24, 3, {5, 0, 9, 9, int32_t(kBlue), int32_t(kBlue), 0, int32_t(kRed), 50});
   EXPECT_GT(destination.At(6, 4) & 0xFF, 0xC0u);
   EXPECT_GT(destination.At(6, 0) >> 16 & 0xFF, 0xC0u);
+  Call(library, 9, 0, {});
+}
+
+TEST_F(DrawingFunctionsTest, SegmentsRefreshOnlyAndAFillGivesTheWorkingPictureBack) {
+  Destination destination;
+  Call(library, 16, 0, {1, 1, 8, 8, 1, 1, 8, 8});  // no destination: nothing
+  Begin(library, destination);
+  destination.refreshes.clear();
+  for (const uint32_t element : {16u, 17u, 18u}) Call(library, element, 0, {1, 1, 8, 8, 1, 1, 8, 8});
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}, {1}, {1}}));
+  EXPECT_EQ(destination.Row(4), "..........") << "this surface draws no segment";
+  Call(library, 19, 0, {2, 2});
+  EXPECT_TRUE(destination.givenBack.empty()) << "no working picture";
+  CPicture* working = CPicture::pCreate(nullptr);
+  destination.working = working;
+  Call(library, 19, 1, {2, 2, int32_t(kRed)});
+  EXPECT_EQ(destination.givenBack, (std::vector<void*>{static_cast<IPicture*>(working)}));
+  EXPECT_EQ(working->Release(), 0) << "the fill let its reference go";
   Call(library, 9, 0, {});
 }
 
