@@ -80,6 +80,13 @@ bool CDrawingSurface::bAttach(IDrawingTarget* target) noexcept {
   return true;
 }
 
+ITargetOwner* CDrawingSurface::GetTarget() const noexcept {
+  if (!m_target) return nullptr;
+  ITargetOwner* owner = m_target->GetOwner();
+  owner->AddRef();
+  return owner;
+}
+
 Hdc CDrawingSurface::Begin() noexcept { return m_target ? m_target->GetDrawDC() : 0; }
 
 void CDrawingSurface::End(Hdc dc) noexcept { m_target->ReleaseDrawDC(dc); }

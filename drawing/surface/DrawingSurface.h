@@ -15,6 +15,7 @@
 #include "platform/gdi/Records.h"
 
 class IDrawingTarget;
+class ITargetOwner;
 
 class CDrawingSurface {
  public:
@@ -28,6 +29,8 @@ class CDrawingSurface {
   // Rebinds the current pen and brush; learns the target's 32-bit pixels.
   bool bAttach(IDrawingTarget* target) noexcept;
   IDrawingTarget* pTarget() const noexcept { return m_target; }
+  // The owner of the attached target with one more reference, or null.
+  ITargetOwner* GetTarget() const noexcept;
 
   void DrawLine(const PenDesc& pen, DrawPoint from, DrawPoint to) noexcept;
   void DrawRectangleOutline(const PenDesc& pen, const DrawRect& rect) noexcept;

@@ -15,25 +15,26 @@ namespace {
 
 constexpr int32_t kCharSizeMode = 800000;
 
-// A device context to measure on: the surface's target's, or the screen's.
+// A device context to measure on: the surface's target's (the target
+// held meanwhile), or the screen's.
 class MeasuringDc {
  public:
   MeasuringDc(CDrawingSurface* surface, bool screenWithout) noexcept
-      : m_target(surface ? surface->pTarget() : nullptr) {
-    if (m_target) m_dc = m_target->GetDrawDC();
+      : m_owner(surface ? surface->GetTarget() : nullptr) {
+    if (m_owner) m_dc = m_owner->QueryTarget()->GetDrawDC();
     else if (screenWithout) m_dc = platform::ui::ClientDc(0);
   }
   ~MeasuringDc() {
-    if (!m_dc) return;
-    if (m_target) m_target->ReleaseDrawDC(m_dc);
-    else platform::ui::ReleaseDc(0, m_dc);
+    if (m_dc && m_owner) m_owner->QueryTarget()->ReleaseDrawDC(m_dc);
+    else if (m_dc) platform::ui::ReleaseDc(0, m_dc);
+    if (m_owner) m_owner->Release();
   }
   MeasuringDc(const MeasuringDc&) = delete;
   MeasuringDc& operator=(const MeasuringDc&) = delete;
   Hdc dc() const noexcept { return m_dc; }
 
  private:
-  IDrawingTarget* m_target;
+  ITargetOwner* m_owner;
   Hdc m_dc = 0;
 };
 

@@ -146,6 +146,7 @@ TEST(DrawingSurfaceTest, AnUnattachedSurfaceDrawsNothingAndClipsNarrow) {
   loose->DrawLine({}, {0, 0}, {5, 5});
   EXPECT_FALSE(loose->bGetPixel({0, 0}, bgra));
   EXPECT_FALSE(loose->bAttach(nullptr));
+  EXPECT_EQ(loose->GetTarget(), nullptr);
   EXPECT_EQ(loose->nQueryB(), 255);
   EXPECT_EQ(loose->Release(), 0);
 

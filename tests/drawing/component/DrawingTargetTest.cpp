@@ -76,6 +76,9 @@ TEST(DrawingTargetTest, ASurfaceDrawsIntoTheBitmapTargetItHolds) {
   auto* pixels = static_cast<uint32_t*>(target->GetBits());
   CDrawingSurface* surface = CDrawingSurface::pCreate();
   ASSERT_TRUE(surface->bAttach(target));  // the surface takes the reference
+  ITargetOwner* owner = surface->GetTarget();
+  EXPECT_EQ(owner, static_cast<ITargetOwner*>(target));
+  EXPECT_EQ(owner->Release(), 1) << "GetTarget added a reference";
   const PenDesc red{56, kPenSolid, 1, 0x0000FF};
   surface->DrawRectangle({nullptr, 24, kBrushHollow, 6, 0, 255}, &red, {1, 1, 3, 2});
   uint8_t bgra[4] = {};
