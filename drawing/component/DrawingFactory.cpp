@@ -7,6 +7,7 @@
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/pictures/MultiFormatPicture.h"
 #include "drawing/pictures/Picture.h"
+#include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/BitmapTarget.h"
 #include "drawing/targets/DrawingFont.h"
 
@@ -66,12 +67,28 @@ IPicture* CDrawingFactory::pCreateDefaultMultiFormatPicture() noexcept {
   return pCreateMultiFormatPicture(nullptr, 0);
 }
 
-// The vector flag comes from the owner of the source's target; the targets
-// of this component answer none of the owner's format queries, and other
-// components' owners are not reached through a surface here, so it is 0.
-IPicture* CDrawingFactory::pCreateMultiFormatPicture(CDrawingSurface*, uint32_t) noexcept {
+// The vector flag asks the owner of the source's target, first question
+// that applies: a format it prefers (option bit 0 decides), a format that
+// is vector, a document of its own (option bit 0; the document's kind is
+// not asked, no document type is known here), else none. The targets of
+// this component answer none of these.
+bool bVectorFlag(CDrawingSurface* source, uint32_t options) noexcept {
+  ITargetOwner* owner = source ? source->GetTarget() : nullptr;
+  if (!owner) return false;
+  bool flag = false;
+  if (owner->bQueryFormatA())
+    flag = (options & 1) != 0;
+  else if (owner->bQueryFormatB())
+    flag = true;
+  else if (owner->pQueryDocument())
+    flag = (options & 1) != 0;
+  owner->Release();
+  return flag;
+}
+
+IPicture* CDrawingFactory::pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept {
   CImageFactory* factory = pCurrentImageFactory();
-  CMultiFormatPicture* picture = CMultiFormatPicture::pCreate(factory, false);
+  CMultiFormatPicture* picture = CMultiFormatPicture::pCreate(factory, bVectorFlag(source, options));
   if (factory) factory->Release();
   return picture;
 }

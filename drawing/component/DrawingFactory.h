@@ -23,6 +23,8 @@ class CDrawingFactory final : public IDrawingObjectFactory {
   ~CDrawingFactory() = default;
 };
 
+// Whether a multi-format picture made from the source prefers vectors.
+bool bVectorFlag(CDrawingSurface* source, uint32_t options) noexcept;
 // The mode rules of device-context and bitmap forms (bit 3 ignored).
 bool bDcModeAccepted(uint32_t mode) noexcept;
 bool bBitmapModeAccepted(uint32_t mode) noexcept;

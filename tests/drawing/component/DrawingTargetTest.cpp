@@ -130,4 +130,45 @@ TEST(DrawingTargetTest, TheGateMakesTargetsAndDeviceColours) {
   gate->Destroy();
 }
 
+// A target owner of another component that answers the format queries.
+class AnsweringOwner final : public CTargetBase {
+ public:
+  AnsweringOwner(int32_t a, int32_t b, bool document) : m_a(a), m_b(b), m_document(document) {}
+  int32_t bQueryFormatA() noexcept override { return m_a; }
+  int32_t bQueryFormatB() noexcept override { return m_b; }
+  void* pQueryDocument() noexcept override { return m_document ? this : nullptr; }
+  Hdc GetHandle() noexcept override { return 0; }
+  Hgdi LockBitmap() noexcept override { return 0; }
+  void UnlockBitmap() noexcept override {}
+  void* GetBits() noexcept override { return nullptr; }
+  Hdc GetDrawDC() noexcept override { return 0; }
+  void ReleaseDrawDC(Hdc) noexcept override {}
+  void GetSize(int32_t*, int32_t*) noexcept override {}
+
+ private:
+  int32_t m_a, m_b;
+  bool m_document;
+};
+
+TEST(DrawingTargetTest, TheVectorFlagFollowsTheOwnersFirstAnswer) {
+  EXPECT_FALSE(bVectorFlag(nullptr, 1));
+  struct Row {
+    int32_t a, b;
+    bool document;
+    uint32_t options;
+    bool flag;
+  } const rows[] = {{1, 1, true, 0, false}, {1, 0, false, 1, true},  {0, 1, false, 0, true},
+                    {0, 0, true, 0, false}, {0, 0, true, 1, true},   {0, 0, false, 1, false}};
+  for (const Row& row : rows) {
+    CDrawingSurface* surface = CDrawingSurface::pCreate();
+    surface->bAttach(new AnsweringOwner(row.a, row.b, row.document));
+    EXPECT_EQ(bVectorFlag(surface, row.options), row.flag) << row.a << row.b << row.document << row.options;
+    EXPECT_EQ(surface->Release(), 0);
+  }
+  CDrawingSurface* ours = CDrawingSurface::pCreate();
+  ours->bAttach(CBitmapTarget::pCreate(2, 2, kBitmapKindAlpha));
+  EXPECT_FALSE(bVectorFlag(ours, 1)) << "this component's targets answer none";
+  EXPECT_EQ(ours->Release(), 0);
+}
+
 }  // namespace
