@@ -25,13 +25,19 @@ class KelscriptPNT {
 
 class CDrawingSurface;
 class CImageInterface;
+class IDrawingFont;
 class IPicture;
+class ITargetOwner;
 
 inline constexpr uint32_t kDrawingFactoryClass = 47;
 inline constexpr char16_t kDrawingFactoryName[] = u"MainPnt";
 
 // The gate "MainPnt" (class 47): no state and no count; the caller frees
-// it with Destroy. Surfaces and targets (8-13) are not made through it yet.
+// it with Destroy. Surfaces (8, 10, 24) are not made through it yet.
+// Fonts: drawing/targets/DrawingFont.h.
+// Target modes: bit 3 is ignored; a device-context target takes 0, any
+// mode with bit 1, or bit 0 without bit 2; a bitmap target 0, 1 or 2.
+// Bitmap kinds: drawing/targets/BitmapTarget.h. Refused modes give null.
 class IDrawingObjectFactory {
  public:
   virtual int32_t AddRef() noexcept = 0;                                             // 1: 1
@@ -44,9 +50,10 @@ class IDrawingObjectFactory {
   virtual void* pCreateSurfaceOnDc(uintptr_t, uint32_t) noexcept { return nullptr; }  // 8
   virtual uintptr_t Reserved9() noexcept { return 0; }                               // 9
   virtual void* pCreateSurfaceOnBitmap(const int32_t*, int32_t, uint32_t) noexcept { return nullptr; }  // 10
-  virtual void* pCreateDcTarget(uintptr_t, uint32_t) noexcept { return nullptr; }    // 11
+  virtual ITargetOwner* pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept = 0;     // 11
   virtual uintptr_t Reserved12() noexcept { return 0; }                              // 12
-  virtual void* pCreateBitmapTarget(const int32_t*, int32_t, uint32_t) noexcept { return nullptr; }  // 13
+  // 13: a target owning a bitmap of {width, height} and the kind.
+  virtual ITargetOwner* pCreateBitmapTarget(const int32_t* size, int32_t kind, uint32_t mode) noexcept = 0;
   virtual IPicture* pCreatePicture() noexcept = 0;                                   // 14: an empty raster picture
   virtual uintptr_t Reserved15() noexcept { return 0; }                              // 15
   // 16: a raster picture that takes the image; null for no image.
@@ -59,6 +66,16 @@ class IDrawingObjectFactory {
   // 21: a new multi-format picture; its vector flag from the source.
   virtual IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept = 0;
   virtual uintptr_t Reserved22() noexcept { return 0; }                              // 22
+  // 23: the device colour of a colour value (-1 for none or omitted).
+  virtual uint32_t nDeviceColour(const uint32_t* colour) noexcept = 0;
+  virtual void* pCreateSurfaceWithMeasuring(uint32_t, uint32_t, uint32_t) noexcept { return nullptr; }  // 24
+  virtual uintptr_t Reserved25() noexcept { return 0; }                              // 25
+  virtual uintptr_t Reserved26() noexcept { return 0; }                              // 26
+  virtual uintptr_t Reserved27() noexcept { return 0; }                              // 27
+  // 28: a new font, black text and no font description yet.
+  virtual IDrawingFont* pCreateFont() noexcept = 0;
+  virtual uintptr_t Reserved29() noexcept { return 0; }                              // 29
+  virtual uintptr_t Reserved30() noexcept { return 0; }                              // 30
 
  protected:
   ~IDrawingObjectFactory() = default;

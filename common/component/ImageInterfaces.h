@@ -206,7 +206,8 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromFileMatchI)                                       // 33
   KP_IMAGE_UNOFFERED(LoadFromRecordI2)                                         // 34
   KP_IMAGE_UNOFFERED(SaveImageToFile)                                          // 35
-  KP_IMAGE_UNOFFERED(CreateImageFromBitmapI)                                   // 36
+  // 36: CreateImageFromBitmap in kind 1 without options.
+  virtual CImageInterface* CreateImageFromBitmapI(platform::gdi::Hgdi, CImageSettings*) noexcept { return nullptr; }
   virtual int32_t SetOutputWords(int32_t first, int32_t second) noexcept = 0;  // 37
   virtual uintptr_t Reserved38() noexcept = 0;                                 // 38: 0
   virtual uintptr_t Reserved39() noexcept = 0;                                 // 39: 0
@@ -219,7 +220,12 @@ class CImageFactory {
   virtual void* Reserved46() noexcept = 0;                                     // 46: the library
   virtual uintptr_t Reserved47() noexcept = 0;                                 // 47: 1
   virtual uintptr_t Reserved48() noexcept = 0;                                 // 48: 0
-  KP_IMAGE_UNOFFERED(CreateImageFromBitmap)                                    // 49
+  // 49: the bitmap (not selected into a device context) written in the
+  // save kind and read back, sharing the settings; null on failure.
+  virtual CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi, CImageSettings*, int32_t,
+                                                 uintptr_t) noexcept {
+    return nullptr;
+  }
   KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
   KP_IMAGE_UNOFFERED(SaveBitmapAsBmp)                                          // 51
   virtual uint32_t GetPaletteFlag() noexcept = 0;                              // 52

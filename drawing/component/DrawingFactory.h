@@ -11,10 +11,20 @@ class CDrawingFactory final : public IDrawingObjectFactory {
   IDrawingObjectFactory* pIdentity5() noexcept override { return this; }
   IDrawingObjectFactory* pIdentity6() noexcept override { return this; }
   void Destroy() noexcept override { delete this; }
+  ITargetOwner* pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept override;
+  ITargetOwner* pCreateBitmapTarget(const int32_t* size, int32_t kind, uint32_t mode) noexcept override;
   IPicture* pCreatePicture() noexcept override;
   IPicture* pCreatePictureFromImage(CImageInterface* image) noexcept override;
   IPicture* pCreateDefaultMultiFormatPicture() noexcept override;
   IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept override;
+  uint32_t nDeviceColour(const uint32_t* colour) noexcept override;
+  IDrawingFont* pCreateFont() noexcept override;
 
   ~CDrawingFactory() = default;
 };
+
+// Whether a multi-format picture made from the source prefers vectors.
+bool bVectorFlag(CDrawingSurface* source, uint32_t options) noexcept;
+// The mode rules of device-context and bitmap forms (bit 3 ignored).
+bool bDcModeAccepted(uint32_t mode) noexcept;
+bool bBitmapModeAccepted(uint32_t mode) noexcept;

@@ -5,6 +5,8 @@
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
+#include "drawing/functions/GradientFunction.h"
+#include "drawing/functions/PixelFunctions.h"
 #include "drawing/functions/ShapeFunctions.h"
 
 namespace {
@@ -91,6 +93,32 @@ void EllipseHandler(void*, CComponentBase* library, void** a) {
                         Int(a, Count, 3, 0), Colour(a, Count, 4), Colour(a, Count, 5));
 }
 
+template <uint32_t Count>
+void GradientHandler(void*, CComponentBase* library, void** a) {
+  if (!library) return;
+  GradientArguments gradient;
+  gradient.x1 = Int(a, Count, 0, 0);
+  gradient.y1 = Int(a, Count, 1, 0);
+  gradient.x2 = Int(a, Count, 2, 0);
+  gradient.y2 = Int(a, Count, 3, 0);
+  gradient.colour1 = Colour(a, Count, 4);
+  gradient.colour2 = Colour(a, Count, 5);
+  gradient.angle = Int(a, Count, 6, 0);
+  gradient.middle1 = uint32_t(Int(a, Count, 7, -1));
+  gradient.position1 = Int(a, Count, 8, -1);
+  gradient.middle2 = uint32_t(Int(a, Count, 9, -1));
+  gradient.position2 = Int(a, Count, 10, -1);
+  DrawGradientFunction(*Library(library), gradient);
+}
+
+void SegmentHandler(void*, CComponentBase* library, void**) {
+  if (library) DrawSegmentFunction(*Library(library));
+}
+
+void FillAreaHandler(void*, CComponentBase* library, void**) {
+  if (library) FillAreaFunction(Library(library)->pDestination());
+}
+
 void NothingHandler(void*, CComponentBase*, void**) {}
 
 template void BeginDrawingHandler<1>(void*, CComponentBase*, void**);
@@ -115,3 +143,9 @@ template void RectangleHandler<6>(void*, CComponentBase*, void**);
 template void EllipseHandler<4>(void*, CComponentBase*, void**);
 template void EllipseHandler<5>(void*, CComponentBase*, void**);
 template void EllipseHandler<6>(void*, CComponentBase*, void**);
+template void GradientHandler<6>(void*, CComponentBase*, void**);
+template void GradientHandler<7>(void*, CComponentBase*, void**);
+template void GradientHandler<8>(void*, CComponentBase*, void**);
+template void GradientHandler<9>(void*, CComponentBase*, void**);
+template void GradientHandler<10>(void*, CComponentBase*, void**);
+template void GradientHandler<11>(void*, CComponentBase*, void**);

@@ -26,5 +26,12 @@ template <uint32_t Count>
 void RectangleHandler(void* call, CComponentBase* library, void** arguments);
 template <uint32_t Count>
 void EllipseHandler(void* call, CComponentBase* library, void** arguments);
+// The gradient rectangle: four corners, two colours, then optionally the
+// angle and the middle colours with their positions.
+template <uint32_t Count>
+void GradientHandler(void* call, CComponentBase* library, void** arguments);
+// The elliptic segments (elements 16-18) and the fill of an area (19).
+void SegmentHandler(void* call, CComponentBase* library, void** arguments);
+void FillAreaHandler(void* call, CComponentBase* library, void** arguments);
 // A syntax that takes its arguments and does nothing.
 void NothingHandler(void* call, CComponentBase* library, void** arguments);

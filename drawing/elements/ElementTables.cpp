@@ -9,6 +9,8 @@
 #include "drawing/component/DrawingModule.h"
 #include "drawing/elements/DrawingHandlers.h"
 #include "drawing/elements/DrawingNames.h"
+#include "drawing/elements/PixelHandlers.h"
+#include "drawing/elements/PolygonHandler.h"
 
 namespace {
 
@@ -110,18 +112,20 @@ std::vector<Element> Elements() {
                     {kNone, Ints(6), RectangleHandler<6>}}},
       {0xC1028000, {{kNone, Ints(4), EllipseHandler<4>}, {kNone, Ints(5), EllipseHandler<5>},
                     {kNone, Ints(6), EllipseHandler<6>}}},
-      {0xC1028200, IntSyntaxes(8, 10)},
-      {0xC1028200, IntSyntaxes(8, 10)},
-      {0xC1028200, IntSyntaxes(8, 9)},
-      {0xC1228200, IntSyntaxes(2, 4)},
+      {0xC1028200, IntSyntaxes(8, 10, SegmentHandler)},
+      {0xC1028200, IntSyntaxes(8, 10, SegmentHandler)},
+      {0xC1028200, IntSyntaxes(8, 9, SegmentHandler)},
+      {0xC1228200, IntSyntaxes(2, 4, FillAreaHandler)},
       {0xC1028000, {{kNone, {kInt, kInt, kText}}, {kNone, {kInt, kInt, kText, kInt}},
                     {kNone, {kInt, kInt, kText, kInt, kBool}}}},
-      {0xC1028000, {{kNone, Ints(5), nullptr, kOpenList}, {kNone, {kPoints}}, {kNone, {kPoints, kInt}},
+      {0xC1028000, {{kNone, Ints(5), PolygonArgumentsHandler, kOpenList}, {kNone, {kPoints}}, {kNone, {kPoints, kInt}},
                     {kNone, {kPoints, kInt, kInt}}}},
       {0xC1028000, {{kNone, {kName}}, {kNone, {kName, kInt}}, {kNone, {kName, kInt, kInt}},
                     {kNone, {kName, kInt, kInt, kInt}}, {kNone, {kFont}}}},
       {0xC1228000, {{kNone, {kInt}, RasterModeHandler}}},
-      {0xC1228200, IntSyntaxes(6, 11)},
+      {0xC1228200, {{kNone, Ints(6), GradientHandler<6>}, {kNone, Ints(7), GradientHandler<7>},
+                    {kNone, Ints(8), GradientHandler<8>}, {kNone, Ints(9), GradientHandler<9>},
+                    {kNone, Ints(10), GradientHandler<10>}, {kNone, Ints(11), GradientHandler<11>}}},
       {0xC1028000, SaveSyntaxes()},
       {0xC1028000, {{kSaved, {kDestination, kOutput}}, {kSaved, {kDestination, kOutput, kInt}},
                     {kSaved, {kDestination, kOutput}}, {kSaved, {kDestination, kOutput, kInt}},
@@ -139,8 +143,9 @@ std::vector<Element> Elements() {
       {0xC1228200, AdjustSyntaxes()},
       {0xC1228200, AdjustSyntaxes()},
       {0xC1228200, AdjustSyntaxes()},
-      {0xC1228000, {{kInt, {kDestination, kInt, kInt}}, {kInt, {kInt, kInt}}}},
-      {0xC1228000, {{kInt, {kDestination, kInt, kInt}}, {kInt, {kInt, kInt}}}},
+      {0xC1228000, {{kInt, {kDestination, kInt, kInt}, PixelColourHandler}, {kInt, {kInt, kInt}, PixelColourHereHandler}}},
+      {0xC1228000,
+       {{kInt, {kDestination, kInt, kInt}, PixelOpacityHandler}, {kInt, {kInt, kInt}, PixelOpacityHereHandler}}},
       {0xC3228618, {{kColourType, {}}, {kColourType, Ints(1)}, {kColourType, Ints(2)}, {kColourType, Ints(3)},
                     {kColourType, Ints(4)}}},
       {0xC3228618, {{kColourType, {kAbsentB}}}},

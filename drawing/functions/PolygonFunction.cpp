@@ -33,7 +33,8 @@ bool bPointsFromArguments(CDrawingLibrary& library, uint32_t count, const std::v
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = 2 * size_t(i);
     if (at + 1 >= arguments.size() || !arguments[at].present || !arguments[at + 1].present) {
-      Raise(library, kErrorTooManyPoints, count);
+      // An argument that could not be read may have left its own error.
+      if (!library.pGetError() || !library.pGetError()->bIsError()) Raise(library, kErrorTooManyPoints, count);
       return false;
     }
     const uint32_t type = arguments[at].typeCode & 0xFF;

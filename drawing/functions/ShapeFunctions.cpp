@@ -5,49 +5,13 @@
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
+#include "drawing/functions/DrawCall.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
-#include "platform/gdi/Dc.h"
 
 namespace {
 
-constexpr uint32_t kSurfaceBits = 32;
-constexpr int32_t kRefreshed = 1;
-
 bool bNoColour(uint32_t colour) { return bIsTransparent(colour) || colour == 0xFFFFFFFF; }
-
-// One drawing call on the current destination: its settings, its surface
-// (one reference) and its device context in the stored raster mode.
-class DrawCall {
- public:
-  explicit DrawCall(CDrawingLibrary& library) noexcept : m_destination(library.pDestination()) {
-    if (!m_destination) return;
-    m_settings = pSettingsOf(*m_destination);
-    if (!m_settings) return;
-    m_surface = static_cast<CDrawingSurface*>(m_destination->pGetSurface(m_settings->nFlags(), kSurfaceBits));
-    const uint32_t dc = m_destination->hGetDc(m_settings->nFlags(), kSurfaceBits);
-    if (library.nRasterMode() != kRasterCopy && dc) platform::gdi::SetRop2(dc, library.nRasterMode());
-  }
-  ~DrawCall() {
-    if (m_surface) m_surface->Release();
-  }
-  DrawCall(const DrawCall&) = delete;
-  DrawCall& operator=(const DrawCall&) = delete;
-
-  bool bReady() const noexcept { return m_surface != nullptr; }
-  CDrawingSurface& Surface() const noexcept { return *m_surface; }
-  CDrawingSettings& Settings() const noexcept { return *m_settings; }
-  IDrawingDestination& Destination() const noexcept { return *m_destination; }
-  void Refresh(int64_t left, int64_t top, int64_t right, int64_t bottom) const noexcept {
-    const int32_t rect[4] = {int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
-    m_destination->Refresh(rect, kRefreshed);
-  }
-
- private:
-  IDrawingDestination* m_destination;
-  CDrawingSettings* m_settings = nullptr;
-  CDrawingSurface* m_surface = nullptr;
-};
 
 // Rectangles and ellipses: the line's width is the current pen's when the
 // line colour is left out, else 1.
@@ -143,11 +107,16 @@ void DrawEllipseFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32
           });
 }
 
+void DrawSegmentFunction(CDrawingLibrary& library) noexcept {
+  const DrawCall call(library);
+  if (call.bReady()) call.RefreshAll();
+}
+
 void DrawPolygonFunction(CDrawingLibrary& library, const std::vector<DrawPoint>& points, uint32_t fill,
                          uint32_t line) noexcept {
   const DrawCall call(library);
   if (!call.bReady() || points.empty()) return;
   const PenDesc pen = PenOfCall(call.Settings(), line, call.Settings().Pen().width, library.nPenFlag());
   call.Surface().DrawPolygon(BrushOfCall(call.Settings(), fill), &pen, points.data(), int32_t(points.size()));
-  call.Destination().Refresh(nullptr, kRefreshed);
+  call.RefreshAll();
 }

@@ -29,6 +29,9 @@ void DrawRectangleFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int
                            uint32_t line) noexcept;
 void DrawEllipseFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill,
                          uint32_t line) noexcept;
+// The elliptic segments (filled or outlined): the surface of this
+// component draws none, so the call refreshes the destination only.
+void DrawSegmentFunction(CDrawingLibrary& library) noexcept;
 // A polygon over the points (checked by PolygonFunction.h) with the brush
 // of the fill colour and the pen of the line colour at the current pen's
 // width; refreshes all.

@@ -63,6 +63,11 @@ void CPicture::DropImage() noexcept {
   m_image = nullptr;
 }
 
+void CPicture::SetBitmapImage(CImageInterface* image) noexcept {
+  DropImage();
+  m_image = image;
+}
+
 CImageSettings* CPicture::pNewSettings() noexcept { return m_factory ? m_factory->CreateSettings() : nullptr; }
 
 bool CPicture::bTake(CImageInterface* image) noexcept {

@@ -69,6 +69,10 @@ class CPicture final : public CPictureBase {
 
   // Hands the pixels back after a lock (they are written in place): 1.
   bool bUnlockPixels(void* pixels) noexcept;
+  // The image made of a bitmap target's pixels, its reference taken over
+  // (null: none).
+  void SetBitmapImage(CImageInterface* image) noexcept;
+  CImageFactory* pFactory() const noexcept { return m_factory; }
 
  private:
   explicit CPicture(CImageFactory* factory) noexcept;

@@ -45,7 +45,7 @@ CDrawingSurface* CDrawingSurface::pCreate() noexcept { return new (std::nothrow)
 CDrawingSurface::~CDrawingSurface() {
   m_brush.Release();
   m_pen.Release();
-  delete m_target;
+  if (m_target) m_target->GetOwner()->Release();
 }
 
 int32_t CDrawingSurface::AddRef() noexcept { return ++m_references; }
@@ -60,7 +60,7 @@ bool CDrawingSurface::bAttach(IDrawingTarget* target) noexcept {
   if (!target) return false;
   m_pen.Release();
   m_brush.Release();
-  delete m_target;
+  if (m_target) m_target->GetOwner()->Release();
   m_target = target;
   const Hdc dc = target->GetDrawDC();
   m_pen.SetDc(dc);
@@ -78,6 +78,13 @@ bool CDrawingSurface::bAttach(IDrawingTarget* target) noexcept {
   }
   target->UnlockBitmap();
   return true;
+}
+
+ITargetOwner* CDrawingSurface::GetTarget() const noexcept {
+  if (!m_target) return nullptr;
+  ITargetOwner* owner = m_target->GetOwner();
+  owner->AddRef();
+  return owner;
 }
 
 Hdc CDrawingSurface::Begin() noexcept { return m_target ? m_target->GetDrawDC() : 0; }

@@ -15,6 +15,7 @@
 #include "platform/gdi/Records.h"
 
 class IDrawingTarget;
+class ITargetOwner;
 
 class CDrawingSurface {
  public:
@@ -23,10 +24,13 @@ class CDrawingSurface {
   int32_t AddRef() noexcept;
   int32_t Release() noexcept;
 
-  // Draws into the target (the surface holds it for its life; null: no).
+  // Draws into the target, taking over the caller's reference to it and
+  // keeping it for its life (null: no).
   // Rebinds the current pen and brush; learns the target's 32-bit pixels.
   bool bAttach(IDrawingTarget* target) noexcept;
   IDrawingTarget* pTarget() const noexcept { return m_target; }
+  // The owner of the attached target with one more reference, or null.
+  ITargetOwner* GetTarget() const noexcept;
 
   void DrawLine(const PenDesc& pen, DrawPoint from, DrawPoint to) noexcept;
   void DrawRectangleOutline(const PenDesc& pen, const DrawRect& rect) noexcept;

@@ -4,6 +4,7 @@
 // interface object: the interface's references are the image's.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ inline constexpr int32_t kKindJpeg = 2;
 inline constexpr int32_t kKindGif = 3;
 inline constexpr int32_t kKindPng = 8;
 inline constexpr int32_t kKindIcon = 9;
+
+// Held for the whole of every image drawing, whatever the image: images
+// share settings and pixels across the language's threads.
+std::mutex& ImageDrawingLock() noexcept;
 
 // The base of the image kinds: a kind gives its number and its reader.
 class CImage : public CImageInterface {

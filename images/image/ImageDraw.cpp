@@ -4,7 +4,7 @@
 // Pictures with an alpha channel are blended over what the context holds;
 // pictures with a mask plane (icons) or a transparent key colour (GIF)
 // leave the context as it is where the mask is set or the key colour
-// stands.
+// stands. One drawing at a time in the component.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -229,7 +229,13 @@ bool bDrawTransparent(platform::gdi::Hdc dc, const Placement& p, const CDibData&
 
 }  // namespace
 
+std::mutex& ImageDrawingLock() noexcept {
+  static std::mutex lock;
+  return lock;
+}
+
 bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
+  const std::lock_guard<std::mutex> hold(ImageDrawingLock());
   if (!m_settings || !m_pixels || !m_pixels->bHasBits()) return false;
   const Rect cell = CellRect();
   const int64_t destWidth = int64_t(m_dest.right) - m_dest.left, destHeight = int64_t(m_dest.bottom) - m_dest.top;

@@ -58,6 +58,16 @@ bool CImageFactoryObject::SaveDibToStream(const void* dib, IXStream* stream, int
   return m_library->SaveDibToStream(dib, stream, kind, options, error);
 }
 
+CImageInterface* CImageFactoryObject::CreateImageFromBitmapI(platform::gdi::Hgdi bitmap,
+                                                            CImageSettings* settings) noexcept {
+  return m_library->CreateImageFromBitmap(bitmap, settings, kSaveBmp, 0);
+}
+
+CImageInterface* CImageFactoryObject::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
+                                                           int32_t kind, uintptr_t options) noexcept {
+  return m_library->CreateImageFromBitmap(bitmap, settings, kind, options);
+}
+
 CImageInterface* CImageFactoryObject::LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept {
   return m_library->LoadFromStreamI(stream, mode, error);
 }

@@ -27,7 +27,10 @@ class CImageFactoryObject final : public CImageFactory {
                      CXError* error) noexcept override;
   bool SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
                        CXError* error) noexcept override;
+  CImageInterface* CreateImageFromBitmapI(platform::gdi::Hgdi bitmap, CImageSettings* settings) noexcept override;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept override;
+  CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings, int32_t kind,
+                                         uintptr_t options) noexcept override;
   uintptr_t Reserved38() noexcept override { return 0; }
   uintptr_t Reserved39() noexcept override { return 0; }
   uintptr_t Reserved43() noexcept override { return 0; }

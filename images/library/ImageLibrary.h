@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "images/cache/ImageCache.h"
+#include "platform/gdi/Records.h"
 
 class CImage;
 class CImageFactory;
@@ -75,6 +76,10 @@ class CImageLibrary {
   // The packed bitmap written into a memory stream whose bytes go to `buffer`.
   bool SaveToBuffer(const void* dib, int32_t kind, uintptr_t options, std::vector<uint8_t>& buffer,
                     CXError* error) noexcept;
+  // A GDI bitmap (not selected into a device context) packed, written in
+  // the save kind into memory and read back; the image shares the settings.
+  CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings, int32_t kind,
+                                         uintptr_t options) noexcept;
   // An image's own pixels (24 or 32 bits, alpha kept) as a PNG.
   bool bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept;
   // The bytes of a packed bitmap as its header counts them; 0 when damaged.

@@ -1,6 +1,6 @@
 // The image library's saves: a packed bitmap written in a save kind to a
-// stream or a file, an image written to a stream, and an image saved into
-// a byte buffer.
+// stream or a file, an image written to a stream, an image saved into a
+// byte buffer, and a bitmap made an image through a save in memory.
 #include <cstring>
 #include <new>
 
@@ -11,15 +11,20 @@
 #include "images/image/DibData.h"
 #include "images/image/Image.h"
 #include "images/library/ImageLibrary.h"
+#include "images/writers/BitmapPacking.h"
 #include "images/writers/BmpWriter.h"
+#include "images/writers/ColourQuantizer.h"
 #include "images/writers/GifWriter.h"
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PackedDib.h"
 #include "images/writers/PngWriter.h"
+#include "images/writers/SixteenColours.h"
 
 namespace {
 
 constexpr uint32_t kJpegOptionsSize = 16;
+constexpr uintptr_t kReduceTo16 = 4;
+constexpr uintptr_t kReduceTo256 = 8;
 constexpr int32_t kDefaultJpegQuality = 100;
 
 // The JPEG options of a kind: a bare quality (kind 2) or the caller's
@@ -62,6 +67,21 @@ images::PngOptions PngOptionsOf(uintptr_t options) {
   return record;
 }
 
+// BMP files; reduction 4 writes an 8- or 24-bit picture with the
+// 16-colour table, reduction 8 a 24-bit one with 256 colours.
+bool bWriteBmpReduced(const uint8_t* dib, size_t size, IXStream& stream, uintptr_t reduction) {
+  images::PackedDib layout;
+  const bool parsed = images::bParsePackedDib(dib, size, layout);
+  std::vector<uint8_t> reduced;
+  if (parsed && reduction == kReduceTo16 && (layout.bits == 8 || layout.bits == 24))
+    reduced = images::ReduceToSixteenColours(dib, size);
+  else if (parsed && reduction == kReduceTo256 && layout.bits == 24)
+    reduced = images::QuantizeDib(dib, size, 256, 0);
+  else
+    return images::bWriteBmp(dib, size, stream);
+  return !reduced.empty() && images::bWriteBmp(reduced.data(), reduced.size(), stream);
+}
+
 }  // namespace
 
 size_t CImageLibrary::nPackedDibBytes(const void* dib) noexcept {
@@ -80,7 +100,7 @@ bool CImageLibrary::SaveDibToStream(const void* dib, IXStream* stream, int32_t k
   switch (kind) {
     case kSaveBmp:
     case kSaveBmpToStream:
-      written = images::bWriteBmp(bytes, size, *stream);
+      written = bWriteBmpReduced(bytes, size, *stream, options);
       break;
     case kSaveJpeg:
     case kSaveJpegWithOptions:
@@ -148,6 +168,19 @@ bool CImageLibrary::SaveToBuffer(const void* dib, int32_t kind, uintptr_t option
     return false;
   }
   return true;
+}
+
+CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
+                                                     int32_t kind, uintptr_t options) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  CMemoryStream memory;
+  if (packed.empty() ||
+      !memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr) ||
+      !SaveDibToStream(packed.data(), &memory, kind, options, m_error))
+    return nullptr;
+  CImageInterface* image = LoadFromStreamI(&memory, kLoadModeMemory, m_error);
+  if (image) image->ShareSettings(settings);
+  return image;
 }
 
 void CImageLibrary::ReportWriteFailure(IXStream* stream, CXError* error) noexcept {

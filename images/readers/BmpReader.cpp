@@ -67,9 +67,10 @@ bool bNormalise(const uint8_t* p, size_t room, std::vector<uint8_t>& info) noexc
   BitmapInfoHeader header;
   size_t stored = 0, entryBytes = 4;
   if (!bReadHeader(p, room, header, stored, entryBytes)) return false;
-  const size_t table = TableBytes(header, stored, entryBytes);
-  if (stored + table > room) return false;
+  size_t table = TableBytes(header, stored, entryBytes);
   if (header.bitCount >= 1 && header.bitCount <= 8) {
+    // Only the entries that lie before the pixels are taken; the rest are 0.
+    table = std::min(table, (room - stored) / entryBytes * entryBytes);
     const size_t entries = size_t(1) << header.bitCount;
     if (!bResize(info, kInfoHeaderBytes + entries * 4)) return false;
     for (size_t i = 0; i < table / entryBytes; ++i)

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
-#include <tuple>
 #include <vector>
 
 #include "common/streams/IXStream.h"
+#include "images/writers/ColourQuantizer.h"
 #include "images/writers/PackedDib.h"
 #include "images/writers/StreamWrite.h"
 
@@ -22,9 +21,6 @@ constexpr size_t kSubBlock = 255;
 
 struct Rgb {
   uint8_t red, green, blue;
-  bool operator<(const Rgb& o) const {
-    return std::tie(red, green, blue) < std::tie(o.red, o.green, o.blue);
-  }
   bool operator==(const Rgb& o) const { return red == o.red && green == o.green && blue == o.blue; }
 };
 
@@ -50,44 +46,6 @@ bool bFromEightBits(const PackedDib& dib, Indexed& out) {
       out.pixels.push_back(row[x] < out.table.size() ? row[x] : 0);
     }
   }
-  return true;
-}
-
-// The colours of a 24- or 32-bit picture: its own when there are at most
-// `limit`, else a uniform cube of six reds, seven greens and six blues.
-bool bReduce(const PackedDib& dib, uint32_t limit, Indexed& out) {
-  out.width = dib.width;
-  out.height = dib.height;
-  const size_t pixelBytes = dib.bits / 8;
-  std::map<Rgb, uint8_t> colours;
-  bool fits = true;
-  for (int32_t y = 0; y < dib.height && fits; ++y)
-    for (int32_t x = 0; x < dib.width && fits; ++x) {
-      const uint8_t* p = dib.Row(y) + size_t(x) * pixelBytes;
-      const Rgb colour{p[2], p[1], p[0]};
-      if (colours.count(colour)) continue;
-      if (colours.size() == limit) fits = false;
-      else colours.emplace(colour, uint8_t(colours.size()));
-    }
-  if (fits) {
-    out.table.resize(colours.size());
-    for (const auto& [colour, index] : colours) out.table[index] = colour;
-  } else {
-    for (int r = 0; r < 6; ++r)
-      for (int g = 0; g < 7; ++g)
-        for (int b = 0; b < 6; ++b) out.table.push_back({uint8_t(r * 51), uint8_t(g * 255 / 6), uint8_t(b * 51)});
-  }
-  out.pixels.reserve(size_t(dib.width) * size_t(dib.height));
-  for (int32_t y = 0; y < dib.height; ++y)
-    for (int32_t x = 0; x < dib.width; ++x) {
-      const uint8_t* p = dib.Row(y) + size_t(x) * pixelBytes;
-      if (fits) {
-        out.pixels.push_back(colours[{p[2], p[1], p[0]}]);
-      } else {
-        const int r = (p[2] + 25) / 51, g = (p[1] * 6 + 127) / 255, b = (p[0] + 25) / 51;
-        out.pixels.push_back(uint8_t(r * 42 + g * 6 + b));
-      }
-    }
   return true;
 }
 
@@ -246,7 +204,9 @@ bool bWriteGif(const uint8_t* dib, size_t size, IXStream& stream, const GifOptio
     if (layout.bits == 8) {
       if (!bFromEightBits(layout, picture)) return false;
     } else if (layout.bits == 24 || layout.bits == 32) {
-      bReduce(layout, colours, picture);
+      const std::vector<uint8_t> reduced = QuantizeDib(dib, size, colours, options.transparentColour);
+      PackedDib indexed;
+      if (!bParsePackedDib(reduced.data(), reduced.size(), indexed) || !bFromEightBits(indexed, picture)) return false;
     } else {
       return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The GIF writer: a packed bitmap saved as a single-image GIF, its colour
-// table from the picture (pictures of 24 or 32 bits are reduced to at most
-// 256 colours first), compressed with a variable-size LZW coder into
+// table from the picture (pictures of 24 or 32 bits are reduced by the
+// colour quantiser to at most 256 colours first), compressed with a variable-size LZW coder into
 // 255-byte sub-blocks. A transparent colour found in the table makes a
 // GIF89a file with a graphic control extension. Every write is checked.
 #include <cstddef>

@@ -73,6 +73,19 @@ inline Bytes MakeBmp(int bits, int width, int height, bool topDown = false) {
   return b;
 }
 
+// A BMP file of `bits` (8 or 4) run-length encoded as `compression` (1
+// or 2), over the fixture palette.
+inline Bytes MakeRleBmp(int bits, uint32_t compression, int width, int height, const Bytes& codes) {
+  Bytes b = MakeBmp(bits, width, height);
+  const uint32_t offset = 14 + 40 + (1u << bits) * 4;
+  b.resize(offset);
+  b.insert(b.end(), codes.begin(), codes.end());
+  PutU32(b, 2, uint32_t(b.size()));
+  PutU32(b, 30, compression);
+  PutU32(b, 34, uint32_t(codes.size()));
+  return b;
+}
+
 // A PNG file of `format` (PNG_FORMAT_...) from its pixels, with an
 // optional colour map.
 inline Bytes MakePng(uint32_t format, int width, int height, const void* pixels, const void* colourMap = nullptr,

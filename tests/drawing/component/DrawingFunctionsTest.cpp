@@ -10,87 +10,24 @@
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/elements/ElementTables.h"
+#include "drawing/functions/GradientFunction.h"
 #include "drawing/functions/ShapeFunctions.h"
+#include "drawing/pictures/Picture.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
-#include "drawing/targets/DrawingTarget.h"
-#include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
-#include "platform/gdi/Objects.h"
 #include "platform/gdi/RasterOps.h"
+#include "tests/drawing/DrawingDestination.h"
 
 namespace {
 
 using namespace platform::gdi;
 
-constexpr int kSide = 10;
-constexpr uint32_t kRed = 0x0000FF, kBlue = 0xFF0000;  // colour values
+using drawing_fixtures::Destination;
+using drawing_fixtures::kBlue;
+using drawing_fixtures::kRed;
+using drawing_fixtures::kSide;
 constexpr uint32_t kOmittedArgument = 0xFBADC0DE;
-
-// A destination over a white 10 x 10 bitmap that records what it is told.
-class Destination final : public IDrawingDestination {
- public:
-  Destination() {
-    BitmapInfo info{};
-    info.header = {40, kSide, kSide, 1, 32, 0, 0, 0, 0, 0, 0};
-    m_dc = CreateMemoryDc(0);
-    void* bits = nullptr;
-    m_bitmap = CreateDibSection(m_dc, &info, DIB_RGB_COLORS, &bits);
-    m_pixels = static_cast<uint32_t*>(bits);
-    m_previous = SelectObject(m_dc, m_bitmap);
-    for (int i = 0; i < kSide * kSide; ++i) m_pixels[i] = 0xFFFFFF;
-    m_surface->bAttach(new CDCTarget(m_dc));
-  }
-  ~Destination() {
-    if (m_settings) m_settings->Release();
-    EXPECT_EQ(m_surface->Release(), 0);
-    SelectObject(m_dc, m_previous);
-    DeleteObject(m_bitmap);
-    DeleteDc(m_dc);
-  }
-  int32_t AddRef() noexcept override { return ++references; }
-  int32_t Release() noexcept override { return --references; }
-  int32_t nVersion() noexcept override { return 8; }
-  void* pGetSurface(uint32_t, uint32_t) noexcept override {
-    m_surface->AddRef();
-    return m_surface;
-  }
-  void Refresh(const int32_t* rect, int32_t flag) noexcept override {
-    refreshes.push_back(rect ? std::vector<int32_t>{rect[0], rect[1], rect[2], rect[3], flag}
-                             : std::vector<int32_t>{flag});
-  }
-  int32_t nWidth() noexcept override { return width; }
-  int32_t nHeight() noexcept override { return kSide; }
-  IDrawingSettings* pGetSettings() noexcept override { return m_settings; }
-  void AttachSettings(IDrawingSettings* settings) noexcept override { m_settings = settings; }
-  uint32_t hGetDc(uint32_t, uint32_t) noexcept override { return m_dc; }
-  void SetDrawingSwitch(int32_t on) noexcept override { switches.push_back(on); }
-
-  // The colour value of (x, y), y from the top.
-  uint32_t At(int x, int y) const {
-    const uint32_t p = m_pixels[(kSide - 1 - y) * kSide + x] & 0xFFFFFF;
-    return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
-  }
-  std::string Row(int y) const {
-    std::string row;
-    for (int x = 0; x < kSide; ++x) row += At(x, y) == 0xFFFFFF ? '.' : At(x, y) == kRed ? 'r' : At(x, y) == kBlue ? 'b' : '?';
-    return row;
-  }
-  CDrawingSettings* Settings() const { return static_cast<CDrawingSettings*>(m_settings); }
-  Hdc Dc() const { return m_dc; }
-
-  int32_t references = 0;
-  int32_t width = kSide;
-  std::vector<std::vector<int32_t>> refreshes;
-  std::vector<int32_t> switches;
-
- private:
-  Hdc m_dc = 0;
-  Hgdi m_bitmap = 0, m_previous = 0;
-  uint32_t* m_pixels = nullptr;
-  CDrawingSurface* m_surface = CDrawingSurface::pCreate();
-  IDrawingSettings* m_settings = nullptr;
-};
 
 // Calls syntax `syntax` of function element `element` (1-based) with integer arguments.
 void Call(CDrawingLibrary* library, uint32_t element, uint32_t syntax, std::vector<int32_t> values) {
@@ -207,6 +144,84 @@ TEST_F(DrawingFunctionsTest, APolygonOfCheckedPointsIsFilledAndRefreshesAll) {
   EXPECT_EQ(destination.At(1, 1), kRed);
   EXPECT_EQ(destination.At(8, 8), 0xFFFFFFu);
   EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}}));
+  Call(library, 9, 0, {});
+}
+
+TEST(GradientOfCallTest, MiddleStopsTheirPositionsAndCount) {
+  constexpr uint32_t kNone = 0xFFFFFFFF, kTransparent = 0xFF000000, kGreen = 0x00FF00;
+  struct Row {
+    const char* what;
+    uint32_t middle1;
+    int32_t position1;
+    uint32_t middle2;
+    int32_t position2;
+    uint32_t count, colour3, position3, colour4, position4;
+  } const rows[] = {
+      {"two colours", kNone, -1, kNone, -1, 2, 0, 0, 0, 0},
+      {"first stop alone", kGreen, -1, kNone, -1, 3, kGreen, 50, 0, 0},
+      {"first stop at 20", kGreen, 20, kNone, -1, 3, kGreen, 20, 0, 0},
+      {"both without positions", kGreen, -1, kRed, -1, 4, kGreen, 33, kRed, 66},
+      {"second half way from the first", kGreen, 20, kRed, -1, 4, kGreen, 20, kRed, 60},
+      {"second given: the first at 50", kGreen, -1, kRed, 90, 4, kGreen, 50, kRed, 90},
+      {"second alone", kNone, -1, kRed, -1, 4, 0, 0, kRed, 66},
+      {"positions kept to 0..100", kGreen, -5, kRed, 150, 4, kGreen, 0, kRed, 100},
+      {"exact ends", kGreen, 0, kRed, 100, 4, kGreen, 0, kRed, 100},
+      {"transparent middle colours", kTransparent, 10, kTransparent, 90, 2, 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    GradientArguments arguments;
+    arguments.colour1 = kBlue;
+    arguments.colour2 = kRed;
+    arguments.angle = 90;
+    arguments.middle1 = row.middle1;
+    arguments.position1 = row.position1;
+    arguments.middle2 = row.middle2;
+    arguments.position2 = row.position2;
+    const GradientDesc gradient = GradientOfCall(arguments);
+    EXPECT_EQ(gradient.colour1, kBlue) << row.what;
+    EXPECT_EQ(gradient.angle, 90.0) << row.what;
+    EXPECT_EQ(gradient.colourCount, row.count) << row.what;
+    EXPECT_EQ(gradient.colour3, row.colour3) << row.what;
+    EXPECT_EQ(gradient.position3, row.position3) << row.what;
+    EXPECT_EQ(gradient.colour4, row.colour4) << row.what;
+    EXPECT_EQ(gradient.position4, row.position4) << row.what;
+  }
+}
+
+TEST_F(DrawingFunctionsTest, AGradientRectangleThroughItsElementFillsAndRefreshesAll) {
+  Destination destination;
+  Call(library, 24, 0, {0, 0, 4, 4, int32_t(kRed), int32_t(kBlue)});  // no destination: nothing
+  Begin(library, destination);
+  destination.refreshes.clear();
+  // Top to bottom from red to blue over the left 4 x 8 pixels.
+  Call(library, 24, 0, {0, 0, 4, 8, int32_t(kRed), int32_t(kBlue)});
+  EXPECT_EQ(destination.At(0, 0) & 0xFF, 0xFFu) << "red at the top";
+  EXPECT_GT(destination.At(3, 7) >> 16 & 0xFF, 0xC0u) << "blue towards the bottom";
+  EXPECT_EQ(destination.At(4, 0), 0xFFFFFFu) << "the right edge is outside";
+  EXPECT_EQ(destination.At(0, 8), 0xFFFFFFu) << "the bottom edge is outside";
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}}));
+  // A red middle stop at 50 between blue ends: red in the middle row.
+  Call(library, 24, 3, {5, 0, 9, 9, int32_t(kBlue), int32_t(kBlue), 0, int32_t(kRed), 50});
+  EXPECT_GT(destination.At(6, 4) & 0xFF, 0xC0u);
+  EXPECT_GT(destination.At(6, 0) >> 16 & 0xFF, 0xC0u);
+  Call(library, 9, 0, {});
+}
+
+TEST_F(DrawingFunctionsTest, SegmentsRefreshOnlyAndAFillGivesTheWorkingPictureBack) {
+  Destination destination;
+  Call(library, 16, 0, {1, 1, 8, 8, 1, 1, 8, 8});  // no destination: nothing
+  Begin(library, destination);
+  destination.refreshes.clear();
+  for (const uint32_t element : {16u, 17u, 18u}) Call(library, element, 0, {1, 1, 8, 8, 1, 1, 8, 8});
+  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{1}, {1}, {1}}));
+  EXPECT_EQ(destination.Row(4), "..........") << "this surface draws no segment";
+  Call(library, 19, 0, {2, 2});
+  EXPECT_TRUE(destination.givenBack.empty()) << "no working picture";
+  CPicture* working = CPicture::pCreate(nullptr);
+  destination.working = working;
+  Call(library, 19, 1, {2, 2, int32_t(kRed)});
+  EXPECT_EQ(destination.givenBack, (std::vector<void*>{static_cast<IPicture*>(working)}));
+  EXPECT_EQ(working->Release(), 0) << "the fill let its reference go";
   Call(library, 9, 0, {});
 }
 

@@ -146,6 +146,7 @@ TEST(DrawingSurfaceTest, AnUnattachedSurfaceDrawsNothingAndClipsNarrow) {
   loose->DrawLine({}, {0, 0}, {5, 5});
   EXPECT_FALSE(loose->bGetPixel({0, 0}, bgra));
   EXPECT_FALSE(loose->bAttach(nullptr));
+  EXPECT_EQ(loose->GetTarget(), nullptr);
   EXPECT_EQ(loose->nQueryB(), 255);
   EXPECT_EQ(loose->Release(), 0);
 
@@ -179,8 +180,9 @@ TEST(DrawingSurfaceTest, TrianglesCopiesRoundOutlinesAndResolution) {
   }
   Surface target, source;
   source.surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kBlueValue, 255}, nullptr, {0, 0, 3, 3});
-  CDCTarget from(source.canvas.dc);
-  target.surface->CopyAreaDefault(&from, {1, 1}, {5, 5, 3, 3}, 0);
+  CDCTarget* from = new CDCTarget(source.canvas.dc);
+  target.surface->CopyAreaDefault(from, {1, 1}, {5, 5, 3, 3}, 0);
+  EXPECT_EQ(from->Release(), 0);
   EXPECT_EQ(target.canvas.At(5, 5), kBluePixel);
   EXPECT_EQ(target.canvas.At(6, 6), kBluePixel);
   EXPECT_EQ(target.canvas.At(7, 7), kWhite) << "(3, 3) of the source is white";

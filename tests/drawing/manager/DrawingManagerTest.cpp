@@ -13,6 +13,7 @@
 
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/pictures/PictureInterface.h"
+#include "drawing/targets/DrawingTarget.h"
 #include "platform/DevicePaths.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -117,6 +118,38 @@ TEST_F(DrawingThroughTheManager, MainPntPicturesLoadThroughTheImageComponent) {
   gate->Destroy();
   platform::SetDeviceRoot({});
   std::filesystem::remove_all(root);
+}
+
+// The gate of the loaded component makes bitmap targets whose pixels a
+// caller reaches and whose pictures the image component makes, and
+// answers device colours.
+TEST_F(DrawingThroughTheManager, MainPntMakesBitmapTargetsAndDeviceColours) {
+  CXError error;
+  auto* gate = static_cast<IDrawingObjectFactory*>(
+      m_manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponent, kDrawingFactoryName, &error));
+  ASSERT_NE(gate, nullptr) << error.nCode;
+  const int32_t size[2] = {3, 2};
+  EXPECT_EQ(gate->pCreateBitmapTarget(size, 2, 4), nullptr) << "a refused mode";
+  ITargetOwner* target = gate->pCreateBitmapTarget(size, 2, 0);
+  ASSERT_NE(target, nullptr);
+  int32_t width = 0, height = 0;
+  target->GetSize(&width, &height);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  IDrawingTarget* inner = target->QueryTarget();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_NE(inner->GetBits(), nullptr) << "32 bits with alpha";
+  EXPECT_NE(inner->GetDrawDC(), 0u);
+  // Its picture holds an image the image component made of its pixels.
+  IPicture* picture = target->CreatePicture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture->GetImage(), nullptr);
+  EXPECT_EQ(picture->nCellWidth(), 3);
+  picture->Release();
+  EXPECT_EQ(target->Release(), 0);
+  const uint32_t system = 0xF6800000;  // the platform's colour of index 0
+  EXPECT_NE(gate->nDeviceColour(&system), system);
+  gate->Destroy();
 }
 
 }  // namespace

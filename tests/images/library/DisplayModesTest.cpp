@@ -4,6 +4,9 @@
 // destination, and a GIF's transparent colour leaving the target as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,22 @@ TEST_F(DisplayDrawingTest, TiledAndFilledPicturesStayInsideTheDestination) {
   ASSERT_TRUE(image->bDraw(centred.dc));
   EXPECT_EQ(centred.Row(0), "............");
   EXPECT_EQ(centred.Row(1), ".01.........");
+  EXPECT_EQ(image->Release(), 0);
+}
+
+// A drawing waits while another holds the component's drawing lock.
+TEST_F(DisplayDrawingTest, DrawingTakesTheComponentsLock) {
+  CImage* image = Load(MakeBmp(24, 2, 2), u"a.bmp");
+  ASSERT_NE(image, nullptr);
+  Target target;
+  const Rect dest{0, 0, 2, 2};
+  image->SetDestRect(&dest);
+  std::unique_lock<std::mutex> held(ImageDrawingLock());
+  std::future<bool> drawing = std::async(std::launch::async, [&] { return image->bDraw(target.dc); });
+  EXPECT_EQ(drawing.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  held.unlock();
+  EXPECT_TRUE(drawing.get());
+  EXPECT_EQ(target.Row(0), "01..........");
   EXPECT_EQ(image->Release(), 0);
 }
 

@@ -22,6 +22,9 @@
 #include "images/writers/JpegWriter.h"
 #include "images/writers/PngWriter.h"
 #include "platform/DevicePaths.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
 #include "tests/images/DeviceRootTest.h"
 #include "tests/images/ImageFixtures.h"
 
@@ -122,6 +125,39 @@ TEST_F(ImageSavingTest, BmpFilesOfEveryDepthReadBackPixelEqual) {
     CDibData* read = CDibData::pCreate();
     ASSERT_TRUE(images::bReadBmpFile(file.data(), file.size(), *read)) << row.bits;
     EXPECT_EQ(read->nWidth(), 5);
+    read->Release();
+  }
+}
+
+// Reduction 8 writes a 24-bit picture as an 8-bit BMP of its colours,
+// reduction 4 an 8- or 24-bit one with the 16-colour table (the fixture's
+// colours are in it); other depths and reductions write as they stand.
+TEST_F(ImageSavingTest, BmpReductionsToSixteenAndTwoHundredFiftySixColours) {
+  struct Row {
+    int bits;
+    uintptr_t reduction;
+    uint16_t written;
+  } const rows[] = {{24, 8, 8}, {24, 0, 24}, {24, 9, 24}, {32, 8, 32}, {8, 8, 8},
+                    {24, 4, 4}, {8, 4, 4},   {32, 4, 32}, {1, 4, 1}};
+  for (const Row& row : rows) {
+    const Bytes dib = PackedDib(row.bits, 5, 3);
+    Memory out;
+    ASSERT_TRUE(library->SaveDibToStream(dib.data(), &out.stream, kSaveBmpToStream, row.reduction, nullptr));
+    const Bytes file = out.Held();
+    uint16_t bits;
+    std::memcpy(&bits, &file[28], 2);
+    EXPECT_EQ(bits, row.written) << row.bits << "/" << row.reduction;
+    CDibData* read = CDibData::pCreate();
+    ASSERT_TRUE(images::bReadBmpFile(file.data(), file.size(), *read));
+    for (int y = 0; y < 3 && row.written >= 8; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(Bgr(*read, x, y), FixtureColour(x, y, row.bits)) << x << ", " << y;
+    if (row.written == 4) {
+      // Nibbles of the top row: black, red (9), lime (10), blue (12), black.
+      const uint8_t* top = file.data() + 14 + 40 + 64 + 2 * 4;
+      EXPECT_EQ(top[0], 0x09);
+      EXPECT_EQ(top[1], 0xAC);
+      EXPECT_EQ(top[2], 0x00);
+    }
     read->Release();
   }
 }
@@ -238,6 +274,37 @@ TEST_F(ImageSavingTest, SaveToBufferGivesTheBytesOfTheFormat) {
   EXPECT_EQ(buffer[1], 0xD8);
   ASSERT_TRUE(library->SaveToBuffer(dib.data(), kSavePng, 0, buffer, nullptr));
   EXPECT_EQ(buffer[1], 'P');
+}
+
+// A GDI bitmap made an image: written in the kind and read back at its
+// size, sharing the settings; a bitmap held by a device context gives none.
+TEST_F(ImageSavingTest, BitmapsBecomeImagesThroughASaveInMemory) {
+  platform::gdi::BitmapInfo info{};
+  info.header = {40, 3, 2, 1, 32, 0, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const platform::gdi::Hgdi bitmap = platform::gdi::CreateDibSection(0, &info, platform::gdi::DIB_RGB_COLORS, &bits);
+  ASSERT_NE(bitmap, 0u);
+  CImageSettings* settings = library->CreateSettings();
+  for (const int32_t kind : {kSaveBmp, kSaveJpeg, kSavePng}) {
+    CImageInterface* image = library->CreateImageFromBitmap(bitmap, settings, kind, kind == kSaveJpeg ? 90 : 0);
+    ASSERT_NE(image, nullptr) << kind;
+    int32_t size[2] = {};
+    image->GetSize(size);
+    EXPECT_EQ(size[0], 3) << kind;
+    EXPECT_EQ(size[1], 2) << kind;
+    CImageSettings* shared = image->pSettings();
+    EXPECT_EQ(shared, settings) << kind;
+    if (shared) shared->Release();
+    image->Release();
+  }
+  const platform::gdi::Hdc dc = platform::gdi::CreateMemoryDc(0);
+  const platform::gdi::Hgdi previous = platform::gdi::SelectObject(dc, bitmap);
+  EXPECT_EQ(library->CreateImageFromBitmap(bitmap, settings, kSaveBmp, 0), nullptr) << "held by a device context";
+  platform::gdi::SelectObject(dc, previous);
+  platform::gdi::DeleteDc(dc);
+  EXPECT_EQ(library->CreateImageFromBitmap(0, settings, kSaveBmp, 0), nullptr);
+  settings->Release();
+  platform::gdi::DeleteObject(bitmap);
 }
 
 TEST_F(ImageSavingTest, AnImagesOwnPixelsWriteAsPngWithTheirAlpha) {

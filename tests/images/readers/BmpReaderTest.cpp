@@ -65,6 +65,25 @@ TEST(BmpReaderTest, ShortColourTableIsFilledWithZeroEntries) {
   EXPECT_EQ(table[255], 0u);
 }
 
+// A pixel offset inside the table: the entries before it are taken, the
+// others are 0, and the rows start at the offset.
+TEST(BmpReaderTest, TheTableEndsAtThePixelOffset) {
+  Bytes b = MakeBmp(8, 4, 4);
+  const size_t kept = 14 + 40 + 4 * 4;
+  b.erase(b.begin() + std::ptrdiff_t(kept), b.begin() + 14 + 40 + 1024);
+  PutU32(b, 10, uint32_t(kept));
+  PutU32(b, 2, uint32_t(b.size()));
+  Read read;
+  ASSERT_TRUE(read.File(b));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(*read.dib, x, y), FixtureColour(x, y, 8)) << x << ", " << y;
+  const auto* table = reinterpret_cast<const uint32_t*>(read.dib->pInfo()->colours);
+  EXPECT_EQ(table[3], kPalette[3]);
+  EXPECT_EQ(table[4], 0u);
+  PutU32(b, 10, 14 + 39);
+  EXPECT_FALSE(read.File(b)) << "an offset inside the header";
+}
+
 TEST(BmpReaderTest, CoreHeaderWithEightBitsGetsFourByteTable) {
   // 12-byte header, 256 three-byte entries, one row of 2 pixels (index 1, 3).
   Bytes b(14 + 12 + 768 + 4, 0);
@@ -156,9 +175,8 @@ TEST(BmpReaderTest, DamagedFilesReadNothing) {
       {"pixels one byte short", good.size() - 1, 0, 0, true},
       {"pixel offset past the end", good.size(), 10, 0x7FFFFFFF, true},
       {"pixel offset inside the file header", good.size(), 10, 13, true},
-      {"pixel offset inside the table", good.size(), 10, 14 + 40 + 1020, true},
       {"unknown header size", good.size(), 14, 64, true},
-      {"header size past the end", good.size(), 14, 124, true},
+      {"pixel offset inside the info header", good.size(), 10, 14 + 39, true},
       {"two planes", good.size(), 26, 2, false},
       {"three bits per pixel", good.size(), 28, 3, false},
       {"zero width", good.size(), 18, 0, true},
@@ -188,19 +206,6 @@ TEST(BmpReaderTest, DamagedFilesReadNothing) {
 }  // namespace
 
 namespace {
-
-// A BMP file of `bits` (8 or 4) run-length encoded as `compression`, over
-// the fixture palette.
-Bytes RleBmp(int bits, uint32_t compression, int width, int height, const Bytes& codes) {
-  Bytes b = MakeBmp(bits, width, height);
-  const uint32_t offset = 14 + 40 + (1u << bits) * 4;
-  b.resize(offset);
-  b.insert(b.end(), codes.begin(), codes.end());
-  PutU32(b, 2, uint32_t(b.size()));
-  PutU32(b, 30, compression);
-  PutU32(b, 34, uint32_t(codes.size()));
-  return b;
-}
 
 // The fixture palette index of every pixel, top row first.
 std::vector<uint32_t> Indexes(const CDibData& dib) {
@@ -232,7 +237,7 @@ TEST(BmpReaderTest, RunLengthPicturesDecodeRunsLiteralsMovesAndRowEnds) {
   };
   for (const Row& row : rows) {
     Read read;
-    ASSERT_TRUE(read.File(RleBmp(row.bits, row.compression, 4, 2, row.codes))) << row.what;
+    ASSERT_TRUE(read.File(MakeRleBmp(row.bits, row.compression, 4, 2, row.codes))) << row.what;
     EXPECT_EQ(read.dib->pInfo()->header.compression, 0u) << row.what;
     EXPECT_EQ(Indexes(*read.dib), row.pixels) << row.what;
   }
@@ -253,7 +258,7 @@ TEST(BmpReaderTest, RunLengthPicturesThatWriteOutsideTheirRowsFail) {
   };
   for (const Row& row : rows) {
     Read read;
-    EXPECT_FALSE(read.File(RleBmp(row.bits, row.compression, 4, 2, row.codes))) << row.what;
+    EXPECT_FALSE(read.File(MakeRleBmp(row.bits, row.compression, 4, 2, row.codes))) << row.what;
   }
 }
 

@@ -180,6 +180,19 @@ TEST(GifReaderTest, ALocalTableOtherThanTheGlobalOneGivesBlueGreenRedRows) {
   }
 }
 
+// Without a global table: a frame with no table of its own reads black,
+// one with a local table its colours, and no index reaches past a table.
+TEST(GifReaderTest, WithoutAGlobalTableFramesUseTheirOwnOrBlack) {
+  Read bare;
+  ASSERT_TRUE(bare.Gif(GifFile(2, 1, {}).Image(0, 0, 2, 1, {0, 255}).End()));
+  EXPECT_EQ(bare.ColourAt(0, 0), 0u);
+  EXPECT_EQ(bare.ColourAt(1, 0), 0u);
+  Read local;
+  ASSERT_TRUE(local.Gif(GifFile(2, 1, {}).Image(0, 0, 2, 1, {1, 3}, {kWhite, kBlue}).End()));
+  EXPECT_EQ(local.ColourAt(0, 0), kBlue);
+  EXPECT_EQ(local.ColourAt(1, 0), 0u) << "index 3 lies past the two entries";
+}
+
 TEST(GifReaderTest, InterlacedRowsComeInOrder) {
   std::vector<uint32_t> table(16);
   for (uint32_t i = 0; i < 16; ++i) table[i] = i * 0x010101;
