@@ -826,6 +826,19 @@ class CDatabaseContext : public IDatabaseContextFace {
   // with option 1 added; no frame of its own.
   bool CreateNumberedView(int32_t* out, const std::u16string& source, const std::u16string* items,
                           const std::u16string* text, uint32_t options, uint32_t last);
+  // Merging two views into a new one (ContextViewMerges.cpp): options
+  // within 0x107f (72302), one of the operations 0x80, 0x100, 0x200, 0x400
+  // and 0x800 (71917), a new name that is free, two views for 0x800
+  // (71918), and items both views have (by default the first item of the
+  // first view). This engine builds no merged view: the checks passed, the
+  // merge fails with 73269.
+  bool MergeViews(const std::u16string& view, const std::u16string& first, const std::u16string& second,
+                  uint32_t operation, const std::u16string* firstItem, const std::u16string* secondItem,
+                  uint32_t options, uint32_t recordsPerBlock);
+  // The same under the core's next view number (*out, 0 on failure) for two
+  // numbered views; the operation is the one merge bit of the options.
+  bool MergeNumberedViews(int32_t* out, int32_t first, int32_t second, uint32_t options,
+                          const std::u16string* item);
   // The operations on a view (run, sort, copy into a file, write back its
   // changes, free its locks) look it up first: this engine builds no view
   // records, so a name fails there (72119 for a plain data file).

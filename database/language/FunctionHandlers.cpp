@@ -10,6 +10,7 @@
 #include "database/language/handlers/ContextModeHandlers.h"
 #include "database/language/handlers/FileConnectionHandlers.h"
 #include "database/language/handlers/LockedReadHandlers.h"
+#include "database/language/handlers/ViewMergeHandlers.h"
 
 namespace {
 
@@ -813,6 +814,8 @@ constexpr SBuilt kBuilt[] = {
     {103, ItemSearch},
     {106, ManageLocks},
     {107, ContextText},
+    {132, NumberedView},
+    {187, MergeViews},
     {189, CancelAlias},
     {190, AlwaysFalse},
     {208, ChangeConnection},
