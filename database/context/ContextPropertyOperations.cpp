@@ -3,7 +3,11 @@
 #include <mutex>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
+#include "database/datasource/DataSource.h"
+#include "database/datasource/DataSourceProperties.h"
+#include "database/foundation/EngineError.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
 
@@ -48,9 +52,41 @@ Words SetNameProperty(IDatabaseContextFace* self, Words name, Words property, Wo
   });
 }
 
+bool bIsIntegerType(uint8_t type) noexcept {
+  return (type >= kTypeBoolean && type <= kTypeInt64) || type == kTypeInt32Wide || type == kTypeInt32Alias;
+}
+
+// The number a file's property 0 holds in *out (0 when it holds no number):
+// (file, out). A file not open is opened for the call only.
+Words nGetFileProperty(IDatabaseContextFace* self, Words name, Words out, Words, Words, Words, Words) {
+  CDatabaseContext& context = Context(self);
+  auto* answer = reinterpret_cast<int32_t*>(out);
+  if (answer) *answer = 0;
+  FramedCall call;
+  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
+  return context.nRunFramed(call, [&]() -> Words {
+    CEngineCore& core = context.Core();
+    const bool wasOpen = !Text(name).empty() && core.pFindOpenDataSource(Text(name));
+    CDataSource* source = context.pGetOperationSource(Text(name), kNeedNoCheck, false, u"");
+    CTypedValue value;
+    CXError error(DatabaseModuleInfo());
+    const bool read = CallPropertyGetter(source, -1, kColumnDataSource, 0, &value, &error);
+    if (!Text(name).empty() && !wasOpen) core.CloseDataSource(source);
+    if (!read) {
+      _CXErrorModule7 raised;
+      raised.Error().CopyFrom(error);
+      throw raised;
+    }
+    int32_t number = 0;
+    if (answer && bIsIntegerType(value.nLowType()) && value.nGetInt32(&number) == 0) *answer = number;
+    return 1;
+  });
+}
+
 }  // namespace
 
 void InstallPropertyOperations(ContextOperation* table) noexcept {
   table[kOpSetNameProperty] = SetNameProperty;
   table[kOpGetNameProperty] = GetNameProperty;
+  table[306] = nGetFileProperty;
 }

@@ -9,6 +9,7 @@
 #include "database/language/handlers/ManagementHandlers.h"
 #include "database/language/handlers/ContextModeHandlers.h"
 #include "database/language/handlers/FileConnectionHandlers.h"
+#include "database/language/handlers/FileSettingHandlers.h"
 #include "database/language/handlers/LockedReadHandlers.h"
 #include "database/language/handlers/ViewMergeHandlers.h"
 
@@ -814,6 +815,15 @@ constexpr SBuilt kBuilt[] = {
     {103, ItemSearch},
     {106, ManageLocks},
     {107, ContextText},
+    {137, FreeTransactionLocks},
+    {138, SetFileOption9},
+    {145, SetFileOption16},
+    {158, SetFileOption17},
+    {213, CopySourceToFile},
+    {215, ListAccessProviders},
+    {146, ItemDescription},
+    {223, TurnFileLocksOn},
+    {224, TurnFileLocksOff},
     {132, NumberedView},
     {187, MergeViews},
     {189, CancelAlias},

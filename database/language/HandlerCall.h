@@ -147,6 +147,8 @@ class CCall {
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
   void ReturnValue(const CTypedValue& value) const noexcept { Return(&value, kTypeVariant); }
+  // A word given under another type than its own.
+  void ReturnWord(int32_t value, uint32_t code) const noexcept { Return(&value, code); }
   void ReturnText(const std::u16string& value) const noexcept {
     CRefString text;
     if (!value.empty()) text.nAssignWideZ(value.c_str());
