@@ -43,9 +43,10 @@ constexpr CNumberedName kNames[] = {
     {156, u"dbSearchWriteLocked"}, {158, u"dbItemText"}, {159, u"dbStructureCheck"}, {164, u"dbTrigger"},
     {188, u"dbMergeViews"}, {190, u"dbCancelAlias"}, {191, u"dbFileReserved"}, {194, u"dbEnableTrigger"},
     {195, u"dbDisableTrigger"}, {196, u"dbDestroyTrigger"}, {209, u"dbChangeConnection"}, {210, u"dbCloseConnection"},
-    {214, u"dbCopyToFile"}, {216, u"dbAccessProviders"}, {218, u"dbAnalysisFiles"}, {219, u"dbFileRule"},
-    {220, u"dbServerTransactionState"}, {224, u"dbManageLocksOn"}, {225, u"dbManageLocksOff"},
-    {238, u"dbEndConnection"}, {360, u"dbSetRemoteAccess"}, {372, u"dbAppend"},
+    {211, u"dbOpenConnection"}, {213, u"dbDescribeConnection"}, {214, u"dbCopyToFile"}, {216, u"dbAccessProviders"},
+    {218, u"dbAnalysisFiles"}, {219, u"dbFileRule"}, {220, u"dbServerTransactionState"}, {224, u"dbManageLocksOn"},
+    {225, u"dbManageLocksOff"}, {237, u"dbStartConnection"}, {238, u"dbEndConnection"}, {360, u"dbSetRemoteAccess"},
+    {372, u"dbAppend"},
 };
 
 // The type names after the functions', French in column 0 and English in
