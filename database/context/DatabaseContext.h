@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
@@ -756,6 +757,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // components in the current record; a key that is not composite fails
   // with 71027, and a failure leaves an empty text.
   bool BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key);
+  // The value of the key (its name or number) built from the values given
+  // for its components, as the bytes a search by that key takes; a null
+  // value fails with 72339, an item that is no key with its error, and a
+  // failure leaves an empty text.
+  bool BuildKeyValueOfValues(CTypedValue* out, const std::u16string& file, const std::u16string& key,
+                             const std::vector<CTypedValue>& values);
   // The context's own text, handed to the server connections that take it
   // (this engine keeps local files only); a number goes as its digits.
   bool SendContextText(const std::u16string& text);

@@ -10,6 +10,7 @@
 #include "database/language/handlers/ContextModeHandlers.h"
 #include "database/language/handlers/FileConnectionHandlers.h"
 #include "database/language/handlers/FileSettingHandlers.h"
+#include "database/language/handlers/KeyValueHandlers.h"
 #include "database/language/handlers/LockedReadHandlers.h"
 #include "database/language/handlers/ViewMergeHandlers.h"
 
@@ -824,6 +825,8 @@ constexpr SBuilt kBuilt[] = {
     {146, ItemDescription},
     {223, TurnFileLocksOn},
     {224, TurnFileLocksOff},
+    {76, BuildKeyValue},
+    {245, BuildKeyValue},
     {132, NumberedView},
     {187, MergeViews},
     {189, CancelAlias},

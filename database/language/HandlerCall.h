@@ -147,6 +147,12 @@ class CCall {
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
   void ReturnValue(const CTypedValue& value) const noexcept { Return(&value, kTypeVariant); }
+  // The bytes of a value (none when it holds no bytes) as a buffer.
+  void ReturnBuffer(const CTypedValue& value) const noexcept {
+    CRefString bytes;
+    if (value.nLowType() == kTypeBuffer) value.nGetRefString(&bytes);
+    Return(&bytes, kTypeBuffer);
+  }
   // A word given under another type than its own.
   void ReturnWord(int32_t value, uint32_t code) const noexcept { Return(&value, code); }
   void ReturnText(const std::u16string& value) const noexcept {
