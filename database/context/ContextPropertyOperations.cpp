@@ -1,5 +1,7 @@
 #include "database/context/ContextPropertyOperations.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "common/values/CTypedValue.h"
@@ -83,10 +85,33 @@ Words nGetFileProperty(IDatabaseContextFace* self, Words name, Words out, Words,
   });
 }
 
+// The storage kinds of property 12 that refuse it (those of the queries
+// and of the server's own tables).
+bool bIsRefusedStorageKind(int32_t kind) noexcept {
+  constexpr int32_t kRefused[] = {50, 55, 57, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 76,
+                                  78, 80, 82, 85, 86, 87, 90, 91, 92, 94};
+  return std::find(std::begin(kRefused), std::end(kRefused), kind) != std::end(kRefused);
+}
+
+// Whether the storage kind of a name (its property 12) allows it: (name).
+// A property that cannot be read allows it.
+Words bProperty12Allowed(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  CTypedValue value;
+  CXError error(DatabaseModuleInfo());
+  if (!self->pOperations[kOpGetNameProperty](self, name, 12, reinterpret_cast<Words>(&value), 0, 0,
+                                             reinterpret_cast<Words>(&error)))
+    return 1;
+  const uint8_t type = value.nLowType();
+  int32_t kind = 0;
+  if ((type != kTypeBoolean && type != kTypeUInt32 && type != kTypeInt32) || value.nGetInt32(&kind) != 0) return 1;
+  return bIsRefusedStorageKind(kind) ? 0 : 1;
+}
+
 }  // namespace
 
 void InstallPropertyOperations(ContextOperation* table) noexcept {
   table[kOpSetNameProperty] = SetNameProperty;
   table[kOpGetNameProperty] = GetNameProperty;
   table[306] = nGetFileProperty;
+  table[454] = bProperty12Allowed;
 }

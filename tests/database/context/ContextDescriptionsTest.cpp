@@ -164,6 +164,19 @@ TEST_F(ContextDescriptions, TheNumberOfAFilesFirstPropertyIsAskedWithoutKeepingT
   EXPECT_NE(nError(), 0);
 }
 
+// A data file's storage kind allows it; so does a name whose kind cannot
+// be read.
+TEST_F(ContextDescriptions, TheStorageKindOfADataFileAllowsIt) {
+  constexpr uint32_t kProperty12Allowed = 454;
+  EXPECT_EQ(nCall(kProperty12Allowed, Word(u"Notes")), 1u);
+  EXPECT_EQ(nCall(kProperty12Allowed, Word(u"Nobody")), 1u);
+  CTypedValue kind;
+  ASSERT_EQ(nCall(kOpGetNameProperty, Word(u"Notes"), 12, Word(&kind)), 1u) << nError();
+  int32_t code = 0;
+  ASSERT_EQ(kind.nGetInt32(&code), 0);
+  EXPECT_EQ(code, 60) << "the kind of a data file of the analysis";
+}
+
 TEST_F(ContextDescriptions, TheAutomaticIdentifiersOfADataFile) {
   int64_t first = -1, last = -1;
   ASSERT_EQ(nCall(kSetAutoIdState, Word(u"Notes"), 5, 0, 9, 1), 1u) << nError();
