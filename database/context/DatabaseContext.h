@@ -540,6 +540,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The statistics of every key of the file; for "*", of every file of
   // the analysis and every open file.
   bool ComputeStatisticsAll(const std::u16string& name);
+  // The UTC date ("%04d%02d%02d") and time ("%02d%02d%02d") at which the
+  // statistics of a key (none: the current key, else the first) were last
+  // computed (ContextStatisticsTimes.cpp); empty when they never were.
+  bool GetStatisticsDate(std::u16string* out, const std::u16string& file, const std::u16string* item);
+  bool GetStatisticsTime(std::u16string* out, const std::u16string& file, const std::u16string* item);
 
   // Saved positions by handle (ContextPositions.cpp): saving (modes 0-3)
   // hands out a handle, -1 on failure, and makes it the file's last one;

@@ -12,6 +12,7 @@
 #include "database/language/handlers/FileSettingHandlers.h"
 #include "database/language/handlers/KeyValueHandlers.h"
 #include "database/language/handlers/LockedReadHandlers.h"
+#include "database/language/handlers/StatisticsTimeHandlers.h"
 #include "database/language/handlers/ViewMergeHandlers.h"
 
 namespace {
@@ -827,6 +828,8 @@ constexpr SBuilt kBuilt[] = {
     {224, TurnFileLocksOff},
     {76, BuildKeyValue},
     {245, BuildKeyValue},
+    {241, StatisticsDate},
+    {242, StatisticsTime},
     {132, NumberedView},
     {187, MergeViews},
     {189, CancelAlias},

@@ -46,7 +46,8 @@ constexpr CNumberedName kNames[] = {
     {210, u"dbCloseConnection"}, {211, u"dbOpenConnection"}, {213, u"dbDescribeConnection"}, {214, u"dbCopyToFile"},
     {216, u"dbAccessProviders"}, {218, u"dbAnalysisFiles"}, {219, u"dbFileRule"}, {220, u"dbServerTransactionState"},
     {224, u"dbManageLocksOn"}, {225, u"dbManageLocksOff"}, {237, u"dbStartConnection"}, {238, u"dbEndConnection"},
-    {246, u"dbComposeKey"}, {360, u"dbSetRemoteAccess"}, {372, u"dbAppend"},
+    {242, u"dbStatisticsDate"}, {243, u"dbStatisticsTime"}, {246, u"dbComposeKey"}, {360, u"dbSetRemoteAccess"},
+    {372, u"dbAppend"},
 };
 
 // The type names after the functions', French in column 0 and English in
