@@ -127,11 +127,16 @@ TEST_F(ContextKeyValues, AKeysValueIsBuiltFromTheValuesGivenAndFindsItsRecord) {
   constexpr uint32_t kReadSearchBytesForward = 94;
   EXPECT_EQ(nCall(kReadSearchBytesForward, Word(u"Notes"), Word(u"CodeLabel"), Word(key.data()), key.size()), 1u)
       << nError();
-  CTypedValue code;
-  ASSERT_EQ(nCall(kOpGetItemValue, Word(&code), Word(u"Notes"), 1, uint32_t(-1), Word(u"")), 1u) << nError();
-  const char* text = nullptr;
-  ASSERT_EQ(code.nGetTextA(&text), 0);
-  EXPECT_STREQ(text, "ab") << "the record of the key read back";
+  const auto code = [this] {
+    CTypedValue value;
+    EXPECT_EQ(nCall(kOpGetItemValue, Word(&value), Word(u"Notes"), 1, uint32_t(-1), Word(u"")), 1u) << nError();
+    const char* text = nullptr;
+    return value.nGetTextA(&text) == 0 && text ? std::string(text) : std::string();
+  };
+  EXPECT_EQ(code(), "ab") << "the record of the key read back";
+  Set(1, "zz");
+  EXPECT_EQ(nCall(kOpReadSearchFirstDefault, Word(u"Notes"), Word(u"CodeLabel"), Word(&built)), 1u) << nError();
+  EXPECT_EQ(code(), "ab") << "the built value searched as a value";
   EXPECT_FALSE(key.empty());
 }
 
