@@ -824,6 +824,7 @@ constexpr SBuilt kBuilt[] = {
     {213, CopySourceToFile},
     {215, ListAccessProviders},
     {146, ItemDescription},
+    {109, RefreshFileCounts},
     {223, TurnFileLocksOn},
     {224, TurnFileLocksOff},
     {76, BuildKeyValue},

@@ -71,6 +71,13 @@ static void SetFileLocks(CElementCallRecord* r, CComponentBase* c, void** a, uin
 void TurnFileLocksOn(CElementCallRecord* r, CComponentBase* c, void** a) { SetFileLocks(r, c, a, 1); }
 void TurnFileLocksOff(CElementCallRecord* r, CComponentBase* c, void** a) { SetFileLocks(r, c, a, 0); }
 
+void RefreshFileCounts(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
+    return context.RefreshFileInfo(TextOf(args.file));
+  });
+}
+
 void ItemDescription(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   std::u16string text;

@@ -17,6 +17,9 @@ void ListAccessProviders(CElementCallRecord* r, CComponentBase* c, void** a);
 // The management of the file's locks turned on or off.
 void TurnFileLocksOn(CElementCallRecord* r, CComponentBase* c, void** a);
 void TurnFileLocksOff(CElementCallRecord* r, CComponentBase* c, void** a);
+// The record counts and figures of a file taken into the context's
+// state (a procedure).
+void RefreshFileCounts(CElementCallRecord* r, CComponentBase* c, void** a);
 // The description line of an item of a file, by name or by number.
 void ItemDescription(CElementCallRecord* r, CComponentBase* c, void** a);
 
