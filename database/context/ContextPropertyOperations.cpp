@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -54,6 +55,7 @@ Words SetNameProperty(IDatabaseContextFace* self, Words name, Words property, Wo
   });
 }
 
+// The integer types, the boolean among them.
 bool bIsIntegerType(uint8_t type) noexcept {
   return (type >= kTypeBoolean && type <= kTypeInt64) || type == kTypeInt32Wide || type == kTypeInt32Alias;
 }
@@ -62,18 +64,20 @@ bool bIsIntegerType(uint8_t type) noexcept {
 // (file, out). A file not open is opened for the call only.
 Words nGetFileProperty(IDatabaseContextFace* self, Words name, Words out, Words, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
+  const std::u16string file = Text(name);
   auto* answer = reinterpret_cast<int32_t*>(out);
   if (answer) *answer = 0;
   FramedCall call;
-  call.fileName = CDatabaseContext::pszErrorFileName(Text(name), nullptr);
+  call.fileName = CDatabaseContext::pszErrorFileName(file, nullptr);
   return context.nRunFramed(call, [&]() -> Words {
     CEngineCore& core = context.Core();
-    const bool wasOpen = !Text(name).empty() && core.pFindOpenDataSource(Text(name));
-    CDataSource* source = context.pGetOperationSource(Text(name), kNeedNoCheck, false, u"");
+    // The current data source (no name) is open by definition.
+    const bool openedHere = !file.empty() && !core.pFindOpenDataSource(file);
+    CDataSource* source = context.pGetOperationSource(file, kNeedNoCheck, false, u"");
     CTypedValue value;
     CXError error(DatabaseModuleInfo());
     const bool read = CallPropertyGetter(source, -1, kColumnDataSource, 0, &value, &error);
-    if (!Text(name).empty() && !wasOpen) core.CloseDataSource(source);
+    if (openedHere) core.CloseDataSource(source);
     if (!read) {
       _CXErrorModule7 raised;
       raised.Error().CopyFrom(error);
@@ -85,8 +89,7 @@ Words nGetFileProperty(IDatabaseContextFace* self, Words name, Words out, Words,
   });
 }
 
-// The storage kinds of property 12 that refuse it (those of the queries
-// and of the server's own tables).
+// The storage kinds of property 12 that refuse it.
 bool bIsRefusedStorageKind(int32_t kind) noexcept {
   constexpr int32_t kRefused[] = {50, 55, 57, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 76,
                                   78, 80, 82, 85, 86, 87, 90, 91, 92, 94};
