@@ -3,11 +3,15 @@
 // that the language reaches them by.
 #include "database/context/DatabaseContext.h"
 
+#include <new>
 #include <string>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/ItemBinding.h"
+#include "database/context/RecordCall.h"
 #include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
@@ -188,6 +192,18 @@ bool CDatabaseContext::BuildKeyValue(CTypedValue* out, const std::u16string& fil
   if (bItemCall(file, ByName(key), build)) return true;
   out->SetString(u"");
   return false;
+}
+
+bool CDatabaseContext::BuildKeyValueOfValues(CTypedValue* out, const std::u16string& file,
+                                             const std::u16string& key, const std::vector<CTypedValue>& values) {
+  const bool built = bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
+    const std::vector<uint8_t> bytes = source.BuildKeyValueByName(key, values);
+    out->SetType(kTypeBuffer);
+    if (IsFailure(out->nSetContent(bytes.data(), uint32_t(bytes.size())))) throw std::bad_alloc();
+    return true;
+  });
+  if (!built) out->SetString(u"");
+  return built;
 }
 
 bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextOptions.h"
 #include "database/context/RecordCall.h"
@@ -58,6 +59,16 @@ bool bIsEmptyValue(const CTypedValue& value) {
   return value.bIsEmpty();
 }
 
+// The bytes a buffer value holds.
+std::vector<uint8_t> BytesOf(const CTypedValue& value) {
+  CTypedValue held(value);
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(held.nGetContentSize(&size)) || IsFailure(held.nGetContentPtr(&bytes)) || !bytes) return {};
+  const auto* first = static_cast<const uint8_t*>(bytes);
+  return std::vector<uint8_t>(first, first + size);
+}
+
 }  // namespace
 
 bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16string& key, const CTypedValue* value,
@@ -90,10 +101,12 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
       return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
     }
     if (!description) RaiseCoreError(kErrNoCurrentSource, 26);
-    const std::vector<uint8_t> stored = source.KeyValueOf(item, *value);
+    // A composite key's value built beforehand comes as its stored bytes.
+    const bool built = item.bIsComposite() && value->nLowType() == kTypeBuffer;
+    const std::vector<uint8_t> stored = built ? BytesOf(*value) : source.KeyValueOf(item, *value);
     const bool found = bSearchCall(source, kReadTypeFirst, true, [&] {
-      source.bSearchRange(item.Name().c_str(), stored.data(), -1, SourceOptions(checked, reading, forward),
-                          (checked & kSearchGeneric) != 0);
+      source.bSearchRange(item.Name().c_str(), stored.data(), built ? int32_t(stored.size()) : -1,
+                          SourceOptions(checked, reading, forward), (checked & kSearchGeneric) != 0);
     });
     return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
   });

@@ -44,6 +44,26 @@ Words CreateNumberedView(IDatabaseContextFace* self, Words out, Words source, Wo
              ? 1
              : 0;
 }
+// The merge takes (new view, first view, second view, operation, first
+// item, second item), the words running out before its options and records
+// per block, which take their defaults; the numbered merge (out number,
+// first number, second number, options with the operation, item).
+Words MergeViews(IDatabaseContextFace* self, Words view, Words first, Words second, Words operation,
+                 Words firstItem, Words secondItem) {
+  const SOptionalText one(firstItem), other(secondItem);
+  return Context(self).MergeViews(Text(view), Text(first), Text(second), uint32_t(operation), one.pGet(),
+                                  other.pGet(), 0, 0)
+             ? 1
+             : 0;
+}
+Words MergeNumberedViews(IDatabaseContextFace* self, Words out, Words first, Words second, Words options,
+                         Words item, Words) {
+  const SOptionalText compared(item);
+  return Context(self).MergeNumberedViews(reinterpret_cast<int32_t*>(out), int32_t(first), int32_t(second),
+                                          uint32_t(options), compared.pGet())
+             ? 1
+             : 0;
+}
 Words DestroyView(IDatabaseContextFace* self, Words view, Words, Words, Words, Words, Words) {
   const SOptionalText name(view);
   return Context(self).DestroyView(name.pGet()) ? 1 : 0;
@@ -68,7 +88,7 @@ struct SInstalled {
 constexpr SInstalled kInstalled[] = {
     {34, CreateView},         {41, DestroyView}, {43, FlushView},          {44, UnlockView},
     {54, ExecuteView},        {129, SortView},   {134, ViewToFile},        {145, CreateNumberedView},
-    {542, CreateViewFromValue}, {543, ExecuteViewFromValue},
+    {542, CreateViewFromValue}, {543, ExecuteViewFromValue}, {63, MergeViews},   {150, MergeNumberedViews},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "database/context/ContextInterface.h"
@@ -539,6 +540,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The statistics of every key of the file; for "*", of every file of
   // the analysis and every open file.
   bool ComputeStatisticsAll(const std::u16string& name);
+  // The UTC date ("%04d%02d%02d") and time ("%02d%02d%02d") at which the
+  // statistics of a key (none: the current key, else the first) were last
+  // computed (ContextStatisticsTimes.cpp); empty when they never were.
+  bool GetStatisticsDate(std::u16string* out, const std::u16string& file, const std::u16string* item);
+  bool GetStatisticsTime(std::u16string* out, const std::u16string& file, const std::u16string* item);
 
   // Saved positions by handle (ContextPositions.cpp): saving (modes 0-3)
   // hands out a handle, -1 on failure, and makes it the file's last one;
@@ -756,6 +762,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   // components in the current record; a key that is not composite fails
   // with 71027, and a failure leaves an empty text.
   bool BuildKeyValue(CTypedValue* out, const std::u16string& file, const std::u16string& key);
+  // The value of the key (its name or number) built from the values given
+  // for its components, as the bytes a search by that key takes; a null
+  // value fails with 72339, an item that is no key with its error, and a
+  // failure leaves an empty text.
+  bool BuildKeyValueOfValues(CTypedValue* out, const std::u16string& file, const std::u16string& key,
+                             const std::vector<CTypedValue>& values);
   // The context's own text, handed to the server connections that take it
   // (this engine keeps local files only); a number goes as its digits.
   bool SendContextText(const std::u16string& text);
@@ -826,6 +838,19 @@ class CDatabaseContext : public IDatabaseContextFace {
   // with option 1 added; no frame of its own.
   bool CreateNumberedView(int32_t* out, const std::u16string& source, const std::u16string* items,
                           const std::u16string* text, uint32_t options, uint32_t last);
+  // Merging two views into a new one (ContextViewMerges.cpp): options
+  // within 0x107f (72302), one of the operations 0x80, 0x100, 0x200, 0x400
+  // and 0x800 (71917), a new name that is free, two views for 0x800
+  // (71918), and items both views have (by default the first item of the
+  // first view). This engine builds no merged view: the checks passed, the
+  // merge fails with 73269.
+  bool MergeViews(const std::u16string& view, const std::u16string& first, const std::u16string& second,
+                  uint32_t operation, const std::u16string* firstItem, const std::u16string* secondItem,
+                  uint32_t options, uint32_t recordsPerBlock);
+  // The same under the core's next view number (*out, 0 on failure) for two
+  // numbered views; the operation is the one merge bit of the options.
+  bool MergeNumberedViews(int32_t* out, int32_t first, int32_t second, uint32_t options,
+                          const std::u16string* item);
   // The operations on a view (run, sort, copy into a file, write back its
   // changes, free its locks) look it up first: this engine builds no view
   // records, so a name fails there (72119 for a plain data file).

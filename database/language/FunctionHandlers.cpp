@@ -9,7 +9,11 @@
 #include "database/language/handlers/ManagementHandlers.h"
 #include "database/language/handlers/ContextModeHandlers.h"
 #include "database/language/handlers/FileConnectionHandlers.h"
+#include "database/language/handlers/FileSettingHandlers.h"
+#include "database/language/handlers/KeyValueHandlers.h"
 #include "database/language/handlers/LockedReadHandlers.h"
+#include "database/language/handlers/StatisticsTimeHandlers.h"
+#include "database/language/handlers/ViewMergeHandlers.h"
 
 namespace {
 
@@ -813,10 +817,29 @@ constexpr SBuilt kBuilt[] = {
     {103, ItemSearch},
     {106, ManageLocks},
     {107, ContextText},
+    {137, FreeTransactionLocks},
+    {138, SetFileOption9},
+    {145, SetFileOption16},
+    {158, SetFileOption17},
+    {213, CopySourceToFile},
+    {215, ListAccessProviders},
+    {146, ItemDescription},
+    {109, RefreshFileCounts},
+    {223, TurnFileLocksOn},
+    {224, TurnFileLocksOff},
+    {76, BuildKeyValue},
+    {245, BuildKeyValue},
+    {241, StatisticsDate},
+    {242, StatisticsTime},
+    {132, NumberedView},
+    {187, MergeViews},
     {189, CancelAlias},
     {190, AlwaysFalse},
     {208, ChangeConnection},
     {209, CloseConnection},
+    {210, OpenConnection},
+    {212, DescribeConnection},
+    {236, OpenConnection},
     {217, ListAnalysisFiles},
     {218, AlwaysTrue},
     {219, ServerTransactionState},

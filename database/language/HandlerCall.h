@@ -59,6 +59,7 @@ constexpr uint32_t kOmittedOptions = 0x80;
 struct SArguments {
   const char16_t* file = nullptr;  // null: the current file
   const char16_t* secondFile = nullptr;
+  const char16_t* thirdFile = nullptr;
   uint32_t fileCount = 0;
   const char16_t* item = nullptr;
   uint32_t options = kOmittedOptions;
@@ -146,6 +147,14 @@ class CCall {
   void ReturnInt64(int64_t value) const noexcept { Return(&value, kTypeInt64); }
   void ReturnInt(int32_t value) const noexcept { Return(&value, kTypeInt32); }
   void ReturnValue(const CTypedValue& value) const noexcept { Return(&value, kTypeVariant); }
+  // The bytes of a value (none when it holds no bytes) as a buffer.
+  void ReturnBuffer(const CTypedValue& value) const noexcept {
+    CRefString bytes;
+    if (value.nLowType() == kTypeBuffer) value.nGetRefString(&bytes);
+    Return(&bytes, kTypeBuffer);
+  }
+  // A word given under another type than its own.
+  void ReturnWord(int32_t value, uint32_t code) const noexcept { Return(&value, code); }
   void ReturnText(const std::u16string& value) const noexcept {
     CRefString text;
     if (!value.empty()) text.nAssignWideZ(value.c_str());
@@ -164,7 +173,7 @@ class CCall {
       return value;
     };
     switch (code) {
-      case kCodeFile: (m_arguments.fileCount++ ? m_arguments.secondFile : m_arguments.file) = text(); break;
+      case kCodeFile: pNextFile() = text(); break;
       case kCodeItem: m_arguments.item = text(); break;
       case kCodeText:
       case kCodeOptionalText:
@@ -212,6 +221,11 @@ class CCall {
       }
       default: break;
     }
+  }
+  // The files in their order: the first, the second, the third.
+  const char16_t*& pNextFile() noexcept {
+    const uint32_t order = m_arguments.fileCount++;
+    return order == 0 ? m_arguments.file : order == 1 ? m_arguments.secondFile : m_arguments.thirdFile;
   }
   // The machine hands an item as the word of its binding.
   void ReadItem(const void* argument) noexcept {

@@ -1,5 +1,7 @@
 #include "database/language/handlers/FileConnectionHandlers.h"
 
+#include <iterator>
+
 #include "database/language/HandlerCall.h"
 
 namespace database_handlers {
@@ -26,6 +28,49 @@ void ChangeConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
 void CloseConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
   ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
     return context.CloseConnection(TextOf(args.connection));
+  });
+}
+
+namespace {
+
+// A connection's values from the texts and integers of a call: the texts
+// from the first one read, before the first integer, are the user, the
+// password, the server, the database and the provider; then the access
+// mode (2, the default, when none is given), the extended text and the
+// options.
+SConnectionValues ConnectionValues(const SArguments& args, const char16_t* name, size_t first, size_t leading) {
+  SConnectionValues values;
+  values.name = name;
+  const char16_t** fields[] = {&values.user, &values.password, &values.server, &values.database,
+                               &values.provider};
+  for (size_t i = 0; i < leading && i < std::size(fields); ++i) *fields[i] = TextAt(args, first + i);
+  if (!args.integers.empty()) values.accessMode = uint32_t(args.integers[0]);
+  values.extended = TextAt(args, first + leading);
+  if (args.integers.size() > 1) values.options = uint32_t(args.integers[1]);
+  return values;
+}
+
+// The overloads that describe with four texts before the integer come
+// before those with five.
+constexpr uint32_t kFirstFiveTextSyntax = 5;
+
+}  // namespace
+
+// A connection described already, or described by the values given and
+// opened.
+void OpenConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
+  const size_t leading = r && r->nSyntax >= kFirstFiveTextSyntax ? 5 : 4;
+  ReturnEngineBoolean(r, c, a, [leading](CDatabaseContext& context, const SArguments& args) {
+    if (args.texts.empty()) return context.OpenConnection(TextOf(args.connection));
+    return context.DescribeAndOpenConnection(ConnectionValues(args, args.connection, 0, leading));
+  });
+}
+
+// (name, user, password, server, database, provider [, access mode [,
+// extended text [, options]]]).
+void DescribeConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
+  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
+    return context.DescribeConnection(ConnectionValues(args, TextAt(args, 0), 1, 5));
   });
 }
 

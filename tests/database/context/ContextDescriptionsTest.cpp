@@ -144,6 +144,39 @@ TEST_F(ContextDescriptions, AnAnalysisFileIsToldFromOtherFiles) {
   }
 }
 
+// Property 0 of a data file is its name: no number, so the answer is 0. A
+// file that was not open is opened for the call only.
+TEST_F(ContextDescriptions, TheNumberOfAFilesFirstPropertyIsAskedWithoutKeepingTheFileOpen) {
+  constexpr uint32_t kGetFileProperty = 306;
+  int32_t number = -1;
+  EXPECT_EQ(nCall(kGetFileProperty, Word(u"Notes"), Word(&number)), 1u) << nError();
+  EXPECT_EQ(number, 0);
+  CEngineCore& core = context_->Core();
+  core.CloseDataSource(core.pFindOpenDataSource(u"Notes"));
+  ASSERT_EQ(core.pFindOpenDataSource(u"Notes"), nullptr);
+  number = -1;
+  EXPECT_EQ(nCall(kGetFileProperty, Word(u"Notes"), Word(&number)), 1u) << nError();
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(core.pFindOpenDataSource(u"Notes"), nullptr) << "opened for the call only";
+  number = -1;
+  EXPECT_EQ(nCall(kGetFileProperty, Word(u"Nobody"), Word(&number)), 0u);
+  EXPECT_EQ(number, 0);
+  EXPECT_NE(nError(), 0);
+}
+
+// A data file's storage kind allows it; so does a name whose kind cannot
+// be read.
+TEST_F(ContextDescriptions, TheStorageKindOfADataFileAllowsIt) {
+  constexpr uint32_t kProperty12Allowed = 454;
+  EXPECT_EQ(nCall(kProperty12Allowed, Word(u"Notes")), 1u);
+  EXPECT_EQ(nCall(kProperty12Allowed, Word(u"Nobody")), 1u);
+  CTypedValue kind;
+  ASSERT_EQ(nCall(kOpGetNameProperty, Word(u"Notes"), 12, Word(&kind)), 1u) << nError();
+  int32_t code = 0;
+  ASSERT_EQ(kind.nGetInt32(&code), 0);
+  EXPECT_EQ(code, 60) << "the kind of a data file of the analysis";
+}
+
 TEST_F(ContextDescriptions, TheAutomaticIdentifiersOfADataFile) {
   int64_t first = -1, last = -1;
   ASSERT_EQ(nCall(kSetAutoIdState, Word(u"Notes"), 5, 0, 9, 1), 1u) << nError();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -550,6 +551,34 @@ TEST_F(ContextFilters, StatisticsOfEveryKeyAndEveryFile) {
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(context_->ComputeStatisticsAll(u"Nobody"));
   EXPECT_NE(nError(), 0);
+}
+
+// The date and the time of a key's statistics: empty before they are
+// computed, the UTC time of the computation after.
+TEST_F(ContextFilters, TheStatisticsTellWhenTheyWereComputed) {
+  const std::u16string age = u"Age", nobody = u"Nobody";
+  std::u16string date = u"x", time = u"x";
+  ASSERT_TRUE(context_->GetStatisticsDate(&date, u"People", &age)) << nError();
+  ASSERT_TRUE(context_->GetStatisticsTime(&time, u"People", nullptr)) << nError();
+  EXPECT_EQ(date, u"");
+  EXPECT_EQ(time, u"");
+  const std::time_t before = std::time(nullptr);
+  ASSERT_TRUE(context_->ComputeStatisticsAll(u"People")) << nError();
+  ASSERT_TRUE(context_->GetStatisticsDate(&date, u"People", &age)) << nError();
+  ASSERT_TRUE(context_->GetStatisticsTime(&time, u"People", &age)) << nError();
+  const std::time_t after = std::time(nullptr);
+  const auto text = [](std::time_t at, const char* format) {
+    char out[16];
+    std::strftime(out, sizeof out, format, std::gmtime(&at));
+    return Utf8ToUtf16(out);
+  };
+  bool seen = false;
+  for (std::time_t at = before; at <= after; ++at)
+    seen = seen || (date == text(at, "%Y%m%d") && time == text(at, "%H%M%S"));
+  EXPECT_TRUE(seen) << Utf16ToUtf8(date) << " " << Utf16ToUtf8(time);
+  EXPECT_FALSE(context_->GetStatisticsDate(&date, u"People", &nobody));
+  EXPECT_EQ(date, u"");
+  EXPECT_EQ(nError(), int32_t(kNotAKeyItem));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
@@ -98,6 +99,67 @@ TEST_F(ContextKeyValues, ACompositeKeysValueIsBuiltFromItsComponents) {
     ASSERT_EQ(size, 7u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 2), "ab");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 3, 4), "wxyz");
+  }
+}
+
+// The bytes of a value, empty when it holds none.
+std::string BytesOf(CTypedValue& value) {
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  if (value.nLowType() != kTypeBuffer || IsFailure(value.nGetContentSize(&size)) ||
+      IsFailure(value.nGetContentPtr(&bytes)))
+    return {};
+  return std::string(reinterpret_cast<const char*>(bytes), size);
+}
+
+TEST_F(ContextKeyValues, AKeysValueIsBuiltFromTheValuesGivenAndFindsItsRecord) {
+  CTypedValue current;
+  ASSERT_EQ(nCall(kBuildKeyValue, Word(&current), Word(u"Notes"), Word(u"CodeLabel"), 0, 0), 1u) << nError();
+  std::vector<CTypedValue> values(2);
+  values[0].SetAnsiText("ab");
+  values[1].SetAnsiText("wxyz");
+  CTypedValue built;
+  ASSERT_TRUE(context_->BuildKeyValueOfValues(&built, u"Notes", u"CodeLabel", values)) << nError();
+  EXPECT_EQ(BytesOf(built), BytesOf(current)) << "the same bytes as the record's components give";
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Notes"), 0), 1u) << nError();
+  Set(1, "zz");
+  const std::string key = BytesOf(built);
+  constexpr uint32_t kReadSearchBytesForward = 94;
+  EXPECT_EQ(nCall(kReadSearchBytesForward, Word(u"Notes"), Word(u"CodeLabel"), Word(key.data()), key.size()), 1u)
+      << nError();
+  const auto code = [this] {
+    CTypedValue value;
+    EXPECT_EQ(nCall(kOpGetItemValue, Word(&value), Word(u"Notes"), 1, uint32_t(-1), Word(u"")), 1u) << nError();
+    const char* text = nullptr;
+    return value.nGetTextA(&text) == 0 && text ? std::string(text) : std::string();
+  };
+  EXPECT_EQ(code(), "ab") << "the record of the key read back";
+  Set(1, "zz");
+  EXPECT_EQ(nCall(kOpReadSearchFirstDefault, Word(u"Notes"), Word(u"CodeLabel"), Word(&built)), 1u) << nError();
+  EXPECT_EQ(code(), "ab") << "the built value searched as a value";
+  EXPECT_FALSE(key.empty());
+}
+
+TEST_F(ContextKeyValues, AKeysValueOfValuesIsRefusedForANullValueOrAnItemThatIsNoKey) {
+  struct Row {
+    const char* name;
+    const char16_t* key;
+    bool nullValue;
+  } rows[] = {{"null component", u"CodeLabel", true}, {"no key", u"Label", false}, {"unknown", u"Nothing", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CTypedValue> values(1);
+    if (row.nullValue) {
+      values[0].SetAnsiText("ab");
+      values[0].SetMarkerBits(kTypeNullBit);
+    } else {
+      values[0].SetAnsiText("ab");
+    }
+    CTypedValue built;
+    built.SetInt32(5);
+    EXPECT_FALSE(context_->BuildKeyValueOfValues(&built, u"Notes", row.key, values));
+    EXPECT_EQ(built.nLowType(), kTypeString);
+    EXPECT_NE(nError(), 0);
   }
 }
 

@@ -25,6 +25,10 @@ constexpr int32_t kErrNotAView = 70400;
 constexpr int32_t kErrOption = 70501;
 constexpr int32_t kErrNoConnection = 70180;
 constexpr int32_t kErrNotOffered = 70198;
+// A merge refused: an unknown operation or the difference of a view with
+// itself (71917, 71918); an item the view does not have (71036).
+constexpr int32_t kErrMergeRefused = 70051;
+constexpr int32_t kErrNoSuchItem = 70202;
 
 class ContextViews : public ::testing::Test {
  protected:
@@ -255,6 +259,79 @@ TEST_F(ContextViews, AnArrayReadWholeJoinsItsElements) {
     CTypedValue none;
     EXPECT_FALSE(context_->ReadItemByIndex(u"Note", 2, element, u"", &none));
   }
+}
+
+TEST_F(ContextViews, MergingChecksItsOptionsOperationNamesAndItemsBeforeNeedingViewRecords) {
+  const std::u16string size = u"Size", marks = u"Marks", nothing = u"Nothing", empty;
+  struct Case {
+    const char* name;
+    const char16_t* view;
+    const char16_t* second;
+    uint32_t operation;
+    const std::u16string* firstItem;
+    const std::u16string* secondItem;
+    uint32_t options;
+    int32_t error;  // -1: the error of the name
+  } cases[] = {
+      {"option refused", u"M", u"Note", 256, nullptr, nullptr, 0x2000, kErrOption},
+      {"last option taken", u"M", u"Note", 256, nullptr, nullptr, 0x107F, kErrNotOffered},
+      {"no operation", u"M", u"Note", 0, nullptr, nullptr, 0, kErrMergeRefused},
+      {"two operations", u"M", u"Note", 0x180, nullptr, nullptr, 0, kErrMergeRefused},
+      {"difference with itself", u"M", u"Note", 2048, nullptr, nullptr, 0, kErrMergeRefused},
+      {"difference with itself in other case", u"M", u"NOTE", 2048, nullptr, nullptr, 0, kErrMergeRefused},
+      {"new name of an analysis file", u"Note", u"Note", 256, nullptr, nullptr, 0, -1},
+      {"empty new name", u"", u"Note", 256, nullptr, nullptr, 0, -1},
+      {"unknown second view", u"M", u"NoSuchFile", 256, nullptr, nullptr, 0, -1},
+      {"unknown first item", u"M", u"Note", 256, &nothing, nullptr, 0, kErrNoSuchItem},
+      {"unknown second item", u"M", u"Note", 512, &size, &nothing, 0, kErrNoSuchItem},
+      {"first item of the first view", u"M", u"Note", 256, nullptr, nullptr, 0, kErrNotOffered},
+      {"empty item as none", u"M", u"Note", 1024, &empty, nullptr, 0, kErrNotOffered},
+      {"two items", u"M", u"Note", 128, &size, &marks, 0, kErrNotOffered},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_FALSE(context_->MergeViews(each.view, u"Note", each.second, each.operation, each.firstItem,
+                                      each.secondItem, each.options, 0));
+    if (each.error < 0) {
+      EXPECT_NE(nError(), 0);
+      EXPECT_NE(nError(), kErrNotOffered);
+    } else {
+      EXPECT_EQ(nError(), each.error);
+    }
+  }
+  EXPECT_EQ(context_->Core().pFindOpenDataSource(u"M"), nullptr) << "no merged view is left";
+}
+
+TEST_F(ContextViews, NumberedMergesTakeTheOperationFromTheirOptions) {
+  ASSERT_TRUE(context_->SetAlias(u"Note", u"7")) << nError();
+  struct Case {
+    uint32_t options;
+    int32_t error;
+  } cases[] = {{0x180, kErrMergeRefused}, {0x880, kErrMergeRefused}, {0, kErrMergeRefused},
+               {0x100, kErrNotOffered},   {0x800 | 0x1000, kErrMergeRefused}, {0x80, kErrNotOffered}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.options);
+    int32_t number = -1;
+    EXPECT_FALSE(context_->MergeNumberedViews(&number, 7, 7, each.options, nullptr));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(nError(), each.error);
+  }
+  int32_t number = -1;
+  EXPECT_FALSE(context_->MergeNumberedViews(&number, 7, 99, 0x200, nullptr));
+  EXPECT_NE(nError(), kErrNotOffered) << "view 99 does not exist";
+}
+
+TEST_F(ContextViews, TheTablesMergePositionsReachTheMerge) {
+  const auto word = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  EXPECT_EQ(nCallContext(context_, 63, word(u"M"), word(u"Note"), word(u"Note"), 2048, 0, 0), 0u);
+  EXPECT_EQ(nError(), kErrMergeRefused);
+  EXPECT_EQ(nCallContext(context_, 63, word(u"M"), word(u"Note"), word(u"Note"), 256, word(u"Size"), 0), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  ASSERT_TRUE(context_->SetAlias(u"Note", u"5")) << nError();
+  int32_t number = -1;
+  EXPECT_EQ(nCallContext(context_, 150, word(&number), 5, 5, 0x400, word(u"Nothing")), 0u);
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(nError(), kErrNoSuchItem);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// Merging two views into a new one, by name or under the core's next view
+// number: the checks of the operation, its options and its items, before
+// the merged view would be built (which this engine does not do).
+#include "database/context/DatabaseContext.h"
+
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <string>
+
+#include "database/component/DatabaseModule.h"
+#include "database/context/ContextOptions.h"
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/foundation/TextFolding.h"
+
+namespace {
+
+constexpr uint32_t kViewOptions = 0x107F;
+constexpr uint32_t kNumberedViewOption = 0x1;
+constexpr uint32_t kMergeOperations[] = {0x80, 0x100, 0x200, 0x400, 0x800};
+constexpr uint32_t kMergeOperationBits = 0xF80;
+// The difference of two views needs two views.
+constexpr uint32_t kMergeDifference = 0x800;
+constexpr uint32_t kErrMergeOperation = 71917;
+constexpr uint32_t kErrMergeWithItself = 71918;
+constexpr uint32_t kMergeLocation = 88;
+
+bool bIsMergeOperation(uint32_t operation) noexcept {
+  return std::find(std::begin(kMergeOperations), std::end(kMergeOperations), operation) !=
+         std::end(kMergeOperations);
+}
+
+// The item of a view compared in the merge; one the view's description
+// does not have is refused naming it and the view.
+const CItemDescription& MergedItem(const CDataSource& view, const std::u16string& item,
+                                   const std::u16string& name) {
+  const CFileDescription* description = view.pGetDescription();
+  const CItemDescription* found = description ? description->pFindItem(item) : nullptr;
+  if (!found) throw _CXErrorModule7(kErrItemDisabled, item.c_str(), name.c_str());
+  return *found;
+}
+
+std::u16string Decimal(int32_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+bool CDatabaseContext::MergeViews(const std::u16string& view, const std::u16string& first,
+                                  const std::u16string& second, uint32_t operation, const std::u16string* firstItem,
+                                  const std::u16string* secondItem, uint32_t options, uint32_t) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(view, nullptr);
+  return bRunFramed(call, [&] {
+    CheckedOptions(options, kViewOptions, kMergeLocation);
+    if (!bIsMergeOperation(operation)) RaiseCoreError(kErrMergeOperation, kMergeLocation);
+    m_core.CheckNameFree(view);
+    if (operation == kMergeDifference && CompareFoldedName(first.c_str(), second.c_str()) == 0)
+      RaiseCoreError(kErrMergeWithItself, kMergeLocation, first.c_str());
+    const CDataSource* firstSource = pGetOperationSource(first, kNeedRead, false, u"");
+    const CDataSource* secondSource = pGetOperationSource(second, kNeedRead, false, u"");
+    // Without items, the first item of the first view is compared in both.
+    std::u16string compared = firstItem ? *firstItem : u"";
+    if (compared.empty()) {
+      const CFileDescription* description = firstSource->pGetDescription();
+      const CItemDescription* item = description ? description->pGetItem(0) : nullptr;
+      if (item) compared = item->Name();
+    }
+    const std::u16string other = secondItem && !secondItem->empty() ? *secondItem : compared;
+    MergedItem(*firstSource, compared, first);
+    MergedItem(*secondSource, other, second);
+    // The merged view would hold the records of both, which this engine
+    // does not build.
+    RaiseCoreError(kErrNotAvailable, kMergeLocation, view.c_str());
+    return false;
+  });
+}
+
+bool CDatabaseContext::MergeNumberedViews(int32_t* out, int32_t first, int32_t second, uint32_t options,
+                                          const std::u16string* item) {
+  if (out) *out = 0;
+  std::lock_guard<std::recursive_mutex> lock(m_csCall);
+  const int32_t number = m_core.nNextViewNumber();
+  uint32_t operation = 0;
+  for (uint32_t bit : kMergeOperations) {
+    if (!(options & bit)) continue;
+    // Two operations at once: the merge is refused as an unknown one.
+    operation = operation ? ~0u : bit;
+  }
+  if (!MergeViews(Decimal(number), Decimal(first), Decimal(second), operation, item, nullptr,
+                  (options & ~kMergeOperationBits) | kNumberedViewOption, 0))
+    return false;
+  if (out) *out = number;
+  return true;
+}
