@@ -62,6 +62,20 @@ ILanguageObject* CPaneContainer::pGetElement(int32_t number, CXError* error) noe
   return nullptr;
 }
 
+ILanguageObject* CPaneContainer::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  constexpr uint32_t kLookupUpwards = 2;
+  if (!name || !*name) return nullptr;
+  if (ILanguageObject* self = CCompanionField::pFindByName(name, kind)) return self;
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i)) {
+      if (CField* field = pane->pFindField(name)) return field;
+      if (pane->bIsNamed(name)) return pane;
+    }
+  if (kind != kLookupUpwards) return nullptr;
+  CField* scope = pGetParentObject();
+  return scope ? scope->pFindByName(name, kLookupUpwards) : nullptr;
+}
+
 bool CPaneContainer::bIsPaneSelectable(int32_t index) const noexcept {
   const CPane* pane = pPaneAt(index);
   return pane && pane->bShown && !pane->bIsExcluded() && pane->nState == 0;
@@ -146,15 +160,20 @@ int32_t CPaneContainer::nPaneWithMnemonic(uint32_t key) const noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i) {
     const CPane* pane = pPaneAt(i);
     if (!pane || pane->nState == kHidden || pane->nState == kGreyed) continue;
-    if (const uint32_t own = nGetAcceleratorKey(pane->Caption.c_str()); own != 0 && own == key) return i;
+    if (const uint32_t own = nGetMnemonic(pane->Caption.c_str()); own != 0 && own == key) return i;
   }
   return -1;
 }
 
+bool CPaneContainer::bHasMnemonic(uint32_t key, uint32_t flags) noexcept {
+  return CCompanionField::bHasMnemonic(key, flags) || nPaneWithMnemonic(key) >= 0;
+}
+
 bool CPaneContainer::bOnMnemonic(uint32_t key) noexcept {
   const int32_t index = nPaneWithMnemonic(key);
-  if (index < 0) return false;
-  if (bIsOwnTabStop() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr)) return false;
+  if (index < 0) return CCompanionField::bOnMnemonic(key);
+  if (bTakesFocusOnActivation() && hWnd() && ui::GetFocus() != hWnd() && !bTakeFocus(kReasonKey, nullptr))
+    return false;
   SelectPane(index, kReasonKey);
   bAfterUserSelection();
   return true;
@@ -198,10 +217,27 @@ ILanguageObject* CPaneContainer::pChildFieldAt(uint32_t position) noexcept {
   return nullptr;
 }
 
-void CPaneContainer::RegisterPaneFieldsInWindow() noexcept {
+bool CPaneContainer::bContainsField(CField* field) noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i); pane && pane->bContains(field)) return true;
+  return false;
+}
+
+void CPaneContainer::RegisterChildFields(CWindowFieldList* window) noexcept {
+  if (!window) return;
   std::vector<CField*> fields;
   CollectSubFields(fields);
-  for (CField* field : fields) RegisterInWindow(field);
+  for (CField* field : fields) {
+    field->pWindow = pWindow;
+    window->bRegisterField(field);
+  }
+}
+
+void CPaneContainer::UnregisterChildFields(CWindowFieldList* window) noexcept {
+  if (!window) return;
+  std::vector<CField*> fields;
+  CollectSubFields(fields);
+  for (CField* field : fields) window->UnregisterField(field);
 }
 
 void CPaneContainer::RegisterInWindow(CField* field) noexcept {
@@ -216,14 +252,21 @@ void CPaneContainer::Detach() noexcept { ReleaseLinks(); }
 void CPaneContainer::SetState(int32_t state) noexcept {
   CCompanionField::SetState(state);
   if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+  ApplyPaneFieldStyles();
+}
+
+void CPaneContainer::ApplyPaneFieldStyles() noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i))
       for (uint32_t f = 0; f < pane->nCount(); ++f)
-        if (CField* field = pane->pFieldAt(f)) field->RecomputeStyle();
+        if (CField* field = pane->pFieldAt(f)) field->ApplyWindowStyle();
 }
 
 void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
-  if (!bIsReallyVisible()) return;
+  CCompanionField::OnPlaneChange(previous, plane, flags);
+  const bool concerned = bIsOnPlane(plane, 0) || (nPlane == 0 && pWindow);
+  if (!concerned || !bIsReallyVisible()) return;
+  ApplyPaneFieldStyles();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) pane->ForwardPlaneChange(previous, plane, flags);
 }
@@ -232,11 +275,7 @@ void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t fla
 void CPaneContainer::ReleaseLinks() noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) pane->OnReleaseLinks(nullptr);
-  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow)) {
-    std::vector<CField*> fields;
-    CollectSubFields(fields);
-    for (CField* field : fields) window->UnregisterField(field);
-  }
+  UnregisterChildFields(dynamic_cast<CWindowFieldList*>(pWindow));
   CCompanionField::Detach();
 }
 

@@ -48,9 +48,12 @@ class CPaneContainer : public CCompanionField {
   // The first pane, neither hidden nor grayed, whose caption's accelerator
   // (the character after its "&") is the key; -1 for none.
   int32_t nPaneWithMnemonic(uint32_t key) const noexcept;
+  // The container's own shortcut, or a page's accelerator.
+  bool bHasMnemonic(uint32_t key, uint32_t flags) noexcept override;
   // Selects that pane as the user would, the container first taking the
-  // focus; false when there is none or the focus cannot come.
-  bool bOnMnemonic(uint32_t key) noexcept;
+  // focus when it takes it on activation; false when there is none or the
+  // focus cannot come.
+  bool bOnMnemonic(uint32_t key) noexcept override;
   // The container is a tab stop itself (visible and enabled too).
   bool bIsOwnTabStop() noexcept { return CCompanionField::bCanTakeFocus(); }
   // A container that is no tab stop still takes its place in the tab order
@@ -64,12 +67,19 @@ class CPaneContainer : public CCompanionField {
   int32_t nWrittenPaneCount() const noexcept;
   bool bWritePaneParts(CBinaryStream& stream, bool withFields) noexcept;
   // The fields of every pane, registered under their names in the window
-  // that holds the container, so that its code reaches them.
-  void RegisterPaneFieldsInWindow() noexcept;
+  // that holds the container, so that its code reaches them, and removed.
+  void RegisterChildFields(CWindowFieldList* window) noexcept override;
+  void UnregisterChildFields(CWindowFieldList* window) noexcept override;
+  // A field directly in one pane's list.
+  bool bContainsField(CField* field) noexcept override;
 
   // Page `number` (from 1) with one reference; error 10015 outside
   // 1..pane count.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
+  // A name: the container's own (not for kinds 0 and 4), then each pane's
+  // fields and the pane itself; for kind 2, when nothing here has it, the
+  // object the container lies in goes on looking upwards.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override;
   // The fields of all panes, pane after pane, each counted with the
   // elements it holds, and the one at a position of that order.
@@ -83,8 +93,10 @@ class CPaneContainer : public CCompanionField {
   // fields of its panes take their window style again, so that they show
   // the container's state.
   void SetState(int32_t state) noexcept override;
-  // The window shows another plane: the fields of every pane follow.
-  void OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept;
+  // The window shows another plane: when the container lies on it (or on
+  // no plane of its own) and is visible, the fields of every pane take
+  // their window style again and follow.
+  void OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept override;
   // Every pane is told, then the container leaves its window's lists.
   void ReleaseLinks() noexcept;
   // A field added to a pane at run time is registered under its name in
@@ -111,6 +123,8 @@ class CPaneContainer : public CCompanionField {
   CPaneContainer() noexcept = default;
   ~CPaneContainer() override;
   void ShowCurrentPane(bool show) noexcept;
+  // The fields of every pane take their window style again.
+  void ApplyPaneFieldStyles() noexcept;
   // Between hiding the previous pane and showing the new current one.
   virtual void BeforeShowingPane(int32_t, int32_t) noexcept {}
   // Makes and reads `count` panes; a count the bytes left cannot hold, at

@@ -66,7 +66,7 @@ void CPaneContainer29::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lPa
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CContainerPane63* pane = pContainerPaneAt(i); pane && !pane->hGetPaneWindow())
       pane->bCreatePaneWindow(hWnd(), pane->rcContent);
-  RegisterPaneFieldsInWindow();
+  RegisterChildFields(dynamic_cast<CWindowFieldList*>(pWindow));
   if (nPaneCount <= 0) return;
   if (!pCurrentPane()) {
     nCurrentPane = -1;

@@ -50,7 +50,7 @@ void CTab::CreatePaneWindows() noexcept {
   const ui::Rect area = GetPaneArea();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i); pane && !pane->hGetPaneWindow()) pane->bCreatePaneWindow(hWnd(), area);
-  RegisterPaneFieldsInWindow();
+  RegisterChildFields(dynamic_cast<CWindowFieldList*>(pWindow));
   if (nPaneCount <= 0) return;
   if (nCurrentPane < 0 || !pCurrentPane()) {
     nCurrentPane = -1;

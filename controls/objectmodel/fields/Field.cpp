@@ -193,7 +193,7 @@ uint32_t CField::nBackgroundColour() noexcept { return pAppearance ? pAppearance
 // The base has no content; its background is its appearance's.
 void CField::PaintContent(ui::Hdc) noexcept {}
 
-void CField::RecomputeStyle() noexcept {
+void CField::ApplyWindowStyle() noexcept {
   if (!hWnd()) return;
   const uint32_t style = ui::WindowWord(hWnd(), ui::GWL_STYLE);
   uint32_t adjusted = style, exStyle = 0;

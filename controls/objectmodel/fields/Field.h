@@ -140,6 +140,20 @@ class CField : public CWindowObject, public CLanguageObject {
   // The fields a container field holds, and the named sub-elements of a
   // field (list columns and the like); the base has none.
   virtual void CollectSubFields(std::vector<CField*>&) noexcept {}
+  // A field that holds others answers whether a field is directly one of
+  // them, and registers their names in a window's list or removes them
+  // (the base holds none).
+  virtual bool bContainsField(CField*) noexcept { return false; }
+  virtual void RegisterChildFields(CWindowFieldList*) noexcept {}
+  virtual void UnregisterChildFields(CWindowFieldList*) noexcept {}
+  // The window now shows another plane; fields holding others pass it on
+  // (base: nothing).
+  virtual void OnPlaneChange(int32_t, int32_t, uint32_t) noexcept {}
+  // Accelerators: whether the key is the field's own shortcut or one its
+  // parts answer (a page caption's), and the reaction to a key one of its
+  // parts answers (base: none; false).
+  virtual bool bHasMnemonic(uint32_t key, uint32_t flags) noexcept;
+  virtual bool bOnMnemonic(uint32_t) noexcept { return false; }
   // Whether the fields this container holds run their initialisation with
   // the window's (a page container's do; a group's run at its first entry).
   virtual bool bInitialisesChildrenWithWindow() noexcept { return false; }
@@ -154,7 +168,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // The element of a field this container holds at a 1-based number.
   virtual ILanguageObject* pHeldFieldElement(CField*, int32_t, CXError*) noexcept { return nullptr; }
   // Applies the window style again (the kind adjusts it).
-  void RecomputeStyle() noexcept;
+  void ApplyWindowStyle() noexcept;
   // Checks the field against a context before its window is made; false
   // with a refusal text and a descriptive text of the field when it refuses.
   virtual bool bCheckAgainst(void*, std::u16string*, std::u16string*) noexcept { return true; }
@@ -402,7 +416,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // ---- Planes, state and properties of the field base (fieldproperties/) ----
   // The plane the window (or a group) shows now; planes start at 1.
   int32_t nShownPlane = 1;
-  bool bExistsInPlane(int32_t plane, uint32_t flags) noexcept;
+  bool bIsOnPlane(int32_t plane, uint32_t flags) noexcept;
   // Mode 1: the container list hides the field; other modes: a list on
   // the way up through the containers hides it (or its container).
   bool bHiddenByContainer(int32_t mode) noexcept;
@@ -550,6 +564,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsTabStopNow() noexcept;
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // Whether an accelerator that activates the field gives it the focus
+  // first: when it can take the focus itself (tab stop, visible, enabled).
+  bool bTakesFocusOnActivation() noexcept { return CField::bCanTakeFocus(); }
   // The focus given along the tab order: the field takes it; a field that
   // holds others and is no tab stop itself passes it on to one of them.
   virtual bool bSetFocus(int32_t reason, CField** previous) noexcept { return bTakeFocus(reason, previous); }

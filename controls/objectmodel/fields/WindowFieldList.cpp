@@ -356,7 +356,7 @@ bool CWindowFieldList::bAnyFieldFlag2() const noexcept {
 void CWindowFieldList::UpdateStyles() noexcept {
   std::vector<CField*> all;
   CollectFields(all);
-  for (CField* field : all) field->RecomputeStyle();
+  for (CField* field : all) field->ApplyWindowStyle();
 }
 
 std::vector<CField*> CWindowFieldList::ZOrderSorted() const {

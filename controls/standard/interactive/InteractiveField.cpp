@@ -116,7 +116,7 @@ bool CInteractiveField::bInPlane(int32_t plane, bool chain) noexcept {
 
 void CInteractiveField::OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept {
   if (!hWnd() || (nPlane == 0 && !(flags & kPlaneAllPlanesToo))) return;
-  RecomputeStyle();
+  ApplyWindowStyle();
   const bool chain = (flags & kPlaneNoContainerCheck) != 0;
   if (bInPlane(oldPlane, chain) && !bInPlane(newPlane, chain)) {
     ui::ShowWindow(hWnd(), ui::SW_HIDE);

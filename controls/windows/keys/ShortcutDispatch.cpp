@@ -48,14 +48,13 @@ CMenuItem* pFindMenuAccelerator(CField* bar, uint32_t key) noexcept {
   return main->pFindByShortcut(key, CMenuItem::kNotSelf);
 }
 
-// A page of a tab shown in the window whose caption has the key as its
-// accelerator is selected.
-bool bSelectPaneByMnemonic(CWindowFieldList& list, uint32_t key) noexcept {
+// A field shown in the window that answers the key as an accelerator of
+// one of its parts (a tab's page caption) reacts to it.
+bool bRunPartMnemonic(CWindowFieldList& list, uint32_t key) noexcept {
   for (uint32_t i = 0; i < list.nCount(); ++i) {
-    auto* container = dynamic_cast<CPaneContainer*>(list.pFieldAt(i));
-    if (!container || !container->bIsReallyVisible() || container->bIsDisabled() || container->bHiddenByContainer(0))
-      continue;
-    if (container->bOnMnemonic(key)) return true;
+    CField* field = list.pFieldAt(i);
+    if (!field->bIsReallyVisible() || field->bIsDisabled() || field->bHiddenByContainer(0)) continue;
+    if (field->bHasMnemonic(key, 0) && field->bOnMnemonic(key)) return true;
   }
   return false;
 }
@@ -100,7 +99,7 @@ bool CWindow::bDispatchShortcut(uint32_t key) noexcept {
     RunShortcutAction(field);
     return true;
   }
-  if ((key & kKeyAlt) && bSelectPaneByMnemonic(*this, key)) {
+  if ((key & kKeyAlt) && bRunPartMnemonic(*this, key)) {
     RemovePendingCharacter(ui::GetFocus(), ui::WM_SYSCHAR);
     return true;
   }

@@ -6,7 +6,6 @@
 
 #include "common/errors/CXError.h"
 #include "controls/appearance/utilities/DeviceKind.h"
-#include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -324,9 +323,9 @@ void CWindow::ShowPlaneFields(int32_t plane) noexcept {
   const int32_t previous = nShownPlane;
   nShownPlane = plane;
   for (CField* field : Fields) {
-    if (auto* container = dynamic_cast<CPaneContainer*>(field)) container->OnPlaneChange(previous, plane, 0);
+    field->OnPlaneChange(previous, plane, 0);
     if (field->nPlane == 0 || !field->hWnd()) continue;
-    const bool shown = field->bVisible && field->bExistsInPlane(plane, 0);
+    const bool shown = field->bVisible && field->bIsOnPlane(plane, 0);
     ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOW : ui::SW_HIDE);
   }
   SetFreeze(false);

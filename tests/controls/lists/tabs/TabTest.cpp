@@ -80,13 +80,14 @@ fixture::TabPartSpec TwoPages() {
 }
 
 // A tab that is no tab stop comes after the button in the tab order.
-fixture::Bytes TabRecord(const fixture::Bytes& part, bool tabStop) {
+fixture::Bytes TabRecord(const fixture::Bytes& part, bool tabStop, const std::u16string& name = u"TAB_X",
+                         int32_t width = 200, int32_t height = 150) {
   fixture::FieldRecordSpec record;
   record.kind = CTab::kControlType;
   if (!tabStop) record.tabStop = 0, record.tabIndex = 1;
   record.appearance = fixture::TabAppearanceRecord({});
-  record.base.name = u"TAB_X";
-  record.base.x = 5, record.base.y = 5, record.base.width = 200, record.base.height = 150;
+  record.base.name = name;
+  record.base.x = 5, record.base.y = 5, record.base.width = width, record.base.height = height;
   record.kindPart = part;
   return fixture::FieldRecord(record);
 }
@@ -855,6 +856,80 @@ TEST_F(TabTest, APagesCaptionAcceleratorSelectsTheFirstPageWithIt) {
   EXPECT_EQ(tab->nPaneWithMnemonic(kKeyAlt | 'B'), 1) << "the first of two";
 }
 
+// The window's accelerator search asks every field whether a key is one of
+// its accelerators; a tab answers for its pages' captions. Activated by one,
+// a tab that is a tab stop takes the focus; one that is not leaves it where
+// it is and only changes its page.
+TEST_F(TabTest, ThePageAcceleratorFocusesOnlyATabThatTakesTheFocus) {
+  for (const bool tabStop : {true, false}) {
+    tabStop_ = tabStop;
+    fixture::TabPartSpec spec;
+    spec.panes = {PanePart(u"&Alpha", {EditRecord(u"EDT_A", 10)}), PanePart(u"&Beta", {EditRecord(u"EDT_B", 10)}),
+                  PanePart(u"&Gamma", {})};
+    uint32_t code = 0;
+    Load(fixture::TabPart(spec), &code);
+    ASSERT_EQ(code, 0u);
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(window_->CreateSystemWindow(false));
+    ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+    ui::RunUntilIdle();
+    tab->pPaneAt(2)->nState = CField::kGreyed;
+    CField* field = tab;
+    CField* button = window_->pFindField(u"BTN_OK");
+    EXPECT_TRUE(field->bHasMnemonic(kKeyAlt | 'B', 0));
+    EXPECT_FALSE(field->bHasMnemonic(kKeyAlt | 'G', 0)) << "a grayed page answers no accelerator";
+    EXPECT_FALSE(field->bHasMnemonic(kKeyAlt | 'Z', 0));
+    EXPECT_FALSE(button->bHasMnemonic(kKeyAlt | 'B', 0)) << "a field without a shortcut has none";
+    EXPECT_EQ(tab->bTakesFocusOnActivation(), tabStop);
+    ASSERT_TRUE(button->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_TRUE(window_->bDispatchShortcut(kKeyAlt | 'B'));
+    EXPECT_EQ(tab->nCurrentPane, 1);
+    EXPECT_EQ(ui::GetFocus(), tabStop ? tab->hWnd() : button->hWnd()) << tabStop;
+    window_->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+}
+
+// A tab answers for the fields of all its pages: which are directly its
+// own, and their names in the window, registered and removed again.
+TEST_F(TabTest, TheTabRegistersAndRemovesThePagesFieldsInItsWindow) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* field = tab;
+  for (const char16_t* name : {u"EDT_A", u"EDT_C"}) EXPECT_TRUE(field->bContainsField(window_->pFindField(name)));
+  EXPECT_FALSE(field->bContainsField(window_->pFindField(u"BTN_OK")));
+  EXPECT_FALSE(field->bContainsField(tab));
+  CField* c = window_->pFindField(u"EDT_C");
+  field->UnregisterChildFields(window_);
+  EXPECT_EQ(window_->pFindField(u"EDT_A"), nullptr);
+  EXPECT_EQ(window_->pFindField(u"EDT_C"), nullptr);
+  EXPECT_NE(window_->pFindField(u"TAB_X"), nullptr) << "the tab's own name stays";
+  field->RegisterChildFields(window_);
+  EXPECT_EQ(window_->pFindField(u"EDT_C"), c);
+}
+
+// A name looked up through the tab: its own (not for kind 0), the fields of
+// every page, and for kind 2 further up, in the window.
+TEST_F(TabTest, ANameIsFoundThroughTheTabInItsPagesAndUpwards) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  ILanguageObject* object = tab;
+  ILanguageObject* window = window_;
+  const struct {
+    const char16_t* name;
+    uint32_t kind;
+    ILanguageObject* found;
+  } rows[] = {
+      {u"EDT_C", 1, window_->pFindField(u"EDT_C")}, {u"EDT_A", 0, window_->pFindField(u"EDT_A")},
+      {u"TAB_X", 1, tab},                           {u"TAB_X", 0, nullptr},
+      {u"BTN_OK", 1, nullptr},                      {u"WIN_Tabs", 2, window},
+      {u"WIN_Tabs", 1, nullptr},                    {u"", 2, nullptr},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(object->pFindByName(rows[i].name, rows[i].kind), rows[i].found) << "row " << i;
+}
+
 // A tab drawn off screen shows its current page with the page's fields as
 // the screen does.
 TEST_F(TabTest, ATabDrawnOffScreenShowsItsCurrentPageWithItsFields) {
@@ -900,6 +975,31 @@ TEST_F(TabTest, APagesFieldOnAPlaneFollowsThePlaneTheWindowShows) {
   EXPECT_TRUE(Visible(u"EDT_A")) << "a field on no plane stays";
   window_->ShowPlaneFields(2);
   EXPECT_TRUE(Visible(u"EDT_B"));
+}
+
+// The window's change of plane reaches the fields of a tab that lies in a
+// page of another tab, through the page.
+TEST_F(TabTest, AChangeOfPlaneReachesTheFieldsOfATabInAPage) {
+  fixture::TabPartSpec inner;
+  inner.panes = {PanePart(u"Inner", {EditRecord(u"EDT_N", 10)})};
+  fixture::TabPartSpec spec = TwoPages();
+  spec.panes[0] =
+      PanePart(u"One", {EditRecord(u"EDT_A", 100), TabRecord(fixture::TabPart(inner), true, u"TAB_IN", 150, 90)});
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  CField* field = window_->pFindField(u"EDT_N");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(Visible(u"EDT_N"));
+  field->nPlane = 2;
+  window_->ShowPlaneFields(3);
+  EXPECT_FALSE(Visible(u"EDT_N"));
+  EXPECT_TRUE(Visible(u"EDT_A"));
+  window_->ShowPlaneFields(2);
+  EXPECT_TRUE(Visible(u"EDT_N"));
 }
 
 // A page's image is loaded by its name through the tab; a name that loads
