@@ -46,7 +46,7 @@ class ArchivedFileElements {
 bool ObjectAddArchivedFiles(void* object, void** arguments, SAccessRecord* access, CXError* error) {
   const ObjectFormCall c(object, arguments, access, error);
   CArchiveVariable* variable = c.Variable();
-  if (!variable) return c.ReturnCode(kVariableNoArchive);
+  if (!variable || !variable->pArchive()) return c.ReturnCode(kVariableNoArchive);
   ArchivedFileElements files(c);
   const uint32_t window = nProgressWindowOf(c.Context());
   for (int32_t i = 0; i < files.nCount(); ++i) {
@@ -65,7 +65,7 @@ bool ObjectAddArchivedFiles(void* object, void** arguments, SAccessRecord* acces
 bool ObjectDeleteArchivedFiles(void* object, void** arguments, SAccessRecord* access, CXError* error) {
   const ObjectFormCall c(object, arguments, access, error);
   CArchiveVariable* variable = c.Variable();
-  if (!variable) return c.ReturnCode(kVariableNoArchive);
+  if (!variable || !variable->pArchive()) return c.ReturnCode(kVariableNoArchive);
   ArchivedFileElements files(c);
   std::vector<uint32_t> places;
   for (int32_t i = 0; i < files.nCount(); ++i) {

@@ -697,8 +697,8 @@ TEST_F(ArchiveFunctionsTest, ArraysOfArchivedFileValuesAreAddedAndRefusedForDele
   EXPECT_EQ(call(kDeleteList, variable, nothing), 0) << "no value, nothing to delete";
 
   void* empty = pCreate(0);
-  EXPECT_EQ(call(kAddList, empty, added), 105) << "no archive";
-  EXPECT_EQ(call(kDeleteList, empty, nothing), 105);
+  EXPECT_EQ(call(kAddList, empty, broken), 105) << "no archive, before any element is read";
+  EXPECT_EQ(call(kDeleteList, empty, unread), 105);
   for (void* value : values) static_cast<archives::IArchiveLanguageObject*>(value)->Release();
   for (void* object : {variable, empty}) {
     Release(object, 0);
