@@ -34,6 +34,8 @@ class CArchiveObject final : public IArchiveLanguageObject {
   int32_t AddRef() noexcept override { return m_references.fetch_add(1) + 1; }
   int32_t Release() noexcept override;
   CArchiveVariable& Variable() const noexcept { return *m_variable; }
+  // The variable, shared with the zipFichierArchivé values bound to it.
+  const std::shared_ptr<CArchiveVariable>& SharedVariable() const noexcept { return m_variable; }
 
  private:
   explicit CArchiveObject(std::shared_ptr<CArchiveVariable> variable) noexcept : m_variable(std::move(variable)) {}

@@ -97,6 +97,10 @@ int32_t CArchiveVariable::nDeleteAt(uint32_t index) {
   return nWith([&](CArchiveBase& a) { return nDeleteEntryAt(a, index); });
 }
 
+int32_t CArchiveVariable::nAfterChange() {
+  return nWith([](CArchiveBase& a) { return a.nSave(); });
+}
+
 int32_t CArchiveVariable::nRenameAt(uint32_t index, const std::u16string& newName) {
   return nWith([&](CArchiveBase& a) { return nRenameEntryAt(a, index, newName); });
 }

@@ -43,6 +43,8 @@ class CArchiveVariable {
   // this variable adds nothing.
   int32_t nAddArchivedFile(const CArchivedFileVariable& value, uint32_t window);
   int32_t nDeleteAt(uint32_t index);
+  // The archive's post-change step, once a series of changes is made.
+  int32_t nAfterChange();
   int32_t nRenameAt(uint32_t index, const std::u16string& newName);
   int32_t nExtractAt(uint32_t index, const std::u16string& specification, uint32_t options, uint32_t window);
   int32_t nExtractAll(const std::u16string& specification, uint32_t options, const ErrorProcedure& onError);

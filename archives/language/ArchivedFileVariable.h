@@ -29,6 +29,8 @@ class CArchivedFileVariable {
   bool bBound() const { return m_variable != nullptr; }
   // The variable the value is bound to; null when free-standing.
   const CArchiveVariable* pVariable() const { return m_variable.get(); }
+  // The 0-based place a bound value stands for; -1 when free-standing.
+  int32_t nPlace() const { return m_place; }
 
   // Getters: bound, from the archive (code 105 without one, 1 for a place
   // at or beyond the file count, the value then empty or zero); else the

@@ -2,13 +2,14 @@
 // The argument block of a language call as the machine builds it: one
 // pointer per declared argument, at a text's address (codes 122, 127, 67),
 // at a 32-bit word, at two words low first (code 9), or at the typed value
-// itself (code 31), at an object's interface. A missing argument reads as
-// empty or 0.
+// itself (code 31), at an object's interface; an array (code 112) is the
+// machine's face of it. A missing argument reads as empty or 0.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 class CTypedValue;
+class IArrayArgument;
 
 namespace archives {
 
@@ -28,6 +29,10 @@ class ArgumentBlock {
   uint64_t Int64(uint32_t i) const noexcept { return Load<uint64_t>(i); }
   CTypedValue* Typed(uint32_t i) const noexcept {
     return bPresent(i) ? static_cast<CTypedValue*>(m_arguments[i]) : nullptr;
+  }
+  // An array argument: its face; null when missing.
+  IArrayArgument* Array(uint32_t i) const noexcept {
+    return bPresent(i) ? static_cast<IArrayArgument*>(m_arguments[i]) : nullptr;
   }
 
  private:

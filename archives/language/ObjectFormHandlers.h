@@ -23,6 +23,10 @@ bool ObjectAddArchivedFile(void* object, void** arguments, SAccessRecord* access
 // Function 2: a list of files (list[, options]).
 template <uint32_t Count>
 bool ObjectAddList(void* object, void** arguments, SAccessRecord* access, CXError* error);
+// Functions 2 and 24 with an array: every zipFichierArchivé element is
+// added, or its file deleted.
+bool ObjectAddArchivedFiles(void* object, void** arguments, SAccessRecord* access, CXError* error);
+bool ObjectDeleteArchivedFiles(void* object, void** arguments, SAccessRecord* access, CXError* error);
 // Function 3: a folder (folder[, recursive[, mode[, filter procedure]]]),
 // the mode as integer or as text.
 template <uint32_t Count>

@@ -24,6 +24,7 @@
 #include "common/values/TypeCodes.h"
 #include "platform/Modules.h"
 #include "tests/archives/ArchiveFixtures.h"
+#include "tests/archives/ListedArray.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
@@ -647,6 +648,62 @@ TEST_F(ArchiveFunctionsTest, AnArchiveVariableWorksThroughTheObjectFormAndItsPro
   Release(variable, 0);
   EXPECT_EQ(IntOn(variable, kIsOpen, 1, {}), 0) << "the release routine closed the archive";
   static_cast<archives::IArchiveLanguageObject*>(variable)->Release();
+}
+
+TEST_F(ArchiveFunctionsTest, ArraysOfArchivedFileValuesAreAddedAndRefusedForDeletion) {
+  void* variable = pCreate(0);
+  ASSERT_EQ(IntOn(variable, kCreate, 2, {Device("arrays.zip")}), 0) << m_error.nCode;
+  std::vector<void*> values;
+  auto named = [&](const char16_t* name) {
+    void* value = pCreate(1);
+    EXPECT_TRUE(SetText(value, 1, 78, name));
+    values.push_back(value);
+    return value;
+  };
+  // Calls overload 3 of function 2 or 24 on the object with the array.
+  auto call = [&](uint32_t function, void* object, ListedArray& array) {
+    CComponentBase* library = nullptr;
+    const SOverloadEntry* overload = pOverload(function, 2, &library);
+    if (!overload) return -99;
+    void* block[] = {static_cast<IArrayArgument*>(&array)};
+    CStackEntry slot;
+    slot.SetEmpty();
+    SAccessRecord access{&slot, 0, &h.context};
+    m_error.Reset();
+    using Handler = bool (*)(void*, void**, SAccessRecord*, CXError*);
+    EXPECT_TRUE(reinterpret_cast<Handler>(overload->handler)(object, block, &access, &m_error));
+    return slot.Get<int32_t>();
+  };
+  auto names = [&] { return TextOn(variable, kNameList, 1, {}); };
+  int* const unfetchable = &ListedArray::unfetchable;
+
+  ListedArray added({named(u"a.txt"), nullptr, named(u"b.txt")});
+  EXPECT_EQ(call(kAddList, variable, added), 0) << m_error.nCode;
+  EXPECT_EQ(names(), u"a.txt\r\nb.txt") << "in index order, the element without value passed over";
+  EXPECT_EQ(added.codes, std::vector<uint32_t>(3, 111 + (2u << 16))) << "each asked for as a zipFichierArchivé";
+  ListedArray broken({named(u"c.txt"), unfetchable, named(u"d.txt")});
+  EXPECT_EQ(call(kAddList, variable, broken), 111);
+  EXPECT_EQ(m_error.nCode, 2304) << "the error is the array's";
+  EXPECT_EQ(names(), u"a.txt\r\nb.txt\r\nc.txt") << "the elements before it were added";
+
+  ListedArray freeStanding({named(u"a.txt")});
+  EXPECT_EQ(call(kDeleteList, variable, freeStanding), 105) << "a value of no archive";
+  EXPECT_EQ(m_error.nCode, 420141);
+  ListedArray unread({unfetchable});
+  EXPECT_EQ(call(kDeleteList, variable, unread), 111);
+  EXPECT_EQ(m_error.nCode, 2304);
+  EXPECT_EQ(names(), u"a.txt\r\nb.txt\r\nc.txt") << "nothing deleted";
+  ListedArray nothing({nullptr});
+  EXPECT_EQ(call(kDeleteList, variable, nothing), 0) << "no value, nothing to delete";
+
+  void* empty = pCreate(0);
+  EXPECT_EQ(call(kAddList, empty, broken), 105) << "no archive, before any element is read";
+  EXPECT_EQ(call(kDeleteList, empty, unread), 105);
+  for (void* value : values) static_cast<archives::IArchiveLanguageObject*>(value)->Release();
+  for (void* object : {variable, empty}) {
+    Release(object, 0);
+    static_cast<archives::IArchiveLanguageObject*>(object)->Release();
+  }
 }
 
 TEST_F(ArchiveFunctionsTest, TheErrorTextOfACode) {

@@ -12,11 +12,13 @@
 
 namespace {
 
-// A text, one reference to an object handle, or a typed value.
+// A text, one reference to an object handle, a typed value, or an object
+// of the machine's own.
 struct STemporary {
   CRefString text;
   void* pObject = nullptr;
   std::unique_ptr<CTypedValue> pValue;
+  std::shared_ptr<void> pOwned;
 };
 
 // Contexts carry no list of their own: the lists are kept by context here.
@@ -49,6 +51,12 @@ bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept {
 
 bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept {
   return bKeep(pContext, STemporary{CRefString(), pObject});
+}
+
+bool bKeepTemporaryOwned(CExecContext* pContext, std::shared_ptr<void> pOwned) noexcept {
+  STemporary temporary;
+  temporary.pOwned = std::move(pOwned);
+  return bKeep(pContext, std::move(temporary));
 }
 
 CTypedValue* pNewTemporaryValue(CExecContext* pContext) noexcept {

@@ -2,10 +2,11 @@
 // The strings and objects a context keeps alive for the native call it
 // prepares: text parameters of the copying string form get a private copy
 // here, which the called function may write into, texts passed as value
-// objects the object made for them, and values handed over as typed values
-// their copy, until the context releases its temporaries (after the call,
-// or when it ends).
+// objects the object made for them, arrays the face made for them, and
+// values handed over as typed values their copy, until the context
+// releases its temporaries (after the call, or when it ends).
 #include <cstdint>
+#include <memory>
 
 class CExecContext;
 class CRefString;
@@ -18,6 +19,9 @@ bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept;
 // element services); false when no memory is left (the reference stays
 // with the caller).
 bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept;
+// Keeps an object of the machine's own made for the call (an array's face)
+// until the temporaries go; false when no memory is left.
+bool bKeepTemporaryOwned(CExecContext* pContext, std::shared_ptr<void> pOwned) noexcept;
 // A new empty typed value kept among the context's temporaries; null when
 // no memory is left.
 CTypedValue* pNewTemporaryValue(CExecContext* pContext) noexcept;

@@ -192,7 +192,13 @@ int nAdapt(CExecContext* pContext, CStackEntry* pSlot, uint16_t nDeclared, uint3
     case 104:
       *pNative = kTypeInt32;
       return kPrepareGoOn;
-    case 112: return nKind == 34 ? kPrepareReady : nListToArray(pContext, pSlot, pError);
+    // An array parameter takes an array, one a variable holds, or a list.
+    case 112: {
+      if (nKind == kSlotVariableRef && pSlot->nDereference(0, pContext, pError) == 0) return kPrepareFailed;
+      const uint16_t nHeld = pSlot->nKind();
+      return nHeld == kVtFixedArray || nHeld == kVtDynamicArray ? kPrepareReady
+                                                                : nListToArray(pContext, pSlot, pError);
+    }
     case kSlotNativeBlock: {
       const uint16_t nElementType = uint16_t(nKindWord >> 16);
       return nToNativeBlock(pContext, pSlot, nElementType ? nElementType : uint16_t(kTypeInt32), pError);

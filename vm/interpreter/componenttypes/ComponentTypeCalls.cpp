@@ -12,12 +12,8 @@
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
-namespace {
-
-// The class of the component's type the code names; null when none.
-// *pbPublished tells whether the code names a type a component publishes.
-CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode,
-                                bool* pbPublished = nullptr) noexcept {
+CClassDescription* pComponentClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode,
+                                         bool* pbPublished) noexcept {
   CValueType type;
   const bool bNamed = pContext && pContext->m_pElementTable &&
                       pContext->m_pElementTable->bParameterType(int32_t(nComponent), nTypeCode, &type);
@@ -29,14 +25,12 @@ CClassDescription* pClassOfCode(CExecContext* pContext, uint32_t nComponent, uin
   return pClass;
 }
 
-}  // namespace
-
 bool bComponentTypeArgument(CExecContext* pContext, uint32_t nComponent, uint32_t nDescriptor,
                             const CStackEntry& slot, void** ppArgument, CXError* pError) noexcept {
   // A writable word of this thread's own, null again for every call.
   static thread_local void* noObject;
   bool bPublished = false;
-  CClassDescription* pClass = pClassOfCode(pContext, nComponent, nDescriptor, &bPublished);
+  CClassDescription* pClass = pComponentClassOfCode(pContext, nComponent, nDescriptor, &bPublished);
   if (!pClass) {
     if (!bPublished) return false;
     // A type without objects of the machine's: the items a component hands
@@ -64,7 +58,7 @@ bool bStoreComponentTypeResult(CStackEntry& slot, CExecContext* pContext, uint32
   slot.SetObject(nullptr);
   if (!pObject) return true;
   const CElementCallRecord* pCall = pContext ? pContext->m_pCurrentElementCall : nullptr;
-  CClassDescription* pClass = pCall ? pClassOfCode(pContext, pCall->nComponent, nTypeCode) : nullptr;
+  CClassDescription* pClass = pCall ? pComponentClassOfCode(pContext, pCall->nComponent, nTypeCode) : nullptr;
   if (!pClass) {
     SetVmError(pError, kErrNotAssignableType);
     return false;

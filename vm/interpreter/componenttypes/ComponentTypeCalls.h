@@ -7,6 +7,7 @@
 // class, held by the result slot as an object reference.
 #include <cstdint>
 
+class CClassDescription;
 class CExecContext;
 class CStackEntry;
 class CXError;
@@ -15,6 +16,11 @@ class CXError;
 constexpr bool bIsComponentTypeCode(uint32_t nTypeCode) noexcept {
   return (nTypeCode & 0xffff) == 111 && (nTypeCode >> 16) != 0;
 }
+
+// The class of the component's type the code names; null when none.
+// *pbPublished tells whether the code names a type a component publishes.
+CClassDescription* pComponentClassOfCode(CExecContext* pContext, uint32_t nComponent, uint32_t nTypeCode,
+                                         bool* pbPublished = nullptr) noexcept;
 
 // The argument for a parameter of the component's function whose code
 // (nDescriptor) names one of its types: the address of the object word of

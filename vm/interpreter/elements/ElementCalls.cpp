@@ -21,6 +21,7 @@
 #include "vm/interpreter/threads/ThreadRecord.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/code/conversions/ParameterConversions.h"
+#include "vm/interpreter/componenttypes/ArrayArguments.h"
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -282,6 +283,12 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       if (m_clError.nLevel != kLevelNonFatal) return nRefuseArgument(this, nPosition);
       RaiseError(&m_clError);
       m_clError.Reset();
+    }
+    // An array: the handler reads it through the face made for the call.
+    if ((nLow & 0xff) == kDescriptorArray) {
+      ppArguments[i] = pArrayArgumentFace(this, nComponent, *pSlot, &m_clError);
+      if (!ppArguments[i]) return nRefuseArgument(this, nPosition);
+      continue;
     }
     ppArguments[i] = pArgumentAs(nTranslated & ~(kDescriptorByReference | kDescriptorAcceptsConversion), pSlot);
     if (!ppArguments[i]) return nRefuseArgument(this, nPosition);

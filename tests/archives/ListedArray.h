@@ -1,0 +1,35 @@
+#pragma once
+// The machine's face of an array as the archive handlers read it, over a
+// list of elements: each an object, none, or one that cannot be fetched
+// (the array then reports 2304). The type codes asked for are kept.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "common/component/ArrayArgumentFace.h"
+#include "common/errors/CXError.h"
+
+namespace archive_fixtures {
+
+class ListedArray final : public IArrayArgument {
+ public:
+  static inline int unfetchable;
+  explicit ListedArray(std::vector<void*> elements) : m_elements(std::move(elements)) {}
+  int32_t nElementCount() noexcept override { return int32_t(m_elements.size()); }
+  bool bElementObject(int32_t i, uint32_t code, void** object, CXError* error) noexcept override {
+    codes.push_back(code);
+    *object = nullptr;
+    if (m_elements[size_t(i)] == &unfetchable) {
+      error->nCode = 2304;
+      return false;
+    }
+    *object = m_elements[size_t(i)];
+    return true;
+  }
+  std::vector<uint32_t> codes;
+
+ private:
+  std::vector<void*> m_elements;
+};
+
+}  // namespace archive_fixtures

@@ -1,0 +1,100 @@
+#include "vm/interpreter/componenttypes/ArrayArguments.h"
+
+#include <memory>
+
+#include "common/component/ArrayArgumentFace.h"
+#include "common/errors/CXError.h"
+#include "vm/code/conversions/ContextTemporaries.h"
+#include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/types/values/ConversionFailure.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// A state the array check answers for an array that can be used.
+constexpr int32_t kArrayUsable = 3;
+
+class CArrayArgument final : public IArrayArgument {
+ public:
+  CArrayArgument(CExecContext* pContext, uint32_t nComponent, const CStackEntry& slot) noexcept
+      : m_pContext(pContext), m_nComponent(nComponent), m_slot(slot) {}
+
+  int32_t nElementCount() noexcept override {
+    if (m_slot.nKind() == kVtDynamicArray) {
+      const auto* pArray = static_cast<const CArray*>(m_slot.pPointer());
+      return pArray ? int32_t(pArray->nCount()) : 0;
+    }
+    IValueTypeDescription* pDescription = m_slot.m_type.pDescription();
+    return pDescription ? int32_t(pDescription->nElementCount()) : 0;
+  }
+
+  bool bElementObject(int32_t nIndex, uint32_t nTypeCode, void** ppObject, CXError* pError) noexcept override {
+    *ppObject = nullptr;
+    const int32_t nCount = nElementCount();
+    if (nIndex < 0 || nIndex >= nCount) {
+      SetVmError(pError, kErrArrayIndexRange, 1, nCount, nShownPosition(nIndex));
+      return false;
+    }
+    CStackEntry value{};
+    if (!bReadElement(uint32_t(nIndex), &value, pError)) {
+      value.Clear(m_pContext);
+      return false;
+    }
+    // The array's element keeps the instance alive once the copy goes.
+    CInstance* pInstance = pComponentInstanceOfSlot(value);
+    if (pInstance && pInstance->pDescription() == pComponentClassOfCode(m_pContext, m_nComponent, nTypeCode))
+      *ppObject = *ppComponentTypeObjectWord(pInstance);
+    value.Clear(m_pContext);
+    return true;
+  }
+
+ private:
+  bool bReadElement(uint32_t nIndex, CStackEntry* pOut, CXError* pError) noexcept {
+    if (m_slot.nKind() == kVtDynamicArray) {
+      auto* pArray = static_cast<CArray*>(m_slot.pPointer());
+      return CArray::nCheckValid(pArray, pError) == kArrayUsable &&
+             pArray->bGetElementValue(nIndex, pOut, m_pContext, pError);
+    }
+    IValueTypeDescription* pDescription = m_slot.m_type.pDescription();
+    const CValueType* pElementType = pDescription ? pDescription->pElementType() : nullptr;
+    auto* pData = static_cast<uint8_t*>(m_slot.pPointer());
+    if (!pElementType || !pData) {
+      ReportConversionFailure(pError, m_slot.nCode(), kTypeVariant);
+      return false;
+    }
+    return bReadFromStorage(pOut, pData + size_t(nIndex) * pElementType->nStorageSize(), *pElementType, nullptr,
+                            m_pContext, pError);
+  }
+
+  CExecContext* m_pContext;
+  uint32_t m_nComponent;
+  const CStackEntry& m_slot;
+};
+
+}  // namespace
+
+void* pArrayArgumentFace(CExecContext* pContext, uint32_t nComponent, const CStackEntry& slot,
+                         CXError* pError) noexcept {
+  if (slot.nKind() != kVtDynamicArray && slot.nKind() != kVtFixedArray) {
+    ReportConversionFailure(pError, slot.nCode(), kVtFixedArray);
+    return nullptr;
+  }
+  std::shared_ptr<CArrayArgument> pFace;
+  try {
+    pFace = std::make_shared<CArrayArgument>(pContext, nComponent, slot);
+  } catch (...) {
+  }
+  if (!pFace || !bKeepTemporaryOwned(pContext, pFace)) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  return static_cast<IArrayArgument*>(pFace.get());
+}
