@@ -308,7 +308,7 @@ class CTable : public CListBox, public IRowValueReader {
   void PrepareColumnRemoval(int32_t column) noexcept;
   void DeleteColumn(int32_t column) noexcept;
   void SwapColumns(int32_t first, int32_t second) noexcept;
-  void ClearRows() noexcept;
+  void ClearAllRows() noexcept;
   // Removes the columns made at run time, from the last one to the first.
   void RemoveGeneratedColumns() noexcept;
 
