@@ -374,6 +374,10 @@ class CTable : public CListBox, public IRowValueReader {
   // columns follow the new width.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void FitFillColumn() noexcept;
+  // Some column's width differs from the one the description gave it;
+  // every column given that width back (the answer 0), the table redrawn.
+  bool bLayoutChanged() const noexcept;
+  int32_t nRestoreInitialLayout() noexcept;
   void AnchorColumns(int32_t d) noexcept;
   // Repaints the header band.
   void InvalidateHeader() noexcept;
@@ -619,6 +623,8 @@ class CTable : public CListBox, public IRowValueReader {
   CField* pEditorOf(int32_t column) const noexcept;
   void ActivateEditor(int32_t column, bool keepScroll) noexcept;
   void ScrollColumnIntoView(int32_t column) noexcept;
+  // The table scrolled across to the editor's column when it lies outside.
+  void EnsureEditorVisible(CField* editor) noexcept;
   virtual void PlaceEditors(bool withValues) noexcept;
   void HideEditors() noexcept;
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;

@@ -117,4 +117,16 @@ TEST_F(TableWindowOperations, ValuesAreWrittenAsTabSeparatedTexts) {
   EXPECT_EQ(*table->pszGetRowText(0), u"75\t") << "a column given no value empty";
 }
 
+TEST_F(TableWindowOperations, TheColumnsGetBackTheWidthsOfTheDescription) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->bLayoutChanged());
+  table->SetColumnWidth(1, 120, false);
+  EXPECT_TRUE(table->bLayoutChanged());
+  EXPECT_EQ(table->nRestoreInitialLayout(), 0);
+  EXPECT_EQ(table->pGetColumn(0)->nWidth(), 90);
+  EXPECT_EQ(table->pGetColumn(1)->nWidth(), 80);
+  EXPECT_FALSE(table->bLayoutChanged());
+}
+
 }  // namespace
