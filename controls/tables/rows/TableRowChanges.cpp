@@ -30,15 +30,17 @@ CTable::RowValues CTable::ParseRowText(const std::u16string& text) noexcept {
   return values;
 }
 
-void CTable::WriteRowText(const RowValues& values, size_t count, std::u16string& text) noexcept {
+bool CTable::WriteRowText(const RowValues& values, size_t count, std::u16string& text) noexcept {
   try {
     text.clear();
     for (size_t c = 0; c < count; ++c) {
       if (c) text += u'\t';
       if (c < values.size()) text += pszValueText(values[c]);
     }
+    return true;
   } catch (...) {
     text.clear();
+    return false;
   }
 }
 
@@ -67,7 +69,7 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
 
 int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
   std::u16string text;
-  WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text);
+  if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
   return nAppendRow(text, 0);
 }
@@ -75,7 +77,7 @@ int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
 int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
   if (fillMode == kFillBrowse) return -1;
   std::u16string text;
-  WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text);
+  if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
   // Through the kind's own insertion: a tree table keeps its levels.
   const int32_t row = nInsertRowText(text, std::max(position, 0));

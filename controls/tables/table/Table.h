@@ -873,8 +873,8 @@ class CTable : public CListBox, public IRowValueReader {
   RowValues ParseRowText(const std::u16string& text) noexcept;
   // The first `count` values as a tab-separated text into `text` (a value
   // missing past the end an empty piece; a null value's text its
-  // conversion's).
-  static void WriteRowText(const RowValues& values, size_t count, std::u16string& text) noexcept;
+  // conversion's); false, the text emptied, without memory.
+  static bool WriteRowText(const RowValues& values, size_t count, std::u16string& text) noexcept;
   // Trailing spaces off the texts, under the application's trim option.
   void TrimTextValues(RowValues& values) noexcept;
   // Appends a row (at its sorted place while the table keeps its rows

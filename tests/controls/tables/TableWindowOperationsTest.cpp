@@ -106,7 +106,7 @@ TEST_F(TableWindowOperations, ValuesAreWrittenAsTabSeparatedTexts) {
   } cases[] = {{0, u""}, {1, u"Dupont"}, {3, u"Dupont\t\t75"}, {4, u"Dupont\t\t75\t"}};
   for (const auto& c : cases) {
     std::u16string written = u"old";
-    CTable::WriteRowText(values, c.count, written);
+    EXPECT_TRUE(CTable::WriteRowText(values, c.count, written));
     EXPECT_EQ(written, c.expected) << c.count;
   }
   CTable* table = OpenTable(4);
