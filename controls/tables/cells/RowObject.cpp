@@ -62,5 +62,7 @@ ILanguageObject* CTable::pGetRowObject(int32_t number, CXError* error) noexcept 
     RaiseControlsError(error, kErrNoSuchRow, number, pszGetName(), nGetRowCount());
     return nullptr;
   }
-  return CTableRowObject::pMake(this, row);
+  return nRowObjectAnswer(row);
 }
+
+ILanguageObject* CTable::nRowObjectAnswer(int32_t row) noexcept { return CTableRowObject::pMake(this, row); }

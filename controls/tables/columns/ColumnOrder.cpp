@@ -48,7 +48,7 @@ void CTable::RemoveColumnObject(int32_t column) noexcept {
 
 void CTable::PrepareColumnRemoval(int32_t) noexcept {
   resizedColumn = -1;
-  if (nGetRowCount() > 0) ClearRows();
+  if (nGetRowCount() > 0) ClearAllRows();
 }
 
 void CTable::DeleteColumn(int32_t column) noexcept {
@@ -74,7 +74,7 @@ void CTable::SwapColumns(int32_t first, int32_t second) noexcept {
   Invalidate(nullptr, 0);
 }
 
-void CTable::ClearRows() noexcept {
+void CTable::ClearAllRows() noexcept {
   MarkCalculationsStale();
   DeleteAll();
 }

@@ -40,7 +40,7 @@ CTableColumn* CTable::pInsertColumn(const std::u16string& name, uint32_t type, i
 
 void CTable::AppendColumn(CTableColumn* column) noexcept {
   column->nAddReference();
-  if (nGetRowCount() > 0 && bNewColumnClearsRows()) ClearRows();
+  if (nGetRowCount() > 0 && bNewColumnClearsRows()) ClearAllRows();
   columns.push_back(column);
   displayOrder.push_back(columnCount);
   ++columnCount;

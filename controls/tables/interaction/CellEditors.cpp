@@ -77,13 +77,15 @@ void CTable::ActivateEditor(int32_t column, bool keepScroll) noexcept {
   if (corner.x == kOffScreen && corner.y == kOffScreen) {
     PlaceEditors(true);
   }
-  if (!keepScroll) ScrollColumnIntoView(column);
+  if (!keepScroll) EnsureEditorVisible(editor);
   ui::ShowWindow(editor->hWnd(), ui::SW_SHOW);
   ui::SetFocus(editor->hWnd());
   editColumn = column;
   enteredTexts.resize(columns.size());
   enteredTexts[size_t(column)] = ValueText(editor);
 }
+
+void CTable::EnsureEditorVisible(CField* editor) noexcept { ScrollColumnIntoView(nColumnOfEditorField(editor)); }
 
 void CTable::ScrollColumnIntoView(int32_t column) noexcept {
   const int32_t position = nFindInColumnOrder(column);

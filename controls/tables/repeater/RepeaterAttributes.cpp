@@ -9,6 +9,7 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/repeater/Repeater.h"
+#include "controls/tables/text/CellTextRules.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -55,7 +56,8 @@ void CRepeater::ReleaseBindings() noexcept {
 
 std::u16string CRepeater::AttributeName(const std::u16string& fieldName) const {
   std::u16string base = fieldName;
-  std::replace_if(base.begin(), base.end(), [](char16_t c) { return c == u'[' || c == u']'; }, u'_');
+  tabletext::nReplaceCharWithUnderscore(base, u'[');
+  tabletext::nReplaceCharWithUnderscore(base, u']');
   std::u16string name = u"ATT_" + base;
   for (int32_t counter = nColumnCount() + 2; pFindColumnByName(name); ++counter) {
     const std::string digits = std::to_string(counter);

@@ -4,6 +4,8 @@
 // the row being added and keeps the selection on a row in memory.
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/content/ListSource.h"
@@ -42,9 +44,9 @@ int32_t CTable::nInsertRowBrowsing(const RowValues& values, int32_t position, ui
 }
 
 void CTable::BeginRowAdd(const RowValues& values, int32_t position) noexcept {
-  std::vector<STableCell> cells;
-  if (!pMakeRowCellsFromValues(values, cells)) return;
-  newRowRecord = new (std::nothrow) CListRow(&Content(), CellsText(cells), listsource::kNoPosition);
+  std::u16string text;
+  if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return;
+  newRowRecord = new (std::nothrow) CListRow(&Content(), std::move(text), listsource::kNoPosition);
   if (!newRowRecord) return;
   rowBeingAdded = position;
   // Its cells are new: leaving the row writes them.

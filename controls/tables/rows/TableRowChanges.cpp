@@ -30,6 +30,20 @@ CTable::RowValues CTable::ParseRowText(const std::u16string& text) noexcept {
   return values;
 }
 
+bool CTable::WriteRowText(const RowValues& values, size_t count, std::u16string& text) noexcept {
+  try {
+    text.clear();
+    for (size_t c = 0; c < count; ++c) {
+      if (c) text += u'\t';
+      if (c < values.size()) text += pszValueText(values[c]);
+    }
+    return true;
+  } catch (...) {
+    text.clear();
+    return false;
+  }
+}
+
 void CTable::TrimTextValues(RowValues& values) noexcept {
   for (int32_t c = 0; c < int32_t(values.size()) && c < nColumnCount(); ++c) {
     CTableColumn* column = pGetColumn(c);
@@ -54,18 +68,19 @@ int32_t CTable::nAddRow(RowValues values, uint32_t options) noexcept {
 }
 
 int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
-  std::vector<STableCell> cells;
-  if (!pMakeRowCellsFromValues(values, cells)) return -1;
+  std::u16string text;
+  if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
-  return nAppendRow(CellsText(cells), 0);
+  return nAppendRow(text, 0);
 }
 
 int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
-  std::vector<STableCell> cells;
-  if (fillMode == kFillBrowse || !pMakeRowCellsFromValues(values, cells)) return -1;
+  if (fillMode == kFillBrowse) return -1;
+  std::u16string text;
+  if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
   // Through the kind's own insertion: a tree table keeps its levels.
-  const int32_t row = nInsertRowText(CellsText(cells), std::max(position, 0));
+  const int32_t row = nInsertRowText(text, std::max(position, 0));
   if (row >= 0 && editing) PlaceEditors(true);
   return row;
 }

@@ -136,14 +136,30 @@ void CTable::KeepSourceError(IListSource* source) noexcept {
   if (error.bIsError()) SetPendingErrorCopy(&error);
 }
 
+const std::u16string* CTable::pGetColumnItem(int32_t column, IListSource* source, std::u16string* item) const noexcept {
+  if (!source) return nullptr;
+  try {
+    *item = ColumnItem(column);
+  } catch (...) {
+    return nullptr;
+  }
+  return item->empty() ? nullptr : item;
+}
+
 bool CTable::FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept {
   for (int32_t c = 0; c < nColumnCount(); ++c) {
-    const std::u16string item = ColumnItem(c);
-    if (item.empty()) continue;
+    std::u16string item;
+    if (!pGetColumnItem(c, source, &item)) continue;
     CTypedValue value;
     value.SetString(PieceOf(&cells, c).c_str());
     if (!source->bWriteItem(linkedFile.c_str(), item.c_str(), value)) return false;
   }
+  return true;
+}
+
+bool CTable::bRowMatchesOnBoundColumns(const std::u16string& cells, const std::u16string& other) noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c)
+    if (!ColumnItem(c).empty() && nCompareCells(PieceOf(&cells, c), PieceOf(&other, c), c) != 0) return false;
   return true;
 }
 

@@ -129,6 +129,9 @@ class CTable : public CListBox, public IRowValueReader {
   // passes while the band exists), with one reference for the caller;
   // null with error 10015 for a row that does not exist.
   ILanguageObject* pGetRowObject(int32_t number, CXError* error) noexcept;
+  // The language's object for an existing row, with one reference for the
+  // caller (null without memory).
+  ILanguageObject* nRowObjectAnswer(int32_t row) noexcept;
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override {
     return pGetRowObject(number, error);
   }
@@ -264,6 +267,16 @@ class CTable : public CListBox, public IRowValueReader {
   CTableColumn* pGetColumn(int32_t number) const noexcept;
   int32_t nFindColumnIndex(const std::u16string& name) const noexcept;
   CTableColumn* pFindColumnByName(const std::u16string& name) const noexcept;
+  // The state word of the named column; -1 for no such column.
+  int32_t nColumnStateOfName(const std::u16string& name) const noexcept;
+  // The rows sorted on the named column alone (the sort not saved): 1, or
+  // -1 for no such column.
+  int32_t SortByColumnName(const std::u16string& name, bool ascending) noexcept;
+  // The row held under a record (the row being added's own record
+  // included); -1 for none.
+  int32_t nRowOfRecord(const CListRow* record) noexcept;
+  // Rows may be shown with their own heights, down to none.
+  bool bHiddenRowsPossible() const noexcept;
   // The column linked to a source's item (loose comparison); its number in
   // *index when given.
   CTableColumn* pFindColumnByItem(const std::u16string& item, uint32_t source, int32_t* index) const noexcept;
@@ -295,7 +308,7 @@ class CTable : public CListBox, public IRowValueReader {
   void PrepareColumnRemoval(int32_t column) noexcept;
   void DeleteColumn(int32_t column) noexcept;
   void SwapColumns(int32_t first, int32_t second) noexcept;
-  void ClearRows() noexcept;
+  void ClearAllRows() noexcept;
   // Removes the columns made at run time, from the last one to the first.
   void RemoveGeneratedColumns() noexcept;
 
@@ -361,6 +374,10 @@ class CTable : public CListBox, public IRowValueReader {
   // columns follow the new width.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void FitFillColumn() noexcept;
+  // Some column's width differs from the one the description gave it;
+  // every column given that width back (the answer 0), the table redrawn.
+  bool bLayoutChanged() const noexcept;
+  int32_t nRestoreInitialLayout() noexcept;
   void AnchorColumns(int32_t d) noexcept;
   // Repaints the header band.
   void InvalidateHeader() noexcept;
@@ -504,6 +521,13 @@ class CTable : public CListBox, public IRowValueReader {
   bool WriteCurrentRow(uint32_t option) noexcept;
   // The cells (a row's text) into the items of the record buffer.
   bool FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept;
+  // The item of the record a column's cell goes to, in *item, answered;
+  // null without a source and for a column bound to no item of the
+  // browsed file (images never are).
+  const std::u16string* pGetColumnItem(int32_t column, IListSource* source, std::u16string* item) const noexcept;
+  // Two rows (their texts) give equal cells in every column bound to an
+  // item, under the columns' comparison.
+  bool bRowMatchesOnBoundColumns(const std::u16string& cells, const std::u16string& other) noexcept;
   bool ModifyRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept;
   bool AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept;
   // The current row read again from its record (its edits dropped); the
@@ -599,6 +623,8 @@ class CTable : public CListBox, public IRowValueReader {
   CField* pEditorOf(int32_t column) const noexcept;
   void ActivateEditor(int32_t column, bool keepScroll) noexcept;
   void ScrollColumnIntoView(int32_t column) noexcept;
+  // The table scrolled across to the editor's column when it lies outside.
+  void EnsureEditorVisible(CField* editor) noexcept;
   virtual void PlaceEditors(bool withValues) noexcept;
   void HideEditors() noexcept;
   void GetEditorRect(int32_t row, int32_t column, platform::ui::Rect* rect) noexcept;
@@ -845,6 +871,10 @@ class CTable : public CListBox, public IRowValueReader {
   // The pieces of a tab-separated text, one text value per column (empty
   // texts for the columns past its end; pieces past the columns ignored).
   RowValues ParseRowText(const std::u16string& text) noexcept;
+  // The first `count` values as a tab-separated text into `text` (a value
+  // missing past the end an empty piece; a null value's text its
+  // conversion's); false, the text emptied, without memory.
+  static bool WriteRowText(const RowValues& values, size_t count, std::u16string& text) noexcept;
   // Trailing spaces off the texts, under the application's trim option.
   void TrimTextValues(RowValues& values) noexcept;
   // Appends a row (at its sorted place while the table keeps its rows
@@ -888,6 +918,8 @@ class CTable : public CListBox, public IRowValueReader {
   // with the selection and the edit following.
   bool bDeleteRow(int32_t row) noexcept override;
   bool bDeleteRowInMemory(int32_t row) noexcept;
+  // The same for a caller that takes no error object.
+  bool bDeleteRowNoError(int32_t row, uint32_t option) noexcept;
 
   // The row before which values belong in rows sorted on the keys, found
   // by halving: an equal row met first takes the new row before it.

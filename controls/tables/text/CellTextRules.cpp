@@ -58,4 +58,15 @@ void TrimValueRight(CTypedValue& value) noexcept {
   value.SetString(text.c_str());
 }
 
+int32_t nReplaceCharWithUnderscore(std::u16string& text, char16_t character) noexcept {
+  if (character == u'_') return 0;
+  int32_t replaced = 0;
+  for (char16_t& c : text)
+    if (c == character) {
+      c = u'_';
+      ++replaced;
+    }
+  return replaced;
+}
+
 }  // namespace tabletext

@@ -28,4 +28,8 @@ bool bIsNumberType(uint16_t type) noexcept;
 void TrimValueLeft(CTypedValue& value) noexcept;
 void TrimValueRight(CTypedValue& value) noexcept;
 
+// Every occurrence of the character in the text becomes "_": the number
+// replaced (0 for "_" itself).
+int32_t nReplaceCharWithUnderscore(std::u16string& text, char16_t character) noexcept;
+
 }  // namespace tabletext

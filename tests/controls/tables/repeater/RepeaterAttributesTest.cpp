@@ -7,6 +7,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/repeater/Repeater.h"
+#include "controls/tables/text/CellTextRules.h"
 #include "tests/controls/fields/TestKinds.h"
 
 namespace {
@@ -52,6 +53,22 @@ class RepeaterAttributes : public KindsTest {
   }
   CRepeater* repeater_ = nullptr;
 };
+
+TEST(AttributeNameText, EveryOccurrenceOfTheCharacterBecomesAnUnderscore) {
+  const struct {
+    std::u16string text;
+    char16_t character;
+    int32_t replaced;
+    std::u16string result;
+  } cases[] = {
+      {u"A[1][2]", u'[', 2, u"A_1]_2]"}, {u"A_B", u'_', 0, u"A_B"}, {u"", u'[', 0, u""}, {u"AB", u'[', 0, u"AB"},
+  };
+  for (const auto& c : cases) {
+    std::u16string text = c.text;
+    EXPECT_EQ(tabletext::nReplaceCharWithUnderscore(text, c.character), c.replaced);
+    EXPECT_EQ(text, c.result);
+  }
+}
 
 TEST_F(RepeaterAttributes, NamesReplaceBracketsAndCountOnClashes) {
   CField* first = AddTemplateField(new CNotingField, u"LIGNE[2]");

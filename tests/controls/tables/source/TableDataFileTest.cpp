@@ -279,6 +279,27 @@ TEST_P(TableDataFile, ATapOnARowMakesItsRecordTheFilesCurrentRecord) {
   tap(kRecords - 2);
 }
 
+// The item a column's cell is written to, and rows compared on the
+// columns bound to items alone.
+TEST_P(TableDataFile, AColumnsItemAndTheRowsComparedOnTheBoundColumns) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  IListSource* source = table->pDataFileSource();
+  ASSERT_NE(source, nullptr);
+  std::u16string item = u"old";
+  EXPECT_EQ(table->pGetColumnItem(0, source, &item), &item);
+  EXPECT_EQ(item, u"Title");
+  EXPECT_EQ(table->pGetColumnItem(1, source, &item), &item);
+  EXPECT_EQ(item, u"Size") << "the file part off";
+  EXPECT_EQ(table->pGetColumnItem(1, nullptr, &item), nullptr) << "no source";
+  EXPECT_EQ(table->pGetColumnItem(2, source, &item), nullptr) << "no such column";
+  EXPECT_TRUE(table->bRowMatchesOnBoundColumns(u"Note 1\t10", u"NOTE 1\t10")) << "the cells' order ignores case";
+  EXPECT_FALSE(table->bRowMatchesOnBoundColumns(u"Note 1\t10", u"Note 1\t20"));
+  table->pGetColumn(1)->boundItem = u"Other.Size";
+  EXPECT_EQ(table->pGetColumnItem(1, source, &item), nullptr) << "an item of another file";
+  EXPECT_TRUE(table->bRowMatchesOnBoundColumns(u"Note 1\t10", u"Note 1\t20")) << "an unbound column not compared";
+}
+
 TEST_P(TableDataFile, AnEditedCellIsWrittenToItsRecordWhenTheRowIsLeft) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
