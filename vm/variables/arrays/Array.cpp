@@ -168,7 +168,9 @@ bool CArray::bInitDimensions(uint32_t nCount, const int32_t* pSizes, int32_t nKi
   const uint32_t nCapacity = nGrowCapacity(nElements, 0);
   uint8_t* pData = pAllocate(nCapacity, pError);
   if (!pData) return false;
-  if (pContext && !bInitElements(m_elementType, pData, nElements, u"", pContext, pError)) {
+  // Values such as variants need their default even when no context is
+  // given: zero bytes are no variant, and freeing them would fault.
+  if (!bInitElements(m_elementType, pData, nElements, u"", pGetCurrentExecContext(pContext), pError)) {
     std::free(pData);
     return false;
   }
