@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CExecContext;
+class CInstance;
 struct SObjectHolder;
 
 // Bit 1 of the call flags asks for the result. A referenced instance of a
@@ -24,4 +25,12 @@ bool bCallMethodFromCode(CExecContext* pContext, SObjectHolder* pObject, const c
 // The call of a method of the machine's classes (CExecContext::CallMethodByName)
 // made by bCallMethodFromCode.
 bool bCallClassMethodFromCode(CExecContext* pContext, SObjectHolder* pPending, const char16_t* pszName,
+                              uint32_t nCallFlags) noexcept;
+// The same call of a method of the machine's classes on a usable instance
+// that a local of the running code holds and that no holder counts: no
+// code but the method's runs before the method, so the local keeps the
+// instance alive while the flat road runs it; the other roads get it
+// counted first, as the instance made current has it, and the count is
+// given back after.
+bool bCallLocalInstanceMethod(CExecContext* pContext, CInstance* pInstance, const char16_t* pszName,
                               uint32_t nCallFlags) noexcept;

@@ -378,7 +378,8 @@ void OpLocalToCurrentObject(CExecContext* p) noexcept {
   CInstance* pInstance = pPlainNamedInstance(*pLocal);
   if (pInstance &&
       (pInstance->bPlainlyUsable() || CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)) {
-    if (!p->m_pCodeInstance->m_bDebugging && bMemberInPlace(p, pInstance)) return;
+    if (!p->m_pCodeInstance->m_bDebugging && (bMemberInPlace(p, pInstance) || bMethodCallInPlace(p, pInstance)))
+      return;
     // The instance was found usable: it is held as the local's own road
     // would hold it, without that road's second look.
     return UsableInstanceToObjectHolder(pInstance, &p->m_CurrentObject);
