@@ -12,6 +12,7 @@
 #include "vm/interpreter/loop/FrameOperands.h"
 #include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/calls/LateBoundCalls.h"
 #include "vm/interpreter/members/ManagedMembers.h"
@@ -562,21 +563,16 @@ const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noe
       {OpCallMethodByName41, ReadShortCodeTextOperand, 28},
   };
   const CRunningCode& code = *p->m_pCodeInstance;
-  const OpcodeHandler* const pTable = p->m_pOpcodeTable;
   const CStackEntry* const pEnd = p->m_pStackEnd;
   CStackEntry* pTop = p->m_pStackTop;
   const uint8_t* pAt = pIp;
   for (uint32_t n = 0; n <= kMostPushesInPlace; ++n) {
-    const OpcodeFn pfn = pTable[nOpcodeAt(pAt++)].pfnHandler;
-    const bool bPush = pfn == OpPushEmpty || pfn == OpPushInt32 || pfn == OpPushLocalInt32;
-    if (bPush && pEnd - pTop <= 1) return nullptr;
-    if (pfn == OpPushEmpty) {
-      hot::PushEmpty(pTop);
-    } else if (pfn == OpPushInt32) {
-      hot::bPushInt32(pAt, pTop);
-    } else if (pfn == OpPushLocalInt32) {
-      if (!hot::bPushLocalFixed(code, pAt, pTop, 4, 8)) return nullptr;
-    } else {
+    // The pushes by their opcodes, as the execution loop runs them inline.
+    const uint8_t nOpcode = nOpcodeAt(pAt++);
+    const bool bPush = nOpcode == inline_opcodes::kPushEmpty || nOpcode == inline_opcodes::kPushInt32 ||
+                       nOpcode == inline_opcodes::kPushLocalInt32;
+    if (!bPush) {
+      const OpcodeFn pfn = p->m_pOpcodeTable[nOpcode].pfnHandler;
       for (const SMethodCallForm& form : kForms) {
         if (form.pfnHandler != pfn) continue;
         p->m_pStackTop = pTop;
@@ -585,6 +581,13 @@ const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noe
       }
       return nullptr;
     }
+    if (pEnd - pTop <= 1) return nullptr;
+    if (nOpcode == inline_opcodes::kPushEmpty)
+      hot::PushEmpty(pTop);
+    else if (nOpcode == inline_opcodes::kPushInt32)
+      hot::bPushInt32(pAt, pTop);
+    else if (!hot::bPushLocalFixed(code, pAt, pTop, 4, 8))
+      return nullptr;
   }
   return nullptr;
 }
