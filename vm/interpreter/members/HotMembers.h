@@ -172,19 +172,13 @@ struct SPairMemory {
 // loop forgets it).
 [[gnu::always_inline]] inline bool bLocalMember(CExecContext* p, const CRunningCode& code, const uint8_t*& pIp,
                                                 CStackEntry*& pTop, SPairMemory& memory) noexcept {
-  // The next form first: an instruction of another kind (a method call
-  // after its object made current) declines before the local is looked at.
-  // Its opcode lies in the code or in the guard after it (AcceptedCode.h).
-  const uint8_t* pForm = pIp + 2;
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
-  if (pfnNext != OpGetMemberAlt && pfnNext != OpSetMemberAlt && pfnNext != OpPushMemberByName64 &&
-      pfnNext != OpMemberByName64)
-    return false;
   const uint16_t i = Peek<uint16_t>(pIp);
   CInstance* pInstance = pPairInstance(p, code, i, memory.local);
   if (!pInstance) return false;
+  const uint8_t* pForm = pIp + 2;
   const CStackEntry* pBase = p->m_pStackBase;
   const auto nMode = [p] { return nRunningCharacterMode(p); };
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(pForm)].pfnHandler;
   bool bDone = false;
   if (pfnNext == OpGetMemberAlt)
     bDone = bAlternativeMember<false>(pInstance, pForm, pBase, pIp, pTop, nMode);
