@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CExecContext;
+class CInstance;
 struct SObjectHolder;
 
 // Bit 1 of the call flags asks for the result. A referenced instance of a
@@ -24,4 +25,14 @@ bool bCallMethodFromCode(CExecContext* pContext, SObjectHolder* pObject, const c
 // The call of a method of the machine's classes (CExecContext::CallMethodByName)
 // made by bCallMethodFromCode.
 bool bCallClassMethodFromCode(CExecContext* pContext, SObjectHolder* pPending, const char16_t* pszName,
+                              uint32_t nCallFlags) noexcept;
+// The same call of a method of the machine's classes on a usable instance
+// that a local of the running code holds, with no count of the call's own:
+// the caller has run no code since it found the instance in the local, and
+// the flat road's code reads no object and runs no other code, so the
+// local keeps the instance alive while that road runs the method (the
+// instance is not touched after it). Any other road gets the instance
+// counted first, as the instance made current has it, and the count is
+// given back after.
+bool bCallLocalInstanceMethod(CExecContext* pContext, CInstance* pInstance, const char16_t* pszName,
                               uint32_t nCallFlags) noexcept;

@@ -28,6 +28,7 @@
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ValueHoldingClass.h"
 #include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
@@ -280,25 +281,40 @@ namespace {
 
 // CallMethodByName's work; with bFastRoads, bCallClassMethodFromCode's
 // (inline in each: a method called from code meets every layer at each call).
+// With pbCounted, the holder's instance has no count of the call's own:
+// one is taken (and *pbCounted set) before any road but the flat one, whose
+// code reads no object and runs no other code.
 [[gnu::always_inline]] inline int32_t nCallMethodByName(CExecContext* p, SObjectHolder* pPending, const char16_t* pszName,
-                                                        bool bWithResult, uint32_t nCallFlags, bool bFastRoads) noexcept {
+                                                        bool bWithResult, uint32_t nCallFlags, bool bFastRoads,
+                                                        bool* pbCounted = nullptr) noexcept {
   // The machine's own types have no compiled methods: theirs are native.
   CInstance* pInstance = pPending ? pHeldInstance(*pPending) : nullptr;
+  const auto count = [pInstance, pbCounted]() noexcept {
+    if (pbCounted && !*pbCounted) {
+      pInstance->AddRef();
+      *pbCounted = true;
+    }
+  };
   CClassDescription* pOwn = pInstance ? pInstance->pDescription() : nullptr;
   if (const uintptr_t nHandler = pOwn && bIsVmTypeIndex(pOwn->m_nTypeIndex)
                                      ? nVmTypeMethodHandler(pOwn, pszName, pTypesDictionary(p))
-                                     : 0)
+                                     : 0) {
+    count();
     return bCallTypeMethod(p, pInstance, nHandler, bWithResult, nCallFlags) ? 1 : 0;
+  }
   SObjectHolder part{};
   CCodeEntry* pCode = pPending ? pNamedMethod(p, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
   if (!pCode) {
     if (!pPending) SetVmError(&p->m_clError, kErrProcedureNotFound, pszName);
     return 0;
   }
-  if (!bFastRoads) return p->CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags);
-  const bool bDone = bCallOnFastestRoad(p, pCode, &part, false, nCallFlags, [&] {
-    return p->CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags) != 0;
-  });
+  if (!bFastRoads) {
+    count();
+    return p->CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags);
+  }
+  const bool bDone = bCallOnFastestRoad(
+      p, pCode, &part, false, nCallFlags,
+      [&] { return p->CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags) != 0; }, count);
   return bDone ? 1 : 0;
 }
 
@@ -312,6 +328,19 @@ int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* 
 bool bCallClassMethodFromCode(CExecContext* p, SObjectHolder* pPending, const char16_t* pszName,
                               uint32_t nCallFlags) noexcept {
   return nCallMethodByName(p, pPending, pszName, (nCallFlags & kCallWithResultBit) != 0, nCallFlags, true) != 0;
+}
+
+bool bCallLocalInstanceMethod(CExecContext* p, CInstance* pInstance, const char16_t* pszName,
+                              uint32_t nCallFlags) noexcept {
+  // The holder the instance made current has, without its count.
+  CClassDescription* pClass = pInstance->pDescription();
+  SObjectHolder holder{};
+  CountedInstanceToObjectHolder(pInstance, pClass ? &pClass->MemberTable() : nullptr, &holder);
+  bool bCounted = false;
+  const bool bDone =
+      nCallMethodByName(p, &holder, pszName, (nCallFlags & kCallWithResultBit) != 0, nCallFlags, true, &bCounted) != 0;
+  if (bCounted) CInstance::Release(pInstance, 0, nullptr, p);
+  return bDone;
 }
 
 bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMethod, uint32_t n,

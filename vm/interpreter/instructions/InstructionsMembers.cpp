@@ -8,7 +8,11 @@
 
 #include "common/text/NameKey.h"
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loop/CodeBounds.h"
+#include "vm/interpreter/loop/FrameOperands.h"
+#include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/calls/LateBoundCalls.h"
 #include "vm/interpreter/members/ManagedMembers.h"
@@ -375,7 +379,12 @@ void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
 void CallCurrentObjectMethod(CExecContext* p, const char16_t* pszName, uint32_t nCallFlags) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   const bool bDone = bCallMethodFromCode(p, &object, pszName, nCallFlags);
-  ReleaseObjectHolder(object, p);
+  // An instance held by reference gives its count back to the instance
+  // itself (what its holder's release does), without the kinds' table.
+  if (object.nKind == kHolderInstanceReference)
+    CInstance::Release(static_cast<CInstance*>(TakeObjectHolder(object).pObject), 0, nullptr, p);
+  else
+    ReleaseObjectHolder(object, p);
   if (!bDone) p->RaiseFatal();
 }
 
@@ -403,12 +412,19 @@ const char16_t* ReadNameAfterSecondFormOrRaise(CExecContext* p) noexcept {
 
 namespace {
 
+// Whether the instance is of a native class: only a class with a component
+// class of its own can be one (the common case reads that field alone).
+inline bool bNativeClassInstance(const CInstance* pInstance) noexcept {
+  const CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  return pClass && pClass->m_pComponentClass && pNativeCallsOfClass(pClass);
+}
+
 // Inline in both callers: a late-bound call from code meets it at each call.
 [[gnu::always_inline]] inline bool bCallLate(CExecContext* p, SObjectHolder* pObject, const char16_t* pszName,
                                              uint32_t nCallFlags, bool bFromCode) noexcept {
   const bool bWithResult = (nCallFlags & kCallWithResultBit) != 0;
   const uint32_t nKind = pObject->nKind;
-  if (nKind == kHolderInstanceReference && pNativeCallsOf(static_cast<CInstance*>(pObject->pObject)))
+  if (nKind == kHolderInstanceReference && bNativeClassInstance(static_cast<CInstance*>(pObject->pObject)))
     return nCallElementOnObject(p, pObject, pszName, int32_t(nCountOnTop(p)), bWithResult, nCallFlags);
   if (nKind >= 1 && nKind <= kHolderInstanceReference)
     return bFromCode ? bCallClassMethodFromCode(p, pObject, pszName, nCallFlags)
@@ -520,6 +536,85 @@ void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, Re
 void OpCallMethodByName(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 0); }
 void OpCallMethodByName64(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadTextOperandOrRaise(p), 0); }
 void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p, ReadShortTextOperandOrRaise(p), 28); }
+
+namespace {
+
+// A late-bound call's form: its handler, the reader of its name (null for
+// a name that is no text of the code) and the bytes before its selector.
+struct SMethodCallForm {
+  OpcodeFn pfnHandler;
+  const char16_t* (*pfnName)(CExecContext*) noexcept;
+  uint32_t nSkipped;
+};
+
+// The most argument pushes a call in place is looked for across.
+constexpr uint32_t kMostPushesInPlace = 8;
+
+// Runs the pushes at pIp, in the slots above the top, up to a by-name
+// call, whose form it answers with the top and pIp past the call's
+// opcode; null, the top and pIp as they were, for any other form. Each
+// push keeps one free slot above it, as the loop's pushes do. The opcode
+// after each push is read in the code or in the guard after it, whose end
+// instruction ends the search (AcceptedCode.h).
+const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noexcept {
+  static const SMethodCallForm kForms[] = {
+      {OpCallMethodByName, ReadShortCodeTextOperand, 0},
+      {OpCallMethodByName64, ReadCodeTextOperand, 0},
+      {OpCallMethodByName41, ReadShortCodeTextOperand, 28},
+  };
+  const CRunningCode& code = *p->m_pCodeInstance;
+  const CStackEntry* const pEnd = p->m_pStackEnd;
+  CStackEntry* pTop = p->m_pStackTop;
+  const uint8_t* pAt = pIp;
+  for (uint32_t n = 0; n <= kMostPushesInPlace; ++n) {
+    // The pushes by their opcodes, as the execution loop runs them inline.
+    const uint8_t nOpcode = nOpcodeAt(pAt++);
+    const bool bPush = nOpcode == inline_opcodes::kPushEmpty || nOpcode == inline_opcodes::kPushInt32 ||
+                       nOpcode == inline_opcodes::kPushLocalInt32;
+    if (!bPush) {
+      const OpcodeFn pfn = p->m_pOpcodeTable[nOpcode].pfnHandler;
+      for (const SMethodCallForm& form : kForms) {
+        if (form.pfnHandler != pfn) continue;
+        p->m_pStackTop = pTop;
+        pIp = pAt;
+        return &form;
+      }
+      return nullptr;
+    }
+    if (pEnd - pTop <= 1) return nullptr;
+    if (nOpcode == inline_opcodes::kPushEmpty)
+      hot::PushEmpty(pTop);
+    else if (nOpcode == inline_opcodes::kPushInt32)
+      hot::bPushInt32(pAt, pTop);
+    else if (!hot::bPushLocalFixed(code, pAt, pTop, 4, 8))
+      return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  if (bNativeClassInstance(pInstance)) return false;
+  CStackEntry* const pTop = p->m_pStackTop;
+  const uint8_t*& pIp = p->m_pCodeInstance->m_pIp;
+  const uint8_t* const pStart = pIp;
+  const uint8_t* pCall = pStart;
+  const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
+  if (!pForm) return false;
+  pIp = pCall;
+  const char16_t* pszName = nullptr;
+  if (!hot::bRunFlag(p) || !p->bRunHolds(pFrameOperandCounts(p->m_pOpcodeTable)[nOpcodeAt(pCall - 1)]) ||
+      !(pszName = pForm->pfnName(p))) {
+    p->m_pStackTop = pTop;
+    pIp = pStart;
+    return false;
+  }
+  SkipOperand(p, pForm->nSkipped);
+  SkipOperand(p, 4);
+  if (!bCallLocalInstanceMethod(p, pInstance, pszName, ReadU32(p))) p->RaiseFatal();
+  return true;
+}
 
 bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept {
   struct SForm {

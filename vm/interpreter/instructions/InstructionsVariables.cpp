@@ -13,6 +13,7 @@
 #include "vm/interpreter/instances/InstanceSwap.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/members/MembersInPlace.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
@@ -353,13 +354,20 @@ void OpSubAssignRef(CExecContext* p) noexcept { AssignThroughReference(p, bSubtr
 void OpIncRef(CExecContext* p) noexcept { StepThroughReference(p, true); }
 void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 
-// A plain member the next instruction reaches on the usable instance,
-// accessed at once (MembersInPlace.h), its handler read once.
+// A plain member the next instruction reaches on the usable instance, or a
+// method call after its arguments' pushes, run at once (MembersInPlace.h),
+// the next handler read once.
 namespace {
-bool bMemberInPlace(CExecContext* p, CInstance* pInstance) noexcept {
-  const OpcodeFn pfnNext = p->m_pOpcodeTable[nOpcodeOf(p->m_pCodeInstance->m_pIp)].pfnHandler;
-  return bMayReachMemberInPlace(pfnNext) &&
-         (bMemberByOffsetInPlace(p, pInstance, pfnNext) || bMemberByNameInPlace(p, pInstance, pfnNext));
+bool bNextInPlace(CExecContext* p, CInstance* pInstance) noexcept {
+  const uint8_t nNext = nOpcodeOf(p->m_pCodeInstance->m_pIp);
+  // A push starts no member form: it may start the arguments of a method call.
+  if (nNext == inline_opcodes::kPushEmpty || nNext == inline_opcodes::kPushInt32 ||
+      nNext == inline_opcodes::kPushLocalInt32)
+    return bMethodCallInPlace(p, pInstance);
+  const OpcodeFn pfnNext = p->m_pOpcodeTable[nNext].pfnHandler;
+  return (bMayReachMemberInPlace(pfnNext) &&
+          (bMemberByOffsetInPlace(p, pInstance, pfnNext) || bMemberByNameInPlace(p, pInstance, pfnNext))) ||
+         bMethodCallInPlace(p, pInstance);
 }
 }  // namespace
 
@@ -378,7 +386,7 @@ void OpLocalToCurrentObject(CExecContext* p) noexcept {
   CInstance* pInstance = pPlainNamedInstance(*pLocal);
   if (pInstance &&
       (pInstance->bPlainlyUsable() || CInstance::nCheckObjectValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable)) {
-    if (!p->m_pCodeInstance->m_bDebugging && bMemberInPlace(p, pInstance)) return;
+    if (!p->m_pCodeInstance->m_bDebugging && bNextInPlace(p, pInstance)) return;
     // The instance was found usable: it is held as the local's own road
     // would hold it, without that road's second look.
     return UsableInstanceToObjectHolder(pInstance, &p->m_CurrentObject);

@@ -57,10 +57,15 @@ Counts CountsOf(const OpcodeHandler* pTable) noexcept {
   return counts;
 }
 
+// The three tables with their counts, the tables' addresses kept so that a
+// look-up compares them without calls.
 struct SAllCounts {
-  Counts base = CountsOf(pBaseOpcodeTable());
-  Counts v7 = CountsOf(pVersion7OpcodeTable());
-  Counts v8 = CountsOf(pVersion8OpcodeTable());
+  const OpcodeHandler* pBase = pBaseOpcodeTable();
+  const OpcodeHandler* pV7 = pVersion7OpcodeTable();
+  const OpcodeHandler* pV8 = pVersion8OpcodeTable();
+  Counts base = CountsOf(pBase);
+  Counts v7 = CountsOf(pV7);
+  Counts v8 = CountsOf(pV8);
 };
 
 }  // namespace
@@ -68,9 +73,9 @@ struct SAllCounts {
 const uint8_t* pFrameOperandCounts(const OpcodeHandler* pTable) noexcept {
   static const SAllCounts counts;
   static constexpr Counts kNone{};
-  if (pTable == pVersion8OpcodeTable()) return counts.v8.data();
-  if (pTable == pVersion7OpcodeTable()) return counts.v7.data();
-  if (pTable == pBaseOpcodeTable()) return counts.base.data();
+  if (pTable == counts.pV8) return counts.v8.data();
+  if (pTable == counts.pV7) return counts.v7.data();
+  if (pTable == counts.pBase) return counts.base.data();
   return kNone.data();
 }
 

@@ -17,6 +17,17 @@ bool bMemberByOffsetInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnN
 // that type.
 bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNext) noexcept;
 
+// When the instructions at the pointer are pushes of an empty slot, of
+// 32-bit constants or of 32-bit locals followed by a method call by name,
+// runs them on the usable instance, not of a native class, as they would
+// run on it made current, the caller's local keeping it alive meanwhile
+// (the call takes a count of its own only for a road that may run other
+// code, LateBoundCalls.h); false, with nothing done, when they are not of
+// that form, the stack lacks room for the pushes or the frame the call's
+// operands, the run flag is down, or the name is no text of the code (the
+// instructions then run one by one).
+bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept;
+
 // Whether the handler is one of the forms the two above reach in place: read
 // inline first, so that an instruction of any other kind (a method call
 // after its object made current) costs a few compares.

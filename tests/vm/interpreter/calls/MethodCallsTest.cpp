@@ -486,6 +486,43 @@ TEST_F(MethodCallsTest, TheLateBoundCallRunsTheMethodOfEachClassLikeKind) {
   CInstance::Release(pInstance, 0, nullptr, nullptr);
 }
 
+// An instance made current by reference (kind 31, with a count of the
+// holder's own) has its method called and the count given back after the
+// call: the instance stays with the count another holder keeps, and goes,
+// its destructor run, when the holder's count was the only one.
+TEST_F(MethodCallsTest, TheLateBoundCallGivesBackTheCountOfAnInstanceMadeCurrent) {
+  for (const bool bOnlyCount : {false, true}) {
+    SCOPED_TRACE(bOnlyCount ? "the holder's count alone" : "another count kept");
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CInstance* pInstance = CInstance::pNew(circle);
+    ASSERT_TRUE(pInstance);
+    CXError& error = h.context.m_clError;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(5, &error) && h.context.bPushInt32(1, &error));
+    h.Load("OP_CALL_METHOD_BY_NAME_64 t:\"Triple\" d:0 d:0 d:2\nOP_RETURN", 300);
+    h.code->m_pContext = &h.context;
+    h.context.m_pCodeInstance = h.code.get();
+    h.code->SetPosition(1);
+    UsableInstanceToObjectHolder(pInstance, &h.context.m_CurrentObject);
+    ASSERT_EQ(h.context.m_CurrentObject.nKind, uint32_t(kHolderInstanceReference));
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    if (bOnlyCount) CInstance::Release(pInstance, 0, nullptr, &h.context);
+    pOpcodeTableForVersion(300)[h.block.pCode[0]].pfnHandler(&h.context);
+    EXPECT_EQ(gRaised.nCode, 0);
+    EXPECT_EQ(h.context.m_CurrentObject.nKind, 0u) << "the current object is taken";
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 15);
+    EXPECT_EQ(bLoaded(kCircleElement, kDestructorCode), bOnlyCount) << "the last count given back destroys it";
+    if (!bOnlyCount) {
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the holder's count was given back";
+      CInstance::Release(pInstance, 0, nullptr, nullptr);  // without a context: no destructor runs
+    }
+    h.context.m_pCodeInstance = nullptr;
+    h.context.PopN(h.context.nStackDepth());
+  }
+}
+
 // A method of a structure made current as its data (kind 11), counted
 // (kind 12) or as a structure reference (kind 13) makes its own structure
 // current and reads its member by offset; every count is given back.

@@ -7,6 +7,8 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/interpreter/loop/OpcodeTables.h"
+#include "vm/interpreter/members/MembersInPlace.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
 
@@ -159,6 +161,94 @@ TEST_F(MethodSitesTest, AFailingMethodRaisesTheSameOnEveryCall) {
     EXPECT_EQ(nCallOn(shape), -1);
     EXPECT_EQ(gRaised.nCode, nFirst);
     EXPECT_EQ(gRaised.nCount, 1);
+  }
+}
+
+// A method call whose arguments are pushes of an empty slot, constants and
+// 32-bit locals runs at once on the local's instance, without a count of
+// its own on the flat road: each row gives what the same instructions give
+// one by one (a no-op after the instance is made current keeps them apart),
+// the answer, the error raised and the instance's count alike.
+TEST_F(MethodSitesTest, AMethodCallInPlaceAgreesWithTheInstructionsOneByOne) {
+  CVariable* pArgument = h.AddLocal(8);
+  const int32_t nFive = 5;
+  std::memcpy(pArgument->m_pStorage, &nFive, sizeof nFive);
+  const std::string kCall64 = "OP_CALL_METHOD_BY_NAME_64 t:\"Triple\" d:0 d:0 d:2\n";
+  struct SCase {
+    const char* pszWhat;
+    std::string pushes;
+    std::string call;
+    uint32_t nVersion;
+    CClassDescription** ppClass;
+    bool bInPlace;      // the call runs at once
+    uint32_t nCut = 0;  // bytes cut off the code's end (its return and the call's flags)
+  } const cases[] = {
+      {"constants, the flat road", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n", kCall64, 600, &shape, true},
+      {"a 32-bit local", "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 1\n", kCall64, 600, &shape, true},
+      {"the light road, counted", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n", kCall64, 600, &other, true},
+      {"a base's method", "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 1\n", kCall64, 600, &circle, true},
+      {"a method that fails", "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_PUSH_INT32 1\n",
+       "OP_CALL_METHOD_BY_NAME_64 t:\"Half\" d:0 d:0 d:2\n", 600, &shape, true},
+      {"no such method", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n",
+       "OP_CALL_METHOD_BY_NAME_64 t:\"Quadruple\" d:0 d:0 d:2\n", 600, &shape, true},
+      {"a local the code lacks", "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 7\nOP_PUSH_INT32 1\n", kCall64, 600, &shape, false},
+      {"a name that is no text of the code", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n",
+       "18 d:99999 d:0 d:0 d:2\n", 600, &shape, false},
+      {"an addition among the pushes", "OP_PUSH_EMPTY\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3\nOP_ADD_INT\nOP_PUSH_INT32 1\n",
+       kCall64, 600, &shape, false},
+      {"the short form", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n",
+       "OP_CALL_METHOD_BY_NAME t:\"Triple\" d:0 d:2\n", 102, &shape, true},
+      {"the long form", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n",
+       "OP_CALL_METHOD_BY_NAME_41 t:\"Triple\" d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:0 d:2\n", 600, &shape, true},
+      {"the code one byte short", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n", kCall64, 600, &shape, true, 2},
+      {"the code one field short", "OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n", kCall64, 600, &shape, true, 5},
+  };
+  // The code of the row (with the no-op when apart), accepted without the
+  // bytes cut off its end.
+  const auto load = [this](const SCase& c, bool bApart) {
+    h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\n" + std::string(bApart ? "OP_NOP\n" : "") + c.pushes + c.call +
+               "OP_RETURN_VALUE\n",
+           c.nVersion);
+    if (!c.nCut) return;
+    h.accepted = pAcceptCode(h.assembled.bytes.data(), h.assembled.nCodeSize - c.nCut);
+    h.block.pCode = h.accepted.get();
+    h.block.nSize = h.assembled.nCodeSize - c.nCut;
+    h.code->m_pIp = h.block.pCode;
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    int32_t anAnswers[2];
+    int32_t anRaised[2];
+    for (int i = 0; i < 2; ++i) {
+      load(c, i == 1);
+      // Twice, so that the later call takes the roads a parked call opens.
+      nCallOn(*c.ppClass);
+      anAnswers[i] = nCallOn(*c.ppClass);
+      anRaised[i] = gRaised.nCode;
+    }
+    EXPECT_EQ(anAnswers[0], anAnswers[1]);
+    EXPECT_EQ(anRaised[0], anRaised[1]);
+    // The instructions after the instance made current: run at once, or
+    // declined with the stack and the position as they were.
+    load(c, false);
+    h.context.ResetState();  // after a fatal error of the runs above
+    h.context.m_pOpcodeTable = pOpcodeTableForVersion(c.nVersion);
+    CInstance* pInstance = CInstance::pNew(*c.ppClass);
+    ASSERT_NE(pInstance, nullptr);
+    std::memcpy(const_cast<uint8_t*>(h.pLocalStorage(0)), &pInstance, sizeof pInstance);
+    h.code->m_pContext = &h.context;
+    h.context.m_pCodeInstance = h.code.get();
+    constexpr uint32_t kAfterTheLocal = 3;
+    h.code->SetPosition(kAfterTheLocal);
+    EXPECT_EQ(bMethodCallInPlace(&h.context, pInstance), c.bInPlace);
+    if (!c.bInPlace) {
+      EXPECT_EQ(h.code->nPosition(), kAfterTheLocal);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
+    }
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+    h.context.m_pCodeInstance = nullptr;
+    h.context.PopN(h.context.nStackDepth());
+    CInstance::Release(pInstance, 0, nullptr, &h.context);
   }
 }
 
