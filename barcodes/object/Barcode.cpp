@@ -225,23 +225,20 @@ int32_t CBarcode::Draw(CDrawingSurface* surface, float textRatio) noexcept {
   return m_symbology->Paint(surface, ratio);
 }
 
-int32_t CBarcode::Paint(void* deviceContext, float textRatio) noexcept {
+// The drawing component's surfaces (gate operation 8) offer no entries a
+// barcode paints with yet, so none is asked for: a barcode made ready is
+// not painted on a device context.
+int32_t CBarcode::Paint(void*, float) noexcept {
   if (!m_ready) return kBarcodeOk;
   std::u16string reason;
-  CDrawingFactory* gate = pRequestDrawingGate(&reason);
+  IDrawingObjectFactory* gate = pRequestDrawingGate(&reason);
   if (!gate) {
     m_lastError = reason;
     return kBarcodeNotReady;
   }
-  int32_t code = kBarcodeNotReady;
-  if (CDrawingSurface* surface = gate->pCreateSurface(deviceContext, 0)) {
-    code = Draw(surface, textRatio);
-    surface->Release();
-  } else {
-    m_lastError = FormatBarcodeMessage(kMsgNoDrawing, {u"it makes no drawing surface for this device context"});
-  }
-  gate->Release();
-  return code;
+  gate->Destroy();
+  m_lastError = FormatBarcodeMessage(kMsgNoDrawing, {u"it makes no drawing surface for this device context"});
+  return kBarcodeNotReady;
 }
 
 const char16_t* CBarcode::Read(int32_t type, const int32_t* pixels, int32_t height, int32_t width, uint32_t options,

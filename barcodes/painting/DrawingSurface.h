@@ -67,21 +67,3 @@ class CDrawingSurface {
  protected:
   ~CDrawingSurface() = default;
 };
-
-// The gate object of the drawing component, in its slot order: the
-// barcode calls slots 6 and 7.
-class CDrawingFactory {
- public:
-  virtual void Reserved0() noexcept {}
-  virtual void Reserved1() noexcept {}
-  virtual void Reserved2() noexcept {}
-  virtual void Reserved3() noexcept {}
-  virtual void Reserved4() noexcept {}
-  virtual void Reserved5() noexcept {}
-  virtual void Release() noexcept = 0;  // 6
-  // 7: a drawing surface for a device context (flags 0: a plain surface).
-  virtual CDrawingSurface* pCreateSurface(void* deviceContext, uint32_t flags) noexcept = 0;
-
- protected:
-  ~CDrawingFactory() = default;
-};

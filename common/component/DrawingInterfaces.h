@@ -33,7 +33,8 @@ inline constexpr uint32_t kDrawingFactoryClass = 47;
 inline constexpr char16_t kDrawingFactoryName[] = u"MainPnt";
 
 // The gate "MainPnt" (class 47): no state and no count; the caller frees
-// it with Destroy. Surfaces (8, 10, 24) are not made through it yet.
+// it with Destroy. Every caller uses this order; reserved entries answer 0.
+// Made surfaces and targets come with one reference for the receiver.
 // Fonts: drawing/targets/DrawingFont.h.
 // Target modes: bit 3 is ignored; a device-context target takes 0, any
 // mode with bit 1, or bit 0 without bit 2; a bitmap target 0, 1 or 2.
@@ -47,9 +48,11 @@ class IDrawingObjectFactory {
   virtual IDrawingObjectFactory* pIdentity5() noexcept = 0;
   virtual IDrawingObjectFactory* pIdentity6() noexcept = 0;
   virtual void Destroy() noexcept = 0;                                               // 7
-  virtual void* pCreateSurfaceOnDc(uintptr_t, uint32_t) noexcept { return nullptr; }  // 8
+  // 8: a surface over the device context (none when it is 0).
+  virtual CDrawingSurface* pCreateSurfaceOnDc(uint32_t dc, uint32_t mode) noexcept = 0;
   virtual uintptr_t Reserved9() noexcept { return 0; }                               // 9
-  virtual void* pCreateSurfaceOnBitmap(const int32_t*, int32_t, uint32_t) noexcept { return nullptr; }  // 10
+  // 10: a surface over a new bitmap of {width, height} and the kind.
+  virtual CDrawingSurface* pCreateSurfaceOnBitmap(const int32_t* size, int32_t kind, uint32_t mode) noexcept = 0;
   virtual ITargetOwner* pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept = 0;     // 11
   virtual uintptr_t Reserved12() noexcept { return 0; }                              // 12
   // 13: a target owning a bitmap of {width, height} and the kind.
@@ -68,7 +71,9 @@ class IDrawingObjectFactory {
   virtual uintptr_t Reserved22() noexcept { return 0; }                              // 22
   // 23: the device colour of a colour value (-1 for none or omitted).
   virtual uint32_t nDeviceColour(const uint32_t* colour) noexcept = 0;
-  virtual void* pCreateSurfaceWithMeasuring(uint32_t, uint32_t, uint32_t) noexcept { return nullptr; }  // 24
+  // 24: a surface over the first device context that keeps a target over
+  // the second as its companion (for measuring).
+  virtual CDrawingSurface* pCreateSurfaceWithMeasuring(uint32_t dc, uint32_t measuringDc, uint32_t mode) noexcept = 0;
   virtual uintptr_t Reserved25() noexcept { return 0; }                              // 25
   virtual uintptr_t Reserved26() noexcept { return 0; }                              // 26
   virtual uintptr_t Reserved27() noexcept { return 0; }                              // 27

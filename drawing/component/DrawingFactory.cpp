@@ -38,6 +38,39 @@ bool bDcModeAccepted(uint32_t mode) noexcept {
 
 bool bBitmapModeAccepted(uint32_t mode) noexcept { return (mode & ~kIgnoredModeBit) <= 2; }
 
+namespace {
+
+// A new surface over the target; the target's creating reference goes to
+// the surface. A surface without target when there is none.
+CDrawingSurface* pSurfaceOver(ITargetOwner* owner) noexcept {
+  CDrawingSurface* surface = CDrawingSurface::pCreate();
+  if (owner && (!surface || !surface->bAttach(owner->QueryTarget()))) owner->Release();
+  return surface;
+}
+
+}  // namespace
+
+CDrawingSurface* CDrawingFactory::pCreateSurfaceOnDc(uint32_t dc, uint32_t mode) noexcept {
+  if (!bDcModeAccepted(mode)) return nullptr;
+  return pSurfaceOver(dc ? pCreateDcTarget(dc, mode) : nullptr);
+}
+
+CDrawingSurface* CDrawingFactory::pCreateSurfaceOnBitmap(const int32_t* size, int32_t kind, uint32_t mode) noexcept {
+  if (!size || !bBitmapModeAccepted(mode)) return nullptr;
+  return pSurfaceOver(pCreateBitmapTarget(size, kind, mode));
+}
+
+CDrawingSurface* CDrawingFactory::pCreateSurfaceWithMeasuring(uint32_t dc, uint32_t measuringDc,
+                                                              uint32_t mode) noexcept {
+  CDrawingSurface* surface = pCreateSurfaceOnDc(dc, mode);
+  if (!surface) return nullptr;
+  if (ITargetOwner* companion = pCreateDcTarget(measuringDc, mode)) {
+    surface->SetCompanionTarget(companion);
+    companion->Release();
+  }
+  return surface;
+}
+
 ITargetOwner* CDrawingFactory::pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept {
   if (!bDcModeAccepted(mode)) return nullptr;
   return new (std::nothrow) CDCTarget(dc);

@@ -11,6 +11,9 @@ class CDrawingFactory final : public IDrawingObjectFactory {
   IDrawingObjectFactory* pIdentity5() noexcept override { return this; }
   IDrawingObjectFactory* pIdentity6() noexcept override { return this; }
   void Destroy() noexcept override { delete this; }
+  CDrawingSurface* pCreateSurfaceOnDc(uint32_t dc, uint32_t mode) noexcept override;
+  CDrawingSurface* pCreateSurfaceOnBitmap(const int32_t* size, int32_t kind, uint32_t mode) noexcept override;
+  CDrawingSurface* pCreateSurfaceWithMeasuring(uint32_t dc, uint32_t measuringDc, uint32_t mode) noexcept override;
   ITargetOwner* pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept override;
   ITargetOwner* pCreateBitmapTarget(const int32_t* size, int32_t kind, uint32_t mode) noexcept override;
   IPicture* pCreatePicture() noexcept override;

@@ -46,6 +46,7 @@ CDrawingSurface::~CDrawingSurface() {
   m_brush.Release();
   m_pen.Release();
   if (m_target) m_target->GetOwner()->Release();
+  if (m_companion) m_companion->GetOwner()->Release();
 }
 
 int32_t CDrawingSurface::AddRef() noexcept { return ++m_references; }
@@ -78,6 +79,14 @@ bool CDrawingSurface::bAttach(IDrawingTarget* target) noexcept {
   }
   target->UnlockBitmap();
   return true;
+}
+
+void CDrawingSurface::SetCompanionTarget(ITargetOwner* owner) noexcept {
+  IDrawingTarget* companion = owner ? owner->QueryTarget() : nullptr;
+  if (!companion) return;
+  owner->AddRef();
+  if (m_companion) m_companion->GetOwner()->Release();
+  m_companion = companion;
 }
 
 ITargetOwner* CDrawingSurface::GetTarget() const noexcept {

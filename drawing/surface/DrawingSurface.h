@@ -29,6 +29,9 @@ class CDrawingSurface {
   // Rebinds the current pen and brush; learns the target's 32-bit pixels.
   bool bAttach(IDrawingTarget* target) noexcept;
   IDrawingTarget* pTarget() const noexcept { return m_target; }
+  // Keeps a second target (a reference on its owner is added), never drawn
+  // to; a null owner or one without target changes nothing.
+  void SetCompanionTarget(ITargetOwner* owner) noexcept;
   // The owner of the attached target with one more reference, or null.
   ITargetOwner* GetTarget() const noexcept;
 
@@ -90,6 +93,7 @@ class CDrawingSurface {
 
   std::atomic<int32_t> m_references{1};
   IDrawingTarget* m_target = nullptr;
+  IDrawingTarget* m_companion = nullptr;
   std::vector<int32_t> m_savedStates;
   GdiSelection m_pen;
   GdiSelection m_brush;

@@ -49,8 +49,8 @@ TEST_F(BarcodeThroughTheManager, TheGateHandsOutFreshBarcodesThatEncodeAndDraw) 
   barcode_tests::CTestBitmap bitmap(250, 120);
   EXPECT_EQ(first->Draw(&bitmap, 0.0f), 0);
   EXPECT_GT(bitmap.fills.size(), 30u);
-  // Painting on a device context needs a surface of the drawing component,
-  // which its gate does not make yet: the barcode says so and draws nothing.
+  // The drawing component's surfaces offer none of the entries a barcode
+  // paints with yet: the barcode asks for none, says so and draws nothing.
   EXPECT_EQ(first->Paint(nullptr, 0.0f), kBarcodeNotReady);
   EXPECT_NE(Utf16ToUtf8(first->GetLastErrorMessage()).find("drawing component"), std::string::npos);
 

@@ -130,6 +130,53 @@ TEST(DrawingTargetTest, TheGateMakesTargetsAndDeviceColours) {
   gate->Destroy();
 }
 
+// The gate's surfaces: over a device context (none without one), over a
+// new bitmap, and over a device context with a measuring companion; the
+// surface holds the only reference to its targets.
+TEST(DrawingTargetTest, TheGateMakesSurfacesOverTargets) {
+  const size_t objects = LiveObjectCount(), dcs = LiveDcCount();
+  auto* gate = static_cast<IDrawingObjectFactory*>(pQueryDrawingObject(kDrawingFactoryClass));
+  ASSERT_NE(gate, nullptr);
+  const int32_t size[2] = {4, 3};
+  EXPECT_EQ(gate->pCreateSurfaceOnDc(0, 4), nullptr);
+  EXPECT_EQ(gate->pCreateSurfaceOnDc(0, 12), nullptr) << "12 is 4";
+  EXPECT_EQ(gate->pCreateSurfaceOnBitmap(size, kBitmapKindAlpha, 3), nullptr);
+  EXPECT_EQ(gate->pCreateSurfaceOnBitmap(nullptr, kBitmapKindAlpha, 0), nullptr);
+  EXPECT_EQ(gate->pCreateSurfaceWithMeasuring(0, 0, 4), nullptr);
+
+  CDrawingSurface* bare = gate->pCreateSurfaceOnDc(0, 8);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetTarget(), nullptr) << "no device context: no target";
+  EXPECT_EQ(bare->Release(), 0);
+
+  CDrawingSurface* onBitmap = gate->pCreateSurfaceOnBitmap(size, kBitmapKindAlpha, 2);
+  ASSERT_NE(onBitmap, nullptr);
+  ITargetOwner* owner = onBitmap->GetTarget();
+  ASSERT_NE(owner, nullptr);
+  int32_t width = 0, height = 0;
+  owner->GetSize(&width, &height);
+  EXPECT_EQ(width, 4);
+  EXPECT_EQ(height, 3);
+  EXPECT_EQ(owner->Release(), 1) << "the surface holds the only reference";
+  const Hdc dc = onBitmap->pTarget()->GetDrawDC();
+
+  // A surface over the bitmap's device context draws into its pixels.
+  CDrawingSurface* onDc = gate->pCreateSurfaceWithMeasuring(dc, dc, 1);
+  ASSERT_NE(onDc, nullptr);
+  EXPECT_EQ(onDc->pTarget()->GetDrawDC(), dc);
+  onDc->DrawRectangle({nullptr, 24, kBrushSolid, 6, 0x00FF00, 255}, nullptr, {0, 0, 2, 1});
+  uint8_t bgra[4] = {};
+  ASSERT_TRUE(onBitmap->bGetPixel({1, 0}, bgra));
+  EXPECT_EQ(bgra[1], 255);
+  ASSERT_TRUE(onBitmap->bGetPixel({2, 0}, bgra));
+  EXPECT_EQ(bgra[1], 0) << "the fill stops at its width";
+  EXPECT_EQ(onDc->Release(), 0) << "its target and companion go with it";
+  EXPECT_EQ(onBitmap->Release(), 0);
+  gate->Destroy();
+  EXPECT_EQ(LiveObjectCount(), objects);
+  EXPECT_EQ(LiveDcCount(), dcs);
+}
+
 // A target owner of another component that answers the format queries.
 class AnsweringOwner final : public CTargetBase {
  public:
