@@ -30,7 +30,7 @@ void CTable::RequestColumnCalculation(int32_t column, int32_t row) noexcept {
   own->calculationBits |= bit;
   own->hiddenCalculationBits |= bit;
   UpdateCalculationFlags();
-  RecomputeCalculations();
+  RecalculateAll();
 }
 
 void CTable::UpdateCalculationFlags() noexcept {
@@ -55,7 +55,7 @@ bool CTable::bHasShownColumnCalculation() noexcept {
   return false;
 }
 
-void CTable::RecomputeCalculations() noexcept {
+void CTable::RecalculateAll() noexcept {
   if (calculationsSuspended) return;
   recomputePending = 0;
   if (!calculationRows) return;
@@ -79,16 +79,13 @@ void CTable::PostTotalsRefresh() noexcept {
 
 void CTable::OnTotalsRefresh() noexcept {
   if (!calculationRows || !recomputePending || calculationsSuspended) return;
-  recomputePending = 0;
-  ColumnsChanged();
-  std::vector<STableAccumulator> accumulators = TotalsAccumulators();
-  if (bCompute(accumulators)) PlaceValues(accumulators);
+  Recalculate(-1);
 }
 
 ILanguageObject* CTable::SetProperty130(CTypedValue* value) noexcept {
   calculationsSuspended = value && bGetValueBool(*value) ? 0 : 1;
   if (calculationsSuspended || !calculationRows) return this;
-  RecomputeCalculations();
+  RecalculateAll();
   return this;
 }
 

@@ -46,7 +46,7 @@ bool CTable::bIsEmpty() noexcept {
 std::vector<STableCell>* CTable::pGetRowCells(int32_t row) noexcept {
   if (bIsAddRowPlaceholder(row)) return nullptr;
   if (calculationRows && pCalculationRow(row)) {
-    if (recomputePending) RecomputeCalculations();
+    if (recomputePending) RecalculateAll();
     return &pCalculationRow(row)->cells;
   }
   // The row being added of browsed rows answers its own record's text.

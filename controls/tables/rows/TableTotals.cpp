@@ -92,12 +92,30 @@ std::u16string CTable::TotalValueText(const CTypedValue& value) noexcept {
   return written.ec == std::errc() ? std::u16string(digits, written.ptr) : std::u16string();
 }
 
-std::vector<STableAccumulator> CTable::TotalsAccumulators() noexcept {
+std::vector<STableAccumulator> CTable::TotalsAccumulators(int32_t column) noexcept {
   std::vector<STableAccumulator> accumulators;
-  for (int32_t c = 0; c < nColumnCount(); ++c)
-    for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
-      if (pGetColumn(c)->calculationBits & (1u << operation)) accumulators.push_back({c, operation, {}, 0, 0});
+  for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
+    for (int32_t c = 0; c < nColumnCount(); ++c)
+      if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation)))
+        accumulators.push_back({c, operation, {}, 0, 0});
   return accumulators;
+}
+
+// While the calculations are suspended the band is only redisplayed and
+// the recalculation stays pending; a recalculation of every column clears
+// the pending mark.
+void CTable::Recalculate(int32_t column) noexcept {
+  if (!hWnd() || !calculationRows) return;
+  std::vector<STableAccumulator> accumulators = TotalsAccumulators(column);
+  if (calculationsSuspended) {
+    recomputePending = 1;
+    RepaintTotals();
+    return;
+  }
+  if (column < 0) recomputePending = 0;
+  if (accumulators.empty()) return;
+  ColumnsChanged();
+  if (bCompute(accumulators)) PlaceValues(accumulators);
 }
 
 bool CTable::bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept {

@@ -143,7 +143,11 @@ class CTable : public CListBox, public IRowValueReader {
   // Some visible column shows a calculation in the band.
   bool bHasShownColumnCalculation() noexcept;
   void UpdateCalculationFlags() noexcept;
-  void RecomputeCalculations() noexcept;
+  // Every column's calculations computed again, with or without a window.
+  void RecalculateAll() noexcept;
+  // The calculations of one column (-1: all) computed again and shown;
+  // nothing without a window.
+  void Recalculate(int32_t column) noexcept;
   // The rows changed: the calculations are computed again before a read,
   // and a shown band once the posted refresh (message 1858) comes.
   static constexpr uint32_t kMsgTotalsRefresh = 1858;
@@ -157,8 +161,9 @@ class CTable : public CListBox, public IRowValueReader {
   ILanguageObject* SetProperty130(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty130(CTypedValue* out) noexcept override;
   int32_t calculationsSuspended = 0;
-  // Totals: one accumulator per column and operation the column asks for.
-  std::vector<STableAccumulator> TotalsAccumulators() noexcept;
+  // Totals: one accumulator per operation and column (-1: every column)
+  // the column asks for, operations in the order sum, count, average.
+  std::vector<STableAccumulator> TotalsAccumulators(int32_t column = -1) noexcept;
   // Without a live window every total takes the placeholder "999" (for
   // measuring) and the answer is true; false when they can be computed.
   bool bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept;

@@ -262,7 +262,7 @@ TEST_F(TablePainting, TheTotalsAreaShowsTheShownTotalsUnderTheRows) {
   table->calculationRows = 1;
   table->pGetColumn(1)->calculationBits = 2;
   table->calculation[1].caption = u"Nombre";
-  table->RecomputeCalculations();
+  table->RecalculateAll();
   int32_t count = -1;
   ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&count), 0);
   EXPECT_EQ(count, 2);
@@ -300,6 +300,81 @@ TEST_F(TablePainting, ATableWithoutItsWindowGetsThePlaceholderInEveryTotal) {
   EXPECT_TRUE(table->bSetMeasureValues(accumulators));
   EXPECT_TRUE(table->bCompute(accumulators));
   for (STableAccumulator& accumulator : accumulators) EXPECT_EQ(CTableColumn::TextOf(accumulator.value), u"999");
+}
+
+// The requests come operation by operation, columns in order within each.
+TEST_F(TablePainting, TheTotalsOfOneColumnComeInTheOrderSumCountAverage) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  table->pGetColumn(0)->calculationBits = 7;
+  table->pGetColumn(1)->calculationBits = 3;
+  const std::vector<STableAccumulator> all = table->TotalsAccumulators();
+  const std::pair<int32_t, int32_t> expected[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}};
+  ASSERT_EQ(all.size(), std::size(expected));
+  for (size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(std::make_pair(all[i].column, all[i].operation), expected[i]) << i;
+  const std::vector<STableAccumulator> second = table->TotalsAccumulators(1);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0].operation, 0);
+  EXPECT_EQ(second[1].operation, 1);
+  table->pGetColumn(0)->calculationBits = table->pGetColumn(1)->calculationBits = 0;
+  EXPECT_TRUE(table->TotalsAccumulators().empty());
+}
+
+// Recalculating one column leaves the others' totals as they were; the
+// refresh message recalculates them all and clears the pending mark.
+TEST_F(TablePainting, RecalculatingOneColumnLeavesTheOtherTotals) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  table->nAddRowFromText(u"1\tParis");
+  table->calculationRows = 1;
+  table->pGetColumn(0)->calculationBits = 2;
+  table->pGetColumn(1)->calculationBits = 2;
+  table->RecalculateAll();
+  table->nAddRowFromText(u"2\tNantes");
+  auto count = [&](int32_t column) {
+    int32_t n = -1;
+    EXPECT_EQ(table->calculation[1].cells.at(size_t(column)).value.nGetInt32(&n), 0);
+    return n;
+  };
+  table->Recalculate(1);
+  EXPECT_EQ(count(0), 1);
+  EXPECT_EQ(count(1), 2);
+  table->MarkCalculationsStale();
+  EXPECT_EQ(table->recomputePending, 1);
+  ui::RunUntilIdle();
+  EXPECT_EQ(count(0), 2);
+  EXPECT_EQ(table->recomputePending, 0);
+}
+
+// Suspended calculations keep their values and stay pending; without a
+// window nothing is recalculated.
+TEST_F(TablePainting, ASuspendedOrWindowlessTableKeepsItsTotals) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  table->nAddRowFromText(u"1\tParis");
+  table->calculationRows = 1;
+  table->pGetColumn(1)->calculationBits = 2;
+  table->RecalculateAll();
+  table->nAddRowFromText(u"2\tNantes");
+  int32_t n = -1;
+  table->Recalculate(-1);
+  ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 1) << "no window";
+  table->calculationsSuspended = 1;
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  table->Recalculate(-1);
+  ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 1) << "suspended";
+  EXPECT_EQ(table->recomputePending, 1);
+  table->calculationsSuspended = 0;
+  table->Recalculate(-1);
+  ASSERT_EQ(table->calculation[1].cells.at(1).value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(table->recomputePending, 0);
 }
 
 TEST(TableTotalsMask, EachOperationTakesItsMask) {
