@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/component/ComponentGlue.h"
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
@@ -28,6 +29,8 @@ constexpr uint32_t kSurfaceBits = 32;
 constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint8_t kAlphaQuality = 3;
 constexpr char16_t kFallbackFace[] = u"System";
+// Flags of a machine that draws fonts at double size.
+constexpr uintptr_t kDoubledFontFlags = 0x8000 | 0x1000;
 
 // The colour of a text call: the current pen's when left out (black when
 // that one is transparent); system colour codes become device colours.
@@ -149,5 +152,6 @@ void DrawTextFunction(CDrawingLibrary& library, int32_t x, int32_t y, const char
 void SetFontFunction(CDrawingLibrary& library, const FontRequest& request) noexcept {
   const DrawCall call(library);
   if (!call.bReady()) return;
-  call.Settings().SetFont(&call.Surface(), LogFontOfRequest(request, false, call.Destination().bKeepsAlpha()));
+  const bool doubled = (component::Services().flags & kDoubledFontFlags) != 0;
+  call.Settings().SetFont(&call.Surface(), LogFontOfRequest(request, doubled, call.Destination().bKeepsAlpha()));
 }
