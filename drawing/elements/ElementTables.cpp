@@ -123,7 +123,7 @@ std::vector<Element> Elements() {
                     {kNone, {kPoints, kInt, kInt}}}},
       {0xC1028000, {{kNone, {kName}, SetFontHandler<1>}, {kNone, {kName, kInt}, SetFontHandler<2>},
                     {kNone, {kName, kInt, kInt}, SetFontHandler<3>}, {kNone, {kName, kInt, kInt, kInt}, SetFontHandler<4>},
-                    {kNone, {kFont}}}},
+                    {kNone, {kFont}, SetFontFromDescriptionHandler}}},
       {0xC1228000, {{kNone, {kInt}, RasterModeHandler}}},
       {0xC1228200, {{kNone, Ints(6), GradientHandler<6>}, {kNone, Ints(7), GradientHandler<7>},
                     {kNone, Ints(8), GradientHandler<8>}, {kNone, Ints(9), GradientHandler<9>},

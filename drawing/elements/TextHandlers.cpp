@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/functions/FormattedText.h"
 #include "drawing/functions/TextFunctions.h"
+#include "vm/interpreter/stack/StackEntry.h"
 
 namespace {
 
@@ -40,6 +43,14 @@ void SetFontHandler(void*, CComponentBase* library, void** a) {
   const char16_t* face = Text(a, Count, 0);
   SetFontFunction(*Library(library),
                   FontRequest{face ? face : u"", Read(a, Count, 1, 12), Read(a, Count, 2, 0), Read(a, Count, 3, 0)});
+}
+
+void SetFontFromDescriptionHandler(void*, CComponentBase* library, void** a) {
+  auto* slot = a ? static_cast<CStackEntry*>(a[0]) : nullptr;
+  if (!library || !slot || slot->nKind() != kTypeFont) return;
+  const CFontDesc* description = nullptr;
+  std::memcpy(&description, slot->pValue(), sizeof description);
+  if (description) SetFontFunction(*Library(library), *description);
 }
 
 template <uint32_t Count>

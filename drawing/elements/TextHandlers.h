@@ -11,5 +11,7 @@ template <uint32_t Count>
 void DrawTextHandler(void* call, CComponentBase* library, void** arguments);
 template <uint32_t Count>
 void SetFontHandler(void* call, CComponentBase* library, void** arguments);
+// Set font from a font description value (the machine's stack slot).
+void SetFontFromDescriptionHandler(void* call, CComponentBase* library, void** arguments);
 template <uint32_t Count>
 void FormattedTextHandler(void* call, CComponentBase* library, void** arguments);

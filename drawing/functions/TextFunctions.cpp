@@ -1,12 +1,15 @@
 #include "drawing/functions/TextFunctions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/component/ComponentGlue.h"
 #include "common/component/DrawingInterfaces.h"
+#include "common/values/CTypedValue.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/functions/DrawCall.h"
+#include "drawing/functions/ShapeFunctions.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/DrawingFont.h"
@@ -29,6 +32,7 @@ constexpr uint32_t kSurfaceBits = 32;
 constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint8_t kAlphaQuality = 3;
 constexpr char16_t kFallbackFace[] = u"System";
+constexpr int32_t kNoDescriptionColour = -3;
 // Flags of a machine that draws fonts at double size.
 constexpr uintptr_t kDoubledFontFlags = 0x8000 | 0x1000;
 
@@ -154,4 +158,24 @@ void SetFontFunction(CDrawingLibrary& library, const FontRequest& request) noexc
   if (!call.bReady()) return;
   const bool doubled = (component::Services().flags & kDoubledFontFlags) != 0;
   call.Settings().SetFont(&call.Surface(), LogFontOfRequest(request, doubled, call.Destination().bKeepsAlpha()));
+}
+
+LogFont LogFontOfDescription(const CFontDesc& description, bool keepsAlpha) noexcept {
+  const size_t length = std::u16string_view(description.szFace, std::size(description.szFace) - 1).find(u'\0');
+  LogFont font = LogFontOfRequest(
+      {std::u16string_view(description.szFace, std::min(length, std::size(description.szFace) - 1)), 12,
+       description.nZero1, 0},
+      false, keepsAlpha);
+  font.height = -int32_t(std::llround(double(description.nSize) * 96 / 72));
+  font.charSet = uint8_t(description.nOne2);
+  return font;
+}
+
+void SetFontFunction(CDrawingLibrary& library, const CFontDesc& description) noexcept {
+  {
+    const DrawCall call(library);
+    if (!call.bReady()) return;
+    call.Settings().SetFont(&call.Surface(), LogFontOfDescription(description, call.Destination().bKeepsAlpha()));
+  }
+  if (description.nMinus3 != kNoDescriptionColour) SetPenFunction(library, uint32_t(description.nMinus3), 0, 1, 255);
 }

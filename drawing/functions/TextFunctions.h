@@ -10,6 +10,7 @@
 #include "platform/gdi/Records.h"
 
 class CDrawingLibrary;
+class CFontDesc;
 
 // Style bits of a font request.
 enum FontStyle : int32_t {
@@ -39,3 +40,9 @@ TextFormatDesc TextFormatOfCall(uint32_t colour, uint32_t alpha, bool literal) n
 void DrawTextFunction(CDrawingLibrary& library, int32_t x, int32_t y, const char16_t* text, uint32_t colour,
                       bool literal) noexcept;
 void SetFontFunction(CDrawingLibrary& library, const FontRequest& request) noexcept;
+// The platform font of a font description value: its face (31 characters
+// at most), style bits, size rounded to pixels and character set.
+platform::gdi::LogFont LogFontOfDescription(const CFontDesc& description, bool keepsAlpha) noexcept;
+// The font of a font description value; a description with a colour also
+// sets the pen, so that text drawn without a colour takes it.
+void SetFontFunction(CDrawingLibrary& library, const CFontDesc& description) noexcept;

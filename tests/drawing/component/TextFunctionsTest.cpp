@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/component/ComponentManager.h"
+#include "common/values/CTypedValue.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/elements/ElementTables.h"
 #include "drawing/functions/FormattedText.h"
@@ -117,6 +118,28 @@ TEST(FontOfRequestTest, HeightWeightStylesAngleAndQuality) {
   }
   const std::u16string longFace(40, u'x');
   EXPECT_EQ(std::u16string(LogFontOfRequest({longFace}, false, false).faceName), longFace.substr(0, 31));
+}
+
+TEST(FontOfRequestTest, ADescriptionRoundsItsSizeAndKeepsItsCharacterSet) {
+  CFontDesc description;
+  struct Row {
+    int32_t size, height;
+  } const rows[] = {{12, -16}, {11, -15}, {10, -13}, {0, 0}};
+  for (const Row& row : rows) {
+    description.nSize = row.size;
+    EXPECT_EQ(LogFontOfDescription(description, false).height, row.height) << row.size;
+  }
+  description.nZero1 = kFontBold | kFontUnderline;
+  description.nOne2 = 0;
+  const LogFont font = LogFontOfDescription(description, true);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.underline, 1);
+  EXPECT_EQ(font.italic, 0);
+  EXPECT_EQ(font.charSet, 0);
+  EXPECT_EQ(font.quality, 3);
+  EXPECT_EQ(std::u16string(font.faceName), u"Arial");
+  for (char16_t& c : description.szFace) c = u'x';  // no terminator: 31 characters are taken
+  EXPECT_EQ(std::u16string(LogFontOfDescription(description, false).faceName), std::u16string(31, u'x'));
 }
 
 TEST(FirstLineTest, UpToTheFirstLineFeedAndTheLimit) {

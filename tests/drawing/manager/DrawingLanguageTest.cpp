@@ -99,7 +99,8 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
 
   // Runs the syntax with the argument block as the machine prepares it
   // from the stack; the library's error code after it.
-  uint32_t CallPrepared(uint32_t element, uint32_t syntax, const std::vector<std::variant<int32_t, std::u16string>>& values) {
+  uint32_t CallPrepared(uint32_t element, uint32_t syntax,
+                        const std::vector<std::variant<int32_t, std::u16string, CFontDesc*>>& values) {
     const SElementRecord* record = nullptr;
     CComponentBase* library = nullptr;
     CXError error;
@@ -109,8 +110,15 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
     CExecContext& c = m_harness.context;
     EXPECT_TRUE(c.bPushEmpty(nullptr));
     for (const auto& value : values) {
-      if (const auto* number = std::get_if<int32_t>(&value)) EXPECT_TRUE(c.bPushInt32(*number, nullptr));
-      else EXPECT_TRUE(c.bPushString(std::get<std::u16string>(value).c_str(), nullptr));
+      if (const auto* number = std::get_if<int32_t>(&value)) {
+        EXPECT_TRUE(c.bPushInt32(*number, nullptr));
+      } else if (const auto* font = std::get_if<CFontDesc*>(&value)) {
+        EXPECT_TRUE(c.bPushEmpty(nullptr));
+        ICountedObject* object = *font;
+        c.m_pStackTop[-1].SetRaw(kTypeFont, &object, sizeof object, 1);  // the slot owns it
+      } else {
+        EXPECT_TRUE(c.bPushString(std::get<std::u16string>(value).c_str(), nullptr));
+      }
     }
     std::vector<void*> block(kArgumentBlockSize, nullptr);
     EXPECT_EQ(c.PrepareElementArguments(c.m_pStackTop - values.size(), overload, kComponent, block.data(), 0), 1);
@@ -210,6 +218,25 @@ TEST_F(DrawingLanguageTest, TextAndFontTakeTheirArgumentsAsTheMachinePreparesThe
   EXPECT_GT(red, 20) << "the text is drawn in red";
   EXPECT_GT(bottom - top, 20) << "in the 30-point font";
   EXPECT_LT(bottom, 50) << "its first line only";
+  Call(kEndDrawing, 0, {});
+}
+
+TEST_F(DrawingLanguageTest, AFontDescriptionSetsTheFontAndThePenOfLaterText) {
+  Destination destination(60);
+  Begin(destination);
+  auto* description = new CFontDesc;
+  std::u16string(u"Tahoma").copy(description->szFace, 31);
+  description->szFace[6] = 0;
+  description->nSize = 30;
+  description->nMinus3 = int32_t(kBlue);
+  EXPECT_EQ(CallPrepared(kSetFont, 4, {description}), 0u);
+  EXPECT_EQ(CallPrepared(kDrawText, 0, {5, 5, u"W"}), 0u);
+  int blue = 0, top = 60, bottom = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (destination.At(x, y) == kBlue) ++blue, top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_GT(blue, 20) << "text without a colour takes the description's";
+  EXPECT_GT(bottom - top, 20) << "in the 30-point font";
   Call(kEndDrawing, 0, {});
 }
 
