@@ -7,7 +7,6 @@
 #include "drawing/colour/ColourValues.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/DrawingFont.h"
-#include "drawing/targets/DrawingTarget.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
