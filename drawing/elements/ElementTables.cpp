@@ -11,6 +11,7 @@
 #include "drawing/elements/DrawingNames.h"
 #include "drawing/elements/PixelHandlers.h"
 #include "drawing/elements/PolygonHandler.h"
+#include "drawing/elements/TextHandlers.h"
 
 namespace {
 
@@ -116,12 +117,13 @@ std::vector<Element> Elements() {
       {0xC1028200, IntSyntaxes(8, 10, SegmentHandler)},
       {0xC1028200, IntSyntaxes(8, 9, SegmentHandler)},
       {0xC1228200, IntSyntaxes(2, 4, FillAreaHandler)},
-      {0xC1028000, {{kNone, {kInt, kInt, kText}}, {kNone, {kInt, kInt, kText, kInt}},
-                    {kNone, {kInt, kInt, kText, kInt, kBool}}}},
+      {0xC1028000, {{kNone, {kInt, kInt, kText}, DrawTextHandler<3>}, {kNone, {kInt, kInt, kText, kInt}, DrawTextHandler<4>},
+                    {kNone, {kInt, kInt, kText, kInt, kBool}, DrawTextHandler<5>}}},
       {0xC1028000, {{kNone, Ints(5), PolygonArgumentsHandler, kOpenList}, {kNone, {kPoints}}, {kNone, {kPoints, kInt}},
                     {kNone, {kPoints, kInt, kInt}}}},
-      {0xC1028000, {{kNone, {kName}}, {kNone, {kName, kInt}}, {kNone, {kName, kInt, kInt}},
-                    {kNone, {kName, kInt, kInt, kInt}}, {kNone, {kFont}}}},
+      {0xC1028000, {{kNone, {kName}, SetFontHandler<1>}, {kNone, {kName, kInt}, SetFontHandler<2>},
+                    {kNone, {kName, kInt, kInt}, SetFontHandler<3>}, {kNone, {kName, kInt, kInt, kInt}, SetFontHandler<4>},
+                    {kNone, {kFont}, SetFontFromDescriptionHandler}}},
       {0xC1228000, {{kNone, {kInt}, RasterModeHandler}}},
       {0xC1228200, {{kNone, Ints(6), GradientHandler<6>}, {kNone, Ints(7), GradientHandler<7>},
                     {kNone, Ints(8), GradientHandler<8>}, {kNone, Ints(9), GradientHandler<9>},
@@ -154,8 +156,9 @@ std::vector<Element> Elements() {
       {0xC1228000, copy},
       {0xC3228600, {{kSaved, {kIconType, kOutput}}}},
       {0xC3228600, {{kSaved, {kPixels, kOutput}}, {kSaved, {kTiffType, kOutput}}}},
-      {0xC3228600, {{kNone, {kInt, kInt, kText}}, {kNone, {kInt, kInt, kText, kInt}},
-                    {kNone, {kInt, kInt, kText, kInt, kInt}}}},
+      {0xC3228600, {{kNone, {kInt, kInt, kText}, FormattedTextHandler<3>},
+                    {kNone, {kInt, kInt, kText, kInt}, FormattedTextHandler<4>},
+                    {kNone, {kInt, kInt, kText, kInt, kInt}, FormattedTextHandler<5>}}},
   };
 }
 

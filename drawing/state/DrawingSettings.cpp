@@ -3,8 +3,13 @@
 #include <new>
 
 #include "drawing/surface/DrawingSurface.h"
+#include "drawing/targets/DrawingFont.h"
 
 CDrawingSettings* CDrawingSettings::pCreate() noexcept { return new (std::nothrow) CDrawingSettings; }
+
+CDrawingSettings::~CDrawingSettings() {
+  if (m_font) m_font->Release();
+}
 
 int32_t CDrawingSettings::Release() noexcept {
   const int32_t count = --m_references;
@@ -30,6 +35,17 @@ void CDrawingSettings::SetPen(CDrawingSurface* surface, const PenDesc& pen) noex
 void CDrawingSettings::SetBrush(CDrawingSurface* surface, const BrushDesc& brush) noexcept {
   m_brush = brush;
   if (surface) surface->SetBrush(m_brush);
+}
+
+void CDrawingSettings::SetFont(CDrawingSurface* surface, const platform::gdi::LogFont& font) noexcept {
+  if (!surface) return;
+  CDrawingFont* made = surface->CreateFont();
+  if (made) {
+    made->bSetLogFont(&font);
+    surface->SetFont(made);  // selects the previous font out before it goes
+  }
+  if (m_font) m_font->Release();
+  m_font = made;
 }
 
 CDrawingSettings* pSettingsOf(IDrawingDestination& destination) noexcept {

@@ -53,6 +53,31 @@ struct BrushDesc {
   uint32_t alpha = 255;
 };
 
+// How text is laid out. A field is read only when `size` reaches it: the
+// no-prefix flag from 44 bytes (else 1), the style marker above 60 (else
+// -1), the character spacing above 64 (else -1), the advances above 68.
+struct TextFormatDesc {
+  uint32_t size = 72;
+  int32_t vertical = 0;    // 0 top, 1 centre, 2 bottom
+  int32_t horizontal = 0;  // 0 left, 1 centre, 2 right
+  int32_t multiLine = 1;
+  int32_t wordBreak = 0;
+  int32_t clip = 0;
+  uint32_t word24 = 0;
+  uint32_t word28 = 0;
+  uint32_t colour = 0;
+  uint32_t alpha = 255;
+  int32_t noPrefix = 1;
+  uint32_t word44 = 0;
+  int32_t word48 = -1;
+  uint32_t word52 = 0;
+  uint32_t word56 = 0;
+  int32_t styleMarker = -1;
+  int32_t spacing = -1;
+  const int32_t* advances = nullptr;
+};
+static_assert(sizeof(void*) != 4 || sizeof(TextFormatDesc) == 72);
+
 // How a copy of an area blends (this surface copies plainly).
 struct BlendDesc {
   uint32_t size = 12;

@@ -43,6 +43,7 @@ CDrawingSurface::CDrawingSurface() noexcept : m_gradientFill(&platform::gdi::Gra
 CDrawingSurface* CDrawingSurface::pCreate() noexcept { return new (std::nothrow) CDrawingSurface; }
 
 CDrawingSurface::~CDrawingSurface() {
+  m_font.Release();
   m_brush.Release();
   m_pen.Release();
   if (m_target) m_target->GetOwner()->Release();
@@ -61,11 +62,13 @@ bool CDrawingSurface::bAttach(IDrawingTarget* target) noexcept {
   if (!target) return false;
   m_pen.Release();
   m_brush.Release();
+  m_font.Release();
   if (m_target) m_target->GetOwner()->Release();
   m_target = target;
   const Hdc dc = target->GetDrawDC();
   m_pen.SetDc(dc);
   m_brush.SetDc(dc);
+  m_font.SetDc(dc);
   target->ReleaseDrawDC(dc);
   m_pixels = nullptr;
   m_width = m_height = 0;

@@ -12,8 +12,10 @@
 #include "drawing/surface/DrawingDescriptors.h"
 #include "drawing/surface/GdiSelection.h"
 #include "drawing/surface/GradientFill.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/gdi/Records.h"
 
+class CDrawingFont;
 class IDrawingTarget;
 class ITargetOwner;
 
@@ -77,6 +79,38 @@ class CDrawingSurface {
   // The gradient entry of the platform the surface draws with (null: the
   // platform has none, and gradients fall back to bands or a solid fill).
   void SetGradientFillEntry(GradientFillFn entry) noexcept { m_gradientFill = entry; }
+  // Text (SurfaceText.cpp). The font stays selected for later text; a
+  // null font changes nothing.
+  void SetFont(CDrawingFont* font) noexcept;
+  // A new font object with the caller's reference (null when memory is short).
+  CDrawingFont* CreateFont() noexcept;
+  // The text laid out in the rectangle by the format's alignments and flags.
+  void DrawTextInRect(CDrawingFont* font, const TextFormatDesc& format, const char16_t* text,
+                      const DrawRect& rect) noexcept;
+  // The text from the point, clipped to the rectangle when the format asks.
+  void DrawTextAt(CDrawingFont* font, const TextFormatDesc& format, const char16_t* text, DrawPoint point,
+                  const DrawRect* rect) noexcept;
+  // The size of the text in the font at its zoom, on the screen; a text
+  // holding "\r\n" is measured as several lines.
+  void MeasureText(CDrawingFont* font, const char16_t* text, platform::gdi::Size* out) noexcept;
+  void DrawTextEx(CDrawingFont*, const TextFormatDesc&, uintptr_t, uintptr_t, uintptr_t, uintptr_t) noexcept {}
+  // The styled forms: the machine offers no style of its own for text, so
+  // they draw and measure as the plain ones.
+  void DrawStyledTextInRect(CDrawingFont* font, const TextFormatDesc& format, const char16_t* text,
+                            const DrawRect& rect) noexcept {
+    DrawTextInRect(font, format, text, rect);
+  }
+  void DrawStyledTextAt(CDrawingFont* font, const TextFormatDesc& format, const char16_t* text, DrawPoint point,
+                        const DrawRect* rect) noexcept {
+    DrawTextAt(font, format, text, point, rect);
+  }
+  void MeasureStyledText(CDrawingFont* font, const char16_t* text, platform::gdi::Size* out) noexcept {
+    MeasureText(font, text, out);
+  }
+  void DrawStyledTextEx(CDrawingFont* font, const TextFormatDesc& format, uintptr_t a, uintptr_t b, uintptr_t c,
+                        uintptr_t d) noexcept {
+    DrawTextEx(font, format, a, b, c, d);
+  }
   int32_t bQueryA() noexcept { return 1; }
   int32_t nQueryB() noexcept { return 255; }
 
@@ -97,6 +131,7 @@ class CDrawingSurface {
   std::vector<int32_t> m_savedStates;
   GdiSelection m_pen;
   GdiSelection m_brush;
+  GdiSelection m_font;
   GradientFillFn m_gradientFill;
   uint32_t* m_pixels = nullptr;  // the target's 32-bit rows, bottom-up
   int32_t m_width = 0;

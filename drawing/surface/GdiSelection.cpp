@@ -32,6 +32,11 @@ void GdiSelection::SelectPen(const PenDesc& pen) noexcept {
   if (style != kPenNone && style != kPenSolid) SetBackMode(m_dc, TRANSPARENT);
 }
 
+void GdiSelection::SelectFont(Hgdi font) noexcept {
+  Release();
+  Select(font, false);
+}
+
 void GdiSelection::Select(Hgdi made, bool owned) noexcept {
   if (!made || !m_dc) {
     if (owned && made) DeleteObject(made);

@@ -20,6 +20,9 @@ class GdiSelection {
   // The null pen for the style none; else a dashed, invisible or solid pen
   // of the width and colour.
   void SelectPen(const PenDesc& pen) noexcept;
+  // A font the surface does not own: selected, and later selected out
+  // without being deleted.
+  void SelectFont(platform::gdi::Hgdi font) noexcept;
   void Release() noexcept;
 
  private:

@@ -23,18 +23,19 @@ using namespace platform::gdi;
 inline constexpr int kSide = 10;
 inline constexpr uint32_t kRed = 0x0000FF, kBlue = 0xFF0000;  // colour values
 
-// A destination over a white 10 x 10 bitmap that records what it is told.
+// A destination over a white square bitmap (10 x 10 unless told) that
+// records what it is told.
 class Destination final : public IDrawingDestination {
  public:
-  Destination() {
+  explicit Destination(int side = kSide) : width(side), m_side(side) {
     BitmapInfo info{};
-    info.header = {40, kSide, kSide, 1, 32, 0, 0, 0, 0, 0, 0};
+    info.header = {40, side, side, 1, 32, 0, 0, 0, 0, 0, 0};
     m_dc = CreateMemoryDc(0);
     void* bits = nullptr;
     m_bitmap = CreateDibSection(m_dc, &info, DIB_RGB_COLORS, &bits);
     m_pixels = static_cast<uint32_t*>(bits);
     m_previous = SelectObject(m_dc, m_bitmap);
-    for (int i = 0; i < kSide * kSide; ++i) m_pixels[i] = 0xFFFFFF;
+    for (int i = 0; i < side * side; ++i) m_pixels[i] = 0xFFFFFF;
     m_surface->bAttach(new CDCTarget(m_dc));
   }
   ~Destination() {
@@ -56,7 +57,7 @@ class Destination final : public IDrawingDestination {
                              : std::vector<int32_t>{flag});
   }
   int32_t nWidth() noexcept override { return width; }
-  int32_t nHeight() noexcept override { return kSide; }
+  int32_t nHeight() noexcept override { return m_side; }
   IDrawingSettings* pGetSettings() noexcept override { return m_settings; }
   void AttachSettings(IDrawingSettings* settings) noexcept override { m_settings = settings; }
   uint32_t hGetDc(uint32_t, uint32_t) noexcept override { return m_dc; }
@@ -71,19 +72,19 @@ class Destination final : public IDrawingDestination {
 
   // The colour value of (x, y), y from the top.
   uint32_t At(int x, int y) const {
-    const uint32_t p = m_pixels[(kSide - 1 - y) * kSide + x] & 0xFFFFFF;
+    const uint32_t p = m_pixels[(m_side - 1 - y) * m_side + x] & 0xFFFFFF;
     return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
   }
   std::string Row(int y) const {
     std::string row;
-    for (int x = 0; x < kSide; ++x) row += At(x, y) == 0xFFFFFF ? '.' : At(x, y) == kRed ? 'r' : At(x, y) == kBlue ? 'b' : '?';
+    for (int x = 0; x < m_side; ++x) row += At(x, y) == 0xFFFFFF ? '.' : At(x, y) == kRed ? 'r' : At(x, y) == kBlue ? 'b' : '?';
     return row;
   }
   CDrawingSettings* Settings() const { return static_cast<CDrawingSettings*>(m_settings); }
   Hdc Dc() const { return m_dc; }
 
   int32_t references = 0;
-  int32_t width = kSide;
+  int32_t width;
   uint32_t window = 0;
   IPicture* working = nullptr;
   std::vector<void*> givenBack;
@@ -91,6 +92,7 @@ class Destination final : public IDrawingDestination {
   std::vector<int32_t> switches;
 
  private:
+  int m_side;
   Hdc m_dc = 0;
   Hgdi m_bitmap = 0, m_previous = 0;
   uint32_t* m_pixels = nullptr;

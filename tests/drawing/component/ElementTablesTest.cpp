@@ -70,9 +70,9 @@ TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
   EXPECT_EQ(Syntaxes(16), (V{"0(8,8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8,8,8)!"}));
   EXPECT_EQ(Syntaxes(19), (V{"0(8,8)!", "0(8,8,8)!", "0(8,8,8,8)!"}));
   EXPECT_EQ(Syntaxes(9), (V{"0()!", "0(1007C)!", "0(42)!"}));
-  EXPECT_EQ(Syntaxes(20), (V{"0(8,8,8083)", "0(8,8,8083,8)", "0(8,8,8083,8,1)"}));
+  EXPECT_EQ(Syntaxes(20), (V{"0(8,8,8083)!", "0(8,8,8083,8)!", "0(8,8,8083,8,1)!"}));
   EXPECT_EQ(Syntaxes(21), (V{"0(8,8,8,8,8)!", "0(64)", "0(64,8)", "0(64,8,8)"}));
-  EXPECT_EQ(Syntaxes(22), (V{"0(7A)", "0(7A,8)", "0(7A,8,8)", "0(7A,8,8,8)", "0(41)"}));
+  EXPECT_EQ(Syntaxes(22), (V{"0(7A)!", "0(7A,8)!", "0(7A,8,8)!", "0(7A,8,8,8)!", "0(41)!"}));
   EXPECT_EQ(Syntaxes(23), (V{"0(8)!"}));
   EXPECT_EQ(Syntaxes(24), (V{"0(8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8,8)!",
                              "0(8,8,8,8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8,8,8,8)!"}));
@@ -87,7 +87,7 @@ TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
   EXPECT_EQ(Syntaxes(44).front(), "1(1007C,1007C)");
   EXPECT_EQ(Syntaxes(44).back(), "1(1007C,1007C,8,8,8,8,8,8,8,8)");
   EXPECT_EQ(Syntaxes(46), (V{"1F(70,7F)", "1F(3006F,7F)"}));
-  EXPECT_EQ(Syntaxes(47), (V{"0(8,8,8083)", "0(8,8,8083,8)", "0(8,8,8083,8,8)"}));
+  EXPECT_EQ(Syntaxes(47), (V{"0(8,8,8083)!", "0(8,8,8083,8)!", "0(8,8,8083,8,8)!"}));
   // The variable list of element 21 and the marks of the absent syntaxes of 3, 4, 5 and 7.
   const auto syntaxesOf = [](uint32_t element) {
     return reinterpret_cast<const DrawingSyntax*>(FunctionTable()[element - 1].word28);

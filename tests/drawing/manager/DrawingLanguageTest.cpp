@@ -4,6 +4,7 @@
 // a destination that began drawing through the component's own element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -26,8 +27,8 @@ using drawing_fixtures::kBlue;
 using drawing_fixtures::kRed;
 
 constexpr uint32_t kComponent = 61;
-constexpr uint32_t kBeginDrawing = 7, kEndDrawing = 8, kRectangle = 13, kPolygon = 20, kPixelColour = 37,
-                   kPixelOpacity = 38;  // element indexes
+constexpr uint32_t kBeginDrawing = 7, kEndDrawing = 8, kRectangle = 13, kDrawText = 19, kPolygon = 20, kSetFont = 21,
+                   kPixelColour = 37, kPixelOpacity = 38;  // element indexes
 
 using Value = std::variant<int32_t, std::u16string, IDrawingDestination*>;
 
@@ -94,6 +95,40 @@ class DrawingLanguageTest : public MachineComponentManagerTest {
     void* block[1] = {&given};
     CElementCallRecord call{&m_harness.context, kComponent, kBeginDrawing, 0, 1, 0, 0};
     reinterpret_cast<ElementHandlerFn>(pElementSyntaxes(*record)[0].handler)(&call, library, block);
+  }
+
+  // Runs the syntax with the argument block as the machine prepares it
+  // from the stack; the library's error code after it.
+  uint32_t CallPrepared(uint32_t element, uint32_t syntax,
+                        const std::vector<std::variant<int32_t, std::u16string, CFontDesc*>>& values) {
+    const SElementRecord* record = nullptr;
+    CComponentBase* library = nullptr;
+    CXError error;
+    EXPECT_TRUE(m_table->bFindFunctionEntry(int32_t(kComponent), element, &library, &record, &error)) << error.nCode;
+    if (!record) return ~0u;
+    const SOverloadEntry& overload = pElementSyntaxes(*record)[syntax];
+    CExecContext& c = m_harness.context;
+    EXPECT_TRUE(c.bPushEmpty(nullptr));
+    for (const auto& value : values) {
+      if (const auto* number = std::get_if<int32_t>(&value)) {
+        EXPECT_TRUE(c.bPushInt32(*number, nullptr));
+      } else if (const auto* font = std::get_if<CFontDesc*>(&value)) {
+        EXPECT_TRUE(c.bPushEmpty(nullptr));
+        ICountedObject* object = *font;
+        c.m_pStackTop[-1].SetRaw(kTypeFont, &object, sizeof object, 1);  // the slot owns it
+      } else {
+        EXPECT_TRUE(c.bPushString(std::get<std::u16string>(value).c_str(), nullptr));
+      }
+    }
+    std::vector<void*> block(kArgumentBlockSize, nullptr);
+    EXPECT_EQ(c.PrepareElementArguments(c.m_pStackTop - values.size(), overload, kComponent, block.data(), 0), 1);
+    CElementCallRecord call{&c, kComponent, element, syntax, uint32_t(values.size()), 0, 0};
+    library->pGetError()->Reset();
+    reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
+    const uint32_t code = library->pGetError()->bIsError() ? library->pGetError()->nCode : 0;
+    c.ReleaseCallTemporaries();
+    c.PopN(uint32_t(values.size()) + 1);
+    return code;
   }
 
   int32_t Answer(uint32_t element, uint32_t syntax, const std::vector<Value>& values) {
@@ -168,6 +203,40 @@ TEST_F(DrawingLanguageTest, PixelColourAndOpacityAnswerThroughTheStack) {
   destination.window = 7;
   EXPECT_EQ(Answer(kPixelOpacity, 0, {&destination, 3, 3}), 255) << "the surface's answer";
   EXPECT_EQ(Answer(kPixelOpacity, 0, {static_cast<IDrawingDestination*>(nullptr), 3, 3}), -1);
+  Call(kEndDrawing, 0, {});
+}
+
+TEST_F(DrawingLanguageTest, TextAndFontTakeTheirArgumentsAsTheMachinePreparesThem) {
+  Destination destination(60);
+  Begin(destination);
+  EXPECT_EQ(CallPrepared(kSetFont, 2, {u"Tahoma", 30, 8}), 0u);
+  EXPECT_EQ(CallPrepared(kDrawText, 1, {5, 5, u"W\r\nW", int32_t(kRed)}), 0u);
+  int red = 0, top = 60, bottom = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (destination.At(x, y) == kRed) ++red, top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_GT(red, 20) << "the text is drawn in red";
+  EXPECT_GT(bottom - top, 20) << "in the 30-point font";
+  EXPECT_LT(bottom, 50) << "its first line only";
+  Call(kEndDrawing, 0, {});
+}
+
+TEST_F(DrawingLanguageTest, AFontDescriptionSetsTheFontAndThePenOfLaterText) {
+  Destination destination(60);
+  Begin(destination);
+  auto* description = new CFontDesc;
+  std::u16string(u"Tahoma").copy(description->szFace, 31);
+  description->szFace[6] = 0;
+  description->nSize = 30;
+  description->nMinus3 = int32_t(kBlue);
+  EXPECT_EQ(CallPrepared(kSetFont, 4, {description}), 0u);
+  EXPECT_EQ(CallPrepared(kDrawText, 0, {5, 5, u"W"}), 0u);
+  int blue = 0, top = 60, bottom = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (destination.At(x, y) == kBlue) ++blue, top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_GT(blue, 20) << "text without a colour takes the description's";
+  EXPECT_GT(bottom - top, 20) << "in the 30-point font";
   Call(kEndDrawing, 0, {});
 }
 
