@@ -80,15 +80,14 @@ bool CPicture::bTake(CImageInterface* image) noexcept {
   return true;
 }
 
-// Saves go through the factory's image saves, which the image component
-// does not offer yet: every save answers 0.
+// Saves to files and named sources are not offered by the image
+// component: they answer 0. Streams: PictureSaving.cpp.
 bool CPicture::bSaveToFile(const char16_t*, int32_t, CXError*) noexcept { return false; }
 bool CPicture::bSaveToNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept { return false; }
 bool CPicture::bSaveToStreamEx(IXStream*, const void*, CImageSettings*, const PictureRect*, const PictureRect*,
                                CXError*) noexcept {
   return false;
 }
-bool CPicture::bSaveToStreamPlain(IXStream*, const void*, CXError*) noexcept { return false; }
 bool CPicture::bSaveWithExtra(IXStream*, const void*, CXError*) noexcept { return false; }
 // Formats other than the multi-page one have nothing to add; the pages of
 // that one go to a factory operation that the image component reserves.

@@ -218,13 +218,13 @@ TEST_F(PictureTest, TheCellRectangleDividesThePictureByTheSettingsCells) {
   picture->Release();
 }
 
-TEST_F(PictureTest, SavesAreNotOfferedAndOnlyTheMultiPageStepOfOtherFormatsSucceeds) {
+TEST_F(PictureTest, AStreamSaveWritesAndOnlyTheMultiPageStepOfOtherFormatsSucceeds) {
   CPicture* picture = CPicture::pCreate(factory);
   ASSERT_TRUE(picture->bLoadFromFile(Write("a.bmp", MakeBmp(24, 2, 2)).c_str(), 0, nullptr));
   CMemoryStream stream;
   ASSERT_TRUE(stream.bOpen(nullptr, GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr));
   int32_t options[11] = {44, -1, 0xFF00FF, 1, 0, 0, 0, 1, 0, 0, 255};
-  EXPECT_FALSE(picture->bSaveToStream(&stream, options, nullptr));
+  EXPECT_TRUE(picture->bSaveToStream(&stream, options, nullptr)) << "PNG";
   EXPECT_TRUE(picture->bSaveMultiPage(&stream, options, nullptr)) << "PNG: no pages to add";
   options[7] = 5;
   EXPECT_FALSE(picture->bSaveMultiPage(&stream, options, nullptr)) << "multi-page: not offered";
