@@ -55,7 +55,7 @@ JpegShape ReadJpeg(const uint8_t* data, size_t size) {
 
 std::string Saved(CPicture& picture, const PictureSaveOptions& options, bool* saved) {
   CMemoryStream stream;
-  EXPECT_TRUE(stream.bOpen(nullptr, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr));
+  EXPECT_TRUE(stream.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr));
   *saved = picture.bSaveToStream(&stream, &options, nullptr);
   std::string bytes(reinterpret_cast<const char*>(stream.pBlock()), size_t(stream.nGetLength()));
   stream.FreeBlock();
