@@ -189,7 +189,15 @@ TEST_F(PictureTest, IconConversionCopiesAPictureOfTheWantedDepth) {
   copied->Release();
   own->Release();
   const PictureSize size{3, 2};
-  EXPECT_EQ(picture->ConvertForIcon(nullptr, &size, 2), nullptr) << "a change of depth is not offered";
+  CPicture* palette = CPicture::pCreate(factory);
+  ASSERT_TRUE(palette->bLoadFromFile(Write("p.bmp", MakeBmp(8, 3, 2)).c_str(), 0, nullptr));
+  IPicture* deeper = palette->ConvertForIcon(nullptr, &size, 1);
+  ASSERT_NE(deeper, nullptr) << "another depth: made of the device bitmap";
+  EXPECT_EQ(std::u16string(deeper->GetFormatName()), u"PNG");
+  EXPECT_EQ(deeper->nBitsPerPixel(), 24);
+  EXPECT_EQ(deeper->nCellWidth(), 3);
+  deeper->Release();
+  palette->Release();
   copy->Release();
   // An icon is copied whatever its depth.
   ASSERT_TRUE(picture->bLoadFromFile(Write("a.ico", MakeIcon({MakeIconDib(8, 2, 2)})).c_str(), 0, nullptr));
