@@ -11,7 +11,7 @@
 #include "drawing/elements/DrawingNames.h"
 #include "drawing/elements/PixelHandlers.h"
 #include "drawing/elements/PolygonHandler.h"
-#include "drawing/elements/SaveHandlers.h"
+#include "drawing/elements/WholeImageHandlers.h"
 
 namespace {
 
@@ -77,11 +77,14 @@ std::vector<Syntax> AdjustSyntaxes() {
 }
 
 std::vector<Element> Elements() {
+  const DrawingHandler copyHandlers[9] = {CopyImageHandler<2>, CopyImageHandler<3>, CopyImageHandler<4>,
+                                          CopyImageHandler<5>, CopyImageHandler<6>, CopyImageHandler<7>,
+                                          CopyImageHandler<8>, CopyImageHandler<9>, CopyImageHandler<10>};
   std::vector<Syntax> copy;
   for (size_t n = 0; n <= 8; ++n) {
     std::vector<uint32_t> parameters{kDestination, kDestination};
     parameters.insert(parameters.end(), n, kInt);
-    copy.push_back({kBool, parameters});
+    copy.push_back({kBool, parameters, copyHandlers[n]});
   }
   return {
       {0xC3228018, {{kNone, {kName, kPixels}}, {kNone, {kName, kPixels, kInt}}, {kNone, {kBuffer, kPixels, kInt}},

@@ -86,8 +86,8 @@ TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
   EXPECT_EQ(Syntaxes(39), (V{"8(1007C,8,8)!", "8(8,8)!"}));
   EXPECT_EQ(Syntaxes(42), (V{"1006F(E,8,8,8)"}));
   EXPECT_EQ(Syntaxes(43), (V{"0(1007C,C)!"}));
-  EXPECT_EQ(Syntaxes(44).front(), "1(1007C,1007C)");
-  EXPECT_EQ(Syntaxes(44).back(), "1(1007C,1007C,8,8,8,8,8,8,8,8)");
+  EXPECT_EQ(Syntaxes(44).front(), "1(1007C,1007C)!");
+  EXPECT_EQ(Syntaxes(44).back(), "1(1007C,1007C,8,8,8,8,8,8,8,8)!");
   EXPECT_EQ(Syntaxes(46), (V{"1F(70,7F)", "1F(3006F,7F)"}));
   EXPECT_EQ(Syntaxes(47), (V{"0(8,8,8083)", "0(8,8,8083,8)", "0(8,8,8083,8,8)"}));
   // The variable list of element 21 and the marks of the absent syntaxes of 3, 4, 5 and 7.

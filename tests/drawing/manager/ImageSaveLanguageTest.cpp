@@ -1,7 +1,8 @@
-// The image saves as the machine calls them: the element table of the
-// loaded kp200pnt.so hands out the handler of a save's syntax, which runs on
-// a real execution context and saves the working picture of a destination
-// (a picture of the loaded component) to memory or to a file.
+// The whole-image functions as the machine calls them: the element table
+// of the loaded kp200pnt.so hands out the handler of a syntax, which runs
+// on a real execution context and saves the working picture of a
+// destination (a picture of the loaded component) to memory or to a file,
+// or copies it into another destination.
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
@@ -32,7 +33,7 @@ namespace {
 using drawing_fixtures::Destination;
 
 constexpr uint32_t kComponent = 61;
-constexpr uint32_t kSaveBitmap = 24, kSaveJpeg = 25, kSaveGif = 26, kSavePng = 27;  // element indexes
+constexpr uint32_t kSaveBitmap = 24, kSaveJpeg = 25, kSaveGif = 26, kSavePng = 27, kCopyImage = 43;  // element indexes
 
 class ImageSaveLanguageTest : public MachineComponentManagerTest {
  protected:
@@ -100,6 +101,33 @@ class ImageSaveLanguageTest : public MachineComponentManagerTest {
     c.PopN(count + 1);
     return result;
   }
+  // The copy of the source's image into the target with the integers.
+  int32_t Copy(IDrawingDestination* source, IDrawingDestination* target, std::vector<int32_t> numbers) {
+    const SElementRecord* record = nullptr;
+    CComponentBase* library = nullptr;
+    CXError error;
+    EXPECT_TRUE(m_table->bFindFunctionEntry(int32_t(kComponent), kCopyImage, &library, &record, &error));
+    if (!record) return -1;
+    const SOverloadEntry& overload = pElementSyntaxes(*record)[numbers.size()];
+    CExecContext& c = m_harness.context;
+    EXPECT_TRUE(c.bPushEmpty(nullptr));
+    std::vector<void*> block(kArgumentBlockSize, nullptr);
+    EXPECT_TRUE(c.bPushInt32(0, nullptr) && c.bPushInt32(0, nullptr));
+    block[0] = &source;
+    block[1] = &target;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      EXPECT_TRUE(c.bPushInt32(numbers[i], nullptr));
+      block[2 + i] = &numbers[i];
+    }
+    const uint32_t count = uint32_t(2 + numbers.size());
+    CElementCallRecord call{&c, kComponent, kCopyImage, uint32_t(numbers.size()), count, 0, 0};
+    reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
+    CTypedValue result;
+    CXError read;
+    c.m_pStackTop[-int32_t(count) - 1].bGetValueInto(&result, 0, &c, &read);
+    c.PopN(count + 1);
+    return Boolean(result);
+  }
   static std::string Bytes(CTypedValue value) {
     const void* content = nullptr;
     uint32_t size = 0;
@@ -160,6 +188,24 @@ TEST_F(ImageSaveLanguageTest, SavesWithoutADestinationOrPictureOrOfAnotherKindAn
   EXPECT_EQ(Boolean(Call(kSavePng, 0, &destination, u"*EN MEMOIRE*")), 0) << "no width";
   EXPECT_EQ(Boolean(Call(kSaveJpeg, 5, &destination, u"*EN MEMOIRE*")), 0) << "another kind of object";
   EXPECT_EQ(Boolean(Call(kSaveBitmap, 0, &destination, u"\\no-folder\\a")), 0) << "the file does not open";
+}
+
+TEST_F(ImageSaveLanguageTest, ACopyDrawsTheSourcePictureAtItsSizeOrStretchedIntoTheTarget) {
+  Destination source, target;
+  source.working = m_picture;
+  // The picture's top row: black, then blue 0x40, green 0x80, red 0xC0.
+  EXPECT_EQ(Copy(&source, &target, {0, 0, -1, -1, 0, 0, 2, 2}), 1) << "the same whole picture: at its size";
+  EXPECT_EQ(target.At(0, 0), 0u);
+  EXPECT_EQ(target.At(1, 0), 0x4080C0u);
+  EXPECT_EQ(target.At(2, 0), 0xFFFFFFu) << "nothing beyond it";
+  EXPECT_EQ(target.refreshes.back(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(Copy(&source, &target, {}), 1) << "the target's whole size: stretched";
+  EXPECT_EQ(target.At(4, 4), 0u);
+  EXPECT_EQ(target.At(5, 0), 0x4080C0u);
+  EXPECT_EQ(target.At(9, 0), 0x4080C0u);
+  Destination empty;
+  EXPECT_EQ(Copy(&empty, &target, {}), 0) << "no source picture";
+  EXPECT_EQ(Copy(&source, nullptr, {}), 0) << "no target";
 }
 
 }  // namespace

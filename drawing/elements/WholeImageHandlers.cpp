@@ -1,4 +1,4 @@
-#include "drawing/elements/SaveHandlers.h"
+#include "drawing/elements/WholeImageHandlers.h"
 
 #include <cstring>
 #include <optional>
@@ -6,7 +6,10 @@
 
 #include "common/component/ComponentBase.h"
 #include "drawing/elements/CallArguments.h"
+#include "drawing/component/DrawingLibrary.h"
+#include "drawing/functions/CopyImageFunction.h"
 #include "drawing/functions/SaveFunctions.h"
+#include "common/component/ImageInterfaces.h"
 
 namespace {
 
@@ -19,9 +22,9 @@ std::optional<int32_t> Int(void** arguments, uint32_t count, uint32_t index) {
   return value;
 }
 
-IDrawingDestination* Destination(void** arguments) {
+IDrawingDestination* Destination(void** arguments, uint32_t index = 0) {
   IDrawingDestination* destination = nullptr;
-  if (arguments && arguments[0]) std::memcpy(&destination, arguments[0], sizeof destination);
+  if (arguments && arguments[index]) std::memcpy(&destination, arguments[index], sizeof destination);
   return destination;
 }
 
@@ -68,6 +71,20 @@ void SavePngHandler(void* call, CComponentBase* library, void** a) {
   });
 }
 
+template <uint32_t Count>
+void CopyImageHandler(void* call, CComponentBase* library, void** a) {
+  if (!library) return;
+  CopyRects rects;
+  for (uint32_t i = 0; i < 8; ++i) {
+    int32_t* place = i < 4 ? &rects.source[i] : &rects.target[i - 4];
+    *place = Int(a, Count, 2 + i).value_or(*place);
+  }
+  CImageFactory* factory = static_cast<CDrawingLibrary*>(library)->pImageFactory();
+  const bool copied = bCopyImage(factory, Destination(a, 0), Destination(a, 1), rects);
+  if (factory) factory->Release();
+  CallArguments(call).ReturnBoolean(copied);
+}
+
 void SaveRefusedHandler(void* call, CComponentBase* library, void**) {
   if (library) CallArguments(call).ReturnBoolean(false);
 }
@@ -81,3 +98,12 @@ template void SaveGifHandler<2>(void*, CComponentBase*, void**);
 template void SaveGifHandler<3>(void*, CComponentBase*, void**);
 template void SavePngHandler<2>(void*, CComponentBase*, void**);
 template void SavePngHandler<3>(void*, CComponentBase*, void**);
+template void CopyImageHandler<2>(void*, CComponentBase*, void**);
+template void CopyImageHandler<3>(void*, CComponentBase*, void**);
+template void CopyImageHandler<4>(void*, CComponentBase*, void**);
+template void CopyImageHandler<5>(void*, CComponentBase*, void**);
+template void CopyImageHandler<6>(void*, CComponentBase*, void**);
+template void CopyImageHandler<7>(void*, CComponentBase*, void**);
+template void CopyImageHandler<8>(void*, CComponentBase*, void**);
+template void CopyImageHandler<9>(void*, CComponentBase*, void**);
+template void CopyImageHandler<10>(void*, CComponentBase*, void**);
