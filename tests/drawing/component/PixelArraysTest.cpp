@@ -1,6 +1,6 @@
 // The pixel arrays of image reading: channel values, and the one-bit forms
 // with local and global thresholds, checked bit by bit.
-#include "drawing/functions/PixelArrays.h"
+#include "drawing/pictures/PixelArrays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drawing/functions/PixelArrays.h"
+#include "drawing/pictures/PixelArrays.h"
 
 #include <algorithm>
 
