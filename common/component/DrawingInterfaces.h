@@ -86,6 +86,7 @@ class IDrawingObjectFactory {
   ~IDrawingObjectFactory() = default;
 };
 
+class CXError;
 class IDrawingSettings;
 
 // What the language draws into (an image control, an image value): the
@@ -121,6 +122,13 @@ class IDrawingDestination {
   virtual void* pGetWorkingPicture(uint32_t, uint32_t, uint32_t) noexcept { return nullptr; }  // 24
   virtual bool bBackground(uint32_t* /*colour*/, uint8_t* /*alpha*/) noexcept { return false; }  // 25
   virtual bool bDirectAccess() noexcept { return false; }                     // 26: begin drawing answers the DC
+  virtual bool bCanSaveItself() noexcept { return false; }                    // 27
+  // 28: saves its own image under the name with the save options record
+  // (drawing/pictures/SaveOptions.h) at the depth; the answer into *result.
+  virtual bool bSaveItself(const char16_t* /*name*/, const void* /*options*/, uint32_t /*bits*/, void* /*result*/,
+                           CXError* /*error*/) noexcept {
+    return false;
+  }
 
  protected:
   ~IDrawingDestination() = default;

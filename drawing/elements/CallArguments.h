@@ -3,6 +3,7 @@
 // arguments on the machine's stack by position (the first is 1), their
 // type codes and integer values, and the result it hands back.
 #include <cstdint>
+#include <string>
 
 class CXError;
 class IExecContext;
@@ -19,8 +20,12 @@ class CallArguments {
   // The argument converted to an integer; false when it cannot be read
   // (the conversion's error, if any, goes to `error`).
   bool bInteger(uint32_t position, int32_t* value, CXError* error) const noexcept;
-  // Hands an integer back as the call's result.
+  // The argument converted to text; false when it cannot be read.
+  bool bText(uint32_t position, std::u16string* text, CXError* error) const noexcept;
+  // Hands an integer, a boolean or a byte buffer back as the call's result.
   void ReturnInteger(int32_t value) const noexcept;
+  void ReturnBoolean(bool value) const noexcept;
+  void ReturnBytes(const std::string& bytes) const noexcept;
 
  private:
   IExecContext* m_context = nullptr;

@@ -12,6 +12,7 @@
 #include "drawing/elements/PixelHandlers.h"
 #include "drawing/elements/PolygonHandler.h"
 #include "drawing/elements/TextHandlers.h"
+#include "drawing/elements/WholeImageHandlers.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ std::vector<Syntax> IntSyntaxes(size_t from, size_t to, DrawingHandler handler =
 
 // The save syntaxes: to a destination (text or buffer result) or an
 // object of another kind (false).
-std::vector<Syntax> SaveSyntaxes() {
-  return {{kSaved, {kDestination, kOutput}}, {kSaved, {kDestination, kOutput, kInt}},
-          {kBool, {kOther, kOutput}}, {kBool, {kOther, kOutput, kInt}}};
+std::vector<Syntax> SaveSyntaxes(DrawingHandler withName, DrawingHandler withOption) {
+  return {{kSaved, {kDestination, kOutput}, withName}, {kSaved, {kDestination, kOutput, kInt}, withOption},
+          {kBool, {kOther, kOutput}, SaveRefusedHandler}, {kBool, {kOther, kOutput, kInt}, SaveRefusedHandler}};
 }
 
 std::vector<Syntax> AdjustSyntaxes() {
@@ -77,11 +78,14 @@ std::vector<Syntax> AdjustSyntaxes() {
 }
 
 std::vector<Element> Elements() {
+  const DrawingHandler copyHandlers[9] = {CopyImageHandler<2>, CopyImageHandler<3>, CopyImageHandler<4>,
+                                          CopyImageHandler<5>, CopyImageHandler<6>, CopyImageHandler<7>,
+                                          CopyImageHandler<8>, CopyImageHandler<9>, CopyImageHandler<10>};
   std::vector<Syntax> copy;
   for (size_t n = 0; n <= 8; ++n) {
     std::vector<uint32_t> parameters{kDestination, kDestination};
     parameters.insert(parameters.end(), n, kInt);
-    copy.push_back({kBool, parameters});
+    copy.push_back({kBool, parameters, copyHandlers[n]});
   }
   return {
       {0xC3228018, {{kNone, {kName, kPixels}}, {kNone, {kName, kPixels, kInt}}, {kNone, {kBuffer, kPixels, kInt}},
@@ -128,13 +132,16 @@ std::vector<Element> Elements() {
       {0xC1228200, {{kNone, Ints(6), GradientHandler<6>}, {kNone, Ints(7), GradientHandler<7>},
                     {kNone, Ints(8), GradientHandler<8>}, {kNone, Ints(9), GradientHandler<9>},
                     {kNone, Ints(10), GradientHandler<10>}, {kNone, Ints(11), GradientHandler<11>}}},
-      {0xC1028000, SaveSyntaxes()},
-      {0xC1028000, {{kSaved, {kDestination, kOutput}}, {kSaved, {kDestination, kOutput, kInt}},
-                    {kSaved, {kDestination, kOutput}}, {kSaved, {kDestination, kOutput, kInt}},
-                    {kSaved, {kDestination, kOutput, kInt, kInt}}, {kBool, {kOther, kOutput}},
-                    {kBool, {kOther, kOutput, kInt}}}},
-      {0xC3028000, SaveSyntaxes()},
-      {0xC1028200, SaveSyntaxes()},
+      {0xC1028000, SaveSyntaxes(SaveBitmapHandler<2>, SaveBitmapHandler<3>)},
+      {0xC1028000, {{kSaved, {kDestination, kOutput}, SaveJpegHandler<2>},
+                    {kSaved, {kDestination, kOutput, kInt}, SaveJpegHandler<3>},
+                    {kSaved, {kDestination, kOutput}, SaveJpegHandler<2>},
+                    {kSaved, {kDestination, kOutput, kInt}, SaveJpegHandler<3>},
+                    {kSaved, {kDestination, kOutput, kInt, kInt}, SaveJpegHandler<4>},
+                    {kBool, {kOther, kOutput}, SaveRefusedHandler},
+                    {kBool, {kOther, kOutput, kInt}, SaveRefusedHandler}}},
+      {0xC3028000, SaveSyntaxes(SaveGifHandler<2>, SaveGifHandler<3>)},
+      {0xC1028200, SaveSyntaxes(SavePngHandler<2>, SavePngHandler<3>)},
       {0xC1228200, {{kBool, {kDestination, kInt, kInt, kInt}}, {kBool, {kDestination, kInt, kInt, kInt, kDestination}}}},
       {0xC1228000, {{kBool, {kDestination, kInt, kInt}}, {kBool, {kDestination, kInt, kInt, kInt}}}},
       {0xC1228000, {{kBool, {kDestination}}}},

@@ -80,15 +80,14 @@ bool CPicture::bTake(CImageInterface* image) noexcept {
   return true;
 }
 
-// Saves go through the factory's image saves, which the image component
-// does not offer yet: every save answers 0.
+// Saves to files and named sources are not offered by the image
+// component: they answer 0. Streams: PictureSaving.cpp.
 bool CPicture::bSaveToFile(const char16_t*, int32_t, CXError*) noexcept { return false; }
 bool CPicture::bSaveToNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept { return false; }
 bool CPicture::bSaveToStreamEx(IXStream*, const void*, CImageSettings*, const PictureRect*, const PictureRect*,
                                CXError*) noexcept {
   return false;
 }
-bool CPicture::bSaveToStreamPlain(IXStream*, const void*, CXError*) noexcept { return false; }
 bool CPicture::bSaveWithExtra(IXStream*, const void*, CXError*) noexcept { return false; }
 // Formats other than the multi-page one have nothing to add; the pages of
 // that one go to a factory operation that the image component reserves.
@@ -224,16 +223,21 @@ IPicture* CPicture::ConvertForIcon(CDrawingSurface*, const PictureSize*, int32_t
   const int32_t kind = m_image->nKind();
   if (kind == 0 || kind == kKindEmf || kind == kKindVector) return nullptr;  // vector forms need a bitmap target
   const int32_t wanted = depth == 1 ? 24 : 32;
-  // A change of depth needs the factory's bitmap conversion, not offered yet.
-  if (m_image->nBitsPerPixel() != wanted && kind != kKindIcon) return nullptr;
-  CImageInterface* copy = m_image->pCopyImage();
-  if (!copy) return nullptr;
-  // The copy draws at its natural size with settings of its own.
-  if (CImageSettings* settings = pNewSettings()) {
-    settings->SetDisplayMode(1);
-    copy->ShareSettings(settings);
-    settings->Release();
+  CImageInterface* copy = nullptr;
+  CImageSettings* settings = pNewSettings();
+  if (settings) settings->SetDisplayMode(1);  // the copy draws at its natural size
+  if (m_image->nBitsPerPixel() != wanted && kind != kKindIcon) {
+    // Another depth: the device bitmap made a PNG image (with alpha for 32 bits).
+    const int32_t options[4] = {1, 0, 0, depth == 1 ? 0 : 1};
+    const auto bitmap = platform::gdi::Hgdi(m_image->hDeviceBitmap());
+    if (m_factory && bitmap && settings)
+      copy = m_factory->CreateImageFromBitmap(bitmap, settings, kKindPng, reinterpret_cast<uintptr_t>(options));
+  } else {
+    copy = m_image->pCopyImage();
+    if (copy && settings) copy->ShareSettings(settings);
   }
+  if (settings) settings->Release();
+  if (!copy) return nullptr;
   CPicture* picture = pCreate(m_factory);
   if (picture) picture->AdoptImage(copy, nullptr);
   copy->Release();

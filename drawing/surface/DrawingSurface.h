@@ -16,8 +16,11 @@
 #include "platform/gdi/Records.h"
 
 class CDrawingFont;
+class CImageSettings;
 class IDrawingTarget;
+class IPicture;
 class ITargetOwner;
+struct FrameDesc;
 
 class CDrawingSurface {
  public:
@@ -111,6 +114,19 @@ class CDrawingSurface {
                         uintptr_t d) noexcept {
     DrawTextEx(font, format, a, b, c, d);
   }
+  // Pictures (rectangles {x, y, width, height}): drawn at a place or their
+  // own size (DrawAt with the flag 0, or 1 for the second form), or with
+  // display settings into a destination, from a source part and within a
+  // clip when given, or as a nine-part frame. A null picture draws nothing.
+  void DrawPictureAt(IPicture* picture, const DrawRect* rect) noexcept;
+  void DrawPictureAt2(IPicture* picture, const DrawRect* rect) noexcept;
+  void DrawPictureParts(IPicture* picture, CImageSettings* settings, const DrawRect* source,
+                        const DrawRect& destination, const DrawRect* clip) noexcept;
+  void DrawPicturePart(IPicture* picture, CImageSettings* settings, const DrawRect& source,
+                       const DrawRect& destination) noexcept;
+  void DrawPictureWith(IPicture* picture, CImageSettings* settings, const DrawRect& destination) noexcept;
+  void DrawPictureFrame(IPicture* picture, CImageSettings* settings, const FrameDesc& frame,
+                        const DrawRect& destination, const DrawRect* cell) noexcept;
   int32_t bQueryA() noexcept { return 1; }
   int32_t nQueryB() noexcept { return 255; }
 

@@ -76,16 +76,18 @@ TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
   EXPECT_EQ(Syntaxes(23), (V{"0(8)!"}));
   EXPECT_EQ(Syntaxes(24), (V{"0(8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8,8)!",
                              "0(8,8,8,8,8,8,8,8,8,8)!", "0(8,8,8,8,8,8,8,8,8,8,8)!"}));
-  EXPECT_EQ(Syntaxes(26), (V{"1F(1007C,7F)", "1F(1007C,7F,8)", "1F(1007C,7F)", "1F(1007C,7F,8)", "1F(1007C,7F,8,8)",
-                             "1(42,7F)", "1(42,7F,8)"}));
+  EXPECT_EQ(Syntaxes(25), (V{"1F(1007C,7F)!", "1F(1007C,7F,8)!", "1(42,7F)!", "1(42,7F,8)!"}));
+  EXPECT_EQ(Syntaxes(26), (V{"1F(1007C,7F)!", "1F(1007C,7F,8)!", "1F(1007C,7F)!", "1F(1007C,7F,8)!",
+                             "1F(1007C,7F,8,8)!", "1(42,7F)!", "1(42,7F,8)!"}));
+  EXPECT_EQ(Syntaxes(28), Syntaxes(25));
   EXPECT_EQ(Syntaxes(33), (V{"1(1007C,C)", "1(1007C,C,8)", "1(1007C,C,800C,800C)", "1(1007C,C,800C,800C,8)"}));
   EXPECT_EQ(Syntaxes(35), (V{"1(1007C,8008)", "1(1007C,8008,1007C)"}));
   EXPECT_EQ(Syntaxes(38), (V{"8(1007C,8,8)!", "8(8,8)!"}));
   EXPECT_EQ(Syntaxes(39), (V{"8(1007C,8,8)!", "8(8,8)!"}));
   EXPECT_EQ(Syntaxes(42), (V{"1006F(E,8,8,8)"}));
   EXPECT_EQ(Syntaxes(43), (V{"0(1007C,C)!"}));
-  EXPECT_EQ(Syntaxes(44).front(), "1(1007C,1007C)");
-  EXPECT_EQ(Syntaxes(44).back(), "1(1007C,1007C,8,8,8,8,8,8,8,8)");
+  EXPECT_EQ(Syntaxes(44).front(), "1(1007C,1007C)!");
+  EXPECT_EQ(Syntaxes(44).back(), "1(1007C,1007C,8,8,8,8,8,8,8,8)!");
   EXPECT_EQ(Syntaxes(46), (V{"1F(70,7F)", "1F(3006F,7F)"}));
   EXPECT_EQ(Syntaxes(47), (V{"0(8,8,8083)!", "0(8,8,8083,8)!", "0(8,8,8083,8,8)!"}));
   // The variable list of element 21 and the marks of the absent syntaxes of 3, 4, 5 and 7.

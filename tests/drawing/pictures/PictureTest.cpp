@@ -189,7 +189,15 @@ TEST_F(PictureTest, IconConversionCopiesAPictureOfTheWantedDepth) {
   copied->Release();
   own->Release();
   const PictureSize size{3, 2};
-  EXPECT_EQ(picture->ConvertForIcon(nullptr, &size, 2), nullptr) << "a change of depth is not offered";
+  CPicture* palette = CPicture::pCreate(factory);
+  ASSERT_TRUE(palette->bLoadFromFile(Write("p.bmp", MakeBmp(8, 3, 2)).c_str(), 0, nullptr));
+  IPicture* deeper = palette->ConvertForIcon(nullptr, &size, 1);
+  ASSERT_NE(deeper, nullptr) << "another depth: made of the device bitmap";
+  EXPECT_EQ(std::u16string(deeper->GetFormatName()), u"PNG");
+  EXPECT_EQ(deeper->nBitsPerPixel(), 24);
+  EXPECT_EQ(deeper->nCellWidth(), 3);
+  deeper->Release();
+  palette->Release();
   copy->Release();
   // An icon is copied whatever its depth.
   ASSERT_TRUE(picture->bLoadFromFile(Write("a.ico", MakeIcon({MakeIconDib(8, 2, 2)})).c_str(), 0, nullptr));
@@ -218,13 +226,13 @@ TEST_F(PictureTest, TheCellRectangleDividesThePictureByTheSettingsCells) {
   picture->Release();
 }
 
-TEST_F(PictureTest, SavesAreNotOfferedAndOnlyTheMultiPageStepOfOtherFormatsSucceeds) {
+TEST_F(PictureTest, AStreamSaveWritesAndOnlyTheMultiPageStepOfOtherFormatsSucceeds) {
   CPicture* picture = CPicture::pCreate(factory);
   ASSERT_TRUE(picture->bLoadFromFile(Write("a.bmp", MakeBmp(24, 2, 2)).c_str(), 0, nullptr));
   CMemoryStream stream;
   ASSERT_TRUE(stream.bOpen(nullptr, GENERIC_WRITE, 0, CREATE_ALWAYS, 0, nullptr));
   int32_t options[11] = {44, -1, 0xFF00FF, 1, 0, 0, 0, 1, 0, 0, 255};
-  EXPECT_FALSE(picture->bSaveToStream(&stream, options, nullptr));
+  EXPECT_TRUE(picture->bSaveToStream(&stream, options, nullptr)) << "PNG";
   EXPECT_TRUE(picture->bSaveMultiPage(&stream, options, nullptr)) << "PNG: no pages to add";
   options[7] = 5;
   EXPECT_FALSE(picture->bSaveMultiPage(&stream, options, nullptr)) << "multi-page: not offered";
