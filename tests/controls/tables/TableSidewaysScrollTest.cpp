@@ -1,0 +1,110 @@
+// A table whose columns are wider than its window scrolls across to them:
+// through its scroll bar and when the editor of a cell beyond the width
+// is activated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScrollBars.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+constexpr int32_t kCountry = 2;
+
+class TableSidewaysScroll : public TableWindow {
+ protected:
+  // Columns of 90, 80 and 150 pixels in a table 200 pixels wide.
+  CTable* OpenWide(int32_t countryWidth = 150) {
+    STableOptions options;
+    options.countryWidth = countryWidth;
+    return OpenWith(options, {u"Dupont\tParis\tFrance", u"Martin\tLyon\tBelgique"});
+  }
+  static int32_t Total(CTable* table) { return table->nColumnsWidth(0, table->nColumnCount(), 0); }
+  static void Scroll(CTable* table, uint32_t code, int32_t position = 0) {
+    ui::SendMessage(table->hWnd(), ui::WM_HSCROLL, code | uint32_t(position) << 16, 0);
+    ui::RunUntilIdle();
+  }
+  static ui::Rect CountryCell(CTable* table) { return table->GetCellRect(0, table->nFindInColumnOrder(kCountry)); }
+};
+
+TEST_F(TableSidewaysScroll, TheScrollBarSpansTheColumnsAndReachesTheLastOne) {
+  CTable* table = OpenWide();
+  ASSERT_NE(table, nullptr);
+  const int32_t width = table->nTableWidth(), total = Total(table);
+  ASSERT_GT(total, width);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_HORZ, &info));
+  EXPECT_EQ(info.maximum, total - 1);
+  EXPECT_EQ(int32_t(info.page), width);
+  EXPECT_GT(CountryCell(table).right, width) << "the last column starts cut off";
+
+  struct Step {
+    const char* what;
+    uint32_t code;
+    int32_t position, offset;
+  } steps[] = {
+      {"line right", ui::SB_LINEDOWN, 0, 10},
+      {"thumb", ui::SB_THUMBTRACK, 40, 40},
+      {"line left", ui::SB_LINEUP, 0, 30},
+      {"right end", ui::SB_BOTTOM, 0, total - width},
+      {"page right stops at the end", ui::SB_PAGEDOWN, 0, total - width},
+      {"thumb past the end", ui::SB_THUMBPOSITION, 500, total - width},
+      {"left end", ui::SB_TOP, 0, 0},
+      {"page left stops at 0", ui::SB_PAGEUP, 0, 0},
+      {"page right", ui::SB_PAGEDOWN, 0, std::min(width, total - width)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Scroll(table, step.code, step.position);
+    EXPECT_EQ(table->nHorizontalOffset(), step.offset);
+    EXPECT_EQ(ui::ScrollPosition(table->hWnd(), ui::SB_HORZ), step.offset);
+  }
+
+  Scroll(table, ui::SB_BOTTOM);
+  const ui::Rect cell = CountryCell(table);
+  EXPECT_EQ(cell.right, width) << "the last column ends at the table's right edge";
+  EXPECT_EQ(cell.left, width - 150);
+  int32_t column = -1;
+  EXPECT_EQ(table->nHitTest(width - 20, table->headerHeight / 2, &column), CTable::kHitTitle);
+  EXPECT_EQ(column, kCountry) << "its title is drawn there";
+}
+
+TEST_F(TableSidewaysScroll, ColumnsThatFitDoNotScroll) {
+  CTable* table = OpenWide(20);
+  ASSERT_NE(table, nullptr);
+  ASSERT_LE(Total(table), table->nTableWidth());
+  Scroll(table, ui::SB_BOTTOM);
+  Scroll(table, ui::SB_LINEDOWN);
+  EXPECT_EQ(table->nHorizontalOffset(), 0);
+  EXPECT_FALSE(table->bNeedSideScroll(table->nTableWidth()));
+}
+
+TEST_F(TableSidewaysScroll, TheEditorOfACellBeyondTheWidthIsBroughtIntoView) {
+  CTable* table = OpenWide();
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  ui::Key(ui::VK_TAB);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, kCountry, u"France");
+  EXPECT_GT(table->nHorizontalOffset(), 0);
+  const ui::Rect cell = CountryCell(table);
+  EXPECT_GE(cell.left, table->nFixedAreaWidth());
+  EXPECT_LE(cell.right, table->nTableWidth()) << "the editor's cell lies inside the table";
+  EXPECT_EQ(ui::ScrollPosition(table->hWnd(), ui::SB_HORZ), table->nHorizontalOffset());
+
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ExpectEditing(table, 0, 0, u"Dupont");
+  EXPECT_EQ(table->nHorizontalOffset(), 0) << "the first column is scrolled back into view";
+}
+
+}  // namespace
