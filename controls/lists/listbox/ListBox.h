@@ -411,13 +411,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void UpdateVerticalScrollForward() noexcept { UpdateVerticalScroll(); }
   virtual void UpdateVerticalScroll() noexcept;
   int32_t nGetVerticalScrollPos() noexcept;
-  void SetVerticalScrollPos() noexcept;
+  virtual void SetVerticalScrollPos() noexcept;
   // The scrollable width: the widest row, or what a kind laying out its
   // own rows measures; and the width shown of it.
   virtual void UpdateHorizontalExtent() noexcept;
   virtual int32_t nSidewaysPage() const noexcept { return nFieldWidth(); }
-  void UpdateHorizontalScroll() noexcept;
-  void UpdateHorizontalScrollPos() noexcept;
+  virtual void UpdateHorizontalScroll() noexcept;
+  virtual void UpdateHorizontalScrollPos() noexcept;
   void SetHorizontalScrollOffset(int32_t offset) noexcept;
   int32_t nHorizontalOffset() const noexcept { return horizontalOffset_; }
   int32_t nContentWidth() const noexcept { return contentWidth_; }

@@ -386,6 +386,14 @@ class CTable : public CListBox, public IRowValueReader {
   bool bColumnsFitInto(int32_t extent) const noexcept;
   // The columns right of the fixed area scroll; the editors follow.
   void ScrollHorizontally(int32_t dx, int32_t position) noexcept override;
+  // In horizontal display the two bars exchange their roles: the vertical
+  // bar scrolls the columns (its commands in pixels), the horizontal one
+  // the rows.
+  void HorizontalScrollCommand(int32_t command, int32_t thumbPosition) noexcept;
+  void UpdateVerticalScroll() noexcept override;
+  void SetVerticalScrollPos() noexcept override;
+  void UpdateHorizontalScroll() noexcept override;
+  void UpdateHorizontalScrollPos() noexcept override;
   // Some column's width differs from the one the description gave it;
   // every column given that width back (the answer 0), the table redrawn.
   bool bLayoutChanged() const noexcept;

@@ -18,14 +18,15 @@ constexpr int32_t kCountry = 2;
 class TableSidewaysScroll : public TableWindow {
  protected:
   // Columns of 90, 80 and 150 pixels in a table 200 pixels wide.
-  CTable* OpenWide(int32_t countryWidth = 150) {
+  CTable* OpenWide(int32_t countryWidth = 150, int32_t horizontal = 0) {
     STableOptions options;
     options.countryWidth = countryWidth;
+    options.horizontal = horizontal;
     return OpenWith(options, {u"Dupont\tParis\tFrance", u"Martin\tLyon\tBelgique"});
   }
   static int32_t Total(CTable* table) { return table->nColumnsWidth(0, table->nColumnCount(), 0); }
-  static void Scroll(CTable* table, uint32_t code, int32_t position = 0) {
-    ui::SendMessage(table->hWnd(), ui::WM_HSCROLL, code | uint32_t(position) << 16, 0);
+  static void Scroll(CTable* table, uint32_t code, int32_t position = 0, uint32_t message = ui::WM_HSCROLL) {
+    ui::SendMessage(table->hWnd(), message, code | uint32_t(position) << 16, 0);
     ui::RunUntilIdle();
   }
   static ui::Rect CountryCell(CTable* table) { return table->GetCellRect(0, table->nFindInColumnOrder(kCountry)); }
@@ -105,6 +106,42 @@ TEST_F(TableSidewaysScroll, TheEditorOfACellBeyondTheWidthIsBroughtIntoView) {
   Chord(ui::VK_SHIFT, ui::VK_TAB);
   ExpectEditing(table, 0, 0, u"Dupont");
   EXPECT_EQ(table->nHorizontalOffset(), 0) << "the first column is scrolled back into view";
+}
+
+TEST_F(TableSidewaysScroll, InHorizontalDisplayTheVerticalBarScrollsTheColumns) {
+  CTable* table = OpenWide(150, 1);
+  ASSERT_NE(table, nullptr);
+  const int32_t height = table->nAcross(), total = Total(table);
+  ASSERT_EQ(height, table->nTableHeight());
+  ASSERT_GT(total, height);
+  struct Step {
+    const char* what;
+    uint32_t code;
+    int32_t position, offset;
+  } steps[] = {
+      {"line down", ui::SB_LINEDOWN, 0, 10},
+      {"page down", ui::SB_PAGEDOWN, 0, 10 + height},
+      {"thumb", ui::SB_THUMBTRACK, 25, 25},
+      {"bottom", ui::SB_BOTTOM, 0, total - height},
+      {"line down stops at the end", ui::SB_LINEDOWN, 0, total - height},
+      {"top", ui::SB_TOP, 0, 0},
+      {"line up stops at 0", ui::SB_LINEUP, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Scroll(table, step.code, step.position, ui::WM_VSCROLL);
+    EXPECT_EQ(table->nHorizontalOffset(), step.offset);
+    EXPECT_EQ(ui::ScrollPosition(table->hWnd(), ui::SB_VERT), step.offset);
+  }
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_VERT, &info));
+  EXPECT_EQ(info.maximum, total - 1);
+  EXPECT_EQ(int32_t(info.page), height);
+
+  Scroll(table, ui::SB_BOTTOM, 0, ui::WM_VSCROLL);
+  const ui::Rect cell = CountryCell(table);
+  EXPECT_EQ(cell.bottom, height) << "the last column ends at the table's bottom edge";
+  EXPECT_EQ(cell.top, height - 150);
 }
 
 }  // namespace
