@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "controls/tables/appearance/TableAppearance.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollBars.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -106,6 +107,26 @@ TEST_F(TableSidewaysScroll, TheEditorOfACellBeyondTheWidthIsBroughtIntoView) {
   Chord(ui::VK_SHIFT, ui::VK_TAB);
   ExpectEditing(table, 0, 0, u"Dupont");
   EXPECT_EQ(table->nHorizontalOffset(), 0) << "the first column is scrolled back into view";
+}
+
+TEST_F(TableSidewaysScroll, TheRowSelectorStaysInPlaceWhileTheColumnsScroll) {
+  CTable* table = OpenWide();
+  ASSERT_NE(table, nullptr);
+  auto* look = dynamic_cast<CTableAppearance*>(table->pAppearance);
+  ASSERT_NE(look, nullptr);
+  look->rowSelector = 1;
+  const int32_t fixed = table->nFixedAreaWidth(), width = table->nTableWidth();
+  ASSERT_GT(fixed, 0);
+  Scroll(table, ui::SB_BOTTOM);
+  EXPECT_EQ(table->nHorizontalOffset(), Total(table) - width) << "the selector's margin counts in the range";
+  EXPECT_EQ(CountryCell(table).right, width);
+  ui::Rect editor{};
+  table->GetEditorRect(0, 1, &editor);
+  ASSERT_LT(table->GetCellRect(0, 1).left, fixed) << "the second column lies partly under the selector";
+  EXPECT_EQ(editor.left, fixed) << "nothing of its cell shows over the selector";
+  table->ScrollColumnIntoView(0);
+  EXPECT_EQ(table->nHorizontalOffset(), 0);
+  EXPECT_EQ(table->GetCellRect(0, 0).left, fixed);
 }
 
 TEST_F(TableSidewaysScroll, InHorizontalDisplayTheVerticalBarScrollsTheColumns) {
