@@ -346,8 +346,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nRowsToFetch(int32_t count) noexcept;
   bool bCacheMatchesView() noexcept;
   void EnsureCurrentVisible() noexcept;
-  // Rows wider than the field scroll sideways by dx pixels.
-  void ScrollHorizontally(int32_t dx, int32_t position) noexcept;
+  // Rows wider than the field scroll sideways by dx pixels (a kind with
+  // an area that stays in place scrolls the rest).
+  virtual void ScrollHorizontally(int32_t dx, int32_t position) noexcept;
   void ScrollWindowHorizontally(int32_t dx, int32_t left, int32_t top, int32_t height) noexcept;
   // The width of a text in the field's font (0 without a window).
   int32_t nTextWidth(const std::u16string& text) noexcept;
@@ -410,10 +411,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void UpdateVerticalScrollForward() noexcept { UpdateVerticalScroll(); }
   virtual void UpdateVerticalScroll() noexcept;
   int32_t nGetVerticalScrollPos() noexcept;
-  void SetVerticalScrollPos() noexcept;
-  void UpdateHorizontalExtent() noexcept;
-  void UpdateHorizontalScroll() noexcept;
-  void UpdateHorizontalScrollPos() noexcept;
+  virtual void SetVerticalScrollPos() noexcept;
+  // The scrollable width: the widest row, or what a kind laying out its
+  // own rows measures; and the width shown of it.
+  virtual void UpdateHorizontalExtent() noexcept;
+  virtual int32_t nSidewaysPage() const noexcept { return nFieldWidth(); }
+  virtual void UpdateHorizontalScroll() noexcept;
+  virtual void UpdateHorizontalScrollPos() noexcept;
   void SetHorizontalScrollOffset(int32_t offset) noexcept;
   int32_t nHorizontalOffset() const noexcept { return horizontalOffset_; }
   int32_t nContentWidth() const noexcept { return contentWidth_; }

@@ -117,7 +117,7 @@ void CListBox::UpdateHorizontalExtent() noexcept { contentWidth_ = widestRow_; }
 void CListBox::UpdateHorizontalScroll() noexcept {
   if (horizontalScrollMode == kBarNever || !hWnd()) return;
   const ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE, 0, std::max(contentWidth_ - 1, 0),
-                            uint32_t(std::max(nFieldWidth(), 0)), 0, 0};
+                            uint32_t(std::max(nSidewaysPage(), 0)), 0, 0};
   ui::SetScrollInfo(hWnd(), ui::SB_HORZ, &info, true);
 }
 
@@ -128,7 +128,7 @@ void CListBox::UpdateHorizontalScrollPos() noexcept {
 
 void CListBox::SetHorizontalScrollOffset(int32_t offset) noexcept {
   UpdateHorizontalExtent();
-  offset = std::max(std::min(offset, contentWidth_ - nFieldWidth()), 0);
+  offset = std::max(std::min(offset, contentWidth_ - nSidewaysPage()), 0);
   if (offset == horizontalOffset_) return;
   const int32_t dx = horizontalOffset_ - offset;
   horizontalOffset_ = offset;
@@ -392,7 +392,7 @@ void CListBox::OnHorizontalScroll(int32_t code, int32_t position) noexcept {
   enum { kLineLeft, kLineRight, kPageLeft, kPageRight, kThumbPosition, kThumbTrack, kLeft, kRight, kEndScroll };
   constexpr int32_t kLineStep = 10;
   UpdateHorizontalExtent();
-  const int32_t width = nFieldWidth();
+  const int32_t width = nSidewaysPage();
   if (contentWidth_ <= width) return;
   const int32_t h = horizontalOffset_;
   switch (code) {

@@ -68,12 +68,38 @@ int32_t TotalsRefresh(CWindowObject* object, uint32_t, int32_t) {
 
 CTableInputHandler::CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
 
+namespace {
+
+// In horizontal display the vertical bar scrolls the columns and the
+// horizontal one the rows.
+int32_t VerticalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  const int32_t code = int32_t(wParam & 0xFFFF), position = int32_t(wParam >> 16);
+  if (table->horizontal) table->HorizontalScrollCommand(code, position);
+  else table->OnVerticalScroll(code, position);
+  return 0;
+}
+
+int32_t HorizontalScroll(CWindowObject* object, uint32_t wParam, int32_t) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  const int32_t code = int32_t(wParam & 0xFFFF), position = int32_t(wParam >> 16);
+  if (table->horizontal) table->OnVerticalScroll(code, position);
+  else table->OnHorizontalScroll(code, position);
+  return 0;
+}
+
+}  // namespace
+
 WindowHandler CTableInputHandler::pRoutineFor(uint32_t message) noexcept {
   if (message == ui::WM_DESTROY) return Destroyed;
   if (message == CTable::kMsgResizeColumn) return ResizeColumn;
   if (message == CTable::kMsgSortColumn) return SortColumn;
   if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;
   if (message == ui::WM_CHAR) return TypedCharacter;
+  if (message == ui::WM_VSCROLL) return VerticalScroll;
+  if (message == ui::WM_HSCROLL) return HorizontalScroll;
   return CListBoxHandler::pRoutineFor(message);
 }
 

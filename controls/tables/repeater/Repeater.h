@@ -98,9 +98,12 @@ class CRepeater : public CTable {
   // *partial when the last line does not end exactly there.
   int32_t nItemsInLength(int32_t first, int32_t length, bool* partial) noexcept;
   // A scroll bar across the flow (along: the table's rule).
-  bool bNeedSideScroll(int32_t extent) noexcept;
+  bool bNeedSideScroll(int32_t extent) noexcept override;
   int32_t nLineBreadth() noexcept;
   void UpdateLineBreadth() noexcept;
+  // The items' lines, not the columns, are what scrolls sideways.
+  void UpdateHorizontalExtent() noexcept override { UpdateLineBreadth(); }
+  int32_t nSidewaysPage() const noexcept override { return nTableWidth(); }
   void SetItemsPerLine(int32_t n) noexcept;
   void SetItemLength(int32_t length) noexcept;
   void SetItemBreadth(int32_t breadth) noexcept;

@@ -379,6 +379,26 @@ class CTable : public CListBox, public IRowValueReader {
   // columns follow the new width.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   void FitFillColumn() noexcept;
+  // Sideways scrolling of the columns: the scrollable width is the
+  // columns' total (kept at least the offset plus the page while scrolled),
+  // the page the extent across the columns; whether an extent needs it.
+  void UpdateHorizontalExtent() noexcept override;
+  int32_t nSidewaysPage() const noexcept override { return nAcross(); }
+  bool bNeedsHorizontalScrollBarForWidth(int32_t width) noexcept override;
+  virtual bool bNeedSideScroll(int32_t extent) noexcept;
+  // Whether the fill column or the weighted columns can shrink the columns
+  // into an extent.
+  bool bColumnsFitInto(int32_t extent) const noexcept;
+  // The columns right of the fixed area scroll; the editors follow.
+  void ScrollHorizontally(int32_t dx, int32_t position) noexcept override;
+  // In horizontal display the two bars exchange their roles: the vertical
+  // bar scrolls the columns (its commands in pixels), the horizontal one
+  // the rows.
+  void HorizontalScrollCommand(int32_t command, int32_t thumbPosition) noexcept;
+  void UpdateVerticalScroll() noexcept override;
+  void SetVerticalScrollPos() noexcept override;
+  void UpdateHorizontalScroll() noexcept override;
+  void UpdateHorizontalScrollPos() noexcept override;
   // Some column's width differs from the one the description gave it;
   // every column given that width back (the answer 0), the table redrawn.
   bool bLayoutChanged() const noexcept;

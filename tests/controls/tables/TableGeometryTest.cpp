@@ -127,4 +127,26 @@ TEST_F(TableGeometry, WithoutWeightsTheFillColumnTakesTheRoomLeft) {
   EXPECT_EQ(table_->pGetColumn(1)->nWidth(), 60) << "a border being dragged keeps the fill column";
 }
 
+TEST_F(TableGeometry, SidewaysScrollingIsNeededWhenTheColumnsCannotBeFittedIntoTheWidth) {
+  // Columns of 50, 60 and 70 pixels: 180 in all; the table is 300 wide.
+  const struct {
+    const char* what;
+    int32_t fill, extent;
+    bool needed;
+  } cases[] = {
+      {"the table's own width holds them", -1, 300, false},
+      {"one pixel short is still taken as fitting", -1, 179, false},
+      {"two pixels short", -1, 178, true},
+      {"the fill column gives room down to its minimum", 2, 124, false},
+      {"one pixel below the fill column's minimum", 2, 123, true},
+  };
+  for (const auto& c : cases) {
+    table_->fillColumn = c.fill;
+    EXPECT_EQ(table_->bNeedSideScroll(c.extent), c.needed) << c.what;
+  }
+  table_->fillColumn = 2;
+  table_->nWidth = 150;
+  EXPECT_TRUE(table_->bNeedSideScroll(150)) << "at the table's own width the columns are not squeezed";
+}
+
 }  // namespace

@@ -56,6 +56,8 @@ struct STableOptions {
   int32_t firstInputKind = CEdit::kText;
   // A third column of check boxes, "ACTIF".
   bool checkColumn = false;
+  // A further edit column "PAYS" of this width (0: none).
+  int32_t countryWidth = 0;
 };
 
 inline Bytes TableRecord(const STableOptions& options) {
@@ -65,6 +67,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.saveState = options.saveState;
   part.columns = {EditColumn(u"NOM", 90, options.firstInputKind), EditColumn(u"VILLE", 80, CEdit::kText)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
+  if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
   record.base.name = u"TABLE1";

@@ -1,0 +1,168 @@
+// A table whose columns are wider than its window scrolls across to them:
+// through its scroll bar and when the editor of a cell beyond the width
+// is activated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "controls/tables/appearance/TableAppearance.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScrollBars.h"
+#include "tests/controls/tables/TableWindowFixture.h"
+
+namespace {
+
+using namespace tablewindow;
+
+constexpr int32_t kCountry = 2;
+
+class TableSidewaysScroll : public TableWindow {
+ protected:
+  // Columns of 90, 80 and 150 pixels in a table 200 pixels wide.
+  CTable* OpenWide(int32_t countryWidth = 150, int32_t horizontal = 0) {
+    STableOptions options;
+    options.countryWidth = countryWidth;
+    options.horizontal = horizontal;
+    return OpenWith(options, {u"Dupont\tParis\tFrance", u"Martin\tLyon\tBelgique"});
+  }
+  static int32_t Total(CTable* table) { return table->nColumnsWidth(0, table->nColumnCount(), 0); }
+  static void Scroll(CTable* table, uint32_t code, int32_t position = 0, uint32_t message = ui::WM_HSCROLL) {
+    ui::SendMessage(table->hWnd(), message, code | uint32_t(position) << 16, 0);
+    ui::RunUntilIdle();
+  }
+  static ui::Rect CountryCell(CTable* table) { return table->GetCellRect(0, table->nFindInColumnOrder(kCountry)); }
+};
+
+TEST_F(TableSidewaysScroll, TheScrollBarSpansTheColumnsAndReachesTheLastOne) {
+  CTable* table = OpenWide();
+  ASSERT_NE(table, nullptr);
+  const int32_t width = table->nTableWidth(), total = Total(table);
+  ASSERT_GT(total, width);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_HORZ, &info));
+  EXPECT_EQ(info.maximum, total - 1);
+  EXPECT_EQ(int32_t(info.page), width);
+  EXPECT_GT(CountryCell(table).right, width) << "the last column starts cut off";
+
+  struct Step {
+    const char* what;
+    uint32_t code;
+    int32_t position, offset;
+  } steps[] = {
+      {"line right", ui::SB_LINEDOWN, 0, 10},
+      {"thumb", ui::SB_THUMBTRACK, 40, 40},
+      {"line left", ui::SB_LINEUP, 0, 30},
+      {"right end", ui::SB_BOTTOM, 0, total - width},
+      {"page right stops at the end", ui::SB_PAGEDOWN, 0, total - width},
+      {"thumb past the end", ui::SB_THUMBPOSITION, 500, total - width},
+      {"left end", ui::SB_TOP, 0, 0},
+      {"page left stops at 0", ui::SB_PAGEUP, 0, 0},
+      {"page right", ui::SB_PAGEDOWN, 0, std::min(width, total - width)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Scroll(table, step.code, step.position);
+    EXPECT_EQ(table->nHorizontalOffset(), step.offset);
+    EXPECT_EQ(ui::ScrollPosition(table->hWnd(), ui::SB_HORZ), step.offset);
+  }
+
+  Scroll(table, ui::SB_BOTTOM);
+  const ui::Rect cell = CountryCell(table);
+  EXPECT_EQ(cell.right, width) << "the last column ends at the table's right edge";
+  EXPECT_EQ(cell.left, width - 150);
+  int32_t column = -1;
+  EXPECT_EQ(table->nHitTest(width - 20, table->headerHeight / 2, &column), CTable::kHitTitle);
+  EXPECT_EQ(column, kCountry) << "its title is drawn there";
+}
+
+TEST_F(TableSidewaysScroll, ColumnsThatFitDoNotScroll) {
+  CTable* table = OpenWide(20);
+  ASSERT_NE(table, nullptr);
+  ASSERT_LE(Total(table), table->nTableWidth());
+  Scroll(table, ui::SB_BOTTOM);
+  Scroll(table, ui::SB_LINEDOWN);
+  EXPECT_EQ(table->nHorizontalOffset(), 0);
+  EXPECT_FALSE(table->bNeedSideScroll(table->nTableWidth()));
+}
+
+TEST_F(TableSidewaysScroll, TheEditorOfACellBeyondTheWidthIsBroughtIntoView) {
+  CTable* table = OpenWide();
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 0, u"Dupont");
+  ui::Key(ui::VK_TAB);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, kCountry, u"France");
+  EXPECT_GT(table->nHorizontalOffset(), 0);
+  const ui::Rect cell = CountryCell(table);
+  EXPECT_GE(cell.left, table->nFixedAreaWidth());
+  EXPECT_LE(cell.right, table->nTableWidth()) << "the editor's cell lies inside the table";
+  EXPECT_EQ(ui::ScrollPosition(table->hWnd(), ui::SB_HORZ), table->nHorizontalOffset());
+
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ExpectEditing(table, 0, 0, u"Dupont");
+  EXPECT_EQ(table->nHorizontalOffset(), 0) << "the first column is scrolled back into view";
+}
+
+TEST_F(TableSidewaysScroll, TheRowSelectorStaysInPlaceWhileTheColumnsScroll) {
+  CTable* table = OpenWide();
+  ASSERT_NE(table, nullptr);
+  auto* look = dynamic_cast<CTableAppearance*>(table->pAppearance);
+  ASSERT_NE(look, nullptr);
+  look->rowSelector = 1;
+  const int32_t fixed = table->nFixedAreaWidth(), width = table->nTableWidth();
+  ASSERT_GT(fixed, 0);
+  Scroll(table, ui::SB_BOTTOM);
+  EXPECT_EQ(table->nHorizontalOffset(), Total(table) - width) << "the selector's margin counts in the range";
+  EXPECT_EQ(CountryCell(table).right, width);
+  ui::Rect editor{};
+  table->GetEditorRect(0, 1, &editor);
+  ASSERT_LT(table->GetCellRect(0, 1).left, fixed) << "the second column lies partly under the selector";
+  EXPECT_EQ(editor.left, fixed) << "nothing of its cell shows over the selector";
+  table->ScrollColumnIntoView(0);
+  EXPECT_EQ(table->nHorizontalOffset(), 0);
+  EXPECT_EQ(table->GetCellRect(0, 0).left, fixed);
+}
+
+TEST_F(TableSidewaysScroll, InHorizontalDisplayTheVerticalBarScrollsTheColumns) {
+  CTable* table = OpenWide(150, 1);
+  ASSERT_NE(table, nullptr);
+  const int32_t height = table->nAcross(), total = Total(table);
+  ASSERT_EQ(height, table->nTableHeight());
+  ASSERT_GT(total, height);
+  struct Step {
+    const char* what;
+    uint32_t code;
+    int32_t position, offset;
+  } steps[] = {
+      {"line down", ui::SB_LINEDOWN, 0, 10},
+      {"page down", ui::SB_PAGEDOWN, 0, 10 + height},
+      {"thumb", ui::SB_THUMBTRACK, 25, 25},
+      {"bottom", ui::SB_BOTTOM, 0, total - height},
+      {"line down stops at the end", ui::SB_LINEDOWN, 0, total - height},
+      {"top", ui::SB_TOP, 0, 0},
+      {"line up stops at 0", ui::SB_LINEUP, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Scroll(table, step.code, step.position, ui::WM_VSCROLL);
+    EXPECT_EQ(table->nHorizontalOffset(), step.offset);
+    EXPECT_EQ(ui::ScrollPosition(table->hWnd(), ui::SB_VERT), step.offset);
+  }
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(table->hWnd(), ui::SB_VERT, &info));
+  EXPECT_EQ(info.maximum, total - 1);
+  EXPECT_EQ(int32_t(info.page), height);
+
+  Scroll(table, ui::SB_BOTTOM, 0, ui::WM_VSCROLL);
+  const ui::Rect cell = CountryCell(table);
+  EXPECT_EQ(cell.bottom, height) << "the last column ends at the table's bottom edge";
+  EXPECT_EQ(cell.top, height - 150);
+}
+
+}  // namespace
