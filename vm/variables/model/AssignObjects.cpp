@@ -175,12 +175,16 @@ bool bAssignStructureReference(const SAssignment& a) noexcept {
 }
 
 // 111 holds an object that takes the value itself; a null source, or an
-// object reference without object, empties the variable.
+// object reference without object, empties the variable. An empty one (an
+// array's element starts empty) given an object first gets an object of its
+// own type, as a declared variable does, so that it holds a copy.
 bool bAssignNamedType(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   auto* pCell = static_cast<uint8_t*>(v.m_pStorage);
-  const bool bEmptyReference = a.source.nKind() == CInstance::kInstanceTypeCode && !a.source.pPointer();
-  if (bIsNullSource(a.source) || bEmptyReference) return bSetInstanceRef(pCell, nullptr, a.pContext);
+  const bool bInstanceSource = a.source.nKind() == CInstance::kInstanceTypeCode;
+  if (bIsNullSource(a.source) || (bInstanceSource && !a.source.pPointer()))
+    return bSetInstanceRef(pCell, nullptr, a.pContext);
+  if (!pCellInstance(pCell) && bInstanceSource && !bGiveDeclaredInstance(v, a.pContext, a.pError)) return false;
   CInstance* pHeld = pCellInstance(pCell);
   if (CInstance::nCheckObjectValid(pHeld, 0, v.m_name.pszGet(), a.pError) != kInstanceUsable) return false;
   return bAssignToInstance(pHeld, pCell, v.m_pOwner, a.source, a.pContext, a.pError, a.nOptions);

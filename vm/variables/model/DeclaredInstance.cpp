@@ -1,6 +1,11 @@
 #include "vm/variables/model/DeclaredInstance.h"
 
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "vm/interpreter/stack/StackEntry.h"
+#include "vm/types/values/ConversionFailure.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/ComponentTypeHooks.h"
@@ -10,6 +15,7 @@
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/signals/VmTypeClasses.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -23,6 +29,38 @@ CStackEntry ListView(const CStackEntry* pFirst, uint32_t n) noexcept {
   view.Put(n, 4);
   view.m_type.SetCode(kSlotList);
   return view;
+}
+
+// The value of a size slot as a 32-bit integer; false with the error set.
+bool bSizeOf(const CStackEntry& slot, int32_t* pSize, CExecContext* pContext, CXError* pError) noexcept {
+  CStackEntry copy{};
+  copy.Duplicate(slot);
+  CTypedValue number;
+  const bool bDone = copy.bToTypedValue(&number, 0, pContext, pError) &&
+                     !IsFailure(number.nConvert(kTypeInt32, 0, nullptr)) && !IsFailure(number.nGetInt32(pSize));
+  copy.Clear(pContext);
+  if (!bDone && pError && !pError->bIsError()) ReportConversionFailure(pError, slot.nCode(), kTypeInt32);
+  return bDone;
+}
+
+// A dynamic array's declaration gives the sizes of its dimensions, in
+// order (the values after them are those of its element type, whose
+// description already holds them). The array the variable holds takes
+// them; a negative size is refused by the array before anything changes.
+bool bDimensionDeclaredArray(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  const auto* pDescription = static_cast<const CArrayDescription*>(variable.m_type.pDescription());
+  const uint32_t nCount = pDescription ? pDescription->nDimensions() : 0;
+  if (nCount == 0 || nCount > n || nCount > kArrayMaxDimensions) {
+    SetVmError(pError, kErrNoDescription, variable.m_name.pszGet());
+    return false;
+  }
+  int32_t anSizes[kArrayMaxDimensions] = {};
+  for (uint32_t i = 0; i < nCount; ++i)
+    if (!bSizeOf(pFirst[i], &anSizes[i], pContext, pError)) return false;
+  CArray* pHeld = LoadStorage<CArray*>(variable.m_pStorage);
+  if (pHeld && pHeld->nDimensions() == nCount) return pHeld->bRedimension(nCount, anSizes, pContext, pError);
+  return variable.bRedimension(anSizes, nCount, pContext, pError);
 }
 
 bool bHeldByValue(const CVariable& variable) noexcept {
@@ -104,8 +142,9 @@ void LetDeclaredInstanceGo(CVariable& variable) noexcept {
 bool bInitVariableFromValues(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,
                              CXError* pError) noexcept {
   switch ((variable.m_type.nCode() & 0xfeff)) {
-    case kVtFixedArray:
     case kVtDynamicArray:
+      return bDimensionDeclaredArray(variable, pFirst, n, pContext, pError);
+    case kVtFixedArray:
     case kVtStructure:
     case kVtDynamicStructure:
       return variable.bSetPropriete(ListView(pFirst, n), pContext, pError, 0);

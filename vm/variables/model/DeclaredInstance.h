@@ -42,8 +42,9 @@ void MarkStandIn(CVariable& variable) noexcept;
 void LetDeclaredInstanceGo(CVariable& variable) noexcept;
 
 // Initialises an array (34, 4130) or structure (36, 4132) variable from the
-// n values at pFirst, in order: arrays take them as elements, structures as
-// members. Other kinds are refused as code this runtime does not know
+// n values at pFirst, in order: a dynamic array takes the first ones as the
+// sizes of its dimensions, a fixed array takes them as elements, structures
+// as members. Other kinds are refused as code this runtime does not know
 // (reason 145). False with the error set.
 bool bInitVariableFromValues(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,
                              CXError* pError) noexcept;

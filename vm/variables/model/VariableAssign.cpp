@@ -12,20 +12,55 @@
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/AssignmentRules.h"
 #include "vm/variables/model/DataSourceProperties.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/model/ComponentTypeHooks.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
+// A new object of a component's type holding the value of pSource, one
+// count; null when pSource is no component's object, or with the error set.
+CInstance* pComponentObjectCopy(CInstance* pSource, const CStackEntry& source, CExecContext* pContext,
+                                CXError* pError, bool* pbComponent) noexcept {
+  const SComponentTypeHooks& hooks = ComponentTypeHooks();
+  *pbComponent = hooks.pObjectOf && hooks.pNewInstance && hooks.pObjectOf(pSource);
+  if (!*pbComponent) return nullptr;
+  CInstance* pCopy = hooks.pNewInstance(pSource->pDescription(), pError);
+  if (pCopy && !bAssignToInstance(pCopy, nullptr, nullptr, source, pContext, pError, 0)) {
+    CInstance::Release(pCopy, 0, nullptr, pContext);
+    return nullptr;
+  }
+  return pCopy;
+}
+
+// A copy of the instance as a typed value (code 111).
+bool bInstanceCopyToValue(CInstance* pInstance, const CStackEntry& source, CTypedValue* pValue,
+                          CExecContext* pContext, CXError* pError) noexcept {
+  bool bComponent = false;
+  CInstance* pCopy = pComponentObjectCopy(pInstance, source, pContext, pError, &bComponent);
+  if (!bComponent) return pInstanceToValue(pInstance, pValue, nullptr, pContext, pError);
+  const bool bDone = pCopy && bStoreInstanceInValue(pCopy, pValue);
+  if (pCopy) CInstance::Release(pCopy, 0, nullptr, pContext);
+  return bDone;
+}
+
 // The variant storage (code 31) holds a whole typed value, possibly at an
-// unaligned address: it is worked on in an aligned copy.
-bool bAssignVariant(void* pStorage, const CStackEntry& source, CXError* pError) {
+// unaligned address: it is worked on in an aligned copy. An object of a
+// named type goes in as a copy of its own, as the value of a variable.
+bool bAssignVariant(void* pStorage, const CStackEntry& source, CExecContext* pContext, CXError* pError) {
   CHeldTypedValue held(pStorage);
   CTypedValue* pValue = held.pEdit();
   pValue->SetType(kTypeEmpty);
   bool bDone = true;
-  if (!source.bIsNull()) {
+  CInstance* pInstance = source.nKind() == kVtNamedType ? pEntryInstance(source) : nullptr;
+  if (pInstance) {
+    bDone = bInstanceCopyToValue(pInstance, source, pValue, pContext, pError);
+  } else if (!source.bIsNull()) {
     CStackEntry copy;
     copy.Assign(source);  // bToTypedValue copies the value, so no reference is needed
     bDone = copy.bToTypedValue(pValue, 0, nullptr, pError);
@@ -75,7 +110,7 @@ bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, 
     case 20: case 134: return bAssignDataSource(a);
     case kTypeDateText: case kTypeTimeText: case kTypeDateTime: case kTypeAnsiDateText: case kTypeAnsiTimeText:
       return bAssignFromAutomationDate(a);
-    case kTypeVariant: return bAssignVariant(m_pStorage, source, pError);
+    case kTypeVariant: return bAssignVariant(m_pStorage, source, pContext, pError);
     case kCodeNativeObject: return false;  // refused without an error
     case kVtFixedArray: return bAssignFixedArray(a);
     case kVtObjectDescription: return bAssignObjectDescription(a);
@@ -133,7 +168,7 @@ bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContex
       if (pError && !pError->bIsError()) SetVmError(pError, kErrNoDescription, name.pszGet());
       return false;
     }
-    case kTypeVariant: return bAssignVariant(m_pStorage, source, pError);
+    case kTypeVariant: return bAssignVariant(m_pStorage, source, pContext, pError);
     case kVtStructure: return bAssignStructure(a);
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: return bAssignClassInstance(a);
     case kVtArray: return bAssignAssociativeArray(a);
@@ -152,7 +187,7 @@ bool CVariable::bSetByReference(const CStackEntry& source, CExecContext* pContex
   if (m_nProperty != -1) return bRefuseForm(pError);
   const SAssignment a{*this, source, pContext, pError, kAssignTakeOver};
   switch (nBaseCode()) {
-    case kTypeVariant: return bAssignVariant(m_pStorage, source, pError);
+    case kTypeVariant: return bAssignVariant(m_pStorage, source, pContext, pError);
     case kVtClassInstance: case kVtClassReference: return bAssignObjectSlot(a, true);
     case kVtAnyClass: return bAssignObjectSlot(a, false);
     case kVtDynamicObject:

@@ -347,7 +347,7 @@ struct SValues {
   CStackEntry slots[3];
 };
 
-TEST(InitFromValues, ArraysAndStructuresTakeTheValuesInOrder) {
+TEST(InitFromValues, FixedArraysAndStructuresTakeTheValuesInOrder) {
   SClass entry(u"SEntry", 3);
   SValues values;
   {
@@ -363,13 +363,42 @@ TEST(InitFromValues, ArraysAndStructuresTakeTheValuesInOrder) {
     EXPECT_EQ(structure.Int(4), 20);
     EXPECT_EQ(structure.Int(8), 0) << "a member with no value keeps its own";
   }
-  {
-    SVariable dynamic(composite::ArrayType(4130, {0}));
-    ASSERT_TRUE(bInitVariableFromValues(*dynamic.p, values.slots, 3, nullptr, &dynamic.error));
+}
+
+// A dynamic array's declaration gives the sizes of its dimensions; the
+// values after them belong to its element type.
+TEST(InitFromValues, DynamicArraysTakeTheSizesOfTheirDimensions) {
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nDimensions;
+    int32_t nDeclaredFirst;  // the first dimension's size in the declaration
+    std::vector<int32_t> sizes;
+    bool bDone;
+    uint32_t nCount;
+    uint32_t nError;
+  } cases[] = {
+      {"one dimension", 1, 0, {3}, true, 3, 0},
+      {"a constant size given again", 1, 4, {4}, true, 4, 0},
+      {"two dimensions and an element's size after them", 2, 0, {2, 3, 7}, true, 6, 0},
+      {"no element", 1, 5, {0}, true, 0, 0},
+      {"a negative size", 1, 0, {-1}, false, 0, 2329},
+      {"one size short", 2, 0, {2}, false, 0, 1081},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    std::vector<CStackEntry> slots(c.sizes.size());
+    for (size_t i = 0; i < slots.size(); ++i) slots[i].SetInt32(c.sizes[i]);
+    SVariable dynamic(c.nDimensions == 1 ? composite::ArrayType(4130, {c.nDeclaredFirst})
+                                         : composite::ArrayType(4130, {c.nDeclaredFirst, 0}));
+    EXPECT_EQ(bInitVariableFromValues(*dynamic.p, slots.data(), uint32_t(slots.size()), nullptr, &dynamic.error),
+              c.bDone);
+    EXPECT_EQ(dynamic.error.nCode, c.nError);
+    if (!c.bDone) continue;
     CArray* pArray = dynamic.pHeld<CArray>();
     ASSERT_NE(pArray, nullptr);
-    ASSERT_EQ(pArray->nCount(), 3u);
-    EXPECT_EQ(LoadStorage<int32_t>(pArray->pElementAtLinear(2)), 30);
+    EXPECT_EQ(pArray->nCount(), c.nCount);
+    for (uint32_t i = 0; i < c.nCount; ++i)
+      EXPECT_EQ(LoadStorage<int32_t>(pArray->pElementAtLinear(i)), 0) << "the sizes are not elements";
   }
 }
 
