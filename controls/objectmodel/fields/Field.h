@@ -253,6 +253,9 @@ class CField : public CWindowObject, public CLanguageObject {
   platform::ui::Rect ScreenRectToField(platform::ui::Rect rect) noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
+  // Grows a proposed rectangle so that the field's content fits in it
+  // (base: unchanged).
+  virtual void AdjustToMinimumExtent(platform::ui::Rect&) noexcept {}
   // A rectangle's size kept within the maximum, then the minimum size.
   void ClampToLimits(platform::ui::Rect& rect) const noexcept;
   // Whether a point lies in the client rectangle placed at minus the frame offsets.
