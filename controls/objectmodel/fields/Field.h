@@ -121,9 +121,13 @@ class CField : public CWindowObject, public CLanguageObject {
   int32_t nCreateAppearance() noexcept;
   // Makes the kind's appearance object; null for none.
   virtual IFieldAppearance* CreateAppearance() noexcept { return nullptr; }
-  // The kind's description: the common part, then its own versioned part.
+  // The kind's description: the common part, then its own versioned part
+  // (read only when the common part left no error pending).
   virtual bool bWriteDescription(CBinaryStream& stream) noexcept;
   virtual void ReadDescription(CBinaryStream& stream) noexcept;
+  // The kind's own part of the description, after the common part.
+  virtual bool WriteKindDescription(CBinaryStream& stream) noexcept;
+  virtual void ReadKindDescription(CBinaryStream& stream) noexcept;
   // The legacy part of old static-text records; the static text reads it.
   virtual void ReadLegacyStaticPart(CBinaryStream&) noexcept {}
   // Paints the field's own content into a device context (client origin).

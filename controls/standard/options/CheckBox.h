@@ -36,8 +36,8 @@ class CCheckBox : public CInteractiveField {
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
-  bool bWriteDescription(CBinaryStream& stream) noexcept override;
-  void ReadDescription(CBinaryStream& stream) noexcept override;
+  bool WriteKindDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   bool bCanTakeFocus() noexcept override;
