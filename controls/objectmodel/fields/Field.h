@@ -134,6 +134,11 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual void PaintContent(platform::ui::Hdc dc) noexcept;
   // The field's background colour (kNoColour: none).
   virtual uint32_t nBackgroundColour() noexcept;
+  // The text and background colours of the field's appearance (kNoColour
+  // without one; setting does nothing without one).
+  enum AppearanceColour : int32_t { kAppearanceText = 0, kAppearanceBack = 1 };
+  uint32_t nGetAppearanceColour(AppearanceColour which) noexcept;
+  void SetAppearanceColour(AppearanceColour which, uint32_t colour) noexcept;
   // Whether the field can take the focus now: tab stop, visible, enabled.
   virtual bool bCanTakeFocus() noexcept;
   // The window that holds a field hears that the field took the focus

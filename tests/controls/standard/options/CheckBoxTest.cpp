@@ -132,6 +132,31 @@ TEST_F(CheckBox, ASizeRequestIsWidenedUntilEveryColumnAndRowFits) {
   }
 }
 
+TEST_F(CheckBox, ItsColoursAreItsAppearancesAndTheCreationColourPutsTheFirstOnesBack) {
+  Open(Three());
+  const uint32_t text = box_->nGetAppearanceColour(CField::kAppearanceText);
+  const uint32_t back = box_->nGetAppearanceColour(CField::kAppearanceBack);
+  auto set = [&](ILanguageObject* (CCheckBox::*setter)(CTypedValue*), int32_t colour) {
+    CTypedValue value;
+    value.SetInt32(colour);
+    (box_->*setter)(&value);
+  };
+  set(&CCheckBox::SetProperty20, 0x102030);
+  set(&CCheckBox::SetProperty21, 0x405060);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceText), 0x102030u);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceBack), 0x405060u);
+  EXPECT_EQ(box_->nBackgroundColour(), 0x405060u);
+  CTypedValue out;
+  box_->GetProperty20(&out);
+  int32_t read = 0;
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 0x102030);
+  set(&CCheckBox::SetProperty20, -3);
+  set(&CCheckBox::SetProperty21, -3);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceText), text);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceBack), back);
+}
+
 TEST_F(CheckBox, HiddenOptionsTakeNoPlaceWhenTheFieldSkipsThem) {
   CheckBoxSpec spec;
   spec.options = Captions({u"One", u"Two", u"Three"});
