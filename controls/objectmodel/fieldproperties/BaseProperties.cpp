@@ -41,24 +41,24 @@ ILanguageObject* CField::GetProperty5(CTypedValue* out) noexcept {
 
 ILanguageObject* CField::SetProperty20(CTypedValue* value) noexcept {
   const int32_t colour = IntOf(value);
-  if (pAppearance) pAppearance->SetTextColour(colour == kCreationColour ? clrDefaultText : uint32_t(colour));
+  SetAppearanceColour(kAppearanceText, colour == kCreationColour ? clrDefaultText : uint32_t(colour));
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
 }
 ILanguageObject* CField::GetProperty20(CTypedValue* out) noexcept {
-  out->SetInt32(int32_t(pAppearance ? pAppearance->nTextColour() : kNoColour));
+  out->SetInt32(int32_t(nGetAppearanceColour(kAppearanceText)));
   return this;
 }
 
 ILanguageObject* CField::SetProperty21(CTypedValue* value) noexcept {
   const int32_t colour = IntOf(value);
   if (uint32_t(colour) == kIgnoredBackground) return this;
-  if (pAppearance) pAppearance->SetBackColour(colour == kCreationColour ? clrDefaultBack : uint32_t(colour));
+  SetAppearanceColour(kAppearanceBack, colour == kCreationColour ? clrDefaultBack : uint32_t(colour));
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
 }
 ILanguageObject* CField::GetProperty21(CTypedValue* out) noexcept {
-  const uint32_t colour = pAppearance ? pAppearance->nBackColour() : kNoColour;
+  const uint32_t colour = nGetAppearanceColour(kAppearanceBack);
   out->SetInt32(colour == kNoColour || colour == kNoColourAlt ? -1 : int32_t(nColourToRgb(colour)));
   return this;
 }

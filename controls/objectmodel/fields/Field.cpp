@@ -139,8 +139,8 @@ void CField::DestroyOwnWindow() noexcept {
 void CField::AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {
   byFlags &= uint8_t(~kFlagRedoLayout);
   if (pContainerField) pWindow = pContainerField->pWindow;
-  clrDefaultText = pAppearance ? pAppearance->nTextColour() : kNoColour;
-  clrDefaultBack = pAppearance ? pAppearance->nBackColour() : kNoColour;
+  clrDefaultText = nGetAppearanceColour(kAppearanceText);
+  clrDefaultBack = nGetAppearanceColour(kAppearanceBack);
   const ui::Rect client = ClientRectOf({0, 0, nWidth, nHeight});
   nClientWidth = client.Width();
   nClientHeight = client.Height();
@@ -188,7 +188,18 @@ bool CField::bCanTakeFocus() noexcept {
          (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));
 }
 
-uint32_t CField::nBackgroundColour() noexcept { return pAppearance ? pAppearance->nBackColour() : kNoColour; }
+uint32_t CField::nBackgroundColour() noexcept { return nGetAppearanceColour(kAppearanceBack); }
+
+uint32_t CField::nGetAppearanceColour(AppearanceColour which) noexcept {
+  if (!pAppearance) return kNoColour;
+  return which == kAppearanceText ? pAppearance->nTextColour() : pAppearance->nBackColour();
+}
+
+void CField::SetAppearanceColour(AppearanceColour which, uint32_t colour) noexcept {
+  if (!pAppearance) return;
+  if (which == kAppearanceText) pAppearance->SetTextColour(colour);
+  else pAppearance->SetBackColour(colour);
+}
 
 // The base has no content; its background is its appearance's.
 void CField::PaintContent(ui::Hdc) noexcept {}

@@ -121,15 +121,24 @@ class CField : public CWindowObject, public CLanguageObject {
   int32_t nCreateAppearance() noexcept;
   // Makes the kind's appearance object; null for none.
   virtual IFieldAppearance* CreateAppearance() noexcept { return nullptr; }
-  // The kind's description: the common part, then its own versioned part.
+  // The kind's description: the common part, then its own versioned part
+  // (read only when the common part left no error pending).
   virtual bool bWriteDescription(CBinaryStream& stream) noexcept;
   virtual void ReadDescription(CBinaryStream& stream) noexcept;
+  // The kind's own part of the description, after the common part.
+  virtual bool WriteKindDescription(CBinaryStream& stream) noexcept;
+  virtual void ReadKindDescription(CBinaryStream& stream) noexcept;
   // The legacy part of old static-text records; the static text reads it.
   virtual void ReadLegacyStaticPart(CBinaryStream&) noexcept {}
   // Paints the field's own content into a device context (client origin).
   virtual void PaintContent(platform::ui::Hdc dc) noexcept;
   // The field's background colour (kNoColour: none).
   virtual uint32_t nBackgroundColour() noexcept;
+  // The text and background colours of the field's appearance (kNoColour
+  // without one; setting does nothing without one).
+  enum AppearanceColour : int32_t { kAppearanceText = 0, kAppearanceBack = 1 };
+  uint32_t nGetAppearanceColour(AppearanceColour which) noexcept;
+  void SetAppearanceColour(AppearanceColour which, uint32_t colour) noexcept;
   // Whether the field can take the focus now: tab stop, visible, enabled.
   virtual bool bCanTakeFocus() noexcept;
   // The window that holds a field hears that the field took the focus
@@ -253,6 +262,9 @@ class CField : public CWindowObject, public CLanguageObject {
   platform::ui::Rect ScreenRectToField(platform::ui::Rect rect) noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
+  // Grows a proposed rectangle so that the field's content fits in it
+  // (base: unchanged).
+  virtual void AdjustToMinimumExtent(platform::ui::Rect&) noexcept {}
   // A rectangle's size kept within the maximum, then the minimum size.
   void ClampToLimits(platform::ui::Rect& rect) const noexcept;
   // Whether a point lies in the client rectangle placed at minus the frame offsets.

@@ -215,16 +215,23 @@ void CField::ReadCommonPart(CBinaryStream& stream) noexcept {
   else EndRecord(stream, sizeAt, size);
 }
 
-// The base kind's own part: an empty block (a 0 word and an empty text).
 bool CField::bWriteDescription(CBinaryStream& stream) noexcept {
-  return bWriteCommonPart(stream) && stream.WriteInt32(0) && bWriteDescText(stream, {});
+  return bWriteCommonPart(stream) && WriteKindDescription(stream);
+}
+
+void CField::ReadDescription(CBinaryStream& stream) noexcept {
+  ReadCommonPart(stream);
+  if (!bHasPendingError()) ReadKindDescription(stream);
+}
+
+// The base kind's own part: an empty block (a 0 word and an empty text).
+bool CField::WriteKindDescription(CBinaryStream& stream) noexcept {
+  return stream.WriteInt32(0) && bWriteDescText(stream, {});
 }
 
 // The base's own part is a version word and a text; a part cut short is an
 // overrun, not an empty text.
-void CField::ReadDescription(CBinaryStream& stream) noexcept {
-  ReadCommonPart(stream);
-  if (bHasPendingError()) return;
+void CField::ReadKindDescription(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   stream.ReadInt32();
   std::u16string empty;

@@ -14,19 +14,14 @@ constexpr uint32_t kEmptySubRecord = 4;
 
 }  // namespace
 
-bool CActiveXField::bWriteDescription(CBinaryStream& stream) noexcept {
-  bool ok = bWriteCommonPart(stream) && stream.WriteInt32(kWrittenVersion) && bWriteDescText(stream, controlName);
+bool CActiveXField::WriteKindDescription(CBinaryStream& stream) noexcept {
+  bool ok = stream.WriteInt32(kWrittenVersion) && bWriteDescText(stream, controlName);
   ok = ok && stream.WriteInt32(uint32_t(persistedState_.size()));
   if (ok && !persistedState_.empty()) ok = stream.WriteBytes(persistedState_.data(), uint32_t(persistedState_.size()));
   return ok && stream.WriteInt32(0) && stream.WriteInt32(kEmptySubRecord);
 }
 
-void CActiveXField::ReadDescription(CBinaryStream& stream) noexcept {
-  ReadCommonPart(stream);
-  if (!bHasPendingError()) ReadKindPart(stream);
-}
-
-void CActiveXField::ReadKindPart(CBinaryStream& stream) noexcept {
+void CActiveXField::ReadKindDescription(CBinaryStream& stream) noexcept {
   const uint32_t kindStart = stream.nPosition();
   int32_t version = 0;
   if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version)) return;

@@ -18,8 +18,8 @@ class CActiveXField : public CInteractiveField {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   IFieldAppearance* CreateAppearance() noexcept override;
-  bool bWriteDescription(CBinaryStream& stream) noexcept override;
-  void ReadDescription(CBinaryStream& stream) noexcept override;
+  bool WriteKindDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
   std::u16string KindText() noexcept override { return controlName; }
   void SetKindText(const std::u16string& text) noexcept override { controlName = text; }
 
@@ -33,8 +33,6 @@ class CActiveXField : public CInteractiveField {
   std::u16string controlName;
 
  private:
-  void ReadKindPart(CBinaryStream& stream) noexcept;
-
   std::vector<uint8_t> persistedState_;
 };
 

@@ -22,8 +22,8 @@ class CCamera : public CField {
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   // Once the window lives: the capture starts while the field is shown.
   void RunEvent14() noexcept override;
-  bool bWriteDescription(CBinaryStream& stream) noexcept override;
-  void ReadDescription(CBinaryStream& stream) noexcept override;
+  bool WriteKindDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
 
   CCameraDevice& Device() noexcept { return device_; }
   static constexpr char16_t kInMemoryTarget[] = u"*EN MEMOIRE*";
@@ -44,8 +44,6 @@ class CCamera : public CField {
   int32_t nSetting5 = 0;
 
  private:
-  void ReadKindPart(CBinaryStream& stream) noexcept;
-
   CCameraDevice device_;
 };
 

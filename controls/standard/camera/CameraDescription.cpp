@@ -7,8 +7,8 @@
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/standard/camera/Camera.h"
 
-bool CCamera::bWriteDescription(CBinaryStream& stream) noexcept {
-  if (!bWriteCommonPart(stream) || !stream.WriteInt32(kWrittenVersion)) return false;
+bool CCamera::WriteKindDescription(CBinaryStream& stream) noexcept {
+  if (!stream.WriteInt32(kWrittenVersion)) return false;
   const uint32_t start = stream.nPosition();
   bool ok = stream.WriteInt32(0);
   for (int i = 0; i < 4; ++i) ok = stream.WriteInt32(0) && ok;
@@ -17,12 +17,7 @@ bool CCamera::bWriteDescription(CBinaryStream& stream) noexcept {
   return ok && bEndSizedRecord(stream, start);
 }
 
-void CCamera::ReadDescription(CBinaryStream& stream) noexcept {
-  ReadCommonPart(stream);
-  if (!bHasPendingError()) ReadKindPart(stream);
-}
-
-void CCamera::ReadKindPart(CBinaryStream& stream) noexcept {
+void CCamera::ReadKindDescription(CBinaryStream& stream) noexcept {
   const int32_t version = int32_t(stream.ReadInt32());
   if (version < 1 || version > kNewestVersion) return;
   const uint32_t start = stream.nPosition();

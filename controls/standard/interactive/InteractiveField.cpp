@@ -94,7 +94,9 @@ int32_t CInteractiveField::OnMouseMove(uint32_t, int32_t) noexcept {
 int32_t CInteractiveField::OnSizeLimits(uint32_t, int32_t lParam) noexcept {
   const uintptr_t address = uintptr_t(uint32_t(lParam));
   if (!address || !LivePrivateRequests().bContains(address)) return 0;
-  ClampToLimits(*reinterpret_cast<ui::Rect*>(address));
+  ui::Rect& proposed = *reinterpret_cast<ui::Rect*>(address);
+  AdjustToMinimumExtent(proposed);
+  ClampToLimits(proposed);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/standard/interactive/InteractiveField.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/ui/Types.h"
 
 class CStyleDesc;
@@ -35,8 +36,8 @@ class CCheckBox : public CInteractiveField {
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
-  bool bWriteDescription(CBinaryStream& stream) noexcept override;
-  void ReadDescription(CBinaryStream& stream) noexcept override;
+  bool WriteKindDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   bool bCanTakeFocus() noexcept override;
@@ -44,6 +45,8 @@ class CCheckBox : public CInteractiveField {
   // After the base layout: no parent to follow while the parent object
   // reports itself not shown (ancestorHidden set).
   CField* UpdateLayoutFromParent() noexcept override;
+  // Widens a proposed rectangle until every column and row fits.
+  void AdjustToMinimumExtent(platform::ui::Rect& rect) noexcept override;
   uint32_t nGetElementCount() noexcept override { return uint32_t(options_.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
   // Option `number` (from 1) with one reference; error 10038 outside
@@ -136,6 +139,18 @@ class CCheckBox : public CInteractiveField {
   std::vector<COption*> options_;  // one reference each
 
  private:
+  struct Placed {
+    COption* option;
+    platform::gdi::Size size;
+  };
+  // The columns of the placed options: each one's widest option, the sum
+  // of its options' heights and its first option.
+  struct Columns {
+    int32_t count = 1, rows = 0;
+    std::vector<int32_t> widths, heights, firsts;
+  };
+  std::vector<Placed> MeasureOptions(platform::ui::Hdc dc) noexcept;
+  Columns ColumnsOf(const std::vector<Placed>& placed) const noexcept;
   void PlaceOptions(platform::ui::Hdc dc) noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };

@@ -22,8 +22,7 @@ constexpr uint32_t kWord8 = 1;
 
 }  // namespace
 
-bool CCheckBox::bWriteDescription(CBinaryStream& stream) noexcept {
-  if (!bWriteCommonPart(stream)) return false;
+bool CCheckBox::WriteKindDescription(CBinaryStream& stream) noexcept {
   bool ok = stream.WriteInt32(kWrittenVersion) && stream.WriteInt32(uint32_t(std::max(columnCount, 1))) &&
             stream.WriteInt32(uint32_t(nOptionCount()));
   for (COption* option : options_) ok = option->WriteDescription(stream) && ok;
@@ -37,9 +36,7 @@ bool CCheckBox::bWriteDescription(CBinaryStream& stream) noexcept {
   return ok && bEndSizedRecord(stream, start);
 }
 
-void CCheckBox::ReadDescription(CBinaryStream& stream) noexcept {
-  ReadCommonPart(stream);
-  if (bHasPendingError()) return;
+void CCheckBox::ReadKindDescription(CBinaryStream& stream) noexcept {
   ReadOwnRecord(stream);
   if (stream.bReadPastEnd() && !bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nSize(), 0);
 }

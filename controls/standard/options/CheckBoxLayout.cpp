@@ -15,14 +15,11 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr int32_t kLeft = 3, kTop = 4, kColumnGap = 2, kRowGap = 5, kUnconstrained = 10000;
+// The margin around and between options a size request keeps.
+constexpr int32_t kExtentMargin = 5;
 // With one option in a client lower than this much more than the option,
 // the option is centred vertically.
 constexpr int32_t kSingleOptionSlack = 8;
-
-struct Placed {
-  COption* option;
-  gdi::Size size;
-};
 
 // The number of options of column `column`: the first `remainder` columns
 // hold `rows`, the others one fewer.
@@ -33,7 +30,8 @@ int32_t RowsInColumn(int32_t column, int32_t count, int32_t columns, int32_t row
 
 }  // namespace
 
-void CCheckBox::PlaceOptions(ui::Hdc dc) noexcept {
+// The options that take a place, each with its measured size.
+std::vector<CCheckBox::Placed> CCheckBox::MeasureOptions(ui::Hdc dc) noexcept {
   std::vector<Placed> placed;
   for (COption* option : options_) {
     if (skipHidden && !option->bTakesPlace()) {
@@ -43,17 +41,34 @@ void CCheckBox::PlaceOptions(ui::Hdc dc) noexcept {
     const gdi::Size size = option->Measure(dc, kUnconstrained, 1);
     placed.push_back({option, {size.cx, option->heightSetting > 0 ? std::max(size.cy, option->heightSetting) : size.cy}});
   }
+  return placed;
+}
+
+CCheckBox::Columns CCheckBox::ColumnsOf(const std::vector<Placed>& placed) const noexcept {
   const int32_t count = int32_t(placed.size());
-  if (count == 0) return;
-  const int32_t columns = std::max(columnCount, 1), rows = (count + columns - 1) / columns;
-  std::vector<int32_t> widths(size_t(columns), 0), heights(size_t(columns), 0), firsts(size_t(columns), 0);
-  for (int32_t column = 0, at = 0; column < columns; ++column) {
-    firsts[size_t(column)] = at;
-    for (int32_t row = 0; row < RowsInColumn(column, count, columns, rows) && at < count; ++row, ++at) {
-      widths[size_t(column)] = std::max(widths[size_t(column)], placed[size_t(at)].size.cx);
-      heights[size_t(column)] += placed[size_t(at)].size.cy;
+  Columns result;
+  result.count = std::max(columnCount, 1);
+  result.rows = (count + result.count - 1) / result.count;
+  result.widths.assign(size_t(result.count), 0);
+  result.heights.assign(size_t(result.count), 0);
+  result.firsts.assign(size_t(result.count), 0);
+  for (int32_t column = 0, at = 0; column < result.count; ++column) {
+    result.firsts[size_t(column)] = at;
+    for (int32_t row = 0; row < RowsInColumn(column, count, result.count, result.rows) && at < count; ++row, ++at) {
+      result.widths[size_t(column)] = std::max(result.widths[size_t(column)], placed[size_t(at)].size.cx);
+      result.heights[size_t(column)] += placed[size_t(at)].size.cy;
     }
   }
+  return result;
+}
+
+void CCheckBox::PlaceOptions(ui::Hdc dc) noexcept {
+  const std::vector<Placed> placed = MeasureOptions(dc);
+  const int32_t count = int32_t(placed.size());
+  if (count == 0) return;
+  const Columns layout = ColumnsOf(placed);
+  const int32_t columns = layout.count, rows = layout.rows;
+  const std::vector<int32_t>&widths = layout.widths, &heights = layout.heights, &firsts = layout.firsts;
   int32_t total = 0;
   for (int32_t width : widths) total += width;
   int32_t columnGap = kColumnGap;
@@ -78,6 +93,27 @@ void CCheckBox::PlaceOptions(ui::Hdc dc) noexcept {
     }
     x += widths[size_t(column)] + columnGap;
   }
+}
+
+// The needed width: each column's widest option and a margin after it,
+// with a margin before the first; the needed height: the tallest column's
+// options, each with a margin, and a margin more; the frame added to both.
+void CCheckBox::AdjustToMinimumExtent(ui::Rect& rect) noexcept {
+  const std::vector<Placed> placed = MeasureOptions(0);
+  const int32_t count = int32_t(placed.size());
+  const Columns layout = ColumnsOf(placed);
+  int64_t width = 0, height = 0;
+  for (int32_t column = 0; column < layout.count; ++column) {
+    width += layout.widths[size_t(column)] + kExtentMargin;
+    const int32_t inColumn = RowsInColumn(column, count, layout.count, layout.rows);
+    height = std::max<int64_t>(height, int64_t(layout.heights[size_t(column)]) + int64_t(inColumn) * kExtentMargin);
+  }
+  height += kExtentMargin;
+  const ui::Rect client = ClientRectOf(rect);
+  width += (rect.right - rect.left) - (client.right - client.left);
+  height += (rect.bottom - rect.top) - (client.bottom - client.top);
+  if (rect.right - rect.left < width) rect.right = Saturated(int64_t(rect.left) + width);
+  if (rect.bottom - rect.top < height) rect.bottom = Saturated(int64_t(rect.top) + height);
 }
 
 CField* CCheckBox::UpdateLayoutFromParent() noexcept {

@@ -42,8 +42,8 @@ void CRadioButton::ShowSelection() noexcept {
   }
 }
 
-void CRadioButton::ReadDescription(CBinaryStream& stream) noexcept {
-  CCheckBox::ReadDescription(stream);
+void CRadioButton::ReadKindDescription(CBinaryStream& stream) noexcept {
+  CCheckBox::ReadKindDescription(stream);
   for (COption* option : options_) option->state = GetNewOptionState();
   ShowSelection();
 }

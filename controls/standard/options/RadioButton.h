@@ -19,7 +19,7 @@ class CRadioButton : public CCheckBox {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   int32_t nInitialise() noexcept override;
-  void ReadDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
   std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override { CField::SetSavedValueText(text); }
 

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
@@ -97,6 +99,62 @@ TEST_F(CheckBox, FiveOptionsInTwoColumnsPutThreeInTheFirstAndTwoInTheSecond) {
   EXPECT_LT(top(0), top(1));
   EXPECT_LT(top(1), top(2));
   EXPECT_EQ(left(0), 3) << "3 pixels in: one in from the cell, inflated by 1";
+}
+
+TEST_F(CheckBox, ASizeRequestIsWidenedUntilEveryColumnAndRowFits) {
+  CheckBoxSpec spec;
+  spec.columns = 2;
+  spec.options = Captions({u"One", u"A longer caption", u"Three"});
+  Open(spec);
+  auto size = [&](int32_t i) { return box_->pOption(i)->Measure(0, 10000, 1); };
+  const int32_t frameX = box_->nWidth - box_->nClientWidth, frameY = box_->nHeight - box_->nClientHeight;
+  const int32_t width = std::max(size(0).cx, size(1).cx) + 5 + size(2).cx + 5 + frameX;
+  const int32_t height = std::max(size(0).cy + size(1).cy + 10, size(2).cy + 5) + 5 + frameY;
+  struct Row {
+    ui::Rect proposed;
+    int32_t maxWidth, wantWidth, wantHeight;
+  } rows[] = {
+      {{10, 20, 11, 21}, CField::kNoMaximum, width, height},
+      {{10, 20, 10 + width, 20 + height}, CField::kNoMaximum, width, height},
+      {{10, 20, 10 + width + 7, 20 + height + 3}, CField::kNoMaximum, width + 7, height + 3},
+      {{10, 20, 11, 21}, width - 1, width - 1, height},
+  };
+  for (const Row& row : rows) {
+    box_->nMaxWidth = row.maxWidth;
+    ui::Rect rect = row.proposed;
+    LivePrivateRequests().Add(&rect);
+    Send(CInteractiveField::kMsgSizeLimits, 0, int32_t(uintptr_t(&rect)));
+    LivePrivateRequests().Remove(&rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.right - rect.left, row.wantWidth) << "the maximum still applies after the widening";
+    EXPECT_EQ(rect.bottom - rect.top, row.wantHeight);
+  }
+}
+
+TEST_F(CheckBox, ItsColoursAreItsAppearancesAndTheCreationColourPutsTheFirstOnesBack) {
+  Open(Three());
+  const uint32_t text = box_->nGetAppearanceColour(CField::kAppearanceText);
+  const uint32_t back = box_->nGetAppearanceColour(CField::kAppearanceBack);
+  auto set = [&](ILanguageObject* (CCheckBox::*setter)(CTypedValue*), int32_t colour) {
+    CTypedValue value;
+    value.SetInt32(colour);
+    (box_->*setter)(&value);
+  };
+  set(&CCheckBox::SetProperty20, 0x102030);
+  set(&CCheckBox::SetProperty21, 0x405060);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceText), 0x102030u);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceBack), 0x405060u);
+  EXPECT_EQ(box_->nBackgroundColour(), 0x405060u);
+  CTypedValue out;
+  box_->GetProperty20(&out);
+  int32_t read = 0;
+  out.nGetInt32(&read);
+  EXPECT_EQ(read, 0x102030);
+  set(&CCheckBox::SetProperty20, -3);
+  set(&CCheckBox::SetProperty21, -3);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceText), text);
+  EXPECT_EQ(box_->nGetAppearanceColour(CField::kAppearanceBack), back);
 }
 
 TEST_F(CheckBox, HiddenOptionsTakeNoPlaceWhenTheFieldSkipsThem) {
