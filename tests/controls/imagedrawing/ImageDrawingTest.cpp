@@ -9,6 +9,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/Clock.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
@@ -155,6 +156,26 @@ TEST_F(ImageDrawingTest, ABurstOfRefreshesRepaintsOnceAndTheNextDrawingStartsAfr
   Begin();
   EXPECT_TRUE(bFieldInvalid()) << "a new drawing passes its refreshes again";
   End();
+}
+
+TEST_F(ImageDrawingTest, TheTargetKeepsOneSurfaceForEachDevice) {
+  CDrawingTarget target;
+  const gdi::Hdc one = gdi::CreateMemoryDc(0), other = gdi::CreateMemoryDc(0);
+  IComponentManager* manager = images_.pManager();
+  EXPECT_EQ(target.pGetSurface(manager, 0), nullptr) << "no device, no surface";
+  EXPECT_EQ(target.pGetSurface(nullptr, one), nullptr) << "no drawing gate, no surface";
+  CDrawingSurface* first = target.pGetSurface(manager, one);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(target.pGetSurface(manager, one), first);
+  EXPECT_TRUE(target.bIsDrawing());
+  pSurfaceCount(first)->AddRef();
+  CDrawingSurface* second = target.pGetSurface(manager, other);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(pSurfaceCount(first)->Release(), 0) << "a new device: the old surface was let go";
+  target.DetachDrawing(false);
+  EXPECT_FALSE(target.bIsDrawing());
+  gdi::DeleteDc(one);
+  gdi::DeleteDc(other);
 }
 
 }  // namespace
