@@ -5,8 +5,8 @@
 #include <cstdint>
 
 inline constexpr uint32_t kDrawingComponentNumber = 61;
-inline constexpr uint32_t kDrawingGateClass = 48;
-inline constexpr char16_t kDrawingGateName[] = u"KelscriptPNT";
+inline constexpr uint32_t kEndDrawingGateClass = 48;
+inline constexpr char16_t kEndDrawingGateName[] = u"KelscriptPNT";
 
 class KelscriptPNT {
  public:
@@ -25,6 +25,23 @@ class KelscriptPNT {
 
 class CDrawingSurface;
 class CImageInterface;
+
+// The face every component shares of the drawing component's surface: its
+// count, the surface's first virtual entries. Other components hold the
+// surfaces the gate makes through it and never see the rest of the class.
+class ISurfaceCount {
+ public:
+  virtual int32_t AddRef() noexcept = 0;   // 1: the new count
+  virtual int32_t Release() noexcept = 0;  // 2: the new count; 0 frees the surface
+
+ protected:
+  ~ISurfaceCount() = default;
+};
+
+// The count face of a surface the gate made: it begins the surface.
+inline ISurfaceCount* pSurfaceCount(CDrawingSurface* surface) noexcept {
+  return reinterpret_cast<ISurfaceCount*>(surface);
+}
 class IDrawingFont;
 class IPicture;
 class ITargetOwner;

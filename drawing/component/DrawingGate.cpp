@@ -12,7 +12,7 @@ void CDrawingGate::EndDrawingOn(void* destination) noexcept {
 }
 
 void* pQueryDrawingObject(uint32_t classId) noexcept {
-  if (classId == kDrawingGateClass) return static_cast<KelscriptPNT*>(new (std::nothrow) CDrawingGate);
+  if (classId == kEndDrawingGateClass) return static_cast<KelscriptPNT*>(new (std::nothrow) CDrawingGate);
   if (classId == kDrawingFactoryClass) return static_cast<IDrawingObjectFactory*>(new (std::nothrow) CDrawingFactory);
   return nullptr;
 }

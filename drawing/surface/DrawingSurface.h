@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/component/DrawingInterfaces.h"
 #include "drawing/surface/DrawingDescriptors.h"
 #include "drawing/surface/GdiSelection.h"
 #include "drawing/surface/GradientFill.h"
@@ -22,12 +23,12 @@ class IPicture;
 class ITargetOwner;
 struct FrameDesc;
 
-class CDrawingSurface {
+class CDrawingSurface final : public ISurfaceCount {
  public:
   // Unattached, with the creator's reference.
   static CDrawingSurface* pCreate() noexcept;
-  int32_t AddRef() noexcept;
-  int32_t Release() noexcept;
+  int32_t AddRef() noexcept override;
+  int32_t Release() noexcept override;
 
   // Draws into the target, taking over the caller's reference to it and
   // keeping it for its life (null: no).

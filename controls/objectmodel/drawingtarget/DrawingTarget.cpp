@@ -1,13 +1,33 @@
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 
+#include "common/component/ComponentManager.h"
+#include "common/component/DrawingInterfaces.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/Clock.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
 
+namespace {
+
+constexpr uint32_t kPlainMode = 0, kTargetFlagMode = 2;
+
+// A new surface over the device context through the drawing gate.
+CDrawingSurface* pNewSurface(IComponentManager* manager, ui::Hdc dc, uint32_t mode) noexcept {
+  if (!manager) return nullptr;
+  auto* gate = static_cast<IDrawingObjectFactory*>(
+      manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponentNumber, kDrawingFactoryName, nullptr));
+  if (!gate) return nullptr;
+  CDrawingSurface* surface = gate->pCreateSurfaceOnDc(uint32_t(dc), mode);
+  gate->Destroy();
+  return surface;
+}
+
+}  // namespace
+
 CDrawingTarget::~CDrawingTarget() {
   if (drawing_) drawing_->Release();
+  ReleaseSurface();
   SetTargetField(nullptr);
 }
 
@@ -39,6 +59,21 @@ void CDrawingTarget::InvalidateTarget(const ui::Rect* rect) noexcept {
   }
 }
 
+CDrawingSurface* CDrawingTarget::pGetSurface(IComponentManager* manager, ui::Hdc dc) noexcept {
+  if (!dc) return nullptr;
+  if (surface_ && surfaceDevice_ == dc) return surface_;
+  ReleaseSurface();
+  surface_ = pNewSurface(manager, dc, bTargetFlag() ? kTargetFlagMode : kPlainMode);
+  if (surface_) surfaceDevice_ = dc;
+  return surface_;
+}
+
+void CDrawingTarget::ReleaseSurface() noexcept {
+  if (surface_) pSurfaceCount(surface_)->Release();
+  surface_ = nullptr;
+  surfaceDevice_ = 0;
+}
+
 void CDrawingTarget::AttachDrawing(IDrawingObject* object, uint32_t argument) noexcept {
   if (drawing_ && drawing_ != object) drawing_->Release();
   drawing_ = object;
@@ -48,6 +83,7 @@ void CDrawingTarget::AttachDrawing(IDrawingObject* object, uint32_t argument) no
 void CDrawingTarget::DetachDrawing(bool releaseImage) noexcept {
   if (drawing_) drawing_->Release();
   drawing_ = nullptr;
+  ReleaseSurface();
   if (!field_) {
     stopped_ = false;
     count_ = 0;

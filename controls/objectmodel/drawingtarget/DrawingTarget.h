@@ -9,7 +9,9 @@
 
 #include "platform/ui/Types.h"
 
+class CDrawingSurface;
 class CField;
+class IComponentManager;
 
 // The drawing object attached to the target: its first operation receives
 // the attachment's argument; the target holds it until it is detached.
@@ -37,24 +39,33 @@ class CDrawingTarget {
   // Holds one reference on the field.
   void SetTargetField(CField* field) noexcept;
   void SetTargetDevice(platform::ui::Hdc dc) noexcept { device_ = dc; }
-  bool bIsDrawing() const noexcept { return field_ || device_ || drawing_; }
+  bool bIsDrawing() const noexcept { return field_ || device_ || drawing_ || surface_; }
   // The target device; 0 without one (a field's own images are the kinds').
   platform::ui::Hdc pGetSurfaceDevice() const noexcept { return device_; }
   // The target field exists and is being drawn on through an attached object.
   bool bTargetFlag() const noexcept { return field_ && drawing_; }
   bool bIsTarget(const CField* field) const noexcept { return field && field == field_; }
   void InvalidateTarget(const platform::ui::Rect* rect) noexcept;
+  // The drawing component's surface over `dc`, kept with one reference: the
+  // kept one while it was made for `dc`, else the old one is released and a
+  // new one made through the drawing gate (mode 2 while bTargetFlag holds).
+  // Null without a device, a gate or a surface.
+  CDrawingSurface* pGetSurface(IComponentManager* manager, platform::ui::Hdc dc) noexcept;
   // Keeps the object and gives it the argument.
   void AttachDrawing(IDrawingObject* object, uint32_t argument) noexcept;
-  // Ends the drawing: releases the drawing object; without a target field
+  // Ends the drawing: releases the drawing object and the surface; without a target field
   // the burst guard and the target device are reset, with one the field
   // is repainted when its drawing is to be dropped, released and forgotten.
   void DetachDrawing(bool releaseImage) noexcept;
   bool bStopped() const noexcept { return stopped_; }
 
  private:
+  void ReleaseSurface() noexcept;
+
   CField* field_ = nullptr;
   IDrawingObject* drawing_ = nullptr;
+  CDrawingSurface* surface_ = nullptr;
+  platform::ui::Hdc surfaceDevice_ = 0;
   platform::ui::Hdc device_ = 0;
   bool stopped_ = false;
   uint32_t count_ = 0;

@@ -51,6 +51,7 @@ void CImageField::RunEvent14() noexcept {
 }
 
 void CImageField::PaintContent(ui::Hdc dc) noexcept {
+  if (drawing_.bHasImage()) return drawing_.PaintInto(dc);
   CPaintContext paint;
   paint.dc = dc;
   painter_.Paint(paint);
@@ -65,7 +66,11 @@ uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {
   uint64_t memory = CField::nGetFieldMemory(flags);
   if (flags & kBaseMemoryOnly) return memory;
   memory += kOwnMemory;
-  return memory + nImageBytes(image_);
+  return memory + (drawing_.bHasImage() ? drawing_.nImageBytes() : nImageBytes(image_));
+}
+
+void* CImageField::pMember(uint32_t number) noexcept {
+  return number == kDrawingMember ? static_cast<IDrawingDestination*>(&drawing_) : nullptr;
 }
 
 void CImageField::RelayoutForNaturalSize() noexcept {

@@ -11,6 +11,7 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/animation/AnimatedPicture.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/image/ImageDrawing.h"
 #include "controls/standard/image/ImageLikeField.h"
 #include "controls/standard/image/ImagePainter.h"
 #include "platform/gdi/Geometry.h"
@@ -89,6 +90,12 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   // What the field would like its size to be.
   ImageSize NaturalFieldSize() noexcept;
 
+  // Member 1 of the field as an element: the destination of the language's
+  // drawing functions. Other numbers answer null.
+  static constexpr uint32_t kDrawingMember = 1;
+  void* pMember(uint32_t number) noexcept;
+  CImageDrawing& Drawing() noexcept { return drawing_; }
+
   CImageInterface* pImage() const noexcept { return image_; }
   CImagePainter& Painter() noexcept { return painter_; }
   const platform::gdi::Rect& ShownRect() const noexcept { return shown_; }
@@ -156,6 +163,7 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   CImagePainter painter_{*this};
   CStyleDesc* style_ = nullptr;              // the field's appearance description
   std::unique_ptr<CStyleDesc> extraStyle_;   // the appearance sub-record of later versions
+  CImageDrawing drawing_{*this};
 };
 
 // Installs the creator of types 8, 92 and 93 in the control factory.

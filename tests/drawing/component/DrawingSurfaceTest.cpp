@@ -194,3 +194,13 @@ TEST(DrawingSurfaceTest, TrianglesCopiesRoundOutlinesAndResolution) {
 }
 
 }  // namespace
+
+TEST(DrawingSurfaceTest, OtherComponentsCountASurfaceThroughTheFaceThatBeginsIt) {
+  CDrawingSurface* surface = CDrawingSurface::pCreate();
+  ASSERT_NE(surface, nullptr);
+  ISurfaceCount* face = pSurfaceCount(surface);
+  EXPECT_EQ(face, static_cast<ISurfaceCount*>(surface)) << "the count face sits at the start of the surface";
+  EXPECT_EQ(face->AddRef(), 2);
+  EXPECT_EQ(surface->Release(), 1);
+  EXPECT_EQ(face->Release(), 0) << "the last release through the face frees the surface";
+}

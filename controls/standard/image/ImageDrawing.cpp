@@ -1,0 +1,104 @@
+#include "controls/standard/image/ImageDrawing.h"
+
+#include "controls/appearance/images/DibSection.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/standard/image/ImageField.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/RasterOps.h"
+
+namespace gdi = platform::gdi;
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr uint16_t kImageBits = 32;
+
+IComponentManager* pManager() noexcept {
+  CApplication* application = pTheApplication();
+  return application ? application->pComponentManager() : nullptr;
+}
+
+}  // namespace
+
+CImageDrawing::~CImageDrawing() {
+  target_.DetachDrawing(false);  // the surface goes before the image it draws on
+  if (settings_) settings_->Release();
+  DropImage();
+}
+
+int32_t CImageDrawing::AddRef() noexcept {
+  if (references_++ == 0) target_.SetTargetField(&field_);
+  return references_;
+}
+
+int32_t CImageDrawing::Release() noexcept {
+  if (references_ <= 0) return 0;
+  if (--references_ > 0) return references_;
+  // The field stays alive until both detachments are done: the first one
+  // forgets the field, the second one, now without it, resets the burst guard.
+  field_.nAddReference();
+  target_.DetachDrawing(false);
+  target_.DetachDrawing(false);
+  field_.nReleaseReference();
+  return 0;
+}
+
+void* CImageDrawing::pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept {
+  CDrawingSurface* surface = target_.pGetSurface(pManager(), hGetDc(settingsFlags, bits));
+  if (surface) pSurfaceCount(surface)->AddRef();
+  return surface;
+}
+
+void CImageDrawing::Refresh(const int32_t* rect, int32_t) noexcept {
+  if (!rect) return target_.InvalidateTarget(nullptr);
+  const ui::Rect area{rect[0], rect[1], rect[2], rect[3]};
+  target_.InvalidateTarget(&area);
+}
+
+int32_t CImageDrawing::nWidth() noexcept { return dc_ ? width_ : field_.nWidth; }
+
+int32_t CImageDrawing::nHeight() noexcept { return dc_ ? height_ : field_.nHeight; }
+
+void CImageDrawing::AttachSettings(IDrawingSettings* settings) noexcept {
+  if (settings == settings_) return;
+  if (settings_) settings_->Release();
+  settings_ = settings;
+}
+
+uint32_t CImageDrawing::hGetDc(uint32_t, uint32_t) noexcept { return bMakeImage() ? uint32_t(dc_) : 0; }
+
+uint32_t CImageDrawing::hWindow() noexcept { return uint32_t(field_.hWnd()); }
+
+void CImageDrawing::PaintInto(ui::Hdc dc) const noexcept {
+  if (dc_ && dc) gdi::Blit(dc, 0, 0, width_, height_, dc_, 0, 0, gdi::SRCCOPY);
+}
+
+uint64_t CImageDrawing::nImageBytes() const noexcept {
+  return dc_ ? uint64_t(width_) * uint64_t(height_) * kImageBits / 8 : 0;
+}
+
+bool CImageDrawing::bMakeImage() noexcept {
+  if (dc_) return true;
+  const int32_t width = field_.nWidth, height = field_.nHeight;
+  if (width < 1 || height < 1) return false;
+  const gdi::Hdc dc = gdi::CreateMemoryDc(0);
+  const gdi::Hgdi bitmap = dc ? hCreateDibSection(dc, width, height, kImageBits) : 0;
+  if (!bitmap) {
+    if (dc) gdi::DeleteDc(dc);
+    return false;
+  }
+  oldBitmap_ = gdi::SelectObject(dc, bitmap);
+  gdi::PatternBlit(dc, 0, 0, width, height, gdi::WHITENESS);
+  field_.PaintContent(dc);
+  dc_ = dc, bitmap_ = bitmap, width_ = width, height_ = height;
+  return true;
+}
+
+void CImageDrawing::DropImage() noexcept {
+  if (!dc_) return;
+  gdi::SelectObject(dc_, oldBitmap_);
+  gdi::DeleteDc(dc_);
+  gdi::DeleteObject(bitmap_);
+  dc_ = 0, bitmap_ = 0, oldBitmap_ = 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// CImageDrawing: the image field as a destination of the language's drawing
+// functions (its member 1). The drawings go into an off-screen 32-bit image
+// of the field's size, made on first use with the field's content painted
+// into it; from then on the field shows that image. The drawing component
+// draws with its surface over the image's device context, made and kept by
+// the field's drawing target, whose invalidation rule keeps the repaints of
+// a burst of drawings from flooding the display. While the component holds
+// the destination, the field is kept alive.
+#include <cstdint>
+
+#include "common/component/DrawingInterfaces.h"
+#include "controls/objectmodel/drawingtarget/DrawingTarget.h"
+#include "platform/gdi/Objects.h"
+#include "platform/ui/Types.h"
+
+class CImageField;
+
+class CImageDrawing final : public IDrawingDestination {
+ public:
+  static constexpr int32_t kVersion = 8;
+
+  explicit CImageDrawing(CImageField& field) noexcept : field_(field) {}
+  ~CImageDrawing();
+  CImageDrawing(const CImageDrawing&) = delete;
+  CImageDrawing& operator=(const CImageDrawing&) = delete;
+
+  // The first reference makes the field the target; the last one detaches
+  // it, which may free the field and this destination with it.
+  int32_t AddRef() noexcept override;
+  int32_t Release() noexcept override;
+  int32_t nVersion() noexcept override { return kVersion; }
+  // The drawing component's surface over the image, with one reference.
+  void* pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept override;
+  void Refresh(const int32_t* rect, int32_t flag) noexcept override;
+  int32_t nWidth() noexcept override;
+  int32_t nHeight() noexcept override;
+  IDrawingSettings* pGetSettings() noexcept override { return settings_; }
+  void AttachSettings(IDrawingSettings* settings) noexcept override;
+  // The image's device context, the image made on demand; 0 when it cannot be.
+  uint32_t hGetDc(uint32_t settingsFlags, uint32_t bits) noexcept override;
+  void SetDrawingSwitch(int32_t on) noexcept override { switch_ = on; }
+  uint32_t hWindow() noexcept override;
+
+  bool bHasImage() const noexcept { return dc_ != 0; }
+  // The memory of the drawn image; 0 without one.
+  uint64_t nImageBytes() const noexcept;
+  int32_t nDrawingSwitch() const noexcept { return switch_; }
+  const CDrawingTarget& Target() const noexcept { return target_; }
+  // The drawn image copied into the field's device context at its origin.
+  void PaintInto(platform::ui::Hdc dc) const noexcept;
+
+ private:
+  bool bMakeImage() noexcept;
+  void DropImage() noexcept;
+
+  CImageField& field_;
+  CDrawingTarget target_;
+  IDrawingSettings* settings_ = nullptr;
+  platform::ui::Hdc dc_ = 0;
+  platform::gdi::Hgdi bitmap_ = 0, oldBitmap_ = 0;
+  int32_t width_ = 0, height_ = 0;
+  int32_t references_ = 0;
+  int32_t switch_ = 0;
+};

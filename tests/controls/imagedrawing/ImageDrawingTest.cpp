@@ -1,0 +1,182 @@
+// The image field as the destination of the language's drawing functions
+// (its member 1), taken through the entries the drawing component calls in
+// the order it calls them: the surfaces come from the component's gate
+// (kp200pnt.so, bound by the machine's manager) over the field's drawing
+// image, which the field then shows on screen.
+#include <gtest/gtest.h>
+
+#include "common/component/DrawingInterfaces.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/standard/image/ImageField.h"
+#include "platform/Clock.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "tests/controls/images/ImageComponentHarness.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace gdi = platform::gdi;
+namespace ui = platform::ui;
+
+// Settings as the drawing component attaches them: counted.
+class CCountedSettings final : public IDrawingSettings {
+ public:
+  explicit CCountedSettings(int* releases) : releases_(releases) {}
+  void Destroy() noexcept override {}
+  int32_t nOne() noexcept override { return 1; }
+  int32_t AddRef() noexcept override { return 1; }
+  int32_t Release() noexcept override { return ++*releases_, 0; }
+  void SetFlags(uint32_t flags) noexcept override { flags_ = flags; }
+  uint32_t nFlags() noexcept override { return flags_; }
+
+ private:
+  int* releases_;
+  uint32_t flags_ = 0;
+};
+
+class ImageDrawingTest : public StandardTest {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-imgdraw");
+    StandardTest::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    field_ = Make<CImageField>(CImageField::kControlType);
+    ASSERT_NE(field_, nullptr);
+    field_->nDescX = 10, field_->nDescY = 10, field_->nDescWidth = 60, field_->nDescHeight = 40;
+    window_->AddField(field_);
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
+    ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+    destination_ = static_cast<IDrawingDestination*>(field_->pMember(CImageField::kDrawingMember));
+    ASSERT_NE(destination_, nullptr);
+  }
+  void TearDown() override {
+    field_->nReleaseReference();
+    StandardTest::TearDown();
+    images_.Stop();
+  }
+  // What the component's begin and end of drawing do with a destination.
+  void Begin() {
+    destination_->SetDrawingSwitch(1);
+    destination_->AddRef();
+    destination_->Refresh(nullptr, 0);
+  }
+  void End() {
+    destination_->Refresh(nullptr, 0);
+    destination_->SetDrawingSwitch(1);
+    destination_->Release();
+  }
+  bool bFieldInvalid() {
+    ui::Rect rect{};
+    const bool invalid = ui::UpdateRect(field_->hWnd(), &rect, false);
+    ui::ValidateRect(field_->hWnd(), nullptr);
+    return invalid;
+  }
+
+  imagetest::CImageComponentHarness images_;
+  CImageField* field_ = nullptr;
+  IDrawingDestination* destination_ = nullptr;
+};
+
+TEST_F(ImageDrawingTest, WhatIsDrawnOnTheImageIsKeptAndShownByTheField) {
+  EXPECT_EQ(field_->pMember(2), nullptr);
+  EXPECT_EQ(destination_->nVersion(), 8);
+  EXPECT_EQ(destination_->hWindow(), uint32_t(field_->hWnd()));
+  const uint64_t memory = field_->nGetFieldMemory(0);
+  Begin();
+  EXPECT_EQ(destination_->nWidth(), 60);
+  EXPECT_EQ(destination_->nHeight(), 40);
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u) << "the drawing image is made at the field's size";
+  EXPECT_EQ(destination_->hGetDc(0, 32), dc);
+  EXPECT_EQ(gdi::GetPixel(dc, 30, 30), 0xFFFFFFu) << "the field's content is painted into it first";
+  const gdi::Hgdi red = gdi::CreateSolidBrush(0x0000FF);
+  gdi::FillRect(dc, {5, 5, 21, 16}, red);
+  gdi::DeleteObject(red);
+  End();
+  EXPECT_TRUE(field_->Drawing().bHasImage()) << "the image outlives the drawing";
+  EXPECT_EQ(gdi::GetPixel(dc, 10, 10), 0x0000FFu);
+  EXPECT_EQ(field_->nGetFieldMemory(0) - memory, 60u * 40 * 4) << "the drawing image counts";
+  const auto shot = images_.Shot(window_->hWnd(), field_->hWnd());
+  EXPECT_EQ(shot(10, 10), imagetest::kRed);
+  EXPECT_EQ(shot(20, 15), imagetest::kRed);
+  EXPECT_EQ(shot(21, 16), imagetest::kWhite);
+}
+
+TEST_F(ImageDrawingTest, TheSurfaceIsKeptForTheImageAndGoesWhenTheDrawingEnds) {
+  Begin();
+  EXPECT_TRUE(field_->Drawing().Target().bIsTarget(field_)) << "the first reference makes the field the target";
+  auto* first = static_cast<CDrawingSurface*>(destination_->pGetSurface(0, 32));
+  auto* second = static_cast<CDrawingSurface*>(destination_->pGetSurface(0, 32));
+  ASSERT_NE(first, nullptr) << "the drawing gate makes a surface over the image";
+  EXPECT_EQ(first, second) << "the kept surface serves while the image is the same";
+  EXPECT_EQ(pSurfaceCount(first)->Release(), 2) << "the target and one caller hold it";
+  EXPECT_EQ(pSurfaceCount(second)->Release(), 1);
+  End();
+  EXPECT_FALSE(field_->Drawing().Target().bIsDrawing()) << "the last reference detaches the field and the surface";
+  EXPECT_EQ(field_->Drawing().nDrawingSwitch(), 1);
+  destination_->SetDrawingSwitch(0);
+  EXPECT_EQ(field_->Drawing().nDrawingSwitch(), 0);
+}
+
+TEST_F(ImageDrawingTest, TheSettingsAreKeptUntilTheFieldGoes) {
+  int releases = 0;
+  CCountedSettings first(&releases), second(&releases);
+  EXPECT_EQ(destination_->pGetSettings(), nullptr);
+  destination_->AttachSettings(&first);
+  Begin();
+  End();
+  EXPECT_EQ(destination_->pGetSettings(), &first) << "the settings survive the end of drawing";
+  destination_->AttachSettings(&second);
+  EXPECT_EQ(releases, 1) << "new settings replace the old ones";
+  field_->nReleaseReference();  // the window still holds the field
+  window_->ClearFields();
+  EXPECT_EQ(releases, 2) << "the field lets its settings go";
+  field_ = Make<CImageField>(CImageField::kControlType);
+}
+
+TEST_F(ImageDrawingTest, ABurstOfRefreshesRepaintsOnceAndTheNextDrawingStartsAfresh) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  Begin();
+  bFieldInvalid();
+  const int32_t dot[4] = {1, 1, 2, 2};
+  for (int i = 0; i < 9; ++i) destination_->Refresh(dot, 1);  // the begin's refresh was the first
+  EXPECT_TRUE(bFieldInvalid());
+  destination_->Refresh(dot, 1);
+  EXPECT_TRUE(bFieldInvalid()) << "the eleventh within 20 ms repaints the whole field once";
+  destination_->Refresh(dot, 1);
+  EXPECT_FALSE(bFieldInvalid()) << "nothing passes after the burst";
+  End();
+  Begin();
+  EXPECT_TRUE(bFieldInvalid()) << "a new drawing passes its refreshes again";
+  End();
+}
+
+TEST_F(ImageDrawingTest, TheTargetKeepsOneSurfaceForEachDevice) {
+  CDrawingTarget target;
+  const gdi::Hdc one = gdi::CreateMemoryDc(0), other = gdi::CreateMemoryDc(0);
+  IComponentManager* manager = images_.pManager();
+  EXPECT_EQ(target.pGetSurface(manager, 0), nullptr) << "no device, no surface";
+  EXPECT_EQ(target.pGetSurface(nullptr, one), nullptr) << "no drawing gate, no surface";
+  CDrawingSurface* first = target.pGetSurface(manager, one);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(target.pGetSurface(manager, one), first);
+  EXPECT_TRUE(target.bIsDrawing());
+  pSurfaceCount(first)->AddRef();
+  CDrawingSurface* second = target.pGetSurface(manager, other);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(pSurfaceCount(first)->Release(), 0) << "a new device: the old surface was let go";
+  target.DetachDrawing(false);
+  EXPECT_FALSE(target.bIsDrawing());
+  gdi::DeleteDc(one);
+  gdi::DeleteDc(other);
+}
+
+}  // namespace
+}  // namespace standardtest
