@@ -23,6 +23,7 @@
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
@@ -96,6 +97,9 @@ class PixelArrayLanguageTest : public MachineComponentManagerTest {
     }
     CElementCallRecord call{&c, kComponent, kImageToPixels, syntax, count, 0, 0};
     reinterpret_cast<ElementHandlerFn>(overload.handler)(&call, library, block.data());
+    // What the machine takes as the call's error.
+    m_callError = library->pGetError()->nCode;
+    library->pGetError()->Reset();
     c.PopN(count + 1);
     c.ReleaseCallTemporaries();
   }
@@ -116,6 +120,7 @@ class PixelArrayLanguageTest : public MachineComponentManagerTest {
   std::filesystem::path m_root;
   CArray* m_array = nullptr;
   CStackEntry m_slot{};
+  int32_t m_callError = 0;
 };
 
 TEST_F(PixelArrayLanguageTest, AFileFillsAOneDimensionArrayRowByRow) {
@@ -142,6 +147,14 @@ TEST_F(PixelArrayLanguageTest, AOneBitImageGivesAWordPerRow) {
   NewArray({5});
   Call(kFromNameWithOptions, Name(u"\\a.bmp"), 0x2000);
   EXPECT_EQ(m_array->nCount(), 2u) << "ceil(2 / 32) words for each of two rows";
+  EXPECT_EQ(m_callError, 0);
+}
+
+TEST_F(PixelArrayLanguageTest, AnArrayThatCannotTakeTheValuesKeepsItsSizeAndTheCallFailsWithItsError) {
+  NewArray({1, 1});
+  Call(kFromNameWithOptions, Name(u"\\a.bmp"), 0x1000);
+  EXPECT_EQ(m_callError, int32_t(kErrArrayRedimCount)) << "one-bit words go to a one-dimension array only";
+  EXPECT_EQ(m_array->nCount(), 1u);
 }
 
 TEST_F(PixelArrayLanguageTest, AnImageThatCannotBeReadLeavesTheArrayAsItWas) {
