@@ -11,6 +11,7 @@
 #include "vm/interpreter/componenttypes/ArrayArguments.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 
 namespace {
@@ -96,6 +97,31 @@ TEST_F(ArrayArgumentWritesTest, WritesTheArrayCannotTakeGiveItsError) {
     EXPECT_EQ(stored.nCode, int32_t(kErrArrayIndexRange)) << position;
   }
   EXPECT_EQ(Element(2), 0) << "nothing was stored";
+}
+
+TEST_F(ArrayArgumentWritesTest, AnArrayOfFixedSizeTakesStoresButKeepsItsSize) {
+  auto* shape = new CArrayDescription;
+  shape->SetElementType(CValueType(kInteger, 0));
+  const int32_t three = 3;
+  ASSERT_TRUE(shape->bSetDimensions(1, &three, nullptr));
+  int32_t data[3] = {1, 2, 3};
+  int32_t* storage = data;
+  CStackEntry slot{};
+  slot.SetRaw(kVtFixedArray, &storage, sizeof storage, 0);
+  slot.m_type.SetDescription(shape);
+  shape->Release();
+  CXError error;
+  auto* face = static_cast<IArrayArgument*>(pArrayArgumentFace(&h.context, kComponent, slot, &error));
+  ASSERT_NE(face, nullptr) << error.nCode;
+  EXPECT_TRUE(face->bResize(1, &three, &error)) << "its own size";
+  const int32_t four = 4;
+  EXPECT_FALSE(face->bResize(1, &four, &error));
+  EXPECT_EQ(error.nCode, int32_t(kErrArrayFixedSize));
+  EXPECT_TRUE(face->bStoreInteger(2, 42, &error));
+  EXPECT_EQ(data[2], 42);
+  EXPECT_EQ(data[0], 1);
+  h.context.ReleaseCallTemporaries();
+  slot.Clear(&h.context);
 }
 
 }  // namespace
