@@ -43,6 +43,20 @@ bool CallArguments::bText(uint32_t position, std::u16string* text, CXError* erro
   return true;
 }
 
+bool CallArguments::bBytes(uint32_t position, std::string* bytes, CXError* error) const noexcept {
+  if (!m_context || position < 1 || position > m_count) return false;
+  const auto* converted = static_cast<const CRefString*>(m_context->pGetArgAs(position, m_count, kTypeBuffer, error));
+  if (!converted) return false;
+  try {
+    const uint32_t length = converted->nByteLength();
+    if (length) bytes->assign(reinterpret_cast<const char*>(converted->pBytes()), length);
+    else bytes->clear();
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
 void CallArguments::ReturnBoolean(bool value) const noexcept {
   const int32_t stored = value ? 1 : 0;
   if (m_context) m_context->SetStackValue(m_count, &stored, kTypeBoolean);

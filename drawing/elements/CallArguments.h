@@ -22,6 +22,8 @@ class CallArguments {
   bool bInteger(uint32_t position, int32_t* value, CXError* error) const noexcept;
   // The argument converted to text; false when it cannot be read.
   bool bText(uint32_t position, std::u16string* text, CXError* error) const noexcept;
+  // The argument converted to a byte buffer; false when it cannot be read.
+  bool bBytes(uint32_t position, std::string* bytes, CXError* error) const noexcept;
   // Hands an integer, a boolean or a byte buffer back as the call's result.
   void ReturnInteger(int32_t value) const noexcept;
   void ReturnBoolean(bool value) const noexcept;

@@ -9,6 +9,7 @@
 #include "drawing/component/DrawingModule.h"
 #include "drawing/elements/DrawingHandlers.h"
 #include "drawing/elements/DrawingNames.h"
+#include "drawing/elements/PixelArrayHandler.h"
 #include "drawing/elements/PixelHandlers.h"
 #include "drawing/elements/PolygonHandler.h"
 #include "drawing/elements/TextHandlers.h"
@@ -88,8 +89,10 @@ std::vector<Element> Elements() {
     copy.push_back({kBool, parameters, copyHandlers[n]});
   }
   return {
-      {0xC3228018, {{kNone, {kName, kPixels}}, {kNone, {kName, kPixels, kInt}}, {kNone, {kBuffer, kPixels, kInt}},
-                    {kNone, {kBuffer, kPixels}}}},
+      {0xC3228018, {{kNone, {kName, kPixels}, ImageToPixelsHandler<false, 2>},
+                    {kNone, {kName, kPixels, kInt}, ImageToPixelsHandler<false, 3>},
+                    {kNone, {kBuffer, kPixels, kInt}, ImageToPixelsHandler<true, 3>},
+                    {kNone, {kBuffer, kPixels}, ImageToPixelsHandler<true, 2>}}},
       {0xC1028200, {{kColourType, {kSaved}}, {kColourType, {kSaved, kAbsentA}}, {kColourType, {kSaved, kAbsentA, kInt}},
                     {kColourType, {kSaved, kAbsentA, kInt, kInt}}}},
       {0xC1228200, {{kColourType, {kColourType, kInt, kInt, kInt, kInt}, nullptr, kAbsentMark}}},

@@ -26,6 +26,10 @@ class ListedArray final : public IArrayArgument {
     *object = m_elements[size_t(i)];
     return true;
   }
+  // The archive handlers never write into the array.
+  int32_t nDimensionCount() noexcept override { return 1; }
+  bool bResize(int32_t, const int32_t*, CXError*) noexcept override { return false; }
+  bool bStoreInteger(int32_t, int32_t, CXError*) noexcept override { return false; }
   std::vector<uint32_t> codes;
 
  private:

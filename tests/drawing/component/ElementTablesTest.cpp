@@ -63,7 +63,7 @@ TEST(ElementTablesTest, EveryFunctionHasItsNumberIdFlagsAndSyntaxCount) {
 
 TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(Syntaxes(1), (V{"0(7A,70)", "0(7A,70,8)", "0(1C,70,8)", "0(1C,70)"}));
+  EXPECT_EQ(Syntaxes(1), (V{"0(7A,70)!", "0(7A,70,8)!", "0(1C,70,8)!", "0(1C,70)!"}));
   EXPECT_EQ(Syntaxes(2), (V{"1006F(1F)", "1006F(1F,208)", "1006F(1F,208,8)", "1006F(1F,208,8,8)"}));
   EXPECT_EQ(Syntaxes(8), (V{"E(1007C)!", "E(1007C,8)!", "E(1007C)!"}));
   EXPECT_EQ(Syntaxes(14), (V{"0(8,8,8,8)!", "0(8,8,8,8,8)!", "0(8,8,8,8,8,8)!"}));

@@ -38,11 +38,7 @@ class CArrayArgument final : public IArrayArgument {
 
   bool bElementObject(int32_t nIndex, uint32_t nTypeCode, void** ppObject, CXError* pError) noexcept override {
     *ppObject = nullptr;
-    const int32_t nCount = nElementCount();
-    if (nIndex < 0 || nIndex >= nCount) {
-      SetVmError(pError, kErrArrayIndexRange, 1, nCount, nShownPosition(nIndex));
-      return false;
-    }
+    if (!bInRange(nIndex, pError)) return false;
     CStackEntry value{};
     if (!bReadElement(uint32_t(nIndex), &value, pError)) {
       value.Clear(m_pContext);
@@ -56,22 +52,67 @@ class CArrayArgument final : public IArrayArgument {
     return true;
   }
 
+  int32_t nDimensionCount() noexcept override {
+    const auto* pArray = pDynamicArray();
+    return pArray ? int32_t(pArray->nDimensions()) : 1;
+  }
+
+  bool bResize(int32_t nCount, const int32_t* pSizes, CXError* pError) noexcept override {
+    if (CArray* pArray = pDynamicArray())
+      return nCount >= 0 && pArray->bRedimension(uint32_t(nCount), pSizes, m_pContext, pError);
+    // An array of fixed size keeps its size: only that size is accepted.
+    if (nCount == 1 && pSizes[0] == nElementCount()) return true;
+    SetVmError(pError, kErrArrayFixedSize);
+    return false;
+  }
+
+  bool bStoreInteger(int32_t nIndex, int32_t nValue, CXError* pError) noexcept override {
+    if (!bInRange(nIndex, pError)) return false;
+    CStackEntry value{};
+    value.SetInt32(nValue);
+    if (CArray* pArray = pDynamicArray())
+      return CArray::nCheckValid(pArray, pError) == kArrayUsable &&
+             pArray->bSetElementValue(uint32_t(nIndex), value, m_pContext, pError);
+    uint8_t* pElement = nullptr;
+    const CValueType* pElementType = pFixedElement(uint32_t(nIndex), &pElement, pError);
+    return pElementType && bAssignToStorage(value, pElement, *pElementType, nullptr, m_pContext, pError);
+  }
+
  private:
+  bool bInRange(int32_t nIndex, CXError* pError) noexcept {
+    const int32_t nCount = nElementCount();
+    if (nIndex >= 0 && nIndex < nCount) return true;
+    SetVmError(pError, kErrArrayIndexRange, 1, nCount, nShownPosition(nIndex));
+    return false;
+  }
+
+  CArray* pDynamicArray() const noexcept {
+    return m_slot.nKind() == kVtDynamicArray ? static_cast<CArray*>(m_slot.pPointer()) : nullptr;
+  }
+
+  // The element type of a fixed array and the storage of its element at
+  // the position; null with the error set when the slot holds none.
+  const CValueType* pFixedElement(uint32_t nIndex, uint8_t** ppElement, CXError* pError) const noexcept {
+    IValueTypeDescription* pDescription = m_slot.m_type.pDescription();
+    const CValueType* pElementType = pDescription ? pDescription->pElementType() : nullptr;
+    auto* pData = static_cast<uint8_t*>(m_slot.pPointer());
+    if (!pElementType || !pData) {
+      ReportConversionFailure(pError, m_slot.nCode(), kTypeVariant);
+      return nullptr;
+    }
+    *ppElement = pData + size_t(nIndex) * pElementType->nStorageSize();
+    return pElementType;
+  }
+
   bool bReadElement(uint32_t nIndex, CStackEntry* pOut, CXError* pError) noexcept {
     if (m_slot.nKind() == kVtDynamicArray) {
       auto* pArray = static_cast<CArray*>(m_slot.pPointer());
       return CArray::nCheckValid(pArray, pError) == kArrayUsable &&
              pArray->bGetElementValue(nIndex, pOut, m_pContext, pError);
     }
-    IValueTypeDescription* pDescription = m_slot.m_type.pDescription();
-    const CValueType* pElementType = pDescription ? pDescription->pElementType() : nullptr;
-    auto* pData = static_cast<uint8_t*>(m_slot.pPointer());
-    if (!pElementType || !pData) {
-      ReportConversionFailure(pError, m_slot.nCode(), kTypeVariant);
-      return false;
-    }
-    return bReadFromStorage(pOut, pData + size_t(nIndex) * pElementType->nStorageSize(), *pElementType, nullptr,
-                            m_pContext, pError);
+    uint8_t* pElement = nullptr;
+    const CValueType* pElementType = pFixedElement(nIndex, &pElement, pError);
+    return pElementType && bReadFromStorage(pOut, pElement, *pElementType, nullptr, m_pContext, pError);
   }
 
   CExecContext* m_pContext;
