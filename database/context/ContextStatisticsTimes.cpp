@@ -27,28 +27,31 @@ std::u16string Digits(const char* format, int32_t first, int32_t second, int32_t
   return std::u16string(text, text + (length > 0 ? length : 0));
 }
 
+// The record call's work: the stamp of the key's statistics laid out by
+// the given parts of its time, left empty when they were never computed.
+template <typename Layout>
+auto StatisticsStamp(std::u16string* out, const std::u16string* item, Layout layout) {
+  out->clear();
+  return [=](CFileDataSource& source) {
+    if (const uint32_t seconds = nStatisticsTime(source, item)) {
+      SUnixTm time{};
+      UnixTimeToTm(&time, seconds);
+      *out = layout(time);
+    }
+    return true;
+  };
+}
+
 }  // namespace
 
 bool CDatabaseContext::GetStatisticsDate(std::u16string* out, const std::u16string& file, const std::u16string* item) {
-  out->clear();
-  return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
-    if (const uint32_t seconds = nStatisticsTime(source, item)) {
-      SUnixTm time{};
-      UnixTimeToTm(&time, seconds);
-      *out = Digits("%04d%02d%02d", time.year + 1900, time.month + 1, time.day);
-    }
-    return true;
-  });
+  return bRecordCall(file, kNeedRead, StatisticsStamp(out, item, [](const SUnixTm& time) {
+                       return Digits("%04d%02d%02d", time.year + 1900, time.month + 1, time.day);
+                     }));
 }
 
 bool CDatabaseContext::GetStatisticsTime(std::u16string* out, const std::u16string& file, const std::u16string* item) {
-  out->clear();
-  return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
-    if (const uint32_t seconds = nStatisticsTime(source, item)) {
-      SUnixTm time{};
-      UnixTimeToTm(&time, seconds);
-      *out = Digits("%02d%02d%02d", time.hour, time.minute, time.second);
-    }
-    return true;
-  });
+  return bRecordCall(file, kNeedRead, StatisticsStamp(out, item, [](const SUnixTm& time) {
+                       return Digits("%02d%02d%02d", time.hour, time.minute, time.second);
+                     }));
 }
