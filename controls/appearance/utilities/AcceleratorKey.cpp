@@ -13,7 +13,7 @@ constexpr DigitKey kFrenchDigits[] = {{0xE0, u'0'}, {0xE7, u'9'}, {0xE8, u'7'}, 
 
 }  // namespace
 
-uint32_t nGetMnemonic(const char16_t* caption) noexcept {
+uint32_t nGetAcceleratorKey(const char16_t* caption) noexcept {
   if (!caption) return 0;
   while (*caption && *caption != u'&') ++caption;
   if (!*caption) return 0;

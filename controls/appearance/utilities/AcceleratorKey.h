@@ -6,4 +6,4 @@
 
 inline constexpr uint32_t kAcceleratorMark = 0x40000000;
 
-uint32_t nGetMnemonic(const char16_t* caption) noexcept;
+uint32_t nGetAcceleratorKey(const char16_t* caption) noexcept;

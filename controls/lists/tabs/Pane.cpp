@@ -60,7 +60,7 @@ void CPane::ForwardPlaneChange(int32_t previous, int32_t plane, uint32_t flags) 
     field->OnPlaneChange(previous, plane, flags);
     if (field->nPlane == 0 || !field->hWnd()) continue;
     // A field outside the page shows with the current page only.
-    const bool shown = field->bVisible && field->nState != CField::kHidden && field->bIsOnPlane(plane, 0) &&
+    const bool shown = field->bVisible && field->nState != CField::kHidden && field->bExistsInPlane(plane, 0) &&
                        (!bIsOutside(field) || bIsCurrent());
     ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOWNA : ui::SW_HIDE);
   }

@@ -160,7 +160,7 @@ int32_t CPaneContainer::nPaneWithMnemonic(uint32_t key) const noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i) {
     const CPane* pane = pPaneAt(i);
     if (!pane || pane->nState == kHidden || pane->nState == kGreyed) continue;
-    if (const uint32_t own = nGetMnemonic(pane->Caption.c_str()); own != 0 && own == key) return i;
+    if (const uint32_t own = nGetAcceleratorKey(pane->Caption.c_str()); own != 0 && own == key) return i;
   }
   return -1;
 }
@@ -264,7 +264,7 @@ void CPaneContainer::ApplyPaneFieldStyles() noexcept {
 
 void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t flags) noexcept {
   CCompanionField::OnPlaneChange(previous, plane, flags);
-  const bool concerned = bIsOnPlane(plane, 0) || (nPlane == 0 && pWindow);
+  const bool concerned = bExistsInPlane(plane, 0) || (nPlane == 0 && pWindow);
   if (!concerned || !bIsReallyVisible()) return;
   ApplyPaneFieldStyles();
   for (int32_t i = 0; i < nPaneCount; ++i)

@@ -193,14 +193,14 @@ ILanguageObject* CField::GetProperty33(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CField::SetProperty36(CTypedValue* value) noexcept {
-  const bool before = bIsOnPlane(nShownPlaneOfHolder(), 0);
+  const bool before = bExistsInPlane(nShownPlaneOfHolder(), 0);
   if (value->nLowType() == kTypeInt32 || TextOf(value).find(u',') == std::u16string::npos) {
     nPlane = IntOf(value);
     pExtraPlanes.clear();
   } else {
     SetPlanes(TextOf(value));
   }
-  const bool now = bIsOnPlane(nShownPlaneOfHolder(), 0);
+  const bool now = bExistsInPlane(nShownPlaneOfHolder(), 0);
   if (hWnd() && now != before) {
     if (now && bVisible) ShowField(true);
     else if (before) ShowField(false);

@@ -428,7 +428,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // ---- Planes, state and properties of the field base (fieldproperties/) ----
   // The plane the window (or a group) shows now; planes start at 1.
   int32_t nShownPlane = 1;
-  bool bIsOnPlane(int32_t plane, uint32_t flags) noexcept;
+  bool bExistsInPlane(int32_t plane, uint32_t flags) noexcept;
   // Mode 1: the container list hides the field; other modes: a list on
   // the way up through the containers hides it (or its container).
   bool bHiddenByContainer(int32_t mode) noexcept;

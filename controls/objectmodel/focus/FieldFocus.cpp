@@ -36,10 +36,10 @@ int32_t CField::nShownPlaneOfHolder() noexcept {
   return pWindow ? pWindow->nShownPlane : 1;
 }
 
-bool CField::bIsOnPlane(int32_t plane, uint32_t flags) noexcept {
+bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
   if (!(flags & 1) && pContainer) {
     CField* owner = pContainer->pOwnerField();
-    if (owner && owner != pWindow && owner->nGetControlType() != kGroupKind && !owner->bIsOnPlane(plane, flags))
+    if (owner && owner != pWindow && owner->nGetControlType() != kGroupKind && !owner->bExistsInPlane(plane, flags))
       return false;
   }
   return nPlane == 0 || nPlane == plane || std::find(pExtraPlanes.begin(), pExtraPlanes.end(), plane) != pExtraPlanes.end();
@@ -49,7 +49,7 @@ bool CField::bIsVisibleInPlane() noexcept {
   if (!bVisible) return false;
   if (nPlane == 0) return true;
   if (!hWnd()) return false;
-  return bIsOnPlane(nShownPlaneOfHolder(), 0);
+  return bExistsInPlane(nShownPlaneOfHolder(), 0);
 }
 
 bool CField::bIsReallyVisible() noexcept {

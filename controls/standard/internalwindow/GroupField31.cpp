@@ -87,7 +87,7 @@ void CGroupField31::ShowPlaneChildren() noexcept {
   for (uint32_t i = 0; i < nCount(); ++i) {
     CField* child = pFieldAt(i);
     if (!child || child->nPlane == 0 || !child->hWnd()) continue;
-    const bool shown = child->bVisible && child->nState != kHidden && child->bIsOnPlane(nShownPlane, 0);
+    const bool shown = child->bVisible && child->nState != kHidden && child->bExistsInPlane(nShownPlane, 0);
     ui::ShowWindow(child->hWnd(), shown ? ui::SW_SHOW : ui::SW_HIDE);
   }
 }

@@ -74,9 +74,11 @@ void CTable::SwapColumns(int32_t first, int32_t second) noexcept {
   Invalidate(nullptr, 0);
 }
 
+void CTable::ClearRows() noexcept { DeleteAll(); }
+
 void CTable::ClearAllRows() noexcept {
   MarkCalculationsStale();
-  DeleteAll();
+  ClearRows();
 }
 
 void CTable::InvalidateHeader() noexcept { Invalidate(&headerRect, 0); }

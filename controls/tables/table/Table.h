@@ -313,6 +313,10 @@ class CTable : public CListBox, public IRowValueReader {
   void PrepareColumnRemoval(int32_t column) noexcept;
   void DeleteColumn(int32_t column) noexcept;
   void SwapColumns(int32_t first, int32_t second) noexcept;
+  // Empties the table of its rows.
+  void ClearRows() noexcept;
+  // The delete-all of the language: the rows emptied, the totals marked
+  // for recomputation.
   void ClearAllRows() noexcept;
   // Removes the columns made at run time, from the last one to the first.
   void RemoveGeneratedColumns() noexcept;

@@ -325,7 +325,7 @@ void CWindow::ShowPlaneFields(int32_t plane) noexcept {
   for (CField* field : Fields) {
     field->OnPlaneChange(previous, plane, 0);
     if (field->nPlane == 0 || !field->hWnd()) continue;
-    const bool shown = field->bVisible && field->bIsOnPlane(plane, 0);
+    const bool shown = field->bVisible && field->bExistsInPlane(plane, 0);
     ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOW : ui::SW_HIDE);
   }
   SetFreeze(false);

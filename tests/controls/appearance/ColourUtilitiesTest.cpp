@@ -49,8 +49,8 @@ TEST(AcceleratorKey, TheCharacterAfterTheFirstAmpersand) {
               {u"&&x", 0},
               {u"none", 0},
               {u"&\u00E0", kAcceleratorMark + u'0'}};
-  for (const Row& row : rows) EXPECT_EQ(nGetMnemonic(row.caption), row.key);
-  EXPECT_EQ(nGetMnemonic(nullptr), 0u);
+  for (const Row& row : rows) EXPECT_EQ(nGetAcceleratorKey(row.caption), row.key);
+  EXPECT_EQ(nGetAcceleratorKey(nullptr), 0u);
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ TEST_F(FieldProperties, PlanesReadAndWriteAsTheLanguageWritesThem) {
   EXPECT_EQ(field_->nPlane, 2);
   EXPECT_EQ(field_->pExtraPlanes, std::vector<int32_t>{5});
   EXPECT_EQ(GetText(36), u"2,5");
-  EXPECT_FALSE(field_->bIsOnPlane(1, 0));
+  EXPECT_FALSE(field_->bExistsInPlane(1, 0));
   EXPECT_TRUE(SetText(36, u"0,-1,3,3"));
   EXPECT_EQ(Get(36), 3) << "zero and negative numbers are ignored; the first plane is not repeated";
   EXPECT_TRUE(Set(36, 0));
-  EXPECT_TRUE(field_->bIsOnPlane(9, 0));
+  EXPECT_TRUE(field_->bExistsInPlane(9, 0));
   EXPECT_EQ(Get(36), 0);
 }
 

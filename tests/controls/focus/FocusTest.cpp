@@ -104,7 +104,7 @@ TEST_F(Focus, PlanesDecideWhereAFieldExists) {
   for (const Row& row : rows) {
     field->nPlane = row.plane;
     field->pExtraPlanes = row.extra;
-    EXPECT_EQ(field->bIsOnPlane(row.asked, 0), row.exists) << row.plane << " asked " << row.asked;
+    EXPECT_EQ(field->bExistsInPlane(row.asked, 0), row.exists) << row.plane << " asked " << row.asked;
   }
   // Inside a group of type 31 the group's plane counts, not the window's.
   class CGroup final : public CTestField<31> {} ;
