@@ -5,6 +5,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "vm/code/containers/LibraryContainer.h"
+#include "vm/types/classes/ClassesChanged.h"
 
 bool CClassTable::bRegister(const std::u16string& name, CProjectLibrary* library) {
   if (pFind(name)) return false;
@@ -15,6 +16,7 @@ bool CClassTable::bRegister(const std::u16string& name, CProjectLibrary* library
   m_names.push_back(name);
   m_libraries.push_back(library);
   m_declared.emplace_back();
+  nNoteClassesChanged();
   return true;
 }
 
@@ -33,6 +35,7 @@ bool CClassTable::bAddClass(const std::u16string& name, CBinaryStream& descripti
   } catch (...) {
     return false;
   }
+  nNoteClassesChanged();
   return true;
 }
 
@@ -65,6 +68,7 @@ std::vector<std::u16string> CClassTable::ClassesOf(const CProjectLibrary* librar
 }
 
 void CClassTable::RemoveLibrary(const CProjectLibrary* library) {
+  nNoteClassesChanged();
   for (size_t i = m_names.size(); i-- > 0;) {
     if (m_libraries[i] != library) continue;
     m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(i));
@@ -111,6 +115,7 @@ ITypeDeclaration* CClassTable::pFindTypeDeclaration(const std::u16string& name) 
 }
 
 void CClassTable::Clear() noexcept {
+  nNoteClassesChanged();
   m_names.clear();
   m_libraries.clear();
   m_declared.clear();

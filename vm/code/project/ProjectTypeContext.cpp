@@ -6,6 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/ClassesChanged.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/dictionary/DictionaryInterfaces.h"
 #include "vm/types/dictionary/MachineTypes.h"
@@ -39,6 +40,7 @@ bool bRegisteredEveryComponent() noexcept {
 void SetEveryComponentRegistrar(void (*registrar)() noexcept) noexcept { gRegisterEveryComponent = registrar; }
 
 CProjectTypeContext::~CProjectTypeContext() {
+  nNoteClassesChanged();  // another context may come at this address
   for (IValueTypeDescription* made : m_made) made->Release();
 }
 

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/instances/ClassSites.h"
 #include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
 #include "vm/interpreter/loop/RunningCode.h"
@@ -47,11 +48,16 @@ CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelec
   return pInstance;
 }
 
+// The types the running code reads class names with.
+IValueTypeContext* pRunTypes(CExecContext* p) noexcept {
+  CCodeInstance* pCode = p->m_pCodeInstance ? p->m_pCodeInstance->m_pInstance : nullptr;
+  return pCode ? pCode->pTypeContext() : pDefaultTypeContext();
+}
+
 }  // namespace
 
 CClassDescription* pProjectClassByName(CExecContext* p, const char16_t* pszName, CXError* pError) noexcept {
-  CCodeInstance* pCode = p->m_pCodeInstance ? p->m_pCodeInstance->m_pInstance : nullptr;
-  IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
+  IValueTypeContext* pTypes = pRunTypes(p);
   // A project's types leave the reason of a failed lookup (an unknown class,
   // or one whose element cannot be read) in their pending error.
   auto* pProjectTypes = pExactlyOr<CProjectTypeContext>(pTypes);
@@ -95,5 +101,19 @@ int nPushInstanceOrRaise(CExecContext* p, CInstance* pInstance) noexcept {
 
 int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
   CClassDescription* pClass = pClassByName(p, pszName, &p->m_clError);
+  return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
+}
+
+CClassDescription* pClassAtSite(CExecContext* p, const char16_t* pszName) noexcept {
+  const IValueTypeContext* pTypes = pRunTypes(p);
+  if (CClassDescription* pKept = pKeptClass(pszName, pTypes)) return pKept;
+  const uint32_t nChanges = nClassesChanged();
+  CClassDescription* pClass = pClassByName(p, pszName, &p->m_clError);
+  if (pClass) KeepClass(pszName, pTypes, nChanges, pClass);
+  return pClass;
+}
+
+int CreateInstanceAtSite(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
+  CClassDescription* pClass = pClassAtSite(p, pszName);
   return nPushInstanceOrRaise(p, pClass ? pConstruct(p, pClass, nSelector) : nullptr);
 }

@@ -32,3 +32,10 @@ int nPushInstanceOrRaise(CExecContext* pContext, CInstance* pInstance) noexcept;
 // it as a class-instance slot (code 37) that holds the only reference. A failure is promoted and raised; answers 1 when done,
 // else the raise's answer.
 int CreateInstanceByName(CExecContext* pContext, const char16_t* pszName, int32_t nSelector) noexcept;
+// The class of that name as CreateInstanceByName finds it, kept for the
+// site: the name is the text operand of an instruction, read from the code.
+// Null with the error in m_clError.
+CClassDescription* pClassAtSite(CExecContext* pContext, const char16_t* pszName) noexcept;
+// CreateInstanceByName for a name read from the code, through the class
+// kept for its site.
+int CreateInstanceAtSite(CExecContext* pContext, const char16_t* pszName, int32_t nSelector) noexcept;

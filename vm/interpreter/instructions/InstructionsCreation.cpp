@@ -40,7 +40,7 @@ constexpr int32_t kDefaultConstructor = -1;
 // An instance of the class named by a text operand (pCodeTextOrRaise): a
 // name refused stops the instruction.
 void CreateNamedInstance(CExecContext* p, const char16_t* pszName) noexcept {
-  if (pszName) CreateInstanceByName(p, pszName, kDefaultConstructor);
+  if (pszName) CreateInstanceAtSite(p, pszName, kDefaultConstructor);
 }
 
 // The class name popped from the stack; false with the error raised.
@@ -134,7 +134,7 @@ void OpNewEx(CExecContext* p) noexcept {
     case kFormNamedClassWithSelector: {
       const char16_t* pszName = pCodeTextOrRaise(p, ReadU32(p));
       SkipOperand(p, 4);
-      if (pszName) CreateInstanceByName(p, pszName, ReadS32(p));
+      if (pszName) CreateInstanceAtSite(p, pszName, ReadS32(p));
       return;
     }
     default:
@@ -158,7 +158,7 @@ void OpNewEx2(CExecContext* p) noexcept {
       return;
     case kFormNamedClassWithSelector: {
       const char16_t* pszName = pszSecondFormName(p);
-      if (pszName) CreateInstanceByName(p, pszName, ReadS32(p));
+      if (pszName) CreateInstanceAtSite(p, pszName, ReadS32(p));
       return;
     }
     default:

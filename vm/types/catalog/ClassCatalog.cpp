@@ -7,6 +7,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
+#include "vm/types/classes/ClassesChanged.h"
 #include "vm/types/dictionary/FoldedName.h"
 
 namespace {
@@ -213,6 +214,7 @@ void CClassCatalog::RemoveInitialised(const CClassDescription* d) noexcept { Era
 void CClassCatalog::ForgetClass(const char16_t* name) noexcept {
   CClassDescription* d = pFindLoaded(name, nullptr);
   if (!d) return;
+  nNoteClassesChanged();
   Erase(m_loaded, d);
   Erase(m_initialised, d);
   // Only a description no one else holds is emptied here: a derived class,

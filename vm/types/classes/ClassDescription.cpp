@@ -5,17 +5,16 @@
 #include <new>
 
 #include "vm/types/classes/AttributeList.h"
+#include "vm/types/classes/ClassesChanged.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/MemberAccessor.h"
 #include "vm/types/instances/ComponentClass.h"
 
 namespace {
 
-// Serials start at 1: 0 is never a description's.
-uint32_t nNewLayoutSerial() noexcept {
-  static std::atomic<uint32_t> nLast{0};
-  return nLast.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+// Serials start at 1: 0 is never a description's. Every new serial also
+// tells kept class look-ups to look again.
+uint32_t nNewLayoutSerial() noexcept { return nNoteClassesChanged(); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "vm/types/classes/ClassesChanged.h"
+
 namespace {
 std::atomic<IValueTypeContext*> g_pDefault{nullptr};
 }
@@ -10,4 +12,5 @@ IValueTypeContext* pDefaultTypeContext() noexcept { return g_pDefault.load(std::
 
 void SetDefaultTypeContext(IValueTypeContext* pContext) noexcept {
   g_pDefault.store(pContext, std::memory_order_release);
+  nNoteClassesChanged();
 }

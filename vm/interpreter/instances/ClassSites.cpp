@@ -1,0 +1,13 @@
+#include "vm/interpreter/instances/ClassSites.h"
+
+constinit thread_local std::array<SClassSite, kClassSites> tClassSites{};
+
+void KeepClass(const char16_t* pszName, const IValueTypeContext* pTypes, uint32_t nChanges,
+               CClassDescription* pClass) noexcept {
+  SClassSite& site = ClassSiteOf(pszName);
+  if (!bKeepName(site.name, pszName)) return;
+  site.pszSite = pszName;
+  site.pTypes = pTypes;
+  site.nChanges = nChanges;
+  site.pClass = pClass;
+}
