@@ -193,8 +193,21 @@ TEST_F(SubqueryRunTest, ExistsAsksForARow) {
     EXPECT_EQ(Truth(*node), rows.empty()) << "NOT EXISTS";
     m_statement.reset();
   }
-  // The engine is told the cursor is for EXISTS; every sub-query gets its own name.
+  // The engine is told the cursor is for EXISTS.
   EXPECT_EQ(engine.log.back(), "cursor SOUSREQUETE_ '' 0x10020 0xf");
+  // Sub-queries of one statement get names of their own (a name may come
+  // back once its sub-query is gone).
+  engine.names.clear();
+  m_statement = std::make_unique<CSqlStatement>(
+      u"SELECT A FROM T WHERE EXISTS (SELECT B FROM U) AND EXISTS (SELECT C FROM V)", true, &m_status,
+      sql::SqlStatementOptions{});
+  ASSERT_EQ(m_statement->nRunLocked(), 1);
+  select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
+  ASSERT_NE(select, nullptr);
+  ASSERT_EQ(select->SubqueryNodes.size(), 2u);
+  engine.cursor.rows = {7};
+  select->RunSubqueries(nullptr, 0x20, engine);
+  ASSERT_EQ(engine.names.size(), 2u);
   EXPECT_NE(engine.names[0], engine.names[1]);
 }
 
