@@ -26,7 +26,7 @@ CFieldPainter* CCompanionField::pCreatePainter(int32_t kind) noexcept {
   return kind == kOwnCompanion ? pPainter() : nullptr;
 }
 
-CFieldHandler* CCompanionField::pCreateInputHandler(int32_t kind) noexcept {
+CFieldHandler* CCompanionField::pCreateEventHandler(int32_t kind) noexcept {
   return kind == kOwnCompanion ? pHandler() : nullptr;
 }
 

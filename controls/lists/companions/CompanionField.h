@@ -18,7 +18,7 @@ class CCompanionField : public CField {
   // The painter or handler of a kind: kind 1 is the field's own one (made
   // on demand); other kinds answer null unless the kind offers them.
   virtual CFieldPainter* pCreatePainter(int32_t kind) noexcept;
-  virtual CFieldHandler* pCreateInputHandler(int32_t kind) noexcept;
+  virtual CFieldHandler* pCreateEventHandler(int32_t kind) noexcept;
   CFieldPainter* pPainter() noexcept;
   CFieldHandler* pHandler() noexcept;
 

@@ -224,7 +224,7 @@ TEST_F(Companions, InteractionsAskThePainter) {
   EXPECT_EQ(field_->Painter().ended, 1);
   EXPECT_EQ(field_->pCreatePainter(1), field_->pPainter());
   EXPECT_EQ(field_->pCreatePainter(3), nullptr);
-  EXPECT_EQ(field_->pCreateInputHandler(2), nullptr);
+  EXPECT_EQ(field_->pCreateEventHandler(2), nullptr);
 }
 
 TEST_F(Companions, TheRectangleMessageKeepsSizesInTheirLimitsOnlyForTheLibrarysOwnSenders) {
