@@ -10,6 +10,7 @@
 
 #include "archives/language/ArchiveVariable.h"
 #include "archives/language/ArchivedFileVariable.h"
+#include "common/component/KeyedCollectionFace.h"
 #include "common/values/CTypedValue.h"
 
 namespace archives {
@@ -23,7 +24,11 @@ class IArchiveLanguageObject : public IValueInterface {
   ~IArchiveLanguageObject() = default;
 };
 
-class CArchiveObject final : public IArchiveLanguageObject {
+// A zipArchive variable is also the collection of its archive's files:
+// indexed by a 1-based number or a name, it gives zipFichierArchivé values
+// bound to the entries (error 1 for a place out of range, 105 without
+// archive).
+class CArchiveObject final : public IArchiveLanguageObject, public IKeyedCollectionFace {
  public:
   // A variable without archive; null when memory runs out.
   static CArchiveObject* pCreate() noexcept;
@@ -34,6 +39,12 @@ class CArchiveObject final : public IArchiveLanguageObject {
   int32_t AddRef() noexcept override { return m_references.fetch_add(1) + 1; }
   int32_t Release() noexcept override;
   CArchiveVariable& Variable() const noexcept { return *m_variable; }
+
+  int32_t nVersion() noexcept override { return 4; }
+  int32_t nCount(CXError* error) noexcept override;
+  void* pElementByKey(const CTypedValue& key, CXError* error) noexcept override;
+  void* pElementAt(int32_t place, CXError* error) noexcept override;
+  uint32_t nKeyAt(int32_t place, CTypedValue* key, CXError* error) noexcept override;
   // The variable, shared with the zipFichierArchivé values bound to it.
   const std::shared_ptr<CArchiveVariable>& SharedVariable() const noexcept { return m_variable; }
 

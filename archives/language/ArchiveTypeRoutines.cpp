@@ -254,8 +254,9 @@ void ReleaseArchivedFile(void* object) {
 
 void* pArchiveFileCollection(void* object) {
   if (!object) return nullptr;
-  CArchiveObject::pFrom(object)->AddRef();
-  return object;
+  CArchiveObject* variable = CArchiveObject::pFrom(object);
+  variable->AddRef();
+  return static_cast<IKeyedCollectionFace*>(variable);
 }
 
 }  // namespace archives

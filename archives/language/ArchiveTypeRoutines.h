@@ -32,7 +32,8 @@ bool bAssignArchivedFile(void* target, const void* source, SAccessRecord* access
 // the value's binding and its own data.
 void ReleaseArchiveVariable(void* object);
 void ReleaseArchivedFile(void* object);
-// The file collection of the variable (the variable with one more count).
+// The file collection of the variable: its keyed collection face, with
+// one more count on the variable.
 void* pArchiveFileCollection(void* object);
 
 }  // namespace archives

@@ -22,6 +22,7 @@ namespace {
 constexpr uint16_t kTypeFixedArray = 34;
 constexpr uint16_t kTypeDynamicArray = 4130;
 constexpr uint16_t kTypeAssociative = 62;
+constexpr uint16_t kTypeComponentObject = 111;
 
 // The declared type of a local, without the flag comparisons ignore.
 uint16_t nLocalCode(const CInstrRecord& local) noexcept {
@@ -29,10 +30,13 @@ uint16_t nLocalCode(const CInstrRecord& local) noexcept {
   return declared ? uint16_t(declared->type.code & 0xFEFF) : 0;
 }
 
-// Whether the local holds an array (an undetermined value may be one).
+// Whether the local holds an array (an undetermined value may be one) or
+// an object of a component's type, which the machine indexes through the
+// type's collection member.
 bool bHoldsArray(const CInstrRecord& local) noexcept {
   const uint16_t code = nLocalCode(local);
-  return code == kInstrUntyped || code == kTypeFixedArray || code == kTypeDynamicArray || code == kTypeAssociative;
+  return code == kInstrUntyped || code == kTypeFixedArray || code == kTypeDynamicArray || code == kTypeAssociative ||
+         code == kTypeComponentObject;
 }
 
 // The type the count of indexes reaches in the local's array, undetermined

@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/members/AccessRecord.h"
+#include "vm/interpreter/componenttypes/ComponentCollections.h"
 #include "vm/interpreter/componenttypes/RecordService.h"
 #include "vm/interpreter/native/NativeObjectCalls.h"
 #include "vm/interpreter/stack/StackEntry.h"
@@ -123,6 +124,7 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   ReleaseObjectFn m_pfnRelease;
   AssignObjectFn m_pfnAssign;
   CClassDescription* m_pDescription = nullptr;
+  std::unique_ptr<SComponentCollections> m_pCollections;
 };
 
 IImplementationClass* CTypeObjectImplementation::pClass() noexcept { return &m_owner; }
@@ -136,6 +138,7 @@ bool CTypeClass::bBuild(const CComponentType& type) noexcept {
     d->m_nTypeIndex = type.typeIndex;
     d->m_pComponentClass = this;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    m_pCollections = pRegisterComponentCollections(d, type);
     m_pDescription = d;
     return true;
   } catch (...) {

@@ -1,0 +1,145 @@
+#include "vm/interpreter/componenttypes/ComponentCollections.h"
+
+#include <atomic>
+#include <new>
+
+#include "common/component/KeyedCollectionFace.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/dictionary/ComponentType.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/collections/CollectionErrors.h"
+#include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/model/VariableObject.h"
+
+namespace {
+
+// The record's accessor of a collection member: the face of the object's
+// collection, with a count.
+using CollectionAccessorFn = void* (*)(void* pObject);
+
+// An element standing for an instance (whose count it holds): its
+// variable is the instance itself, which reads as the object it wraps.
+class CInstanceElement final : public CElementDefaults {
+ public:
+  explicit CInstanceElement(CInstance* pInstance) noexcept : m_pInstance(pInstance) {}
+
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  int32_t Release() noexcept override {
+    const int32_t nLeft = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (nLeft == 0) delete this;
+    return nLeft;
+  }
+  IElement* pGetValueElement() noexcept override {
+    AddRef();
+    return this;
+  }
+  int32_t nGetElementKind() noexcept override { return kElementKindInstance; }
+  IVariable* piGetVariable() noexcept override {
+    m_pInstance->AddRef();
+    return m_pInstance;
+  }
+
+ private:
+  ~CInstanceElement() { CInstance::Release(m_pInstance, 0, nullptr, nullptr); }
+
+  CInstance* m_pInstance;
+  std::atomic<int32_t> m_nRefs{1};
+};
+
+// A keyed collection face seen as the machine's keyed list: the objects it
+// hands out become instances of the member's element type.
+class CComponentKeyedList final : public IKeyedListSource {
+ public:
+  CComponentKeyedList(IKeyedCollectionFace* pFace, const CCollectionMember& member) noexcept
+      : m_pFace(pFace), m_member(member) {}
+
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  void Release() noexcept override {
+    if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  int32_t nVersion() noexcept override { return m_pFace->nVersion(); }
+  int32_t nCount(CCallBlock*, CXError* pError) noexcept override { return m_pFace->nCount(pError); }
+  IElement* pElementByKey(const CTypedValue& key, CCallBlock*, CXError* pError) noexcept override {
+    return pElementOf(m_pFace->pElementByKey(key, pError), pError);
+  }
+  IElement* pElementAt(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
+    return pElementOf(m_pFace->pElementAt(nPosition, pError), pError);
+  }
+  uint32_t nKeyAt(int32_t nPosition, CTypedValue* pKey, CCallBlock*, CXError* pError) noexcept override {
+    return m_pFace->nKeyAt(nPosition, pKey, pError);
+  }
+
+ private:
+  ~CComponentKeyedList() { m_pFace->Release(); }
+
+  // The element of an object the face handed out (its count taken over):
+  // a reference to a new instance of the element type around it.
+  IElement* pElementOf(void* pObject, CXError* pError) noexcept {
+    if (!pObject) return nullptr;
+    CClassDescription* pClass = pComponentTypeClass(m_member.m_elementType);
+    CInstance* pInstance = pClass ? pComponentTypeInstanceFor(pClass, pObject, pError) : nullptr;
+    if (!pClass) SetVmError(pError, kErrIndexNoMember);
+    static_cast<IValueInterface*>(pObject)->Release();
+    if (!pInstance) return nullptr;
+    auto* pElement = new (std::nothrow) CInstanceElement(pInstance);
+    if (!pElement) {
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+      SetVmError(pError, kErrNoMemory);
+    }
+    return pElement;
+  }
+
+  IKeyedCollectionFace* m_pFace;
+  const CCollectionMember& m_member;
+  std::atomic<int32_t> m_nRefs{1};
+};
+
+ICollectionSource* pKeyedCollectionOf(CInstance* pInstance, const CCollectionMember& member, CExecContext*,
+                                      CXError* pError) noexcept {
+  void* pObject = pComponentTypeObject(pInstance);
+  const auto pfnAccessor = reinterpret_cast<CollectionAccessorFn>(member.m_pAccessorData);
+  auto* pFace = pObject && pfnAccessor ? static_cast<IKeyedCollectionFace*>(pfnAccessor(pObject)) : nullptr;
+  if (!pFace) {
+    SetVmError(pError, kErrIndexNoMember);
+    return nullptr;
+  }
+  auto* pList = new (std::nothrow) CComponentKeyedList(pFace, member);
+  if (!pList) {
+    pFace->Release();
+    SetVmError(pError, kErrNoMemory);
+  }
+  return pList;
+}
+
+}  // namespace
+
+std::unique_ptr<SComponentCollections> pRegisterComponentCollections(CClassDescription* pClass,
+                                                                     const CComponentType& type) {
+  const auto* records = type.record ? reinterpret_cast<const SOperationMemberRecord*>(type.record->operations) : nullptr;
+  if (!records) return nullptr;
+  auto made = std::make_unique<SComponentCollections>();
+  // One entry per name column may stand for the same record.
+  std::vector<bool> taken(type.record->operationCount, false);
+  for (const auto& item : type.namedItems) {
+    const auto position = uint32_t(item->position);
+    if (item->operationKind != kCollectionKeyedList || position >= taken.size() || taken[position]) continue;
+    taken[position] = true;
+    auto member = std::make_unique<CCollectionMember>();
+    member->m_pOwner = pClass;
+    member->m_name = item->name;
+    member->m_nKind = kCollectionKeyedList;
+    // No count: the dictionary keeps the element type as long as the type.
+    member->m_elementType = item->valueType;
+    member->m_pfnAccessor = pKeyedCollectionOf;
+    member->m_pAccessorData = reinterpret_cast<void*>(records[position].handler);
+    made->members.push_back(std::move(member));
+    made->table.m_members.push_back(made->members.back().get());
+  }
+  if (made->members.empty()) return nullptr;
+  RegisterCollectionMembers(pClass, &made->table);
+  return made;
+}
