@@ -178,7 +178,9 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   EXPECT_EQ(nInit(&unknown, 7, u"1", rect, 0, 0, 0), kBarcodeUnknownType);
   ASSERT_NE(unknown, nullptr);
   EXPECT_EQ(Utf16ToUtf8(last(unknown)), "Unknown barcode type.");
-  EXPECT_EQ(nPaint(unknown, nullptr, 0.0f), 0) << "nothing to paint";
+  DeviceBitmap untouched(8, 8);
+  EXPECT_EQ(nPaint(unknown, untouched.Context(), 0.0f), 0) << "nothing to paint";
+  EXPECT_EQ(untouched.Count(kGrey), 64u) << "the context is left as it was";
   release(unknown);
 
   EXPECT_EQ(mask(kTypeCode39), 0x7fd88000u);
