@@ -37,7 +37,7 @@ struct Canvas {
 void FillAndCopySurface(benchmark::State& state) {
   Canvas target, source;
   CDrawingSurface* surface = CDrawingSurface::pCreate();
-  surface->bAttach(new CDCTarget(target.dc));
+  surface->bAttachTarget(new CDCTarget(target.dc));
   for (auto _ : state) {
     for (int32_t i = 0; i < kRectangles; ++i)
       surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, uint32_t(i * 0x010203), 255}, nullptr,

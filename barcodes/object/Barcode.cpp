@@ -1,11 +1,11 @@
 #include "barcodes/object/Barcode.h"
 
-
-
 #include "barcodes/component/BarcodeMessages.h"
 #include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/object/SymbologyFactory.h"
 #include "barcodes/painting/DrawingGate.h"
+#include "barcodes/painting/SurfaceCanvas.h"
+#include "common/component/DrawingSurfaceInterface.h"
 #include "barcodes/values/BarcodeValue.h"
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -210,25 +210,29 @@ int32_t CBarcode::SetRowWidth(int32_t width) noexcept {
   return LayOut();
 }
 
-int32_t CBarcode::Draw(CDrawingSurface* surface, float textRatio) noexcept {
+int32_t CBarcode::Draw(ISurface* surface, float textRatio) noexcept {
+  CSurfaceCanvas canvas(surface);
+  return DrawOn(&canvas, textRatio);
+}
+
+int32_t CBarcode::DrawOn(IBarcodeCanvas* canvas, float textRatio) noexcept {
   Lock lock(m_lock);
   m_lastError.clear();
   FillDescription fill;
   fill.colour = m_backColour;
-  surface->FillRectangle(fill, nullptr, {m_rect[0], m_rect[1], m_rect[2] - m_rect[0], m_rect[3] - m_rect[1]});
+  canvas->FillRectangle(fill, nullptr, {m_rect[0], m_rect[1], m_rect[2] - m_rect[0], m_rect[3] - m_rect[1]});
   if (!m_symbology || !m_ready) {
     SetMessage(kMsgNotReady);
     return kBarcodeNotReady;
   }
   double ratio = 0.0;
   if (m_options & kOptionHumanReadable) ratio = textRatio != 0.0f ? double(textRatio) : kDefaultTextRatio;
-  return m_symbology->Paint(surface, ratio);
+  return m_symbology->Paint(canvas, ratio);
 }
 
-// The drawing component's surfaces (gate operation 8) offer no entries a
-// barcode paints with yet, so none is asked for: a barcode made ready is
-// not painted on a device context.
-int32_t CBarcode::Paint(void*, float) noexcept {
+// The drawing component wraps the device context in a surface for one
+// painting; the gate and the surface are taken outside the object's lock.
+int32_t CBarcode::Paint(void* deviceContext, float textRatio) noexcept {
   if (!m_ready) return kBarcodeOk;
   std::u16string reason;
   IDrawingObjectFactory* gate = pRequestDrawingGate(&reason);
@@ -236,9 +240,16 @@ int32_t CBarcode::Paint(void*, float) noexcept {
     m_lastError = reason;
     return kBarcodeNotReady;
   }
+  ISurface* surface = gate->pCreateSurfaceOnDc(uint32_t(uintptr_t(deviceContext)), 0);
+  int32_t code = kBarcodeNotReady;
+  if (surface) {
+    code = Draw(surface, textRatio);
+    surface->Release();
+  } else {
+    m_lastError = FormatBarcodeMessage(kMsgNoDrawing, {u"it makes no drawing surface for this device context"});
+  }
   gate->Destroy();
-  m_lastError = FormatBarcodeMessage(kMsgNoDrawing, {u"it makes no drawing surface for this device context"});
-  return kBarcodeNotReady;
+  return code;
 }
 
 const char16_t* CBarcode::Read(int32_t type, const int32_t* pixels, int32_t height, int32_t width, uint32_t options,

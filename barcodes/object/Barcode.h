@@ -10,7 +10,7 @@
 #include <string>
 
 #include "barcodes/object/BarcodeInterface.h"
-#include "barcodes/painting/DrawingSurface.h"
+#include "barcodes/painting/BarcodeCanvas.h"
 #include "barcodes/symbologies/BarcodeSymbology.h"
 
 // Made for the C interface or the gate (0), or by the language's check-digit
@@ -52,7 +52,10 @@ class CBarcode final : public IBarcode, public CBarcodeOwner {
   int32_t GetTypeDefaultRatio(double* ratio, int32_t type) noexcept override;
   int32_t GetTypeDefaultRowHeight(double* height, int32_t type) noexcept override;
   int32_t SetRowWidth(int32_t width) noexcept override;
-  int32_t Draw(CDrawingSurface* surface, float textRatio) noexcept override;
+  // On a drawing surface of the drawing component.
+  int32_t Draw(ISurface* surface, float textRatio) noexcept override;
+  // Fills the rectangle with the background, then the symbology draws.
+  int32_t DrawOn(IBarcodeCanvas* canvas, float textRatio) noexcept;
   // Reads a pixel matrix (one 32-bit colour per pixel, row after row): the
   // text read, or null with the reason in the last error.
   const char16_t* Read(int32_t type, const int32_t* pixels, int32_t height, int32_t width, uint32_t options,

@@ -5,7 +5,7 @@
 // its holder frees it with Release.
 #include <cstdint>
 
-class CDrawingSurface;
+class ISurface;
 
 class IBarcode {
  public:
@@ -43,7 +43,7 @@ class IBarcode {
   virtual int32_t SetRowWidth(int32_t width) noexcept = 0;                               // 30
   virtual int32_t InitFromDescription(const void* description) noexcept = 0;             // 31
   virtual int32_t SetDescriptionValue(void* description, const void* value, int32_t flag) noexcept = 0;  // 32
-  virtual int32_t Draw(CDrawingSurface* surface, float textRatio) noexcept = 0;          // 33
+  virtual int32_t Draw(ISurface* surface, float textRatio) noexcept = 0;                // 33
   virtual int32_t GetResolution() const noexcept { return 96; }                          // 34
   virtual void* CreateValue(void* runtime, const char16_t* text, int32_t type) noexcept = 0;  // 35
   virtual ~IBarcode() = default;                                                         // 36

@@ -171,7 +171,7 @@ int32_t CBarcodeSymbology::SetRectangle(const int32_t rect[4], uint32_t options)
   return kBarcodeOk;
 }
 
-int32_t CBarcodeSymbology::Paint(CDrawingSurface* surface, double textRatio) noexcept {
+int32_t CBarcodeSymbology::Paint(IBarcodeCanvas* surface, double textRatio) noexcept {
   if (textRatio != 0.0)
     if (int32_t code = DrawHumanReadable(surface, textRatio)) return code;
   return DrawBars(surface, textRatio);
@@ -182,7 +182,7 @@ int32_t CBarcodeSymbology::nFontEscapement() const noexcept {
   return bReversed() ? 1800 : 0;
 }
 
-CDrawingFont* CBarcodeSymbology::CreateTextFont(CDrawingSurface* surface, double textRatio,
+IBarcodeFont* CBarcodeSymbology::CreateTextFont(IBarcodeCanvas* surface, double textRatio,
                                                  std::u16string_view sample, int32_t available) noexcept {
   const int32_t h = TextHeight(textRatio);
   BarcodeLogFont description;
@@ -197,7 +197,7 @@ CDrawingFont* CBarcodeSymbology::CreateTextFont(CDrawingSurface* surface, double
       m_fontFace = u"OCR-B";
   }
   std::copy_n(m_fontFace.begin(), std::min<size_t>(m_fontFace.size(), 31), description.face);
-  CDrawingFont* font = surface->pCreateFont(description);
+  IBarcodeFont* font = surface->pCreateFont(description);
   if (!font) return nullptr;
   int32_t width = 0, height = 0;
   surface->bMeasureText(font, sample, &width, &height);
@@ -221,12 +221,12 @@ CDrawingFont* CBarcodeSymbology::CreateTextFont(CDrawingSurface* surface, double
   return font;
 }
 
-int32_t CBarcodeSymbology::DrawHumanReadable(CDrawingSurface* surface, double textRatio) noexcept {
+int32_t CBarcodeSymbology::DrawHumanReadable(IBarcodeCanvas* surface, double textRatio) noexcept {
   if (textRatio < 1.0) {
     m_owner->SetMessage(kMsgTextRatio);
     return kBarcodeTextRatioTooSmall;
   }
-  CDrawingFont* font = CreateTextFont(surface, textRatio, m_text, nAlong());
+  IBarcodeFont* font = CreateTextFont(surface, textRatio, m_text, nAlong());
   if (!font) {
     m_owner->SetMessage(kMsgDigitFont);
     return kBarcodeNoFont;
@@ -236,7 +236,7 @@ int32_t CBarcodeSymbology::DrawHumanReadable(CDrawingSurface* surface, double te
   return code;
 }
 
-void CBarcodeSymbology::DrawTextAt(CDrawingSurface* surface, CDrawingFont* font, std::u16string_view text,
+void CBarcodeSymbology::DrawTextAt(IBarcodeCanvas* surface, IBarcodeFont* font, std::u16string_view text,
                                    int32_t x, int32_t y, int32_t alignmentA, int32_t alignmentB) noexcept {
   TextFormat format;
   format.alignmentA = alignmentA;
@@ -245,7 +245,7 @@ void CBarcodeSymbology::DrawTextAt(CDrawingSurface* surface, CDrawingFont* font,
   surface->DrawText(font, format, text, x, y);
 }
 
-int32_t CBarcodeSymbology::DrawText(CDrawingSurface* surface, CDrawingFont* font, double textRatio) noexcept {
+int32_t CBarcodeSymbology::DrawText(IBarcodeCanvas* surface, IBarcodeFont* font, double textRatio) noexcept {
   const int32_t h = TextHeight(textRatio);
   int32_t x, y;
   if (!bVertical()) {
@@ -266,7 +266,7 @@ CBarcodeSymbology::BarFrame CBarcodeSymbology::GetBarFrame(double textRatio) con
   return frame;
 }
 
-void CBarcodeSymbology::FillBar(CDrawingSurface* surface, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
+void CBarcodeSymbology::FillBar(IBarcodeCanvas* surface, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
                                 int32_t length, int32_t textHeight) noexcept {
   const int32_t along = nAlong();
   const int32_t full = length + textHeight;

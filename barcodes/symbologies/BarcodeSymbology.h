@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "barcodes/painting/DrawingSurface.h"
+#include "barcodes/painting/BarcodeCanvas.h"
 #include "barcodes/symbologies/BarcodeCodes.h"
 #include "barcodes/symbologies/BarcodeOwner.h"
 
@@ -36,7 +36,7 @@ class CBarcodeSymbology {
   virtual uint32_t nOptionsMask() const noexcept = 0;
   virtual bool bIsDisplayOnlyCharacter(char16_t) const noexcept { return false; }
   virtual int32_t Encode() noexcept = 0;
-  virtual int32_t Paint(CDrawingSurface* surface, double textRatio) noexcept;
+  virtual int32_t Paint(IBarcodeCanvas* surface, double textRatio) noexcept;
   virtual int32_t SetRectangle(const int32_t rect[4], uint32_t options) noexcept;
   virtual void GetModuleCounts(int32_t* horizontal, int32_t* vertical) const noexcept = 0;
   virtual int32_t GetWidth() const noexcept { return m_right - m_left; }
@@ -49,8 +49,8 @@ class CBarcodeSymbology {
   virtual double GetDefaultRowHeight() const noexcept { return 0.0; }
   virtual int32_t CheckValue(int32_t value, std::u16string_view escape) noexcept;
   virtual int32_t FitToModuleWidth() noexcept = 0;
-  virtual int32_t DrawText(CDrawingSurface* surface, CDrawingFont* font, double textRatio) noexcept;
-  virtual int32_t DrawBars(CDrawingSurface* surface, double textRatio) noexcept = 0;
+  virtual int32_t DrawText(IBarcodeCanvas* surface, IBarcodeFont* font, double textRatio) noexcept;
+  virtual int32_t DrawBars(IBarcodeCanvas* surface, double textRatio) noexcept = 0;
 
   void DecodeOptions(uint32_t options) noexcept { m_options = options; }
   int32_t SetText(std::u16string_view text) noexcept;
@@ -83,19 +83,19 @@ class CBarcodeSymbology {
   int32_t nAlong() const noexcept { return bVertical() ? GetHeight() : GetWidth(); }
   int32_t nAcross() const noexcept { return bVertical() ? GetWidth() : GetHeight(); }
   // Makes the text font fitted to `available` pixels along the run.
-  CDrawingFont* CreateTextFont(CDrawingSurface* surface, double textRatio, std::u16string_view sample,
+  IBarcodeFont* CreateTextFont(IBarcodeCanvas* surface, double textRatio, std::u16string_view sample,
                                 int32_t available) noexcept;
-  int32_t DrawHumanReadable(CDrawingSurface* surface, double textRatio) noexcept;
+  int32_t DrawHumanReadable(IBarcodeCanvas* surface, double textRatio) noexcept;
   // The drawing frame: the extents along and across the run, the text
   // height taken off the bars and the bar length that remains.
   struct BarFrame {
     int32_t along, across, textHeight, barLength;
   };
   BarFrame GetBarFrame(double textRatio) const noexcept;
-  void FillBar(CDrawingSurface* surface, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t length,
+  void FillBar(IBarcodeCanvas* surface, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t length,
                int32_t textHeight) noexcept;
   // Draws a text at an anchor in the foreground colour.
-  void DrawTextAt(CDrawingSurface* surface, CDrawingFont* font, std::u16string_view text, int32_t x, int32_t y,
+  void DrawTextAt(IBarcodeCanvas* surface, IBarcodeFont* font, std::u16string_view text, int32_t x, int32_t y,
                   int32_t alignmentA, int32_t alignmentB) noexcept;
   int32_t nFontEscapement() const noexcept;
   // Read-back frame: the bounds of the bars in a pixel matrix.

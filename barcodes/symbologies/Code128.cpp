@@ -422,7 +422,7 @@ bool CGs1128Symbology::bApplicationIdentifierText(std::u16string* text) const {
   return true;
 }
 
-int32_t CGs1128Symbology::DrawText(CDrawingSurface* surface, CDrawingFont* font, double textRatio) noexcept {
+int32_t CGs1128Symbology::DrawText(IBarcodeCanvas* surface, IBarcodeFont* font, double textRatio) noexcept {
   std::u16string grouped;
   const bool read = bApplicationIdentifierText(&grouped);
   const std::u16string kept = m_text;

@@ -44,7 +44,7 @@ class CGs1128Symbology final : public CCode128Symbology {
   using CCode128Symbology::CCode128Symbology;
 
   uint32_t nOptionsMask() const noexcept override { return 0x1FDF0500; }
-  int32_t DrawText(CDrawingSurface* surface, CDrawingFont* font, double textRatio) noexcept override;
+  int32_t DrawText(IBarcodeCanvas* surface, IBarcodeFont* font, double textRatio) noexcept override;
   // The text as application-identifier groups, "(01)..." ; false when the
   // elements do not read as such groups.
   bool bApplicationIdentifierText(std::u16string* text) const;

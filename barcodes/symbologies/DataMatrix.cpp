@@ -289,7 +289,7 @@ int32_t CDataMatrixSymbology::FitToModuleWidth() noexcept {
   return kBarcodeOk;
 }
 
-int32_t CDataMatrixSymbology::DrawBars(CDrawingSurface* surface, double) noexcept {
+int32_t CDataMatrixSymbology::DrawBars(IBarcodeCanvas* surface, double) noexcept {
   const int32_t m = m_moduleWidth;
   const int32_t length = GetBarFrame(0.0).barLength;
   for (int32_t i = 0; i < m_size->rows; ++i)

@@ -47,7 +47,7 @@ class CDataMatrixSymbology final : public CBarcodeSymbology {
   int32_t Encode() noexcept override;
   void GetModuleCounts(int32_t* horizontal, int32_t* vertical) const noexcept override;
   int32_t FitToModuleWidth() noexcept override;
-  int32_t DrawBars(CDrawingSurface* surface, double textRatio) noexcept override;
+  int32_t DrawBars(IBarcodeCanvas* surface, double textRatio) noexcept override;
   std::u16string PossibleMatrixDimensions() const override;
   // Read-back of a drawn symbol into the listing of its codewords
   // (DataMatrixReadBack.cpp).

@@ -169,7 +169,7 @@ int32_t CEanUpcSymbology::FitToModuleWidth() noexcept {
   return kBarcodeOk;
 }
 
-int32_t CEanUpcSymbology::DrawBars(CDrawingSurface* surface, double textRatio) noexcept {
+int32_t CEanUpcSymbology::DrawBars(IBarcodeCanvas* surface, double textRatio) noexcept {
   if (!bOption(kOptionBarsOnly)) return CLinearSymbology::DrawBars(surface, textRatio);
   const std::vector<BarElement> kept = m_bars;
   for (BarElement& element : m_bars) element.heightClass = 1;
@@ -178,7 +178,7 @@ int32_t CEanUpcSymbology::DrawBars(CDrawingSurface* surface, double textRatio) n
   return code;
 }
 
-int32_t CEanUpcSymbology::Paint(CDrawingSurface* surface, double) noexcept {
+int32_t CEanUpcSymbology::Paint(IBarcodeCanvas* surface, double) noexcept {
   if (m_moduleWidth <= 0) {
     m_owner->SetMessage(kMsgDoesNotFit);
     return kBarcodeDoesNotFit;
@@ -195,7 +195,7 @@ int32_t CEanUpcSymbology::nAnchorModules(size_t symbol) const noexcept {
   return modules;
 }
 
-void CEanUpcSymbology::DrawAt(CDrawingSurface* surface, CDrawingFont* font, std::u16string_view text, int32_t p,
+void CEanUpcSymbology::DrawAt(IBarcodeCanvas* surface, IBarcodeFont* font, std::u16string_view text, int32_t p,
                               bool above, int32_t alignmentA, int32_t alignmentB) noexcept {
   int32_t x, y;
   if (!bVertical()) {
@@ -208,7 +208,7 @@ void CEanUpcSymbology::DrawAt(CDrawingSurface* surface, CDrawingFont* font, std:
   DrawTextAt(surface, font, text, x, y, alignmentA, alignmentB);
 }
 
-void CEanUpcSymbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol,
+void CEanUpcSymbology::DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol,
                                  int32_t position) noexcept {
   const SymbolRecord& record = m_symbols[symbol];
   const int32_t p = position * m_moduleWidth;
@@ -220,8 +220,8 @@ void CEanUpcSymbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, s
     DrawAt(surface, font, record.name, 0, false, 2, 2);
 }
 
-int32_t CEanUpcSymbology::DrawDigits(CDrawingSurface* surface) noexcept {
-  CDrawingFont* font = CreateTextFont(surface, kDigitRatio, u"0", kDigitFontModules * m_moduleWidth);
+int32_t CEanUpcSymbology::DrawDigits(IBarcodeCanvas* surface) noexcept {
+  IBarcodeFont* font = CreateTextFont(surface, kDigitRatio, u"0", kDigitFontModules * m_moduleWidth);
   if (!font) {
     m_owner->SetMessage(kMsgDigitFont);
     return kBarcodeNoFont;
@@ -271,7 +271,7 @@ void CEan13Symbology::ModuleCounts(int32_t counts[3]) const noexcept {
   counts[2] = barsOnly ? 151 : 160;
 }
 
-void CEan13Symbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol,
+void CEan13Symbology::DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol,
                                 int32_t position) noexcept {
   if (symbol == 0) {
     const char16_t first = char16_t(m_elements[0].value);
@@ -330,7 +330,7 @@ void CUpcASymbology::ModuleCounts(int32_t counts[3]) const noexcept {
   counts[2] = barsOnly ? 151 : 160;
 }
 
-void CUpcASymbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol,
+void CUpcASymbology::DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol,
                                int32_t position) noexcept {
   const SymbolRecord& record = m_symbols[symbol];
   if (record.mode != kEanCheckDigit) return CEanUpcSymbology::DrawDigit(surface, font, symbol, position);
@@ -399,7 +399,7 @@ void CUpcESymbology::ModuleCounts(int32_t counts[3]) const noexcept {
   counts[2] = barsOnly ? 107 : 116;
 }
 
-void CUpcESymbology::DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol,
+void CUpcESymbology::DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol,
                                int32_t position) noexcept {
   if (symbol == 0) {
     const char16_t system = char16_t(m_elements[0].value);

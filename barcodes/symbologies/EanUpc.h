@@ -23,10 +23,10 @@ class CEanUpcSymbology : public CLinearSymbology {
 
   bool bUsesCharacterHeight() const noexcept override { return true; }
   uint32_t nOptionsMask() const noexcept override { return 0x0FF82000; }
-  int32_t Paint(CDrawingSurface* surface, double textRatio) noexcept override;
+  int32_t Paint(IBarcodeCanvas* surface, double textRatio) noexcept override;
   void GetModuleCounts(int32_t* horizontal, int32_t* vertical) const noexcept override;
   int32_t FitToModuleWidth() noexcept override;
-  int32_t DrawBars(CDrawingSurface* surface, double textRatio) noexcept override;
+  int32_t DrawBars(IBarcodeCanvas* surface, double textRatio) noexcept override;
   // The check digit of the first `count` digits.
   int32_t nComputeCheckDigit(size_t count) const noexcept;
 
@@ -36,7 +36,7 @@ class CEanUpcSymbology : public CLinearSymbology {
   virtual void ModuleCounts(int32_t counts[3]) const noexcept = 0;
   // Whether the first digit sum runs over the odd indices (EAN-13).
   virtual bool bFirstSumOverOdd() const noexcept { return false; }
-  virtual void DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol, int32_t position) noexcept;
+  virtual void DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol, int32_t position) noexcept;
 
   int32_t CheckLength(size_t n) noexcept;
   int32_t EmitDigit(size_t index, int32_t mode) noexcept;
@@ -44,8 +44,8 @@ class CEanUpcSymbology : public CLinearSymbology {
   int32_t EmitAddOn() noexcept;
   void ComplementLast(bool reverse) noexcept;
   void SetLastClass(int32_t heightClass) noexcept;
-  int32_t DrawDigits(CDrawingSurface* surface) noexcept;
-  void DrawAt(CDrawingSurface* surface, CDrawingFont* font, std::u16string_view text, int32_t p, bool above,
+  int32_t DrawDigits(IBarcodeCanvas* surface) noexcept;
+  void DrawAt(IBarcodeCanvas* surface, IBarcodeFont* font, std::u16string_view text, int32_t p, bool above,
               int32_t alignmentA, int32_t alignmentB) noexcept;
   int32_t nAnchorModules(size_t symbol) const noexcept;
 
@@ -62,7 +62,7 @@ class CEan13Symbology final : public CEanUpcSymbology {
   int32_t EncodeSymbols() noexcept override;
   void ModuleCounts(int32_t counts[3]) const noexcept override;
   bool bFirstSumOverOdd() const noexcept override { return true; }
-  void DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol, int32_t position) noexcept override;
+  void DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol, int32_t position) noexcept override;
 };
 
 class CEan8Symbology final : public CEanUpcSymbology {
@@ -82,7 +82,7 @@ class CUpcASymbology final : public CEanUpcSymbology {
   int32_t EncodeSymbols() noexcept override;
   void ModuleCounts(int32_t counts[3]) const noexcept override;
   // The check digit stands outside the symbol on the right.
-  void DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol, int32_t position) noexcept override;
+  void DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol, int32_t position) noexcept override;
 };
 
 class CUpcESymbology final : public CEanUpcSymbology {
@@ -94,7 +94,7 @@ class CUpcESymbology final : public CEanUpcSymbology {
  protected:
   int32_t EncodeSymbols() noexcept override;
   void ModuleCounts(int32_t counts[3]) const noexcept override;
-  void DrawDigit(CDrawingSurface* surface, CDrawingFont* font, size_t symbol, int32_t position) noexcept override;
+  void DrawDigit(IBarcodeCanvas* surface, IBarcodeFont* font, size_t symbol, int32_t position) noexcept override;
 
  private:
   char16_t m_checkDigit = u'0';

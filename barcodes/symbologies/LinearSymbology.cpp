@@ -177,7 +177,7 @@ int32_t CLinearSymbology::nElementPixels(const BarElement& element, double ratio
   return element.width * m_moduleWidth;
 }
 
-int32_t CLinearSymbology::DrawBars(CDrawingSurface* surface, double textRatio) noexcept {
+int32_t CLinearSymbology::DrawBars(IBarcodeCanvas* surface, double textRatio) noexcept {
   const BarFrame frame = GetBarFrame(textRatio);
   const int32_t h = frame.textHeight, length = frame.barLength;
   const double ratio = dRatio();

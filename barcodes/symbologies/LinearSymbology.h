@@ -50,7 +50,7 @@ class CLinearSymbology : public CBarcodeSymbology {
   int32_t ReadMatrix(std::u16string* text, const int32_t* pixels, int32_t rows, int32_t columns,
                      bool withNames) noexcept override;
   int32_t FitToModuleWidth() noexcept override;
-  int32_t DrawBars(CDrawingSurface* surface, double textRatio) noexcept override;
+  int32_t DrawBars(IBarcodeCanvas* surface, double textRatio) noexcept override;
 
   const std::vector<SymbolRecord>& Symbols() const noexcept { return m_symbols; }
   const std::vector<BarElement>& BarElements() const noexcept { return m_bars; }

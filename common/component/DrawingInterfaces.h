@@ -23,12 +23,10 @@ class KelscriptPNT {
   ~KelscriptPNT() = default;
 };
 
-class CDrawingSurface;
 class CImageInterface;
 
-// The face every component shares of the drawing component's surface: its
-// count, the surface's first virtual entries. Other components hold the
-// surfaces the gate makes through it and never see the rest of the class.
+// The count face of the drawing component's surface, its first entries
+// (the whole interface: ISurface, DrawingSurfaceInterface.h).
 class ISurfaceCount {
  public:
   virtual int32_t AddRef() noexcept = 0;   // 1: the new count
@@ -38,11 +36,8 @@ class ISurfaceCount {
   ~ISurfaceCount() = default;
 };
 
-// The count face of a surface the gate made: it begins the surface.
-inline ISurfaceCount* pSurfaceCount(CDrawingSurface* surface) noexcept {
-  return reinterpret_cast<ISurfaceCount*>(surface);
-}
 class IDrawingFont;
+class ISurface;
 class IPicture;
 class ITargetOwner;
 
@@ -66,10 +61,10 @@ class IDrawingObjectFactory {
   virtual IDrawingObjectFactory* pIdentity6() noexcept = 0;
   virtual void Destroy() noexcept = 0;                                               // 7
   // 8: a surface over the device context (none when it is 0).
-  virtual CDrawingSurface* pCreateSurfaceOnDc(uint32_t dc, uint32_t mode) noexcept = 0;
+  virtual ISurface* pCreateSurfaceOnDc(uint32_t dc, uint32_t mode) noexcept = 0;
   virtual uintptr_t Reserved9() noexcept { return 0; }                               // 9
   // 10: a surface over a new bitmap of {width, height} and the kind.
-  virtual CDrawingSurface* pCreateSurfaceOnBitmap(const int32_t* size, int32_t kind, uint32_t mode) noexcept = 0;
+  virtual ISurface* pCreateSurfaceOnBitmap(const int32_t* size, int32_t kind, uint32_t mode) noexcept = 0;
   virtual ITargetOwner* pCreateDcTarget(uint32_t dc, uint32_t mode) noexcept = 0;     // 11
   virtual uintptr_t Reserved12() noexcept { return 0; }                              // 12
   // 13: a target owning a bitmap of {width, height} and the kind.
@@ -84,13 +79,13 @@ class IDrawingObjectFactory {
   virtual uintptr_t Reserved19() noexcept { return 0; }                              // 19
   virtual uintptr_t Reserved20() noexcept { return 0; }                              // 20
   // 21: a new multi-format picture; its vector flag from the source.
-  virtual IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept = 0;
+  virtual IPicture* pCreateMultiFormatPicture(ISurface* source, uint32_t options) noexcept = 0;
   virtual uintptr_t Reserved22() noexcept { return 0; }                              // 22
   // 23: the device colour of a colour value (-1 for none or omitted).
   virtual uint32_t nDeviceColour(const uint32_t* colour) noexcept = 0;
   // 24: a surface over the first device context that keeps a target over
   // the second as its companion (for measuring).
-  virtual CDrawingSurface* pCreateSurfaceWithMeasuring(uint32_t dc, uint32_t measuringDc, uint32_t mode) noexcept = 0;
+  virtual ISurface* pCreateSurfaceWithMeasuring(uint32_t dc, uint32_t measuringDc, uint32_t mode) noexcept = 0;
   virtual uintptr_t Reserved25() noexcept { return 0; }                              // 25
   virtual uintptr_t Reserved26() noexcept { return 0; }                              // 26
   virtual uintptr_t Reserved27() noexcept { return 0; }                              // 27

@@ -44,7 +44,7 @@ namespace {
 // the surface. A surface without target when there is none.
 CDrawingSurface* pSurfaceOver(ITargetOwner* owner) noexcept {
   CDrawingSurface* surface = CDrawingSurface::pCreate();
-  if (owner && (!surface || !surface->bAttach(owner->QueryTarget()))) owner->Release();
+  if (owner && (!surface || !surface->bAttachTarget(owner->QueryTarget()))) owner->Release();
   return surface;
 }
 
@@ -105,7 +105,7 @@ IPicture* CDrawingFactory::pCreateDefaultMultiFormatPicture() noexcept {
 // is vector, a document of its own (option bit 0; the document's kind is
 // not asked, no document type is known here), else none. The targets of
 // this component answer none of these.
-bool bVectorFlag(CDrawingSurface* source, uint32_t options) noexcept {
+bool bVectorFlag(ISurface* source, uint32_t options) noexcept {
   ITargetOwner* owner = source ? source->GetTarget() : nullptr;
   if (!owner) return false;
   bool flag = false;
@@ -119,7 +119,7 @@ bool bVectorFlag(CDrawingSurface* source, uint32_t options) noexcept {
   return flag;
 }
 
-IPicture* CDrawingFactory::pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept {
+IPicture* CDrawingFactory::pCreateMultiFormatPicture(ISurface* source, uint32_t options) noexcept {
   CImageFactory* factory = pCurrentImageFactory();
   CMultiFormatPicture* picture = CMultiFormatPicture::pCreate(factory, bVectorFlag(source, options));
   if (factory) factory->Release();

@@ -1,6 +1,7 @@
 #pragma once
 // The gate "MainPnt": what other components create pictures through.
 #include "common/component/DrawingInterfaces.h"
+#include "drawing/surface/DrawingSurface.h"
 
 class CDrawingFactory final : public IDrawingObjectFactory {
  public:
@@ -19,7 +20,7 @@ class CDrawingFactory final : public IDrawingObjectFactory {
   IPicture* pCreatePicture() noexcept override;
   IPicture* pCreatePictureFromImage(CImageInterface* image) noexcept override;
   IPicture* pCreateDefaultMultiFormatPicture() noexcept override;
-  IPicture* pCreateMultiFormatPicture(CDrawingSurface* source, uint32_t options) noexcept override;
+  IPicture* pCreateMultiFormatPicture(ISurface* source, uint32_t options) noexcept override;
   uint32_t nDeviceColour(const uint32_t* colour) noexcept override;
   IDrawingFont* pCreateFont() noexcept override;
 
@@ -27,7 +28,7 @@ class CDrawingFactory final : public IDrawingObjectFactory {
 };
 
 // Whether a multi-format picture made from the source prefers vectors.
-bool bVectorFlag(CDrawingSurface* source, uint32_t options) noexcept;
+bool bVectorFlag(ISurface* source, uint32_t options) noexcept;
 // The mode rules of device-context and bitmap forms (bit 3 ignored).
 bool bDcModeAccepted(uint32_t mode) noexcept;
 bool bBitmapModeAccepted(uint32_t mode) noexcept;

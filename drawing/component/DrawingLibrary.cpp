@@ -6,12 +6,25 @@
 #include "common/component/ComponentManager.h"
 #include "common/component/DrawingInterfaces.h"
 #include "common/component/ImageInterfaces.h"
+#include "drawing/component/DrawingFactory.h"
 #include "drawing/state/DrawingSettings.h"
+#include "drawing/surface/SurfaceServices.h"
 #include "platform/gdi/Dc.h"
 
 namespace {
 
 std::atomic<CDrawingLibrary*> g_current{nullptr};
+
+CImageFactory* pLibraryImageFactory() noexcept {
+  CDrawingLibrary* library = CDrawingLibrary::pCurrent();
+  return library ? library->pImageFactory() : nullptr;
+}
+
+// A surface's new picture: the gate's multi-format picture from it.
+IPicture* pSurfacePicture(ISurface* source) noexcept {
+  CDrawingFactory gate;
+  return gate.pCreateMultiFormatPicture(source, 0);
+}
 
 }  // namespace
 
@@ -35,10 +48,14 @@ void CDrawingLibrary::Destroy(uint32_t flags) noexcept {
 
 bool CDrawingLibrary::OnInit(uintptr_t, uintptr_t) noexcept {
   g_current = this;
+  InstallSurfaceServices({pLibraryImageFactory, pSurfacePicture});
   return true;
 }
 
-void CDrawingLibrary::OnTerm(uintptr_t, uintptr_t) noexcept { g_current = nullptr; }
+void CDrawingLibrary::OnTerm(uintptr_t, uintptr_t) noexcept {
+  InstallSurfaceServices({});
+  g_current = nullptr;
+}
 
 CDrawingLibrary* CDrawingLibrary::pCurrent() noexcept { return g_current; }
 

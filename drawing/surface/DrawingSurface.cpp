@@ -58,7 +58,14 @@ int32_t CDrawingSurface::Release() noexcept {
   return count;
 }
 
-bool CDrawingSurface::bAttach(IDrawingTarget* target) noexcept {
+bool CDrawingSurface::bAttach(ITargetOwner* owner) noexcept {
+  IDrawingTarget* target = owner ? owner->QueryTarget() : nullptr;
+  if (!target) return false;
+  owner->AddRef();
+  return bAttachTarget(target);
+}
+
+bool CDrawingSurface::bAttachTarget(IDrawingTarget* target) noexcept {
   if (!target) return false;
   m_pen.Release();
   m_brush.Release();
@@ -92,7 +99,7 @@ void CDrawingSurface::SetCompanionTarget(ITargetOwner* owner) noexcept {
   m_companion = companion;
 }
 
-ITargetOwner* CDrawingSurface::GetTarget() const noexcept {
+ITargetOwner* CDrawingSurface::GetTarget() noexcept {
   if (!m_target) return nullptr;
   ITargetOwner* owner = m_target->GetOwner();
   owner->AddRef();
@@ -154,6 +161,11 @@ void CDrawingSurface::DrawEllipse(const BrushDesc& brush, const PenDesc* pen, co
   WithPenAndBrush(&brush, pen ? pen : &NoOutline(), [&](Hdc dc) {
     platform::gdi::DrawEllipse(dc, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
   });
+}
+
+void CDrawingSurface::DrawShapeDefault(const PenDesc& pen, const DrawRect& rect, DrawPoint start,
+                                       DrawPoint end) noexcept {
+  DrawShape(BrushDesc{nullptr, 24, kBrushSolid, 6, kBlack, 255}, pen, rect, start, end);
 }
 
 void CDrawingSurface::DrawPolygonOutline(const PenDesc& pen, const DrawPoint* points, int32_t count) noexcept {
@@ -313,9 +325,10 @@ void CDrawingSurface::FillTriangleGradient(const DrawPoint* points, const uint32
   End(dc);
 }
 
-void CDrawingSurface::CopyArea(IDrawingTarget* source, DrawPoint from, const DrawRect& to, const BlendDesc&) noexcept {
+void CDrawingSurface::CopyArea(ITargetOwner* owner, DrawPoint from, const DrawRect& to, const BlendDesc&) noexcept {
   const Hdc dc = Begin();
   if (!dc) return;
+  IDrawingTarget* source = owner ? owner->QueryTarget() : nullptr;
   if (const Hdc sourceDc = source ? source->GetDrawDC() : 0) {
     Blit(dc, to.x, to.y, to.width, to.height, sourceDc, from.x, from.y, SRCCOPY);
     source->ReleaseDrawDC(sourceDc);
@@ -323,12 +336,12 @@ void CDrawingSurface::CopyArea(IDrawingTarget* source, DrawPoint from, const Dra
   End(dc);
 }
 
-void CDrawingSurface::CopyAreaDefault(IDrawingTarget* source, DrawPoint from, const DrawRect& to,
+void CDrawingSurface::CopyAreaDefault(ITargetOwner* source, DrawPoint from, const DrawRect& to,
                                       uint32_t value) noexcept {
   CopyArea(source, from, to, BlendDesc{12, value, 255});
 }
 
-double CDrawingSurface::dPixelsPerMillimetre(bool horizontal) noexcept {
+double CDrawingSurface::dPixelsPerMillimetre(int32_t horizontal) noexcept {
   const Hdc dc = Begin();
   if (!dc) return 0;
   const int32_t pixels = DeviceCaps(dc, horizontal ? HORZRES : VERTRES);

@@ -1,7 +1,10 @@
-// The surface's picture drawings: each hands the picture this surface.
+// The surface's pictures: drawings hand the picture this surface; new
+// pictures and the image formats' texts come from the component.
+#include "common/component/ImageInterfaces.h"
 #include "drawing/pictures/PictureInterface.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/surface/ImageFrameDrawer.h"
+#include "drawing/surface/SurfaceServices.h"
 
 namespace {
 
@@ -13,7 +16,28 @@ void DrawAt(CDrawingSurface* surface, IPicture* picture, const DrawRect* rect, i
   picture->DrawAt(surface, rect ? &place : nullptr, flag);
 }
 
+// One of the image component's texts (null without the component).
+const char16_t* ImageText(const char16_t* (CImageFactory::*text)()) noexcept {
+  auto* reach = CurrentSurfaceServices().imageFactory;
+  CImageFactory* factory = reach ? reach() : nullptr;
+  if (!factory) return nullptr;
+  const char16_t* answer = (factory->*text)();
+  factory->Release();
+  return answer;
+}
+
 }  // namespace
+
+IPicture* CDrawingSurface::CreatePicture() noexcept {
+  auto* make = CurrentSurfaceServices().newPicture;
+  return make ? make(this) : nullptr;
+}
+
+const char16_t* CDrawingSurface::GetImageFilterText() noexcept { return ImageText(&CImageFactory::GetOpenFilterText); }
+
+const char16_t* CDrawingSurface::GetImageExtensionList() noexcept {
+  return ImageText(&CImageFactory::GetExtensionList);
+}
 
 void CDrawingSurface::DrawPictureAt(IPicture* picture, const DrawRect* rect) noexcept { DrawAt(this, picture, rect, 0); }
 

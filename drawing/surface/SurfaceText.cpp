@@ -41,12 +41,15 @@ uint32_t nTextAlign(const TextFormatDesc& format) {
   return format.vertical == kAlignFar ? align | TA_BOTTOM : align;
 }
 
+// The handle of one of the component's fonts (0: none).
+Hgdi hFontOf(IDrawingFont* font) noexcept { return font ? static_cast<CDrawingFont*>(font)->hFont() : 0; }
+
 // The font's handle selected into the device context for one call.
 class FontInDc {
  public:
-  FontInDc(Hdc dc, CDrawingFont* font) noexcept {
+  FontInDc(Hdc dc, IDrawingFont* font) noexcept {
     m_selection.SetDc(dc);
-    if (font && font->hFont()) m_selection.SelectFont(font->hFont());
+    if (const Hgdi handle = hFontOf(font)) m_selection.SelectFont(handle);
   }
   ~FontInDc() { m_selection.Release(); }
 
@@ -56,13 +59,13 @@ class FontInDc {
 
 }  // namespace
 
-void CDrawingSurface::SetFont(CDrawingFont* font) noexcept {
-  if (font) m_font.SelectFont(font->hFont());
+void CDrawingSurface::SetFont(IDrawingFont* font) noexcept {
+  if (font) m_font.SelectFont(hFontOf(font));
 }
 
 CDrawingFont* CDrawingSurface::CreateFont() noexcept { return CDrawingFont::pCreate(); }
 
-void CDrawingSurface::DrawTextInRect(CDrawingFont* font, const TextFormatDesc& format, const char16_t* text,
+void CDrawingSurface::DrawTextInRect(IDrawingFont* font, const TextFormatDesc& format, const char16_t* text,
                                      const DrawRect& rect) noexcept {
   if (!text) return;
   const Hdc dc = Begin();
@@ -88,7 +91,7 @@ void CDrawingSurface::DrawTextInRect(CDrawingFont* font, const TextFormatDesc& f
   End(dc);
 }
 
-void CDrawingSurface::DrawTextAt(CDrawingFont* font, const TextFormatDesc& format, const char16_t* text,
+void CDrawingSurface::DrawTextAt(IDrawingFont* font, const TextFormatDesc& format, const char16_t* text,
                                  DrawPoint point, const DrawRect* rect) noexcept {
   if (!text) return;
   const Hdc dc = Begin();
@@ -120,7 +123,7 @@ void CDrawingSurface::DrawTextAt(CDrawingFont* font, const TextFormatDesc& forma
   End(dc);
 }
 
-void CDrawingSurface::MeasureText(CDrawingFont* font, const char16_t* text, Size* out) noexcept {
+void CDrawingSurface::MeasureText(IDrawingFont* font, const char16_t* text, Size* out) noexcept {
   if (!out) return;
   *out = {};
   if (!text) return;

@@ -19,7 +19,7 @@ constexpr int32_t kCharSizeMode = 800000;
 // held meanwhile), or the screen's.
 class MeasuringDc {
  public:
-  MeasuringDc(CDrawingSurface* surface, bool screenWithout) noexcept
+  MeasuringDc(ISurface* surface, bool screenWithout) noexcept
       : m_owner(surface ? surface->GetTarget() : nullptr) {
     if (m_owner) m_dc = m_owner->QueryTarget()->GetDrawDC();
     else if (screenWithout) m_dc = platform::ui::ClientDc(0);
@@ -80,7 +80,7 @@ void CDrawingFont::GetColour(uint32_t* out) noexcept {
   if (out) *out = m_colour;
 }
 
-int32_t CDrawingFont::GetTextMetrics(TextMetric* out, CDrawingSurface* surface) noexcept {
+int32_t CDrawingFont::GetTextMetrics(TextMetric* out, ISurface* surface) noexcept {
   const MeasuringDc measuring(surface, true);
   if (!out || !measuring.dc()) return 0;
   const Hgdi previous = SelectObject(measuring.dc(), m_handle ? m_handle : StockObject(SYSTEM_FONT));
@@ -109,7 +109,7 @@ const char16_t* CDrawingFont::GetFaceName() noexcept {
   return m_faceName.c_str();
 }
 
-void CDrawingFont::GetCharInfo(CDrawingSurface* surface, uint32_t character, int32_t mode, CharInfo* out) noexcept {
+void CDrawingFont::GetCharInfo(ISurface* surface, uint32_t character, int32_t mode, CharInfo* out) noexcept {
   if (!out || !surface) return;
   const MeasuringDc measuring(surface, false);
   if (!measuring.dc()) return;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "barcodes/painting/DrawingSurface.h"
+#include "barcodes/painting/BarcodeCanvas.h"
 #include "common/text/Utf8.h"
 
 namespace barcode_tests {
 
-class CTestFont final : public CDrawingFont {
+class CTestFont final : public IBarcodeFont {
  public:
   explicit CTestFont(const BarcodeLogFont& font, int* live) : m_font(font), m_live(live) { ++*m_live; }
   void Release() noexcept override {
@@ -39,22 +39,21 @@ struct DrawnText {
   TextFormat format;
 };
 
-class CTestBitmap final : public CDrawingSurface {
+class CTestBitmap final : public IBarcodeCanvas {
  public:
   CTestBitmap(int32_t width, int32_t height) : m_width(width), m_height(height), m_pixels(size_t(width) * height, 0xFFFFFF) {}
 
-  void Release() noexcept override { ++m_releases; }
   bool bFontExists(std::u16string_view) noexcept override { return false; }
-  CDrawingFont* pCreateFont(const BarcodeLogFont& font) noexcept override {
+  IBarcodeFont* pCreateFont(const BarcodeLogFont& font) noexcept override {
     return new CTestFont(font, &m_liveFonts);
   }
-  bool bMeasureText(CDrawingFont* font, std::u16string_view text, int32_t* width, int32_t* height) noexcept override {
+  bool bMeasureText(IBarcodeFont* font, std::u16string_view text, int32_t* width, int32_t* height) noexcept override {
     const int32_t h = static_cast<CTestFont*>(font)->nHeight();
     *width = int32_t(text.size()) * h * 6 / 10;
     *height = h;
     return true;
   }
-  void DrawText(CDrawingFont* font, const TextFormat& format, std::u16string_view text, int32_t x,
+  void DrawText(IBarcodeFont* font, const TextFormat& format, std::u16string_view text, int32_t x,
                 int32_t y) noexcept override {
     texts.push_back({std::u16string(text), x, y, static_cast<CTestFont*>(font)->nHeight(), format});
   }
@@ -102,7 +101,6 @@ class CTestBitmap final : public CDrawingSurface {
 
   std::vector<BarcodeRect> fills;
   std::vector<DrawnText> texts;
-  int m_releases = 0;
 
  private:
   int32_t m_width, m_height;

@@ -36,7 +36,7 @@ class Destination final : public IDrawingDestination {
     m_pixels = static_cast<uint32_t*>(bits);
     m_previous = SelectObject(m_dc, m_bitmap);
     for (int i = 0; i < side * side; ++i) m_pixels[i] = 0xFFFFFF;
-    m_surface->bAttach(new CDCTarget(m_dc));
+    m_surface->bAttachTarget(new CDCTarget(m_dc));
   }
   ~Destination() {
     if (m_settings) m_settings->Release();

@@ -22,22 +22,32 @@ CPaintContext::~CPaintContext() {
   if (surface_) surface_->Release();
 }
 
-IDrawingFactory* CPaintContext::pGetDrawingGate() noexcept {
+namespace {
+
+constexpr int32_t kClipIntersect = 2;
+
+// The gate object of the drawing component as a void pointer; null without one.
+void* pRequestGate() noexcept {
   CApplication* application = pTheApplication();
   IComponentManager* manager = application ? application->pComponentManager() : nullptr;
-  if (!manager) return nullptr;
-  return static_cast<IDrawingFactory*>(static_cast<IDrawingGate*>(
-      manager->pclCreateObject(kDrawingGateClass, kDrawingComponent, kDrawingGateName, nullptr)));
+  return manager ? manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponentNumber, kDrawingFactoryName, nullptr)
+                 : nullptr;
 }
 
-IDrawingSurface* CPaintContext::pGetDrawingInterface() noexcept {
+}  // namespace
+
+IDrawingObjectFactory* CPaintContext::pGetDrawingGate() noexcept {
+  return static_cast<IDrawingObjectFactory*>(pRequestGate());
+}
+
+ISurface* CPaintContext::pGetDrawingInterface() noexcept {
   if (borrowed) return borrowed;
   if (surface_) return surface_;
-  IDrawingFactory* gate = pGetDrawingGate();
+  IDrawingObjectFactory* gate = pGetDrawingGate();
   if (!gate) return nullptr;
-  surface_ = secondDc && secondDc != dc ? gate->pSurfaceOverTwo(dc, secondDc, surfaceFlags)
-                                        : gate->pSurfaceOver(dc, surfaceFlags);
-  gate->Release();
+  surface_ = secondDc && secondDc != dc ? gate->pCreateSurfaceWithMeasuring(dc, secondDc, surfaceFlags)
+                                        : gate->pCreateSurfaceOnDc(dc, surfaceFlags);
+  gate->Destroy();
   return surface_;
 }
 
@@ -54,9 +64,12 @@ int32_t CPaintContext::nClipTo(const ui::Rect& rect, uint32_t flags) noexcept {
   const int32_t saved = dc ? gdi::SaveDc(dc) : 0;
   const ui::Rect moved = Moved(rect);
   if (flags & (kClipSaveSurface | kClipSurface)) {
-    if (IDrawingSurface* surface = pGetDrawingInterface()) {
-      if (flags & kClipSaveSurface) surfaceSaved_ = surface->nSaveState();
-      if (flags & kClipSurface) surface->ClipTo(moved.left, moved.top, moved.Width(), moved.Height());
+    if (ISurface* surface = pGetDrawingInterface()) {
+      if (flags & kClipSaveSurface) {
+        surface->SaveState();
+        surfaceSaved_ = true;
+      }
+      if (flags & kClipSurface) surface->Clip({moved.left, moved.top, moved.Width(), moved.Height()}, kClipIntersect);
     }
   }
   if (dc) gdi::IntersectClipRect(dc, moved.left, moved.top, moved.right, moved.bottom);
@@ -66,8 +79,11 @@ int32_t CPaintContext::nClipTo(const ui::Rect& rect, uint32_t flags) noexcept {
 void CPaintContext::RestoreClip(int32_t saved, int32_t mode) noexcept {
   if (saved == 0) return;
   if (dc) gdi::RestoreDc(dc, saved);
-  if (mode == kRestoreSurfaceToo)
-    if (IDrawingSurface* surface = borrowed ? borrowed : surface_) surface->RestoreState(surfaceSaved_);
+  ISurface* surface = borrowed ? borrowed : surface_;
+  if (mode == kRestoreSurfaceToo && surface && surfaceSaved_) {
+    surface->RestoreState();
+    surfaceSaved_ = false;
+  }
 }
 
 void CPaintContext::FillColour(uint32_t colour, const ui::Rect& rect) noexcept {
@@ -85,30 +101,34 @@ void CPaintContext::FillColour(uint32_t colour, const ui::Rect& rect) noexcept {
     gdi::DeleteObject(brush);
     return;
   }
-  if (IDrawingSurface* surface = pGetDrawingInterface())
-    surface->FillRect(moved.left, moved.top, moved.Width(), moved.Height(), DrawingPaint{colour, 255, 1});
+  if (ISurface* surface = pGetDrawingInterface())
+    surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, colour, 255}, nullptr,
+                           {moved.left, moved.top, moved.Width(), moved.Height()});
 }
 
-IDrawingSurface* CPaintContext::pCreateBufferSurface(ui::Point size, uint32_t kind, uint32_t flags) noexcept {
-  IDrawingFactory* gate = pGetDrawingGate();
+ISurface* CPaintContext::pCreateBufferSurface(ui::Point size, uint32_t kind, uint32_t flags) noexcept {
+  IDrawingObjectFactory* gate = pGetDrawingGate();
   if (!gate) return nullptr;
-  IDrawingSurface* surface = gate->pOffscreenSurface(size.x, size.y, kind, flags);
-  gate->Release();
+  const int32_t extent[2] = {size.x, size.y};
+  ISurface* surface = gate->pCreateSurfaceOnBitmap(extent, int32_t(kind), flags);
+  gate->Destroy();
   return surface;
 }
 
 IPaintImage* CPaintContext::pCreateImage(void* source, uintptr_t reserved, uint32_t flags) noexcept {
-  IDrawingFactory* gate = pGetDrawingGate();
+  auto* gate = static_cast<IDrawingGate*>(pRequestGate());
   if (!gate) return nullptr;
   IPaintImage* image = gate->pNewImage(source, reserved, flags, 0);
   gate->Release();
   return image;
 }
 
+// The picture the gate makes of an image of the image component, seen
+// through the control library's view of the drawing component's pictures.
 IPaintImage* CPaintContext::pImportImage(void* image) noexcept {
-  IDrawingFactory* gate = pGetDrawingGate();
+  IDrawingObjectFactory* gate = pGetDrawingGate();
   if (!gate) return nullptr;
-  IPaintImage* wrapped = gate->pWrapImage(image);
-  gate->Release();
-  return wrapped;
+  void* picture = gate->pCreatePictureFromImage(static_cast<CImageInterface*>(image));
+  gate->Destroy();
+  return static_cast<IPaintImage*>(picture);
 }

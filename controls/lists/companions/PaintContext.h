@@ -6,7 +6,8 @@
 // clip, test visibility and fill with a colour.
 #include <cstdint>
 
-#include "controls/lists/companions/DrawingSurface.h"
+#include "common/component/DrawingSurfaceInterface.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "platform/ui/Types.h"
 
 class CPaintContext {
@@ -25,17 +26,18 @@ class CPaintContext {
   CPaintContext& operator=(const CPaintContext&) = delete;
   ~CPaintContext();
 
-  // A new reference to the drawing component's gate; null without one.
-  static IDrawingFactory* pGetDrawingGate() noexcept;
-  // The borrowed surface, else the own one, made on first demand.
-  IDrawingSurface* pGetDrawingInterface() noexcept;
+  // The drawing component's gate (its holder destroys it); null without one.
+  static IDrawingObjectFactory* pGetDrawingGate() noexcept;
+  // The borrowed surface, else the own one, made on first demand (with the
+  // second device context as its measuring one when there is another).
+  ISurface* pGetDrawingInterface() noexcept;
   bool bRectVisible(const platform::ui::Rect* rect) noexcept;
   // Saves the device context's state and intersects its clip with the
   // moved rectangle; answers the saved state's id.
   int32_t nClipTo(const platform::ui::Rect& rect, uint32_t flags) noexcept;
   void RestoreClip(int32_t saved, int32_t mode) noexcept;
   void FillColour(uint32_t colour, const platform::ui::Rect& rect) noexcept;
-  IDrawingSurface* pCreateBufferSurface(platform::ui::Point size, uint32_t kind, uint32_t flags) noexcept;
+  ISurface* pCreateBufferSurface(platform::ui::Point size, uint32_t kind, uint32_t flags) noexcept;
   IPaintImage* pCreateImage(void* source, uintptr_t reserved, uint32_t flags) noexcept;
   IPaintImage* pImportImage(void* image) noexcept;
 
@@ -46,10 +48,10 @@ class CPaintContext {
   int32_t xOffset = 0, yOffset = 0;
   uint32_t words[5] = {};
   uint32_t surfaceFlags = 0;
-  IDrawingSurface* borrowed = nullptr;
+  ISurface* borrowed = nullptr;
 
  private:
-  IDrawingSurface* surface_ = nullptr;
-  int32_t surfaceSaved_ = 0;
+  ISurface* surface_ = nullptr;
+  bool surfaceSaved_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "controls/objectmodel/drawingtarget/DrawingTarget.h"
 
 #include "common/component/ComponentManager.h"
-#include "common/component/DrawingInterfaces.h"
+#include "common/component/DrawingSurfaceInterface.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/Clock.h"
 #include "platform/ui/Paint.h"
@@ -13,12 +13,12 @@ namespace {
 constexpr uint32_t kPlainMode = 0, kTargetFlagMode = 2;
 
 // A new surface over the device context through the drawing gate.
-CDrawingSurface* pNewSurface(IComponentManager* manager, ui::Hdc dc, uint32_t mode) noexcept {
+ISurface* pNewSurface(IComponentManager* manager, ui::Hdc dc, uint32_t mode) noexcept {
   if (!manager) return nullptr;
   auto* gate = static_cast<IDrawingObjectFactory*>(
       manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponentNumber, kDrawingFactoryName, nullptr));
   if (!gate) return nullptr;
-  CDrawingSurface* surface = gate->pCreateSurfaceOnDc(uint32_t(dc), mode);
+  ISurface* surface = gate->pCreateSurfaceOnDc(uint32_t(dc), mode);
   gate->Destroy();
   return surface;
 }
@@ -59,7 +59,7 @@ void CDrawingTarget::InvalidateTarget(const ui::Rect* rect) noexcept {
   }
 }
 
-CDrawingSurface* CDrawingTarget::pGetSurface(IComponentManager* manager, ui::Hdc dc) noexcept {
+ISurface* CDrawingTarget::pGetSurface(IComponentManager* manager, ui::Hdc dc) noexcept {
   if (!dc) return nullptr;
   if (surface_ && surfaceDevice_ == dc) return surface_;
   ReleaseSurface();
@@ -69,7 +69,7 @@ CDrawingSurface* CDrawingTarget::pGetSurface(IComponentManager* manager, ui::Hdc
 }
 
 void CDrawingTarget::ReleaseSurface() noexcept {
-  if (surface_) pSurfaceCount(surface_)->Release();
+  if (surface_) surface_->Release();
   surface_ = nullptr;
   surfaceDevice_ = 0;
 }

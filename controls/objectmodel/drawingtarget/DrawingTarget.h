@@ -9,7 +9,7 @@
 
 #include "platform/ui/Types.h"
 
-class CDrawingSurface;
+class ISurface;
 class CField;
 class IComponentManager;
 
@@ -50,7 +50,7 @@ class CDrawingTarget {
   // kept one while it was made for `dc`, else the old one is released and a
   // new one made through the drawing gate (mode 2 while bTargetFlag holds).
   // Null without a device, a gate or a surface.
-  CDrawingSurface* pGetSurface(IComponentManager* manager, platform::ui::Hdc dc) noexcept;
+  ISurface* pGetSurface(IComponentManager* manager, platform::ui::Hdc dc) noexcept;
   // Keeps the object and gives it the argument.
   void AttachDrawing(IDrawingObject* object, uint32_t argument) noexcept;
   // Ends the drawing: releases the drawing object and the surface; without a target field
@@ -64,7 +64,7 @@ class CDrawingTarget {
 
   CField* field_ = nullptr;
   IDrawingObject* drawing_ = nullptr;
-  CDrawingSurface* surface_ = nullptr;
+  ISurface* surface_ = nullptr;
   platform::ui::Hdc surfaceDevice_ = 0;
   platform::ui::Hdc device_ = 0;
   bool stopped_ = false;

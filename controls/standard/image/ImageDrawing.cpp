@@ -1,5 +1,6 @@
 #include "controls/standard/image/ImageDrawing.h"
 
+#include "common/component/DrawingSurfaceInterface.h"
 #include "controls/appearance/images/DibSection.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
@@ -45,8 +46,8 @@ int32_t CImageDrawing::Release() noexcept {
 }
 
 void* CImageDrawing::pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept {
-  CDrawingSurface* surface = target_.pGetSurface(pManager(), hGetDc(settingsFlags, bits));
-  if (surface) pSurfaceCount(surface)->AddRef();
+  ISurface* surface = target_.pGetSurface(pManager(), hGetDc(settingsFlags, bits));
+  if (surface) surface->AddRef();
   return surface;
 }
 

@@ -2,22 +2,28 @@
 // kp200vm.so is up, its component manager loads component 40 by number on
 // the first request for the gate "CodeBarre", and every request gives a
 // fresh barcode object; the C interface is bound by name from the loaded
-// library.
+// library. Barcodes paint on a device context through the loaded drawing
+// component (kp200pnt.so), and the pixels are read back.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "barcodes/object/BarcodeDescription.h"
 #include "barcodes/object/BarcodeInterface.h"
 #include "barcodes/symbologies/BarcodeCodes.h"
 #include "common/component/ComponentBase.h"
+#include "common/component/DrawingSurfaceInterface.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/text/Utf8.h"
 #include "platform/Modules.h"
-#include "tests/barcodes/TestBitmap.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Objects.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "tests/support/MachineComponentManagerTest.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -25,6 +31,56 @@
 namespace {
 
 constexpr uint32_t kBarcodeComponent = 40;
+constexpr uint32_t kGrey = 0x808080;
+
+using namespace platform::gdi;
+
+// A 32-bit bitmap of one colour selected into a headless memory device context.
+class DeviceBitmap {
+ public:
+  DeviceBitmap(int32_t width, int32_t height, uint32_t colour = kGrey) : m_width(width), m_height(height) {
+    BitmapInfo info{};
+    info.header.size = 40;
+    info.header.width = width;
+    info.header.height = height;
+    info.header.planes = 1;
+    info.header.bitCount = 32;
+    dc = CreateMemoryDc(0);
+    void* bits = nullptr;
+    m_bitmap = CreateDibSection(dc, &info, DIB_RGB_COLORS, &bits);
+    m_pixels = static_cast<uint32_t*>(bits);
+    m_previous = SelectObject(dc, m_bitmap);
+    std::fill_n(m_pixels, size_t(width) * height, colour);
+  }
+  ~DeviceBitmap() {
+    SelectObject(dc, m_previous);
+    DeleteObject(m_bitmap);
+    DeleteDc(dc);
+  }
+  void* Context() const { return reinterpret_cast<void*>(uintptr_t(dc)); }
+  // 0x00RRGGBB of (x, y), y from the top.
+  uint32_t At(int32_t x, int32_t y) const { return m_pixels[size_t(m_height - 1 - y) * m_width + x] & 0xFFFFFF; }
+  // Row after row from the top, as the reader takes them.
+  std::vector<int32_t> Rows() const {
+    std::vector<int32_t> rows;
+    for (int32_t y = 0; y < m_height; ++y)
+      for (int32_t x = 0; x < m_width; ++x) rows.push_back(int32_t(At(x, y)));
+    return rows;
+  }
+  size_t Count(uint32_t colour) const {
+    size_t n = 0;
+    for (int32_t y = 0; y < m_height; ++y)
+      for (int32_t x = 0; x < m_width; ++x) n += At(x, y) == colour;
+    return n;
+  }
+
+  Hdc dc = 0;
+
+ private:
+  int32_t m_width, m_height;
+  Hgdi m_bitmap = 0, m_previous = 0;
+  uint32_t* m_pixels = nullptr;
+};
 
 class BarcodeThroughTheManager : public MachineComponentManagerTest {
  protected:
@@ -46,13 +102,37 @@ TEST_F(BarcodeThroughTheManager, TheGateHandsOutFreshBarcodesThatEncodeAndDraw) 
   const int32_t rect[4] = {10, 10, 240, 110};
   ASSERT_EQ(first->Init(kTypeEan13, u"400638133393", rect, 0, 0, 0), 0);
   EXPECT_EQ(Utf16ToUtf8(first->GetCheckDigitText()), "1");
-  barcode_tests::CTestBitmap bitmap(250, 120);
-  EXPECT_EQ(first->Draw(&bitmap, 0.0f), 0);
-  EXPECT_GT(bitmap.fills.size(), 30u);
-  // The drawing component's surfaces offer none of the entries a barcode
-  // paints with yet: the barcode asks for none, says so and draws nothing.
-  EXPECT_EQ(first->Paint(nullptr, 0.0f), kBarcodeNotReady);
-  EXPECT_NE(Utf16ToUtf8(first->GetLastErrorMessage()).find("drawing component"), std::string::npos);
+  DeviceBitmap device(250, 120);
+  ASSERT_EQ(first->Paint(device.Context(), 0.0f), 0) << Utf16ToUtf8(first->GetLastErrorMessage());
+  EXPECT_EQ(device.At(9, 9), kGrey) << "outside the rectangle";
+  EXPECT_EQ(device.At(10, 10), 0xFFFFFFu) << "the background from the rectangle's corner";
+  EXPECT_EQ(device.At(245, 115), kGrey);
+  EXPECT_GT(device.Count(0), 2000u) << "black bars";
+  EXPECT_EQ(device.Count(kGrey), size_t(250 * 120 - 230 * 100)) << "the fill covers the rectangle exactly";
+
+  // The human-readable text through the surface's fonts: the bars end
+  // higher and the text is drawn below them.
+  ASSERT_EQ(second->Init(kTypeCode128, u"KP2027", rect, 0, 0, 0), 0);
+  DeviceBitmap barsOnly(250, 120);
+  ASSERT_EQ(second->Paint(barsOnly.Context(), 0.0f), 0) << Utf16ToUtf8(second->GetLastErrorMessage());
+  ASSERT_EQ(second->Init(kTypeCode128, u"KP2027", rect, kOptionHumanReadable, 0, 0), 0);
+  DeviceBitmap withText(250, 120);
+  ASSERT_EQ(second->Paint(withText.Context(), 0.0f), 0) << Utf16ToUtf8(second->GetLastErrorMessage());
+  EXPECT_NE(withText.Rows(), barsOnly.Rows());
+  EXPECT_LT(withText.Count(0), barsOnly.Count(0)) << "shorter bars leave room for the text";
+
+  // Slot 33 on a surface the caller made with the drawing gate.
+  CXError gateError;
+  auto* gate = static_cast<IDrawingObjectFactory*>(
+      m_manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponentNumber, kDrawingFactoryName, &gateError));
+  ASSERT_NE(gate, nullptr) << gateError.nCode;
+  DeviceBitmap drawn(250, 120);
+  ISurface* surface = gate->pCreateSurfaceOnDc(drawn.dc, 0);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(first->Draw(surface, 0.0f), 0);
+  EXPECT_EQ(surface->Release(), 0);
+  gate->Destroy();
+  EXPECT_EQ(drawn.Rows(), device.Rows()) << "the same pixels as painting on the context";
 
   auto release = Export<void (*)(IBarcode*)>("Release");
   ASSERT_NE(release, nullptr);
@@ -98,7 +178,9 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceAndTheComponentsAnswers) {
   EXPECT_EQ(nInit(&unknown, 7, u"1", rect, 0, 0, 0), kBarcodeUnknownType);
   ASSERT_NE(unknown, nullptr);
   EXPECT_EQ(Utf16ToUtf8(last(unknown)), "Unknown barcode type.");
-  EXPECT_EQ(nPaint(unknown, nullptr, 0.0f), 0) << "nothing to paint";
+  DeviceBitmap untouched(8, 8);
+  EXPECT_EQ(nPaint(unknown, untouched.Context(), 0.0f), 0) << "nothing to paint";
+  EXPECT_EQ(untouched.Count(kGrey), 64u) << "the context is left as it was";
   release(unknown);
 
   EXPECT_EQ(mask(kTypeCode39), 0x7fd88000u);
@@ -129,14 +211,16 @@ TEST_F(BarcodeThroughTheManager, TheCInterfaceReadsBackADrawnDataMatrix) {
   ASSERT_NE(writer, nullptr) << error.nCode;
   const int32_t rect[4] = {6, 6, 36, 36};
   ASSERT_EQ(writer->Init(kTypeDataMatrix, u"123456", rect, kOptionAlignLeft | kOptionAlignTop, 0, 0), 0);
-  barcode_tests::CTestBitmap bitmap(44, 44);
-  ASSERT_EQ(writer->Draw(&bitmap, 0.0f), 0);
+  DeviceBitmap device(44, 44, 0xFFFFFF);
+  auto nPaint = Export<int32_t (*)(IBarcode*, void*, float)>("nPaint");
+  ASSERT_NE(nPaint, nullptr);
+  ASSERT_EQ(nPaint(writer, device.Context(), 0.0f), 0) << Utf16ToUtf8(writer->GetLastErrorMessage());
   writer->Release();
   auto read = Export<const char16_t* (*)(IBarcode**, int32_t, const int32_t*, int32_t, int32_t, uint32_t, int32_t)>(
       "pszLire");
   auto release = Export<void (*)(IBarcode*)>("Release");
   ASSERT_TRUE(read && release);
-  const std::vector<int32_t> pixels = bitmap.Pixels();
+  const std::vector<int32_t> pixels = device.Rows();
   IBarcode* reader = nullptr;
   const char16_t* listing = read(&reader, kTypeDataMatrix, pixels.data(), 44, 44, 0, 1);
   ASSERT_NE(listing, nullptr) << Utf16ToUtf8(reader->GetLastErrorMessage());

@@ -89,7 +89,7 @@ TEST(DataMatrix, EverySizeIsReadByDmtxread) {
     ASSERT_EQ(barcode.Init(kTypeDataMatrix, Utf8ToUtf16(text).c_str(), rect, 0, size[0], size[1]), 0)
         << size[0] << "x" << size[1] << ": " << Utf16ToUtf8(barcode.GetLastErrorMessage());
     CTestBitmap bitmap(width + 2 * margin, height + 2 * margin);
-    ASSERT_EQ(barcode.Draw(&bitmap, 0.0f), 0);
+    ASSERT_EQ(barcode.DrawOn(&bitmap, 0.0f), 0);
     const std::string path = barcode_tests::TempPath("dm" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png");
     ASSERT_TRUE(bitmap.bSavePng(path));
     EXPECT_EQ(barcode_tests::RunReader("dmtxread -N1 -m 2000 '" + path + "' 2>/dev/null"), text)
@@ -126,7 +126,7 @@ TEST(DataMatrix, EveryEncodationIsReadByDmtxread) {
     const auto* symbology = static_cast<CDataMatrixSymbology*>(barcode.pSymbology());
     if (c.firstCodeword) EXPECT_EQ(symbology->Codewords()[0], c.firstCodeword) << Utf16ToUtf8(c.text);
     CTestBitmap bitmap(4 * 48 + 40, 4 * 48 + 40);
-    ASSERT_EQ(barcode.Draw(&bitmap, 0.0f), 0);
+    ASSERT_EQ(barcode.DrawOn(&bitmap, 0.0f), 0);
     const std::string path = barcode_tests::TempPath("dmenc.png");
     ASSERT_TRUE(bitmap.bSavePng(path));
     std::string expected = c.read;

@@ -34,7 +34,7 @@ std::string PaintAndRead(const ReaderCase& c, uint32_t orientation, const std::s
                                         kOptionFreeHeight, 0, 0);
   if (code != 0) return "init " + std::to_string(code) + ": " + Utf16ToUtf8(barcode.GetLastErrorMessage());
   CTestBitmap bitmap(width + 2 * kMargin, height + 2 * kMargin);
-  if (int32_t drawn = barcode.Draw(&bitmap, 0.0f)) return "draw " + std::to_string(drawn);
+  if (int32_t drawn = barcode.DrawOn(&bitmap, 0.0f)) return "draw " + std::to_string(drawn);
   const std::string path = barcode_tests::TempPath(name + ".png");
   if (!bitmap.bSavePng(path)) return "no png";
   const std::string read = barcode_tests::RunReader(
@@ -90,7 +90,7 @@ TEST(Painting, FillsTheBackgroundFirstAndDrawsBarsInTheForeground) {
   barcode.SetForeColor(0x0000FF);
   barcode.SetBackColor(0x00FF00);
   CTestBitmap bitmap(320, 120);
-  ASSERT_EQ(barcode.Draw(&bitmap, 0.0f), 0);
+  ASSERT_EQ(barcode.DrawOn(&bitmap, 0.0f), 0);
   ASSERT_FALSE(bitmap.fills.empty());
   EXPECT_EQ(bitmap.fills[0].x, 5);
   EXPECT_EQ(bitmap.fills[0].y, 7);
@@ -120,7 +120,7 @@ TEST(Painting, HumanReadableTextTakesItsRatio) {
     const int32_t rect[4] = {0, 0, 300, 100};
     ASSERT_EQ(barcode.Init(kTypeCode39, u"AB", rect, c.options, 0, 0), 0);
     CTestBitmap bitmap(300, 100);
-    EXPECT_EQ(barcode.Draw(&bitmap, c.given), c.code) << c.given;
+    EXPECT_EQ(barcode.DrawOn(&bitmap, c.given), c.code) << c.given;
     if (c.textHeight == 0) {
       EXPECT_TRUE(bitmap.texts.empty());
       continue;
@@ -138,13 +138,13 @@ TEST(Painting, EanDigitsStandUnderTheirSymbols) {
   const int32_t rect[4] = {0, 0, 226, 156};
   ASSERT_EQ(barcode.Init(kTypeEan13, u"400638133393", rect, 0, 0, 0), 0);
   CTestBitmap bitmap(226, 156);
-  ASSERT_EQ(barcode.Draw(&bitmap, 0.0f), 0);
+  ASSERT_EQ(barcode.DrawOn(&bitmap, 0.0f), 0);
   std::string digits;
   for (const barcode_tests::DrawnText& text : bitmap.texts) digits += Utf16ToUtf8(text.text);
   EXPECT_EQ(digits, "4006381333931");
   ASSERT_EQ(barcode.Init(kTypeEan13, u"400638133393", rect, kOptionBarsOnly, 0, 0), 0);
   CTestBitmap barsOnly(226, 156);
-  ASSERT_EQ(barcode.Draw(&barsOnly, 0.0f), 0);
+  ASSERT_EQ(barcode.DrawOn(&barsOnly, 0.0f), 0);
   EXPECT_TRUE(barsOnly.texts.empty());
 }
 
@@ -154,7 +154,7 @@ TEST(Painting, ARefusedTextPaintsNothing) {
   EXPECT_NE(barcode.Init(kTypeEan13, u"12", rect, 0, 0, 0), 0);
   EXPECT_EQ(barcode.Paint(nullptr, 0.0f), 0);
   CTestBitmap bitmap(300, 100);
-  EXPECT_EQ(barcode.Draw(&bitmap, 0.0f), kBarcodeNotReady) << "the background only";
+  EXPECT_EQ(barcode.DrawOn(&bitmap, 0.0f), kBarcodeNotReady) << "the background only";
   EXPECT_EQ(bitmap.fills.size(), 1u);
 }
 

@@ -17,7 +17,7 @@ std::string ReadBack(int32_t type, const char16_t* text, int32_t width, bool wit
   const int32_t rect[4] = {10, 5, 10 + width, 45};
   if (writer.Init(type, text, rect, kOptionAlignLeft | kOptionAlignTop, 0, 0) != 0) return "not drawn";
   CTestBitmap bitmap(width + 20, 50);
-  writer.Draw(&bitmap, 0.0f);
+  writer.DrawOn(&bitmap, 0.0f);
   const std::vector<int32_t> pixels = bitmap.Pixels();
   CBarcode reader;
   const char16_t* read = reader.Read(type, pixels.data(), bitmap.nHeight(), bitmap.nWidth(), 0, withNames);
@@ -66,7 +66,7 @@ std::string ReadDataMatrix(const char16_t* text, int32_t rows, int32_t columns, 
   const auto* symbology = static_cast<CDataMatrixSymbology*>(writer.pSymbology());
   if (written) written->assign(symbology->Codewords().begin(), symbology->Codewords().end());
   CTestBitmap bitmap(144 * module + 20, 144 * module + 20);
-  writer.Draw(&bitmap, 0.0f);
+  writer.DrawOn(&bitmap, 0.0f);
   const std::vector<int32_t> pixels = bitmap.Pixels();
   CBarcode reader;
   const char16_t* read = reader.Read(kTypeDataMatrix, pixels.data(), bitmap.nHeight(), bitmap.nWidth(), 0, withNames);

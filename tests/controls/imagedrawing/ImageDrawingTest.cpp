@@ -5,7 +5,7 @@
 // image, which the field then shows on screen.
 #include <gtest/gtest.h>
 
-#include "common/component/DrawingInterfaces.h"
+#include "common/component/DrawingSurfaceInterface.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/Clock.h"
@@ -111,12 +111,12 @@ TEST_F(ImageDrawingTest, WhatIsDrawnOnTheImageIsKeptAndShownByTheField) {
 TEST_F(ImageDrawingTest, TheSurfaceIsKeptForTheImageAndGoesWhenTheDrawingEnds) {
   Begin();
   EXPECT_TRUE(field_->Drawing().Target().bIsTarget(field_)) << "the first reference makes the field the target";
-  auto* first = static_cast<CDrawingSurface*>(destination_->pGetSurface(0, 32));
-  auto* second = static_cast<CDrawingSurface*>(destination_->pGetSurface(0, 32));
+  auto* first = static_cast<ISurface*>(destination_->pGetSurface(0, 32));
+  auto* second = static_cast<ISurface*>(destination_->pGetSurface(0, 32));
   ASSERT_NE(first, nullptr) << "the drawing gate makes a surface over the image";
   EXPECT_EQ(first, second) << "the kept surface serves while the image is the same";
-  EXPECT_EQ(pSurfaceCount(first)->Release(), 2) << "the target and one caller hold it";
-  EXPECT_EQ(pSurfaceCount(second)->Release(), 1);
+  EXPECT_EQ(first->Release(), 2) << "the target and one caller hold it";
+  EXPECT_EQ(second->Release(), 1);
   End();
   EXPECT_FALSE(field_->Drawing().Target().bIsDrawing()) << "the last reference detaches the field and the surface";
   EXPECT_EQ(field_->Drawing().nDrawingSwitch(), 1);
@@ -164,14 +164,14 @@ TEST_F(ImageDrawingTest, TheTargetKeepsOneSurfaceForEachDevice) {
   IComponentManager* manager = images_.pManager();
   EXPECT_EQ(target.pGetSurface(manager, 0), nullptr) << "no device, no surface";
   EXPECT_EQ(target.pGetSurface(nullptr, one), nullptr) << "no drawing gate, no surface";
-  CDrawingSurface* first = target.pGetSurface(manager, one);
+  ISurface* first = target.pGetSurface(manager, one);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(target.pGetSurface(manager, one), first);
   EXPECT_TRUE(target.bIsDrawing());
-  pSurfaceCount(first)->AddRef();
-  CDrawingSurface* second = target.pGetSurface(manager, other);
+  first->AddRef();
+  ISurface* second = target.pGetSurface(manager, other);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(pSurfaceCount(first)->Release(), 0) << "a new device: the old surface was let go";
+  EXPECT_EQ(first->Release(), 0) << "a new device: the old surface was let go";
   target.DetachDrawing(false);
   EXPECT_FALSE(target.bIsDrawing());
   gdi::DeleteDc(one);

@@ -20,6 +20,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/support/DrawingStubs.h"
 
 namespace {
 
@@ -240,23 +241,26 @@ TEST_F(Companions, TheRectangleMessageKeepsSizesInTheirLimitsOnlyForTheLibrarysO
 }
 
 // A surface that counts its references and records its fills.
-class CRecordingSurface final : public IDrawingSurface {
+class CRecordingSurface final : public CSurfaceStub {
  public:
-  void AddRef() noexcept override { ++references; }
-  void Release() noexcept override { --references; }
-  int32_t nSaveState() noexcept override { return ++saves; }
-  void RestoreState(int32_t) noexcept override { ++restores; }
-  void ClipTo(int32_t x, int32_t y, int32_t w, int32_t h) noexcept override { clip = {x, y, x + w, y + h}; }
-  void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, const DrawingPaint& brush) noexcept override {
-    fill = {x, y, x + w, y + h};
-    colour = brush.colour;
-    opacity = brush.opacity;
+  int32_t AddRef() noexcept override { return ++references; }
+  int32_t Release() noexcept override { return --references; }
+  void SaveState() noexcept override { ++saves; }
+  void RestoreState() noexcept override { ++restores; }
+  void Clip(const DrawRect& r, int32_t mode) noexcept override {
+    clip = {r.x, r.y, r.x + r.width, r.y + r.height};
+    clipMode = mode;
   }
-  void DrawLine(ui::Point, ui::Point, const DrawingPaint&) noexcept override {}
-  void DrawImage(IPaintImage*, const void*, int32_t, int32_t, int32_t, int32_t) noexcept override {}
-  int references = 1, saves = 0, restores = 0;
+  void DrawRectangle(const BrushDesc& brush, const PenDesc* pen, const DrawRect& r) noexcept override {
+    fill = {r.x, r.y, r.x + r.width, r.y + r.height};
+    colour = brush.colour;
+    opacity = brush.alpha;
+    withPen = pen != nullptr;
+  }
+  int references = 1, saves = 0, restores = 0, clipMode = 0;
   ui::Rect clip{}, fill{};
   uint32_t colour = 0, opacity = 0;
+  bool withPen = false;
 };
 
 struct MemoryDc {
@@ -313,29 +317,29 @@ TEST(PaintContext, WithoutADeviceContextItFillsThroughTheSurface) {
   EXPECT_EQ(saved, 0) << "no device context, no saved state";
   EXPECT_EQ(surface.saves, 1);
   EXPECT_EQ(surface.clip.left, 3); EXPECT_EQ(surface.clip.bottom, 6);
+  EXPECT_EQ(surface.clipMode, 2) << "the clip is narrowed";
+  EXPECT_FALSE(surface.withPen);
 }
 
 // The gate "MainPnt": it makes recording surfaces and counts its holders.
-class CFakeDrawingGate final : public IDrawingFactory {
+class CFakeDrawingGate final : public CDrawingGateStub {
  public:
-  void Release() noexcept override { --holders; }
-  IPaintImage* pNewImage(void*, uintptr_t, uint32_t, uintptr_t) noexcept override { return nullptr; }
-  IDrawingSurface* pSurfaceOver(ui::Hdc dc, uint32_t flags) noexcept override {
+  void Destroy() noexcept override { --holders; }
+  ISurface* pCreateSurfaceOnDc(uint32_t dc, uint32_t flags) noexcept override {
     ++single;
     lastFlags = flags;
     lastDc = dc;
     return &surface;
   }
-  IDrawingSurface* pSurfaceOverTwo(ui::Hdc, ui::Hdc, uint32_t) noexcept override {
+  ISurface* pCreateSurfaceWithMeasuring(uint32_t, uint32_t, uint32_t) noexcept override {
     ++pairs;
     return &surface;
   }
-  IDrawingSurface* pOffscreenSurface(int32_t w, int32_t, uint32_t kind, uint32_t) noexcept override {
-    lastKind = kind;
-    lastWidth = w;
+  ISurface* pCreateSurfaceOnBitmap(const int32_t* size, int32_t kind, uint32_t) noexcept override {
+    lastKind = uint32_t(kind);
+    lastWidth = size[0];
     return &surface;
   }
-  IPaintImage* pWrapImage(void*) noexcept override { return nullptr; }
   CRecordingSurface surface;
   int holders = 0, single = 0, pairs = 0, lastWidth = 0;
   uint32_t lastFlags = 0, lastKind = 99;
@@ -345,10 +349,11 @@ class CFakeDrawingGate final : public IDrawingFactory {
 class CFakeManager final : public IComponentManager {
  public:
   void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError*) noexcept override {
-    if (classId != kDrawingGateClass || component != kDrawingComponent || name != std::u16string(u"MainPnt"))
+    if (classId != kDrawingFactoryClass || component != kDrawingComponentNumber ||
+        name != std::u16string(u"MainPnt"))
       return nullptr;
     ++gate.holders;
-    return static_cast<IDrawingGate*>(&gate);
+    return static_cast<IDrawingObjectFactory*>(&gate);
   }
   platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
   CFakeDrawingGate gate;

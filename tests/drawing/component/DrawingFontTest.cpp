@@ -58,7 +58,7 @@ TEST(DrawingFontTest, MetricsFaceNameAndCharacters) {
   const LogFont given = Font(u"Tahoma", 16);
   ASSERT_EQ(font->bSetLogFont(&given), 1);
   CDrawingSurface* surface = CDrawingSurface::pCreate();
-  ASSERT_TRUE(surface->bAttach(CBitmapTarget::pCreate(20, 20, kBitmapKindAlpha)));
+  ASSERT_TRUE(surface->bAttachTarget(CBitmapTarget::pCreate(20, 20, kBitmapKindAlpha)));
   TextMetric onSurface{}, onScreen{};
   EXPECT_EQ(font->GetTextMetrics(&onSurface, surface), 1);
   EXPECT_EQ(font->GetTextMetrics(&onScreen, nullptr), 1);

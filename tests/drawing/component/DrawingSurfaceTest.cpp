@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/component/DrawingFactory.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/DrawingTarget.h"
 #include "platform/gdi/Bitmaps.h"
@@ -71,7 +72,7 @@ constexpr uint32_t kBlueValue = 0xFF0000, kBluePixel = 0x0000FF;
 struct Surface {
   Canvas canvas;
   CDrawingSurface* surface = CDrawingSurface::pCreate();
-  Surface() { surface->bAttach(new CDCTarget(canvas.dc)); }
+  Surface() { surface->bAttachTarget(new CDCTarget(canvas.dc)); }
   ~Surface() { EXPECT_EQ(surface->Release(), 0); }
 };
 
@@ -195,12 +196,51 @@ TEST(DrawingSurfaceTest, TrianglesCopiesRoundOutlinesAndResolution) {
 
 }  // namespace
 
-TEST(DrawingSurfaceTest, OtherComponentsCountASurfaceThroughTheFaceThatBeginsIt) {
-  CDrawingSurface* surface = CDrawingSurface::pCreate();
+// What another component holds: the gate's surface, reached only through
+// the shared interface.
+TEST(DrawingSurfaceTest, OtherComponentsDrawThroughTheSharedInterface) {
+  Canvas canvas;
+  CDrawingFactory gate;
+  ISurface* surface = gate.pCreateSurfaceOnDc(canvas.dc, 0);
   ASSERT_NE(surface, nullptr);
-  ISurfaceCount* face = pSurfaceCount(surface);
-  EXPECT_EQ(face, static_cast<ISurfaceCount*>(surface)) << "the count face sits at the start of the surface";
-  EXPECT_EQ(face->AddRef(), 2);
-  EXPECT_EQ(surface->Release(), 1);
+  ISurfaceCount* face = surface;
+  EXPECT_EQ(static_cast<void*>(face), static_cast<void*>(surface)) << "the count face begins the surface";
+  surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kRedValue, 255}, nullptr, {1, 1, 3, 2});
+  EXPECT_EQ(canvas.At(1, 1), kRedPixel);
+  EXPECT_EQ(canvas.At(3, 2), kRedPixel);
+  EXPECT_EQ(canvas.At(4, 1), kWhite) << "a fill covers the width, no more";
+  surface->SaveState();
+  surface->Clip({0, 0, 2, 2}, 2);
+  surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kBlueValue, 255}, nullptr, {0, 0, 6, 6});
+  surface->RestoreState();
+  EXPECT_EQ(canvas.At(1, 1), kBluePixel);
+  EXPECT_EQ(canvas.At(3, 3), kWhite) << "clipped";
+  surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kBlueValue, 255}, nullptr, {3, 3, 1, 1});
+  EXPECT_EQ(canvas.At(3, 3), kBluePixel) << "the clip went with the restored state";
+  surface->DrawLine({56, kPenSolid, 1, kRedValue}, {0, 8}, {4, 8});
+  EXPECT_EQ(canvas.At(2, 8), kRedPixel);
+
+  IDrawingFont* font = surface->CreateFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Release(), 0);
+  EXPECT_EQ(surface->ToDeviceColour(kRedValue), kRedValue);
+  EXPECT_EQ(surface->bQueryA(), 1);
+  EXPECT_EQ(surface->nQueryB(), 255);
+  EXPECT_EQ(surface->GetImageFilterText(), nullptr) << "no image component here";
   EXPECT_EQ(face->Release(), 0) << "the last release through the face frees the surface";
+}
+
+TEST(DrawingSurfaceTest, AttachingToAnOwnerAddsAReferenceOfItsOwn) {
+  Canvas canvas;
+  CDrawingSurface* surface = CDrawingSurface::pCreate();
+  ISurface* shared = surface;
+  EXPECT_FALSE(shared->bAttach(nullptr));
+  CDCTarget* owner = new CDCTarget(canvas.dc);
+  ASSERT_TRUE(shared->bAttach(owner));
+  shared->DrawPixel({56, kPenSolid, 1, kRedValue}, {2, 2});
+  EXPECT_EQ(canvas.At(2, 2), kRedPixel);
+  EXPECT_EQ(owner->Release(), 1) << "the surface holds its own reference";
+  shared->DrawShapeDefault({56, kPenSolid, 1, kRedValue}, {4, 4, 4, 4}, {4, 4}, {8, 8});
+  EXPECT_EQ(canvas.At(5, 5), kWhite) << "segments are not drawn here";
+  EXPECT_EQ(surface->Release(), 0);
 }

@@ -75,7 +75,7 @@ TEST(DrawingTargetTest, ASurfaceDrawsIntoTheBitmapTargetItHolds) {
   ASSERT_NE(target, nullptr);
   auto* pixels = static_cast<uint32_t*>(target->GetBits());
   CDrawingSurface* surface = CDrawingSurface::pCreate();
-  ASSERT_TRUE(surface->bAttach(target));  // the surface takes the reference
+  ASSERT_TRUE(surface->bAttachTarget(target));  // the surface takes the reference
   ITargetOwner* owner = surface->GetTarget();
   EXPECT_EQ(owner, static_cast<ITargetOwner*>(target));
   EXPECT_EQ(owner->Release(), 1) << "GetTarget added a reference";
@@ -144,12 +144,12 @@ TEST(DrawingTargetTest, TheGateMakesSurfacesOverTargets) {
   EXPECT_EQ(gate->pCreateSurfaceOnBitmap(nullptr, kBitmapKindAlpha, 0), nullptr);
   EXPECT_EQ(gate->pCreateSurfaceWithMeasuring(0, 0, 4), nullptr);
 
-  CDrawingSurface* bare = gate->pCreateSurfaceOnDc(0, 8);
+  auto* bare = static_cast<CDrawingSurface*>(gate->pCreateSurfaceOnDc(0, 8));
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->GetTarget(), nullptr) << "no device context: no target";
   EXPECT_EQ(bare->Release(), 0);
 
-  CDrawingSurface* onBitmap = gate->pCreateSurfaceOnBitmap(size, kBitmapKindAlpha, 2);
+  auto* onBitmap = static_cast<CDrawingSurface*>(gate->pCreateSurfaceOnBitmap(size, kBitmapKindAlpha, 2));
   ASSERT_NE(onBitmap, nullptr);
   ITargetOwner* owner = onBitmap->GetTarget();
   ASSERT_NE(owner, nullptr);
@@ -161,7 +161,7 @@ TEST(DrawingTargetTest, TheGateMakesSurfacesOverTargets) {
   const Hdc dc = onBitmap->pTarget()->GetDrawDC();
 
   // A surface over the bitmap's device context draws into its pixels.
-  CDrawingSurface* onDc = gate->pCreateSurfaceWithMeasuring(dc, dc, 1);
+  auto* onDc = static_cast<CDrawingSurface*>(gate->pCreateSurfaceWithMeasuring(dc, dc, 1));
   ASSERT_NE(onDc, nullptr);
   EXPECT_EQ(onDc->pTarget()->GetDrawDC(), dc);
   onDc->DrawRectangle({nullptr, 24, kBrushSolid, 6, 0x00FF00, 255}, nullptr, {0, 0, 2, 1});
@@ -208,12 +208,12 @@ TEST(DrawingTargetTest, TheVectorFlagFollowsTheOwnersFirstAnswer) {
                     {0, 0, true, 0, false}, {0, 0, true, 1, true},   {0, 0, false, 1, false}};
   for (const Row& row : rows) {
     CDrawingSurface* surface = CDrawingSurface::pCreate();
-    surface->bAttach(new AnsweringOwner(row.a, row.b, row.document));
+    surface->bAttachTarget(new AnsweringOwner(row.a, row.b, row.document));
     EXPECT_EQ(bVectorFlag(surface, row.options), row.flag) << row.a << row.b << row.document << row.options;
     EXPECT_EQ(surface->Release(), 0);
   }
   CDrawingSurface* ours = CDrawingSurface::pCreate();
-  ours->bAttach(CBitmapTarget::pCreate(2, 2, kBitmapKindAlpha));
+  ours->bAttachTarget(CBitmapTarget::pCreate(2, 2, kBitmapKindAlpha));
   EXPECT_FALSE(bVectorFlag(ours, 1)) << "this component's targets answer none";
   EXPECT_EQ(ours->Release(), 0);
 }

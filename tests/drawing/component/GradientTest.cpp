@@ -29,7 +29,7 @@ class Canvas {
     pixels = static_cast<uint32_t*>(bits);
     previous = SelectObject(dc, bitmap);
     for (int i = 0; i < kSide * kSide; ++i) pixels[i] = 0xFFFFFF;
-    surface->bAttach(new CDCTarget(dc));
+    surface->bAttachTarget(new CDCTarget(dc));
   }
   ~Canvas() {
     EXPECT_EQ(surface->Release(), 0);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "common/component/DrawingInterfaces.h"
+#include "common/component/DrawingSurfaceInterface.h"
 #include "drawing/pictures/PictureInterface.h"
 #include "drawing/targets/DrawingTarget.h"
 #include "platform/DevicePaths.h"
@@ -149,6 +150,31 @@ TEST_F(DrawingThroughTheManager, MainPntMakesBitmapTargetsAndDeviceColours) {
   EXPECT_EQ(target->Release(), 0);
   const uint32_t system = 0xF6800000;  // the platform's colour of index 0
   EXPECT_NE(gate->nDeviceColour(&system), system);
+  gate->Destroy();
+}
+
+// A surface of the loaded component, held through the shared interface,
+// makes pictures through its gate and answers the image component's texts.
+TEST_F(DrawingThroughTheManager, MainPntSurfacesReachTheirComponent) {
+  CXError error;
+  auto* gate = static_cast<IDrawingObjectFactory*>(
+      m_manager->pclCreateObject(kDrawingFactoryClass, kDrawingComponent, kDrawingFactoryName, &error));
+  ASSERT_NE(gate, nullptr) << error.nCode;
+  const int32_t size[2] = {4, 4};
+  ISurface* surface = gate->pCreateSurfaceOnBitmap(size, 2, 0);
+  ASSERT_NE(surface, nullptr);
+  IPicture* picture = surface->CreatePicture();
+  ASSERT_NE(picture, nullptr);
+  picture->Release();
+  const char16_t* extensions = surface->GetImageExtensionList();
+  ASSERT_NE(extensions, nullptr);
+  EXPECT_NE(Utf16ToUtf8(extensions).find("bmp"), std::string::npos) << Utf16ToUtf8(extensions);
+  EXPECT_NE(surface->GetImageFilterText(), nullptr);
+  surface->DrawPixel({56, kPenSolid, 1, 0x0000FF}, {1, 2});
+  uint8_t bgra[4] = {};
+  ASSERT_TRUE(surface->bGetPixel({1, 2}, bgra));
+  EXPECT_EQ(bgra[2], 255);
+  EXPECT_EQ(surface->Release(), 0);
   gate->Destroy();
 }
 

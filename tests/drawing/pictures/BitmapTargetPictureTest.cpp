@@ -27,7 +27,7 @@ TEST_F(BitmapTargetPictureTest, TheTargetsPixelsBecomeThePicturesImage) {
     ASSERT_NE(target, nullptr);
     target->AddRef();  // one for the surface, one kept here
     CDrawingSurface* surface = CDrawingSurface::pCreate();
-    ASSERT_TRUE(surface->bAttach(target));
+    ASSERT_TRUE(surface->bAttachTarget(target));
     surface->DrawRectangle({nullptr, 24, kBrushSolid, 6, kBlueValue, 255}, nullptr, {1, 1, 2, 2});
     const Hdc dc = target->GetDrawDC();
     const Hgdi bitmap = CurrentObject(dc, OBJ_BITMAP);

@@ -36,7 +36,7 @@ class PictureDrawTest : public PictureTestBase {
     pixels = static_cast<uint32_t*>(bits);
     previous = SelectObject(dc, bitmap);
     for (int i = 0; i < kSide * kSide; ++i) pixels[i] = kWhite;
-    surface->bAttach(new CDCTarget(dc));
+    surface->bAttachTarget(new CDCTarget(dc));
   }
   void TearDown() override {
     EXPECT_EQ(surface->Release(), 0);

@@ -61,7 +61,7 @@ class PictureFrameTest : public PictureTestBase {
     bitmap = CreateDibSection(dc, &info, DIB_RGB_COLORS, &bits);
     pixels = static_cast<uint32_t*>(bits);
     previous = SelectObject(dc, bitmap);
-    surface->bAttach(new CDCTarget(dc));
+    surface->bAttachTarget(new CDCTarget(dc));
     ASSERT_TRUE(picture->bLoadFromFile(Write("frame.bmp", SourceBmp()).c_str(), 0, nullptr));
   }
   void TearDown() override {

@@ -1,8 +1,8 @@
 #pragma once
-// What a barcode paints with: the drawing component's main object (the gate
-// "MainPnt", interface 47 of component 61) wraps a caller's device context in
-// a drawing surface, and the surface fills rectangles, makes fonts and draws
-// text. These are the only drawing operations a barcode calls.
+// What a barcode paints on: fonts made and looked up by face, text measured
+// and drawn, filled rectangles. These are the only drawing operations a
+// barcode calls; on a device context they go to a drawing surface of the
+// drawing component (SurfaceCanvas.h).
 #include <cstdint>
 #include <string_view>
 
@@ -41,29 +41,29 @@ struct TextFormat {
   uint32_t colour = 0;
 };
 
-class CDrawingFont {
+class IBarcodeFont {
  public:
   virtual void Release() noexcept = 0;
   virtual void SetDescription(const BarcodeLogFont& font) noexcept = 0;
 
  protected:
-  ~CDrawingFont() = default;
+  ~IBarcodeFont() = default;
 };
 
-class CDrawingSurface {
+class IBarcodeCanvas {
  public:
-  virtual void Reserved0() noexcept {}                                   // 0
-  virtual void Release() noexcept = 0;                                   // 1
-  virtual bool bFontExists(std::u16string_view face) noexcept = 0;       // 2
-  virtual CDrawingFont* pCreateFont(const BarcodeLogFont& font) noexcept = 0;  // 3
-  virtual bool bMeasureText(CDrawingFont* font, std::u16string_view text, int32_t* width,
-                            int32_t* height) noexcept = 0;               // 4
-  virtual void DrawText(CDrawingFont* font, const TextFormat& format, std::u16string_view text, int32_t x,
-                        int32_t y) noexcept = 0;                         // 5
-  // 6: fills the rectangle with the description's colour (no pen: a plain
-  // fill).
+  // Non-zero when a font of that face can be had.
+  virtual bool bFontExists(std::u16string_view face) noexcept = 0;
+  // A font of the description, with the caller's reference; null when none.
+  virtual IBarcodeFont* pCreateFont(const BarcodeLogFont& font) noexcept = 0;
+  virtual bool bMeasureText(IBarcodeFont* font, std::u16string_view text, int32_t* width,
+                            int32_t* height) noexcept = 0;
+  // The text anchored at the point by the format's alignment codes.
+  virtual void DrawText(IBarcodeFont* font, const TextFormat& format, std::u16string_view text, int32_t x,
+                        int32_t y) noexcept = 0;
+  // Fills the rectangle with the description's colour (no pen: a plain fill).
   virtual void FillRectangle(const FillDescription& fill, const void* pen, const BarcodeRect& rect) noexcept = 0;
 
  protected:
-  ~CDrawingSurface() = default;
+  ~IBarcodeCanvas() = default;
 };
