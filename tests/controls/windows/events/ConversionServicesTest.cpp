@@ -9,7 +9,9 @@
 
 #include "common/component/ComponentManager.h"
 #include "common/component/DrawingInterfaces.h"
+#include "common/component/LanguageCompanion.h"
 #include "common/component/ObjGate.h"
+#include "common/component/CompanionReferences.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "controls/objectmodel/component/ComponentTables.h"
@@ -219,6 +221,43 @@ TEST_F(ConversionServices, TheMachinesVariablesAreCountedBesideTheLibrarysElemen
   EXPECT_EQ(card_->nReferenceCount(), windowReferences + 1);
   services_.Release(window);
   EXPECT_EQ(card_->nReferenceCount(), windowReferences);
+}
+
+// The gate tells a live companion of the library from any other handle,
+// and forgets it once its object is gone; a companion answers its object's
+// control type and members.
+TEST_F(ConversionServices, TheGateTellsItsLiveCompanionsFromOtherHandles) {
+  IObjGate* gate = BoundObjGate();
+  ASSERT_NE(gate, nullptr);
+  void* element = services_.pFindFromWindow(&machine_, machine_.m_pWindowElement, u"IMG_Draw");
+  ASSERT_NE(element, nullptr);
+  EXPECT_TRUE(gate->bIsCompanion(element));
+  EXPECT_TRUE(gate->bIsCompanion(machine_.m_pWindowElement));
+  int other = 0;
+  EXPECT_FALSE(gate->bIsCompanion(&other));
+  EXPECT_FALSE(gate->bIsCompanion(static_cast<ILanguageObject*>(image_))) << "an object is not its companion";
+  EXPECT_FALSE(gate->bIsCompanion(nullptr));
+  auto* companion = static_cast<ILanguageCompanion*>(element);
+  EXPECT_EQ(companion->nControlType(), CImageField::kControlType);
+  IDrawingDestination* destination = companion->pMember(CImageField::kDrawingMember);
+  ASSERT_NE(destination, nullptr);
+  EXPECT_EQ(companion->pMember(2), nullptr);
+  destination->Release();
+  services_.Release(element);
+  ExpectReferencesGivenBack();
+
+  // A window of its own, its companion made and the window let go.
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Short";
+  CWindow* window = Loaded(spec);
+  ASSERT_NE(window, nullptr);
+  windows.pop_back();  // released here, not by the fixture
+  void* gone = gate->pGetObjectCompanion(window);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_TRUE(gate->bIsCompanion(gone));
+  ReleaseControlElement(gone);
+  window->nReleaseReference();
+  EXPECT_FALSE(gate->bIsCompanion(gone)) << "gone with its object";
 }
 
 }  // namespace
