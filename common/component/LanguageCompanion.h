@@ -5,6 +5,7 @@
 // the library boundary.
 #include <cstdint>
 
+class IDrawingDestination;
 class IListContent;
 class ILanguageObject;
 
@@ -17,6 +18,12 @@ class ILanguageCompanion {
   // 4: the list-content interface of an object that shows rows, alive as
   // long as the object; null for other objects.
   virtual IListContent* pListContent() noexcept { return nullptr; }
+  // 5: the object's member of a number, with one reference: the
+  // destination of the language's drawing functions (member 1 of an image
+  // field); null when the object has no such member.
+  virtual IDrawingDestination* pMember(uint32_t) noexcept { return nullptr; }
+  // 6: the object's control type (1 a window); 0 when it has none.
+  virtual uint32_t nControlType() noexcept { return 0; }
 
  protected:
   ~ILanguageCompanion() = default;

@@ -58,6 +58,8 @@ class IObjGate {
   // (a tab's page, a check box's option, a column's cell), with a
   // reference; null with the object's own error when there is none.
   virtual void* pGetElementCompanion(ILanguageObject*, int32_t, CXError*) noexcept { return nullptr; }
+  // 28: true while the handle is a live companion the library handed out.
+  virtual bool bIsCompanion(const void*) noexcept { return false; }
 
  protected:
   ~IObjGate() = default;

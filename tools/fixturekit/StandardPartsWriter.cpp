@@ -192,6 +192,15 @@ Bytes PlainStaticPart() {
   return Sized(body);
 }
 
+Bytes PlainImagePart() {
+  Bytes out;
+  // Version, clickable, the source rectangle's origin and size (-1: all).
+  Put(out, {1, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF});
+  PutText(out, u"");
+  Append(out, WriteImageSettingsRecord({}));
+  return out;
+}
+
 Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
   Bytes out;
   Put(out, {706});

@@ -33,6 +33,10 @@ Bytes EditPart(const EditPartSpec& spec);
 // A static text's record of version 9 without a display mask.
 Bytes PlainStaticPart();
 
+// An image field's record of version 1: not clickable, the whole image
+// shown, no image named, the plain image settings.
+Bytes PlainImagePart();
+
 // A menu without items as a window description stores it (the window's
 // main menu): the menu's version (706), its item part (version 708: name,
 // identity, caption, image, state, visibility, second text, command,

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18, kValueReadEvent = 42, kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
-                   kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
+                   kImageKind = 8, kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
                    kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40, kCalendarKind = 47;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
@@ -124,12 +124,12 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
       {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
       {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind},
       {"CALENDAR", kCalendarKind}, {"FIELDGROUP", kFieldGroupKind}, {"INTERNALWINDOW", kInternalWindowKind},
-      {"INLINE", kInlineKind}};
+      {"INLINE", kInlineKind}, {"IMAGE", kImageKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
   if (!field->kind)
     reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR, "
-                "FIELDGROUP, INTERNALWINDOW or INLINE: " +
+                "FIELDGROUP, INTERNALWINDOW, INLINE or IMAGE: " +
                 kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
@@ -383,6 +383,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   if (kind == kListKind) return ListPart(field);
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
+  if (kind == kImageKind) return fixture::PlainImagePart();
   if (kind == kCalendarKind) return fixture::CalendarPart({});
   if (kind == kEditKind && field.currency >= 0) return CurrencyEditPart(field);
   if (kind == kEditKind) return PlainEditPart(field.mandatory != 0);
@@ -513,7 +514,7 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.binding = field.link;
   record.order = order;
   record.note = field.groups;
-  record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind ? 0 : 1;
+  record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind || field.kind == kImageKind ? 0 : 1;
   // Lists and tables keep no appearance object: their records carry none.
   const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
   if (field.kind == kTabKind)

@@ -8,7 +8,8 @@
 //             (its initialisation code, a Kelscript source file of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
-//             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW or INLINE), NAME
+//             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW, INLINE or
+//             IMAGE, an image field showing no image), NAME
 //             (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source

@@ -7,13 +7,13 @@
 // pane owns it and destroys it with itself.
 #include <cstdint>
 
-#include "common/component/LanguageCompanion.h"
+#include "controls/objectmodel/language/KnownCompanion.h"
 #include "platform/ui/Types.h"
 
 class CField;
 class CPane;
 
-class CPaneDispatch final : public ILanguageCompanion {
+class CPaneDispatch final : public CKnownCompanion {
  public:
   explicit CPaneDispatch(CPane* pane) noexcept : pane_(pane) {}
   void Destroy() noexcept override { delete this; }

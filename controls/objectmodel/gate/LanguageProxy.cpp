@@ -12,6 +12,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/language/KnownCompanion.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -176,3 +177,5 @@ void* CLanguageProxy::pGetElementCompanion(ILanguageObject* object, int32_t numb
   element->nReleaseReference();
   return companion;
 }
+
+bool CLanguageProxy::bIsCompanion(const void* handle) noexcept { return bIsKnownCompanion(handle); }

@@ -40,6 +40,7 @@ class CLanguageProxy final : public IObjGate {
   uint32_t nGetReferenceCount(ILanguageObject* object) noexcept override;                        // 25
   bool bIsPropertyAvailable(uint32_t type, uint32_t id, bool read, bool secondClass, bool restricted) noexcept override;  // 26
   void* pGetElementCompanion(ILanguageObject* object, int32_t number, CXError* error) noexcept override;  // 27
+  bool bIsCompanion(const void* handle) noexcept override;                                         // 28
 
  private:
   CLanguageProxy() noexcept = default;

@@ -150,6 +150,9 @@ IListContent* CLanguageCompanion::pListContent() noexcept {
   return source ? source->pListContent() : nullptr;
 }
 
+IDrawingDestination* CLanguageCompanion::pMember(uint32_t number) noexcept { return owner_->pGetMember(number); }
+uint32_t CLanguageCompanion::nControlType() noexcept { return owner_->nGetControlType(); }
+
 CLanguageObject::CLanguageObject() noexcept : uniqueId_(nNextObjectId()) {}
 
 CLanguageObject::~CLanguageObject() {

@@ -4,13 +4,13 @@
 // name.
 #include <atomic>
 
-#include "common/component/LanguageCompanion.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
+#include "controls/objectmodel/language/KnownCompanion.h"
 
 // The two-word companion a language object hands to the virtual machine:
 // its operation table and its owner. The owner destroys it (operation 0).
 class CLanguageObject;
-class CLanguageCompanion final : public ILanguageCompanion {
+class CLanguageCompanion final : public CKnownCompanion {
  public:
   explicit CLanguageCompanion(CLanguageObject* owner) noexcept : owner_(owner) {}
   void Destroy() noexcept override { delete this; }
@@ -19,6 +19,9 @@ class CLanguageCompanion final : public ILanguageCompanion {
   ILanguageObject* pObject() noexcept override;
   // The owner's list content when it shows rows.
   IListContent* pListContent() noexcept override;
+  // The owner's member of the number.
+  IDrawingDestination* pMember(uint32_t number) noexcept override;
+  uint32_t nControlType() noexcept override;
 
  private:
   ~CLanguageCompanion() = default;
@@ -46,6 +49,9 @@ class CLanguageObject : public ILanguageObject {
   // for the caller; null, with the kind's error, when there is none. The
   // base has none and reports nothing.
   virtual ILanguageObject* pGetElement(int32_t, CXError*) noexcept { return nullptr; }
+  // The member of a number the language's member parameters take (one
+  // reference for the caller); the base has none.
+  virtual IDrawingDestination* pGetMember(uint32_t) noexcept { return nullptr; }
 
   uint32_t nReferenceCount() const noexcept { return references_.load(std::memory_order_relaxed); }
   // Adds a reference and answers the count this add made, whatever other

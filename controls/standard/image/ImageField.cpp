@@ -73,6 +73,12 @@ void* CImageField::pMember(uint32_t number) noexcept {
   return number == kDrawingMember ? static_cast<IDrawingDestination*>(&drawing_) : nullptr;
 }
 
+IDrawingDestination* CImageField::pGetMember(uint32_t number) noexcept {
+  auto* member = static_cast<IDrawingDestination*>(pMember(number));
+  if (member) member->AddRef();
+  return member;
+}
+
 void CImageField::RelayoutForNaturalSize() noexcept {
   ComputeShownRect();
   Repaint();

@@ -94,6 +94,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   // drawing functions. Other numbers answer null.
   static constexpr uint32_t kDrawingMember = 1;
   void* pMember(uint32_t number) noexcept;
+  // The same member with one reference, as the language's member
+  // parameters take it.
+  IDrawingDestination* pGetMember(uint32_t number) noexcept override;
   CImageDrawing& Drawing() noexcept { return drawing_; }
 
   CImageInterface* pImage() const noexcept { return image_; }

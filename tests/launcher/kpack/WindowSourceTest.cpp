@@ -257,7 +257,7 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
        "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR, "
-       "FIELDGROUP, INTERNALWINDOW or INLINE: TREE"},
+       "FIELDGROUP, INTERNALWINDOW, INLINE or IMAGE: TREE"},
       {"an internal window without its source", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=INTERNALWINDOW\nNAME=IW\n",
        "[FIELD] at line 3: SOURCE is missing"},
       {"a source given to another kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nSOURCE=WIN_A\n",

@@ -78,7 +78,7 @@ void ReleaseContextTemporaries(CExecContext* pContext) noexcept {
   }
   // Outside the lock: releasing an object may run code that keeps others.
   for (const STemporary& temporary : released)
-    if (temporary.pObject) ElementServices().Release(temporary.pObject);
+    if (temporary.pObject) ElementServices().ReleaseObject(temporary.pObject);
 }
 
 uint32_t nContextTemporaryCount(CExecContext* pContext) noexcept {

@@ -17,19 +17,27 @@ std::atomic<IElementServices*> gpServices{nullptr};
 
 IVariable* pVariableOf(void* pObject) { return static_cast<IVariable*>(pObject); }
 
-void ReleaseElementSlot(CStackEntry* pEntry, CExecContext*) noexcept {
-  if (void* p = pEntry->pPointer()) ElementServices().Release(p);
-  pEntry->Put<void*>(nullptr);
-}
-void AddRefElementSlot(CStackEntry* pEntry) noexcept {
-  if (void* p = pEntry->pPointer()) ElementServices().AddRef(p);
-}
-const SStackObjectKind kElementSlotKind = {ReleaseElementSlot, AddRefElementSlot, nullptr};
+// The slots of one kind of handle, counted through the services' pair.
+template <void (IElementServices::*pfnAddRef)(void*) noexcept, void (IElementServices::*pfnRelease)(void*) noexcept>
+struct SHandleSlots {
+  static void Release(CStackEntry* pEntry, CExecContext*) noexcept {
+    if (void* p = pEntry->pPointer()) (ElementServices().*pfnRelease)(p);
+    pEntry->Put<void*>(nullptr);
+  }
+  static void AddRef(CStackEntry* pEntry) noexcept {
+    if (void* p = pEntry->pPointer()) (ElementServices().*pfnAddRef)(p);
+  }
+  static constexpr SStackObjectKind kKind = {Release, AddRef, nullptr};
+};
+using SElementSlots = SHandleSlots<&IElementServices::AddRef, &IElementServices::Release>;
+using SObjectSlots = SHandleSlots<&IElementServices::AddRefObject, &IElementServices::ReleaseObject>;
+using SMemberSlots = SHandleSlots<&IElementServices::AddRefMember, &IElementServices::ReleaseMember>;
 
 bool bRegisterElementSlots() {
-  for (uint16_t nCode : {kSlotValueObjectOf, kSlotValueObjectOfToo, kSlotElement, kSlotElementValue, kSlotOwnedValue,
-                         kSlotElementMember})
-    RegisterStackObjectKind(nCode, &kElementSlotKind);
+  for (uint16_t nCode : {kSlotElement, kSlotElementValue}) RegisterStackObjectKind(nCode, &SElementSlots::kKind);
+  for (uint16_t nCode : {kSlotValueObjectOf, kSlotValueObjectOfToo, kSlotOwnedValue})
+    RegisterStackObjectKind(nCode, &SObjectSlots::kKind);
+  RegisterStackObjectKind(kSlotElementMember, &SMemberSlots::kKind);
   return true;
 }
 [[maybe_unused]] const bool gbElementSlotsRegistered = bRegisterElementSlots();
@@ -42,6 +50,10 @@ void IElementServices::AddRef(void* pElement) noexcept {
 void IElementServices::Release(void* pElement) noexcept {
   if (pElement) pVariableOf(pElement)->Release();
 }
+void IElementServices::AddRefObject(void* pObject) noexcept { AddRef(pObject); }
+void IElementServices::ReleaseObject(void* pObject) noexcept { Release(pObject); }
+void IElementServices::AddRefMember(void* pMember) noexcept { AddRef(pMember); }
+void IElementServices::ReleaseMember(void* pMember) noexcept { Release(pMember); }
 void* IElementServices::pFindChild(void*, std::u16string_view) noexcept { return nullptr; }
 bool IElementServices::bIsSubElement(void*) noexcept { return false; }
 int32_t IElementServices::nElementKind(void*) noexcept { return 0; }

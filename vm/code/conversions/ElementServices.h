@@ -19,9 +19,16 @@ struct CStackEntry;
 
 class IElementServices {
  public:
-  // Counting of element and object handles.
+  // Counting of element handles (by default the machine's variables).
   virtual void AddRef(void* pElement) noexcept;
   virtual void Release(void* pElement) noexcept;
+  // Counting of the objects that value-object slots (0xfe00, 43, 44, 89)
+  // hold, and of the members that member slots (124) hold; both counted as
+  // elements by default.
+  virtual void AddRefObject(void* pObject) noexcept;
+  virtual void ReleaseObject(void* pObject) noexcept;
+  virtual void AddRefMember(void* pMember) noexcept;
+  virtual void ReleaseMember(void* pMember) noexcept;
 
   // --- Names. Every element answered carries one reference.
   virtual void* pFindChild(void* pRoot, std::u16string_view name) noexcept;

@@ -184,7 +184,7 @@ int nToTextObject(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) n
   IElementServices& services = ElementServices();
   void* pObject = services.pNewTextObject(*static_cast<const CRefString*>(pSlot->pValue()), nCode);
   if (pObject && !bKeepTemporaryObject(pContext, pObject)) {
-    services.Release(pObject);
+    services.ReleaseObject(pObject);
     pObject = nullptr;
   }
   if (!pObject) {

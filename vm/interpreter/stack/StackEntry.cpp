@@ -140,7 +140,7 @@ bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext)
   } else if (bIsInterfaceCode(nKind)) {
     if (auto* pObject = pObjectOf<IValueInterface>(entry)) pObject->Release();
   } else if (nKind == kSlotValueObject) {
-    if (void* pObject = entry.pPointer()) ElementServices().Release(pObject);
+    if (void* pObject = entry.pPointer()) ElementServices().ReleaseObject(pObject);
   } else if (nKind == kCodeValueArray) {
     ClearValueArray(entry);
   } else if (nKind == kCodeNamedArgumentBlock) {
@@ -175,7 +175,7 @@ int nShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind,
   } else if (bIsInterfaceCode(nKind)) {
     if (auto* pObject = pObjectOf<IValueInterface>(entry)) pObject->AddRef();
   } else if (nKind == kSlotValueObject) {
-    if (void* pObject = entry.pPointer()) ElementServices().AddRef(pObject);
+    if (void* pObject = entry.pPointer()) ElementServices().AddRefObject(pObject);
   } else if (nKind == kCodeValueArray) {
     CopyValueArray(entry, source.Get<CValueArray>());
   } else if (bIsCopiedList(nKind)) {

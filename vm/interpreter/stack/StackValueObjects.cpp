@@ -8,7 +8,7 @@
 IVariable* CStackEntry::pGetValueObject() const noexcept {
   if (nCode() == kSlotValueObject) {
     void* pObject = pPointer();
-    if (pObject) ElementServices().AddRef(pObject);
+    if (pObject) ElementServices().AddRefObject(pObject);
     return static_cast<IVariable*>(pObject);
   }
   return CHeldValueObject::pNew(*this);

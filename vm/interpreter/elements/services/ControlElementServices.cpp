@@ -1,11 +1,13 @@
 // The element services of the control library's windows and controls: a
 // name in a context's code is a field of the context's window, else an
-// open window, or a dotted path of them. Installed when the machine loads.
+// open window, or a dotted path of them. Installed when the machine loads,
+// with the conversions' services over the same windows and controls.
 #include <string>
 
 #include "common/component/ObjGate.h"
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/elements/services/ControlConversionServices.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
 
 namespace {
@@ -29,18 +31,12 @@ ILanguageObject* pWindowOfContext(const CExecContext* pContext) noexcept {
   return pContext ? pControlObjectOf(pContext->m_pWindowElement) : nullptr;
 }
 
-// An object of one name: a field of the window, else an open window.
-ILanguageObject* pFindOne(IObjGate& gate, ILanguageObject* pWindow, const char16_t* pszName) noexcept {
-  ILanguageObject* pFound = pWindow ? gate.pFindObject(pszName, pWindow) : nullptr;
-  return pFound ? pFound : gate.pFindObject(pszName, nullptr);
-}
-
 // The object a name or a dotted path ("WIN_Card.EDT_Name") names: the
 // first part as a single name, each next part a child of the one before.
 ILanguageObject* pFindByPath(IObjGate& gate, ILanguageObject* pWindow, const std::u16string& path) {
   size_t nStart = 0;
   size_t nDot = path.find(u'.');
-  ILanguageObject* pFound = pFindOne(gate, pWindow, path.substr(0, nDot).c_str());
+  ILanguageObject* pFound = pFindControlObject(gate, pWindow, path.substr(0, nDot).c_str());
   while (pFound && nDot != std::u16string::npos) {
     nStart = nDot + 1;
     nDot = path.find(u'.', nStart);
@@ -80,4 +76,5 @@ std::u16string CControlElementServices::ElementFullName(void* pElement) noexcept
 __attribute__((constructor)) static void InstallControlElementServices() {
   static CControlElementServices services;
   InstallElementServices(&services);
+  SetElementServices(&ControlConversionServices());
 }

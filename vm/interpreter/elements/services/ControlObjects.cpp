@@ -40,3 +40,8 @@ uint32_t nControlObjectType(ILanguageObject* pObject) noexcept {
   int32_t nType = 0;
   return value.nGetInt32(&nType) == 0 && nType > 0 ? uint32_t(nType) : 0;
 }
+
+ILanguageObject* pFindControlObject(IObjGate& gate, ILanguageObject* pWindow, const char16_t* pszName) noexcept {
+  ILanguageObject* pFound = pWindow ? gate.pFindObject(pszName, pWindow) : nullptr;
+  return pFound ? pFound : gate.pFindObject(pszName, nullptr);
+}

@@ -9,6 +9,7 @@
 
 #include "common/component/CompanionReferences.h"
 
+class IObjGate;
 class ILanguageObject;
 
 // The library's object the element stands for; null for null.
@@ -20,3 +21,6 @@ void* pControlElementOf(ILanguageObject* pObject) noexcept;
 // without a gate).
 std::u16string ControlObjectName(ILanguageObject* pObject);
 uint32_t nControlObjectType(ILanguageObject* pObject) noexcept;
+// An object of one name as the code of a window sees it: a field of the
+// window, else an open window (borrowed, as the gate answers it).
+ILanguageObject* pFindControlObject(IObjGate& gate, ILanguageObject* pWindow, const char16_t* pszName) noexcept;
