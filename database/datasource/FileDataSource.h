@@ -857,7 +857,29 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // one: the record buffer's) as a value, the file left where it stands;
   // false for a record past the end or not active.
   bool bReadMemoOfRecord(CSourceMemoItem& memo, int64_t record, CTypedValue* out);
+  // What the record level and the engine ask of every kind, answered from
+  // the file's items and records (FileDataSourceRecordAccess.cpp).
+  CSourceItem* pGetItemValue(const std::u16string& name) override { return pFindItem(name); }
+  CSourceItem* pGetItemValueQualified(const std::u16string& name, const std::u16string& table) override {
+    return pFindItemQualified(name, table);
+  }
+  CSourceItem* pGetDefaultKeyItemValue() override { return pGetDefaultKeyItem(); }
+  CSourceItem* pGetItemValueAt(uint32_t n) override;
+  bool bIsDirectTable() const noexcept override { return true; }
+  bool bGetItemValueOfRecordEx(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) override;
+  bool bIsOrderServedByKey(const std::vector<std::u16string>& sortItems, int32_t* order) const override;
+  // SetCurrentKey ascending (a name that is no key raises as it does);
+  // answers 1.
+  int32_t nSetKeyAndScan(const char16_t* keyName) override;
+  bool bIsUpdatable() const noexcept override { return true; }
+  uint32_t nGetItemCount() const noexcept override { return nGetSourceItemCount(); }
+  // 1000 for an item that is no memo, or past the items.
+  uint32_t nGetMemoMode(uint32_t n) noexcept override;
+  bool bDelete(int64_t recordNumber) override;
+  bool bModify(int64_t recordNumber, uint32_t options) override;
+  const CItemDescription* pGetKeyItemDescription(uint32_t n) const noexcept override;
 };
+
 
 // Kind 2: the variant for tables reached through an access provider.
 class CProviderFileDataSource final : public CFileDataSource {
