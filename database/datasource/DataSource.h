@@ -17,6 +17,7 @@
 #include "database/datasource/IntegrityAccess.h"
 #include "database/datasource/RecordAccess.h"
 
+class CCloneMap;
 class CDatabaseContext;
 class CEngineCore;
 class CFileDescription;
@@ -269,6 +270,11 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   virtual void SetLimitEnd(int64_t end) {}
   virtual void SetLimitPercent(uint32_t percent) {}
   virtual void SetHavingCondition(const std::u16string& condition) {}
+  // Copies through a copy map: the copy of the source (made once however
+  // often it is asked); whether the map holds the source's copy, given in
+  // copy.
+  CDataSource* pDuplicateDefault(CCloneMap& map) { return pDuplicate(map); }
+  bool bFindCopyInMap(CDataSource** copy, const CCloneMap& map) const;
   // ExecuteQuery holding the condition (the base runs none: 72119).
   virtual void ExecuteQueryWithCondition(const std::u16string& condition) { ExecuteQuery(); }
   virtual void WaitQueryFilled() {}
@@ -294,6 +300,8 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   // Whether the physical kind stores items in binary form (1 or 18).
   virtual bool bIsItemBinary() const noexcept;
   virtual bool bIsProviderAS400() const noexcept { return true; }
+  // A kind that cannot be copied answers null.
+  virtual CDataSource* pDuplicate(CCloneMap& map) { return nullptr; }
   virtual void ServerOperationA() {}
   virtual void ServerOperationB() {}
   // The item's value in the record of the number; the base answers an

@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/records/RecordBuffer.h"
 #include "database/settings/FileSettings.h"
 
@@ -45,6 +46,13 @@ CSourceItem* CDataSource::pGetDefaultKeyItemValue() { return nullptr; }
 CSourceItem* CDataSource::pGetSubItemValue(uint32_t* state, const std::u16string& name, const std::u16string&) {
   if (!pGetItemValue(name) && state) *state = kItemMissing;
   return nullptr;
+}
+
+bool CDataSource::bFindCopyInMap(CDataSource** copy, const CCloneMap& map) const {
+  void* known = nullptr;
+  if (!map.bFind(this, &known)) return false;
+  if (copy) *copy = static_cast<CDataSource*>(known);
+  return true;
 }
 
 CSourceItem* CDataSource::pGetItemValueAt(uint32_t) { return nullptr; }

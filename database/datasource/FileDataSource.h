@@ -561,7 +561,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   // A copy sharing the physical file, standing where this one stands; its
   // items keep the enabled words and search states of this one's.
-  CFileDataSource* pDuplicate(CCloneMap& map);
+  CFileDataSource* pDuplicate(CCloneMap& map) override;
 
   // File information (FileDataSourceProperties.cpp): the properties the
   // data file answers, each with the file opened for reading first (a

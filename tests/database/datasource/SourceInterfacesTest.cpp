@@ -125,6 +125,23 @@ TEST_F(SourceInterfacesTest, ValueInterfacesAreTheItemsOrNull) {
   EXPECT_EQ(state, 0u);
 }
 
+TEST_F(SourceInterfacesTest, ACopyIsMadeOnceAndFoundInItsMap) {
+  Open();
+  CDataSource& source = *source_;
+  CCloneMap map;
+  CDataSource* found = nullptr;
+  EXPECT_FALSE(source.bFindCopyInMap(&found, map));
+  EXPECT_EQ(found, nullptr);
+  CDataSource* copy = source.pDuplicateDefault(map);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, &source);
+  ASSERT_TRUE(source.bFindCopyInMap(&found, map));
+  EXPECT_EQ(found, copy);
+  EXPECT_EQ(source.pDuplicateDefault(map), copy) << "one copy per map";
+  EXPECT_FALSE(copy->bFindCopyInMap(&found, map)) << "the copy itself was not copied";
+  copy->ReleaseReference();
+}
+
 TEST_F(SourceInterfacesTest, LinkProcessingComparesItemsAndSeesTheKeys) {
   Open();
   IIntegrityAccess& integrity = *source_;
