@@ -878,6 +878,10 @@ class CFileDataSource : public CDataSource, public IItemSource {
   bool bDelete(int64_t recordNumber) override;
   bool bModify(int64_t recordNumber, uint32_t options) override;
   const CItemDescription* pGetKeyItemDescription(uint32_t n) const noexcept override;
+  // The working record and the read image made again for the new layout,
+  // each keeping the values of the items of the same name that convert to
+  // their new types (FileDataSourceRebind.cpp).
+  void RebindRecordBuffers(const CFileDescription* before, const CFileDescription* after) override;
 };
 
 

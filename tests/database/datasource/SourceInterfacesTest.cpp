@@ -5,6 +5,8 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/records/RecordView.h"
 #include "database/records/SourceItem.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -201,6 +203,52 @@ TEST_F(SourceInterfacesTest, TheRecordLevelWritesAndReadsByNumber) {
   EXPECT_TRUE(access.bDelete(0));
   EXPECT_EQ(access.nGetRecordState(number), 4u) << "deleted";
   EXPECT_FALSE(access.bReadRecordByNumber(number, 0, 0, true));
+}
+
+TEST_F(SourceInterfacesTest, RebindingKeepsTheValuesOfTheItemsBothLayoutsHave) {
+  Open();
+  Fill({7, "abc", 42});
+  ASSERT_TRUE(source_->bAddRecord(0));
+  const int64_t number = source_->wGetCurrentRecordNumber();
+  ASSERT_TRUE(source_->bReadRecord(number, 0, 0, true));
+  auto* after = new CFileDescription();
+  after->SetName(u"Orders");
+  const struct {
+    const char16_t* name;
+    uint16_t type, size;
+  } items[] = {{u"Extra", 5, 4}, {u"NAME", 2, 20}, {u"Amount", 5, 4}};
+  for (const auto& row : items) {
+    auto* item = new CItemDescription(row.name, row.type, row.size);
+    after->AddItem(item);
+    item->Release();
+  }
+  after->FinishLayout();
+  CDataSource& source = *source_;
+  source.RebindRecordBuffers(source_->pGetDescription(), after);
+  const auto text = [&](CRecordBuffer& record, uint32_t n) {
+    CRecordView view;
+    view.Bind(*after, record);
+    CTypedValue value;
+    const void* content = nullptr;
+    uint32_t size = 0;
+    if (!view.ReadItemValue(*after->pGetItem(n), &value, 0) || IsFailure(value.nGetContentPtr(&content)) ||
+        IsFailure(value.nGetContentSize(&size)) || !content)
+      return std::string("<none>");
+    const std::string bytes(static_cast<const char*>(content), size);
+    return bytes.substr(0, bytes.find('\0'));
+  };
+  for (CRecordBuffer* record : {source_->pGetCurrentRecordBuffer(), source_->pGetReadImage()}) {
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->llGetRecordNumber(), number);
+    EXPECT_EQ(record->nGetItemCount(), 3u);
+    EXPECT_EQ(text(*record, 1), "abc") << "found by name, case ignored, in a wider item";
+    int32_t amount = 0, extra = -1;
+    std::memcpy(&amount, record->pGetItemValue(*after->pGetItem(2), 0), 4);
+    std::memcpy(&extra, record->pGetItemValue(*after->pGetItem(0), 0), 4);
+    EXPECT_EQ(amount, 42) << "at its new place";
+    EXPECT_EQ(extra, 0) << "an item the old layout lacks keeps its default";
+  }
+  after->Release();
 }
 
 }  // namespace
