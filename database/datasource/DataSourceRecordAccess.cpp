@@ -9,6 +9,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
 #include "database/settings/FileSettings.h"
 
 namespace {
@@ -31,10 +32,18 @@ const char16_t* CDataSource::pszGetPassword() const noexcept { return Settings()
 bool CDataSource::bItemValueDiffers(const CItemDescription& item, const CRecordBuffer& first,
                                     const CRecordBuffer& second) const {
   if (first.bHasValue(item) != second.bHasValue(item)) return true;
-  const uint8_t* a = first.pGetItemValue(item, 0);
-  const uint8_t* b = second.pGetItemValue(item, 0);
-  if (!a || !b) return a != b;
-  return std::memcmp(a, b, item.nItemSize()) != 0;
+  // Each element over its significant bytes; memos are not compared.
+  for (uint32_t element = 0; element < item.nDimension(); ++element) {
+    uint32_t firstLength = 0, secondLength = 0;
+    const uint8_t* a = pGetItemContent(item, first, element, &firstLength);
+    const uint8_t* b = pGetItemContent(item, second, element, &secondLength);
+    if (!a || !b) {
+      if (a != b) return true;
+      continue;
+    }
+    if (firstLength != secondLength || std::memcmp(a, b, firstLength) != 0) return true;
+  }
+  return false;
 }
 
 CSourceItem* CDataSource::pGetItemValue(const std::u16string&) { return nullptr; }

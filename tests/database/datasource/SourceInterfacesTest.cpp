@@ -162,6 +162,11 @@ TEST_F(SourceInterfacesTest, LinkProcessingComparesItemsAndSeesTheKeys) {
   EXPECT_FALSE(integrity.bItemValueDiffers(Item(0), working, read));
   EXPECT_TRUE(integrity.bItemValueDiffers(Item(1), working, read));
   EXPECT_FALSE(integrity.bItemValueDiffers(Item(2), working, read));
+  const char same[10] = {'a', 'b', 'd', 0, 'x', 'y'};
+  source_->pGetCurrentRecordBuffer()->WriteRawValue(Item(1), reinterpret_cast<const uint8_t*>(same), 10, 0);
+  CRecordBuffer& other = *source_->pGetReadImage();
+  other.WriteRawValue(Item(1), reinterpret_cast<const uint8_t*>("abd\0zzzzz"), 10, 0);
+  EXPECT_FALSE(integrity.bItemValueDiffers(Item(1), working, other)) << "the bytes after the text do not count";
 
   EXPECT_FALSE(integrity.bSkipsIntegrity());
   source_->CreateRecordNumberSet();
