@@ -416,7 +416,9 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   uint32_t nIntegrityReservedD() const noexcept override { return 0; }
   bool bItemValueDiffers(const CItemDescription& item, const CRecordBuffer& first,
                          const CRecordBuffer& second) const override;
+  bool nLinkState(uint32_t kind) const override;
   bool bSkipsIntegrity() const noexcept override { return m_skipsIntegrity; }
+  bool bIsLinkActive(const std::u16string& link, uint32_t kind, bool source) const override;
   // From then on, writes of the source skip the checks of its links.
   void SetSkipsIntegrity() noexcept { m_skipsIntegrity = true; }
   IIntegrityAccess* pGetContextInterface() noexcept override { return nullptr; }

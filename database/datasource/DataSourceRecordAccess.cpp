@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/engine/core/EngineCore.h"
 #include "database/foundation/CloneMap.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
@@ -44,6 +45,12 @@ bool CDataSource::bItemValueDiffers(const CItemDescription& item, const CRecordB
     if (firstLength != secondLength || std::memcmp(a, b, firstLength) != 0) return true;
   }
   return false;
+}
+
+bool CDataSource::nLinkState(uint32_t kind) const { return m_core.IntegritySwitches().bIsKindOffEverywhere(kind); }
+
+bool CDataSource::bIsLinkActive(const std::u16string& link, uint32_t kind, bool source) const {
+  return m_core.IntegritySwitches().bIsCheckOn(link, kind, source);
 }
 
 CSourceItem* CDataSource::pGetItemValue(const std::u16string&) { return nullptr; }

@@ -5,6 +5,7 @@
 // writes skip the checks of its links. The entries keep their fixed
 // order.
 #include <cstdint>
+#include <string>
 
 class CItemDescription;
 class CPhysicalFile;
@@ -25,9 +26,13 @@ class IIntegrityAccess {
   // Whether the item's value differs between the two records.
   virtual bool bItemValueDiffers(const CItemDescription& item, const CRecordBuffer& first,
                                  const CRecordBuffer& second) const = 0;
+  // Whether the rules of the kind are off for every link, and whether they
+  // are on for a link from one side (the engine core's switches).
+  virtual bool nLinkState(uint32_t kind) const = 0;
   // Whether the writes of the source skip the integrity checks of its
   // links (set once the source filled a record-number set; never cleared).
   virtual bool bSkipsIntegrity() const noexcept = 0;
+  virtual bool bIsLinkActive(const std::u16string& link, uint32_t kind, bool source) const = 0;
   // The integrity side of the database context; it has none yet (null).
   virtual IIntegrityAccess* pGetContextInterface() noexcept = 0;
 

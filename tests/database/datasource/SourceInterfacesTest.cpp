@@ -6,6 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/engine/core/EngineCore.h"
 #include "database/records/RecordView.h"
 #include "database/records/SourceItem.h"
 #include "tests/database/datasource/FileSourceFixture.h"
@@ -173,6 +174,18 @@ TEST_F(SourceInterfacesTest, LinkProcessingComparesItemsAndSeesTheKeys) {
   EXPECT_TRUE(integrity.bSkipsIntegrity()) << "a record-number set skips the link checks";
   source_->DeleteRecordNumberSet();
   EXPECT_TRUE(integrity.bSkipsIntegrity()) << "never cleared";
+}
+
+TEST_F(SourceInterfacesTest, LinkStatesFollowTheSwitchesOfTheEngine) {
+  Open();
+  IIntegrityAccess& integrity = *source_;
+  EXPECT_FALSE(integrity.nLinkState(2)) << "the rules are on at first";
+  EXPECT_TRUE(integrity.bIsLinkActive(u"OrderLines", 2, true));
+  source_->Core().nManageAllIntegrity(2, 0);
+  EXPECT_TRUE(integrity.nLinkState(2));
+  EXPECT_FALSE(integrity.bIsLinkActive(u"OrderLines", 2, false));
+  EXPECT_FALSE(integrity.nLinkState(3));
+  EXPECT_TRUE(integrity.bIsLinkActive(u"OrderLines", 3, true));
 }
 
 TEST_F(SourceInterfacesTest, TheKeyChosenForAScanServesItsOwnOrder) {
