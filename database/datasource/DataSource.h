@@ -6,13 +6,18 @@
 // read a physical file, one use of that file. Uses (one per holder, the
 // last one given back closes it through its core) and references (one
 // for the maker and one per table entry, the last one deletes it) are
-// counted apart.
+// counted apart. Besides its own entries it offers the record level and
+// link processing their two interfaces on the same object.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "database/datasource/IntegrityAccess.h"
+#include "database/datasource/RecordAccess.h"
+
+class CCloneMap;
 class CDatabaseContext;
 class CEngineCore;
 class CFileDescription;
@@ -20,6 +25,7 @@ class CFileSettings;
 class CItemDescription;
 class CPhysicalFile;
 class CRecordBuffer;
+class CSourceItem;
 class CTypedValue;
 class CXError;
 struct CFilterBounds;
@@ -39,7 +45,7 @@ enum : int32_t {
 // the open closes the source first and takes its file again).
 inline constexpr uint32_t kOpenKeepFile = 0x20000000;
 
-class CDataSource {
+class CDataSource : public IRecordAccess, public IIntegrityAccess {
  public:
   // The source keeps a private copy of the file's settings.
   CDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
@@ -47,11 +53,11 @@ class CDataSource {
   CDataSource(const CDataSource&) = delete;
   CDataSource& operator=(const CDataSource&) = delete;
 
-  int32_t nGetKind() const noexcept { return m_kind; }
+  int32_t nGetKind() const noexcept override { return m_kind; }
   virtual bool bHoldsQueryResult() const noexcept { return false; }
   virtual bool bIsView() const noexcept { return false; }
 
-  const char16_t* pszGetName() const noexcept { return m_logicalName.c_str(); }
+  const char16_t* pszGetName() const noexcept override { return m_logicalName.c_str(); }
   const std::u16string& LogicalName() const noexcept { return m_logicalName; }
   const std::u16string& FoldedName() const noexcept { return m_foldedName; }
   // The folded short code, empty when there is none.
@@ -59,14 +65,14 @@ class CDataSource {
   // Stores the code folded into its three characters.
   void SetSecondName(const std::u16string& shortCode) noexcept;
   void ClearSecondName() noexcept { m_secondName[0] = m_secondName[1] = m_secondName[2] = 0; }
-  const char16_t* pszGetNameFolded() const noexcept { return m_foldedName.c_str(); }
+  const char16_t* pszGetNameFolded() const noexcept override { return m_foldedName.c_str(); }
   // The name the source answers to in a query (its logical name unless
   // set otherwise), as given and folded.
   const char16_t* pszGetAlias() const noexcept { return m_alias.c_str(); }
   const char16_t* pszGetAliasFolded() const noexcept { return m_aliasFolded.c_str(); }
   void SetAlias(const std::u16string& alias);
   // The owning database context.
-  CDatabaseContext* pGetContext() noexcept;
+  CDatabaseContext* pGetContext() noexcept override;
   // Whether the source shows the NULL row an outer join gave it; a name
   // (folded) asks only when it is the source's alias.
   bool bShowsNullRow(const char16_t* foldedName) const noexcept;
@@ -93,14 +99,14 @@ class CDataSource {
 
   // Keeps one use of the physical file, given back when the source goes.
   virtual void AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags);
-  CPhysicalFile* pGetPhysicalFile() const noexcept { return m_physicalFile; }
+  CPhysicalFile* pGetPhysicalFile() const noexcept override { return m_physicalFile; }
   // The flags of the last attach; the use of the file given back (the
   // source then holds no file).
   uint32_t nGetOpenFlags() const noexcept { return m_openFlags; }
   void DetachPhysicalFile() noexcept;
   // The logical structure of the source (one use held).
-  void SetDescription(CFileDescription* description) noexcept;
-  CFileDescription* pGetDescription() const noexcept { return m_description; }
+  void SetDescription(CFileDescription* description) noexcept override;
+  CFileDescription* pGetDescription() const noexcept override { return m_description; }
   // The password the source opens its file with.
   void SetPassword(const std::u16string& password);
   // Opens the physical file for the access when it is not open yet (or open
@@ -125,7 +131,7 @@ class CDataSource {
   // a source that keeps none answers null with the state 64 (no record).
   virtual CRecordBuffer* pGetConflictRecord(uint32_t* state, uint32_t version);
   virtual const CItemDescription* pGetKeyItem() const { return nullptr; }
-  virtual uint32_t nGetFileVersion() { return 0; }
+  uint32_t nGetFileVersion() override { return 0; }
   virtual void GetNumberRange(int64_t* first, int64_t* last);
   // The bounds of the filter given last (null: none), and the same while
   // they are in force (a key item and, on it, a filter), shared with the
@@ -210,10 +216,10 @@ class CDataSource {
   virtual void CreateIfMissing(uint32_t mode, const std::u16string& password);
   // Open; a file or folder that is not there (system error 2 or 3) is
   // created when the context creates files automatically.
-  void OpenOrCreate(uint32_t mode, uint32_t options, const std::u16string& password);
+  void OpenOrCreate(uint32_t mode, uint32_t options, const std::u16string& password) override;
   // Whether the open in force can serve the mode asked; the base always
   // can.
-  virtual bool bNegotiateOpenMode(uint32_t requested, bool temporary);
+  bool bNegotiateOpenMode(uint32_t requested, bool temporary) override;
   // OpenOrCreate for a caller that takes no exception (with negotiate,
   // only when the negotiation answers true): a failure fills the error
   // object and answers false. The strict form leaves the error's number
@@ -236,9 +242,9 @@ class CDataSource {
   // 72322: the base keeps no version.
   virtual uint32_t nGetVersion();
   // 72201 naming the source: the base converts no structure.
-  virtual uint32_t nConvertFrom(CDataSource& source, uint32_t options);
-  // 72326: the base is no query.
-  virtual CDataSource* pAsQuery3();
+  uint32_t nConvertFrom(CDataSource& source, uint32_t options) override;
+  // The source itself for the query kinds, else 72326.
+  CDataSource* pAsQuery3() override;
   // 72327 naming the source: an operation this kind does not offer.
   [[noreturn]] void UnsupportedOperation() const;
   // The function called with the source and the two arguments (query
@@ -247,6 +253,175 @@ class CDataSource {
   virtual int32_t nCallCallback(SourceCallback function, void* a, void* b);
   // Appends the source (query kinds append their sources); answers 0.
   virtual int32_t AppendToArray(std::vector<CDataSource*>& sources);
+
+  // The data-source entries every kind answers, in their order. The value
+  // interfaces of items are the item objects (null when there is none):
+  // by name, by name and table, by 0-based rank, the default key item's;
+  // a sub-item of an item (state 2 when the item is missing).
+  virtual CSourceItem* pGetItemValue(const std::u16string& name);
+  virtual CSourceItem* pGetItemValueQualified(const std::u16string& name, const std::u16string& table);
+  const CFileDescription* pGetDescriptionInterface() const noexcept { return m_description; }
+  virtual CSourceItem* pGetDefaultKeyItemValue();
+  void AddCorrelationByValue(CSourceItem* first, CSourceItem* second) { AddCorrelation(first, second); }
+  virtual CSourceItem* pGetSubItemValue(uint32_t* state, const std::u16string& name, const std::u16string& subName);
+  // The settings of a query's fill: nothing for the other kinds.
+  virtual void SetQueryOption0(bool option) {}
+  virtual void SetOffsetAfterFill(int64_t offset) {}
+  virtual void SetLimitEnd(int64_t end) {}
+  virtual void SetLimitPercent(uint32_t percent) {}
+  virtual void SetHavingCondition(const std::u16string& condition) {}
+  // Copies through a copy map: the copy of the source (made once however
+  // often it is asked); whether the map holds the source's copy, given in
+  // copy.
+  CDataSource* pDuplicateDefault(CCloneMap& map) { return pDuplicate(map); }
+  bool bFindCopyInMap(CDataSource** copy, const CCloneMap& map) const;
+  // ExecuteQuery holding the condition (the base runs none: 72119).
+  virtual void ExecuteQueryWithCondition(const std::u16string& condition) { ExecuteQuery(); }
+  virtual void WaitQueryFilled() {}
+  virtual void SetLimitOffset(int64_t offset) {}
+  virtual CSourceItem* pGetItemValueAt(uint32_t n);
+  virtual void SetJoinFilter() {}
+  virtual void WatchOuterItem(CSourceItem* item) {}
+  // The source a result or a plan node reads (null: none).
+  virtual CDataSource* pGetSource() noexcept { return nullptr; }
+  // Whether the rows are the records of one stored file.
+  virtual bool bIsDirectTable() const noexcept = 0;
+  virtual bool bIsReadyForRead() const noexcept { return false; }
+  // The rows a result holds so far; filling answers whether its fill runs.
+  virtual int32_t nGetAvailableRowCount(bool* filling);
+  virtual int32_t nGetResultNumber() { return 0; }
+  bool bReservedFalseA() const noexcept { return false; }
+  static void ReservedClearOutputs(int32_t* first, int32_t* second) noexcept;
+  virtual uint32_t nFileRequestF() { return 0; }
+  // The failure of an asynchronous fill waiting to be raised (null: none).
+  virtual CXError* pTakePendingFillError() { return nullptr; }
+  virtual void AnswerFillError() {}
+  virtual int32_t nForwardToProvider() { return 0; }
+  // Whether the physical kind stores items in binary form (1 or 18).
+  virtual bool bIsItemBinary() const noexcept;
+  virtual bool bIsProviderAS400() const noexcept { return true; }
+  // A kind that cannot be copied answers null.
+  virtual CDataSource* pDuplicate(CCloneMap& map) { return nullptr; }
+  virtual void ServerOperationA() {}
+  virtual void ServerOperationB() {}
+  // The item's value in the record of the number; the base answers an
+  // empty byte value.
+  virtual bool bGetItemValueOfRecordEx(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
+  void ReservedOperationA() noexcept {}
+  void ReservedOperationB() noexcept {}
+  virtual void RebuildFullTextIndex() {}
+  virtual uint32_t nGetSourceSavedPositionCount() const noexcept { return 0; }
+  virtual int64_t nGetSourceSavedPositionValue(uint32_t n) const noexcept { return 0; }
+  virtual void CopyRecordToSourceFile() {}
+  virtual void CopyRecordFromSourceFile() {}
+  virtual const void* pApplyExecutionCondition() { return nullptr; }
+  // Whether the current key already gives the order of the items named,
+  // with the browse mode that gives it; the base answers false with 1010.
+  virtual bool bIsOrderServedByKey(const std::vector<std::u16string>& sortItems, int32_t* order) const;
+  // The key made current, ascending.
+  virtual int32_t nSetKeyAndScan(const char16_t* keyName) = 0;
+  // Whether writes can go through to stored records.
+  virtual bool bIsUpdatable() const noexcept = 0;
+  virtual void FreeTransactionRecords() {}
+  virtual int32_t nProviderRequestA() { return 0; }
+  virtual int32_t nProviderRequestB() { return 0; }
+  static void ServerOperationC(int32_t* out) noexcept { *out = 0; }
+  virtual uint32_t nFileRequestC() { return 0; }
+  // Whether records carry the key value; the base answers true.
+  virtual bool bCheckKeyValue(const CItemDescription& key, const std::vector<uint8_t>& value) { return true; }
+  virtual bool bReservedFalseB() const noexcept { return false; }
+  virtual uint32_t nFileRequestD() { return 0; }
+  virtual int32_t nKeyQuery() { return 0; }
+  virtual void AddCorrelation(CSourceItem* first, CSourceItem* second) {}
+  void ReservedOperationC() noexcept {}
+  virtual int32_t nRecordRequest() { return 0; }
+  // The steps of a plan node building its item list: nothing elsewhere.
+  virtual void BindComputedItems() {}
+  virtual int32_t FinishItemList() { return 0; }
+  virtual void AddSourceItem(CSourceItem* item) {}
+  virtual void AddComputedColumn() {}
+  virtual void AddItemObject(CSourceItem* item) {}
+  // The record buffers made again for a changed description.
+  virtual void RebindRecordBuffers(const CFileDescription* before, const CFileDescription* after) {}
+  virtual CDataSource* pGetSourceNode() noexcept { return nullptr; }
+  virtual void nFileRequestE() {}
+  // The physical kind of the file the source reads.
+  virtual uint32_t nGetPhysicalKind() const noexcept = 0;
+
+  // The record level's entries (RecordAccess.h) that every kind answers
+  // alike (DataSourceRecordAccess.cpp).
+  void AddRef() noexcept override { AddUse(); }
+  uint32_t Release() override;
+  uint32_t nReservedA() const noexcept override { return 0; }
+  uint32_t nReservedB() const noexcept override { return 0; }
+  uint32_t nReservedC() const noexcept override { return 0; }
+  uint32_t nReservedD() const noexcept override { return 0; }
+  uint32_t nReservedE() const noexcept override { return 0; }
+  void ReservedF() noexcept override {}
+  uint32_t nReservedG() const noexcept override { return 0; }
+  uint32_t nReservedH() const noexcept override { return 0; }
+  uint32_t nReservedI() const noexcept override { return 0; }
+  uint32_t nReservedJ() const noexcept override { return 0; }
+  uint32_t nReservedK() const noexcept override { return 0; }
+  const char16_t* pszGetSettingsName() const noexcept override;
+  uint32_t nReservedL() const noexcept override { return 0; }
+  uint32_t nGetOpenMode() const noexcept override { return 0xC0000000u; }
+  CRecordBuffer* pGetOverrideBuffer() const noexcept override { return nullptr; }
+  CRecordBuffer* pGetSavedRecordBuffer() const noexcept override { return nullptr; }
+  CRecordBuffer* pGetSavedReadImage() const noexcept override { return nullptr; }
+  void SetOverrideBuffer(CRecordBuffer* buffer) noexcept override {}
+  uint32_t SetConflictFileRecord(const CRecordBuffer& record) override { return 0; }
+  void SetConflictFileRecordNumber(const CRecordBuffer& record) override {}
+  CRecordBuffer* pGetConflictFileRecord() const noexcept override { return nullptr; }
+  uint32_t nReservedM() const noexcept override { return 0; }
+  uint32_t nReservedN() const noexcept override { return 1; }
+  uint32_t nReservedO() const noexcept override { return 1; }
+  int32_t nReservedP() const noexcept override { return -1; }
+  int32_t nReservedQ() const noexcept override { return -1; }
+  bool bGetFileFlag1() const noexcept override { return false; }
+  void SetFileFlag1(bool flag) noexcept override {}
+  uint32_t nReservedR() const noexcept override { return 1; }
+  void ReservedS() noexcept override {}
+  bool bGetFileFlag4() const noexcept override { return true; }
+  bool bGetFileFlag5() const noexcept override { return true; }
+  void SetFileFlag5(bool flag) noexcept override {}
+  uint32_t nReservedT() const noexcept override { return 0; }
+  CDataSource* pGetDataSource() noexcept override { return this; }
+  void* pCreateIntegrityContext() override { return nullptr; }
+  void ReservedU() noexcept override {}
+  void ReservedV() noexcept override {}
+  bool bIsFillFinished() const noexcept override { return true; }
+  void PrepareRecordAccess() override {}
+  void ChangeOpenMode(uint32_t mode, bool keep) override {}
+  void ReservedW() noexcept override {}
+  uint32_t nReservedX() const noexcept override { return 0; }
+  uint32_t nReservedY() const noexcept override { return 0; }
+  const char16_t* pszGetPassword() const noexcept override;
+  uint32_t nReservedZ() const noexcept override { return 0; }
+  IIntegrityAccess* pGetIntegrityInterface() noexcept override { return this; }
+  IIntegrityAccess* pGetIntegrityInterface2() noexcept override { return this; }
+  CDataSource* pAsDataSource1() noexcept override { return this; }
+  CDataSource* pAsDataSource2() noexcept override { return this; }
+  CDataSource* pAsDataSource3() noexcept override { return this; }
+  CDataSource* pAsDataSource4() noexcept override { return this; }
+  CDataSource* pAsQuery() noexcept override { return bHoldsQueryResult() ? this : nullptr; }
+  CDataSource* pAsQuery2() noexcept override { return pAsQuery(); }
+  IRecordAccess* pGetSelf() noexcept override { return this; }
+
+  // Link processing's entries (IntegrityAccess.h) that every kind answers
+  // alike.
+  bool bIntegrityReservedA() const noexcept override { return true; }
+  bool bIntegrityReservedB() const noexcept override { return true; }
+  uint32_t nIntegrityReservedC() const noexcept override { return 0; }
+  uint32_t nIntegrityReservedD() const noexcept override { return 0; }
+  bool bItemValueDiffers(const CItemDescription& item, const CRecordBuffer& first,
+                         const CRecordBuffer& second) const override;
+  bool nLinkState(uint32_t kind) const override;
+  bool bSkipsIntegrity() const noexcept override { return m_skipsIntegrity; }
+  bool bIsLinkActive(const std::u16string& link, uint32_t kind, bool source) const override;
+  // From then on, writes of the source skip the checks of its links.
+  void SetSkipsIntegrity() noexcept { m_skipsIntegrity = true; }
+  IIntegrityAccess* pGetContextInterface() noexcept override { return nullptr; }
 
  private:
   CEngineCore& m_core;
@@ -259,6 +434,7 @@ class CDataSource {
   bool m_showsNullRow = false;
   bool m_escapeCheck = false;
   bool m_keepKey = false;
+  bool m_skipsIntegrity = false;
   char16_t m_secondName[3] = {0, 0, 0};
   std::atomic<uint32_t> m_uses{0};
   uint32_t m_references = 0;

@@ -38,7 +38,10 @@ uint32_t CDataSource::nConvertFrom(CDataSource&, uint32_t) {
   ThrowInternalError(kModuleDataSource, 15, kErrNoStructureChange, pszGetName());
 }
 
-CDataSource* CDataSource::pAsQuery3() { ThrowInternalError(kModuleDataSource, 61, kErrInternalFailure); }
+CDataSource* CDataSource::pAsQuery3() {
+  if (bHoldsQueryResult()) return this;
+  ThrowInternalError(kModuleDataSource, 61, kErrInternalFailure);
+}
 
 void CDataSource::UnsupportedOperation() const {
   ThrowInternalError(kModuleUnsupported, 1, kErrUnsupportedOperation, pszGetName());

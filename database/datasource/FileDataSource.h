@@ -561,7 +561,7 @@ class CFileDataSource : public CDataSource, public IItemSource {
 
   // A copy sharing the physical file, standing where this one stands; its
   // items keep the enabled words and search states of this one's.
-  CFileDataSource* pDuplicate(CCloneMap& map);
+  CFileDataSource* pDuplicate(CCloneMap& map) override;
 
   // File information (FileDataSourceProperties.cpp): the properties the
   // data file answers, each with the file opened for reading first (a
@@ -857,7 +857,33 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // one: the record buffer's) as a value, the file left where it stands;
   // false for a record past the end or not active.
   bool bReadMemoOfRecord(CSourceMemoItem& memo, int64_t record, CTypedValue* out);
+  // What the record level and the engine ask of every kind, answered from
+  // the file's items and records (FileDataSourceRecordAccess.cpp).
+  CSourceItem* pGetItemValue(const std::u16string& name) override { return pFindItem(name); }
+  CSourceItem* pGetItemValueQualified(const std::u16string& name, const std::u16string& table) override {
+    return pFindItemQualified(name, table);
+  }
+  CSourceItem* pGetDefaultKeyItemValue() override { return pGetDefaultKeyItem(); }
+  CSourceItem* pGetItemValueAt(uint32_t n) override;
+  bool bIsDirectTable() const noexcept override { return true; }
+  bool bGetItemValueOfRecordEx(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) override;
+  bool bIsOrderServedByKey(const std::vector<std::u16string>& sortItems, int32_t* order) const override;
+  // SetCurrentKey ascending (a name that is no key raises as it does);
+  // answers 1.
+  int32_t nSetKeyAndScan(const char16_t* keyName) override;
+  bool bIsUpdatable() const noexcept override { return true; }
+  uint32_t nGetItemCount() const noexcept override { return nGetSourceItemCount(); }
+  // 1000 for an item that is no memo, or past the items.
+  uint32_t nGetMemoMode(uint32_t n) noexcept override;
+  bool bDelete(int64_t recordNumber) override;
+  bool bModify(int64_t recordNumber, uint32_t options) override;
+  const CItemDescription* pGetKeyItemDescription(uint32_t n) const noexcept override;
+  // The working record and the read image made again for the new layout,
+  // each keeping the values of the items of the same name that convert to
+  // their new types (FileDataSourceRebind.cpp).
+  void RebindRecordBuffers(const CFileDescription* before, const CFileDescription* after) override;
 };
+
 
 // Kind 2: the variant for tables reached through an access provider.
 class CProviderFileDataSource final : public CFileDataSource {

@@ -11,6 +11,7 @@
 void CFileDataSource::CreateRecordNumberSet() {
   CFileLock lock(File());
   m_pRecordNumberSet = std::make_unique<SRecordNumberSet>();
+  SetSkipsIntegrity();
 }
 
 bool CFileDataSource::AddCurrentRecordToSet() {

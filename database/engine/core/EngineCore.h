@@ -171,6 +171,7 @@ class CEngineCore {
   // that link's; a link and a file the link from that file's side.
   int32_t nManageIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind, int32_t state);
   int32_t nManageAllIntegrity(uint32_t kind, int32_t state);
+  const COptionSwitchSet& IntegritySwitches() const noexcept { return m_switches; }
   int32_t nManagePairIntegrity(const std::u16string& link, const std::u16string& file, uint32_t kind,
                                int32_t state);
   // Links (Links.cpp): the one declared by the program or else of the

@@ -42,6 +42,23 @@ int32_t COptionSwitchSet::nSetForLinkSide(const std::u16string& link, bool sourc
   return nSwitch(LinkEntry(link), source ? bits : uint8_t(bits << kTargetShift), state);
 }
 
+bool COptionSwitchSet::bIsCheckOn(const std::u16string& link, uint32_t kind, bool source) const {
+  if (kind < 1 || kind > 3) return true;
+  const uint8_t bits = KindBits(kind);
+  const auto entry = m_links.find(FoldedName(link));
+  if (entry == m_links.end()) return (m_global & bits) != 0;
+  return (entry->second & (source ? bits : uint8_t(bits << kTargetShift))) != 0;
+}
+
+bool COptionSwitchSet::bIsKindOffEverywhere(uint32_t kind) const noexcept {
+  if (kind < 1 || kind > 3) return false;
+  const uint8_t bits = KindBits(kind);
+  if (m_global & bits) return false;
+  for (const auto& [name, flags] : m_links)
+    if (flags & BothSides(bits)) return false;
+  return true;
+}
+
 uint8_t& COptionSwitchSet::LinkEntry(const std::u16string& link) {
   return m_links.try_emplace(FoldedName(link), BothSides(m_global)).first->second;
 }

@@ -17,6 +17,13 @@ class COptionSwitchSet {
   int32_t nSetGlobal(uint32_t kind, int32_t state);
   int32_t nSetForLink(const std::u16string& link, uint32_t kind, int32_t state);
   int32_t nSetForLinkSide(const std::u16string& link, bool source, uint32_t kind, int32_t state);
+  // Whether the rules of the kind are on for the link from one side (its
+  // global state while the link has none of its own); kinds other than 1
+  // to 3 are always on.
+  bool bIsCheckOn(const std::u16string& link, uint32_t kind, bool source) const;
+  // Whether the rules of the kind are off globally and for every link on
+  // both sides; false for kinds other than 1 to 3.
+  bool bIsKindOffEverywhere(uint32_t kind) const noexcept;
   // The links' own states are forgotten; the global ones stay.
   void Clear() noexcept { m_links.clear(); }
 

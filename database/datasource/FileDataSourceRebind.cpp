@@ -1,0 +1,57 @@
+// The record buffers of a data file rebound to a changed description: each
+// is made again for the new layout and takes the values of the items of
+// the same name, converted to their new types.
+#include <algorithm>
+
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/BufferHolder.h"
+#include "database/records/RecordView.h"
+
+namespace {
+
+// An item without a value, a composite key (made of its parts) and a memo
+// not loaded (its bytes are not at hand) keep the new record's default.
+bool bCarries(const CItemDescription& item, CRecordBuffer& old, const CItemDescription& previous) {
+  if (item.bIsComposite() || !old.bHasValue(previous)) return false;
+  if (!previous.bIsMemo()) return true;
+  return old.pGetMemo(int32_t(previous.nRank()), previous.nKind(), false) != nullptr;
+}
+
+void CarryValues(CRecordBuffer& old, const CFileDescription& before, CRecordBuffer& fresh,
+                 const CFileDescription& after) {
+  fresh.SetRecordNumber(old.llGetRecordNumber());
+  CRecordView from, to;
+  from.Bind(before, old);
+  to.Bind(after, fresh);
+  for (uint32_t i = 0; i < after.nGetItemCount(); ++i) {
+    const CItemDescription& item = *after.pGetItem(i);
+    const CItemDescription* previous = before.pFindItem(item.Name());
+    if (!previous || !bCarries(item, old, *previous)) continue;
+    // A value that does not convert to the new type is left out.
+    const uint32_t elements = std::min(item.nDimension(), previous->nDimension());
+    for (uint32_t element = 0; element < elements; ++element) to.CopyItemFrom(item, element, from, *previous, element);
+  }
+}
+
+}  // namespace
+
+void CFileDataSource::RebindRecordBuffers(const CFileDescription* before, const CFileDescription* after) {
+  if (!before || !after || !m_pRecordBuffer || !m_pReadImage) return;
+  m_pRecordBuffer->AddRef();
+  m_pReadImage->AddRef();
+  BufferHolder record{m_pRecordBuffer}, image{m_pReadImage};
+  CreateRecordBuffers(*after, pLocal());
+  try {
+    CarryValues(*record, *before, *m_pRecordBuffer, *after);
+    CarryValues(*image, *before, *m_pReadImage, *after);
+  } catch (...) {
+    // The buffers before the change come back.
+    m_pRecordBuffer->Release();
+    m_pRecordBuffer = record.release();
+    m_pReadImage->Release();
+    m_pReadImage = image.release();
+    throw;
+  }
+}
