@@ -41,7 +41,7 @@ void CPane::LoadImage() noexcept {
 }
 
 void* CPane::CreateCompanion() noexcept {
-  if (!pDispatch) pDispatch = new (std::nothrow) CPaneDispatch(this);
+  if (!pDispatch) pDispatch = pNewKnownCompanion<CPaneDispatch>(this);
   return pDispatch;
 }
 

@@ -1,32 +1,39 @@
 #include "controls/objectmodel/language/KnownCompanion.h"
 
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
 std::mutex gLock;
-CKnownCompanion* gpFirst = nullptr;
+std::unordered_set<const void*>& Registered() noexcept {
+  static std::unordered_set<const void*> registered;
+  return registered;
+}
+
+const void* pHandleOf(const CKnownCompanion* companion) noexcept {
+  return static_cast<const ILanguageCompanion*>(companion);
+}
 
 }  // namespace
 
-CKnownCompanion::CKnownCompanion() noexcept {
-  std::lock_guard<std::mutex> guard(gLock);
-  next_ = gpFirst;
-  if (next_) next_->previous_ = this;
-  gpFirst = this;
-}
-
 CKnownCompanion::~CKnownCompanion() {
   std::lock_guard<std::mutex> guard(gLock);
-  if (previous_) previous_->next_ = next_;
-  else gpFirst = next_;
-  if (next_) next_->previous_ = previous_;
+  Registered().erase(pHandleOf(this));
+}
+
+bool bRegisterCompanion(const CKnownCompanion* companion) noexcept {
+  std::lock_guard<std::mutex> guard(gLock);
+  try {
+    Registered().insert(pHandleOf(companion));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool bIsKnownCompanion(const void* handle) noexcept {
   if (!handle) return false;
   std::lock_guard<std::mutex> guard(gLock);
-  for (const CKnownCompanion* p = gpFirst; p; p = p->next_)
-    if (static_cast<const ILanguageCompanion*>(p) == handle) return true;
-  return false;
+  return Registered().count(handle) != 0;
 }

@@ -185,7 +185,7 @@ uint32_t CLanguageObject::nReleaseReference() noexcept {
 }
 
 void* CLanguageObject::CreateCompanion() noexcept {
-  if (!companion_) companion_ = new (std::nothrow) CLanguageCompanion(this);
+  if (!companion_) companion_ = pNewKnownCompanion<CLanguageCompanion>(this);
   return companion_;
 }
 
