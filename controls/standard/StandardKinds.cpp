@@ -4,6 +4,7 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/chart/ChartField.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
@@ -40,4 +41,5 @@ void InstallStandardKinds() noexcept {
   InstallGroupField31Kind();
   InstallShapeFieldKind();
   InstallImageFieldKind();
+  InstallChartFieldKind();
 }
