@@ -91,7 +91,10 @@ void CChartFieldBase::ReadPresentPart(CBinaryStream& stream, int32_t version) no
   const uint32_t count = stream.ReadInt32();
   for (uint32_t i = 0; i < count && !stream.bReadPastEnd(); ++i) {
     std::u16string text;
+    const uint32_t at = stream.nPosition();
     bReadDescText(stream, text);
+    // A text that takes no bytes stands for none: the section is damaged.
+    if (stream.nPosition() == at) return SetPendingError(kErrRecordOverrun, stream.nSize(), 0);
     if (i < kTexts) texts_[i] = std::move(text);
   }
   if (!stream.bReadPastEnd()) ReadRecords(stream, version);

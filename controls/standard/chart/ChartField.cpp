@@ -81,7 +81,7 @@ void CChartField::RepaintIfShown() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);
 }
 
-bool CChartField::bSyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept {
+bool CChartField::SyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept {
   CChart* chart = pChart();
   if (!chart || index >= kFonts) return false;
   if (fromChart) {

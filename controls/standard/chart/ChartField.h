@@ -99,7 +99,7 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   void* pVmService() noexcept override;
 
  public:
-  bool bSyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept override;
+  bool SyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept override;
   // The appearance's colours into the parameter words, given to the chart;
   // and back.
   void PullAppearanceColours() noexcept override;

@@ -89,7 +89,7 @@ bool CChartFieldBase::bSyncText(uint32_t index, bool fromChart) noexcept {
 
 bool CChartFieldBase::bSyncFonts(bool fromChart, bool ownRecord) noexcept {
   bool ok = true;
-  for (uint32_t i = 0; i < kFonts; ++i) ok = bSyncFont(i, fromChart, ownRecord) && ok;
+  for (uint32_t i = 0; i < kFonts; ++i) ok = SyncFont(i, fromChart, ownRecord) && ok;
   return ok;
 }
 

@@ -109,7 +109,7 @@ class CChartFieldBase : public CImageField {
   virtual bool bDesignMode() noexcept = 0;
   virtual void* pVmService() noexcept = 0;
   virtual void PrepareSeriesContext() noexcept {}
-  virtual bool bSyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept = 0;
+  virtual bool SyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept = 0;
   virtual void PullAppearanceColours() noexcept = 0;
   virtual void PushAppearanceColours() noexcept = 0;
 
