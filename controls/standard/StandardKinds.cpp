@@ -19,6 +19,7 @@
 #include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
 void InstallStandardKinds() noexcept {
@@ -26,6 +27,7 @@ void InstallStandardKinds() noexcept {
   InstallButtonKind();
   InstallEditKind();
   InstallTableColumnKind();
+  InstallPropertyColumnKind();
   InstallMenuKind();
   InstallOptionKinds();
   InstallSpinButtonKind();

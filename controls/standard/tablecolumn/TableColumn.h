@@ -60,8 +60,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The stored form of the column, read in versions 601 to 705 and written
   // in version 614. A version outside them, a cut record or a cell of a
   // kind the library cannot make leaves the error pending.
-  bool bWriteDescription(CBinaryStream& stream) noexcept;
-  void ReadDescription(CBinaryStream& stream) noexcept;
+  virtual bool bWriteDescription(CBinaryStream& stream) noexcept;
+  virtual void ReadDescription(CBinaryStream& stream) noexcept;
 
   CTable* pTable() const noexcept { return table_; }
   // The language object of the column's cell in the row, with one
@@ -85,9 +85,18 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // reference passes to the caller.
   CField* pExchangeCell(CField* cell, uint32_t kind) noexcept;
   // The type of the values of the column's cells.
-  uint16_t nValueType() noexcept;
+  virtual uint16_t nValueType() noexcept;
   // The text a cell of the column shows for a value.
   std::u16string DisplayText(const CTypedValue& value) noexcept;
+  // The kind of the column's values by its cell: text (a static cell or a
+  // text edit), numbers (a numeric or currency edit), dates or times.
+  bool bIsTextColumn() noexcept;
+  bool bIsNumericColumn() noexcept;
+  bool bIsDateTimeColumn() noexcept;
+  // Sets a property of the cell field; with bit 0 or 1 of the flags the
+  // table redraws (when it has a window and its redraw is not suspended).
+  // True when the table has a window.
+  bool SetInnerProperty(uint32_t id, CTypedValue* value, uint32_t flags) noexcept;
 
   // The name without a trailing "[n]"; a name matches the column when it
   // equals the name or the base name, ignoring case.
