@@ -65,6 +65,8 @@ class IChartFieldOptions {
 
 // The axes the chart converts and zooms.
 enum class ChartAxis : int32_t { kFirst = 0, kSecond = 1, kThird = 2 };
+// The rectangles the chart computes for its layout.
+enum class ChartRectangle : int32_t { kA = 0, kB = 1, kC = 2 };
 
 class CChart {
  public:
@@ -110,6 +112,8 @@ class CChart {
   virtual int32_t nFirstIndex() noexcept = 0;
   virtual int32_t nLastIndex() noexcept = 0;
 
+  // Writes the rectangle as four words: left, top, right, bottom.
+  virtual void GetRectangle(ChartRectangle which, int32_t* ltrb) noexcept = 0;
   virtual void Click(void* first, void* second) noexcept = 0;
   virtual int32_t nOption(int32_t a, int32_t b) noexcept = 0;
   virtual void SetIntegerOption(int32_t value) noexcept = 0;

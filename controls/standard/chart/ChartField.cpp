@@ -8,6 +8,7 @@
 #include "controls/standard/chart/ChartFieldProxy.h"
 #include "controls/standard/chart/ChartZoomHandler.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 
 namespace ui = platform::ui;
 
@@ -21,6 +22,21 @@ CChartField::~CChartField() {
   bNotifyEnabled_ = false;
   if (pChart()) pChart()->SetNotify(nullptr);
   delete proxy_;
+}
+
+void CChartField::SetName(const char16_t* name) noexcept {
+  CImageField::SetName(name);
+  if (CChart* chart = pChart()) chart->Rename(name ? name : u"");
+}
+
+void CChartField::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CImageField::AdjustStyles(style, exStyle);
+  *style |= ui::WS_CLIPCHILDREN;
+}
+
+uint32_t CChartField::nGetElementCount() noexcept {
+  bSyncSeries(true);
+  return nLiveSeries();
 }
 
 void* CChartField::pVmService() noexcept {
@@ -142,13 +158,7 @@ void CChartField::CancelZoom() noexcept {
 }
 
 bool CChartField::bKindAllowsOptions(int32_t asked) noexcept {
-  if (asked) return false;
-  switch (pParamRecord->word[kParamKind]) {
-    case 0: case 3: case 23: case 25: case 26: case 27: case 28: case 33: case 34: case 36:
-      return false;
-    default:
-      return true;
-  }
+  return !asked && bKindWithOptions(pParamRecord->word[kParamKind]);
 }
 
 void CChartField::SetOptionA(int32_t asked, int32_t value) noexcept {

@@ -24,6 +24,12 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   ~CChartField() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // With a chart, the chart takes the field's name too.
+  void SetName(const char16_t* name) noexcept override;
+  // The chart's window parts are clipped out of the field's painting.
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
+  // The live series, pulled from the chart.
+  uint32_t nGetElementCount() noexcept override;
   uint32_t nGetKindNameMessage() noexcept override { return kClassConstant; }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

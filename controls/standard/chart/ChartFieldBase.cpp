@@ -6,20 +6,6 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 
-namespace {
-
-// Chart kinds without the option behaviour.
-bool bKindWithoutOptions(int32_t kind) noexcept {
-  switch (kind) {
-    case 0: case 3: case 23: case 25: case 26: case 27: case 28: case 33: case 34: case 36:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 CChartFieldBase::CChartFieldBase() noexcept {
   SetDefaults();
   ResetChart(true);
@@ -198,8 +184,17 @@ void CChartFieldBase::SetParamWordAt(uint32_t index, int32_t value, bool push) n
   if (push && chart_) SyncParams(false, false);
 }
 
+bool CChartFieldBase::bKindWithOptions(int32_t kind) noexcept {
+  switch (kind) {
+    case 0: case 3: case 23: case 25: case 26: case 27: case 28: case 33: case 34: case 36:
+      return false;
+    default:
+      return true;
+  }
+}
+
 bool CChartFieldBase::bIsOptionKind() noexcept {
-  return nChartOptionA != 0 && !bKindWithoutOptions(pParamRecord->word[kParamKind]);
+  return nChartOptionA != 0 && bKindWithOptions(pParamRecord->word[kParamKind]);
 }
 
 int32_t CChartFieldBase::nOptionB() noexcept {

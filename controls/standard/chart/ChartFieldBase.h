@@ -50,6 +50,8 @@ class CChartFieldBase : public CImageField {
   bool bFirstAxisHorizontal() noexcept;
   void SetParamWordAt(uint32_t index, int32_t value, bool push) noexcept;
   bool bIsOptionKind() noexcept;
+  // Chart kinds that have the option behaviour.
+  static bool bKindWithOptions(int32_t kind) noexcept;
   int32_t nOptionB() noexcept;
   // The series and extra data as the description stores them; empty when
   // the bytes cannot be held.

@@ -246,3 +246,20 @@ int32_t CChartFieldProxy::GetColourWord(uint32_t index) noexcept {
   PullParams();
   return field_.pParamRecord->word[kParamColours + index];
 }
+
+int32_t CChartFieldProxy::GetRectangleWord(uint32_t index) noexcept {
+  constexpr uint32_t kFirstWord = 32, kLastWord = 39, kStoredFlag = 31;
+  // The words of a rectangle's sides in the order of the parameter words.
+  constexpr uint32_t kSides[4] = {1, 0, 3, 2};
+  if (index < kFirstWord || index > kLastWord) return 0;
+  PullParams();
+  if (field_.pParamRecord->word[kStoredFlag] != 0) return field_.pParamRecord->word[index];
+  if (!field_.pChart()) return 0;
+  int32_t ltrb[4] = {0, 0, 0, 0};
+  field_.pChart()->GetRectangle(index >= 36 ? ChartRectangle::kA : ChartRectangle::kB, ltrb);
+  return ltrb[kSides[(index - kFirstWord) % 4]];
+}
+
+void CChartFieldProxy::GetRectangle(ChartRectangle which, int32_t* ltrb) noexcept {
+  if (ltrb && field_.pChart()) field_.pChart()->GetRectangle(which, ltrb);
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/standard/chart/ChartComponent.h"
+
 class CChartField;
 
 class CChartFieldProxy {
@@ -55,6 +57,13 @@ class CChartFieldProxy {
   void MarkDescriptionLoaded() noexcept;
   void SetColourWord(uint32_t index, int32_t value) noexcept;
   int32_t GetColourWord(uint32_t index) noexcept;
+  // Parameter words 32-39: the stored word when word 31 is set, else a
+  // side of rectangle B (32-35) or A (36-39) that the chart computes: top,
+  // left, bottom, right (0 without a chart).
+  int32_t GetRectangleWord(uint32_t index) noexcept;
+  // The chart writes the rectangle into the buffer (left, top, right,
+  // bottom); nothing without a chart or a buffer.
+  void GetRectangle(ChartRectangle which, int32_t* ltrb) noexcept;
 
  private:
   void PullAxes() noexcept;

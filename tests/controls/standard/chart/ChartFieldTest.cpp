@@ -26,6 +26,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -324,6 +325,7 @@ TEST_F(ChartTest, LayingOutTheWindowAttachesAChartOfTheDefaultKindAndSendsOnlyTh
   EXPECT_TRUE(field->bZoomHorizontal && field->bZoomVertical);
   EXPECT_EQ(field->pParamRecord->word[29], CChartField::kDefaultBarSize);
   EXPECT_EQ(chart->params.word[29], CChartField::kDefaultBarSize) << "given back to the chart";
+  EXPECT_NE(ui::WindowWord(field->hWnd(), ui::GWL_STYLE) & ui::WS_CLIPCHILDREN, 0u);
 }
 
 TEST_F(ChartTest, ALoadedDescriptionGoesToTheChartAndTheSeriesBecomeLive) {
@@ -521,7 +523,7 @@ TEST_F(ChartTest, TheExternalInterfaceKeepsBoundsFlagsAndTheKindCopy) {
   proxy->SetText(7, u"Left");
   EXPECT_EQ(field->nFlags[0], 1);
   EXPECT_EQ(proxy->GetSeriesText(), u"") << "no series";
-  EXPECT_EQ(proxy->GetParamWord(36), 0);
+  EXPECT_EQ(proxy->GetRectangleWord(36), 0) << "word 31 is 0 and no chart";
 
   CChartField* shown = Shown();
   CChartFieldProxy* live = shown->CreateProxy();
@@ -534,6 +536,23 @@ TEST_F(ChartTest, TheExternalInterfaceKeepsBoundsFlagsAndTheKindCopy) {
   EXPECT_EQ(Chart()->params.Byte112(), 0xFF);
   live->SetColourWord(3, 0x123456);
   EXPECT_EQ(Chart()->params.word[21], 0x123456);
+  // Rectangle A is (10, 11, 12, 13): words 36-39 are its top, left, bottom
+  // and right; B is (20, 21, 22, 23) for words 32-35.
+  EXPECT_EQ(live->GetRectangleWord(36), 11);
+  EXPECT_EQ(live->GetRectangleWord(37), 10);
+  EXPECT_EQ(live->GetRectangleWord(38), 13);
+  EXPECT_EQ(live->GetRectangleWord(39), 12);
+  EXPECT_EQ(live->GetRectangleWord(32), 21);
+  live->SetParamWord(31, 1);
+  live->SetParamWord(36, 99);
+  EXPECT_EQ(live->GetRectangleWord(36), 99) << "word 31 set: the stored word";
+  int32_t c[4] = {};
+  live->GetRectangle(ChartRectangle::kC, c);
+  EXPECT_EQ(c[3], 33);
+  live->GetRectangle(ChartRectangle::kC, nullptr);
+  EXPECT_EQ(shown->nGetElementCount(), 0u);
+  shown->SetName(u"RENAMED");
+  EXPECT_EQ(Chart()->name, u"RENAMED") << "the chart takes the field's name";
 }
 
 TEST_F(ChartTest, StateBlocksCarryTheSeriesAndTheExtraData) {

@@ -139,6 +139,10 @@ class CTestChart final : public CChart {
   bool bIsValueAxis(ChartAxis) noexcept override { return true; }
   int32_t nFirstIndex() noexcept override { return 0; }
   int32_t nLastIndex() noexcept override { return 0; }
+  void GetRectangle(ChartRectangle which, int32_t* ltrb) noexcept override {
+    const int32_t base = 10 * (int32_t(which) + 1);
+    for (int32_t i = 0; i < 4; ++i) ltrb[i] = base + i;
+  }
   void Click(void*, void*) noexcept override { ++clicks; }
   int32_t nOption(int32_t a, int32_t b) noexcept override { return a + b; }
   void SetIntegerOption(int32_t) noexcept override {}
