@@ -90,7 +90,8 @@ void CChartField::PaintContent(ui::Hdc dc) noexcept {
 }
 
 CInteractionHandler* CChartField::pCreateHandler(int32_t request) noexcept {
-  return request == 1 ? new (std::nothrow) CChartZoomHandler(*this) : nullptr;
+  const bool stylusRequest = request == 1 || request == 3 || request == 5 || request == 7;
+  return stylusRequest ? new (std::nothrow) CChartZoomHandler(*this) : nullptr;
 }
 
 void CChartField::RepaintIfShown() noexcept {

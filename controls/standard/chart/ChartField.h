@@ -48,6 +48,8 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   // Zooms into the rectangle of pixel edges; a drag of less than 5 pixels
   // both ways does nothing.
   void ZoomToRectangle(int32_t bottom, int32_t top, int32_t right, int32_t left) noexcept;
+  // Whether a drag of the stylus is the field's: zoom is permitted or a
+  // drag is under way.
   bool bWantsStylus() noexcept { return bZoomHorizontal || bZoomVertical || nHandlerWord != 0; }
   // The text of property 4: chosen by the chart kind.
   uint32_t nMainTextIndex() noexcept;

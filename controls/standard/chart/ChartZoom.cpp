@@ -13,6 +13,7 @@ CChartZoomHandler::CChartZoomHandler(CChartField& field) noexcept : CInteraction
 
 int32_t CChartZoomHandler::OnButtonDown(uint32_t, int32_t lParam) noexcept {
   pressed_ = true;
+  zooming_ = chart_.bWantsStylus();
   startX_ = ui::LowWord(lParam);
   startY_ = ui::HighWord(lParam);
   ui::SetCapture(chart_.hWnd());
@@ -26,7 +27,9 @@ int32_t CChartZoomHandler::OnButtonUp(uint32_t, int32_t lParam) noexcept {
   chart_.nHandlerWord = 0;
   if (ui::GetCapture() == chart_.hWnd()) ui::ReleaseCapture();
   const int32_t x = ui::LowWord(lParam), y = ui::HighWord(lParam);
-  if (std::abs(x - startX_) < CChartField::kSmallestDrag && std::abs(y - startY_) < CChartField::kSmallestDrag) {
+  const bool moved =
+      std::abs(x - startX_) >= CChartField::kSmallestDrag || std::abs(y - startY_) >= CChartField::kSmallestDrag;
+  if (!moved || !zooming_) {
     chart_.OnStylus();
     return 0;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The chart field's stylus handler: a press and release in place is a
-// click on the chart; a drag draws the rectangle the chart zooms into.
+// click on the chart; while the chart permits zooming, a drag draws the
+// rectangle the chart zooms into.
 #include <cstdint>
 
 #include "controls/objectmodel/interaction/InteractionHandler.h"
@@ -15,6 +16,6 @@ class CChartZoomHandler final : public CInteractionHandler {
 
  private:
   CChartField& chart_;
-  bool pressed_ = false;
+  bool pressed_ = false, zooming_ = false;
   int32_t startX_ = 0, startY_ = 0;
 };

@@ -394,6 +394,32 @@ TEST_F(ChartTest, ZoomsOutsideTheReportedRangeOrSmallerThanFivePixelsChangeNothi
   EXPECT_EQ(field->bZoomValid, 0);
 }
 
+TEST_F(ChartTest, WithoutZoomPermittedADragIsAClick) {
+  manager_.gate.factory.zooms = false;
+  CChartField* field = Shown();
+  ASSERT_FALSE(field->bWantsStylus());
+  ui::Point from{40, 20}, to{100, 80};
+  ui::ClientToScreen(field->hWnd(), &from);
+  ui::ClientToScreen(field->hWnd(), &to);
+  ui::Drag(from, to);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Chart()->range[0][1], 1000.0) << "no zoom";
+}
+
+TEST_F(ChartTest, ReplacingTheChartDestroysTheOldOneThroughTheFactory) {
+  CChartField* field = Shown();
+  auto* other = new CTestChart(u"OTHER", 2, manager_.gate.factory.seriesAlive);
+  ++manager_.gate.factory.charts;
+  field->ReplaceChart(other);
+  EXPECT_EQ(field->pChart(), other);
+  EXPECT_EQ(Chart(), nullptr) << "the old chart was destroyed";
+  field->ReplaceChart(other);
+  EXPECT_EQ(other->detaches, 0) << "the same chart again changes nothing";
+  field->ReplaceChart(nullptr);
+  EXPECT_EQ(field->pChart(), nullptr) << "forgotten, neither told nor destroyed";
+  manager_.gate.factory.DestroyChart(other);
+}
+
 TEST_F(ChartTest, AClickReachesTheChartOnlyForItsKindsWithViewWord48) {
   CChartField* field = Shown();
   ui::MessageSpy spy;
