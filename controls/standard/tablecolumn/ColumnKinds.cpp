@@ -1,6 +1,10 @@
-// What every column answers about its cell field's kind, and the setting
-// of a cell field property with the table's redraw.
+// What every column answers about its cell field's kind, the setting of a
+// cell field property with the table's redraw, and the column's external
+// interface.
+#include <new>
+
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -14,6 +18,11 @@ int32_t nEditKind(CField* cell) noexcept {
 }
 
 }  // namespace
+
+CColumnInterface* CTableColumn::pInterface() noexcept {
+  if (!interface_) interface_ = new (std::nothrow) CColumnInterface(*this);
+  return interface_;
+}
 
 bool CTableColumn::bIsTextColumn() noexcept {
   return cellKind_ == kStaticCell || (cellKind_ == kEditCell && nEditKind(cell_) == CEdit::kText);

@@ -13,6 +13,7 @@
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
+class CColumnInterface;
 class CField;
 class CTable;
 
@@ -88,6 +89,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   virtual uint16_t nValueType() noexcept;
   // The text a cell of the column shows for a value.
   std::u16string DisplayText(const CTypedValue& value) noexcept;
+  // The column's external interface, made on first request and kept.
+  CColumnInterface* pInterface() noexcept;
   // The kind of the column's values by its cell: text (a static cell or a
   // text edit), numbers (a numeric or currency edit), dates or times.
   bool bIsTextColumn() noexcept;
@@ -259,6 +262,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bWriteTail(CBinaryStream& stream) noexcept;
 
   CTable* table_;
+  CColumnInterface* interface_ = nullptr;
   CField* cell_ = nullptr;
   uint32_t cellKind_;
   int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;

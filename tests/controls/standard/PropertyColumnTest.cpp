@@ -11,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -177,6 +178,46 @@ TEST_F(PropertyColumn, ColumnsTellTheKindOfTheirCells) {
   CTypedValue value;
   value.SetInt32(1);
   EXPECT_FALSE(text->SetInnerProperty(3, &value, 1)) << "no table to redraw";
+}
+
+TEST_F(PropertyColumn, TheExternalInterfaceSetsTheWidthThroughTheTable) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pAddColumn(u"A", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  CColumnInterface* outside = column->pInterface();
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(column->pInterface(), outside) << "made once and kept";
+  EXPECT_EQ(&outside->Owner(), column);
+  struct Case {
+    int32_t given, width;
+  };
+  for (const Case& c : {Case{70, 70}, Case{1, column->nMinimumWidth()}, Case{0x20000, 0xFFFF}}) {
+    outside->SetWidth(c.given);
+    EXPECT_EQ(outside->nGetWidth(), c.width) << c.given;
+  }
+  outside->SetCaption(u"Price");
+  EXPECT_EQ(outside->GetCaption(), u"Price");
+  EXPECT_EQ(outside->nInnerKind(), CTableColumn::kStaticCell);
+  outside->SetIdentifier(5, 6);
+  EXPECT_EQ(outside->nIdentifier(), 0x0000000600000005ull);
+  ILanguageObject* inner = outside->pInnerInterface();
+  EXPECT_NE(inner, nullptr);
+  if (inner) inner->nReleaseReference();
+  table->nReleaseReference();
+}
+
+TEST_F(PropertyColumn, TheExternalInterfaceCarriesTheDescriptionInABuffer) {
+  CPropertyColumn* column = Made();
+  const Bytes record = Record(1000, u"", u"NAME", 35);
+  column->pInterface()->DescriptionFromBuffer(record.data(), uint32_t(record.size()));
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(column->linkedName, u"NAME");
+  std::vector<uint8_t> buffer{1, 2, 3};
+  ASSERT_TRUE(column->pInterface()->bDescriptionToBuffer(&buffer));
+  EXPECT_EQ(buffer, record);
+  column->pInterface()->DescriptionFromBuffer(record.data(), 3);
+  EXPECT_NE(TakePendingCode(), 0u) << "a cut buffer is refused";
 }
 
 }  // namespace
