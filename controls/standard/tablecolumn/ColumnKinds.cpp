@@ -19,6 +19,13 @@ int32_t nEditKind(CField* cell) noexcept {
 
 }  // namespace
 
+uint16_t CTableColumn::nTypeOfProperty(CField* holder, uint32_t id) noexcept {
+  CTypedValue read;
+  return holder && bGetPropertyThroughTable(holder, id, &read) ? read.nLowType() : 0;
+}
+
+uint16_t CTableColumn::nPropertyType(uint32_t id) noexcept { return nTypeOfProperty(cell_, id); }
+
 CColumnInterface* CTableColumn::pInterface() noexcept {
   if (!interface_) interface_ = new (std::nothrow) CColumnInterface(*this);
   return interface_;

@@ -77,10 +77,7 @@ uint16_t CPropertyColumn::nValueType() noexcept {
   }
   if (linkedProperty == kDirectValueProperty || linkedProperty == kNoProperty) return kTextValue;
   if (linkedProperty < 0 || linkedProperty > kLastPropertyId) return 0;
-  // The type of the property is the type of the value the field answers.
-  CTypedValue read;
-  if (!bGetPropertyThroughTable(linked_, uint32_t(linkedProperty), &read)) return 0;
-  return read.nLowType();
+  return nPropertyType(uint32_t(linkedProperty));
 }
 
 void CPropertyColumn::GetValue(CTypedValue* out) noexcept {

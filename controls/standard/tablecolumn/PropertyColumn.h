@@ -28,6 +28,8 @@ class CPropertyColumn final : public CTableColumn {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint16_t nValueType() noexcept override;
+  // Asked of the linked field.
+  uint16_t nPropertyType(uint32_t id) noexcept override { return nTypeOfProperty(linked_, id); }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
 

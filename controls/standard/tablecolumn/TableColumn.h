@@ -89,6 +89,10 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   virtual uint16_t nValueType() noexcept;
   // The text a cell of the column shows for a value.
   std::u16string DisplayText(const CTypedValue& value) noexcept;
+  // The value type of a property (the type of the value its holder
+  // answers): the cell field's; 0 when it has none.
+  virtual uint16_t nPropertyType(uint32_t id) noexcept;
+  static uint16_t nTypeOfProperty(CField* holder, uint32_t id) noexcept;
   // The column's external interface, made on first request and kept.
   CColumnInterface* pInterface() noexcept;
   // The kind of the column's values by its cell: text (a static cell or a

@@ -10,6 +10,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
@@ -139,6 +140,13 @@ TEST_F(PropertyColumn, ALinkedColumnFollowsTheFieldOfItsName) {
   column->LinkField();
   ASSERT_EQ(column->pLinkedField(), edit);
   EXPECT_EQ(column->nValueType(), edit->nValueType) << "the edit's value type";
+  CTypedValue property5;
+  ASSERT_TRUE(bGetPropertyThroughTable(edit, 5, &property5));
+  EXPECT_EQ(column->nPropertyType(5), property5.nLowType()) << "asked of the linked field";
+  column->linkedProperty = 5;
+  EXPECT_EQ(column->nValueType(), property5.nLowType());
+  column->linkedProperty = 295;
+  EXPECT_EQ(column->nValueType(), 0) << "outside the property ids";
   for (int32_t fixed : {20, 21}) {
     column->linkedProperty = fixed;
     CTypedValue out;
