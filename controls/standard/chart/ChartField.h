@@ -6,6 +6,7 @@
 // with the stylus.
 #include <cstdint>
 
+#include "common/values/CTypedValue.h"
 #include "controls/standard/chart/ChartFieldBase.h"
 
 class CChartFieldProxy;
@@ -71,6 +72,11 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty35(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty35(CTypedValue* out) noexcept override;
+  // The field's stored value (54 passes on to 52).
+  ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty54(CTypedValue* value) noexcept override { return SetProperty52(value); }
+  ILanguageObject* GetProperty54(CTypedValue* out) noexcept override { return GetProperty52(out); }
   ILanguageObject* SetProperty78(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty78(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty82(CTypedValue* value) noexcept override;
@@ -120,6 +126,7 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   // valid) when refused.
   bool bZoomAllowed(ChartAxis axis, double low, double high) noexcept;
   bool bNotifyEnabled_ = true;
+  CTypedValue storedValue_;
   CChartFieldProxy* proxy_ = nullptr;
 };
 

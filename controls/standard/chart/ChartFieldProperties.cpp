@@ -69,6 +69,16 @@ ILanguageObject* CChartField::GetProperty35(CTypedValue* out) noexcept {
   return this;
 }
 
+ILanguageObject* CChartField::SetProperty52(CTypedValue* value) noexcept {
+  storedValue_ = *value;
+  return this;
+}
+
+ILanguageObject* CChartField::GetProperty52(CTypedValue* out) noexcept {
+  *out = storedValue_;
+  return this;
+}
+
 // Animation is never on for a chart.
 ILanguageObject* CChartField::SetProperty78(CTypedValue*) noexcept {
   CTypedValue off;

@@ -467,6 +467,13 @@ TEST_F(ChartTest, PropertiesKeepTheirRanges) {
     out.nGetInt32(&n);
     EXPECT_EQ(n, c.read) << c.given;
   }
+  CTypedValue stored, back;
+  stored.SetInt32(41);
+  field->SetProperty54(&stored);
+  field->GetProperty52(&back);
+  int32_t kept = 0;
+  back.nGetInt32(&kept);
+  EXPECT_EQ(kept, 41) << "property 54 passes on to 52";
   CTypedValue colour;
   field->GetProperty288(&colour);
   int32_t n = 0;
