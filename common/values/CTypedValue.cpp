@@ -95,6 +95,12 @@ void CTypedValue::SetString(const char16_t* pText) noexcept {
   ClearMarkerBits();
 }
 
+void CTypedValue::AssignUnicode(const char16_t* pText) noexcept {
+  SetType(kTypeOwnWideText);
+  nSetTextWZ(pText ? pText : u"");
+  ClearMarkerBits();
+}
+
 void CTypedValue::SetAnsiText(const char* pText) noexcept {
   SetType(kTypeOwnAnsiText);
   nSetRaw(pText);

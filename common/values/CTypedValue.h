@@ -77,6 +77,9 @@ class CTypedValue {
   // The unsigned 64-bit number of the two 32-bit words.
   void SetUInt64(uint32_t nLow, uint32_t nHigh) noexcept;
   void SetString(const char16_t* pText) noexcept;
+  // An owned copy of the wide text (type 110; null is empty), without the
+  // null and conversion marks.
+  void AssignUnicode(const char16_t* pText) noexcept;
   void SetAnsiText(const char* pText) noexcept;
   void AttachRaw(uint16_t nCode, const void* pData) noexcept;
   int nGetRefString(CRefString* pOut) const noexcept;

@@ -4,6 +4,7 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/chart/ChartField.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
@@ -18,6 +19,7 @@
 #include "controls/standard/slider/SliderField.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/standard/statictext/StaticText.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
 void InstallStandardKinds() noexcept {
@@ -25,6 +27,7 @@ void InstallStandardKinds() noexcept {
   InstallButtonKind();
   InstallEditKind();
   InstallTableColumnKind();
+  InstallPropertyColumnKind();
   InstallMenuKind();
   InstallOptionKinds();
   InstallSpinButtonKind();
@@ -40,4 +43,5 @@ void InstallStandardKinds() noexcept {
   InstallGroupField31Kind();
   InstallShapeFieldKind();
   InstallImageFieldKind();
+  InstallChartFieldKind();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
+class CColumnInterface;
 class CField;
 class CTable;
 
@@ -60,8 +61,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The stored form of the column, read in versions 601 to 705 and written
   // in version 614. A version outside them, a cut record or a cell of a
   // kind the library cannot make leaves the error pending.
-  bool bWriteDescription(CBinaryStream& stream) noexcept;
-  void ReadDescription(CBinaryStream& stream) noexcept;
+  virtual bool bWriteDescription(CBinaryStream& stream) noexcept;
+  virtual void ReadDescription(CBinaryStream& stream) noexcept;
 
   CTable* pTable() const noexcept { return table_; }
   // The language object of the column's cell in the row, with one
@@ -85,9 +86,24 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // reference passes to the caller.
   CField* pExchangeCell(CField* cell, uint32_t kind) noexcept;
   // The type of the values of the column's cells.
-  uint16_t nValueType() noexcept;
+  virtual uint16_t nValueType() noexcept;
   // The text a cell of the column shows for a value.
   std::u16string DisplayText(const CTypedValue& value) noexcept;
+  // The value type of a property (the type of the value its holder
+  // answers): the cell field's; 0 when it has none.
+  virtual uint16_t nPropertyType(uint32_t id) noexcept;
+  static uint16_t nTypeOfProperty(CField* holder, uint32_t id) noexcept;
+  // The column's external interface, made on first request and kept.
+  CColumnInterface* pInterface() noexcept;
+  // The kind of the column's values by its cell: text (a static cell or a
+  // text edit), numbers (a numeric or currency edit), dates or times.
+  bool bIsTextColumn() noexcept;
+  bool bIsNumericColumn() noexcept;
+  bool bIsDateTimeColumn() noexcept;
+  // Sets a property of the cell field; with bit 0 or 1 of the flags the
+  // table redraws (when it has a window and its redraw is not suspended).
+  // True when the table has a window.
+  bool SetInnerProperty(uint32_t id, CTypedValue* value, uint32_t flags) noexcept;
 
   // The name without a trailing "[n]"; a name matches the column when it
   // equals the name or the base name, ignoring case.
@@ -250,6 +266,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bWriteTail(CBinaryStream& stream) noexcept;
 
   CTable* table_;
+  CColumnInterface* interface_ = nullptr;
   CField* cell_ = nullptr;
   uint32_t cellKind_;
   int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;

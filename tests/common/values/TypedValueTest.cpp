@@ -359,3 +359,20 @@ TEST(TypedValueTest, TextTypeBases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypedValueTest, AssignUnicodeMakesAnOwnedWideTextWithoutMarks) {
+  CTypedValue v;
+  v.SetInt32(5);
+  v.SetMarkerBits(kTypeMarkerBits);
+  char16_t text[] = u"Chart";
+  v.AssignUnicode(text);
+  text[0] = u'X';
+  EXPECT_EQ(v.nType(), kTypeOwnWideText) << "null and conversion marks cleared";
+  EXPECT_EQ(WideText(v), u"Chart") << "a copy of the text";
+  v.AssignUnicode(nullptr);
+  EXPECT_EQ(WideText(v), u"");
+}
+
+}  // namespace

@@ -129,7 +129,7 @@ TEST_F(FieldList, KindsThatCannotStandInAWindowStopTheLoadWithError10012) {
               {58, kErrUnknownControlKind},   // not a window field kind
               {93, kErrUnknownControlKind},   // never a field
               {116, kErrUnknownControlKind},  // past the last kind
-              {33, kErrUnknownControlKind},   // no class yet
+              {44, kErrUnknownControlKind},   // no class yet
               {50, 0}};                       // read as 70
   for (const Row& row : rows) {
     EXPECT_EQ(Load(fixture::FieldList(ListOf({Record(u"A", row.kind)}))), row.error == 0) << row.kind;

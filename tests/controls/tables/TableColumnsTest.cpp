@@ -270,7 +270,7 @@ TEST_F(TableColumns, DamagedColumnsAreRefused) {
   } cases[] = {
       {"column version below", versioned(600), kErrDescriptionTooOld},
       {"column version above", versioned(706), kErrDescriptionTooNew},
-      {"a kind without a class", part(Column(u"NOM"), 33), kErrUnknownControlKind},
+      {"a kind without a class", part(Column(u"NOM"), 44), kErrUnknownControlKind},
       {"a dialog-kind entry over another kind's cell", part(Column(u"NOM"), 40), kErrRecordOverrun},
       {"one byte short", cut(1), kErrRecordOverrun},
       {"one field short", cut(4), kErrRecordOverrun},

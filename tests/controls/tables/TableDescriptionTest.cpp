@@ -201,7 +201,7 @@ TEST_F(TableDescription, DamagedBlocksAreRefused) {
 // A column whose cell kind the library cannot make is refused with its type.
 TEST_F(TableDescription, AColumnOfAKindWithoutAClassIsRefusedWithItsType) {
   fixture::TablePartSpec spec = Full(635);
-  spec.columns = {{33, u"GRAPH", fixture::TableColumnRecord({})}};
+  spec.columns = {{44, u"GRAPH", fixture::TableColumnRecord({})}};
   CTable* table = Read(fixture::TablePart(spec));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(TakePendingCode(), kErrUnknownControlKind);

@@ -1,0 +1,232 @@
+// The property-bound column (type 41): made by the factory, its description
+// record read and written and its damaged records refused, its link to a
+// field of the table's window, and the value types, values and
+// conversions that follow the link; and what every column answers about
+// its cell's kind.
+#include <gtest/gtest.h>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/ColumnInterface.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
+#include "controls/tables/table/Table.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+class PropertyColumn : public StandardTest {
+ protected:
+  void TearDown() override {
+    for (CTableColumn* column : columns_) column->nReleaseReference();
+    StandardTest::TearDown();
+  }
+  CPropertyColumn* Made() {
+    IFieldWindowPart* made = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(CPropertyColumn::kControlType, &made), 0);
+    auto* column = dynamic_cast<CPropertyColumn*>(made);
+    if (column) columns_.push_back(column);
+    return column;
+  }
+  // The record of a column as a writer of that version lays it out.
+  static Bytes Record(int32_t version, const std::u16string& binding, const std::u16string& linked, int32_t property) {
+    Bytes out;
+    Put(out, {uint32_t(version)});
+    PutText(out, u"COL1");
+    Put(out, {7, 8});
+    Bytes body;
+    Put(body, {binding.empty() ? 0u : 1u});
+    PutText(body, binding);
+    PutText(body, linked);
+    Put(body, {uint32_t(property)});
+    const Bytes sized = Sized(body);
+    out.insert(out.end(), sized.begin(), sized.end());
+    return out;
+  }
+  static void Read(CTableColumn* column, const Bytes& bytes) {
+    CBinaryStream stream;
+    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    stream.bSetPosition(0);
+    column->ReadDescription(stream);
+  }
+  static Bytes WrittenColumn(CTableColumn* column) {
+    CBinaryStream out;
+    EXPECT_TRUE(column->bWriteDescription(out));
+    return Bytes(out.pData(), out.pData() + out.nSize());
+  }
+  std::vector<CTableColumn*> columns_;
+};
+
+TEST_F(PropertyColumn, TypeFortyOneIsAnUnlinkedStaticTextColumn) {
+  CPropertyColumn* column = Made();
+  ASSERT_NE(column, nullptr) << "type 41 is installed at library start";
+  EXPECT_EQ(column->nGetControlType(), 41u);
+  EXPECT_EQ(column->nCellKind(), CTableColumn::kStaticCell);
+  EXPECT_EQ(column->linkedProperty, 1);
+  EXPECT_EQ(column->nValueType(), kTypeOwnWideText);
+  EXPECT_TRUE(column->bIsTextColumn());
+  EXPECT_FALSE(column->bIsNumericColumn());
+  CTypedValue in, out;
+  in.SetInt32(12);
+  column->NormaliseValue(&out, in);
+  int32_t n = 0;
+  EXPECT_EQ(out.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 12) << "an unlinked column takes values unchanged";
+}
+
+TEST_F(PropertyColumn, ItsRecordIsReadAndWrittenBackByteForByte) {
+  CPropertyColumn* column = Made();
+  const Bytes record = Record(1000, u"", u"NAME", 35);
+  Read(column, record);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(column->linkedName, u"NAME");
+  EXPECT_EQ(column->linkedProperty, 35);
+  EXPECT_EQ(column->Name(), u"COL1");
+  EXPECT_EQ(WrittenColumn(column), record);
+
+  CPropertyColumn* later = Made();
+  Read(later, Record(1050, u"", u"OTHER", 1));
+  EXPECT_TRUE(NoPendingError()) << "1050 reads like 1000";
+  EXPECT_EQ(later->linkedName, u"OTHER");
+}
+
+TEST_F(PropertyColumn, DamagedRecordsAreRefused) {
+  const Bytes whole = Record(1000, u"", u"NAME", 35);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"version 999", Record(999, u"", u"NAME", 35), kErrDescriptionTooOld},
+      {"version 1100", Record(1100, u"", u"NAME", 35), kErrDescriptionTooNew},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun},
+  };
+  for (const Case& c : cases) {
+    CPropertyColumn* column = Made();
+    Read(column, c.bytes);
+    EXPECT_EQ(TakePendingCode(), c.code) << c.what;
+  }
+}
+
+TEST_F(PropertyColumn, ALinkedColumnFollowsTheFieldOfItsName) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  ASSERT_NE(table, nullptr);
+  window_->AddField(table);
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(2, &part), 0);
+  auto* edit = dynamic_cast<CEdit*>(pFieldOfWindowPart(part));
+  ASSERT_NE(edit, nullptr);
+  edit->SetName(u"PRICE");
+  window_->AddField(edit);
+  ASSERT_TRUE(window_->bRegisterField(edit)) << "as the window registers the fields it loads";
+
+  CPropertyColumn* missing = CPropertyColumn::pMake(table, u"M");
+  columns_.push_back(missing);
+  missing->linkedName = u"NOSUCH";
+  missing->LinkField();
+  EXPECT_EQ(missing->pLinkedField(), nullptr) << "no field of that name: unlinked";
+  EXPECT_EQ(missing->nValueType(), kTypeOwnWideText);
+
+  CPropertyColumn* column = CPropertyColumn::pMake(table, u"P");
+  columns_.push_back(column);
+  column->linkedName = u"PRICE";
+  column->LinkField();
+  ASSERT_EQ(column->pLinkedField(), edit);
+  EXPECT_EQ(column->nValueType(), edit->nValueType) << "the edit's value type";
+  CTypedValue property5;
+  ASSERT_TRUE(bGetPropertyThroughTable(edit, 5, &property5));
+  EXPECT_EQ(column->nPropertyType(5), property5.nLowType()) << "asked of the linked field";
+  column->linkedProperty = 5;
+  EXPECT_EQ(column->nValueType(), property5.nLowType());
+  column->linkedProperty = 295;
+  EXPECT_EQ(column->nValueType(), 0) << "outside the property ids";
+  for (int32_t fixed : {20, 21}) {
+    column->linkedProperty = fixed;
+    CTypedValue out;
+    column->GetValue(&out);
+    int32_t n = 0;
+    EXPECT_EQ(out.nGetInt32(&n), 0);
+    EXPECT_EQ(n, -3) << fixed;
+  }
+  column->linkedProperty = -100;
+  CTypedValue none;
+  column->GetValue(&none);
+  EXPECT_EQ(none.nType(), kTypeOwnWideText) << "the column's own default";
+  table->nReleaseReference();
+  edit->nReleaseReference();
+}
+
+TEST_F(PropertyColumn, ColumnsTellTheKindOfTheirCells) {
+  CTableColumn* text = CTableColumn::pMake(nullptr, u"T", CTableColumn::kEditCell);
+  columns_.push_back(text);
+  EXPECT_TRUE(text->bIsTextColumn());
+  auto* edit = dynamic_cast<CEdit*>(text->pCell());
+  ASSERT_NE(edit, nullptr);
+  struct Case {
+    int32_t kind;
+    bool text, numeric, dateTime;
+  };
+  for (const Case& c : {Case{CEdit::kNumeric, false, true, false}, Case{CEdit::kCurrency, false, true, false},
+                        Case{CEdit::kDate, false, false, true}, Case{CEdit::kTime, false, false, true}}) {
+    edit->nInputKind = c.kind;
+    EXPECT_EQ(text->bIsTextColumn(), c.text) << c.kind;
+    EXPECT_EQ(text->bIsNumericColumn(), c.numeric) << c.kind;
+    EXPECT_EQ(text->bIsDateTimeColumn(), c.dateTime) << c.kind;
+  }
+  CTableColumn* check = CTableColumn::pMake(nullptr, u"C", CTableColumn::kCheckCell);
+  columns_.push_back(check);
+  EXPECT_FALSE(check->bIsTextColumn() || check->bIsNumericColumn() || check->bIsDateTimeColumn());
+  CTypedValue value;
+  value.SetInt32(1);
+  EXPECT_FALSE(text->SetInnerProperty(3, &value, 1)) << "no table to redraw";
+}
+
+TEST_F(PropertyColumn, TheExternalInterfaceSetsTheWidthThroughTheTable) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pAddColumn(u"A", CTableColumn::kStaticCell);
+  ASSERT_NE(column, nullptr);
+  CColumnInterface* outside = column->pInterface();
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(column->pInterface(), outside) << "made once and kept";
+  EXPECT_EQ(&outside->Owner(), column);
+  struct Case {
+    int32_t given, width;
+  };
+  for (const Case& c : {Case{70, 70}, Case{1, column->nMinimumWidth()}, Case{0x20000, 0xFFFF}}) {
+    outside->SetWidth(c.given);
+    EXPECT_EQ(outside->nGetWidth(), c.width) << c.given;
+  }
+  outside->SetCaption(u"Price");
+  EXPECT_EQ(outside->GetCaption(), u"Price");
+  EXPECT_EQ(outside->nInnerKind(), CTableColumn::kStaticCell);
+  outside->SetIdentifier(5, 6);
+  EXPECT_EQ(outside->nIdentifier(), 0x0000000600000005ull);
+  ILanguageObject* inner = outside->pInnerInterface();
+  EXPECT_NE(inner, nullptr);
+  if (inner) inner->nReleaseReference();
+  table->nReleaseReference();
+}
+
+TEST_F(PropertyColumn, TheExternalInterfaceCarriesTheDescriptionInABuffer) {
+  CPropertyColumn* column = Made();
+  const Bytes record = Record(1000, u"", u"NAME", 35);
+  column->pInterface()->DescriptionFromBuffer(record.data(), uint32_t(record.size()));
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(column->linkedName, u"NAME");
+  std::vector<uint8_t> buffer{1, 2, 3};
+  ASSERT_TRUE(column->pInterface()->bDescriptionToBuffer(&buffer));
+  EXPECT_EQ(buffer, record);
+  column->pInterface()->DescriptionFromBuffer(record.data(), 3);
+  EXPECT_NE(TakePendingCode(), 0u) << "a cut buffer is refused";
+}
+
+}  // namespace
+}  // namespace standardtest
