@@ -179,14 +179,20 @@ void CFileDataSource::UnlockRecord(int64_t recordNumber) {
   file.UnlockRecordFor(this, llCurrentOr(recordNumber));
 }
 
-int32_t CFileDataSource::LockFile(uint32_t, uint32_t) {
+int32_t CFileDataSource::LockFile(uint32_t mode, uint32_t options) {
+  // A table of another kind keeps its own locks.
+  if (!pLocal()) {
+    File().nLockFile(mode, options);
+    return 0;
+  }
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.LockFileFor(this);
   return 0;
 }
 
-void CFileDataSource::UnlockFile(uint32_t) {
+void CFileDataSource::UnlockFile(uint32_t options) {
+  if (!pLocal()) return File().UnlockFile(options);
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.UnlockFileFor(this);
