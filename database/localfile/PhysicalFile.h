@@ -120,6 +120,9 @@ class CPhysicalFile {
   // The range of a walk on a key item; a kind without ranges keeps none.
   virtual void FilterEx(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
                         int32_t /*lowerLength*/, const uint8_t* /*upper*/, int32_t /*upperLength*/) {}
+  // The search on the key ends; a kind that keeps no search state has
+  // nothing to do.
+  virtual void CancelSearch(const char16_t* /*keyName*/) {}
   // A new record image holding the description's default values (the
   // caller's); null before Initialize.
   // The query run on the named full-text index of the file, its results

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kSourceModule = 71;
-constexpr uint32_t kBinaryType = 28;
 constexpr uint32_t kLockModeSingle = 1030;
 // Table levels from which the gated operations exist.
 constexpr uint32_t kLevelReindex = 6;
@@ -80,6 +79,12 @@ std::vector<const CItemDescription*> KeyItemsOf(const CFileDescription& descript
 uint32_t nImageDataLength(const IProviderRecord& record) noexcept {
   if (!record.data || record.totalLength < record.bitmapLength) return 0;
   return record.totalLength - record.bitmapLength;
+}
+
+// A binary value of the bytes.
+void SetBinary(CTypedValue& value, const uint8_t* bytes, size_t length) {
+  value.SetType(kTypeBuffer);
+  value.nSetContent(bytes, uint32_t(length));
 }
 
 bool bIsSeparator(char16_t c) noexcept { return c == u'\\' || c == u'/'; }
@@ -398,11 +403,13 @@ void CProviderFile::Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uin
   const CItemDescription* item = pKeyItem(key);
   const size_t length = item ? std::min<size_t>(value.size(), item->nGetKeySize()) : value.size();
   CTypedValue typed;
-  typed.nSetFromBytes(value.data(), uint32_t(length), kBinaryType);
+  SetBinary(typed, value.data(), length);
   const SProviderOptions mapped = MapProviderOptions(kRawValue | (exact ? 0u : uint32_t(kSeekGeneric)));
   Check(m_table->bSeek(&m_call, KeyName(key), typed, exact, false, 0, 0, forward, mapped.bits));
   browse.cursor.recordNumber = llPositioned(KeyName(key));
   browse.cursor.positioned = true;
+  // The provider decides what matches: the entry reached holds the value.
+  browse.cursor.key.assign(value.begin(), value.begin() + std::ptrdiff_t(length));
 }
 
 void CProviderFile::ReadFirstInRange(uint32_t key, SKeyBrowse& browse) {
@@ -414,15 +421,46 @@ void CProviderFile::ReadLastInRange(uint32_t key, SKeyBrowse& browse) {
 }
 
 void CProviderFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length,
-                             uint32_t options, std::vector<uint8_t>*) {
+                             uint32_t options, std::vector<uint8_t>* compared) {
   Run([&] {
-    const std::vector<uint8_t> bytes(value, value + std::max(length, 0));
-    browse.searched = bytes;
+    // The value in stored form; a length below 0 stands for the whole key.
+    const CItemDescription* item = pKeyItem(key);
+    const size_t size = length >= 0 ? size_t(length) : item ? item->nGetKeySize() : 0;
+    const std::vector<uint8_t> bytes(value, value ? value + size : value);
+    if (compared) *compared = bytes;
     Seek(key, browse, bytes, !(options & kSeekGeneric), (options & kSeekForward) != 0);
   });
 }
 
-int64_t CProviderFile::RestorePosition(int32_t, SKeyBrowse*, int64_t) { RaiseUnsupported(); }
+int64_t CProviderFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) {
+  // The provider walks the key from the record it stands on.
+  return Run([&] {
+    Check(m_table->bChangeKey(&m_call, key < 0 ? u"" : KeyName(uint32_t(key)), 0));
+    if (browse) {
+      browse->cursor.recordNumber = saved;
+      browse->cursor.positioned = true;
+    }
+    return saved;
+  });
+}
+
+void CProviderFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
+                             int32_t lowerLength, const uint8_t* upper, int32_t upperLength) {
+  Run([&] {
+    browse.lower.assign(lower, lower ? lower + std::max(lowerLength, 0) : lower);
+    browse.upper.assign(upper, upper ? upper + std::max(upperLength, 0) : upper);
+    if (!lower && !upper) return Check(m_table->bDeactivateFilter(&m_call, item.Name().c_str(), 0));
+    CTypedValue low, high;
+    if (lower) SetBinary(low, lower, browse.lower.size());
+    if (upper) SetBinary(high, upper, browse.upper.size());
+    Check(m_table->bSetFilter(&m_call, item.Name().c_str(), lower ? &low : nullptr, 0, upper ? &high : nullptr, 0,
+                              nullptr));
+  });
+}
+
+void CProviderFile::CancelSearch(const char16_t* keyName) {
+  Run([&] { Check(m_table->bCancelSearch(&m_call, keyName)); });
+}
 
 int32_t CProviderFile::nGetCurrentPosition(int32_t key, const SKeyBrowse&, int64_t) {
   return Run([&] {

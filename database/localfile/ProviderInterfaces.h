@@ -91,6 +91,10 @@ class IProviderTable {
   virtual bool bBeginEdit(CProviderCall* call, uint32_t mode) = 0;
   virtual int64_t llGetRecordNumber(CProviderCall* call) = 0;
   virtual bool bGetRecordState(CProviderCall* call, int64_t recordNumber, uint32_t* state) = 0;
+  // The key's filter between the bounds (none: open); no condition object
+  // is sent.
+  virtual bool bSetFilter(CProviderCall* call, const char16_t* keyName, const CTypedValue* low, uint32_t lowOption,
+                          const CTypedValue* high, uint32_t highOption, const void* condition) = 0;
   virtual bool bActivateFilter(CProviderCall* call, const char16_t* keyName, int32_t zero) = 0;
   virtual bool bDeactivateFilter(CProviderCall* call, const char16_t* keyName, int32_t zero) = 0;
   virtual bool bGetChangeCounter(CProviderCall* call, uint32_t* counter) = 0;
@@ -100,6 +104,8 @@ class IProviderTable {
   virtual bool bSetPosition(CProviderCall* call, const char16_t* keyName, int32_t perMille, uint32_t mode,
                             uint32_t options) = 0;
   virtual bool bGetRecord(CProviderCall* call, IProviderRecord** record) = 0;
+  virtual bool bCancelSearch(CProviderCall* call, const char16_t* keyName) = 0;
+  virtual bool bChangeKey(CProviderCall* call, const char16_t* keyName, uint32_t options) = 0;
   virtual bool bEmpty(CProviderCall* call) = 0;
 
  protected:

@@ -48,6 +48,7 @@ class CTestRecord final : public IProviderRecord {
 struct SRow {
   int32_t value;
   uint32_t state;
+  uint8_t key = 0;  // the first byte of the key value the row answers to
 };
 
 // A table of rows numbered from 1 that writes down every call it gets.
@@ -90,9 +91,21 @@ class CTestTable final : public IProviderTable {
   bool bModify(CProviderCall* c, int64_t n, uint32_t options, uint32_t lock) override {
     return Note(c, "bModify", n, options, lock) && Put(n);
   }
-  bool bSeek(CProviderCall* c, const char16_t*, const CTypedValue&, bool exact, bool, uint32_t, int32_t,
+  bool bSeek(CProviderCall* c, const char16_t*, const CTypedValue& value, bool exact, bool, uint32_t, int32_t,
              bool forward, uint32_t options) override {
-    return Note(c, "bSeek", exact, forward, options);
+    if (!Note(c, "bSeek", exact, forward, options)) return false;
+    // The value comes as the key's bytes: the first row that holds them.
+    uint32_t length = 0;
+    const void* bytes = nullptr;
+    const_cast<CTypedValue&>(value).nGetContentPtr(&bytes);
+    value.nGetContentSize(&length);
+    out = true;
+    for (size_t i = 0; i < rows.size() && length >= 1; ++i)
+      if (rows[i].key == static_cast<const uint8_t*>(bytes)[0]) {
+        Go(int64_t(i + 1));
+        break;
+      }
+    return true;
   }
   bool bFreeRecords(CProviderCall* c) override { return Note(c, "bFreeRecords"); }
   bool bRead(CProviderCall* c, int64_t n, uint32_t, uint32_t) override {
@@ -104,7 +117,8 @@ class CTestTable final : public IProviderTable {
                   uint32_t) override {
     if (!Note(c, "bReadByKey", direction)) return false;
     const int64_t last = int64_t(rows.size());
-    Go(direction == 0 ? 1 : direction == 1 ? last : direction == 2 ? current + 1 : current - 1);
+    const int64_t steps[] = {1 - current, last - current, 1, -1, 0};
+    Go(current + (direction < 5 ? steps[direction] : 0));
     return true;
   }
   bool bSkip(CProviderCall* c, const char16_t*, uint32_t direction, int64_t count, int32_t, int32_t, int64_t*,
@@ -160,6 +174,14 @@ class CTestTable final : public IProviderTable {
     return true;
   }
   bool bEmpty(CProviderCall* c) override { return Note(c, "bEmpty") && (rows.clear(), true); }
+  bool bSetFilter(CProviderCall* c, const char16_t*, const CTypedValue* low, uint32_t, const CTypedValue* high,
+                  uint32_t, const void*) override {
+    return Note(c, "bSetFilter", low != nullptr, high != nullptr);
+  }
+  bool bCancelSearch(CProviderCall* c, const char16_t*) override { return Note(c, "bCancelSearch"); }
+  bool bChangeKey(CProviderCall* c, const char16_t*, uint32_t options) override {
+    return Note(c, "bChangeKey", options);
+  }
 
   uint32_t version = 12;
   bool released = false;
@@ -242,8 +264,14 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
       provider_.AddRef();  // the use the interface comes with
       return &provider_;
     });
-    context_ = pContextWith(Shop());
+    context_ = pContextWith(KeyedShop());
     Connect(*context_);
+  }
+  // The Customer table keyed on its quantity.
+  static fixture::AnalysisSpec KeyedShop() {
+    fixture::AnalysisSpec spec = Shop();
+    spec.files[0].items[0].keyWord = kKeyWithDuplicates;
+    return spec;
   }
   // The context's Customer table is served by the provider.
   static void Connect(CDatabaseContext& context) {
@@ -380,7 +408,7 @@ TEST_F(ProviderFiles, TheFileIsSharedUnderItsNameAndConnectionAndGivesEverything
 
 TEST_F(ProviderFiles, TheStructureCheckOfASharedTableNeverShowsTheConnectionsPassword) {
   ASSERT_TRUE(bSetQuantity(1)) << nError();
-  fixture::AnalysisSpec changed = Shop();
+  fixture::AnalysisSpec changed = KeyedShop();
   changed.files[0].items.push_back(changed.files[0].items[0]);
   changed.files[0].items.back().name = u"Extra";
   CDatabaseContext* second = pContextWith(changed);
@@ -391,6 +419,47 @@ TEST_F(ProviderFiles, TheStructureCheckOfASharedTableNeverShowsTheConnectionsPas
   EXPECT_EQ(Info(error, EIT_PATHFIC), u"cust");
   for (int32_t id = 0; id < 64; ++id) EXPECT_EQ(Info(error, id).find(u"secret"), std::u16string::npos) << id;
   EXPECT_EQ(provider_.tables.size(), 1u) << "the second context met the table already open";
+}
+
+TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  // The value comes in stored form: the row of 20 answers to 0x14.
+  Table().rows = {{10, 0, 0}, {20, 0, 0x14}, {30, 0, 0}};
+  CTypedValue twenty;
+  twenty.SetInt32(20);
+  CTypedValue thirty;
+  thirty.SetInt32(30);
+  Calls();
+  const struct {
+    const char* operation;
+    std::function<bool()> run;
+    const char* calls;
+  } cases[] = {
+      {"first on the key", [&] { return context_->ReadFirst(u"Customer", u"Quantity", 0); }, "bReadByKey 0"},
+      {"last on the key", [&] { return context_->ReadLast(u"Customer", u"Quantity", 0); }, "bReadByKey 1"},
+      {"previous by two", [&] { return context_->ReadPreviousBy(u"Customer", u"Quantity", 2, 0); },
+       "bReadByKey 3 | bRead 2 | bReadByKey 3 | bRead 1"},
+      {"position", [&] {
+         int32_t place = 0;
+         return context_->GetPositionFraction(&place, u"Customer", u"Quantity", 1041) && place == 500;
+       }, "bGetPosition 1"},
+      {"set the position", [&] { return context_->SetPositionFraction(u"Customer", u"Quantity", 250, 1041); },
+       "bSetPosition"},
+      {"seek a value", [&] { return context_->SeekFirstByValue(u"Customer", u"Quantity", &twenty, 0) &&
+                                     Table().current == 2; }, "bSeek 1 1 32"},
+      {"filter between two values", [&] {
+         std::u16string key;
+         return context_->SetFilterByValues(&key, u"Customer", u"Quantity", &twenty, &thirty, u"");
+       }, "bSetFilter 1 1"},
+      {"cancel the search", [&] { return context_->CancelSearch(u"Customer", u"Quantity"); }, "bCancelSearch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_TRUE(c.run()) << nError();
+    const std::string calls = Calls();
+    EXPECT_NE(calls.find(c.calls), std::string::npos) << calls;
+  }
+  EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
 }
 
 TEST_F(ProviderFiles, OperationsOfANewerTableLevelAreSkippedOnAnOlderOne) {
