@@ -14,6 +14,7 @@
 #include "database/engine/connections/Connection.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/ProviderCaller.h"
 #include "database/localfile/ProviderFile.h"
 #include "database/settings/FileSettings.h"
 #include "tests/database/engine/EngineCoreFixture.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int32_t kMySqlAccess = 32;
+constexpr int32_t kXmlAccess = 47;
 
 // The provider's record image of one row: a 4-byte quantity and its
 // has-value bit.
@@ -225,13 +227,30 @@ class CTestTable final : public IProviderTable {
   std::vector<std::string>& m_log;
 };
 
+// The XML provider's extension: the notices around a creation.
+class CTestExtension final : public IProviderExtension {
+ public:
+  uint32_t nGetVersion() override { return version; }
+  void Release() override { released = true; }
+  void Notify(CProviderCall*, const CConnectionDescription&, CDatabaseContext* context) override {
+    notices.push_back(context);
+  }
+
+  uint32_t version = 2;
+  bool released = false;
+  std::vector<CDatabaseContext*> notices;
+};
+
 // The access library: one table per opened file, counted uses.
 class CTestProvider final : public IAccessProvider {
  public:
   uint32_t nGetVersion() override { return 12; }
   void AddRef() override { ++uses; }
   void Release() override { --uses; }
-  IProviderExtension* pGetExtension(int32_t) override { return nullptr; }
+  IProviderExtension* pGetExtension(int32_t which) override {
+    extensionAsked = which;
+    return &extension;
+  }
   const SProviderError* pGetLastError() override { return &error; }
   IProviderTable* pOpenTable(const CConnectionDescription&, CFileDescription& description) override {
     opened.push_back(description.PhysicalName());
@@ -242,6 +261,8 @@ class CTestProvider final : public IAccessProvider {
   void SetCallerName(CProviderCall*, const char16_t* name) override { callerNames.push_back(name); }
 
   int uses = 0;
+  int32_t extensionAsked = 0;
+  CTestExtension extension;
   bool refuseTables = false;
   SProviderError error{true, 5, 99, u"no such table", u"", u""};
   std::vector<std::u16string> opened;
@@ -259,11 +280,12 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    manager_.RegisterAccessLibrary(kMySqlAccess, [this] {
-      ++loads_;
-      provider_.AddRef();  // the use the interface comes with
-      return &provider_;
-    });
+    for (int32_t kind : {kMySqlAccess, kXmlAccess})
+      manager_.RegisterAccessLibrary(kind, [this] {
+        ++loads_;
+        provider_.AddRef();  // the use the interface comes with
+        return &provider_;
+      });
     context_ = pContextWith(KeyedShop());
     Connect(*context_);
   }
@@ -274,10 +296,10 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
     return spec;
   }
   // The context's Customer table is served by the provider.
-  static void Connect(CDatabaseContext& context) {
+  static void Connect(CDatabaseContext& context, const char16_t* provider = u"MySQL") {
     SConnectionParameters parameters;
     parameters.name = u"Outside";
-    parameters.provider = u"MySQL";
+    parameters.provider = provider;
     parameters.source = u"host";
     parameters.user = u"ann";
     parameters.password = u"secret";
@@ -480,6 +502,44 @@ TEST_F(ProviderFiles, OperationsOfANewerTableLevelAreSkippedOnAnOlderOne) {
   EXPECT_EQ(file->nGetChangeCounter(), 41u);
   EXPECT_EQ(file->wCountRecords(), 0);
   EXPECT_EQ(Calls(), "bGetChangeCounter | bCount 16 0");
+}
+
+TEST_F(ProviderFiles, AnOpenForReadingKeepsATableOpenForWritingAndOnlyXmlTablesHearOfCreations) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CPhysicalFile* file = context_->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+  ASSERT_TRUE(context_->AddRecord(u"Customer", 0)) << nError();
+  Calls();
+  file->Open(kAccessRead, u"pw", 0);
+  EXPECT_EQ(Calls(), "bOpen 3");
+  EXPECT_EQ(file->nAccessMode(), kAccessReadWrite);
+  EXPECT_EQ(Table().lastPassword, u"pw");
+  file->Create(SCreationParameters{});
+  EXPECT_EQ(provider_.extensionAsked, 0) << "a MySQL table has no extension";
+  EXPECT_TRUE(provider_.extension.notices.empty());
+}
+
+TEST_F(ProviderFiles, AnXmlTableTellsItsExtensionBeforeAndAfterACreationFromLevelTwoOn) {
+  CDatabaseContext* xml = pContextWith(KeyedShop());
+  Connect(*xml, u"XML");
+  CTypedValue one;
+  one.SetInt32(1);
+  ASSERT_TRUE(xml->SetItemValue(u"Customer", 1, -1, u"", one));
+  EXPECT_EQ(provider_.extensionAsked, 2);
+  CPhysicalFile* file = xml->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+  for (uint32_t level : {1u, 2u}) {
+    provider_.extension.version = level;
+    provider_.extension.notices.clear();
+    // The file is called directly: the caller names its context itself.
+    SetProviderCaller(xml->nGetNumber(), nullptr, u"Customer");
+    file->CreateIfNotExists(SCreationParameters{});
+    const std::vector<CDatabaseContext*> expected =
+        level == 1 ? std::vector<CDatabaseContext*>{} : std::vector<CDatabaseContext*>{xml, nullptr};
+    EXPECT_EQ(provider_.extension.notices, expected) << level;
+  }
+  EXPECT_NE(Calls().find("bCreateIfMissing 3"), std::string::npos);
+  ASSERT_TRUE(xml->CloseFiles(u"Customer"));
+  xml->Core().CloseConnectionByName(u"Outside");
+  EXPECT_TRUE(provider_.extension.released);
 }
 
 }  // namespace
