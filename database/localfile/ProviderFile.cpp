@@ -12,6 +12,7 @@
 #include "database/descriptions/ProviderAccessKinds.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/localfile/ConcurrentChange.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -33,6 +34,8 @@ enum : uint32_t { kEditWrite = 1, kEditAdd = 2, kEditModify = 3 };
 // Provider record states.
 constexpr uint32_t kProviderDeleted = 0x80;
 constexpr uint32_t kProviderCrossed = 0x40;
+// The provider's error kind of a record that no longer exists.
+constexpr uint32_t kErrorKindDeleted = 9;
 // The count of the active records.
 constexpr uint32_t kCountActive = 0x10;
 // The per-mille mode that the engine's positions use.
@@ -339,7 +342,13 @@ void CProviderFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uin
     BeginEdit(modify ? kEditModify : kEditWrite);
     Store(buffer);
     if (modify) {
-      Check(m_table->bModify(&m_call, recordNumber, mapped.bits, mapped.lockCode));
+      if (!m_table->bModify(&m_call, recordNumber, mapped.bits, mapped.lockCode)) {
+        // Another writer deleted the record since it was read.
+        const SProviderError* error = m_table->pGetLastError(&m_call);
+        if (error && error->failed && error->kind == kErrorKindDeleted)
+          RaiseConcurrentChange(*this, std::u16string(), ProviderCaller().name);
+        Check(false);
+      }
       Fetch(&buffer);
     } else {
       Check(m_table->bWrite(&m_call, recordNumber, mapped.bits, mapped.lockCode));

@@ -400,6 +400,19 @@ TEST_F(ProviderFiles, AFailedTableCallRaisesTheProvidersErrorAndTheFileStaysUsab
   EXPECT_EQ(Table().rows.size(), 1u);
 }
 
+TEST_F(ProviderFiles, AModifyOfARecordAnotherWriterDeletedIsAConcurrentChange) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  Table().rows = {{10, 0, 0}};
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 1, 0)) << nError();
+  Table().failing = "bModify";
+  Table().error.kind = 9;
+  EXPECT_FALSE(context_->ModifyRecord(u"Customer", 1, 0));
+  EXPECT_EQ(nError(), 70700) << "the concurrent change as published, not the provider's error";
+  Table().error.kind = 0;
+  EXPECT_FALSE(context_->ModifyRecord(u"Customer", 1, 0));
+  EXPECT_EQ(nError(), 73001) << "any other failure is the provider's";
+}
+
 TEST_F(ProviderFiles, ATableTheProviderCannotOpenRaisesItsErrorAndLeavesNothingHeld) {
   provider_.refuseTables = true;
   EXPECT_EQ(Raised([&] { context_->Core().pGetOrOpenDataSource(u"Customer", true, u"", true, 0); }).nCode,
