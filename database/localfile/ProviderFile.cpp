@@ -84,6 +84,14 @@ uint32_t nImageDataLength(const IProviderRecord& record) noexcept {
   return record.totalLength - record.bitmapLength;
 }
 
+// A value of the key item in stored form; a length below 0 stands for
+// the whole key.
+std::vector<uint8_t> StoredValue(const CItemDescription* item, const uint8_t* value, int32_t length) {
+  if (!value) return {};
+  const size_t size = length >= 0 ? size_t(length) : item ? item->nGetKeySize() : 0;
+  return std::vector<uint8_t>(value, value + size);
+}
+
 // A binary value of the bytes.
 void SetBinary(CTypedValue& value, const uint8_t* bytes, size_t length) {
   value.SetType(kTypeBuffer);
@@ -432,10 +440,7 @@ void CProviderFile::ReadLastInRange(uint32_t key, SKeyBrowse& browse) {
 void CProviderFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length,
                              uint32_t options, std::vector<uint8_t>* compared) {
   Run([&] {
-    // The value in stored form; a length below 0 stands for the whole key.
-    const CItemDescription* item = pKeyItem(key);
-    const size_t size = length >= 0 ? size_t(length) : item ? item->nGetKeySize() : 0;
-    const std::vector<uint8_t> bytes(value, value ? value + size : value);
+    const std::vector<uint8_t> bytes = StoredValue(pKeyItem(key), value, length);
     if (compared) *compared = bytes;
     Seek(key, browse, bytes, !(options & kSeekGeneric), (options & kSeekForward) != 0);
   });
@@ -456,8 +461,8 @@ int64_t CProviderFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t 
 void CProviderFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
                              int32_t lowerLength, const uint8_t* upper, int32_t upperLength) {
   Run([&] {
-    browse.lower.assign(lower, lower ? lower + std::max(lowerLength, 0) : lower);
-    browse.upper.assign(upper, upper ? upper + std::max(upperLength, 0) : upper);
+    browse.lower = StoredValue(&item, lower, lowerLength);
+    browse.upper = StoredValue(&item, upper, upperLength);
     if (!lower && !upper) return Check(m_table->bDeactivateFilter(&m_call, item.Name().c_str(), 0));
     CTypedValue low, high;
     if (lower) SetBinary(low, lower, browse.lower.size());

@@ -486,6 +486,8 @@ TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
          std::u16string key;
          return context_->SetFilterByValues(&key, u"Customer", u"Quantity", &twenty, &thirty, u"");
        }, "bSetFilter 1 1"},
+      {"deactivate the filter", [&] { return context_->DeactivateFilter(u"Customer"); }, "bDeactivateFilter"},
+      {"activate it again", [&] { return context_->ActivateFilter(u"Customer"); }, "bActivateFilter"},
       {"cancel the search", [&] { return context_->CancelSearch(u"Customer", u"Quantity"); }, "bCancelSearch"},
   };
   for (const auto& c : cases) {
