@@ -220,7 +220,8 @@ CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
   else
     std::memset(target.pGetNullBitmap(), 0xFF, bitmapLength);
   std::memset(target.pGetDataAt(0), 0, target.nGetDataSize());
-  std::memcpy(target.pGetDataAt(0), image->data, std::min(nImageDataLength(*image), target.nGetDataSize()));
+  if (const uint32_t length = std::min(nImageDataLength(*image), target.nGetDataSize()))
+    std::memcpy(target.pGetDataAt(0), image->data, length);
   target.ClearFlags80And40();
   if (state & kProviderDeleted)
     target.SetFlag80();
@@ -237,9 +238,10 @@ void CProviderFile::Store(const CRecordBuffer& buffer) {
   Check(m_table->bGetRecord(&m_call, &image));
   CRecordImageUse use(image);
   if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
-  std::memcpy(image->data, buffer.pGetDataAt(0), std::min(nImageDataLength(*image), buffer.nGetDataSize()));
-  if (image->bitmap)
-    std::memcpy(image->bitmap, buffer.pGetNullBitmap(), std::min(image->bitmapLength, buffer.nGetNullBitmapSize()));
+  if (const uint32_t length = std::min(nImageDataLength(*image), buffer.nGetDataSize()))
+    std::memcpy(image->data, buffer.pGetDataAt(0), length);
+  const uint32_t bitmapLength = std::min(image->bitmapLength, buffer.nGetNullBitmapSize());
+  if (image->bitmap && bitmapLength) std::memcpy(image->bitmap, buffer.pGetNullBitmap(), bitmapLength);
 }
 
 void CProviderFile::BeginEdit(uint32_t mode) { Check(m_table->bBeginEdit(&m_call, mode)); }
