@@ -166,7 +166,11 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber) {
   return true;
 }
 
-bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t) {
+bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t mode) {
+  if (!pLocal()) {
+    File().nLockRecord(llCurrentOr(recordNumber), mode);
+    return true;
+  }
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.LockRecordFor(this, llCurrentOr(recordNumber));
@@ -174,6 +178,7 @@ bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t) {
 }
 
 void CFileDataSource::UnlockRecord(int64_t recordNumber) {
+  if (!pLocal()) return File().UnlockRecord(llCurrentOr(recordNumber));
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.UnlockRecordFor(this, llCurrentOr(recordNumber));

@@ -296,12 +296,12 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
     return spec;
   }
   // The context's Customer table is served by the provider.
-  static void Connect(CDatabaseContext& context, const char16_t* provider = u"MySQL") {
+  static void Connect(CDatabaseContext& context, const char16_t* provider = u"MySQL", const char16_t* user = u"ann") {
     SConnectionParameters parameters;
     parameters.name = u"Outside";
     parameters.provider = provider;
     parameters.source = u"host";
-    parameters.user = u"ann";
+    parameters.user = user;
     parameters.password = u"secret";
     CEngineCore& core = context.Core();
     core.DescribeConnection(parameters);
@@ -356,6 +356,8 @@ TEST_F(ProviderFiles, TheRecordOperationsOfAContextBecomeCallsOnTheProvidersTabl
       {"free crossed", [&] { return context_->FreeCrossed(u"Customer"); }, "bFreeRecords"},
       {"lock file", [&] { return context_->LockFile(u"Customer", 0); }, "bLockFile 0"},
       {"unlock file", [&] { return context_->UnlockFile(u"Customer"); }, "bUnlockFile"},
+      {"lock a record", [&] { return context_->LockRecord(u"Customer", 3, 0); }, "bLockRecord 3"},
+      {"unlock it", [&] { return context_->UnlockRecord(u"Customer", 3); }, "bUnlockRecord 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -439,6 +441,19 @@ TEST_F(ProviderFiles, TheFileIsSharedUnderItsNameAndConnectionAndGivesEverything
   EXPECT_EQ(provider_.uses, 0) << "every use of the library given back";
   ASSERT_TRUE(bSetQuantity(2)) << nError() << ": a new use loads the library again";
   EXPECT_EQ(loads_, 2);
+}
+
+TEST_F(ProviderFiles, OneTableOnTwoConnectionsIsTwoFilesOfTheLibrary) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CDatabaseContext* other = pContextWith(KeyedShop());
+  Connect(*other, u"MySQL", u"bob");
+  CTypedValue two;
+  two.SetInt32(2);
+  ASSERT_TRUE(other->SetItemValue(u"Customer", 1, -1, u"", two)) << other->LastError().nCode;
+  EXPECT_EQ(provider_.tables.size(), 2u);
+  EXPECT_EQ(manager_.nOpenFileCount(), 2u);
+  EXPECT_EQ(manager_.nAccessProviderUses(kMySqlAccess), 3u) << "one library for both";
+  EXPECT_EQ(loads_, 1);
 }
 
 TEST_F(ProviderFiles, TheStructureCheckOfASharedTableNeverShowsTheConnectionsPassword) {
