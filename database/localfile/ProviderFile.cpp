@@ -1,69 +1,26 @@
 #include "database/localfile/ProviderFile.h"
 
-#include <algorithm>
-#include <cstring>
-#include <utility>
+#include <vector>
 
 #include "common/errors/CXError.h"
-#include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ProviderAccessKinds.h"
-#include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
-#include "database/localfile/ConcurrentChange.h"
-#include "database/localfile/DataFile.h"
-#include "database/localfile/LocalFile.h"
-#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/ProviderCaller.h"
 #include "database/localfile/ProviderOptions.h"
-#include "database/records/RecordBuffer.h"
 
 namespace {
 
-constexpr uint32_t kSourceModule = 71;
 constexpr uint32_t kLockModeSingle = 1030;
 // Table levels from which the gated operations exist.
 constexpr uint32_t kLevelReindex = 6;
 constexpr uint32_t kLevelLockMode = 7;
 constexpr uint32_t kLevelCallerName = 12;
 constexpr uint32_t kLevelNotices = 2;
-// Edit modes told before a record is stored.
-enum : uint32_t { kEditWrite = 1, kEditAdd = 2, kEditModify = 3 };
-// Provider record states.
-constexpr uint32_t kProviderDeleted = 0x80;
-constexpr uint32_t kProviderCrossed = 0x40;
-// The provider's error kind of a record that no longer exists.
-constexpr uint32_t kErrorKindDeleted = 9;
 // The count of the active records.
 constexpr uint32_t kCountActive = 0x10;
-// The per-mille mode that the engine's positions use.
-constexpr uint32_t kPositionByKey = 1;
-constexpr uint32_t kRawValue = 0x1000000;
-
-class CRecordImageUse {
- public:
-  explicit CRecordImageUse(IProviderRecord* record) : m_record(record) {}
-  ~CRecordImageUse() { ReleaseProviderRecord(m_record); }
-  CRecordImageUse(const CRecordImageUse&) = delete;
-  CRecordImageUse& operator=(const CRecordImageUse&) = delete;
-
- private:
-  IProviderRecord* m_record;
-};
-
-// A record made for the caller, given back when the reading fails.
-struct CMadeRecord {
-  explicit CMadeRecord(CRecordBuffer* made) : record(made) {}
-  ~CMadeRecord() {
-    if (record) record->Release();
-  }
-  CMadeRecord(const CMadeRecord&) = delete;
-  CMadeRecord& operator=(const CMadeRecord&) = delete;
-  CRecordBuffer* pRelease() noexcept { return std::exchange(record, nullptr); }
-  CRecordBuffer* record;
-};
 
 // The key items of the description by rank (memo items have none).
 std::vector<const CItemDescription*> KeyItemsOf(const CFileDescription& description) {
@@ -75,27 +32,6 @@ std::vector<const CItemDescription*> KeyItemsOf(const CFileDescription& descript
   }
   std::erase(keys, nullptr);
   return keys;
-}
-
-// The data part of the image: its length without the bitmap, none for an
-// image whose lengths do not hold together.
-uint32_t nImageDataLength(const IProviderRecord& record) noexcept {
-  if (!record.data || record.totalLength < record.bitmapLength) return 0;
-  return record.totalLength - record.bitmapLength;
-}
-
-// A value of the key item in stored form; a length below 0 stands for
-// the whole key.
-std::vector<uint8_t> StoredValue(const CItemDescription* item, const uint8_t* value, int32_t length) {
-  if (!value) return {};
-  const size_t size = length >= 0 ? size_t(length) : item ? item->nGetKeySize() : 0;
-  return std::vector<uint8_t>(value, value + size);
-}
-
-// A binary value of the bytes.
-void SetBinary(CTypedValue& value, const uint8_t* bytes, size_t length) {
-  value.SetType(kTypeBuffer);
-  value.nSetContent(bytes, uint32_t(length));
 }
 
 bool bIsSeparator(char16_t c) noexcept { return c == u'\\' || c == u'/'; }
@@ -113,12 +49,6 @@ std::u16string LastPart(const std::u16string& path, bool withoutExtension) {
 }
 
 }  // namespace
-
-void ReleaseProviderRecord(IProviderRecord* record) noexcept {
-  if (!record) return;
-  if (record->refCount > 0) --record->refCount;
-  if (record->refCount == 0 && record->keep == 0) record->Destroy(1);
-}
 
 std::u16string ProviderFullName(const std::u16string& fileName, const CConnectionDescription& connection) {
   return fileName + connection.pszBuildConnectionText();
@@ -182,75 +112,6 @@ void CProviderFile::FillCall() const {
 
 void CProviderFile::Check(bool succeeded) const {
   if (!succeeded) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
-}
-
-template <class Operation>
-auto CProviderFile::Run(Operation&& operation) const {
-  CFileLock lock(const_cast<CProviderFile&>(*this));
-  if (!m_table) RaiseUnsupported();
-  FillCall();
-  try {
-    return operation();
-  } catch (const _CXErrorModule7&) {
-    throw;
-  } catch (const CXException_EOF&) {
-    throw;
-  } catch (...) {
-    ThrowConnectionInternalError(*m_connection, m_name, kSourceModule, __LINE__);
-  }
-}
-
-CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
-  const int64_t number = m_table->llGetRecordNumber(&m_call);
-  CMadeRecord made(buffer ? nullptr : CRecordBuffer::pCreate(*m_description));
-  CRecordBuffer& target = buffer ? *buffer : *made.record;
-  if (nProviderType() == kProviderXBase && number == -1) {
-    target.SetRecordNumber(-1);
-    return buffer ? buffer : made.pRelease();
-  }
-  uint32_t state = 0;
-  Check(m_table->bGetRecordState(&m_call, number, &state));
-  IProviderRecord* image = nullptr;
-  Check(m_table->bGetRecord(&m_call, &image));
-  CRecordImageUse use(image);
-  if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
-  const uint32_t bitmapLength = target.nGetNullBitmapSize();
-  if (image->bitmap && image->bitmapLength >= bitmapLength)
-    std::memcpy(target.pGetNullBitmap(), image->bitmap, bitmapLength);
-  else
-    std::memset(target.pGetNullBitmap(), 0xFF, bitmapLength);
-  std::memset(target.pGetDataAt(0), 0, target.nGetDataSize());
-  if (const uint32_t length = std::min(nImageDataLength(*image), target.nGetDataSize()))
-    std::memcpy(target.pGetDataAt(0), image->data, length);
-  target.ClearFlags80And40();
-  if (state & kProviderDeleted)
-    target.SetFlag80();
-  else if (state & kProviderCrossed)
-    target.SetFlag40();
-  // The memos of the record are read again when asked.
-  target.ForgetMemos();
-  target.SetRecordNumber(number);
-  return buffer ? buffer : made.pRelease();
-}
-
-void CProviderFile::Store(const CRecordBuffer& buffer) {
-  IProviderRecord* image = nullptr;
-  Check(m_table->bGetRecord(&m_call, &image));
-  CRecordImageUse use(image);
-  if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
-  if (const uint32_t length = std::min(nImageDataLength(*image), buffer.nGetDataSize()))
-    std::memcpy(image->data, buffer.pGetDataAt(0), length);
-  const uint32_t bitmapLength = std::min(image->bitmapLength, buffer.nGetNullBitmapSize());
-  if (image->bitmap && bitmapLength) std::memcpy(image->bitmap, buffer.pGetNullBitmap(), bitmapLength);
-}
-
-void CProviderFile::BeginEdit(uint32_t mode) { Check(m_table->bBeginEdit(&m_call, mode)); }
-
-int64_t CProviderFile::llPositioned(const char16_t* keyName) {
-  int32_t out = 1;
-  Check(m_table->bIsOut(&m_call, keyName, &out));
-  if (out) throw CXException_EOF();
-  return m_table->llGetRecordNumber(&m_call);
 }
 
 bool CProviderFile::bIsOpen() const {
@@ -323,178 +184,6 @@ void CProviderFile::ActivateFilterOnKey(const void*, const CItemDescription& key
 
 void CProviderFile::DeactivateFilterOnKey(const void*, const CItemDescription& key) {
   Run([&] { Check(m_table->bDeactivateFilter(&m_call, key.Name().c_str(), 0)); });
-}
-
-CRecordBuffer* CProviderFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) {
-  return Run([&] {
-    Check(m_table->bRead(&m_call, recordNumber, 1, 0));
-    // Number 0 is the provider's current record, always there.
-    if (recordNumber != 0) llPositioned(u"");
-    return Fetch(buffer);
-  });
-}
-
-void CProviderFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
-  Run([&] {
-    const SProviderOptions mapped = MapProviderOptions(options);
-    BeginEdit(kEditAdd);
-    Store(buffer);
-    Check(m_table->bAdd(&m_call, mapped.bits, mapped.lockCode));
-    Fetch(&buffer);
-  });
-}
-
-void CProviderFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
-  Run([&] {
-    const SProviderOptions mapped = MapProviderOptions(options);
-    // Writing over the record read before is its modification.
-    const bool modify = recordNumber == buffer.llGetRecordNumber();
-    BeginEdit(modify ? kEditModify : kEditWrite);
-    Store(buffer);
-    if (modify) {
-      if (!m_table->bModify(&m_call, recordNumber, mapped.bits, mapped.lockCode)) {
-        // Another writer deleted the record since it was read.
-        const SProviderError* error = m_table->pGetLastError(&m_call);
-        if (error && error->failed && error->kind == kErrorKindDeleted)
-          RaiseConcurrentChange(*this, std::u16string(), ProviderCaller().name);
-        Check(false);
-      }
-      Fetch(&buffer);
-    } else {
-      Check(m_table->bWrite(&m_call, recordNumber, mapped.bits, mapped.lockCode));
-    }
-  });
-}
-
-void CProviderFile::DeleteRecord(CRecordBuffer& buffer) {
-  Run([&] { Check(m_table->bDelete(&m_call, buffer.llGetRecordNumber(), 0)); });
-}
-
-void CProviderFile::CrossRecord(CRecordBuffer& buffer) {
-  Run([&] { Check(m_table->bCrossOut(&m_call, buffer.llGetRecordNumber(), 0)); });
-}
-
-void CProviderFile::RestoreRecord(CRecordBuffer&) { RaiseUnsupported(); }
-
-void CProviderFile::FreeCrossedRecords() {
-  Run([&] { Check(m_table->bFreeRecords(&m_call)); });
-}
-
-uint32_t CProviderFile::GetRecordState(int64_t recordNumber) {
-  return Run([&] {
-    uint32_t state = 0;
-    Check(m_table->bGetRecordState(&m_call, recordNumber, &state));
-    if (state & kProviderDeleted) return uint32_t(kStateDeleted);
-    return uint32_t(state & kProviderCrossed ? kStateCrossedOut : kStateActive);
-  });
-}
-
-int64_t CProviderFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
-  return Run([&] {
-    Check(m_table->bReadByKey(&m_call, KeyName(key), direction, false, 0, 0, 0));
-    browse.cursor.recordNumber = llPositioned(KeyName(key));
-    browse.cursor.positioned = true;
-    return browse.cursor.recordNumber;
-  });
-}
-
-int64_t CProviderFile::ReadInOrder(int64_t, uint32_t direction) {
-  return Run([&] {
-    Check(m_table->bReadByKey(&m_call, u"", direction, false, 0, 0, 0));
-    return llPositioned(u"");
-  });
-}
-
-int64_t CProviderFile::SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count,
-                                   int64_t* skipped) {
-  return Run([&] {
-    int64_t scratch = 0;
-    Check(m_table->bSkip(&m_call, KeyName(key), direction, count, 1, 0, &scratch, 0));
-    browse.cursor.recordNumber = llPositioned(KeyName(key));
-    browse.cursor.positioned = true;
-    if (skipped) *skipped = count;
-    return browse.cursor.recordNumber;
-  });
-}
-
-void CProviderFile::Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uint8_t>& value, bool exact,
-                         bool forward) {
-  const CItemDescription* item = pKeyItem(key);
-  const size_t length = item ? std::min<size_t>(value.size(), item->nGetKeySize()) : value.size();
-  CTypedValue typed;
-  SetBinary(typed, value.data(), length);
-  const SProviderOptions mapped = MapProviderOptions(kRawValue | (exact ? 0u : uint32_t(kSeekGeneric)));
-  Check(m_table->bSeek(&m_call, KeyName(key), typed, exact, false, 0, 0, forward, mapped.bits));
-  browse.cursor.recordNumber = llPositioned(KeyName(key));
-  browse.cursor.positioned = true;
-  // The provider decides what matches: the entry reached holds the value.
-  browse.cursor.key.assign(value.begin(), value.begin() + std::ptrdiff_t(length));
-}
-
-void CProviderFile::ReadFirstInRange(uint32_t key, SKeyBrowse& browse) {
-  Run([&] { Seek(key, browse, browse.lower, false, true); });
-}
-
-void CProviderFile::ReadLastInRange(uint32_t key, SKeyBrowse& browse) {
-  Run([&] { Seek(key, browse, browse.upper, false, false); });
-}
-
-void CProviderFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length,
-                             uint32_t options, std::vector<uint8_t>* compared) {
-  Run([&] {
-    const std::vector<uint8_t> bytes = StoredValue(pKeyItem(key), value, length);
-    if (compared) *compared = bytes;
-    Seek(key, browse, bytes, !(options & kSeekGeneric), (options & kSeekForward) != 0);
-  });
-}
-
-int64_t CProviderFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) {
-  // The provider walks the key from the record it stands on.
-  return Run([&] {
-    Check(m_table->bChangeKey(&m_call, key < 0 ? u"" : KeyName(uint32_t(key)), 0));
-    if (browse) {
-      browse->cursor.recordNumber = saved;
-      browse->cursor.positioned = true;
-    }
-    return saved;
-  });
-}
-
-void CProviderFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
-                             int32_t lowerLength, const uint8_t* upper, int32_t upperLength) {
-  Run([&] {
-    browse.lower = StoredValue(&item, lower, lowerLength);
-    browse.upper = StoredValue(&item, upper, upperLength);
-    if (!lower && !upper) return Check(m_table->bDeactivateFilter(&m_call, item.Name().c_str(), 0));
-    CTypedValue low, high;
-    if (lower) SetBinary(low, lower, browse.lower.size());
-    if (upper) SetBinary(high, upper, browse.upper.size());
-    Check(m_table->bSetFilter(&m_call, item.Name().c_str(), lower ? &low : nullptr, 0, upper ? &high : nullptr, 0,
-                              nullptr));
-  });
-}
-
-void CProviderFile::CancelSearch(const char16_t* keyName) {
-  Run([&] { Check(m_table->bCancelSearch(&m_call, keyName)); });
-}
-
-int32_t CProviderFile::nGetCurrentPosition(int32_t key, const SKeyBrowse&, int64_t) {
-  return Run([&] {
-    int32_t perMille = -1;
-    const char16_t* name = key < 0 ? u"" : KeyName(uint32_t(key));
-    Check(m_table->bGetPosition(&m_call, name, &perMille, kPositionByKey, 0));
-    return perMille;
-  });
-}
-
-int64_t CProviderFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) {
-  return Run([&] {
-    const char16_t* name = key < 0 ? u"" : KeyName(uint32_t(key));
-    Check(m_table->bSetPosition(&m_call, name, perMille, kPositionByKey, 0));
-    browse.cursor.recordNumber = llPositioned(name);
-    browse.cursor.positioned = true;
-    return browse.cursor.recordNumber;
-  });
 }
 
 uint32_t CProviderFile::nSetLockMode(uint32_t context, uint32_t mode, uint32_t second) {

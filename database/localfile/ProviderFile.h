@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "database/descriptions/ConnectionErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/localfile/ProviderInterfaces.h"
 
 class CEngineManager;
+
+// The module the provider files name in their internal errors.
+inline constexpr uint32_t kProviderFileModule = 71;
 
 // The connection's part of a provider file's shared name: the file name
 // followed by it names the file in the table of open files. It holds the
@@ -93,7 +99,20 @@ class CProviderFile final : public CPhysicalFile {
   // that is neither the engine's nor the end of the file becomes the
   // connection's internal error.
   template <class Operation>
-  auto Run(Operation&& operation) const;
+  auto Run(Operation&& operation) const {
+    CFileLock lock(const_cast<CProviderFile&>(*this));
+    if (!m_table) RaiseUnsupported();
+    FillCall();
+    try {
+      return operation();
+    } catch (const _CXErrorModule7&) {
+      throw;
+    } catch (const CXException_EOF&) {
+      throw;
+    } catch (...) {
+      ThrowConnectionInternalError(*m_connection, m_name, kProviderFileModule, __LINE__);
+    }
+  }
   uint32_t nProviderType() const noexcept;
   const char16_t* KeyName(uint32_t key) const;
 
