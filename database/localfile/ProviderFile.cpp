@@ -271,7 +271,8 @@ bool CProviderFile::GetFolder(std::u16string* value, CXError& error) {
   char16_t full[kEnginePathChars];
   if (!bMakeFullPath(full, folder.c_str(), 0, &error)) return false;
   std::u16string answer = full;
-  while (!answer.empty() && bIsSeparator(answer.back())) answer.pop_back();
+  // A root keeps its separator: it is no folder without it.
+  while (answer.size() > 1 && bIsSeparator(answer.back()) && answer[answer.size() - 2] != u':') answer.pop_back();
   *value = answer;
   return true;
 }

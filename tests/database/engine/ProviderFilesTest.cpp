@@ -296,11 +296,12 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
     return spec;
   }
   // The context's Customer table is served by the provider.
-  static void Connect(CDatabaseContext& context, const char16_t* provider = u"MySQL", const char16_t* user = u"ann") {
+  static void Connect(CDatabaseContext& context, const char16_t* provider = u"MySQL", const char16_t* user = u"ann",
+                      const char16_t* source = u"host") {
     SConnectionParameters parameters;
     parameters.name = u"Outside";
     parameters.provider = provider;
-    parameters.source = u"host";
+    parameters.source = source;
     parameters.user = user;
     parameters.password = u"secret";
     CEngineCore& core = context.Core();
@@ -570,6 +571,36 @@ TEST_F(ProviderFiles, AnXmlTableTellsItsExtensionBeforeAndAfterACreationFromLeve
   ASSERT_TRUE(xml->CloseFiles(u"Customer"));
   xml->Core().CloseConnectionByName(u"Outside");
   EXPECT_TRUE(provider_.extension.released);
+}
+
+TEST_F(ProviderFiles, TheNameAndFolderOfATableComeFromItsNameOrItsXmlSource) {
+  const struct {
+    const char16_t* provider;
+    const char16_t* source;
+    const char16_t* name;
+    const char16_t* folder;
+  } cases[] = {{u"MySQL", u"host", u"cust", u"\\host"},
+               {u"MySQL", u"", u"cust", u"\\"},  // the current folder, a root that keeps its separator
+               {u"XML", u"\\Data\\shop.xml", u"shop", u"\\Data"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.provider[1]));
+    CDatabaseContext* context = pContextWith(KeyedShop());
+    Connect(*context, c.provider, u"ann", c.source);
+    CTypedValue one;
+    one.SetInt32(1);
+    ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+    CPhysicalFile* file = context->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+    CXError error;
+    std::u16string value;
+    ASSERT_TRUE(file->GetFileName(&value, error));
+    EXPECT_EQ(value, c.name);
+    ASSERT_TRUE(file->GetFolder(&value, error));
+    EXPECT_EQ(value, c.folder);
+    uint32_t generation = 7;
+    EXPECT_TRUE(file->bGetStructureGeneration(&generation, error));
+    EXPECT_EQ(generation, 0u);
+    context->CloseFiles(u"Customer");
+  }
 }
 
 }  // namespace
