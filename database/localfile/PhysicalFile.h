@@ -236,6 +236,10 @@ class CPhysicalFile {
   // The number of active records of the file; whether the item's index
   // exists (none for a kind without indexes).
   virtual int64_t wCountRecords() { return 0; }
+  // The records in the states given (active 1, crossed out 2, deleted 4,
+  // combined), for a kind that counts them itself; -1 for a kind whose
+  // caller counts its record slots one by one.
+  virtual int64_t llCountRecordsInStates(uint32_t /*states*/) { return -1; }
   virtual bool bHasIndex(const CItemDescription& /*item*/) { return false; }
   // The key items of the file by rank, the rank the walks name a key by
   // (none for a kind without keys).

@@ -8,6 +8,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ProviderAccessKinds.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/ProviderCaller.h"
 #include "database/localfile/ProviderOptions.h"
 
@@ -19,8 +20,6 @@ constexpr uint32_t kLevelReindex = 6;
 constexpr uint32_t kLevelLockMode = 7;
 constexpr uint32_t kLevelCallerName = 12;
 constexpr uint32_t kLevelNotices = 2;
-// The count of the active records.
-constexpr uint32_t kCountActive = 0x10;
 
 // The key items of the description by rank (memo items have none).
 std::vector<const CItemDescription*> KeyItemsOf(const CFileDescription& description) {
@@ -232,10 +231,16 @@ void CProviderFile::UnlockRecord(int64_t recordNumber) {
   Run([&] { Check(m_table->bUnlockRecord(&m_call, recordNumber)); });
 }
 
-int64_t CProviderFile::wCountRecords() {
+int64_t CProviderFile::wCountRecords() { return llCountRecordsInStates(kStateActive); }
+
+int64_t CProviderFile::llCountRecordsInStates(uint32_t states) {
+  // Active, crossed out and deleted records as the provider tells them.
+  const uint32_t mask = (states & kStateActive ? 0x10u : 0u) | (states & kStateCrossedOut ? 0x20u : 0u) |
+                        (states & kStateDeleted ? 0x40u : 0u);
+  if (!mask) return 0;
   return Run([&] {
     int64_t count = 0;
-    Check(m_table->bCount(&m_call, &count, kCountActive, 0));
+    Check(m_table->bCount(&m_call, &count, mask, 0));
     return count;
   });
 }

@@ -78,6 +78,7 @@ class CProviderFile final : public CPhysicalFile {
   int32_t nLockRecord(int64_t recordNumber, uint32_t mode) override;
   void UnlockRecord(int64_t recordNumber) override;
   int64_t wCountRecords() override;
+  int64_t llCountRecordsInStates(uint32_t states) override;
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) override;
 
   bool bGetStructureGeneration(uint32_t* generation, CXError& error) override;

@@ -603,4 +603,20 @@ TEST_F(ProviderFiles, TheNameAndFolderOfATableComeFromItsNameOrItsXmlSource) {
   }
 }
 
+TEST_F(ProviderFiles, ACountOfRecordsInSomeStatesIsTheProvidersCount) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0x40, 0}, {30, 0x80, 0}};
+  const struct {
+    uint32_t options;
+    const char* calls;
+  } cases[] = {{0, "bCount 16 0"}, {4, "bCount 64 0"}, {6, "bCount 96 0"}, {8, "bCount 112 0"}};
+  for (const auto& c : cases) {
+    Calls();
+    int64_t count = -1;
+    EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Customer", c.options, 0)) << nError();
+    EXPECT_EQ(count, 3) << "the provider's answer, no walk over the records";
+    EXPECT_EQ(Calls(), c.calls) << c.options;
+  }
+}
+
 }  // namespace
