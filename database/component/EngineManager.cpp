@@ -8,6 +8,7 @@
 #include "database/descriptions/ConnectionErrors.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/localfile/ProviderFile.h"
 
 namespace {
 
@@ -25,15 +26,13 @@ CEngineManager::~CEngineManager() {
   for (auto& [number, context] : m_contexts) delete context;
   for (auto& [key, analysis] : m_analyses) analysis->Release();
   for (auto& [name, file] : m_openFiles) file->Release();
-}
-
-IAccessProvider* CEngineManager::pGetAccessProvider(int32_t, const CConnectionDescription& connection) {
-  ThrowConnectionError(nullptr, connection);
+  FreeAccessLibraries();
 }
 
 CPhysicalFile* CEngineManager::pOpenPhysicalFile(CFileDescription* description, const std::u16string& path,
-                                                 int32_t kind) {
-  CPhysicalFile* made = pCreatePhysicalFile(path, kind);
+                                                 int32_t kind, CConnectionDescription* connection) {
+  CPhysicalFile* made = kind == kPhysicalProvider && connection ? pCreateProviderFile(path, *this, *connection)
+                                                                : pCreatePhysicalFile(path, kind);
   if (!made) return nullptr;
   made->AddRef();
   try {

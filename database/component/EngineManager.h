@@ -4,6 +4,7 @@
 // from the library's start to its end; each hand-out adds a use that the
 // holder gives back with Release.
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -38,7 +39,9 @@ class CEngineManager final : public IDatabaseManager {
   // is initialised with the description and entered in the table of open
   // files, which holds one use. The caller gets one use; null for a kind
   // the engine does not build. Errors of the initialisation are raised.
-  CPhysicalFile* pOpenPhysicalFile(CFileDescription* description, const std::u16string& path, int32_t kind);
+  // A provider file (kind 13) is made for the connection.
+  CPhysicalFile* pOpenPhysicalFile(CFileDescription* description, const std::u16string& path, int32_t kind,
+                                   CConnectionDescription* connection = nullptr);
   // Gives one use back; when only the table's use is left, the file leaves
   // the table and is destroyed. True when it was removed.
   bool ReleasePhysicalFile(CPhysicalFile* file) noexcept;
@@ -57,10 +60,19 @@ class CEngineManager final : public IDatabaseManager {
   // Held while a file is looked up and, when missing, made, so that two
   // contexts never make the same file twice.
   std::recursive_mutex& SharedFileCreationLock() noexcept { return m_sharedFileCreation; }
+  // The access library of an access kind: its loader binds the library
+  // and answers its interface (null when it cannot); the library is loaded
+  // at its first use and unloaded when its last use is given back.
+  using AccessLibraryLoader = std::function<IAccessProvider*()>;
+  void RegisterAccessLibrary(int32_t accessKind, AccessLibraryLoader loader);
   // The access provider that serves the access kind (nProviderAccessKind)
-  // for the connection. This engine loads no access library, so every
-  // kind is refused with the connection's error.
+  // for the connection, with one more use; a kind without a library is
+  // refused with the connection's error.
   IAccessProvider* pGetAccessProvider(int32_t accessKind, const CConnectionDescription& connection);
+  // Gives one use back; the last one unloads the library.
+  void ReleaseAccessProvider(IAccessProvider* provider) noexcept;
+  // The uses of the kind's loaded library (its own included), 0 when none.
+  uint32_t nAccessProviderUses(int32_t accessKind) const;
 
   // Once, at the library's start: the memory ceiling (80 % of the memory)
   // and the cache budget (2 MB below 70 MB, else a tenth of what passes
@@ -138,6 +150,14 @@ class CEngineManager final : public IDatabaseManager {
   mutable std::mutex m_contextsLock;
   std::map<uint32_t, CDatabaseContext*> m_contexts;  // by number
   bool m_runWithoutInterface = false;
+  struct SAccessLibrary {
+    AccessLibraryLoader loader;
+    IAccessProvider* provider = nullptr;  // while loaded
+    uint32_t uses = 0;                    // the library's own use and one per holder
+  };
+  mutable std::mutex m_accessLock;
+  std::map<int32_t, SAccessLibrary> m_accessLibraries;  // by access kind
+  void FreeAccessLibraries() noexcept;
   mutable std::mutex m_filesLock;
   std::map<std::u16string, CPhysicalFile*> m_openFiles;  // by full name
   std::atomic<uint32_t> m_uses{0};

@@ -242,6 +242,11 @@ int64_t CDatabaseContext::llRecordCount(CFileDataSource& source, uint32_t select
   if (kinds & kCountActive) kinds |= kStateActive;
   kinds &= kStateActive | kStateCrossedOut | kStateDeleted;
   if (kinds == kStateActive) return source.wGetRecordCount();
+  // A table of another database system counts its records itself.
+  if (CPhysicalFile* file = source.pGetPhysicalFile()) {
+    const int64_t counted = file->llCountRecordsInStates(kinds);
+    if (counted >= 0) return counted;
+  }
   int64_t count = 0;
   for (int64_t record = 1;; ++record) {
     const uint32_t state = nSlotState(source, record);

@@ -1,9 +1,11 @@
 #include "database/datasource/DataSource.h"
 
+#include "database/context/DatabaseContext.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/localfile/ProviderCaller.h"
 #include "database/settings/FileSettings.h"
 
 CDataSource::CDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName,
@@ -95,6 +97,7 @@ void CDataSource::OpenFile(uint32_t access, bool create) {
   if (m_physicalFile->bIsOpen() && (access != kAccessReadWrite || m_physicalFile->nAccessMode() == kAccessReadWrite))
     return;
   const std::u16string& password = m_settings->Password();
+  SetProviderCaller(m_core.Owner().nGetNumber(), this, m_logicalName.c_str());
   if (create) {
     SCreationParameters parameters;
     parameters.access = access;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 
+#include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/engine/core/EngineCore.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/ProviderCaller.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
@@ -180,6 +183,8 @@ CPhysicalFile& CFileDataSource::File() const {
   CPhysicalFile* file = pGetPhysicalFile();
   if (!file || !m_pRecordBuffer || m_keys.size() != file->nKeyCount())
     RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
+  // A provider file tells its provider who calls.
+  SetProviderCaller(const_cast<CFileDataSource*>(this)->Core().Owner().nGetNumber(), this, LogicalName().c_str());
   return *file;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 
@@ -25,10 +26,12 @@ bool CFileDataSource::bSetSearchActive(uint32_t readType, bool active) noexcept 
 }
 
 void CFileDataSource::CancelSearch(const char16_t* keyName) {
-  CFileLock lock(File());
+  CPhysicalFile& file = File();
+  CFileLock lock(file);
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
   m_keys[size_t(key)].searched.clear();
+  file.CancelSearch(file.pKeyItem(uint32_t(key))->Name().c_str());
 }
 
 bool CFileDataSource::bMatchesSearch(int32_t key) const {

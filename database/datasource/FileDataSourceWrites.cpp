@@ -166,7 +166,11 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber) {
   return true;
 }
 
-bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t) {
+bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t mode) {
+  if (!pLocal()) {
+    File().nLockRecord(llCurrentOr(recordNumber), mode);
+    return true;
+  }
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.LockRecordFor(this, llCurrentOr(recordNumber));
@@ -174,19 +178,26 @@ bool CFileDataSource::bLockRecord(int64_t recordNumber, uint32_t) {
 }
 
 void CFileDataSource::UnlockRecord(int64_t recordNumber) {
+  if (!pLocal()) return File().UnlockRecord(llCurrentOr(recordNumber));
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.UnlockRecordFor(this, llCurrentOr(recordNumber));
 }
 
-int32_t CFileDataSource::LockFile(uint32_t, uint32_t) {
+int32_t CFileDataSource::LockFile(uint32_t mode, uint32_t options) {
+  // A table of another kind keeps its own locks.
+  if (!pLocal()) {
+    File().nLockFile(mode, options);
+    return 0;
+  }
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.LockFileFor(this);
   return 0;
 }
 
-void CFileDataSource::UnlockFile(uint32_t) {
+void CFileDataSource::UnlockFile(uint32_t options) {
+  if (!pLocal()) return File().UnlockFile(options);
   CLocalFile& file = LocalFile();
   CFileLock lock(file);
   file.UnlockFileFor(this);

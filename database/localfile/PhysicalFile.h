@@ -120,6 +120,9 @@ class CPhysicalFile {
   // The range of a walk on a key item; a kind without ranges keeps none.
   virtual void FilterEx(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
                         int32_t /*lowerLength*/, const uint8_t* /*upper*/, int32_t /*upperLength*/) {}
+  // The search on the key ends; a kind that keeps no search state has
+  // nothing to do.
+  virtual void CancelSearch(const char16_t* /*keyName*/) {}
   // A new record image holding the description's default values (the
   // caller's); null before Initialize.
   // The query run on the named full-text index of the file, its results
@@ -233,6 +236,10 @@ class CPhysicalFile {
   // The number of active records of the file; whether the item's index
   // exists (none for a kind without indexes).
   virtual int64_t wCountRecords() { return 0; }
+  // The records in the states given (active 1, crossed out 2, deleted 4,
+  // combined), for a kind that counts them itself; -1 for a kind whose
+  // caller counts its record slots one by one.
+  virtual int64_t llCountRecordsInStates(uint32_t /*states*/) { return -1; }
   virtual bool bHasIndex(const CItemDescription& /*item*/) { return false; }
   // The key items of the file by rank, the rank the walks name a key by
   // (none for a kind without keys).

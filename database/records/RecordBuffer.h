@@ -106,6 +106,7 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   void SetItemNull(const CItemDescription& item, bool hasValue, int32_t memoSlot);
   bool bHasValue(const CItemDescription& item) const noexcept;
   const uint8_t* pGetNullBitmap() const noexcept { return m_image.data() + 8; }
+  uint8_t* pGetNullBitmap() noexcept { return m_image.data() + 8; }
   uint32_t nGetNullBitmapSize() const noexcept { return m_headerLength - 8; }
 
   // Item bytes.

@@ -296,8 +296,10 @@ class CEngineCore {
   CPhysicalFile* pGetPhysicalFileForDescription(CFileDescription* description, const std::u16string* path,
                                                 bool checkStructure);
   CPhysicalFile* pGetPhysicalFileForDescriptionRef(CFileDescription** description, const std::u16string* path);
+  // A provider file is made for the connection.
   CPhysicalFile* CreatePhysicalFile(const std::u16string& name, CFileDescription* description,
-                                    const std::u16string& path, int32_t physicalKind);
+                                    const std::u16string& path, int32_t physicalKind,
+                                    CConnectionDescription* connection);
   // With one use for the caller: from the table when it holds the name,
   // else the description in use, else the declared or analysis one.
   CFileDescription* pGetDescriptionOfName(const std::u16string& name,

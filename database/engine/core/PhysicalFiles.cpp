@@ -6,12 +6,12 @@
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
-#include "database/descriptions/ProviderAccessKinds.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
+#include "database/localfile/ProviderFile.h"
 #include "database/memoryfile/MemoryFile.h"
 
 namespace {
@@ -27,6 +27,19 @@ class CDescriptionUse {
 
  private:
   CFileDescription* m_description;
+};
+
+class CConnectionUse {
+ public:
+  explicit CConnectionUse(CConnectionDescription* connection) : m_connection(connection) {}
+  ~CConnectionUse() {
+    if (m_connection) m_connection->Release();
+  }
+  CConnectionUse(const CConnectionUse&) = delete;
+  CConnectionUse& operator=(const CConnectionUse&) = delete;
+
+ private:
+  CConnectionDescription* m_connection;
 };
 
 // The path without the extension that follows its last backslash.
@@ -88,28 +101,25 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
                                              CFileDescription* description, int32_t, const std::u16string* path,
                                              const std::u16string&, uint32_t, bool) {
   int32_t physicalKind = kPhysicalLocal;
-  if (CConnectionDescription* connection = pConnectionForFile(name, *description)) {
+  CConnectionDescription* connection = pConnectionForFile(name, *description);
+  CConnectionUse use(connection);
+  if (connection) {
     const uint32_t access = connection->nGetProviderKind();
     physicalKind = access == kProviderNative   ? kPhysicalLocal
                    : access == kProviderServer ? kPhysicalLocalOfServer
                                                : kPhysicalProvider;
-    try {
-      // A provider's table is reached only through its access provider.
-      if (physicalKind == kPhysicalProvider) m_manager.pGetAccessProvider(nProviderAccessKind(access), *connection);
-    } catch (...) {
-      connection->Release();
-      throw;
-    }
-    connection->Release();
   }
   const std::u16string full = path ? *path : pszFilePath(name, *description, physicalKind);
-  const std::u16string base = WithoutExtension(full);
+  // A provider's table is shared under its name and its connection.
+  const bool provider = physicalKind == kPhysicalProvider;
+  const std::u16string base = provider ? full : WithoutExtension(full);
   std::lock_guard<std::recursive_mutex> creation(m_manager.SharedFileCreationLock());
   *created = false;
-  CPhysicalFile* file = m_manager.pFindSharedFile(SharedKey(base, *description));
+  CPhysicalFile* file =
+      m_manager.pFindSharedFile(provider ? ProviderFullName(base, *connection) : SharedKey(base, *description));
   if (!file) {
     *created = true;
-    return CreatePhysicalFile(name, description, base, physicalKind);
+    return CreatePhysicalFile(name, description, base, physicalKind, provider ? connection : nullptr);
   }
   if (checkStructure) {
     try {
@@ -123,9 +133,10 @@ CPhysicalFile* CEngineCore::pGetPhysicalFile(const std::u16string& name, bool ch
 }
 
 CPhysicalFile* CEngineCore::CreatePhysicalFile(const std::u16string& name, CFileDescription* description,
-                                              const std::u16string& path, int32_t physicalKind) {
+                                              const std::u16string& path, int32_t physicalKind,
+                                              CConnectionDescription* connection) {
   pGetFileSettings(name, nullptr, true, true);
-  CPhysicalFile* file = m_manager.pOpenPhysicalFile(description, path, physicalKind);
+  CPhysicalFile* file = m_manager.pOpenPhysicalFile(description, path, physicalKind, connection);
   if (!file) RaiseCoreError(kErrNotATableKind, 14, name.c_str());
   return file;
 }
@@ -181,10 +192,13 @@ void CEngineCore::CheckStructure(CPhysicalFile& file, const std::u16string& name
   } else {
     return;
   }
-  _CXErrorModule7 error(u"##InternalError##", code, name.c_str(), file.FullName().c_str());
+  // A provider file's full name holds its connection's password: its
+  // table name stands for it.
+  const std::u16string& shown = file.nKind() == kPhysicalProvider ? file.Name() : file.FullName();
+  _CXErrorModule7 error(u"##InternalError##", code, name.c_str(), shown.c_str());
   if (description.bCompare(*held, parts, &error.Error())) return;
   error.Error().SetInfoItem(EIT_LOGICALTABLENAME, name.c_str());
-  error.Error().SetInfoItem(EIT_PATHFIC, file.FullName().c_str());
+  error.Error().SetInfoItem(EIT_PATHFIC, shown.c_str());
   if (m_analysis) error.Error().SetInfoItem(EIT_PATHKVD, m_analysis->Name().c_str());
   throw error;
 }

@@ -1,0 +1,146 @@
+#pragma once
+// CProviderFile: a table of another database system, served by the table
+// object its access provider opens. Every operation is one or a few table
+// calls under the file's lock, with the call block telling the provider
+// which context and data source it works for; a failed call raises the
+// provider's last error with the connection. Records travel between the
+// provider's record image and the engine's record buffers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/descriptions/ConnectionErrors.h"
+#include "database/foundation/EngineError.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/localfile/ProviderInterfaces.h"
+
+class CEngineManager;
+
+// The module the provider files name in their internal errors.
+inline constexpr uint32_t kProviderFileModule = 71;
+
+// The connection's part of a provider file's shared name: the file name
+// followed by it names the file in the table of open files. It holds the
+// password: it is never shown.
+std::u16string ProviderFullName(const std::u16string& fileName, const CConnectionDescription& connection);
+
+class CProviderFile final : public CPhysicalFile {
+ public:
+  // The file keeps one reference on the connection.
+  CProviderFile(const std::u16string& path, CEngineManager& manager, CConnectionDescription& connection);
+  ~CProviderFile() override;
+
+  // Binds the access provider of the connection's provider type and opens
+  // the provider's table of the file.
+  void Initialize(CFileDescription* description) override;
+  CConnectionDescription* pGetConnection() const noexcept { return m_connection; }
+
+  bool bIsOpen() const override;
+  void Create(const SCreationParameters& parameters) override;
+  void CreateIfNotExists(const SCreationParameters& parameters) override;
+  void CreateWithPassword(const char16_t* password) override;
+  void ResetFiles() override;
+  void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
+  void Close() override;
+  void CloseTable() override;
+  void ActivateFilterOnKey(const void* caller, const CItemDescription& key) override;
+  void DeactivateFilterOnKey(const void* caller, const CItemDescription& key) override;
+
+  CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
+  void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
+  void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
+  void DeleteRecord(CRecordBuffer& buffer) override;
+  void CrossRecord(CRecordBuffer& buffer) override;
+  void RestoreRecord(CRecordBuffer& buffer) override;
+  void FreeCrossedRecords() override;
+  uint32_t GetRecordState(int64_t recordNumber) override;
+
+  int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) override;
+  int64_t ReadInOrder(int64_t current, uint32_t direction) override;
+  int64_t SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direction, int64_t count,
+                      int64_t* skipped) override;
+  void ReadFirstInRange(uint32_t key, SKeyBrowse& browse) override;
+  void ReadLastInRange(uint32_t key, SKeyBrowse& browse) override;
+  void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
+                std::vector<uint8_t>* compared) override;
+  int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) override;
+  void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+                const uint8_t* upper, int32_t upperLength) override;
+  void CancelSearch(const char16_t* keyName) override;
+  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber) override;
+  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) override;
+
+  uint32_t nSetLockMode(uint32_t context, uint32_t mode, uint32_t second) override;
+  uint32_t nGetChangeCounter() override;
+  int32_t nLockFile(uint32_t mode, uint32_t options) override;
+  void UnlockFile(uint32_t options) override;
+  int32_t nLockRecord(int64_t recordNumber, uint32_t mode) override;
+  void UnlockRecord(int64_t recordNumber) override;
+  int64_t wCountRecords() override;
+  int64_t llCountRecordsInStates(uint32_t states) override;
+  void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) override;
+
+  bool bGetStructureGeneration(uint32_t* generation, CXError& error) override;
+  bool GetFileName(std::u16string* value, CXError& error) override;
+  bool GetFolder(std::u16string* value, CXError& error) override;
+
+  uint32_t nKeyCount() const override { return uint32_t(m_keys.size()); }
+  const CItemDescription* pKeyItem(uint32_t rank) const override {
+    return rank < m_keys.size() ? m_keys[rank] : nullptr;
+  }
+
+ private:
+  // Fills the call block from the calling data source; the file's lock
+  // is held.
+  void FillCall() const;
+  // Raises the table's last error when the call failed.
+  void Check(bool succeeded) const;
+  // The operation under the lock with the call block filled; an error
+  // that is neither the engine's nor the end of the file becomes the
+  // connection's internal error.
+  template <class Operation>
+  auto Run(Operation&& operation) const {
+    CFileLock lock(const_cast<CProviderFile&>(*this));
+    if (!m_table) RaiseUnsupported();
+    FillCall();
+    try {
+      return operation();
+    } catch (const _CXErrorModule7&) {
+      throw;
+    } catch (const CXException_EOF&) {
+      throw;
+    } catch (...) {
+      ThrowConnectionInternalError(*m_connection, m_name, kProviderFileModule, __LINE__);
+    }
+  }
+  uint32_t nProviderType() const noexcept;
+  const char16_t* KeyName(uint32_t key) const;
+
+  // The provider's current record into the buffer (a new one when none is
+  // given); answers the buffer.
+  CRecordBuffer* Fetch(CRecordBuffer* buffer);
+  // The buffer's image and null marks into the provider's record.
+  void Store(const CRecordBuffer& buffer);
+  void BeginEdit(uint32_t mode);
+  // After a positioning: the end of the file when the provider is out of
+  // it, else the record number it stands on.
+  int64_t llPositioned(const char16_t* keyName);
+  void Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uint8_t>& value, bool exact, bool forward);
+  void BeginCreation(CDatabaseContext* context);
+  void EndCreation();
+
+  CEngineManager& m_manager;
+  IAccessProvider* m_provider = nullptr;
+  IProviderExtension* m_extension = nullptr;
+  IProviderTable* m_table = nullptr;
+  mutable CProviderCall m_call;
+  CConnectionDescription* m_connection;
+  uint32_t m_lockMode;
+  uint32_t m_secondLockValue = 0;
+  std::vector<const CItemDescription*> m_keys;  // by rank
+};
+
+// The physical file of a table served by the connection's provider.
+CPhysicalFile* pCreateProviderFile(const std::u16string& path, CEngineManager& manager,
+                                   CConnectionDescription& connection);

@@ -1,0 +1,172 @@
+// The records of a provider file: the provider's record image brought into
+// a record buffer and filled from one, and the record writes, which the
+// provider stores itself.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "database/descriptions/FileDescription.h"
+#include "database/localfile/ConcurrentChange.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/ProviderCaller.h"
+#include "database/localfile/ProviderFile.h"
+#include "database/localfile/ProviderOptions.h"
+#include "database/records/RecordBuffer.h"
+
+namespace {
+
+// Edit modes told before a record is stored.
+enum : uint32_t { kEditWrite = 1, kEditAdd = 2, kEditModify = 3 };
+// Provider record states.
+constexpr uint32_t kProviderDeleted = 0x80;
+constexpr uint32_t kProviderCrossed = 0x40;
+// The provider's error kind of a record that no longer exists.
+constexpr uint32_t kErrorKindDeleted = 9;
+
+class CRecordImageUse {
+ public:
+  explicit CRecordImageUse(IProviderRecord* record) : m_record(record) {}
+  ~CRecordImageUse() { ReleaseProviderRecord(m_record); }
+  CRecordImageUse(const CRecordImageUse&) = delete;
+  CRecordImageUse& operator=(const CRecordImageUse&) = delete;
+
+ private:
+  IProviderRecord* m_record;
+};
+
+// A record made for the caller, given back when the reading fails.
+struct CMadeRecord {
+  explicit CMadeRecord(CRecordBuffer* made) : record(made) {}
+  ~CMadeRecord() {
+    if (record) record->Release();
+  }
+  CMadeRecord(const CMadeRecord&) = delete;
+  CMadeRecord& operator=(const CMadeRecord&) = delete;
+  CRecordBuffer* pRelease() noexcept { return std::exchange(record, nullptr); }
+  CRecordBuffer* record;
+};
+
+// The data part of the image: its length without the bitmap, none for an
+// image whose lengths do not hold together.
+uint32_t nImageDataLength(const IProviderRecord& record) noexcept {
+  if (!record.data || record.totalLength < record.bitmapLength) return 0;
+  return record.totalLength - record.bitmapLength;
+}
+
+}  // namespace
+
+CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
+  const int64_t number = m_table->llGetRecordNumber(&m_call);
+  CMadeRecord made(buffer ? nullptr : CRecordBuffer::pCreate(*m_description));
+  CRecordBuffer& target = buffer ? *buffer : *made.record;
+  if (nProviderType() == kProviderXBase && number == -1) {
+    target.SetRecordNumber(-1);
+    return buffer ? buffer : made.pRelease();
+  }
+  uint32_t state = 0;
+  Check(m_table->bGetRecordState(&m_call, number, &state));
+  IProviderRecord* image = nullptr;
+  Check(m_table->bGetRecord(&m_call, &image));
+  CRecordImageUse use(image);
+  if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
+  const uint32_t bitmapLength = target.nGetNullBitmapSize();
+  if (image->bitmap && image->bitmapLength >= bitmapLength)
+    std::memcpy(target.pGetNullBitmap(), image->bitmap, bitmapLength);
+  else
+    std::memset(target.pGetNullBitmap(), 0xFF, bitmapLength);
+  std::memset(target.pGetDataAt(0), 0, target.nGetDataSize());
+  if (const uint32_t length = std::min(nImageDataLength(*image), target.nGetDataSize()))
+    std::memcpy(target.pGetDataAt(0), image->data, length);
+  target.ClearFlags80And40();
+  if (state & kProviderDeleted)
+    target.SetFlag80();
+  else if (state & kProviderCrossed)
+    target.SetFlag40();
+  // The memos of the record are read again when asked.
+  target.ForgetMemos();
+  target.SetRecordNumber(number);
+  return buffer ? buffer : made.pRelease();
+}
+
+void CProviderFile::Store(const CRecordBuffer& buffer) {
+  IProviderRecord* image = nullptr;
+  Check(m_table->bGetRecord(&m_call, &image));
+  CRecordImageUse use(image);
+  if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
+  if (const uint32_t length = std::min(nImageDataLength(*image), buffer.nGetDataSize()))
+    std::memcpy(image->data, buffer.pGetDataAt(0), length);
+  const uint32_t bitmapLength = std::min(image->bitmapLength, buffer.nGetNullBitmapSize());
+  if (image->bitmap && bitmapLength) std::memcpy(image->bitmap, buffer.pGetNullBitmap(), bitmapLength);
+}
+
+void CProviderFile::BeginEdit(uint32_t mode) { Check(m_table->bBeginEdit(&m_call, mode)); }
+
+CRecordBuffer* CProviderFile::ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) {
+  return Run([&] {
+    Check(m_table->bRead(&m_call, recordNumber, 1, 0));
+    // Number 0 is the provider's current record, always there.
+    if (recordNumber != 0) llPositioned(u"");
+    return Fetch(buffer);
+  });
+}
+
+void CProviderFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
+  Run([&] {
+    const SProviderOptions mapped = MapProviderOptions(options);
+    BeginEdit(kEditAdd);
+    Store(buffer);
+    Check(m_table->bAdd(&m_call, mapped.bits, mapped.lockCode));
+    Fetch(&buffer);
+  });
+}
+
+void CProviderFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
+  Run([&] {
+    const SProviderOptions mapped = MapProviderOptions(options);
+    // Writing over the record read before is its modification.
+    const bool modify = recordNumber == buffer.llGetRecordNumber();
+    BeginEdit(modify ? kEditModify : kEditWrite);
+    Store(buffer);
+    if (modify) {
+      if (!m_table->bModify(&m_call, recordNumber, mapped.bits, mapped.lockCode)) {
+        // Another writer deleted the record since it was read.
+        const SProviderError* error = m_table->pGetLastError(&m_call);
+        if (error && error->failed && error->kind == kErrorKindDeleted)
+          RaiseConcurrentChange(*this, std::u16string(), ProviderCaller().name);
+        Check(false);
+      }
+      Fetch(&buffer);
+    } else {
+      Check(m_table->bWrite(&m_call, recordNumber, mapped.bits, mapped.lockCode));
+    }
+  });
+}
+
+void CProviderFile::DeleteRecord(CRecordBuffer& buffer) {
+  Run([&] { Check(m_table->bDelete(&m_call, buffer.llGetRecordNumber(), 0)); });
+}
+
+void CProviderFile::CrossRecord(CRecordBuffer& buffer) {
+  Run([&] { Check(m_table->bCrossOut(&m_call, buffer.llGetRecordNumber(), 0)); });
+}
+
+void CProviderFile::RestoreRecord(CRecordBuffer&) { RaiseUnsupported(); }
+
+void CProviderFile::FreeCrossedRecords() {
+  Run([&] { Check(m_table->bFreeRecords(&m_call)); });
+}
+
+uint32_t CProviderFile::GetRecordState(int64_t recordNumber) {
+  return Run([&] {
+    uint32_t state = 0;
+    Check(m_table->bGetRecordState(&m_call, recordNumber, &state));
+    if (state & kProviderDeleted) return uint32_t(kStateDeleted);
+    return uint32_t(state & kProviderCrossed ? kStateCrossedOut : kStateActive);
+  });
+}
+
+void ReleaseProviderRecord(IProviderRecord* record) noexcept {
+  if (!record) return;
+  if (record->refCount > 0) --record->refCount;
+  if (record->refCount == 0 && record->keep == 0) record->Destroy(1);
+}

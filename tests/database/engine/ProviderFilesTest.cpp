@@ -1,0 +1,622 @@
+// A table served by an access provider: the engine manager loads the
+// library of the access kind at its first use, the engine core makes a
+// provider file under the file's name and connection, the context's record
+// operations become calls on the provider's table, and the file gives its
+// table, the library and the connection back when it goes.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/descriptions/ConnectionErrors.h"
+#include "database/engine/connections/Connection.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/ProviderCaller.h"
+#include "database/localfile/ProviderFile.h"
+#include "database/settings/FileSettings.h"
+#include "tests/database/engine/EngineCoreFixture.h"
+
+namespace {
+
+constexpr int32_t kMySqlAccess = 32;
+constexpr int32_t kXmlAccess = 47;
+
+// The provider's record image of one row: a 4-byte quantity and its
+// has-value bit.
+class CTestRecord final : public IProviderRecord {
+ public:
+  CTestRecord() {
+    totalLength = sizeof(bytes) + 1;
+    data = bytes;
+    bitmapLength = 1;
+    bitmap = &bits;
+  }
+  void Destroy(int32_t) override { ++destroyed; }
+  int32_t nValue() const {
+    int32_t value = 0;
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+  }
+  void SetValue(int32_t value) { std::memcpy(bytes, &value, sizeof(value)); }
+
+  uint8_t bytes[8] = {};
+  uint8_t bits = 0x80;
+  int destroyed = 0;
+};
+
+struct SRow {
+  int32_t value;
+  uint32_t state;
+  uint8_t key = 0;  // the first byte of the key value the row answers to
+};
+
+// A table of rows numbered from 1 that writes down every call it gets.
+class CTestTable final : public IProviderTable {
+ public:
+  explicit CTestTable(std::vector<std::string>& log) : m_log(log) {}
+
+  uint32_t nGetVersion() override { return version; }
+  void Release() override { released = true; }
+  const SProviderError* pGetLastError(CProviderCall*) override { return &error; }
+  bool bIsOpen(CProviderCall*) override { return open; }
+  bool bReindex(CProviderCall* c, uint32_t options, int32_t argument) override {
+    return Note(c, "bReindex", options, argument);
+  }
+  bool bCreateIfMissing(CProviderCall* c, uint32_t mode, const char16_t*) override {
+    return Note(c, "bCreateIfMissing", mode) && (open = true);
+  }
+  bool bCreate(CProviderCall* c, const char16_t*) override { return Note(c, "bCreate") && (open = true); }
+  bool bOpen(CProviderCall* c, uint32_t mode, const char16_t* password) override {
+    lastPassword = password;
+    return Note(c, "bOpen", mode) && (open = true);
+  }
+  bool bSetLockMode(CProviderCall* c, bool notSingle) override { return Note(c, "bSetLockMode", notSingle); }
+  bool bClose(CProviderCall* c) override { return Note(c, "bClose") && !(open = false); }
+  bool bAdd(CProviderCall* c, uint32_t options, uint32_t lock) override {
+    if (!Note(c, "bAdd", options, lock)) return false;
+    rows.push_back({image.nValue(), 0});
+    current = int64_t(rows.size());
+    return true;
+  }
+  bool bWrite(CProviderCall* c, int64_t n, uint32_t options, uint32_t lock) override {
+    return Note(c, "bWrite", n, options, lock) && Put(n);
+  }
+  bool bCrossOut(CProviderCall* c, int64_t n, uint32_t lock) override {
+    return Note(c, "bCrossOut", n, lock) && Mark(n, 0x40);
+  }
+  bool bDelete(CProviderCall* c, int64_t n, uint32_t lock) override {
+    return Note(c, "bDelete", n, lock) && Mark(n, 0x80);
+  }
+  bool bModify(CProviderCall* c, int64_t n, uint32_t options, uint32_t lock) override {
+    return Note(c, "bModify", n, options, lock) && Put(n);
+  }
+  bool bSeek(CProviderCall* c, const char16_t*, const CTypedValue& value, bool exact, bool, uint32_t, int32_t,
+             bool forward, uint32_t options) override {
+    if (!Note(c, "bSeek", exact, forward, options)) return false;
+    // The value comes as the key's bytes: the first row that holds them.
+    uint32_t length = 0;
+    const void* bytes = nullptr;
+    const_cast<CTypedValue&>(value).nGetContentPtr(&bytes);
+    value.nGetContentSize(&length);
+    out = true;
+    for (size_t i = 0; i < rows.size() && length >= 1; ++i)
+      if (rows[i].key == static_cast<const uint8_t*>(bytes)[0]) {
+        Go(int64_t(i + 1));
+        break;
+      }
+    return true;
+  }
+  bool bFreeRecords(CProviderCall* c) override { return Note(c, "bFreeRecords"); }
+  bool bRead(CProviderCall* c, int64_t n, uint32_t, uint32_t) override {
+    if (!Note(c, "bRead", n)) return false;
+    if (n != 0) Go(n);
+    return true;
+  }
+  bool bReadByKey(CProviderCall* c, const char16_t*, uint32_t direction, bool, uint32_t, int32_t,
+                  uint32_t) override {
+    if (!Note(c, "bReadByKey", direction)) return false;
+    const int64_t last = int64_t(rows.size());
+    const int64_t steps[] = {1 - current, last - current, 1, -1, 0};
+    Go(current + (direction < 5 ? steps[direction] : 0));
+    return true;
+  }
+  bool bSkip(CProviderCall* c, const char16_t*, uint32_t direction, int64_t count, int32_t, int32_t, int64_t*,
+             uint32_t) override {
+    if (!Note(c, "bSkip", direction, count)) return false;
+    Go(direction == 3 ? current - count : current + count);
+    return true;
+  }
+  bool bLockFile(CProviderCall* c, uint32_t mode, int32_t* previous) override {
+    *previous = 7;
+    return Note(c, "bLockFile", mode);
+  }
+  bool bUnlockFile(CProviderCall* c) override { return Note(c, "bUnlockFile"); }
+  bool bLockRecord(CProviderCall* c, int64_t n, uint32_t mode, int32_t* result) override {
+    *result = 1;
+    return Note(c, "bLockRecord", n, mode);
+  }
+  bool bUnlockRecord(CProviderCall* c, int64_t n) override { return Note(c, "bUnlockRecord", n); }
+  bool bIsOut(CProviderCall*, const char16_t*, int32_t* isOut) override {
+    *isOut = out ? 1 : 0;
+    return true;
+  }
+  bool bBeginEdit(CProviderCall* c, uint32_t mode) override { return Note(c, "bBeginEdit", mode); }
+  int64_t llGetRecordNumber(CProviderCall*) override { return out ? -1 : current; }
+  bool bGetRecordState(CProviderCall*, int64_t n, uint32_t* state) override {
+    *state = n >= 1 && n <= int64_t(rows.size()) ? rows[size_t(n - 1)].state : 0;
+    return true;
+  }
+  bool bActivateFilter(CProviderCall* c, const char16_t*, int32_t) override { return Note(c, "bActivateFilter"); }
+  bool bDeactivateFilter(CProviderCall* c, const char16_t*, int32_t) override {
+    return Note(c, "bDeactivateFilter");
+  }
+  bool bGetChangeCounter(CProviderCall* c, uint32_t* counter) override {
+    *counter = 41;
+    return Note(c, "bGetChangeCounter");
+  }
+  bool bCount(CProviderCall* c, int64_t* count, uint32_t mask, uint32_t options) override {
+    *count = int64_t(rows.size());
+    return Note(c, "bCount", mask, options);
+  }
+  bool bGetPosition(CProviderCall* c, const char16_t*, int32_t* perMille, uint32_t mode, uint32_t) override {
+    *perMille = 500;
+    return Note(c, "bGetPosition", mode);
+  }
+  bool bSetPosition(CProviderCall* c, const char16_t*, int32_t perMille, uint32_t mode, uint32_t) override {
+    return Note(c, "bSetPosition", perMille, mode);
+  }
+  bool bGetRecord(CProviderCall*, IProviderRecord** record) override {
+    if (current >= 1 && current <= int64_t(rows.size())) image.SetValue(rows[size_t(current - 1)].value);
+    image.refCount = 1;
+    ++imagesGiven;
+    *record = &image;
+    return true;
+  }
+  bool bEmpty(CProviderCall* c) override { return Note(c, "bEmpty") && (rows.clear(), true); }
+  bool bSetFilter(CProviderCall* c, const char16_t*, const CTypedValue* low, uint32_t, const CTypedValue* high,
+                  uint32_t, const void*) override {
+    return Note(c, "bSetFilter", low != nullptr, high != nullptr);
+  }
+  bool bCancelSearch(CProviderCall* c, const char16_t*) override { return Note(c, "bCancelSearch"); }
+  bool bChangeKey(CProviderCall* c, const char16_t*, uint32_t options) override {
+    return Note(c, "bChangeKey", options);
+  }
+
+  uint32_t version = 12;
+  bool released = false;
+  bool open = false;
+  std::u16string lastPassword;
+  std::string failing;  // the operation that answers a failure
+  SProviderError error{true, 0, 1234, u"refused by the table", u"", u""};
+  std::vector<SRow> rows;
+  int64_t current = 0;
+  bool out = true;
+  CTestRecord image;
+  int imagesGiven = 0;
+  uint32_t lastContext = 0;
+  const void* lastCaller = nullptr;
+
+ private:
+  template <class... Arguments>
+  bool Note(CProviderCall* call, const char* name, Arguments... arguments) {
+    std::ostringstream text;
+    text << name;
+    ((text << ' ' << int64_t(arguments)), ...);
+    m_log.push_back(text.str());
+    lastContext = call->contextNumber;
+    lastCaller = call->pGetCaller();
+    return failing != name;
+  }
+  void Go(int64_t n) {
+    out = n < 1 || n > int64_t(rows.size());
+    if (!out) current = n;
+  }
+  bool Put(int64_t n) {
+    if (n > int64_t(rows.size())) rows.resize(size_t(n), SRow{0, 0x80});
+    rows[size_t(n - 1)] = {image.nValue(), 0};
+    current = n;
+    return true;
+  }
+  bool Mark(int64_t n, uint32_t state) {
+    rows[size_t(n - 1)].state = state;
+    return true;
+  }
+  std::vector<std::string>& m_log;
+};
+
+// The XML provider's extension: the notices around a creation.
+class CTestExtension final : public IProviderExtension {
+ public:
+  uint32_t nGetVersion() override { return version; }
+  void Release() override { released = true; }
+  void Notify(CProviderCall*, const CConnectionDescription&, CDatabaseContext* context) override {
+    notices.push_back(context);
+  }
+
+  uint32_t version = 2;
+  bool released = false;
+  std::vector<CDatabaseContext*> notices;
+};
+
+// The access library: one table per opened file, counted uses.
+class CTestProvider final : public IAccessProvider {
+ public:
+  uint32_t nGetVersion() override { return 12; }
+  void AddRef() override { ++uses; }
+  void Release() override { --uses; }
+  IProviderExtension* pGetExtension(int32_t which) override {
+    extensionAsked = which;
+    return &extension;
+  }
+  const SProviderError* pGetLastError() override { return &error; }
+  IProviderTable* pOpenTable(const CConnectionDescription&, CFileDescription& description) override {
+    opened.push_back(description.PhysicalName());
+    if (refuseTables) return nullptr;
+    tables.push_back(std::make_unique<CTestTable>(log));
+    return tables.back().get();
+  }
+  void SetCallerName(CProviderCall*, const char16_t* name) override { callerNames.push_back(name); }
+
+  int uses = 0;
+  int32_t extensionAsked = 0;
+  CTestExtension extension;
+  bool refuseTables = false;
+  SProviderError error{true, 5, 99, u"no such table", u"", u""};
+  std::vector<std::u16string> opened;
+  std::vector<std::u16string> callerNames;
+  std::vector<std::unique_ptr<CTestTable>> tables;
+  std::vector<std::string> log;
+};
+
+// The library outlives the engine manager, which gives it back last.
+struct SLibraryHolder {
+  CTestProvider provider_;
+};
+
+class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    for (int32_t kind : {kMySqlAccess, kXmlAccess})
+      manager_.RegisterAccessLibrary(kind, [this] {
+        ++loads_;
+        provider_.AddRef();  // the use the interface comes with
+        return &provider_;
+      });
+    context_ = pContextWith(KeyedShop());
+    Connect(*context_);
+  }
+  // The Customer table keyed on its quantity.
+  static fixture::AnalysisSpec KeyedShop() {
+    fixture::AnalysisSpec spec = Shop();
+    spec.files[0].items[0].keyWord = kKeyWithDuplicates;
+    return spec;
+  }
+  // The context's Customer table is served by the provider.
+  static void Connect(CDatabaseContext& context, const char16_t* provider = u"MySQL", const char16_t* user = u"ann",
+                      const char16_t* source = u"host") {
+    SConnectionParameters parameters;
+    parameters.name = u"Outside";
+    parameters.provider = provider;
+    parameters.source = source;
+    parameters.user = user;
+    parameters.password = u"secret";
+    CEngineCore& core = context.Core();
+    core.DescribeConnection(parameters);
+    core.pGetFileSettings(u"Customer", nullptr, true, true)
+        ->SetConnection(core.pFindConnection(u"Outside")->pGetDescription());
+  }
+  int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
+  CTestTable& Table() { return *provider_.tables.at(0); }
+  std::string Calls() {
+    std::string joined;
+    for (const std::string& call : provider_.log) joined += (joined.empty() ? "" : " | ") + call;
+    provider_.log.clear();
+    return joined;
+  }
+  bool bSetQuantity(int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    return context_->SetItemValue(u"Customer", 1, -1, u"", typed);
+  }
+  int32_t nQuantity() {
+    CTypedValue typed;
+    int32_t value = -1;
+    if (context_->GetItemValue(&typed, u"Customer", 1, -1, u"")) typed.nGetInt32(&value);
+    return value;
+  }
+
+  int loads_ = 0;
+  CDatabaseContext* context_ = nullptr;
+};
+
+TEST_F(ProviderFiles, TheRecordOperationsOfAContextBecomeCallsOnTheProvidersTable) {
+  ASSERT_TRUE(bSetQuantity(5)) << nError();
+  ASSERT_EQ(provider_.tables.size(), 1u);
+  EXPECT_EQ(provider_.opened, std::vector<std::u16string>{u"cust"});
+  EXPECT_EQ(loads_, 1);
+  Table().rows = {{10, 0}, {20, 0}, {30, 0x40}};
+  Calls();
+  const struct {
+    const char* operation;
+    std::function<bool()> run;
+    const char* calls;
+  } cases[] = {
+      {"add", [&] { return bSetQuantity(40) && context_->AddRecord(u"Customer", 0x10); },
+       "bOpen 3 | bBeginEdit 2 | bAdd 0 2"},
+      {"read by number", [&] { return context_->ReadRecord(u"Customer", 2, 0); }, "bRead 2"},
+      {"modify", [&] { return bSetQuantity(21) && context_->ModifyRecord(u"Customer", 2, 0); },
+       "bBeginEdit 3 | bModify 2 0 0"},
+      {"first", [&] { return context_->ReadFirst(u"Customer", u"", 0); }, "bReadByKey 0"},
+      {"next", [&] { return context_->ReadNext(u"Customer", u"", 0); }, "bReadByKey 2"},
+      {"cross out", [&] { return context_->CrossRecord(u"Customer", 1, 0); }, "bRead 1 | bCrossOut 1 0"},
+      {"delete", [&] { return context_->DeleteRecord(u"Customer", 2); }, "bRead 2 | bDelete 2 0"},
+      {"free crossed", [&] { return context_->FreeCrossed(u"Customer"); }, "bFreeRecords"},
+      {"lock file", [&] { return context_->LockFile(u"Customer", 0); }, "bLockFile 0"},
+      {"unlock file", [&] { return context_->UnlockFile(u"Customer"); }, "bUnlockFile"},
+      {"lock a record", [&] { return context_->LockRecord(u"Customer", 3, 0); }, "bLockRecord 3"},
+      {"unlock it", [&] { return context_->UnlockRecord(u"Customer", 3); }, "bUnlockRecord 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_TRUE(c.run()) << nError();
+    const std::string calls = Calls();
+    EXPECT_EQ(calls.substr(0, std::string(c.calls).size()), c.calls) << calls;
+  }
+  EXPECT_EQ(Table().rows.size(), 4u);
+  EXPECT_EQ(Table().rows[3].value, 40) << "the record buffer's image reached the provider's record";
+  EXPECT_EQ(Table().rows[1].value, 21);
+  EXPECT_EQ(Table().rows[1].state, 0x80u);
+  EXPECT_EQ(Table().lastContext, context_->nGetNumber()) << "the call block names the calling context";
+  EXPECT_NE(Table().lastCaller, nullptr);
+  EXPECT_EQ(Table().image.destroyed, Table().imagesGiven) << "every record image given back";
+}
+
+TEST_F(ProviderFiles, ARecordReadComesFromTheProvidersImageWithItsState) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0}, {20, 0x40}, {30, 0xC0}};
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 1, 0)) << nError();
+  EXPECT_EQ(nQuantity(), 10);
+  const struct {
+    int64_t record;
+    uint32_t state;
+  } states[] = {{1, kStateActive}, {2, kStateCrossedOut}, {3, kStateDeleted}};
+  for (const auto& row : states) {
+    uint32_t state = 0;
+    EXPECT_TRUE(context_->GetRecordState(&state, u"Customer", row.record)) << nError();
+    EXPECT_EQ(state, row.state) << row.record;
+  }
+  EXPECT_FALSE(context_->ReadRecord(u"Customer", 9, 0)) << "out of the provider's table";
+  EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
+}
+
+TEST_F(ProviderFiles, AFailedTableCallRaisesTheProvidersErrorAndTheFileStaysUsable) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  Table().failing = "bAdd";
+  EXPECT_FALSE(context_->AddRecord(u"Customer", 0));
+  EXPECT_EQ(nError(), 73001) << "a provider failure of no known kind, as published";
+  Table().failing.clear();
+  EXPECT_TRUE(context_->AddRecord(u"Customer", 0)) << nError() << ": the lock was given back";
+  EXPECT_EQ(Table().rows.size(), 1u);
+}
+
+TEST_F(ProviderFiles, AModifyOfARecordAnotherWriterDeletedIsAConcurrentChange) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  Table().rows = {{10, 0, 0}};
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 1, 0)) << nError();
+  Table().failing = "bModify";
+  Table().error.kind = 9;
+  EXPECT_FALSE(context_->ModifyRecord(u"Customer", 1, 0));
+  EXPECT_EQ(nError(), 70700) << "the concurrent change as published, not the provider's error";
+  Table().error.kind = 0;
+  EXPECT_FALSE(context_->ModifyRecord(u"Customer", 1, 0));
+  EXPECT_EQ(nError(), 73001) << "any other failure is the provider's";
+}
+
+TEST_F(ProviderFiles, ATableTheProviderCannotOpenRaisesItsErrorAndLeavesNothingHeld) {
+  provider_.refuseTables = true;
+  EXPECT_EQ(Raised([&] { context_->Core().pGetOrOpenDataSource(u"Customer", true, u"", true, 0); }).nCode,
+            int32_t(nConnectionErrorOfKind(5)));
+  EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+  EXPECT_EQ(manager_.nAccessProviderUses(kMySqlAccess), 0u) << "the library was unloaded again";
+  EXPECT_EQ(provider_.uses, 0);
+}
+
+TEST_F(ProviderFiles, TheFileIsSharedUnderItsNameAndConnectionAndGivesEverythingBackAtTheEnd) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CPhysicalFile* file = context_->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+  ASSERT_EQ(file->nKind(), kPhysicalProvider);
+  EXPECT_EQ(file->FullName(), u"custData source=host;user id=ann;password=secret;provider=MySQL;accès=RW");
+  EXPECT_EQ(manager_.nAccessProviderUses(kMySqlAccess), 2u) << "the library's own use and the file's";
+  EXPECT_EQ(Table().version, 12u);
+  EXPECT_EQ(provider_.callerNames, std::vector<std::u16string>{u"Customer"}) << "told before the open";
+  EXPECT_EQ(Table().lastPassword, u"");
+  ASSERT_TRUE(context_->CloseFiles(u"Customer")) << nError();
+  context_->Core().CloseConnectionByName(u"Outside");
+  EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+  EXPECT_TRUE(Table().released);
+  EXPECT_EQ(manager_.nAccessProviderUses(kMySqlAccess), 0u);
+  EXPECT_EQ(provider_.uses, 0) << "every use of the library given back";
+  ASSERT_TRUE(bSetQuantity(2)) << nError() << ": a new use loads the library again";
+  EXPECT_EQ(loads_, 2);
+}
+
+TEST_F(ProviderFiles, OneTableOnTwoConnectionsIsTwoFilesOfTheLibrary) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CDatabaseContext* other = pContextWith(KeyedShop());
+  Connect(*other, u"MySQL", u"bob");
+  CTypedValue two;
+  two.SetInt32(2);
+  ASSERT_TRUE(other->SetItemValue(u"Customer", 1, -1, u"", two)) << other->LastError().nCode;
+  EXPECT_EQ(provider_.tables.size(), 2u);
+  EXPECT_EQ(manager_.nOpenFileCount(), 2u);
+  EXPECT_EQ(manager_.nAccessProviderUses(kMySqlAccess), 3u) << "one library for both";
+  EXPECT_EQ(loads_, 1);
+}
+
+TEST_F(ProviderFiles, TheStructureCheckOfASharedTableNeverShowsTheConnectionsPassword) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  fixture::AnalysisSpec changed = KeyedShop();
+  changed.files[0].items.push_back(changed.files[0].items[0]);
+  changed.files[0].items.back().name = u"Extra";
+  CDatabaseContext* second = pContextWith(changed);
+  Connect(*second);
+  second->Core().nFileOption(u"Customer", kStructureCheckOption, kStructureCheckFull);
+  const CXError error = Raised([&] { second->Core().pGetOrOpenDataSource(u"Customer", true, u"", true, 0); });
+  EXPECT_EQ(error.nCode, int32_t(kErrDescriptionDiffers));
+  EXPECT_EQ(Info(error, EIT_PATHFIC), u"cust");
+  for (int32_t id = 0; id < 64; ++id) EXPECT_EQ(Info(error, id).find(u"secret"), std::u16string::npos) << id;
+  EXPECT_EQ(provider_.tables.size(), 1u) << "the second context met the table already open";
+}
+
+TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  // The value comes in stored form: the row of 20 answers to 0x14.
+  Table().rows = {{10, 0, 0}, {20, 0, 0x14}, {30, 0, 0}};
+  CTypedValue twenty;
+  twenty.SetInt32(20);
+  CTypedValue thirty;
+  thirty.SetInt32(30);
+  Calls();
+  const struct {
+    const char* operation;
+    std::function<bool()> run;
+    const char* calls;
+  } cases[] = {
+      {"first on the key", [&] { return context_->ReadFirst(u"Customer", u"Quantity", 0); }, "bReadByKey 0"},
+      {"last on the key", [&] { return context_->ReadLast(u"Customer", u"Quantity", 0); }, "bReadByKey 1"},
+      {"previous by two", [&] { return context_->ReadPreviousBy(u"Customer", u"Quantity", 2, 0); },
+       "bReadByKey 3 | bRead 2 | bReadByKey 3 | bRead 1"},
+      {"position", [&] {
+         int32_t place = 0;
+         return context_->GetPositionFraction(&place, u"Customer", u"Quantity", 1041) && place == 500;
+       }, "bGetPosition 1"},
+      {"set the position", [&] { return context_->SetPositionFraction(u"Customer", u"Quantity", 250, 1041); },
+       "bSetPosition"},
+      {"seek a value", [&] { return context_->SeekFirstByValue(u"Customer", u"Quantity", &twenty, 0) &&
+                                     Table().current == 2; }, "bSeek 1 1 32"},
+      {"filter between two values", [&] {
+         std::u16string key;
+         return context_->SetFilterByValues(&key, u"Customer", u"Quantity", &twenty, &thirty, u"");
+       }, "bSetFilter 1 1"},
+      {"deactivate the filter", [&] { return context_->DeactivateFilter(u"Customer"); }, "bDeactivateFilter"},
+      {"activate it again", [&] { return context_->ActivateFilter(u"Customer"); }, "bActivateFilter"},
+      {"cancel the search", [&] { return context_->CancelSearch(u"Customer", u"Quantity"); }, "bCancelSearch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_TRUE(c.run()) << nError();
+    const std::string calls = Calls();
+    EXPECT_NE(calls.find(c.calls), std::string::npos) << calls;
+  }
+  EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
+}
+
+TEST_F(ProviderFiles, OperationsOfANewerTableLevelAreSkippedOnAnOlderOne) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CPhysicalFile* file = context_->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+  const struct {
+    uint32_t level;
+    const char* calls;
+  } levels[] = {{5, ""}, {6, "bReindex 5 0"}, {7, "bReindex 5 0 | bSetLockMode 1"}};
+  for (const auto& row : levels) {
+    Table().version = row.level;
+    Calls();
+    file->Reindex(0x85, nullptr, 0, nullptr);
+    EXPECT_EQ(file->nSetLockMode(context_->nGetNumber(), 1031, 0), row.level == 5 ? 1030u : 1031u);
+    EXPECT_EQ(Calls(), row.calls) << row.level;
+  }
+  Calls();
+  EXPECT_EQ(file->nGetChangeCounter(), 41u);
+  EXPECT_EQ(file->wCountRecords(), 0);
+  EXPECT_EQ(Calls(), "bGetChangeCounter | bCount 16 0");
+}
+
+TEST_F(ProviderFiles, AnOpenForReadingKeepsATableOpenForWritingAndOnlyXmlTablesHearOfCreations) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CPhysicalFile* file = context_->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+  ASSERT_TRUE(context_->AddRecord(u"Customer", 0)) << nError();
+  Calls();
+  file->Open(kAccessRead, u"pw", 0);
+  EXPECT_EQ(Calls(), "bOpen 3");
+  EXPECT_EQ(file->nAccessMode(), kAccessReadWrite);
+  EXPECT_EQ(Table().lastPassword, u"pw");
+  file->Create(SCreationParameters{});
+  EXPECT_EQ(provider_.extensionAsked, 0) << "a MySQL table has no extension";
+  EXPECT_TRUE(provider_.extension.notices.empty());
+}
+
+TEST_F(ProviderFiles, AnXmlTableTellsItsExtensionBeforeAndAfterACreationFromLevelTwoOn) {
+  CDatabaseContext* xml = pContextWith(KeyedShop());
+  Connect(*xml, u"XML");
+  CTypedValue one;
+  one.SetInt32(1);
+  ASSERT_TRUE(xml->SetItemValue(u"Customer", 1, -1, u"", one));
+  EXPECT_EQ(provider_.extensionAsked, 2);
+  CPhysicalFile* file = xml->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+  for (uint32_t level : {1u, 2u}) {
+    provider_.extension.version = level;
+    provider_.extension.notices.clear();
+    // The file is called directly: the caller names its context itself.
+    SetProviderCaller(xml->nGetNumber(), nullptr, u"Customer");
+    file->CreateIfNotExists(SCreationParameters{});
+    const std::vector<CDatabaseContext*> expected =
+        level == 1 ? std::vector<CDatabaseContext*>{} : std::vector<CDatabaseContext*>{xml, nullptr};
+    EXPECT_EQ(provider_.extension.notices, expected) << level;
+  }
+  EXPECT_NE(Calls().find("bCreateIfMissing 3"), std::string::npos);
+  ASSERT_TRUE(xml->CloseFiles(u"Customer"));
+  xml->Core().CloseConnectionByName(u"Outside");
+  EXPECT_TRUE(provider_.extension.released);
+}
+
+TEST_F(ProviderFiles, TheNameAndFolderOfATableComeFromItsNameOrItsXmlSource) {
+  const struct {
+    const char16_t* provider;
+    const char16_t* source;
+    const char16_t* name;
+    const char16_t* folder;
+  } cases[] = {{u"MySQL", u"host", u"cust", u"\\host"},
+               {u"MySQL", u"", u"cust", u"\\"},  // the current folder, a root that keeps its separator
+               {u"XML", u"\\Data\\shop.xml", u"shop", u"\\Data"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.provider[1]));
+    CDatabaseContext* context = pContextWith(KeyedShop());
+    Connect(*context, c.provider, u"ann", c.source);
+    CTypedValue one;
+    one.SetInt32(1);
+    ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+    CPhysicalFile* file = context->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+    CXError error;
+    std::u16string value;
+    ASSERT_TRUE(file->GetFileName(&value, error));
+    EXPECT_EQ(value, c.name);
+    ASSERT_TRUE(file->GetFolder(&value, error));
+    EXPECT_EQ(value, c.folder);
+    uint32_t generation = 7;
+    EXPECT_TRUE(file->bGetStructureGeneration(&generation, error));
+    EXPECT_EQ(generation, 0u);
+    context->CloseFiles(u"Customer");
+  }
+}
+
+TEST_F(ProviderFiles, ACountOfRecordsInSomeStatesIsTheProvidersCount) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0x40, 0}, {30, 0x80, 0}};
+  const struct {
+    uint32_t options;
+    const char* calls;
+  } cases[] = {{0, "bCount 16 0"}, {4, "bCount 64 0"}, {6, "bCount 96 0"}, {8, "bCount 112 0"}};
+  for (const auto& c : cases) {
+    Calls();
+    int64_t count = -1;
+    EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Customer", c.options, 0)) << nError();
+    EXPECT_EQ(count, 3) << "the provider's answer, no walk over the records";
+    EXPECT_EQ(Calls(), c.calls) << c.options;
+  }
+}
+
+}  // namespace
