@@ -455,6 +455,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
   int32_t OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept;
   bool bDispatchShortcut(uint32_t key) noexcept;
+  // Whether a field of the window has the virtual key, with the modifiers
+  // held now (Alt: bit 29 of the flags), as its shortcut; shown or not.
+  bool bHandlesShortcut(uint32_t vk, uint32_t flags) noexcept;
   // The shortcut search in the current pane of every shown pane container
   // of the window (null: no field of those panes has the key).
   CField* FindShortcutFieldInPanes(uint32_t key, uint32_t flags) noexcept;
