@@ -1,4 +1,5 @@
 // A field taken out of a living window.
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Paint.h"
@@ -17,7 +18,7 @@ bool bLiesWithin(const CField* inner, const CField* field) noexcept {
 }  // namespace
 
 void CWindow::DetachField(CField* field) noexcept {
-  if (!field || field == this) return;
+  if (!field || field == this || field->pWindow != this) return;
   field->nAddReference();
   CWindowFieldList* container = field->pContainer ? field->pContainer : this;
   RemovePopupMenusOf(field);
@@ -28,6 +29,9 @@ void CWindow::DetachField(CField* field) noexcept {
     container->SetFocusToField(field);
   }
   if (pPreviousField && bLiesWithin(pPreviousField, field)) pPreviousField = nullptr;
+  CApplication* application = pTheApplication();
+  if (application && application->pCurrentField() == static_cast<ILanguageObject*>(field))
+    application->SetCurrentField(nullptr, u"");
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
   if (container != this) container->bRemoveField(field);
   bRemoveField(field);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/menus/Menu.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
@@ -51,13 +52,27 @@ TEST_F(DetachField, APreviousFieldIsForgottenAndThePopupMenusBoundToItGo) {
   ASSERT_EQ(window_->pPreviousField, Field(u"EDT_First"));
   ASSERT_EQ(window_->PopupMenus.size(), 1u);
   dynamic_cast<CMenu*>(window_->PopupMenus[0])->SetContextField(Field(u"EDT_First"));
+  pTheApplication()->SetCurrentField(Field(u"EDT_First"), u"WIN_Form.EDT_First");
   CField* first = Detach(u"EDT_First");
+  EXPECT_EQ(pTheApplication()->pCurrentField(), nullptr) << "the application lets go of it";
   EXPECT_EQ(window_->pPreviousField, nullptr);
   EXPECT_EQ(window_->pCurrentField, Field(u"EDT_Second"));
   EXPECT_EQ(FocusName(), u"EDT_Second") << "the focus stays where it is";
   EXPECT_TRUE(window_->PopupMenus.empty());
   EXPECT_EQ(window_->pFindPopupMenu(u"MENU_Context"), nullptr);
   first->nReleaseReference();
+}
+
+TEST_F(DetachField, AFieldOfAnotherWindowIsLeftAlone) {
+  window_ = Loaded(FormWindow());
+  ASSERT_TRUE(Open(window_, false));
+  CWindow* other = Loaded(FormWindow());
+  ASSERT_TRUE(Open(other, false));
+  CField* foreign = other->pFindField(u"EDT_Second");
+  window_->DetachField(foreign);
+  EXPECT_EQ(other->pFindField(u"EDT_Second"), foreign);
+  EXPECT_TRUE(foreign->hWnd());
+  EXPECT_NE(Field(u"EDT_Second"), nullptr);
 }
 
 }  // namespace
