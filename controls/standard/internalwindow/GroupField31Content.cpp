@@ -105,6 +105,12 @@ bool CGroupField31::bLoadContent(CXError& error) noexcept {
     return false;
   }
   AdoptSourceDescription(*content);
+  // The content's fields show the popup menus of their own window; a name
+  // the host window has already is kept as the load error, not shown.
+  if (auto* host = dynamic_cast<CWindow*>(pWindow)) {
+    window->MovePopupMenusTo(host, this);
+    bTakePendingErrorInto(&error);
+  }
   loadedWindow = window;
   return true;
 }
@@ -150,6 +156,7 @@ bool CGroupField31::bCloseContent() noexcept {
       child->DestroyOwnWindow();
     }
   ClearFields();
+  if (auto* host = dynamic_cast<CWindow*>(pWindow)) host->RemovePopupMenusOf(this);
   if (loadedWindow) loadedWindow->nReleaseReference();
   loadedWindow = nullptr;
   adoptedName.clear();

@@ -2,6 +2,8 @@
 // (Alt+F4), opens the menu (Alt), moves the focus (Tab, Enter, Up and
 // Down), triggers a field by its shortcut or an option by its accelerator,
 // presses the cancel button (Escape), or goes back to the control.
+#include <algorithm>
+
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/fields/Field.h"
@@ -80,6 +82,14 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
       return 1;
     }
   return bDispatchAccelerator(key) ? 1 : 0;
+}
+
+bool CWindow::bHandlesShortcut(uint32_t vk, uint32_t flags) noexcept {
+  const uint32_t key = nMakeKeyCode(vk, bHeld(ui::VK_SHIFT), bHeld(ui::VK_CONTROL), (flags & kAltContextBit) != 0);
+  auto has = [key](CField* field) { return field && !field->bHasNoShortcut() && field->bShortcutMatches(key, 0); };
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (has(pFieldAt(i))) return true;
+  return std::any_of(Fields.begin(), Fields.end(), has);
 }
 
 CField* CWindow::pKeyFocusField() noexcept {

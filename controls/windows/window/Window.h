@@ -342,6 +342,11 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Fields registered with the window (also those inside panes and groups).
   void AddField(CField* field, uint32_t flags = 0) noexcept override;
   bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
+  // The field leaves the window while the window lives: its popup menus and
+  // its system window go, the window forgets it as its current or previous
+  // field (the focus moves on from a current one), and its container lets
+  // go of it.
+  void DetachField(CField* field) noexcept;
   // The window's objects to a callback (memory/): mode 0 everything, 1
   // without the window and its main menu object, 2 the window and its main
   // menu only.
@@ -422,6 +427,16 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // a leading '+', else a trailing one, first.
   CMenu* pFindPopupMenu(const char16_t* name) const noexcept;
   CMenu* pFindPopupMenuLoose(const std::u16string& name) const noexcept;
+  // The popup menus of a window shown inside a field of another window go
+  // over to that window: bound to the field, numbered above the other
+  // window's commands, none left here. The first name the other window
+  // already has becomes the pending error 10136 once all have moved.
+  void MovePopupMenusTo(CWindow* other, CField* owner) noexcept;
+  // The field of Fields, but `except`, whose popup menu is this menu.
+  CField* pFindPopupMenuOwner(CMenu* menu, CField* except) noexcept;
+  // The popup menus bound to the field or to a field inside it: one that
+  // another field still shows is bound to that field, the others go.
+  void RemovePopupMenusOf(CField* field) noexcept;
   // The element of the main menu, else of the first popup menu, with the id.
   CMenuItem* pFindMenuElementById(uint32_t command) const noexcept;
   // The largest command id of the main menu and the popup menus.
@@ -440,6 +455,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bWindowTakesKey(uint32_t key, int32_t lParam) noexcept override;
   int32_t OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept;
   bool bDispatchShortcut(uint32_t key) noexcept;
+  // Whether a field of the window has the virtual key, with the modifiers
+  // held now (Alt: bit 29 of the flags), as its shortcut; shown or not.
+  bool bHandlesShortcut(uint32_t vk, uint32_t flags) noexcept;
   // The shortcut search in the current pane of every shown pane container
   // of the window (null: no field of those panes has the key).
   CField* FindShortcutFieldInPanes(uint32_t key, uint32_t flags) noexcept;

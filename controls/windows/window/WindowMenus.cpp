@@ -4,6 +4,7 @@
 
 #include "common/text/TextCompare.h"
 #include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
 #include "platform/controls/CommonControls.h"
@@ -13,6 +14,11 @@
 namespace ui = platform::ui;
 
 namespace {
+
+// The popup menu a window takes over has the name of one of its own: (name).
+constexpr uint32_t kErrPopupMenuNameInUse = 10136;
+// A popup menu taken over from another window belongs to its new window so.
+constexpr int32_t kTakenOverMenu = 2;
 
 CMenu* pMenuOf(CField* field) noexcept { return field ? dynamic_cast<CMenu*>(field) : nullptr; }
 
@@ -98,6 +104,71 @@ CMenuItem* CWindow::pFindMenuElementById(uint32_t command) const noexcept {
 ui::Hmenu CWindow::hFindNamedMenu(const std::u16string& name) noexcept {
   CMenu* menu = pFindPopupMenu(name.c_str());
   return menu && menu->bBuildNativeDefault() ? menu->Native().hGetHandle() : 0;
+}
+
+void CWindow::MovePopupMenusTo(CWindow* other, CField* owner) noexcept {
+  if (!other || other == this) return;
+  std::vector<CField*> menus = std::move(PopupMenus);
+  PopupMenus.clear();
+  std::u16string duplicate;
+  bool duplicated = false;
+  uint32_t next = uint32_t(other->nHighestCommandId()) + 1;
+  for (CField* field : menus) {
+    const char16_t* name = field->pszGetName();
+    if (!duplicated && other->pFindPopupMenu(name)) {
+      duplicate = name;
+      duplicated = true;
+    }
+    other->PopupMenus.push_back(field);  // the reference goes with the menu
+    CMenu* menu = pMenuOf(field);
+    if (!menu) continue;
+    menu->SetOwnerWindow(other, kTakenOverMenu);
+    menu->SetContextField(owner);
+    menu->Renumber(next);
+  }
+  if (duplicated) SetPendingError(kErrPopupMenuNameInUse, duplicate.c_str());
+}
+
+// A field shows the popup menu its property names (a '+' before or after
+// the name adds the automatic options).
+CField* CWindow::pFindPopupMenuOwner(CMenu* menu, CField* except) noexcept {
+  if (!menu) return nullptr;
+  for (CField* field : Fields) {
+    if (field == except || field->pszBaseText9.empty()) continue;
+    CMenu* shown = pFindPopupMenuLoose(field->pszBaseText9);
+    if (shown && shown->qwUniqueId() == menu->qwUniqueId()) return field;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool bBoundWithin(const CMenu& menu, const CField* field) noexcept {
+  for (const CField* bound = menu.pContextField; bound; bound = bound->pContainerField)
+    if (bound == field) return true;
+  return false;
+}
+
+}  // namespace
+
+void CWindow::RemovePopupMenusOf(CField* field) noexcept {
+  if (!field) return;
+  std::vector<CField*> gone;
+  for (auto it = PopupMenus.begin(); it != PopupMenus.end();) {
+    CMenu* menu = pMenuOf(*it);
+    if (!menu || !bBoundWithin(*menu, field)) {
+      ++it;
+      continue;
+    }
+    if (CField* user = pFindPopupMenuOwner(menu, field)) {
+      menu->SetContextField(user);
+      ++it;
+      continue;
+    }
+    gone.push_back(*it);
+    it = PopupMenus.erase(it);
+  }
+  for (CField* menu : gone) LetGoOfMenu(menu);
 }
 
 int32_t CWindow::nHighestCommandId() const noexcept {

@@ -44,7 +44,8 @@ TEST_F(WindowNames, TheRuntimesOwnWindowsAreKnownByName) {
   } cases[] = {
       {u"KelvaraMessageBox", true, false},   {u"kelvaramessagebox", true, false},
       {u"KelvaraQuestionDefaut", true, false}, {u"KelvaraDialogBox", true, false},
-      {u"KelvaraMessageBo", false, false},   {u"KV_DisplayError", false, true},
+      {u"KelvaraMessageBo", false, false},   {u"KELVARADIALOGBOX", true, false},
+      {u"KelvaraDialogBöx", false, false},   {u"KV_DisplayError", false, true},
       {u"kv_displayerror", false, true},     {u"KV_AffichéErreur", false, true},
       {u"KV_AfficheException", false, true}, {u"KV_DisplayAssert", false, true},
       {u"KV_DisplayErrors", false, false},   {u"", false, false},

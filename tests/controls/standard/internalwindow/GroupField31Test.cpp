@@ -5,6 +5,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
+#include "controls/standard/StandardKinds.h"
+#include "controls/standard/menus/Menu.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Paint.h"
@@ -284,6 +286,60 @@ TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   EXPECT_EQ(field->sourceName, u"SRC");
   face->SetInline(0);
   face->Release();
+}
+
+// A window of the fields whose popup menus are empty menus of these names.
+Bytes WindowWithPopups(const std::u16string& name, const std::vector<Bytes>& fields,
+                       const std::vector<std::u16string>& popups, uint64_t identity) {
+  fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
+  spec.base.name = name;
+  spec.base.width = 300, spec.base.height = 200;
+  spec.clientWidth = 300, spec.clientHeight = 200;
+  spec.statusBar = 0;
+  spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Main", identity++);
+  spec.popups.clear();
+  for (const std::u16string& popup : popups) spec.popups.push_back(fixture::EmptyMenuRecord(popup, identity++));
+  spec.fieldList = windowfixtures::ListOf(fields);
+  return fixture::WindowDescription(spec);
+}
+
+TEST_F(GroupField31, TheContentsPopupMenusMoveToTheWindowBoundToTheFieldAndGoWithTheContent) {
+  InstallStandardKinds();
+  Give(u"SRC", WindowWithPopups(u"SRC", {InlineRecord({StaticRecord(u"LBL_One", 5)})}, {u"PM_Src", u"PM_Both"},
+                                0x0000000700000100ull));
+  Give(u"OTHER", WindowWithPopups(u"OTHER", {InlineRecord({StaticRecord(u"LBL_Other", 5)})}, {}, 0));
+  CWindow* window = Open(WindowWithPopups(u"WIN_Main", {InternalRecord(u"IW", u"SRC"), StaticRecord(u"LBL_Host", 220)},
+                                          {u"PM_Both"}, 0x0000000700000200ull));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  EXPECT_EQ(field->loadError.nCode, 10136u) << "the name both windows use is kept as the load error";
+  EXPECT_FALSE(bHasPendingError());
+  ASSERT_EQ(window->PopupMenus.size(), 3u);
+  auto* own = dynamic_cast<CMenu*>(window->PopupMenus[0]);
+  auto* moved = window->pFindPopupMenu(u"PM_Src");
+  auto* movedBoth = dynamic_cast<CMenu*>(window->PopupMenus[2]);
+  ASSERT_TRUE(own && moved && movedBoth);
+  EXPECT_EQ(window->pFindPopupMenu(u"PM_Both"), own) << "the window's own menu is still found first";
+  for (CMenu* menu : {moved, movedBoth}) {
+    EXPECT_EQ(menu->pWindow, window);
+    EXPECT_EQ(menu->nOwnerMode, 2);
+    EXPECT_EQ(menu->pContextField, field);
+    EXPECT_GT(menu->wCommand, own->nMaxCommand()) << "numbered above the window's own commands";
+  }
+  EXPECT_NE(moved->wCommand, movedBoth->wCommand);
+  // A field of the window shows the moved menu: it stays, bound to that field.
+  CField* host = window->pFindField(u"LBL_Host");
+  ASSERT_NE(host, nullptr);
+  host->pszBaseText9 = u"PM_Src+";
+  EXPECT_EQ(window->pFindPopupMenuOwner(moved, nullptr), host);
+  EXPECT_EQ(window->pFindPopupMenuOwner(moved, host), nullptr);
+  EXPECT_EQ(window->pFindPopupMenuOwner(movedBoth, nullptr), nullptr) << "another menu of the same name";
+  EXPECT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+  ASSERT_EQ(window->PopupMenus.size(), 2u);
+  EXPECT_EQ(window->PopupMenus[0], own);
+  EXPECT_EQ(window->PopupMenus[1], moved);
+  EXPECT_EQ(moved->pContextField, host);
+  EXPECT_EQ(own->pContextField, nullptr);
 }
 
 }  // namespace

@@ -253,4 +253,23 @@ TEST(KeyCode, TheModifierBitsGoAboveTheVirtualKey) {
   EXPECT_EQ(nMakeKeyCode(0xFFFF, true, true, true), 0xFFFFu) << "0xFFFF takes no modifier bits";
 }
 
+TEST_F(WindowKeys, AWindowHandlesTheShortcutOfAnyOfItsFieldsWithTheModifiersHeldNow) {
+  Opened();
+  Field(u"EDT_Second")->nShortcut = kKeyCtrl | 'S';
+  Field(u"EDT_Third")->nShortcut = kKeyAlt | 'T';
+  Field(u"EDT_Third")->ShowField(false);
+  constexpr uint32_t kAltContext = 1u << 29;
+  EXPECT_TRUE(window_->bHandlesShortcut(ui::VK_RETURN, 0)) << "the OK button's";
+  EXPECT_FALSE(window_->bHandlesShortcut('S', 0)) << "Ctrl is not held";
+  EXPECT_FALSE(window_->bHandlesShortcut('Q', 0));
+  EXPECT_TRUE(window_->bHandlesShortcut('T', kAltContext)) << "a hidden field's shortcut counts too";
+  EXPECT_FALSE(window_->bHandlesShortcut('T', 0));
+  formui::InjectKey(formui::VK_CONTROL, true, 0);
+  formui::RunUntilIdle();
+  EXPECT_TRUE(window_->bHandlesShortcut('S', 0));
+  EXPECT_FALSE(window_->bHandlesShortcut('S', kAltContext));
+  formui::InjectKey(formui::VK_CONTROL, false, 0);
+  formui::RunUntilIdle();
+}
+
 }  // namespace
