@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "common/errors/CXError.h"
@@ -265,6 +267,32 @@ TEST_F(InstanceLifecycle, LastReleasesGiveTheCountsBackAlike) {
     EXPECT_EQ(runner.calls, 1);
     EXPECT_EQ(car->m_nLiveInstances.load(), 0);
   }
+}
+
+// Two holders letting go on two threads at once: whichever is last,
+// alone or not, the destructor runs once and the block is freed once (run
+// under the sanitizers).
+TEST_F(InstanceLifecycle, TwoHoldersReleasingAtOnceDestroyOnce) {
+  constexpr int kRounds = 2000;
+  std::atomic<CInstance*> handed{nullptr};
+  std::thread other([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      CInstance* instance;
+      while (!(instance = handed.exchange(nullptr))) std::this_thread::yield();
+      CInstance::Release(instance, 0, nullptr, nullptr);
+    }
+  });
+  for (int i = 0; i < kRounds; ++i) {
+    CInstance* instance = CInstance::pCreate(car, nullptr, u"oCar", nullptr);
+    ASSERT_NE(instance, nullptr);
+    instance->AddRef();
+    handed.store(instance);
+    CInstance::Release(instance, 0, nullptr, nullptr);
+    while (handed.load()) std::this_thread::yield();
+  }
+  other.join();
+  EXPECT_EQ(runner.calls, kRounds);
+  EXPECT_EQ(car->m_nLiveInstances.load(), 0);
 }
 
 }  // namespace
