@@ -123,7 +123,9 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t nSelectByPrefix(const std::u16string& text) noexcept;
   virtual void GetRowText(int32_t row, std::u16string* out) noexcept;
   // Whether the drop-down takes the list's width when no size was set.
-  virtual int32_t bGetDropUsesListWidth() noexcept { return bDropUsesListWidth; }
+  virtual bool bDropDownFitsList() noexcept { return bDropUsesListWidth != 0; }
+  // Its modification or selection event runs, or the field's entry.
+  bool bInEvent() noexcept override { return bNotifying != 0 || CCompanionField::bInEvent(); }
   // A row inserted, moved or swapped: the selected row follows its row.
   // In popup-window mode the rows keep their order.
   void InsertRow(const std::u16string& text, int32_t position) noexcept;

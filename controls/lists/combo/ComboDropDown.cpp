@@ -173,7 +173,7 @@ void CComboBox::PlaceDropDown() noexcept {
   ui::ClientRect(hWnd(), &client);
   int32_t width = client.Width();
   if (bDropSizeSet) width = std::max(width, nDropWidth);
-  else if (bGetDropUsesListWidth()) width = std::max(width, pList->nDescWidth);
+  else if (bDropDownFitsList()) width = std::max(width, pList->nDescWidth);
   int32_t height = nGetDropDownHeight(), x = 0, y = 0;
   bool above = false;
   ComputeDropDownPosition(width, &height, &x, &y, &above);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "controls/lists/imagelist/ImageListBox27.h"
+#include "controls/objectmodel/layout/ScrollSettings.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -200,10 +201,7 @@ void CImageListBox27::UpdateMainScrollBar() noexcept {
   if (!hWnd()) return;
   const int32_t bar = bVertical() ? ui::SB_VERT : ui::SB_HORZ;
   if (!bNeedsMainBar()) {
-    if (!bVertical()) {
-      const ui::ScrollInfo empty{sizeof(ui::ScrollInfo), ui::SIF_PAGE | ui::SIF_RANGE, 0, 1, 2, 0, 0};
-      ui::SetScrollInfo(hWnd(), bar, &empty, true);
-    }
+    if (!bVertical()) SetScrollBarIdle(hWnd(), bar);
     lineOffset_ = 0;
     return;
   }

@@ -590,6 +590,9 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bLeaveHandler() noexcept;
   // Whether a move must be handled in full (the initiating object's answer).
   virtual bool bHandlesMoveInFull(int32_t, platform::ui::Hwnd) noexcept { return false; }
+  // Whether one of the field's events runs now; a move to another field
+  // that the field itself caused then still runs its leave handler.
+  virtual bool bInEvent() noexcept { return (byFlags & kFlagEntryRunning) != 0; }
   // The window's status bar shows the field's message (a container's own
   // for a field without one); the window's bar, 0 for none.
   void ShowStatusMessage() noexcept;

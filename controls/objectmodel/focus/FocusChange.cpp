@@ -32,7 +32,7 @@ bool bRunsLeave(CField* target, int32_t reason, CField* leaving, CField* initiat
   if ((target == leaving || target == initiating) && full) return false;
   const bool closing = (leaving->byFlags & CField::kFlagClosing) != 0;
   if (leaving != initiating) return !closing;
-  return target != leaving && (leaving->byFlags & CField::kFlagEntryRunning) && !closing;
+  return target != leaving && leaving->bInEvent() && !closing;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // inside the border, showing a disabled bar when the kind needs one it does
 // not manage itself, and repainting a bar after a move.
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/layout/ScrollSettings.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Styles.h"
@@ -68,5 +69,5 @@ bool CField::UpdateHorizontalScrollBar() noexcept {
 }
 
 int32_t CField::nGetHorizontalScrollPos() noexcept {
-  return bHasStyle(hWnd(), ui::WS_HSCROLL) ? ui::ScrollPosition(hWnd(), ui::SB_HORZ) : 0;
+  return bHasStyle(hWnd(), ui::WS_HSCROLL) ? nGetScrollPos(hWnd(), ui::SB_HORZ) : 0;
 }

@@ -4,6 +4,7 @@
 // columns beside it scroll.
 #include <algorithm>
 
+#include "controls/objectmodel/layout/ScrollSettings.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Paint.h"
@@ -90,9 +91,7 @@ void CTable::UpdateVerticalScroll() noexcept {
   if (!hWnd() || horizontalScrollMode == kBarNever) return;
   int32_t maximum = 0, page = 0;
   nGetVerticalScrollRange(&maximum, &page);
-  const ui::ScrollInfo rows{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL, 0, maximum,
-                            uint32_t(std::max(page, 0)), 0, 0};
-  ui::SetScrollInfo(hWnd(), ui::SB_HORZ, &rows, true);
+  SetScrollRange(hWnd(), ui::SB_HORZ, maximum, std::max(page, 0));
   SetVerticalScrollPos();
 }
 
@@ -105,9 +104,7 @@ void CTable::UpdateHorizontalScroll() noexcept {
   if (!horizontal) return CListBox::UpdateHorizontalScroll();
   if (!hWnd() || horizontalScrollMode == kBarNever) return;
   UpdateHorizontalExtent();
-  const ui::ScrollInfo columns{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL, 0,
-                               std::max(nContentWidth() - 1, 0), uint32_t(std::max(nSidewaysPage(), 0)), 0, 0};
-  ui::SetScrollInfo(hWnd(), ui::SB_VERT, &columns, true);
+  SetScrollRange(hWnd(), ui::SB_VERT, std::max(nContentWidth() - 1, 0), std::max(nSidewaysPage(), 0));
 }
 
 void CTable::UpdateHorizontalScrollPos() noexcept {

@@ -24,7 +24,9 @@ class CTracedField final : public CTestField<kPlainKind> {
     if (event == kEventExit && redirect) RequestFocus(redirect, 1);
     return true;
   }
+  bool bInEvent() noexcept override { return inEvent; }
   int tag = 0;
+  bool inEvent = false;
   CField* redirect = nullptr;
 };
 
@@ -136,6 +138,20 @@ TEST_F(Focus, ShortcutsAndTabStops) {
   text->SetTabStop(true);
   EXPECT_FALSE(text->bTabStop) << "static text is never a tab stop";
   text->nReleaseReference();
+}
+
+// A move the leaving field caused itself (the window's reason) runs that
+// field's leave only while one of its events runs.
+TEST_F(Focus, AMoveCausedByTheLeavingFieldRunsItsLeaveOnlyDuringItsEvent) {
+  for (bool inEvent : {false, true}) {
+    SCOPED_TRACE(inEvent);
+    ui::SetFocus(fields_[0]->hWnd());
+    gTrace.clear();
+    fields_[0]->inEvent = inEvent;
+    EXPECT_TRUE(bChangeFocus(fields_[1], CField::kReasonWindow, fields_[1]->hWnd(), fields_[0], fields_[0]));
+    EXPECT_EQ(gTrace, inEvent ? "A:16 B:15 " : "B:15 ");
+    EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+  }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class CComboVariant70 : public CComboBox {
   int32_t nFindRowForText(const std::u16string& text) noexcept override;
   int32_t nFindRowByText(const std::u16string& text) noexcept override;
   void GetRowText(int32_t row, std::u16string* out) noexcept override;
-  int32_t bGetDropUsesListWidth() noexcept override { return nDropWidth70; }
+  bool bDropDownFitsList() noexcept override { return nDropWidth70 != 0; }
 
   // The table's columns are reached by name through the field.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;

@@ -84,4 +84,34 @@ TEST_F(ComboTest, NearTheScreensBottomTheListOpensAboveTheField) {
   EXPECT_LT(drop.top, field.top);
 }
 
+// Without a size of its own the drop-down is as wide as the field, or as
+// its list part when the option asks for it; a set size is never narrower
+// than the field.
+TEST_F(ComboTest, TheDropDownWidthFollowsTheListWidthOption) {
+  Open(false, {u"Paris", u"Lyon"});
+  ui::SetFocus(combo_->hWnd());
+  Press(0x73);
+  ASSERT_TRUE(combo_->bIsDroppedDown());
+  ui::Rect client{};
+  ui::ClientRect(combo_->hWnd(), &client);
+  const int32_t field = client.Width();
+  const struct {
+    int32_t fitsList, listWidth, sizeSet, dropWidth, width;
+  } cases[] = {
+      {0, 300, 0, 0, field},   {1, 300, 0, 0, 300},        {1, field - 20, 0, 0, field},
+      {1, 300, 1, 250, 250},   {0, 0, 1, field - 30, field},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fitsList * 10000 + c.listWidth * 10 + c.sizeSet);
+    combo_->bDropUsesListWidth = c.fitsList;
+    EXPECT_EQ(combo_->bDropDownFitsList(), c.fitsList != 0);
+    combo_->pListPart()->nDescWidth = c.listWidth;
+    combo_->bDropSizeSet = c.sizeSet, combo_->nDropWidth = c.dropWidth;
+    combo_->PlaceDropDown();
+    ui::Rect drop{};
+    ui::WindowRect(combo_->hNativeList(), &drop);
+    EXPECT_EQ(drop.Width(), c.width + 2);
+  }
+}
+
 }  // namespace
