@@ -4,6 +4,7 @@
 // switches.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,23 @@ class Destination final : public IDrawingDestination {
     return working;
   }
   void GiveBackPicture(void* picture) noexcept override { givenBack.push_back(picture); }
+  // Its picture (one more reference) and its own pixel lock, when the test
+  // gives them; its background and whether it turns.
+  void* pGetPicture(uint32_t, uint32_t) noexcept override {
+    if (picture) picture->AddRef();
+    return picture;
+  }
+  void* pGetPixelLock() noexcept override {
+    if (lock) lock->AddRef();
+    return lock;
+  }
+  bool bBackground(uint32_t* colour, uint8_t* alpha) noexcept override {
+    if (!background) return false;
+    *colour = *background;
+    *alpha = backgroundAlpha;
+    return true;
+  }
+  bool bAllowsRotation(double) noexcept override { return turns; }
 
   // The colour value of (x, y), y from the top.
   uint32_t At(int x, int y) const {
@@ -87,6 +105,11 @@ class Destination final : public IDrawingDestination {
   int32_t width;
   uint32_t window = 0;
   IPicture* working = nullptr;
+  IPicture* picture = nullptr;
+  IPictureLock* lock = nullptr;
+  std::optional<uint32_t> background;
+  uint8_t backgroundAlpha = 255;
+  bool turns = false;
   std::vector<void*> givenBack;
   std::vector<std::vector<int32_t>> refreshes;
   std::vector<int32_t> switches;
