@@ -40,6 +40,7 @@ class Destination final : public IDrawingDestination {
     m_surface->bAttachTarget(new CDCTarget(m_dc));
   }
   ~Destination() {
+    for (IPicture* picture : kept) picture->Release();
     if (m_settings) m_settings->Release();
     EXPECT_EQ(m_surface->Release(), 0);
     SelectObject(m_dc, m_previous);
@@ -69,7 +70,13 @@ class Destination final : public IDrawingDestination {
     if (working) working->AddRef();
     return working;
   }
-  void GiveBackPicture(void* picture) noexcept override { givenBack.push_back(picture); }
+  void GiveBackPicture(void* picture) noexcept override {
+    givenBack.push_back(picture);
+    if (keepsGiven && picture) {
+      static_cast<IPicture*>(picture)->AddRef();
+      kept.push_back(static_cast<IPicture*>(picture));
+    }
+  }
   // Its picture (one more reference) and its own pixel lock, when the test
   // gives them; its background and whether it turns.
   void* pGetPicture(uint32_t, uint32_t) noexcept override {
@@ -110,6 +117,9 @@ class Destination final : public IDrawingDestination {
   std::optional<uint32_t> background;
   uint8_t backgroundAlpha = 255;
   bool turns = false;
+  // Whether the pictures given back are kept (one reference each) until the end.
+  bool keepsGiven = false;
+  std::vector<IPicture*> kept;
   std::vector<void*> givenBack;
   std::vector<std::vector<int32_t>> refreshes;
   std::vector<int32_t> switches;

@@ -38,6 +38,7 @@ class RecordingLock final : public IPictureLock {
  public:
   int32_t AddRef() noexcept override { return ++references; }
   int32_t Release() noexcept override { return --references; }
+  int32_t DrawPoint(PicturePoint) noexcept override { return 0; }
   bool bLock() noexcept override { return true; }
   bool Unlock() noexcept override { return true; }
   bool bGetLockedPixel(PicturePoint point, uint8_t* out) noexcept override {
@@ -234,12 +235,15 @@ TEST_F(PictureOperationsLanguageTest, ResizeOverTheBackgroundDrawsTheImageAtTheN
   Destination destination;
   destination.working = m_picture;
   destination.background = 0x00FF00;
+  destination.keepsGiven = true;
   IDrawingDestination* d = &destination;
   int32_t w = 6, h = 3, mode = 4;
   EXPECT_EQ(Call(kResize, 1, {&d, &w, &h, &mode}), 1);
   ASSERT_EQ(destination.givenBack.size(), 1u);
   auto* resized = static_cast<IPicture*>(destination.givenBack[0]);
   EXPECT_NE(resized, m_picture);
+  EXPECT_EQ(resized->nCellWidth(), 6);
+  EXPECT_EQ(resized->nCellHeight(), 3);
   destination.background.reset();
   destination.givenBack.clear();
   EXPECT_EQ(Call(kResize, 1, {&d, &w, &h, &mode}), 0) << "no background: the component's lock, no picture";
