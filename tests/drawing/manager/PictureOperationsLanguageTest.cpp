@@ -244,6 +244,13 @@ TEST_F(PictureOperationsLanguageTest, ResizeOverTheBackgroundDrawsTheImageAtTheN
   EXPECT_NE(resized, m_picture);
   EXPECT_EQ(resized->nCellWidth(), 6);
   EXPECT_EQ(resized->nCellHeight(), 3);
+  for (int32_t side : {0, -5, 100000}) {
+    SCOPED_TRACE(side);
+    w = h = side;
+    Call(kResize, 1, {&d, &w, &h, &mode});  // answers as it may, without harm
+  }
+  w = 6;
+  h = 3;
   destination.background.reset();
   destination.givenBack.clear();
   EXPECT_EQ(Call(kResize, 1, {&d, &w, &h, &mode}), 0) << "no background: the component's lock, no picture";
