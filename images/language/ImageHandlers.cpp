@@ -27,7 +27,7 @@ void ForwardToDrawingHandler(void* call, CComponentBase* library, void**) {
   // arguments.
   record->nComponent = kDrawingComponentNumber;
   record->nElement = DrawingElement;
-  if (error->nLevel != kLevelLookUpAgain) error->nLevel = kLevelLookUpAgain;
+  error->nLevel = kLevelLookUpAgain;
 }
 
 template void ForwardToDrawingHandler<28>(void*, CComponentBase*, void**);
