@@ -9,6 +9,7 @@
 #include "drawing/component/DrawingModule.h"
 #include "drawing/elements/DrawingHandlers.h"
 #include "drawing/elements/DrawingNames.h"
+#include "drawing/elements/PictureHandlers.h"
 #include "drawing/elements/PixelArrayHandler.h"
 #include "drawing/elements/PixelHandlers.h"
 #include "drawing/elements/PolygonHandler.h"
@@ -74,8 +75,10 @@ std::vector<Syntax> SaveSyntaxes(DrawingHandler withName, DrawingHandler withOpt
           {kBool, {kOther, kOutput}, SaveRefusedHandler}, {kBool, {kOther, kOutput, kInt}, SaveRefusedHandler}};
 }
 
+template <uint32_t Place>
 std::vector<Syntax> AdjustSyntaxes() {
-  return {{kBool, {kDestination, kAdjust}}, {kBool, {kDestination, kAdjust, kDestination}}};
+  return {{kBool, {kDestination, kAdjust}, AdjustValueHandler<Place, 2>},
+          {kBool, {kDestination, kAdjust, kDestination}, AdjustValueHandler<Place, 3>}};
 }
 
 std::vector<Element> Elements() {
@@ -145,16 +148,20 @@ std::vector<Element> Elements() {
                     {kBool, {kOther, kOutput, kInt}, SaveRefusedHandler}}},
       {0xC3028000, SaveSyntaxes(SaveGifHandler<2>, SaveGifHandler<3>)},
       {0xC1028200, SaveSyntaxes(SavePngHandler<2>, SavePngHandler<3>)},
-      {0xC1228200, {{kBool, {kDestination, kInt, kInt, kInt}}, {kBool, {kDestination, kInt, kInt, kInt, kDestination}}}},
-      {0xC1228000, {{kBool, {kDestination, kInt, kInt}}, {kBool, {kDestination, kInt, kInt, kInt}}}},
-      {0xC1228000, {{kBool, {kDestination}}}},
-      {0xC1228000, {{kBool, {kDestination}}}},
-      {0xC1228000, {{kBool, {kDestination, kReal}}, {kBool, {kDestination, kReal, kInt}},
-                    {kBool, {kDestination, kReal, kCentre, kCentre}}, {kBool, {kDestination, kReal, kCentre, kCentre, kInt}}}},
-      {0xC1228000, {{kBool, {kDestination}}}},
-      {0xC1228200, AdjustSyntaxes()},
-      {0xC1228200, AdjustSyntaxes()},
-      {0xC1228200, AdjustSyntaxes()},
+      {0xC1228200, {{kBool, {kDestination, kInt, kInt, kInt}, AdjustImageHandler<4>},
+                    {kBool, {kDestination, kInt, kInt, kInt, kDestination}, AdjustImageHandler<5>}}},
+      {0xC1228000, {{kBool, {kDestination, kInt, kInt}, ResizeImageHandler<3>},
+                    {kBool, {kDestination, kInt, kInt, kInt}, ResizeImageHandler<4>}}},
+      {0xC1228000, {{kBool, {kDestination}, FlipImageHandler<1>}}},
+      {0xC1228000, {{kBool, {kDestination}, FlipImageHandler<2>}}},
+      {0xC1228000, {{kBool, {kDestination, kReal}, RotateImageHandler<false>},
+                    {kBool, {kDestination, kReal, kInt}, RotateImageHandler<false>},
+                    {kBool, {kDestination, kReal, kCentre, kCentre}, RotateImageHandler<true>},
+                    {kBool, {kDestination, kReal, kCentre, kCentre, kInt}, RotateImageHandler<true>}}},
+      {0xC1228000, {{kBool, {kDestination}, AdjustOnceHandler}}},
+      {0xC1228200, AdjustSyntaxes<0>()},
+      {0xC1228200, AdjustSyntaxes<1>()},
+      {0xC1228200, AdjustSyntaxes<2>()},
       {0xC1228000, {{kInt, {kDestination, kInt, kInt}, PixelColourHandler}, {kInt, {kInt, kInt}, PixelColourHereHandler}}},
       {0xC1228000,
        {{kInt, {kDestination, kInt, kInt}, PixelOpacityHandler}, {kInt, {kInt, kInt}, PixelOpacityHereHandler}}},

@@ -17,6 +17,8 @@ class ImageAccess {
   ImageAccess& operator=(const ImageAccess&) = delete;
 
   IPictureLock* pLock() const noexcept { return m_lock; }
+  // The working picture, when the destination gave one.
+  IPicture* pPicture() const noexcept { return m_picture; }
   // Gives the working picture back to the destination after a change.
   void Commit() noexcept;
 

@@ -134,6 +134,21 @@ class IPictureLock {
   virtual uintptr_t Zero8() noexcept { return 0; }                                      // 8
   virtual uintptr_t Zero9() noexcept { return 0; }                                      // 9
   virtual int32_t FitSize(PictureSize* size, int32_t mode, int32_t a, int32_t b) noexcept = 0;  // 10
+  // 11-15: the picture operations of a destination's own lock; a lock
+  // without them answers 0 (no change, no picture).
+  virtual int32_t Adjust(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) noexcept { return 0; }  // 11
+  virtual int32_t Flip(int32_t /*direction*/) noexcept { return 0; }                        // 12: 1 or 2
+  virtual int32_t AdjustOnce() noexcept { return 0; }                                       // 13
+  // 14: a new picture of the size (one reference), or null.
+  virtual IPicture* Resize(int32_t /*width*/, int32_t /*height*/, int32_t /*a*/, int32_t /*b*/) noexcept {
+    return nullptr;
+  }
+  // 15: turns the picture by the angle (degrees) around the centre,
+  // uncovered pixels in the fill colour.
+  virtual int32_t Rotate(double /*angle*/, uint32_t /*fill*/, int32_t /*a*/, int32_t /*b*/, int32_t /*centreX*/,
+                         int32_t /*centreY*/, int32_t /*c*/) noexcept {
+    return 0;
+  }
 
  protected:
   ~IPictureLock() = default;

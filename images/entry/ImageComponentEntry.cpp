@@ -1,10 +1,12 @@
 // The entry points of the image component library (component 25): the
 // component glue's, with the component's own objects made at the start and
-// freed at the end, the gate by attach mode and the main factory.
+// freed at the end, the gate by attach mode, the main factory and the
+// language tables.
 #include "common/component/ComponentExports.h"
 #include "images/component/ImageComponent.h"
 #include "images/component/ImageMessages.h"
 #include "images/component/ImageModule.h"
+#include "images/language/ImageElementTables.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 constexpr uint32_t kImageElementCount = 84;
 
 const ComponentDescription kImageComponent = {
-    ImageModuleInfo(), &ImageMessageTable(), kImageElementCount, pCreateImageLink, nullptr, pQueryImageObject, nullptr,
+    ImageModuleInfo(), &ImageMessageTable(), kImageElementCount, pCreateImageLink, nullptr, pQueryImageObject, nImageLanguageInfo,
     nullptr, 0, nullptr, 0, false};
 
 bool bStartLibrary(void*) noexcept { return bStartImageComponent(); }

@@ -4,6 +4,7 @@
 // switches.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class Destination final : public IDrawingDestination {
     m_surface->bAttachTarget(new CDCTarget(m_dc));
   }
   ~Destination() {
+    for (IPicture* picture : kept) picture->Release();
     if (m_settings) m_settings->Release();
     EXPECT_EQ(m_surface->Release(), 0);
     SelectObject(m_dc, m_previous);
@@ -68,7 +70,30 @@ class Destination final : public IDrawingDestination {
     if (working) working->AddRef();
     return working;
   }
-  void GiveBackPicture(void* picture) noexcept override { givenBack.push_back(picture); }
+  void GiveBackPicture(void* picture) noexcept override {
+    givenBack.push_back(picture);
+    if (keepsGiven && picture) {
+      static_cast<IPicture*>(picture)->AddRef();
+      kept.push_back(static_cast<IPicture*>(picture));
+    }
+  }
+  // Its picture (one more reference) and its own pixel lock, when the test
+  // gives them; its background and whether it turns.
+  void* pGetPicture(uint32_t, uint32_t) noexcept override {
+    if (picture) picture->AddRef();
+    return picture;
+  }
+  void* pGetPixelLock() noexcept override {
+    if (lock) lock->AddRef();
+    return lock;
+  }
+  bool bBackground(uint32_t* colour, uint8_t* alpha) noexcept override {
+    if (!background) return false;
+    *colour = *background;
+    *alpha = backgroundAlpha;
+    return true;
+  }
+  bool bAllowsRotation(double) noexcept override { return turns; }
 
   // The colour value of (x, y), y from the top.
   uint32_t At(int x, int y) const {
@@ -87,6 +112,14 @@ class Destination final : public IDrawingDestination {
   int32_t width;
   uint32_t window = 0;
   IPicture* working = nullptr;
+  IPicture* picture = nullptr;
+  IPictureLock* lock = nullptr;
+  std::optional<uint32_t> background;
+  uint8_t backgroundAlpha = 255;
+  bool turns = false;
+  // Whether the pictures given back are kept (one reference each) until the end.
+  bool keepsGiven = false;
+  std::vector<IPicture*> kept;
   std::vector<void*> givenBack;
   std::vector<std::vector<int32_t>> refreshes;
   std::vector<int32_t> switches;

@@ -80,8 +80,14 @@ TEST(ElementTablesTest, SyntaxesKeepTheirTypesOrderAndFlags) {
   EXPECT_EQ(Syntaxes(26), (V{"1F(1007C,7F)!", "1F(1007C,7F,8)!", "1F(1007C,7F)!", "1F(1007C,7F,8)!",
                              "1F(1007C,7F,8,8)!", "1(42,7F)!", "1(42,7F,8)!"}));
   EXPECT_EQ(Syntaxes(28), Syntaxes(25));
-  EXPECT_EQ(Syntaxes(33), (V{"1(1007C,C)", "1(1007C,C,8)", "1(1007C,C,800C,800C)", "1(1007C,C,800C,800C,8)"}));
-  EXPECT_EQ(Syntaxes(35), (V{"1(1007C,8008)", "1(1007C,8008,1007C)"}));
+  EXPECT_EQ(Syntaxes(29), (V{"1(1007C,8,8,8)!", "1(1007C,8,8,8,1007C)!"}));
+  EXPECT_EQ(Syntaxes(30), (V{"1(1007C,8,8)!", "1(1007C,8,8,8)!"}));
+  EXPECT_EQ(Syntaxes(31), (V{"1(1007C)!"}));
+  EXPECT_EQ(Syntaxes(32), (V{"1(1007C)!"}));
+  EXPECT_EQ(Syntaxes(33),
+            (V{"1(1007C,C)!", "1(1007C,C,8)!", "1(1007C,C,800C,800C)!", "1(1007C,C,800C,800C,8)!"}));
+  EXPECT_EQ(Syntaxes(34), (V{"1(1007C)!"}));
+  for (uint32_t element : {35u, 36u, 37u}) EXPECT_EQ(Syntaxes(element), (V{"1(1007C,8008)!", "1(1007C,8008,1007C)!"}));
   EXPECT_EQ(Syntaxes(38), (V{"8(1007C,8,8)!", "8(8,8)!"}));
   EXPECT_EQ(Syntaxes(39), (V{"8(1007C,8,8)!", "8(8,8)!"}));
   EXPECT_EQ(Syntaxes(42), (V{"1006F(E,8,8,8)"}));

@@ -90,7 +90,7 @@ TEST_F(ImageComponentTest, InfoComposanteAnswersItsNumbers) {
   const struct {
     uint32_t question;
     uintptr_t answer;
-  } rows[] = {{0, 13}, {1, 25}, {2, 84}, {3, 1}, {13, 0}, {29, 0}, {31, 0}, {42, 0}, {1000, 0}};
+  } rows[] = {{0, 13}, {1, 25}, {2, 84}, {3, 1}, {13, 0}, {24, 40}, {29, 0}, {31, 0}, {34, 17}, {42, 0}, {1000, 0}};
   for (const auto& row : rows) EXPECT_EQ(info(row.question, 0), row.answer) << "question " << row.question;
 }
 
