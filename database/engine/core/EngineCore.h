@@ -213,6 +213,19 @@ class CEngineCore {
   void DropHandlesOfSource(const CDataSource* source) noexcept;
   void ClearHandleTable(uint32_t table) noexcept;
   size_t nHandleCapacity(uint32_t table) const noexcept;
+  // After a record of the file was added (inserted) or deleted at the
+  // number, the saved positions of the table bound to a source of that
+  // file follow it: a later record moves by one; a position on the
+  // number itself is moved (insertion on a record), put on the record
+  // (insertion elsewhere) or taken off it (deletion). An object held
+  // under several handles moves once.
+  void ShiftSavedPositions(uint32_t table, const CPhysicalFile* file, int64_t record, bool inserted) noexcept;
+
+  // Use counts by key (UseCounts.cpp), under their own lock; a null key
+  // counts nothing. Dropping answers the count left (0 for a key that
+  // had none); a count that falls to 0 leaves the table.
+  void AddUse(const void* key);
+  int32_t nDropUse(const void* key);
 
   // Declarations (Declarations.cpp). A logical name must be trimmed
   // (72113) and free; the declared description is known under it, its
@@ -425,6 +438,8 @@ class CEngineCore {
   std::recursive_mutex m_lock;
   mutable std::mutex m_handleLock;
   CHandleTable m_handleTables[2];
+  std::mutex m_useLock;
+  std::map<const void*, int32_t> m_useCounts;
   int32_t m_nesting = 0;
   CFileSettings m_defaultSettings;
   std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code
