@@ -123,7 +123,8 @@ class CEngineCore {
   // The access routes (AccessRoutes.cpp). This engine runs no remote-call
   // channel: every file keeps the direct route. Switching a file to the
   // remote route is refused (0); the direct route is recorded in the
-  // file's settings (1). The enable flag of the remote calls (1 at the
+  // file's settings, answering 0 when the file already had settings (it
+  // was on that route) and 1 otherwise. The enable flag of the remote calls (1 at the
   // start) is kept for the callers that ask it; the answer is the old one.
   int32_t nSetAccessRoute(const std::u16string& name, bool remote);
   bool bSetRemoteCallsEnabled(bool enabled) noexcept;

@@ -1,5 +1,6 @@
 // The saved positions of the core follow the records of their file when a
-// record is added or deleted before or at them; the use counts by key.
+// record is added or deleted before or at them; the use counts by key; the
+// access route of a file.
 #include "tests/database/engine/EngineCoreFixture.h"
 
 #include <memory>
@@ -8,7 +9,7 @@
 
 namespace {
 
-class SavedPositionShift : public EngineCoreTest {
+class CoreServices : public EngineCoreTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
@@ -35,7 +36,7 @@ class SavedPositionShift : public EngineCoreTest {
   CDataSource* stock_ = nullptr;
 };
 
-TEST_F(SavedPositionShift, InsertionsAndDeletionsMoveThePositionsOfTheirFileOnly) {
+TEST_F(CoreServices, InsertionsAndDeletionsMoveThePositionsOfTheirFileOnly) {
   struct SRow {
     int64_t saved;
     bool onRecord;
@@ -68,7 +69,7 @@ TEST_F(SavedPositionShift, InsertionsAndDeletionsMoveThePositionsOfTheirFileOnly
   }
 }
 
-TEST_F(SavedPositionShift, AnObjectUnderTwoHandlesMovesOnceAndTheOtherTableStays) {
+TEST_F(CoreServices, AnObjectUnderTwoHandlesMovesOnceAndTheOtherTableStays) {
   const auto saved = pSaved(customer_, 5, false);
   const auto bookmark = pSaved(customer_, 5, true);
   Core().nAddHandle(kPositionTable, saved);
@@ -87,7 +88,7 @@ TEST_F(SavedPositionShift, AnObjectUnderTwoHandlesMovesOnceAndTheOtherTableStays
   EXPECT_EQ(unbound->position->recordNumber, 1) << "a position without a source has no file";
 }
 
-TEST_F(SavedPositionShift, UseCountsRiseFallAndLeaveAtZero) {
+TEST_F(CoreServices, UseCountsRiseFallAndLeaveAtZero) {
   int key = 0;
   EXPECT_EQ(Core().nDropUse(&key), 0) << "an absent key";
   Core().AddUse(&key);
@@ -99,6 +100,17 @@ TEST_F(SavedPositionShift, UseCountsRiseFallAndLeaveAtZero) {
   EXPECT_EQ(Core().nDropUse(&key), 0) << "it starts again at 1";
   Core().AddUse(nullptr);
   EXPECT_EQ(Core().nDropUse(nullptr), 0);
+}
+
+TEST_F(CoreServices, TheDirectRouteIsKeptAndTheRemoteOneRefused) {
+  EXPECT_EQ(Core().pGetFileSettings(u"Stock2", nullptr, false, true), nullptr);
+  EXPECT_EQ(Core().nSetAccessRoute(u"Stock2", false), 1) << "a file without settings";
+  ASSERT_NE(Core().pGetFileSettings(u"Stock2", nullptr, false, true), nullptr) << "its settings were made";
+  EXPECT_EQ(Core().pGetFileSettings(u"Stock2", nullptr, false, true)->nAccessRoute(), kAccessRouteDirect);
+  EXPECT_EQ(Core().nSetAccessRoute(u"Stock2", false), 0) << "already on the direct route";
+  EXPECT_EQ(Core().nSetAccessRoute(u"Customer", false), 0) << "an open file has its settings";
+  EXPECT_EQ(Core().nSetAccessRoute(u"Customer", true), 0) << "no remote-call channel";
+  EXPECT_EQ(Core().pGetFileSettings(u"Customer", nullptr, false, true)->nAccessRoute(), kAccessRouteDirect);
 }
 
 }  // namespace
