@@ -619,11 +619,14 @@ void DeclareFile(CElementCallRecord* r, CComponentBase* c, void** a) {
   });
 }
 // A data file that describes itself: its path, the logical name, the
-// password or none.
+// password or none (a null password is none).
 void DeclareExternalFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
-    return context.DeclareExternalFile(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), TextOf(TextAt(args, 2)));
-  });
+  CCall call(r, c, a);
+  const bool nullPassword = call.bArgumentNull(3);
+  call.ReturnBoolean(bEngineCall(call, [nullPassword](CDatabaseContext& context, const SArguments& args) {
+    const char16_t* password = nullPassword ? nullptr : TextAt(args, 2);
+    return context.DeclareExternalFile(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), TextOf(password));
+  }));
 }
 void CancelDeclaration(CElementCallRecord* r, CComponentBase* c, void** a) {
   ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {

@@ -407,6 +407,10 @@ class CEngineCore {
   void CloseAllSourceFiles() noexcept;
   // Closes each source of the table; a failure of one is ignored.
   void CloseTableSources(const std::vector<CDataSource*>& table) noexcept;
+  // Closes every open source that reads the data file the known name
+  // stands for (under that name or another); nothing for a name the core
+  // does not know.
+  void CloseSourcesOfFile(const std::u16string& name);
 
  private:
   std::u16string NameOrCurrent(const std::u16string& name) const;

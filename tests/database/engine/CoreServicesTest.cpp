@@ -1,6 +1,6 @@
 // The saved positions of the core follow the records of their file when a
 // record is added or deleted before or at them; the use counts by key; the
-// access route of a file.
+// access route of a file; the closing of every source of one data file.
 #include "tests/database/engine/EngineCoreFixture.h"
 
 #include <memory>
@@ -111,6 +111,20 @@ TEST_F(CoreServices, TheDirectRouteIsKeptAndTheRemoteOneRefused) {
   EXPECT_EQ(Core().nSetAccessRoute(u"Customer", false), 0) << "an open file has its settings";
   EXPECT_EQ(Core().nSetAccessRoute(u"Customer", true), 0) << "no remote-call channel";
   EXPECT_EQ(Core().pGetFileSettings(u"Customer", nullptr, false, true)->nAccessRoute(), kAccessRouteDirect);
+}
+
+TEST_F(CoreServices, EverySourceOfTheFileClosesUnderEachOfItsNames) {
+  Core().DeclareAliases(u"Customer", u"Client");
+  CDataSource* client = context_->pGetOperationSource(u"Client", kNeedRead, false, u"");
+  ASSERT_NE(client, customer_);
+  ASSERT_EQ(client->pGetPhysicalFile(), customer_->pGetPhysicalFile());
+  Core().CloseSourcesOfFile(u"Nobody");
+  EXPECT_EQ(Core().nOpenSourceCount(), 3u) << "an unknown name closes nothing";
+  Core().CloseSourcesOfFile(u"Customer");
+  EXPECT_EQ(Core().pFindOpenDataSource(u"Customer"), nullptr);
+  EXPECT_EQ(Core().pFindOpenDataSource(u"Client"), nullptr) << "the alias reads the same file";
+  EXPECT_EQ(Core().pFindOpenDataSource(u"Stock"), stock_) << "another file stays open";
+  EXPECT_EQ(Core().nOpenSourceCount(), 1u);
 }
 
 }  // namespace
