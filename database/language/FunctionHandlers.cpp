@@ -600,10 +600,10 @@ void ListItems(CElementCallRecord* r, CComponentBase* c, void** a) {
     const uint32_t options = given.integers.empty() ? kListDefaultOptions : uint32_t(given.integers.front());
     const std::u16string file = TextOf(given.file);
     if (given.texts.empty())
-      return Keys ? context.ListKeys(&text, file, options) : context.ListItems(&text, file, options);
+      return Keys ? context.ListKeysEx(&text, file, options) : context.ListItemsEx(&text, file, options);
     const std::u16string analysis = TextOf(TextAt(given, 0)), password = TextOf(TextAt(given, 1));
-    return Keys ? context.ListKeysOfAnalysis(&text, file, analysis, password, options)
-                : context.ListItemsOfAnalysis(&text, file, analysis, password, options);
+    return Keys ? context.ListKeys(&text, file, analysis, password, options)
+                : context.ListItems(&text, file, analysis, password, options);
   });
   call.ReturnText(text);
 }
@@ -619,11 +619,14 @@ void DeclareFile(CElementCallRecord* r, CComponentBase* c, void** a) {
   });
 }
 // A data file that describes itself: its path, the logical name, the
-// password or none.
+// password or none (a null password is none).
 void DeclareExternalFile(CElementCallRecord* r, CComponentBase* c, void** a) {
-  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
-    return context.DeclareExternalFile(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), TextOf(TextAt(args, 2)));
-  });
+  CCall call(r, c, a);
+  const bool nullPassword = call.bArgumentNull(3);
+  call.ReturnBoolean(bEngineCall(call, [nullPassword](CDatabaseContext& context, const SArguments& args) {
+    const char16_t* password = nullPassword ? nullptr : TextAt(args, 2);
+    return context.DeclareExternalFile(TextOf(TextAt(args, 0)), TextOf(TextAt(args, 1)), TextOf(password));
+  }));
 }
 void CancelDeclaration(CElementCallRecord* r, CComponentBase* c, void** a) {
   ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {

@@ -126,6 +126,11 @@ class CCall {
   CCall& operator=(const CCall&) = delete;
 
   const SArguments& Arguments() const noexcept { return m_arguments; }
+  // Argument k (from 1) of the call holds the language's null value.
+  bool bArgumentNull(uint32_t k) const noexcept {
+    IExecContext* context = m_call ? m_call->pContext : nullptr;
+    return context && context->bArgumentFlagged(k, m_call->nArgCount);
+  }
   IDatabaseContextFace* pContext() const noexcept { return m_context; }
   CXError* pError() const noexcept { return m_component ? m_component->pGetError() : nullptr; }
 

@@ -6,8 +6,11 @@
 int32_t CEngineCore::nSetAccessRoute(const std::u16string& name, bool remote) {
   if (remote) return 0;
   CLocked locked(*this);
+  // A file whose settings exist was already on the direct route.
+  CFileSettings* settings = pGetFileSettings(name, nullptr, false, true);
+  const int32_t previous = settings && settings->nAccessRoute() == kAccessRouteDirect ? 0 : 1;
   pGetFileSettings(name, nullptr, true, true)->SetAccessRoute(kAccessRouteDirect);
-  return 1;
+  return previous;
 }
 
 bool CEngineCore::bSetRemoteCallsEnabled(bool enabled) noexcept {

@@ -131,3 +131,13 @@ bool CEngineCore::bCloseKeepingSource(CDataSource* source) {
   file->Close(1);
   return true;
 }
+
+void CEngineCore::CloseSourcesOfFile(const std::u16string& name) {
+  CLocked locked(*this);
+  const CFileDescription* description = m_knownNames.pObject(name);
+  if (!description) return;
+  std::vector<CDataSource*> readers;
+  for (CDataSource* source : OpenSources())
+    if (source->pGetPhysicalFile() && source->pGetDescription() == description) readers.push_back(source);
+  for (CDataSource* source : readers) CloseDataSource(source);
+}

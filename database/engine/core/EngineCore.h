@@ -123,7 +123,8 @@ class CEngineCore {
   // The access routes (AccessRoutes.cpp). This engine runs no remote-call
   // channel: every file keeps the direct route. Switching a file to the
   // remote route is refused (0); the direct route is recorded in the
-  // file's settings (1). The enable flag of the remote calls (1 at the
+  // file's settings, answering 0 when the file already had settings (it
+  // was on that route) and 1 otherwise. The enable flag of the remote calls (1 at the
   // start) is kept for the callers that ask it; the answer is the old one.
   int32_t nSetAccessRoute(const std::u16string& name, bool remote);
   bool bSetRemoteCallsEnabled(bool enabled) noexcept;
@@ -213,6 +214,19 @@ class CEngineCore {
   void DropHandlesOfSource(const CDataSource* source) noexcept;
   void ClearHandleTable(uint32_t table) noexcept;
   size_t nHandleCapacity(uint32_t table) const noexcept;
+  // After a record of the file was added (inserted) or deleted at the
+  // number, the saved positions of the table bound to a source of that
+  // file follow it: a later record moves by one; a position on the
+  // number itself is moved (insertion on a record), put on the record
+  // (insertion elsewhere) or taken off it (deletion). An object held
+  // under several handles moves once.
+  void ShiftSavedPositions(uint32_t table, const CPhysicalFile* file, int64_t record, bool inserted) noexcept;
+
+  // Use counts by key (UseCounts.cpp), under their own lock; a null key
+  // counts nothing. Dropping answers the count left (0 for a key that
+  // had none); a count that falls to 0 leaves the table.
+  void AddUse(const void* key);
+  int32_t nDropUse(const void* key);
 
   // Declarations (Declarations.cpp). A logical name must be trimmed
   // (72113) and free; the declared description is known under it, its
@@ -395,6 +409,10 @@ class CEngineCore {
   void CloseAllSourceFiles() noexcept;
   // Closes each source of the table; a failure of one is ignored.
   void CloseTableSources(const std::vector<CDataSource*>& table) noexcept;
+  // Closes every open source that reads the data file the known name
+  // stands for (under that name or another); nothing for a name the core
+  // does not know.
+  void CloseSourcesOfFile(const std::u16string& name);
 
  private:
   std::u16string NameOrCurrent(const std::u16string& name) const;
@@ -427,6 +445,8 @@ class CEngineCore {
   std::recursive_mutex m_lock;
   mutable std::mutex m_handleLock;
   CHandleTable m_handleTables[2];
+  std::mutex m_useLock;
+  std::map<const void*, int32_t> m_useCounts;
   int32_t m_nesting = 0;
   CFileSettings m_defaultSettings;
   std::map<std::u16string, CFileSettings*> m_settings;  // by folded name or short code

@@ -1,5 +1,8 @@
 // The core's two handle tables: the saved positions and the bookmarks of
 // its data sources.
+#include <set>
+
+#include "database/datasource/FileDataSource.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/core/EngineCore.h"
 
@@ -51,6 +54,34 @@ void CEngineCore::DropHandlesOfSource(const CDataSource* source) noexcept {
 void CEngineCore::ClearHandleTable(uint32_t table) noexcept {
   std::lock_guard<std::mutex> locked(m_handleLock);
   m_handleTables[table & 1].Clear();
+}
+
+namespace {
+void ShiftPosition(CFilePosition& position, int64_t record, bool inserted) noexcept {
+  if (position.recordNumber > record) {
+    position.recordNumber += inserted ? 1 : -1;
+  } else if (position.recordNumber == record) {
+    if (!inserted)
+      position.out = true;
+    else if (!position.out)
+      ++position.recordNumber;
+    else
+      position.out = false;
+  }
+}
+}  // namespace
+
+void CEngineCore::ShiftSavedPositions(uint32_t table, const CPhysicalFile* file, int64_t record,
+                                      bool inserted) noexcept {
+  std::lock_guard<std::mutex> locked(m_handleLock);
+  std::set<const CFilePosition*> shifted;
+  try {
+    m_handleTables[table & 1].ForEach([&](CSavedPosition& saved) {
+      if (!saved.source || !saved.position || saved.source->pGetPhysicalFile() != file) return;
+      if (shifted.insert(saved.position.get()).second) ShiftPosition(*saved.position, record, inserted);
+    });
+  } catch (...) {
+  }
 }
 
 size_t CEngineCore::nHandleCapacity(uint32_t table) const noexcept {

@@ -17,7 +17,7 @@ int32_t CExecContext::nArgType(uint32_t i, uint32_t n) noexcept {
   return pSlot ? pSlot->nKind() : 0;
 }
 
-bool CExecContext::bArgHasFlag(uint32_t i, uint32_t n) noexcept {
+bool CExecContext::bArgumentFlagged(uint32_t i, uint32_t n) noexcept {
   const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
   return pSlot && pSlot->bIsNull();
 }

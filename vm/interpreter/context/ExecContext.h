@@ -1001,7 +1001,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // the slot n - i places below the top; an operation given i = 0 or i > n
   // resets the caller's error object (when it holds an error) and fails.
   int32_t nArgType(uint32_t i, uint32_t n) noexcept;
-  bool bArgHasFlag(uint32_t i, uint32_t n) noexcept;
+  bool bArgumentFlagged(uint32_t i, uint32_t n) noexcept;
   bool bArgIsString(uint32_t i, uint32_t n) noexcept;
   // Converted in its slot: the address of the value, null with the error.
   void* pGetArgAs(uint32_t i, uint32_t n, uint16_t nTypeCode, CXError* pError) noexcept;

@@ -280,7 +280,7 @@ class IExecContext {
   virtual uintptr_t nElementItemObjectQuery(uintptr_t a, uintptr_t b) noexcept = 0;
   // 140
   virtual uintptr_t nElementItemQuery(uintptr_t a, uintptr_t b) noexcept = 0;
-  virtual bool bArgHasFlag(uint32_t i, uint32_t n) noexcept = 0;
+  virtual bool bArgumentFlagged(uint32_t i, uint32_t n) noexcept = 0;
   virtual bool bArgIsString(uint32_t i, uint32_t n) noexcept = 0;
   virtual bool bGetArgValueResolved(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
   virtual void* pGetArgAs(uint32_t i, uint32_t n, uint16_t nTypeCode, CXError* pError) noexcept = 0;

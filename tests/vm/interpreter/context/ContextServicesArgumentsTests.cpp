@@ -54,7 +54,7 @@ TEST_F(ContextArguments, TypeTestsAddressArgumentsFromTheTop) {
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.i << " of " << row.n);
     EXPECT_EQ(context.nArgType(row.i, row.n), row.nType);
-    EXPECT_EQ(context.bArgHasFlag(row.i, row.n), row.bFlag);
+    EXPECT_EQ(context.bArgumentFlagged(row.i, row.n), row.bFlag);
     EXPECT_EQ(context.bArgIsString(row.i, row.n), row.bString);
   }
 }
@@ -306,7 +306,7 @@ TEST_F(ContextArguments, CopiesGoOntoTheOtherContextsStack) {
   EXPECT_EQ(other.nArgType(1, 4), kTypeString);
   EXPECT_EQ(other.nArgType(2, 4), kTypeString);
   EXPECT_EQ(other.nArgType(3, 4), kTypeAnsiString);
-  EXPECT_TRUE(other.bArgHasFlag(4, 4));
+  EXPECT_TRUE(other.bArgumentFlagged(4, 4));
   // A duplicate: the string is shared by both stacks.
   EXPECT_EQ(static_cast<CRefString*>(other.m_pStackBase[0].pValue())->nRefCount(), 3);
   other.PopN(4);
