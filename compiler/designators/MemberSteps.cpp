@@ -21,6 +21,8 @@ namespace {
 // values: a structure, a control (and an object).
 constexpr uint16_t kTypeStructureValue = 35;
 constexpr uint16_t kTypeControlValue = 36;
+// The type of a value that holds an object of any kind.
+constexpr uint16_t kTypeAnyObject = 31;
 
 // Kinds whose value may have members.
 bool bValueKind(int32_t kind) noexcept {
@@ -63,6 +65,17 @@ bool bValueCallKind(int32_t kind) noexcept {
   }
 }
 bool bCallKind(int32_t kind) noexcept { return kind == IK_LANGUAGE_FUNCTION_CALL || bValueCallKind(kind); }
+
+// Kinds whose value's type decides how a member after a full stop is read.
+bool bTypedMemberKind(int32_t kind) noexcept {
+  switch (kind) {
+    case 8: case 9: case 10: case 11: case 48: case 51: case 52: case 95: case 129: case 137: case 149: case 150:
+    case 151: case 156: case 199: case 200: case 204: case 207: case 209: case 210: case 211:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
   AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
@@ -129,8 +142,18 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
   const std::u16string member = name.text ? name.text : u"";
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
-    const CDeclaredName* instance = pending[i] ? pClassInstanceLocal(*pending[i]) : nullptr;
-    if (!instance) continue;
+    if (!pending[i]) continue;
+    const CDeclaredName* instance = pClassInstanceLocal(*pending[i]);
+    if (!instance) {
+      // A value the run time finds, like the element of a FOR EACH walk
+      // without loop variable: its member is a sub-element by name.
+      const uint16_t type = nResultTypeCode(*pending[i], pending[i]->nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
+      if (!(flags & kMembersAfterColon) && bTypedMemberKind(nCurrentKind(*pending[i])) && type == kTypeAnyObject) {
+        AppendMemberByName(*pending[i], name);
+        set.Admit(i);
+      }
+      continue;
+    }
     const std::shared_ptr<CCompiledClassDesc> desc = pKnownClass(generator, instance->text);
     const CMemberRecord* record = desc ? generator.MemberRecords().pFind(*desc, member) : nullptr;
     if (flags & kMembersAfterColon) record = nullptr;  // taken by name

@@ -132,7 +132,7 @@ uint32_t nOperationFlags(const CExecContext* pContext) noexcept {
   return pOptions ? pOptions[kRunOptionsComparisonFlags] : 0;
 }
 
-const CVariable* CExecContext::pLoopElementVariable() const noexcept {
+const IVariable* CExecContext::pLoopElementVariable() const noexcept {
   IIterator* pLoop = pLoopIterator(m_clLoopState);
   return pLoop ? pLoop->pElementVariable() : nullptr;
 }

@@ -374,7 +374,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   SLoopState m_clLoopState{};
   // The element variable of the innermost FOR EACH loop; null for counted
   // loops and outside loops.
-  const CVariable* pLoopElementVariable() const noexcept;
+  const IVariable* pLoopElementVariable() const noexcept;
   // Where the running code stands: the offset reached in its byte code and
   // its line (-1 when the code has no line there); 0 and -1 without
   // running code.

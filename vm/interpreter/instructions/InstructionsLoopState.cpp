@@ -66,12 +66,12 @@ void OpLoopElement(CExecContext* p) noexcept {
   });
 }
 
-// The element as a reference: the variable that stands on it, so that the
-// code reads, changes or passes on the element itself; a walk without such
-// a variable pushes its second value.
+// The element as a reference: the variable (or the element's own object)
+// that stands on it, so that the code reads, changes or passes on the
+// element itself; a walk without either pushes its second value.
 void OpLoopElement2(CExecContext* p) noexcept {
   PushFromIterator(p, true, [p](IIterator* pIterator, const SLoopState&, CStackEntry* pOut) {
-    if (CVariable* pElement = pIterator->pElementVariable()) {
+    if (IVariable* pElement = pIterator->pElementVariable()) {
       SetVariableSlot(pOut, pElement, kSlotVariableRef);
       return true;
     }

@@ -189,12 +189,14 @@ void CExecContext::RunCurrentCode(CRunningCode* pCode, void* pElement, void* pOw
   EndReturn();
   ClearHandledThreadError(pCode);
   m_nRunFlags = (m_nRunFlags & ~2u) | nKeptRunFlag;
+  // What the code left on the stack goes first: it may refer to a loop's
+  // element, which lives only as long as the loop.
+  while (m_pStackTop > pEntryTop) Pop();
   CRunningCode* pSaved = m_pCodeInstance;
   m_pCodeInstance = pCode;
   while (!pCode->m_savedLoops.empty()) bEndLoop(false);
   m_pCodeInstance = pSaved;
   ReleaseLocalObjects(pCode);
-  while (m_pStackTop > pEntryTop) Pop();
 }
 
 // An exception taken by a handler ends with the code's loop when the

@@ -166,6 +166,8 @@ class CInstanceLoop final : public CLoopIterator {
   }
   IVariable* pCurrentElement() noexcept override { return m_bOn ? m_pIterator->pCurrent() : nullptr; }
   CVariable* pBoundVariable() noexcept override { return nullptr; }
+  // The element's object stands on the element itself.
+  IVariable* pElementVariable() noexcept override { return pCurrentElement(); }
   IInstanceIterator* m_pIterator;
   bool m_bOn = false;
 };

@@ -27,7 +27,7 @@ class CLoopIterator : public IIterator {
   bool bAccept(CExecContext*) noexcept override { return true; }
   bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept override;
   bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override;
-  CVariable* pElementVariable() noexcept override { return pBoundVariable(); }
+  IVariable* pElementVariable() noexcept override;
   bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept override;
   int32_t nPositionOfCount(int32_t nCount) noexcept override { return nCount; }
   bool bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext* pContext) noexcept override;

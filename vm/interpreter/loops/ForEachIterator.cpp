@@ -70,6 +70,8 @@ void CLoopIterator::Finish(CExecContext*) noexcept {
   m_pSaved = nullptr;
 }
 
+IVariable* CLoopIterator::pElementVariable() noexcept { return pBoundVariable(); }
+
 bool CLoopIterator::bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept {
   IVariable* pElement = pCurrentElement();
   if (!pElement) {

@@ -9,6 +9,7 @@
 
 class CExecContext;
 class CVariable;
+class IVariable;
 struct CStackEntry;
 
 // The 11-word description of a FOR EACH loop: word 0 the kind of step
@@ -53,7 +54,9 @@ class IIterator {
   virtual bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept = 0;        // 4
   virtual void Delete() noexcept = 0;                                                  // 5
   virtual bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept = 0;  // 6
-  virtual CVariable* pElementVariable() noexcept = 0;                                  // 7
+  // The variable or object that stands on the current element, null when
+  // the walk has none.
+  virtual IVariable* pElementVariable() noexcept = 0;                                  // 7
   virtual bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept = 0;  // 8
   virtual int32_t nPositionOfCount(int32_t nCount) noexcept = 0;                       // 9
   virtual bool bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext* pContext) noexcept = 0;  // 10

@@ -23,7 +23,7 @@ class CManagedEnumerator final : public IIterator {
   bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override;
   // The element is no variable of the machine: it is read and written
   // through the "Current" reference.
-  CVariable* pElementVariable() noexcept override { return nullptr; }
+  IVariable* pElementVariable() noexcept override { return nullptr; }
   // The "Current" reference (no reference added).
   bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept override;
   int32_t nPositionOfCount(int32_t nCount) noexcept override { return nCount; }

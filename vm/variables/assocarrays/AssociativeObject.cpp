@@ -141,7 +141,7 @@ void* CAssociativeArray::pReportMemory(IDebugDumper& dumper, const char16_t* psz
 bool CAssociativeArray::bDeleteCurrent(CExecContext* pContext, CXError* pError) noexcept {
   // The innermost loop walks this array when its element variable is that
   // of one of the array's cursors.
-  const CVariable* pCurrent = pContext ? pContext->pLoopElementVariable() : nullptr;
+  const IVariable* pCurrent = pContext ? pContext->pLoopElementVariable() : nullptr;
   CAssociativeCursor* pCursor = m_pCursors;
   while (pCursor && (!pCurrent || pCursor->pCurrent() != pCurrent)) pCursor = pCursor->m_pNextCursor;
   return bDeleteCurrent(pCursor, pContext, pError);

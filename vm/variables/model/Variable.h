@@ -500,10 +500,11 @@ bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type,
 class ITypeRegistry;
 void SetVariableTypeRegistry(ITypeRegistry* pRegistry) noexcept;
 
-// Puts the variable, with a new reference, into an evaluation-stack slot of
-// code 109 (the variable) or 138 (a reference to it). Clearing the slot
-// drops the reference; resolving it reads the variable's value.
-void SetVariableSlot(CStackEntry* pEntry, CVariable* pVariable, uint16_t nSlotCode) noexcept;
+// Puts the variable (or a variable object of another kind), with a new
+// reference, into an evaluation-stack slot of code 109 (the variable) or
+// 138 (a reference to it). Clearing the slot drops the reference;
+// resolving it reads the variable's value.
+void SetVariableSlot(CStackEntry* pEntry, IVariable* pVariable, uint16_t nSlotCode) noexcept;
 
 // The name of the data source a variable of code 20 or 134 designates,
 // copied into *pOut; false for any other variable.

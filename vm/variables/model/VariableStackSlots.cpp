@@ -41,8 +41,7 @@ const SStackObjectKind kVariableSlot = {ReleaseSlotVariable, AddRefSlotVariable,
 
 }  // namespace
 
-void SetVariableSlot(CStackEntry* pEntry, CVariable* pVariable, uint16_t nSlotCode) noexcept {
+void SetVariableSlot(CStackEntry* pEntry, IVariable* pVariable, uint16_t nSlotCode) noexcept {
   pVariable->AddRef();
-  IVariable* pObject = pVariable;
-  pEntry->SetRaw(nSlotCode, &pObject, sizeof pObject, 1);
+  pEntry->SetRaw(nSlotCode, &pVariable, sizeof pVariable, 1);
 }

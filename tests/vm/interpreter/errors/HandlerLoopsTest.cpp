@@ -21,7 +21,7 @@ class CEndedWalk final : public IIterator {
   bool bGetValue(CStackEntry*, CExecContext*) noexcept override { return false; }
   void Delete() noexcept override {}
   bool bGetSecondValue(CStackEntry*, CExecContext*) noexcept override { return false; }
-  CVariable* pElementVariable() noexcept override { return nullptr; }
+  IVariable* pElementVariable() noexcept override { return nullptr; }
   bool bAssign(const CStackEntry&, CExecContext*) noexcept override { return false; }
   int32_t nPositionOfCount(int32_t) noexcept override { return 0; }
   bool bGetPosition(int32_t, CStackEntry*, CExecContext*) noexcept override { return false; }
