@@ -514,8 +514,11 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       return;
     case IK_LOOP_ELEMENT:
     case IK_LOOP_PART:
-      // The last one's read is its form's.
-      if (!last) EmitLoopStateOperation(generator, record, kOpLoopElementReference);
+      // The last one's read is its form's. A step into the element (its
+      // members, its elements) takes the element as its object: a
+      // reference to it has neither.
+      if (!last)
+        EmitLoopStateOperation(generator, record, bStepsIntoMember(*next) ? kOpLoopElement : kOpLoopElementReference);
       return;
     case IK_LOOP_POSITION:
       EmitLoopStateOperation(generator, record, kOpLoopPosition);

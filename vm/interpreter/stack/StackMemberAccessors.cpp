@@ -78,10 +78,7 @@ int CStackEntry::nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, I
     case kSlotInstanceReference:
     case kVtDynamicStructure: *ppAccessor = pRecordMember(*this, pszName, pError); break;
     case kVtAutomation: *ppAccessor = pAutomationMember(*this, pszName, pError); break;
-    // A reference to a variable (the element of a FOR EACH walk) gives the
-    // members of the variable, as a value object does.
-    case kSlotValueObject:
-    case kSlotVariableRef: *ppAccessor = pValueObjectMember(*this, pszName, pContext, pError); break;
+    case kSlotValueObject: *ppAccessor = pValueObjectMember(*this, pszName, pContext, pError); break;
     default: {
       if (nOption == 0) return 2;
       CConversionFailure failure;
