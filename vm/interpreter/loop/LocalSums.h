@@ -51,17 +51,13 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
   const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
   if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal || pEnd - pTop <= 2)
     return false;
-  const uint16_t a = Peek<uint16_t>(pIp), d = Peek<uint16_t>(pIp + nOp + 2);
-  // `a = a + b`, the common form, looks its local up once.
-  CVariable* pLeft = code.pLocalOrNull(a);
-  if (!bDirectInteger(code, a, pLeft)) return false;
-  CVariable* pTarget = pLeft;
-  if (d != a) {
-    pTarget = code.pLocalOrNull(d);
-    if (!bDirectInteger(code, d, pTarget)) return false;
-  }
+  // The right operand first, then the left one's value at once: fewer
+  // values are held at a time (the 32-bit build has few registers).
   int32_t nRight;
   if (!bInt32Pushed(code, nPush, pIp + 3, &nRight)) return false;
+  const uint16_t a = Peek<uint16_t>(pIp);
+  CVariable* pLeft = code.pLocalOrNull(a);
+  if (!bDirectInteger(code, a, pLeft)) return false;
   int64_t nLeftValue;
   if (pLeft->m_type.nCode() == 9) {
     std::memcpy(&nLeftValue, pLeft->m_pStorage, 8);
@@ -70,10 +66,18 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
     std::memcpy(&n, pLeft->m_pStorage, 4);
     nLeftValue = n;
   }
+  // A difference is the sum with the right operand negated (exact in 64
+  // bits), overflowing exactly when the difference does.
   int64_t nResult;
-  if (nArithmetic == kSub ? __builtin_sub_overflow(nLeftValue, int64_t(nRight), &nResult)
-                          : __builtin_add_overflow(nLeftValue, int64_t(nRight), &nResult))
+  if (__builtin_add_overflow(nLeftValue, nArithmetic == kSub ? -int64_t(nRight) : int64_t(nRight), &nResult))
     return false;
+  // `a = a + b`, the common form, looks its local up once.
+  const uint16_t d = Peek<uint16_t>(pIp + nOp + 2);
+  CVariable* pTarget = pLeft;
+  if (d != a) {
+    pTarget = code.pLocalOrNull(d);
+    if (!bDirectInteger(code, d, pTarget)) return false;
+  }
   if (pTarget->m_type.nCode() == 9) {
     StoreWhole(pTarget->m_pStorage, nResult);
   } else {
