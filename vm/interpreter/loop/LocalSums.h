@@ -51,39 +51,43 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
   const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
   if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal || pEnd - pTop <= 2)
     return false;
-  // The right operand first, then the left one's value at once: fewer
-  // values are held at a time (the 32-bit build has few registers).
+  // Every check first, then the left value read, summed and stored with
+  // nothing between: the 32-bit build has few registers, and a value put
+  // aside on the stack lengthens the chain from one pass's store of the
+  // target to the next pass's read of it.
   int32_t nRight;
   if (!bInt32Pushed(code, nPush, pIp + 3, &nRight)) return false;
-  const uint16_t a = Peek<uint16_t>(pIp);
-  CVariable* pLeft = code.pLocalOrNull(a);
-  if (!bDirectInteger(code, a, pLeft)) return false;
-  int64_t nLeftValue;
-  if (pLeft->m_type.nCode() == 9) {
-    std::memcpy(&nLeftValue, pLeft->m_pStorage, 8);
-  } else {
-    int32_t n;
-    std::memcpy(&n, pLeft->m_pStorage, 4);
-    nLeftValue = n;
-  }
-  // A difference is the sum with the right operand negated (exact in 64
-  // bits), overflowing exactly when the difference does.
-  int64_t nResult;
-  if (__builtin_add_overflow(nLeftValue, nArithmetic == kSub ? -int64_t(nRight) : int64_t(nRight), &nResult))
-    return false;
+  const uint16_t a = Peek<uint16_t>(pIp), d = Peek<uint16_t>(pIp + nOp + 2);
   // `a = a + b`, the common form, looks its local up once.
-  const uint16_t d = Peek<uint16_t>(pIp + nOp + 2);
-  CVariable* pTarget = pLeft;
+  const CVariable* pLeft = code.pLocalOrNull(a);
+  if (!bDirectInteger(code, a, pLeft)) return false;
+  const CVariable* pTarget = pLeft;
   if (d != a) {
     pTarget = code.pLocalOrNull(d);
     if (!bDirectInteger(code, d, pTarget)) return false;
   }
-  if (pTarget->m_type.nCode() == 9) {
-    StoreWhole(pTarget->m_pStorage, nResult);
+  const bool bWideLeft = pLeft->m_type.nCode() == 9, bWideTarget = pTarget->m_type.nCode() == 9;
+  const void* pFrom = pLeft->m_pStorage;
+  void* pTo = pTarget->m_pStorage;
+  // A difference is the sum with the right operand negated (exact in 64
+  // bits), overflowing exactly when the difference does.
+  const int64_t nDelta = nArithmetic == kSub ? -int64_t(nRight) : int64_t(nRight);
+  int64_t nLeftValue;
+  if (bWideLeft) {
+    std::memcpy(&nLeftValue, pFrom, 8);
+  } else {
+    int32_t n;
+    std::memcpy(&n, pFrom, 4);
+    nLeftValue = n;
+  }
+  int64_t nResult;
+  if (__builtin_add_overflow(nLeftValue, nDelta, &nResult)) return false;
+  if (bWideTarget) {
+    StoreWhole(pTo, nResult);
   } else {
     if (nResult < INT32_MIN || nResult > INT32_MAX) return false;
     const int32_t n = int32_t(nResult);
-    std::memcpy(pTarget->m_pStorage, &n, 4);
+    std::memcpy(pTo, &n, 4);
   }
   pIp += nBytes;
   return true;
