@@ -172,6 +172,11 @@ TEST_F(LocalSumsTest, TheOneStepAgreesWithTheFourInstructions) {
            true, 0},
           {"64-bit overflow", Sum("1", "OP_PUSH_INT32 1", "OP_ADD", "1"), top64, false, 0},
           {"64-bit underflow", Sum("1", "OP_PUSH_INT32 1", "OP_SUB", "1"), low64, false, 0},
+          // A difference is taken as the sum with the operand negated.
+          {"minus the smallest constant, fitting", Sum("1", "OP_PUSH_INT32 -2147483648", "OP_SUB", "1"),
+           {5, INT64_MAX - (int64_t(1) << 31), 7}, true, 0},
+          {"minus the smallest constant, overflowing", Sum("1", "OP_PUSH_INT32 -2147483648", "OP_SUB", "1"),
+           {5, INT64_MAX - (int64_t(1) << 31) + 1, 7}, false, 0},
           {"real left operand", Sum("3", kLocal2, "OP_ADD", "3"), {}, false, 0},
           {"64-bit right local", Sum("0", "OP_PUSH_LOCAL_INT32 1", "OP_ADD", "1"), {}, false, 0},
           {"real target", Sum("0", kLocal2, "OP_ADD", "3"), {}, false, 0},
