@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vm/interpreter/loop/ArrayLocalElements.h"
+#include "vm/interpreter/loop/ConstantSums.h"
 #include "vm/interpreter/loop/FrameOperands.h"
 #include "vm/interpreter/loop/LocalCompareJumps.h"
 #include "vm/interpreter/loop/LocalSums.h"
@@ -308,7 +309,8 @@ lPushEmpty:
   hot::PushEmpty(pTop);
   KP_NEXT_PUSHED;
 lPushInt32:
-  // With the compare-jump that follows, else alone.
+  // With the addition or the compare-jump that follows, else alone.
+  if (hot::bConstantSum(pIp, pTop, pFloorTakes1, pEnd)) KP_NEXT;
   {
     const hot::EJump nHow = nIntConstantJump(span, pIp, pTop, pFloorTakes1, pEnd);
     if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;

@@ -32,7 +32,8 @@ inline EJump nLocalConstantJump(const CRunningCode& code, SCodeSpan span, const 
   int32_t a;
   std::memcpy(&a, pVariable->m_pStorage, 4);
   const int32_t b = Peek<int32_t>(pIp + 3);
-  if (bIntHolds(Op(nJump - kNeIntJump), a, b)) {
+  // `i < n`, the common loop test, is asked at once.
+  if (nJump == kLtIntJump ? a < b : bIntHolds(Op(nJump - kNeIntJump), a, b)) {
     pIp += kLocalCompareJumpBytes;
     return kFellThrough;
   }

@@ -51,35 +51,43 @@ inline bool bLocalSumStoredAfter(const CRunningCode& code, SCodeSpan span, const
   const uint8_t nArithmetic = nOpcodeAt(pIp + nOp);
   if ((nArithmetic != kAdd && nArithmetic != kSub) || nOpcodeAt(pIp + nOp + 1) != kStoreLocal || pEnd - pTop <= 2)
     return false;
+  // Every check first, then the left value read, summed and stored with
+  // nothing between: the 32-bit build has few registers, and a value put
+  // aside on the stack lengthens the chain from one pass's store of the
+  // target to the next pass's read of it.
+  int32_t nRight;
+  if (!bInt32Pushed(code, nPush, pIp + 3, &nRight)) return false;
   const uint16_t a = Peek<uint16_t>(pIp), d = Peek<uint16_t>(pIp + nOp + 2);
   // `a = a + b`, the common form, looks its local up once.
-  CVariable* pLeft = code.pLocalOrNull(a);
+  const CVariable* pLeft = code.pLocalOrNull(a);
   if (!bDirectInteger(code, a, pLeft)) return false;
-  CVariable* pTarget = pLeft;
+  const CVariable* pTarget = pLeft;
   if (d != a) {
     pTarget = code.pLocalOrNull(d);
     if (!bDirectInteger(code, d, pTarget)) return false;
   }
-  int32_t nRight;
-  if (!bInt32Pushed(code, nPush, pIp + 3, &nRight)) return false;
+  const bool bWideLeft = pLeft->m_type.nCode() == 9, bWideTarget = pTarget->m_type.nCode() == 9;
+  const void* pFrom = pLeft->m_pStorage;
+  void* pTo = pTarget->m_pStorage;
+  // A difference is the sum with the right operand negated (exact in 64
+  // bits), overflowing exactly when the difference does.
+  const int64_t nDelta = nArithmetic == kSub ? -int64_t(nRight) : int64_t(nRight);
   int64_t nLeftValue;
-  if (pLeft->m_type.nCode() == 9) {
-    std::memcpy(&nLeftValue, pLeft->m_pStorage, 8);
+  if (bWideLeft) {
+    std::memcpy(&nLeftValue, pFrom, 8);
   } else {
     int32_t n;
-    std::memcpy(&n, pLeft->m_pStorage, 4);
+    std::memcpy(&n, pFrom, 4);
     nLeftValue = n;
   }
   int64_t nResult;
-  if (nArithmetic == kSub ? __builtin_sub_overflow(nLeftValue, int64_t(nRight), &nResult)
-                          : __builtin_add_overflow(nLeftValue, int64_t(nRight), &nResult))
-    return false;
-  if (pTarget->m_type.nCode() == 9) {
-    StoreWhole(pTarget->m_pStorage, nResult);
+  if (__builtin_add_overflow(nLeftValue, nDelta, &nResult)) return false;
+  if (bWideTarget) {
+    StoreWhole(pTo, nResult);
   } else {
     if (nResult < INT32_MIN || nResult > INT32_MAX) return false;
     const int32_t n = int32_t(nResult);
-    std::memcpy(pTarget->m_pStorage, &n, 4);
+    std::memcpy(pTo, &n, 4);
   }
   pIp += nBytes;
   return true;

@@ -14,6 +14,7 @@
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "vm/interpreter/errors/InterpreterErrors.h"
+#include "vm/interpreter/loop/ConstantSums.h"
 #include "vm/interpreter/loop/DispatchLoop.h"
 #include "vm/interpreter/loop/LocalCompareJumps.h"
 #include "vm/interpreter/loop/LocalSums.h"
@@ -91,9 +92,12 @@ SOutcome RunProgram(const std::string& text, const SLocals& values, ERun run, ui
     const uint8_t* pIp = code.m_pIp + 1;
     CStackEntry* pTop = c.m_pStackTop;
     const SCodeSpan span = CodeSpan(h.block);
-    outcome.nState = nFused == kPushLocal ? hot::bLocalSumStored(code, span, pIp, pTop, c.m_pStackEnd)
-                                          : hot::nLocalConstantJump(code, span, pIp, pTop, c.m_pStackEnd) !=
-                                                hot::kDeclined;
+    if (nFused == kPushInt32)
+      outcome.nState = hot::bConstantSum(pIp, pTop, c.pRunFloor() + 1, c.m_pStackEnd);
+    else
+      outcome.nState = nFused == kPushLocal ? hot::bLocalSumStored(code, span, pIp, pTop, c.m_pStackEnd)
+                                            : hot::nLocalConstantJump(code, span, pIp, pTop, c.m_pStackEnd) !=
+                                                  hot::kDeclined;
   }
   if (run != ERun::kFusedOnly) {
     outcome.nPosition = code.nPosition();
@@ -168,6 +172,11 @@ TEST_F(LocalSumsTest, TheOneStepAgreesWithTheFourInstructions) {
            true, 0},
           {"64-bit overflow", Sum("1", "OP_PUSH_INT32 1", "OP_ADD", "1"), top64, false, 0},
           {"64-bit underflow", Sum("1", "OP_PUSH_INT32 1", "OP_SUB", "1"), low64, false, 0},
+          // A difference is taken as the sum with the operand negated.
+          {"minus the smallest constant, fitting", Sum("1", "OP_PUSH_INT32 -2147483648", "OP_SUB", "1"),
+           {5, INT64_MAX - (int64_t(1) << 31), 7}, true, 0},
+          {"minus the smallest constant, overflowing", Sum("1", "OP_PUSH_INT32 -2147483648", "OP_SUB", "1"),
+           {5, INT64_MAX - (int64_t(1) << 31) + 1, 7}, false, 0},
           {"real left operand", Sum("3", kLocal2, "OP_ADD", "3"), {}, false, 0},
           {"64-bit right local", Sum("0", "OP_PUSH_LOCAL_INT32 1", "OP_ADD", "1"), {}, false, 0},
           {"real target", Sum("0", kLocal2, "OP_ADD", "3"), {}, false, 0},
@@ -200,6 +209,39 @@ TEST_F(LocalSumsTest, TheSumLandsInTheTarget) {
   std::memcpy(&n64, widened.locals[1].value.data(), 8);
   EXPECT_EQ(n64, -4);
   EXPECT_EQ(widened.locals[1].nCode, kTypeInt64);
+}
+
+// A local pushed, then a constant and the arithmetic after it.
+std::string ConstantSum(const std::string& push, const char* pszConstant, const char* pszOp) {
+  return push + "\nOP_PUSH_INT32 " + pszConstant + "\n" + pszOp + "\nOP_RETURN";
+}
+
+TEST_F(LocalSumsTest, AConstantAndItsArithmeticAgreeWithTheTwoInstructions) {
+  const SLocals top{INT32_MAX, 0, 0}, bottom{INT32_MIN, 0, 0};
+  const std::string kLocal0 = "OP_PUSH_LOCAL_INT32 0";
+  const std::string last = kLocal0 + "\nOP_PUSH_INT32 1\nOP_ADD";
+  ExpectRoadsAgree(
+      {
+          {"x + c", ConstantSum(kLocal0, "3", "OP_ADD"), {}, true, 0},
+          {"x - c", ConstantSum(kLocal0, "3", "OP_SUB"), {}, true, 0},
+          {"x + a negative c", ConstantSum(kLocal0, "-9", "OP_ADD"), {}, true, 0},
+          {"to the largest", ConstantSum(kLocal0, "0", "OP_ADD"), top, true, 0},
+          {"past the largest", ConstantSum(kLocal0, "1", "OP_ADD"), top, false, 0},
+          {"down to the smallest", ConstantSum(kLocal0, "0", "OP_SUB"), bottom, true, 0},
+          {"past the smallest", ConstantSum(kLocal0, "1", "OP_SUB"), bottom, false, 0},
+          {"a 64-bit value", ConstantSum("OP_PUSH_LOCAL 1", "1", "OP_ADD"), {}, false, 0},
+          {"a real value", ConstantSum("OP_PUSH_LOCAL_REAL8 3", "1", "OP_ADD"), {}, false, 0},
+          {"the typed addition", ConstantSum(kLocal0, "1", "OP_ADD_INT"), {}, false, 0},
+          {"nothing below", "OP_PUSH_INT32 1\nOP_ADD\nOP_RETURN", {}, false, kErrInvalidInstruction},
+          {"room for the push", ConstantSum(kLocal0, "1", "OP_ADD"), {}, true, 0, 3},
+          {"no room for the push", ConstantSum(kLocal0, "1", "OP_ADD"), {}, false, kErrStackExhausted, 2},
+          // Code that ends early is followed by the guard, which the step
+          // reads as no arithmetic.
+          {"the arithmetic last", last, {}, true, kErrInvalidInstruction},
+          {"code one byte short", kLocal0 + "\nOP_PUSH_INT32 1", {}, false, kErrInvalidInstruction},
+          {"code one field short", kLocal0 + "\nOP_PUSH_INT32 1", {}, false, kErrInvalidInstruction, 0, 1},
+      },
+      kPushInt32);
 }
 
 // Local 0 against the constant; the code that falls through sets local 2.
