@@ -222,12 +222,13 @@ bool CDatabaseContext::ListAnalyses(std::u16string* out, const std::u16string& f
   });
 }
 
-bool CDatabaseContext::ListItemsEx(std::u16string* out, const std::u16string& file, uint32_t options) {
-  return ListItems(out, file, u"", u"", options);
+bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, uint32_t options) {
+  return ListItemsOfAnalysis(out, file, u"", u"", options);
 }
 
-bool CDatabaseContext::ListItems(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
-                                 const std::u16string& password, uint32_t options) {
+bool CDatabaseContext::ListItemsOfAnalysis(std::u16string* out, const std::u16string& file,
+                                           const std::u16string& analysis, const std::u16string& password,
+                                           uint32_t options) {
   out->clear();
   FramedCall call;
   call.fileName = pszErrorFileName(file, nullptr);
@@ -253,12 +254,13 @@ bool CDatabaseContext::ListItemsOfVariable(std::u16string* out, CRecordObject& r
   });
 }
 
-bool CDatabaseContext::ListKeysEx(std::u16string* out, const std::u16string& file, uint32_t options) {
-  return ListKeys(out, file, u"", u"", options);
+bool CDatabaseContext::ListKeys(std::u16string* out, const std::u16string& file, uint32_t options) {
+  return ListKeysOfAnalysis(out, file, u"", u"", options);
 }
 
-bool CDatabaseContext::ListKeys(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
-                                const std::u16string& password, uint32_t options) {
+bool CDatabaseContext::ListKeysOfAnalysis(std::u16string* out, const std::u16string& file,
+                                          const std::u16string& analysis, const std::u16string& password,
+                                          uint32_t options) {
   out->clear();
   FramedCall call;
   call.fileName = pszErrorFileName(file, nullptr);

@@ -294,7 +294,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool DeleteRecord(const std::u16string& name, int64_t record);
   // The delete with its options (0x10000, 0x40000, 0x10000000; not the
   // first two together).
-  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
   // Adds the record buffer when it holds a new record (every item reset
   // since the last operation on the file, or no current record), else
   // modifies the current record; the options are the modify's.
@@ -784,7 +784,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The items of a file, one line each joined with CR LF; with option 0x80
   // each name is followed, after tabs, by "T" or "N", the item type code,
   // the size, the element count and the caption.
-  bool ListItemsEx(std::u16string* out, const std::u16string& file, uint32_t options);
+  bool ListItems(std::u16string* out, const std::u16string& file, uint32_t options);
   // The lists of what an analysis describes (ContextLists.cpp), one line
   // per entry joined with CR LF, option 0x40 sorting them by name ignoring
   // case; each option word is rewritten and checked by its list's rule
@@ -794,11 +794,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ListFiles(std::u16string* out, uint32_t options);
   bool ListFilesOfAnalysis(std::u16string* out, const std::u16string& analysis, const std::u16string& password,
                            uint32_t options);
-  bool ListKeysEx(std::u16string* out, const std::u16string& file, uint32_t options);
-  bool ListKeys(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
-                const std::u16string& password, uint32_t options);
-  bool ListItems(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
-                 const std::u16string& password, uint32_t options);
+  bool ListKeys(std::u16string* out, const std::u16string& file, uint32_t options);
+  bool ListKeysOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                          const std::u16string& password, uint32_t options);
+  bool ListItemsOfAnalysis(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
+                           const std::u16string& password, uint32_t options);
   // The names of the links from or to the file.
   bool ListLinks(std::u16string* out, const std::u16string& file, const std::u16string& analysis,
                  const std::u16string& password, uint32_t options);

@@ -600,10 +600,10 @@ void ListItems(CElementCallRecord* r, CComponentBase* c, void** a) {
     const uint32_t options = given.integers.empty() ? kListDefaultOptions : uint32_t(given.integers.front());
     const std::u16string file = TextOf(given.file);
     if (given.texts.empty())
-      return Keys ? context.ListKeysEx(&text, file, options) : context.ListItemsEx(&text, file, options);
+      return Keys ? context.ListKeys(&text, file, options) : context.ListItems(&text, file, options);
     const std::u16string analysis = TextOf(TextAt(given, 0)), password = TextOf(TextAt(given, 1));
-    return Keys ? context.ListKeys(&text, file, analysis, password, options)
-                : context.ListItems(&text, file, analysis, password, options);
+    return Keys ? context.ListKeysOfAnalysis(&text, file, analysis, password, options)
+                : context.ListItemsOfAnalysis(&text, file, analysis, password, options);
   });
   call.ReturnText(text);
 }

@@ -346,7 +346,7 @@ TEST_F(RecordVariableMemos, AVariablesItemsAreListedAsItsFilesAre) {
   std::u16string items, fileItems;
   ASSERT_TRUE(context_->ListItemsOfVariable(&items, *record_.record, 0)) << nError();
   EXPECT_EQ(items, u"Title\r\nText\r\nPicture");
-  ASSERT_TRUE(context_->ListItemsEx(&fileItems, u"Notes", 0x80)) << nError();
+  ASSERT_TRUE(context_->ListItems(&fileItems, u"Notes", 0x80)) << nError();
   ASSERT_TRUE(context_->ListItemsOfVariable(&items, *record_.record, 0x80)) << nError();
   EXPECT_EQ(items, fileItems) << "with the details";
   EXPECT_FALSE(context_->ListItemsOfVariable(&items, *record_.record, 0x100000));
