@@ -1,6 +1,8 @@
 // Reads class blocks from outside bytes into class descriptions: malformed
-// input must be refused, never read past the data. A base named "Base"
-// resolves; every other base name is unknown.
+// input must be refused, never read past the data, and sizes an instance
+// block cannot hold must be refused. A base named "Base" resolves; every
+// other base name is unknown. The base is small or takes half of what an
+// instance block can hold, so two of them pass it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +10,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -35,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.variant = uint32_t(size % 8);
   auto* base = new CClassDescription(nullptr, &context, 0, 0);
   base->SetName(u"Base");
-  base->m_nInstanceSize = 8;
+  base->m_nInstanceSize = (size / 8) % 2 ? 0x80000000 : 8;
   context.base = base;
 
   CBinaryStream stream;
   if (size != 0) stream.WriteBytes(data, uint32_t(size));
   stream.bSetPosition(0);
   auto* description = new CClassDescription(nullptr, &context, 0, 0);
-  description->bRead(stream, 0);
+  if (description->bRead(stream, 0) && description->m_nInstanceSize > kMaxInstanceDataSize) __builtin_trap();
   description->FullName();
   description->Clear();
   description->Release();

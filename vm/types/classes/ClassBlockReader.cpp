@@ -10,6 +10,7 @@
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ bool CClassBlockReader::bMembersFit() noexcept {
     if (needed > UINT32_MAX) return false;
     if (needed > m_d.m_nInstanceSize) m_d.m_nInstanceSize = uint32_t(needed);
   }
-  if (staticEnd > UINT32_MAX) return false;
+  if (m_d.m_nInstanceSize > kMaxInstanceDataSize || staticEnd > UINT32_MAX) return false;
   m_d.m_nStaticSize = uint32_t(staticEnd);
   return true;
 }
@@ -213,7 +214,7 @@ bool CClassBlockReader::bLayoutPart(CLayout& x, bool forVariable) noexcept {
 bool CClassBlockReader::bBases() noexcept {
   uint16_t count = 0;
   if (!bTag(kBasesTag) || !bU16(count)) return false;
-  uint32_t running = 0;
+  uint64_t running = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t end = m_endOffsets ? nEndOffset() : 0;
     std::u16string name;
@@ -222,11 +223,13 @@ bool CClassBlockReader::bBases() noexcept {
     CClassDescription* base = m_ctx ? m_ctx->pResolveClass(name.c_str()) : nullptr;
     // A class cannot derive from itself, directly or through its bases.
     if (!base || base == &m_d || base->nInheritanceDepth(&m_d) != 0) return false;
-    if (!m_d.AddBase(base, access, running)) return false;
+    // The base parts lie one after the other inside the instance.
+    if (running + base->m_nInstanceSize > kMaxInstanceDataSize) return false;
+    if (!m_d.AddBase(base, access, uint32_t(running))) return false;
     running += base->m_nInstanceSize;
     if (!bPartEnd(m_endOffsets, end)) return false;
   }
-  m_d.m_nBasePartSize = running;
+  m_d.m_nBasePartSize = uint32_t(running);
   return true;
 }
 
@@ -262,7 +265,11 @@ bool CClassBlockReader::bVariable() noexcept {
     delete entry;
     return false;
   }
-  (entry->bStatic() ? m_d.m_nStaticSize : m_d.m_nInstanceSize) += entry->type.nStorageSize();
+  // The entry is listed: the description releases it with the others.
+  uint32_t& size = entry->bStatic() ? m_d.m_nStaticSize : m_d.m_nInstanceSize;
+  const uint64_t grown = uint64_t(size) + entry->type.nStorageSize();
+  if (grown > (entry->bStatic() ? UINT32_MAX : kMaxInstanceDataSize)) return false;
+  size = uint32_t(grown);
   return bPartEnd(m_endOffsets, end);
 }
 

@@ -41,6 +41,7 @@ const char16_t* ClassName(const CInstance* instance) noexcept {
 }  // namespace
 
 CInstance* CInstance::pNew(CClassDescription* description) noexcept {
+  if (description && description->m_nInstanceSize > kMaxInstanceDataSize) return nullptr;
   const size_t bytes = sizeof(CInstance) + kReservedSize + (description ? description->m_nInstanceSize : 0);
   const SInstanceBlock kind = InstanceBlockFor(description, bytes);
   void* block = pTakeInstanceBlock(kind);

@@ -263,6 +263,9 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   friend struct SLiveInstanceLinks;
 };
 static_assert(sizeof(void*) != 4 || sizeof(CInstance) == CInstance::kDataBaseOffset);
+// The most member data an instance block can hold: the block with its
+// header and reserved bytes must still be sized in 32 bits.
+constexpr uint32_t kMaxInstanceDataSize = uint32_t(UINT32_MAX - sizeof(CInstance) - CInstance::kReservedSize);
 
 // Keeps an instance alive while code that may give back its last outside
 // reference runs (its class machinery, a native call).

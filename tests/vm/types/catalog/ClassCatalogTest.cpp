@@ -120,6 +120,58 @@ TEST(ClassCatalog, FailedLookupsLeaveTheirReason) {
   }
 }
 
+// Class blocks come from compiled code: a damaged one is refused as not
+// read, and a size its instance block cannot hold is damage too.
+TEST(ClassCatalog, DamagedClassBlocksAreNotRead) {
+  struct Case {
+    const char* what;
+    void (*editBlock)(fixture::ClassBlock&);
+    size_t cut;  // bytes taken off the end
+    bool read;
+  };
+  const Case cases[] = {
+      {"whole", nullptr, 0, true},
+      {"one byte short", nullptr, 1, false},
+      {"end tag short", nullptr, 2, false},
+      {"instance size that wraps", [](fixture::ClassBlock& b) { b.instanceSizes = fixture::SameLayout(0xFFFFFFF0); },
+       0, false},
+      {"largest instance size", [](fixture::ClassBlock& b) { b.instanceSizes = fixture::SameLayout(kMaxInstanceDataSize); },
+       0, true},
+      {"one past the largest instance size",
+       [](fixture::ClassBlock& b) { b.instanceSizes = fixture::SameLayout(kMaxInstanceDataSize + 1); }, 0, false},
+      {"bases that wrap when summed",
+       [](fixture::ClassBlock& b) {
+         b.version = 84;
+         b.bases = {{u"Half", 2}, {u"Half", 2}};
+       },
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeLibrary app(u"App");
+    fixture::ClassBlock half = Block(u"Half");
+    half.instanceSizes = fixture::SameLayout(0x80000000);
+    app.Add(half);
+    fixture::ClassBlock b = Block(u"Shape");
+    if (c.editBlock) c.editBlock(b);
+    app.Add(b);
+    app.blocks[u"Shape"].resize(app.blocks[u"Shape"].size() - c.cut);
+    CClassDescription* shape = app.catalog.pGetClass(u"Shape");
+    EXPECT_EQ(shape != nullptr, c.read);
+    if (!c.read) EXPECT_EQ(app.catalog.Error().nCode, 2408);
+  }
+}
+
+TEST(ClassCatalog, AnInstanceBlockTooLargeToSizeIsNotMade) {
+  FakeLibrary app(u"App");
+  app.Add(Block(u"Shape"));
+  CClassDescription* shape = app.catalog.pGetClass(u"Shape");
+  ASSERT_NE(shape, nullptr);
+  shape->m_nInstanceSize = 0xFFFFFFF0;
+  EXPECT_EQ(CInstance::pNew(shape), nullptr);
+  shape->m_nInstanceSize = 4;
+}
+
 TEST(ClassCatalog, DeferredClassIsReadOnFirstUse) {
   FakeLibrary app(u"App");
   const fixture::Bytes bytes = fixture::ClassBlockBytes(Block(u"Later"));

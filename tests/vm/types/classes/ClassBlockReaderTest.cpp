@@ -4,6 +4,7 @@
 #include "tests/tools/classblocks/ClassBlockGolden.h"
 #include "tests/vm/types/classes/ClassTestSupport.h"
 #include "vm/types/classes/AttributeList.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -196,6 +197,24 @@ TEST(ClassBlockReader, RefusesMalformedBlocks) {
          b.baseSizes = fixture::SameLayout(12);
        },
        nullptr},
+      {"instance size that wraps the instance block",
+       [](fixture::ClassBlock& b) { b.instanceSizes = fixture::SameLayout(0xFFFFFFF0); }, nullptr},
+      {"instance size one past the largest block",
+       [](fixture::ClassBlock& b) { b.instanceSizes = fixture::SameLayout(kMaxInstanceDataSize + 1); }, nullptr},
+      {"base parts that wrap when summed",
+       [](fixture::ClassBlock& b) {
+         b.version = 84;
+         b.bases = {{u"Big", 2}, {u"Large", 2}};
+       },
+       nullptr},
+      {"members that take the instance past the largest block",
+       [](fixture::ClassBlock& b) {
+         b.version = 84;
+         b.bases = {{u"Big", 2}};
+         b.variables = {{u"v", 2, {8, 0}, fixture::SameLayout(0), {}},
+                        {u"w", 2, {8, 0}, fixture::SameLayout(4), {}}};
+       },
+       nullptr},
       {"class tag", nullptr, [](Bytes& bytes) { bytes[0] ^= 1; }},
       {"end tag", nullptr, [](Bytes& bytes) { bytes.back() ^= 1; }},
       {"end offset behind its part", nullptr, [](Bytes& bytes) { bytes[6] = 1; }},
@@ -207,6 +226,12 @@ TEST(ClassBlockReader, RefusesMalformedBlocks) {
     CTestReaderContext context;
     DescriptionHolder self(&context);
     context.classes[u"Self"] = self.p;
+    // Bases of the largest sizes an instance block can hold.
+    DescriptionHolder big(&context), large(&context);
+    big->m_nInstanceSize = kMaxInstanceDataSize - 4;
+    large->m_nInstanceSize = 0x80000000;
+    context.classes[u"Big"] = big.p;
+    context.classes[u"Large"] = large.p;
     fixture::ClassBlock b;
     b.name = u"Self";
     if (c.editBlock) c.editBlock(b);
