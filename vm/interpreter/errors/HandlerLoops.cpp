@@ -10,6 +10,14 @@ void EndLoopsLeftByHandler(CExecContext* pContext, const std::vector<CRunningCod
   for (size_t i = 0; i < nFound; ++i) EndLoopsAbove(pContext, chain[i]->m_savedLoops, 0);
   CRunningCode& found = *chain[nFound];
   const uint32_t nCode = nActionCode(nAction);
-  const bool bLocalBlock = nCode == kActionLocalBlock || nCode == kActionPassOn;
+  // A block that passes the exception on cuts the stack back when its
+  // handler begins, and ends its loops there: the stack may still refer to
+  // a loop's element, which lives only as long as the loop.
+  if (nCode == kActionPassOn) return;
+  const bool bLocalBlock = nCode == kActionLocalBlock;
   EndLoopsAbove(pContext, found.m_savedLoops, bLocalBlock ? found.m_handling.block.nOpenLoops : 0);
+}
+
+void EndLoopsOfBlock(CExecContext* pContext, CRunningCode& code) noexcept {
+  EndLoopsAbove(pContext, code.m_savedLoops, code.m_handling.block.nOpenLoops);
 }

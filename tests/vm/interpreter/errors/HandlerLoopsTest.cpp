@@ -6,6 +6,7 @@
 
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/errors/HandlerLoops.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
 
 namespace {
@@ -114,6 +115,25 @@ TEST_F(HandlerLoopsTest, LocalBlockEndsOnlyTheLoopsOpenedInsideIt) {
   EXPECT_EQ(nActionCode(search.nAction), kActionLocalBlock);
   EXPECT_EQ(caller.nPosition(), 5u);
   EXPECT_EQ(ended, (std::vector<int>{3, 2}));
+  ASSERT_EQ(caller.m_savedLoops.size(), 1u);
+  EXPECT_EQ(h.context.m_clLoopState.nCounter, 1);
+}
+
+TEST_F(HandlerLoopsTest, BlockThatPassesTheExceptionOnKeepsItsLoopsUntilItsHandlerBegins) {
+  // The block began inside loop 1, before loop 2; its handler cuts the
+  // stack back first, which may refer to an element of loop 2 or 3.
+  caller.m_savedLoops.pop_back();
+  EnterExceptionBlock(&h.context, &caller, 5, 0);
+  caller.m_savedLoops.push_back(LoopState(1, &walks[0]));
+  const CHandlerSearch search = Search(true);
+  EXPECT_EQ(nActionCode(search.nAction), kActionPassOn);
+  EXPECT_EQ(caller.nPosition(), 5u);
+  // The running code called from the block leaves: its loop ends.
+  EXPECT_EQ(ended, (std::vector<int>{3}));
+  EXPECT_EQ(caller.m_savedLoops.size(), 2u);
+  ended.clear();
+  EndLoopsOfBlock(&h.context, caller);
+  EXPECT_EQ(ended, (std::vector<int>{2}));
   ASSERT_EQ(caller.m_savedLoops.size(), 1u);
   EXPECT_EQ(h.context.m_clLoopState.nCounter, 1);
 }
