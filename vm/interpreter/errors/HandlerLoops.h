@@ -2,8 +2,8 @@
 // The loops a handler leaves when it takes an error: every loop of the
 // codes called from the handling code, and the handling code's own loops
 // opened inside what it protects (the whole code for its handling records,
-// the block for a local exception block; a block that passes the exception
-// on ends its own loops when its handler begins).
+// the block for a local exception block). A block that passes the
+// exception on ends none: each code leaves its loops after its stack.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
 #include "vm/interpreter/errors/HandlerLoops.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
+#include "vm/interpreter/loops/LoopEnding.h"
 
 namespace {
 
@@ -128,12 +129,12 @@ TEST_F(HandlerLoopsTest, BlockThatPassesTheExceptionOnKeepsItsLoopsUntilItsHandl
   const CHandlerSearch search = Search(true);
   EXPECT_EQ(nActionCode(search.nAction), kActionPassOn);
   EXPECT_EQ(caller.nPosition(), 5u);
-  // The running code called from the block leaves: its loop ends.
-  EXPECT_EQ(ended, (std::vector<int>{3}));
-  EXPECT_EQ(caller.m_savedLoops.size(), 2u);
-  ended.clear();
+  EXPECT_TRUE(ended.empty());
+  // The running code called from the block ends its loop as it leaves,
+  // then the block's handler ends the block's loop.
+  EndLoopsAbove(&h.context, h.code->m_savedLoops, 0);
   EndLoopsOfBlock(&h.context, caller);
-  EXPECT_EQ(ended, (std::vector<int>{2}));
+  EXPECT_EQ(ended, (std::vector<int>{3, 2}));
   ASSERT_EQ(caller.m_savedLoops.size(), 1u);
   EXPECT_EQ(h.context.m_clLoopState.nCounter, 1);
 }
