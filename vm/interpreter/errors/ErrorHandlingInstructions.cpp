@@ -2,6 +2,7 @@
 // lies: local exception blocks opened and closed, handling labels set, the
 // begin and end of handler code, and an exception raised again.
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/errors/HandlerLoops.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/loop/RunningCode.h"
@@ -68,7 +69,11 @@ void HandlerBegin(CExecContext* p, bool bFull) noexcept {
     while (p->nStackDepth() > block.nStackDepth) p->Pop();
     pCode->m_pSwitchValue = static_cast<CStackEntry*>(block.pSwitchValue);
   }
-  if (pCode->m_handling.block.nHandler == nHandlerPosition) LeaveExceptionBlock(pCode);
+  if (pCode->m_handling.block.nHandler == nHandlerPosition) {
+    // The block's loops go after the stack, which may refer to their elements.
+    EndLoopsOfBlock(p, *pCode);
+    LeaveExceptionBlock(pCode);
+  }
   if (pThread) {
     pThread->m_nExceptionState = kExceptionInHandler;
     pThread->m_pExceptionContext = nullptr;

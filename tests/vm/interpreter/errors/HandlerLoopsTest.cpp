@@ -6,7 +6,9 @@
 
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "vm/interpreter/errors/ErrorHandlingRecords.h"
+#include "vm/interpreter/errors/HandlerLoops.h"
 #include "vm/interpreter/loops/ForEachIterator.h"
+#include "vm/interpreter/loops/LoopEnding.h"
 
 namespace {
 
@@ -113,6 +115,25 @@ TEST_F(HandlerLoopsTest, LocalBlockEndsOnlyTheLoopsOpenedInsideIt) {
   const CHandlerSearch search = Search(true);
   EXPECT_EQ(nActionCode(search.nAction), kActionLocalBlock);
   EXPECT_EQ(caller.nPosition(), 5u);
+  EXPECT_EQ(ended, (std::vector<int>{3, 2}));
+  ASSERT_EQ(caller.m_savedLoops.size(), 1u);
+  EXPECT_EQ(h.context.m_clLoopState.nCounter, 1);
+}
+
+TEST_F(HandlerLoopsTest, BlockThatPassesTheExceptionOnKeepsItsLoopsUntilItsHandlerBegins) {
+  // The block began inside loop 1, before loop 2; its handler cuts the
+  // stack back first, which may refer to an element of loop 2 or 3.
+  caller.m_savedLoops.pop_back();
+  EnterExceptionBlock(&h.context, &caller, 5, 0);
+  caller.m_savedLoops.push_back(LoopState(1, &walks[0]));
+  const CHandlerSearch search = Search(true);
+  EXPECT_EQ(nActionCode(search.nAction), kActionPassOn);
+  EXPECT_EQ(caller.nPosition(), 5u);
+  EXPECT_TRUE(ended.empty());
+  // The running code called from the block ends its loop as it leaves,
+  // then the block's handler ends the block's loop.
+  EndLoopsAbove(&h.context, h.code->m_savedLoops, 0);
+  EndLoopsOfBlock(&h.context, caller);
   EXPECT_EQ(ended, (std::vector<int>{3, 2}));
   ASSERT_EQ(caller.m_savedLoops.size(), 1u);
   EXPECT_EQ(h.context.m_clLoopState.nCounter, 1);
