@@ -11,26 +11,26 @@
 
 #include "barcodes/object/Barcode.h"
 #include "barcodes/object/BarcodeDescription.h"
+#include "barcodes/painting/BarcodeCanvas.h"
 #include "barcodes/text/PackedText.h"
 #include "barcodes/values/BarcodeValue.h"
 
 namespace {
 
-class CNullSurface final : public CDrawingSurface {
+class CNullCanvas final : public IBarcodeCanvas {
  public:
-  void Release() noexcept override {}
   bool bFontExists(std::u16string_view) noexcept override { return true; }
-  CDrawingFont* pCreateFont(const BarcodeLogFont&) noexcept override { return &m_font; }
-  bool bMeasureText(CDrawingFont*, std::u16string_view text, int32_t* width, int32_t* height) noexcept override {
+  IBarcodeFont* pCreateFont(const BarcodeLogFont&) noexcept override { return &m_font; }
+  bool bMeasureText(IBarcodeFont*, std::u16string_view text, int32_t* width, int32_t* height) noexcept override {
     *width = int32_t(text.size()) * 5;
     *height = 9;
     return true;
   }
-  void DrawText(CDrawingFont*, const TextFormat&, std::u16string_view, int32_t, int32_t) noexcept override {}
+  void DrawText(IBarcodeFont*, const TextFormat&, std::u16string_view, int32_t, int32_t) noexcept override {}
   void FillRectangle(const FillDescription&, const void*, const BarcodeRect&) noexcept override {}
 
  private:
-  class CNullFont final : public CDrawingFont {
+  class CNullFont final : public IBarcodeFont {
    public:
     void Release() noexcept override {}
     void SetDescription(const BarcodeLogFont&) noexcept override {}
@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBarcode barcode;
   const int32_t rect[4] = {0, 0, 40 + (shape & 0x0F) * 60, 20 + (shape >> 4) * 20};
   if (barcode.Init(type, text.c_str(), rect, options, shape & 3, shape >> 6) == 0) {
-    CNullSurface surface;
-    barcode.Draw(&surface, float(shape % 9));
+    CNullCanvas canvas;
+    barcode.DrawOn(&canvas, float(shape % 9));
     barcode.SetRatio(double(shape) / 16.0);
     barcode.SetRowWidth(shape % 5);
-    barcode.Draw(&surface, 0.0f);
+    barcode.DrawOn(&canvas, 0.0f);
   }
 
   // The language's check digit: a barcode of the language's mode with no
