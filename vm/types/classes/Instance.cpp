@@ -15,6 +15,7 @@
 #include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/InstancePools.h"
 #include "vm/types/instances/InstanceProcedures.h"
+#include "vm/types/pools/ThreadPools.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -43,11 +44,12 @@ const char16_t* ClassName(const CInstance* instance) noexcept {
 CInstance* CInstance::pNew(CClassDescription* description) noexcept {
   if (description && description->m_nInstanceSize > kMaxInstanceDataSize) return nullptr;
   const size_t bytes = sizeof(CInstance) + kReservedSize + (description ? description->m_nInstanceSize : 0);
-  const SInstanceBlock kind = InstanceBlockFor(description, bytes);
-  void* block = pTakeInstanceBlock(kind);
+  const int32_t pool = nInstancePool(description, bytes);
+  void* block = pTakeInstanceBlock(pool, bytes);
   if (!block) return nullptr;
   auto* instance = new (block) CInstance(description);
-  instance->m_nFlags |= uint32_t(kind.nPool + 1) << kInstancePoolShift;
+  if (pool == int32_t(kPooledInstance)) instance->m_nFlags |= kInstanceFromPool;
+  if (pool == int32_t(kPooledRecordItemInstance)) instance->m_nFlags |= kInstanceFromItemPool;
   if (description) {
     description->AddRef();
     nChangeCount(description->m_nLiveInstances, 1);
@@ -118,11 +120,13 @@ void CInstance::AddRef() noexcept {
 void CInstance::AddStorageRef() noexcept { nChangeCount(m_nStorageCount, 1); }
 
 void CInstance::ReleaseStorage() noexcept {
-  if (!bSoleHolder() && nChangeCount(m_nStorageCount, -1) != 0) return;
+  if (nChangeCount(m_nStorageCount, -1) != 0) return;
   UnlinkLiveInstance(this);
   CClassDescription* description = m_pDescription;
   delete m_pExtensions.load(std::memory_order_acquire);
-  const int32_t pool = int32_t(m_nFlags >> kInstancePoolShift) - 1;
+  const int32_t pool = (m_nFlags & kInstanceFromPool)       ? int32_t(kPooledInstance)
+                       : (m_nFlags & kInstanceFromItemPool) ? int32_t(kPooledRecordItemInstance)
+                                                            : -1;
   this->~CInstance();
   GiveInstanceBlock(pool, this);
   if (description) {
@@ -138,25 +142,10 @@ int32_t CInstance::Release(CInstance* instance, uint32_t flags, IInstanceHolder*
     if (CInstance* owner = holder->pOwnerInstance()) instance->RemoveOwner(owner);
   if (flags & kReleaseAssociation) instance->ClearAssociation();
   bool last = (flags & kReleaseForce) != 0;
-  if (!(flags & kReleaseWeak) && instance->nDropObjectCount() == 0) last = true;
+  if (!(flags & kReleaseWeak) && nChangeCount(instance->m_nRefs, -1) == 0) last = true;
   const int32_t result = last && instance->bDestroyable() ? Destroy(instance, context) : 1;
   instance->ReleaseStorage();
   return result;
-}
-
-bool CInstance::bSoleHolder() const noexcept {
-  // Without extensions no implementation can find the instance and take a
-  // count; every other road to it starts from a count of its own.
-  return m_nStorageCount.load(std::memory_order_acquire) == 1 &&
-         !m_pExtensions.load(std::memory_order_acquire);
-}
-
-int32_t CInstance::nDropObjectCount() noexcept {
-  if (bSoleHolder() && m_nRefs.load(std::memory_order_relaxed) == 1) {
-    m_nRefs.store(0, std::memory_order_relaxed);
-    return 0;
-  }
-  return nChangeCount(m_nRefs, -1);
 }
 
 int32_t CInstance::ReleaseExplicit(CInstance* instance, uint32_t flags, CExecContext* context) noexcept {

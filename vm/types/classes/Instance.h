@@ -22,11 +22,10 @@ enum : uint32_t {
   kInstanceDestroying = 0x1,
   kInstanceDestroyed = 0x2,
   kInstancePlaceholder = 0x4,
+  kInstanceFromPool = 0x8,      // the block came from the instance free list
+  kInstanceFromItemPool = 0x10,  // ... from the record-item instance free list
   kInstanceNeverConstructed = 0x20,  // destroying it frees the members without the destructor
 };
-// The top byte of the flags word holds the free list the block came from,
-// plus one (0: the heap); nFlags leaves it out.
-constexpr uint32_t kInstancePoolShift = 24;
 
 // Flags of CInstance::Release (the object-slot flags are handed down).
 enum : uint32_t {
@@ -175,7 +174,7 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   }
   CClassDescription* pDescription() const noexcept { return m_pDescription; }
   uint8_t* pDataBase() noexcept { return reinterpret_cast<uint8_t*>(this) + kDataBaseOffset; }
-  uint32_t nFlags() const noexcept { return m_nFlags & ((1u << kInstancePoolShift) - 1); }
+  uint32_t nFlags() const noexcept { return m_nFlags; }
   int32_t nStorageCount() const noexcept { return m_nStorageCount.load(std::memory_order_relaxed); }
   int32_t nObjectCount() const noexcept { return m_nRefs.load(std::memory_order_relaxed); }
 
@@ -243,12 +242,6 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
  private:
   explicit CInstance(CClassDescription* pDescription) noexcept : m_pDescription(pDescription) {}
   ~CInstance() = default;
-  // Whether the caller's storage count is the only one, so that no other
-  // thread can change the counts: the last ones then go without
-  // interlocked steps, which cost far more than their instructions.
-  bool bSoleHolder() const noexcept;
-  // Gives back one object count; the object counts left.
-  int32_t nDropObjectCount() noexcept;
   bool bDestroyable() const noexcept {
     return !(m_nFlags & (kInstanceDestroying | kInstanceDestroyed | kInstancePlaceholder));
   }

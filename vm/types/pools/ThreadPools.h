@@ -50,11 +50,8 @@ enum EPoolKind : uint32_t {
   kPooledValueNode = 22,              // counted nodes of a value's text and words
   kPooledCombinationNode = 23,        // member access nodes of combinations
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
-  kPooledInstance16 = 25,             // class instance blocks with up to 16 bytes of member data
-  kPooledInstance32 = 26,             // ... with 17 to 32 bytes
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
   kPooledAssociativeElementRef = 28,  // element references of associative arrays
-  kPooledInstance64 = 29,             // ... with 33 to 64 bytes
   kPooledPendingMemberNode = 30,      // pending managed member nodes
   kPooledValuePropertyNode = 33,      // property-of-value nodes
 };
@@ -69,7 +66,6 @@ constexpr uint32_t kKinds[] = {
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
     kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
     kPooledFileItemNode,        kPooledSeriesNode,       kPooledValueNode,           kPooledCombinationNode,
-    kPooledInstance16,          kPooledInstance32,       kPooledInstance64,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {

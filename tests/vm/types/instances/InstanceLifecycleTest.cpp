@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <thread>
-#include <utility>
-
 #include "common/errors/CXError.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceList.h"
-#include "vm/types/instances/InstancePools.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "common/values/CTypedValue.h"
-#include "vm/types/pools/ThreadPools.h"
 
 using namespace testclasses;
 
@@ -30,8 +22,6 @@ class CCountingRunner : public IInstanceProcedures {
     ++calls;
     contextSeen = context;
     flagsSeen = instance->nFlags();
-    countsSeen = {instance->nObjectCount(), instance->nStorageCount()};
-    if (bKeepInDestructor) instance->AddRef();
     return answer;
   }
   bool bReset(CInstance* instance, uint32_t mode, CExecContext*, CXError*) noexcept override {
@@ -42,8 +32,6 @@ class CCountingRunner : public IInstanceProcedures {
   int calls = 0;
   CExecContext* contextSeen = nullptr;
   uint32_t flagsSeen = 0;
-  std::pair<int32_t, int32_t> countsSeen{-1, -1};  // object and storage counts
-  bool bKeepInDestructor = false;  // the destructor takes a count of its own
   int32_t answer = 7;
   CInstance* resetInstance = nullptr;
   uint32_t resetMode = 0;
@@ -179,120 +167,6 @@ TEST_F(InstanceLifecycle, FailedMemberSetUpCreatesNothing) {
   EXPECT_EQ(broken->m_nLiveInstances.load(), 0);
   EXPECT_EQ(runner.calls, 0);
   Free({broken});
-}
-
-// An instance block comes from the free list of its size: the bare block
-// (the record-item class's own list aside), blocks rounded up to 16, 32 or
-// 64 bytes of member data, and the heap beyond.
-TEST(InstanceBlocks, EachSizeHasItsPool) {
-  constexpr size_t kBare = sizeof(CInstance) + CInstance::kReservedSize;
-  struct SCase {
-    size_t nData;
-    int32_t nPool;
-    size_t nBlockData;
-  };
-  const SCase cases[] = {
-      {0, kPooledInstance, 0},    {1, kPooledInstance16, 16},  {16, kPooledInstance16, 16},
-      {17, kPooledInstance32, 32}, {32, kPooledInstance32, 32}, {33, kPooledInstance64, 64},
-      {64, kPooledInstance64, 64}, {65, -1, 65},                {4096, -1, 4096},
-  };
-  for (const SCase& c : cases) {
-    const SInstanceBlock block = InstanceBlockFor(nullptr, kBare + c.nData);
-    EXPECT_EQ(block.nPool, c.nPool) << c.nData;
-    EXPECT_EQ(block.nBytes, kBare + c.nBlockData) << c.nData;
-  }
-  // A block smaller than the bare one goes to the heap as it is.
-  EXPECT_EQ(InstanceBlockFor(nullptr, kBare - 1).nPool, -1);
-  EXPECT_EQ(InstanceBlockFor(nullptr, kBare - 1).nBytes, kBare - 1);
-}
-
-// A freed block goes back to its list and serves the next instance of any
-// class of its size, zeroed over the whole block; the list stays out of
-// the flags the instance shows.
-TEST_F(InstanceLifecycle, ABlockServesTheNextInstanceOfItsSizeZeroed) {
-  CClassDescription* wide = NewClass(u"Wide");
-  AddVariable(wide, u"Last", 12);  // 16 bytes of members
-  Finish(wide);
-  CClassDescription* narrow = NewClass(u"Narrow");
-  AddVariable(narrow, u"Only", 4);  // 8 bytes, in a block of 16
-  Finish(narrow);
-  CInstance* first = CInstance::pCreate(wide, nullptr, u"oWide", nullptr);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->nFlags(), 0u);
-  uint8_t* data = first->pDataBase() + wide->nDataDisplacement();
-  std::memset(data, 0xA5, 16);
-  CInstance::Release(first, 0, nullptr, nullptr);
-  CInstance* second = CInstance::pCreate(narrow, nullptr, u"oNarrow", nullptr);
-  ASSERT_EQ(second, first);
-  data = second->pDataBase() + narrow->nDataDisplacement();
-  EXPECT_EQ(std::count(data, data + 16, 0), 16);
-  EXPECT_EQ(narrow->m_nLiveInstances.load(), 1);
-  EXPECT_EQ(wide->m_nLiveInstances.load(), 0);
-  EXPECT_EQ(CInstance::Release(second, 0, nullptr, nullptr), 7);
-  EXPECT_EQ(runner.flagsSeen, uint32_t(kInstanceDestroying));
-  Free({wide, narrow});
-}
-
-// The last release of a sole holder, of one who shares the instance with a
-// storage-only holder and of one whose destructor takes a count: the
-// destructor sees the same counts, and the memory outlives every count.
-TEST_F(InstanceLifecycle, LastReleasesGiveTheCountsBackAlike) {
-  struct SCase {
-    const char* what;
-    bool bWeakHolder;
-    bool bKeep;
-    int32_t nStorageSeen;
-  } cases[] = {
-      {"sole holder", false, false, 1},
-      {"with a storage-only holder", true, false, 2},
-      {"destructor keeping a count", false, true, 1},
-  };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    runner.calls = 0;
-    runner.bKeepInDestructor = c.bKeep;
-    CInstance* instance = CInstance::pCreate(car, nullptr, u"oCar", nullptr);
-    ASSERT_NE(instance, nullptr);
-    if (c.bWeakHolder) instance->AddStorageRef();
-    EXPECT_EQ(CInstance::Release(instance, 0, nullptr, nullptr), 7);
-    EXPECT_EQ(runner.calls, 1);
-    EXPECT_EQ(runner.countsSeen, std::make_pair(0, c.nStorageSeen));
-    if (c.bWeakHolder || c.bKeep) {
-      EXPECT_EQ(car->m_nLiveInstances.load(), 1);
-      EXPECT_EQ(instance->nStorageCount(), 1);
-      EXPECT_EQ(instance->nObjectCount(), c.bKeep ? 1 : 0);
-      EXPECT_EQ(CInstance::nCheckValid(instance, 0, nullptr, nullptr), kInstanceNotUsable);
-      CInstance::Release(instance, c.bKeep ? 0 : kReleaseWeak, nullptr, nullptr);
-    }
-    EXPECT_EQ(runner.calls, 1);
-    EXPECT_EQ(car->m_nLiveInstances.load(), 0);
-  }
-}
-
-// Two holders letting go on two threads at once: whichever is last,
-// alone or not, the destructor runs once and the block is freed once (run
-// under the sanitizers).
-TEST_F(InstanceLifecycle, TwoHoldersReleasingAtOnceDestroyOnce) {
-  constexpr int kRounds = 2000;
-  std::atomic<CInstance*> handed{nullptr};
-  std::thread other([&] {
-    for (int i = 0; i < kRounds; ++i) {
-      CInstance* instance;
-      while (!(instance = handed.exchange(nullptr))) std::this_thread::yield();
-      CInstance::Release(instance, 0, nullptr, nullptr);
-    }
-  });
-  for (int i = 0; i < kRounds; ++i) {
-    CInstance* instance = CInstance::pCreate(car, nullptr, u"oCar", nullptr);
-    ASSERT_NE(instance, nullptr);
-    instance->AddRef();
-    handed.store(instance);
-    CInstance::Release(instance, 0, nullptr, nullptr);
-    while (handed.load()) std::this_thread::yield();
-  }
-  other.join();
-  EXPECT_EQ(runner.calls, kRounds);
-  EXPECT_EQ(car->m_nLiveInstances.load(), 0);
 }
 
 }  // namespace

@@ -133,15 +133,9 @@ TEST_F(InstanceDebugVisit, FreedBlocksAreReusedCleanPerClassVariant) {
   CClassDescription* withData = Class(u"Donnees");
   AddVariable(withData, u"n", 0);
   Finish(withData);
-  CInstance* small = CInstance::pNew(withData);
-  small->RecordFailure(0, cause, 1, 2);
-  CInstance::Release(small, 0, nullptr, nullptr);
-  CInstance* reused = CInstance::pNew(withData);
-  EXPECT_EQ(static_cast<void*>(reused), static_cast<void*>(small)) << "blocks with few members have lists of their size";
-  EXPECT_EQ(reused->pExtensions(), nullptr);
-  EXPECT_EQ(reused->nFlags(), 0u);
-  EXPECT_EQ(CInstance::nCheckObjectValid(reused, 0, nullptr, nullptr), kInstanceUsable);
-  CInstance::Release(reused, 0, nullptr, nullptr);
+  CInstance* big = CInstance::pNew(withData);
+  EXPECT_FALSE(big->nFlags() & (kInstanceFromPool | kInstanceFromItemPool)) << "blocks with members are not pooled";
+  CInstance::Release(big, 0, nullptr, nullptr);
 }
 
 }  // namespace
