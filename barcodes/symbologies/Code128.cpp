@@ -177,7 +177,7 @@ bool bIsDigitCharacter(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
 std::span<const NamedPattern> CCode128Symbology::CharacterTable() const noexcept { return kCode128Table; }
 
-bool CCode128Symbology::bIndexInCodeSet(std::u16string_view name, int32_t set, int32_t* value) noexcept {
+bool CCode128Symbology::IndexInCodeSet(std::u16string_view name, int32_t set, int32_t* value) noexcept {
   if (set < kSetA || set > kSetC || name.empty()) return false;
   // Characters and digit pairs by their code; control names by table.
   if (set == kSetA && name.size() == 1 && name[0] >= 1 && name[0] <= 95) {
@@ -208,7 +208,7 @@ int32_t CCode128Symbology::EmitInCodeSet(int32_t set, std::u16string_view name) 
     return kBarcodeNotReady;
   }
   int32_t value = 0;
-  if (!bIndexInCodeSet(name, set, &value)) return RaiseInvalid(name);
+  if (!IndexInCodeSet(name, set, &value)) return RaiseInvalid(name);
   return EmitIndex(value);
 }
 
@@ -239,9 +239,9 @@ int32_t CCode128Symbology::ChooseCodeSet(size_t start, int32_t preferred) const 
       break;
     }
     const std::u16string name = ElementName(i);
-    inA = inA && bIndexInCodeSet(name, kSetA, &value);
-    inB = inB && bIndexInCodeSet(name, kSetB, &value);
-    inC = inC && bIndexInCodeSet(name, kSetC, &value);
+    inA = inA && IndexInCodeSet(name, kSetA, &value);
+    inB = inB && IndexInCodeSet(name, kSetB, &value);
+    inC = inC && IndexInCodeSet(name, kSetC, &value);
     if (inA && !inB && !inC) return kSetA;
     if (inB && !inA && !inC) return kSetB;
     if (!inA && !inB) return inC ? kSetC : kSetNone;
@@ -268,17 +268,17 @@ int32_t CCode128Symbology::EncodeElement(size_t index, int32_t* set) noexcept {
   if (element.kind == kElementIndex) return EmitIndex(element.value);
   const std::u16string name = ElementName(index);
   int32_t value = 0;
-  if (!bIndexInCodeSet(name, *set, &value)) {
+  if (!IndexInCodeSet(name, *set, &value)) {
     const int32_t next = ChooseCodeSet(index, *set);
     if (next == kSetNone) return RaiseInvalid(name);
     int32_t switchValue = 0;
-    if (!bIndexInCodeSet(kSwitchNames[next], *set, &switchValue)) {
+    if (!IndexInCodeSet(kSwitchNames[next], *set, &switchValue)) {
       m_owner->SetMessage(kMsgNoSwitch);
       return kBarcodeNoSwitch;
     }
     if (int32_t code = EmitIndex(switchValue)) return code;
     *set = next;
-    if (!bIndexInCodeSet(name, *set, &value)) return RaiseInvalid(name);
+    if (!IndexInCodeSet(name, *set, &value)) return RaiseInvalid(name);
   }
   if (int32_t code = EmitIndex(value)) return code;
   if (element.kind == kElementSpecial && SetOfSwitch(name) != kSetNone) *set = SetOfSwitch(name);

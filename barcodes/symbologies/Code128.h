@@ -14,7 +14,7 @@ class CCode128Symbology : public CLinearSymbology {
   uint32_t nOptionsMask() const noexcept override { return 0x1FDF0400; }
   bool bIsDisplayOnlyCharacter(char16_t c) const noexcept override { return c == u'(' || c == u')'; }
   // Whether `name` is in code set `set`, and its value there.
-  static bool bIndexInCodeSet(std::u16string_view name, int32_t set, int32_t* value) noexcept;
+  static bool IndexInCodeSet(std::u16string_view name, int32_t set, int32_t* value) noexcept;
 
  protected:
   int32_t EncodeSymbols() noexcept override;
