@@ -2,8 +2,10 @@
 // The loops a handler leaves when it takes an error: every loop of the
 // codes called from the handling code, and the handling code's own loops
 // opened inside what it protects (the whole code for its handling records,
-// the block for a local exception block). A block that passes the
-// exception on ends none: each code leaves its loops after its stack.
+// the block for a local exception block). When the handling code leaves,
+// goes to its CASE section or passes the exception on, none is ended at
+// the search: each code ends its loops at its closing sequence, after its
+// stack.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -62,6 +62,8 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
         if (!bDone) m_clError.CopyFrom(error);
       }
     }
+    // What the code left goes first: it may refer to a loop's element.
+    while (m_pStackTop > pCountSlot + 1) Pop();
     while (!pCode->m_savedLoops.empty()) bEndLoop(false);
     ReleaseLocalObjects(pCode);
   }

@@ -263,6 +263,8 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
       if (pResult) pResult->Duplicate(bTopAnswers ? m_pStackTop[-1] : *pResultSlot);
     }
     if (m_nState != kStateEvaluationFailed) HandlePendingKey();
+    // What the code left goes first: it may refer to a loop's element.
+    while (m_pStackTop > pResultSlot + 1) Pop();
     while (!pCode->m_savedLoops.empty()) bEndLoop(false);
     ReleaseLocalObjects(pCode);
   } else {

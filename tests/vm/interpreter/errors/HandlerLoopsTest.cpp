@@ -89,7 +89,7 @@ class HandlerLoopsTest : public ::testing::Test {
   SCallSave save{nullptr, &caller, nullptr};
 };
 
-TEST_F(HandlerLoopsTest, HandlerInTheCallerEndsEveryLoopInsideIt) {
+TEST_F(HandlerLoopsTest, HandlerInTheCallerLeavesEveryLoopToTheCodesClosingSequences) {
   SCodeHandling::Push(&caller.m_handling.pExceptionRecords, NewRecord(kActionGotoLabel));
   SCodeHandling::Push(&caller.m_handling.pErrorRecords, NewRecord(kActionLeave));
   for (bool bException : {true, false}) {
@@ -100,9 +100,15 @@ TEST_F(HandlerLoopsTest, HandlerInTheCallerEndsEveryLoopInsideIt) {
     SCodeHandling::Push(&h.code->m_handling.pErrorRecords, NewRecord(kActionCaller));
     const CHandlerSearch search = Search(bException);
     EXPECT_EQ(search.pFound, &h.context);
+    // The codes' stacks may still refer to the loops' elements: no loop
+    // ends at the search.
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(h.code->nPosition(), nExitPosition(*h.code));
+    // The running code leaves first, then the caller (at its section's end
+    // or at once), each ending its loops after its stack.
+    EndLoopsAbove(&h.context, h.code->m_savedLoops, 0);
+    EndLoopsAbove(&h.context, caller.m_savedLoops, 0);
     EXPECT_EQ(ended, (std::vector<int>{3, 2, 1}));
-    EXPECT_TRUE(h.code->m_savedLoops.empty());
-    EXPECT_TRUE(caller.m_savedLoops.empty());
     EXPECT_EQ(h.context.m_clLoopState.nCounter, 0);
   }
 }
