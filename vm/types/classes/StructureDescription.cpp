@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -10,18 +11,21 @@ constexpr uint8_t kPublicMember = 0x02;
 // The least a member takes in the stream: an empty name and a code.
 constexpr uint32_t kLeastMemberBytes = 3;
 
-uint32_t nAligned(uint32_t nSize) noexcept { return (nSize + 3) & ~3u; }
+uint64_t nAligned(uint32_t nSize) noexcept { return (uint64_t(nSize) + 3) & ~uint64_t(3); }
 
 }  // namespace
 
 bool CStructureDescription::bAddMember(std::u16string name, const CValueType& type) noexcept {
+  // The members' total must stay within what an instance block can hold.
+  const uint64_t nGrown = m_nInstanceSize + nAligned(type.nStorageSize());
+  if (nGrown > kMaxInstanceDataSize) return false;
   try {
     auto pEntry = std::make_unique<CVariableEntry>(this, std::move(name), kPublicMember);
     pEntry->nOffset = m_nInstanceSize;
     m_variables.push_back(pEntry.get());
     pEntry->type.Assign(type);
     NoteMembersChanged();
-    m_nInstanceSize += nAligned(type.nStorageSize());
+    m_nInstanceSize = uint32_t(nGrown);
     pEntry.release();
     return true;
   } catch (...) {

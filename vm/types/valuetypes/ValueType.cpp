@@ -75,6 +75,13 @@ constexpr uint8_t kNumericBytes[39] = {18, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6
 
 uint32_t nNumericSize(uint8_t nDigits) { return nDigits <= 38 ? kNumericBytes[nDigits] : 0; }
 
+// A text of n characters and its terminator, in units of nUnit bytes; a
+// size past the 32-bit range answers the largest, which no block can hold.
+uint32_t nTextSize(uint32_t n, uint32_t nUnit) noexcept {
+  const uint64_t nBytes = (uint64_t(n) + 1) * nUnit;
+  return nBytes > UINT32_MAX ? UINT32_MAX : uint32_t(nBytes);
+}
+
 // Per-model constants; models 2, 4 and 5 are not laid out.
 constexpr uint32_t kClassSize[8] = {12, 12, 0, 20, 0, 0, 12, 20};
 constexpr uint32_t kPointerSize[8] = {4, 4, 0, 8, 0, 0, 4, 8};
@@ -116,9 +123,9 @@ uint32_t CValueType::nStorageSize() const noexcept {
   const uint16_t nCode = m_nCode & kFlagMask;
   switch (nCode) {
     case 13: return nNumericSize(nDigits());
-    case 16: return n > 0 ? (n + 1) * 2 : value_sizes::nStoredSizeOf(16);
-    case 19: return n > 0 ? n + 1 : value_sizes::nStoredSizeOf(19);
-    case 21: return n + 1;
+    case 16: return n > 0 ? nTextSize(n, 2) : value_sizes::nStoredSizeOf(16);
+    case 19: return n > 0 ? nTextSize(n, 1) : value_sizes::nStoredSizeOf(19);
+    case 21: return nTextSize(n, 1);
     case 22: case 23: return n;
     case 28: return n > 0 ? n : value_sizes::nStoredSizeOf(28);
     case 34: case 35: case 36: return pDescription() ? pDescription()->nStorageSize() : 0;
@@ -136,10 +143,10 @@ uint32_t CValueType::nStorageSizeForModel(uint32_t nModel, bool bWide) const noe
   const uint16_t nCode = m_nCode & kFlagMask;
   switch (nCode) {
     case 13: return nNumericSize(nDigits());
-    case 16: if (n > 0) return (n + 1) * kCharSize[nModel]; break;
+    case 16: if (n > 0) return nTextSize(n, kCharSize[nModel]); break;
     case 17: if (bWideModel0) return 2; break;
-    case 19: if (n > 0) return bWideModel0 ? (n + 1) * kCharSize[0] : n + 1; break;
-    case 21: return n + 1;
+    case 19: if (n > 0) return nTextSize(n, bWideModel0 ? kCharSize[0] : 1); break;
+    case 21: return nTextSize(n, 1);
     case 22: case 23: return n;
     case 28: if (n > 0) return n; break;
     case 34: case 35: case 36: return pDescription() ? pDescription()->nStorageSizeForModel(nModel, bWide) : 0;

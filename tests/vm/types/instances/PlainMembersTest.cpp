@@ -170,4 +170,21 @@ TEST_F(PlainMembers, TheAnswerFollowsAClassRebuiltAndItsBases) {
   structure->Release();
 }
 
+TEST(StructureMembers, TheMembersTotalStaysWithinAnInstanceBlock) {
+  // Fixed texts whose sizes would wrap the 32-bit total are refused, and
+  // the description keeps the members it had.
+  constexpr uint16_t kFixedText = 19;
+  auto* structure = new CStructureDescription;
+  ASSERT_TRUE(structure->bAddMember(u"Id", CValueType(kInt, 0)));
+  EXPECT_FALSE(structure->bAddMember(u"Huge", CValueType(kFixedText, 0xFFFFFFFF)));
+  EXPECT_FALSE(structure->bAddMember(u"Wraps", CValueType(kFixedText, 0xFFFFFFFC)));
+  EXPECT_EQ(structure->m_nInstanceSize, 4u);
+  // Exactly what a block can hold is taken; one more byte is not.
+  const uint32_t nRoom = (kMaxInstanceDataSize - 4) & ~3u;
+  ASSERT_TRUE(structure->bAddMember(u"Fills", CValueType(kFixedText, nRoom - 1)));
+  EXPECT_EQ(structure->m_nInstanceSize, 4 + nRoom);
+  EXPECT_FALSE(structure->bAddMember(u"Byte", CValueType(kFixedText, 0)));
+  structure->Release();
+}
+
 }  // namespace

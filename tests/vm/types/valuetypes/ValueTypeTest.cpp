@@ -110,6 +110,9 @@ TEST(ValueTypeSize, PerCodeAndModel) {
       {13, 9 << 8, 4}, {13, 10 << 8, 5}, {13, 38 << 8, 16}, {13, 0, 18}, {21, 5, 6},  {22, 5, 5},
       {37, 0, 12}, {16421, 0, 12}, {4132, 0, 4}, {107, 0, 0},      {24, 0, 18}, {129, 0, 10},
       {8 | 0x100, 0, 4}, {31, 0, 32},
+      // Sizes past the 32-bit range answer the largest instead of wrapping.
+      {16, 0x7FFFFFFE, 0xFFFFFFFE}, {16, 0x7FFFFFFF, 0xFFFFFFFF}, {16, 0xFFFFFFFF, 0xFFFFFFFF},
+      {19, 0xFFFFFFFE, 0xFFFFFFFF}, {19, 0xFFFFFFFF, 0xFFFFFFFF}, {21, 0xFFFFFFFF, 0xFFFFFFFF},
   };
   for (const Case& c : cases) EXPECT_EQ(CValueType(c.code, c.params).nStorageSize(), c.size) << c.code;
 
@@ -124,6 +127,8 @@ TEST(ValueTypeSize, PerCodeAndModel) {
       {19, 5, 0, true, 12},  {19, 5, 1, true, 6},  {17, 0, 0, true, 2},  {17, 0, 0, false, 1},
       {24, 0, 7, false, 36}, {50, 0, 3, false, 36}, {31, 0, 6, false, 52}, {128, 0, 0, true, 18}, {8, 0, 5, false, 0},
       {4130, 0, 7, false, 8}, {8, 0, 8, false, 0},
+      {16, 0x3FFFFFFF, 6, false, 0xFFFFFFFF}, {16, 0x3FFFFFFE, 6, false, 0xFFFFFFFC},
+      {19, 0xFFFFFFFF, 0, true, 0xFFFFFFFF}, {19, 0xFFFFFFFF, 1, true, 0xFFFFFFFF}, {21, 0xFFFFFFFF, 3, false, 0xFFFFFFFF},
   };
   for (const ModelCase& c : models)
     EXPECT_EQ(CValueType(c.code, c.params).nStorageSizeForModel(c.model, c.wide), c.size)
