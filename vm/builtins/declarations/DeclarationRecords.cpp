@@ -1,8 +1,6 @@
 #include "vm/builtins/declarations/DeclarationRecords.h"
 
 #include "common/binarystream/BinaryStream.h"
-#include "common/errors/CXError.h"
-#include "common/errors/ModuleMessages.h"
 #include "vm/builtins/declarations/StoredForms.h"
 
 namespace {
@@ -46,33 +44,4 @@ bool bReadDeclarationRecord(CDeclarationRecord& record, CBinaryStream& stream, u
   read = read && stream.nPosition() <= block.nEnd();
   block.End();
   return read;
-}
-
-bool WriteArrayBounds(const CArrayBounds& bounds, CBinaryStream& stream) noexcept {
-  bool written = bounds.dimensions.size() <= UINT8_MAX && stream.WriteByte(uint8_t(bounds.dimensions.size()));
-  for (int32_t dimension : bounds.dimensions)
-    written = written && stream.WriteInt32(uint32_t(dimension));
-  return written && bounds.type.Write(stream, kTypeOptions, nullptr);
-}
-
-bool bReadArrayBounds(CArrayBounds& bounds, CBinaryStream& stream, uint32_t nFlags, CXError* pError) noexcept {
-  if (stream.nRemaining() < 1)
-    return false;
-  const uint8_t count = stream.ReadByte();
-  bounds.dimensions.clear();
-  for (uint8_t i = 0; i < count; ++i) {
-    int32_t dimension = 0;
-    if (!bReadStoredInt32(stream, &dimension))
-      return false;
-    if (dimension < 0 && !(nFlags & kBoundsAcceptNegative)) {
-      if (pError)
-        pError->SetError(VmModuleInfo(), kErrNegativeDimension, dimension);
-      return false;
-    }
-    bounds.dimensions.push_back(dimension);
-  }
-  if (!bounds.type.bRead(stream, kTypeOptions, nullptr, nullptr))
-    return false;
-  bounds.nElementSize = bounds.type.nCode() == 0 ? 0 : bounds.type.nStorageSize();
-  return true;
 }

@@ -1,10 +1,12 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 
 #include <cstring>
+#include <span>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/types/valuetypes/ArrayBounds.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -61,36 +63,25 @@ uint32_t CArrayDescription::nStorageSizeForModel(uint32_t nModel, bool bWide) no
 
 void CArrayDescription::WriteDescription(CBinaryStream& stream, uint32_t nOptions,
                                          IValueTypeContext* pContext) const noexcept {
-  stream.WriteByte(uint8_t(m_nDimensions));
-  for (uint32_t i = 0; i < m_nDimensions; ++i) stream.WriteInt32(uint32_t(m_anSizes[i]));
-  m_elementType.Write(stream, nOptions, pContext);
+  WriteArrayBounds(stream, std::span<const int32_t>(m_anSizes, m_nDimensions), m_elementType, nOptions, pContext);
 }
 
 bool CArrayDescription::bReadDescription(CBinaryStream& stream, uint32_t nReadFlags, uint32_t nOptions,
                                          IValueTypeContext* pContext, CXError* pError) noexcept {
+  // More dimensions than an array has are refused before the sizes are read.
+  const uint32_t nStart = stream.nPosition();
   const uint32_t nCount = stream.ReadByte();
   if (stream.bReadPastEnd()) return false;
-  int32_t anSizes[kArrayMaxDimensions] = {};
   if (nCount > kArrayMaxDimensions) {
     SetVmError(pError, kErrArrayIndexCount, kArrayMaxDimensions, nCount);
     return false;
   }
-  for (uint32_t i = 0; i < nCount; ++i) {
-    anSizes[i] = int32_t(stream.ReadInt32());
-    if (stream.bReadPastEnd()) return false;
-    if (anSizes[i] < 0 && !(nReadFlags & kArrayReadNegativeSizes)) {
-      SetVmError(pError, kErrArrayNegative);
-      return false;
-    }
-  }
-  CValueType type;
-  const bool bOk = type.bRead(stream, nOptions, pContext, nullptr) && !stream.bReadPastEnd();
-  if (bOk) {
-    bSetDimensions(nCount, anSizes, pError);
-    SetElementType(type);
-  }
-  type.Release();
-  return bOk;
+  stream.bSetPosition(nStart);
+  CArrayBounds bounds;
+  if (!bReadArrayBounds(bounds, stream, nReadFlags, pError, nOptions, pContext)) return false;
+  bSetDimensions(nCount, bounds.dimensions.data(), pError);
+  SetElementType(bounds.type);
+  return true;
 }
 
 bool CArrayDescription::bReadFromStream(CBinaryStream& stream, uint32_t nReadFlags, uint32_t nLength,

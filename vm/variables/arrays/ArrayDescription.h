@@ -4,12 +4,14 @@
 // types of codes 34 and 4130 and by structure and type descriptions as the
 // prototype from which arrays are instantiated.
 //
-// Stream form: u8 dimension count, one signed 32-bit size per dimension, the
-// element type in its own stream form. The array form adds a 32-bit flags
-// word and, when the announced length has bytes left, the attribute list.
+// Stream form: the array bounds (ArrayBounds.h: u8 dimension count, one
+// signed 32-bit size per dimension, the element type in its own stream
+// form). The array form adds a 32-bit flags word and, when the announced
+// length has bytes left, the attribute list.
 #include <cstdint>
 
 #include "vm/variables/arrays/Array.h"
+#include "vm/types/valuetypes/ArrayBounds.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CAttributeList;
@@ -18,7 +20,7 @@ class CExecContext;
 class CXError;
 
 // Reading flag: negative dimension sizes are accepted.
-constexpr uint32_t kArrayReadNegativeSizes = 8;
+constexpr uint32_t kArrayReadNegativeSizes = kBoundsAcceptNegative;
 
 class CArrayDescription final : public IValueTypeDescription {
  public:

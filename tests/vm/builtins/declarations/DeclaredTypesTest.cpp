@@ -27,6 +27,7 @@
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 
@@ -423,6 +424,39 @@ TEST_F(DeclaredTypesTest, ALocalWhoseTypeIsNotDeclaredIsRefused) {
     EXPECT_EQ(error.nMessageId(0), 7041u) << c.what;
     const std::u16string message = error.pszMessage ? error.pszMessage : u"";
     EXPECT_EQ(message.find(u"Variable v1"), 0u) << c.what;
+  }
+}
+
+// A module's local of a fixed array type is read through the array bounds
+// reader: its dimensions and element type, and a negative size refuses the
+// module.
+TEST_F(DeclaredTypesTest, AFixedArrayLocalReadsItsBounds) {
+  CXError error;
+  CCodeModule* module = nullptr;
+  const Bytes threeByFour = {34, 0, 2, 3, 0, 0, 0, 4, 0, 0, 0, 8, 0};
+  ASSERT_EQ(nReadModule({threeByFour}, error, &module), kModuleReady) << error.nCode;
+  ASSERT_EQ(module->Locals().size(), 1u);
+  const auto* array = static_cast<const CArrayDescription*>(module->Locals()[0].type.pDescription());
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->nDimensions(), 2u);
+  EXPECT_EQ(array->nSize(0), 3);
+  EXPECT_EQ(array->nSize(1), 4);
+  EXPECT_EQ(array->ElementType().nCode(), 8);
+  EXPECT_EQ(array->nElementSize(), 4u);
+
+  // The element type's code one byte short takes the next byte of the
+  // declaration as its high byte: a code this engine does not know.
+  struct Case {
+    const char* what;
+    Bytes type;
+    int32_t nError;
+  } refused[] = {{"a negative size", {34, 0, 1, 0xff, 0xff, 0xff, 0xff, 8, 0}, 1004},
+                 {"one byte short", {34, 0, 2, 3, 0, 0, 0, 4, 0, 0, 0, 8}, 1050},
+                 {"one size short", {34, 0, 2, 3, 0, 0, 0, 8, 0}, 1004}};
+  for (const Case& c : refused) {
+    CXError refusal;
+    EXPECT_EQ(nReadModule({{8, 0}, c.type}, refusal, &module), kModuleLoadFailed) << c.what;
+    EXPECT_EQ(refusal.nCode, c.nError) << c.what;
   }
 }
 
