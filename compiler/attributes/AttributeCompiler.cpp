@@ -8,6 +8,7 @@
 #include "compiler/attributes/AttributeTable.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
+#include "compiler/messages/CompileErrors.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
 
@@ -134,4 +135,31 @@ bool CompileAttributeList(CCodeGenerator& generator, std::unique_ptr<CAttributeL
     return false;
   }
   return accepted;
+}
+
+int32_t MergeAttributeList(int32_t result, std::unique_ptr<CAttributeList>& holder, CAttributeList* source) noexcept {
+  if (!source || !source->Values() || source->Values()->empty()) return result;
+  if (!holder) holder.reset(new (std::nothrow) CAttributeList);
+  if (!holder) return 0;
+  std::unique_ptr<AttributeValueArray>& values = holder->Values();
+  if (!values) values.reset(new (std::nothrow) AttributeValueArray);
+  return values && MergeAttributeValues(*values, *source) ? 1 : 0;
+}
+
+bool AddAttributeById(std::unique_ptr<CAttributeList>& holder, uint32_t id, const char16_t* text,
+                      const CLeaf* position) noexcept {
+  if (!holder) holder.reset(new (std::nothrow) CAttributeList);
+  if (!holder) return false;
+  const int32_t column = nMessageLanguageColumn();
+  for (uint32_t row = 0; row < gAttributeDefCount; ++row) {
+    const CAttributeDef& def = gAttributeDefs[row];
+    if (def.id != id) continue;
+    MadeAttribute made = def.factory({id, def.displayNames[column], position, nullptr});
+    if (!made.attribute) continue;
+    CAttribute& attribute = *made.attribute;
+    if (!holder->bAdd(std::move(made.value), std::move(made.attribute))) return false;
+    attribute.bApplyName(text ? text : u"", nullptr, nullptr);
+    return true;
+  }
+  return false;
 }

@@ -26,6 +26,18 @@ bool CompileAttributeList(CCodeGenerator& generator, std::unique_ptr<CAttributeL
 bool CompileAttributeClause(CCodeGenerator* generator, const CNod* first, const CNod* following, const CNod* value,
                             CAttributeList& list, const CLeaf* position) noexcept;
 
+// The source's values moved after those of the holder's list (made when
+// needed); the result word when the source has no values, else whether
+// the move succeeded.
+int32_t MergeAttributeList(int32_t result, std::unique_ptr<CAttributeList>& holder, CAttributeList* source) noexcept;
+
+// The attribute of the first row of the identifier that makes one, under
+// the row's name in the run's language, added to the holder's list (made
+// when needed) and given the text as its value; false when no row makes
+// one.
+bool AddAttributeById(std::unique_ptr<CAttributeList>& holder, uint32_t id, const char16_t* text,
+                      const CLeaf* position) noexcept;
+
 // A value element: its constant, or null with the name it is written as
 // (its words joined by ".") in text.
 const CAny* AttributeValueText(std::u16string& text, const CNod* element) noexcept;

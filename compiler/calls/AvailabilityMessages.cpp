@@ -42,6 +42,8 @@ const CompileMessageDefinition kAvailabilityDefinitions[] = {
     {842, 0, {u"%1 n'est pas disponible dans cette édition de %2", u"%1 is not available in this edition of %2"}},
     {860, 0,
      {u"%1 n'est pas disponible sous %2 dans ce contexte", u"%1 is not available on %2 in this context"}},
+    {kTextComponentNote, 0x100000,
+     {u"Cet élément appartient à un composant externe.", u"This element belongs to an external component."}},
 };
 
 }  // namespace

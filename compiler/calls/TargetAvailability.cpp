@@ -7,6 +7,7 @@
 #include "compiler/designators/InstrList.h"
 #include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileMessageGroup.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/service/TargetConfig.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -46,6 +47,9 @@ constexpr int32_t kSetPhp = 0x40;
 constexpr uint32_t kLinuxTarget = 0x1;
 constexpr uint32_t kLinuxWarnOnly = 0x2;
 
+// The owner component whose members' messages carry the component note.
+constexpr int32_t kNotedComponent = 60;
+
 // Category words of the messages of a warning rule and of context 2.
 constexpr int32_t kCategoryWordLinux = 0x20000020;
 constexpr int32_t kCategoryWordContext2 = 0x20000100;
@@ -58,6 +62,25 @@ constexpr char16_t kWindowsMobile[] = u"Windows Mobile";
 constexpr char16_t kStoreApp[] = u"Windows Store App";
 
 bool bAll(uint32_t mask, uint32_t bits) noexcept { return (mask & bits) == bits; }
+
+// The column of the component note a refused member of the noted
+// component gets, by its owner type, check kind and member kind; -1: none.
+int32_t nComponentNoteColumn(const CAvailabilityQuery& query) noexcept {
+  if (query.ownerComponent != kNotedComponent) return -1;
+  const bool member = query.checkKind == kCheckMember;
+  const int32_t kind = query.memberKind;
+  switch (query.ownerType) {
+    case 0:
+      if (query.checkKind == 5) return kColumnChinese;
+      return member && (kind == 1 || kind == 2) ? kColumnFrench : -1;
+    case 1:
+      return member && kind >= 1 && kind <= 3 ? kColumnEnglish : -1;
+    case 2:
+      return member && kind == 4 ? kColumnEnglish : -1;
+    default:
+      return -1;
+  }
+}
 
 int32_t nRefuse(const CTargetConfig& config, CAvailabilityQuery& query, const char16_t* platform, int32_t column,
                 uint32_t flags = 0, bool suppress = false) noexcept {
@@ -194,6 +217,7 @@ void AddPlatformMessage(const CTargetConfig& config, CAvailabilityQuery& query, 
     message->SetCategoryWord(kCategoryWordLinux, 0);
   else if (column == kColumnContext2)
     message->SetCategoryWord(kCategoryWordContext2, 0);
+  if (const int32_t note = nComponentNoteColumn(query); note >= 0) AddComponentNote(*message, note);
   if (!query.group) {
     query.group = new (std::nothrow) CCompileMessageGroup(message);
     if (query.group) *query.result = query.group;
@@ -201,6 +225,11 @@ void AddPlatformMessage(const CTargetConfig& config, CAvailabilityQuery& query, 
     query.group->bAdd(message);
   }
   message->Release();
+}
+
+void AddComponentNote(ICompileMessage& message, int32_t column) noexcept {
+  const char16_t* note = pszComponentText(kTextComponentNote, column);
+  message.AppendText(u"\r\n", note ? note : u"");
 }
 
 int32_t nCheckElementCall(CCodeGenerator& generator, const CInstrRecord& call, const char16_t* name,

@@ -82,6 +82,9 @@ int32_t nCheckPhp(const CTargetConfig& config, CAvailabilityQuery& query) noexce
 // query's group (made at its first message).
 void AddPlatformMessage(const CTargetConfig& config, CAvailabilityQuery& query, const char16_t* platform,
                         int32_t column, uint32_t flags, bool suppress) noexcept;
+// Appends, on a line of its own, the note of the component's message table
+// in a language column (0 French, 1 English, 2 Chinese).
+void AddComponentNote(ICompileMessage& message, int32_t column) noexcept;
 
 class CCodeGenerator;
 struct CInstrRecord;

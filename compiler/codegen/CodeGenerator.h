@@ -242,6 +242,12 @@ class CCodeGenerator final : public CNameResolver {
   // after which the list takes no further argument.
   int32_t m_argumentIndex = -1;
   bool m_argumentsForwarded = false;
+  // Set while the values of a CASE are compiled: an unknown member after a
+  // colon is then an incomplete name.
+  bool m_caseValues = false;
+  // The loop's own variable while the fast header of its loop is written:
+  // the loop does not run yet, so the header cannot read it.
+  const void* m_headerLoopVariable = nullptr;
 
   // The constant that typing folded a node into, or null.
   const CAny* pFoldedConstant(const CNod* node) const noexcept;

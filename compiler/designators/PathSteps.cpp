@@ -224,7 +224,8 @@ bool ResolveColonMemberStep(CCodeGenerator& generator, const CLeaf& name, const 
   // Reported one column before the name: at the ":".
   CSourceSpan before{span.span.firstLine, span.span.firstLine, 0, 0};
   before.firstColumn = before.lastColumn = uint16_t(span.span.firstColumn > 0 ? span.span.firstColumn - 1 : 0);
-  set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrUnknownColonMember, kPositionLineColumn, &before, {}));
+  const int32_t number = generator.m_caseValues ? kErrUnterminatedNameLiteral : kErrUnknownColonMember;
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &before, {}));
   return false;
 }
 

@@ -263,3 +263,8 @@ const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept {
   if (const CompileMessageDefinition* definition = pFindStatementMessage(number)) return definition;
   return pFindAvailabilityMessage(number);
 }
+
+const char16_t* pszComponentText(int32_t number, int32_t column) noexcept {
+  const CompileMessageDefinition* definition = pFindCompileMessage(number);
+  return definition ? definition->text[column == 0 ? 0 : 1] : nullptr;
+}

@@ -136,6 +136,10 @@ enum CompileErrorNumber : int32_t {
 inline constexpr int32_t kTextLocalVariable = 3257;
 inline constexpr int32_t kTextExternalDeclaration = 3298;
 
+// The note added to an availability message about a member of an
+// external component.
+inline constexpr int32_t kTextComponentNote = 8130;
+
 // The text put in front of a message made inside a procedure.
 inline constexpr int32_t kMsgInProcedure = 1181;
 
@@ -147,3 +151,6 @@ struct CompileMessageDefinition {
 
 // The definition of a number, or null.
 const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept;
+// The text of a number in a language column (0 French, 1 English,
+// 2 Chinese), or null when the number has none.
+const char16_t* pszComponentText(int32_t number, int32_t column) noexcept;

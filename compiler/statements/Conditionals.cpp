@@ -162,6 +162,7 @@ void CheckRepeatedConstant(CCodeGenerator& generator, const CaseValues& values, 
 
 void CompileBranchValue(CCodeGenerator& generator, const CCaseValue& value) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
+  generator.m_caseValues = true;
   if (value.comparison >= kCaseBetweenStrict && value.comparison <= kCaseBetweenInclusive) {
     CompileExpression(generator, value.value, 0);
     code.AppendByte(kOpCopyAt);
@@ -171,13 +172,14 @@ void CompileBranchValue(CCodeGenerator& generator, const CCaseValue& value) noex
     code.AppendByte((value.comparison - 8) & 1 ? kOpLessEqual : kOpLess);
     code.AppendByte((value.comparison - 8) & 2 ? kOpLessEqual : kOpLess);
     code.AppendByte(kOpJumpIfTrue);
-    return;
+  } else {
+    code.AppendByte(kOpCopyAt);
+    code.AppendByte(0);
+    CompileExpression(generator, value.value, 0);
+    for (const CaseComparison& comparison : kCaseComparisons)
+      if (comparison.kind == value.comparison) code.Append(comparison.code, comparison.length);
   }
-  code.AppendByte(kOpCopyAt);
-  code.AppendByte(0);
-  CompileExpression(generator, value.value, 0);
-  for (const CaseComparison& comparison : kCaseComparisons)
-    if (comparison.kind == value.comparison) code.Append(comparison.code, comparison.length);
+  generator.m_caseValues = false;
 }
 
 }  // namespace

@@ -212,11 +212,11 @@ bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared,
   switch (d) {
     case 0: case 31: case 50: fits = true; break;
     case 36: case 61: case 65: case 141: fits = v == d; break;
-    case 37: fits = v == 37 || v == 293 || bZeroConstant(constant); break;
+    case 37: fits = v == 37 || v == 293 || v == 4133 || v == 4389 || bZeroConstant(constant); break;
     case 62: fits = v == 62; break;
     case 72: fits = v == 72 || v == 4168 || bZeroConstant(constant); break;
     case 137: fits = v == 137 || v == 4233 || bZeroConstant(constant); break;
-    case 111: fits = v == 111 || v == 367 || bZeroConstant(constant); break;
+    case 111: fits = v == 111 || v == 367 || v == 4207 || v == 4463 || bZeroConstant(constant); break;
     case 113: fits = v == 113; break;
     case 4130: fits = v == 4130 || bZeroConstant(constant); break;
     default:

@@ -240,6 +240,8 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
                     const CForPart& limit, const CForPart& step) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
   const CCurrentLoop current(generator, *header.loop);
+  const void* const outerHeader = generator.m_headerLoopVariable;
+  generator.m_headerLoopVariable = header.declaration;
   TypeAndCompileExpression(generator, forHeader->child[0], 0);
   for (const CForPart* part : {&limit, &step}) {
     const int32_t form = part == &limit ? header.limitForm : header.stepForm;
@@ -250,6 +252,7 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
       CompileExpression(generator, part->node, form == 3 ? kExprReference : 0);
     }
   }
+  generator.m_headerLoopVariable = outerHeader;
   code.AppendByte(kOpForStart);
   code.AppendByte(uint8_t(header.variableForm));
   code.AppendByte(uint8_t(header.limitForm));
@@ -321,9 +324,9 @@ namespace {
 
 // The FOR over the loop's own variable: counted by the machine when it
 // can read the limit and the step, else read again at each pass.
-void CompileForOwnVariable(CCodeGenerator& generator, const std::u16string& name, const CNod* variableRecord,
-                           const CNod* forHeader, const CNod* body, const CForPart& limit,
-                           const CForPart& step) noexcept {
+void CompileForOwnVariable(CCodeGenerator& generator, const std::u16string& name, const CDeclaredName* declaration,
+                           const CNod* variableRecord, const CNod* forHeader, const CNod* body,
+                           const CForPart& limit, const CForPart& step) noexcept {
   CLoopBlock loop;
   InitLoopBlock(loop, BK_FOR_INT);
   CFastForHeader header;
@@ -331,6 +334,7 @@ void CompileForOwnVariable(CCodeGenerator& generator, const std::u16string& name
   header.variableType = kTypeInt32;
   header.loop = &loop;
   header.name = name;
+  header.declaration = declaration;
   const int32_t answer = nCheckFastFor(header, limit, step);
   if (answer == 0) return CompileFastFor(generator, header, forHeader, body, limit, step);
   ReportFastForRefused(generator, variableRecord, forHeader, limit, step, answer);
@@ -363,7 +367,7 @@ void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept {
   const int32_t kind = nLastKind(*variable);
   const int32_t type = local ? local->type.code & 0xFF : 0;
   if (!declaredName.empty()) {
-    CompileForOwnVariable(generator, declaredName, variableRecord, forHeader, body, limit, step);
+    CompileForOwnVariable(generator, declaredName, local, variableRecord, forHeader, body, limit, step);
   } else if (kind == IK_LOCAL_VARIABLE && local && (type == kTypeInt32 || type == kTypeReal64)) {
     CLoopBlock loop;
     InitLoopBlock(loop, type == kTypeInt32 ? BK_FOR_INT : BK_FOR_REAL);

@@ -25,6 +25,7 @@ struct CFastForHeader {
   CLoopBlock* loop = nullptr;
   int32_t slot = -1;
   std::u16string name;  // form 2: the variable's name
+  const CDeclaredName* declaration = nullptr;  // form 2: the variable's declaration
 };
 
 // The parts of the FOR header as typing saw them.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/text/NameKey.h"
+#include "compiler/attributes/AttributeList.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -44,8 +45,9 @@ bool bFamilyType(CCodeGenerator& generator, const std::u16string& name, CCompile
 
 }  // namespace
 
-int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output,
-                         bool report) noexcept {
+int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output, bool report,
+                         std::unique_ptr<CAttributeList>* brought) noexcept {
+  if (brought) brought->reset();
   // The classes of the compilation and of the project, then the built-in
   // types and the families.
   if (key.qualifier.empty() && FindClassByName(generator, key.name, output)) return 1;

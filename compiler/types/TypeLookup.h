@@ -3,8 +3,10 @@
 // qualifier and a bracket list written after it), and its lookup among
 // the classes and the built-in and family type names.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class CAttributeList;
 class CCodeGenerator;
 struct CCompiledType;
 struct CLeaf;
@@ -24,8 +26,10 @@ struct CTypeNameKey {
 };
 
 // 1 found, 2 not found (reported when report is set; the type is then 50).
-int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output,
-                         bool report) noexcept;
+// The attribute list the found type brings goes to brought when given:
+// none of the classes and families this compiler finds brings one.
+int32_t LookupTypeByName(CCodeGenerator& generator, const CTypeNameKey& key, CCompiledType* output, bool report,
+                         std::unique_ptr<CAttributeList>* brought = nullptr) noexcept;
 // LookupTypeByName without report for the name written in the node (its
 // leaf's text and position) and, when one is given, the qualifier node.
 int32_t LookupTypeByNode(CCodeGenerator& generator, const CNod* name, const CNod* qualifier,

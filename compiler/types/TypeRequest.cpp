@@ -162,9 +162,12 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
   const int32_t form = modifier && modifier->child[0] ? modifier->child[0]->nKind() : 0;
   int32_t result = kTypeDone;
   switch (form) {
-    case 0:
-      result = LookupTypeByName(generator, key, &output, true) == 1 ? kTypeDone : kTypeRefused;
+    case 0: {
+      std::unique_ptr<CAttributeList> brought;
+      result = LookupTypeByName(generator, key, &output, true, &brought) == 1 ? kTypeDone : kTypeRefused;
+      if (!MergeAttributeList(1, request.attributes, brought.get())) result = kTypeRefused;
       break;
+    }
     case KW_DYNAMIC:
       return CompileDynamicNamedType(generator, request, key);
     case TK_IDENTIFIER:

@@ -10,6 +10,7 @@
 
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/attributes/AttributeList.h"
 #include "compiler/attributes/AttributeTable.h"
 #include "compiler/types/TypeDescriptors.h"
@@ -377,6 +378,48 @@ TEST(AttributeListTest, TheListChecksEveryAttributeAndHandsItsValuesOver) {
   CArrayTypeDesc broken;
   broken.elementType = Type(34);
   EXPECT_FALSE(bApplyAttributesToArray(broken, elements, nullptr)) << "an array of arrays without its descriptor";
+}
+
+// An attribute made by its identifier takes the text as its value; an
+// identifier of no row leaves the list made but empty.
+TEST(AttributeListTest, AnAttributeIsAddedByItsIdentifier) {
+  std::unique_ptr<CAttributeList> holder;
+  EXPECT_TRUE(AddAttributeById(holder, 24, u"FEN_Principale.SAI_Nom", nullptr));
+  ASSERT_TRUE(holder && holder->Values());
+  ASSERT_EQ(holder->Values()->size(), 1u);
+  EXPECT_EQ((*holder->Values())[0]->nGetId(), 24u);
+  EXPECT_EQ((*holder->Values())[0]->Text(), u"FEN_Principale.SAI_Nom");
+  EXPECT_TRUE(holder->bHasAttributes());
+  EXPECT_TRUE(AddAttributeById(holder, 5, u"Client", nullptr)) << "added after the first";
+  EXPECT_EQ(holder->Values()->size(), 2u);
+
+  std::unique_ptr<CAttributeList> none;
+  EXPECT_FALSE(AddAttributeById(none, 9999, u"x", nullptr));
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->Values());
+  EXPECT_FALSE(none->bHasAttributes());
+}
+
+// A merge moves the source's values into the holder's list, made when
+// needed; a source without values leaves the holder and the result word.
+TEST(AttributeListTest, AListsValuesMergeIntoTheHoldersList) {
+  std::unique_ptr<CAttributeList> holder;
+  CAttributeList empty;
+  EXPECT_EQ(MergeAttributeList(7, holder, &empty), 7);
+  EXPECT_EQ(MergeAttributeList(0, holder, nullptr), 0);
+  EXPECT_FALSE(holder) << "nothing to merge makes no list";
+
+  CAttributeList source;
+  for (const char16_t* name : {u"mapping", u"abstract"}) {
+    MadeAttribute made = Made(name);
+    ASSERT_TRUE(source.bAdd(std::move(made.value), std::move(made.attribute)));
+  }
+  EXPECT_EQ(MergeAttributeList(0, holder, &source), 1) << "the move's result, not the word";
+  ASSERT_TRUE(holder && holder->Values());
+  ASSERT_EQ(holder->Values()->size(), 2u);
+  EXPECT_EQ((*holder->Values())[1]->nGetId(), 28u);
+  EXPECT_TRUE(source.Values()->empty());
+  EXPECT_FALSE(holder->bHasAttributes()) << "only the values move";
 }
 
 }  // namespace

@@ -120,6 +120,44 @@ TEST_F(TargetAvailabilityTest, MessagesNameTheElementAndThePlatform) {
   EXPECT_NE(Check(kCheckFunction, kUnavailableProductEdition).text.find(u"Edition"), std::u16string::npos);
 }
 
+// A refused member of the external component 60 carries the component's
+// note, in the column its owner type and member kind select.
+TEST_F(TargetAvailabilityTest, MembersOfTheExternalComponentCarryItsNote) {
+  config.compileKind = kTargetWindowsMobile;
+  const std::u16string french = u"\r\nCet élément appartient à un composant externe.";
+  const std::u16string english = u"\r\nThis element belongs to an external component.";
+  const struct {
+    int32_t component, ownerType, checkKind, memberKind;
+    std::u16string note;
+  } rows[] = {
+      {60, 0, kCheckMember, 1, french}, {60, 0, kCheckMember, 2, french},  {60, 0, kCheckMember, 3, u""},
+      {60, 1, kCheckMember, 1, english}, {60, 1, kCheckMember, 3, english},
+      {60, 1, kCheckMember, 4, u""},    {60, 2, kCheckMember, 4, english}, {60, 2, kCheckMember, 1, u""},
+      {60, 3, kCheckMember, 1, u""},    {61, 0, kCheckMember, 1, u""},     {60, 1, kCheckFunction, 1, u""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.component << " " << row.ownerType << " " << row.checkKind << " "
+                                    << row.memberKind);
+    ICompileMessage* result = nullptr;
+    CAvailabilityQuery query;
+    query.name = u"Envoie";
+    query.checkKind = row.checkKind;
+    query.maskLow = kUnavailableWindowsMobile;
+    query.result = &result;
+    query.ownerComponent = row.component;
+    query.ownerType = row.ownerType;
+    query.memberKind = row.memberKind;
+    EXPECT_EQ(nCheckAvailability(config, query), kNotAvailable);
+    ASSERT_NE(result, nullptr);
+    result->AddRef();
+    const std::u16string text = result->pszText();
+    const size_t end = text.find(u"\r\n");
+    EXPECT_EQ(end == std::u16string::npos ? u"" : text.substr(end), row.note);
+    EXPECT_NE(text.find(u"Envoie"), std::u16string::npos);
+    result->Release();
+  }
+}
+
 TEST_F(TargetAvailabilityTest, CodeContextsRefuseTheirOwnBits) {
   config.compileKind = kTargetKelvara;
   EXPECT_EQ(Check(kCheckFunction, kUnavailableKelvaraContext0, 0, 0, 0x1).numbers, std::vector<int32_t>{857});

@@ -3,6 +3,7 @@
 // return gives a value for is warned about at the type; without a
 // declared type the returns' type, the unknown type where they differ.
 #include "compiler/scopes/NameTable.h"
+#include "compiler/statements/Exits.h"
 #include "tests/compiler/codegen/GeneratorFixture.h"
 #include "tests/compiler/support/TreeDump.h"
 
@@ -80,6 +81,28 @@ TEST_F(RoutineResultTest, ReturnsAreCheckedAgainstTheDeclaredTypes) {
     if (!row.message) continue;
     ASSERT_GT(messages.nHeldCount(), 0u);
     EXPECT_EQ(messages.pHeld(0)->nNumber(), row.message);
+  }
+}
+
+// The dynamic forms of an object or a class instance fit a declared
+// object or class instance; another type, or the Null constant typed as
+// unknown, does not.
+TEST_F(RoutineResultTest, DynamicFormsFitTheirDeclaredType) {
+  const struct {
+    int16_t declared, value;
+    int32_t detail;
+    bool fits;
+  } rows[] = {
+      {37, 37, 0, true},     {37, 293, 0, true},   {37, 4133, 0, true},  {37, 4389, 0, true},
+      {37, 111, 0, false},   {111, 111, 0, true},  {111, 367, 0, true},  {111, 4207, 0, true},
+      {111, 4463, 0, true},  {111, 37, 0, false},  {36, 4133, 0, false}, {111, 50, 0, true},
+      {111, 50, 70, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.declared << " " << row.value << " " << row.detail);
+    messages.Clear();
+    EXPECT_EQ(nCheckReturnedType(generator, true, row.declared, row.value, row.detail, nullptr, nullptr), row.fits);
+    EXPECT_EQ(messages.HasError(), !row.fits);
   }
 }
 

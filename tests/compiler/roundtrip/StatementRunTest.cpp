@@ -167,6 +167,10 @@ TEST_F(StatementRunTest, MisplacedStatementsAreReportedWhereTheyStand) {
        u"QUAND EXCEPTION sans DANS ne peut pas être écrit dans une boucle (2,1)"},
       {u"SELON 1\r\nCAS Null : STOP\r\nCAS Null : STOP\r\nFIN", u"Un seul CAS Null est possible dans un SELON (3,5)"},
       {u"SELON 1\r\nCAS 1 > * > 3 : STOP\r\nFIN", u"Une double comparaison n'accepte que < et <= (2,7)"},
+      // An unknown name after ":" in a CASE value is an incomplete name;
+      // elsewhere it is an unknown element.
+      {u"n est un entier\r\nSELON 1\r\nCAS n:X : STOP\r\nFIN", u"Nom incomplet :  (3,6)"},
+      {u"n est un entier\r\nSELON n:X\r\nCAS 1 : STOP\r\nFIN", u"L'élément qui suit ':' n'est pas connu ici (2,8)"},
       {u"RENVOYER", u"RENVOYER attend une valeur (1,1)"},
       {u"FIN:\r\nCAS ERREUR:", u"CAS ERREUR et CAS EXCEPTION doivent précéder FIN: (2,1)"},
       {u"QUAND EXCEPTION DANS\r\nQUAND EXCEPTION DANS\r\nSTOP\r\nFAIRE\r\nSTOP\r\nFIN\r\nFAIRE\r\nSTOP\r\nFIN",
@@ -184,6 +188,10 @@ TEST_F(StatementRunTest, MisplacedStatementsAreReportedWhereTheyStand) {
        u"Le pas de la boucle n'est pas entier alors que la variable n est entière (3,24)"},
       {u"n est un entier\r\nm est un entier\r\nPOUR n = 1 A m + 1 _PAS_ 1\r\nFIN",
        u"La forme rapide de POUR n'est pas possible avec cette borne (3,14)"},
+      // The header of a fast FOR runs before its loop: it cannot read the
+      // loop's own variable.
+      {u"POUR i = 1 _A_ i\r\nFIN", u"La variable i de la boucle ne peut pas être utilisée dans son en-tête (1,16)"},
+      {u"POUR i = i A 3\r\nFIN", u"La variable i de la boucle ne peut pas être utilisée dans son en-tête (1,10)"},
       {u"GOTO ailleurs", u"L'étiquette ailleurs n'existe pas (1,6)"},
       {u"e:\r\ne:", u"L'étiquette e existe déjà (2,1)"},
       {u"GOTO e\r\nBOUCLE (2)\r\ne:\r\nFIN", u"ALLER A ne peut pas entrer dans la boucle de l'étiquette e (1,6)"},
