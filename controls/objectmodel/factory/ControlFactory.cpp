@@ -7,6 +7,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/Field.h"
 
 namespace {
 
@@ -23,6 +24,20 @@ constexpr uint32_t kWindowFieldKinds[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11
                                           23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
                                           42, 43, 47, 70, 72, 74, 76, 80, 81, 85, 86, 87, 88, 92, 93, 95, 97,
                                           99, 102, 111, 113, 114};
+
+// Kinds that exist but have no class of their own on this platform: the
+// generic object of kind 58 stands for them.
+constexpr uint32_t kGenericKinds[] = {42, 44, 45, 46, 48, 49, 60, 65, 71, 73, 75, 77,
+                                      78, 79, 90, 91, 100, 101, 103, 104, 105, 109};
+
+// The kind whose objects are their class's variant (the internal window
+// field holding its children inline).
+constexpr uint32_t kVariantKind = 32;
+
+void MarkVariant(uint32_t kind, IFieldWindowPart* made) noexcept {
+  if (kind != kVariantKind) return;
+  if (CField* field = made->pOwningField()) field->SetVariantFlag();
+}
 
 // Kind 0 builds nothing: it hands out the one application object. Its
 // callers talk to it through its companion, so without one it hands out
@@ -60,6 +75,12 @@ FieldCreator SetKindCreator(uint32_t kind, FieldCreator creator) noexcept {
   return std::exchange(gstControlKinds[kind].creator, creator);
 }
 
+void SetGenericKindCreator(FieldCreator creator) noexcept {
+  SetKindCreator(kGenericObjectKind, creator);
+  for (uint32_t kind : kGenericKinds)
+    if (!gstControlKinds[kind].creator) gstControlKinds[kind].creator = creator;
+}
+
 int32_t nCreateObjectOfType(uint32_t kind, IFieldWindowPart** out) noexcept {
   *out = nullptr;
   const ControlKindEntry* entry = pControlKindEntry(kind);
@@ -70,7 +91,9 @@ int32_t nCreateObjectOfType(uint32_t kind, IFieldWindowPart** out) noexcept {
   if (!entry->creator) return kCreateFailed;
   const int32_t created = entry->creator(out);
   if (created < 0) return created;
-  return *out ? 0 : kCreateOutOfMemory;
+  if (!*out) return kCreateOutOfMemory;
+  MarkVariant(kind, *out);
+  return 0;
 }
 
 int32_t bCreateLanguageObjectOfType(uint32_t kind, ILanguageObject** out, IFieldWindowPart* field) noexcept {
@@ -84,6 +107,7 @@ int32_t bCreateLanguageObjectOfType(uint32_t kind, ILanguageObject** out, IField
   if (field) field->AddReference();
   else if (entry->creator(&field) < 0 || !field) return 0;
   *out = field->pGetLanguageObject();
+  MarkVariant(kind, field);
   field->Release();
   return 1;
 }

@@ -96,6 +96,9 @@ class CField : public CWindowObject, public CLanguageObject {
   uint32_t nWindowControlType() noexcept override { return nGetControlType(); }
   // The kind written first in the field's description.
   virtual uint32_t nDescriptionKind() noexcept { return nGetControlType(); }
+  // Marks a field made for the second kind its class serves (kind 32 of
+  // the internal window field); the base serves one kind.
+  virtual void SetVariantFlag() noexcept {}
   void Detach() noexcept override;
   void DestroyOwnWindow() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;

@@ -104,7 +104,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallTreeViewKind();
   InstallRepeaterKind();
   SetKindCreator(CWindow::kControlType, nCreateWindowObject);
-  SetKindCreator(CFieldGroup::kControlType, CFieldGroup::nCreate);
+  SetGenericKindCreator(CFieldGroup::nCreate);
   SetItemValues(&TheContextItemValues());
   return 1;
 }
