@@ -33,6 +33,20 @@ struct ChildToPaint {
 
 bool bRectVisible(ui::Hdc dc, const ui::Rect& rect) { return gdi::RectVisible(dc, rect); }
 
+// The fields take the places fields hold, by their order numbers; windows
+// without a field keep theirs. (Comparing a field with a window as equal
+// to every field would not be an ordering the sort can rely on.)
+void SortFieldsInPlace(std::vector<ChildToPaint>& children) {
+  std::vector<ChildToPaint> fields;
+  for (const ChildToPaint& child : children)
+    if (child.field) fields.push_back(child);
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const ChildToPaint& a, const ChildToPaint& b) { return a.field->nOrder < b.field->nOrder; });
+  auto next = fields.begin();
+  for (ChildToPaint& child : children)
+    if (child.field) child = *next++;
+}
+
 bool gRecreatingWindow = false;
 
 }  // namespace
@@ -140,10 +154,8 @@ void CField::PaintChildWindows(ui::Hdc dc, uint32_t flags) noexcept {
     const bool shown = field ? field->bIsShown() : (ui::WindowWord(child, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
     if (shown) children.push_back({child, field, index++});
   }
-  std::stable_sort(children.begin(), children.end(), [](const ChildToPaint& a, const ChildToPaint& b) {
-    return a.field && b.field && a.field->nOrder < b.field->nOrder;
-  });
   if (children.empty()) return;
+  SortFieldsInPlace(children);
   const int32_t saved = gdi::SaveDc(dc);
   gdi::IntersectClipRect(dc, 0, 0, nClientWidth, nClientHeight);
   for (const ChildToPaint& child : children) {
