@@ -109,6 +109,8 @@ TEST_F(ArchiveManagerTest, RarArchivesReadOnlyAndConfined) {
   EXPECT_EQ(archive.nDeleteEntry(u"plain.txt"), 31);
   EXPECT_EQ(archive.nRenameEntry(1, u"y"), 31);
   EXPECT_EQ(archive.nCreate(Device("new.rar")), 31);
+  EXPECT_EQ(archive.pszVolumeExtension(0), u".rar");
+  EXPECT_EQ(archive.pszVolumeExtension(2), u".rar");
 }
 
 TEST_F(ArchiveManagerTest, SplittingWritesEveryVolumeAndMergingJoinsThem) {
