@@ -3,6 +3,7 @@
 #include "archives/language/ArchivedFileVariable.h"
 
 #include "archives/manager/ArchiveManager.h"
+#include "common/errors/CXError.h"
 #include "archives/manager/ArchiveOperations.h"
 #include "archives/manager/VolumeSplit.h"
 #include "archives/objects/Archive.h"
@@ -214,11 +215,14 @@ int32_t CArchiveVariable::nMakeSelfExtracting(const std::u16string& path) {
   return nWithPath(path, [&](CArchiveBase& a) { return a.nMakeSelfExtracting(); });
 }
 
-int32_t CArchiveVariable::nSplit(const std::u16string& target, uint64_t volumeSize, bool closeFlag, uint64_t reserve,
-                                 CXError* error) {
-  return nWithPath(target, [&](CArchiveBase& a) {
-    return archives::nSplit(a, error, a.Path(), target, volumeSize, DefaultDiskPrompt, 0, closeFlag, reserve);
+int32_t CArchiveVariable::nSplit(const std::u16string& target, uint64_t volumeSize, bool closeFlag, uint64_t reserve) {
+  CXError promptMessage;
+  const int32_t result = nWithPath(target, [&](CArchiveBase& a) {
+    return archives::nSplit(a, &promptMessage, target, target, volumeSize, DefaultDiskPrompt, 0, closeFlag, reserve);
   });
+  // The close flag ends the archive whatever the result: its file may be gone.
+  if (closeFlag) m_archive.reset();
+  return result;
 }
 
 int32_t CArchiveVariable::nMerge(const std::u16string& target) {

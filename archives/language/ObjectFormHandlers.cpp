@@ -224,7 +224,7 @@ bool ObjectSplit(void* object, void** arguments, SAccessRecord* access, CXError*
   const bool closeFlag = FlagAt ? c.Int(FlagAt) != 0 : false;
   const uint64_t reserve = ReserveAt ? uint64_t(uint32_t(c.Int(ReserveAt))) : 0;
   return c.ReturnCode(
-      nOn(c, [&](CArchiveVariable& v) { return v.nSplit(c.Text(0), size, closeFlag, reserve, c.Error()); }));
+      nOn(c, [&](CArchiveVariable& v) { return v.nSplit(c.Text(0), size, closeFlag, reserve); }));
 }
 template bool ObjectSplit<0, 0, 0>(void*, void**, SAccessRecord*, CXError*);
 template bool ObjectSplit<1, 0, 0>(void*, void**, SAccessRecord*, CXError*);

@@ -98,7 +98,9 @@ class CArchiveManager final : public IArchiveManagerHandle {
                            const std::u16string& list, uint32_t options, DiskPromptFn prompt, uint32_t window,
                            const ErrorProcedure& onError);
   // Splits the archive into volumes at the target; the prompt asks for
-  // another disk (about the archive's name) with `error` holding the text.
+  // another disk (about the archive's name) with `error` holding the text,
+  // which is cleared afterwards. With the close flag the archive is closed
+  // and its name removed, whatever the result.
   int32_t nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target, uint64_t volumeSize,
                  DiskPromptFn prompt, bool closeFlag, uint64_t reserve, CXError* error);
   // Joins the volumes of a spanned archive into the target file.

@@ -109,9 +109,14 @@ int32_t CArchiveManager::nExtractListInto(const std::u16string& name, const std:
 int32_t CArchiveManager::nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
                                 uint64_t volumeSize, DiskPromptFn prompt, bool closeFlag, uint64_t reserve,
                                 CXError* error) {
-  return nWith(name, [&](CArchiveBase& a) {
+  const int32_t result = nWith(name, [&](CArchiveBase& a) {
     return archives::nSplit(a, error, name, target, volumeSize, prompt, callValue, closeFlag, reserve);
   });
+  // The close flag ends the archive whatever the result: its file may be
+  // gone. The prompt's message is no failure of the call.
+  if (closeFlag && result != kManagerNotOpen) nClose(name);
+  if (error) error->Reset();
+  return result;
 }
 
 int32_t CArchiveManager::nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target,

@@ -477,7 +477,11 @@ TEST_F(ArchiveFunctionsTest, AnArchiveSplitByNameJoinsBackIntoOneThatUnzipPasses
   EXPECT_EQ(Int(kSplit, 1, {u"S", u"v/x", int64_t(307200)}), 1) << "the target is checked";
   EXPECT_EQ(m_error.nCode, 420137);
   ASSERT_EQ(Int(kSplit, 1, {u"S", Device("v/x"), int64_t(307200)}), 0) << m_error.nCode;
-  EXPECT_EQ(Int(kClose, 0, {u"S"}), 0);
+  EXPECT_EQ(Int(kIsOpen, 0, {u"S"}), 1);
+  ASSERT_EQ(Int(kSplit, 4, {u"S", Device("w/y"), int64_t(307200), 1}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kIsOpen, 0, {u"S"}), 0) << "the close flag ends the archive and its name";
+  EXPECT_FALSE(std::filesystem::exists(Host("s.zip")));
+  EXPECT_TRUE(std::filesystem::exists(Host("w/y.zip")));
   ASSERT_EQ(Int(kOpen, 1, {u"V", Device("v/x.zip"), 0}), 0) << m_error.nCode;
   EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 1);
   EXPECT_EQ(Int(kVolumeCount, 0, {u"V"}), 3);

@@ -184,9 +184,13 @@ TEST_F(CallFormsTest, AVariableSplitsAndJoinsItsArchive) {
   uint32_t volumes = 0;
   ASSERT_EQ(variable.nCountVolumesFor(307200, 0, &volumes), 0);
   EXPECT_GE(volumes, 3u);
-  CXError error;
-  EXPECT_EQ(variable.nSplit(u"split.zip", 307200, false, 0, &error), 20);
-  ASSERT_EQ(variable.nSplit(Device("split.zip"), 307200, false, 0, &error), 0);
+  EXPECT_EQ(variable.nSplit(u"split.zip", 307200, false, 0), 20);
+  ASSERT_EQ(variable.nSplit(Device("split.zip"), 307200, false, 0), 0);
+  ASSERT_EQ(variable.nSplit(Device("closed.zip"), 307200, true, 0), 0);
+  uint32_t left = 0;
+  EXPECT_EQ(variable.nGetVolumeCount(&left), 105) << "the close flag lets the archive go";
+  EXPECT_FALSE(std::filesystem::exists(Host("whole.zip"))) << "with its file";
+  EXPECT_TRUE(std::filesystem::exists(Host("closed.zip")));
   ASSERT_EQ(variable.nOpen(Device("split.zip"), 0), 0);
   EXPECT_TRUE(variable.bIsSpanned());
   uint32_t disks = 0;
