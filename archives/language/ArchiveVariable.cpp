@@ -3,11 +3,11 @@
 #include "archives/language/ArchivedFileVariable.h"
 
 #include "archives/manager/ArchiveManager.h"
-#include "common/errors/CXError.h"
 #include "archives/manager/ArchiveOperations.h"
 #include "archives/manager/VolumeSplit.h"
 #include "archives/objects/Archive.h"
 #include "archives/objects/ArchiveBase.h"
+#include "common/errors/CXError.h"
 
 namespace archives {
 
@@ -226,7 +226,19 @@ int32_t CArchiveVariable::nSplit(const std::u16string& target, uint64_t volumeSi
 }
 
 int32_t CArchiveVariable::nMerge(const std::u16string& target) {
-  return nWithPath(target, [&](CArchiveBase& a) { return archives::nMerge(a, target, DefaultDiskPrompt, 0); });
+  SOwnFileMerge merge;
+  bool ownFile = false;
+  const int32_t joined = nWithPath(target, [&](CArchiveBase& a) {
+    ownFile = a.bIsOwnFile(target);
+    return ownFile ? nJoinBesideOwnFile(a, target, DefaultDiskPrompt, 0, &merge)
+                   : archives::nMerge(a, target, DefaultDiskPrompt, 0);
+  });
+  if (!ownFile || joined != kArchiveOk) return joined;
+  // Onto its own file: the archive ends, its volumes give way to the
+  // joined file, which the variable opens again.
+  m_archive.reset();
+  if (const int32_t replaced = nReplaceVolumes(merge, target)) return replaced;
+  return nOpen(target, kOptionsReopen);
 }
 
 bool CArchiveVariable::bIsSpanned() const { return m_archive && m_archive->bIsSpanned(); }

@@ -27,6 +27,8 @@ inline constexpr uint32_t kOptionCreateMissing = 0x02;
 inline constexpr uint32_t kOptionUtf8Names = 0x08;
 inline constexpr uint32_t kOptionForceZip = 0x200;
 inline constexpr uint32_t kOptionForceRar = 0x800;
+// The options an archive joined onto its own file opens again with.
+inline constexpr uint32_t kOptionsReopen = kOptionWrite | kOptionCreateMissing;
 
 // Results the manager adds to the archive objects'.
 inline constexpr int32_t kManagerNameInUse = 104;

@@ -1,11 +1,13 @@
 #include "archives/manager/VolumeSplit.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "archives/component/ArchiveMessages.h"
 #include "archives/objects/Archive.h"
 #include "common/errors/CXError.h"
 #include "platform/DevicePaths.h"
+#include "platform/Files.h"
 
 namespace archives {
 
@@ -17,6 +19,25 @@ constexpr uint32_t kMessageNoRoom = 420124;
 bool bHasExtension(const std::u16string& path) { return PathWithoutExtension(path).size() != path.size(); }
 
 bool bIsNetworkPath(const std::u16string& path) { return path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\'; }
+
+// The extension of volume 0 without its dot: "ZIP".
+std::u16string TemporaryPrefix(CArchiveBase& archive) {
+  const std::u16string extension = archive.pszVolumeExtension(0);
+  return extension.empty() || extension[0] != u'.' ? extension : extension.substr(1);
+}
+
+// A name that no file bears yet, in the folder of `beside`.
+bool bFreeTemporaryName(const std::u16string& beside, const std::u16string& prefix, std::u16string* name) {
+  const size_t slash = beside.find_last_of(u'\\');
+  const std::u16string folder = slash == std::u16string::npos ? std::u16string() : beside.substr(0, slash + 1);
+  for (uint32_t n = 0; n < 0x10000; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04X", n);
+    *name = folder + prefix + std::u16string(number, number + 4) + u".tmp";
+    if (platform::GetFileAttributes(*name) == platform::kInvalidFileAttributes) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -61,6 +82,24 @@ int32_t nSplit(CArchiveBase& archive, CXError* error, const std::u16string& prom
 
 int32_t nMerge(CArchiveBase& archive, const std::u16string& target, DiskPromptFn prompt, uintptr_t callbackValue) {
   return archive.nJoinVolumes(target, prompt, callbackValue);
+}
+
+int32_t nJoinBesideOwnFile(CArchiveBase& archive, const std::u16string& target, DiskPromptFn prompt,
+                           uintptr_t callbackValue, SOwnFileMerge* merge) {
+  if (archive.bIsReadOnly()) return kArchiveReadOnly;
+  const std::u16string base = PathWithoutExtension(target);
+  merge->volumes.clear();
+  for (uint32_t i = 1; i < archive.nGetDiskCount(); ++i) merge->volumes.push_back(base + archive.pszVolumeExtension(i));
+  if (!bFreeTemporaryName(target, TemporaryPrefix(archive), &merge->joined)) return kSplitNoTemporaryName;
+  const int32_t joined = archive.nJoinVolumes(merge->joined, prompt, callbackValue);
+  if (joined != kArchiveOk) platform::DeleteFile(merge->joined);
+  return joined;
+}
+
+int32_t nReplaceVolumes(const SOwnFileMerge& merge, const std::u16string& target) {
+  if (!platform::DeleteFile(target)) return kArchiveFileFailed;
+  for (const std::u16string& volume : merge.volumes) platform::DeleteFile(volume);
+  return platform::MoveFile(merge.joined, target) ? kArchiveOk : kArchiveFileFailed;
 }
 
 }  // namespace archives

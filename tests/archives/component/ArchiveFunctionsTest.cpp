@@ -486,8 +486,16 @@ TEST_F(ArchiveFunctionsTest, AnArchiveSplitByNameJoinsBackIntoOneThatUnzipPasses
   EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 1);
   EXPECT_EQ(Int(kVolumeCount, 0, {u"V"}), 3);
   EXPECT_EQ(Int(kMerge, 0, {u"V", Device("merged.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kMerge, 0, {u"V", Device("v/x.zip")}), 102) << "opened read-only";
+  ASSERT_EQ(Int(kClose, 0, {u"V"}), 0);
+  ASSERT_EQ(Int(kOpen, 1, {u"V", Device("v/x.zip"), 1}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kMerge, 0, {u"V", Device("v/x.zip")}), 0) << "onto its own file: " << m_error.nCode;
+  EXPECT_EQ(Int(kIsOpen, 0, {u"V"}), 1) << "open again under its name";
+  EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 0);
+  EXPECT_EQ(Int(kFileCount, 0, {u"V"}), 1);
+  EXPECT_FALSE(std::filesystem::exists(Host("v/x.z01")));
   EXPECT_EQ(Int(kClose, 0, {u"V"}), 0);
-  EXPECT_EQ(Run("unzip -tqq merged.zip"), 0);
+  EXPECT_EQ(Run("unzip -tqq merged.zip && unzip -tqq v/x.zip"), 0);
 }
 
 TEST_F(ArchiveFunctionsTest, AFolderAddedByNameKeepsWhatItsFilterProcedureAccepts) {

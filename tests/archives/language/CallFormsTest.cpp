@@ -197,8 +197,15 @@ TEST_F(CallFormsTest, AVariableSplitsAndJoinsItsArchive) {
   EXPECT_EQ(variable.nGetVolumeCount(&disks), 0);
   EXPECT_EQ(disks, volumes);
   ASSERT_EQ(variable.nMerge(Device("joined.zip")), 0);
+  EXPECT_TRUE(variable.bIsSpanned()) << "a join elsewhere keeps the spanned archive";
+  EXPECT_EQ(variable.nMerge(Device("SPLIT.ZIP")), 102) << "opened read-only";
+  ASSERT_EQ(variable.nOpen(Device("split.zip"), 1), 0);
+  ASSERT_EQ(variable.nMerge(Device("split.zip")), 0) << "onto its own file";
+  EXPECT_FALSE(variable.bIsSpanned()) << "open again on the joined file";
+  EXPECT_EQ(variable.nGetFileCount(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(Host("split.z01")));
   variable.Close();
-  EXPECT_EQ(Run("unzip -tqq joined.zip"), 0);
+  EXPECT_EQ(Run("unzip -tqq joined.zip && unzip -tqq split.zip && ls | grep -c -i '^zip.*tmp$' | grep -qx 0"), 0);
 }
 
 // zipFichierArchivé values added to a variable: a free value gives its
