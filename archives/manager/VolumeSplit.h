@@ -22,7 +22,9 @@ inline constexpr int32_t kSplitNoTemporaryName = 1;
 // (the ".ZIP" one); with closeFlag the archive file is deleted after the
 // last. The prompt is asked (with `error` holding the message) while the
 // target's volume has less room than a volume needs. Answers the result of
-// volume 0.
+// volume 0. A target naming the archive's own file is split in place: the
+// volumes replace the file (2 for a read-only archive, 1 without a free
+// temporary name).
 int32_t nSplit(CArchiveBase& archive, CXError* error, const std::u16string& promptText, const std::u16string& target,
                uint64_t volumeSize, DiskPromptFn prompt, uintptr_t callbackValue, bool closeFlag, uint64_t reserve);
 // Joins the volumes into the target file.
