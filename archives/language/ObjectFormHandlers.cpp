@@ -37,12 +37,7 @@ ProcedureBinding Bound(const ObjectFormCall& c, const char16_t* name) {
 
 bool AddFolder(const ObjectFormCall& c, bool recursive, uint32_t mode, const std::u16string& baseFolder,
                const char16_t* filterName) {
-  const ProcedureBinding binding = Bound(c, filterName);
-  FileFilter keep;
-  if (binding.procedure)
-    keep = [binding](const std::u16string& path) {
-      return bCallFilterProcedure(binding.context, binding.error, binding.procedure, path);
-    };
+  const FileFilter keep = FilterNamed(c.Context(), filterName, c.Error());
   const uint32_t window = nProgressWindowOf(c.Context());
   return c.ReturnCode(
       nOn(c, [&](CArchiveVariable& v) { return v.nAddFolder(c.Text(0), recursive, mode, window, baseFolder, keep); }));
