@@ -113,6 +113,15 @@ bool bCallFilterProcedure(IExecContext* context, CXError* error, const SProcedur
   return keep != 0;
 }
 
+FileFilter FilterNamed(IExecContext* context, const char16_t* name, CXError* error) {
+  if (!name || !*name) return {};
+  ProcedureBinding binding;
+  if (!bBindProcedure(context, name, error, &binding)) return [](const std::u16string&) { return false; };
+  return [binding](const std::u16string& path) {
+    return bCallFilterProcedure(binding.context, binding.error, binding.procedure, path);
+  };
+}
+
 uint32_t nProgressWindowOf(IExecContext* context) noexcept {
   if (!context) return 0;
   void* window = context->pGetCurrentElement();

@@ -39,6 +39,11 @@ ErrorProcedure ErrorProcedureOf(const ProcedureBinding& binding);
 bool bCallFilterProcedure(IExecContext* context, CXError* error, const SProcedureReference* procedure,
                           const std::u16string& path) noexcept;
 
+// The filter of a folder added, by the procedure the program names: none
+// without a name (every file kept); a name that no procedure bears keeps
+// nothing.
+FileFilter FilterNamed(IExecContext* context, const char16_t* name, CXError* error);
+
 // The handle of the window the call runs in (its current window object's
 // interface), 0 when any step finds nothing.
 uint32_t nProgressWindowOf(IExecContext* context) noexcept;

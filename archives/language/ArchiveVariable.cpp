@@ -7,6 +7,7 @@
 #include "archives/manager/VolumeSplit.h"
 #include "archives/objects/Archive.h"
 #include "archives/objects/ArchiveBase.h"
+#include "common/errors/CXError.h"
 
 namespace archives {
 
@@ -214,15 +215,30 @@ int32_t CArchiveVariable::nMakeSelfExtracting(const std::u16string& path) {
   return nWithPath(path, [&](CArchiveBase& a) { return a.nMakeSelfExtracting(); });
 }
 
-int32_t CArchiveVariable::nSplit(const std::u16string& target, uint64_t volumeSize, bool closeFlag, uint64_t reserve,
-                                 CXError* error) {
-  return nWithPath(target, [&](CArchiveBase& a) {
-    return archives::nSplit(a, error, a.Path(), target, volumeSize, DefaultDiskPrompt, 0, closeFlag, reserve);
+int32_t CArchiveVariable::nSplit(const std::u16string& target, uint64_t volumeSize, bool closeFlag, uint64_t reserve) {
+  CXError promptMessage;
+  const int32_t result = nWithPath(target, [&](CArchiveBase& a) {
+    return archives::nSplit(a, &promptMessage, target, target, volumeSize, DefaultDiskPrompt, 0, closeFlag, reserve);
   });
+  // The close flag ends the archive whatever the result: its file may be gone.
+  if (closeFlag) m_archive.reset();
+  return result;
 }
 
 int32_t CArchiveVariable::nMerge(const std::u16string& target) {
-  return nWithPath(target, [&](CArchiveBase& a) { return archives::nMerge(a, target, DefaultDiskPrompt, 0); });
+  SOwnFileMerge merge;
+  bool ownFile = false;
+  const int32_t joined = nWithPath(target, [&](CArchiveBase& a) {
+    ownFile = a.bIsOwnFile(target);
+    return ownFile ? nJoinBesideOwnFile(a, target, DefaultDiskPrompt, 0, &merge)
+                   : archives::nMerge(a, target, DefaultDiskPrompt, 0);
+  });
+  if (!ownFile || joined != kArchiveOk) return joined;
+  // Onto its own file: the archive ends, its volumes give way to the
+  // joined file, which the variable opens again.
+  m_archive.reset();
+  if (const int32_t replaced = nReplaceVolumes(merge, target)) return replaced;
+  return nOpen(target, kOptionsReopen);
 }
 
 bool CArchiveVariable::bIsSpanned() const { return m_archive && m_archive->bIsSpanned(); }

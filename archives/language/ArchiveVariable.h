@@ -9,7 +9,6 @@
 
 #include "archives/callbacks/ArchiveCallbacks.h"
 
-class CXError;
 
 namespace archives {
 
@@ -63,10 +62,10 @@ class CArchiveVariable {
   int32_t nGetSize(const std::u16string& entry, bool compressed, uint64_t* size);
   // Answers 5 for an archive of this build once the path passed.
   int32_t nMakeSelfExtracting(const std::u16string& path);
-  // Volumes of the archive at the target (the prompt's message in `error`)
-  // and their join, with the object form's disk prompt.
-  int32_t nSplit(const std::u16string& target, uint64_t volumeSize, bool closeFlag, uint64_t reserve,
-                 CXError* error);
+  // Volumes of the archive at the target and their join, with the object
+  // form's disk prompt (its message in an error object of its own). With
+  // the close flag the variable lets its archive go, whatever the result.
+  int32_t nSplit(const std::u16string& target, uint64_t volumeSize, bool closeFlag, uint64_t reserve);
   int32_t nMerge(const std::u16string& target);
   bool bIsSpanned() const;
   // 105 without an archive.

@@ -31,12 +31,7 @@ void AddFile(const NameFormCall& c, uint32_t mode, const std::u16string& baseFol
 void AddFolder(const NameFormCall& c, bool recursive, uint32_t mode, const std::u16string& baseFolder,
                const char16_t* filterName) {
   const std::u16string folder = c.Text(1);
-  ProcedureBinding binding;
-  FileFilter keep;
-  if (filterName && bBindProcedure(c.Context(), filterName, c.Error(), &binding))
-    keep = [binding](const std::u16string& path) {
-      return bCallFilterProcedure(binding.context, binding.error, binding.procedure, path);
-    };
+  const FileFilter keep = FilterNamed(c.Context(), filterName, c.Error());
   const uint32_t window = nProgressWindowOf(c.Context());
   c.ReturnCode(nWithManager(
       [&](CArchiveManager& m) { return m.nAddFolder(c.Text(0), folder, recursive, mode, window, baseFolder, keep); }));

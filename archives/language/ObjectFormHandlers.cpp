@@ -37,12 +37,7 @@ ProcedureBinding Bound(const ObjectFormCall& c, const char16_t* name) {
 
 bool AddFolder(const ObjectFormCall& c, bool recursive, uint32_t mode, const std::u16string& baseFolder,
                const char16_t* filterName) {
-  const ProcedureBinding binding = Bound(c, filterName);
-  FileFilter keep;
-  if (binding.procedure)
-    keep = [binding](const std::u16string& path) {
-      return bCallFilterProcedure(binding.context, binding.error, binding.procedure, path);
-    };
+  const FileFilter keep = FilterNamed(c.Context(), filterName, c.Error());
   const uint32_t window = nProgressWindowOf(c.Context());
   return c.ReturnCode(
       nOn(c, [&](CArchiveVariable& v) { return v.nAddFolder(c.Text(0), recursive, mode, window, baseFolder, keep); }));
@@ -224,7 +219,7 @@ bool ObjectSplit(void* object, void** arguments, SAccessRecord* access, CXError*
   const bool closeFlag = FlagAt ? c.Int(FlagAt) != 0 : false;
   const uint64_t reserve = ReserveAt ? uint64_t(uint32_t(c.Int(ReserveAt))) : 0;
   return c.ReturnCode(
-      nOn(c, [&](CArchiveVariable& v) { return v.nSplit(c.Text(0), size, closeFlag, reserve, c.Error()); }));
+      nOn(c, [&](CArchiveVariable& v) { return v.nSplit(c.Text(0), size, closeFlag, reserve); }));
 }
 template bool ObjectSplit<0, 0, 0>(void*, void**, SAccessRecord*, CXError*);
 template bool ObjectSplit<1, 0, 0>(void*, void**, SAccessRecord*, CXError*);

@@ -27,6 +27,8 @@ inline constexpr uint32_t kOptionCreateMissing = 0x02;
 inline constexpr uint32_t kOptionUtf8Names = 0x08;
 inline constexpr uint32_t kOptionForceZip = 0x200;
 inline constexpr uint32_t kOptionForceRar = 0x800;
+// The options an archive joined onto its own file opens again with.
+inline constexpr uint32_t kOptionsReopen = kOptionWrite | kOptionCreateMissing;
 
 // Results the manager adds to the archive objects'.
 inline constexpr int32_t kManagerNameInUse = 104;
@@ -98,7 +100,9 @@ class CArchiveManager final : public IArchiveManagerHandle {
                            const std::u16string& list, uint32_t options, DiskPromptFn prompt, uint32_t window,
                            const ErrorProcedure& onError);
   // Splits the archive into volumes at the target; the prompt asks for
-  // another disk (about the archive's name) with `error` holding the text.
+  // another disk (about the archive's name) with `error` holding the text,
+  // which is cleared afterwards. With the close flag the archive is closed
+  // and its name removed, whatever the result.
   int32_t nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target, uint64_t volumeSize,
                  DiskPromptFn prompt, bool closeFlag, uint64_t reserve, CXError* error);
   // Joins the volumes of a spanned archive into the target file.

@@ -109,14 +109,31 @@ int32_t CArchiveManager::nExtractListInto(const std::u16string& name, const std:
 int32_t CArchiveManager::nSplit(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
                                 uint64_t volumeSize, DiskPromptFn prompt, bool closeFlag, uint64_t reserve,
                                 CXError* error) {
-  return nWith(name, [&](CArchiveBase& a) {
+  const int32_t result = nWith(name, [&](CArchiveBase& a) {
     return archives::nSplit(a, error, name, target, volumeSize, prompt, callValue, closeFlag, reserve);
   });
+  // The close flag ends the archive whatever the result: its file may be
+  // gone. The prompt's message is no failure of the call.
+  if (closeFlag && result != kManagerNotOpen) nClose(name);
+  if (error) error->Reset();
+  return result;
 }
 
 int32_t CArchiveManager::nMerge(uintptr_t callValue, const std::u16string& name, const std::u16string& target,
                                 DiskPromptFn prompt) {
-  return nWith(name, [&](CArchiveBase& a) { return archives::nMerge(a, target, prompt, callValue); });
+  SOwnFileMerge merge;
+  bool ownFile = false;
+  const int32_t joined = nWith(name, [&](CArchiveBase& a) {
+    ownFile = a.bIsOwnFile(target);
+    return ownFile ? nJoinBesideOwnFile(a, target, prompt, callValue, &merge)
+                   : archives::nMerge(a, target, prompt, callValue);
+  });
+  if (!ownFile || joined != kArchiveOk) return joined;
+  // Onto its own file: the archive ends, its volumes give way to the
+  // joined file, which opens again under the same name.
+  nClose(name);
+  if (const int32_t replaced = nReplaceVolumes(merge, target)) return replaced;
+  return nOpen(callValue, name, target, kOptionsReopen);
 }
 
 int32_t CArchiveManager::nMakeSelfExtracting(const std::u16string& name) {

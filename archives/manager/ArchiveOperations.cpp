@@ -72,15 +72,18 @@ int32_t nAddFolderTo(CArchiveBase& a, const std::u16string& wanted, bool recursi
   if (wanted.empty() || platform::GetFileAttributes(wanted) == platform::kInvalidFileAttributes) return 1;
   const std::u16string folder = wanted.back() == u'\\' ? wanted : wanted + u'\\';
   std::vector<std::u16string> files, folders;
+  bool holdsFiles = false;
   platform::FindData found{};
   const platform::FindHandle find = platform::FindFirstFile(folder + u"*.*", &found);
   if (find != platform::kInvalidFindHandle) {
     do {
       const std::u16string path = folder + found.name;
-      if (found.attributes & kAttributeFolder)
+      if (found.attributes & kAttributeFolder) {
         folders.push_back(path);
-      else if (!keep || keep(path))
-        files.push_back(path);
+        continue;
+      }
+      holdsFiles = true;
+      if (!keep || keep(path)) files.push_back(path);
     } while (platform::FindNextFile(find, &found));
     platform::CloseFind(find);
   }
@@ -90,7 +93,9 @@ int32_t nAddFolderTo(CArchiveBase& a, const std::u16string& wanted, bool recursi
     result = a.nAddFile(file, StoredName(file, pathMode, baseFolder), window, false);
     if (result != 0) break;
   }
-  if (files.empty()) result = a.nAddFile(folder, StoredName(folder, pathMode, baseFolder), window, false);
+  // A folder without files is stored itself, when the filter keeps it.
+  if (!holdsFiles && (!keep || keep(folder)))
+    result = a.nAddFile(folder, StoredName(folder, pathMode, baseFolder), window, false);
   const int32_t ended = a.nEndChanges();
   if (result == 0) result = ended;
   if (result != 0 || !recursive) return result;

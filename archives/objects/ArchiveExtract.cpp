@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "archives/objects/Archive.h"
+
+#include "archives/component/ArchiveMessages.h"
 #include "common/errors/CXError.h"
 #include "platform/Clock.h"
 #include "platform/Directories.h"
@@ -37,6 +39,19 @@ void SetTimesAndAttributes(const std::u16string& path, const CArchiveEntry& entr
   platform::SetFileAttributes(path, entry.attributes & 0x27);
 }
 
+constexpr uint32_t kMessageInsertVolume = 420126;
+
+// The drive ("X:") or the network share ("\\server\share") of a path;
+// empty for any other path, and for one shorter than 2 or longer than 260.
+std::u16string PathRoot(const std::u16string& path) {
+  if (path.size() < 2 || path.size() > 260) return {};
+  if (path[1] == u':') return path.substr(0, 2);
+  if (path[0] != u'\\' || path[1] != u'\\') return {};
+  const size_t server = path.find(u'\\', 2);
+  const size_t share = server == std::u16string::npos ? server : path.find(u'\\', server + 1);
+  return path.substr(0, share);
+}
+
 }  // namespace
 
 std::u16string CArchive::VolumePath(uint32_t disk) const {
@@ -48,11 +63,11 @@ bool CArchive::bOpenVolume(CFileStream& volume, uint32_t disk, DiskPromptFn prom
   volume.Close();
   while (!volume.bOpen(path.c_str(), GENERIC_READ, kShareBoth, OPEN_EXISTING, 0, nullptr)) {
     if (!prompt) return false;
-    CXError error;
-    const std::u16string text = u"Insert the volume " + path;
-    error.AddText(text.c_str());
     VolumePromptInfo info;
     info.volumeNumber = disk == m_engine.nDirectoryDisk() ? 1 : disk + 2;
+    CXError error;
+    if (const CXError* streamError = volume.pGetError()) error.CopyFrom(*streamError);
+    error.SetErrorKeepDetails(ArchiveModuleInfo(), kMessageInsertVolume, info.volumeNumber, PathRoot(path).c_str());
     info.text = info.secondText = path;
     info.callbackValue = callbackValue;
     if (prompt(&error, &info) == 0) return false;

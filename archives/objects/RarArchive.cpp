@@ -181,7 +181,7 @@ int32_t CRarArchive::nGetPassword(std::u16string* password) {
 }
 int32_t CRarArchive::nSetLevel(int32_t) { return kRarNotAvailable; }
 int32_t CRarArchive::nGetLevel(int32_t*) { return kRarNotAvailable; }
-std::u16string CRarArchive::pszVolumeExtension(uint32_t) { return u".RAR"; }
+std::u16string CRarArchive::pszVolumeExtension(uint32_t) { return u".rar"; }
 void CRarArchive::SetUtf8Names(bool) {}
 
 }  // namespace archives

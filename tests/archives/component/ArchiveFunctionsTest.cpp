@@ -477,13 +477,25 @@ TEST_F(ArchiveFunctionsTest, AnArchiveSplitByNameJoinsBackIntoOneThatUnzipPasses
   EXPECT_EQ(Int(kSplit, 1, {u"S", u"v/x", int64_t(307200)}), 1) << "the target is checked";
   EXPECT_EQ(m_error.nCode, 420137);
   ASSERT_EQ(Int(kSplit, 1, {u"S", Device("v/x"), int64_t(307200)}), 0) << m_error.nCode;
-  EXPECT_EQ(Int(kClose, 0, {u"S"}), 0);
+  EXPECT_EQ(Int(kIsOpen, 0, {u"S"}), 1);
+  ASSERT_EQ(Int(kSplit, 4, {u"S", Device("w/y"), int64_t(307200), 1}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kIsOpen, 0, {u"S"}), 0) << "the close flag ends the archive and its name";
+  EXPECT_FALSE(std::filesystem::exists(Host("s.zip")));
+  EXPECT_TRUE(std::filesystem::exists(Host("w/y.zip")));
   ASSERT_EQ(Int(kOpen, 1, {u"V", Device("v/x.zip"), 0}), 0) << m_error.nCode;
   EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 1);
   EXPECT_EQ(Int(kVolumeCount, 0, {u"V"}), 3);
   EXPECT_EQ(Int(kMerge, 0, {u"V", Device("merged.zip")}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kMerge, 0, {u"V", Device("v/x.zip")}), 102) << "opened read-only";
+  ASSERT_EQ(Int(kClose, 0, {u"V"}), 0);
+  ASSERT_EQ(Int(kOpen, 1, {u"V", Device("v/x.zip"), 1}), 0) << m_error.nCode;
+  EXPECT_EQ(Int(kMerge, 0, {u"V", Device("v/x.zip")}), 0) << "onto its own file: " << m_error.nCode;
+  EXPECT_EQ(Int(kIsOpen, 0, {u"V"}), 1) << "open again under its name";
+  EXPECT_EQ(Int(kSpanned, 0, {u"V"}), 0);
+  EXPECT_EQ(Int(kFileCount, 0, {u"V"}), 1);
+  EXPECT_FALSE(std::filesystem::exists(Host("v/x.z01")));
   EXPECT_EQ(Int(kClose, 0, {u"V"}), 0);
-  EXPECT_EQ(Run("unzip -tqq merged.zip"), 0);
+  EXPECT_EQ(Run("unzip -tqq merged.zip && unzip -tqq v/x.zip"), 0);
 }
 
 TEST_F(ArchiveFunctionsTest, AFolderAddedByNameKeepsWhatItsFilterProcedureAccepts) {
@@ -498,15 +510,24 @@ TEST_F(ArchiveFunctionsTest, AFolderAddedByNameKeepsWhatItsFilterProcedureAccept
     uint32_t syntax;
     const char16_t* filter;
     int32_t files;
-  } const cases[] = {{4, u"KeepAll", 2}, {4, u"KeepNone", 0}, {4, u"Nowhere", 2}, {5, u"KeepNone", 0}};
+  } const cases[] = {{4, u"KeepAll", 2}, {4, u"KeepNone", 0}, {4, u"Nowhere", 0}, {5, u"KeepNone", 0}};
   for (const Case& c : cases) {
     ASSERT_EQ(Int(kCreate, 0, {u"F", Device("f.zip")}), 0);
     const int32_t code = c.syntax == 4 ? Int(kAddFolder, 4, {u"F", Device("src"), 0, 0, c.filter})
                                        : Int(kAddFolder, 5, {u"F", Device("src"), 0, u"0", c.filter});
     EXPECT_EQ(code, 0) << m_error.nCode;
-    // Without a file kept the folder itself is stored.
+    // A filter no procedure bears keeps nothing.
     EXPECT_EQ(Text(kNameList, 0, {u"F"}), c.files ? u"a.txt\r\nb.txt" : u"") << std::string(c.filter, c.filter + 4);
     EXPECT_EQ(Int(kClose, 0, {u"F"}), 0);
+  }
+  // A folder without files is stored itself, when the filter keeps it.
+  std::filesystem::create_directories(Host("hollow"));
+  for (const char16_t* filter : {u"KeepNone", u"KeepAll"}) {
+    const bool kept = filter[4] == u'A';
+    ASSERT_EQ(Int(kCreate, 0, {u"H", Device("h.zip")}), 0);
+    EXPECT_EQ(Int(kAddFolder, 4, {u"H", Device("hollow"), 0, 0, filter}), 0) << m_error.nCode;
+    EXPECT_EQ(Int(kClose, 0, {u"H"}), 0);
+    EXPECT_EQ(std::filesystem::file_size(Host("h.zip")) > 22, kept) << "more than the end record alone";
   }
 }
 

@@ -184,17 +184,28 @@ TEST_F(CallFormsTest, AVariableSplitsAndJoinsItsArchive) {
   uint32_t volumes = 0;
   ASSERT_EQ(variable.nCountVolumesFor(307200, 0, &volumes), 0);
   EXPECT_GE(volumes, 3u);
-  CXError error;
-  EXPECT_EQ(variable.nSplit(u"split.zip", 307200, false, 0, &error), 20);
-  ASSERT_EQ(variable.nSplit(Device("split.zip"), 307200, false, 0, &error), 0);
+  EXPECT_EQ(variable.nSplit(u"split.zip", 307200, false, 0), 20);
+  ASSERT_EQ(variable.nSplit(Device("split.zip"), 307200, false, 0), 0);
+  ASSERT_EQ(variable.nSplit(Device("closed.zip"), 307200, true, 0), 0);
+  uint32_t left = 0;
+  EXPECT_EQ(variable.nGetVolumeCount(&left), 105) << "the close flag lets the archive go";
+  EXPECT_FALSE(std::filesystem::exists(Host("whole.zip"))) << "with its file";
+  EXPECT_TRUE(std::filesystem::exists(Host("closed.zip")));
   ASSERT_EQ(variable.nOpen(Device("split.zip"), 0), 0);
   EXPECT_TRUE(variable.bIsSpanned());
   uint32_t disks = 0;
   EXPECT_EQ(variable.nGetVolumeCount(&disks), 0);
   EXPECT_EQ(disks, volumes);
   ASSERT_EQ(variable.nMerge(Device("joined.zip")), 0);
+  EXPECT_TRUE(variable.bIsSpanned()) << "a join elsewhere keeps the spanned archive";
+  EXPECT_EQ(variable.nMerge(Device("SPLIT.ZIP")), 102) << "opened read-only";
+  ASSERT_EQ(variable.nOpen(Device("split.zip"), 1), 0);
+  ASSERT_EQ(variable.nMerge(Device("split.zip")), 0) << "onto its own file";
+  EXPECT_FALSE(variable.bIsSpanned()) << "open again on the joined file";
+  EXPECT_EQ(variable.nGetFileCount(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(Host("split.z01")));
   variable.Close();
-  EXPECT_EQ(Run("unzip -tqq joined.zip"), 0);
+  EXPECT_EQ(Run("unzip -tqq joined.zip && unzip -tqq split.zip && ls | grep -c -i '^zip.*tmp$' | grep -qx 0"), 0);
 }
 
 // zipFichierArchivé values added to a variable: a free value gives its

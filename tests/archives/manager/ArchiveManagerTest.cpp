@@ -109,6 +109,8 @@ TEST_F(ArchiveManagerTest, RarArchivesReadOnlyAndConfined) {
   EXPECT_EQ(archive.nDeleteEntry(u"plain.txt"), 31);
   EXPECT_EQ(archive.nRenameEntry(1, u"y"), 31);
   EXPECT_EQ(archive.nCreate(Device("new.rar")), 31);
+  EXPECT_EQ(archive.pszVolumeExtension(0), u".rar");
+  EXPECT_EQ(archive.pszVolumeExtension(2), u".rar");
 }
 
 TEST_F(ArchiveManagerTest, SplittingWritesEveryVolumeAndMergingJoinsThem) {
@@ -128,6 +130,33 @@ TEST_F(ArchiveManagerTest, SplittingWritesEveryVolumeAndMergingJoinsThem) {
   ASSERT_EQ(spanned.nOpen(Device("v/x.zip"), 0, 0), 0);
   ASSERT_EQ(nMerge(spanned, Device("merged.zip"), nullptr, 0), 0);
   EXPECT_EQ(Run("unzip -t merged.zip"), 0);
+}
+
+// A split onto the archive's own file leaves the volumes under its base
+// name and no temporary file; a read-only archive refuses it.
+TEST_F(ArchiveManagerTest, SplittingOntoItsOwnFileReplacesItByTheVolumes) {
+  {
+    CArchive archive;
+    ASSERT_EQ(archive.nCreate(Device("own.zip")), 0);
+    ASSERT_EQ(archive.nOpen(Device("own.zip"), 1, 0), 0);
+    archive.nSetLevel(0);
+    ASSERT_EQ(archive.nAddBuffer(MixedBytes(700000, 2), u"one", 0, true), 0);
+  }
+  {
+    CArchive readOnly;
+    ASSERT_EQ(readOnly.nOpen(Device("own.zip"), 0, 0), 0);
+    EXPECT_EQ(nSplit(readOnly, nullptr, u"own", Device("own"), 307200, nullptr, 0, false, 0), 2);
+  }
+  CArchive archive;
+  ASSERT_EQ(archive.nOpen(Device("own.zip"), 1, 0), 0);
+  ASSERT_EQ(nSplit(archive, nullptr, u"own", Device("OWN"), 307200, nullptr, 0, false, 0), 0);
+  EXPECT_EQ(Run("ls | grep -i -c '^kvz' | grep -qx 0"), 0) << "no temporary volume is left";
+  CArchive spanned;
+  ASSERT_EQ(spanned.nOpen(Device("own.zip"), 1, 0), 0);
+  EXPECT_TRUE(spanned.bIsSpanned());
+  EXPECT_EQ(spanned.nGetDiskCount(), 3u);
+  ASSERT_EQ(nMerge(spanned, Device("joined.zip"), nullptr, 0), 0);
+  EXPECT_EQ(Run("unzip -tqq joined.zip"), 0);
 }
 
 }  // namespace

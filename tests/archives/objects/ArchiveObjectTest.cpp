@@ -182,7 +182,12 @@ int32_t RestoringPrompt(CXError*, const archives::VolumePromptInfo* info) {
   std::filesystem::rename(gVolumeKept, gMissingVolume);
   return 1;
 }
-int32_t GivingUpPrompt(CXError*, const archives::VolumePromptInfo*) { return 0; }
+uint32_t gPromptMessage = 0, gPromptVolume = 0;
+int32_t GivingUpPrompt(CXError* error, const archives::VolumePromptInfo* info) {
+  gPromptMessage = error ? error->nCode : 0;
+  gPromptVolume = info ? info->volumeNumber : 0;
+  return 0;
+}
 
 TEST_F(ArchiveObjectTest, AMissingVolumeIsAskedForUntilItIsThereOrThePromptGivesUp) {
   WriteHost("src/one.bin", MixedBytes(500000, 30));
@@ -193,6 +198,8 @@ TEST_F(ArchiveObjectTest, AMissingVolumeIsAskedForUntilItIsThereOrThePromptGives
   CArchive archive;
   ASSERT_EQ(archive.nOpen(Device("v.zip"), 0, 0), 0);
   EXPECT_EQ(archive.nExtractToFile(u"one.bin", Device("a.bin"), GivingUpPrompt, 0, 0, 0, 0), 4);
+  EXPECT_EQ(gPromptMessage, 420126u) << "the prompt's message asks for the volume";
+  EXPECT_EQ(gPromptVolume, 3u) << "v.z02 is disk index 1, shown as 1 + 2";
   gPromptCalls = 0;
   EXPECT_EQ(archive.nExtractToFile(u"one.bin", Device("b.bin"), RestoringPrompt, 0, 0, 0, 0), 0);
   EXPECT_EQ(gPromptCalls, 2);

@@ -190,14 +190,33 @@ bool bAssignNamedType(const SAssignment& a) noexcept {
   return bAssignToInstance(pHeld, pCell, v.m_pOwner, a.source, a.pContext, a.pError, a.nOptions);
 }
 
-// 4207 refers to an object of its class: an object reference of that class
-// is taken, null clears, any other value is converted into the object held.
+namespace {
+
+// The object of a source whose value is one (code 111): an object
+// reference, or a value object or a variable of that code (the element a
+// component's collection hands out, a declared variable). False for any
+// other source.
+bool bObjectSource(const SAssignment& a, CInstance** ppSource) noexcept {
+  if (a.source.nKind() == CInstance::kInstanceTypeCode) {
+    *ppSource = pEntryInstance(a.source);
+    return true;
+  }
+  IVariable* pObject = a.source.pValueObjectOrNull();
+  if (!pObject) pObject = a.source.pReferencedObjectOrNull();
+  if (!pObject || pObject->nGetTypeCode(a.pContext) != CInstance::kInstanceTypeCode) return false;
+  *ppSource = pObject->pGetObject();
+  return true;
+}
+
+}  // namespace
+
+// 4207 refers to an object of its class: an object of that class is
+// taken, null clears, any other value is converted into the object held.
 bool bAssignNamedTypeReference(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   auto* pCell = static_cast<uint8_t*>(v.m_pStorage);
   if (bIsNullSource(a.source)) return bSetInstanceRef(pCell, nullptr, a.pContext);
-  if (a.source.nKind() == CInstance::kInstanceTypeCode) {
-    CInstance* pSource = pEntryInstance(a.source);
+  if (CInstance* pSource = nullptr; bObjectSource(a, &pSource)) {
     INamedType* pNamed = v.m_type.pNamedType();
     const CClassDescription* pClass = pSource ? pSource->pDescription() : nullptr;
     const bool bOfTheClass = !pNamed || !pSource ||
