@@ -24,6 +24,7 @@
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextSettingTextOperations.h"
+#include "database/context/ContextStructureOperations.h"
 #include "database/context/ContextTextRoutines.h"
 #include "database/context/ContextTriggerOperations.h"
 #include "database/context/ContextViewOperations.h"
@@ -891,6 +892,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallAliasCopyOperations(table.data());
   InstallDefaultsOperations(table.data());
   InstallSettingTextOperations(table.data());
+  InstallStructureOperations(table.data());
   return table;
 }
 
