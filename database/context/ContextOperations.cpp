@@ -667,6 +667,10 @@ Words IsItemOfFile(IDatabaseContextFace* self, Words file, Words item, Words, Wo
 Words ClassifyName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Words(Context(self).nClassifyName(Text(name)));
 }
+Words SetReopenOnCheck(IDatabaseContextFace* self, Words reopen, Words, Words, Words, Words, Words) {
+  Context(self).SetReopenOnCheck(reopen != 0);
+  return reinterpret_cast<Words>(self);
+}
 Words GetItem(IDatabaseContextFace* self, Words file, Words item, Words out, Words, Words, Words) {
   return Context(self).nGetItem(Text(file), Text(item), reinterpret_cast<IDatabaseItemFace**>(out));
 }
@@ -863,6 +867,7 @@ constexpr Built kBuilt[] = {
     {565, pGetAttachedObject},
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
+    {602, SetReopenOnCheck},
     {618, GetItem},
     {401, Skip},
     {404, BuildKeyValue},

@@ -972,6 +972,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReindexWithResult(int32_t* out, const std::u16string& name, const std::u16string& physical,
                          const std::u16string& folder, uint32_t options, CProgressGauge* gauge);
   bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
+  // With the flag the index check opens its file for writing first.
+  void SetReopenOnCheck(bool reopen) noexcept { m_bReopenOnCheck = reopen; }
   static constexpr uint32_t kDefaultReindexDensity = 60;
 
   // Small questions about a file (ContextSourceQueries.cpp). Whether the
@@ -1105,6 +1107,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::u16string m_contextText;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
+  bool m_bReopenOnCheck = false;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;
