@@ -212,6 +212,39 @@ TEST_F(ContextStructureChanges, AConvertedFileTakesTheNewDescriptionAndKeepsItsV
   Call(context, kOpRelease, 0);
 }
 
+TEST_F(ContextStructureChanges, AFileConvertedIntoAFolderLeavesTheOldOneAsItWas) {
+  std::filesystem::create_directory(folder_ + "/converted");
+  CDatabaseContext* context = pNewAnalysisContext();
+  ASSERT_EQ(Call(context, kModifyStructure, Word(u"Notes"), 0x2, Word(u""), Word((device_ + u"converted").c_str()), 0),
+            1u)
+      << nError(context);
+  const auto items = [&](const std::u16string& path) {
+    CFileDescription* stored = context->Core().pReadFileDescription(path);
+    const uint32_t count = stored->nGetItemCount();
+    stored->Release();
+    return count;
+  };
+  EXPECT_EQ(items(device_ + u"converted\\notes.fic"), 4u);
+  EXPECT_EQ(items(device_ + u"notes.fic"), 3u);
+  constexpr uint32_t kConvertLocalFile = 272;
+  EXPECT_EQ(Call(context, kConvertLocalFile, Word(u"Notes"), 0, Word(u""), Word((device_ + u"notes.fic").c_str()), 0),
+            0u)
+      << "no description to convert to";
+  Call(context, kOpRelease, 0);
+}
+
+TEST_F(ContextStructureChanges, AFileAnotherContextHoldsOpenIsNotRewritten) {
+  CDatabaseContext* context = manager_.pCreateContext();
+  ASSERT_TRUE(bOpenAnalysis(context, u"pad.wdd"));
+  EXPECT_EQ(Call(context, kChangeFilePassword, Word(u"Notes"), Word(u"Secret")), 0u);
+  uint32_t flag = 0;
+  EXPECT_TRUE(context->bIsLockError(&flag)) << nError(context);
+  Call(context, kOpRelease, 0);
+  EXPECT_EQ(Records(context_, 3), "ab|wxyz|first note;cd|klmn|second note;") << "its holder reads on";
+  ASSERT_EQ(Call(context_, kOpCloseAll), 1u);
+  EXPECT_EQ(nOpenError(nullptr), 0u) << "no password was set";
+}
+
 TEST_F(ContextStructureChanges, AConversionWithThePasswordOptionRewritesUnderThePassword) {
   CDatabaseContext* context = pNewAnalysisContext();
   ASSERT_EQ(Call(context, kModifyStructure, Word(u"*"), 0x3, Word(u"Secret"), Word(u""), 0), 1u) << nError(context);
