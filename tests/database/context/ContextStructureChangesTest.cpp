@@ -53,8 +53,8 @@ class ContextStructureChanges : public ::testing::Test {
     platform::SetDeviceRoot("");
     std::filesystem::remove_all(folder_);
   }
-  // Notes (Code key, Label of the size, Note text memo[, Extra]) and Other,
-  // a file never created.
+  // Notes (Code key, Label of the size, Note text memo[, Extra, Label a
+  // key too]) and Other, a file never created.
   void WriteAnalysis(const char* file, uint16_t labelSize, bool extra) {
     fixture::AnalysisFile notes;
     notes.name = u"Notes";
@@ -70,6 +70,7 @@ class ContextStructureChanges : public ::testing::Test {
     note.size = 8;
     added.name = u"Extra";
     added.size = 5;
+    if (extra) label.keyWord = 0x2000;  // a new key: a new tree in the index
     notes.items = {code, label, note};
     if (extra) notes.items.push_back(added);
     fixture::AnalysisFile other;
@@ -203,6 +204,8 @@ TEST_F(ContextStructureChanges, AConvertedFileTakesTheNewDescriptionAndKeepsItsV
       << nError(context);
   EXPECT_EQ(progress.dGetPosition(), 100.0) << "the progress at its end";
   EXPECT_EQ(Records(context, 4), "ab|wxyz|first note|;cd|klmn|second note|;") << "the new item starts empty";
+  ASSERT_EQ(Call(context, kOpReadFirst, Word(u"Notes"), Word(u"Label"), 0), 1u) << nError(context);
+  EXPECT_EQ(Text(context, 1), "cd") << "the new key's tree holds the records";
   std::swap(context, context_);
   Set(2, "longer tex");
   Set(4, "extra");
