@@ -4,6 +4,7 @@
 // the analysis's description must be newer than the stored one. The
 // conversion of a local file rewrites it by copy; a file of a database
 // server is converted by its server, which this engine does not reach.
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -80,7 +80,6 @@ enum : uint32_t {
 enum : int32_t { kProcedureByName = 0, kNoHandler = 2 };
 using SErrorHandler = CFileSettings::SErrorHandling;
 
-// What one operation tells its frame.
 // Options of the conversions of data files.
 enum : uint32_t {
   kConvertPassword = 0x1,           // the file takes the password given
@@ -90,6 +89,7 @@ enum : uint32_t {
   kConvertPassed = 0x40,            // handed on to the converter
 };
 
+// What one operation tells its frame.
 struct FramedCall {
   bool beginCall = true;   // false for the operations that only read what the last one left
   bool levelTwo = false;   // the operation reports its failure through its result
