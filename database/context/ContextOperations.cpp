@@ -634,6 +634,23 @@ Words BuildKeyValue(IDatabaseContextFace* self, Words out, Words name, Words key
   return Context(self).BuildKeyValue(typed, Text(name), ItemText(key)) ? 1 : 0;
 }
 constexpr ContextOperation BuildKeyValueDefault = BuildKeyValue;
+// The same value as a new heap block of the key's size in *out (null on
+// failure), freed with position 10; (out, file, key, an option the local
+// files do not read).
+Words BuildKeyValueBuffer(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
+  auto** buffer = reinterpret_cast<char**>(out);
+  if (!buffer) return 0;
+  *buffer = nullptr;
+  CTypedValue value;
+  if (!BuildKeyValue(self, reinterpret_cast<Words>(&value), name, key, 0, 0, 0)) return 0;
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(value.nGetContentSize(&size)) || IsFailure(value.nGetContentPtr(&bytes))) return 0;
+  char* block = HStrReserveAnsi(buffer, int32_t(size));
+  if (!block) return 0;
+  std::copy_n(static_cast<const char*>(bytes), size, block);
+  return 1;
+}
 // The item is a name, "*" or null.
 Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
   const std::u16string named = Text(item);
@@ -871,6 +888,7 @@ constexpr Built kBuilt[] = {
     {618, GetItem},
     {401, Skip},
     {404, BuildKeyValue},
+    {29, BuildKeyValueBuffer},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},
 };
