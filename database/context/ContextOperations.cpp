@@ -684,6 +684,11 @@ Words IsItemOfFile(IDatabaseContextFace* self, Words file, Words item, Words, Wo
 Words ClassifyName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Words(Context(self).nClassifyName(Text(name)));
 }
+// The switch of the directories' management: (out previous, switch, two
+// texts the local context does not send anywhere).
+Words SetFolderRegisterMode(IDatabaseContextFace* self, Words out, Words mode, Words, Words, Words, Words) {
+  return Context(self).ManageDirectories(reinterpret_cast<uint32_t*>(out), uint32_t(mode)) ? 1 : 0;
+}
 Words SetReopenOnCheck(IDatabaseContextFace* self, Words reopen, Words, Words, Words, Words, Words) {
   Context(self).SetReopenOnCheck(reopen != 0);
   return reinterpret_cast<Words>(self);
@@ -743,6 +748,7 @@ constexpr Built kBuilt[] = {
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
+    {68, SetFolderRegisterMode},
     {73, nMemoQuery},
     {77, FreeCrossed},
     {89, ReadRecord},
