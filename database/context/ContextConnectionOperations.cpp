@@ -30,6 +30,8 @@ Words GetConnectionInfo(IDatabaseContextFace* self, Words out, Words name, Words
   if (text) HStrAssign(text, info.c_str());
   return 1;
 }
+// The connection's text as the language asks for it: the same words.
+constexpr ContextOperation GetConnectionInfoText = GetConnectionInfo;
 Words pGetConnection(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return reinterpret_cast<Words>(Context(self).pGetConnection(Text(name)));
 }
@@ -42,6 +44,7 @@ constexpr SInstalled kInstalled[] = {
     {216, DescribeAndOpenConnection},
     {219, DescribeConnection},
     {220, GetConnectionInfo},
+    {411, GetConnectionInfoText},
     {461, pGetConnection},
 };
 

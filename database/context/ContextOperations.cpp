@@ -24,6 +24,7 @@
 #include "database/context/ContextPropertyOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextSettingTextOperations.h"
+#include "database/context/ContextStructureOperations.h"
 #include "database/context/ContextTextRoutines.h"
 #include "database/context/ContextTriggerOperations.h"
 #include "database/context/ContextViewOperations.h"
@@ -633,6 +634,23 @@ Words BuildKeyValue(IDatabaseContextFace* self, Words out, Words name, Words key
   return Context(self).BuildKeyValue(typed, Text(name), ItemText(key)) ? 1 : 0;
 }
 constexpr ContextOperation BuildKeyValueDefault = BuildKeyValue;
+// The same value as a new heap block of the key's size in *out (null on
+// failure), freed with position 10; (out, file, key, an option the local
+// files do not read).
+Words BuildKeyValueBuffer(IDatabaseContextFace* self, Words out, Words name, Words key, Words, Words, Words) {
+  auto** buffer = reinterpret_cast<char**>(out);
+  if (!buffer) return 0;
+  *buffer = nullptr;
+  CTypedValue value;
+  if (!BuildKeyValue(self, reinterpret_cast<Words>(&value), name, key, 0, 0, 0)) return 0;
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(value.nGetContentSize(&size)) || IsFailure(value.nGetContentPtr(&bytes))) return 0;
+  char* block = HStrReserveAnsi(buffer, int32_t(size));
+  if (!block) return 0;
+  std::copy_n(static_cast<const char*>(bytes), size, block);
+  return 1;
+}
 // The item is a name, "*" or null.
 Words ResetRecord(IDatabaseContextFace* self, Words name, Words item, Words, Words, Words, Words) {
   const std::u16string named = Text(item);
@@ -665,6 +683,15 @@ Words IsItemOfFile(IDatabaseContextFace* self, Words file, Words item, Words, Wo
 }
 Words ClassifyName(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
   return Words(Context(self).nClassifyName(Text(name)));
+}
+// The switch of the directories' management: (out previous, switch, two
+// texts the local context does not send anywhere).
+Words SetFolderRegisterMode(IDatabaseContextFace* self, Words out, Words mode, Words, Words, Words, Words) {
+  return Context(self).ManageDirectories(reinterpret_cast<uint32_t*>(out), uint32_t(mode)) ? 1 : 0;
+}
+Words SetReopenOnCheck(IDatabaseContextFace* self, Words reopen, Words, Words, Words, Words, Words) {
+  Context(self).SetReopenOnCheck(reopen != 0);
+  return reinterpret_cast<Words>(self);
 }
 Words GetItem(IDatabaseContextFace* self, Words file, Words item, Words out, Words, Words, Words) {
   return Context(self).nGetItem(Text(file), Text(item), reinterpret_cast<IDatabaseItemFace**>(out));
@@ -721,6 +748,7 @@ constexpr Built kBuilt[] = {
     {57, CloseFiles},
     {58, CloseAll},
     {61, FileExists},
+    {68, SetFolderRegisterMode},
     {73, nMemoQuery},
     {77, FreeCrossed},
     {89, ReadRecord},
@@ -862,9 +890,11 @@ constexpr Built kBuilt[] = {
     {565, pGetAttachedObject},
     {568, pGetVMLink},
     {600, bCreateFileUnchecked},
+    {602, SetReopenOnCheck},
     {618, GetItem},
     {401, Skip},
     {404, BuildKeyValue},
+    {29, BuildKeyValueBuffer},
     {kOpSaveRecord, SaveRecord},
     {642, ReturnsZero},
 };
@@ -891,6 +921,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallAliasCopyOperations(table.data());
   InstallDefaultsOperations(table.data());
   InstallSettingTextOperations(table.data());
+  InstallStructureOperations(table.data());
   return table;
 }
 

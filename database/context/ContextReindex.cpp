@@ -8,6 +8,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/context/SeparateUse.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/ProgressGauge.h"
@@ -122,6 +123,7 @@ bool CDatabaseContext::CheckIndex(uint32_t* out, const std::u16string& name, uin
     {
       CFileDataSource& source = SeparateSource(name, u"", u"");
       const CSeparateUse use(source);
+      if (m_bReopenOnCheck) source.OpenFile(kAccessReadWrite, false);
       ResetGauge(gauge);
       source.bCheckIndex(nullptr, &report);
     }

@@ -80,6 +80,15 @@ enum : uint32_t {
 enum : int32_t { kProcedureByName = 0, kNoHandler = 2 };
 using SErrorHandler = CFileSettings::SErrorHandling;
 
+// Options of the conversions of data files.
+enum : uint32_t {
+  kConvertPassword = 0x1,           // the file takes the password given
+  kConvertNamesOnly = 0x2,          // other names and versions accepted, reported below
+  kConvertSecondNamesDiffer = 0x4,  // the second names differ
+  kConvertNamesDiffer = 0x8,        // the descriptions' names differ
+  kConvertPassed = 0x40,            // handed on to the converter
+};
+
 // What one operation tells its frame.
 struct FramedCall {
   bool beginCall = true;   // false for the operations that only read what the last one left
@@ -341,6 +350,24 @@ class CDatabaseContext : public IDatabaseContextFace {
   // key), into a new data file made at the path with its description; a
   // path whose files exist is refused with 72343.
   bool CopyToNewFile(const std::u16string& source, const std::u16string& path);
+  // Brings the data files of the names (one name, names parted by commas,
+  // or "*" for every file of the analysis) to their descriptions in the
+  // analysis, in order, stopping at the first that fails; a file that is
+  // not there, or whose stored description is the analysis's, is left as
+  // it is. Options (kConvert*): with kConvertPassword the files take the
+  // password; kConvertNamesOnly accepts other names and versions. The
+  // converted files go into the folder when one is given.
+  bool ModifyStructure(const std::u16string& names, uint32_t options, const std::u16string& password,
+                       const std::u16string& folder, CProgressGauge* progress);
+  // Rewrites the file of the name under the new password, which the file's
+  // settings keep afterwards.
+  bool ChangeFilePassword(const std::u16string& name, const std::u16string& password);
+  // The conversion of the local data file at the path (stored description,
+  // the password of the file's settings) into the description: under the
+  // new password with kConvertPassword, into the folder when one is given.
+  void ConvertLocalFile(const std::u16string& name, CFileDescription& description, const std::u16string& newPassword,
+                        const std::u16string& path, uint32_t options, const std::u16string& folder,
+                        CProgressGauge* progress);
   // Passes *count records along the key (backward when negative) from the
   // current one; *count becomes the number passed. Start modes 0 to 3.
   bool Skip(const std::u16string& name, const std::u16string& key, int64_t* count, uint32_t startMode);
@@ -945,6 +972,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ReindexWithResult(int32_t* out, const std::u16string& name, const std::u16string& physical,
                          const std::u16string& folder, uint32_t options, CProgressGauge* gauge);
   bool CheckIndex(uint32_t* out, const std::u16string& name, uint32_t options, CProgressGauge* gauge);
+  // With the flag the index check opens its file for writing first.
+  void SetReopenOnCheck(bool reopen) noexcept { m_bReopenOnCheck = reopen; }
   static constexpr uint32_t kDefaultReindexDensity = 60;
 
   // Small questions about a file (ContextSourceQueries.cpp). Whether the
@@ -1011,6 +1040,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   void OpenServerTables(const std::vector<SFileNameRecord>& records);
   // Whether the file is open or its data file is on disk (raises).
   bool bFileIsThere(const std::u16string& name);
+  // The steps of ModifyStructure for one file (ContextStructureChanges.cpp).
+  bool ModifyOneFile(const std::u16string& name, uint32_t options, const std::u16string& password,
+                     const std::u16string& folder, CProgressGauge* progress);
+  bool ConvertFileIfNeeded(const std::u16string& name, uint32_t options, const std::u16string& password,
+                           CFileDescription& analysis, const std::u16string& folder, CProgressGauge* progress);
   // A variable's items copied into the file's current record, or the other
   // way (CopyVariableIntoFileRecord, CopyFileRecordIntoVariable).
   void ReindexFile(const std::u16string& name, const std::u16string& physical, const std::u16string& folder,
@@ -1073,6 +1107,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::u16string m_contextText;
   uint32_t m_manageDirectories = 1;
   bool m_bTriggersEnabled = true;
+  bool m_bReopenOnCheck = false;
   // The lock mode of a reading operation's options (with the automatic
   // lock mode when it applies), and the lock of the record it found.
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;

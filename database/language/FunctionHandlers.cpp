@@ -842,6 +842,7 @@ constexpr SBuilt kBuilt[] = {
     {209, CloseConnection},
     {210, OpenConnection},
     {212, DescribeConnection},
+    {214, ConnectionInfoText},
     {236, OpenConnection},
     {217, ListAnalysisFiles},
     {218, AlwaysTrue},

@@ -143,6 +143,18 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // deletes the other. The file is closed for the exchange and opened
   // again when it was open.
   void SwapFiles(const std::u16string& newDataPath, const char16_t* password);
+  // Rewrites the file (closed) into a new file set made with the
+  // description under the new password (none for null): every record that
+  // is not deleted written at its own number, its values carried by item
+  // name and converted to the new items' types (an item the description no
+  // longer has is dropped, a new one starts empty), the identifier range and
+  // the last automatic identifier carried over. The old password opens the
+  // file for the copy. Without a target base the new set is exchanged with
+  // the old one as a reindex by copy does; with one the new set is made
+  // there and the old one stays. The file is closed afterwards; a failure
+  // deletes the new set and leaves the old one whole.
+  void ConvertByCopy(CFileDescription* description, const char16_t* oldPassword, const char16_t* newPassword,
+                     const std::u16string& targetBase, CProgressGauge* gauge);
   // The local data file keeps no filter of its own, and its physical-file
   // lock operations change nothing: the locks are held for their data
   // sources by the calls below.
@@ -383,11 +395,19 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // crossed out), else null; the caller releases it.
   CRecordBuffer* pStoredWithMemos(int64_t recordNumber);
 
-  // The empty new file set of a reindex by copy under a reserved
-  // temporary base (out).
-  std::unique_ptr<CLocalFile> CreateRebuildTarget(const char16_t* password, std::u16string* base);
-  void CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge);
+  // The empty new file set of a reindex by copy, made with the
+  // description under a reserved temporary base (out) when *base is empty,
+  // else at *base.
+  std::unique_ptr<CLocalFile> CreateRebuildTarget(const CFileDescription& description, const char16_t* password,
+                                                  std::u16string* base);
+  // With byItemName the values go item by item to the items of the same
+  // name (the target's description differs); else the images are cloned.
+  void CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge, bool byItemName = false);
+  void CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, const CLocalFile& target);
+  void TransferHeader(CLocalFile& target);
   void TransferHeaderAndSwap(CLocalFile& target, const char16_t* password);
+  // The exchange with a new set whose parts are those of newSet.
+  void ExchangeWithSet(const std::u16string& newDataPath, const char16_t* password, const CLocalFile& newSet);
 
   void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
   // The full-text file made anew from the active records.

@@ -35,7 +35,7 @@ void CLocalFile::ReindexByCopy(CProgressGauge* gauge, const char16_t* password) 
   std::u16string base;
   try {
     if (!wasOpen) Open(kAccessRead, password, nOpenFlags(password));
-    target = CreateRebuildTarget(password, &base);
+    target = CreateRebuildTarget(*m_description, password, &base);
     CopyRecordsForRebuild(*target, gauge);
     TransferHeaderAndSwap(*target, password);
   } catch (...) {
@@ -49,12 +49,16 @@ void CLocalFile::ReindexByCopy(CProgressGauge* gauge, const char16_t* password) 
   if (!wasOpen) ClosePartFiles();
 }
 
-std::unique_ptr<CLocalFile> CLocalFile::CreateRebuildTarget(const char16_t* password, std::u16string* base) {
-  char16_t reserved[kEnginePathChars] = {};
-  ReserveTempBaseName(reserved, m_keys->bHasKeys(), bHasMemos(), m_fullText != nullptr);
-  *base = reserved;
+std::unique_ptr<CLocalFile> CLocalFile::CreateRebuildTarget(const CFileDescription& description,
+                                                             const char16_t* password, std::u16string* base) {
+  if (base->empty()) {
+    char16_t reserved[kEnginePathChars] = {};
+    ReserveTempBaseName(reserved, description.nGetKeyCount() > 0, description.nGetMemoCount() > 0,
+                        !description.FullTextIndexes().empty());
+    *base = reserved;
+  }
   auto target = std::make_unique<CLocalFile>(*base, m_kind);
-  CFileDescription* copy = m_description->pCopy();
+  CFileDescription* copy = description.pCopy();
   target->Initialize(copy);
   copy->Release();
   SCreationParameters parameters;
@@ -65,7 +69,7 @@ std::unique_ptr<CLocalFile> CLocalFile::CreateRebuildTarget(const char16_t* pass
   return target;
 }
 
-void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge) {
+void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge, bool byItemName) {
   m_dataFile->RereadCounters();
   const SCounters& counters = m_dataFile->Counters();
   const int64_t total = counters.active + counters.deleted + counters.crossedOut;
@@ -76,7 +80,7 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     gauge->SetStep(total > 0 ? 100.0 / double(total) : 0.0);
   }
   // The records keep their automatic identifiers.
-  const CItemDescription* autoId = pAutoIdItem();
+  const CItemDescription* autoId = target.pAutoIdItem();
   const uint32_t options = autoId ? kWriteKeepIdentifier : kWriteTakeIdentifier;
   const int64_t length = m_dataFile->Stream().nGetLength();
   for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
@@ -91,7 +95,10 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
       const CItemDescription* item = m_description->pGetItem(i);
       if (item->bIsMemo()) LoadMemo(*read, *item);
     }
-    written->CopyFrom(*read, kCloneMemos | kCloneData);
+    if (byItemName)
+      CarryItemsByName(*read, *written, target);
+    else
+      written->CopyFrom(*read, kCloneMemos | kCloneData);
     written->ClearFlags80And40();
     target.WriteRecord(*written, n, options);
     // A crossed-out record keeps its state, without keys.
@@ -100,15 +107,24 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   }
 }
 
-void CLocalFile::TransferHeaderAndSwap(CLocalFile& target, const char16_t* password) {
+void CLocalFile::TransferHeader(CLocalFile& target) {
   CFileLock lock(*this);
   target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), 0);
   target.m_dataFile->SetLastAutoId(m_dataFile->Counters().lastAutoId);
   target.ClosePartFiles();
+}
+
+void CLocalFile::TransferHeaderAndSwap(CLocalFile& target, const char16_t* password) {
+  TransferHeader(target);
   SwapFiles(target.DataPath(), password);
 }
 
 void CLocalFile::SwapFiles(const std::u16string& newDataPath, const char16_t* password) {
+  ExchangeWithSet(newDataPath, password, *this);
+}
+
+void CLocalFile::ExchangeWithSet(const std::u16string& newDataPath, const char16_t* password,
+                                 const CLocalFile& newSet) {
   CFileLock lock(*this);
   CStructureChange plan;
   if (newDataPath.size() <= kMaxPathLength) {
@@ -122,9 +138,12 @@ void CLocalFile::SwapFiles(const std::u16string& newDataPath, const char16_t* pa
   plan.oldExtension = m_dataPath.substr(m_name.size());
   // Every part is new: the new index and memos go with the new data.
   plan.rebuildIndexes = plan.rebuildMemos = plan.rebuildFullText = true;
-  plan.newHasIndex = plan.oldHasIndex = m_keys->bHasKeys();
-  plan.newHasMemo = plan.oldHasMemo = bHasMemos();
-  plan.newHasFullText = plan.oldHasFullText = m_fullText != nullptr;
+  plan.oldHasIndex = m_keys->bHasKeys();
+  plan.oldHasMemo = bHasMemos();
+  plan.oldHasFullText = m_fullText != nullptr;
+  plan.newHasIndex = newSet.m_keys->bHasKeys();
+  plan.newHasMemo = newSet.bHasMemos();
+  plan.newHasFullText = newSet.m_fullText != nullptr;
 
   const bool wasOpen = bIsOpen();
   const uint32_t access = m_accessMode;

@@ -31,6 +31,19 @@ void CloseConnection(CElementCallRecord* r, CComponentBase* c, void** a) {
   });
 }
 
+// The text about a connection: option 0 its connection text, 32, 64 or
+// 128 what its provider tells (the text given is not read by the local
+// connections).
+void ConnectionInfoText(CElementCallRecord* r, CComponentBase* c, void** a) {
+  CCall call(r, c, a);
+  std::u16string text;
+  bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    const uint32_t option = args.integers.empty() ? 0 : uint32_t(args.integers.front());
+    return context.GetConnectionInfo(&text, TextOf(args.connection), option);
+  });
+  call.ReturnText(text);
+}
+
 namespace {
 
 // A connection's values from the texts and integers of a call: the texts

@@ -13,6 +13,7 @@ void ChangeConnection(CElementCallRecord* r, CComponentBase* c, void** a);
 void CloseConnection(CElementCallRecord* r, CComponentBase* c, void** a);
 void OpenConnection(CElementCallRecord* r, CComponentBase* c, void** a);
 void DescribeConnection(CElementCallRecord* r, CComponentBase* c, void** a);
+void ConnectionInfoText(CElementCallRecord* r, CComponentBase* c, void** a);
 void ListAnalysisFiles(CElementCallRecord* r, CComponentBase* c, void** a);
 void ServerTransactionState(CElementCallRecord* r, CComponentBase* c, void** a);
 // Functions kept for their callers: one that always fails, one that

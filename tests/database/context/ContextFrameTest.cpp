@@ -371,16 +371,21 @@ TEST_F(ContextFrame, AConnectionDescribedByItsValuesOpensAndTellsItsText) {
   EXPECT_EQ(context_->Core().pFindConnection(u"Shop")->pGetDescription()->access, 0x80000000u);
   EXPECT_EQ(nCallContext(context_, 216, word(&values)), 0u) << "open already";
 
-  char16_t* text = nullptr;
-  EXPECT_EQ(nCallContext(context_, 220, word(&text), word(u"Shop"), 0, 0), 1u);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(std::u16string(text).find(u"secret"), std::u16string::npos) << "no password in the text";
-  nCallContext(context_, 10, word(&text));
-  EXPECT_EQ(nCallContext(context_, 220, word(&text), word(u"Shop"), 0, 16), 0u);
-  EXPECT_EQ(context_->LastError().nCode, 70501);
-  EXPECT_EQ(nCallContext(context_, 220, word(&text), word(u"Nowhere"), 0, 0), 0u);
-  EXPECT_EQ(context_->LastError().nCode, 70180) << "72814: the core holds no such connection";
-  EXPECT_EQ(text, nullptr);
+  // The connection's information and the same text as the language asks
+  // for it.
+  for (uint32_t position : {220u, 411u}) {
+    char16_t* text = nullptr;
+    EXPECT_EQ(nCallContext(context_, position, word(&text), word(u"Shop"), 0, 0), 1u) << position;
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(std::u16string(text).empty());
+    EXPECT_EQ(std::u16string(text).find(u"secret"), std::u16string::npos) << "no password in the text";
+    nCallContext(context_, 10, word(&text));
+    EXPECT_EQ(nCallContext(context_, position, word(&text), word(u"Shop"), 0, 16), 0u);
+    EXPECT_EQ(context_->LastError().nCode, 70501);
+    EXPECT_EQ(nCallContext(context_, position, word(&text), word(u"Nowhere"), 0, 0), 0u);
+    EXPECT_EQ(context_->LastError().nCode, 70180) << "72814: the core holds no such connection";
+    EXPECT_EQ(text, nullptr);
+  }
 
   values.name = u"Spare";
   EXPECT_EQ(nCallContext(context_, 219, word(&values)), 1u);

@@ -102,6 +102,22 @@ TEST_F(ContextKeyValues, ACompositeKeysValueIsBuiltFromItsComponents) {
   }
 }
 
+TEST_F(ContextKeyValues, ACompositeKeysValueIsGivenAsANewBlockOfItsSize) {
+  constexpr uint32_t kBuildKeyValueBuffer = 29;
+  char* block = nullptr;
+  ASSERT_EQ(nCall(kBuildKeyValueBuffer, Word(&block), Word(u"Notes"), Word(u"CodeLabel"), 0), 1u) << nError();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(block, 2), "ab");
+  EXPECT_EQ(std::string(block + 3, 4), "wxyz");
+  EXPECT_EQ(nCall(kFreeHeapText, Word(&block)), 1u);
+  EXPECT_EQ(block, nullptr);
+
+  block = reinterpret_cast<char*>(Word(&block));  // a stale word the failure clears
+  EXPECT_EQ(nCall(kBuildKeyValueBuffer, Word(&block), Word(u"Notes"), Word(u"Code"), 0), 0u);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(nError(), kNotComposite);
+}
+
 // The bytes of a value, empty when it holds none.
 std::string BytesOf(CTypedValue& value) {
   const void* bytes = nullptr;

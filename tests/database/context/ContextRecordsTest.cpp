@@ -272,6 +272,11 @@ TEST_F(ContextRecords, TheSwitchOfTheDirectoriesGivesBackTheOneBefore) {
     EXPECT_EQ(previous, row[1]) << row[0];
   }
   EXPECT_EQ(context_->nManageDirectories(), 1u);
+  constexpr uint32_t kSetFolderRegisterMode = 68;  // the same switch through the table
+  uint32_t previous = 9;
+  ASSERT_EQ(nCall(kSetFolderRegisterMode, reinterpret_cast<uintptr_t>(&previous), 0, Word(u"first"), Word(u"second")), 1u);
+  EXPECT_EQ(previous, 1u);
+  EXPECT_EQ(context_->nManageDirectories(), 0u);
 }
 
 TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {

@@ -14,6 +14,8 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/localfile/PhysicalFile.h"
 #include "database/foundation/ProgressGauge.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
@@ -163,6 +165,22 @@ TEST_F(ContextReindex, ASoundFileChecksWithStateZeroAndAMissingOneFailsWithTwo) 
   EXPECT_EQ(state, 0u);
   EXPECT_EQ(nCall(kCheckIndex, Word(&state), Word(u"Nobody"), 0, 0), 0u);
   EXPECT_EQ(state, 2u);
+}
+
+TEST_F(ContextReindex, WithTheReopenFlagTheCheckOpensItsFileForWriting) {
+  constexpr uint32_t kSetReopenOnCheck = 602;
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"People")), 1u);
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"People"), Word(u""), 1), 1u) << nError();
+  const auto access = [this] {
+    return context_->Core().pFindOpenDataSource(u"People")->pGetPhysicalFile()->nAccessMode();
+  };
+  uint32_t state = 9;
+  ASSERT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 1u) << nError();
+  EXPECT_EQ(access(), uint32_t(kAccessRead)) << "opened for reading, checked as it is";
+  EXPECT_EQ(nCall(kSetReopenOnCheck, 1), Word(context_));
+  ASSERT_EQ(nCall(kCheckIndex, Word(&state), Word(u"People"), 0, 0), 1u) << nError();
+  EXPECT_EQ(state, 0u);
+  EXPECT_EQ(access(), uint32_t(kAccessReadWrite));
 }
 
 }  // namespace
