@@ -576,6 +576,10 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsTabStopNow() noexcept;
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // The field that has its window's focus was hidden or can take the
+  // focus no more: the window's field list moves the focus on from it
+  // (nothing for a frozen field or while the application closes).
+  void MoveFocusOnFrom() noexcept;
   // Whether an accelerator that activates the field gives it the focus
   // first: when it can take the focus itself (tab stop, visible, enabled).
   bool bTakesFocusOnActivation() noexcept { return CField::bCanTakeFocus(); }

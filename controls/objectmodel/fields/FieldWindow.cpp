@@ -193,6 +193,7 @@ void CField::ShowField(bool visible) noexcept {
   if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
   ShowFieldWindow(visible ? ui::SW_SHOW : ui::SW_HIDE);
   if (visible) OnWindowShown();
+  else MoveFocusOnFrom();
 }
 
 void CField::ShowFieldWindow(int32_t command) noexcept {
