@@ -260,6 +260,8 @@ class CField : public CWindowObject, public CLanguageObject {
   platform::ui::Point FieldPointToWindow(platform::ui::Point point) noexcept;
   platform::ui::Rect FieldRectToScreen(platform::ui::Rect rect) noexcept;
   platform::ui::Rect ScreenRectToField(platform::ui::Rect rect) noexcept;
+  // Invalidates the field's client area in the window that holds it.
+  void InvalidateAreaInHolder() noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
   // Grows a proposed rectangle so that the field's content fits in it
