@@ -236,6 +236,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // Whether fields are drawn over the field or over one of its containers.
+  bool bHasOverlapsInChain() noexcept;
   // The field's native window shown or hidden by a show command.
   void ShowFieldWindow(int32_t command) noexcept;
   // Makes the field's window again in the old one's place; messages are not
