@@ -64,6 +64,10 @@ CToolTipPopup::~CToolTipPopup() {
   DestroyOwnWindow();
 }
 
+void CToolTipPopup::AdjustStyles(uint32_t*, uint32_t* exStyle) noexcept {
+  *exStyle |= ui::WS_EX_TOPMOST | ui::WS_EX_TOOLWINDOW;
+}
+
 uint32_t CToolTipPopup::nBackgroundColour() noexcept { return kColourInfoBackground; }
 
 WindowHandler CToolTipPopup::pGetWindowHandlerFor(uint32_t message) noexcept {

@@ -82,6 +82,13 @@ TEST_F(ToolTip, HoldingThePenShowsTheTextAboveThePressAndARelease) {
   EXPECT_FALSE(bShown());
 }
 
+TEST_F(ToolTip, ThePopupIsATopmostToolWindowNamedAsATooltip) {
+  ASSERT_NE(Popup(), nullptr);
+  const uint32_t exStyle = uint32_t(ui::WindowWord(Popup()->hWnd(), ui::GWL_EXSTYLE));
+  EXPECT_EQ(exStyle & (ui::WS_EX_TOPMOST | ui::WS_EX_TOOLWINDOW), ui::WS_EX_TOPMOST | ui::WS_EX_TOOLWINDOW);
+  EXPECT_EQ(Popup()->nTypeNameMessage(), CToolTipPopup::kTypeNameMessage);
+}
+
 TEST_F(ToolTip, AReleaseBeforeTheDelayShowsNothingAndASecondPressStartsAfresh) {
   ui::InjectPointer(ui::PointerAction::kDown, {40, 75});
   ui::RunUntilIdle();
