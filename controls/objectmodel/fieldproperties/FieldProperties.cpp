@@ -277,7 +277,7 @@ void CField::InvalidateAreaInHolder() noexcept {
   if (!pWindow || pWindow == this) return;
   const platform::ui::Point origin = FieldPointToWindow({0, 0});
   const platform::ui::Rect area{origin.x, origin.y, Saturated(int64_t(origin.x) + nClientWidth),
-                      Saturated(int64_t(origin.y) + nClientHeight)};
+                                Saturated(int64_t(origin.y) + nClientHeight)};
   pWindow->Invalidate(&area, kInvalidateBufferedAlt);
 }
 
