@@ -272,6 +272,15 @@ ILanguageObject* CField::GetProperty77(CTypedValue* out) noexcept {
   return this;
 }
 
+// A hidden field's area in the window that holds it: what lies there shows.
+void CField::InvalidateAreaInHolder() noexcept {
+  if (!pWindow || pWindow == this) return;
+  const platform::ui::Point origin = FieldPointToWindow({0, 0});
+  const platform::ui::Rect area{origin.x, origin.y, Saturated(int64_t(origin.x) + nClientWidth),
+                                Saturated(int64_t(origin.y) + nClientHeight)};
+  pWindow->Invalidate(&area, kInvalidateBufferedAlt);
+}
+
 ILanguageObject* CField::SetProperty131(CTypedValue* value) noexcept {
   if (bSentToWindowThread(this, kPropertyPaintingEnabled, value)) return this;
   const bool enabled = BoolOf(value);
@@ -282,6 +291,7 @@ ILanguageObject* CField::SetProperty131(CTypedValue* value) noexcept {
   if (enabled && hWnd()) {
     if (nGetControlType() == kKindWindow) Invalidate(nullptr, 1);
     else if (bVisible) Invalidate(nullptr, kInvalidateBufferedAlt);
+    else InvalidateAreaInHolder();
   }
   return this;
 }

@@ -239,6 +239,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // Whether fields are drawn over the field or over one of its containers.
+  bool bHasOverlapsInChain() noexcept;
   // The field's native window shown or hidden by a show command.
   void ShowFieldWindow(int32_t command) noexcept;
   // Makes the field's window again in the old one's place; messages are not
@@ -263,6 +265,8 @@ class CField : public CWindowObject, public CLanguageObject {
   platform::ui::Point FieldPointToWindow(platform::ui::Point point) noexcept;
   platform::ui::Rect FieldRectToScreen(platform::ui::Rect rect) noexcept;
   platform::ui::Rect ScreenRectToField(platform::ui::Rect rect) noexcept;
+  // Invalidates the field's client area in the window that holds it.
+  void InvalidateAreaInHolder() noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
   // Grows a proposed rectangle so that the field's content fits in it
@@ -579,6 +583,10 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsTabStopNow() noexcept;
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // The field that has its window's focus was hidden or can take the
+  // focus no more: the window's field list moves the focus on from it
+  // (nothing for a frozen field or while the application closes).
+  void MoveFocusOnFrom() noexcept;
   // Whether an accelerator that activates the field gives it the focus
   // first: when it can take the focus itself (tab stop, visible, enabled).
   bool bTakesFocusOnActivation() noexcept { return CField::bCanTakeFocus(); }

@@ -199,12 +199,26 @@ void CField::ApplyState(int32_t state) noexcept {
   Invalidate(nullptr, 1);
 }
 
+// Fields drawn over the field (or over one of its containers) show it
+// through themselves: they are repainted before and after the change.
 void CField::ShowField(bool visible) noexcept {
+  const bool overlapped = bHasOverlapsInChain();
+  if (overlapped && !visible) Invalidate(nullptr, 0);
   bVisible = visible;
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
   if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
   ShowFieldWindow(visible ? ui::SW_SHOW : ui::SW_HIDE);
+  if (overlapped && visible) Invalidate(nullptr, 0);
   if (visible) OnWindowShown();
+  else MoveFocusOnFrom();
+}
+
+bool CField::bHasOverlapsInChain() noexcept {
+  constexpr int kDeepestChain = 64;
+  CField* field = this;
+  for (int depth = 0; field && depth < kDeepestChain; ++depth, field = field->pContainerField)
+    if (!field->FieldsAbove().empty()) return true;
+  return false;
 }
 
 void CField::ShowFieldWindow(int32_t command) noexcept {

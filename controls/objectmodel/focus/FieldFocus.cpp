@@ -2,6 +2,7 @@
 // the steps of taking the focus, and the entry and exit events around it.
 #include <algorithm>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -112,9 +113,13 @@ void CField::SetState(int32_t state) noexcept {
     RepaintNow();
     if (bIsDisabled() && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
   }
-  if (state != kActive && state != kStateTreatedReadOnly && !bCanTakeKeyboardFocus() && hWnd() &&
-      ui::GetFocus() == hWnd() && pContainer)
-    pContainer->SetFocusToField(this);
+  if (state != kActive && state != kStateTreatedReadOnly && !bCanTakeKeyboardFocus()) MoveFocusOnFrom();
+}
+
+void CField::MoveFocusOnFrom() noexcept {
+  if ((byFlags & kFlagFrozen) || !hWnd() || !pContainer || pCurrentFieldOf(pWindow) != this) return;
+  if (CApplication* application = pTheApplication(); application && application->bClosingAllWindows()) return;
+  pContainer->SetFocusToField(this);
 }
 
 void CField::SetTabStop(bool on) noexcept {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -26,6 +27,14 @@ constexpr uint32_t kPopupStyle = 0x88000000;  // WS_POPUP | WS_DISABLED
 constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202;
 
 CToolTipPopup& PopupOf(CWindowObject* object) { return *static_cast<CToolTipPopup*>(object->pOwningField()); }
+
+bool bHasMarkup(const std::u16string& text) { return text.find(kMarkupEscape) != std::u16string::npos; }
+
+// A text with markup draws its images from the owner window's image list.
+void DrawFrom(CCaptionRenderer& renderer, CField* window) {
+  if (window) renderer.pImages = window->pMarkupImages(), renderer.pImageLoader = window;
+  renderer.Style.nFontColour = kColourInfoText;
+}
 
 int32_t OnFieldMouse(CWindowObject* object, uint32_t, int32_t lParam) {
   PopupOf(object).OnFieldMouseMessage(reinterpret_cast<const RelayedMessage*>(uintptr_t(uint32_t(lParam))));
@@ -53,6 +62,10 @@ CToolTipPopup* CToolTipPopup::pCreate(CField* window) noexcept {
 CToolTipPopup::~CToolTipPopup() {
   Stop();
   DestroyOwnWindow();
+}
+
+void CToolTipPopup::AdjustStyles(uint32_t*, uint32_t* exStyle) noexcept {
+  *exStyle |= ui::WS_EX_TOPMOST | ui::WS_EX_TOOLWINDOW;
 }
 
 uint32_t CToolTipPopup::nBackgroundColour() noexcept { return kColourInfoBackground; }
@@ -112,9 +125,15 @@ void CToolTipPopup::ShowFor(CField* field) noexcept {
   if (text_.empty() || !hWnd()) return;
   const int32_t screenWidth = ui::SystemMetric(ui::SM_CXSCREEN);
   gdi::Size size{};
-  const ui::Hdc dc = ui::ClientDc(hWnd());
-  gdi::TextExtent(dc, text_.c_str(), int32_t(text_.size()), &size);
-  ui::ReleaseDc(hWnd(), dc);
+  if (bHasMarkup(text_)) {
+    CCaptionRenderer renderer(nullptr, text_);
+    DrawFrom(renderer, pWindow);
+    MeasureCaption(renderer, hWnd(), &size.cx, &size.cy);
+  } else {
+    const ui::Hdc dc = ui::ClientDc(hWnd());
+    gdi::TextExtent(dc, text_.c_str(), int32_t(text_.size()), &size);
+    ui::ReleaseDc(hWnd(), dc);
+  }
   const int32_t w = size.cx + 4, h = size.cy;
   const int32_t x = press_.x, y = press_.y;
   int32_t top = 0, bottom = h + 2;
@@ -140,7 +159,15 @@ void CToolTipPopup::PaintContent(ui::Hdc dc) noexcept {
   gdi::SelectObject(dc, old);
   gdi::DeleteObject(frame);
   const int32_t mode = gdi::SetBackMode(dc, 1);
-  gdi::SetTextColour(dc, nColourToRgb(kColourInfoText));
-  gdi::TextOut(dc, 2, 1, text_.c_str(), int32_t(text_.size()));
+  if (bHasMarkup(text_)) {
+    constexpr uint32_t kBlockClipped = CCaptionRenderer::kAlignBlock | CCaptionRenderer::kClipToArea;
+    CCaptionRenderer renderer(nullptr, text_);
+    DrawFrom(renderer, pWindow);
+    renderer.Style.rcArea = {2, 1, nClientWidth - 2, nClientHeight - 1};
+    renderer.DrawOnDC(dc, 0, kBlockClipped);
+  } else {
+    gdi::SetTextColour(dc, nColourToRgb(kColourInfoText));
+    gdi::TextOut(dc, 2, 1, text_.c_str(), int32_t(text_.size()));
+  }
   gdi::SetBackMode(dc, mode);
 }

@@ -34,6 +34,9 @@ class CToolTipPopup final : public CField {
   static CToolTipPopup* pCreate(CField* window) noexcept;
 
   uint32_t nGetControlType() noexcept override { return 0; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameMessage; }
+  // A topmost tool window, kept out of the task list.
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   uint32_t nBackgroundColour() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;

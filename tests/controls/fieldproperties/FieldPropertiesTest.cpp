@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "platform/display/Backend.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -171,6 +172,20 @@ TEST_F(FieldProperties, PaintingEnabledChangesOnlyOnAChange) {
   EXPECT_FALSE(field_->byPaintState & CField::kPaintSuspended) << "the same value twice changes nothing";
   EXPECT_TRUE(Set(131, 1));
   EXPECT_EQ(Get(131), 1);
+}
+
+TEST_F(FieldProperties, PaintingEnabledAgainOnAHiddenFieldRepaintsItsAreaInTheWindow) {
+  field_->nClientWidth = 40, field_->nClientHeight = 30;
+  field_->ShowField(false);
+  EXPECT_TRUE(Set(131, 0));
+  platform::ui::ValidateRect(window_->hWnd(), nullptr);
+  EXPECT_TRUE(Set(131, 1));
+  platform::ui::Rect dirty{};
+  ASSERT_TRUE(platform::ui::UpdateRect(window_->hWnd(), &dirty, false));
+  EXPECT_EQ(dirty.left, 10);
+  EXPECT_EQ(dirty.top, 20);
+  EXPECT_EQ(dirty.right, 50);
+  EXPECT_EQ(dirty.bottom, 50);
 }
 
 TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {

@@ -122,6 +122,21 @@ TEST_F(Painting, ATransparentFieldShowsTheWindowAndTheContentBelowBufferedOrNot)
   }
 }
 
+TEST_F(Painting, HidingAndShowingAFieldRepaintsTheTransparentFieldAboveIt) {
+  CContentField* below = Child<CContentField>(kRed, {10, 10, 60, 50});
+  CPlainField* glass = Child(kNoColour, {30, 20, 90, 60});
+  window_->Rebuild();
+  Repaint();
+  ASSERT_EQ(Pixel(40, 30), kGreenPixel);
+  ASSERT_NE(glass, nullptr);
+  below->ShowField(false);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Pixel(40, 30), kWhitePixel) << "the window shows through the glass once the field below is hidden";
+  below->ShowField(true);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Pixel(40, 30), kGreenPixel) << "and the field below again once it is shown";
+}
+
 TEST_F(Painting, AnOpaqueFieldAboveCoversAndIsExcludedFromTheOneBelow) {
   CContentField* below = Child<CContentField>(kRed, {10, 10, 60, 50});
   CPlainField* above = Child(kBlue, {30, 20, 90, 60});

@@ -2,8 +2,11 @@
 
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/Clock.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -12,6 +15,7 @@
 namespace {
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 using namespace testkinds;
 
 class ToolTip : public KindsTest {
@@ -78,6 +82,13 @@ TEST_F(ToolTip, HoldingThePenShowsTheTextAboveThePressAndARelease) {
   EXPECT_FALSE(bShown());
 }
 
+TEST_F(ToolTip, ThePopupIsATopmostToolWindowNamedAsATooltip) {
+  ASSERT_NE(Popup(), nullptr);
+  const uint32_t exStyle = uint32_t(ui::WindowWord(Popup()->hWnd(), ui::GWL_EXSTYLE));
+  EXPECT_EQ(exStyle & (ui::WS_EX_TOPMOST | ui::WS_EX_TOOLWINDOW), ui::WS_EX_TOPMOST | ui::WS_EX_TOOLWINDOW);
+  EXPECT_EQ(Popup()->nTypeNameMessage(), CToolTipPopup::kTypeNameMessage);
+}
+
 TEST_F(ToolTip, AReleaseBeforeTheDelayShowsNothingAndASecondPressStartsAfresh) {
   ui::InjectPointer(ui::PointerAction::kDown, {40, 75});
   ui::RunUntilIdle();
@@ -123,6 +134,24 @@ TEST_F(ToolTip, APressNearTheTopLeftMovesThePopupIntoTheScreen) {
   ui::RunUntilIdle();
   Wait(1000);
   EXPECT_FALSE(bShown());
+}
+
+TEST_F(ToolTip, ATextWithMarkupIsDrawnThroughItsElements) {
+  constexpr uint32_t kRedPixel = 0x0000FF;  // as the screen answers it
+  field_->SetToolTipDesc(u"ab\u001BTRcd");
+  ui::RunUntilIdle();
+  ui::InjectPointer(ui::PointerAction::kDown, {40, 75});
+  ui::RunUntilIdle();
+  Wait(1000);
+  ASSERT_TRUE(bShown());
+  ui::Rect rect{};
+  ui::WindowRect(Popup()->hWnd(), &rect);
+  const ui::Hdc screen = ui::ClientDc(0);
+  int32_t red = 0;
+  for (int32_t y = rect.top; y < rect.bottom; ++y)
+    for (int32_t x = rect.left; x < rect.right; ++x) red += gdi::GetPixel(screen, x, y) == kRedPixel;
+  ui::ReleaseDc(0, screen);
+  EXPECT_GT(red, 0) << "the colour element colours \"cd\"";
 }
 
 }  // namespace
