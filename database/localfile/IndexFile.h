@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/foundation/EngineFileStream.h"
+#include "database/localfile/IdentificationNames.h"
 
 class CDataFile;
 class CFileDescription;
@@ -42,6 +43,8 @@ class CIndexFile {
   void Close() noexcept;
   CEngineFileStream& Stream() noexcept { return m_stream; }
   const std::u16string& Path() const noexcept { return m_path; }
+  // The data file's names, written at creation and read at open.
+  const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
 
   void ReadHeader(int64_t* position);
   void WriteHeader(int64_t* position);
@@ -78,6 +81,7 @@ class CIndexFile {
 
   CEngineFileStream m_stream;
   std::u16string m_path;
+  SIdentificationNames m_names;
   uint8_t m_block[kIndexHeaderBlockSize] = {};
   int64_t m_versionPosition = -1;
   uint32_t m_pending = 1;

@@ -91,7 +91,7 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
       m_keys->Close();
     }
     if (bHasMemos()) {
-      m_memoFile->Create(m_memoPath);
+      m_memoFile->Create(m_memoPath, m_dataFile->IdentificationNames());
       m_memoFile->Close();
     }
     if (m_fullText) {
@@ -154,6 +154,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
       OpenKeys(readOnly);
       OpenFullText(readOnly);
       OpenMemoFile(readOnly);
+      CheckCompanionIdentity();
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
       const STypedPassword typed = MakeTypedPassword(password);
@@ -197,6 +198,16 @@ void CLocalFile::OpenFullText(bool readOnly) {
 
 void CLocalFile::OpenMemoFile(bool readOnly) {
   if (bHasMemos() && bIsOpen()) m_memoFile->Open(m_memoPath, readOnly);
+}
+
+void CLocalFile::CheckCompanionIdentity() const {
+  const SIdentificationNames& names = m_dataFile->IdentificationNames();
+  const auto check = [&](const SIdentificationNames& companion, uint32_t error, const std::u16string& path) {
+    if (companion != names) throw _CXErrorModule7(u"##InternalError##", error, path.c_str(), m_dataPath.c_str());
+  };
+  if (m_keys->bHasKeys()) check(m_keys->IndexFile().IdentificationNames(), kErrForeignIndexFile, m_indexPath);
+  if (m_fullText) check(m_fullText->File().IdentificationNames(), kErrForeignFullTextFile, m_fullTextPath);
+  if (bHasMemos() && m_memoFile->bIsOpen()) check(m_memoFile->IdentificationNames(), kErrForeignMemoFile, m_memoPath);
 }
 
 void CLocalFile::ClosePartFiles() noexcept {

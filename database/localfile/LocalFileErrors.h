@@ -18,6 +18,9 @@ enum LocalFileError : uint32_t {
   kErrDescriptionChecksum = 70404, // the description block's checksum differs
   kErrDescriptionDiffers = 72109,  // the file's description is not the one expected
   kErrWrongPassword = 70407,       // the password does not open the protected file
+  kErrForeignIndexFile = 72105,    // (index path, data path) the index file belongs to another data file
+  kErrForeignFullTextFile = 72128, // (full-text path, data path) the same for the full-text file
+  kErrForeignMemoFile = 72103,     // (memo path, data path) the same for the memo file
   kErrConcurrentChange = 70408,    // (file, items, source) the record changed on disk since it was read
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)
