@@ -21,6 +21,9 @@ enum LocalFileError : uint32_t {
   kErrForeignIndexFile = 72105,    // (index path, data path) the index file belongs to another data file
   kErrForeignFullTextFile = 72128, // (full-text path, data path) the same for the full-text file
   kErrForeignMemoFile = 72103,     // (memo path, data path) the same for the memo file
+  kErrIndexFileMissing = 71504,    // (index path, data path) the index file or its folder is not there
+  kErrFullTextFileMissing = 71509, // (full-text path, data path) the same for the full-text file
+  kErrMemoFileMissing = 71406,     // (memo path, data path) the same for the memo file
   kErrConcurrentChange = 70408,    // (file, items, source) the record changed on disk since it was read
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)

@@ -303,3 +303,29 @@ TEST_F(LocalFileFullTextTest, ACompanionOfAnotherTableIsRefusedAtOpen) {
   archive->Release();
   other->Release();
 }
+
+// A companion that is not there names itself in the error and leaves
+// nothing open.
+TEST_F(LocalFileFullTextTest, AMissingCompanionIsNamedByItsOwnError) {
+  file_->Close();
+  namespace fs = std::filesystem;
+  const struct {
+    const char* extension;
+    uint32_t error;
+  } rows[] = {{".ndx", 71504}, {".ftx", 71509}, {".mmo", 71406}};
+  for (const auto& row : rows) {
+    const fs::path own = root_ + "/App/articles" + row.extension;
+    fs::rename(own, own.string() + ".kept");
+    uint32_t raised = 0;
+    try {
+      file_->Open(kAccessRead, nullptr, 0);
+    } catch (const _CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, row.error) << row.extension;
+    EXPECT_FALSE(file_->bIsOpen()) << row.extension;
+    fs::rename(own.string() + ".kept", own);
+  }
+  file_->Open(kAccessRead, nullptr, 0);
+  EXPECT_TRUE(file_->bIsOpen());
+}
