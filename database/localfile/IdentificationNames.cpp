@@ -1,5 +1,6 @@
 #include "database/localfile/IdentificationNames.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text/CodePages.h"
