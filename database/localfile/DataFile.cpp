@@ -309,7 +309,10 @@ void CDataFile::ReadHeader(int64_t* position) {
   try {
     const int64_t length = m_stream.nGetLength();
     _CXErrorModule7 refused(kErrDamagedHeader, m_path.c_str());
-    if (!m_stream.bReadHeader(*position, kDataFileType, nullptr, &refused.Error())) throw refused;
+    if (!m_stream.bReadHeader(*position, kDataFileType, nullptr, &refused.Error())) {
+      if (bHasOlderFormatMarker(*position)) AddMessage(refused.Error(), kErrOlderFormat, m_path.c_str());
+      throw refused;
+    }
     uint8_t fileBlock[kFileBlockSize];
     ReadAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
     if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
@@ -379,6 +382,13 @@ void CDataFile::ReadHeader(int64_t* position) {
     }
     throw;
   }
+}
+
+bool CDataFile::bHasOlderFormatMarker(int64_t position) noexcept {
+  uint8_t marker[5];
+  uint32_t read = 0;
+  if (!m_stream.bReadAt(position, marker, sizeof marker, &read) || read != sizeof marker) return false;
+  return (marker[0] == '*' || marker[0] == 'R') && (marker[1] == '0' || marker[1] == '1') && marker[4] == '!';
 }
 
 void CDataFile::ReadIdentifierRange() {

@@ -197,6 +197,9 @@ class CDataFile {
   void WriteDefaultRecord(int64_t headerPosition);
   void MoveRecordsUp(int64_t newDataStart);
   [[noreturn]] void RaiseDamaged() const;
+  // Whether the file starts with the marker of the older data file format:
+  // "*" or "R", "0" or "1", two bytes, "!".
+  bool bHasOlderFormatMarker(int64_t position) noexcept;
 
   CEngineFileStream m_stream;
   std::u16string m_path;
