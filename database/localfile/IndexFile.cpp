@@ -43,9 +43,15 @@ bool bIsLockConflict(int32_t systemError) noexcept {
   return systemError == 5 || systemError == 32 || systemError == 33 || systemError == 167;
 }
 
-void RandomWait() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::rand() / 32767 * 100 + 1));
+}  // namespace
+
+uint32_t nLockRetryDelay(int32_t random) noexcept {
+  return uint32_t(double(random) / RAND_MAX * 100) + 1;
 }
+
+namespace {
+
+void RandomWait() { std::this_thread::sleep_for(std::chrono::milliseconds(nLockRetryDelay(std::rand()))); }
 
 }  // namespace
 

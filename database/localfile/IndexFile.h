@@ -26,6 +26,10 @@ enum : uint32_t {
 // Access flag of BeginAccess: few attempts on a locked header.
 inline constexpr uint32_t kAccessFewRetries = 1u << 29;
 
+// The wait before another read of a header that another program holds:
+// 1 to 101 milliseconds for a value of rand().
+uint32_t nLockRetryDelay(int32_t random) noexcept;
+
 class CIndexFile {
  public:
   // A full-text file (".ftx") has one root per full-text index of the
