@@ -27,8 +27,15 @@ class CTriggerCaller final : public ITriggerContext {
  public:
   CTriggerCaller(CDatabaseContext& context, bool takeAnswer) : m_context(context), m_takeAnswer(takeAnswer) {}
 
-  // Procedures are found by name when they run.
-  void* pResolveProcedure(const std::u16string&) override { return nullptr; }
+  // The calling machine's procedure of the name, null when it has none
+  // (or no machine calls). The trigger runs it by name again later.
+  void* pResolveProcedure(const std::u16string& name) override {
+    IExecContext* host = m_context.m_handling.procedureHost;
+    SProcedureReference* reference = nullptr;
+    CXError error;
+    if (!host || !host->bProcedureRefByName(name.c_str(), nullptr, &reference, &error, nullptr)) return nullptr;
+    return reference;
+  }
   void SetTriggerInformation(const std::u16string& fileName, const char16_t* timing,
                              const char16_t* operation) override {
     CContextVariables& variables = m_context.m_variables;
@@ -44,6 +51,13 @@ class CTriggerCaller final : public ITriggerContext {
   CDatabaseContext& m_context;
   bool m_takeAnswer;
 };
+
+void CDatabaseContext::DeclareTrigger(CTriggerTable& table, uint16_t code, uint16_t moment,
+                                      const std::u16string& procedure) {
+  if (!m_handling.procedureHost) return table.SetTrigger(code, moment, nullptr, procedure);
+  CTriggerCaller caller(*this, false);
+  table.AddTrigger(code, moment, procedure, caller);
+}
 
 bool CDatabaseContext::bRunTriggerProcedure(const std::u16string& name, bool takeAnswer, CXError& error) {
   IExecContext* host = m_handling.procedureHost;

@@ -64,10 +64,10 @@ std::vector<uint16_t> TriggerOperations(const std::u16string& list) {
   return codes;
 }
 
-void ChangeEntry(CTriggerTable& table, ETriggerChange change, uint16_t code, uint16_t moment,
-                 const std::u16string& procedure) {
+void ChangeEntry(CDatabaseContext& context, CTriggerTable& table, ETriggerChange change, uint16_t code,
+                 uint16_t moment, const std::u16string& procedure) {
   switch (change) {
-    case kChangeAdd: table.SetTrigger(code, moment, nullptr, procedure); break;
+    case kChangeAdd: context.DeclareTrigger(table, code, moment, procedure); break;
     case kChangeActivate: table.bSetActive(code, moment, true); break;
     case kChangeDeactivate: table.bSetActive(code, moment, false); break;
     case kChangeRemove: table.bRemoveTrigger(code, moment); break;
@@ -75,14 +75,15 @@ void ChangeEntry(CTriggerTable& table, ETriggerChange change, uint16_t code, uin
 }
 
 // Entries changed for earlier names stay changed when a later name fails.
-void SetTriggers(CEngineCore& core, ETriggerChange change, const std::u16string& files,
+void SetTriggers(CDatabaseContext& context, ETriggerChange change, const std::u16string& files,
                  const std::u16string& operations, const std::u16string& procedure, uint32_t type) {
+  CEngineCore& core = context.Core();
   const std::vector<uint16_t> moments = Moments(type);
   for (const std::u16string& file : TriggerFiles(core, files)) {
     CFileSettings* settings = core.pGetFileSettings(file, nullptr, change == kChangeAdd, true);
     if (!settings) continue;
     for (uint16_t code : TriggerOperations(operations))
-      for (uint16_t moment : moments) ChangeEntry(settings->Triggers(), change, code, moment, procedure);
+      for (uint16_t moment : moments) ChangeEntry(context, settings->Triggers(), change, code, moment, procedure);
   }
 }
 
@@ -91,7 +92,7 @@ bool DescribeTrigger(CDatabaseContext& context, Words files, Words operations, W
     if (Text(procedure).empty())
       ThrowInternalError(kModuleArguments, kLocationProcedure, kErrUnknownTriggerProcedure, u"");
     if (type == 0) RefuseType(0);
-    SetTriggers(context.Core(), kChangeAdd, Text(files), Text(operations), Text(procedure), uint32_t(type));
+    SetTriggers(context, kChangeAdd, Text(files), Text(operations), Text(procedure), uint32_t(type));
     return true;
   });
 }
@@ -103,7 +104,7 @@ template <ETriggerChange Change>
 Words ChangeTriggers(IDatabaseContextFace* self, Words files, Words operations, Words type, Words, Words, Words) {
   CDatabaseContext& context = Context(self);
   return context.bRunFramed({}, [&] {
-    SetTriggers(context.Core(), Change, ListOrEvery(files), ListOrEvery(operations), u"", uint32_t(type));
+    SetTriggers(context, Change, ListOrEvery(files), ListOrEvery(operations), u"", uint32_t(type));
     return true;
   }) ? 1 : 0;
 }

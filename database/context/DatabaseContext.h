@@ -509,6 +509,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The trigger switch of the context (on at the start): *out the
   // previous state (1 or 0), then on for a non-zero state.
   bool SetTriggersEnabled(uint32_t* out, uint32_t state);
+  // Declares the trigger of the operation and moment in the table. While a
+  // program calls, its procedure must exist (72604 otherwise); without a
+  // calling machine the name is kept and looked up when the trigger runs.
+  void DeclareTrigger(CTriggerTable& table, uint16_t code, uint16_t moment, const std::u16string& procedure);
   // The records of the kinds the options select (active by default);
   // -1 on failure. The extra word is the data source's and not read here.
   bool DoGetRecordCount(int64_t* out, const std::u16string& name, uint32_t options, uint32_t extra);

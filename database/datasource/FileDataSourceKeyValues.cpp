@@ -59,6 +59,11 @@ int64_t CFileDataSource::wCountBetweenAt(uint32_t n, const CTypedValue& lower, c
 int32_t CFileDataSource::nCompareItemValues(const CItemDescription& item, const CTypedValue& first,
                                             const CTypedValue& second) const {
   CFileLock lock(File());
+  // A key of the physical file: the file compares the values' key images.
+  if (File().bIsOpen() && File().bHasIndex(item)) {
+    const int order = File().nCompareItemValues(item, first, second);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+  }
   const std::vector<uint8_t> a = KeyValueOf(item, first), b = KeyValueOf(item, second);
   if (item.bIsCollatedText()) return nCompareKeyValues(item, a.data(), b.data());
   // The key images order as the values do, ascending.

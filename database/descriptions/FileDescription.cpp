@@ -28,6 +28,8 @@ CFileDescription* CFileDescription::pCopy() const {
   copy->m_options = m_options;
   copy->m_generation = m_generation;
   std::memcpy(copy->m_identity, m_identity, sizeof m_identity);
+  copy->m_identificationName1 = m_identificationName1;
+  copy->m_identificationName2 = m_identificationName2;
   copy->m_aliases = m_aliases;
   for (const CItemDescription* item : m_items) {
     copy->m_items.push_back(item->pCopy());

@@ -71,6 +71,14 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   void SetGeneration(uint32_t generation) noexcept { m_generation = generation; }
   const uint8_t* pIdentity() const noexcept { return m_identity; }
   void SetIdentity(const uint8_t identity[16]) noexcept;
+  // The two names that every part file of the table carries in its file
+  // block, written at creation and checked at open.
+  const std::u16string& IdentificationName1() const noexcept { return m_identificationName1; }
+  const std::u16string& IdentificationName2() const noexcept { return m_identificationName2; }
+  void SetIdentificationNames(const std::u16string& first, const std::u16string& second) {
+    m_identificationName1 = first;
+    m_identificationName2 = second;
+  }
 
   // Takes one use of the item; position -1 (or past the end) appends.
   // The layout is made again.
@@ -124,6 +132,8 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   uint32_t m_options = 0;
   uint32_t m_generation = 0;
   uint8_t m_identity[16] = {};
+  std::u16string m_identificationName1;
+  std::u16string m_identificationName2;
   std::vector<CItemDescription*> m_items;
   std::vector<CFullTextDescription> m_fullTextIndexes;
   std::map<std::u16string, std::u16string> m_aliases;  // folded alias -> item name

@@ -95,6 +95,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
     std::memcpy(m_passwordCheck, check.pData(), kRecordKeySize);
   }
   ResetCounters();
+  m_names = IdentificationNamesOf(*m_description);
   int64_t position = 0;
   WriteHeader(&position);
 }
@@ -193,6 +194,7 @@ void CDataFile::WriteHeaderBlock(int64_t headerPosition) {
 
 void CDataFile::WriteCommonBlocks(int64_t position) {
   uint8_t fileBlock[kFileBlockSize] = {};
+  StoreIdentificationNames(m_names, fileBlock);
   if (m_description && (m_description->nOptions() & kOptionReplication)) fileBlock[67] = kFileBlockReplication;
   SFileHeader common;
   common.fileType = kDataFileType;
@@ -272,6 +274,7 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
     std::random_device random;
     for (uint8_t& byte : identity) byte = uint8_t(random());
     m_description->SetIdentity(identity);
+    m_names = IdentificationNamesOf(*m_description);
   }
   const int64_t headerPosition = kHeaderBlockPosition;
   CBinaryStream description;
@@ -306,10 +309,14 @@ void CDataFile::ReadHeader(int64_t* position) {
   try {
     const int64_t length = m_stream.nGetLength();
     _CXErrorModule7 refused(kErrDamagedHeader, m_path.c_str());
-    if (!m_stream.bReadHeader(*position, kDataFileType, nullptr, &refused.Error())) throw refused;
+    if (!m_stream.bReadHeader(*position, kDataFileType, nullptr, &refused.Error())) {
+      if (bHasOlderFormatMarker(*position)) AddMessage(refused.Error(), kErrOlderFormat, m_path.c_str());
+      throw refused;
+    }
     uint8_t fileBlock[kFileBlockSize];
     ReadAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
     if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
+    const SIdentificationNames names = LoadIdentificationNames(fileBlock);
     const int64_t headerPosition = *position + kHeaderBlockPosition;
 
     CBinaryStream header;
@@ -363,6 +370,8 @@ void CDataFile::ReadHeader(int64_t* position) {
       m_slotSize = nComputeSlotSize();
     }
     m_description->SetGeneration(m_header.generation);
+    m_names = names;
+    SetDescriptionNames(*m_description, m_names);
     ReadIdentifierRange();
     *position = m_countersPosition + kCountersBlockSize;
   } catch (...) {
@@ -373,6 +382,13 @@ void CDataFile::ReadHeader(int64_t* position) {
     }
     throw;
   }
+}
+
+bool CDataFile::bHasOlderFormatMarker(int64_t position) noexcept {
+  uint8_t marker[5];
+  uint32_t read = 0;
+  if (!m_stream.bReadAt(position, marker, sizeof marker, &read) || read != sizeof marker) return false;
+  return (marker[0] == '*' || marker[0] == 'R') && (marker[1] == '0' || marker[1] == '1') && marker[4] == '!';
 }
 
 void CDataFile::ReadIdentifierRange() {

@@ -10,6 +10,7 @@
 
 #include "database/foundation/EngineFileStream.h"
 #include "database/localfile/DataFileLayout.h"
+#include "database/localfile/IdentificationNames.h"
 
 class CBinaryStream;
 class CFileDescription;
@@ -79,6 +80,9 @@ class CDataFile {
   void Open(const std::u16string& path, bool readOnly, const uint8_t* recordKey = nullptr, bool check = false);
   void Close() noexcept;
   const std::u16string& Path() const noexcept { return m_path; }
+  // The names of the file block: the description's at creation, the
+  // file's once read.
+  const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
   CEngineFileStream& Stream() noexcept { return m_stream; }
 
   // Header.
@@ -193,9 +197,13 @@ class CDataFile {
   void WriteDefaultRecord(int64_t headerPosition);
   void MoveRecordsUp(int64_t newDataStart);
   [[noreturn]] void RaiseDamaged() const;
+  // Whether the file starts with the marker of the older data file format:
+  // "*" or "R", "0" or "1", two bytes, "!".
+  bool bHasOlderFormatMarker(int64_t position) noexcept;
 
   CEngineFileStream m_stream;
   std::u16string m_path;
+  SIdentificationNames m_names;
   CFileDescription* m_description = nullptr;
   SHeaderBlock m_header;
   uint8_t m_passwordCheck[kRecordKeySize] = {};

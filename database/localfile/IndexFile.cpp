@@ -43,9 +43,15 @@ bool bIsLockConflict(int32_t systemError) noexcept {
   return systemError == 5 || systemError == 32 || systemError == 33 || systemError == 167;
 }
 
-void RandomWait() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::rand() / 32767 * 100 + 1));
+}  // namespace
+
+uint32_t nLockRetryDelay(int32_t random) noexcept {
+  return uint32_t(double(random) / RAND_MAX * 100) + 1;
 }
+
+namespace {
+
+void RandomWait() { std::this_thread::sleep_for(std::chrono::milliseconds(nLockRetryDelay(std::rand()))); }
 
 }  // namespace
 
@@ -92,6 +98,7 @@ void CIndexFile::CreateIndexFile(const std::u16string& path, const CFileDescript
   m_path = path;
   SetKeyCount(description);
   SetIndexWord(dataFile.GetStructureGeneration());
+  m_names = dataFile.IdentificationNames();
   if (description.nOptions() & kOptionLargeFile) RaiseDataFileError(kErrLargeFileFlag, path);
   ResetHeader();
   OpenPartFileStream(m_stream, path, platform::kOpenAlways, false);
@@ -137,7 +144,8 @@ void CIndexFile::WriteHeader(int64_t* position) {
   SFileHeader common;
   common.fileType = kIndexFileType;
   if (!m_stream.bWriteHeader(*position, common)) RaiseStreamError(m_stream, m_path);
-  const uint8_t fileBlock[kFileBlockSize] = {};
+  uint8_t fileBlock[kFileBlockSize] = {};
+  StoreIdentificationNames(m_names, fileBlock);
   WriteAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
   if (m_versionPosition < 0) m_versionPosition = *position + kIndexVersionPosition;
   uint8_t version[4];
@@ -157,6 +165,7 @@ void CIndexFile::ReadHeader(int64_t* position) {
   }
   if (read != kFileBlockSize) RaiseDamaged();
   if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
+  m_names = LoadIdentificationNames(fileBlock);
   m_versionPosition = *position + kIndexVersionPosition;
   uint8_t version[4];
   if (!m_stream.bReadAt(m_versionPosition, version, sizeof version, &read)) RaiseStreamError(m_stream, m_path);

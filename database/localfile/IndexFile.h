@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/foundation/EngineFileStream.h"
+#include "database/localfile/IdentificationNames.h"
 
 class CDataFile;
 class CFileDescription;
@@ -24,6 +25,10 @@ enum : uint32_t {
 
 // Access flag of BeginAccess: few attempts on a locked header.
 inline constexpr uint32_t kAccessFewRetries = 1u << 29;
+
+// The wait before another read of a header that another program holds:
+// 1 to 101 milliseconds for a value of rand().
+uint32_t nLockRetryDelay(int32_t random) noexcept;
 
 class CIndexFile {
  public:
@@ -42,6 +47,8 @@ class CIndexFile {
   void Close() noexcept;
   CEngineFileStream& Stream() noexcept { return m_stream; }
   const std::u16string& Path() const noexcept { return m_path; }
+  // The data file's names, written at creation and read at open.
+  const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
 
   void ReadHeader(int64_t* position);
   void WriteHeader(int64_t* position);
@@ -78,6 +85,7 @@ class CIndexFile {
 
   CEngineFileStream m_stream;
   std::u16string m_path;
+  SIdentificationNames m_names;
   uint8_t m_block[kIndexHeaderBlockSize] = {};
   int64_t m_versionPosition = -1;
   uint32_t m_pending = 1;

@@ -27,6 +27,30 @@ bool bPathExists(const std::u16string& path) noexcept {
   return platform::GetFileAttributes(path) != platform::kInvalidFileAttributes;
 }
 
+// The system errors that say a file or its path does not exist.
+bool bIsMissingFile(int32_t systemError) noexcept {
+  switch (systemError) {
+    case 2: case 3: case 15: case 20: case 51: case 53: case 67: case 123: return true;
+    default: return false;
+  }
+}
+
+// A companion whose file or folder is not there raises its own identifier,
+// the system error kept.
+template <class Open>
+void OpenCompanion(Open open, uint32_t missing, const std::u16string& path, const std::u16string& dataPath) {
+  try {
+    open();
+  } catch (const _CXErrorModule7& error) {
+    const int32_t systemError = error.Error().nSystemError;
+    if (!bIsMissingFile(systemError)) throw;
+    _CXErrorModule7 absent(u"##InternalError##", missing, path.c_str(), dataPath.c_str());
+    absent.Error().nSystemError = systemError;
+    absent.Error().SetInfoItem(EIT_PATHFIC, dataPath.c_str());
+    throw absent;
+  }
+}
+
 }  // namespace
 
 CPhysicalFile* pCreatePhysicalFile(const std::u16string& path, int32_t kind) {
@@ -91,7 +115,7 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
       m_keys->Close();
     }
     if (bHasMemos()) {
-      m_memoFile->Create(m_memoPath);
+      m_memoFile->Create(m_memoPath, m_dataFile->IdentificationNames());
       m_memoFile->Close();
     }
     if (m_fullText) {
@@ -154,6 +178,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
       OpenKeys(readOnly);
       OpenFullText(readOnly);
       OpenMemoFile(readOnly);
+      CheckCompanionIdentity();
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
       const STypedPassword typed = MakeTypedPassword(password);
@@ -186,17 +211,29 @@ void CLocalFile::Close() {
 void CLocalFile::OpenKeys(bool readOnly) {
   if (!m_keys->bHasKeys()) return;
   m_keys->Close();
-  m_keys->Open(m_indexPath, readOnly);
+  OpenCompanion([&] { m_keys->Open(m_indexPath, readOnly); }, kErrIndexFileMissing, m_indexPath, m_dataPath);
 }
 
 void CLocalFile::OpenFullText(bool readOnly) {
   if (!m_fullText) return;
   m_fullText->Close();
-  m_fullText->Open(m_fullTextPath, readOnly);
+  OpenCompanion([&] { m_fullText->Open(m_fullTextPath, readOnly); }, kErrFullTextFileMissing, m_fullTextPath,
+                m_dataPath);
 }
 
 void CLocalFile::OpenMemoFile(bool readOnly) {
-  if (bHasMemos() && bIsOpen()) m_memoFile->Open(m_memoPath, readOnly);
+  if (!bHasMemos() || !bIsOpen()) return;
+  OpenCompanion([&] { m_memoFile->Open(m_memoPath, readOnly); }, kErrMemoFileMissing, m_memoPath, m_dataPath);
+}
+
+void CLocalFile::CheckCompanionIdentity() const {
+  const SIdentificationNames& names = m_dataFile->IdentificationNames();
+  const auto check = [&](const SIdentificationNames& companion, uint32_t error, const std::u16string& path) {
+    if (companion != names) throw _CXErrorModule7(u"##InternalError##", error, path.c_str(), m_dataPath.c_str());
+  };
+  if (m_keys->bHasKeys()) check(m_keys->IndexFile().IdentificationNames(), kErrForeignIndexFile, m_indexPath);
+  if (m_fullText) check(m_fullText->File().IdentificationNames(), kErrForeignFullTextFile, m_fullTextPath);
+  if (bHasMemos() && m_memoFile->bIsOpen()) check(m_memoFile->IdentificationNames(), kErrForeignMemoFile, m_memoPath);
 }
 
 void CLocalFile::ClosePartFiles() noexcept {

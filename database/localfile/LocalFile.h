@@ -195,6 +195,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Closes and deletes the data file; a failed deletion is ignored.
   void DeleteFiles();
   void ClosePartFiles() noexcept;
+  // Raises 72105 (index file), 72128 (full-text file) or 72103 (memo
+  // file) when an open companion carries other identification names than
+  // the data file: it belongs to another table.
+  void CheckCompanionIdentity() const;
   // What the engine knows of a failed open of a part file, added to its
   // error: access denied to a file that is not read only sets bit 0 of the
   // error's extra information. File access mode 1: the files come from the
@@ -277,6 +281,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // that does not convert, 71027 for an item that is no key.
   int nCompareItemValues(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) override;
   int nCompareValueKeys(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b);
+  // The key image of a language value of the key item, as a binary value
+  // (a null binary value for a null value); 71051 for a value that does
+  // not convert, 71027 for an item that is no key.
+  void ValueToKeyImage(CTypedValue& out, const CTypedValue& value, const CItemDescription& item);
   // Two operands of the key item compared as key images, each one given
   // in stored form made an image first when asked; the length compared is
   // that of operand A (its image's when converted).

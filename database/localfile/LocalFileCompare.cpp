@@ -1,8 +1,10 @@
 // Comparisons of key values in the order of a key's tree (a collated text
 // or composite key through its collation).
 #include <algorithm>
+#include <new>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
@@ -10,6 +12,19 @@
 #include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/RecordView.h"
+
+namespace {
+
+// The bytes of a key image made by ValueToKeyImage.
+const uint8_t* pImageBytes(CTypedValue& image, uint32_t* length) noexcept {
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  if (IsFailure(image.nGetContentPtr(&bytes)) || IsFailure(image.nGetDataSize(&size))) size = 0;
+  if (length) *length = size;
+  return static_cast<const uint8_t*>(bytes);
+}
+
+}  // namespace
 
 int CLocalFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                                      uint32_t length) {
@@ -55,12 +70,28 @@ std::vector<uint8_t> CLocalFile::StoredBytes(const CItemDescription& item, const
   return std::vector<uint8_t>(bytes, bytes + item.nItemSize());
 }
 
+void CLocalFile::ValueToKeyImage(CTypedValue& out, const CTypedValue& value, const CItemDescription& item) {
+  if (value.bIsNull()) {
+    out.nSetFromBytes(nullptr, 0, kTypeBuffer);
+    out.SetMarkerBits(kTypeNullBit);
+    return;
+  }
+  const std::vector<uint8_t> stored = StoredBytes(item, value);
+  std::vector<uint8_t> image;
+  BuildSearchKey(item, stored.data(), int32_t(stored.size()), image);
+  if (IsFailure(out.nSetFromBytes(image.data(), uint32_t(image.size()), kTypeBuffer))) throw std::bad_alloc();
+}
+
 int CLocalFile::nCompareValueKeys(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) {
-  const std::vector<uint8_t> bytesA = StoredBytes(item, a), bytesB = StoredBytes(item, b);
-  std::vector<uint8_t> imageA, imageB;
-  BuildSearchKey(item, bytesA.data(), int32_t(bytesA.size()), imageA);
-  BuildSearchKey(item, bytesB.data(), int32_t(bytesB.size()), imageB);
-  return nCompareKeyImages(item, imageA.data(), imageB.data(), int32_t(imageA.size()), false, false);
+  CTypedValue valueA, valueB;
+  ValueToKeyImage(valueA, a, item);
+  ValueToKeyImage(valueB, b, item);
+  // A null value has no key image: it orders before every other value.
+  if (valueA.bIsNull() || valueB.bIsNull()) return int(valueB.bIsNull()) - int(valueA.bIsNull());
+  uint32_t length = 0;
+  const uint8_t* imageA = pImageBytes(valueA, &length);
+  const uint8_t* imageB = pImageBytes(valueB, nullptr);
+  return nCompareKeyImages(item, imageA, imageB, int32_t(length), false, false);
 }
 
 int CLocalFile::nCompareItemValues(const CItemDescription& item, const CTypedValue& a, const CTypedValue& b) {

@@ -18,6 +18,12 @@ enum LocalFileError : uint32_t {
   kErrDescriptionChecksum = 70404, // the description block's checksum differs
   kErrDescriptionDiffers = 72109,  // the file's description is not the one expected
   kErrWrongPassword = 70407,       // the password does not open the protected file
+  kErrForeignIndexFile = 72105,    // (index path, data path) the index file belongs to another data file
+  kErrForeignFullTextFile = 72128, // (full-text path, data path) the same for the full-text file
+  kErrForeignMemoFile = 72103,     // (memo path, data path) the same for the memo file
+  kErrIndexFileMissing = 71504,    // (index path, data path) the index file or its folder is not there
+  kErrFullTextFileMissing = 71509, // (full-text path, data path) the same for the full-text file
+  kErrMemoFileMissing = 71406,     // (memo path, data path) the same for the memo file
   kErrConcurrentChange = 70408,    // (file, items, source) the record changed on disk since it was read
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)
@@ -39,6 +45,7 @@ enum LocalFileError : uint32_t {
   kErrMemoVersion = 71402,         // (path) a memo file version this engine cannot read
   kErrMemoSourceTooLarge = 71401,  // (path, -1) a memo's device file of 4 GiB or more
   kErrMemoSourceShort = 71403,     // (path, expected, obtained) a memo's device file read short
+  kErrOlderFormat = 1023,          // (path) a data file of the older format, added to its header refusal
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
 };
 

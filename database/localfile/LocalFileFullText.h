@@ -32,6 +32,7 @@ class CLocalFileFullText {
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
   bool bIsOpen() const noexcept { return !fullTextIndexes.empty(); }
+  const CIndexFile& File() const noexcept { return m_file; }
   // Every tree emptied.
   void Empty();
   // A new full-text file whose trees are bulk-built from the records the

@@ -48,6 +48,7 @@ class CLocalFileKeys {
   void RemoveKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other = nullptr);
 
   CIndexFile& IndexFile() noexcept { return m_index; }
+  const CIndexFile& IndexFile() const noexcept { return m_index; }
   uint32_t nKeyCount() const noexcept { return uint32_t(m_items.size()); }
   const CItemDescription& Item(uint32_t key) const noexcept { return *m_items[key]; }
   // The key the item is, -1 when it is none of them.

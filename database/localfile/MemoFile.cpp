@@ -19,9 +19,10 @@ uint32_t nBlockSize(uint32_t sizeClass) noexcept { return 1u << sizeClass; }
 
 }  // namespace
 
-void CMemoFile::Create(const std::u16string& path) {
+void CMemoFile::Create(const std::u16string& path, const SIdentificationNames& names) {
   Close();
   m_path = path;
+  m_names = names;
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   ResetFreeLists();
   m_memoWord = 0;
@@ -61,6 +62,7 @@ void CMemoFile::ReadHeader(int64_t* position) {
     RaiseDataFileError(kErrDamagedHeader, m_path);
   }
   m_largeFile = (fileBlock[67] & kFileBlockLargeFile) != 0;
+  m_names = LoadIdentificationNames(fileBlock);
   const uint32_t word = nLoad32(version);
   if (word < kLowestMemoVersion || word > kHighestMemoVersion) {
     _CXErrorModule7 error(u"##InternalError##", kErrMemoVersion, m_path.c_str());
@@ -77,6 +79,7 @@ void CMemoFile::WriteHeader(int64_t* position) {
   common.fileType = kMemoFileType;
   if (!m_stream.bWriteHeader(*position, common)) RaiseStreamError(m_stream, m_path);
   uint8_t fileBlock[kFileBlockSize] = {};
+  StoreIdentificationNames(m_names, fileBlock);
   if (m_largeFile) fileBlock[67] = kFileBlockLargeFile;
   WriteRaw(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
   uint8_t version[4];

@@ -63,12 +63,14 @@ class CMemoFile final : public IMemoBlockFile {
   CMemoFile(const CMemoFile&) = delete;
   CMemoFile& operator=(const CMemoFile&) = delete;
 
-  // A new empty memo file at the path (replacing one there).
-  void Create(const std::u16string& path);
+  // A new empty memo file at the path (replacing one there) that carries
+  // the data file's names.
+  void Create(const std::u16string& path, const SIdentificationNames& names = {});
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
   bool bIsOpen() noexcept { return m_stream.bIsOpen(); }
   const std::u16string& Path() const noexcept { return m_path; }
+  const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
 
   // Header: version 0x20000 to 0x2FFFF read (71402 otherwise), the free
   // list area remembered; the position advances past the area.
@@ -135,6 +137,7 @@ class CMemoFile final : public IMemoBlockFile {
 
   CEngineFileStream m_stream;
   std::u16string m_path;
+  SIdentificationNames m_names;
   uint32_t m_memoWord = 0;
   int64_t m_heads[kMemoClassCount];
   int64_t m_areaPosition = -1;

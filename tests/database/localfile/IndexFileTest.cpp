@@ -3,6 +3,7 @@
 // brackets, and the refusals of damaged, unfinished or interrupted files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "database/descriptions/FileDescription.h"
@@ -163,3 +164,13 @@ TEST_F(IndexFileTest, ALargeFileDescriptionIsRefusedBeforeAnythingIsWritten) {
 }
 
 }  // namespace
+
+// A header another program holds is read again after 1 to 101
+// milliseconds, whatever the range of rand().
+TEST(IndexFileLockRetry, TheWaitStaysWithinItsRange) {
+  const struct {
+    int32_t random;
+    uint32_t milliseconds;
+  } rows[] = {{0, 1}, {RAND_MAX / 2, 50}, {RAND_MAX - 1, 100}, {RAND_MAX, 101}};
+  for (const auto& row : rows) EXPECT_EQ(nLockRetryDelay(row.random), row.milliseconds) << row.random;
+}

@@ -257,3 +257,75 @@ TEST_F(LocalFileFullTextTest, TheDataFileHeaderCarriesTheFullTextIndexes) {
 }
 
 }  // namespace
+
+// Every companion carries the identification names of its data file: one
+// that belongs to another table, put in its place, is refused at open and
+// leaves nothing open; a description without names takes the file's.
+TEST_F(LocalFileFullTextTest, ACompanionOfAnotherTableIsRefusedAtOpen) {
+  CFileDescription* other = MakeArticles();
+  other->SetIdentificationNames(u"Articles", u"Archive");
+  auto* archive = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\archive", 1));
+  archive->AddRef();
+  archive->Initialize(other);
+  archive->Create(SCreationParameters{});
+  archive->Close();
+  file_->Close();
+  namespace fs = std::filesystem;
+  const struct {
+    const char* extension;
+    uint32_t error;
+  } rows[] = {{".ndx", 72105}, {".ftx", 72128}, {".mmo", 72103}};
+  for (const auto& row : rows) {
+    const fs::path own = root_ + "/App/articles" + row.extension;
+    fs::copy_file(own, own.string() + ".kept");
+    fs::copy_file(root_ + "/App/archive" + row.extension, own, fs::copy_options::overwrite_existing);
+    uint32_t raised = 0;
+    try {
+      file_->Open(kAccessReadWrite, nullptr, 0);
+    } catch (const _CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, row.error) << row.extension;
+    EXPECT_FALSE(file_->bIsOpen()) << row.extension;
+    fs::rename(own.string() + ".kept", own);
+  }
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_TRUE(file_->bIsOpen());
+
+  CFileDescription* unnamed = MakeArticles();
+  auto* reader = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\archive", 1));
+  reader->AddRef();
+  reader->Initialize(unnamed);
+  reader->Open(kAccessRead, nullptr, 0);
+  EXPECT_EQ(unnamed->IdentificationName2(), u"Archive");
+  reader->Release();
+  unnamed->Release();
+  archive->Release();
+  other->Release();
+}
+
+// A companion that is not there names itself in the error and leaves
+// nothing open.
+TEST_F(LocalFileFullTextTest, AMissingCompanionIsNamedByItsOwnError) {
+  file_->Close();
+  namespace fs = std::filesystem;
+  const struct {
+    const char* extension;
+    uint32_t error;
+  } rows[] = {{".ndx", 71504}, {".ftx", 71509}, {".mmo", 71406}};
+  for (const auto& row : rows) {
+    const fs::path own = root_ + "/App/articles" + row.extension;
+    fs::rename(own, own.string() + ".kept");
+    uint32_t raised = 0;
+    try {
+      file_->Open(kAccessRead, nullptr, 0);
+    } catch (const _CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, row.error) << row.extension;
+    EXPECT_FALSE(file_->bIsOpen()) << row.extension;
+    fs::rename(own.string() + ".kept", own);
+  }
+  file_->Open(kAccessRead, nullptr, 0);
+  EXPECT_TRUE(file_->bIsOpen());
+}

@@ -128,6 +128,32 @@ TEST_F(LocalFileRecordItemsTest, StoredValuesCompareInTheOrderOfTheirKeyImages) 
   }
 }
 
+TEST_F(LocalFileRecordItemsTest, ALanguageValueBecomesTheKeyImageOfItsItem) {
+  CTypedValue value, image;
+  value.SetInt32(7);
+  LocalFile().ValueToKeyImage(image, value, Item(1));
+  EXPECT_EQ(image.nLowType(), kTypeBuffer);
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  ASSERT_FALSE(IsFailure(image.nGetContentPtr(&bytes)));
+  ASSERT_FALSE(IsFailure(image.nGetDataSize(&size)));
+  const uint8_t expected[] = {0x80, 0, 0, 7};  // most significant byte first, sign bit flipped
+  ASSERT_EQ(size, sizeof expected);
+  EXPECT_EQ(std::memcmp(bytes, expected, size), 0);
+
+  CTypedValue null;
+  null.SetInt32(0);
+  null.SetMarkerBits(kTypeNullBit);
+  LocalFile().ValueToKeyImage(image, null, Item(1));
+  EXPECT_TRUE(image.bIsNull());
+  EXPECT_EQ(image.nLowType(), kTypeBuffer);
+  // A null value orders before every other one.
+  value.SetInt32(-2147483647 - 1);
+  EXPECT_LT(file_->nCompareItemValues(Item(1), null, value), 0);
+  EXPECT_GT(file_->nCompareItemValues(Item(1), value, null), 0);
+  EXPECT_EQ(file_->nCompareItemValues(Item(1), null, null), 0);
+}
+
 TEST_F(LocalFileRecordItemsTest, LanguageValuesCompareAsKeyImagesOfTheItemsType) {
   const struct {
     int32_t a, b;

@@ -839,3 +839,26 @@ TEST_F(LocalFileTest, TextsArePaddedWithSpacesWhenTheDescriptionStoresThemSo) {
 }
 
 }  // namespace
+
+// A data file of the older format is told apart from a damaged one by its
+// five-byte marker.
+TEST_F(LocalFileTest, ADataFileOfTheOlderFormatIsNamedSo) {
+  const struct {
+    const char* start;
+    bool older;
+  } rows[] = {{"*0ab!", true}, {"R1xy!", true}, {"*2ab!", false}, {"X0ab!", false}, {"*0ab?", false}, {"*0a", false}};
+  for (const auto& row : rows) {
+    WriteHost("App/orders.fic", std::string(row.start) + std::string(200, 'z'));
+    FileHolder file = Make();
+    CXError raised;
+    try {
+      file->Open(kAccessRead, nullptr, 0);
+    } catch (const _CXErrorModule7& error) {
+      raised.CopyFrom(error.Error());
+    }
+    EXPECT_TRUE(raised.bIsError()) << row.start;
+    EXPECT_EQ(raised.nCode == int32_t(kErrOlderFormat), row.older) << row.start;
+    if (row.older) EXPECT_EQ(raised.nShownCode, 70411) << row.start;
+    EXPECT_FALSE(file->bIsOpen());
+  }
+}
