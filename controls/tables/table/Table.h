@@ -751,6 +751,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   static constexpr uint32_t kSortKeepsKeys = 0x2;
   int32_t nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
   virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
+  // The cells' texts as their column shows them (an empty one for none).
+  virtual int32_t nCompareRowsByText(int32_t rowA, int32_t rowB, int32_t column) noexcept;
+  CTypedValue CellValueOf(int32_t column, int32_t row) noexcept;
+  bool bSortsOnDisplayedText(int32_t column) noexcept;
   virtual void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept;
   // Message 1529: the sort of a title click, with the previous sort's
   // column as the second key.

@@ -134,3 +134,31 @@ TEST_F(CellHost, TheHostsReferenceAndContextMenuOfAWindowInside) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tablewindow;
+
+using RowTextComparison = TableWindow;
+
+TEST_F(RowTextComparison, RowsCompareOnTheTextsTheirColumnShows) {
+  CTable* table = OpenWith({}, {u"dupont\tParis", u"Martin\tparis", u"Bernard\tNantes"});
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int32_t a, b, column, alwaysInput, expected;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 0, -1}, {1, 0, 0, 0, 1}, {0, 1, 1, 0, 0},  // case ignored
+      {0, 1, 0, 1, 1},  {0, 1, 1, 1, -1},                  // binary: lower case after upper
+      {0, 0, 5, 0, 0},                                     // no such column
+  };
+  for (const Case& c : cases) {
+    table->alwaysInput = c.alwaysInput;
+    EXPECT_EQ(table->nCompareRowsByText(c.a, c.b, c.column), c.expected) << c.a << c.b << c.column << c.alwaysInput;
+  }
+  table->alwaysInput = 0;
+  // A plain edit column sorts on its values.
+  EXPECT_FALSE(table->bSortsOnDisplayedText(0));
+}
+
+}  // namespace
