@@ -64,6 +64,13 @@ int32_t TotalsRefresh(CWindowObject* object, uint32_t, int32_t) {
   return 1;
 }
 
+// The context-menu message of the table's window or of a window inside it.
+int32_t CellContextMenu(CWindowObject* object, uint32_t window, int32_t packedPoint) {
+  auto* table = static_cast<CTable*>(object->pOwningField());
+  CTableHold hold(table);
+  return table->OnCellContextMenu(ui::Hwnd(window), packedPoint);
+}
+
 }  // namespace
 
 CTableInputHandler::CTableInputHandler(CTable* table) noexcept : CListBoxHandler(table), table_(table) {}
@@ -98,6 +105,7 @@ WindowHandler CTableInputHandler::pRoutineFor(uint32_t message) noexcept {
   if (message == CTable::kMsgSortColumn) return SortColumn;
   if (message == CTable::kMsgTotalsRefresh) return TotalsRefresh;
   if (message == ui::WM_CHAR) return TypedCharacter;
+  if (message == CTable::kContextMenuMessage) return CellContextMenu;
   if (message == ui::WM_VSCROLL) return VerticalScroll;
   if (message == ui::WM_HSCROLL) return HorizontalScroll;
   return CListBoxHandler::pRoutineFor(message);

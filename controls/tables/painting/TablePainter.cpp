@@ -184,6 +184,8 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
 // backgrounds of their own.
 void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
   const bool selected = table_->bIsRowShownSelected(row);
+  const int32_t outerRow = table_->paintingRow;
+  table_->paintingRow = row;
   ui::Rect line = table_->GetTableRowRect(row);
   const int32_t dx = x - line.left, dy = y - line.top;
   line = Shifted(line, dx, dy);
@@ -207,6 +209,7 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
   }
   FillRowEnd(context, line, end);
   if (fixed > 0) context.RestoreClip(saved, 0);
+  table_->paintingRow = outerRow;
 }
 
 // The current row is marked by the current-row frame unless the frame is

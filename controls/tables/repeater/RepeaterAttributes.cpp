@@ -136,7 +136,7 @@ void CRepeater::StoreTemplateValue(CField* field, int32_t column, int32_t row) n
   CTypedValue value;
   bGetPropertyThroughTable(field, kValueProperty, &value);
   ClearNotAvailable();
-  bWriteCellText(column, row, CTableColumn::TextOf(value));
+  bSetCellValue(column, row, &value);
 }
 
 // The attribute that keeps the field's value in the rows, made when none does.

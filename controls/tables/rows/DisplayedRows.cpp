@@ -66,6 +66,10 @@ CTypedValue* CTable::pCellValue(int32_t column, int32_t row) noexcept {
   return cell ? &cell->value : nullptr;
 }
 
+CTypedValue* CTable::pWritableCellValue(int32_t column, int32_t row) noexcept {
+  return bIsAddRowPlaceholder(row) ? nullptr : pCellValue(column, row);
+}
+
 int32_t CTable::nDataRowsInRange(int32_t count, int32_t first) noexcept {
   int32_t rows = count;
   const int32_t displayed = nDisplayedRowCount();

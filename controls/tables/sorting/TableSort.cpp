@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/text/TextCompare.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -21,12 +22,14 @@ constexpr uint32_t kCellTextOrder = 0x10000003;
 struct SSortRun {
   CTable* table;
   const std::vector<CTable::SSortKey>* keys;
+  bool byText;
 };
 
 int32_t CompareForSort(void* object, int32_t a, int32_t b) {
   const auto* run = static_cast<SSortRun*>(object);
   for (const CTable::SSortKey& key : *run->keys) {
-    const int32_t compared = run->table->nCompareRowsByValue(a, b, key.column);
+    const int32_t compared = run->byText ? run->table->nCompareRowsByText(a, b, key.column)
+                                         : run->table->nCompareRowsByValue(a, b, key.column);
     if (compared) return key.ascending ? compared : -compared;
   }
   return 0;
@@ -47,6 +50,29 @@ int32_t CTable::nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) 
   return nCompareCells(CellText(column, rowA), CellText(column, rowB), column);
 }
 
+int32_t CTable::nCompareRowsByText(int32_t rowA, int32_t rowB, int32_t column) noexcept {
+  CTableColumn* own = pGetColumn(column);
+  if (!own) return 0;
+  const std::u16string a = own->DisplayText(CellValueOf(column, rowA)), b = own->DisplayText(CellValueOf(column, rowB));
+  const int32_t compared = alwaysInput ? a.compare(b) : nCompareText(a.c_str(), b.c_str(), kCellTextOrder);
+  return (compared > 0) - (compared < 0);
+}
+
+CTypedValue CTable::CellValueOf(int32_t column, int32_t row) noexcept {
+  CTypedValue value;
+  GetCellValue(column, row, &value);
+  return value;
+}
+
+// A combo column showing other texts than the values it stores, and not
+// bound to an item, sorts alone on what it shows.
+bool CTable::bSortsOnDisplayedText(int32_t column) noexcept {
+  const CTableColumn* own = pGetColumn(column);
+  const auto* combo = own ? dynamic_cast<const CComboBox*>(own->pCell()) : nullptr;
+  const CListBox* list = combo ? combo->pListPart() : nullptr;
+  return list && own->boundItem.empty() && !list->storedItem.empty() && list->storedItem != list->displayedItem;
+}
+
 void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept {
   if (fillMode == kFillBrowse || keys.empty()) return;
   // Rows still coming from the source are all read first, and the rows
@@ -55,7 +81,7 @@ void CTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcep
   if (!bRunPendingDisplayEvents()) return;
   // Rows that part do not stay merged with their old neighbours.
   for (int32_t row = 1; mergedCells && row < nGetRowCount(); ++row) SplitMergesAbove(row);
-  SSortRun run{this, &keys};
+  SSortRun run{this, &keys, keys.size() == 1 && bSortsOnDisplayedText(keys[0].column)};
   SortByIndex(&run, nGetRowCount(), CompareForSort, SwapForSort);
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};
   sortColumn = keys[0].column;

@@ -13,6 +13,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/content/ValueRowIndex.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
+#include "controls/tables/table/TableCellHost.h"
 
 class CEdit;
 struct FontDescription;
@@ -54,7 +55,7 @@ struct STableAccumulator {
   int32_t count = 0;
 };
 
-class CTable : public CListBox, public IRowValueReader {
+class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
  public:
   static constexpr uint32_t kControlType = 9;
   static constexpr int32_t kWrittenVersion = 635, kOldestVersion = 605, kNewestVersion = 712;
@@ -124,6 +125,8 @@ class CTable : public CListBox, public IRowValueReader {
   // The typed value of a cell: null for a negative column or an absent
   // row, the table's spare value for the placeholder.
   CTypedValue* pCellValue(int32_t column, int32_t row) noexcept;
+  // The same, null for the placeholder: a cell that can take a value.
+  virtual CTypedValue* pWritableCellValue(int32_t column, int32_t row) noexcept;
   std::vector<STableCell> rowCells;
   // The language's row TBL_X[n] (n from 1; a calculation row's number
   // passes while the band exists), with one reference for the caller;
@@ -748,6 +751,10 @@ class CTable : public CListBox, public IRowValueReader {
   static constexpr uint32_t kSortKeepsKeys = 0x2;
   int32_t nCompareCells(const std::u16string& a, const std::u16string& b, int32_t column) noexcept;
   virtual int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept;
+  // The cells' texts as their column shows them (an empty one for none).
+  virtual int32_t nCompareRowsByText(int32_t rowA, int32_t rowB, int32_t column) noexcept;
+  CTypedValue CellValueOf(int32_t column, int32_t row) noexcept;
+  bool bSortsOnDisplayedText(int32_t column) noexcept;
   virtual void SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept;
   // Message 1529: the sort of a title click, with the previous sort's
   // column as the second key.
@@ -1072,6 +1079,26 @@ class CTable : public CListBox, public IRowValueReader {
   void OnWindowDestroyed() noexcept;
   // An emptied table showing the placeholder makes it current.
   void AfterRowsCleared() noexcept override;
+
+  // The controls in the columns ask the table through its cell host.
+  static constexpr uint32_t kContextMenuMessage = 0x007B;
+  CField* pGetContainer() noexcept override;
+  int32_t bSetCellValue(int32_t column, int32_t row, CTypedValue* value) noexcept override;
+  bool GetFieldValue(CField* field, CTypedValue* value) noexcept override;
+  bool bPaintingRememberedRow() noexcept override;
+  bool bPaintingGreyedRow() noexcept override;
+  bool bPaintingEditedRow(int32_t row) noexcept override;
+  CTypedValue* GetNoColour(CTypedValue* value) noexcept override;
+  int32_t nCurrentRowOffsets(int32_t* xOffset, int32_t* heightDifference) noexcept override;
+  uint32_t AddRefHost() noexcept override;
+  CFieldPainter* pGetCellPainter(CPaintContext* context, const platform::ui::Rect* rect,
+                                 uint32_t flags) noexcept override;
+  int32_t OnCellContextMenu(platform::ui::Hwnd window, int32_t packedPoint) noexcept override;
+  void FocusCellControl(CField* field) noexcept override;
+  void Redraw() noexcept override;
+  void InvalidateInRows(const platform::ui::Rect& rect, uint32_t flags) noexcept override;
+  // The row the painter is drawing (-1 outside painting).
+  int32_t paintingRow = -1;
 
   // Edit state.
   int32_t targetRow = -1, startingEdit = 0, skipCellExit = 0, rowEntryRunning = 0, rowExitRunning = 0;

@@ -214,3 +214,25 @@ TEST_F(ComboColumn, ARowChosenOnThePlaceholderAddsARowHoldingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A combo column storing other values than it shows, and bound to no
+// item, sorts alone on what it shows.
+TEST_F(ComboColumn, AComboShowingOtherTextsThanItStoresSortsOnItsTexts) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(table->bSortsOnDisplayedText(1));
+  combo->pListPart()->storedItem = u"CODE";
+  combo->pListPart()->displayedItem = u"VILLE";
+  EXPECT_TRUE(table->bSortsOnDisplayedText(1));
+  EXPECT_FALSE(table->bSortsOnDisplayedText(0));
+  table->SortRows({{1, true}}, 0);
+  EXPECT_EQ(*table->pszGetRowText(0), u"Martin\tLyon");
+  table->pGetColumn(1)->boundItem = u"CLIENT.VILLE";
+  EXPECT_FALSE(table->bSortsOnDisplayedText(1));
+}
+
+}  // namespace
