@@ -28,7 +28,6 @@ constexpr uint32_t kRootsOffset = 17;
 
 constexpr uint32_t kLowestIndexVersion = 0x40000;
 constexpr uint32_t kHighestIndexVersion = 0x4FFFF;
-constexpr int64_t kIndexVersionPosition = kHeaderBlockPosition;
 constexpr uint32_t kManyAttempts = 100000;
 constexpr uint32_t kFewAttempts = 10;
 
@@ -128,7 +127,6 @@ void CIndexFile::Open(const std::u16string& path, bool readOnly) {
 }
 
 void CIndexFile::Close() noexcept {
-  if (CEngineManager* manager = pEngineManager()) manager->PageCache().DropFilePages(this);
   if (m_stream.bIsOpen()) m_stream.Close();
   m_modificationDepth = m_readDepth = 0;
 }
@@ -136,10 +134,9 @@ void CIndexFile::Close() noexcept {
 void CIndexFile::WriteHeader(int64_t* position) {
   SFileHeader common;
   common.fileType = kIndexFileType;
-  if (!m_stream.bWriteHeader(*position, common)) RaiseStreamError(m_stream, m_path);
-  const uint8_t fileBlock[kFileBlockSize] = {};
-  WriteAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
-  if (m_versionPosition < 0) m_versionPosition = *position + kIndexVersionPosition;
+  int64_t behind = *position;
+  m_stream.WriteHeader(&behind, common);
+  if (m_versionPosition < 0) m_versionPosition = behind;
   uint8_t version[4];
   Store32(version, kIndexVersionWritten);
   WriteAt(m_versionPosition, version, sizeof version);
@@ -148,17 +145,11 @@ void CIndexFile::WriteHeader(int64_t* position) {
 }
 
 void CIndexFile::ReadHeader(int64_t* position) {
-  _CXErrorModule7 refused(kErrDamagedHeader, m_path.c_str());
-  if (!m_stream.bReadHeader(*position, kIndexFileType, nullptr, &refused.Error())) throw refused;
-  uint8_t fileBlock[kFileBlockSize];
-  uint32_t read = 0;
-  if (!m_stream.bReadAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize, &read)) {
-    RaiseStreamError(m_stream, m_path);
-  }
-  if (read != kFileBlockSize) RaiseDamaged();
-  if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
-  m_versionPosition = *position + kIndexVersionPosition;
+  int64_t behind = *position;
+  m_stream.ReadHeader(&behind, kIndexFileType);
+  m_versionPosition = behind;
   uint8_t version[4];
+  uint32_t read = 0;
   if (!m_stream.bReadAt(m_versionPosition, version, sizeof version, &read)) RaiseStreamError(m_stream, m_path);
   if (read != sizeof version) RaiseDamaged();
   const uint32_t word = nLoad32(version);

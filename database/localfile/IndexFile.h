@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "database/foundation/EngineFileStream.h"
+#include "database/localfile/EngineFile.h"
 
 class CDataFile;
 class CFileDescription;
@@ -40,7 +40,7 @@ class CIndexFile {
   void EndBuild();
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
-  CEngineFileStream& Stream() noexcept { return m_stream; }
+  CEngineFile& Stream() noexcept { return m_stream; }
   const std::u16string& Path() const noexcept { return m_path; }
 
   void ReadHeader(int64_t* position);
@@ -76,7 +76,7 @@ class CIndexFile {
   bool bReadBlockOnce(uint8_t block[kIndexHeaderBlockSize], int32_t* systemError);
   void WriteAt(int64_t position, const void* bytes, uint32_t length);
 
-  CEngineFileStream m_stream;
+  CEngineFile m_stream{this};
   std::u16string m_path;
   uint8_t m_block[kIndexHeaderBlockSize] = {};
   int64_t m_versionPosition = -1;
