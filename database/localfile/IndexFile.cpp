@@ -12,7 +12,6 @@
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/LocalFileErrors.h"
-#include "database/localfile/PartFileStream.h"
 #include "platform/Files.h"
 
 namespace {
@@ -93,7 +92,7 @@ void CIndexFile::CreateIndexFile(const std::u16string& path, const CFileDescript
   SetIndexWord(dataFile.GetStructureGeneration());
   if (description.nOptions() & kOptionLargeFile) RaiseDataFileError(kErrLargeFileFlag, path);
   ResetHeader();
-  OpenPartFileStream(m_stream, path, platform::kOpenAlways, false);
+  OpenStream(path, platform::kOpenAlways, false);
   m_versionPosition = -1;
   int64_t position = 0;
   WriteHeader(&position);
@@ -116,7 +115,7 @@ void CIndexFile::EndBuild() {
 void CIndexFile::Open(const std::u16string& path, bool readOnly) {
   Close();
   m_path = path;
-  OpenPartFileStream(m_stream, path, platform::kOpenExisting, readOnly);
+  OpenStream(path, platform::kOpenExisting, readOnly);
   try {
     int64_t position = 0;
     ReadHeader(&position);
@@ -124,6 +123,12 @@ void CIndexFile::Open(const std::u16string& path, bool readOnly) {
     Close();
     throw;
   }
+}
+
+void CIndexFile::OpenStream(const std::u16string& path, uint32_t disposition, bool readOnly) {
+  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
+  m_stream.OpenOrCreate(path, u"", u"", false, 0, 0, 0, access, platform::kFileShareRead | platform::kFileShareWrite,
+                        disposition);
 }
 
 void CIndexFile::Close() noexcept {

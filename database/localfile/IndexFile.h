@@ -73,6 +73,7 @@ class CIndexFile {
 
  private:
   [[noreturn]] void RaiseDamaged() const;
+  void OpenStream(const std::u16string& path, uint32_t disposition, bool readOnly);
   bool bReadBlockOnce(uint8_t block[kIndexHeaderBlockSize], int32_t* systemError);
   void WriteAt(int64_t position, const void* bytes, uint32_t length);
 

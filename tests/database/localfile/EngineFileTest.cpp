@@ -155,6 +155,33 @@ TEST_F(EngineFileTest, MarkedFilesAreRefused) {
   EXPECT_EQ(nRaisedCode([&] { index.Open(u"\\App\\orders.ndx", true); }), uint32_t(kErrLargeFileFlag));
 }
 
+TEST_F(EngineFileTest, AnIndexFileKnowsItsModesAndChangesThem) {
+  CFileDescription* description = new CFileDescription();
+  description->SetName(u"Orders");
+  auto* item = new CItemDescription(u"Customer", 5, 4, 1, kKeyWithDuplicates);
+  description->AddItem(item);
+  item->Release();
+  description->FinishLayout();
+  {
+    CDataFile data(description);
+    CIndexFile created;
+    created.CreateIndexFile(u"\\App\\modes.ndx", *description, data);
+    created.EndBuild();
+  }
+  description->Release();
+  CIndexFile index;
+  index.Open(u"\\App\\modes.ndx", true);
+  CEngineFile& stream = index.Stream();
+  EXPECT_EQ(stream.nGetAccess(), platform::kFileAccessRead);
+  EXPECT_EQ(stream.nGetHeaderPosition(), 0);
+  ASSERT_TRUE(stream.ChangeAccess(kReadWrite, kShareBoth, platform::kOpenExisting));
+  stream.SetStateByte(7);
+  index.Close();
+  EXPECT_EQ(ReadHost("App/modes.ndx")[20 + 66], 7);
+  index.Open(u"\\App\\modes.ndx", true);
+  EXPECT_EQ(index.Stream().nGetStateByte(), 7);
+}
+
 TEST_F(EngineFileTest, ShareChangesFollowTheTable) {
   // Rows: requested share, then for current shares 0 to 3 the share the
   // reopen uses (-1: no reopen).
