@@ -214,29 +214,3 @@ bool bShareChangeNeeded(uint32_t* requested, uint32_t current) noexcept {
   *requested = 3;  // read over write or write over read: both
   return true;
 }
-
-bool bTestFileSignature(const char16_t* path) noexcept {
-  if (!path) return false;
-  const platform::FileHandle file =
-      platform::OpenFile(path, platform::kFileAccessRead, platform::kFileShareRead | platform::kFileShareWrite,
-                         platform::kOpenExisting, FILE_FLAG_RANDOM_ACCESS);
-  if (file == platform::kInvalidFileHandle) return false;
-  uint8_t bytes[5] = {};
-  uint32_t read = 0;
-  const bool ok = platform::ReadFile(file, bytes, sizeof bytes, &read) && read == sizeof bytes;
-  platform::CloseFile(file);
-  return ok && (bytes[0] == '*' || bytes[0] == 'R') && (bytes[1] == '0' || bytes[1] == '1') && bytes[4] == '!';
-}
-
-int64_t nGetFileTime(const char16_t* path) noexcept {
-  if (!path) return -1;
-  const platform::FileHandle file =
-      platform::OpenFile(path, platform::kFileAccessRead, platform::kFileShareRead | platform::kFileShareWrite,
-                         platform::kOpenExisting, 0);
-  if (file == platform::kInvalidFileHandle) return -1;
-  uint64_t lastWrite = 0;
-  const bool ok = platform::GetFileTimes(file, nullptr, nullptr, &lastWrite);
-  platform::CloseFile(file);
-  if (!ok || lastWrite < platform::kFileTimeUnixEpoch) return -1;
-  return int64_t((lastWrite - platform::kFileTimeUnixEpoch) / 10000000);
-}

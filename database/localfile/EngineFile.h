@@ -115,9 +115,3 @@ class CEngineFile : public CEngineFileStream {
 // True when the share asked must reopen a file opened with the current
 // share; a widened request (1 over 2, 2 over 1) becomes 3.
 bool bShareChangeNeeded(uint32_t* requested, uint32_t current) noexcept;
-
-// True when the file's first five bytes carry the signature of an engine
-// file: "*" or "R", then "0" or "1", and "!" as the fifth byte.
-bool bTestFileSignature(const char16_t* path) noexcept;
-// The file's last-write time in seconds since 1970; -1 when it cannot be read.
-int64_t nGetFileTime(const char16_t* path) noexcept;

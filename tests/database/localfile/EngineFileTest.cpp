@@ -9,6 +9,7 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineFiles.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/EngineFile.h"
 #include "database/localfile/IndexFile.h"
