@@ -124,6 +124,22 @@ TEST_F(EngineFileTest, TheStateByteIsStoredInTheBlock) {
   EXPECT_EQ(std::u16string(file.pszName2()), u"Second");
 }
 
+TEST_F(EngineFileTest, RewritingTheHeadersRestoresBothBlocks) {
+  CreateFile(u"\\App\\rewrite.ndx", u"Orders", u"");
+  std::string bytes = ReadHost("App/rewrite.ndx");
+  const std::string good = bytes;
+  for (size_t at = 0; at < 90; ++at) bytes[at] = char(0x5A);
+  WriteHost("App/rewrite.ndx", bytes);
+  CEngineFile file;
+  file.OpenOrCreate(u"\\App\\rewrite.ndx", u"Orders", u"", false, 0, 0, 0, kReadWrite, kShareBoth,
+                    platform::kOpenExisting);
+  SFileHeader common;
+  common.fileType = kIndexFileType;
+  file.RewriteHeaders(common);
+  file.Close();
+  EXPECT_EQ(ReadHost("App/rewrite.ndx"), good);
+}
+
 TEST_F(EngineFileTest, MarkedFilesAreRefused) {
   CEngineFile marked;
   EXPECT_EQ(nRaisedCode([&] {
