@@ -1,5 +1,6 @@
 #include "database/component/EngineManager.h"
 
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -41,6 +42,10 @@ CPhysicalFile* CEngineManager::pOpenPhysicalFile(CFileDescription* description, 
     made->Release();
     throw;
   }
+  return RegisterSharedFile(made);
+}
+
+CPhysicalFile* CEngineManager::RegisterSharedFile(CPhysicalFile* made) noexcept {
   std::lock_guard<std::mutex> lock(m_filesLock);
   const auto [entry, added] = m_openFiles.try_emplace(made->FullName(), made);
   if (added) {
@@ -89,25 +94,36 @@ size_t CEngineManager::nContextCount() const {
   return m_contexts.size();
 }
 
-void CEngineManager::SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod) {
+void CEngineManager::ForEachSharedFile(const std::function<void(CPhysicalFile&)>& code) {
   std::vector<CPhysicalFile*> files;
   {
     std::lock_guard<std::mutex> lock(m_filesLock);
-    m_defaultLockMode = mode;
     for (auto& [name, file] : m_openFiles) {
       file->AddRef();
       files.push_back(file);
     }
   }
+  // Every use taken is given back, also after a failure.
+  std::exception_ptr failure;
   for (CPhysicalFile* file : files) {
-    try {
-      context.Core().nApplyModeToPhysicalFile(file, mode, lockMethod);
-    } catch (...) {
-      ReleasePhysicalFile(file);
-      throw;
+    if (!failure) {
+      try {
+        code(*file);
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
     ReleasePhysicalFile(file);
   }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void CEngineManager::SetDefaultLockMode(CDatabaseContext& context, uint32_t mode, uint32_t lockMethod) {
+  {
+    std::lock_guard<std::mutex> lock(m_filesLock);
+    m_defaultLockMode = mode;
+  }
+  ForEachSharedFile([&](CPhysicalFile& file) { context.Core().nApplyModeToPhysicalFile(&file, mode, lockMethod); });
 }
 
 CDatabaseContext* CEngineManager::pFindContext(uint32_t number) const {

@@ -45,6 +45,15 @@ class CEngineManager final : public IDatabaseManager {
   // Gives one use back; when only the table's use is left, the file leaves
   // the table and is destroyed. True when it was removed.
   bool ReleasePhysicalFile(CPhysicalFile* file) noexcept;
+  // Enters a new file (with one use, the maker's) in the table of open
+  // files, which takes a use of its own; when the table already holds a
+  // file of the same full name, the new one is dropped and the listed one
+  // answered with a use for the caller.
+  CPhysicalFile* RegisterSharedFile(CPhysicalFile* made) noexcept;
+  // Runs the code on each open file, outside the table's lock, each file
+  // held for the time of the call. A failure stops the walk and is passed
+  // on once every file is given back.
+  void ForEachSharedFile(const std::function<void(CPhysicalFile&)>& code);
   size_t nOpenFileCount() const;
   // The open file of the full name with one more use for the caller, or null.
   CPhysicalFile* pFindSharedFile(const std::u16string& fullName);

@@ -92,6 +92,11 @@ void CDatabaseContext::MarkErrorsTested() noexcept {
   m_kinds.lockTested = m_kinds.duplicateTested = m_kinds.integrityTested = m_kinds.passwordTested = true;
 }
 
+void CDatabaseContext::ClearLastError() noexcept {
+  m_lastError.Reset();
+  MarkErrorsTested();
+}
+
 bool CDatabaseContext::nSelectError(int32_t* out, int32_t mode) {
   FramedCall call;
   call.beginCall = false;  // it reads what the last call left

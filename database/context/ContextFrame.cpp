@@ -67,7 +67,9 @@ void CDatabaseContext::ResetError() noexcept {
 void CDatabaseContext::CaptureMemoryError(CaptureFlags& flags, bool levelTwo, const std::u16string& fileName) noexcept {
   flags |= kCallCaught;
   if (!noErrorChecks()) {
-    ResetError();
+    ClearLastError();
+    selectedIndex = -1;
+    ClearKindStates();
     m_lastError.SetError(DatabaseModuleInfo(), kErrMemory);
     m_lastError.nCode = kPublishedMemoryError;
     m_lastError.nLevel = levelTwo ? kErrorLevelWarning : kErrorLevelError;

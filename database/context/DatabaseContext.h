@@ -243,6 +243,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bHasError() const noexcept;
   // The four kinds counted as tested: no obligation for the next call.
   void MarkErrorsTested() noexcept;
+  // Empties the last error; the four kinds count as tested.
+  void ClearLastError() noexcept;
   // Selects the last failure (2001, or 2000 the current selection) or an
   // entry of its list of further errors (2002 first, 2003 last, 2004
   // next, 2005 previous; the list is empty here) and gives its code, 0

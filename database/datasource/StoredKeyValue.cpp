@@ -8,6 +8,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "database/records/TypeBounds.h"
 
 namespace {
 
@@ -24,13 +25,48 @@ struct SScratchRecord {
   CRecordView view;
 };
 
+// -1 for no bound, 0 for the smallest value, 1 for the largest.
+int nBoundAskedBy(const CTypedValue& value) {
+  CTypedValue own(value);
+  uint32_t length = 0;
+  switch (own.nLowType()) {
+    case kTypeString:
+    case kTypeOwnWideText: {
+      const char16_t* text = nullptr;
+      if (IsFailure(own.nGetLength(&length)) || length != 1 || IsFailure(own.nGetTextW(&text)) || !text) return -1;
+      return text[0] == 0 ? 0 : text[0] == 0xFFFF ? 1 : -1;
+    }
+    case kTypeOwnAnsiText:
+    case kTypeAnsiString: {
+      const char* text = nullptr;
+      if (IsFailure(own.nGetLength(&length)) || length != 1 || IsFailure(own.nGetTextA(&text)) || !text) return -1;
+      const uint8_t byte = uint8_t(text[0]);
+      return byte == 0 ? 0 : byte == 0xFF ? 1 : -1;
+    }
+    default: return -1;
+  }
+}
+
+bool bIsScalarType(uint32_t type) noexcept { return type >= kTypeUInt8 && type <= kTypeReal64; }
+
 }  // namespace
+
+CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& value, bool open) {
+  CTypedValue searched(value);
+  if (open || !bIsScalarType(item.nValueType())) return searched;
+  const int bound = nBoundAskedBy(value);
+  if (bound < 0) return searched;
+  searched.SetType(uint16_t(item.nValueType()));
+  bound == 0 ? SetTypeMinimum(searched) : SetTypeMaximum(searched);
+  return searched;
+}
 
 std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
                                  const CTypedValue& value) {
   SScratchRecord scratch(description);
   CRecordView& view = scratch.view;
-  if (!view.WriteItemValue(item, value, 0)) throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+  if (!view.WriteItemValue(item, ConvertSearchValue(item, value, false), 0))
+    throw _CXErrorModule7(kErrConverter, item.Name().c_str());
   const uint8_t* stored = scratch.record->pGetItemValue(item, 0);
   std::vector<uint8_t> bytes(std::max(item.nElementSize(), item.nGetKeySize()), 0);
   std::copy(stored, stored + item.nElementSize(), bytes.begin());
@@ -44,7 +80,7 @@ std::vector<uint8_t> StoredCompositeValue(const CFileDescription& description, c
   const std::vector<SKeyComponent>& components = key.Components();
   for (size_t n = 0; n < parts.size() && n < components.size(); ++n) {
     const CItemDescription* part = components[n].item;
-    if (part && !view.WriteItemValue(*part, parts[n], 0)) throw _CXErrorModule7(kErrConverter, part->Name().c_str());
+    if (part && !view.WriteItemValue(*part, ConvertSearchValue(*part, parts[n], false), 0)) throw _CXErrorModule7(kErrConverter, part->Name().c_str());
   }
   std::vector<uint8_t> bytes(key.nGetKeySize(), 0);
   bytes.resize(nBuildKeyValue(key, bytes.data(), *scratch.record));

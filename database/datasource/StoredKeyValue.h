@@ -4,9 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
+
 class CFileDescription;
 class CItemDescription;
-class CTypedValue;
+
+// A search value for the item: a one-character text U+0000 or U+FFFF (a
+// one-byte byte string 0 or 0xFF) given for an item of a scalar type
+// stands for the smallest or largest value of the type; any other value,
+// and every open bound, is answered as it stands.
+CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& value, bool open);
 
 // Written as a write of the item writes it: converted to its type, a text
 // cut to its size, zeros past the item up to the key's size. A value that

@@ -8,6 +8,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/files/PathHelpers.h"  // bGetExeFolder
+#include "common/streams/IXStream.h"
 #include "database/component/DatabaseModule.h"
 #include "database/foundation/TextFolding.h"
 #include "platform/Directories.h"
@@ -192,4 +193,30 @@ void GetMemoryStatus(SMemoryStatus* out) noexcept {
   if (sysinfo(&info) == 0) free = (uint64_t(info.freeram) + info.bufferram) * info.mem_unit;
   out->physicalFree = free;
   out->available = std::min(free, sizeof(void*) == 4 ? kAddressSpaceShare : free);
+}
+
+bool bTestFileSignature(const char16_t* path) noexcept {
+  if (!path) return false;
+  const platform::FileHandle file =
+      platform::OpenFile(path, platform::kFileAccessRead, platform::kFileShareRead | platform::kFileShareWrite,
+                         platform::kOpenExisting, FILE_FLAG_RANDOM_ACCESS);
+  if (file == platform::kInvalidFileHandle) return false;
+  uint8_t bytes[5] = {};
+  uint32_t read = 0;
+  const bool ok = platform::ReadFile(file, bytes, sizeof bytes, &read) && read == sizeof bytes;
+  platform::CloseFile(file);
+  return ok && (bytes[0] == '*' || bytes[0] == 'R') && (bytes[1] == '0' || bytes[1] == '1') && bytes[4] == '!';
+}
+
+int64_t nGetFileTime(const char16_t* path) noexcept {
+  if (!path) return -1;
+  const platform::FileHandle file =
+      platform::OpenFile(path, platform::kFileAccessRead, platform::kFileShareRead | platform::kFileShareWrite,
+                         platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) return -1;
+  uint64_t lastWrite = 0;
+  const bool ok = platform::GetFileTimes(file, nullptr, nullptr, &lastWrite);
+  platform::CloseFile(file);
+  if (!ok || lastWrite < platform::kFileTimeUnixEpoch) return -1;
+  return int64_t((lastWrite - platform::kFileTimeUnixEpoch) / 10000000);
 }

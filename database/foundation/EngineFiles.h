@@ -40,6 +40,12 @@ bool bCreateTempFileName(std::u16string* out, const char16_t* folder, const char
 // when it cannot be opened.
 int64_t nGetFileSize(const char16_t* path) noexcept;
 
+// True when the file's first five bytes carry the signature of an engine
+// file: "*" or "R", then "0" or "1", and "!" as the fifth byte.
+bool bTestFileSignature(const char16_t* path) noexcept;
+// The file's last-write time in seconds since 1970; -1 when it cannot be read.
+int64_t nGetFileTime(const char16_t* path) noexcept;
+
 // The space of the disk of a device path available to the caller; false
 // (error 28138 with the path, size 0) when it cannot be read.
 bool bGetDiskFreeSpace(const char16_t* path, uint64_t* available, CXError* error) noexcept;

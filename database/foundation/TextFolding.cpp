@@ -8,6 +8,8 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "common/text/CodePages.h"
+#include "common/text/Utf8.h"
+#include "common/text/WideFold.h"
 
 namespace {
 
@@ -120,3 +122,15 @@ int32_t nWideCopy(char16_t* destination, int32_t capacity, const char16_t* sourc
 }
 
 void HStrAppendChar(char16_t** holder, char16_t character) noexcept { HStrAppendN(holder, &character, 1); }
+
+void FoldUtf8(std::string* out, std::string_view text, uint32_t flags) {
+  const std::u16string wide = Utf8ToUtf16(text);
+  std::u16string folded;
+  folded.reserve(wide.size());
+  const WideCase caseMode = (flags & kMapIgnoreCase) ? kToUpper : kKeepCase;
+  for (char16_t unit : wide) {
+    const char16_t mapped = nFoldUnit(unit, (flags & kMapIgnoreNonSpacing) != 0, caseMode);
+    if (mapped != 0) folded.push_back(mapped);
+  }
+  *out = Utf16ToUtf8(folded);
+}

@@ -4,6 +4,8 @@
 // case mapping of 8-bit code page 1252 texts; hashes of folded names; and
 // small helpers on wide texts.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Flags of nMapString and nMapCharLocale.
 enum : uint32_t {
@@ -31,6 +33,11 @@ uint32_t HashFoldedName(const char16_t* text) noexcept;
 int32_t CompareFoldedName(const char16_t* a, const char16_t* b) noexcept;
 // The sum of the character codes after case folding alone.
 uint32_t nHashTextNoCase(const char16_t* text) noexcept;
+
+// A UTF-8 text folded into out, also UTF-8: upper case with
+// kMapIgnoreCase, accents removed with kMapIgnoreNonSpacing (a mark that
+// folds to nothing is dropped).
+void FoldUtf8(std::string* out, std::string_view text, uint32_t flags);
 
 // In place, character by character, code page 1252; a character whose
 // mapping is not in the code page stays as it is.

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string StoredName(const std::u16string& name) {
+}  // namespace
+
+std::string StoredIdentificationName(const std::u16string& name) {
   std::string stored;
   for (char16_t character : name.substr(0, kIdentificationNameLength)) {
     uint8_t byte = '?';
@@ -18,11 +20,13 @@ std::string StoredName(const std::u16string& name) {
   return stored;
 }
 
-std::u16string WideName(const std::string& stored) {
+std::u16string WideIdentificationName(const std::string& stored) {
   std::u16string name;
   for (char byte : stored) name.push_back(nAnsi1252ToWideChar(uint8_t(byte)));
   return name;
 }
+
+namespace {
 
 void StoreField(const std::string& name, uint8_t* field) noexcept {
   std::memset(field, 0, kIdentificationNameField);
@@ -37,11 +41,11 @@ std::string LoadField(const uint8_t* field) {
 }  // namespace
 
 SIdentificationNames IdentificationNamesOf(const CFileDescription& description) {
-  return {StoredName(description.IdentificationName1()), StoredName(description.IdentificationName2())};
+  return {StoredIdentificationName(description.IdentificationName1()), StoredIdentificationName(description.IdentificationName2())};
 }
 
 void SetDescriptionNames(CFileDescription& description, const SIdentificationNames& names) {
-  description.SetIdentificationNames(WideName(names.first), WideName(names.second));
+  description.SetIdentificationNames(WideIdentificationName(names.first), WideIdentificationName(names.second));
 }
 
 void StoreIdentificationNames(const SIdentificationNames& names, uint8_t* fileBlock) noexcept {

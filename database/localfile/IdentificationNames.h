@@ -18,6 +18,9 @@ struct SIdentificationNames {
   bool operator==(const SIdentificationNames&) const = default;
 };
 
+// One name in its stored form (see below) and back.
+std::string StoredIdentificationName(const std::u16string& name);
+std::u16string WideIdentificationName(const std::string& stored);
 // The description's names in their stored form: characters that code page
 // 1252 lacks become '?', names longer than 32 characters are cut.
 SIdentificationNames IdentificationNamesOf(const CFileDescription& description);

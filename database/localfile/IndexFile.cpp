@@ -12,7 +12,6 @@
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/LocalFileErrors.h"
-#include "database/localfile/PartFileStream.h"
 #include "platform/Files.h"
 
 namespace {
@@ -28,7 +27,6 @@ constexpr uint32_t kRootsOffset = 17;
 
 constexpr uint32_t kLowestIndexVersion = 0x40000;
 constexpr uint32_t kHighestIndexVersion = 0x4FFFF;
-constexpr int64_t kIndexVersionPosition = kHeaderBlockPosition;
 constexpr uint32_t kManyAttempts = 100000;
 constexpr uint32_t kFewAttempts = 10;
 
@@ -101,7 +99,7 @@ void CIndexFile::CreateIndexFile(const std::u16string& path, const CFileDescript
   m_names = dataFile.IdentificationNames();
   if (description.nOptions() & kOptionLargeFile) RaiseDataFileError(kErrLargeFileFlag, path);
   ResetHeader();
-  OpenPartFileStream(m_stream, path, platform::kOpenAlways, false);
+  OpenStream(path, platform::kOpenAlways, false);
   m_versionPosition = -1;
   int64_t position = 0;
   WriteHeader(&position);
@@ -124,7 +122,7 @@ void CIndexFile::EndBuild() {
 void CIndexFile::Open(const std::u16string& path, bool readOnly) {
   Close();
   m_path = path;
-  OpenPartFileStream(m_stream, path, platform::kOpenExisting, readOnly);
+  OpenStream(path, platform::kOpenExisting, readOnly);
   try {
     int64_t position = 0;
     ReadHeader(&position);
@@ -134,8 +132,13 @@ void CIndexFile::Open(const std::u16string& path, bool readOnly) {
   }
 }
 
+void CIndexFile::OpenStream(const std::u16string& path, uint32_t disposition, bool readOnly) {
+  const uint32_t access = platform::kFileAccessRead | (readOnly ? 0 : platform::kFileAccessWrite);
+  m_stream.OpenOrCreate(path, WideIdentificationName(m_names.first), WideIdentificationName(m_names.second), false, 0,
+                        0, 0, access, platform::kFileShareRead | platform::kFileShareWrite, disposition);
+}
+
 void CIndexFile::Close() noexcept {
-  if (CEngineManager* manager = pEngineManager()) manager->PageCache().DropFilePages(this);
   if (m_stream.bIsOpen()) m_stream.Close();
   m_modificationDepth = m_readDepth = 0;
 }
@@ -143,11 +146,9 @@ void CIndexFile::Close() noexcept {
 void CIndexFile::WriteHeader(int64_t* position) {
   SFileHeader common;
   common.fileType = kIndexFileType;
-  if (!m_stream.bWriteHeader(*position, common)) RaiseStreamError(m_stream, m_path);
-  uint8_t fileBlock[kFileBlockSize] = {};
-  StoreIdentificationNames(m_names, fileBlock);
-  WriteAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize);
-  if (m_versionPosition < 0) m_versionPosition = *position + kIndexVersionPosition;
+  int64_t behind = *position;
+  m_stream.WriteHeader(&behind, common);
+  if (m_versionPosition < 0) m_versionPosition = behind;
   uint8_t version[4];
   Store32(version, kIndexVersionWritten);
   WriteAt(m_versionPosition, version, sizeof version);
@@ -156,18 +157,12 @@ void CIndexFile::WriteHeader(int64_t* position) {
 }
 
 void CIndexFile::ReadHeader(int64_t* position) {
-  _CXErrorModule7 refused(kErrDamagedHeader, m_path.c_str());
-  if (!m_stream.bReadHeader(*position, kIndexFileType, nullptr, &refused.Error())) throw refused;
-  uint8_t fileBlock[kFileBlockSize];
-  uint32_t read = 0;
-  if (!m_stream.bReadAt(*position + kFileBlockPosition, fileBlock, kFileBlockSize, &read)) {
-    RaiseStreamError(m_stream, m_path);
-  }
-  if (read != kFileBlockSize) RaiseDamaged();
-  if (fileBlock[67] & kFileBlockLargeFile) RaiseDataFileError(kErrLargeFileFlag, m_path);
-  m_names = LoadIdentificationNames(fileBlock);
-  m_versionPosition = *position + kIndexVersionPosition;
+  int64_t behind = *position;
+  m_stream.ReadHeader(&behind, kIndexFileType);
+  m_names = {StoredIdentificationName(m_stream.pszName1()), StoredIdentificationName(m_stream.pszName2())};
+  m_versionPosition = behind;
   uint8_t version[4];
+  uint32_t read = 0;
   if (!m_stream.bReadAt(m_versionPosition, version, sizeof version, &read)) RaiseStreamError(m_stream, m_path);
   if (read != sizeof version) RaiseDamaged();
   const uint32_t word = nLoad32(version);

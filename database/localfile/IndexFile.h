@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "database/foundation/EngineFileStream.h"
+#include "database/localfile/EngineFile.h"
 #include "database/localfile/IdentificationNames.h"
 
 class CDataFile;
@@ -45,7 +45,7 @@ class CIndexFile {
   void EndBuild();
   void Open(const std::u16string& path, bool readOnly);
   void Close() noexcept;
-  CEngineFileStream& Stream() noexcept { return m_stream; }
+  CEngineFile& Stream() noexcept { return m_stream; }
   const std::u16string& Path() const noexcept { return m_path; }
   // The data file's names, written at creation and read at open.
   const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
@@ -80,10 +80,11 @@ class CIndexFile {
 
  private:
   [[noreturn]] void RaiseDamaged() const;
+  void OpenStream(const std::u16string& path, uint32_t disposition, bool readOnly);
   bool bReadBlockOnce(uint8_t block[kIndexHeaderBlockSize], int32_t* systemError);
   void WriteAt(int64_t position, const void* bytes, uint32_t length);
 
-  CEngineFileStream m_stream;
+  CEngineFile m_stream{this};
   std::u16string m_path;
   SIdentificationNames m_names;
   uint8_t m_block[kIndexHeaderBlockSize] = {};

@@ -55,7 +55,7 @@ bool CMemoryFile::bCountKeyEntries(const CItemDescription& item, int64_t* entrie
   const CMemoryIndex& index = IndexForRead(item, false);
   int64_t repeats = 0;
   for (size_t position = 1; position < index.nCount(); ++position)
-    if (index.nCompareAt(index.KeyOf(index.llEntry(position - 1)), position) == 0) ++repeats;
+    if (index.nCompareRecords(index.llEntry(position - 1), index.llEntry(position)) == 0) ++repeats;
   if (entries) *entries = int64_t(index.nCount());
   if (duplicates) *duplicates = repeats;
   return true;

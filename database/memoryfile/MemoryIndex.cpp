@@ -29,7 +29,18 @@ int CMemoryIndex::nCompare(const std::vector<uint8_t>& a, const std::vector<uint
 }
 
 int CMemoryIndex::nCompareAt(const std::vector<uint8_t>& key, size_t position) const {
-  return nCompare(key, KeyOf(m_entries[position]));
+  return -nCompareRecordToValue(m_entries[position], key.data(), uint32_t(key.size()));
+}
+
+int CMemoryIndex::nCompareRecords(int64_t first, int64_t second) const {
+  return nCompare(KeyOf(first), KeyOf(second));
+}
+
+int CMemoryIndex::nCompareRecordToValue(int64_t recordNumber, const uint8_t* value, uint32_t length) const {
+  const std::vector<uint8_t> key = KeyOf(recordNumber);
+  std::vector<uint8_t> searched(key.size(), 0);
+  if (value) std::copy_n(value, std::min<size_t>(length, key.size()), searched.begin());
+  return nCompare(key, searched);
 }
 
 void CMemoryIndex::Reserve(size_t more) {

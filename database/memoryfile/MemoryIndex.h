@@ -45,6 +45,12 @@ class CMemoryIndex {
   std::vector<uint8_t> KeyOf(int64_t recordNumber) const;
   // The order of a key image against the entry at the position.
   int nCompareAt(const std::vector<uint8_t>& key, size_t position) const;
+  // The order of two records by their keys, in the index's direction.
+  int nCompareRecords(int64_t first, int64_t second) const;
+  // The order of a record's key against a search value of the length
+  // given; a shorter value counts as zero-filled, a longer one is cut to
+  // the key.
+  int nCompareRecordToValue(int64_t recordNumber, const uint8_t* value, uint32_t length) const;
   // The first position whose key does not come before the key, or (last)
   // the last one whose key does not come after it; -1 when none.
   int64_t llSeek(const std::vector<uint8_t>& key, bool last) const;

@@ -25,22 +25,11 @@ constexpr int64_t kLongestContent = std::numeric_limits<int32_t>::max();
   throw error;
 }
 
-uint32_t UnixSeconds(uint64_t fileTime) noexcept {
-  if (fileTime < platform::kFileTimeUnixEpoch) return 0;
-  const uint64_t seconds = (fileTime - platform::kFileTimeUnixEpoch) / kTicksPerSecond;
-  return seconds > std::numeric_limits<uint32_t>::max() ? 0 : uint32_t(seconds);
-}
-
 }  // namespace
 
 uint32_t nMemoSourceFileTime(const std::u16string& path) noexcept {
-  const platform::FileHandle file = platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite,
-                                                       platform::kOpenExisting, 0);
-  if (file == platform::kInvalidFileHandle) return 0;
-  uint64_t written = 0;
-  const bool known = platform::GetFileTimes(file, nullptr, nullptr, &written);
-  platform::CloseFile(file);
-  return known ? UnixSeconds(written) : 0;
+  const int64_t seconds = nGetFileTime(path.c_str());
+  return seconds < 0 || seconds > int64_t(std::numeric_limits<uint32_t>::max()) ? 0 : uint32_t(seconds);
 }
 
 namespace {

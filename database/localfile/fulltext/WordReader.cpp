@@ -3,17 +3,12 @@
 #include "common/charsets/CharacterSets.h"
 #include "common/text/CodePages.h"
 #include "common/text/Utf8.h"
-#include "common/text/WideFold.h"
+#include "database/foundation/TextFolding.h"
 #include "database/localfile/fulltext/FullTextErrors.h"
 
 bool CWordNormalizer::bAccept(WordText& word) const {
-  std::u16string wide = Utf8ToUtf16(word.Bytes());
-  std::u16string folded;
-  for (char16_t unit : wide) {
-    char16_t mapped = nFoldUnit(unit, m_removeAccents, m_upper ? kToUpper : kKeepCase);
-    if (mapped != 0) folded.push_back(mapped);
-  }
-  std::string bytes = Utf16ToUtf8(folded);
+  std::string bytes;
+  FoldUtf8(&bytes, word.Bytes(), (m_upper ? kMapIgnoreCase : 0) | (m_removeAccents ? kMapIgnoreNonSpacing : 0));
   if (bytes != word.Bytes()) word.Rewrite(std::move(bytes));
   return true;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
@@ -63,6 +65,29 @@ TEST_F(OpenFilesTest, UsersOfOneTableShareItsFileUntilTheLastGivesItBack) {
   EXPECT_EQ(quantity, 7);
   again->Close();
   EXPECT_TRUE(manager_.ReleasePhysicalFile(again));
+}
+
+TEST_F(OpenFilesTest, EachOpenFileIsVisitedAndGivenBackAfterAFailure) {
+  CPhysicalFile* stock = manager_.pOpenPhysicalFile(description_, u"\\App\\stock", 1);
+  CPhysicalFile* prices = manager_.pOpenPhysicalFile(description_, u"\\App\\prices", 1);
+  std::vector<std::u16string> seen;
+  manager_.ForEachSharedFile([&](CPhysicalFile& file) {
+    seen.push_back(file.FullName());
+    EXPECT_EQ(file.nUses(), 3) << "held for the call";
+  });
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"\\App\\prices.fic", u"\\App\\stock.fic"}));
+
+  int calls = 0;
+  EXPECT_THROW(manager_.ForEachSharedFile([&](CPhysicalFile&) {
+    ++calls;
+    throw std::runtime_error("refused");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 1) << "the walk stops at the failure";
+  EXPECT_EQ(stock->nUses(), 2) << "every file given back";
+  EXPECT_EQ(prices->nUses(), 2);
+  EXPECT_TRUE(manager_.ReleasePhysicalFile(stock));
+  EXPECT_TRUE(manager_.ReleasePhysicalFile(prices));
 }
 
 }  // namespace

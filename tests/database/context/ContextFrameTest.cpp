@@ -123,6 +123,13 @@ TEST_F(ContextFrame, AnUntestedErrorKindFailsTheNextCallOnce) {
   EXPECT_EQ(flag, 0u) << "another error clears the lock flag";
 }
 
+TEST_F(ContextFrame, ClearingTheLastErrorTakesItsObligationAway) {
+  nFailWith(70907);  // a duplicate, not tested
+  context_->ClearLastError();
+  EXPECT_EQ(context_->nStatus(), kErrorLevelNone);
+  EXPECT_EQ(nSucceed(), 5u);
+}
+
 TEST_F(ContextFrame, TestingAnotherKindLeavesTheObligation) {
   nFailWith(70907);  // 70010
   uint32_t flag = 9;

@@ -37,6 +37,25 @@ TEST(TextFolding, FoldsCaseAndAccentsAsAsked) {
   EXPECT_EQ(nMapCharLocale(u'é', kFoldingLocale, kMapIgnoreCase), u'É');
 }
 
+TEST(TextFolding, FoldsUtf8TextsAsAsked) {
+  const struct {
+    uint32_t flags;
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {kMapFoldAll, "\xC3\x89t\xC3\xA9 d\xC3\xA9j\xC3\xA0", "ETE DEJA"},
+      {kMapIgnoreCase, "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},
+      {kMapIgnoreNonSpacing, "\xC3\x89t\xC3\xA9", "Ete"},
+      {0, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {kMapFoldAll, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out = "stale";
+    FoldUtf8(&out, c.text, c.flags);
+    EXPECT_EQ(out, c.folded) << int(c.flags) << " " << c.text;
+  }
+}
+
 TEST(TextFolding, HashesAndComparesFoldedNames) {
   EXPECT_EQ(nHashNameNoCase(u"Client"), nHashNameNoCase(u"CLIÉNT")) << "same folded form";
   uint32_t djb = 5381;

@@ -164,3 +164,32 @@ TEST_F(MemoryChangeStreamsTest, EntriesAreInsertedAndRemovedAtTheirPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemoryChangeStreamsTest, RecordsCompareByTheirKeysAndAgainstSearchValues) {
+  Store(1, 10);
+  Store(2, 20);
+  Store(3, 10);
+  const CItemDescription& code = *description_->pGetItem(0);
+  ASSERT_NE(file_->pCreateMemoryIndex(code, kMemoryIndexOption), nullptr);
+  const CMemoryIndex& index = *file_->pFindMemoryIndex(code);
+  EXPECT_EQ(index.nCompareRecords(1, 3), 0);
+  EXPECT_LT(index.nCompareRecords(1, 2), 0);
+  EXPECT_GT(index.nCompareRecords(2, 1), 0);
+
+  const std::vector<uint8_t> twenty = index.KeyOf(2);
+  EXPECT_EQ(index.nCompareRecordToValue(2, twenty.data(), uint32_t(twenty.size())), 0);
+  EXPECT_LT(index.nCompareRecordToValue(1, twenty.data(), uint32_t(twenty.size())), 0);
+  EXPECT_GT(index.nCompareRecordToValue(2, twenty.data(), 2), 0) << "a shorter value is zero-filled";
+  std::vector<uint8_t> longer = twenty;
+  longer.push_back(0xFF);
+  EXPECT_EQ(index.nCompareRecordToValue(2, longer.data(), uint32_t(longer.size())), 0) << "cut to the key";
+
+  int64_t entries = 0, duplicates = 0;
+  ASSERT_TRUE(file_->bCountKeyEntries(code, &entries, &duplicates, nullptr, nullptr, 0, nullptr, 0, false, false));
+  EXPECT_EQ(entries, 3);
+  EXPECT_EQ(duplicates, 1);
+}
+
+}  // namespace
