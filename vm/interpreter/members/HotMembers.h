@@ -199,8 +199,8 @@ struct SPairMemory {
 // held current (as bLocalMember): the call runs at once as the handler
 // would run it (bMethodCallInPlace), with the position and the top stored
 // for it; false, with nothing run, when it does not.
-[[gnu::always_inline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
-                                                    CStackEntry* pTop, SPairMemory& memory) noexcept {
+[[gnu::noinline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
+                                              CStackEntry* pTop, SPairMemory& memory) noexcept {
   const uint8_t nNext = nOpcodeOf(pIp + 2);
   if (nNext != inline_opcodes::kPushEmpty && nNext != inline_opcodes::kPushInt32 &&
       nNext != inline_opcodes::kPushLocalInt32)
