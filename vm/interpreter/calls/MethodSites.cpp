@@ -1,5 +1,7 @@
 #include "vm/interpreter/calls/MethodSites.h"
 
+#include <string>
+
 constinit thread_local std::array<SMethodSite, kMethodSites> tMethodSites{};
 
 void KeepMethod(const char16_t* pszName, const CClassDescription& cls, const CCodeStore* pStore,
@@ -13,4 +15,5 @@ void KeepMethod(const char16_t* pszName, const CClassDescription& cls, const CCo
   site.nEntriesGone = nCodeEntriesGone();
   site.nNameChanges = nCodeNameChanges();
   site.found = found;
+  site.nNameUnits = uint32_t(std::char_traits<char16_t>::length(site.name.data()));
 }

@@ -8,12 +8,18 @@
 // anew or freed and another made in its place, code entries added, merged
 // or destroyed, and an object of another class at the same site all find
 // no entry and look the name up again.
+//
+// A call instruction may also ask for the method its name operand keeps
+// before the operand is checked to be a text of the code: the kept name,
+// its zero included, must then lie inside the running code's texts and
+// equal the text there, which is the check itself.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "vm/code/codestore/CodeEntriesGone.h"
 #include "vm/code/codestore/CodeStore.h"
+#include "vm/interpreter/loop/CodeTexts.h"
 #include "vm/interpreter/members/KeptNames.h"
 #include "vm/types/classes/ClassDescription.h"
 
@@ -34,6 +40,7 @@ struct SMethodSite {
   uint32_t nEntriesGone = 0;
   uint32_t nNameChanges = 0;
   SFoundMethod found;
+  uint32_t nNameUnits = 0;  // the kept name's, its zero not counted
   KeptName name{};
 };
 
@@ -46,15 +53,35 @@ inline SMethodSite& MethodSiteOf(const char16_t* pszName) noexcept {
   return tMethodSites[(reinterpret_cast<uintptr_t>(pszName) >> 1) % kMethodSites];
 }
 
+// Whether the site keeps the method of the name at pszName in the class
+// (seen whole) with the store's code, the name's text aside.
+inline bool bSiteKeeps(const SMethodSite& site, const char16_t* pszName, const CClassDescription& cls,
+                       const CCodeStore* pStore) noexcept {
+  return site.pszSite == pszName && site.pClass == &cls && site.nSerial == cls.nLayoutSerial() &&
+         site.pStore == pStore && site.nEntriesGone == nCodeEntriesGone() && site.nNameChanges == nCodeNameChanges();
+}
+
 // The method kept for the name at this site in the class (seen whole) with
 // the store's code; null when none is kept.
 inline const SFoundMethod* pKeptMethod(const char16_t* pszName, const CClassDescription& cls,
                                        const CCodeStore* pStore) noexcept {
   const SMethodSite& site = MethodSiteOf(pszName);
-  if (site.pszSite != pszName || site.pClass != &cls || site.nSerial != cls.nLayoutSerial() ||
-      site.pStore != pStore || site.nEntriesGone != nCodeEntriesGone() || site.nNameChanges != nCodeNameChanges() ||
-      !bSameKeptName(site.name, pszName))
-    return nullptr;
+  return bSiteKeeps(site, pszName, cls, pStore) && bSameKeptName(site.name, pszName) ? &site.found : nullptr;
+}
+
+// The same for the name operand at pszName of the block's code, not yet
+// checked to be a text of the code; null when none is kept (the operand
+// is then checked as usual). An answer proves the operand a text of the
+// code: the kept name and its zero lie inside the code's texts there.
+inline const SFoundMethod* pKeptMethodAtOperand(const SCodeBlock& block, const char16_t* pszName,
+                                                const CClassDescription& cls, const CCodeStore* pStore) noexcept {
+  const SMethodSite& site = MethodSiteOf(pszName);
+  if (!bSiteKeeps(site, pszName, cls, pStore) || uintptr_t(pszName) % alignof(char16_t) != 0) return nullptr;
+  const uint8_t* pEnd = codetexts::pRangeEnd(block, uintptr_t(pszName));
+  const size_t nUnits = size_t(site.nNameUnits) + 1;
+  if (!pEnd || size_t(pEnd - reinterpret_cast<const uint8_t*>(pszName)) < nUnits * sizeof(char16_t)) return nullptr;
+  for (size_t i = 0; i < nUnits; ++i)
+    if (site.name[i] != pszName[i]) return nullptr;
   return &site.found;
 }
 

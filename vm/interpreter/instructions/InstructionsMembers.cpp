@@ -9,7 +9,6 @@
 #include "common/text/NameKey.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/CodeBounds.h"
-#include "vm/interpreter/loop/FrameOperands.h"
 #include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/loop/InstructionSupport.h"
 #include "vm/interpreter/loop/OpcodeLabels.h"
@@ -539,11 +538,10 @@ void OpCallMethodByName41(CExecContext* p) noexcept { CallMethodByNameOperands(p
 
 namespace {
 
-// A late-bound call's form: its handler, the reader of its name (null for
-// a name that is no text of the code) and the bytes before its selector.
+// A late-bound call's form: its handler, and the bytes after the address
+// of its name before its selector.
 struct SMethodCallForm {
   OpcodeFn pfnHandler;
-  const char16_t* (*pfnName)(CExecContext*) noexcept;
   uint32_t nSkipped;
 };
 
@@ -558,9 +556,9 @@ constexpr uint32_t kMostPushesInPlace = 8;
 // instruction ends the search (AcceptedCode.h).
 const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noexcept {
   static const SMethodCallForm kForms[] = {
-      {OpCallMethodByName, ReadShortCodeTextOperand, 0},
-      {OpCallMethodByName64, ReadCodeTextOperand, 0},
-      {OpCallMethodByName41, ReadShortCodeTextOperand, 28},
+      {OpCallMethodByName, 0},
+      {OpCallMethodByName64, 4},
+      {OpCallMethodByName41, 28},
   };
   const CRunningCode& code = *p->m_pCodeInstance;
   const CStackEntry* const pEnd = p->m_pStackEnd;
@@ -592,6 +590,14 @@ const SMethodCallForm* pPushedUpToCall(CExecContext* p, const uint8_t*& pIp) noe
   return nullptr;
 }
 
+// Puts the top and the position back as a call in place found them: the
+// instructions then run one by one.
+bool bDeclineInPlace(CExecContext* p, CStackEntry* pTop, const uint8_t* pStart) noexcept {
+  p->m_pStackTop = pTop;
+  p->m_pCodeInstance->m_pIp = pStart;
+  return false;
+}
+
 }  // namespace
 
 bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
@@ -603,16 +609,21 @@ bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
   const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
   if (!pForm) return false;
   pIp = pCall;
-  const char16_t* pszName = nullptr;
-  if (!hot::bRunFlag(p) || !p->bRunHolds(pFrameOperandCounts(p->m_pOpcodeTable)[nOpcodeAt(pCall - 1)]) ||
-      !(pszName = pForm->pfnName(p))) {
-    p->m_pStackTop = pTop;
-    pIp = pStart;
-    return false;
-  }
+  // The call forms take no fixed number of slots that the loop would
+  // check before their handlers: the count on top gives theirs.
+  if (!hot::bRunFlag(p)) return bDeclineInPlace(p, pTop, pStart);
+  const uint32_t nName = ReadU32(p);
   SkipOperand(p, pForm->nSkipped);
   SkipOperand(p, 4);
-  if (!bCallLocalInstanceMethod(p, pInstance, pszName, ReadU32(p))) p->RaiseFatal();
+  const uint32_t nCallFlags = ReadU32(p);
+  const auto* pszOperand = reinterpret_cast<const char16_t*>(uintptr_t(nName));
+  bool bDone = false;
+  if (!bCallKeptLocalInstanceMethod(p, pInstance, pszOperand, nCallFlags, &bDone)) {
+    const char16_t* pszName = pCodeText(p, nName);
+    if (!pszName) return bDeclineInPlace(p, pTop, pStart);
+    bDone = bCallLocalInstanceMethod(p, pInstance, pszName, nCallFlags);
+  }
+  if (!bDone) p->RaiseFatal();
   return true;
 }
 

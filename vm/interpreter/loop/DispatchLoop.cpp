@@ -349,8 +349,14 @@ lPushLocalReal8:
   if (bRealLocalConstantArithmetic(*pCode, span, pIp, pTop, pEnd)) KP_NEXT;
   KP_PUSH_OR_TABLE(hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12));
 lLocalToCurrentObject:
-  // With the member instruction that follows: a read pushes, a write pops.
-  KP_PUSH_OR_TABLE(hot::bLocalMember(p, *pCode, pIp, pTop, pairs));
+  // With the member instruction that follows (a read pushes, a write
+  // pops), or with the method call after its arguments' pushes, which
+  // leaves the loop's state as a handler does.
+  if (hot::bLocalMember(p, *pCode, pIp, pTop, pairs)) KP_NEXT_PUSHED;
+  if (!hot::bLocalMethodCall(p, *pCode, pIp, pTop, pairs)) goto lTable;
+  if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
+    GrowOrRefuse(p);
+  goto lReload;
 
 lReturnValue:
   if (!hot::bReturnPlain(p, pTop)) goto lTable;

@@ -14,8 +14,10 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/HotPaths.h"
 #include "vm/interpreter/loop/InlineValueTypes.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
 #include "vm/interpreter/loop/Instructions.h"
 #include "vm/interpreter/members/MemberBindingCache.h"
+#include "vm/interpreter/members/MembersInPlace.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -190,6 +192,25 @@ struct SPairMemory {
     bDone = bKeptNamedMember<true>(code, pInstance, pForm, pBase, pIp, pTop, memory.sites[1]);
   if (bDone) p->m_CurrentObject = SObjectHolder{};
   return bDone;
+}
+
+// OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
+// arguments, on a plain usable class instance of the local with nothing
+// held current (as bLocalMember): the call runs at once as the handler
+// would run it (bMethodCallInPlace), with the position and the top stored
+// for it; false, with nothing run, when it does not.
+[[gnu::noinline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
+                                              CStackEntry* pTop, SPairMemory& memory) noexcept {
+  const uint8_t nNext = nOpcodeOf(pIp + 2);
+  if (nNext != inline_opcodes::kPushEmpty && nNext != inline_opcodes::kPushInt32 &&
+      nNext != inline_opcodes::kPushLocalInt32)
+    return false;
+  CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
+  if (!pInstance) return false;
+  code.m_pIp = pIp + 2;
+  p->m_pStackTop = pTop;
+  p->m_CurrentObject = SObjectHolder{};
+  return bMethodCallInPlace(p, pInstance);
 }
 
 }  // namespace hot

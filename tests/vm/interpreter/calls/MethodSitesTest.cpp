@@ -149,6 +149,28 @@ TEST_F(MethodSitesTest, AMethodWhoseCodeLeftTheStoreIsRefused) {
   EXPECT_EQ(nCallOn(other), 20) << "another class's method still runs";
 }
 
+// Code loaded after whose call names the address of a name the site kept,
+// now no text of the running code (the old code still in memory, its text
+// unchanged there), is refused as any such name is, not answered by the
+// method kept.
+TEST_F(MethodSitesTest, AKeptNameThatIsNoTextOfTheRunningCodeIsRefused) {
+  LoadCallOf("Triple");
+  EXPECT_EQ(nCallOn(shape), 15);
+  EXPECT_EQ(nCallOn(shape), 15);
+  // The call's name operand: after the local's, the empty slot's and the
+  // two constants' instructions and the call's opcode.
+  constexpr size_t kNameOperand = 15;
+  uint32_t nName = 0;
+  std::memcpy(&nName, h.block.pCode + kNameOperand, sizeof nName);
+  // The old code's bytes, its texts among them, stay where they are.
+  const SAssembledCode old = std::move(h.assembled);
+  h.Load("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n18 d:" +
+             std::to_string(nName) + " d:0 d:0 d:2\nOP_RETURN_VALUE\n",
+         600);
+  EXPECT_EQ(nCallOn(shape), -1);
+  EXPECT_EQ(gRaised.nCode, 1001);
+}
+
 // A method that fails raises the same error on every call, the first
 // (general road) and the later ones (parked, light road), and leaves the
 // stack and the object as they were.
