@@ -314,6 +314,19 @@ TEST_F(ZipEngineTest, TheZip64BlockCountsOnlyAtTheStartOfTheCentralExtraField) {
   }
 }
 
+TEST_F(ZipEngineTest, AnEntryWhoseHeaderCannotBeWrittenLeavesTheCountsAsTheyWere) {
+  Write("a.zip", SampleEntries());
+  CFileStream file;
+  ASSERT_TRUE(file.bOpen(Device("a.zip").c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0, nullptr));
+  CZipEngine engine;
+  engine.SetStream(&file);
+  ASSERT_EQ(engine.nOpen(Device("a.zip"), false), 0);
+  EXPECT_EQ(engine.nOpenNewEntry(nullptr, u"new.txt", 10), 5);
+  EXPECT_EQ(engine.nAddFolderEntry(nullptr, u"folder/"), 5);
+  EXPECT_EQ(engine.Entries().size(), 3u);
+  EXPECT_EQ(engine.nTotalEntries(), 3u);
+}
+
 TEST_F(ZipEngineTest, DamagedDirectoriesAreRefused) {
   Write("a.zip", SampleEntries());
   const Bytes good = ReadHost("a.zip");
