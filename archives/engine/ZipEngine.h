@@ -57,7 +57,8 @@ class CZipEngine {
   // Sizes and volumes.
   uint64_t nArchiveSize();
   void AssignSplitVolumes(uint64_t volumeSize, uint32_t volumeCount, uint64_t reserve, uint64_t totalSize);
-  void AdjustForJoin(uint32_t disk, uint64_t joinedSize);
+  // markerBytes: the bytes left out at the front of volume 0 (its split marker).
+  void AdjustForJoin(uint32_t disk, uint64_t joinedSize, uint32_t markerBytes);
   // Where the directory of the split or joined form goes in its file.
   void SetSplitDirectoryPosition(uint64_t position) noexcept { m_splitDirectoryPosition = position; }
   // The archive bytes [start, end) that volume n (1-based) of the split form holds.

@@ -151,11 +151,11 @@ uint64_t CZipEngine::nVolumeEnd(uint32_t volume) const {
   return volume < m_volumeBounds.size() ? m_volumeBounds[volume] : 0;
 }
 
-void CZipEngine::AdjustForJoin(uint32_t disk, uint64_t joinedSize) {
+void CZipEngine::AdjustForJoin(uint32_t disk, uint64_t joinedSize, uint32_t markerBytes) {
   for (CZipEntry& entry : m_entries) {
     if (entry.diskNumberStart == disk) {
       entry.splitDisk = 0;
-      if (disk == 0) entry.splitOffset = entry.localHeaderOffset - 4;
+      if (disk == 0) entry.splitOffset = entry.localHeaderOffset - markerBytes;
     } else if (entry.diskNumberStart > disk) {
       entry.splitOffset = joinedSize + entry.localHeaderOffset;
     }

@@ -185,29 +185,25 @@ int32_t CZipEngine::nReadEndRecord(uint64_t endPosition) {
   return kZipOk;
 }
 
+// The Zip64 block counts only at the start of the extra field; its values
+// go, in order, to the fields that hold all ones.
 void CZipEngine::ApplyZip64Block(CZipEntry& entry) {
   const std::string& extra = entry.extra;
-  size_t at = 0;
-  while (at + 4 <= extra.size()) {
-    const uint8_t* block = reinterpret_cast<const uint8_t*>(extra.data()) + at;
-    const uint16_t tag = LoadU16(block);
-    const uint16_t size = std::min<uint16_t>(LoadU16(block + 2), uint16_t(extra.size() - at - 4));
-    if (tag == kZip64BlockTag) {
-      m_zip64 = true;
-      uint64_t* fields[] = {&entry.uncompressedSize, &entry.compressedSize, &entry.localHeaderOffset};
-      size_t field = 0;
-      for (uint16_t offset = 0; offset + 8 <= size && offset < 24; offset += 8) {
-        while (field < 3 && *fields[field] != kAllOnes32) ++field;
-        if (field == 3) break;
-        const uint64_t value = LoadU64(block + 4 + offset);
-        if (value != kAllOnes32) *fields[field] = value;
-        ++field;
-      }
-      if (size >= 28) entry.diskNumberStart = LoadU32(block + 4 + 24);
-      return;
-    }
-    at += 4 + size;
+  if (extra.size() < 4) return;
+  const uint8_t* block = reinterpret_cast<const uint8_t*>(extra.data());
+  if (LoadU16(block) != kZip64BlockTag) return;
+  m_zip64 = true;
+  const uint16_t size = std::min<uint16_t>(LoadU16(block + 2), uint16_t(extra.size() - 4));
+  uint64_t* fields[] = {&entry.uncompressedSize, &entry.compressedSize, &entry.localHeaderOffset};
+  size_t field = 0;
+  for (uint16_t offset = 0; offset + 8 <= size && offset < 24; offset += 8) {
+    while (field < 3 && *fields[field] != kAllOnes32) ++field;
+    if (field == 3) break;
+    const uint64_t value = LoadU64(block + 4 + offset);
+    if (value != kAllOnes32) *fields[field] = value;
+    ++field;
   }
+  if (size >= 28) entry.diskNumberStart = LoadU32(block + 4 + 24);
 }
 
 int32_t CZipEngine::nReadCentralDirectory() {
@@ -330,7 +326,7 @@ int32_t CZipEngine::nCheckLocalHeader(CZipEntry& entry, uint64_t* dataStart) {
     return kZipFormat;
   const std::u16string name =
       DecodeStoredText(std::string_view(variable.data(), nameLength), entry.utf8Name, kMaxNameChars);
-  if (!bSameName(name, entry.name, false) && UpperTrimmed(name) != UpperTrimmed(entry.name)) return kZipFormat;
+  if (!bSameName(name, entry.name, false)) return kZipFormat;
   const uint8_t* extra = reinterpret_cast<const uint8_t*>(variable.data()) + nameLength;
   if (versionNeeded == kVersionZip64 && uncompressed == kAllOnes32 && extraLength >= 4 &&
       LoadU16(extra) == kZip64BlockTag) {

@@ -120,6 +120,8 @@ int32_t CZipEngine::nOpenNewEntry(const char16_t* sourcePath, const std::u16stri
   entry.zip64Local = m_zip64 || size >= kZip64Threshold || m_directoryPosition > kLimit32 - 1;
   entry.versionMadeBy = entry.versionNeeded = entry.zip64Local ? kVersionZip64 : kVersionDefault;
   CZipEntry* added = pAppendEntry(entry);
+  ++m_entriesOnDisk;  // a failure below takes the entry and these counts back
+  ++m_totalEntries;
 
   m_encrypting = added->encrypted;
   m_writeCrc = 0;
@@ -138,8 +140,6 @@ int32_t CZipEngine::nOpenNewEntry(const char16_t* sourcePath, const std::u16stri
     RemoveCurrentEntry();
     return kZipIo;
   }
-  ++m_entriesOnDisk;
-  ++m_totalEntries;
   m_writeOpen = true;
   return kZipOk;
 }
@@ -229,12 +229,12 @@ int32_t CZipEngine::nAddFolderEntry(const char16_t* sourcePath, const std::u16st
   entry.versionMadeBy = entry.versionNeeded = entry.zip64Local ? kVersionZip64 : kVersionDefault;
   entry.nameLength = uint16_t(StoredName(entry).size());
   CZipEntry* added = pAppendEntry(entry);
+  ++m_entriesOnDisk;  // a failed header takes the entry and these counts back
+  ++m_totalEntries;
   if (!bSeek(m_directoryPosition) || !bWriteLocalHeader(*added, false)) {
     RemoveCurrentEntry();
     return kZipIo;
   }
-  ++m_entriesOnDisk;
-  ++m_totalEntries;
   m_endPosition = m_directoryOffset = m_directoryPosition = uint64_t(m_stream->nGetPosition()) - m_bytesInFront;
   return nWriteCentralDirectory(false);
 }

@@ -131,7 +131,7 @@ int32_t CArchive::nJoinVolumes(const std::u16string& target, DiskPromptFn prompt
       result = kArchiveNoMemory;
       break;
     }
-    m_engine.AdjustForJoin(disk, uint64_t(joined.nGetLength()));
+    m_engine.AdjustForJoin(disk, uint64_t(joined.nGetLength()), uint32_t(skip));
   }
   if (result == kArchiveOk) {
     m_engine.SetStream(&joined);

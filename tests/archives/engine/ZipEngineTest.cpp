@@ -274,6 +274,59 @@ TEST_F(ZipEngineTest, AnEmptyArchiveIsTheTwentyTwoByteEndRecord) {
   EXPECT_EQ(ReadHost("e.zip"), Bytes("PK\x05\x06", 4) + Bytes(18, '\0'));
 }
 
+TEST_F(ZipEngineTest, TheZip64BlockCountsOnlyAtTheStartOfTheCentralExtraField) {
+  const Bytes data = MixedBytes(1000, 4);
+  Write("a.zip", {{u"a.txt", data}});
+  const Bytes good = ReadHost("a.zip");
+  const Bytes size64 = Bytes("\xe8\x03\x00\x00\x00\x00\x00\x00", 8);  // 1000
+  const Bytes zip64Block = Bytes("\x01\x00\x08\x00", 4) + size64;
+  const Bytes otherBlock = Bytes("\x0a\x00\x04\x00\x00\x00\x00\x00", 8);
+  struct Case {
+    const char* what;
+    Bytes extra;
+    bool zip64;
+    uint64_t uncompressed;
+  };
+  const Case cases[] = {
+      {"Zip64 block first", zip64Block + otherBlock, true, 1000},
+      {"another block first", otherBlock + zip64Block, false, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Version needed 45, uncompressed size all ones, the extra field after the name.
+    Bytes bytes = good;
+    const size_t directory = bytes.find(Bytes("PK\x01\x02", 4));
+    bytes.replace(directory + 6, 2, Bytes("\x2d\x00", 2));
+    bytes.replace(directory + 24, 4, Bytes("\xff\xff\xff\xff", 4));
+    bytes[directory + 30] = char(c.extra.size());
+    bytes.insert(directory + 46 + 5, c.extra);
+    const size_t end = bytes.rfind(Bytes("PK\x05\x06", 4));
+    bytes[end + 12] = char(uint8_t(bytes[end + 12]) + c.extra.size());
+    WriteHost("x.zip", bytes);
+    CFileStream file;
+    ASSERT_TRUE(OpenFile(file, "x.zip", false));
+    CZipEngine engine;
+    engine.SetStream(&file);
+    ASSERT_EQ(engine.nOpen(Device("x.zip"), false), 0);
+    EXPECT_EQ(engine.bZip64(), c.zip64);
+    EXPECT_EQ(engine.Entries()[0].uncompressedSize, c.uncompressed);
+    if (c.zip64) EXPECT_TRUE(Read(engine, u"a.txt").data == data);
+  }
+}
+
+TEST_F(ZipEngineTest, AnEntryWhoseHeaderCannotBeWrittenLeavesTheCountsAsTheyWere) {
+  Write("a.zip", SampleEntries());
+  CFileStream file;
+  ASSERT_TRUE(file.bOpen(Device("a.zip").c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0, nullptr));
+  CZipEngine engine;
+  engine.SetStream(&file);
+  ASSERT_EQ(engine.nOpen(Device("a.zip"), false), 0);
+  EXPECT_EQ(engine.nOpenNewEntry(nullptr, u"new.txt", 10), 5);
+  EXPECT_EQ(engine.nAddFolderEntry(nullptr, u"folder/"), 5);
+  EXPECT_EQ(engine.Entries().size(), 3u);
+  EXPECT_EQ(engine.nTotalEntries(), 3u);
+}
+
 TEST_F(ZipEngineTest, DamagedDirectoriesAreRefused) {
   Write("a.zip", SampleEntries());
   const Bytes good = ReadHost("a.zip");

@@ -173,6 +173,37 @@ TEST_F(ArchiveObjectTest, SplitVolumesInteroperateWithInfoZip) {
   EXPECT_EQ(Run("unzip -t info-joined.zip"), 0);
 }
 
+TEST_F(ArchiveObjectTest, VolumesWithoutTheSplitMarkerJoinWithTheirOffsetsKept) {
+  WriteHost("src/one.bin", MixedBytes(500000, 20));
+  WriteHost("src/two.bin", MixedBytes(300000, 21));
+  ASSERT_EQ(Run("cd src && zip -q -0 -s 200k ../info.zip one.bin two.bin"), 0);
+  // The first volume without its marker; the entries on disk 0 then begin 4 bytes earlier.
+  const Bytes first = ReadHost("info.z01");
+  ASSERT_EQ(first.substr(0, 4), Bytes("PK\x07\x08", 4));
+  WriteHost("info.z01", first.substr(4));
+  Bytes last = ReadHost("info.zip");
+  const size_t end = last.rfind(Bytes("PK\x05\x06", 4));
+  ASSERT_NE(end, Bytes::npos);
+  const auto u16 = [&](size_t at) { return uint32_t(uint8_t(last[at])) | uint32_t(uint8_t(last[at + 1])) << 8; };
+  const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  ASSERT_EQ(u16(end + 6), u16(end + 4));  // the directory lies in the last volume
+  size_t at = u32(end + 16);
+  for (uint32_t n = u16(end + 10); n-- > 0; at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32)) {
+    ASSERT_EQ(last.substr(at, 4), Bytes("PK\x01\x02", 4));
+    if (u16(at + 34) != 0) continue;
+    const uint32_t offset = u32(at + 42) - 4;
+    for (int i = 0; i < 4; ++i) last[at + 42 + i] = char(offset >> (8 * i));
+  }
+  WriteHost("info.zip", last);
+  CArchive info;
+  ASSERT_EQ(info.nOpen(Device("info.zip"), 0, 0), 0);
+  int32_t result = -1;
+  EXPECT_TRUE(Extract(info, u"one.bin", &result) == ReadHost("src/one.bin"));
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(info.nJoinVolumes(Device("joined.zip"), nullptr, 0), 0);
+  EXPECT_EQ(Run("unzip -t joined.zip"), 0);
+}
+
 // The prompt of the volume test: puts the missing volume back on its second call.
 std::string gMissingVolume, gVolumeKept;
 int gPromptCalls = 0;
