@@ -118,6 +118,29 @@ TEST_F(PropertyDesignatorsTest, AMemberOfAnOutsideObjectTakesItsIndexesAsArgumen
   }
 }
 
+// A method of an outside object called with arguments: the arguments
+// before the object, then the call named by its text, its result read
+// (11) or stored into (9).
+TEST_F(PropertyDesignatorsTest, AMethodOfAnOutsideObjectIsCalledByItsName) {
+  const struct {
+    const char16_t* source;
+    std::vector<uint8_t> operation;
+  } rows[] = {
+      {u"XL>>Quit()", {11, 163, 0, 0, 0, 0, 80, 0, 0, 27, 11}},
+      {u"n est un entier = XL>>Count(4)", {11, 163, 4, 0, 0, 0, 163, 1, 0, 0, 0, 80, 0, 0, 27, 11}},
+      {u"XL>>Range(4) = 2", {163, 2, 0, 0, 0, 11, 163, 4, 0, 0, 0, 163, 1, 0, 0, 0, 80, 0, 0, 27, 9}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    EXPECT_NE(std::search(code.begin(), code.end(), row.operation.begin(), row.operation.end()), code.end());
+  }
+}
+
 // The machine counts indexes in one byte: 255 of them compile, 256 are
 // refused at the first.
 TEST_F(PropertyDesignatorsTest, IndexesOfElementsAndOutsideObjectsStopAt255) {
