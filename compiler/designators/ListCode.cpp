@@ -536,6 +536,15 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       // Its call is the final form's; nothing steps past it.
       if (!last) RefuseAt(generator, record);
       return;
+    case IK_AUTOMATION_METHOD_VALUE:
+      EmitNamedAccess(generator, record, 0, true);
+      return;
+    case IK_AUTOMATION_MEMBER: {
+      const CLeaf at{record.Span, nullptr, 0, nullptr};
+      EmitStringConstant(generator, record.pszName.c_str(), &at);
+      EmitIndirect(code, kIndirectMember, 0);
+      return;
+    }
     case IK_AUTOMATION_INDEXED: {
       const uint8_t count = nEmitIndexChains(generator, record);
       const CLeaf at{record.Span, nullptr, 0, nullptr};
@@ -562,6 +571,7 @@ bool bArgumentsFirst(int32_t kind) noexcept {
   switch (kind) {
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
     case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_AUTOMATION_METHOD:
+    case IK_AUTOMATION_METHOD_VALUE:
       return true;
     default: return false;
   }
