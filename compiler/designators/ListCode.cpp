@@ -829,7 +829,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       EmitArgumentReference(generator, last, kFormReferenceWanted);
       break;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
-    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL: case IK_AUTOMATION_METHOD:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:

@@ -141,6 +141,19 @@ TEST_F(PropertyDesignatorsTest, AMethodOfAnOutsideObjectIsCalledByItsName) {
   }
 }
 
+// A call of an outside object's method takes no operation in place.
+TEST_F(PropertyDesignatorsTest, AnOutsideObjectsMethodCallIsNoOperandOfAnOperationInPlace) {
+  for (const char16_t* source : {u"XL>>Count(1)++", u"XL>>Count(1) += 2"}) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", source, message);
+    if (module) module->Release();
+    EXPECT_EQ(module, nullptr);
+    EXPECT_NE(message.find(u"Le résultat d'un appel ne peut pas être modifié (1,5)"), std::u16string::npos)
+        << Utf16ToUtf8(message);
+  }
+}
+
 // A redirection of what an outside object's member or method gives: the
 // member is read (27 8), the method called with its result read (27 11),
 // then the next member named by its text is taken from that value.
