@@ -24,6 +24,9 @@ enum : uint8_t {
   kOpCallElement = 32,  // component, element, overload, value byte, call word
   kOpArgumentCount = 163,
   kOpCallThroughTable = 90,  // the call-reference entry, the call word
+  kOpIndirect = 27,          // an operation on an object of another component model:
+  kIndirectCallRead = 11,    //   call its method named by the text, its result read
+  kIndirectCall = 10,        //   the same, its result dropped
   kOpService = 7,
   kServiceCallValue = 66,    // the procedure value below the arguments
   kOpSkipIfPassed = 4,       // jumps over a default value block
@@ -217,6 +220,14 @@ bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool v
 void EmitPlainArguments(CCodeGenerator& generator, const CNod* arguments) noexcept {
   EmitByte(generator.CodeBuffer(), kOpResultSlot);
   EmitArgumentList(generator, arguments, nullptr, 0, false, true);
+}
+
+void EmitNamedAccess(CCodeGenerator& generator, const CInstrRecord& call, uint32_t listFlags, bool value) noexcept {
+  const bool read = value || !(listFlags & kListForWrite);
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpIndirect);
+  EmitByte(code, read ? kIndirectCallRead : kIndirectCall);
+  EmitStringOperand(generator, call.pszName.c_str(), false);
 }
 
 bool EmitExternalCall(CCodeGenerator& generator, const CInstrRecord& call, bool value) noexcept {

@@ -54,6 +54,10 @@ void EmitCallByName(CCodeGenerator& generator, const char16_t* name, uint32_t fl
 // The call of a method of the current object from its record (kind 18),
 // its arguments written before: flags as for EmitCallByName.
 void EmitMethodCall(CCodeGenerator& generator, const CInstrRecord& call, uint32_t flags) noexcept;
+// The method of an outside object named by the call's text, called with
+// the arguments written before; its result is read unless the list is
+// written to and value is clear.
+void EmitNamedAccess(CCodeGenerator& generator, const CInstrRecord& call, uint32_t listFlags, bool value) noexcept;
 // The call of the procedure value on the stack (kind 160).
 void EmitProcedureValueCall(CCodeGenerator& generator, bool value) noexcept;
 // The block that gives parameter n its default value when the call passes

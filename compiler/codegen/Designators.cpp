@@ -167,11 +167,15 @@ void CCodeGenerator::ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, 
   AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
-CInstrList* pResolveReference(CCodeGenerator& generator, const CNod* reference, const CNod* position,
-                              bool report) noexcept {
+CInstrList* pCompileExpressionList(CCodeGenerator& generator, const CNod* reference, const CNod* position,
+                                   bool report, bool* weakReading) noexcept {
   CCandidateSet set;
   const CNod* stopped = ResolveDesignator(generator, set, reference, report);
   CInstrList* chosen = stopped ? nullptr : set.pChoose();
+  if (weakReading) {
+    ICompileMessage* diagnostic = chosen ? chosen->pError() : set.pError();
+    *weakReading = diagnostic && diagnostic->nNumber() == kErrorWeakReading;
+  }
   if (chosen) {
     chosen->AddRef();
     return chosen;
@@ -191,7 +195,7 @@ CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, b
   const CNod* reference = operand ? operand->child[1] : nullptr;
   CInstrList* list = pCachedList(reference);
   if (list) list->AddRef();
-  else list = pResolveReference(generator, reference, operand, report);
+  else list = pCompileExpressionList(generator, reference, operand, report);
   // The reading chosen despite its diagnostic (a refused bound ...): the
   // diagnostic is reported where its code is written.
   if (list && report && list->pError()) generator.EmitDeferredRaise(list->pError());
@@ -202,7 +206,7 @@ CInstrList* pCachedList(const CNod* node) noexcept {
   return node && node->codeCache && node->codeCache->nCount() ? node->codeCache : nullptr;
 }
 
-CInstrList* pCachedDesignatorList(const CNod* construct) noexcept {
+CInstrList* pCachedArgumentList(const CNod* construct) noexcept {
   if (nKindOf(construct) != KIND_EXPRESSION || nKindOf(construct->child[1]) != KIND_REFERENCE) return nullptr;
   return pCachedList(construct->child[1]->child[1]);
 }
@@ -211,7 +215,7 @@ CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* refere
   if (!reference) return nullptr;
   if (CInstrList* cached = pCachedList(reference)) return cached;
   if (reference->codeCache) return nullptr;  // resolved before, without a reading
-  CInstrList* list = pResolveReference(generator, reference, reference, false);
+  CInstrList* list = pCompileExpressionList(generator, reference, reference, false);
   if (!list) list = new (std::nothrow) CInstrList(false, false, false);
   // The tree's records are the compilation's own; the node keeps the
   // reference until the pools are released.

@@ -21,9 +21,10 @@ class CInstrList;
 // again.
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept;
 // The same for the reference node itself; a refusal is reported at the
-// reference's position, or else at position's.
-CInstrList* pResolveReference(CCodeGenerator& generator, const CNod* reference, const CNod* position,
-                              bool report) noexcept;
+// reference's position, or else at position's. weakReading, when given, is
+// set when the reading found holds only a weak interpretation (message 307).
+CInstrList* pCompileExpressionList(CCodeGenerator& generator, const CNod* reference, const CNod* position,
+                                   bool report, bool* weakReading = nullptr) noexcept;
 
 // The reading of a reference node (the designator under kind 400, the
 // operand of "&", the right side of a type test), compiled once: it is
@@ -36,7 +37,7 @@ CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* refere
 CInstrList* pCachedList(const CNod* node) noexcept;
 // The list cached on the reference of a designator written as a primary
 // operand; null when it has none or an empty one.
-CInstrList* pCachedDesignatorList(const CNod* construct) noexcept;
+CInstrList* pCachedArgumentList(const CNod* construct) noexcept;
 
 // The first leaf under the node (itself first) that carries a source
 // position: where a message about the node is reported.

@@ -37,6 +37,9 @@ enum : int32_t {
   IK_AUTOMATION_OBJECT = 84,
   IK_NAME_AS_TEXT = 85,
   IK_AUTOMATION_INDEXED = 86,  // a member of an outside object at indexes: their count, their chain
+  IK_AUTOMATION_MEMBER = 87,   // a member of an outside object named by its text, itself redirected
+  IK_AUTOMATION_METHOD = 88,   // a method of an outside object named by its text, called: the arguments
+  IK_AUTOMATION_METHOD_VALUE = 89,  // the same, its result redirected
   IK_IMPLICIT_NAME_WARNED = 110,
   IK_IMPLICIT_NAME_111 = 111,
   IK_ELEMENT_112 = 112,

@@ -51,6 +51,7 @@ enum : uint8_t {
   kIndirectStore = 7,   // store into its member named by the text before it
   kIndirectMember = 8,  // its member named by the text before it (at the indexes
                         // before the text, their count after the operation)
+  kIndirectStoreCall = 9,  // store into its method named by the text, called with the arguments
   kOpStore = 37,        // store the value under the reference into it
   kOpRangeReference = 35,  // a reference to the part of the form after it
   kOpRangeValue = 96,      // the part's value
@@ -531,6 +532,19 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       EmitStringConstant(generator, record.pszName.c_str(), &at);
       return;
     }
+    case IK_AUTOMATION_METHOD:
+      // Its call is the final form's; nothing steps past it.
+      if (!last) RefuseAt(generator, record);
+      return;
+    case IK_AUTOMATION_METHOD_VALUE:
+      EmitNamedAccess(generator, record, 0, true);
+      return;
+    case IK_AUTOMATION_MEMBER: {
+      const CLeaf at{record.Span, nullptr, 0, nullptr};
+      EmitStringConstant(generator, record.pszName.c_str(), &at);
+      EmitIndirect(code, kIndirectMember, 0);
+      return;
+    }
     case IK_AUTOMATION_INDEXED: {
       const uint8_t count = nEmitIndexChains(generator, record);
       const CLeaf at{record.Span, nullptr, 0, nullptr};
@@ -556,7 +570,8 @@ bool bLanguageCall(int32_t kind) noexcept {
 bool bArgumentsFirst(int32_t kind) noexcept {
   switch (kind) {
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
-    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_AUTOMATION_METHOD:
+    case IK_AUTOMATION_METHOD_VALUE:
       return true;
     default: return false;
   }
@@ -650,6 +665,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_NAME_AS_TEXT:
       EmitIndirect(code, kIndirectMember, 0);
       return;
+    case IK_AUTOMATION_METHOD:
+      EmitNamedAccess(generator, last, list->nFlags(), false);
+      return;
     case IK_AUTOMATION_INDEXED:
       EmitIndirect(code, kIndirectMember, uint8_t(last.nNumber));
       return;
@@ -721,6 +739,11 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_NAME_AS_TEXT:
       EmitIndirect(code, kIndirectStore, 0);
+      return;
+    case IK_AUTOMATION_METHOD:
+      code.AppendByte(kOpIndirect);
+      code.AppendByte(kIndirectStoreCall);
+      EmitStringOperand(generator, last.pszName.c_str(), false);
       return;
     case IK_AUTOMATION_INDEXED:
       EmitIndirect(code, kIndirectStore, uint8_t(last.nNumber));
@@ -806,7 +829,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       EmitArgumentReference(generator, last, kFormReferenceWanted);
       break;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
-    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL: case IK_AUTOMATION_METHOD:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:

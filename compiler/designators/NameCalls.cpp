@@ -52,6 +52,20 @@ int32_t nCompileArguments(CCodeGenerator& generator, const CNod* arguments) noex
   return 0;
 }
 
+void AdmitIndirectCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept {
+  auto& pending = set.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    CInstrList* list = pending[i];
+    if (!list || nCurrentKind(*list) != IK_NAME_AS_TEXT) continue;
+    nCompileArguments(generator, arguments);
+    CInstrRecord& record = *list->pCurrentEntry();
+    record.nKind = IK_AUTOMATION_METHOD;
+    record.pExtra = arguments;
+    list->SetFlags(list->nFlags() | kListModified);
+    set.Admit(i);
+  }
+}
+
 void AdmitMethodCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
@@ -118,6 +132,7 @@ bool ResolveNameCallStep(CCodeGenerator& generator, const CNod* element, CCandid
   const CSourceSpan span = before ? before->Span : CSourceSpan{};
   const std::u16string name = before ? before->pszName : u"";
   set.BeginPass();
+  AdmitIndirectCalls(generator, set, arguments);
   AdmitMethodCalls(generator, set, arguments);
   ResolveCallOnNames(generator, set, arguments);
   ResolveCallOnValues(generator, set, arguments);

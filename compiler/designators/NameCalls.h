@@ -18,6 +18,10 @@ enum : int32_t {
 
 // Types every argument of the chain (at most 255); 0.
 int32_t nCompileArguments(CCodeGenerator& generator, const CNod* arguments) noexcept;
+// Calls of methods of outside objects: each pending reading whose last
+// instruction is a member named after ">>" becomes its call holding the
+// arguments.
+void AdmitIndirectCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept;
 // Calls of methods of known classes: each pending reading whose last
 // instruction names a method becomes its call holding the arguments.
 void AdmitMethodCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept;

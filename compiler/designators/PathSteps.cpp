@@ -253,6 +253,20 @@ bool ResolvePropertyStep(CCodeGenerator& generator, const CNod* element, CCandid
   return false;
 }
 
+// A reading that already ends in an outside object's member or method:
+// that member's value becomes the object redirected to.
+bool bRedirectsOutsideValue(CInstrList& list) noexcept {
+  CInstrRecord& last = *list.pCurrentEntry();
+  switch (last.nKind) {
+    case IK_EXPRESSION_PAIR: case IK_AUTOMATION_INDEXED: break;
+    case IK_NAME_AS_TEXT: last.nKind = IK_AUTOMATION_MEMBER; break;
+    case IK_AUTOMATION_METHOD: last.nKind = IK_AUTOMATION_METHOD_VALUE; break;
+    default: return false;
+  }
+  list.SetFlags(list.nFlags() | kListModified);
+  return true;
+}
+
 bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandidateSet& set) noexcept {
   const CLeaf* target = pElementName(element);
   set.BeginPass();
@@ -261,8 +275,8 @@ bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandid
     CInstrList* list = pending[i];
     if (!list) continue;
     const int32_t kind = nCurrentKind(*list);
-    if (!bRedirectable(kind)) continue;  // left pending, dropped at the end of the pass
-    AppendInstruction(*list, IK_AUTOMATION_OBJECT, u"", nullptr).Span = target->span;
+    if (bRedirectable(kind)) AppendInstruction(*list, IK_AUTOMATION_OBJECT, u"", nullptr).Span = target->span;
+    else if (!bRedirectsOutsideValue(*list)) continue;  // left pending, dropped at the end of the pass
     AppendInstruction(*list, IK_NAME_AS_TEXT, target->text ? target->text : u"", nullptr).Span = target->span;
     set.Admit(i);
   }

@@ -41,7 +41,7 @@ const CLeaf* pKind(const CNod* statement) noexcept { return statement->child[0]-
 
 // The target read for writing; reported where it does not resolve.
 CInstrList* pCompileTarget(CCodeGenerator& generator, const CNod* statement) noexcept {
-  return pResolveReference(generator, statement->child[1], statement, true);
+  return pCompileExpressionList(generator, statement->child[1], statement, true);
 }
 
 uint16_t nTargetType(CCodeGenerator& generator, const CInstrList& list) noexcept {
@@ -106,7 +106,7 @@ void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, co
 // did not resolve). So for the two routines below.
 CInstrList* CompileAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value, bool storeNow,
                               uint32_t storeFlags) noexcept {
-  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
   if (!target) return nullptr;
   return CompileAssignmentTo(generator, target, value, storeNow, storeFlags);
 }
@@ -129,7 +129,7 @@ void CompileCopiedValue(CCodeGenerator& generator, const CInstrList& target, con
 CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
                                    bool storeNow, const CLeaf* position) noexcept {
   CompileSharedValue(generator, value);
-  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
   if (!storeNow) return target;
   StoreInto(generator, target, StoreMode::kShare, position);
   if (target) target->Release();
@@ -143,7 +143,7 @@ CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* ta
   ExpressionType type;
   TypeExpression(generator, value, &type);
   CheckValueGivesValue(generator, value, type, 0);
-  CInstrList* target = pResolveReference(generator, targetNode, targetNode, true);
+  CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
   if (!target) return nullptr;
   CompileCopiedValue(generator, *target, value);
   if (!storeNow) return target;
@@ -225,7 +225,7 @@ void CompileMultipleAssignment(CCodeGenerator& generator, const CNod* statement,
     std::vector<CInstrList*> targets;
     if (values.size() == 1) {
       for (const CNod* node : targetNodes) {
-        CInstrList* target = node ? pResolveReference(generator, node, node, true) : nullptr;
+        CInstrList* target = node ? pCompileExpressionList(generator, node, node, true) : nullptr;
         if (node && !target) break;
         targets.push_back(target);
       }
@@ -302,7 +302,7 @@ void CompileBracketedAssignment(CCodeGenerator& generator, const CNod* statement
 // "a <=> b": the two references, then the exchange.
 void CompileExchange(CCodeGenerator& generator, const CNod* statement) noexcept {
   CInstrList* first = pCompileTarget(generator, statement);
-  CInstrList* second = pResolveReference(generator, statement->child[2], statement, true);
+  CInstrList* second = pCompileExpressionList(generator, statement->child[2], statement, true);
   if (first && second) {
     EmitValueForm(generator, first, kFormReferenceWanted);
     EmitValueForm(generator, second, kFormReferenceWanted);

@@ -200,7 +200,7 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
   // A name nothing declares here (or only an earlier loop, out of sight
   // here) is declared as the loop's own.
   const CLeaf* hidden = declaration ? pHiddenPlainName(generator, designator) : nullptr;
-  CInstrList* list = hidden ? nullptr : pResolveReference(generator, designator, position, true);
+  CInstrList* list = hidden ? nullptr : pCompileExpressionList(generator, designator, position, true);
   if (!hidden && !list) return nullptr;
   if (declaration && (hidden || (bMayBeDeclared(*list) && !bGlobalName(generator, list->Entry(0).pszName)))) {
     const std::u16string name = hidden ? hidden->text : list->Entry(0).pszName;
@@ -211,7 +211,7 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
       return nullptr;
     }
     if (declaredName) *declaredName = name;
-    return pResolveReference(generator, designator, position, true);
+    return pCompileExpressionList(generator, designator, position, true);
   }
   if (bOtherLoopVariable(nLastKind(*list))) {
     generator.ReportMessage(kErrLoopVariableOfOtherLoop, pPositionLeaf(position));

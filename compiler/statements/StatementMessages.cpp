@@ -49,6 +49,8 @@ const CompileMessageDefinition kStatementDefinitions[] = {
      {u"Cette variable est déjà la variable d'une autre boucle", u"This variable is already another loop's variable"}},
     {kErrWithSubjectRefused, 0,
      {u"Cette valeur ne peut pas être le sujet de AVEC", u"This value cannot be the subject of WITH"}},
+    {kErrWithSubjectWeak, 0,
+     {u"Le sujet de AVEC ne se lit pas sans ambiguïté", u"The subject of WITH cannot be read without ambiguity"}},
     {kErrNotALoopVariable, 0,
      {u"Cette variable ne peut pas être la variable de la boucle", u"This variable cannot be the loop's variable"}},
     {kErrNotARecordName, 0,

@@ -27,6 +27,7 @@ enum StatementErrorNumber : int32_t {
   kErrNotALoopVariable = 63,
   kErrNotARecordName = 9003,  // the library's own
   kErrWithSubjectRefused = 94,
+  kErrWithSubjectWeak = 95,
   kErrFastForVariable = 67,
   kErrFastForLimit = 68,
   kErrFastForStep = 69,

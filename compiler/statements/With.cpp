@@ -81,14 +81,15 @@ void CompilePushedSubject(CCodeGenerator& generator, const CNod* statement, cons
 
 void CompileWith(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* subject = statement->child[1];
-  CInstrList* list = pResolveReference(generator, subject, subject, true);
-  const int32_t category = list ? nValueCategory(*list) : 0;
+  bool weak = false;
+  CInstrList* list = pCompileExpressionList(generator, subject, subject, true, &weak);
+  const int32_t category = list && !weak ? nValueCategory(*list) : 0;
   if (category == kWithPushed) {
     CompilePushedSubject(generator, statement, *list);
   } else if (category == kWithResolved) {
     CompileWithBlock(generator, statement, kWithResolved, list);
   } else {
-    if (list) generator.ReportMessage(kErrWithSubjectRefused, pPositionLeaf(subject));
+    if (list) generator.ReportMessage(weak ? kErrWithSubjectWeak : kErrWithSubjectRefused, pPositionLeaf(subject));
     // A refused WITH still compiles its statements, against no subject.
     if (CInstrList* members = pPushedSubjectList()) {
       CompileWithBlock(generator, statement, kWithPushed, members);

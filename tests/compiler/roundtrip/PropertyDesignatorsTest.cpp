@@ -118,6 +118,71 @@ TEST_F(PropertyDesignatorsTest, AMemberOfAnOutsideObjectTakesItsIndexesAsArgumen
   }
 }
 
+// A method of an outside object called with arguments: the arguments
+// before the object, then the call named by its text, its result read
+// (11) or stored into (9).
+TEST_F(PropertyDesignatorsTest, AMethodOfAnOutsideObjectIsCalledByItsName) {
+  const struct {
+    const char16_t* source;
+    std::vector<uint8_t> operation;
+  } rows[] = {
+      {u"XL>>Quit()", {11, 163, 0, 0, 0, 0, 80, 0, 0, 27, 11}},
+      {u"n est un entier = XL>>Count(4)", {11, 163, 4, 0, 0, 0, 163, 1, 0, 0, 0, 80, 0, 0, 27, 11}},
+      {u"XL>>Range(4) = 2", {163, 2, 0, 0, 0, 11, 163, 4, 0, 0, 0, 163, 1, 0, 0, 0, 80, 0, 0, 27, 9}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    EXPECT_NE(std::search(code.begin(), code.end(), row.operation.begin(), row.operation.end()), code.end());
+  }
+}
+
+// A call of an outside object's method takes no operation in place.
+TEST_F(PropertyDesignatorsTest, AnOutsideObjectsMethodCallIsNoOperandOfAnOperationInPlace) {
+  for (const char16_t* source : {u"XL>>Count(1)++", u"XL>>Count(1) += 2"}) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", source, message);
+    if (module) module->Release();
+    EXPECT_EQ(module, nullptr);
+    EXPECT_NE(message.find(u"Le résultat d'un appel ne peut pas être modifié (1,5)"), std::u16string::npos)
+        << Utf16ToUtf8(message);
+  }
+}
+
+// A redirection of what an outside object's member or method gives: the
+// member is read (27 8), the method called with its result read (27 11),
+// then the next member named by its text is taken from that value.
+TEST_F(PropertyDesignatorsTest, WhatAnOutsideObjectGivesIsRedirectedAgain) {
+  const std::vector<uint8_t> readMember{27, 8, 0}, readIndexed{27, 8, 1}, callMethod{27, 11}, store{27, 7, 0};
+  const struct {
+    const char16_t* source;
+    std::vector<std::vector<uint8_t>> fragments;  // in order
+  } rows[] = {
+      {u"n est un entier = XL>>Active>>Count", {{80, 0, 0, 9}, readMember, readMember, {158}}},
+      {u"n est un entier = XL>>Sheet(1)>>Count", {{11, 163, 1, 0, 0, 0, 163, 1, 0, 0, 0, 80, 0, 0}, callMethod, readMember}},
+      {u"XL>>Cells[1]>>Value = 2", {readIndexed, store}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    auto at = code.begin();
+    for (const std::vector<uint8_t>& fragment : row.fragments) {
+      at = std::search(at, code.end(), fragment.begin(), fragment.end());
+      ASSERT_NE(at, code.end()) << "fragment " << &fragment - row.fragments.data();
+      at += std::ptrdiff_t(fragment.size());
+    }
+  }
+}
+
 // The machine counts indexes in one byte: 255 of them compile, 256 are
 // refused at the first.
 TEST_F(PropertyDesignatorsTest, IndexesOfElementsAndOutsideObjectsStopAt255) {

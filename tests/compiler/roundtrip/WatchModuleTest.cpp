@@ -191,6 +191,20 @@ TEST_F(WatchModuleTest, TheFlaggedModeReadsNamesAsReferences) {
   module->Release();
 }
 
+TEST_F(WatchModuleTest, AMethodOfAnOutsideObjectIsCalledByItsNameAfterItsArguments) {
+  // The arguments first (each by reference where it can be, then their
+  // count), the object, then the call of its method named by a text.
+  const std::vector<uint8_t> head = Bytes({11, INT(1), INT(1), 80, 0, 0, 27, 11});
+  CCodeModule* module = pCompile(u"x>>Quitter(1)");
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+  const std::vector<uint8_t> code = CodeOf(*module);
+  ASSERT_EQ(code.size(), head.size() + 8) << "the method's name is one text operand";
+  EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + std::ptrdiff_t(head.size())), head);
+  ASSERT_EQ(module->nElementRefCount(), 1u);
+  EXPECT_EQ(ExternalRef(*module, 0), std::make_pair(6u, std::u16string(u"x")));
+  module->Release();
+}
+
 TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
   struct Row {
     const char16_t* source;
