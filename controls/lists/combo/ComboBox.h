@@ -96,7 +96,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void SyncSelectionFromText() noexcept;
   bool bIsEditOnly() noexcept;
   void GetValue(CTypedValue* out) noexcept;
-  void SetValue(const CTypedValue& value) noexcept;
+  virtual void SetValue(const CTypedValue& value) noexcept;
   // The list part takes the value (its row selected, or the value kept
   // while the rows are not read yet).
   void SelectRowByValue(const CTypedValue& value, uint32_t flags) noexcept;

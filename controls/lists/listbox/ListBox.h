@@ -88,6 +88,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Changes the fill mode (0 to 3): the selection, the current row and
   // the scroll go; a list leaving memory mode loses its rows.
   void SetFillMode(int32_t mode) noexcept;
+  int32_t nGetFillMode() const noexcept { return fillMode; }
   // Takes a new count only in a list already showing several columns.
   bool SetColumnsPerLine(int32_t count) noexcept;
   bool bIsMultiColumn() const noexcept { return columnsPerLine > 1; }

@@ -140,7 +140,7 @@ ILanguageObject* CListBox::SetProperty174(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty174(CTypedValue* out) noexcept {
-  out->SetInt32(fillMode);
+  out->SetInt32(nGetFillMode());
   return this;
 }
 

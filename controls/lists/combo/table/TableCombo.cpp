@@ -135,6 +135,18 @@ void CComboVariant70::GetRowText(int32_t row, std::u16string* out) noexcept {
   if (column >= 0) pTable()->GetCellText(row, column, *out, CTable::kTextDisplay);
 }
 
+void CComboVariant70::SetValue(const CTypedValue& value) noexcept {
+  constexpr uint32_t kFillForValue = 1;
+  if (!pList) return;
+  CTable* table = pTable();
+  if (!value.bIsEmpty() && table->nGetFillMode() != CListBox::kFillByProgram && !table->Content().bBound() &&
+      bIsShown())
+    table->nBoundOperation(kFillForValue, nullptr, nullptr);
+  CTypedValue copy(value);
+  table->SetProperty1(&copy);
+  DisplaySelectedRow();
+}
+
 ILanguageObject* CComboVariant70::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   constexpr uint32_t kAnyKind = 0, kColumnKind = 4;
   if (name && pList && (kind == kAnyKind || kind == kColumnKind || !bIsNamed(name)))

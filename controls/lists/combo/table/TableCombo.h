@@ -44,6 +44,9 @@ class CComboVariant70 : public CComboBox {
   int32_t nFindRowForText(const std::u16string& text) noexcept override;
   int32_t nFindRowByText(const std::u16string& text) noexcept override;
   void GetRowText(int32_t row, std::u16string* out) noexcept override;
+  // A bound table not filled yet is filled first, so that the value
+  // finds its record's row; then the table takes the value.
+  void SetValue(const CTypedValue& value) noexcept override;
   bool bDropDownFitsList() noexcept override { return nDropWidth70 != 0; }
 
   // The table's columns are reached by name through the field.

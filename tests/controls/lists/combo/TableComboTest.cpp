@@ -146,6 +146,29 @@ TEST_F(TableCombo, ItsDropDownOpensWithTheTableAndARowChosenByKeysShowsItsColumn
   EXPECT_EQ(combo->DisplayedRowText(), u"Lyon");
 }
 
+// A table the program fills takes the row number as its value; the closed
+// combo follows and shows the displayed column of that row.
+TEST_F(TableCombo, AValueSelectsItsTableRowAndTheComboShowsIt) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  const struct {
+    int32_t value, row;
+    const char16_t* shown;
+  } cases[] = {{2, 1, u"Lyon"}, {3, 2, u"Bruxelles"}, {1, 0, u"Paris"}, {4, -1, u""}, {0, -1, u""}};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    value.SetInt32(c.value);
+    combo->SetProperty1(&value);
+    EXPECT_EQ(combo->nSelectedRow, c.row) << c.value;
+    EXPECT_EQ(combo->DisplayedRowText(), c.shown) << c.value;
+    CTypedValue shown;
+    combo->GetProperty46(&shown);
+    const char16_t* text = nullptr;
+    shown.nGetTextW(&text);
+    EXPECT_EQ(std::u16string(text ? text : u""), c.shown) << c.value;
+  }
+}
+
 TEST_F(TableCombo, WithoutADisplayedColumnNoRowIsFoundAndNothingShows) {
   CComboVariant70* combo = Open(u"");
   ASSERT_NE(combo, nullptr);
