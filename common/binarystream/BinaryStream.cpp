@@ -365,7 +365,7 @@ bool CBinaryStream::bUnpackFromCursor()
 
 // Decodes first when an access of n bytes at offset reaches past the prefix
 // of a stored form.
-bool CBinaryStream::bPrepareAccess(uint32_t offset, uint32_t n)
+bool CBinaryStream::bSync(uint32_t offset, uint32_t n)
 {
     if (m_encoded && uint64_t{offset} + n > m_plainPrefix)
         return bDecode();
@@ -374,7 +374,7 @@ bool CBinaryStream::bPrepareAccess(uint32_t offset, uint32_t n)
 
 bool CBinaryStream::bEnsureWrite(uint32_t n)
 {
-    if (!bPrepareAccess(m_cursor, n))
+    if (!bSync(m_cursor, n))
         return false;
     uint64_t end = uint64_t{m_cursor} + n;
     if (end > UINT32_MAX)
@@ -395,7 +395,7 @@ bool CBinaryStream::bWriteBytesSlow(const void* data, uint32_t n)
 
 bool CBinaryStream::bReadBytesSlow(void* buffer, uint32_t n)
 {
-    if (!bPrepareAccess(m_cursor, n) || nRemaining() < n)
+    if (!bSync(m_cursor, n) || nRemaining() < n)
         return false;
     if (n != 0)
         std::memcpy(buffer, m_data + m_cursor, n);
@@ -412,7 +412,7 @@ bool CBinaryStream::bReadPastEndZeros(void* out, uint32_t n)
 
 uint32_t CBinaryStream::nReadUpTo4(void* buffer)
 {
-    if (!bPrepareAccess(m_cursor, 4))
+    if (!bSync(m_cursor, 4))
         return 0;
     uint32_t count = std::min<uint32_t>(4, nRemaining());
     if (count != 0)
@@ -436,7 +436,7 @@ bool CBinaryStream::WriteEncodedBytes(const void* data, uint32_t n)
 
 bool CBinaryStream::CopyFrom(CBinaryStream& other, uint32_t n)
 {
-    if (!other.bPrepareAccess(other.m_cursor, n) || other.nRemaining() < n)
+    if (!other.bSync(other.m_cursor, n) || other.nRemaining() < n)
         return false;
     if (&other == this) {
         std::string copy(reinterpret_cast<const char*>(m_data + m_cursor), n);
@@ -505,7 +505,7 @@ uint32_t CBinaryStream::nBeginSizedBlock()
 
 uint32_t CBinaryStream::nEndSizedBlock(uint32_t offset)
 {
-    if (uint64_t{offset} + 4 > m_cursor || !bPrepareAccess(offset, 4))
+    if (uint64_t{offset} + 4 > m_cursor || !bSync(offset, 4))
         return 0;
     uint32_t count = m_cursor - offset;
     StoreU32(m_data + offset, count);
@@ -599,7 +599,7 @@ bool CBinaryStream::WriteStringAs(std::u16string_view text, int32_t kind)
 
 bool CBinaryStream::bCheckStringRecord(const char** text, uint32_t* length, bool allowEmpty)
 {
-    if (!bPrepareAccess(m_cursor, nRemaining()))
+    if (!bSync(m_cursor, nRemaining()))
         return false;
     const uint8_t* at = m_data + m_cursor;
     uint32_t remaining = nRemaining();
@@ -639,7 +639,7 @@ bool CBinaryStream::bLocateText(int32_t kind, uint32_t codePage, TextSpan& span)
         if (kind != kStringRecordOrAnsi)
             return false;
     }
-    if (!bPrepareAccess(m_cursor, nRemaining()) || nRemaining() == 0)
+    if (!bSync(m_cursor, nRemaining()) || nRemaining() == 0)
         return false;
     const uint8_t* at = m_data + m_cursor;
     const void* nul = std::memchr(at, 0, nRemaining());

@@ -231,7 +231,7 @@ public:
 
 private:
     struct TextSpan;
-    bool bPrepareAccess(uint32_t offset, uint32_t n);
+    bool bSync(uint32_t offset, uint32_t n);
     bool bEnsureWrite(uint32_t n);
     bool bWriteBytesSlow(const void* data, uint32_t n);
     bool bReadBytesSlow(void* buffer, uint32_t n);

@@ -79,12 +79,8 @@ int32_t DrawEntry(MarkupImageEntry& entry, const CPaintContext& paint, const pla
 
 }  // namespace
 
-int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, const std::u16string& name, uint32_t index,
-                      int32_t columns, int32_t rows, int32_t kind) noexcept {
-  CImageInterface* image = nullptr;
-  const int32_t resource = nResourceId(name);
-  if (resource >= 0) image = pLoadResourceImage(resource);
-  else loader.LoadImageFile(name.c_str(), &image, nullptr, context);
+int32_t SetMemoryImage(MarkupImageList& list, CImageInterface* image, uint32_t index, int32_t columns,
+                       int32_t rows) noexcept {
   if (!image) return 0;
   try {
     if (index >= list.size()) list.resize(size_t(index) + 1);
@@ -100,8 +96,25 @@ int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, cons
     entry.settings->SetSecondMode(kListSecondMode);
     entry.settings->SetCellCounts(columns, rows);
   }
-  entry.name = name;
-  entry.kind = kind;
+  entry.name = kMemoryImageName;
+  entry.kind = MarkupImageEntry::kListImage;
+  return 1;
+}
+
+int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, const std::u16string& name, uint32_t index,
+                      int32_t columns, int32_t rows, int32_t kind) noexcept {
+  CImageInterface* image = nullptr;
+  const int32_t resource = nResourceId(name);
+  if (resource >= 0) image = pLoadResourceImage(resource);
+  else loader.LoadImageFile(name.c_str(), &image, nullptr, context);
+  if (!SetMemoryImage(list, image, index, columns, rows)) return 0;
+  try {
+    list[index].name = name;
+  } catch (const std::bad_alloc&) {
+    list[index].Clear();
+    return 0;
+  }
+  list[index].kind = kind;
   return 1;
 }
 

@@ -33,6 +33,14 @@ struct MarkupImageEntry {
 
 using MarkupImageList = std::vector<MarkupImageEntry>;
 
+// The name of an entry whose image the program gave in memory.
+inline constexpr char16_t kMemoryImageName[] = u"*EN MEMOIRE*";
+
+// Stores the image (its reference taken over) at the index as LoadListImage
+// does, named kMemoryImageName, kind 1. 1 when stored, 0 (the image
+// released, nothing changed) without an image or memory.
+int32_t SetMemoryImage(MarkupImageList& list, CImageInterface* image, uint32_t index, int32_t columns,
+                       int32_t rows) noexcept;
 // Loads the image by name: "RES:" and a number is that bitmap of the
 // library's resources, any other name goes through the loader field's
 // image loading (the context is handed to it) and stores it at the index, replacing the entry

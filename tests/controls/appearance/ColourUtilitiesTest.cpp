@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "controls/appearance/utilities/AcceleratorKey.h"
 #include "controls/appearance/utilities/ColourModels.h"
+#include "controls/appearance/utilities/FontValue.h"
+#include "common/values/CTypedValue.h"
 
 namespace {
 
@@ -35,6 +40,39 @@ TEST(ColourModels, RgbAndHsl) {
   EXPECT_EQ(red[0], 255);
   EXPECT_EQ(nHueToChannel(0.0, 1.0, 400.0), 170);  // 40 degrees after one turn
   EXPECT_EQ(nHueToChannel(0.0, 1.0, -30.0), 0);    // 330 degrees
+}
+
+TEST(FontValue, GivesTheLogicalFontOfItsSizeStyleAndFace) {
+  struct Row {
+    int32_t points;
+    int32_t flags;
+    int32_t height, weight;
+    uint8_t italic, underline, strikeOut;
+  } rows[] = {{10, 0, -13, 500, 0, 0, 0},     {12, 0x8, -16, 700, 0, 0, 0}, {9, 0x4, -12, 500, 4, 0, 0},
+              {8, 0x2 | 0x10, -11, 500, 0, 2, 0x10}, {0, 0x1e, 0, 700, 4, 2, 0x10}};
+  auto* font = new CFontDesc;
+  for (const Row& row : rows) {
+    font->nSize = row.points, font->nZero1 = row.flags;
+    platform::gdi::LogFont lf;
+    std::memset(&lf, 0x5A, sizeof lf);
+    FontValueToLogFont(*font, &lf);
+    EXPECT_EQ(lf.height, row.height) << row.points;
+    EXPECT_EQ(lf.width, 0);
+    EXPECT_EQ(lf.escapement, 0);
+    EXPECT_EQ(lf.weight, row.weight) << row.flags;
+    EXPECT_EQ(lf.italic, row.italic) << row.flags;
+    EXPECT_EQ(lf.underline, row.underline) << row.flags;
+    EXPECT_EQ(lf.strikeOut, row.strikeOut) << row.flags;
+    EXPECT_EQ(lf.pitchAndFamily, 0);
+    EXPECT_EQ(std::u16string(lf.faceName), u"Arial");
+  }
+  font->nOne2 = 0x1A2;  // only the low byte is the character set
+  for (size_t i = 0; i < 32; ++i) font->szFace[i] = char16_t(u'a' + i % 26);
+  platform::gdi::LogFont lf;
+  FontValueToLogFont(*font, &lf);
+  EXPECT_EQ(lf.charSet, 0xA2);
+  EXPECT_EQ(std::u16string(lf.faceName).size(), 31u) << "the face name is cut and stays terminated";
+  font->DeleteThis();
 }
 
 TEST(AcceleratorKey, TheCharacterAfterTheFirstAmpersand) {

@@ -61,6 +61,23 @@ TEST(StyleWords, ReadingDropsBadAndRepeatedMembersAndStopsAtTheEnd) {
   }
 }
 
+TEST(StyleWords, ReadingAStoredFormBringsTheBufferUpToDateFirst) {
+  CStyleWords set;
+  for (uint32_t member : {0u, 31u, 32u, 127u}) set.Add(member);
+  CBinaryStream stream;
+  ASSERT_TRUE(stream.Init(1, 1, 0, 0, nullptr));
+  stream.SetPlainPrefix(1);  // the count byte stays plain, the members are packed and enciphered
+  ASSERT_TRUE(set.bWrite(stream));
+  ASSERT_TRUE(stream.Encode());
+  ASSERT_TRUE(stream.bIsEncoded());
+  ASSERT_TRUE(stream.bSetPosition(0));
+  CStyleWords back;
+  CStyleWords::Read(back, stream);
+  EXPECT_FALSE(stream.bIsEncoded());
+  EXPECT_FALSE(stream.bReadPastEnd());
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(back.words[i], set.words[i]) << i;
+}
+
 TEST(StyleWords, SetsIntersectOnlyWhenTheyShareAMember) {
   CStyleWords a, b;
   a.Add(3), b.Add(35);

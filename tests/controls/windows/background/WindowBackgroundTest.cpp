@@ -235,6 +235,34 @@ TEST_F(WindowBackground, CaptionMarkupDrawsTheImagesOfTheWindowsImageList) {
   EXPECT_NE(window->Images[2].image, nullptr) << "the program's own entry of that name stays";
 }
 
+TEST_F(WindowBackground, AnImageGivenInMemoryEntersTheListAndDrawsItsCells) {
+  WriteImage("back.bmp", kRed);
+  CWindow* window = Opened(u"");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->AddListImage(0, u"\\back.bmp", 1, 1), 1);
+  CImageInterface* image = window->Images[0].image;
+  image->AddRef();
+  ASSERT_EQ(SetMemoryImage(window->Images, image, 2, 2, 1), 1);
+  ASSERT_EQ(window->Images.size(), 3u) << "empty entries up to the index";
+  EXPECT_EQ(window->Images[2].name, u"*EN MEMOIRE*");
+  EXPECT_EQ(window->Images[2].kind, MarkupImageEntry::kListImage);
+  ASSERT_NE(window->Images[2].settings, nullptr);
+  EXPECT_EQ(window->Images[2].settings->nSecondMode(), 2u);
+  EXPECT_EQ(window->Images[2].settings->nFirstCellCount(), 2);
+  EXPECT_EQ(window->Images[2].settings->nSecondCellCount(), 1);
+  {
+    const GreenCanvas canvas(window);
+    DrawCaption(window, canvas, u"\x1B" u"B2]");
+    EXPECT_TRUE(canvas.bTouched(0, 0));
+  }
+  image->AddRef();
+  ASSERT_EQ(SetMemoryImage(window->Images, image, 0, 1, 1), 1) << "replaces the entry there";
+  EXPECT_EQ(window->Images[0].name, u"*EN MEMOIRE*");
+  EXPECT_EQ(window->Images.size(), 3u);
+  EXPECT_EQ(SetMemoryImage(window->Images, nullptr, 5, 1, 1), 0);
+  EXPECT_EQ(window->Images.size(), 3u) << "no image changes nothing";
+}
+
 // "RES:" and a number names a bitmap of the library's own resources.
 TEST_F(WindowBackground, AResourceNameLoadsTheLibrarysBitmap) {
   CWindow* window = Opened(u"");
