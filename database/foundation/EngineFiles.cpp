@@ -195,6 +195,10 @@ void GetMemoryStatus(SMemoryStatus* out) noexcept {
   out->available = std::min(free, sizeof(void*) == 4 ? kAddressSpaceShare : free);
 }
 
+bool bIsFileSignature(const uint8_t bytes[5]) noexcept {
+  return (bytes[0] == '*' || bytes[0] == 'R') && (bytes[1] == '0' || bytes[1] == '1') && bytes[4] == '!';
+}
+
 bool bTestFileSignature(const char16_t* path) noexcept {
   if (!path) return false;
   const platform::FileHandle file =
@@ -205,7 +209,7 @@ bool bTestFileSignature(const char16_t* path) noexcept {
   uint32_t read = 0;
   const bool ok = platform::ReadFile(file, bytes, sizeof bytes, &read) && read == sizeof bytes;
   platform::CloseFile(file);
-  return ok && (bytes[0] == '*' || bytes[0] == 'R') && (bytes[1] == '0' || bytes[1] == '1') && bytes[4] == '!';
+  return ok && bIsFileSignature(bytes);
 }
 
 int64_t nGetFileTime(const char16_t* path) noexcept {

@@ -40,8 +40,10 @@ bool bCreateTempFileName(std::u16string* out, const char16_t* folder, const char
 // when it cannot be opened.
 int64_t nGetFileSize(const char16_t* path) noexcept;
 
-// True when the file's first five bytes carry the signature of an engine
-// file: "*" or "R", then "0" or "1", and "!" as the fifth byte.
+// True when five bytes are the signature of an engine file of the older
+// format: "*" or "R", then "0" or "1", and "!" as the fifth byte.
+bool bIsFileSignature(const uint8_t bytes[5]) noexcept;
+// True when the file's first five bytes carry that signature.
 bool bTestFileSignature(const char16_t* path) noexcept;
 // The file's last-write time in seconds since 1970; -1 when it cannot be read.
 int64_t nGetFileTime(const char16_t* path) noexcept;

@@ -9,6 +9,7 @@
 #include "common/security/StreamCipher.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/EngineFiles.h"
 #include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -388,7 +389,7 @@ bool CDataFile::bHasOlderFormatMarker(int64_t position) noexcept {
   uint8_t marker[5];
   uint32_t read = 0;
   if (!m_stream.bReadAt(position, marker, sizeof marker, &read) || read != sizeof marker) return false;
-  return (marker[0] == '*' || marker[0] == 'R') && (marker[1] == '0' || marker[1] == '1') && marker[4] == '!';
+  return bIsFileSignature(marker);
 }
 
 void CDataFile::ReadIdentifierRange() {
