@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "archives/component/ArchiveMessages.h"
 #include "common/component/NumberedOperation.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr uint32_t kWindowInterface = 12;
 constexpr uint32_t kInterfaceHandle = 60;
 constexpr uint32_t kInterfaceRelease = 2;
+
+// The warning that extracting entries one by one is slower, and its level:
+// one of the two the context reports to a listener of the warnings that its
+// operation 218 asks about.
+constexpr uint32_t kSingleExtractionsMessage = 420163;
+constexpr int32_t kSingleExtractionsLevel = 0x10002;
 
 // Runs the procedure with the `count` values pushed; the result goes to
 // `result`. A failure's error goes to `error` when there is one.
@@ -120,6 +127,14 @@ FileFilter FilterNamed(IExecContext* context, const char16_t* name, CXError* err
   return [binding](const std::u16string& path) {
     return bCallFilterProcedure(binding.context, binding.error, binding.procedure, path);
   };
+}
+
+void WarnSingleExtractions(IExecContext* context, uint32_t count, const std::u16string& path) noexcept {
+  if (!context || !context->nContextServiceOperation218()) return;
+  CXError warning;
+  warning.SetError(ArchiveModuleInfo(), kSingleExtractionsMessage, int32_t(count), path.c_str());
+  warning.nLevel = kSingleExtractionsLevel;
+  context->HandleSpecialLevel(&warning);
 }
 
 uint32_t nProgressWindowOf(IExecContext* context) noexcept {

@@ -44,6 +44,13 @@ bool bCallFilterProcedure(IExecContext* context, CXError* error, const SProcedur
 // nothing.
 FileFilter FilterNamed(IExecContext* context, const char16_t* name, CXError* error);
 
+// After this many extractions of one entry each, the program is told once
+// that extracting them all at once is faster.
+inline constexpr uint32_t kSingleExtractionsWarned = 20;
+// Hands that warning (count, archive path) to the context when it reports
+// warnings of its kind; nothing without a context.
+void WarnSingleExtractions(IExecContext* context, uint32_t count, const std::u16string& path) noexcept;
+
 // The handle of the window the call runs in (its current window object's
 // interface), 0 when any step finds nothing.
 uint32_t nProgressWindowOf(IExecContext* context) noexcept;

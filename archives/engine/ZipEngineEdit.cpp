@@ -90,7 +90,9 @@ int32_t CZipEngine::nRenameEntry(const std::u16string& oldName, const std::u16st
   std::replace(newName.begin(), newName.end(), u'\\', u'/');
   const std::string stored = EncodeStoredText(newName, entry.utf8Name);
   const int64_t delta = int64_t(entry.nameLength) - int64_t(stored.size());
-  const uint64_t fileLength = uint64_t(m_stream->nGetLength());
+  // The length the file has once cut at the directory, judged before the
+  // cut so that a refused name leaves the directory in place.
+  const uint64_t fileLength = m_bytesInFront + m_directoryPosition;
   if (delta < 0 && !m_zip64 && fileLength >= kFourGiB && entry.localHeaderOffset < kFourGiB) return kZipTooLargeToMove;
 
   uint8_t header[kLocalHeaderSize];

@@ -256,7 +256,7 @@ void ExtractOneHandler(CElementCallRecord* call, CComponentBase* library, void**
   }
   const uint32_t window = nProgressWindowOf(c.Context());
   c.ReturnTypedInt(nReportArchiveError(c.Error(), nWithManager([&](CArchiveManager& m) {
-    return m.nExtractTo(c.Text(0), c.Text(1), target, 0, DefaultDiskPrompt, window, 0);
+    return m.nExtractTo(c.Text(0), c.Text(1), target, 0, DefaultDiskPrompt, window, 0, c.Context());
   })));
 }
 

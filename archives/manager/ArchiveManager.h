@@ -14,6 +14,7 @@
 #include "archives/manager/StringKeyMap.h"
 
 class CXError;
+class IExecContext;
 
 namespace archives {
 
@@ -77,14 +78,20 @@ class CArchiveManager final : public IArchiveManagerHandle {
   int32_t nAddFolder(const std::u16string& name, const std::u16string& folder, bool recursive, uint32_t pathMode,
                      uint32_t window, const std::u16string& baseFolder, const FileFilter& keep);
   int32_t nAddList(const std::u16string& name, const std::u16string& list, uint32_t window, uint32_t options);
+  // The extractions of one entry by name into a target folder
+  // specification, by a path mode and into a buffer: the execution context
+  // of the language call is the archive's progress context during the call.
   int32_t nExtractTo(const std::u16string& name, const std::u16string& entry, const std::u16string& specification,
-                     uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+                     uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue,
+                     IExecContext* context = nullptr);
   int32_t nExtractAt(const std::u16string& name, uint32_t index, const std::u16string& specification,
                      uint32_t options, DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
   int32_t nExtractWithPathMode(const std::u16string& name, const std::u16string& entry, uint32_t pathMode,
-                               DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+                               DiskPromptFn prompt, uint32_t window, uint32_t progressValue,
+                               IExecContext* context = nullptr);
   int32_t nExtractToBuffer(const std::u16string& name, const std::u16string& entry, std::string* buffer,
-                           DiskPromptFn prompt, uint32_t window, uint32_t progressValue);
+                           DiskPromptFn prompt, uint32_t window, uint32_t progressValue,
+                           IExecContext* context = nullptr);
   int32_t nExtractToBufferAt(const std::u16string& name, uint32_t index, std::string* buffer, DiskPromptFn prompt,
                              uint32_t window, uint32_t progressValue);
   // Every entry into a target folder specification (operation 53), by a

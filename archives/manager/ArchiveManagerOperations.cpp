@@ -40,8 +40,9 @@ int32_t CArchiveManager::nAddList(const std::u16string& name, const std::u16stri
 
 int32_t CArchiveManager::nExtractTo(const std::u16string& name, const std::u16string& entry,
                                     const std::u16string& specification, uint32_t options, DiskPromptFn prompt,
-                                    uint32_t window, uint32_t progressValue) {
+                                    uint32_t window, uint32_t progressValue, IExecContext* context) {
   return nWith(name, [&](CArchiveBase& a) {
+    const CProgressContextScope scope(a, context);
     return nExtractEntryTo(a, entry, specification, options, prompt, window, progressValue);
   });
 }
@@ -55,16 +56,20 @@ int32_t CArchiveManager::nExtractAt(const std::u16string& name, uint32_t index, 
 
 int32_t CArchiveManager::nExtractWithPathMode(const std::u16string& name, const std::u16string& entry,
                                               uint32_t pathMode, DiskPromptFn prompt, uint32_t window,
-                                              uint32_t progressValue) {
+                                              uint32_t progressValue, IExecContext* context) {
   return nWith(name, [&](CArchiveBase& a) {
+    const CProgressContextScope scope(a, context);
     return nExtractEntryWithPathMode(a, entry, pathMode, prompt, window, progressValue);
   });
 }
 
 int32_t CArchiveManager::nExtractToBuffer(const std::u16string& name, const std::u16string& entry,
                                           std::string* buffer, DiskPromptFn prompt, uint32_t window,
-                                          uint32_t progressValue) {
-  return nWith(name, [&](CArchiveBase& a) { return a.nExtractToBuffer(entry, buffer, prompt, 0, window, progressValue); });
+                                          uint32_t progressValue, IExecContext* context) {
+  return nWith(name, [&](CArchiveBase& a) {
+    const CProgressContextScope scope(a, context);
+    return a.nExtractToBuffer(entry, buffer, prompt, 0, window, progressValue);
+  });
 }
 
 int32_t CArchiveManager::nExtractToBufferAt(const std::u16string& name, uint32_t index, std::string* buffer,

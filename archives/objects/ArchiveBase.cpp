@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "archives/callbacks/LanguageCallbacks.h"
 #include "common/digest/Md5Digest.h"
 #include "common/files/PathHelpers.h"
 #include "common/text/CodePages.h"
@@ -168,6 +169,12 @@ int32_t CArchiveBase::nSetZip64(int32_t mode) {
   const int32_t previous = m_zip64;
   m_zip64 = mode;
   return previous;
+}
+
+void CArchiveBase::CountSingleExtraction() {
+  if (m_busy || m_singleExtractions >= kSingleExtractionsWarned) return;
+  if (++m_singleExtractions == kSingleExtractionsWarned)
+    WarnSingleExtractions(m_progressContext, kSingleExtractionsWarned, m_path);
 }
 
 void CArchiveBase::ClearListing() {

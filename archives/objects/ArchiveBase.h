@@ -16,6 +16,8 @@
 #include "archives/callbacks/ArchiveCallbacks.h"
 #include "common/streams/FileStream.h"
 
+class IExecContext;
+
 namespace archives {
 
 // A local date of an entry: year, month, day, hour, minute, second, millisecond.
@@ -142,6 +144,10 @@ class CArchiveBase {
 
   const std::u16string& Path() const { return m_path; }
   std::mutex& Lock() { return m_lock; }
+  // The execution context of the language call in progress, set by the
+  // caller around the call (none otherwise): it receives the warning after
+  // many single-entry extractions.
+  void SetProgressContext(IExecContext* context) { m_progressContext = context; }
 
  protected:
   // The listing, kept by the derived classes.
@@ -151,6 +157,10 @@ class CArchiveBase {
   void RenameEntryAt(uint32_t place, const std::u16string& name);
   void RebuildNameIndex();
   static std::u16string FoldedName(const std::u16string& name);
+  // Counts an extraction of one entry (a bulk extraction's are not
+  // counted); the twentieth warns the progress context, once in the life
+  // of the object.
+  void CountSingleExtraction();
 
   std::u16string m_path;
   int32_t m_zip64 = 0;
@@ -172,11 +182,27 @@ class CArchiveBase {
   std::u16string m_volumeExtension;
   std::mutex m_lock;
   bool m_busy = false;
+  uint32_t m_singleExtractions = 0;
+  IExecContext* m_progressContext = nullptr;
 
  private:
   int32_t nExtractEach(const std::vector<std::u16string>& names, const std::u16string* specification,
                        uint32_t mode, DiskPromptFn prompt, uintptr_t callbackValue, uint32_t window, uint32_t options,
                        const ErrorProcedure& onError);
+};
+
+// Makes a context the archive's progress context for the time of a call.
+class CProgressContextScope {
+ public:
+  CProgressContextScope(CArchiveBase& archive, IExecContext* context) : m_archive(archive) {
+    m_archive.SetProgressContext(context);
+  }
+  ~CProgressContextScope() { m_archive.SetProgressContext(nullptr); }
+  CProgressContextScope(const CProgressContextScope&) = delete;
+  CProgressContextScope& operator=(const CProgressContextScope&) = delete;
+
+ private:
+  CArchiveBase& m_archive;
 };
 
 }  // namespace archives

@@ -134,6 +134,7 @@ int32_t CArchive::nReadEntry(const CArchiveEntry& entry, uint32_t options, DiskP
 int32_t CArchive::nExtractToFile(const std::u16string& name, const std::u16string& target, DiskPromptFn prompt,
                                  uintptr_t callbackValue, uint32_t window, uint32_t progressValue,
                                  uint32_t options) {
+  CountSingleExtraction();
   if (options & kOptionReplace) {
     const uint32_t attributes = platform::GetFileAttributes(target);
     if (attributes != platform::kInvalidFileAttributes && !(attributes & kAttributeFolder) &&
@@ -175,6 +176,7 @@ int32_t CArchive::nExtractToFile(const std::u16string& name, const std::u16strin
 
 int32_t CArchive::nExtractToBuffer(const std::u16string& name, std::string* buffer, DiskPromptFn prompt,
                                    uintptr_t callbackValue, uint32_t window, uint32_t progressValue) {
+  CountSingleExtraction();
   m_currentFile.clear();
   if (!m_open) return Store(kArchiveNotOpen);
   const int32_t place = nFindEntry(name);

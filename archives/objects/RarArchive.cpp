@@ -124,6 +124,7 @@ int32_t CRarArchive::nReadEntry(const std::u16string& name, const CArchiveEntry&
 
 int32_t CRarArchive::nExtractToFile(const std::u16string& name, const std::u16string& target, DiskPromptFn,
                                     uintptr_t, uint32_t, uint32_t, uint32_t options) {
+  CountSingleExtraction();
   m_lastError = 0;
   m_currentFile = name;
   const int32_t place = nFindEntry(name);

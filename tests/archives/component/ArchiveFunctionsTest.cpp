@@ -27,7 +27,9 @@
 #include "tests/archives/ListedArray.h"
 #include "tests/vm/interpreter/support/InterpreterHarness.h"
 #include "tests/vm/interpreter/support/ProcedureProject.h"
+#include "tests/vm/interpreter/support/TestProject.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
+#include "vm/interpreter/project/ProjectLink.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/MemoryReport.h"
@@ -329,6 +331,26 @@ TEST_F(ArchiveFunctionsTest, AnInfoZipArchiveOpensListsDeletesAndExtracts) {
   EXPECT_NE(m_error.nCode, 0);
   EXPECT_EQ(Int(kClose, 0, {u"Z"}), 0);
   EXPECT_EQ(Run("unzip -tqq z.zip && unzip -Z1 z.zip | grep -qx b.txt"), 0) << "a.txt is gone, the rest sound";
+}
+
+TEST_F(ArchiveFunctionsTest, TheTwentiethFileExtractedByNameWarnsAListeningProgram) {
+  // The project outlives the context, which owns the link to it.
+  static sourcetest::CTestProject project;
+  project.nListening = 0x100000;
+  SProjectLink* link = pNewProjectLink(&project);
+  ASSERT_NE(link, nullptr);
+  TakeProjectLink(link);
+  h.context.m_pProjectLink = link;
+  WriteHost("src/a.txt", MixedBytes(100, 1));
+  ASSERT_EQ(Run("cd src && zip -q ../w.zip a.txt"), 0);
+  ASSERT_EQ(Int(kOpen, 0, {u"W", Device("w.zip")}), 0) << m_error.nCode;
+  for (int i = 1; i <= 25; ++i) {
+    ASSERT_EQ(Int(kExtractOne, 1, {u"W", u"a.txt", Device("one/")}), 0) << m_error.nCode;
+    EXPECT_EQ(project.reports.size(), i < 20 ? 0u : 1u) << i;
+  }
+  ASSERT_EQ(project.reports.size(), 1u);
+  EXPECT_EQ(project.reports[0].nCode, 420163);
+  EXPECT_EQ(Int(kClose, 0, {u"W"}), 0);
 }
 
 TEST_F(ArchiveFunctionsTest, TheTablesInfoComposanteHandsTheMachine) {

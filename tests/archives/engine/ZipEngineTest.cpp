@@ -428,4 +428,44 @@ TEST_F(ZipEngineTest, TheEntryLimitHoldsWithoutZip64Mode) {
   EXPECT_EQ(engine.nOpenNewEntry(nullptr, u"one-more", 0), 0);
 }
 
+// A sparse archive whose entries end just below 4 GiB and whose directory
+// ends above: the second entry "b" (data "hi") lies below 4 GiB.
+constexpr const char* kNearFourGiBArchive = R"(python3 -c "
+import struct, zlib
+f = open('near4g.zip', 'wb')
+d = (1 << 32) - 50
+n = d - 64
+def local(name, size, crc):
+    return struct.pack('<IHHHHHIIIHH', 0x04034b50, 10, 0, 0, 0, 0x21, crc, size, size, len(name), 0) + name
+def central(name, size, crc, offset):
+    return struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 10, 0, 0, 0, 0x21, crc, size, size, len(name),
+                       0, 0, 0, 0, 0, offset) + name
+f.write(local(b'a', n, 0))
+f.seek(31 + n)
+f.write(local(b'b', 2, zlib.crc32(b'hi')) + b'hi')
+directory = central(b'a', n, 0, 0) + central(b'b', 2, zlib.crc32(b'hi'), 31 + n)
+f.write(directory + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 2, 2, len(directory), d, 0))
+")";
+
+TEST_F(ZipEngineTest, ANameMayGrowWhenTheDataEndsBelowFourGiB) {
+  ASSERT_EQ(Run(kNearFourGiBArchive), 0);
+  {
+    CFileStream file;
+    ASSERT_TRUE(OpenFile(file, "near4g.zip", false));
+    CZipEngine engine;
+    engine.SetStream(&file);
+    ASSERT_EQ(engine.nOpen(Device("near4g.zip"), false), 0);
+    ASSERT_GE(uint64_t(file.nGetLength()), 1ull << 32) << "the directory ends above 4 GiB";
+    EXPECT_EQ(engine.nRenameEntry(u"b", u"bb"), 0) << "the data and its directory start stay below 4 GiB";
+  }
+  CFileStream file;
+  ASSERT_TRUE(OpenFile(file, "near4g.zip", false));
+  CZipEngine engine;
+  engine.SetStream(&file);
+  ASSERT_EQ(engine.nOpen(Device("near4g.zip"), false), 0);
+  ASSERT_EQ(engine.Entries().size(), 2u);
+  EXPECT_EQ(engine.Entries()[1].name, u"bb");
+  EXPECT_EQ(Read(engine, u"bb").data, "hi");
+}
+
 }  // namespace
