@@ -5,6 +5,8 @@
 #include <string>
 
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "platform/display/Backend.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
@@ -35,6 +37,13 @@ class CContentField final : public CTestField<kPlainKind> {
     gdi::FillRect(dc, {25, 15, 35, 25}, brush);
     gdi::DeleteObject(brush);
   }
+};
+
+// A field group whose background the test sets.
+class CTestGroup final : public CFieldGroupField {
+ public:
+  IFieldAppearance* CreateAppearance() noexcept override { return new CTestAppearance; }
+  CTestAppearance& Appearance() { return *static_cast<CTestAppearance*>(pAppearance); }
 };
 
 class Painting : public KindsTest {
@@ -135,6 +144,30 @@ TEST_F(Painting, HidingAndShowingAFieldRepaintsTheTransparentFieldAboveIt) {
   below->ShowField(true);
   ui::RunUntilIdle();
   EXPECT_EQ(Pixel(40, 30), kGreenPixel) << "and the field below again once it is shown";
+}
+
+TEST_F(Painting, ATransparentFieldInAFieldGroupShowsTheGroupsBackground) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
+  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  group->Appearance().background = kBlue;
+  group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 100, group->nDescHeight = 80;
+  window_->AddField(group);
+  made_.push_back(group);
+  CPlainField* glass = Make();
+  glass->Appearance().background = kNoColour;
+  glass->nDescX = glass->nX = 10, glass->nDescY = glass->nY = 10, glass->nDescWidth = 50, glass->nDescHeight = 40;
+  group->AddField(glass);
+  made_.push_back(glass);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ASSERT_NE(glass->hWnd(), 0u);
+  Repaint();
+  EXPECT_EQ(Pixel(15, 15), kBluePixel) << "the group";
+  EXPECT_EQ(Pixel(40, 35), kBluePixel) << "the group through the glass";
+  EXPECT_EQ(Pixel(115, 95), kWhitePixel) << "the window";
+  group->Appearance().background = kNoColour;
+  Repaint();
+  EXPECT_EQ(Pixel(40, 35), kWhitePixel) << "a transparent group lets the window show through both";
 }
 
 TEST_F(Painting, AnOpaqueFieldAboveCoversAndIsExcludedFromTheOneBelow) {
