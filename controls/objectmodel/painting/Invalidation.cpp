@@ -69,12 +69,22 @@ void CField::InvalidateField(const ui::Rect* rect, uint32_t flags) noexcept {
   if (!(flags & kInvalidateNoPropagation)) InvalidateOverlaps(rect, 0);
 }
 
+// A field inside a field group also reaches the fields that lie over the
+// group (and over the group's own owners), through the group.
 void CField::InvalidateOverlaps(const ui::Rect* rect, uint32_t flags) noexcept {
-  if (FieldsAbove().empty() || !bVisible || !hWnd()) return;
+  if (!hWnd()) return;
+  CField* owner = pContainer ? pContainer->pOwnerField() : nullptr;
+  if (owner && owner != this && owner != pWindow && owner->hWnd()) {
+    ui::Rect area = rect ? *rect : ui::Rect{0, 0, nClientWidth, nClientHeight};
+    ui::MapPoints(hWnd(), owner->hWnd(), reinterpret_cast<ui::Point*>(&area), 2);
+    owner->InvalidateOverlaps(&area, flags);
+  }
+  if (FieldsAbove().empty() || !bVisible) return;
   const ui::Rect screen = ScreenRectOf(hWnd(), rect);
   for (CField* above : std::vector<CField*>(FieldsAbove())) {
     if (!above->bVisible || !above->hWnd()) continue;
-    if (!above->bIsTransparent() && !above->bPaintsThrough() && !above->bHasLayer()) continue;
+    if (!above->bIsTransparent() && !above->bPaintsThrough() && !above->bHasLayer() && !above->bExcludesItself())
+      continue;
     ui::Rect window{}, part{};
     ui::WindowRect(above->hWnd(), &window);
     if (!bIntersect(screen, window, &part)) continue;

@@ -170,6 +170,39 @@ TEST_F(Painting, ATransparentFieldInAFieldGroupShowsTheGroupsBackground) {
   EXPECT_EQ(Pixel(40, 35), kWhitePixel) << "a transparent group lets the window show through both";
 }
 
+TEST_F(Painting, InvalidatingAFieldInAGroupReachesTheTransparentFieldOverTheGroup) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
+  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  group->Appearance().background = kBlue;
+  group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 60, group->nDescHeight = 50;
+  window_->AddField(group);
+  made_.push_back(group);
+  CPlainField* inner = Make();
+  inner->Appearance().background = kRed;
+  inner->nDescX = inner->nX = 0, inner->nDescY = inner->nY = 0, inner->nDescWidth = 40, inner->nDescHeight = 30;
+  group->AddField(inner);
+  made_.push_back(inner);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CPlainField* glass = Child(kNoColour, {30, 20, 90, 60});
+  window_->Rebuild();
+  ASSERT_EQ(group->FieldsAbove(), std::vector<CField*>{glass});
+  ui::RunUntilIdle();
+  ui::Rect update{};
+  ASSERT_FALSE(ui::UpdateRect(glass->hWnd(), &update, false));
+  inner->InvalidateField(nullptr, 0);
+  ASSERT_TRUE(ui::UpdateRect(glass->hWnd(), &update, false));
+  // The inner field covers (10, 10)-(50, 40) of the window; the glass
+  // starts at (30, 20).
+  EXPECT_EQ(update.left, 0);
+  EXPECT_EQ(update.top, 0);
+  EXPECT_EQ(update.right, 20);
+  EXPECT_EQ(update.bottom, 20);
+  ui::RunUntilIdle();
+  inner->InvalidateField(nullptr, CField::kInvalidateNoPropagation);
+  EXPECT_FALSE(ui::UpdateRect(glass->hWnd(), &update, false));
+}
+
 TEST_F(Painting, AnOpaqueFieldAboveCoversAndIsExcludedFromTheOneBelow) {
   CContentField* below = Child<CContentField>(kRed, {10, 10, 60, 50});
   CPlainField* above = Child(kBlue, {30, 20, 90, 60});
