@@ -7,21 +7,30 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/display/DeviceProfile.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 
 namespace {
 
 // Whether the screen's frame buffer has twice the screen's pixel width.
-// The devices this library runs on (Pocket PC and Smartphone) never
-// double, so the answer is no there.
+// Pocket PC and Smartphone devices never double; elsewhere the frame
+// buffer is asked, and a screen that does not answer counts as doubled.
 bool bFrameBufferIsPixelDoubled() {
   const auto platformType = platform::display::CurrentDeviceProfile().platform;
-  return platformType != platform::display::PlatformType::kPocketPc &&
-         platformType != platform::display::PlatformType::kSmartphone;
+  if (platformType == platform::display::PlatformType::kPocketPc ||
+      platformType == platform::display::PlatformType::kSmartphone)
+    return false;
+  gdi::RawFrameBufferInfo info{};
+  const ui::Hdc screen = ui::ClientDc(0);
+  const int32_t answer = gdi::Escape(screen, gdi::GETRAWFRAMEBUFFER, 0, nullptr, int32_t(sizeof info), &info);
+  ui::ReleaseDc(0, screen);
+  return answer <= 0 || info.width == 2 * ui::SystemMetric(ui::SM_CXSCREEN);
 }
 
 bool bAsksDisplayTest(uint32_t flags) {

@@ -312,4 +312,16 @@ TEST_F(Painting, InvalidationPropagatesToFieldsAboveUnlessAsked) {
   EXPECT_EQ(below->nLastInvalidateFlags, 0x4u);
 }
 
+TEST_F(Painting, OnAScreenThatIsNotPixelDoubledFlag4AsksForTheBuffer) {
+  CPlainField* field = Child(kRed, {10, 10, 60, 50});
+  ui::RunUntilIdle();
+  platform::display::DeviceProfile profile = platform::display::CurrentDeviceProfile();
+  profile.platform = platform::display::PlatformType::kStandardShell;
+  platform::display::SetDeviceProfile(profile);
+  field->Invalidate(nullptr, 0x4);
+  const bool buffered = field->byPaintState & CField::kPaintNextThroughBuffer;
+  platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile());
+  EXPECT_TRUE(buffered) << "the frame buffer is as wide as the screen";
+}
+
 }  // namespace
