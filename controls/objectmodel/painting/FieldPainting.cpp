@@ -151,8 +151,11 @@ void CField::PaintField(ui::Hdc dc, bool noExclusion, bool noBackground) noexcep
   nReleaseReference();
 }
 
+// What shows through a transparent field: the background of the opaque
+// field whose list holds it (a field group), else its window's.
 void CField::PaintParentBackground(ui::Hdc dc, ui::Rect rect) noexcept {
-  CField* owner = pWindow;
+  CField* owner = pContainer ? pContainer->pOwnerField() : nullptr;
+  if (!owner || owner == this || owner->bIsTransparent()) owner = pWindow;
   if (!owner || owner == this) return;
   const ui::Point own = FieldScreenOrigin(this), holder = FieldScreenOrigin(owner);
   const int32_t dx = own.x - holder.x, dy = own.y - holder.y;

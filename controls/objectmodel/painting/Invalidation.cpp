@@ -7,21 +7,30 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/display/DeviceProfile.h"
+#include "platform/gdi/Dc.h"
+#include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 
 namespace {
 
 // Whether the screen's frame buffer has twice the screen's pixel width.
-// The devices this library runs on (Pocket PC and Smartphone) never
-// double, so the answer is no there.
+// Pocket PC and Smartphone devices never double; elsewhere the frame
+// buffer is asked, and a screen that does not answer counts as doubled.
 bool bFrameBufferIsPixelDoubled() {
   const auto platformType = platform::display::CurrentDeviceProfile().platform;
-  return platformType != platform::display::PlatformType::kPocketPc &&
-         platformType != platform::display::PlatformType::kSmartphone;
+  if (platformType == platform::display::PlatformType::kPocketPc ||
+      platformType == platform::display::PlatformType::kSmartphone)
+    return false;
+  gdi::RawFrameBufferInfo info{};
+  const ui::Hdc screen = ui::ClientDc(0);
+  const int32_t answer = gdi::Escape(screen, gdi::GETRAWFRAMEBUFFER, 0, nullptr, int32_t(sizeof info), &info);
+  ui::ReleaseDc(0, screen);
+  return answer <= 0 || info.width == 2 * ui::SystemMetric(ui::SM_CXSCREEN);
 }
 
 bool bAsksDisplayTest(uint32_t flags) {
@@ -69,12 +78,22 @@ void CField::InvalidateField(const ui::Rect* rect, uint32_t flags) noexcept {
   if (!(flags & kInvalidateNoPropagation)) InvalidateOverlaps(rect, 0);
 }
 
+// A field inside a field group also reaches the fields that lie over the
+// group (and over the group's own owners), through the group.
 void CField::InvalidateOverlaps(const ui::Rect* rect, uint32_t flags) noexcept {
-  if (FieldsAbove().empty() || !bVisible || !hWnd()) return;
+  if (!hWnd()) return;
+  CField* owner = pContainer ? pContainer->pOwnerField() : nullptr;
+  if (owner && owner != this && owner != pWindow && owner->hWnd()) {
+    ui::Rect area = rect ? *rect : ui::Rect{0, 0, nClientWidth, nClientHeight};
+    ui::MapPoints(hWnd(), owner->hWnd(), reinterpret_cast<ui::Point*>(&area), 2);
+    owner->InvalidateOverlaps(&area, flags);
+  }
+  if (FieldsAbove().empty() || !bVisible) return;
   const ui::Rect screen = ScreenRectOf(hWnd(), rect);
   for (CField* above : std::vector<CField*>(FieldsAbove())) {
     if (!above->bVisible || !above->hWnd()) continue;
-    if (!above->bIsTransparent() && !above->bPaintsThrough() && !above->bHasLayer()) continue;
+    if (!above->bIsTransparent() && !above->bPaintsThrough() && !above->bHasLayer() && !above->bExcludesItself())
+      continue;
     ui::Rect window{}, part{};
     ui::WindowRect(above->hWnd(), &window);
     if (!bIntersect(screen, window, &part)) continue;

@@ -212,11 +212,13 @@ void CWindow::ShiftFields(int32_t dy) noexcept {
   }
 }
 
-// Commands of the library's own range are the target's, not options.
+// Commands of the library's own range are the target's, not options. The
+// command of a hidden option is taken and runs nothing.
 bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
   if (command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand) return false;
   CMenuItem* item = pFindMenuElementById(command);
   if (!item) return false;
+  if (!item->bItemVisible) return true;
   if (CMenu* subMenu = item->pAsMenu(); subMenu && subMenu->pParent) {
     subMenu->TrackSubMenu(hMenuBar);
     return true;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "platform/display/Backend.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
@@ -35,6 +37,13 @@ class CContentField final : public CTestField<kPlainKind> {
     gdi::FillRect(dc, {25, 15, 35, 25}, brush);
     gdi::DeleteObject(brush);
   }
+};
+
+// A field group whose background the test sets.
+class CTestGroup final : public CFieldGroupField {
+ public:
+  IFieldAppearance* CreateAppearance() noexcept override { return new CTestAppearance; }
+  CTestAppearance& Appearance() { return *static_cast<CTestAppearance*>(pAppearance); }
 };
 
 class Painting : public KindsTest {
@@ -135,6 +144,63 @@ TEST_F(Painting, HidingAndShowingAFieldRepaintsTheTransparentFieldAboveIt) {
   below->ShowField(true);
   ui::RunUntilIdle();
   EXPECT_EQ(Pixel(40, 30), kGreenPixel) << "and the field below again once it is shown";
+}
+
+TEST_F(Painting, ATransparentFieldInAFieldGroupShowsTheGroupsBackground) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
+  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  group->Appearance().background = kBlue;
+  group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 100, group->nDescHeight = 80;
+  window_->AddField(group);
+  made_.push_back(group);
+  CPlainField* glass = Make();
+  glass->Appearance().background = kNoColour;
+  glass->nDescX = glass->nX = 10, glass->nDescY = glass->nY = 10, glass->nDescWidth = 50, glass->nDescHeight = 40;
+  group->AddField(glass);
+  made_.push_back(glass);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ASSERT_NE(glass->hWnd(), 0u);
+  Repaint();
+  EXPECT_EQ(Pixel(15, 15), kBluePixel) << "the group";
+  EXPECT_EQ(Pixel(40, 35), kBluePixel) << "the group through the glass";
+  EXPECT_EQ(Pixel(115, 95), kWhitePixel) << "the window";
+  group->Appearance().background = kNoColour;
+  Repaint();
+  EXPECT_EQ(Pixel(40, 35), kWhitePixel) << "a transparent group lets the window show through both";
+}
+
+TEST_F(Painting, InvalidatingAFieldInAGroupReachesTheTransparentFieldOverTheGroup) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
+  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  group->Appearance().background = kBlue;
+  group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 60, group->nDescHeight = 50;
+  window_->AddField(group);
+  made_.push_back(group);
+  CPlainField* inner = Make();
+  inner->Appearance().background = kRed;
+  inner->nDescX = inner->nX = 0, inner->nDescY = inner->nY = 0, inner->nDescWidth = 40, inner->nDescHeight = 30;
+  group->AddField(inner);
+  made_.push_back(inner);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CPlainField* glass = Child(kNoColour, {30, 20, 90, 60});
+  window_->Rebuild();
+  ASSERT_EQ(group->FieldsAbove(), std::vector<CField*>{glass});
+  ui::RunUntilIdle();
+  ui::Rect update{};
+  ASSERT_FALSE(ui::UpdateRect(glass->hWnd(), &update, false));
+  inner->InvalidateField(nullptr, 0);
+  ASSERT_TRUE(ui::UpdateRect(glass->hWnd(), &update, false));
+  // The inner field covers (10, 10)-(50, 40) of the window; the glass
+  // starts at (30, 20).
+  EXPECT_EQ(update.left, 0);
+  EXPECT_EQ(update.top, 0);
+  EXPECT_EQ(update.right, 20);
+  EXPECT_EQ(update.bottom, 20);
+  ui::RunUntilIdle();
+  inner->InvalidateField(nullptr, CField::kInvalidateNoPropagation);
+  EXPECT_FALSE(ui::UpdateRect(glass->hWnd(), &update, false));
 }
 
 TEST_F(Painting, AnOpaqueFieldAboveCoversAndIsExcludedFromTheOneBelow) {
@@ -244,6 +310,18 @@ TEST_F(Painting, InvalidationPropagatesToFieldsAboveUnlessAsked) {
   EXPECT_EQ(below->nLastInvalidateFlags, 0x4u);
   below->Invalidate(nullptr, CField::kInvalidateForget);
   EXPECT_EQ(below->nLastInvalidateFlags, 0x4u);
+}
+
+TEST_F(Painting, OnAScreenThatIsNotPixelDoubledFlag4AsksForTheBuffer) {
+  CPlainField* field = Child(kRed, {10, 10, 60, 50});
+  ui::RunUntilIdle();
+  platform::display::DeviceProfile profile = platform::display::CurrentDeviceProfile();
+  profile.platform = platform::display::PlatformType::kStandardShell;
+  platform::display::SetDeviceProfile(profile);
+  field->Invalidate(nullptr, 0x4);
+  const bool buffered = field->byPaintState & CField::kPaintNextThroughBuffer;
+  platform::display::SetDeviceProfile(platform::display::DefaultDeviceProfile());
+  EXPECT_TRUE(buffered) << "the frame buffer is as wide as the screen";
 }
 
 }  // namespace

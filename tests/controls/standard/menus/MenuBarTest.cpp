@@ -244,6 +244,12 @@ TEST_F(MenuBar, APopupMenusCommandRunsItsOption) {
   EXPECT_EQ(context_.currentObject, popup->Items[0]->pInterfaceObject());
   ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 999, 0);
   EXPECT_EQ(EventsSince(mark).size(), 1u) << "an unknown command runs nothing";
+  popup->Items[0]->SetVisibleFlag(false);
+  ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 40, 0);
+  EXPECT_EQ(EventsSince(mark).size(), 1u) << "a hidden option's command runs nothing";
+  popup->Items[0]->SetVisibleFlag(true);
+  ui::SendMessage(window->hWnd(), ui::WM_COMMAND, 40, 0);
+  EXPECT_EQ(EventsSince(mark).size(), 2u);
 }
 
 TEST_F(MenuBar, TheWindowFindsItsPopupMenusByNameAndItsElementsById) {
