@@ -18,6 +18,20 @@
 
 namespace {
 
+// The level the full-text indexes need: option blocks (options 5 to 7) and
+// word levels above 1 are only stored from the levels that know them.
+uint32_t nFullTextLevel(const CFileDescription& description) {
+  if (description.FullTextIndexes().empty()) return 0;
+  for (const CFullTextDescription& index : description.FullTextIndexes()) {
+    for (int32_t option : {kFullTextOption5, kFullTextOption6, kFullTextOption7}) {
+      if (index.pFindOption(option)) return 12;
+    }
+    const SFullTextOption* words = index.pFindOption(kFullTextWordLevel);
+    if (words && words->value > 1) return 13;
+  }
+  return 7;
+}
+
 // The header key: a key text with four bytes set from the header position,
 // derived to the 16 bytes of the header cipher.
 constexpr char kHeaderKeyText[] = "Local tables keep their own description; this text keys it, 2026!!";
@@ -149,6 +163,7 @@ uint32_t CDataFile::GetFeatureLevel() const noexcept {
       const CItemDescription& item = *m_description->pGetItem(i);
       if (m_description->bManagesNulls() && item.bIsNullable()) level = std::max(level, 8u);
     }
+    level = std::max(level, nFullTextLevel(*m_description));
     if (bNeedsLevel10(*m_description)) level = std::max(level, 10u);
   }
   return nVersionWord(level);

@@ -131,6 +131,38 @@ TEST_F(DataFileTest, ANewFileReadsBackWithItsDescription) {
   EXPECT_EQ(plain.nRangeLast(), INT64_MAX);
 }
 
+// Full-text indexes raise the version word; an option block is only kept
+// at the level that stores it, so it must survive the file's own header.
+TEST_F(DataFileTest, FullTextIndexesRaiseTheVersionAndKeepTheirOptionBlocks) {
+  const struct {
+    int32_t option;
+    uint32_t value;
+    uint32_t version;
+  } rows[] = {{kFullTextMinLength, 3, 0x70019}, {kFullTextOption5, 0, 0xC0019}, {kFullTextOption7, 0, 0xC0019},
+              {kFullTextWordLevel, 1, 0x70019}, {kFullTextWordLevel, 2, 0xD0019}};
+  for (const auto& row : rows) {
+    CFileDescription* indexed = MakeCustomer();
+    CFullTextDescription index(u"Words", 1);
+    index.SetPendingItems(u"Name");
+    index.ResolveItems(*indexed);
+    index.SetOption({row.option, row.value, {1, 2, 3}}, u"Customer");
+    indexed->AddFullTextIndex(index);
+    {
+      CDataFile file(indexed);
+      file.Create(u"\\App\\words.fic", kKey);
+      EXPECT_EQ(file.nGetVersion(), row.version) << row.option << " " << row.value;
+    }
+    CDataFile read(nullptr);
+    ASSERT_EQ(nRaisedCode([&] { read.Open(u"\\App\\words.fic", true); }), 0u) << row.option;
+    ASSERT_EQ(read.pGetDescription()->FullTextIndexes().size(), 1u);
+    const SFullTextOption* kept = read.pGetDescription()->FullTextIndexes()[0].pFindOption(row.option);
+    ASSERT_NE(kept, nullptr) << row.option;
+    if (row.version >= 0xC0019) EXPECT_EQ(kept->block, (std::vector<uint8_t>{1, 2, 3})) << row.option;
+    read.Close();
+    indexed->Release();
+  }
+}
+
 TEST_F(DataFileTest, AnExpectedDescriptionMustMatchTheFile) {
   CFileDescription* same = MakeCustomer();
   CDataFile matching(same);
