@@ -9,6 +9,7 @@
 #include "common/security/StreamCipher.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -161,7 +162,16 @@ uint32_t CDataFile::GetFeatureLevel() const noexcept {
   if (m_description) {
     for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
       const CItemDescription& item = *m_description->pGetItem(i);
+      const bool wide = item.nKind() == kKindUnicode || item.nKind() == kKindTextMemo;
+      if (wide || item.nKind() == kKindNumeric) level = std::max(level, 6u);
       if (m_description->bManagesNulls() && item.bIsNullable()) level = std::max(level, 8u);
+      // Wide texts sorted fast or in binary order need level 11; later items
+      // cannot raise it further. Converted items need level 14.
+      if (wide && (item.nKeyWord() & (kKeyFastWideText | kKeyBinaryWideText))) {
+        level = std::max(level, 11u);
+        break;
+      }
+      if (item.nKind() == kKindConverted23 || item.nKind() == kKindConverted24) level = std::max(level, 14u);
     }
     level = std::max(level, nFullTextLevel(*m_description));
     if (bNeedsLevel10(*m_description)) level = std::max(level, 10u);

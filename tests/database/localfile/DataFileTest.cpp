@@ -163,6 +163,35 @@ TEST_F(DataFileTest, FullTextIndexesRaiseTheVersionAndKeepTheirOptionBlocks) {
   }
 }
 
+// Wide texts (39) and numerics (41) need level 6, wide text keys sorted
+// fast or in binary order level 11, converted items (42) level 14.
+TEST_F(DataFileTest, WideTextsAndNumericsRaiseTheVersion) {
+  const struct {
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+    uint32_t version;
+  } rows[] = {{39, 20, 0, 0x60019}, {41, 8, 0, 0x60019}, {39, 20, kKeyWithDuplicates, 0x60019},
+              {39, 20, kKeyWithDuplicates | kKeyFastWideText, 0xB0019},
+              {39, 20, kKeyWithDuplicates | kKeyBinaryWideText, 0xB0019}, {42, 8, 0, 0xE0019}};
+  for (const auto& row : rows) {
+    CFileDescription* wide = MakeCustomer();
+    auto* item = new CItemDescription(u"Label", row.type, row.size, 1, row.keyWord);
+    wide->AddItem(item);
+    item->Release();
+    wide->FinishLayout();
+    {
+      CDataFile file(wide);
+      file.Create(u"\\App\\wide.fic", kKey);
+      EXPECT_EQ(file.nGetVersion(), row.version) << row.type << " " << row.keyWord;
+    }
+    CDataFile read(nullptr);
+    EXPECT_EQ(nRaisedCode([&] { read.Open(u"\\App\\wide.fic", true); }), 0u) << row.type;
+    read.Close();
+    wide->Release();
+  }
+}
+
 TEST_F(DataFileTest, AnExpectedDescriptionMustMatchTheFile) {
   CFileDescription* same = MakeCustomer();
   CDataFile matching(same);
