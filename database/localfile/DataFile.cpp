@@ -9,6 +9,7 @@
 #include "common/security/StreamCipher.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/foundation/EngineTime.h"
 #include "database/localfile/DescriptionBlock.h"
@@ -18,6 +19,20 @@
 #include "platform/Files.h"
 
 namespace {
+
+// The level the full-text indexes need: option blocks (options 5 to 7) and
+// word levels above 1 are only stored from the levels that know them.
+uint32_t nFullTextLevel(const CFileDescription& description) {
+  if (description.FullTextIndexes().empty()) return 0;
+  for (const CFullTextDescription& index : description.FullTextIndexes()) {
+    for (int32_t option : {kFullTextOption5, kFullTextOption6, kFullTextOption7}) {
+      if (index.pFindOption(option)) return 12;
+    }
+    const SFullTextOption* words = index.pFindOption(kFullTextWordLevel);
+    if (words && words->value > 1) return 13;
+  }
+  return 7;
+}
 
 // The header key: a key text with four bytes set from the header position,
 // derived to the 16 bytes of the header cipher.
@@ -148,8 +163,18 @@ uint32_t CDataFile::GetFeatureLevel() const noexcept {
   if (m_description) {
     for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
       const CItemDescription& item = *m_description->pGetItem(i);
+      const bool wide = item.nKind() == kKindUnicode || item.nKind() == kKindTextMemo;
+      if (wide || item.nKind() == kKindNumeric) level = std::max(level, 6u);
       if (m_description->bManagesNulls() && item.bIsNullable()) level = std::max(level, 8u);
+      // Wide texts sorted fast or in binary order need level 11; later items
+      // cannot raise it further. Converted items need level 14.
+      if (wide && (item.nKeyWord() & (kKeyFastWideText | kKeyBinaryWideText))) {
+        level = std::max(level, 11u);
+        break;
+      }
+      if (item.nKind() == kKindConverted23 || item.nKind() == kKindConverted24) level = std::max(level, 14u);
     }
+    level = std::max(level, nFullTextLevel(*m_description));
     if (bNeedsLevel10(*m_description)) level = std::max(level, 10u);
   }
   return nVersionWord(level);

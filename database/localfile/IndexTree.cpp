@@ -156,7 +156,7 @@ void CIndexTree::Create(CIndexFile& file, uint16_t keyLength, bool identifier, b
   std::memset(m_header, 0, kHeaderSize);
   SetHeader16(kLengthField, kHeaderSize);
   m_header[kDepthField] = 1;
-  SetHeader32(kCapacityField, std::max<uint32_t>(16, 2500 / (keyLength + W + nExtraWidth() + 29)));
+  SetHeader32(kCapacityField, std::max<uint32_t>(16, 2500 / (keyLength + W + 29)));
   SetHeader16(kKeyLengthField, keyLength);
   SetHeader64(kStatisticsPositionField, kNoRecord);
   SetHeader64(kRootField, kNoRecord);
@@ -307,7 +307,7 @@ CKeyPage* CIndexTree::pAllocPage() {
     int64_t next = page->llLeft();
     if (next == kNoRecord) {
       const uint32_t capacity = nCapacity();
-      const int64_t stride = int64_t(capacity) * (nKeyLength() + 2 * W + nExtraWidth() + 29) + 29;
+      const int64_t stride = int64_t(capacity) * (nKeyLength() + 2 * W + 29) + 29;
       const uint32_t pageSize = nPageBytes();
       CKeyPage::WriteFreePages(*m_file, m_file->Stream().nGetLength(), 2, stride, pageSize, &next);
     }

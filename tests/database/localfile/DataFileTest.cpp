@@ -131,6 +131,67 @@ TEST_F(DataFileTest, ANewFileReadsBackWithItsDescription) {
   EXPECT_EQ(plain.nRangeLast(), INT64_MAX);
 }
 
+// Full-text indexes raise the version word; an option block is only kept
+// at the level that stores it, so it must survive the file's own header.
+TEST_F(DataFileTest, FullTextIndexesRaiseTheVersionAndKeepTheirOptionBlocks) {
+  const struct {
+    int32_t option;
+    uint32_t value;
+    uint32_t version;
+  } rows[] = {{kFullTextMinLength, 3, 0x70019}, {kFullTextOption5, 0, 0xC0019}, {kFullTextOption7, 0, 0xC0019},
+              {kFullTextWordLevel, 1, 0x70019}, {kFullTextWordLevel, 2, 0xD0019}};
+  for (const auto& row : rows) {
+    CFileDescription* indexed = MakeCustomer();
+    CFullTextDescription index(u"Words", 1);
+    index.SetPendingItems(u"Name");
+    index.ResolveItems(*indexed);
+    index.SetOption({row.option, row.value, {1, 2, 3}}, u"Customer");
+    indexed->AddFullTextIndex(index);
+    {
+      CDataFile file(indexed);
+      file.Create(u"\\App\\words.fic", kKey);
+      EXPECT_EQ(file.nGetVersion(), row.version) << row.option << " " << row.value;
+    }
+    CDataFile read(nullptr);
+    ASSERT_EQ(nRaisedCode([&] { read.Open(u"\\App\\words.fic", true); }), 0u) << row.option;
+    ASSERT_EQ(read.pGetDescription()->FullTextIndexes().size(), 1u);
+    const SFullTextOption* kept = read.pGetDescription()->FullTextIndexes()[0].pFindOption(row.option);
+    ASSERT_NE(kept, nullptr) << row.option;
+    if (row.version >= 0xC0019) EXPECT_EQ(kept->block, (std::vector<uint8_t>{1, 2, 3})) << row.option;
+    read.Close();
+    indexed->Release();
+  }
+}
+
+// Wide texts (39) and numerics (41) need level 6, wide text keys sorted
+// fast or in binary order level 11, converted items (42) level 14.
+TEST_F(DataFileTest, WideTextsAndNumericsRaiseTheVersion) {
+  const struct {
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+    uint32_t version;
+  } rows[] = {{39, 20, 0, 0x60019}, {41, 8, 0, 0x60019}, {39, 20, kKeyWithDuplicates, 0x60019},
+              {39, 20, kKeyWithDuplicates | kKeyFastWideText, 0xB0019},
+              {39, 20, kKeyWithDuplicates | kKeyBinaryWideText, 0xB0019}, {42, 8, 0, 0xE0019}};
+  for (const auto& row : rows) {
+    CFileDescription* wide = MakeCustomer();
+    auto* item = new CItemDescription(u"Label", row.type, row.size, 1, row.keyWord);
+    wide->AddItem(item);
+    item->Release();
+    wide->FinishLayout();
+    {
+      CDataFile file(wide);
+      file.Create(u"\\App\\wide.fic", kKey);
+      EXPECT_EQ(file.nGetVersion(), row.version) << row.type << " " << row.keyWord;
+    }
+    CDataFile read(nullptr);
+    EXPECT_EQ(nRaisedCode([&] { read.Open(u"\\App\\wide.fic", true); }), 0u) << row.type;
+    read.Close();
+    wide->Release();
+  }
+}
+
 TEST_F(DataFileTest, AnExpectedDescriptionMustMatchTheFile) {
   CFileDescription* same = MakeCustomer();
   CDataFile matching(same);

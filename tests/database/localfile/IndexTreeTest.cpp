@@ -564,6 +564,35 @@ TEST(IndexTreeStatistics, SampleCountFollowsTheKeyCountAndLength) {
   }
 }
 
+// A full-text tree's entries carry an 8-byte extra; its capacity and the
+// stride of the free pages added at the end of the file do not count it.
+TEST_F(IndexTreeShapeTest, AWeightedTreeKeepsTheCapacityAndStrideOfItsKeyLength) {
+  constexpr uint32_t K = 24, capacity = 43;        // 2500 / (24 + 4 + 29)
+  constexpr uint32_t page = 29 + capacity * 40;    // entries of 24 + 4 + 4 + 8 bytes
+  constexpr int64_t stride = capacity * 61 + 29;   // capacity * (K + 2W + 29) + 29
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr, true);
+  MakeTree(tree, K, false);
+  const int64_t header = index_.nKeyRoot(0);
+  EXPECT_EQ(Load32(File(), header + 10), capacity);
+  EXPECT_EQ(tree.llFreeChainHead(), header + 60 + page);
+  // Splitting the full root leaf takes the last free page and appends two.
+  const uint8_t extra[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  Modify([&] {
+    for (uint32_t n = 1; n <= capacity; ++n) {
+      Bytes key(K, 0);
+      Store32(key.data(), n << 24);
+      tree.InsertKeyWithExtra(key.data(), n, extra);
+    }
+  });
+  ASSERT_EQ(tree.nDepth(), 2u);
+  const int64_t appended = header + 60 + 2 * page + 8;
+  const std::string file = File();
+  ASSERT_EQ(int64_t(file.size()), appended + stride + page);
+  EXPECT_EQ(tree.llFreeChainHead(), appended + stride) << "the new root took the first appended page";
+  EXPECT_NO_THROW(tree.CheckIntegrity());
+}
+
 TEST_F(IndexTreeShapeTest, FreePagesStopAtTheLargestPosition) {
   index_.CreateIndexFile(kPath, *description_, *data_);
   struct SRow {
