@@ -187,7 +187,7 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
     ExpressionType argument;
     TypeExpression(generator, pArgument(cell), &argument);
     previousKind = argument.detail;
-    previousList = pCachedArgumentList(pArgument(cell));
+    previousList = pCachedArgumentList(cell);
     // A list of values gives no value of its own.
     if (argument.type == kTypeValueList) continue;
     const auto type = uint16_t(argument.type);

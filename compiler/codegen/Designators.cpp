@@ -206,9 +206,13 @@ CInstrList* pCachedList(const CNod* node) noexcept {
   return node && node->codeCache && node->codeCache->nCount() ? node->codeCache : nullptr;
 }
 
-CInstrList* pCachedArgumentList(const CNod* construct) noexcept {
+CInstrList* pCachedDesignatorList(const CNod* construct) noexcept {
   if (nKindOf(construct) != KIND_EXPRESSION || nKindOf(construct->child[1]) != KIND_REFERENCE) return nullptr;
   return pCachedList(construct->child[1]->child[1]);
+}
+
+CInstrList* pCachedArgumentList(const CNod* argument) noexcept {
+  return pCachedDesignatorList(argument ? argument->child[0] : nullptr);
 }
 
 CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* reference) noexcept {

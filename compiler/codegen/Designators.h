@@ -37,7 +37,9 @@ CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* refere
 CInstrList* pCachedList(const CNod* node) noexcept;
 // The list cached on the reference of a designator written as a primary
 // operand; null when it has none or an empty one.
-CInstrList* pCachedArgumentList(const CNod* construct) noexcept;
+CInstrList* pCachedDesignatorList(const CNod* construct) noexcept;
+// The same for the expression of an argument cell of a call.
+CInstrList* pCachedArgumentList(const CNod* argument) noexcept;
 
 // The first leaf under the node (itself first) that carries a source
 // position: where a message about the node is reported.

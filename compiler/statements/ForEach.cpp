@@ -344,7 +344,7 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   // keys when its declaration tells them; else both are untyped.
   CInstrType elementType{kInstrUntyped, 0};
   CInstrType keyType{kInstrUntyped, 0};
-  if (const CInstrList* walked = pCachedArgumentList(collection))
+  if (const CInstrList* walked = pCachedDesignatorList(collection))
     bGetIterationTypes(generator, *walked, &elementType, &keyType);
   const CLoopVariableDeclaration declarations[3] = {
       {IK_LOOP_ELEMENT, elementType, firstLine, lastLine},
