@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/PathHelpers.h"
 #include "database/component/EngineManager.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
@@ -53,7 +54,7 @@ std::u16string OldPassword(CEngineCore& core, const std::u16string& name) {
 }
 
 std::u16string WithoutExtension(const std::u16string& path) {
-  const size_t fileStart = path.find_last_of(u"\\/") == std::u16string::npos ? 0 : path.find_last_of(u"\\/") + 1;
+  const size_t fileStart = path.size() - FileNameOf(path).size();
   const size_t dot = path.rfind(u'.');
   return dot == std::u16string::npos || dot < fileStart ? path : path.substr(0, dot);
 }
@@ -61,10 +62,8 @@ std::u16string WithoutExtension(const std::u16string& path) {
 // The base of the converted file in the folder: the file's own name there.
 std::u16string BaseInFolder(const std::u16string& folder, const std::u16string& path) {
   if (folder.empty()) return u"";
-  const std::u16string base = WithoutExtension(path);
-  const size_t fileStart = base.find_last_of(u"\\/") == std::u16string::npos ? 0 : base.find_last_of(u"\\/") + 1;
   const bool separated = folder.back() == u'\\' || folder.back() == u'/';
-  return folder + (separated ? u"" : u"\\") + base.substr(fileStart);
+  return folder + (separated ? u"" : u"\\") + FileNameOf(WithoutExtension(path));
 }
 
 std::vector<std::u16string> FileNames(const CAnalysis* analysis, const std::u16string& names) {
