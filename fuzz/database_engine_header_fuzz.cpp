@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "database/engine/files/EngineHeaderBlock.h"
+#include "database/localfile/EngineHeaderBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t bytes[kEngineHeaderBlockSize] = {};

@@ -6,7 +6,6 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/streams/IXStream.h"
-#include "common/text/CodePages.h"
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -19,18 +18,6 @@ void CopyName(char16_t out[kEngineNameBytes], const std::u16string& name) noexce
   const size_t n = std::min<size_t>(name.size(), kEngineNameBytes - 1);
   std::copy_n(name.data(), n, out);
   std::fill(out + n, out + kEngineNameBytes, u'\0');
-}
-
-void EncodeName(const char16_t* name, uint8_t* bytes) noexcept {
-  std::memset(bytes, 0, kEngineNameBytes);
-  for (uint32_t i = 0; i + 1 < kEngineNameBytes && name[i]; ++i) {
-    if (!bWideCharTo1252(name[i], &bytes[i])) bytes[i] = '?';
-  }
-}
-
-void DecodeName(const uint8_t* bytes, char16_t* name) noexcept {
-  std::fill(name, name + kEngineNameBytes, u'\0');
-  for (uint32_t i = 0; i + 1 < kEngineNameBytes && bytes[i]; ++i) name[i] = nAnsi1252ToWideChar(bytes[i]);
 }
 
 constexpr uint32_t kReadWrite = platform::kFileAccessRead | platform::kFileAccessWrite;
@@ -78,13 +65,13 @@ void CEngineFile::ReadHeader(int64_t* position, uint32_t fileType) {
   _CXErrorModule7 refused(kErrDamagedHeader, path.c_str());
   if (!bReadHeader(*position, fileType, nullptr, &refused.Error())) throw refused;
   uint32_t read = 0;
-  if (!bReadAt(*position + kFileHeaderSize, m_headerBlock, kEngineBlockSize, &read)) RaiseStreamError(*this, path);
-  if (read != kEngineBlockSize) throw _CXErrorModule7(kErrDamagedHeader, path.c_str());
+  if (!bReadAt(*position + kFileHeaderSize, m_headerBlock, kEngineHeaderBlockSize, &read))
+    RaiseStreamError(*this, path);
+  if (read != kEngineHeaderBlockSize) throw _CXErrorModule7(kErrDamagedHeader, path.c_str());
   m_nHeaderPos = *position;
-  if (m_headerBlock[kEngineBlockFlags] & kEngineFlagMarked) RaiseMarked();
   DecodeBlock();
   ConfigureRecordStream();
-  *position += kFileHeaderSize + kEngineBlockSize;
+  *position += kFileHeaderSize + kEngineHeaderBlockSize;
 }
 
 void CEngineFile::WriteHeader(int64_t* position, const SFileHeader& common) {
@@ -93,7 +80,7 @@ void CEngineFile::WriteHeader(int64_t* position, const SFileHeader& common) {
   BuildBlock();
   WriteBlock(*position + kFileHeaderSize);
   ConfigureRecordStream();
-  *position += kFileHeaderSize + kEngineBlockSize;
+  *position += kFileHeaderSize + kEngineHeaderBlockSize;
 }
 
 void CEngineFile::RewriteHeaders(const SFileHeader& common) {
@@ -108,13 +95,12 @@ void CEngineFile::RewriteHeaders(const SFileHeader& common) {
 void CEngineFile::SetNames(const std::u16string& name1, const std::u16string& name2) {
   CopyName(m_szName1, name1);
   CopyName(m_szName2, name2);
-  EncodeName(m_szName1, m_headerBlock + kEngineBlockName1);
-  EncodeName(m_szName2, m_headerBlock + kEngineBlockName2);
+  BuildBlock();
   WriteBlock(m_nHeaderPos + kFileHeaderSize);
 }
 
 void CEngineFile::SetStateByte(uint8_t value) {
-  m_headerBlock[kEngineBlockState] = value;
+  m_headerBlock[kEngineHeaderStateOffset] = value;
   WriteBlock(m_nHeaderPos + kFileHeaderSize);
 }
 
@@ -158,32 +144,29 @@ bool CEngineFile::ChangeAccess(uint32_t access, uint32_t share, uint32_t disposi
   return false;
 }
 
-void CEngineFile::BuildBlock() noexcept {
-  EncodeName(m_szName1, m_headerBlock + kEngineBlockName1);
-  EncodeName(m_szName2, m_headerBlock + kEngineBlockName2);
-  uint8_t flags = m_bMarked ? kEngineFlagMarked : 0;
-  if (m_bEnciphered) {
-    flags |= kEngineFlagEnciphered;
-    if (m_nCipherKind == kCipherKind2051) flags |= kEngineFlagKind2051;
-    if (m_nCipherKind == kCipherKind2052) flags |= kEngineFlagKind2052;
-  } else {
-    m_nCipherKind = kCipherKindDefault;
-  }
-  m_headerBlock[kEngineBlockFlags] = flags;
-  m_headerBlock[kEngineBlockCipherMode] = uint8_t(m_nCipherMode);
-  m_headerBlock[kEngineBlockPackMode] = uint8_t(m_nPackMode);
+void CEngineFile::BuildBlock() {
+  if (!m_bEnciphered) m_nCipherKind = kCipherKindPlain;
+  SEngineHeaderBlock block;
+  block.name1 = m_szName1;
+  block.name2 = m_szName2;
+  block.state = m_headerBlock[kEngineHeaderStateOffset];
+  block.marked = m_bMarked;
+  block.enciphered = m_bEnciphered;
+  block.cipherKind = m_nCipherKind;
+  block.cipherMode = uint8_t(m_nCipherMode);
+  block.packMode = uint8_t(m_nPackMode);
+  EncodeEngineHeaderBlock(block, m_headerBlock);
 }
 
-void CEngineFile::DecodeBlock() noexcept {
-  const uint8_t flags = m_headerBlock[kEngineBlockFlags];
-  m_bEnciphered = (flags & kEngineFlagEnciphered) != 0;
-  m_nCipherKind = (flags & kEngineFlagKind2051)   ? kCipherKind2051
-                  : (flags & kEngineFlagKind2052) ? kCipherKind2052
-                                                  : kCipherKindDefault;
-  m_nPackMode = m_headerBlock[kEngineBlockPackMode];
-  m_nCipherMode = m_headerBlock[kEngineBlockCipherMode];
-  DecodeName(m_headerBlock + kEngineBlockName1, m_szName1);
-  DecodeName(m_headerBlock + kEngineBlockName2, m_szName2);
+void CEngineFile::DecodeBlock() {
+  const SEngineHeaderBlock block = DecodeEngineHeaderBlock(m_headerBlock);
+  if (block.marked) RaiseMarked();
+  m_bEnciphered = block.enciphered;
+  m_nCipherKind = block.cipherKind;
+  m_nPackMode = block.packMode;
+  m_nCipherMode = block.cipherMode;
+  CopyName(m_szName1, block.name1);
+  CopyName(m_szName2, block.name2);
   m_bMarked = false;
 }
 
@@ -196,7 +179,7 @@ void CEngineFile::WriteBlock(int64_t position) {
   const std::u16string path = pszPath() ? pszPath() : u"";
   if (m_nHeaderPos < 0) throw _CXErrorModule7(kErrDamagedHeader, path.c_str());
   uint32_t written = 0;
-  if (!bWriteAt(position, m_headerBlock, kEngineBlockSize, &written) || written != kEngineBlockSize)
+  if (!bWriteAt(position, m_headerBlock, kEngineHeaderBlockSize, &written) || written != kEngineHeaderBlockSize)
     RaiseStreamError(*this, path);
 }
 

@@ -11,36 +11,12 @@
 #include <string>
 
 #include "database/foundation/EngineFileStream.h"
+#include "database/localfile/EngineHeaderBlock.h"
 
 class CBinaryStream;
 
-inline constexpr uint32_t kEngineBlockSize = 70;
-inline constexpr uint32_t kEngineNameBytes = 33;  // 32 characters and the terminator
-
-// Offsets in the engine block.
-enum : uint32_t {
-  kEngineBlockName1 = 0,
-  kEngineBlockName2 = 33,
-  kEngineBlockState = 66,
-  kEngineBlockFlags = 67,
-  kEngineBlockCipherMode = 68,
-  kEngineBlockPackMode = 69,
-};
-
-// Flags of the engine block.
-enum : uint8_t {
-  kEngineFlagMarked = 0x80,
-  kEngineFlagEnciphered = 0x40,
-  kEngineFlagKind2051 = 0x20,
-  kEngineFlagKind2052 = 0x10,
-};
-
-// Cipher kinds of the records.
-enum : uint32_t {
-  kCipherKindDefault = 2050,
-  kCipherKind2051 = 2051,
-  kCipherKind2052 = 2052,
-};
+// A name of the engine block with its terminator, as the file object keeps it.
+inline constexpr uint32_t kEngineNameBytes = kEngineHeaderNameChars + 1;
 
 class CEngineFile : public CEngineFileStream {
  public:
@@ -77,7 +53,7 @@ class CEngineFile : public CEngineFileStream {
   // a failed reopen restores the previous modes and answers false.
   bool ChangeAccess(uint32_t access, uint32_t share, uint32_t disposition) noexcept;
 
-  uint8_t nGetStateByte() const noexcept { return m_headerBlock[kEngineBlockState]; }
+  uint8_t nGetStateByte() const noexcept { return m_headerBlock[kEngineHeaderStateOffset]; }
   const char16_t* pszName1() const noexcept { return m_szName1; }
   const char16_t* pszName2() const noexcept { return m_szName2; }
   bool bIsEnciphered() const noexcept { return m_bEnciphered; }
@@ -89,15 +65,15 @@ class CEngineFile : public CEngineFileStream {
   CBinaryStream& RecordStream() noexcept { return *m_pRecordStream; }
 
  private:
-  void BuildBlock() noexcept;
-  void DecodeBlock() noexcept;
+  void BuildBlock();
+  void DecodeBlock();
   void ConfigureRecordStream() noexcept;
   void WriteBlock(int64_t position);
   void ForgetCachedPages() noexcept;
   [[noreturn]] void RaiseMarked() const;
 
   const void* m_cacheKey;
-  uint8_t m_headerBlock[kEngineBlockSize] = {};
+  uint8_t m_headerBlock[kEngineHeaderBlockSize] = {};
   int64_t m_nHeaderPos = -1;
   CBinaryStream* m_pRecordStream;
   bool m_bMarked = false;
@@ -109,7 +85,7 @@ class CEngineFile : public CEngineFileStream {
   uint32_t m_nAccess = 0;
   uint32_t m_nShare = 3;
   bool m_bEnciphered = false;
-  uint32_t m_nCipherKind = kCipherKindDefault;
+  uint32_t m_nCipherKind = kCipherKindPlain;
 };
 
 // True when the share asked must reopen a file opened with the current

@@ -79,7 +79,7 @@ TEST_F(EngineFileTest, APlainFileDropsItsCipherKindWhenWritten) {
   file.SetEnciphered(false, kCipherKind2051);
   int64_t position = 0;
   file.WriteHeader(&position, SFileHeader{});
-  EXPECT_EQ(file.nGetCipherKind(), kCipherKindDefault);
+  EXPECT_EQ(file.nGetCipherKind(), kCipherKindPlain);
   file.Close();
   EXPECT_EQ(uint8_t(ReadHost("App/plain.ndx")[20 + 67]), 0);
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "database/engine/files/EngineHeaderBlock.h"
+#include "database/localfile/EngineHeaderBlock.h"
 
 namespace {
 

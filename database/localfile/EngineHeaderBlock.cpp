@@ -1,4 +1,4 @@
-#include "database/engine/files/EngineHeaderBlock.h"
+#include "database/localfile/EngineHeaderBlock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +31,7 @@ std::u16string DecodeName(const uint8_t* bytes) {
 void EncodeEngineHeaderBlock(const SEngineHeaderBlock& block, uint8_t bytes[kEngineHeaderBlockSize]) {
   EncodeName(block.name1, bytes);
   EncodeName(block.name2, bytes + kNameBytes);
-  bytes[66] = block.state;
+  bytes[kEngineHeaderStateOffset] = block.state;
   uint8_t flags = block.marked ? kFlagMarked : 0;
   if (block.enciphered) {
     flags |= kFlagEnciphered;
@@ -47,7 +47,7 @@ SEngineHeaderBlock DecodeEngineHeaderBlock(const uint8_t bytes[kEngineHeaderBloc
   SEngineHeaderBlock block;
   block.name1 = DecodeName(bytes);
   block.name2 = DecodeName(bytes + kNameBytes);
-  block.state = bytes[66];
+  block.state = bytes[kEngineHeaderStateOffset];
   const uint8_t flags = bytes[67];
   block.marked = (flags & kFlagMarked) != 0;
   block.enciphered = (flags & kFlagEnciphered) != 0;

@@ -8,6 +8,7 @@
 
 inline constexpr uint32_t kEngineHeaderBlockSize = 70;
 inline constexpr uint32_t kEngineHeaderNameChars = 32;
+inline constexpr uint32_t kEngineHeaderStateOffset = 66;
 
 // Cipher kinds of enciphered records.
 enum : uint32_t {
