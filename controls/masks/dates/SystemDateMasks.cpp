@@ -1,11 +1,11 @@
 #include "controls/masks/dates/SystemDateMasks.h"
 
 #include "controls/masks/base/InputMask.h"
+#include "controls/objectmodel/text/LocaleItems.h"
 
 namespace {
 
-// The device's regional formats: this platform has no regional settings of
-// its own, so the defaults stand.
+// The device's regional formats when it gives none.
 constexpr char16_t kRegionalTime[] = u"HH:mm:ss", kRegionalShortDate[] = u"dd/MM/yyyy";
 
 void ReplaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to) {
@@ -45,11 +45,11 @@ std::u16string SystemTimeMask(IMaskClient* client) {
     client->GetTimeFormat(&morning, &afternoon, &mask);
     if (!mask.empty()) return mask;
   }
-  return TimeMaskFromRegional(kRegionalTime);
+  return TimeMaskFromRegional(LocaleItemText(kLocaleTimeFormat, kRegionalTime));
 }
 
 std::u16string SystemDateMask(IMaskClient* client, bool dateTime) {
-  std::u16string mask = DateMaskFromRegional(kRegionalShortDate);
+  std::u16string mask = DateMaskFromRegional(LocaleItemText(kLocaleShortDate, kRegionalShortDate));
   if (client && !client->bDatesFollowRegion()) {
     std::u16string given, days, months;
     client->GetDateFormat(&given, &days, &months);

@@ -1,8 +1,8 @@
 #pragma once
 // The keywords that stand for the system's date and time masks, and those
 // masks: the client's format when it does not follow the regional
-// settings, else the regional format (short date "dd/MM/yyyy", time
-// "HH:mm:ss") written with the masks' letters.
+// settings, else the device's regional format (short date, default
+// "dd/MM/yyyy"; time, default "HH:mm:ss") written with the masks' letters.
 #include <string>
 
 class IMaskClient;

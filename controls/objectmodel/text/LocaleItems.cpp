@@ -54,3 +54,11 @@ int32_t GetDefaultItem(uint32_t, const char16_t* defaultText, char16_t** out) no
   HStrAssign(out, defaultText);
   return 1;
 }
+
+std::u16string LocaleItemText(uint32_t index, const char16_t* defaultText) {
+  char16_t* text = nullptr;
+  GetLocaleItem(index, defaultText, &text);
+  std::u16string answer = text ? text : defaultText;
+  HStrFree(&text);
+  return answer;
+}

@@ -3,6 +3,7 @@
 // the default text their caller gives. Short answers of the system are kept
 // for the life of the library.
 #include <cstdint>
+#include <string>
 
 enum LocaleItemIndex : uint32_t {
   kLocaleCurrencyDigits,
@@ -28,3 +29,5 @@ using LocaleItemSource = int32_t (*)(uint32_t index, const char16_t* defaultText
 int32_t GetLocaleItem(uint32_t index, const char16_t* defaultText, char16_t** out) noexcept;
 // The default text, 1.
 int32_t GetDefaultItem(uint32_t index, const char16_t* defaultText, char16_t** out) noexcept;
+// The same as a text of its own.
+std::u16string LocaleItemText(uint32_t index, const char16_t* defaultText);

@@ -175,6 +175,12 @@ void CEdit::BuildMask(const std::u16string& storage, uint32_t* error) noexcept {
   ReleaseMask(mask_);
   mask_ = pBuildMask(*this, MaskValue, storage, error);
   SetMaskDigits();
+  PassBoundsToMask();
+}
+
+// The mask works within the field's bounds (a date types its year there).
+void CEdit::PassBoundsToMask() noexcept {
+  if (mask_) mask_->SetBounds(Minimum, Maximum);
 }
 
 // Keyword number masks of a 1-, 2- or 4-byte integer value hold its digits.
@@ -425,6 +431,7 @@ void SetBound(CTypedValue& bound, CTypedValue* value, bool numeric) {
 
 ILanguageObject* CEdit::SetProperty56(CTypedValue* value) noexcept {
   SetBound(Minimum, value, nInputKind == kNumeric);
+  PassBoundsToMask();
   return this;
 }
 
@@ -435,6 +442,7 @@ ILanguageObject* CEdit::GetProperty56(CTypedValue* out) noexcept {
 
 ILanguageObject* CEdit::SetProperty57(CTypedValue* value) noexcept {
   SetBound(Maximum, value, nInputKind == kNumeric);
+  PassBoundsToMask();
   return this;
 }
 

@@ -297,6 +297,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   void BuildMask() noexcept;
   void BuildMask(const std::u16string& storage, uint32_t* error) noexcept;
   void SetMaskDigits() noexcept;
+  void PassBoundsToMask() noexcept;
   void ShowText(const std::u16string& text) noexcept;
   CDateMask* pDateMask() noexcept;
   bool bMaskTypesFully() noexcept;
@@ -308,6 +309,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool bIsEmptyForExit() noexcept;
   bool bDateIncomplete() noexcept;
   void ShowValidationMessage(CXError* error) noexcept;
+  void RefuseMaskedText() noexcept;
 
   CTypedValue value_;
   std::unique_ptr<CNativeEdit> native_;

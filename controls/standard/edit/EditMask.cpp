@@ -14,6 +14,7 @@
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/numbers/NumberText.h"
 #include "controls/masks/regex/HexMask.h"
+#include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -330,6 +331,15 @@ void CEdit::ShowValidationMessage(CXError* error) noexcept {
   error->Release();
 }
 
+// A text the mask refuses at exit: a beep and the message the mask names.
+void CEdit::RefuseMaskedText() noexcept {
+  Refuse();
+  if (CXError* error = pNewControlsError()) {
+    error->SetResourceError(ControlsModuleInfo(), mask_->GetMessageNumber());
+    ShowValidationMessage(error);
+  }
+}
+
 bool CEdit::bValidateOnExit() noexcept {
   if (bMandatory && bWritable() && bIsEmptyForExit()) {
     if (CXError* error = pNewControlsError()) {
@@ -346,7 +356,7 @@ bool CEdit::bValidateOnExit() noexcept {
   }
   if (nInputKind == kText && mask_) {
     const std::u16string text = GetControlText(0);
-    if (!text.empty() && !mask_->IsAcceptable(text)) return Refuse(), false;
+    if (!text.empty() && !mask_->IsAcceptable(text)) return RefuseMaskedText(), false;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/SystemDateMasks.h"
 #include "platform/Clock.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ uint64_t FileTimeOf(uint16_t year, uint16_t month, uint16_t day) {
   uint64_t fileTime = 0;
   EXPECT_TRUE(platform::SystemTimeToFileTime(time, &fileTime));
   return fileTime;
+}
+
+// The device's format of a locale item, or the given one when it has none.
+std::u16string DeviceFormat(uint32_t item, const char16_t* otherwise) {
+  char16_t buffer[256];
+  return platform::GetLocaleInfoW(platform::LOCALE_SYSTEM_DEFAULT, item, buffer, 256) > 0 ? buffer : otherwise;
 }
 
 std::u16string Display(CDateMask& mask, const std::u16string& value) {
@@ -98,16 +105,21 @@ TEST(DateMask, SystemMasksFollowTheClientOrTheRegionalFormats) {
   EXPECT_EQ(DateMaskFromRegional(u"d/M/yy"), u"J/M/AA");
   EXPECT_EQ(DateMaskFromRegional(u"dd/MM/yyyy"), u"JJ/MM/AAAA");
   EXPECT_EQ(TimeMaskFromRegional(u"h:mm:ss tt"), u"H:MM:SS AM");
+  // Without client the masks follow the device's regional formats.
+  const std::u16string regionalDate = DateMaskFromRegional(DeviceFormat(platform::LOCALE_SSHORTDATE, u"dd/MM/yyyy"));
+  const std::u16string regionalTime = TimeMaskFromRegional(DeviceFormat(platform::LOCALE_STIMEFORMAT, u"HH:mm:ss"));
   CDateMask date(kUseSystemMask, CDateMask::kDateMode);
   std::u16string text;
   date.GetMaskText(&text);
-  EXPECT_EQ(text, u"JJ/MM/AAAA");
+  EXPECT_EQ(text, regionalDate);
   CDateMask time(kUseSystemMask, CDateMask::kTimeMode);
   time.GetMaskText(&text);
-  EXPECT_EQ(text, u"HH:MM:SS");
+  EXPECT_EQ(text, regionalTime);
   CDateMask both(u"UseDatePickerDateTimeMask", CDateMask::kDateMode, u"AAAAMMJJHHmmSS");
   both.GetMaskText(&text);
-  EXPECT_EQ(text, u"JJ/MM/AAAA HH:mm:SS");
+  std::u16string minutes = regionalTime;
+  for (char16_t& c : minutes) c = c == u'M' ? u'm' : c;
+  EXPECT_EQ(text, regionalDate + u" " + minutes);
   OwnNames client;
   date.Attach(&client, 4, 0);
   date.GetMaskText(&text);

@@ -821,6 +821,40 @@ TEST_F(Edit, ALeftDateFieldShowsItsDisplayFormAndAnAssignedValueItsEditForm) {
   EXPECT_EQ(Text(edit), u"26 02 2024");
 }
 
+TEST_F(Edit, ADateTypesItsYearWithinTheFieldsBounds) {
+  // Years from 1000 or up to 3000 are typed digit by digit within the
+  // bounds; others by the mask's own first digits (5 gives 195_).
+  struct Row {
+    const char16_t *described, *assignedLow, *assignedHigh, *shown;
+  } const rows[] = {
+      {u"", u"", u"", u"01/01/195_"},                          // the mask's own years, 1900 to 2089
+      {u"10000101", u"", u"", u"01/01/15__"},                  // bounds read with the description
+      {u"", u"10000101", u"30001231", u"01/01/15__"},          // bounds assigned to the field
+      {u"10000101", u"19000101", u"20891231", u"01/01/195_"},  // assigned bounds replace the described ones
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    EditSpec spec = DateSpec();
+    spec.minimum = row.described;
+    spec.maximum = *row.described ? u"30001231" : u"";
+    CEdit* edit = Open(spec);
+    ASSERT_NE(edit, nullptr);
+    if (*row.assignedLow) {
+      CTypedValue low, high;
+      low.SetString(row.assignedLow);
+      high.SetString(row.assignedHigh);
+      edit->SetProperty56(&low);
+      edit->SetProperty57(&high);
+    }
+    ui::SetFocus(edit->hWnd());
+    ui::TypeText(u"01015");
+    ui::RunUntilIdle();
+    EXPECT_EQ(Text(edit), row.shown);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(Edit, AnIncompleteDateKeepsTheFocusWhenTheUserLeaves) {
   CEdit* edit = Open(DateSpec());
   ASSERT_NE(edit, nullptr);
@@ -1075,9 +1109,21 @@ TEST_F(Edit, PredefinedMasksHelpTheTypingAndCheckTheTextOnExit) {
   ui::RunUntilIdle();
   EXPECT_EQ(Text(edit), u"127.0.0.1") << "the input expression refuses a letter";
   edit->SetControlText(u"300", true);
+  {
+    ShownBoxes boxes;
+    ui::SetFocus(window_->hWnd());
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), edit->hWnd()) << "the final expression refuses the text";
+    ASSERT_EQ(boxes.texts.size(), 1u) << "the message the mask names is shown";
+    EXPECT_NE(boxes.texts[0].find(u"four numbers from 0 to 255"), std::u16string::npos)
+        << std::string(boxes.texts[0].begin(), boxes.texts[0].end());
+  }
+  ShownBoxes later;
+  edit->SetControlText(u"127.0.0.1", true);
   ui::SetFocus(window_->hWnd());
   ui::RunUntilIdle();
-  EXPECT_EQ(ui::GetFocus(), edit->hWnd()) << "the final expression refuses the text";
+  EXPECT_EQ(ui::GetFocus(), window_->hWnd()) << "an accepted text lets the user leave";
+  EXPECT_TRUE(later.texts.empty());
   CTypedValue broken;
   broken.SetString(u"regexp:");
   edit->SetProperty16(&broken);
