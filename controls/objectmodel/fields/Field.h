@@ -239,7 +239,6 @@ class CField : public CWindowObject, public CLanguageObject {
                           const platform::ui::Rect* rect) noexcept;
   void PaintInto(platform::ui::Hdc dc, uint32_t flags, const platform::ui::Point* origin) noexcept;
   void PaintChildWindows(platform::ui::Hdc dc) noexcept;
-  static uint32_t nChildPaintFlags(uint32_t given) noexcept;
   // The client area in the background colour (nothing without one).
   void FillClientBackground(platform::ui::Hdc dc) noexcept;
   void ApplyState(int32_t state) noexcept;

@@ -54,6 +54,11 @@ void SortFieldsInPlace(std::vector<ChildToPaint>& children) {
 
 bool gRecreatingWindow = false;
 
+// A child window's field paints itself and its children, when it is
+// shown, without a buffer of its own: it lands on what its parent painted.
+constexpr uint32_t kChildPaintFlags =
+    CField::kPaintSelf | CField::kPaintChildren | CField::kPaintOnlyWhenShown | CField::kPaintNoBufferFlag;
+
 }  // namespace
 
 bool bRecreatingFieldWindow() noexcept { return gRecreatingWindow; }
@@ -155,13 +160,12 @@ void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noex
 }
 
 // A combo box (or a table combo) always paints the windows of its parts
-// with itself; an internal window, a field group and kind 34 unless told
-// never to.
+// with itself; an internal window and a field group unless told never to.
 bool CField::bAlwaysPaintsChildren(uint32_t flags) noexcept {
-  constexpr uint32_t kCombo = 14, kTableCombo = 70, kInternalWindow = 31, kKind34 = 34, kFieldGroup = 40;
+  constexpr uint32_t kCombo = 14, kTableCombo = 70, kInternalWindow = 31, kFieldGroup = 40;
   const uint32_t kind = nGetControlType();
   if (kind == kCombo || kind == kTableCombo) return true;
-  return !(flags & kPaintNeverChildren) && (kind == kInternalWindow || kind == kKind34 || kind == kFieldGroup);
+  return !(flags & kPaintNeverChildren) && (kind == kInternalWindow || kind == kFieldGroup);
 }
 
 // A field of a window is painted no further than the window's client
@@ -189,15 +193,6 @@ void CField::FillClientBackground(ui::Hdc dc) noexcept {
   const ui::Hgdi brush = gdi::CreateSolidBrush(rgb);
   gdi::FillRect(dc, client, brush);
   gdi::DeleteObject(brush);
-}
-
-// A child window's field paints itself and its children, with the
-// parent's device context rule and window test; it is tested for being
-// shown unless the parent skips the visibility test.
-uint32_t CField::nChildPaintFlags(uint32_t given) noexcept {
-  uint32_t flags = kPaintSelf | kPaintChildren | kPaintNoBufferFlag | (given & (kPaintNoSaveDc | kPaintNoWindowVisibleTest));
-  if (!(given & kPaintSkipVisibleTest)) flags |= kPaintOnlyWhenShown;
-  return flags;
 }
 
 // The child windows lowest order first: fields by their order numbers,
@@ -228,7 +223,7 @@ void CField::PaintChildWindows(ui::Hdc dc) noexcept {
     gdi::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     if (child.field) {
       const ui::Point origin{rect.left, rect.top};
-      child.field->PaintInto(dc, nChildPaintFlags(0), &origin);
+      child.field->PaintInto(dc, kChildPaintFlags, &origin);
     } else {
       ui::Point previous{};
       gdi::ViewportOrigin(dc, &previous);
