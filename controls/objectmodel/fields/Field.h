@@ -223,6 +223,8 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint32_t kPaintChildren = 0x10;
   static constexpr uint32_t kPaintSkipVisibleTest = 0x10000;
   static constexpr uint32_t kPaintNoWindowVisibleTest = 0x20000;
+  static constexpr uint32_t kPaintNoSaveDc = 0x100000;
+  static constexpr uint32_t kPaintNoHolderClip = 0x200000;
   static constexpr uint32_t kPaintNotWhenInvisible = 0x400000;
   static constexpr uint32_t kPaintNoFrameOffset = 0x800000;
   static constexpr uint32_t kPaintNeverChildren = 0x1000000;
@@ -236,7 +238,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bCreateFieldWindow(platform::ui::Hwnd parent, bool shown, std::u16string* errorText,
                           const platform::ui::Rect* rect) noexcept;
   void PaintInto(platform::ui::Hdc dc, uint32_t flags, const platform::ui::Point* origin) noexcept;
-  void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
+  void PaintChildWindows(platform::ui::Hdc dc) noexcept;
+  // The client area in the background colour (nothing without one).
+  void FillClientBackground(platform::ui::Hdc dc) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
   // Whether fields are drawn over the field or over one of its containers.
@@ -836,6 +840,8 @@ class CField : public CWindowObject, public CLanguageObject {
 
  private:
   void ReleaseParts() noexcept;
+  bool bAlwaysPaintsChildren(uint32_t flags) noexcept;
+  int32_t nClipToHolder(platform::ui::Hdc dc, uint32_t flags) noexcept;
   std::vector<CField*> lstBelow, lstAbove;
   CLanguageSettings* ownLanguageSettings_ = nullptr;
 };

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "controls/appearance/colours/Shades.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -48,6 +53,11 @@ void SortFieldsInPlace(std::vector<ChildToPaint>& children) {
 }
 
 bool gRecreatingWindow = false;
+
+// A child window's field paints itself and its children, when it is
+// shown, without a buffer of its own: it lands on what its parent painted.
+constexpr uint32_t kChildPaintFlags =
+    CField::kPaintSelf | CField::kPaintChildren | CField::kPaintOnlyWhenShown | CField::kPaintNoBufferFlag;
 
 }  // namespace
 
@@ -132,20 +142,62 @@ void CField::PaintInto(ui::Hdc dc, uint32_t flags, const ui::Point* origin) noex
   gdi::ViewportOrigin(dc, &previous);
   gdi::SetViewportOrigin(dc, Saturated(int64_t(previous.x) + at.x + frame.x),
                          Saturated(int64_t(previous.y) + at.y + frame.y));
+  if ((flags & kPaintBackground) && !bIsTransparent()) FillClientBackground(dc);
+  const int32_t clipped = nClipToHolder(dc, flags);
+  bool childrenPainted = false;
   if (flags & kPaintSelf) {
-    const int32_t saved = gdi::SaveDc(dc);
+    const int32_t saved = (flags & kPaintNoSaveDc) ? 0 : gdi::SaveDc(dc);
     PaintAppearance(dc);
     PaintContent(dc);
-    gdi::RestoreDc(dc, saved);
+    if (saved) gdi::RestoreDc(dc, saved);
+    childrenPainted = bAlwaysPaintsChildren(flags);
+    if (childrenPainted) PaintChildWindows(dc);
   }
-  if ((flags & kPaintChildren) && !(flags & kPaintNeverChildren)) PaintChildWindows(dc, flags);
+  if (!childrenPainted && (flags & kPaintChildren) && !(flags & kPaintNeverChildren)) PaintChildWindows(dc);
+  if (clipped) gdi::RestoreDc(dc, clipped);
   byPaintState &= uint8_t(~kPaintNoBuffer);
   gdi::SetViewportOrigin(dc, previous.x, previous.y);
 }
 
+// A combo box (or a table combo) always paints the windows of its parts
+// with itself; an internal window and a field group unless told never to.
+bool CField::bAlwaysPaintsChildren(uint32_t flags) noexcept {
+  constexpr uint32_t kCombo = 14, kTableCombo = 70, kInternalWindow = 31, kFieldGroup = 40;
+  const uint32_t kind = nGetControlType();
+  if (kind == kCombo || kind == kTableCombo) return true;
+  return !(flags & kPaintNeverChildren) && (kind == kInternalWindow || kind == kFieldGroup);
+}
+
+// A field of a window is painted no further than the window's client
+// area; the saved state, 0 when no clip was set.
+int32_t CField::nClipToHolder(ui::Hdc dc, uint32_t flags) noexcept {
+  if (flags & (kPaintNoHolderClip | kPaintSkipVisibleTest)) return 0;
+  if (!pWindow || pWindow == this || !pWindow->hWnd() || bHiddenByContainer(0)) return 0;
+  ui::Rect client{};
+  if (!ui::ClientRect(pWindow->hWnd(), &client)) return 0;
+  ui::MapPoints(pWindow->hWnd(), hWnd(), reinterpret_cast<ui::Point*>(&client), 2);
+  const int32_t saved = gdi::SaveDc(dc);
+  gdi::IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+  return saved;
+}
+
+// The client area in the background colour; nothing without one.
+void CField::FillClientBackground(ui::Hdc dc) noexcept {
+  const uint32_t colour = nBackgroundColour();
+  if (colour == kNoColour || colour == kNothingToPaint) return;
+  const uint32_t rgb = nColourToRgb(colour);
+  const ui::Rect client{0, 0, nClientWidth, nClientHeight};
+  if (rgb == kNothingToPaint || client.left >= client.right || client.top >= client.bottom ||
+      !bRectVisible(dc, client))
+    return;
+  const ui::Hgdi brush = gdi::CreateSolidBrush(rgb);
+  gdi::FillRect(dc, client, brush);
+  gdi::DeleteObject(brush);
+}
+
 // The child windows lowest order first: fields by their order numbers,
 // windows without a field in their z order, bottom first.
-void CField::PaintChildWindows(ui::Hdc dc, uint32_t flags) noexcept {
+void CField::PaintChildWindows(ui::Hdc dc) noexcept {
   std::vector<ChildToPaint> children;
   uint32_t index = 0;
   for (ui::Hwnd child = ui::RelatedWindow(ui::RelatedWindow(hWnd(), ui::GW_CHILD), ui::GW_HWNDLAST); child;
@@ -171,8 +223,7 @@ void CField::PaintChildWindows(ui::Hdc dc, uint32_t flags) noexcept {
     gdi::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     if (child.field) {
       const ui::Point origin{rect.left, rect.top};
-      child.field->PaintInto(dc, kPaintSelf | kPaintChildren | kPaintOnlyWhenShown | (flags & kPaintNoBufferFlag),
-                             &origin);
+      child.field->PaintInto(dc, kChildPaintFlags, &origin);
     } else {
       ui::Point previous{};
       gdi::ViewportOrigin(dc, &previous);

@@ -71,7 +71,7 @@ void CWindowFieldList::AddField(CField* field, uint32_t flags) noexcept {
 bool CWindowFieldList::bRemoveField(CField* field, uint32_t flags) noexcept {
   auto at = std::find(fields_.begin(), fields_.end(), field);
   if (at == fields_.end()) return false;
-  UnregisterField(field);
+  UnregisterWithSubFields(field);
   if (field->bTabStop && field->nTabIndex != CField::kLoading)
     for (CField* other : fields_)
       if (other->bTabStop && other->nTabIndex > field->nTabIndex) --other->nTabIndex;
@@ -96,6 +96,8 @@ void CWindowFieldList::ReleaseField(CField* field) noexcept {
 }
 
 void CWindowFieldList::ClearFields() noexcept {
+  if (pEnclosingList())
+    for (CField* field : fields_) pEnclosingList()->UnregisterWithSubFields(field);
   std::vector<CField*> fields;
   fields.swap(fields_);
   order_.clear();
@@ -109,21 +111,79 @@ void CWindowFieldList::ClearFields() noexcept {
   }
 }
 
-// A duplicate name loses without error: the first field keeps it.
 bool CWindowFieldList::bRegisterField(CField* field) noexcept { return bRegisterFieldAs(field, field->pszGetName()); }
 
+// A name met twice keeps its first holder unless the newcomer is preferred
+// (bPreferOver); a refused duplicate is no error. The name then goes to the
+// enclosing containers too.
 bool CWindowFieldList::bRegisterFieldAs(CField* field, const char16_t* name) noexcept {
-  if (!name || !*name || elements_.pFind(name)) return false;
-  if (!names_.pFind(name)) names_.bAddName(name, field);
-  return elements_.bAddName(name, field);
+  if (!field || !name || !*name) return false;
+  CField* old = static_cast<CField*>(elements_.pFind(name));
+  if (old && !bPreferOver(field, old)) return false;
+  if (old) elements_.bRemoveName(name);
+  if (!elements_.bAddName(name, field)) return false;
+  CField* holder = static_cast<CField*>(names_.pFind(name));
+  if (!holder) names_.bAddName(name, field);
+  else if (holder != field && bPreferOver(field, holder)) {
+    names_.bRemoveName(name);
+    names_.bAddName(name, field);
+  }
+  return RegisterInEnclosing(field, name);
+}
+
+bool CWindowFieldList::RegisterInEnclosing(CField* field, const char16_t* name) noexcept {
+  CWindowFieldList* enclosing = pEnclosingList();
+  if (!enclosing || enclosing == this) return true;
+  CField* owner = pOwnerField();
+  if (owner && owner->bIsNamed(name)) return true;
+  enclosing->bRegisterFieldAs(field, name);
+  return true;
+}
+
+CWindowFieldList* CWindowFieldList::pEnclosingList() noexcept {
+  CField* owner = pOwnerField();
+  return owner ? owner->pContainer : nullptr;
+}
+
+// The container a field lies in belongs to this one's owner and the old
+// one's does not; or the same for the fields that hold them; or both lie
+// under the same owner and only the old one is a stand-alone column.
+bool CWindowFieldList::bPreferOver(CField* field, CField* old) noexcept {
+  CField* owner = pOwnerField();
+  CField* ownerOfNew = field->pContainer ? field->pContainer->pOwnerField() : nullptr;
+  CField* ownerOfOld = old->pContainer ? old->pContainer->pOwnerField() : nullptr;
+  if (owner && ownerOfNew == owner && ownerOfOld != owner) return true;
+  if (owner && field->pContainerField == owner && old->pContainerField != owner) return true;
+  constexpr uint32_t kColumnKind = 56;
+  return ownerOfNew && ownerOfNew == ownerOfOld && old->nGetControlType() == kColumnKind &&
+         field->nGetControlType() != kColumnKind;
 }
 
 void CWindowFieldList::UnregisterField(CField* field) noexcept { UnregisterFieldAs(field, field->pszGetName()); }
 
+// Here, then in every container that encloses this one.
 void CWindowFieldList::UnregisterFieldAs(CField* field, const char16_t* name) noexcept {
   if (!name) return;
-  if (names_.pFind(name) == field) names_.bRemoveName(name);
-  if (elements_.pFind(name) == field) elements_.bRemoveName(name);
+  constexpr int kDeepestNesting = 64;
+  CWindowFieldList* list = this;
+  for (int depth = 0; list && depth < kDeepestNesting; ++depth) {
+    if (list->names_.pFind(name) == field) list->names_.bRemoveName(name);
+    if (list->elements_.pFind(name) == field) list->elements_.bRemoveName(name);
+    CWindowFieldList* enclosing = list->pEnclosingList();
+    list = enclosing == list ? nullptr : enclosing;
+  }
+}
+
+// A field that leaves takes its own name and those of the fields it holds
+// out of the maps.
+void CWindowFieldList::UnregisterWithSubFields(CField* field) noexcept {
+  UnregisterField(field);
+  std::vector<CField*> subFields;
+  try {
+    field->CollectSubFields(subFields);
+  } catch (...) {
+  }
+  for (CField* sub : subFields) UnregisterField(sub);
 }
 
 CField* CWindowFieldList::pFindField(const char16_t* name) noexcept {

@@ -70,6 +70,8 @@ class CWindowFieldList {
   // The same under another name the field answers to.
   bool bRegisterFieldAs(CField* field, const char16_t* name) noexcept;
   void UnregisterFieldAs(CField* field, const char16_t* name) noexcept;
+  // Whether a field wins a name another field of these maps holds.
+  bool bPreferOver(CField* field, CField* old) noexcept;
   CField* pFindField(const char16_t* name) noexcept;
   CField* pFindElement(const char16_t* name, uint32_t kind) noexcept;
   uint32_t nElementBuckets() const noexcept { return elements_.nBucketCount(); }
@@ -145,6 +147,8 @@ class CWindowFieldList {
   // Owner operations.
  public:
   virtual CField* pOwnerField() noexcept { return nullptr; }
+  // The container that holds the owner (none for a window).
+  virtual CWindowFieldList* pEnclosingList() noexcept;
 
  protected:
   virtual void OwnerLearns(CField*) noexcept {}
@@ -153,6 +157,10 @@ class CWindowFieldList {
 
  private:
   void DropEntryError(uint32_t entry) noexcept;
+  // Registers the name in the enclosing container too, unless the owner
+  // answers to it.
+  bool RegisterInEnclosing(CField* field, const char16_t* name) noexcept;
+  void UnregisterWithSubFields(CField* field) noexcept;
   int32_t nLargestTabIndex() const noexcept;
   int32_t nNextTabIndex() const noexcept;
   int32_t nLargestOrder() const noexcept;

@@ -631,6 +631,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
  protected:
   ~CWindow() override;
   CField* pOwnerField() noexcept override { return this; }
+  CWindowFieldList* pEnclosingList() noexcept override { return nullptr; }
   void OwnerLearns(CField* field) noexcept override { field->pWindow = this; }
   void OwnerForgets(CField* field) noexcept override { field->pWindow = nullptr; }
 

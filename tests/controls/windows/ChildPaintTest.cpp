@@ -146,4 +146,43 @@ TEST_F(ChildPainting, AFramedChildPaintsInsideItsFrame) {
   framed->nReleaseReference();
 }
 
+// The background flag fills the client area in the field's background
+// colour, alone when nothing else is asked.
+TEST_F(ChildPainting, TheBackgroundFlagFillsTheClientInTheBackgroundColour) {
+  ui::RunUntilIdle();
+  const ui::Point at{10, 10};
+  for (auto [flags, pixel] : {std::pair{0u, kBlackPixel}, std::pair{CField::kPaintBackground, kRedPixel}}) {
+    BlankScreen();
+    const ui::Hdc screen = ui::ClientDc(0);
+    a_->PaintInto(screen, flags | CField::kPaintSkipVisibleTest, &at);
+    ui::ReleaseDc(0, screen);
+    EXPECT_EQ(Pixel(15, 15), pixel) << flags;
+    EXPECT_EQ(Pixel(55, 15), kBlackPixel) << "nothing outside the field";
+  }
+}
+
+// A field reaching past its window's client area is painted no further
+// than that area, unless the painting asks for no such clip.
+TEST_F(ChildPainting, AFieldIsClippedToItsWindowsClientAreaUnlessAskedNotTo) {
+  CPlainField* wide = Child(kRed, {100, 60, 160, 90});
+  ui::RunUntilIdle();
+  ui::Rect client{};
+  ASSERT_TRUE(ui::ClientRect(window_->hWnd(), &client));
+  ASSERT_EQ(client.right, 120);
+  const ui::Point at{100, 60};
+  const struct {
+    uint32_t flags;
+    uint32_t outside;
+  } rows[] = {{0, kBlackPixel}, {CField::kPaintNoHolderClip, kRedPixel}};
+  for (const auto& row : rows) {
+    BlankScreen();
+    const ui::Hdc screen = ui::ClientDc(0);
+    wide->PaintInto(screen, CField::kPaintSelf | row.flags, &at);
+    ui::ReleaseDc(0, screen);
+    EXPECT_EQ(Pixel(110, 70), kRedPixel) << row.flags;
+    EXPECT_EQ(Pixel(130, 70), row.outside) << row.flags;
+  }
+  wide->nReleaseReference();
+}
+
 }  // namespace

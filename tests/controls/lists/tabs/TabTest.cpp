@@ -632,6 +632,38 @@ TEST_F(TabTest, AFieldAddedBeforeTheTabHasAWindowJoinsThePageAndAnswersFalse) {
   dispatch->nReleaseReference();
 }
 
+// A page's fields are named in the window as soon as they are read. A
+// window field keeps its name against a page field read before it, and the
+// tab keeps its own; the names leave the window with the tab.
+TEST_F(TabTest, APageFieldIsNamedInTheWindowOnLoadAndTheWindowsOwnFieldsWinAName) {
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"One", {EditRecord(u"EDT_A", 10), EditRecord(u"BTN_OK", 40), EditRecord(u"TAB_X", 70)})};
+  uint32_t code = 0;
+  Load(fixture::TabPart(spec), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr) << "the tab answers to its own name";
+  CPane* pane = tab->pPaneAt(0);
+  CField* pageEdit = pane->pFindField(u"EDT_A");
+  ASSERT_NE(pageEdit, nullptr);
+  EXPECT_EQ(window_->pFindField(u"EDT_A"), pageEdit) << "named in the window before the window is made";
+  EXPECT_EQ(window_->pFindElement(u"EDT_A", 1), pageEdit);
+  CField* button = window_->pFindField(u"BTN_OK");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->nGetControlType(), 4u) << "the window's own field wins over the page's, read earlier";
+  EXPECT_EQ(window_->pFindElement(u"BTN_OK", 1), button);
+  EXPECT_NE(pane->pFindField(u"BTN_OK"), button) << "the page keeps its own field under the name";
+  EXPECT_TRUE(window_->bPreferOver(button, pane->pFindField(u"BTN_OK")));
+  EXPECT_FALSE(window_->bPreferOver(pane->pFindField(u"BTN_OK"), button));
+  EXPECT_TRUE(window_->CreateSystemWindow(false));
+  ui::RunUntilIdle();
+  EXPECT_EQ(window_->pFindField(u"BTN_OK"), button) << "making the page windows changes no name";
+  ASSERT_TRUE(window_->bRemoveField(tab));
+  EXPECT_EQ(window_->pFindField(u"EDT_A"), nullptr);
+  EXPECT_EQ(window_->pFindElement(u"EDT_A", 1), nullptr);
+  EXPECT_EQ(window_->pFindField(u"BTN_OK"), button);
+}
+
 // The tab image's name is chosen by the strip's style and side; a name
 // that loads nothing leaves the strip drawn without an image.
 TEST_F(TabTest, TheTabImageNameFollowsTheStyleAndTheSide) {
