@@ -107,7 +107,7 @@ void CField::SetState(int32_t state) noexcept {
   const int32_t old = nState;
   ApplyState(state);
   if (byFlags & kFlagFrozen) return;
-  if (hWnd() && state != old) {
+  if (hWnd() && state != old && !(pWindow && pWindow->bHandleNotYetShown())) {
     nLastInvalidateFlags = 0x100000;
     InvalidateField(nullptr, 0x100000);
     RepaintNow();

@@ -5,6 +5,7 @@
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -22,12 +23,19 @@ class CTracedField final : public CTestField<kPlainKind> {
   bool bRunEvent(uint32_t event) noexcept override {
     gTrace += std::string(1, char('A' + tag)) + ":" + std::to_string(event) + " ";
     if (event == kEventExit && redirect) RequestFocus(redirect, 1);
+    if (event == kEventExit && ownPart) ui::SetFocus(ownPart);
+    if (event == kEventExit && pWindow && pWindow->pFocusTarget)
+      gTrace += "to " + std::string(1, char('A' + static_cast<CTracedField*>(pWindow->pFocusTarget)->tag)) + "/" +
+                std::to_string(pWindow->nFocusReason) + " ";
     return true;
   }
+  bool bClaimsFocusWindow(ui::Hwnd window) noexcept override { return claims && window && window == ownPart; }
   bool bInEvent() noexcept override { return inEvent; }
   int tag = 0;
   bool inEvent = false;
   CField* redirect = nullptr;
+  ui::Hwnd ownPart = 0;  // a window its exit event focuses
+  bool claims = true;    // which it claims as its own
 };
 
 class Focus : public KindsTest {
@@ -63,7 +71,8 @@ class Focus : public KindsTest {
 TEST_F(Focus, AMoveRunsTheExitThenTheEntryEvent) {
   EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
   EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
-  EXPECT_EQ(gTrace, "A:16 B:15 ");
+  EXPECT_EQ(gTrace, "A:16 to B/1 B:15 ") << "the window knows the target and the reason while leaving";
+  EXPECT_EQ(window_->pFocusTarget, nullptr) << "forgotten once the move has ended";
   // Moving to the field that has the focus only focuses its window again.
   gTrace.clear();
   EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
@@ -73,8 +82,9 @@ TEST_F(Focus, AMoveRunsTheExitThenTheEntryEvent) {
 TEST_F(Focus, AnExitEventThatAsksForTheFocusElsewhereRefusesTheMove) {
   fields_[0]->redirect = fields_[2];
   EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
-  EXPECT_EQ(gTrace, "A:16 ");
+  EXPECT_EQ(gTrace, "A:16 to B/1 ");
   EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
+  EXPECT_EQ(window_->pFocusTarget, nullptr);
   FocusRequest made;
   TakePendingFocusRequest(&made);
   EXPECT_EQ(made.object, fields_[2]);
@@ -149,9 +159,29 @@ TEST_F(Focus, AMoveCausedByTheLeavingFieldRunsItsLeaveOnlyDuringItsEvent) {
     gTrace.clear();
     fields_[0]->inEvent = inEvent;
     EXPECT_TRUE(bChangeFocus(fields_[1], CField::kReasonWindow, fields_[1]->hWnd(), fields_[0], fields_[0]));
-    EXPECT_EQ(gTrace, inEvent ? "A:16 B:15 " : "B:15 ");
+    EXPECT_EQ(gTrace, inEvent ? "A:16 to B/4 B:15 " : "B:15 ");
     EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
   }
+}
+
+// The focus going meanwhile to a window the leaving field claims as its
+// own does not overtake the move; any other window does.
+TEST_F(Focus, AFocusWindowClaimedByTheLeavingFieldDoesNotStopTheMove) {
+  const ui::Hwnd part = ui::CreateWindow(0, u"STATIC", u"", ui::WS_CHILD | ui::WS_VISIBLE, 0, 0, 5, 5,
+                                         fields_[0]->hWnd(), 0, nullptr, nullptr);
+  fields_[0]->ownPart = part;
+  EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+  EXPECT_EQ(gTrace, "A:16 to B/1 B:15 ");
+  ui::SetFocus(fields_[0]->hWnd());
+  gTrace.clear();
+  fields_[0]->claims = false;
+  EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), part);
+  EXPECT_EQ(gTrace, "A:16 to B/1 ") << "overtaken: no entry";
+  EXPECT_EQ(window_->pFocusTarget, nullptr);
+  fields_[0]->ownPart = 0;
+  ui::DestroyWindow(part);
 }
 
 }  // namespace
