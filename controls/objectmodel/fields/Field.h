@@ -239,6 +239,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void PaintChildWindows(platform::ui::Hdc dc, uint32_t flags) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // The same inside a batch of positions: a field whose window lies in the
+  // given parent has its showing or hiding added to the batch.
+  void ShowField(bool visible, platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent) noexcept;
   // Whether fields are drawn over the field or over one of its containers.
   bool bHasOverlapsInChain() noexcept;
   // The field's native window shown or hidden by a show command.
