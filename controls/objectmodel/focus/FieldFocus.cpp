@@ -30,6 +30,32 @@ bool bIsGroup(const CField* field) {
                    const_cast<CField*>(field)->nGetControlType() == kGroupKind2);
 }
 
+// The nearest group or table the field lies in.
+CField* pEnclosingGroupOrTable(CField* field) {
+  constexpr uint32_t kTableKind = 9, kHierarchicalTableKind = 35;
+  constexpr int kDeepestNesting = 64;
+  CField* container = field->pContainerField;
+  for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField) {
+    const uint32_t kind = container->nGetControlType();
+    if (bIsGroup(container) || kind == kTableKind || kind == kHierarchicalTableKind) return container;
+  }
+  return nullptr;
+}
+
+bool bHolds(CField* container, CField* field) {
+  constexpr int kDeepestNesting = 64;
+  for (int depth = 0; field && depth < kDeepestNesting; ++depth, field = field->pContainerField)
+    if (field == container) return true;
+  return false;
+}
+
+// The group or table the field lies in, when the focus is outside it: it
+// is entered or left together with the field.
+CField* pContainerCrossed(CField* field) {
+  CField* enclosing = pEnclosingGroupOrTable(field);
+  return enclosing && !bHolds(enclosing, pCurrentFieldOf(field->pWindow)) ? enclosing : nullptr;
+}
+
 }  // namespace
 
 int32_t CField::nShownPlaneOfHolder() noexcept {
@@ -184,16 +210,19 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
 
 bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd()) || bTakeFocus(kReasonUser, nullptr); }
 
-bool CField::bOnEnter(int32_t) noexcept {
+bool CField::bOnEnter(int32_t reason) noexcept {
   if (!bIsReallyVisible() || bIsDisabled()) return false;
+  if (CField* container = pContainerCrossed(this); container && !container->bOnEnter(reason)) return false;
   ShowStatusMessage();
   return true;
 }
 
 bool CField::bOnLeave() noexcept {
   byFlags |= kFlagLeaving;
+  bool accepted = true;
+  if (CField* container = pContainerCrossed(this)) accepted = container->hWnd() && container->bOnLeave();
   byFlags &= uint8_t(~kFlagLeaving);
-  return true;
+  return accepted;
 }
 
 bool CField::bEnterHandler(int32_t reason) noexcept { return bOnEnter(reason) && bRunEntryEvent(); }

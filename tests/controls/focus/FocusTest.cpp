@@ -184,4 +184,49 @@ TEST_F(Focus, AFocusWindowClaimedByTheLeavingFieldDoesNotStopTheMove) {
   ui::DestroyWindow(part);
 }
 
+// A group (kind 31) that records being entered and left, and may refuse.
+class CTracedGroup final : public CTestField<31> {
+ public:
+  bool bOnEnter(int32_t reason) noexcept override {
+    gTrace += "G:enter ";
+    return refuses ? false : CField::bOnEnter(reason);
+  }
+  bool bOnLeave() noexcept override {
+    gTrace += "G:leave ";
+    return !refuses;
+  }
+  bool refuses = false;
+};
+
+// The group a field lies in is entered with it when the focus comes from
+// outside the group, and left with it when the focus went outside.
+TEST_F(Focus, TheGroupOfAFieldIsEnteredAndLeftWhenTheFocusCrossesItsEdge) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTracedGroup>(&part), 0);
+  auto* group = static_cast<CTracedGroup*>(pFieldOfWindowPart(part));
+  group->nDescX = 0, group->nDescY = 100, group->nDescWidth = 20, group->nDescHeight = 20;
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  fields_[1]->pContainerField = fields_[2]->pContainerField = group;
+
+  EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gTrace, "A:16 to B/1 G:enter B:15 ");
+  gTrace.clear();
+  EXPECT_TRUE(fields_[2]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gTrace, "B:16 to C/1 C:15 ") << "a move inside the group";
+  // The system moved the focus out of the group already.
+  gTrace.clear();
+  ui::SetFocus(fields_[0]->hWnd());
+  EXPECT_TRUE(bChangeFocus(fields_[0], CField::kReasonWindow, fields_[0]->hWnd(), fields_[2], nullptr));
+  EXPECT_EQ(gTrace, "C:16 to A/4 G:leave A:15 ");
+
+  // A group that refuses to be entered keeps the focus out.
+  gTrace.clear();
+  group->refuses = true;
+  EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
+  EXPECT_EQ(gTrace, "A:16 to B/1 G:enter ");
+  fields_[1]->pContainerField = fields_[2]->pContainerField = nullptr;
+  group->nReleaseReference();
+}
+
 }  // namespace
