@@ -79,7 +79,8 @@ int32_t CClickHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
     ForwardToWindowBelow(field_, kLeftButtonDown, wParam, lParam);
     return 0;
   }
-  if (!bAcceptsInput(field_)) return 0;
+  // A press held for the context menu is no click.
+  if (!bAcceptsInput(field_) || !field_->bShowContextMenu(lParam, false)) return 0;
   ui::SetCapture(field_->hWnd());
   pressed_ = true;
   pressPoint_ = lParam;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "platform/Clock.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -108,6 +109,23 @@ TEST_F(Interaction, APressAndReleaseOnAnImageIsAClick) {
   ui::Tap({40, 40});
   ui::RunUntilIdle();
   EXPECT_TRUE(gEvents.empty());
+}
+
+// A press held still until the field's context menu comes is no click.
+TEST_F(Interaction, APressHeldForTheContextMenuIsNoClick) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CImageTestField* image = Child<CImageTestField>({20, 20, 80, 60}, u"A");
+  image->pszBaseText9 = u"MENU_Image";
+  ui::AdvanceClock(clock, 1000);
+  ui::Hold({40, 40}, clock);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(gEvents.empty());
+  EXPECT_FALSE(static_cast<CClickHandler*>(image->pHandler)->bPressed());
+  ui::AdvanceClock(clock, 1000);
+  ui::Tap({40, 40});
+  ui::RunUntilIdle();
+  EXPECT_EQ(gEvents, std::vector<std::string>{"A:18"}) << "a short press still clicks";
 }
 
 TEST_F(Interaction, PressesAnImageDoesNotWantFallThroughToTheWindowBelow) {
