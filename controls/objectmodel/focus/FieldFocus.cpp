@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3;
+constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
 constexpr int32_t kStateTreatedReadOnly = 5;
 
 // The field of the window that has the focus, when it lies in this window.
@@ -195,7 +195,12 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
   CField* window = pWindow;
   window->nAddReference();
   CField* current = pCurrentFieldOf(window);
-  if (current && current == pContainerField) {
+  // Within the field's container (not a repeater, whose rows are entered
+  // in full) or the container's own container the focus only moves.
+  const bool withinContainer = current && pContainerField &&
+                               ((current == pContainerField && current->nGetControlType() != kRepeaterKind) ||
+                                current == pContainerField->pContainerField);
+  if (withinContainer) {
     if (reason != kReasonSelect) ui::SetFocus(hWnd());
     window->nReleaseReference();
     return true;

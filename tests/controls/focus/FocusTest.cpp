@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "platform/display/Backend.h"
@@ -227,6 +228,45 @@ TEST_F(Focus, TheGroupOfAFieldIsEnteredAndLeftWhenTheFocusCrossesItsEdge) {
   EXPECT_EQ(gTrace, "A:16 to B/1 G:enter ");
   fields_[1]->pContainerField = fields_[2]->pContainerField = nullptr;
   group->nReleaseReference();
+}
+
+// From the field's container, or from that container's container, the
+// focus only moves; from a repeater (kind 30) the move runs in full.
+TEST_F(Focus, FromItsContainerTheFocusOnlyMovesUnlessTheContainerIsARepeater) {
+  auto made = [this](auto* kind, int32_t y) {
+    IFieldWindowPart* part = nullptr;
+    EXPECT_EQ(nCreateFieldOfKind<std::remove_pointer_t<decltype(kind)>>(&part), 0);
+    CField* field = pFieldOfWindowPart(part);
+    field->nDescX = 0, field->nDescY = y, field->nDescWidth = 20, field->nDescHeight = 20;
+    window_->AddField(field);
+    EXPECT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    return field;
+  };
+  CField* outer = made(static_cast<CTestField<31>*>(nullptr), 100);
+  CField* group = made(static_cast<CTestField<31>*>(nullptr), 120);
+  CField* repeater = made(static_cast<CTestField<30>*>(nullptr), 140);
+  group->pContainerField = outer;
+  struct Case {
+    const char* what;
+    CField* container;
+    CField* focused;
+    std::string trace;
+  } cases[] = {
+      {"its container", group, group, ""},
+      {"its container's container", group, outer, ""},
+      {"a repeater", repeater, repeater, "B:15 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fields_[1]->pContainerField = c.container;
+    ui::SetFocus(c.focused->hWnd());
+    gTrace.clear();
+    EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+    EXPECT_EQ(gTrace, c.trace);
+  }
+  fields_[1]->pContainerField = nullptr;
+  for (CField* field : {group, outer, repeater}) field->nReleaseReference();
 }
 
 }  // namespace
