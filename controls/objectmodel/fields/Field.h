@@ -243,6 +243,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void FillClientBackground(platform::ui::Hdc dc) noexcept;
   void ApplyState(int32_t state) noexcept;
   void ShowField(bool visible) noexcept;
+  // The same inside a batch of positions: a field whose window lies in the
+  // given parent has its showing or hiding added to the batch.
+  void ShowField(bool visible, platform::ui::DeferredPositions* batch, platform::ui::Hwnd parent) noexcept;
   // Whether fields are drawn over the field or over one of its containers.
   bool bHasOverlapsInChain() noexcept;
   // The field's native window shown or hidden by a show command.
@@ -418,7 +421,11 @@ class CField : public CWindowObject, public CLanguageObject {
   void InvalidateFieldsBelow(const platform::ui::Rect* rect) noexcept;
   void InvalidateAll(uint32_t flags) noexcept;
   void ValidateAll() noexcept;
+  // Repaints at once what is invalid in the field and in the fields over
+  // it; nothing while its window has a handle but is not shown yet.
   void RepaintNow() noexcept;
+  // A window that has its handle but has not been shown yet (base: no).
+  virtual bool bHandleNotYetShown() noexcept { return false; }
   bool bIsPartlyHidden() noexcept;
   // Overlaps.
   // Sets nOrder and recomputes the overlaps with repainting.
@@ -605,6 +612,13 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bLeaveHandler() noexcept;
   // Whether a move must be handled in full (the initiating object's answer).
   virtual bool bHandlesMoveInFull(int32_t, platform::ui::Hwnd) noexcept { return false; }
+  // Whether the window that took the focus while the field was being left
+  // is the field's own (a part of it); the move then goes on (base: no).
+  virtual bool bClaimsFocusWindow(platform::ui::Hwnd) noexcept { return false; }
+  // On the window that owns the fields: the reason of the focus move in
+  // progress and the field it enters (null once the move has ended).
+  int32_t nFocusReason = 0;
+  CField* pFocusTarget = nullptr;
   // Whether one of the field's events runs now; a move to another field
   // that the field itself caused then still runs its leave handler.
   virtual bool bInEvent() noexcept { return (byFlags & kFlagEntryRunning) != 0; }

@@ -250,16 +250,31 @@ void CField::ApplyState(int32_t state) noexcept {
   Invalidate(nullptr, 1);
 }
 
-// Fields drawn over the field (or over one of its containers) show it
-// through themselves: they are repainted before and after the change.
-void CField::ShowField(bool visible) noexcept {
-  const bool overlapped = bHasOverlapsInChain();
+void CField::ShowField(bool visible) noexcept { ShowField(visible, nullptr, 0); }
+
+// A frozen field, or one whose painting is suspended, only has its window
+// shown or hidden. Otherwise fields drawn over the field (or over one of
+// its containers) show it through themselves: they are repainted before
+// and after the change.
+void CField::ShowField(bool visible, ui::DeferredPositions* batch, ui::Hwnd parent) noexcept {
+  constexpr uint32_t kShowOnly = ui::SWP_NOSIZE | ui::SWP_NOMOVE | ui::SWP_NOZORDER;
+  const uint32_t showFlag = visible ? ui::SWP_SHOWWINDOW : ui::SWP_HIDEWINDOW;
+  const bool quiet = (byFlags & kFlagFrozen) || (byPaintState & kPaintSuspended);
+  const bool overlapped = !quiet && bHasOverlapsInChain();
   if (overlapped && !visible) Invalidate(nullptr, 0);
   bVisible = visible;
   if (!hWnd() || !ui::IsWindow(hWnd())) return;
   if (visible && (nState == kHidden || bShowNeedsNoAction())) return;
-  ShowFieldWindow(visible ? ui::SW_SHOW : ui::SW_HIDE);
-  if (overlapped && visible) Invalidate(nullptr, 0);
+  if (quiet) {
+    ui::SetWindowPosition(hWnd(), 0, 0, 0, 0, 0, kShowOnly | ui::SWP_NOACTIVATE | showFlag);
+    return;
+  }
+  if (batch && *batch && ui::ParentOf(hWnd()) == parent) {
+    *batch = ui::DeferPosition(*batch, hWnd(), 0, 0, 0, 0, 0, kShowOnly | showFlag);
+  } else {
+    ShowFieldWindow(visible ? ui::SW_SHOW : ui::SW_HIDE);
+    if (overlapped && visible) Invalidate(nullptr, 0);
+  }
   if (visible) OnWindowShown();
   else MoveFocusOnFrom();
 }

@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3;
+constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
 constexpr int32_t kStateTreatedReadOnly = 5;
 
 // The field of the window that has the focus, when it lies in this window.
@@ -28,6 +28,32 @@ CField* pCurrentFieldOf(CField* window) {
 bool bIsGroup(const CField* field) {
   return field && (const_cast<CField*>(field)->nGetControlType() == kGroupKind ||
                    const_cast<CField*>(field)->nGetControlType() == kGroupKind2);
+}
+
+// The nearest group or table the field lies in.
+CField* pEnclosingGroupOrTable(CField* field) {
+  constexpr uint32_t kTableKind = 9, kHierarchicalTableKind = 35;
+  constexpr int kDeepestNesting = 64;
+  CField* container = field->pContainerField;
+  for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField) {
+    const uint32_t kind = container->nGetControlType();
+    if (bIsGroup(container) || kind == kTableKind || kind == kHierarchicalTableKind) return container;
+  }
+  return nullptr;
+}
+
+bool bHolds(CField* container, CField* field) {
+  constexpr int kDeepestNesting = 64;
+  for (int depth = 0; field && depth < kDeepestNesting; ++depth, field = field->pContainerField)
+    if (field == container) return true;
+  return false;
+}
+
+// The group or table the field lies in, when the focus is outside it: it
+// is entered or left together with the field.
+CField* pContainerCrossed(CField* field) {
+  CField* enclosing = pEnclosingGroupOrTable(field);
+  return enclosing && !bHolds(enclosing, pCurrentFieldOf(field->pWindow)) ? enclosing : nullptr;
 }
 
 }  // namespace
@@ -107,7 +133,7 @@ void CField::SetState(int32_t state) noexcept {
   const int32_t old = nState;
   ApplyState(state);
   if (byFlags & kFlagFrozen) return;
-  if (hWnd() && state != old) {
+  if (hWnd() && state != old && !(pWindow && pWindow->bHandleNotYetShown())) {
     nLastInvalidateFlags = 0x100000;
     InvalidateField(nullptr, 0x100000);
     RepaintNow();
@@ -169,7 +195,12 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
   CField* window = pWindow;
   window->nAddReference();
   CField* current = pCurrentFieldOf(window);
-  if (current && current == pContainerField) {
+  // Within the field's container (not a repeater, whose rows are entered
+  // in full) or the container's own container the focus only moves.
+  const bool withinContainer = current && pContainerField &&
+                               ((current == pContainerField && current->nGetControlType() != kRepeaterKind) ||
+                                current == pContainerField->pContainerField);
+  if (withinContainer) {
     if (reason != kReasonSelect) ui::SetFocus(hWnd());
     window->nReleaseReference();
     return true;
@@ -184,16 +215,19 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
 
 bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd()) || bTakeFocus(kReasonUser, nullptr); }
 
-bool CField::bOnEnter(int32_t) noexcept {
+bool CField::bOnEnter(int32_t reason) noexcept {
   if (!bIsReallyVisible() || bIsDisabled()) return false;
+  if (CField* container = pContainerCrossed(this); container && !container->bOnEnter(reason)) return false;
   ShowStatusMessage();
   return true;
 }
 
 bool CField::bOnLeave() noexcept {
   byFlags |= kFlagLeaving;
+  bool accepted = true;
+  if (CField* container = pContainerCrossed(this)) accepted = container->hWnd() && container->bOnLeave();
   byFlags &= uint8_t(~kFlagLeaving);
-  return true;
+  return accepted;
 }
 
 bool CField::bEnterHandler(int32_t reason) noexcept { return bOnEnter(reason) && bRunEntryEvent(); }

@@ -51,6 +51,16 @@ void RequestFocus(CField* object, int32_t kind) noexcept { State().pending = {ob
 
 CField* pFieldBeingLeft() noexcept { return State().leaving; }
 
+namespace {
+
+// The owner's focus target lasts for one move; a window already gone
+// keeps nothing.
+void EndMove(CField* owner) noexcept {
+  if (owner && owner->hWnd()) owner->pFocusTarget = nullptr;
+}
+
+}  // namespace
+
 bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField* leaving,
                   CField* initiating) noexcept {
   FocusState& state = State();
@@ -60,18 +70,25 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
     return true;
   }
   CField* owner = target->pWindow;
+  if (owner) owner->nFocusReason = reason;
   const ui::Hwnd focusBefore = ui::GetFocus();
-  if (leaving && leaving->pWindow == owner && bRunsLeave(target, reason, leaving, initiating, full)) {
-    const bool accepted = leaving->bLeaveHandler();
-    state.leaving = leaving;
-    if (!accepted) {
-      state.leaving = nullptr;
-      return false;
+  if (leaving && leaving->pWindow == owner) {
+    if (owner) owner->pFocusTarget = target;
+    if (bRunsLeave(target, reason, leaving, initiating, full)) {
+      const bool accepted = leaving->bLeaveHandler();
+      state.leaving = leaving;
+      if (!accepted) {
+        EndMove(owner);
+        state.leaving = nullptr;
+        return false;
+      }
     }
   }
   const ui::Hwnd focusNow = ui::GetFocus();
-  if (focusNow != focusBefore) {
+  const bool claimed = leaving && ui::IsWindow(targetWindow) && leaving->bClaimsFocusWindow(focusNow);
+  if (focusNow != focusBefore && !claimed) {
     state.leaving = nullptr;
+    EndMove(owner);
     return focusNow == targetWindow && state.pending.object && state.pending.kind == kRequestOfSelection;
   }
   if (owner && !owner->hWnd()) return false;
@@ -79,6 +96,7 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
   const ui::Hwnd beforeEnter = ui::GetFocus();
   target->nAddReference();
   const bool entered = target->bEnterHandler(reason);
+  EndMove(owner);
   state.leaving = nullptr;
   state.entering = 0;
   if (!entered) {

@@ -79,7 +79,8 @@ int32_t CClickHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
     ForwardToWindowBelow(field_, kLeftButtonDown, wParam, lParam);
     return 0;
   }
-  if (!bAcceptsInput(field_)) return 0;
+  // A press held for the context menu is no click.
+  if (!bAcceptsInput(field_) || !field_->bShowContextMenu(lParam, false)) return 0;
   ui::SetCapture(field_->hWnd());
   pressed_ = true;
   pressPoint_ = lParam;
@@ -142,43 +143,4 @@ int32_t CClickHandler::OnDoubleClick(uint32_t wParam, int32_t lParam) noexcept {
   if (!field_->bHasClickBehaviour()) return ForwardToWindowBelow(field_, kLeftButtonDoubleClick, wParam, lParam);
   field_->bRunEvent(kEventDoubleClick);
   return 0;
-}
-
-int32_t CChartHandler::OnKeyDown(uint32_t key, int32_t) noexcept {
-  constexpr uint32_t kEscape = 27, kPad0 = 96, kDigit0 = 48, kAdd = 107, kSubtract = 109;
-  if (key == kEscape && state_->selecting) {
-    state_->selecting = false;
-    if (field_->hWnd()) field_->InvalidateField(nullptr, 0);
-    if (ui::GetCapture() == field_->hWnd()) ui::ReleaseCapture();
-    return 0;
-  }
-  if (ui::KeyState(ui::VK_CONTROL) >= 0) return 0;
-  const ui::Rect& plot = state_->plotArea;
-  const int32_t cx = (plot.left + plot.right) / 2, cy = (plot.top + plot.bottom) / 2;
-  if (key == kPad0 || key == kDigit0) {
-    state_->zoomLevel = 0;
-  } else if (key == kAdd) {
-    ++state_->zoomLevel;
-    ZoomStep(cx, cy, -1);
-  } else if (key == kSubtract) {
-    state_->zoomLevel = state_->zoomLevel == 1 ? 0 : state_->zoomLevel - 1;
-    ZoomStep(cx, cy, 1);
-  }
-  return 0;
-}
-
-void CChartHandler::ZoomStep(int32_t x, int32_t y, int32_t d) noexcept {
-  ui::Rect rect = state_->visible;
-  state_->hoverActive = false;
-  if (state_->verticalZoom) {
-    rect.top = int32_t(rect.top - d * 0.1 * (y - rect.top));
-    rect.bottom = int32_t(rect.bottom + d * 0.1 * (rect.bottom - y));
-  }
-  if (state_->horizontalZoom) {
-    rect.left = int32_t(rect.left - d * 0.1 * (x - rect.left));
-    rect.right = int32_t(rect.right + d * 0.1 * (rect.right - x));
-  }
-  state_->zoom = rect;
-  state_->visible = rect;
-  ++state_->zooms;
 }

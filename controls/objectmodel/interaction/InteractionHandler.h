@@ -55,26 +55,3 @@ class CClickHandler : public CInteractionHandler {
   bool inEvent_ = false;
 };
 
-// The chart field's state that its handler drives.
-struct ChartZoomState {
-  bool horizontalZoom = false, verticalZoom = false;
-  int32_t zoomLevel = 0;
-  bool selecting = false;
-  bool hoverActive = false;
-  platform::ui::Rect plotArea{};
-  platform::ui::Rect visible{};
-  // The zoom given last.
-  platform::ui::Rect zoom{};
-  int32_t zooms = 0;
-};
-
-class CChartHandler final : public CClickHandler {
- public:
-  CChartHandler(CField* field, ChartZoomState* state) noexcept : CClickHandler(field), state_(state) {}
-  int32_t OnKeyDown(uint32_t key, int32_t lParam) noexcept override;
-  // Zooms around a point: -1 in, +1 out.
-  void ZoomStep(int32_t x, int32_t y, int32_t direction) noexcept;
-
- private:
-  ChartZoomState* state_;
-};

@@ -134,6 +134,7 @@ void CField::ValidateAll() noexcept {
 
 void CField::RepaintNow() noexcept {
   if (!hWnd() || (byFlags & kFlagFrozen) || bWindowOfOtherThread()) return;
+  if (pWindow && pWindow->bHandleNotYetShown()) return;
   if ((byPaintState & kPaintSuspended) || (pWindow && (pWindow->byPaintState & kPaintSuspended))) return;
   ui::UpdateWindow(hWnd());
   for (CField* above : std::vector<CField*>(FieldsAbove())) {

@@ -49,6 +49,11 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   // Zooms into the rectangle of pixel edges; a drag of less than 5 pixels
   // both ways does nothing.
   void ZoomToRectangle(int32_t bottom, int32_t top, int32_t right, int32_t left) noexcept;
+  // The visible ranges of both axes in pixels; nothing without a chart.
+  void GetPlotRectangle(platform::ui::Rect* out) noexcept;
+  // One step of the keyboard zoom around a point: -1 zooms in, +1 out;
+  // each permitted side moves by a tenth of its distance to the point.
+  void ZoomStep(int32_t x, int32_t y, int32_t direction) noexcept;
   // Whether a drag of the stylus is the field's: zoom is permitted or a
   // drag is under way.
   bool bWantsStylus() noexcept { return bZoomHorizontal || bZoomVertical || nHandlerWord != 0; }
@@ -99,6 +104,9 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   // The seven colours of the appearance (not set: kColourNotSet).
   uint32_t nAppearanceColours[7];
   int32_t nHandlerWord = 0;
+  // The keyboard zoom's counter: Ctrl with + and - steps it, Ctrl with 0
+  // clears it.
+  int32_t nZoomLevel = 0;
   int32_t nScaled = 300;
   uint32_t nOverlayColour = kDefaultOverlayColour;
   int32_t nOverlayThickness = 1;

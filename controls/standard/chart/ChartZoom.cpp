@@ -39,6 +39,63 @@ int32_t CChartZoomHandler::OnButtonUp(uint32_t, int32_t lParam) noexcept {
   return 0;
 }
 
+int32_t CChartZoomHandler::OnKeyDown(uint32_t key, int32_t) noexcept {
+  constexpr uint32_t kEscape = 27, kPad0 = 96, kDigit0 = 48, kAdd = 107, kSubtract = 109;
+  if (key == kEscape && pressed_ && zooming_) {
+    pressed_ = zooming_ = false;
+    chart_.nHandlerWord = 0;
+    if (chart_.hWnd()) chart_.InvalidateField(nullptr, 0);
+    if (ui::GetCapture() == chart_.hWnd()) ui::ReleaseCapture();
+    return 0;
+  }
+  if (ui::KeyState(ui::VK_CONTROL) >= 0) return 0;
+  ui::Rect plot{};
+  chart_.GetPlotRectangle(&plot);
+  const int32_t cx = (plot.left + plot.right) / 2, cy = (plot.top + plot.bottom) / 2;
+  chart_.nAddReference();
+  if (key == kPad0 || key == kDigit0) {
+    chart_.nZoomLevel = 0;
+  } else if (key == kAdd) {
+    ++chart_.nZoomLevel;
+    chart_.ZoomStep(cx, cy, -1);
+  } else if (key == kSubtract) {
+    chart_.nZoomLevel = chart_.nZoomLevel == 1 ? 0 : chart_.nZoomLevel - 1;
+    chart_.ZoomStep(cx, cy, 1);
+  }
+  chart_.nReleaseReference();
+  return 0;
+}
+
+void CChartField::GetPlotRectangle(ui::Rect* out) noexcept {
+  CChart* chart = pChart();
+  if (!chart) return;
+  const ChartAxis first = ChartAxis::kFirst, second = ChartAxis::kSecond;
+  double low1 = 0, high1 = 0, low2 = 0, high2 = 0;
+  chart->GetVisibleRange(first, &low1, &high1);
+  chart->GetVisibleRange(second, &low2, &high2);
+  if (bParamsRefreshed() && bFirstAxisHorizontal()) {
+    *out = {chart->nValueToPixel(first, low1), chart->nValueToPixel(second, high2), chart->nValueToPixel(first, high1),
+            chart->nValueToPixel(second, low2)};
+  } else {
+    *out = {chart->nValueToPixel(second, low2), chart->nValueToPixel(first, high1),
+            chart->nValueToPixel(second, high2), chart->nValueToPixel(first, low1)};
+  }
+}
+
+void CChartField::ZoomStep(int32_t x, int32_t y, int32_t d) noexcept {
+  ui::Rect rect{};
+  GetPlotRectangle(&rect);
+  if (bZoomVertical) {
+    rect.top = int32_t(rect.top - d * 0.1 * (y - rect.top));
+    rect.bottom = int32_t(rect.bottom + d * 0.1 * (rect.bottom - y));
+  }
+  if (bZoomHorizontal) {
+    rect.left = int32_t(rect.left - d * 0.1 * (x - rect.left));
+    rect.right = int32_t(rect.right + d * 0.1 * (rect.right - x));
+  }
+  ZoomToRectangle(rect.bottom, rect.top, rect.right, rect.left);
+}
+
 bool CChartField::bZoomAllowed(ChartAxis axis, double low, double high) noexcept {
   CChart* chart = pChart();
   const double* limit = &dZoomLimit[axis == ChartAxis::kFirst ? 0 : 2];

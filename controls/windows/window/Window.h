@@ -209,6 +209,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The bar's rectangle at the client area's bottom; answers its height.
   int32_t nStatusBarRect(platform::ui::Rect* rect) noexcept;
   platform::ui::Hwnd hStatusBar() noexcept override { return hStatusWindow; }
+  bool bHandleNotYetShown() noexcept override { return hWnd() && !bShown; }
   // The gauge mode of the status bar: a gauge and a text side by side in
   // place of the platform's status window (statusbar/StatusGauge.cpp). The
   // update answers 0 when nothing changed or the window has no status bar;

@@ -165,10 +165,33 @@ bool CWindow::bGetGroupProperty(const char16_t* name, uint32_t property, CTypedV
   return false;
 }
 
+// The members' windows are shown or hidden in one batch of positions,
+// given the parent they share (the window's own when one lies in it);
+// members without a window of their own get the visibility property.
 void CWindow::SetGroupVisible(const char16_t* name, bool visible) noexcept {
-  CTypedValue shown;
-  shown.SetBoolean(visible ? 1 : 0);
-  SetGroupProperty(name, kPropertyVisible, &shown);
+  namespace ui = platform::ui;
+  try {
+    const HeldMembers held(CollectGroup(name));
+    ui::Hwnd parent = 0;
+    for (CField* member : held.Members()) {
+      if (!member->hWnd()) continue;
+      const ui::Hwnd own = ui::ParentOf(member->hWnd());
+      if (!parent || own == hWnd()) parent = own;
+    }
+    ui::DeferredPositions batch = ui::BeginDeferredPositions(int32_t(held.Members().size()));
+    for (CField* member : held.Members()) {
+      if (member->hWnd()) {
+        member->ShowField(visible, &batch, parent);
+        continue;
+      }
+      CTypedValue shown;
+      shown.SetBoolean(visible ? 1 : 0);
+      (static_cast<ILanguageObject*>(member)->*PropertyAccessorTable()[kPropertyVisible].set)(&shown);
+      ClearNotAvailable();
+    }
+    if (batch) ui::EndDeferredPositions(batch);
+  } catch (...) {
+  }
   if (hWnd()) platform::ui::InvalidateRect(hWnd(), nullptr, true);
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -22,12 +24,19 @@ class CTracedField final : public CTestField<kPlainKind> {
   bool bRunEvent(uint32_t event) noexcept override {
     gTrace += std::string(1, char('A' + tag)) + ":" + std::to_string(event) + " ";
     if (event == kEventExit && redirect) RequestFocus(redirect, 1);
+    if (event == kEventExit && ownPart) ui::SetFocus(ownPart);
+    if (event == kEventExit && pWindow && pWindow->pFocusTarget)
+      gTrace += "to " + std::string(1, char('A' + static_cast<CTracedField*>(pWindow->pFocusTarget)->tag)) + "/" +
+                std::to_string(pWindow->nFocusReason) + " ";
     return true;
   }
+  bool bClaimsFocusWindow(ui::Hwnd window) noexcept override { return claims && window && window == ownPart; }
   bool bInEvent() noexcept override { return inEvent; }
   int tag = 0;
   bool inEvent = false;
   CField* redirect = nullptr;
+  ui::Hwnd ownPart = 0;  // a window its exit event focuses
+  bool claims = true;    // which it claims as its own
 };
 
 class Focus : public KindsTest {
@@ -63,7 +72,8 @@ class Focus : public KindsTest {
 TEST_F(Focus, AMoveRunsTheExitThenTheEntryEvent) {
   EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
   EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
-  EXPECT_EQ(gTrace, "A:16 B:15 ");
+  EXPECT_EQ(gTrace, "A:16 to B/1 B:15 ") << "the window knows the target and the reason while leaving";
+  EXPECT_EQ(window_->pFocusTarget, nullptr) << "forgotten once the move has ended";
   // Moving to the field that has the focus only focuses its window again.
   gTrace.clear();
   EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
@@ -73,8 +83,9 @@ TEST_F(Focus, AMoveRunsTheExitThenTheEntryEvent) {
 TEST_F(Focus, AnExitEventThatAsksForTheFocusElsewhereRefusesTheMove) {
   fields_[0]->redirect = fields_[2];
   EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
-  EXPECT_EQ(gTrace, "A:16 ");
+  EXPECT_EQ(gTrace, "A:16 to B/1 ");
   EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
+  EXPECT_EQ(window_->pFocusTarget, nullptr);
   FocusRequest made;
   TakePendingFocusRequest(&made);
   EXPECT_EQ(made.object, fields_[2]);
@@ -149,9 +160,113 @@ TEST_F(Focus, AMoveCausedByTheLeavingFieldRunsItsLeaveOnlyDuringItsEvent) {
     gTrace.clear();
     fields_[0]->inEvent = inEvent;
     EXPECT_TRUE(bChangeFocus(fields_[1], CField::kReasonWindow, fields_[1]->hWnd(), fields_[0], fields_[0]));
-    EXPECT_EQ(gTrace, inEvent ? "A:16 B:15 " : "B:15 ");
+    EXPECT_EQ(gTrace, inEvent ? "A:16 to B/4 B:15 " : "B:15 ");
     EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
   }
+}
+
+// The focus going meanwhile to a window the leaving field claims as its
+// own does not overtake the move; any other window does.
+TEST_F(Focus, AFocusWindowClaimedByTheLeavingFieldDoesNotStopTheMove) {
+  const ui::Hwnd part = ui::CreateWindow(0, u"STATIC", u"", ui::WS_CHILD | ui::WS_VISIBLE, 0, 0, 5, 5,
+                                         fields_[0]->hWnd(), 0, nullptr, nullptr);
+  fields_[0]->ownPart = part;
+  EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+  EXPECT_EQ(gTrace, "A:16 to B/1 B:15 ");
+  ui::SetFocus(fields_[0]->hWnd());
+  gTrace.clear();
+  fields_[0]->claims = false;
+  EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), part);
+  EXPECT_EQ(gTrace, "A:16 to B/1 ") << "overtaken: no entry";
+  EXPECT_EQ(window_->pFocusTarget, nullptr);
+  fields_[0]->ownPart = 0;
+  ui::DestroyWindow(part);
+}
+
+// A group (kind 31) that records being entered and left, and may refuse.
+class CTracedGroup final : public CTestField<31> {
+ public:
+  bool bOnEnter(int32_t reason) noexcept override {
+    gTrace += "G:enter ";
+    return refuses ? false : CField::bOnEnter(reason);
+  }
+  bool bOnLeave() noexcept override {
+    gTrace += "G:leave ";
+    return !refuses;
+  }
+  bool refuses = false;
+};
+
+// The group a field lies in is entered with it when the focus comes from
+// outside the group, and left with it when the focus went outside.
+TEST_F(Focus, TheGroupOfAFieldIsEnteredAndLeftWhenTheFocusCrossesItsEdge) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTracedGroup>(&part), 0);
+  auto* group = static_cast<CTracedGroup*>(pFieldOfWindowPart(part));
+  group->nDescX = 0, group->nDescY = 100, group->nDescWidth = 20, group->nDescHeight = 20;
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  fields_[1]->pContainerField = fields_[2]->pContainerField = group;
+
+  EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gTrace, "A:16 to B/1 G:enter B:15 ");
+  gTrace.clear();
+  EXPECT_TRUE(fields_[2]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gTrace, "B:16 to C/1 C:15 ") << "a move inside the group";
+  // The system moved the focus out of the group already.
+  gTrace.clear();
+  ui::SetFocus(fields_[0]->hWnd());
+  EXPECT_TRUE(bChangeFocus(fields_[0], CField::kReasonWindow, fields_[0]->hWnd(), fields_[2], nullptr));
+  EXPECT_EQ(gTrace, "C:16 to A/4 G:leave A:15 ");
+
+  // A group that refuses to be entered keeps the focus out.
+  gTrace.clear();
+  group->refuses = true;
+  EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
+  EXPECT_EQ(gTrace, "A:16 to B/1 G:enter ");
+  fields_[1]->pContainerField = fields_[2]->pContainerField = nullptr;
+  group->nReleaseReference();
+}
+
+// From the field's container, or from that container's container, the
+// focus only moves; from a repeater (kind 30) the move runs in full.
+TEST_F(Focus, FromItsContainerTheFocusOnlyMovesUnlessTheContainerIsARepeater) {
+  auto made = [this](auto* kind, int32_t y) {
+    IFieldWindowPart* part = nullptr;
+    EXPECT_EQ(nCreateFieldOfKind<std::remove_pointer_t<decltype(kind)>>(&part), 0);
+    CField* field = pFieldOfWindowPart(part);
+    field->nDescX = 0, field->nDescY = y, field->nDescWidth = 20, field->nDescHeight = 20;
+    window_->AddField(field);
+    EXPECT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    return field;
+  };
+  CField* outer = made(static_cast<CTestField<31>*>(nullptr), 100);
+  CField* group = made(static_cast<CTestField<31>*>(nullptr), 120);
+  CField* repeater = made(static_cast<CTestField<30>*>(nullptr), 140);
+  group->pContainerField = outer;
+  struct Case {
+    const char* what;
+    CField* container;
+    CField* focused;
+    std::string trace;
+  } cases[] = {
+      {"its container", group, group, ""},
+      {"its container's container", group, outer, ""},
+      {"a repeater", repeater, repeater, "B:15 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fields_[1]->pContainerField = c.container;
+    ui::SetFocus(c.focused->hWnd());
+    gTrace.clear();
+    EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
+    EXPECT_EQ(gTrace, c.trace);
+  }
+  fields_[1]->pContainerField = nullptr;
+  for (CField* field : {group, outer, repeater}) field->nReleaseReference();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "platform/Clock.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -44,15 +45,6 @@ class CPressedField final : public CTestField<kPlainKind> {
     return CTestField<kPlainKind>::pGetWindowHandlerFor(message);
   }
   std::vector<int32_t> presses;
-};
-
-// A chart field (kind 33) with the chart handler and its zoom state.
-class CChartTestField final : public CTestField<33> {
- public:
-  CInteractionHandler* pCreateHandler(int32_t mode) noexcept override {
-    return mode == 1 ? new CChartHandler(this, &zoom) : nullptr;
-  }
-  ChartZoomState zoom;
 };
 
 class Interaction : public KindsTest {
@@ -110,6 +102,23 @@ TEST_F(Interaction, APressAndReleaseOnAnImageIsAClick) {
   EXPECT_TRUE(gEvents.empty());
 }
 
+// A press held still until the field's context menu comes is no click.
+TEST_F(Interaction, APressHeldForTheContextMenuIsNoClick) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CImageTestField* image = Child<CImageTestField>({20, 20, 80, 60}, u"A");
+  image->pszBaseText9 = u"MENU_Image";
+  ui::AdvanceClock(clock, 1000);
+  ui::Hold({40, 40}, clock);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(gEvents.empty());
+  EXPECT_FALSE(static_cast<CClickHandler*>(image->pHandler)->bPressed());
+  ui::AdvanceClock(clock, 1000);
+  ui::Tap({40, 40});
+  ui::RunUntilIdle();
+  EXPECT_EQ(gEvents, std::vector<std::string>{"A:18"}) << "a short press still clicks";
+}
+
 TEST_F(Interaction, PressesAnImageDoesNotWantFallThroughToTheWindowBelow) {
   CPressedField* below = Child<CPressedField>({10, 10, 100, 100}, u"Under");
   CImageTestField* image = Child<CImageTestField>({20, 20, 80, 60}, u"A");
@@ -124,34 +133,6 @@ TEST_F(Interaction, PressesAnImageDoesNotWantFallThroughToTheWindowBelow) {
   ui::InjectPointer(ui::PointerAction::kUp, {30, 25});
   ui::RunUntilIdle();
   EXPECT_TRUE(gEvents.empty());
-}
-
-TEST_F(Interaction, TheChartZoomsOnKeysWithControlHeld) {
-  CChartTestField* chart = Child<CChartTestField>({10, 10, 190, 140}, u"Chart");
-  chart->zoom.horizontalZoom = chart->zoom.verticalZoom = true;
-  chart->zoom.plotArea = {10, 10, 110, 110};
-  chart->zoom.visible = {0, 0, 120, 120};
-  ui::SetFocus(chart->hWnd());
-  ui::SendMessage(chart->hWnd(), ui::WM_KEYDOWN, 107, 0);
-  EXPECT_EQ(chart->zoom.zoomLevel, 0) << "without Ctrl nothing happens";
-  ui::InjectKey(ui::VK_CONTROL, true, 0);
-  ui::RunUntilIdle();
-  ui::SendMessage(chart->hWnd(), ui::WM_KEYDOWN, 109, 0);
-  EXPECT_EQ(chart->zoom.zoomLevel, -1);
-  ui::SendMessage(chart->hWnd(), ui::WM_KEYDOWN, 48, 0);
-  EXPECT_EQ(chart->zoom.zoomLevel, 0);
-  chart->zoom.visible = {0, 0, 120, 120};
-  ui::SendMessage(chart->hWnd(), ui::WM_KEYDOWN, 107, 0);
-  EXPECT_EQ(chart->zoom.zoomLevel, 1);
-  // Around the plot centre (60, 60): each side moves in by a tenth of its distance.
-  EXPECT_EQ(chart->zoom.zoom.left, 6);
-  EXPECT_EQ(chart->zoom.zoom.top, 6);
-  EXPECT_EQ(chart->zoom.zoom.right, 114);
-  EXPECT_EQ(chart->zoom.zoom.bottom, 114);
-  ui::SendMessage(chart->hWnd(), ui::WM_KEYDOWN, 109, 0);
-  EXPECT_EQ(chart->zoom.zoomLevel, 0) << "a counter of 1 becomes 0";
-  ui::InjectKey(ui::VK_CONTROL, false, 0);
-  ui::RunUntilIdle();
 }
 
 }  // namespace

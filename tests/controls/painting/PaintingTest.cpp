@@ -146,6 +146,28 @@ TEST_F(Painting, HidingAndShowingAFieldRepaintsTheTransparentFieldAboveIt) {
   EXPECT_EQ(Pixel(40, 30), kGreenPixel) << "and the field below again once it is shown";
 }
 
+// A field being rebuilt (its painting suspended) only has its window
+// hidden: the field above is not invalidated, as it is otherwise.
+TEST_F(Painting, HidingAFieldWhosePaintingIsSuspendedLeavesTheFieldAboveAlone) {
+  CContentField* below = Child<CContentField>(kRed, {10, 10, 60, 50});
+  CPlainField* glass = Child(kNoColour, {30, 20, 90, 60});
+  window_->Rebuild();
+  ui::RunUntilIdle();
+  ui::Rect pending{};
+  for (bool suspended : {true, false}) {
+    SCOPED_TRACE(suspended);
+    ui::ValidateRect(glass->hWnd(), nullptr);
+    if (suspended) below->byPaintState |= CField::kPaintSuspended;
+    below->ShowField(false);
+    EXPECT_FALSE(ui::IsWindowVisible(below->hWnd()));
+    EXPECT_EQ(ui::UpdateRect(glass->hWnd(), &pending, false), !suspended);
+    below->byPaintState &= uint8_t(~CField::kPaintSuspended);
+    below->ShowField(true);
+    EXPECT_TRUE(ui::IsWindowVisible(below->hWnd()));
+    ui::RunUntilIdle();
+  }
+}
+
 TEST_F(Painting, ATransparentFieldInAFieldGroupShowsTheGroupsBackground) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);

@@ -38,4 +38,23 @@ TEST_F(HiddenFieldFocus, TheStateHiddenMovesTheFocusOnToo) {
   EXPECT_EQ(FocusName(), u"BTN_OK");
 }
 
+// A group hidden at once hides every member's window in one batch; the
+// focus leaves the member that had it.
+TEST_F(HiddenFieldFocus, AGroupHiddenAtOnceHidesItsMembersAndMovesTheFocusOn) {
+  Opened();
+  for (const char16_t* name : {u"EDT_First", u"EDT_Second"}) Field(name)->pszNote = u"Pair";
+  window_->AddGroup(u"Pair");
+  Focus(u"EDT_Second");
+  window_->SetGroupVisible(u"Pair", false);
+  ui::RunUntilIdle();
+  for (const char16_t* name : {u"EDT_First", u"EDT_Second"}) {
+    EXPECT_FALSE(Field(name)->bVisible);
+    EXPECT_FALSE(ui::IsWindowVisible(Field(name)->hWnd()));
+  }
+  EXPECT_EQ(FocusName(), u"EDT_Third");
+  window_->SetGroupVisible(u"Pair", true);
+  for (const char16_t* name : {u"EDT_First", u"EDT_Second"}) EXPECT_TRUE(ui::IsWindowVisible(Field(name)->hWnd()));
+  EXPECT_TRUE(ui::IsWindowVisible(Field(u"EDT_Third")->hWnd()));
+}
+
 }  // namespace

@@ -74,6 +74,35 @@ TEST_F(WindowInvalidation, AnAreaReachesTheFieldsItCoversAndNoOthers) {
   EXPECT_EQ(Pending(b), ui::Rect{}) << "a hidden window invalidates nothing";
 }
 
+// A window that has its handle but is not shown yet repaints nothing at
+// once; once shown, the field's pending area is painted.
+TEST_F(WindowInvalidation, RepaintingAtOnceWaitsUntilTheWindowIsShown) {
+  fixture::WindowSpec spec = BasicWindow(7126);
+  spec.statusBar = 0;
+  fixture::FieldRecordSpec record;
+  record.kind = testkinds::kPlainKind;
+  record.appearance = testkinds::AppearancePart(0);
+  record.base.name = u"EDT_A";
+  record.base.x = 10, record.base.y = 10, record.base.width = 60, record.base.height = 20;
+  spec.fieldList = ListOf({fixture::FieldRecord(record)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(window->CreateSystemWindow(false));
+  CField* field = window->pFindField(u"EDT_A");
+  ASSERT_TRUE(field && field->hWnd());
+  ASSERT_TRUE(window->bHandleNotYetShown());
+  ui::ShowWindow(window->hWnd(), ui::SW_SHOWNA);  // on screen before the window has marked itself shown
+  ui::InvalidateRect(field->hWnd(), nullptr, false);
+  field->RepaintNow();
+  EXPECT_EQ(Pending(field->hWnd()), (ui::Rect{0, 0, 60, 20})) << "not painted before the window is shown";
+
+  ASSERT_TRUE(window->RunInitCode(nullptr));
+  window->RunOpening();
+  ASSERT_FALSE(window->bHandleNotYetShown());
+  ui::InvalidateRect(field->hWnd(), nullptr, false);
+  field->RepaintNow();
+  EXPECT_EQ(Pending(field->hWnd()), ui::Rect{});
+}
+
 TEST_F(WindowInvalidation, ChildWindowsAreInvalidatedOnTheirPartOfTheAreaDownTheTree) {
   const ui::Hwnd top = ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0, 200, 200, 0, 0,
                                         nullptr, nullptr);

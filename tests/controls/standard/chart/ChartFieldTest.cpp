@@ -24,6 +24,7 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -378,6 +379,57 @@ TEST_F(ChartTest, TheChartDrawsItsPictureAndAStylusDragZoomsTheFirstAxis) {
   EXPECT_EQ(shot(20, 5), kBackgroundPixel) << "left of the zoomed range";
   EXPECT_EQ(shot(60, 5), kVisiblePixel);
   EXPECT_EQ(shot(150, 5), kBackgroundPixel);
+}
+
+// With Ctrl held, + and - zoom in and out around the plot's centre, each
+// side moving by a tenth of its distance to it; 0 clears the counter.
+TEST_F(ChartTest, KeysWithControlHeldZoomStepByStepAroundThePlotsCentre) {
+  CChartField* field = Shown();
+  for (auto& axis : {0, 1}) Chart()->range[axis][0] = 100, Chart()->range[axis][1] = 220;
+  ui::SetFocus(field->hWnd());
+  ui::SendMessage(field->hWnd(), ui::WM_KEYDOWN, 107, 0);
+  EXPECT_EQ(field->nZoomLevel, 0) << "without Ctrl nothing happens";
+  EXPECT_EQ(Chart()->range[0][0], 100.0);
+  ui::InjectKey(ui::VK_CONTROL, true, 0);
+  ui::RunUntilIdle();
+  struct Step {
+    uint32_t key;
+    int32_t level;
+    double low, high;
+  } steps[] = {
+      {107, 1, 106, 214},  // in around 160: 6 pixels each side
+      {109, 0, 100, 219},  // out: 5.4 and 5.4, truncated; a counter of 1 becomes 0
+      {109, -1, 94, 225},
+      {48, 0, 94, 225},  // the counter only
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    ui::SendMessage(field->hWnd(), ui::WM_KEYDOWN, step.key, 0);
+    EXPECT_EQ(field->nZoomLevel, step.level);
+    for (int axis : {0, 1}) {
+      EXPECT_EQ(Chart()->range[axis][0], step.low);
+      EXPECT_EQ(Chart()->range[axis][1], step.high);
+    }
+  }
+  ui::InjectKey(ui::VK_CONTROL, false, 0);
+  ui::RunUntilIdle();
+}
+
+TEST_F(ChartTest, EscapeEndsADragWithoutZooming) {
+  CChartField* field = Shown();
+  ui::Point from{40, 20}, to{100, 80};
+  ui::ClientToScreen(field->hWnd(), &from);
+  ui::ClientToScreen(field->hWnd(), &to);
+  ui::InjectPointer(ui::PointerAction::kDown, from);
+  ui::InjectPointer(ui::PointerAction::kMove, to);
+  ui::RunUntilIdle();
+  ASSERT_EQ(ui::GetCapture(), field->hWnd());
+  ui::SendMessage(field->hWnd(), ui::WM_KEYDOWN, 27, 0);
+  EXPECT_EQ(ui::GetCapture(), ui::Hwnd(0));
+  EXPECT_EQ(field->nHandlerWord, 0);
+  ui::InjectPointer(ui::PointerAction::kUp, to);
+  ui::RunUntilIdle();
+  EXPECT_EQ(Chart()->range[0][1], 1000.0) << "no zoom";
 }
 
 TEST_F(ChartTest, ZoomsOutsideTheReportedRangeOrSmallerThanFivePixelsChangeNothing) {
