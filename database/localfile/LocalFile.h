@@ -77,7 +77,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CreateIfNotExists(const SCreationParameters& parameters) override;
   void CreateWithPassword(const char16_t* password) override;
   void ResetFiles() override;
-  void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
+  using CPhysicalFile::Open;
+  void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
   bool bIsRecordCountWithin(int64_t number) override;
   uint32_t nGetFileHeaderValue() override;
@@ -199,6 +200,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // file) when an open companion carries other identification names than
   // the data file: it belongs to another table.
   void CheckCompanionIdentity() const;
+  // Points the data source's record images at this file, whose memos they
+  // then make and read (none: detaches them, when the source lets the
+  // file go).
+  void AttachDataSource(IRecordImages* source, bool attach);
   // What the engine knows of a failed open of a part file, added to its
   // error: access denied to a file that is not read only sets bit 0 of the
   // error's extra information. File access mode 1: the files come from the
