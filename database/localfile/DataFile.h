@@ -6,6 +6,7 @@
 // counts by state and the automatic identifiers. Callers hold the local
 // file's lock; failures are raised as engine errors.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "database/foundation/EngineFileStream.h"
@@ -155,9 +156,11 @@ class CDataFile {
 
   // Maintenance: the counters and the free chain rebuilt from the slots,
   // inconsistent slots repaired; the active records moved down into the
-  // holes and the file cut after the last one.
+  // holes and the file cut after the last one, each move told to moved
+  // (the record's new number) when given: its memos are stamped anew.
   void Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight);
-  void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight);
+  void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight,
+               const std::function<void(int64_t)>& moved);
   void TruncateAfter(int64_t recordNumber);
   // One step of a compaction driven by the caller: an active record n is
   // read in place; otherwise the highest active record above n (searched

@@ -104,7 +104,8 @@ void CDataFile::MoveRecord(const SAccessContext& context, int64_t from, int64_t 
   if (context.writeMode > 1) m_stream.bFlush();  // a failure here is harmless: the record is in place
 }
 
-void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight) {
+void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight,
+                        const std::function<void(int64_t)>& moved) {
   Recount(context, gauge, &options, weight / 2);
   if (!(options & kRepairCompact)) return;
   const int64_t active = m_counters.active;
@@ -124,6 +125,7 @@ void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, ui
     } while (hole < top && nRecordState(hole) == kStateActive);
     if (hole >= top) break;
     MoveRecord(context, top, hole);
+    if (moved) moved(hole);
     --holes;
     if (gauge) gauge->Advance();
   }

@@ -131,8 +131,15 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
   try {
     if (keys == 0) {
       uint32_t repair = options & kReindexCompact ? kRepairCompact : 0;
-      if (repair) m_dataFile->Compact(m_context, &progress.Gauge(), repair, 1.0);
-      else m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0);
+      if (repair) {
+        m_dataFile->Compact(m_context, &progress.Gauge(), repair, 1.0, [&](int64_t number) {
+          if (!bHasMemos()) return;
+          m_dataFile->ReadRecord(m_context, number, record);
+          RestampMemoOwners(*record);
+        });
+      } else {
+        m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0);
+      }
     } else if (rebuildKeys) {
       m_keys->Rebuild(m_indexPath, *m_dataFile, [&](uint32_t key, CIndexTree& tree) {
         if (key == 0) {

@@ -43,7 +43,7 @@ uint32_t nRaisedCode(const std::function<void()>& action, int64_t* record = null
   return 0;
 }
 
-CFileDescription* MakeNotes() {
+CFileDescription* MakeNotes(uint16_t codeKey) {
   auto* file = new CFileDescription();
   file->SetName(u"Notes");
   const struct {
@@ -51,7 +51,7 @@ CFileDescription* MakeNotes() {
     uint32_t type;
     uint32_t size;
     uint16_t keyWord;
-  } items[] = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 15, 0, 0}, {u"Wide", 40, 0, 0}};
+  } items[] = {{u"Code", 5, 4, codeKey}, {u"Text", 15, 0, 0}, {u"Wide", 40, 0, 0}};
   for (const auto& i : items) {
     auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
     file->AddItem(item);
@@ -76,7 +76,7 @@ class LocalFileMemoTest : public DeviceRootTest {
  protected:
   void SetUp() override {
     DeviceRootTest::SetUp();
-    description_ = MakeNotes();
+    description_ = MakeNotes(codeKey_);
     file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\notes", 1));
     file_->AddRef();
     file_->Initialize(description_);
@@ -139,9 +139,38 @@ class LocalFileMemoTest : public DeviceRootTest {
     file_->Open(kAccessReadWrite, nullptr, 0);
   }
 
+  // Owner stamp of the record's text memo, read from the memo file.
+  int64_t TextOwner(int64_t number) {
+    CMemoFile memo;
+    memo.Open(file_->MemoPath(), true);
+    int64_t owner = 0;
+    EXPECT_TRUE(memo.bReadAt(Address(number, kText) + kMemoBlockHeader + 5, &owner, 8));
+    return owner;
+  }
+
+  uint16_t codeKey_ = kKeyUnique;
   CFileDescription* description_ = nullptr;
   CLocalFile* file_ = nullptr;
 };
+
+// The same table without a key.
+class KeylessMemoTest : public LocalFileMemoTest {
+ protected:
+  KeylessMemoTest() { codeKey_ = 0; }
+};
+
+TEST_F(KeylessMemoTest, ACompactionStampsTheMemosOfAMovedRecordWithItsNewNumber) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  Add(3, "three", "tres");
+  Delete(1);
+  file_->Reindex(kReindexCompact, nullptr, 100, nullptr);
+  ASSERT_EQ(file_->llGetLastRecordNumber(), 2) << "the third record moved into the first slot";
+  EXPECT_EQ(Memo(1, kText), "three");
+  EXPECT_EQ(Memo(1, kWide), "tres");
+  EXPECT_EQ(TextOwner(1), 1);
+  EXPECT_EQ(TextOwner(2), 2) << "a record left in place keeps its stamp";
+}
 
 TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
   const std::string big = Pattern(300000, 'a');
