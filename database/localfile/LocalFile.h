@@ -41,6 +41,7 @@ enum : uint32_t {
   kReindexCompact = 0x1,        // the active records moved down into the holes during the first key's scan
   kReindexNoStatistics = 0x2,   // the trees built without their key statistics
   kReindexNoRecount = 0x100,    // the counters and free chain not recounted first
+  kReindexMemoCheck = 0x40,     // the memo free lists repaired, every record's memo chains checked
   kReindexFullTextOnly = 0x200, // alone: only the full-text indexes
 };
 
@@ -423,6 +424,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void ExchangeWithSet(const std::u16string& newDataPath, const char16_t* password, const CLocalFile& newSet);
 
   void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
+  // What a recount does for the memos: with kReindexMemoCheck the free
+  // lists repaired first and each record kept checked; each record moved
+  // stamped anew. Nothing without an open memo file.
+  SRepairHooks PrepareRepair(uint32_t options, CRecordBuffer& record);
+  // The record's memo chains cut at their first bad block; a chain no
+  // longer usable, or owned by another record, is detached (address -1) and
+  // the record written back.
+  void CheckRecordMemos(CRecordBuffer& record, int64_t number);
   // The full-text file made anew from the active records.
   void RebuildFullText();
   int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,

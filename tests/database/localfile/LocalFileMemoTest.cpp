@@ -153,6 +153,34 @@ class LocalFileMemoTest : public DeviceRootTest {
   CLocalFile* file_ = nullptr;
 };
 
+TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  Add(3, "three", "tres");
+  const int64_t first = Address(1, kText);
+  file_->Close();
+  {
+    // Record 2's text points past the memo file, record 3's at record 1's.
+    CDataFile data(description_);
+    data.Open(file_->DataPath(), false);
+    const SAccessContext context;
+    for (const auto& [number, address] : {std::pair<int64_t, int64_t>{2, MemoLength() + 4096}, {3, first}}) {
+      SRecordUse use{data.ReadRecord(context, number, nullptr)};
+      SetInt8(Item(kText), *use.record, address);
+      data.RewriteSlot(context, *use.record);
+    }
+    data.Close();
+  }
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  file_->Reindex(kReindexMemoCheck, nullptr, 100, nullptr);
+  EXPECT_EQ(Address(1, kText), first);
+  EXPECT_EQ(Memo(1, kText), "one");
+  EXPECT_EQ(Address(2, kText), -1) << "no usable chain";
+  EXPECT_EQ(Address(3, kText), -1) << "record 1's chain";
+  EXPECT_EQ(Memo(3, kWide), "tres") << "the sound memo stays";
+  EXPECT_EQ(file_->nGetRecordCount(kCountEveryState, true), 3);
+}
+
 // The same table without a key.
 class KeylessMemoTest : public LocalFileMemoTest {
  protected:
