@@ -250,9 +250,10 @@ void CLocalFile::CheckRecordMemos(CRecordBuffer& record, int64_t number) {
     const int64_t address = item.bIsMemo() ? llGetInt8(item, record) : -1;
     if (address == -1) continue;
     int64_t kept = m_memoFile->TrimChain(address);
-    // A chain that another record owns is not this record's memo.
+    // A chain stamped with another record's number is not this record's
+    // memo; an unstamped one (no record number) is kept.
     int64_t owner = -1;
-    if (kept >= 0 && m_memoFile->bReadAt(kept + kMemoBlockHeader + 5, &owner, sizeof owner) && owner != -1 &&
+    if (kept >= 0 && m_memoFile->bReadAt(kept + kMemoBlockHeader + 5, &owner, sizeof owner) && owner >= 1 &&
         owner != number) {
       kept = -1;
     }
