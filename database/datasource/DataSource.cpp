@@ -6,6 +6,7 @@
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/localfile/ProviderCaller.h"
+#include "database/records/RecordImages.h"
 #include "database/settings/FileSettings.h"
 
 CDataSource::CDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName,
@@ -94,16 +95,18 @@ void CDataSource::SetPassword(const std::u16string& password) {
 
 void CDataSource::OpenFile(uint32_t access, bool create) {
   if (!m_physicalFile) return;
-  if (m_physicalFile->bIsOpen() && (access != kAccessReadWrite || m_physicalFile->nAccessMode() == kAccessReadWrite))
-    return;
+  // A file already open checks the source's password and takes its
+  // record images.
+  IRecordImages* images = dynamic_cast<IRecordImages*>(this);
   const std::u16string& password = m_settings->Password();
   SetProviderCaller(m_core.Owner().nGetNumber(), this, m_logicalName.c_str());
-  if (create) {
+  if (create && !m_physicalFile->bIsOpenFor(access)) {
     SCreationParameters parameters;
+    parameters.source = images;
     parameters.access = access;
     parameters.password = password.c_str();
     m_physicalFile->CreateIfNotExists(parameters);
   } else {
-    m_physicalFile->Open(access, password.c_str(), kOpenCheckPassword);
+    m_physicalFile->Open(images, access, password.c_str(), kOpenCheckPassword);
   }
 }

@@ -20,6 +20,7 @@
 #include "database/localfile/KeyBrowse.h"
 #include "database/localfile/KeyCursor.h"
 #include "database/records/ItemSource.h"
+#include "database/records/RecordImages.h"
 
 class CCloneMap;
 class CFullTextSearch;
@@ -117,7 +118,7 @@ struct CFilePosition {
   std::vector<SKeyPosition> m_keys;
 };
 
-class CFileDataSource : public CDataSource, public IItemSource {
+class CFileDataSource : public CDataSource, public IItemSource, public IRecordImages {
  public:
   CFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings);
   ~CFileDataSource() override;
@@ -708,6 +709,9 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // The record the program sees: the override buffer while one is set,
   // else the working record.
   CRecordBuffer* pGetCurrentRecordBuffer() const noexcept;
+  // The working record, the read image, and the conflict versions as
+  // read, in the file and to write.
+  CRecordBuffer* pGetRecordImage(uint32_t index) const noexcept override;
   CRecordBuffer* pGetOverrideBuffer() const noexcept { return m_pOverrideBuffer; }
   // Holds one reference to the buffer, in place of the override before.
   void SetOverrideBuffer(CRecordBuffer* buffer) noexcept;
@@ -833,7 +837,6 @@ class CFileDataSource : public CDataSource, public IItemSource {
   // it), else the source attaches it afresh.
   void ReplacePhysicalFile(CPhysicalFile* file);
   void GiveBackPhysicalFile();
-  void MoveRecordBuffersTo(CLocalFile* file);
   // What is bound to the file object itself goes with it: the locks, the
   // memos of the buffers, the stand-in and conflict records, the
   // full-text search.

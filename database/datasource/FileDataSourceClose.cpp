@@ -51,6 +51,7 @@ void CFileDataSource::GiveBackPhysicalFile() {
   // The extra use keeps the file while the source lets it go; the core
   // takes it back and the file closes when no user is left.
   Core().Manager().AddRefSharedFile(file);
+  if (CLocalFile* local = pLocal()) local->AttachDataSource(this, false);
   DetachPhysicalFile();
   m_bModeFollowsFile = true;
   Core().ReleaseFileNameUse(file, LogicalName());
@@ -90,29 +91,8 @@ void CFileDataSource::ReplacePhysicalFile(CPhysicalFile* file) {
     AttachPhysicalFile(file, nGetOpenFlags());
   } else {
     CDataSource::AttachPhysicalFile(file, nGetOpenFlags());
-    MoveRecordBuffersTo(dynamic_cast<CLocalFile*>(file));
+    if (CLocalFile* local = pLocal()) local->AttachDataSource(this, true);
   }
   SetDescription(file->pGetDescription());
   if (const uint32_t physical = nPhysicalMode()) m_nOpenMode = physical;
-}
-
-void CFileDataSource::MoveRecordBuffersTo(CLocalFile* file) {
-  const CFileDescription* description = pGetFileDescription();
-  if (!description) return;
-  // The buffers read their memos through the file they were made for.
-  CRecordBuffer* record = m_pRecordBuffer;
-  CRecordBuffer* image = m_pReadImage;
-  record->AddRef();
-  image->AddRef();
-  try {
-    CreateRecordBuffers(*description, file);
-    m_pRecordBuffer->CopyFrom(*record, kCloneNumbers | kCloneData);
-    m_pReadImage->CopyFrom(*image, kCloneNumbers | kCloneData);
-  } catch (...) {
-    record->Release();
-    image->Release();
-    throw;
-  }
-  record->Release();
-  image->Release();
 }

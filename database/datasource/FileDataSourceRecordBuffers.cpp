@@ -38,6 +38,12 @@ CRecordBuffer* CFileDataSource::pGetCurrentRecordBuffer() const noexcept {
   return m_pOverrideBuffer ? m_pOverrideBuffer : m_pRecordBuffer;
 }
 
+CRecordBuffer* CFileDataSource::pGetRecordImage(uint32_t index) const noexcept {
+  CRecordBuffer* const images[kRecordImageCount] = {m_pRecordBuffer, m_pReadImage, m_pConflictReadRecord,
+                                                    m_pConflictFileRecord, m_pConflictWrittenRecord};
+  return index < kRecordImageCount ? images[index] : nullptr;
+}
+
 void CFileDataSource::SetOverrideBuffer(CRecordBuffer* buffer) noexcept {
   if (buffer) buffer->AddRef();
   Drop(m_pOverrideBuffer);

@@ -6,6 +6,7 @@
 // counts by state and the automatic identifiers. Callers hold the local
 // file's lock; failures are raised as engine errors.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "database/foundation/EngineFileStream.h"
@@ -50,6 +51,16 @@ enum : uint32_t {
 enum : uint32_t {
   kRepairCompact = 0x1,       // compact after the recount (cleared by a held record)
   kRepairDropBroken = 0x10,   // trailing inconsistent slots cut, others freed
+  kRepairMemos = 0x40,        // the memo chains of the records checked (the owner's kept hook)
+};
+
+// What the owner of the records does during a recount or a compaction:
+// with each active or crossed-out record kept (its memos checked) and each
+// record moved (its memos stamped with its new number); either may be
+// empty.
+struct SRepairHooks {
+  std::function<void(int64_t)> kept;
+  std::function<void(int64_t)> moved;
 };
 
 // Write flags of AddRecord and AssignAutoId.
@@ -155,9 +166,16 @@ class CDataFile {
 
   // Maintenance: the counters and the free chain rebuilt from the slots,
   // inconsistent slots repaired; the active records moved down into the
-  // holes and the file cut after the last one.
-  void Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight);
-  void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight);
+  // holes and the file cut after the last one. The hooks are told of the
+  // records kept (with kRepairMemos) and moved.
+  void Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight,
+               const SRepairHooks& hooks);
+  void Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight,
+               const SRepairHooks& hooks);
+  // The record's image written back over its slot as it stands.
+  void RewriteSlot(const SAccessContext& context, const CRecordBuffer& buffer) {
+    WriteSlot(context, buffer, m_slotSize);
+  }
   void TruncateAfter(int64_t recordNumber);
   // One step of a compaction driven by the caller: an active record n is
   // read in place; otherwise the highest active record above n (searched

@@ -18,7 +18,8 @@ bool bInconsistent(uint8_t state) noexcept {
 
 }  // namespace
 
-void CDataFile::Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight) {
+void CDataFile::Recount(const SAccessContext& context, CProgressGauge* gauge, uint32_t* options, double weight,
+                        const SRepairHooks& hooks) {
   int64_t length = m_stream.nGetLength();
   if (length < m_dataStart) RaiseDamaged();
   const int64_t partial = (length - m_dataStart) % int64_t(m_slotSize);
@@ -79,6 +80,7 @@ void CDataFile::Recount(const SAccessContext& context, CProgressGauge* gauge, ui
       ++m_counters.active;
     }
     if (repaired) WriteAt(offset, slot.data(), prefix);
+    if ((*options & kRepairMemos) && hooks.kept && !(state & kRecordFlagDeleted)) hooks.kept(n);
   }
   if (end != slots && !m_stream.bSetLength(nSlotOffset(end + 1), 0)) RaiseStreamError(m_stream, m_path);
   if (gauge) gauge->SetPosition(gauge->nEndValue());
@@ -104,8 +106,9 @@ void CDataFile::MoveRecord(const SAccessContext& context, int64_t from, int64_t 
   if (context.writeMode > 1) m_stream.bFlush();  // a failure here is harmless: the record is in place
 }
 
-void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight) {
-  Recount(context, gauge, &options, weight / 2);
+void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, uint32_t options, double weight,
+                        const SRepairHooks& hooks) {
+  Recount(context, gauge, &options, weight / 2, hooks);
   if (!(options & kRepairCompact)) return;
   const int64_t active = m_counters.active;
   int64_t holes = m_counters.deleted + m_counters.crossedOut;
@@ -124,6 +127,7 @@ void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, ui
     } while (hole < top && nRecordState(hole) == kStateActive);
     if (hole >= top) break;
     MoveRecord(context, top, hole);
+    if (hooks.moved) hooks.moved(hole);
     --holes;
     if (gauge) gauge->Advance();
   }

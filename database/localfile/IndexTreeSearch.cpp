@@ -307,14 +307,17 @@ int CIndexTree::nPositionPerMille(const CKeyCursor& cursor, uint32_t precision) 
   if (bBeyondBound(cursor, cursor.key.data(), true) || bBeyondBound(cursor, cursor.key.data(), false)) return -1;
   CHeldPage page(*this, llRootPosition());
   const int32_t start = nDescendToLevel(cursor, nPerMilleLevel(precision), page);
-  int64_t position = 0;
+  int64_t position = -1;  // none found yet
   const int64_t total = llWalkLevel(cursor, page, start, false, [&](CKeyPage& at, int32_t index, int64_t ordinal) {
-    if (position == 0 && nCompare(at.pEntry(uint32_t(index)), cursor.key.data(), m_entryKeyLength) >= 0) {
-      position = ordinal + 1;
+    if (position < 0 && nCompare(at.pEntry(uint32_t(index)), cursor.key.data(), m_entryKeyLength) >= 0) {
+      // The end-of-tree key (the last entry of a level) gives the
+      // ordinal of the entry before it.
+      const bool levelLast = at.llRight() == kNoRecord && uint32_t(index) + 1 == at.nCount();
+      position = levelLast ? ordinal : ordinal + 1;
     }
     return true;
   });
-  if (position == 0) position = total;
+  if (position < 0) position = total;
   if (position == 0 || total == 0) return -1;
   return int((position * 1000 + total - 1) / total);
 }

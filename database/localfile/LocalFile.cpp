@@ -10,6 +10,7 @@
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/PasswordKey.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordImages.h"
 #include "database/localfile/WriteSequences.h"
 #include "database/localfile/fulltext/FullTextIndexObject.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
@@ -126,6 +127,7 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
       RequestReplicaRange();
     m_dataFile->Close();
     ReOpen(true, parameters.access);
+    AttachDataSource(parameters.source, true);
   } catch (_CXErrorModule7& error) {
     CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
     ClosePartFiles();
@@ -151,7 +153,7 @@ void CLocalFile::CompleteOpenError(const std::u16string& path, uint32_t fileAcce
 void CLocalFile::CreateIfNotExists(const SCreationParameters& parameters) {
   CFileLock lock(*this);
   if (bPathExists(m_dataPath)) {
-    Open(parameters.access, parameters.password, kOpenCheckPassword);
+    Open(parameters.source, parameters.access, parameters.password, kOpenCheckPassword);
   } else {
     Create(parameters);
   }
@@ -163,7 +165,7 @@ void CLocalFile::CreateWithPassword(const char16_t* password) {
   Create(parameters);
 }
 
-void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags) {
+void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) {
   CFileLock lock(*this);
   CheckStoredParts();
   const bool readOnly = access != kAccessReadWrite;
@@ -193,6 +195,7 @@ void CLocalFile::Open(uint32_t access, const char16_t* password, uint32_t flags)
         }
       }
     }
+    AttachDataSource(source, true);
   } catch (_CXErrorModule7& error) {
     // A wrong password on a file already open leaves it open for its users.
     if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) {
@@ -224,6 +227,13 @@ void CLocalFile::OpenFullText(bool readOnly) {
 void CLocalFile::OpenMemoFile(bool readOnly) {
   if (!bHasMemos() || !bIsOpen()) return;
   OpenCompanion([&] { m_memoFile->Open(m_memoPath, readOnly); }, kErrMemoFileMissing, m_memoPath, m_dataPath);
+}
+
+void CLocalFile::AttachDataSource(IRecordImages* source, bool attach) {
+  if (!source) return;
+  CFileLock lock(*this);
+  for (uint32_t i = 0; i < IRecordImages::kRecordImageCount; ++i)
+    if (CRecordBuffer* image = source->pGetRecordImage(i)) image->AttachFile(attach ? this : nullptr);
 }
 
 void CLocalFile::CheckCompanionIdentity() const {

@@ -41,6 +41,7 @@ enum : uint32_t {
   kReindexCompact = 0x1,        // the active records moved down into the holes during the first key's scan
   kReindexNoStatistics = 0x2,   // the trees built without their key statistics
   kReindexNoRecount = 0x100,    // the counters and free chain not recounted first
+  kReindexMemoCheck = 0x40,     // the memo free lists repaired, every record's memo chains checked
   kReindexFullTextOnly = 0x200, // alone: only the full-text indexes
 };
 
@@ -77,7 +78,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CreateIfNotExists(const SCreationParameters& parameters) override;
   void CreateWithPassword(const char16_t* password) override;
   void ResetFiles() override;
-  void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
+  using CPhysicalFile::Open;
+  void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
   bool bIsRecordCountWithin(int64_t number) override;
   uint32_t nGetFileHeaderValue() override;
@@ -199,6 +201,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // file) when an open companion carries other identification names than
   // the data file: it belongs to another table.
   void CheckCompanionIdentity() const;
+  // Points the data source's record images at this file, whose memos they
+  // then make and read (none: detaches them, when the source lets the
+  // file go).
+  void AttachDataSource(IRecordImages* source, bool attach);
   // What the engine knows of a failed open of a part file, added to its
   // error: access denied to a file that is not read only sets bit 0 of the
   // error's extra information. File access mode 1: the files come from the
@@ -418,6 +424,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void ExchangeWithSet(const std::u16string& newDataPath, const char16_t* password, const CLocalFile& newSet);
 
   void RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys);
+  // What a recount does for the memos: with kReindexMemoCheck the free
+  // lists repaired first and each record kept checked; each record moved
+  // stamped anew. Nothing without an open memo file.
+  SRepairHooks PrepareRepair(uint32_t options, CRecordBuffer& record);
+  // The record's memo chains cut at their first bad block; a chain no
+  // longer usable, or owned by another record, is detached (address -1) and
+  // the record written back.
+  void CheckRecordMemos(CRecordBuffer& record, int64_t number);
   // The full-text file made anew from the active records.
   void RebuildFullText();
   int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,

@@ -129,16 +129,18 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
   CReindexProgress progress(*m_dataFile, gauge, 6 * keys + 1);
   CRecordBuffer* record = CRecordBuffer::pCreate(*m_description);
   try {
+    const SRepairHooks hooks = PrepareRepair(options, *record);
+    const uint32_t memos = options & kReindexMemoCheck ? kRepairMemos : 0;
     if (keys == 0) {
-      uint32_t repair = options & kReindexCompact ? kRepairCompact : 0;
-      if (repair) m_dataFile->Compact(m_context, &progress.Gauge(), repair, 1.0);
-      else m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0);
+      uint32_t repair = memos | (options & kReindexCompact ? kRepairCompact : 0);
+      if (repair & kRepairCompact) m_dataFile->Compact(m_context, &progress.Gauge(), repair, 1.0, hooks);
+      else m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0, hooks);
     } else if (rebuildKeys) {
       m_keys->Rebuild(m_indexPath, *m_dataFile, [&](uint32_t key, CIndexTree& tree) {
         if (key == 0) {
           progress.Step();
-          uint32_t repair = 0;
-          if (!(options & kReindexNoRecount)) m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0);
+          uint32_t repair = memos;
+          if (!(options & kReindexNoRecount)) m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0, hooks);
         }
         const bool compact = key == 0 && (options & kReindexCompact);
         return llBuildKeyTree(key, tree, *record, compact, !(options & kReindexNoStatistics), fill, progress);
@@ -224,4 +226,40 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
   if (compact) m_dataFile->TruncateAfter(placed + 1);
   sorter.Finish();
   progress.Step();
+}
+
+SRepairHooks CLocalFile::PrepareRepair(uint32_t options, CRecordBuffer& record) {
+  SRepairHooks hooks;
+  if (!bHasMemos() || !m_memoFile->bIsOpen()) return hooks;
+  if (options & kReindexMemoCheck) {
+    m_memoFile->RepairFreeLists();
+    hooks.kept = [this, &record](int64_t number) { CheckRecordMemos(record, number); };
+  }
+  hooks.moved = [this, &record](int64_t number) {
+    m_dataFile->ReadRecord(m_context, number, &record);
+    RestampMemoOwners(record);
+  };
+  return hooks;
+}
+
+void CLocalFile::CheckRecordMemos(CRecordBuffer& record, int64_t number) {
+  m_dataFile->ReadRecord(m_context, number, &record);
+  bool changed = false;
+  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+    const CItemDescription& item = *m_description->pGetItem(i);
+    const int64_t address = item.bIsMemo() ? llGetInt8(item, record) : -1;
+    if (address == -1) continue;
+    int64_t kept = m_memoFile->TrimChain(address);
+    // A chain stamped with another record's number is not this record's
+    // memo; an unstamped one (no record number) is kept.
+    int64_t owner = -1;
+    if (kept >= 0 && m_memoFile->bReadAt(kept + kMemoBlockHeader + 5, &owner, sizeof owner) && owner >= 1 &&
+        owner != number) {
+      kept = -1;
+    }
+    if (kept == address) continue;
+    SetInt8(item, record, kept);
+    changed = true;
+  }
+  if (changed) m_dataFile->RewriteSlot(m_context, record);
 }

@@ -21,6 +21,7 @@ class CFullTextSearch;
 class CItemDescription;
 class CProgressGauge;
 class CRecordBuffer;
+class IRecordImages;
 class CTypedValue;
 class CXError;
 
@@ -51,6 +52,7 @@ inline constexpr uint32_t kLockModeWithoutInterface = 1031;
 inline constexpr uint32_t kCreateStructureTarget = 0x100000;
 
 struct SCreationParameters {
+  IRecordImages* source = nullptr;  // the data source that creates the file, or none
   uint32_t access = kAccessReadWrite;
   const char16_t* password = nullptr;
   bool protect = false;
@@ -75,7 +77,10 @@ class CPhysicalFile {
   virtual void CreateWithPassword(const char16_t* password) = 0;
   // Every component file emptied (data, keys, memos, full text).
   virtual void ResetFiles() = 0;
-  virtual void Open(uint32_t access, const char16_t* password, uint32_t flags) = 0;
+  // Opens the file for the data source (none for the engine's own opens),
+  // whose record images it then points at its data file.
+  virtual void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) = 0;
+  void Open(uint32_t access, const char16_t* password, uint32_t flags) { Open(nullptr, access, password, flags); }
   virtual void Close() = 0;
   // Whether the number is not below the file's total of records (active,
   // crossed out and deleted), the counters read again; false when they
@@ -286,6 +291,10 @@ class CPhysicalFile {
   const std::u16string& Folder() const noexcept { return m_folder; }
   int32_t nKind() const noexcept { return m_kind; }
   uint32_t nAccessMode() const noexcept { return m_accessMode; }
+  // Open, and for reading and writing when that access is asked.
+  bool bIsOpenFor(uint32_t access) const {
+    return bIsOpen() && (access != kAccessReadWrite || m_accessMode == kAccessReadWrite);
+  }
   CFileDescription* pGetDescription() const noexcept { return m_description; }
   int32_t nLockDepth() const noexcept { return m_lockCount; }
   // The name under which the open file is shared (empty before Initialize).

@@ -160,7 +160,9 @@ void CProviderFile::ResetFiles() {
   Run([&] { Check(m_table->bEmpty(&m_call)); });
 }
 
-void CProviderFile::Open(uint32_t access, const char16_t* password, uint32_t) {
+void CProviderFile::Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t) {
+  // A data source joining the open table leaves it as it is.
+  if (source && bIsOpenFor(access)) return;
   Run([&] {
     // A table open for reading and writing stays so.
     if (access == kAccessRead && m_accessMode == kAccessReadWrite && m_table->bIsOpen(&m_call))

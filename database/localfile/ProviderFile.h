@@ -41,7 +41,8 @@ class CProviderFile final : public CPhysicalFile {
   void CreateIfNotExists(const SCreationParameters& parameters) override;
   void CreateWithPassword(const char16_t* password) override;
   void ResetFiles() override;
-  void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
+  using CPhysicalFile::Open;
+  void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
   void CloseTable() override;
   void ActivateFilterOnKey(const void* caller, const CItemDescription& key) override;

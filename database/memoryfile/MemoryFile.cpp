@@ -74,8 +74,10 @@ void CMemoryFile::Initialize(CFileDescription* description) {
   std::erase(m_keyItems, nullptr);
 }
 
-void CMemoryFile::Open(uint32_t access, const char16_t*, uint32_t) {
+void CMemoryFile::Open(IRecordImages* source, uint32_t access, const char16_t*, uint32_t) {
   CFileLock lock(*this);
+  // A data source joining the file keeps its access.
+  if (source && bIsOpenFor(access)) return;
   m_accessMode = access;
 }
 

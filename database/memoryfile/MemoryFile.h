@@ -50,7 +50,8 @@ class CMemoryFile : public CPhysicalFile {
   void CreateWithPassword(const char16_t* password) override;
   void ResetFiles() override;
   // Only the access mode is kept.
-  void Open(uint32_t access, const char16_t* password, uint32_t flags) override;
+  using CPhysicalFile::Open;
+  void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override {}
   void ActivateFilterOnKey(const void*, const CItemDescription&) override {}
   void DeactivateFilterOnKey(const void*, const CItemDescription&) override {}

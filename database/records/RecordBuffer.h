@@ -70,6 +70,9 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   int64_t llGetRecordNumber() const noexcept { return m_recordNumber; }
   void SetRecordNumber(int64_t number) noexcept { m_recordNumber = number; }
   int64_t llGetStoredPosition() const noexcept { return m_storedPosition; }
+  // The file whose memos the image makes and reads (none: it makes none).
+  IRecordFile* pFile() const noexcept { return m_file; }
+  void AttachFile(IRecordFile* file) noexcept { m_file = file; }
   // Neither 0x80 nor 0x40.
   bool bIsActive() const noexcept { return (Header()[0] & (kRecordFlag80 | kRecordFlag40)) == 0; }
   uint32_t nGetImageSize() const noexcept { return m_headerLength + m_dataSize; }
@@ -193,7 +196,6 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
  protected:
   friend class CRefCounted<CRecordBuffer>;
   virtual ~CRecordBuffer();
-  IRecordFile* pFile() const noexcept { return m_file; }
 
  private:
   uint8_t* Header() noexcept { return m_image.data(); }

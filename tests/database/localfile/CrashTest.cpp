@@ -123,7 +123,7 @@ TEST_F(CrashTest, AKilledWriterLosesNoCommittedRecord) {
     ASSERT_NO_THROW(file.Open(kPath, false)) << commits;
     uint32_t options = 0;
     SAccessContext context;
-    file.Recount(context, nullptr, &options, 1.0);
+    file.Recount(context, nullptr, &options, 1.0, {});
     EXPECT_NO_THROW(file.CheckFreeChain());
     EXPECT_GE(file.Counters().active, int64_t(expected.size()));
     for (const auto& [number, value] : expected) {

@@ -436,7 +436,7 @@ TEST_F(DataFileTest, TheRecountRebuildsTheCountersAndTheChainFromTheSlots) {
   file_->Stream().bWriteAt(file_->nSlotOffset(6), half, sizeof half, nullptr);
   uint32_t options = 0;
   CProgressGauge gauge;
-  file_->Recount(context_, &gauge, &options, 1.0);
+  file_->Recount(context_, &gauge, &options, 1.0, {});
   EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(6)) << "the partial slot is cut";
   EXPECT_EQ(file_->Counters().active, 2);
   EXPECT_EQ(file_->Counters().crossedOut, 1) << "deleted and crossed out: crossed out";
@@ -453,7 +453,7 @@ TEST_F(DataFileTest, CompactionMovesTheLastRecordsIntoTheHoles) {
   for (int32_t i = 1; i <= 5; ++i) Add(i * 10);
   Delete(2);
   Delete(4);
-  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0, {});
   EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(4)) << "the file ends after slot 3";
   EXPECT_EQ(CountOf(1), 10);
   EXPECT_EQ(CountOf(2), 50) << "5 moved into 2";
@@ -469,13 +469,13 @@ TEST_F(DataFileTest, CompactionMovesTheLastRecordsIntoTheHoles) {
   record->Release();
   const uint8_t held = kRecordFlagDeleted | kRecordFlagHeld;
   file_->Stream().bWriteAt(file_->nSlotOffset(3), &held, 1, nullptr);
-  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0, {});
   EXPECT_EQ(file_->Stream().nGetLength(), file_->nSlotOffset(4)) << "held: not compacted";
   Delete(1);
   Delete(2);
   const uint8_t free = kRecordFlagDeleted;
   file_->Stream().bWriteAt(file_->nSlotOffset(3), &free, 1, nullptr);
-  file_->Compact(context_, nullptr, kRepairCompact, 1.0);
+  file_->Compact(context_, nullptr, kRepairCompact, 1.0, {});
   EXPECT_EQ(file_->Stream().nGetLength(), file_->nGetDataStart());
 }
 
@@ -498,7 +498,7 @@ TEST_F(DataFileTest, ACompactionStepFillsEachHoleFromTheTop) {
   file_->TruncateAfter(n);
   Reopen();
   uint32_t options = 0;
-  file_->Recount(context_, nullptr, &options, 1.0);
+  file_->Recount(context_, nullptr, &options, 1.0, {});
   EXPECT_EQ(CountOf(1), 10);
   EXPECT_EQ(CountOf(2), 40);
   EXPECT_EQ(CountOf(3), 30);

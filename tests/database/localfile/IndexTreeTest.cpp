@@ -519,6 +519,16 @@ TEST_F(IndexTreeShapeTest, BoundsLimitPerMillePositionsAndCountedSteps) {
   EXPECT_EQ(record, 205 * 256 + 1);
   EXPECT_EQ(counted, 9);
 
+  // Counted on the root, each entry stands for a leaf: the last key comes
+  // before the root's end-of-tree key and takes the ordinal before it.
+  CKeyCursor whole;
+  const int64_t leaves = nCount(tree.llRootPosition());
+  ASSERT_GT(leaves, 2);
+  ASSERT_EQ(tree.nSeekEntry(&record, whole, value(0).data(), 1), 1);
+  EXPECT_EQ(tree.nPositionPerMille(whole, 1), int((1000 + leaves - 1) / leaves));
+  ASSERT_EQ(tree.nSeekEntry(&record, whole, value(499).data(), 499 * 256 + 2), 1);
+  EXPECT_EQ(tree.nPositionPerMille(whole, 1), int(((leaves - 1) * 1000 + leaves - 1) / leaves));
+
   // Past the greatest key: a plain move answers 0, a distinct one 1, both
   // without a record.
   for (const bool distinct : {false, true}) {

@@ -43,7 +43,7 @@ uint32_t nRaisedCode(const std::function<void()>& action, int64_t* record = null
   return 0;
 }
 
-CFileDescription* MakeNotes() {
+CFileDescription* MakeNotes(uint16_t codeKey) {
   auto* file = new CFileDescription();
   file->SetName(u"Notes");
   const struct {
@@ -51,7 +51,7 @@ CFileDescription* MakeNotes() {
     uint32_t type;
     uint32_t size;
     uint16_t keyWord;
-  } items[] = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 15, 0, 0}, {u"Wide", 40, 0, 0}};
+  } items[] = {{u"Code", 5, 4, codeKey}, {u"Text", 15, 0, 0}, {u"Wide", 40, 0, 0}};
   for (const auto& i : items) {
     auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
     file->AddItem(item);
@@ -76,7 +76,7 @@ class LocalFileMemoTest : public DeviceRootTest {
  protected:
   void SetUp() override {
     DeviceRootTest::SetUp();
-    description_ = MakeNotes();
+    description_ = MakeNotes(codeKey_);
     file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\notes", 1));
     file_->AddRef();
     file_->Initialize(description_);
@@ -139,9 +139,66 @@ class LocalFileMemoTest : public DeviceRootTest {
     file_->Open(kAccessReadWrite, nullptr, 0);
   }
 
+  // Owner stamp of the record's text memo, read from the memo file.
+  int64_t TextOwner(int64_t number) {
+    CMemoFile memo;
+    memo.Open(file_->MemoPath(), true);
+    int64_t owner = 0;
+    EXPECT_TRUE(memo.bReadAt(Address(number, kText) + kMemoBlockHeader + 5, &owner, 8));
+    return owner;
+  }
+
+  uint16_t codeKey_ = kKeyUnique;
   CFileDescription* description_ = nullptr;
   CLocalFile* file_ = nullptr;
 };
+
+TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  Add(3, "three", "tres");
+  const int64_t first = Address(1, kText);
+  file_->Close();
+  {
+    // Record 2's text points past the memo file, record 3's at record 1's.
+    CDataFile data(description_);
+    data.Open(file_->DataPath(), false);
+    const SAccessContext context;
+    for (const auto& [number, address] : {std::pair<int64_t, int64_t>{2, MemoLength() + 4096}, {3, first}}) {
+      SRecordUse use{data.ReadRecord(context, number, nullptr)};
+      SetInt8(Item(kText), *use.record, address);
+      data.RewriteSlot(context, *use.record);
+    }
+    data.Close();
+  }
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  file_->Reindex(kReindexMemoCheck, nullptr, 100, nullptr);
+  EXPECT_EQ(Address(1, kText), first);
+  EXPECT_EQ(Memo(1, kText), "one");
+  EXPECT_EQ(Address(2, kText), -1) << "no usable chain";
+  EXPECT_EQ(Address(3, kText), -1) << "record 1's chain";
+  EXPECT_EQ(Memo(3, kWide), "tres") << "the sound memo stays";
+  EXPECT_EQ(file_->nGetRecordCount(kCountEveryState, true), 3);
+}
+
+// The same table without a key.
+class KeylessMemoTest : public LocalFileMemoTest {
+ protected:
+  KeylessMemoTest() { codeKey_ = 0; }
+};
+
+TEST_F(KeylessMemoTest, ACompactionStampsTheMemosOfAMovedRecordWithItsNewNumber) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  Add(3, "three", "tres");
+  Delete(1);
+  file_->Reindex(kReindexCompact, nullptr, 100, nullptr);
+  ASSERT_EQ(file_->llGetLastRecordNumber(), 2) << "the third record moved into the first slot";
+  EXPECT_EQ(Memo(1, kText), "three");
+  EXPECT_EQ(Memo(1, kWide), "tres");
+  EXPECT_EQ(TextOwner(1), 1);
+  EXPECT_EQ(TextOwner(2), 2) << "a record left in place keeps its stamp";
+}
 
 TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
   const std::string big = Pattern(300000, 'a');
