@@ -183,4 +183,40 @@ TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
   }
 }
 
+// A Smartphone window in handheld mode 1 shows its menu bar; in every other
+// mode it still gets one, out of sight, that carries the soft keys.
+TEST_F(Handheld, OnASmartphoneEveryWindowGetsAMenuBarOnlyMode1ShowsIt) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  InstallMenuKind();
+  for (int32_t mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = mode;
+    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+    spec.popups = {};
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Open(window, false));
+    ASSERT_NE(window->hMenuBar, 0u);
+    ui::Rect bar{};
+    ui::WindowRect(window->hMenuBar, &bar);
+    if (mode == 1) {
+      EXPECT_GE(bar.left, 0) << "the bar is on the screen";
+    } else {
+      EXPECT_EQ(bar.left, -2000);
+      EXPECT_EQ(bar.top, -2000);
+      EXPECT_EQ(bar.Width(), 176);
+      EXPECT_EQ(bar.Height(), 20);
+    }
+    window->DestroyOwnWindow();
+  }
+}
+
 }  // namespace
