@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/windows/boxes/BoxState.h"
+#include "platform/ui/Shell.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -117,6 +119,27 @@ TEST_F(WindowActivation, AWindowStillOpeningIsNotMadeCurrent) {
   Activate(opening);
   EXPECT_EQ(Current(), first);
   EXPECT_FALSE(opening->bMakeCurrent());
+}
+
+TEST_F(WindowActivation, AHandheldWindowMadeCurrentShowsItsTitleOnTheNavigationBar) {
+  struct Row {
+    int32_t mode;
+    uint32_t titleBar;
+    bool boxInProgress;
+    std::u16string shown;
+  } rows[] = {{1, 1, false, u"Orders"}, {0, 1, false, u""}, {1, 0, false, u""}, {1, 1, true, u""}};
+  for (const Row& row : rows) {
+    ui::SetNavigationBarText(0, u"");
+    second->SetTitle(u"Orders");
+    second->nHandheldMode = row.mode;
+    second->bTitleBar = row.titleBar;
+    TheBoxState().boxInProgress = row.boxInProgress;
+    pTheApplication()->SetCurrentWindow(first);
+    second->bMakeCurrent();
+    TheBoxState().boxInProgress = false;
+    EXPECT_EQ(ui::NavigationBarText(), row.shown) << row.mode << row.titleBar << row.boxInProgress;
+  }
+  second->nHandheldMode = 0;
 }
 
 }  // namespace
