@@ -8,7 +8,10 @@
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -140,6 +143,22 @@ TEST_F(WindowActivation, AHandheldWindowMadeCurrentShowsItsTitleOnTheNavigationB
     EXPECT_EQ(ui::NavigationBarText(), row.shown) << row.mode << row.titleBar << row.boxInProgress;
   }
   second->nHandheldMode = 0;
+}
+
+// A window that hides itself has the windows of its thread repainted at
+// once, unless its own flag hides it.
+TEST_F(WindowActivation, AWindowHiddenByTheSystemHasTheOthersRepaintedAtOnce) {
+  for (uint32_t ownFlag : {0u, 1u}) {
+    ui::ShowWindow(second->hWnd(), ui::SW_SHOW);
+    ui::RunUntilIdle();
+    ui::InvalidateRect(first->hWnd(), nullptr, false);
+    second->bVisible = ownFlag ? 0 : 1;
+    ui::ShowWindow(second->hWnd(), ui::SW_HIDE);
+    ui::Rect pending{};
+    EXPECT_EQ(ui::UpdateRect(first->hWnd(), &pending, false), ownFlag != 0) << ownFlag;
+    ui::RunUntilIdle();
+  }
+  second->bVisible = 1;
 }
 
 }  // namespace
