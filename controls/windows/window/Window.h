@@ -655,6 +655,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnActivateMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnPositionChangedMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnNotifyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 

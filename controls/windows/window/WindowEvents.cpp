@@ -1,6 +1,7 @@
 // A window's messages reach its event handler before the field base's.
 #include <new>
 
+#include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
@@ -20,6 +21,7 @@ WindowHandler CWindow::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (message == platform::ui::WM_COMMAND) return &CWindow::OnCommandMessage;
   if (message == platform::ui::WM_ACTIVATE) return &CWindow::OnActivateMessage;
   if (message == platform::ui::WM_WINDOWPOSCHANGED) return &CWindow::OnPositionChangedMessage;
+  if (message == platform::ui::WM_NOTIFY) return &CWindow::OnNotifyMessage;
   if (WindowHandler handler = CWindowEventHandler::GetMessageHandler(message)) return handler;
   return CField::pGetWindowHandlerFor(message);
 }
@@ -57,4 +59,22 @@ int32_t CWindow::OnPositionChangedMessage(CWindowObject* object, uint32_t wParam
     if (CApplication* application = pTheApplication()) application->UpdateVisibleWindows();
   window->nReleaseReference();
   return result;
+}
+
+// Notices of the window's controls: one code is only answered; a notice
+// without a sender is the window's own; the menu bar draws itself on a
+// device of the standard shell only.
+int32_t CWindow::OnNotifyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  namespace ui = platform::ui;
+  constexpr int32_t kIgnoredNotice = -723, kSkipDefaultDrawing = 4;
+  auto* window = dynamic_cast<CWindow*>(object);
+  const auto* header = reinterpret_cast<const ui::NotifyHeader*>(uintptr_t(uint32_t(lParam)));
+  if (!window || !header) return 0;
+  if (header->code == kIgnoredNotice) return 0;
+  if (!header->from) return window->CallDefaultProc(ui::WM_NOTIFY, wParam, lParam);
+  if (header->code == ui::NM_CUSTOMDRAW && window->hMenuBar && header->from == window->hMenuBar)
+    return bIsStandardShellDevice() ? 0 : kSkipDefaultDrawing;
+  WindowHandler base = CWindowEventHandler::GetMessageHandler(ui::WM_NOTIFY);
+  if (!base) base = window->CField::pGetWindowHandlerFor(ui::WM_NOTIFY);
+  return base ? base(object, wParam, lParam) : 0;
 }

@@ -219,4 +219,37 @@ TEST_F(Handheld, OnASmartphoneEveryWindowGetsAMenuBarOnlyMode1ShowsIt) {
   }
 }
 
+// The menu bar's custom drawing notice: the bar draws itself on a device of
+// the standard shell only.
+TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  InstallMenuKind();
+  struct Row {
+    platform::display::PlatformType platform;
+    int32_t answer;
+  } rows[] = {{platform::display::PlatformType::kPocketPc, 4}, {platform::display::PlatformType::kStandardShell, 0}};
+  for (const Row& row : rows) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = row.platform;
+    platform::display::SetDeviceProfile(profile);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = 1;
+    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+    spec.popups = {};
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    ASSERT_NE(window->hMenuBar, 0u);
+    ui::NotifyHeader header{window->hMenuBar, 0, ui::NM_CUSTOMDRAW};
+    const auto word = int32_t(reinterpret_cast<uintptr_t>(&header));
+    EXPECT_EQ(ui::SendMessage(window->hWnd(), ui::WM_NOTIFY, 0, word), row.answer);
+    header.code = -723;
+    EXPECT_EQ(ui::SendMessage(window->hWnd(), ui::WM_NOTIFY, 0, word), 0);
+    window->DestroyOwnWindow();
+  }
+}
+
 }  // namespace
