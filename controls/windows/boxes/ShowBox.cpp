@@ -61,6 +61,12 @@ class HiddenChildParent {
   ui::Hwnd parent_ = 0;
 };
 
+// A box is drawn over windows that draw again: no open window, nor any of
+// its fields, stays with its redrawing suspended.
+void ClearRedrawSuspended() noexcept {
+  for (CWindow* window : ApplicationWindows()) window->SetFreeze(false);
+}
+
 // Step 13: the focus goes back to the window that had it, unless its top
 // window is disabled: then to a popup that window owns.
 void GiveFocusBack(ui::Hwnd focus) noexcept {
@@ -160,6 +166,7 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
     {
       CurrentWindowKeeper keeper(windowContext);
       changedCurrent = keeper.bChanged();
+      ClearRedrawSuspended();
       if (request) result = nRunDialogBoxWindow(call, title, message, owner, *request);
     }
     if (hadBoxParent) state.boxParent = 0;

@@ -117,4 +117,17 @@ TEST_F(BoxOverWindow, AHiddenHandheldChildDisablesItsParentForTheBox) {
   child->pParentWindow = nullptr;
 }
 
+TEST_F(BoxOverWindow, NoWindowStaysWithItsRedrawingSuspendedUnderABox) {
+  CWindow* first = Opened();
+  CWindow* second = Opened();
+  first->SetFreeze(true);
+  second->SetFreeze(true);
+  BoxCall call{&context, {}};
+  nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr);
+  for (CWindow* window : {first, second}) {
+    EXPECT_EQ(window->byFlags & CField::kFlagFrozen, 0);
+    for (CField* field : window->Fields) EXPECT_EQ(field->byFlags & CField::kFlagFrozen, 0);
+  }
+}
+
 }  // namespace
