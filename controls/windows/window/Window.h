@@ -648,6 +648,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
   void ApplyStandardShellMode() noexcept;
+  // On a device of the standard shell the task bar comes back when the
+  // last full-screen window of a chain goes.
+  void ShowTaskBarAfterFullScreen() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);

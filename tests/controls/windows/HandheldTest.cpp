@@ -252,4 +252,39 @@ TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
   }
 }
 
+// On a device of the standard shell a full-screen window hides the task bar;
+// the bar comes back when the last full-screen window of its chain goes.
+TEST_F(Handheld, TheTaskBarComesBackWhenTheLastFullScreenWindowGoes) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kStandardShell;
+  platform::display::SetDeviceProfile(profile);
+  ui::WindowClassSpec taskBarClass{};
+  taskBarClass.procedure = ui::DefaultWindowProc;
+  taskBarClass.className = u"HHTaskBar";
+  ui::RegisterWindowClass(taskBarClass);
+  const ui::Hwnd taskBar =
+      ui::CreateWindow(0, u"HHTaskBar", u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 294, 240, 26, 0, 0, nullptr, nullptr);
+  ASSERT_NE(taskBar, 0u);
+  fixture::WindowSpec spec = BasicWindow(7126);
+  spec.handheldMode = 3;
+  CWindow* parent = Loaded(spec);
+  ASSERT_TRUE(Open(parent, false));
+  ui::ShowWindow(parent->hWnd(), ui::SW_SHOW);
+  EXPECT_FALSE(ui::IsWindowVisible(taskBar)) << "a full-screen window hides the task bar";
+  CWindow* child = Loaded(spec);
+  child->pParentWindow = parent;
+  ASSERT_TRUE(Open(child, false));
+  child->DestroyOwnWindow();
+  EXPECT_FALSE(ui::IsWindowVisible(taskBar)) << "its full-screen parent is still there";
+  child->pParentWindow = nullptr;
+  parent->DestroyOwnWindow();
+  EXPECT_TRUE(ui::IsWindowVisible(taskBar));
+  ui::DestroyWindow(taskBar);
+}
+
 }  // namespace
