@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kInitialisationEvent = 0, kClickEvent = 18, kValueReadEvent = 42, kValueWrittenEvent = 43;
+constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kClickEvent = 18, kValueReadEvent = 42, kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kImageKind = 8, kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
                    kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40, kCalendarKind = 47;
@@ -211,6 +211,7 @@ bool bReadWindow(SectionReader& reader, WindowSource* window) {
   window->countdownButton = reader.Text("COUNTDOWNBUTTON");
   window->groups = reader.Text("GROUPS");
   reader.Event("INIT", kInitialisationEvent, &window->events);
+  reader.Event("CLOSING", kClosingEvent, &window->events);
   return !reader.bFailed();
 }
 

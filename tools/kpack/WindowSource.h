@@ -5,7 +5,8 @@
 //   [WINDOW]  NAME (required), TITLE, WIDTH and HEIGHT (its client area,
 //             default 240 by 160), COUNTDOWN (milliseconds after which the
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
-//             (its initialisation code, a Kelscript source file of the folder)
+//             and CLOSING (its initialisation and closing code, Kelscript
+//             source files of the folder)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
 //             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW, INLINE or

@@ -25,6 +25,8 @@ class CCheckBox : public CInteractiveField {
   static constexpr uint32_t kCommandCheckAll = 32112, kCommandUncheckAll = 32113, kCommandCheckOnly = 32114;
   // The value-changed event.
   static constexpr uint32_t kEventValueChanged = 17;
+  // The library message that names the kind in error texts.
+  static constexpr uint32_t kKindText = 754;
 
   // The factory makes a check box of no option in two columns.
   static constexpr int32_t kFactoryOptions = 0, kFactoryColumns = 2;
@@ -33,6 +35,7 @@ class CCheckBox : public CInteractiveField {
   ~CCheckBox() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   IFieldAppearance* CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/boxes/BoxCountdown.h"
 #include "controls/windows/boxes/BoxDialogWindow.h"
@@ -26,11 +27,44 @@ bool bIsPopup(ui::Hwnd window) noexcept {
   return (style & ui::WS_POPUP) && !(style & ui::WS_CHILD);
 }
 
+// The box's title: the window's caption (its native window's text when it
+// has one) shown without its markup, else the application's title.
 std::u16string TitleOf(CWindow* window) {
-  if (window && window->hWnd()) return ui::WindowTextOf(window->hWnd());
-  CApplication* application = pTheApplication();
-  const char16_t* name = application ? application->pszGetProjectName() : nullptr;
-  return name ? name : u"";
+  if (!window) {
+    CApplication* application = pTheApplication();
+    const char16_t* name = application ? application->pszGetProjectName() : nullptr;
+    return name ? name : u"";
+  }
+  const std::u16string title = window->hWnd() ? ui::WindowTextOf(window->hWnd()) : window->pszTitle;
+  return title.find(kMarkupEscape) == std::u16string::npos ? title : pszStripMarkup(title, kStripPlain);
+}
+
+// A hidden child window in a handheld mode keeps its parent disabled for
+// the time of the box.
+class HiddenChildParent {
+ public:
+  explicit HiddenChildParent(CWindow* window) noexcept {
+    if (!window || !window->hWnd() || ui::IsWindowVisible(window->hWnd())) return;
+    if (!window->bOpenedAsChild || window->nHandheldMode == 0) return;
+    const ui::Hwnd parent = ui::ParentOf(window->hWnd());
+    if (!parent || !ui::IsWindowEnabled(parent)) return;
+    ui::EnableWindow(parent, false);
+    parent_ = parent;
+  }
+  ~HiddenChildParent() { Enable(); }
+  void Enable() noexcept {
+    if (parent_) ui::EnableWindow(parent_, true);
+    parent_ = 0;
+  }
+
+ private:
+  ui::Hwnd parent_ = 0;
+};
+
+// A box is drawn over windows that draw again: no open window, nor any of
+// its fields, stays with its redrawing suspended.
+void ClearRedrawSuspended() noexcept {
+  for (CWindow* window : ApplicationWindows()) window->SetFreeze(false);
 }
 
 // Step 13: the focus goes back to the window that had it, unless its top
@@ -114,6 +148,7 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
     CWindow* window = windowContext;
     if (!window && application) window = dynamic_cast<CWindow*>(application->pCurrentWindow());
     std::u16string title = TitleOf(window);
+    HiddenChildParent disabledParent(window);
     ui::Hwnd owner = explicitOwner;
     const bool hadBoxParent = state.boxParent != 0;
     if (!owner) owner = hadBoxParent ? state.boxParent : window ? window->hWnd() : 0;
@@ -131,6 +166,7 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
     {
       CurrentWindowKeeper keeper(windowContext);
       changedCurrent = keeper.bChanged();
+      ClearRedrawSuspended();
       if (request) result = nRunDialogBoxWindow(call, title, message, owner, *request);
     }
     if (hadBoxParent) state.boxParent = 0;
@@ -141,6 +177,7 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
                                         uint32_t(type) | kForegroundTopmost);
     if (countdown)
       if (const int32_t forced = StopBoxCountdown(*countdown)) result = forced;
+    disabledParent.Enable();
     call.oneShotTitle.clear();
     if (!changedCurrent) GiveFocusBack(focus);
     return result;

@@ -4,9 +4,11 @@
 // the user's OK command.
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/windows/events/ExecContext.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -58,12 +60,21 @@ bool CWindow::bMayClose(bool byDefault) noexcept {
   FocusRequest dropped;
   TakePendingFocusRequest(&dropped);
   nAddReference();
+  // A value the closing code returns becomes the window's return value; the
+  // context forgets the receiver before it goes out of scope.
+  CTypedValue produced;
+  void* context = pCodeContext;
+  exec_context::AddRef(context);
+  exec_context::SetResultReceiver(context, &produced);
   bRunEvent(kEventClosing);
+  exec_context::SetResultReceiver(context, nullptr);
+  exec_context::Release(context);
   const bool alive = bHasLiveWindow();
   FocusRequest asked;
   TakePendingFocusRequest(&asked);
   const bool keptOpen = asked.object && asked.object != this && asked.object->pWindow == this;
   PutPendingFocusRequest(asked);
+  if (alive && !produced.bIsEmpty()) vReturnValue = produced;
   nReleaseReference();
   if (!alive) return byDefault;
   return !keptOpen && bNotifyParentOfClose();

@@ -31,4 +31,5 @@ void CWindow::OnDestroy() noexcept {
   LeaveWait();
   if (CApplication* application = pTheApplication()) application->RemoveWindow(this);
   if (bOpenedAsChild) EnableDisabled();
+  ShowTaskBarAfterFullScreen();
 }

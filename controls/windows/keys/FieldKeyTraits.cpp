@@ -37,6 +37,11 @@ bool bEditTypesTab(CField* field) noexcept {
 
 bool bListIsOpen(CField* field, uint32_t kind) noexcept { return bIsFieldOfKind(field, kind) && field->bDroppedDown(); }
 
+bool bHistoryListIsOpen(CField* field) noexcept {
+  auto* edit = bIsFieldOfKind(field, CEdit::kControlType) ? dynamic_cast<CEdit*>(field) : nullptr;
+  return edit && edit->bHistoryListOpen();
+}
+
 bool bOptionsTakeTab(CField* field, bool backwards) noexcept {
   auto* box = bIsFieldOfKind(field, CCheckBox::kControlType) ? dynamic_cast<CCheckBox*>(field) : nullptr;
   if (!box || !box->tabBetweenOptions || !box->bAcceptsInput()) return false;

@@ -71,8 +71,13 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
   const uint32_t key = nMakeKeyCode(vk, shift, ctrl, alt);
   if (bDispatchShortcut(key)) return 1;
   CField* focused = pKeyFocusField();
+  // An open input-history list takes Enter on a Smartphone and Down
+  // elsewhere.
+  const bool smartphone = bIsSmartphone();
+  if (vk == ui::VK_RETURN && smartphone && bHistoryListIsOpen(focused)) return 0;
   if (vk == ui::VK_RETURN && !bEnterStaysWithControl(alt, flags, focused) && bMoveFocus(shift, ctrl))
     return 1;
+  if (vk == ui::VK_DOWN && !alt && !smartphone && bHistoryListIsOpen(focused)) return 0;
   if ((vk == ui::VK_UP || vk == ui::VK_DOWN) && !alt && bArrowsMoveFocus(focused, focus, vk == ui::VK_UP) &&
       bMoveFocus(vk == ui::VK_UP, false))
     return 1;

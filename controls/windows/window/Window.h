@@ -111,13 +111,17 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
   void ShowPlaneFields(int32_t plane) noexcept;
   // The window's own properties (window/WindowProperties.cpp): the title
-  // (1, 32), the parked state (19), the current plane (33), the return value
+  // (1, 32), the background colour (18), the parked state (19), the current plane (33), the return value
   // (42), two free texts (45, 46), the option bits (62), the alias (64), the
   // status bar (112), moving by the background (123), the scroll area (181).
   static constexpr int32_t kStateParked = 16;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty17(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty17(CTypedValue* out) noexcept override;
+  // The background colour: -3 brings back the one of the native window's
+  // creation, -2 the default; no colour reads as -1.
+  ILanguageObject* SetProperty18(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty18(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty19(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty19(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty32(CTypedValue* value) noexcept override;
@@ -646,12 +650,17 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
   void ApplyStandardShellMode() noexcept;
+  // On a device of the standard shell the task bar comes back when the
+  // last full-screen window of a chain goes.
+  void ShowTaskBarAfterFullScreen() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnActivateMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnPositionChangedMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
+  static int32_t OnNotifyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   CField* pFieldFromFocus() noexcept;
   std::unique_ptr<CWindowEventHandler> eventHandler_;
 

@@ -9,6 +9,7 @@
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -24,6 +25,9 @@ bool bOfAnotherThread(CWindow* window) noexcept {
 bool CWindow::bMakeCurrent() noexcept {
   CApplication* application = pTheApplication();
   if (!application) return false;
+  // A handheld window shows its title on the navigation bar.
+  if (!TheBoxState().boxInProgress && nHandheldMode != 0 && bTitleBar && !pszTitle.empty())
+    ui::SetNavigationBarText(hWnd(), pszTitle.c_str());
   // A window that is still opening becomes current with its modal run or
   // its opening's own focus events; made current here, the application's
   // reference could be the last one when the window goes.

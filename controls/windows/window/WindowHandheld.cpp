@@ -84,3 +84,15 @@ void CWindow::ApplyStandardShellMode() noexcept {
     ui::SetWindowPosition(hWnd(), 0, 0, 0, rect.Width(), ScreenHeight() - bar.Height(), kSizeOnly);
   }
 }
+
+void CWindow::ShowTaskBarAfterFullScreen() noexcept {
+  if (!bIsGenericCE() || nHandheldMode != 3) return;
+  if (CWindow* parent = pLiveParent(); parent && parent->nHandheldMode == 3) return;
+  for (CWindow* other : ApplicationWindows())
+    if (other != this && other->pLoopOwner == pLoopOwner) {
+      if (other->nHandheldMode == 3) return;
+      break;
+    }
+  const ui::Hwnd taskBar = ui::FindTopLevelWindow(u"HHTaskBar", nullptr);
+  if (taskBar && !ui::IsWindowVisible(taskBar)) ui::ShowWindow(taskBar, ui::SW_SHOW);
+}

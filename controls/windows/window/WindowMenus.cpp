@@ -8,12 +8,20 @@
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
 #include "platform/controls/CommonControls.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
 namespace {
+
+// A Smartphone's bar out of sight, and the Back key handed to the window
+// (no default action, the window told) by the bar's key override.
+constexpr int32_t kHiddenBarAt = -2000, kHiddenBarWidth = 176, kHiddenBarHeight = 20;
+constexpr uint32_t kMsgOverrideKey = 1427, kBackKey = 27;
+constexpr int32_t kBackKeyToWindow = 0x00030003;
 
 // The popup menu a window takes over has the name of one of its own: (name).
 constexpr uint32_t kErrPopupMenuNameInUse = 10136;
@@ -186,16 +194,22 @@ void CWindow::TakeMainMenu() noexcept {
 
 // A handheld window of mode 1 shows its bar; on devices of the standard
 // shell also one of mode 2, when it has a menu, a Done button or a system
-// menu.
+// menu. Every other window of a Smartphone gets one out of sight: it still
+// carries the soft keys. On a Smartphone the Back key reaches the window.
 void CWindow::CreateMenuBar() noexcept {
   CMenu* menu = pMenuOf(MenuBar);
   if (!menu || !hWnd() || ui::IsWindow(hMenuBar)) return;
   const bool standardShellBar =
       (nHandheldMode == 1 || nHandheldMode == 2) && (bMenuHasItems() || bDoneButton || bSystemMenu);
-  if (!(bIsGenericCE() ? standardShellBar : nHandheldMode == 1)) return;
+  const bool shown = bIsGenericCE() ? standardShellBar : nHandheldMode == 1;
+  const bool smartphone = !bIsGenericCE() && bIsSmartphone();
+  if (!shown && !smartphone) return;
   hMenuBar = menu->hCreateMenuBar(hWnd());
+  if (!hMenuBar) return;
   // A command bar takes the top of the client area: the fields go below it.
-  if (hMenuBar && bIsStandardShellDevice()) ShiftFields(ui::CommandBarHeight(hMenuBar));
+  if (shown && bIsStandardShellDevice()) ShiftFields(ui::CommandBarHeight(hMenuBar));
+  if (!shown) ui::MoveWindow(hMenuBar, kHiddenBarAt, kHiddenBarAt, kHiddenBarWidth, kHiddenBarHeight, true);
+  if (smartphone) ui::SendMessage(hMenuBar, kMsgOverrideKey, kBackKey, kBackKeyToWindow);
 }
 
 void CWindow::ShiftFields(int32_t dy) noexcept {

@@ -97,6 +97,8 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   }
   if (application && !bNotRegistered) application->AddWindow(this);
   bFirstLayoutPending = 1;
+  // The colour that the background colour -3 brings back.
+  nCreationColour = nCreationColour2 = nGetAppearanceColour(kAppearanceBack);
   if (bOpenedAsChild && nHandheldMode == 0) {
     DisabledWindows.clear();
     if (const ui::Hwnd parent = pParentWindow ? pParentWindow->hWnd() : ui::ParentOf(hWnd())) DisableOthers(parent);

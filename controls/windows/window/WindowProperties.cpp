@@ -1,7 +1,8 @@
 // The properties a window answers itself, by property id: its title, its
-// parked state, its current plane, its return value and free texts, its
+// background colour, its parked state, its current plane, its return value and free texts, its
 // option bits, its alias, its status bar, its dragging and its scroll area.
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -19,9 +20,31 @@ constexpr int32_t kOptionStatusBarRead = 0x1, kOptionStatusBarWrite = 0x4, kOpti
 
 bool bHas(int32_t bits, int32_t bit) noexcept { return (bits & bit) != 0; }
 
+// Background colours written by the language: the colour the window had
+// when its native window was made, and the system's default.
+constexpr int32_t kCreationColourValue = -3, kDefaultColourValue = -2;
+constexpr uint32_t kDefaultWindowColour = kColourButtonFace;
+
 }  // namespace
 
 ILanguageObject* CWindow::SetProperty1(CTypedValue* value) noexcept { return SetProperty32(value); }
+
+ILanguageObject* CWindow::SetProperty18(CTypedValue* value) noexcept {
+  const int32_t colour = IntOf(value);
+  uint32_t chosen = uint32_t(colour);
+  if (colour == kCreationColourValue) chosen = nCreationColour;
+  else if (colour == kDefaultColourValue) chosen = kDefaultWindowColour;
+  if (chosen == kNotYetKnownColour) return this;
+  SetAppearanceColour(kAppearanceBack, chosen);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  return this;
+}
+ILanguageObject* CWindow::GetProperty18(CTypedValue* out) noexcept {
+  const uint32_t colour = nGetAppearanceColour(kAppearanceBack);
+  if (bBareWindow) out->SetInt32(int32_t(colour));
+  else out->SetInt32(colour == kColourNone || colour == kColourUnresolved ? -1 : int32_t(nColourToRgb(colour)));
+  return this;
+}
 
 ILanguageObject* CWindow::SetProperty17(CTypedValue*) noexcept { return this; }
 ILanguageObject* CWindow::GetProperty17(CTypedValue* out) noexcept {

@@ -16,6 +16,7 @@ TEST_F(StandardTest, EachKindAnswersItsKindNameMessageAsTheLanguagesTypeName) {
     uint32_t kind, message;
   } cases[] = {
       {2, 738},     // edit: the interactive field's
+      {5, 754},     // check box
       {6, 755},     // radio button
       {11, 756},    // spin button
       {12, 7366},   // slider

@@ -183,4 +183,108 @@ TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
   }
 }
 
+// A Smartphone window in handheld mode 1 shows its menu bar; in every other
+// mode it still gets one, out of sight, that carries the soft keys.
+TEST_F(Handheld, OnASmartphoneEveryWindowGetsAMenuBarOnlyMode1ShowsIt) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  InstallMenuKind();
+  for (int32_t mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = mode;
+    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+    spec.popups = {};
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Open(window, false));
+    ASSERT_NE(window->hMenuBar, 0u);
+    ui::Rect bar{};
+    ui::WindowRect(window->hMenuBar, &bar);
+    if (mode == 1) {
+      EXPECT_GE(bar.left, 0) << "the bar is on the screen";
+    } else {
+      EXPECT_EQ(bar.left, -2000);
+      EXPECT_EQ(bar.top, -2000);
+      EXPECT_EQ(bar.Width(), 176);
+      EXPECT_EQ(bar.Height(), 20);
+    }
+    window->DestroyOwnWindow();
+  }
+}
+
+// The menu bar's custom drawing notice: the bar draws itself on a device of
+// the standard shell only.
+TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  InstallMenuKind();
+  struct Row {
+    platform::display::PlatformType platform;
+    int32_t answer;
+  } rows[] = {{platform::display::PlatformType::kPocketPc, 4}, {platform::display::PlatformType::kStandardShell, 0}};
+  for (const Row& row : rows) {
+    platform::display::DeviceProfile profile = kept;
+    profile.platform = row.platform;
+    platform::display::SetDeviceProfile(profile);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = 1;
+    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+    spec.popups = {};
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    ASSERT_NE(window->hMenuBar, 0u);
+    ui::NotifyHeader header{window->hMenuBar, 0, ui::NM_CUSTOMDRAW};
+    const auto word = int32_t(reinterpret_cast<uintptr_t>(&header));
+    EXPECT_EQ(ui::SendMessage(window->hWnd(), ui::WM_NOTIFY, 0, word), row.answer);
+    header.code = -723;
+    EXPECT_EQ(ui::SendMessage(window->hWnd(), ui::WM_NOTIFY, 0, word), 0);
+    window->DestroyOwnWindow();
+  }
+}
+
+// On a device of the standard shell a full-screen window hides the task bar;
+// the bar comes back when the last full-screen window of its chain goes.
+TEST_F(Handheld, TheTaskBarComesBackWhenTheLastFullScreenWindowGoes) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() { platform::display::SetDeviceProfile(profile); }
+  } restore{kept};
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kStandardShell;
+  platform::display::SetDeviceProfile(profile);
+  ui::WindowClassSpec taskBarClass{};
+  taskBarClass.procedure = ui::DefaultWindowProc;
+  taskBarClass.className = u"HHTaskBar";
+  ui::RegisterWindowClass(taskBarClass);
+  const ui::Hwnd taskBar =
+      ui::CreateWindow(0, u"HHTaskBar", u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 294, 240, 26, 0, 0, nullptr, nullptr);
+  ASSERT_NE(taskBar, 0u);
+  fixture::WindowSpec spec = BasicWindow(7126);
+  spec.handheldMode = 3;
+  CWindow* parent = Loaded(spec);
+  ASSERT_TRUE(Open(parent, false));
+  ui::ShowWindow(parent->hWnd(), ui::SW_SHOW);
+  EXPECT_FALSE(ui::IsWindowVisible(taskBar)) << "a full-screen window hides the task bar";
+  CWindow* child = Loaded(spec);
+  child->pParentWindow = parent;
+  ASSERT_TRUE(Open(child, false));
+  child->DestroyOwnWindow();
+  EXPECT_FALSE(ui::IsWindowVisible(taskBar)) << "its full-screen parent is still there";
+  child->pParentWindow = nullptr;
+  parent->DestroyOwnWindow();
+  EXPECT_TRUE(ui::IsWindowVisible(taskBar));
+  ui::DestroyWindow(taskBar);
+}
+
 }  // namespace

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/windows/boxes/BoxState.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -117,6 +122,43 @@ TEST_F(WindowActivation, AWindowStillOpeningIsNotMadeCurrent) {
   Activate(opening);
   EXPECT_EQ(Current(), first);
   EXPECT_FALSE(opening->bMakeCurrent());
+}
+
+TEST_F(WindowActivation, AHandheldWindowMadeCurrentShowsItsTitleOnTheNavigationBar) {
+  struct Row {
+    int32_t mode;
+    uint32_t titleBar;
+    bool boxInProgress;
+    std::u16string shown;
+  } rows[] = {{1, 1, false, u"Orders"}, {0, 1, false, u""}, {1, 0, false, u""}, {1, 1, true, u""}};
+  for (const Row& row : rows) {
+    ui::SetNavigationBarText(0, u"");
+    second->SetTitle(u"Orders");
+    second->nHandheldMode = row.mode;
+    second->bTitleBar = row.titleBar;
+    TheBoxState().boxInProgress = row.boxInProgress;
+    pTheApplication()->SetCurrentWindow(first);
+    second->bMakeCurrent();
+    TheBoxState().boxInProgress = false;
+    EXPECT_EQ(ui::NavigationBarText(), row.shown) << row.mode << row.titleBar << row.boxInProgress;
+  }
+  second->nHandheldMode = 0;
+}
+
+// A window that hides itself has the windows of its thread repainted at
+// once, unless its own flag hides it.
+TEST_F(WindowActivation, AWindowHiddenByTheSystemHasTheOthersRepaintedAtOnce) {
+  for (uint32_t ownFlag : {0u, 1u}) {
+    ui::ShowWindow(second->hWnd(), ui::SW_SHOW);
+    ui::RunUntilIdle();
+    ui::InvalidateRect(first->hWnd(), nullptr, false);
+    second->bVisible = ownFlag ? 0 : 1;
+    ui::ShowWindow(second->hWnd(), ui::SW_HIDE);
+    ui::Rect pending{};
+    EXPECT_EQ(ui::UpdateRect(first->hWnd(), &pending, false), ownFlag != 0) << ownFlag;
+    ui::RunUntilIdle();
+  }
+  second->bVisible = 1;
 }
 
 }  // namespace

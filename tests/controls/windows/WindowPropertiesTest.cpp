@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "platform/ui/Window.h"
@@ -62,6 +63,21 @@ TEST_F(WindowProperties, TheTitleIsWrittenByItsThreeIdsAndShownInTheCaption) {
     ui::WindowText(window_->hWnd(), caption, 32);
     EXPECT_EQ(std::u16string(caption), title) << id;
   }
+}
+
+TEST_F(WindowProperties, TheBackgroundColourReadsAsRgbAndComesBackFromItsCreation) {
+  const int32_t created = nRead(18);
+  EXPECT_NE(created, -1) << "a window is made with a colour";
+  struct Row {
+    int32_t written, read;
+  } rows[] = {{0x00123456, 0x00123456}, {int32_t(0xFF000000), -1}, {-1, -1}, {-3, created}, {0x000000FF, 0xFF}};
+  for (const Row& row : rows) {
+    Write(18, row.written);
+    EXPECT_EQ(nRead(18), row.read) << row.written;
+  }
+  Write(18, -2);
+  EXPECT_EQ(uint32_t(nRead(18)), nColourToRgb(kColourButtonFace)) << "the default colour";
+  EXPECT_EQ(nRead(2), 1) << "the window's type";
 }
 
 TEST_F(WindowProperties, AParkedWindowComesBackWhereItWas) {

@@ -7,6 +7,8 @@
 #include "controls/windows/window/Window.h"
 #include "platform/MessageBox.h"
 #include "platform/controls/Dialog.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
 
 namespace {
@@ -18,10 +20,13 @@ struct Shown {
   static inline std::u16string caption;
   static inline uint32_t owner = 0;
   static inline ILanguageObject* current = nullptr;
+  static inline platform::ui::Hwnd watched = 0;
+  static inline bool watchedEnabled = true;
   static int32_t Show(void*, uint32_t o, std::u16string_view, std::u16string_view c, uint32_t) {
     caption = c;
     owner = o;
     current = pTheApplication()->pCurrentWindow();
+    watchedEnabled = !watched || platform::ui::IsWindowEnabled(watched);
     return platform::ui::IDOK;
   }
 };
@@ -79,6 +84,50 @@ TEST_F(BoxOverWindow, AWindowsOwnedPopupIsFoundThroughItsPopupParents) {
   EXPECT_EQ(hFindOwnedPopup(popup->hWnd()), 0u) << "nothing is owned by the popup";
   EXPECT_EQ(hFindOwnedPopup(0), 0u);
   popup->pParentWindow = nullptr;
+}
+
+TEST_F(BoxOverWindow, ATitleWithMarkupIsShownAsItsPlainText) {
+  CWindow* window = Opened();
+  window->SetTitle(u"Order\u001BTR\u001BPG+ form");
+  BoxCall call{&context, {}};
+  nShowBox(call, u"Saved", 0x40, 0, window, nullptr, nullptr);
+  EXPECT_EQ(Shown::caption, u"Order form");
+}
+
+// A hidden child window in a handheld mode keeps its parent disabled while
+// the box is up, and only then.
+TEST_F(BoxOverWindow, AHiddenHandheldChildDisablesItsParentForTheBox) {
+  CWindow* parent = Opened();
+  CWindow* child = Loaded(BasicWindow(7125));
+  child->pParentWindow = parent;
+  ASSERT_TRUE(Open(child, false));
+  ASSERT_EQ(platform::ui::ParentOf(child->hWnd()), parent->hWnd());
+  child->bOpenedAsChild = 1;
+  child->nHandheldMode = 1;
+  platform::ui::ShowWindow(child->hWnd(), platform::ui::SW_HIDE);
+  Shown::watched = parent->hWnd();
+  BoxCall call{&context, {}};
+  nShowBox(call, u"Saved", 0x40, 0, child, nullptr, nullptr);
+  EXPECT_FALSE(Shown::watchedEnabled);
+  EXPECT_TRUE(platform::ui::IsWindowEnabled(parent->hWnd()));
+  child->nHandheldMode = 0;
+  nShowBox(call, u"Saved", 0x40, 0, child, nullptr, nullptr);
+  EXPECT_TRUE(Shown::watchedEnabled) << "a child without handheld mode leaves its parent alone";
+  Shown::watched = 0;
+  child->pParentWindow = nullptr;
+}
+
+TEST_F(BoxOverWindow, NoWindowStaysWithItsRedrawingSuspendedUnderABox) {
+  CWindow* first = Opened();
+  CWindow* second = Opened();
+  first->SetFreeze(true);
+  second->SetFreeze(true);
+  BoxCall call{&context, {}};
+  nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr);
+  for (CWindow* window : {first, second}) {
+    EXPECT_EQ(window->byFlags & CField::kFlagFrozen, 0);
+    for (CField* field : window->Fields) EXPECT_EQ(field->byFlags & CField::kFlagFrozen, 0);
+  }
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ struct ClosingCode final : IEventObserver {
     if (event != CWindow::kEventClosing) return;
     ++runs;
     if (refuse) RequestFocus(refuse, 1);
+    if (returned && context && context->receiver) context->receiver->SetInt32(returned);
   }
-  int runs = 0, validations = 0;
+  int runs = 0, validations = 0, returned = 0;
+  FakeContext* context = nullptr;  // whose receiver takes the value the code returns
   CField* refuse = nullptr;
   CField* refuseValidation = nullptr;
 };
@@ -70,6 +72,20 @@ TEST_F(WindowClosing, ClosingCodeThatGivesTheFocusToAFieldKeepsTheWindowOpenUnti
   Close();
   EXPECT_FALSE(bOpen());
   EXPECT_EQ(code.runs, 3);
+}
+
+TEST_F(WindowClosing, AValueTheClosingCodeReturnsBecomesTheWindowsReturnValue) {
+  OpenedWithCode();
+  code.context = &context;
+  code.returned = 7;
+  window_->nAddReference();
+  Close();
+  EXPECT_FALSE(bOpen());
+  int32_t returned = 0;
+  EXPECT_EQ(window_->vReturnValue.nGetInt32(&returned), 0);
+  EXPECT_EQ(returned, 7);
+  EXPECT_EQ(context.receiver, nullptr) << "the context forgets the receiver after the closing code";
+  window_->nReleaseReference();
 }
 
 TEST_F(WindowClosing, AFocusRequestForAnotherWindowDoesNotKeepThisOneOpen) {

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/keys/KeyCode.h"
 #include "platform/controls/Edit.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
@@ -270,6 +274,41 @@ TEST_F(WindowKeys, AWindowHandlesTheShortcutOfAnyOfItsFieldsWithTheModifiersHeld
   EXPECT_FALSE(window_->bHandlesShortcut('S', kAltContext));
   formui::InjectKey(formui::VK_CONTROL, false, 0);
   formui::RunUntilIdle();
+}
+
+// An edit field whose input-history list is open keeps Down for that list,
+// except on a Smartphone, where the list is served by Enter.
+TEST_F(WindowKeys, AnOpenInputHistoryListKeepsDownButOnASmartphone) {
+  CMapStore store;
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  struct Restore {
+    platform::display::DeviceProfile profile;
+    ~Restore() {
+      platform::display::SetDeviceProfile(profile);
+      pTheApplication()->SavedState().SetPersistence(nullptr);
+    }
+  } restore{kept};
+  store.values[u"WIN_Form\\EDT_Second|MemoriserHistoriqueSaisie"] = u"1";
+  store.values[u"WIN_Form\\EDT_Second|ListeHistoriqueSaisie"] = u"Lyon\nLille";
+  pTheApplication()->SavedState().SetPersistence(&store);
+  Opened();
+  auto* edit = dynamic_cast<CEdit*>(Field(u"EDT_Second"));
+  ASSERT_NE(edit, nullptr);
+  Focus(u"EDT_Second");
+  edit->SetControlText(u"L", true);
+  edit->OnModified(true);
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  const int32_t row = edit->pHistoryList()->nGetValidCurrentRow();
+  Press(ui::VK_DOWN);
+  EXPECT_EQ(FocusName(), u"EDT_Second") << "Down moves in the list, not to the next field";
+  EXPECT_TRUE(edit->bHistoryListOpen());
+  EXPECT_EQ(edit->pHistoryList()->nGetValidCurrentRow(), row + 1);
+
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(profile);
+  Press(ui::VK_DOWN);
+  EXPECT_EQ(FocusName(), u"EDT_Third");
 }
 
 }  // namespace
