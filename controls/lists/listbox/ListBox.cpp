@@ -38,7 +38,8 @@ CListBox::~CListBox() {
   ReleaseHistoryBand();
   FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
-  content_.CloseSource();
+  // The engine lets go of the list's browse of its file.
+  content_.EndBrowse();
   ReleaseDataFileSource();
   DropCompanions();
 }

@@ -518,8 +518,15 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   const std::vector<int32_t>& SelectedRows() const noexcept { return selection_; }
   int32_t nSelectedRow() noexcept { return selection_.empty() ? -1 : selection_.front(); }
   // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
-  // a multiple-selection list, Shift selects from the current row.
+  // a multiple-selection list, Shift selects from the current row. The
+  // selection event follows (bRunSelectionEvent); bApplySelectionAction
+  // is the gesture alone (false for a row it cannot take).
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
+  bool bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept;
+  // After the user changed the selection: the selection event runs and the
+  // window is told that the field changed; a drop-down list runs none, its
+  // owner takes the chosen row. False when the event closed the window.
+  bool bRunSelectionEvent() noexcept;
   // A tap on a row of a multiple-selection list: without Shift the row is
   // toggled; Shift selects the range from the first selected row (the
   // anchor) to it alone; Ctrl+Shift adds the range from the last selected
@@ -735,8 +742,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t languageOptionE = 0, languageOptionF = 0;
   int32_t fixedRowCount = -1;
   CField* owningCombo = nullptr;
-  // The selection events the list ran, and the row limit it last reported.
-  int32_t selectionEvents = 0;
+  // The row limit the list last reported.
   int32_t limitMessage = 0;
 
  protected:

@@ -172,6 +172,27 @@ TEST_F(BoundListBox, TheValueFindsItsRowAmongTheRecordsTheSearchValueKeeps) {
   EXPECT_TRUE(source_.filtered) << "the search value's filter stays on";
 }
 
+// A bound list that goes ends its browse of the file in the engine.
+TEST_F(BoundListBox, AListThatGoesEndsItsBrowse) {
+  listtest::CTestListSource other(50);
+  CListBox* second = Make<CListBox>(CListBox::kControlType);
+  ASSERT_NE(second, nullptr);
+  second->nDescX = 10, second->nDescY = 120, second->nDescWidth = 120, second->nDescHeight = 60;
+  second->fillMode = CListBox::kFillBrowse;
+  second->linkedFile = u"SUPPLIER";
+  second->browseItem = u"Name";
+  second->SetListSource(&other);
+  window_->AddField(second);
+  ASSERT_TRUE(second->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(second->Content().bBound());
+  window_->ClearFields();
+  second->nReleaseReference();
+  EXPECT_EQ(other.released, 1);
+  EXPECT_TRUE(other.positions.empty());
+  EXPECT_EQ(other.references, 0);
+}
+
 // The band keeps the records of its rows while the cache moves far away,
 // through selections that drop the cache's own pins, and frees them with
 // the band (the fixture checks every saved position comes back).

@@ -91,6 +91,8 @@ TEST_F(ListBoxTest, LayoutScrollingAndRowsUnderThePoint) {
 TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   Open();
   for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row");
+  listboxtest::CEventRuns selections(listboxtest::kSelectionEvent);
+  list_->pEventObserver = &selections;
   Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{1});
   EXPECT_EQ(list_->nGetCurrentRow(), 1);
@@ -103,7 +105,27 @@ TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{3, 4, 5})) << "Shift extends from the first selected row";
   Send(ui::WM_LBUTTONDOWN, 0x8, (52 << 16) | 5);
   EXPECT_FALSE(list_->bIsRowSelected(3));
-  EXPECT_EQ(list_->selectionEvents, 5);
+  EXPECT_EQ(selections.runs, 5) << "each tap runs the selection event once";
+  list_->pEventObserver = nullptr;
+}
+
+// The keys that move the selection run the selection event; a drop-down
+// list runs none, its owner takes the row.
+TEST_F(ListBoxTest, KeyMovesRunTheSelectionEventExceptInADropDownList) {
+  Open();
+  for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row");
+  listboxtest::CEventRuns selections(listboxtest::kSelectionEvent);
+  list_->pEventObserver = &selections;
+  Send(ui::WM_KEYDOWN, kDown);
+  Send(ui::WM_KEYDOWN, kDown);
+  EXPECT_EQ(list_->nSelectedRow(), 1);
+  EXPECT_EQ(selections.runs, 2);
+  list_->owningCombo = window_;
+  list_->RunSelectionAction(4, 0);
+  EXPECT_EQ(list_->nSelectedRow(), 4);
+  EXPECT_EQ(selections.runs, 2);
+  list_->owningCombo = nullptr;
+  list_->pEventObserver = nullptr;
 }
 
 TEST_F(ListBoxTest, KeysMoveTheCurrentRowAndKeepItVisible) {
