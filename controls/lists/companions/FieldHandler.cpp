@@ -149,6 +149,14 @@ int32_t AdjustRect(CWindowObject* object, uint32_t, int32_t lParam) {
   return 0;
 }
 
+// The tab flags of the field (its property 65) from the message's word.
+int32_t SetTabFlags(CWindowObject* object, uint32_t flags, int32_t) {
+  CTypedValue value;
+  value.SetInt32(int32_t(flags));
+  FieldOf(object).SetProperty65(&value);
+  return 0;
+}
+
 int32_t RunOnFieldThread(CWindowObject* object, uint32_t function, int32_t argument) {
   if (function <= kAboveCallFloor || argument <= int32_t(kAboveCallFloor)) return 0;
   if (!bIsRegisteredFieldCall(uintptr_t(function))) return 0;
@@ -190,6 +198,7 @@ constexpr std::pair<uint32_t, WindowHandler> kRoutines[] = {
     {kMsgMiddleDoubleClick, Pointer<&CFieldHandler::OnMiddleDoubleClick>},
     {ui::WM_CAPTURECHANGED, ToDefault<ui::WM_CAPTURECHANGED>},
     {kMsgAdjustRect, AdjustRect},
+    {kMsgSetProperty65, SetTabFlags},
     {kMsgRunOnFieldThread, RunOnFieldThread},
 };
 
