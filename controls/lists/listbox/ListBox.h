@@ -43,6 +43,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszWindowClassName() noexcept override;
+  // The native list's style words: a multiple-selection list of any height
+  // (the field draws and selects its rows itself), multi-column with more
+  // than one column per line, with the bars its modes always show. A bar
+  // shown by the list keeps its bit: the list shows and hides it itself.
+  static constexpr uint32_t kMultipleSel = 0x8, kNoIntegralHeight = 0x100, kMultiColumn = 0x200,
+                            kExtendedSel = 0x800, kDisableNoScroll = 0x1000;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;

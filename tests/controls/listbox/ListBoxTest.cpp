@@ -5,6 +5,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
@@ -36,6 +37,35 @@ TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   read.nGetInt32(&row);
   EXPECT_EQ(row, 2);
   EXPECT_EQ(list_->nSelectedRow(), 1);
+}
+
+// The native list's style words: always a multiple-selection list of any
+// height, multi-column with more than one column per line, with the bars
+// that their modes always show.
+TEST_F(ListBoxTest, WindowStylesFollowTheColumnsAndTheBarModes) {
+  constexpr uint32_t kAlways = 0x1908, kMultiColumn = 0x200;
+  struct Row {
+    int32_t columns, vertical, horizontal;
+    uint32_t set, clear;
+  } rows[] = {
+      {1, 1, 1, kAlways, kMultiColumn | ui::WS_VSCROLL | ui::WS_HSCROLL},
+      {1, 0, 2, kAlways | ui::WS_VSCROLL, kMultiColumn | ui::WS_HSCROLL},
+      {2, 2, 0, kAlways | kMultiColumn | ui::WS_HSCROLL, ui::WS_VSCROLL},
+      {0, 1, 1, kAlways, kMultiColumn},
+  };
+  for (const Row& row : rows) {
+    list_->columnsPerLine = row.columns;
+    list_->verticalScrollMode = row.vertical;
+    list_->horizontalScrollMode = row.horizontal;
+    uint32_t style = kMultiColumn, exStyle = 0;
+    list_->AdjustStyles(&style, &exStyle);
+    EXPECT_EQ(style & row.set, row.set) << row.columns << " " << row.vertical << " " << row.horizontal;
+    EXPECT_EQ(style & row.clear, 0u) << row.columns << " " << row.vertical << " " << row.horizontal;
+  }
+  list_->columnsPerLine = 1;
+  list_->verticalScrollMode = 0;
+  Open();
+  EXPECT_NE(ui::WindowWord(list_->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u) << "the window is made with its bar";
 }
 
 TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
