@@ -731,6 +731,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Reports a failed binding's error (a variable that cannot be shown, a
   // programmed browse without its procedures).
   void ReportBindError(uint32_t error) noexcept;
+  // The name errors give: the combo box or edit field whose drop-down list
+  // this is, else the list's own.
+  const char16_t* pszReportName() noexcept;
 
   // Description fields.
   int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;

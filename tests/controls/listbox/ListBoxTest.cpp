@@ -68,6 +68,23 @@ TEST_F(ListBoxTest, WindowStylesFollowTheColumnsAndTheBarModes) {
   EXPECT_NE(ui::WindowWord(list_->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u) << "the window is made with its bar";
 }
 
+// An error of a drop-down list names the field the user sees.
+TEST_F(ListBoxTest, ErrorsOfADropDownListNameItsOwner) {
+  list_->SetName(u"LSB_Part");
+  window_->SetName(u"CBO_Town");
+  struct Row {
+    CField* owner;
+    std::u16string named;
+  } rows[] = {{nullptr, u"LSB_Part"}, {window_, u"CBO_Town"}};
+  for (const Row& row : rows) {
+    list_->owningCombo = row.owner;
+    EXPECT_EQ(list_->pFillSource(nullptr), nullptr) << "no database context here";
+    EXPECT_EQ(TakePendingCode(), 10039u);
+    EXPECT_EQ(std::u16string(list_->pszReportName()), row.named);
+  }
+  list_->owningCombo = nullptr;
+}
+
 TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
   list_->sorted = 1;
   Rows({u"pomme", u"Abricot", u"cerise", u"banane"});
