@@ -70,12 +70,12 @@ TEST_F(ListBoxTest, WindowStylesFollowTheColumnsAndTheBarModes) {
 
 // An error of a drop-down list names the field the user sees.
 TEST_F(ListBoxTest, ErrorsOfADropDownListNameItsOwner) {
-  list_->SetName(u"LSB_Part");
+  list_->SetName(u"LSB_Streets");
   window_->SetName(u"CBO_Town");
   struct Row {
     CField* owner;
     std::u16string named;
-  } rows[] = {{nullptr, u"LSB_Part"}, {window_, u"CBO_Town"}};
+  } rows[] = {{nullptr, u"LSB_Streets"}, {window_, u"CBO_Town"}};
   for (const Row& row : rows) {
     list_->owningCombo = row.owner;
     EXPECT_EQ(list_->pFillSource(nullptr), nullptr) << "no database context here";
