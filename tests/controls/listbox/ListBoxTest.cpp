@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/Clock.h"
 #include "platform/ui/Input.h"
@@ -154,6 +156,40 @@ TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   EXPECT_FALSE(list_->bIsRowSelected(3));
   EXPECT_EQ(selections.runs, 5) << "each tap runs the selection event once";
   list_->pEventObserver = nullptr;
+}
+
+// A selection event that closes the list and lets it go: the tap ends
+// without touching the list again (the sanitizers check).
+TEST_F(ListBoxTest, ASelectionEventMayLetTheListGo) {
+  struct CCloser final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override {
+      if (event != listboxtest::kSelectionEvent || !list) return;
+      CListBox* going = std::exchange(list, nullptr);
+      ui::DestroyWindow(going->hWnd());
+      window->ClearFields();
+      going->nReleaseReference();
+      ++closed;
+    }
+    CListBox* list = nullptr;
+    CTestWindow* window = nullptr;
+    int closed = 0;
+  } closer;
+  for (const uint32_t message : {ui::WM_LBUTTONDOWN, ui::WM_KEYDOWN, ui::WM_CHAR}) {
+    CListBox* other = Make<CListBox>(CListBox::kControlType);
+    ASSERT_NE(other, nullptr);
+    other->nDescX = 10, other->nDescY = 120, other->nDescWidth = 120, other->nDescHeight = 60;
+    window_->AddField(other);
+    ASSERT_TRUE(other->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    for (const char16_t* text : {u"Alpha", u"Beta", u"Gamma"}) other->nAddRowText(text);
+    closer.list = other, closer.window = window_;
+    other->pEventObserver = &closer;
+    const ui::Hwnd hwnd = other->hWnd();
+    if (message == ui::WM_LBUTTONDOWN) ui::SendMessage(hwnd, message, 0, (20 << 16) | 5);
+    else if (message == ui::WM_KEYDOWN) ui::SendMessage(hwnd, message, kDown, 0);
+    else ui::SendMessage(hwnd, message, u'b', 0);
+    EXPECT_EQ(closer.list, nullptr) << message;
+  }
+  EXPECT_EQ(closer.closed, 3);
 }
 
 // The keys that move the selection run the selection event; a drop-down
