@@ -85,13 +85,18 @@ int32_t PositionChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) 
   return BaseProcessing(FieldOf(object), ui::WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
+// Keys and the stylus may run events that close the window, which releases
+// its fields: the field stays alive until its routine is over.
 template <uint32_t kMessage>
 int32_t KeyDown(CWindowObject* object, uint32_t key, int32_t flags) {
   CCompanionField& field = FieldOf(object);
   CFieldHandler& handler = *field.pHandler();
   CFieldEvent event = CFieldEvent::Key(kMessage, key, flags);
   if (handler.nFilter(event) == 1) return 0;
-  return handler.OnKeyDown(event) ? handler.nDefault(kMessage, key, flags) : 0;
+  field.nAddReference();
+  const int32_t answer = handler.OnKeyDown(event) && field.hWnd() ? handler.nDefault(kMessage, key, flags) : 0;
+  field.nReleaseReference();
+  return answer;
 }
 
 int32_t KeyUp(CWindowObject* object, uint32_t key, int32_t flags) {
@@ -116,8 +121,11 @@ int32_t ReflectColour(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 
 template <int32_t (CFieldHandler::*kOperation)(CFieldEvent&) noexcept>
 int32_t Pointer(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  CField& field = FieldOf(object);
+  field.nAddReference();
   CFieldEvent event = CFieldEvent::Pointer(wParam, lParam);
   (HandlerOf(object).*kOperation)(event);
+  field.nReleaseReference();
   return 0;
 }
 
@@ -146,6 +154,14 @@ int32_t AdjustRect(CWindowObject* object, uint32_t, int32_t lParam) {
   const uintptr_t address = uintptr_t(uint32_t(lParam));
   if (!address || !LivePrivateRequests().bContains(address)) return 0;
   FieldOf(object).LimitRect(*reinterpret_cast<ui::Rect*>(address));
+  return 0;
+}
+
+// The tab flags of the field (its property 65) from the message's word.
+int32_t SetTabFlags(CWindowObject* object, uint32_t flags, int32_t) {
+  CTypedValue value;
+  value.SetInt32(int32_t(flags));
+  FieldOf(object).SetProperty65(&value);
   return 0;
 }
 
@@ -190,6 +206,7 @@ constexpr std::pair<uint32_t, WindowHandler> kRoutines[] = {
     {kMsgMiddleDoubleClick, Pointer<&CFieldHandler::OnMiddleDoubleClick>},
     {ui::WM_CAPTURECHANGED, ToDefault<ui::WM_CAPTURECHANGED>},
     {kMsgAdjustRect, AdjustRect},
+    {kMsgSetProperty65, SetTabFlags},
     {kMsgRunOnFieldThread, RunOnFieldThread},
 };
 

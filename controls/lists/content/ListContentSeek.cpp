@@ -336,24 +336,23 @@ bool CListContent::bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* erro
   if (backgroundRunning_ && rowsCounted_ > 0) --rowsCounted_;
   const int32_t index = nCacheIndex(row);
   if (index >= 0) {
-    rows_[size_t(index)]->Release();
-    rows_.erase(rows_.begin() + index);
-    const int64_t total = nGetRowCount();
+    // The gap moves to an empty last row, which the next record fills; when
+    // that row lies past the end of the file the window takes the record
+    // before it instead.
+    RemoveCachedRow(index);
+    const int32_t count = int32_t(rows_.size());
     auto closeAtFront = [&] {
-      if (firstRow_ > 0 && !rows_.empty() && bRestoreRowPosition(rows_.front())) {
-        CListRow* empty = new (std::nothrow) CListRow(this, u"", -1);
-        if (!empty) return;
-        rows_.insert(rows_.begin(), empty);
+      if (firstRow_ > 0 && bRestoreRowPosition(rows_.front())) {
+        InsertEmptyFirstRow();
         --firstRow_;
         bFetchPreviousRow(0);
         *refilledAtFront = true;
+      } else {
+        DropLastRow();
       }
     };
-    if (total - 1 < firstRow_ + int64_t(rows_.size()) || rows_.empty()) {
-      closeAtFront();
-    } else if (!rows_.empty() && bRestoreRowPosition(rows_.back())) {
-      if (!bFetchRow(int32_t(rows_.size()))) closeAtFront();
-    }
+    if (firstRow_ + int64_t(count) > nGetRowCount() || count < 2) closeAtFront();
+    else if (!bRestoreRowPosition(rows_[size_t(count) - 2]) || !bFetchRow(count - 1)) closeAtFront();
   }
   ShiftPins(-1, row);
   for (int32_t shown = std::max(index, 0); shown < int32_t(rows_.size()); ++shown) NotifyRow(shown, 4);

@@ -16,6 +16,7 @@
 #include "platform/Threads.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -38,7 +39,8 @@ CListBox::~CListBox() {
   ReleaseHistoryBand();
   FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
-  content_.CloseSource();
+  // The engine lets go of the list's browse of its file.
+  content_.EndBrowse();
   ReleaseDataFileSource();
   DropCompanions();
 }
@@ -47,6 +49,15 @@ CFieldPainter* CListBox::pMakeOwnPainter() noexcept { return new (std::nothrow) 
 CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) CListBoxHandler(this); }
 
 const char16_t* CListBox::pszWindowClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
+
+void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CCompanionField::AdjustStyles(style, exStyle);
+  *style &= ~kMultiColumn;
+  *style |= kNoIntegralHeight | kMultipleSel | kExtendedSel | kDisableNoScroll;
+  if (columnsPerLine > 1) *style |= kMultiColumn;
+  if (verticalScrollMode == kBarAlways) *style |= ui::WS_VSCROLL;
+  if (horizontalScrollMode == kBarAlways) *style |= ui::WS_HSCROLL;
+}
 
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CCompanionField::AfterCreate(flags, wParam, lParam);

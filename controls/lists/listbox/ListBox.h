@@ -43,6 +43,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszWindowClassName() noexcept override;
+  // The native list's style words: a multiple-selection list of any height
+  // (the field draws and selects its rows itself), multi-column with more
+  // than one column per line, with the bars its modes always show. A bar
+  // shown by the list keeps its bit: the list shows and hides it itself.
+  static constexpr uint32_t kMultipleSel = 0x8, kNoIntegralHeight = 0x100, kMultiColumn = 0x200,
+                            kExtendedSel = 0x800, kDisableNoScroll = 0x1000;
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -518,8 +525,15 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   const std::vector<int32_t>& SelectedRows() const noexcept { return selection_; }
   int32_t nSelectedRow() noexcept { return selection_.empty() ? -1 : selection_.front(); }
   // The gesture on a row: a plain tap selects it alone, Ctrl toggles it in
-  // a multiple-selection list, Shift selects from the current row.
+  // a multiple-selection list, Shift selects from the current row. The
+  // selection event follows (bRunSelectionEvent); bApplySelectionAction
+  // is the gesture alone (false for a row it cannot take).
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
+  bool bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept;
+  // After the user changed the selection: the selection event runs and the
+  // window is told that the field changed; a drop-down list runs none, its
+  // owner takes the chosen row. False when the event closed the window.
+  bool bRunSelectionEvent() noexcept;
   // A tap on a row of a multiple-selection list: without Shift the row is
   // toggled; Shift selects the range from the first selected row (the
   // anchor) to it alone; Ctrl+Shift adds the range from the last selected
@@ -717,6 +731,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Reports a failed binding's error (a variable that cannot be shown, a
   // programmed browse without its procedures).
   void ReportBindError(uint32_t error) noexcept;
+  // The name errors give: the combo box or edit field whose drop-down list
+  // this is, else the list's own.
+  const char16_t* pszReportName() noexcept;
 
   // Description fields.
   int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;
@@ -735,8 +752,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t languageOptionE = 0, languageOptionF = 0;
   int32_t fixedRowCount = -1;
   CField* owningCombo = nullptr;
-  // The selection events the list ran, and the row limit it last reported.
-  int32_t selectionEvents = 0;
+  // The row limit the list last reported.
   int32_t limitMessage = 0;
 
  protected:

@@ -126,7 +126,7 @@ bool CListBox::bRecordRowText(IListSource* source, std::u16string* text) noexcep
 
 IListSource* CListBox::pFillSource(IListSource* given) noexcept {
   IListSource* source = given ? given : pDataFileSource();
-  if (!source) SetPendingError(kErrNoDatabaseContext, pszGetName());
+  if (!source) SetPendingError(kErrNoDatabaseContext, pszReportName());
   return source;
 }
 

@@ -25,8 +25,14 @@ CListBoxHandler& HandlerOf(CWindowObject* object) {
   return *static_cast<CListBoxHandler*>(ListOf(object).pHandler());
 }
 
+// The typed search's selection event may close the window: the list stays
+// alive until the routine is over.
 int32_t Character(CWindowObject* object, uint32_t character, int32_t) {
-  return HandlerOf(object).OnCharacter(char16_t(character));
+  CListBox& list = ListOf(object);
+  list.nAddReference();
+  const int32_t answer = HandlerOf(object).OnCharacter(char16_t(character));
+  list.nReleaseReference();
+  return answer;
 }
 
 int32_t VerticalScroll(CWindowObject* object, uint32_t wParam, int32_t) {

@@ -52,6 +52,8 @@ void CListBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
   }
   if (nGetRowCount() == 0) return;
   RepaintNow();
+  // A key that moved the selection runs the selection event once.
+  const std::vector<int32_t> selected = SelectedRows();
   const bool moves = bKeysMoveCurrentRow();
   const bool wide = contentWidth_ > nFieldWidth();
   switch (key) {
@@ -85,6 +87,7 @@ void CListBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
       break;
     default: break;
   }
+  if (key != ui::VK_SPACE && SelectedRows() != selected) bRunSelectionEvent();
 }
 
 void CListBox::OnUp() noexcept {

@@ -209,7 +209,7 @@ void CListBox::MoveToRowByKey(int32_t row) noexcept {
   if (row < 0) return;
   EnsureRowVisible(row);
   if (!bMultipleSelection()) {
-    RunSelectionAction(row, 0);
+    bApplySelectionAction(row, 0);
     return;
   }
   SetCurrentRow(row);

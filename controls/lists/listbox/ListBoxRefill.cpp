@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "platform/ui/Paint.h"
 
@@ -53,7 +54,10 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   if (!bound) ReportBindError(error);
   if (bound && !variable) {
     content_.SetSearchValue(browseRestrictionOff_ ? CTypedValue() : searchValue);
-    content_.bStartBackgroundCount();
+    // Every record into the own rows (a tree takes its nodes), or the
+    // first page into the cache with the rest counted.
+    if (fillMode != kFillMemory || bFillsTree()) content_.bStartBackgroundCount();
+    else if (!content_.bFillAll(&error) && error == kErrTooManyRows) ShowLimitMessage(nMaximumRows());
   }
   if (!hWnd()) return bound;
   RefreshAfterChange(flags & 1, oldCount, true);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 
@@ -13,6 +14,8 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kShiftModifier = 0x2000000, kCtrlModifier = 0x4000000;
+constexpr uint32_t kSelectionEvent = 33;
+constexpr int32_t kChangedByUser = 1;
 constexpr size_t kMostSavedRows = 2000;
 
 std::u16string Widened(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -140,7 +143,11 @@ void CListBox::LoadRowsUpTo(int32_t row) noexcept {
 }
 
 void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
-  if (row < 0 || row >= nGetRowCount() || bIsRowLocked(row)) return;
+  if (bApplySelectionAction(row, modifiers)) bRunSelectionEvent();
+}
+
+bool CListBox::bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept {
+  if (row < 0 || row >= nGetRowCount() || bIsRowLocked(row)) return false;
   if (bMultipleSelection() && (modifiers & kCtrlModifier)) {
     if (bIsRowSelected(row)) UnselectRow(row);
     else AddToSelection(row);
@@ -153,7 +160,17 @@ void CListBox::RunSelectionAction(int32_t row, uint32_t modifiers) noexcept {
   } else {
     SelectAndFocus(row);
   }
-  ++selectionEvents;
+  return true;
+}
+
+bool CListBox::bRunSelectionEvent() noexcept {
+  if (owningCombo) return true;
+  nAddReference();
+  bRunEvent(kSelectionEvent);
+  const bool alive = bHasLiveWindow();
+  if (auto* window = alive ? dynamic_cast<CWindow*>(pWindow) : nullptr) window->OnFieldChanged(this, kChangedByUser);
+  nReleaseReference();
+  return alive;
 }
 
 void CListBox::OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept {
@@ -164,7 +181,7 @@ void CListBox::OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept {
   if (!adding) ClearSelectionMarks();
   SelectRange(anchor, row);
   SetCurrentRow(row);
-  ++selectionEvents;
+  bRunSelectionEvent();
 }
 
 void CListBox::SelectAll() noexcept {

@@ -52,5 +52,5 @@ void CListBox::OnDragSelect(bool captured, int32_t x, int32_t y, uint32_t) noexc
   lastEnteredRow_ = row;
   if (bMultipleSelection() && !tapSelected_) UnselectRow(row);
   else SelectRowIfSelectable(row, 0);
-  ++selectionEvents;
+  bRunSelectionEvent();
 }

@@ -290,6 +290,5 @@ int32_t CListBox::TypedSearch(char16_t character) noexcept {
   }
   GetRowVisibleText(row, typedPrefix_, 0, nullptr);
   typedPrefix_.resize(std::min(typedPrefix_.size(), search.size()));
-  ++selectionEvents;
-  return row;
+  return bRunSelectionEvent() ? row : -1;
 }

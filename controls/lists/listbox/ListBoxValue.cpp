@@ -106,7 +106,7 @@ int32_t CListBox::nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags
         row = extraFirstRow ? at + 1 : at;
   } else {
     int32_t firstRow = 0;
-    const int32_t found = content_.nSeek(storedItem, value, CListContent::kSeekGenericMode, &firstRow);
+    const int32_t found = content_.nSeekWrapper(storedItem, value, CListContent::kSeekGenericMode, &firstRow);
     if (found >= 0) row = extraFirstRow ? found + 1 : found;
     CTypedValue stored;
     if (row >= 0) GetStoredValueOfRow(row, &stored, 0);

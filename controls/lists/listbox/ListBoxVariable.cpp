@@ -35,10 +35,12 @@ void CListBox::ReserveItems(int32_t count) noexcept {
 
 void CListBox::ReportBindError(uint32_t error) noexcept {
   if (error == kErrVariableNotIterable || error == kErrNoMemberRows)
-    SetPendingError(error, content_.VariableName().c_str(), pszGetName());
+    SetPendingError(error, content_.VariableName().c_str(), pszReportName());
   else if (error == kErrNoBrowseProcedure)
-    SetPendingError(error, pszGetName());
+    SetPendingError(error, pszReportName());
 }
+
+const char16_t* CListBox::pszReportName() noexcept { return owningCombo ? owningCombo->pszGetName() : pszGetName(); }
 
 bool CListBox::bRunFilterProcedure(CTypedValue* result) noexcept {
   void* context = pCodeContextOf(this);

@@ -154,6 +154,45 @@ TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRo
   EXPECT_EQ(Text(read), u"") << "no row: the empty text";
 }
 
+// Under a search value the row of a value counts only the records the
+// search value keeps.
+TEST_F(BoundListBox, TheValueFindsItsRowAmongTheRecordsTheSearchValueKeeps) {
+  list_->storedItem = u"Code";
+  CTypedValue prefix;
+  prefix.SetString(u"Record 0002");
+  list_->searchValue = prefix;
+  Open();
+  CountAll();
+  ASSERT_EQ(list_->nGetRowCount(), 100) << "records 000200 to 000299";
+  CTypedValue wanted;
+  wanted.SetString(listtest::Key(250).c_str());
+  static_cast<ILanguageObject*>(list_)->SetProperty1(&wanted);
+  EXPECT_EQ(list_->nGetCurrentRow(), 50);
+  EXPECT_EQ(TextOf(50), listtest::Key(250));
+  EXPECT_TRUE(source_.filtered) << "the search value's filter stays on";
+}
+
+// A bound list that goes ends its browse of the file in the engine.
+TEST_F(BoundListBox, AListThatGoesEndsItsBrowse) {
+  listtest::CTestListSource other(50);
+  CListBox* second = Make<CListBox>(CListBox::kControlType);
+  ASSERT_NE(second, nullptr);
+  second->nDescX = 10, second->nDescY = 120, second->nDescWidth = 120, second->nDescHeight = 60;
+  second->fillMode = CListBox::kFillBrowse;
+  second->linkedFile = u"SUPPLIER";
+  second->browseItem = u"Name";
+  second->SetListSource(&other);
+  window_->AddField(second);
+  ASSERT_TRUE(second->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  ASSERT_TRUE(second->Content().bBound());
+  window_->ClearFields();
+  second->nReleaseReference();
+  EXPECT_EQ(other.released, 1);
+  EXPECT_TRUE(other.positions.empty());
+  EXPECT_EQ(other.references, 0);
+}
+
 // The band keeps the records of its rows while the cache moves far away,
 // through selections that drop the cache's own pins, and frees them with
 // the band (the fixture checks every saved position comes back).

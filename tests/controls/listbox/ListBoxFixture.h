@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -55,6 +56,18 @@ class ListBoxTest : public KindsTest {
   CTestWindow* window_ = nullptr;
   CListBox* list_ = nullptr;
 };
+
+// Counts the runs of one event of a field.
+class CEventRuns final : public IEventObserver {
+ public:
+  explicit CEventRuns(uint32_t event) : event_(event) {}
+  void OnEvent(uint32_t event) noexcept override { runs += event == event_; }
+  int32_t runs = 0;
+
+ private:
+  uint32_t event_;
+};
+inline constexpr uint32_t kSelectionEvent = 33;
 
 inline std::u16string Text(const CTypedValue& value) {
   CTypedValue copy(value);

@@ -57,6 +57,29 @@ TEST_F(ListBoxMemoryMode, TheRowLimitKeepsTheFirstRowsAndFreesTheRest) {
   EXPECT_TRUE(source.positions.empty());
 }
 
+// A limit below the rows of the first page: the first reading already
+// stops at the limit, and the message tells it.
+TEST_F(ListBoxMemoryMode, ALimitBelowTheFirstPageHoldsExactlyTheLimit) {
+  listtest::CTestListSource source(400);
+  list_->fillMode = CListBox::kFillMemory;
+  list_->maximumRows = 3;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  ASSERT_GT(list_->nFirstPageRows(), 3) << "the page holds more rows than the limit";
+  EXPECT_EQ(list_->nGetRowCount(), 3);
+  EXPECT_FALSE(list_->Content().bTimerRunning()) << "nothing is left to read";
+  list_->LoadRowsUpTo(-1);
+  EXPECT_EQ(list_->nGetRowCount(), 3);
+  EXPECT_EQ(TextOf(2), listtest::Key(2));
+  EXPECT_EQ(list_->limitMessage, 3);
+  EXPECT_EQ(source.positions.size(), 3u) << "the row beyond the limit gave its position back";
+  list_->DeleteAll();
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
+}
+
 TEST_F(ListBoxMemoryMode, RowRecordsOfEveryFillMode) {
   Rows({u"un", u"deux"});
   ASSERT_NE(list_->pGetRowRecord(1), nullptr);

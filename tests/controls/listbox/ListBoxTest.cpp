@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
@@ -36,6 +39,52 @@ TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   read.nGetInt32(&row);
   EXPECT_EQ(row, 2);
   EXPECT_EQ(list_->nSelectedRow(), 1);
+}
+
+// The native list's style words: always a multiple-selection list of any
+// height, multi-column with more than one column per line, with the bars
+// that their modes always show.
+TEST_F(ListBoxTest, WindowStylesFollowTheColumnsAndTheBarModes) {
+  constexpr uint32_t kAlways = 0x1908, kMultiColumn = 0x200;
+  struct Row {
+    int32_t columns, vertical, horizontal;
+    uint32_t set, clear;
+  } rows[] = {
+      {1, 1, 1, kAlways, kMultiColumn | ui::WS_VSCROLL | ui::WS_HSCROLL},
+      {1, 0, 2, kAlways | ui::WS_VSCROLL, kMultiColumn | ui::WS_HSCROLL},
+      {2, 2, 0, kAlways | kMultiColumn | ui::WS_HSCROLL, ui::WS_VSCROLL},
+      {0, 1, 1, kAlways, kMultiColumn},
+  };
+  for (const Row& row : rows) {
+    list_->columnsPerLine = row.columns;
+    list_->verticalScrollMode = row.vertical;
+    list_->horizontalScrollMode = row.horizontal;
+    uint32_t style = kMultiColumn, exStyle = 0;
+    list_->AdjustStyles(&style, &exStyle);
+    EXPECT_EQ(style & row.set, row.set) << row.columns << " " << row.vertical << " " << row.horizontal;
+    EXPECT_EQ(style & row.clear, 0u) << row.columns << " " << row.vertical << " " << row.horizontal;
+  }
+  list_->columnsPerLine = 1;
+  list_->verticalScrollMode = 0;
+  Open();
+  EXPECT_NE(ui::WindowWord(list_->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u) << "the window is made with its bar";
+}
+
+// An error of a drop-down list names the field the user sees.
+TEST_F(ListBoxTest, ErrorsOfADropDownListNameItsOwner) {
+  list_->SetName(u"LSB_Streets");
+  window_->SetName(u"CBO_Town");
+  struct Row {
+    CField* owner;
+    std::u16string named;
+  } rows[] = {{nullptr, u"LSB_Streets"}, {window_, u"CBO_Town"}};
+  for (const Row& row : rows) {
+    list_->owningCombo = row.owner;
+    EXPECT_EQ(list_->pFillSource(nullptr), nullptr) << "no database context here";
+    EXPECT_EQ(TakePendingCode(), 10039u);
+    EXPECT_EQ(std::u16string(list_->pszReportName()), row.named);
+  }
+  list_->owningCombo = nullptr;
 }
 
 TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
@@ -91,6 +140,8 @@ TEST_F(ListBoxTest, LayoutScrollingAndRowsUnderThePoint) {
 TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   Open();
   for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row");
+  listboxtest::CEventRuns selections(listboxtest::kSelectionEvent);
+  list_->pEventObserver = &selections;
   Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{1});
   EXPECT_EQ(list_->nGetCurrentRow(), 1);
@@ -103,7 +154,61 @@ TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{3, 4, 5})) << "Shift extends from the first selected row";
   Send(ui::WM_LBUTTONDOWN, 0x8, (52 << 16) | 5);
   EXPECT_FALSE(list_->bIsRowSelected(3));
-  EXPECT_EQ(list_->selectionEvents, 5);
+  EXPECT_EQ(selections.runs, 5) << "each tap runs the selection event once";
+  list_->pEventObserver = nullptr;
+}
+
+// A selection event that closes the list and lets it go: the tap ends
+// without touching the list again (the sanitizers check).
+TEST_F(ListBoxTest, ASelectionEventMayLetTheListGo) {
+  struct CCloser final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override {
+      if (event != listboxtest::kSelectionEvent || !list) return;
+      CListBox* going = std::exchange(list, nullptr);
+      ui::DestroyWindow(going->hWnd());
+      window->ClearFields();
+      going->nReleaseReference();
+      ++closed;
+    }
+    CListBox* list = nullptr;
+    CTestWindow* window = nullptr;
+    int closed = 0;
+  } closer;
+  for (const uint32_t message : {ui::WM_LBUTTONDOWN, ui::WM_KEYDOWN, ui::WM_CHAR}) {
+    CListBox* other = Make<CListBox>(CListBox::kControlType);
+    ASSERT_NE(other, nullptr);
+    other->nDescX = 10, other->nDescY = 120, other->nDescWidth = 120, other->nDescHeight = 60;
+    window_->AddField(other);
+    ASSERT_TRUE(other->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    for (const char16_t* text : {u"Alpha", u"Beta", u"Gamma"}) other->nAddRowText(text);
+    closer.list = other, closer.window = window_;
+    other->pEventObserver = &closer;
+    const ui::Hwnd hwnd = other->hWnd();
+    if (message == ui::WM_LBUTTONDOWN) ui::SendMessage(hwnd, message, 0, (20 << 16) | 5);
+    else if (message == ui::WM_KEYDOWN) ui::SendMessage(hwnd, message, kDown, 0);
+    else ui::SendMessage(hwnd, message, u'b', 0);
+    EXPECT_EQ(closer.list, nullptr) << message;
+  }
+  EXPECT_EQ(closer.closed, 3);
+}
+
+// The keys that move the selection run the selection event; a drop-down
+// list runs none, its owner takes the row.
+TEST_F(ListBoxTest, KeyMovesRunTheSelectionEventExceptInADropDownList) {
+  Open();
+  for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row");
+  listboxtest::CEventRuns selections(listboxtest::kSelectionEvent);
+  list_->pEventObserver = &selections;
+  Send(ui::WM_KEYDOWN, kDown);
+  Send(ui::WM_KEYDOWN, kDown);
+  EXPECT_EQ(list_->nSelectedRow(), 1);
+  EXPECT_EQ(selections.runs, 2);
+  list_->owningCombo = window_;
+  list_->RunSelectionAction(4, 0);
+  EXPECT_EQ(list_->nSelectedRow(), 4);
+  EXPECT_EQ(selections.runs, 2);
+  list_->owningCombo = nullptr;
+  list_->pEventObserver = nullptr;
 }
 
 TEST_F(ListBoxTest, KeysMoveTheCurrentRowAndKeepItVisible) {

@@ -99,11 +99,14 @@ TEST_F(ListBoxText, RowsFromAndToOneText) {
 TEST_F(ListBoxText, TypedSearchSelectsTheRowByItsVisibleStart) {
   Rows({u"Apple", kEsc + u"Kb1" + kEsc + u"KBee", u"Beer"});
   Open();
+  listboxtest::CEventRuns selections(listboxtest::kSelectionEvent);
+  list_->pEventObserver = &selections;
   Send(ui::WM_CHAR, u'b');
   Send(ui::WM_CHAR, u'e');
   EXPECT_EQ(list_->nSelectedRow(), 1);
   EXPECT_EQ(list_->nGetCurrentRow(), 1);
-  EXPECT_EQ(list_->selectionEvents, 2);
+  EXPECT_EQ(selections.runs, 2);
+  list_->pEventObserver = nullptr;
 }
 
 // A kind that replaces the inner operations keeps the outer ones.

@@ -171,6 +171,12 @@ TEST_F(Companions, TheHandlerRoutesMessagesOfItsMap) {
   EXPECT_EQ(field_->Handler().last.modifier, CFieldEvent::kAlt);
   EXPECT_EQ(field_->Handler().last.modifiers, 0u);
   EXPECT_EQ(field_->Handler().last.x, int32_t('A'));
+  EXPECT_EQ(ui::SendMessage(window, kMsgSetProperty65, 2, 0), 0);
+  CTypedValue tabFlags;
+  field_->GetProperty65(&tabFlags);
+  int32_t flags = -1;
+  tabFlags.nGetInt32(&flags);
+  EXPECT_EQ(flags, 2) << "the message sets the tab flags";
 }
 
 TEST(FieldEvents, ModifiersFollowTheirOrder) {

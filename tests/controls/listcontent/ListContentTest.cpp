@@ -281,6 +281,26 @@ TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
   EXPECT_EQ(error, 10039u);
 }
 
+// The last record of the file lies right after the window: it fills the
+// gap at the end, the window stays where it was.
+TEST_F(ListContent, ADeletedRowBeforeTheLastRecordTakesTheRecordAfterTheWindow) {
+  source.records.resize(20);
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  content->SetFirstRow(9);
+  ASSERT_EQ(RowKey(18), Key(18));
+  bool refilled = true;
+  uint32_t error = 0;
+  ASSERT_TRUE(content->bDeleteRow(12, &refilled, &error));
+  EXPECT_FALSE(refilled);
+  EXPECT_EQ(content->nFirstRow(), 9);
+  EXPECT_EQ(content->nCachedRows(), 10);
+  EXPECT_EQ(RowKey(12), Key(13));
+  EXPECT_EQ(RowKey(18), Key(19));
+  content->EndBrowse();
+}
+
 TEST_F(ListContent, ARowReleasesItsPositionOnceWhilePinsHoldIt) {
   Bind();
   ASSERT_TRUE(content->bStartBackgroundCount());
