@@ -1,93 +1,150 @@
 #include "platform/Locale.h"
 
-#include <langinfo.h>
-#include <locale.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
 
-#include <climits>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "platform/HostText.h"
+#include "platform/DeviceLocale.h"
 #include "platform/LastError.h"
 
 namespace platform {
 
 namespace {
 
-locale_t HostLocale() noexcept {
-  static locale_t host = [] {
-    locale_t chosen = newlocale(LC_ALL_MASK, "", locale_t(0));
-    return chosen ? chosen : newlocale(LC_ALL_MASK, "C", locale_t(0));
-  }();
-  return host;
+using Text = std::optional<std::u16string>;
+
+constexpr char16_t kCurrencySign = u'\u00A4';
+
+// The locale data writes the space of numbers and times as a no-break
+// space (narrow or not); the device's regional texts hold a plain space,
+// which is also the character masks mark digit groups with.
+bool bSpace(char16_t c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
+
+std::u16string DeviceText(const icu::UnicodeString& text) {
+  std::u16string out(text.getBuffer(), size_t(text.length()));
+  for (char16_t& c : out)
+    if (bSpace(c)) c = u' ';
+  return out;
 }
 
-std::optional<std::string> NonEmpty(const char* text) {
-  if (!text || !*text) return std::nullopt;
-  return std::string(text);
+Text NonEmpty(std::u16string text) {
+  if (text.empty()) return std::nullopt;
+  return text;
 }
 
-std::optional<std::string> SmallNumber(nl_item item, locale_t locale) {
-  const char* value = nl_langinfo_l(item, locale);
-  if (!value || *value == CHAR_MAX || *value < 0) return std::nullopt;
-  return std::to_string(int(*value));
+Text Symbol(const icu::Locale& locale, icu::DecimalFormatSymbols::ENumberFormatSymbol symbol) {
+  UErrorCode error = U_ZERO_ERROR;
+  icu::DecimalFormatSymbols symbols(locale, error);
+  if (U_FAILURE(error)) return std::nullopt;
+  return NonEmpty(DeviceText(symbols.getSymbol(symbol)));
+}
+
+std::unique_ptr<icu::NumberFormat> NumberFormatOf(const icu::Locale& locale, bool currency) {
+  UErrorCode error = U_ZERO_ERROR;
+  std::unique_ptr<icu::NumberFormat> format(currency ? icu::NumberFormat::createCurrencyInstance(locale, error)
+                                                     : icu::NumberFormat::createInstance(locale, error));
+  if (U_FAILURE(error)) return nullptr;
+  return format;
+}
+
+// Decimals always written: the least of a number, the most of money.
+Text Decimals(const icu::Locale& locale, bool currency) {
+  std::unique_ptr<icu::NumberFormat> format = NumberFormatOf(locale, currency);
+  if (!format) return std::nullopt;
+  const int32_t decimals = currency ? format->getMaximumFractionDigits() : format->getMinimumFractionDigits();
+  std::u16string text;
+  for (char c : std::to_string(decimals)) text += char16_t(c);
+  return text;
 }
 
 // 0 symbol first, 1 symbol after, 2 first with a space, 3 after with a space.
-std::optional<std::string> CurrencyPosition(locale_t locale) {
-  const char* precedes = nl_langinfo_l(P_CS_PRECEDES, locale);
-  const char* separated = nl_langinfo_l(P_SEP_BY_SPACE, locale);
-  if (!precedes || !separated || *precedes == CHAR_MAX || *separated == CHAR_MAX) return std::nullopt;
-  int position = (*precedes ? 0 : 1) + (*separated ? 2 : 0);
-  return std::to_string(position);
+Text CurrencyPosition(const icu::Locale& locale) {
+  std::unique_ptr<icu::NumberFormat> format = NumberFormatOf(locale, true);
+  auto* decimal = dynamic_cast<icu::DecimalFormat*>(format.get());
+  if (!decimal) return std::nullopt;
+  icu::UnicodeString pattern;
+  decimal->toPattern(pattern);
+  std::u16string positive = DeviceText(pattern);
+  positive = positive.substr(0, positive.find(u';'));
+  const size_t sign = positive.find(kCurrencySign), digit = positive.find_first_of(u"#0");
+  if (sign == std::u16string::npos || digit == std::u16string::npos) return std::nullopt;
+  const bool after = sign > digit;
+  const bool spaced = after ? sign > 0 && positive[sign - 1] == u' '
+                            : sign + 1 < positive.size() && positive[sign + 1] == u' ';
+  return std::u16string(1, char16_t(u'0' + (after ? 1 : 0) + (spaced ? 2 : 0)));
 }
 
-// A host date or time format (strftime conversions) as a picture.
-std::optional<std::string> Picture(const char* format) {
-  if (!format || !*format) return std::nullopt;
-  std::string picture;
-  for (std::string_view rest(format); !rest.empty();) {
-    if (rest[0] != '%') {
-      picture += rest[0];
-      rest.remove_prefix(1);
-      continue;
-    }
-    if (rest.size() < 2) return std::nullopt;
-    switch (rest[1]) {
-      case 'd': picture += "dd"; break;
-      case 'e': picture += "d"; break;
-      case 'm': picture += "MM"; break;
-      case 'y': picture += "yy"; break;
-      case 'Y': picture += "yyyy"; break;
-      case 'H': picture += "HH"; break;
-      case 'I': picture += "hh"; break;
-      case 'M': picture += "mm"; break;
-      case 'S': picture += "ss"; break;
-      case 'p': picture += "tt"; break;
-      case 'T': picture += "HH:mm:ss"; break;
-      case 'R': picture += "HH:mm"; break;
-      case 'r': picture += "hh:mm:ss tt"; break;
-      case 'D': picture += "MM/dd/yy"; break;
-      case 'F': picture += "yyyy-MM-dd"; break;
-      case '%': picture += '%'; break;
-      default: return std::nullopt;
-    }
-    rest.remove_prefix(2);
+// One run of a pattern letter as a picture; false when it has none.
+bool bPictureRun(char16_t letter, size_t count, std::u16string* picture) {
+  switch (letter) {
+    case u'd': case u'H': case u'h': case u'm': case u's':
+      picture->append(count == 1 ? 1 : 2, letter);
+      return true;
+    case u'M':
+      if (count > 2) return false;
+      picture->append(count, letter);
+      return true;
+    case u'y': *picture += count == 2 ? u"yy" : u"yyyy"; return true;
+    case u'a': *picture += u"tt"; return true;
+    default: return false;
   }
-  return picture;
 }
 
-std::optional<std::string> ItemText(uint32_t item, locale_t locale) {
+// A date or time pattern of the locale data as a picture ("dd/MM/yyyy",
+// "HH:mm:ss"); quoted text stands as it is.
+Text Picture(const std::u16string& pattern) {
+  std::u16string picture;
+  for (size_t i = 0; i < pattern.size();) {
+    const char16_t c = pattern[i];
+    if (c == u'\'') {
+      if (i + 1 < pattern.size() && pattern[i + 1] == u'\'') {
+        picture += u'\'', i += 2;
+        continue;
+      }
+      const size_t close = pattern.find(u'\'', i + 1);
+      if (close == std::u16string::npos) return std::nullopt;
+      picture += pattern.substr(i + 1, close - i - 1);
+      i = close + 1;
+    } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+      size_t end = i;
+      while (end < pattern.size() && pattern[end] == c) ++end;
+      if (!bPictureRun(c, end - i, &picture)) return std::nullopt;
+      i = end;
+    } else {
+      picture += c, ++i;
+    }
+  }
+  return NonEmpty(picture);
+}
+
+Text DateTimePicture(const icu::Locale& locale, bool date) {
+  std::unique_ptr<icu::DateFormat> format(date ? icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale)
+                                               : icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
+  auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
+  if (!simple) return std::nullopt;
+  icu::UnicodeString pattern;
+  simple->toPattern(pattern);
+  return Picture(DeviceText(pattern));
+}
+
+Text ItemText(uint32_t item, const icu::Locale& locale) {
+  using Symbols = icu::DecimalFormatSymbols;
   switch (item) {
-    case LOCALE_SDECIMAL: return NonEmpty(nl_langinfo_l(RADIXCHAR, locale));
-    case LOCALE_STHOUSAND: return NonEmpty(nl_langinfo_l(THOUSEP, locale));
-    case LOCALE_SCURRENCY: return NonEmpty(nl_langinfo_l(CURRENCY_SYMBOL, locale));
-    case LOCALE_ICURRDIGITS: return SmallNumber(FRAC_DIGITS, locale);
+    case LOCALE_SDECIMAL: return Symbol(locale, Symbols::kDecimalSeparatorSymbol);
+    case LOCALE_STHOUSAND: return Symbol(locale, Symbols::kGroupingSeparatorSymbol);
+    case LOCALE_SCURRENCY: return Symbol(locale, Symbols::kCurrencySymbol);
+    case LOCALE_IDIGITS: return Decimals(locale, false);
+    case LOCALE_ICURRDIGITS: return Decimals(locale, true);
     case LOCALE_ICURRENCY: return CurrencyPosition(locale);
-    case LOCALE_SSHORTDATE: return Picture(nl_langinfo_l(D_FMT, locale));
-    case LOCALE_STIMEFORMAT: return Picture(nl_langinfo_l(T_FMT, locale));
-    default: return std::nullopt;  // LOCALE_IDIGITS: the host keeps no such value
+    case LOCALE_SSHORTDATE: return DateTimePicture(locale, true);
+    case LOCALE_STIMEFORMAT: return DateTimePicture(locale, false);
+    default: return std::nullopt;
   }
 }
 
@@ -108,31 +165,25 @@ int32_t GetLocaleInfoW(uint32_t, uint32_t item, char16_t* buffer, int32_t length
     SetLastError(kErrorInvalidParameter);
     return 0;
   }
-  std::optional<std::string> text;
+  Text text;
   try {
-    text = ItemText(item, HostLocale());
+    text = ItemText(item, icu::Locale(DeviceLocaleName().c_str()));
   } catch (...) {
-    text.reset();
+    SetLastError(kErrorNotEnoughMemory);
+    return 0;
   }
   if (!text) {
     SetLastError(kErrorNotSupported);
     return 0;
   }
-  std::u16string wide;
-  try {
-    wide = FromHostText(*text);
-  } catch (...) {
-    SetLastError(kErrorNotEnoughMemory);
-    return 0;
-  }
-  int32_t needed = int32_t(wide.size()) + 1;
+  const int32_t needed = int32_t(text->size()) + 1;
   if (length == 0) return needed;
   if (length < needed) {
     SetLastError(kErrorInsufficientBuffer);
     return 0;
   }
-  wide.copy(buffer, wide.size());
-  buffer[wide.size()] = u'\0';
+  text->copy(buffer, text->size());
+  buffer[text->size()] = u'\0';
   return needed;
 }
 

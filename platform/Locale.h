@@ -1,7 +1,7 @@
 #pragma once
 // Locale information of the device: the number, currency, date and time
-// conventions of a locale, read from the host's locale (its environment
-// settings, the "C" locale when they name none that is installed).
+// conventions of the device's locale (platform/DeviceLocale.h), read from
+// the locale data; the host's own locale settings never count.
 #include <cstdint>
 
 #include "platform/Export.h"
@@ -22,9 +22,13 @@ inline constexpr uint32_t LOCALE_STIMEFORMAT = 0x1003;
 // Writes the item's text with its terminator into the buffer and answers
 // the characters written, terminator included; with a length of 0 answers
 // the length needed. 0 on failure: error 87 for an unknown item or a null
-// buffer, 122 for a buffer too short, 50 when the host's locale gives no
-// value for the item. Date and time formats come as pictures ("dd/MM/yyyy",
-// "HH:mm:ss"); a host format that has no picture form gives error 50.
+// buffer, 122 for a buffer too short, 50 when the locale gives no value for
+// the item. Date and time formats come as pictures ("dd/MM/yyyy",
+// "HH:mm:ss"); a format that has no picture form gives error 50. The
+// no-break spaces of the locale data come as plain spaces. LOCALE_IDIGITS
+// is the count of decimals a number always shows, LOCALE_ICURRDIGITS that
+// of money; LOCALE_ICURRENCY places the symbol: 0 before, 1 after, 2
+// before with a space, 3 after with a space.
 KP_PLATFORM_API int32_t GetLocaleInfoW(uint32_t locale, uint32_t item, char16_t* buffer, int32_t length) noexcept;
 
 }  // namespace platform

@@ -8,6 +8,22 @@
 
 class CTypedValue;
 
+// A field's own number format: decimals, separators and the place of the
+// sign (negative layout 0-4).
+struct SMaskNumberFormat {
+  int32_t decimals = 2;
+  std::u16string decimalSeparator = u",", thousandsSeparator = u" ";
+  int32_t negativeLayout = 1;
+};
+
+// A field's own currency format: positive layout 0-3, negative 0-15.
+struct SMaskCurrencyFormat {
+  int32_t decimals = 2;
+  std::u16string decimalSeparator = u",", thousandsSeparator = u" ";
+  int32_t positiveLayout = 3, negativeLayout = 8;
+  std::u16string symbol;
+};
+
 class IMaskClient {
  public:
   virtual ~IMaskClient() = default;
@@ -26,6 +42,15 @@ class IMaskClient {
   virtual int32_t nVersion() noexcept { return 0; }
   virtual std::u16string RelativeDateText(int32_t) noexcept { return {}; }
   virtual bool bTimesFollowRegion() noexcept { return true; }
+  // Numbers and money follow the device's regional settings, or the
+  // field's own formats below.
+  virtual bool bNumbersFollowRegion() noexcept { return true; }
+  virtual bool bMoneyFollowsRegion() noexcept { return true; }
+  virtual void GetNumberFormat(SMaskNumberFormat*) noexcept {}
+  virtual void GetCurrencyFormat(SMaskCurrencyFormat*) noexcept {}
+  // A space as thousands separator of a field's own number format is
+  // shown as U+FFA0.
+  virtual bool bSpaceAsFFA0() noexcept { return false; }
 };
 
 class CInputMask {

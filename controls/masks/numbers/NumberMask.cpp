@@ -3,16 +3,21 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
+#include "controls/masks/numbers/NumberSettings.h"
 #include "controls/masks/numbers/SizeText.h"
+#include "controls/objectmodel/text/LocaleItems.h"
 
 namespace {
 
 constexpr char16_t kMaskDecimal = u',', kMaskThousands = u' ';
-// The regional formats of this platform's device: none of its own, so the
-// defaults stand (two currency decimals, the symbol after the amount).
-constexpr int32_t kCurrencyDecimals = 2;
+// The regional formats when the device gives none: two currency decimals,
+// none for numbers, the symbol after the amount with a space.
+constexpr int32_t kCurrencyDecimals = 2, kNumberDecimals = 0, kSymbolAfterSpaced = 3;
+// Attach options: keep the mask's currency symbol; a monetary field.
+constexpr uint32_t kKeepSymbol = 0x1, kMonetaryField = 0x2;
 
 // The mask of byte counts shown with a unit, the digit positions it is
 // typed and checked with, and those of its edit text.
@@ -111,14 +116,29 @@ bool bUsesParentheses(const std::u16string& section) {
   return false;
 }
 
-std::u16string KeywordMask(const std::u16string& mask, int32_t digits, bool* keyword) {
-  *keyword = true;
-  if (mask == u"NumSystemMask") return BuildGroupedDigits(digits, 0);
-  const std::u16string money = BuildGroupedDigits(digits, kCurrencyDecimals);
-  if (mask == u"MoneySystemMask") return money;
-  if (mask == u"MoneySystemMask$") return money + u" $";
-  *keyword = false;
-  return mask;
+// The keyword a mask text is, compared exactly.
+NumberKeyword KeywordOf(const std::u16string& text) {
+  if (text == u"NumSystemMask") return NumberKeyword::kNumber;
+  if (text == u"MoneySystemMask") return NumberKeyword::kMoney;
+  if (text == u"MoneySystemMask$") return NumberKeyword::kMoneyWithSymbol;
+  return NumberKeyword::kNone;
+}
+
+std::u16string Replace(const std::u16string& layout, const std::u16string& digits) {
+  std::u16string mask = layout;
+  return mask.replace(mask.find(u"%s"), 2, digits);
+}
+
+// The digits of a field's own format: six groups, then the decimals.
+std::u16string FormatDigits(int32_t decimals) {
+  std::u16string digits = u"99 999 999 999 999 999";
+  if (decimals > 0) digits += kMaskDecimal + std::u16string(size_t(decimals), u'9');
+  return digits;
+}
+
+std::u16string Without(std::u16string text, std::u16string_view removed) {
+  std::erase_if(text, [&](char16_t c) { return removed.find(c) != std::u16string_view::npos; });
+  return text;
 }
 
 // The length of the run of digit positions that starts at the first one.
@@ -248,18 +268,114 @@ std::u16string BuildGroupedDigits(int32_t n, int32_t decimals) {
   return digits;
 }
 
-CNumberMask::CNumberMask(const std::u16string& mask) noexcept { SetMaskText(mask); }
+std::u16string BuildNumberMaskFromFormat(int32_t decimals, int32_t negativeLayout) {
+  static const char16_t* const kLayouts[] = {u"(%s)", u"+%s", u"+ %s", u"%s +", u"%s +"};
+  const bool known = negativeLayout >= 0 && negativeLayout < int32_t(std::size(kLayouts));
+  return Replace(known ? kLayouts[negativeLayout] : u"+%s", FormatDigits(decimals));
+}
+
+std::u16string BuildMoneyMaskFromFormat(int32_t decimals, int32_t positiveLayout, int32_t negativeLayout) {
+  static const char16_t* const kNegative[] = {
+      u"($%s)", u"-$%s",  u"$-%s",  u"$%s-",  u"(%s$)", u"-%s$",   u"%s-$",   u"%s$-",
+      u"-%s $", u"-$ %s", u"%s $-", u"$ %s-", u"$ -%s", u"%s- $",  u"($ %s)", u"(%s $)"};
+  const std::u16string digits = FormatDigits(decimals);
+  const char16_t* positiveLayoutText = positiveLayout == 0   ? u"$%s"
+                                       : positiveLayout == 1 ? u"%s$"
+                                       : positiveLayout == 3 ? u"%s $"
+                                                             : u"$ %s";
+  const std::u16string positive = Replace(positiveLayoutText, digits);
+  const bool known = negativeLayout >= 0 && negativeLayout < int32_t(std::size(kNegative));
+  std::u16string negative = known ? Replace(kNegative[negativeLayout], digits) : u"";
+  // The layouts' texts are ASCII: case and accents play no part.
+  if (known && Without(negative, u"-)( ") == Without(positive, u" ")) {
+    std::replace(negative.begin(), negative.end(), u'-', u'+');
+    return negative;
+  }
+  return positive + u";" + negative;
+}
+
+std::u16string BuildSystemMask(int32_t n, bool withSymbol, bool monetary, IMaskClient* client) {
+  if (client && !(monetary ? client->bMoneyFollowsRegion() : client->bNumbersFollowRegion())) {
+    SMaskCurrencyFormat currency;
+    if (withSymbol || monetary) client->GetCurrencyFormat(&currency);
+    if (withSymbol)
+      return BuildMoneyMaskFromFormat(currency.decimals, currency.positiveLayout, currency.negativeLayout);
+    SMaskNumberFormat number;
+    client->GetNumberFormat(&number);
+    return BuildNumberMaskFromFormat(monetary ? currency.decimals : number.decimals, number.negativeLayout);
+  }
+  const int32_t decimals = monetary ? RegionalNumber(kLocaleCurrencyDigits, kCurrencyDecimals)
+                                    : RegionalNumber(kLocaleDigits, kNumberDecimals);
+  const std::u16string digits = BuildGroupedDigits(n, decimals);
+  if (!withSymbol) return digits;
+  static const char16_t* const kPlaces[] = {u"$%s", u"%s$", u"$ %s", u"%s $"};
+  const int32_t place = RegionalNumber(kLocaleCurrencyPosition, kSymbolAfterSpaced);
+  return Replace(kPlaces[place >= 0 && place < 4 ? place : kSymbolAfterSpaced], digits);
+}
+
+CNumberMask::CNumberMask(const std::u16string& mask) noexcept {
+  const SNumberSettings& settings = ApplicationNumberSettings();
+  chDecimal = settings.decimal, chThousands = settings.thousands, Currency = settings.currency;
+  SetMaskText(mask);
+}
+
+std::u16string CNumberMask::Resolve(const std::u16string& text, bool* keyword) const {
+  const NumberKeyword kind = KeywordOf(text);
+  *keyword = kind != NumberKeyword::kNone;
+  if (!*keyword) return text;
+  const bool withSymbol = keepSymbol_ || kind == NumberKeyword::kMoneyWithSymbol;
+  return BuildSystemMask(integerDigits_, withSymbol, monetary_ || kind != NumberKeyword::kNumber, pClient);
+}
 
 void CNumberMask::SetMaskText(const std::u16string& text) noexcept {
   displayGiven_ = text;
-  display_ = KeywordMask(text, integerDigits_, &keyword_);
+  display_ = Resolve(text, &keyword_);
 }
 
 void CNumberMask::SetIntegerDigits(int32_t n) noexcept {
   integerDigits_ = std::max(n, -2);
-  bool editKeyword = false;
-  edit_ = KeywordMask(editGiven_, integerDigits_, &editKeyword);
-  SetMaskText(displayGiven_);
+  SetMasks(editGiven_, displayGiven_);
+}
+
+void CNumberMask::Attach(IMaskClient* client, uint32_t options, uint32_t codePage) noexcept {
+  CInputMask::Attach(client, options, codePage);
+  if (!client) return;
+  keepSymbol_ = options & kKeepSymbol;
+  monetary_ = (options & kMonetaryField) || display_.find(u'$') != std::u16string::npos || keepSymbol_;
+  const SNumberSettings& settings = ApplicationNumberSettings();
+  const bool regional = monetary_ ? client->bMoneyFollowsRegion() : client->bNumbersFollowRegion();
+  if (regional) {
+    chDecimal = settings.decimal, chThousands = settings.thousands;
+    if (monetary_ && !keepSymbol_) {
+      const std::u16string symbol = RegionalCurrencySymbol();
+      Currency = symbol.empty() ? settings.currency : symbol;
+    }
+  } else {
+    UseOwnFormat(client);
+  }
+  if (settings.thousandsOverridden) chThousands = settings.thousands;
+  if (settings.decimalOverridden) chDecimal = settings.decimal;
+  if (settings.currencyOverridden) Currency = settings.currency;
+  SetMasks(editGiven_, displayGiven_);
+  if (chThousands == 0) chThousands = u' ';
+}
+
+void CNumberMask::UseOwnFormat(IMaskClient* client) {
+  std::u16string decimal, thousands;
+  if (monetary_) {
+    SMaskCurrencyFormat currency;
+    client->GetCurrencyFormat(&currency);
+    decimal = currency.decimalSeparator, thousands = currency.thousandsSeparator;
+    if (!keepSymbol_) Currency = currency.symbol;
+  } else {
+    SMaskNumberFormat number;
+    client->GetNumberFormat(&number);
+    decimal = number.decimalSeparator, thousands = number.thousandsSeparator;
+  }
+  // A field without a decimal separator of its own keeps the one in use.
+  if (!decimal.empty()) chDecimal = decimal[0];
+  chThousands = thousands.empty() ? 0 : thousands[0];
+  if (!monetary_ && chThousands == u' ' && client->bSpaceAsFFA0()) chThousands = u'\uFFA0';
 }
 
 int32_t CNumberMask::GetInputLength() const {
@@ -316,7 +432,7 @@ bool CNumberMask::UsesParentheses() const {
 void CNumberMask::SetMasks(const std::u16string& edit, const std::u16string& display) noexcept {
   bool editKeyword = false;
   editGiven_ = edit;
-  edit_ = KeywordMask(edit, integerDigits_, &editKeyword);
+  edit_ = Resolve(edit, &editKeyword);
   SetMaskText(display);
 }
 
@@ -389,7 +505,9 @@ std::u16string CNumberMask::Format(const std::u16string& given, bool editMode) c
     return kOverflowText;
   }
   const bool negativeSection = sections.size() > 1 && number.negative && !sections[1].empty();
-  Writer writer{section, number, editMode, negativeSection, sections.size() > 1, chThousands, chDecimal, Currency, {}};
+  const SNumberSettings& settings = ApplicationNumberSettings();
+  const char16_t decimal = settings.decimalOverridden ? settings.decimal : chDecimal;
+  Writer writer{section, number, editMode, negativeSection, sections.size() > 1, chThousands, decimal, Currency, {}};
   writer.leading = positions - int32_t(number.whole.size());
   writer.Write();
   return writer.out;

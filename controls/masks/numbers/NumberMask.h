@@ -9,18 +9,27 @@
 
 #include "controls/masks/base/InputMask.h"
 
+// The keywords whose masks are built from the regional settings or from
+// the field's own formats.
+enum class NumberKeyword { kNone, kNumber, kMoney, kMoneyWithSymbol };
+
 class CNumberMask : public CInputMask {
  public:
   static constexpr uint32_t kNoColour = 0xFBADC0DE;
   // Shown for a number that does not fit its mask.
   static constexpr char16_t kOverflowText[] = u"+++++";
 
+  // Takes the application-wide separators and currency symbol.
   explicit CNumberMask(const std::u16string& mask) noexcept;
   // The display mask: a text, or a keyword replaced by the mask it names.
   void SetMaskText(const std::u16string& text) noexcept;
 
   bool IsInactive() noexcept override { return display_.empty(); }
   void SetMasks(const std::u16string& edit, const std::u16string& display) noexcept override;
+  // Option bit 0 keeps the currency symbol, bit 1 marks a monetary field;
+  // the separators and the symbol then come from the regional settings or
+  // from the client's own formats, and keyword masks are built again.
+  void Attach(IMaskClient* client, uint32_t options, uint32_t codePage) noexcept override;
   void FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept override;
   void FormatForEdit(const std::u16string& value, std::u16string* out) noexcept override;
   bool IsValidText(const std::u16string& text) noexcept override;
@@ -66,6 +75,9 @@ class CNumberMask : public CInputMask {
 
  private:
   std::u16string Format(const std::u16string& value, bool editMode) const;
+  // The mask a text names: itself, or the mask built for its keyword.
+  std::u16string Resolve(const std::u16string& text, bool* keyword) const;
+  void UseOwnFormat(IMaskClient* client);
   std::u16string SectionFor(const std::u16string& mask, const std::u16string& value) const;
   bool bHasPercent() const;
   // "DiskSize" shows a byte count with its unit; it is typed as a number
@@ -78,11 +90,21 @@ class CNumberMask : public CInputMask {
   std::u16string displayGiven_, editGiven_;
   int32_t integerDigits_ = -1;
   bool keyword_ = false;
+  // Found at Attach: the symbol is kept, the field is monetary.
+  bool keepSymbol_ = false, monetary_ = false;
 };
 
 // The digit positions of a keyword mask: n digits (-1: 17) in groups of
 // three, then the decimals.
 std::u16string BuildGroupedDigits(int32_t n, int32_t decimals);
+
+// Keyword masks: from the regional settings, or with a client that does
+// not follow them from its currency format (with symbol) or number format.
+std::u16string BuildSystemMask(int32_t n, bool withSymbol, bool monetary, IMaskClient* client);
+// The masks of a field's own formats, their sign and symbol placed by the
+// layouts.
+std::u16string BuildNumberMaskFromFormat(int32_t decimals, int32_t negativeLayout);
+std::u16string BuildMoneyMaskFromFormat(int32_t decimals, int32_t positiveLayout, int32_t negativeLayout);
 
 // A decimal text multiplied and divided by 100 by moving its point.
 std::u16string ShiftPercentText(const std::u16string& value);

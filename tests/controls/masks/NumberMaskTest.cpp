@@ -34,10 +34,10 @@ TEST(NumberMask, ValuesAreLaidOutByTheirSection) {
       {u"000", u"7", u"007", u"7"},
       {u"999;[Red]-999", u"-5", u"-5", u"-5"},
       {u"[Red]999", u"5", u"[Red]5", u"5"},   // without sections no colour: literal text
-      {u"999 $", u"12", u"12 \u0080", u"12"},
+      {u"999 $", u"12", u"12 \u20AC", u"12"},  // the device's currency symbol
       {u"$$999", u"12", u"$12", u"12"},
       {u"NumSystemMask", u"1234567", u"1 234 567", u"1234567"},
-      {u"MoneySystemMask$", u"1234.5", u"1 234,50 \u0080", u"1234,50"},
+      {u"MoneySystemMask$", u"1234.5", u"1 234,50 \u20AC", u"1234,50"},
       {u"999", u"", u"0", u"0"},
   };
   for (const Row& row : rows) {

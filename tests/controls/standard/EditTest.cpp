@@ -1008,6 +1008,53 @@ TEST_F(Edit, ANumberIsTypedThroughItsMaskAndShownInItsDisplayFormOnExit) {
   EXPECT_EQ(Text(edit), u"1 234,56");
 }
 
+// The device's regional settings are read once for the process: each
+// locale runs in a process of its own, with KP_DEVICE_LOCALE set for it.
+TEST_F(Edit, NumberFieldsTypeAndShowTheDevicesSeparatorsAndCurrency) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* locale;
+    const char16_t *edited, *shown, *money;
+  } rows[] = {
+      {"fr-FR", u"1234,5", u"1 234,50", u"1 234,50 \u20AC"},
+      {"en-US", u"1234.5", u"1,234.50", u"$1,234.50"},
+      {"de-DE", u"1234,5", u"1.234,50", u"1.234,50 \u20AC"},
+  };
+  const char* saved = std::getenv("KP_DEVICE_LOCALE");
+  const std::string previous = saved ? saved : "";
+  for (const Row& row : rows) {
+    setenv("KP_DEVICE_LOCALE", row.locale, 1);
+    auto run = [&] {
+      CEdit* edit = Open(NumericSpec(8, u"999 999,99"));
+      if (!edit) return false;
+      edit->bMandatory = 0;
+      ui::SetFocus(edit->hWnd());
+      ui::RunUntilIdle();
+      ui::TypeText(u"1234.5");
+      ui::RunUntilIdle();
+      EXPECT_EQ(Text(edit), row.edited) << "the point typed as the device's separator";
+      EXPECT_EQ(ValueText(edit), u"1234.5");
+      ui::SetFocus(window_->hWnd());
+      ui::RunUntilIdle();
+      EXPECT_EQ(Text(edit), row.shown);
+      TearDown();
+      SetUp();
+      CEdit* money = Open(NumericSpec(12, u"MoneySystemMask$"));
+      if (!money) return false;
+      CTypedValue value;
+      value = RealValue(1234.5);
+      money->SetProperty1(&value);
+      EXPECT_EQ(Text(money), row.money);
+      const bool passed = !HasFailure();
+      TearDown();
+      return passed;
+    };
+    EXPECT_EXIT(std::exit(run() ? 0 : 1), testing::ExitedWithCode(0), "") << row.locale;
+  }
+  if (saved) setenv("KP_DEVICE_LOCALE", previous.c_str(), 1);
+  else unsetenv("KP_DEVICE_LOCALE");
+}
+
 TEST_F(Edit, AComposedTextGoesThroughTheMaskWhenTheCompositionEnds) {
   EditSpec spec = NumericSpec(8, u"999 999,99");
   CEdit* edit = Open(spec);
