@@ -62,8 +62,12 @@ class CInteractiveField : public CField {
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSizeLimits(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSetTabFlags(uint32_t wParam, int32_t lParam) noexcept;
-  // The window showed another plane.
-  virtual void OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept;
+  // The window showed another plane: the field's window follows it, and
+  // a field leaving the plane lets go of the pointer.
+  void OnPlaneChange(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept override {
+    OnPlaneChanged(oldPlane, newPlane, flags);
+  }
+  void OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept;
 
   // Whether focus messages reach the native control, and the repaint a
   // change of focus asks for.
@@ -78,5 +82,6 @@ class CInteractiveField : public CField {
 
  private:
   bool bInPlane(int32_t plane, bool chain) noexcept;
+  bool bIsTableColumn() noexcept;
   bool hovered_ = false;
 };

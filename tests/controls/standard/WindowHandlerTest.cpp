@@ -6,6 +6,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/standard/button/Button.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
@@ -256,6 +257,42 @@ TEST_F(WindowHandler, ASettingsChangeGoesToTheShellAndOnToTheDefaultHandling) {
     EXPECT_FALSE(bClosed()) << mode;
     EXPECT_TRUE(log.events.empty()) << mode;
   }
+}
+
+// The window's current plane, as the language sets it: an edit field of
+// another plane is hidden and lets go of the pointer it held.
+TEST_F(WindowHandler, AFieldLeavingTheShownPlaneIsHiddenAndLetsGoOfThePointer) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CEdit::kControlType, &part), 0);
+  CField* edit = pFieldOfWindowPart(part);
+  edit->SetName(u"EDT_P");
+  edit->nDescWidth = 80, edit->nDescHeight = 20;
+  window->AddField(edit);
+  ASSERT_TRUE(edit->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+  auto showPlane = [&](int32_t plane) {
+    CTypedValue value;
+    value.SetInt32(plane);
+    window->SetProperty33(&value);
+  };
+  struct Row {
+    const char* what;
+    int32_t plane;
+    bool hidden;
+  } rows[] = {{"a field of every plane", 0, false}, {"a field of plane 2", 2, true}};
+  for (const Row& row : rows) {
+    edit->nPlane = row.plane;
+    showPlane(2);
+    EXPECT_TRUE(ui::IsWindowVisible(edit->hWnd())) << row.what;
+    ui::SetCapture(edit->hWnd());
+    showPlane(1);
+    EXPECT_EQ(!ui::IsWindowVisible(edit->hWnd()), row.hidden) << row.what;
+    EXPECT_EQ(ui::GetCapture() != edit->hWnd(), row.hidden) << row.what;
+    ui::ReleaseCapture();
+  }
+  edit->nPlane = 2;
+  showPlane(2);
+  EXPECT_TRUE(ui::IsWindowVisible(edit->hWnd())) << "back in its plane it shows again";
+  edit->nReleaseReference();
 }
 
 }  // namespace
