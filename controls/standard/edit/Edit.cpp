@@ -100,6 +100,7 @@ void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexce
   if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
   ShowValue(false);
   LoadHistory();
+  ApplyInputMode();
 }
 
 void CEdit::SetInputKind(int32_t kind) noexcept {

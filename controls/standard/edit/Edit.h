@@ -250,6 +250,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty268(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
+  // The keypad's input mode on a Smartphone (EditInputMode.cpp).
+  static constexpr int32_t kInputModeAutomatic = -1;
+  ILanguageObject* SetProperty139(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty139(CTypedValue* out) noexcept override;
+  void ApplyInputMode() noexcept;
 
   // Settings (the description's items).
   CTypedValue Minimum, Maximum;
@@ -264,6 +269,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   int32_t nVScroll = 2, nHScroll = 2;
   int32_t nLeftMargin = 0, nRightMargin = 0;
   uint32_t bCurrencyConversion = 0, bNumericEmptyIsNull = 0;
+  int32_t nInputMode = kInputModeAutomatic;
   // The currency options of a field with currency conversion, and the
   // secondary amount text they give it.
   std::unique_ptr<CCurrencyOptions> pCurrency;

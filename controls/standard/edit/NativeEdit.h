@@ -31,6 +31,8 @@ class INativeEdit {
   virtual void Copy() noexcept = 0;
   virtual bool bPaste() noexcept = 0;
   virtual void DeleteSelection() noexcept = 0;
+  // The keypad's input mode on a Smartphone, as the control takes it.
+  virtual void SetInputMode(int32_t word) noexcept = 0;
 
  protected:
   ~INativeEdit() = default;
@@ -60,6 +62,7 @@ class CNativeEdit : public INativeEdit {
   void Copy() noexcept override;
   bool bPaste() noexcept override;
   void DeleteSelection() noexcept override;
+  void SetInputMode(int32_t word) noexcept override;
 
  private:
   platform::ui::Hwnd hWindow() const noexcept;

@@ -1327,5 +1327,66 @@ TEST_F(Edit, ACharacterTypedIntoAFullFieldBeeps) {
   EXPECT_EQ(edit->nRefusals, before + 1);
 }
 
+TEST_F(Edit, DraggingAcrossTheTextSelectsIt) {
+  EditSpec spec;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"un deux trois", true);
+  ui::Point from{1, 4}, to{100, 4};
+  ui::ClientToScreen(edit->hWnd(), &from);
+  ui::ClientToScreen(edit->hWnd(), &to);
+  ui::Drag(from, to);
+  ui::RunUntilIdle();
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_GT(end, 7) << "the native control follows the held button past \"un deux\"";
+  EXPECT_TRUE(edit->bHovered()) << "the hover look is still asked first";
+}
+
+// The keypad's input mode of a Smartphone reaches the control while the
+// field has the focus; the automatic mode gives digits to a numeric field.
+TEST_F(Edit, OnASmartphoneTheInputModeReachesTheFocusedControl) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  platform::display::DeviceProfile smartphone = kept;
+  smartphone.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(smartphone);
+  setenv("KP_SYSTEM_VERSION", "5.1.0", 1);
+  EditSpec numeric;
+  numeric.kind = CEdit::kNumeric;
+  CEdit* edit = Open(numeric);
+  ASSERT_NE(edit, nullptr);
+  auto shown = [&] { return edit->CallDefaultProc(ui::EM_GETINPUTMODE, 0, 0); };
+  EXPECT_EQ(shown(), 2) << "made with the automatic mode: digits for numbers";
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  struct Row {
+    int32_t mode, word;
+  } rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0x20003}, {10, 0x2020000}, {11, 0x2020001}, {13, 0x2020003}, {-1, 2}};
+  for (const Row& row : rows) {
+    CTypedValue mode, read;
+    mode.SetInt32(row.mode);
+    edit->SetProperty139(&mode);
+    EXPECT_EQ(shown(), row.word) << row.mode;
+    edit->GetProperty139(&read);
+    int32_t kept139 = 0;
+    read.nGetInt32(&kept139);
+    EXPECT_EQ(kept139, row.mode);
+  }
+  ui::SetFocus(0);
+  CTypedValue three;
+  three.SetInt32(3);
+  edit->SetProperty139(&three);
+  EXPECT_EQ(shown(), 2) << "a field without the focus keeps its control's mode";
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
+  ui::SetFocus(edit->hWnd());
+  CTypedValue one;
+  one.SetInt32(1);
+  edit->SetProperty139(&one);
+  EXPECT_EQ(shown(), 2) << "elsewhere than on a Smartphone the mode is only kept";
+}
+
 }  // namespace
 }  // namespace standardtest
