@@ -67,10 +67,12 @@ int32_t CWindowEventHandler::Default(uint32_t message, uint32_t wParam, int32_t 
   return window_->CallDefaultProc(message, wParam, lParam);
 }
 
-// A tap on a field's frame is the field's; otherwise a movable window that
-// is neither full screen nor a popup follows the stylus from the tap.
+// A tap on a field's frame is the field's, and a tap held still opens the
+// window's context menu; otherwise a movable window that is neither full
+// screen nor a popup follows the stylus from the tap.
 int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
   if (window_->nForwardBorderClick(wParam, X(lParam), Y(lParam), window_->hWnd())) return 0;
+  if (!window_->bShowContextMenu(lParam, false)) return 0;
   if (!window_->bMovableByDrag || window_->nHandheldMode != 0 || window_->bPopup) return 0;
   ui::Point point{X(lParam), Y(lParam)};
   ui::ClientToScreen(window_->hWnd(), &point);

@@ -295,4 +295,27 @@ TEST_F(WindowHandler, AFieldLeavingTheShownPlaneIsHiddenAndLetsGoOfThePointer) {
   edit->nReleaseReference();
 }
 
+// A press held still on the window opens the window's context menu and
+// starts no drag; a plain tap on a movable window starts the drag.
+TEST_F(WindowHandler, APressHeldOnTheWindowOpensItsContextMenu) {
+  constexpr uint32_t kContextMenu = 0x007B;
+  window->bMovableByDrag = 1;
+  window->pszBaseText9 = u"MENU_Window";
+  ui::MessageSpy spy;
+  spy.Watch(window->hWnd());
+  ui::Point at{40, 40};
+  ui::ClientToScreen(window->hWnd(), &at);
+  ui::InjectPointer(ui::PointerAction::kDown, at, true);
+  ui::RunUntilIdle();
+  EXPECT_EQ(spy.Count(window->hWnd(), kContextMenu), 1u);
+  EXPECT_NE(ui::GetCapture(), window->hWnd()) << "no drag after the menu";
+  ui::InjectPointer(ui::PointerAction::kUp, at);
+  ui::RunUntilIdle();
+  spy.Clear();
+  Send(kLeftButtonDown, 1, At(40, 40));
+  EXPECT_EQ(spy.Count(window->hWnd(), kContextMenu), 0u) << "a tap that is no hold";
+  EXPECT_EQ(ui::GetCapture(), window->hWnd()) << "the tap starts the drag";
+  Send(kLeftButtonUp, 0, At(40, 40));
+}
+
 }  // namespace
