@@ -1,6 +1,7 @@
 #include "controls/standard/interactive/InteractiveField.h"
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
@@ -71,6 +72,12 @@ int32_t CInteractiveField::OnSetRedraw(uint32_t wParam, int32_t lParam) noexcept
   if (wParam == 0) byPaintState |= kPaintSuspended;
   else byPaintState &= uint8_t(~kPaintSuspended);
   return CallDefaultProc(kSetRedraw, wParam, lParam);
+}
+
+bool CInteractiveField::bHasHoverLook() noexcept {
+  const CFrameStyle* frame = pAppearance ? pAppearance->pFrame() : nullptr;
+  if (!frame) return false;
+  return (frame->nShape == CFrameStyle::kImage && frame->nStateCount > 1) || frame->nShape == CFrameStyle::kStateFirst;
 }
 
 // The hover look is painted once: the first move over the field marks it.

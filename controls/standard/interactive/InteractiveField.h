@@ -75,8 +75,10 @@ class CInteractiveField : public CField {
   virtual void OnFocusRepaint(uint32_t, int32_t) noexcept { InvalidateField(nullptr, 0); }
   // The whole field's repaint (nothing without a window or while frozen).
   void Repaint() noexcept { InvalidateField(nullptr, 0); }
-  // Whether the field has a look of its own while hovered.
-  virtual bool bHasHoverLook() noexcept { return false; }
+  // Whether the field has a look of its own while hovered: an image frame
+  // with more than one state image, or the frame whose first state is
+  // the hover look.
+  virtual bool bHasHoverLook() noexcept;
   virtual void OnHover() noexcept {}
   bool bHovered() const noexcept { return hovered_; }
 
