@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/window/Window.h"
@@ -48,6 +49,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kSettingChange, CWindowEventHandler::Route<&CWindowEventHandler::OnSettingChange>},
     {CWindowEventHandler::kMsgRefocus, CWindowEventHandler::Route<&CWindowEventHandler::OnRefocus>},
     {CWindowEventHandler::kMsgCloseFromThread, CWindowEventHandler::Route<&CWindowEventHandler::OnCloseFromThread>},
+    {CWindowEventHandler::kMsgBuildProgressPart,
+     CWindowEventHandler::Route<&CWindowEventHandler::OnBuildProgressPart>},
     {CWindowEventHandler::kMsgIsCurrentWindow, CWindowEventHandler::Route<&CWindowEventHandler::OnIsCurrentWindow>},
 };
 
@@ -199,12 +202,21 @@ int32_t CWindowEventHandler::OnVScroll(uint32_t wParam, int32_t) noexcept {
   return 0;
 }
 
-// The Back key closes the window unless a field of its own takes it.
+// The Back key closes the window unless a field of its own takes it: an
+// edit field gets it through the shell (it erases there), a combo box
+// closes its open list.
 int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept {
   if ((uint32_t(lParam) >> 16) != kBackKey) return window_->CallDefaultProc(kHotKey, wParam, lParam);
   CField* focused = window_->pGetCurrentField();
   const uint32_t kind = focused ? focused->nGetControlType() : 0;
-  if (kind == kEditKind || kind == kComboKind) return 0;
+  if (kind == kEditKind) {
+    ui::ShellSendBackToFocus(kHotKey, wParam, lParam);
+    return 0;
+  }
+  if (auto* combo = kind == kComboKind ? dynamic_cast<CComboBox*>(focused) : nullptr) {
+    combo->bCloseDropDown(CComboBox::kCloseByEscape);
+    return 0;
+  }
   ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
   return 0;
 }
@@ -243,6 +255,11 @@ int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
 // Another thread asks the window to close: the close runs on its own thread.
 int32_t CWindowEventHandler::OnCloseFromThread(uint32_t, int32_t) noexcept {
   Close();
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnBuildProgressPart(uint32_t, int32_t) noexcept {
+  window_->EnterGaugeMode();
   return 0;
 }
 
