@@ -252,11 +252,14 @@ void CEdit::Recreate() noexcept {
   const std::u16string text = GetControlText(0);
   int32_t start = 0, end = 0;
   native->GetSelection(&start, &end);
+  const int32_t firstLine = bMultiline ? native->nFirstVisibleLine() : 0;
   const bool focused = bHasFocus();
   RecreateWindow();
   ShowText(text);
   native->SetSelection(start, end, false);
   if (focused) ui::SetFocus(hWnd());
+  // The text shows from the line it showed from.
+  if (bMultiline) native->nScrollToLine(firstLine - native->nFirstVisibleLine() + 1);
 }
 
 ILanguageObject* CEdit::SetProperty42(CTypedValue* value) noexcept {

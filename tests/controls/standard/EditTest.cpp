@@ -686,6 +686,27 @@ TEST_F(Edit, TheLanguagesPositionsAndSelectedTextCountFromOne) {
   EXPECT_EQ(Text(edit), u"Bonjour Jean");
 }
 
+// A multiline field made again for a new alignment shows its text from the
+// line it showed from.
+TEST_F(Edit, AMultilineFieldMadeAgainKeepsItsFirstShownLine) {
+  EditSpec spec;
+  spec.multiline = 1;
+  spec.maxLength = 0;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  std::u16string text;
+  for (int line = 1; line <= 30; ++line) text += u"ligne " + std::u16string(1, char16_t(u'A' + line % 26)) + u"\r\n";
+  edit->SetControlText(text, true);
+  INativeEdit* native = edit->pGetControlInterface();
+  native->nScrollToLine(8);
+  ASSERT_EQ(native->nFirstVisibleLine(), 7);
+  CTypedValue centred;
+  centred.SetInt32(1);
+  edit->SetProperty40(&centred);
+  EXPECT_EQ(Text(edit), text);
+  EXPECT_EQ(edit->pGetControlInterface()->nFirstVisibleLine(), 7);
+}
+
 TEST_F(Edit, StyleSettingsRemakeTheControlAndKeepItsText) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
