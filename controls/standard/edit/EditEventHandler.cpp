@@ -151,10 +151,11 @@ int32_t CEditEventHandler::OnContextMenu(uint32_t wParam, int32_t lParam) noexce
   const std::u16string& name = edit_->pszBaseText9;
   if (name == kNoContextMenu) return 0;
   if (name == kNoAutoMenu) return DefaultProcessing(kContextMenu, wParam, lParam);
+  // A field converting currencies offers its amount in each currency first.
+  if (edit_->bShowCurrencyMenu(X(lParam), Y(lParam))) return 0;
   menuOpen_ = true;
   if (!name.empty()) {
     bContextMenuFromMessage(edit_, ui::Hwnd(wParam), lParam);
-  } else if (edit_->bShowCurrencyMenu(X(lParam), Y(lParam))) {
   } else if (const ui::Hmenu menu = edit_->BuildContextMenu()) {
     ui::TrackPopupMenu(menu, kLeftButtonMenu, X(lParam), Y(lParam), edit_->hWnd());
     ui::DestroyMenu(menu);

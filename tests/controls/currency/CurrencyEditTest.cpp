@@ -257,5 +257,25 @@ TEST_F(CurrencyEdit, TheContextMenuOfACurrencyFieldIsItsMenuOfCurrencies) {
   EXPECT_EQ(Shown(edit), u"655,96");
 }
 
+// A currency field offers its currencies also when it names a context menu.
+TEST_F(CurrencyEdit, ACurrencyFieldWithANamedContextMenuStillOffersItsCurrencies) {
+  CurrencySettings popup;
+  popup.popup = 1;
+  Open({CurrencyField(u"EDT_Price", 10, popup)});
+  CEdit* edit = edits_[0];
+  edit->pszBaseText9 = u"MENU_Price";
+  CTypedValue value = Amount(u"100");
+  edit->SetValue(&value);
+  for (uint32_t key : {ui::VK_DOWN, ui::VK_DOWN, ui::VK_RETURN}) {
+    ui::InjectKey(key, true, 0);
+    ui::InjectKey(key, false, 0);
+  }
+  constexpr uint32_t kContextMenu = 0x007B;
+  ui::SendMessage(edit->hWnd(), kContextMenu, uint32_t(edit->hWnd()), (20 << 16) | 20);
+  ui::RunUntilIdle();
+  EXPECT_EQ(edit->pCurrencyOptions()->nDisplayedCurrency, 1);
+  EXPECT_EQ(Shown(edit), u"655,96");
+}
+
 }  // namespace
 }  // namespace standardtest
