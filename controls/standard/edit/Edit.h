@@ -294,12 +294,21 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   std::u16string HintText, TextOption;
   // Option words kept from the description and written back.
   int32_t OptionWords[8] = {};
-  // What the description holds beyond the items read: the calendar's
-  // record and what follows it, or the colour table; written back as read.
+  // The drop-down calendar's type code and record, as read or made for the
+  // calendar button (empty without the button).
+  std::vector<uint8_t> CalendarRecord;
+  // What the description holds after the options (the colour table);
+  // written back as read.
   std::vector<uint8_t> KeptTail;
 
  private:
   void ReadItems(CBinaryStream& stream, int32_t version) noexcept;
+  // The calendar's record at the stream's cursor, kept whole; false when
+  // it is not a calendar's (the pending error says why).
+  bool bReadCalendarRecord(CBinaryStream& stream) noexcept;
+  // The type code and record of a calendar with the defaults (empty when
+  // none can be made).
+  static std::vector<uint8_t> PlainCalendarRecord() noexcept;
   void BuildMask() noexcept;
   void BuildMask(const std::u16string& storage, uint32_t* error) noexcept;
   void SetMaskDigits() noexcept;

@@ -202,7 +202,7 @@ TEST_F(Edit, ADamagedRecordStopsTheReadingWithItsError) {
   };
   EditSpec calendar;
   calendar.calendar = 1;
-  calendar.tail = {46, 0, 0, 0};
+  calendar.calendarRecord = {46, 0, 0, 0};
   struct Row {
     const char* what;
     Bytes part;
@@ -1326,9 +1326,36 @@ TEST_F(Edit, TheCalendarButtonAddsAPlainCalendarToTheRecordAndTakesItAwayAgain) 
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(NoPendingError()) << "the calendar's record reads back";
   EXPECT_EQ(again->bCalendarButton, 1u);
-  ASSERT_GE(again->KeptTail.size(), 4u);
-  EXPECT_EQ(again->KeptTail[0], 47) << "a calendar's record";
+  ASSERT_GE(again->CalendarRecord.size(), 4u);
+  EXPECT_EQ(again->CalendarRecord[0], 47) << "a calendar's record";
   EXPECT_EQ(Written(again), withCalendar);
+}
+
+// The options after a calendar's record are the field's as in any record:
+// read, and written back once when the button is switched off.
+TEST_F(Edit, TheOptionsAfterTheCalendarAreReadAndKeptWhenTheButtonGoesOff) {
+  EditSpec plain;
+  plain.kind = CEdit::kDate;
+  plain.mask = u"JJ/MM/AAAA";
+  const Bytes withoutButton = Record(CEdit::kControlType, EditPart(plain), u"");
+  auto* made = dynamic_cast<CEdit*>(Load({withoutButton}));
+  ASSERT_NE(made, nullptr);
+  CTypedValue on;
+  on.SetBoolean(1);
+  made->SetProperty168(&on);
+  EditSpec spec = plain;
+  spec.calendar = 1;
+  spec.calendarRecord = made->CalendarRecord;
+  window_->ClearFields();
+  auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(spec), u"")}));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(edit->TextOption, u"option") << "the text option follows the calendar";
+  EXPECT_EQ(edit->OptionWords[3], 33);
+  CTypedValue off;
+  off.SetBoolean(0);
+  edit->SetProperty168(&off);
+  EXPECT_EQ(Written(edit), withoutButton) << "no option written twice";
 }
 
 TEST_F(Edit, ACharacterTypedIntoAFullFieldBeeps) {
