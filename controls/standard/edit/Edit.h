@@ -93,6 +93,10 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // The longest text: the mask's when it has a limit, else the field's
   // (none for numbers).
   int32_t nGetMaxLength() noexcept;
+  // After a change by the user: a field filled to its length with the
+  // caret at the end gives the focus to the next field.
+  void AutoAdvance() noexcept;
+  int32_t nAdvanceLength() noexcept;
   // Makes the native control again for a setting that changes its style,
   // keeping its text, its selection and the focus.
   void Recreate() noexcept;

@@ -115,5 +115,6 @@ void CEdit::OnModified(bool byUser) noexcept {
   if (pContainerField) pContainerField->OnTemplateValueModified(this, 1);
   if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
   if (bHasLiveWindow()) OnHistoryTyping();
+  if (bHasLiveWindow()) AutoAdvance();
   nReleaseReference();
 }

@@ -797,6 +797,40 @@ std::u16string ValueText(CEdit* edit) {
   return TextOfValue(value);
 }
 
+// A field typed full, with the caret at its end, gives the focus to the
+// next field; a date is full when it has all its digits.
+TEST_F(Edit, AFieldTypedFullMovesTheFocusToTheNextField) {
+  EditSpec text;
+  text.maxLength = 4;
+  struct Row {
+    const char* what;
+    EditSpec spec;
+    const char16_t* typed;
+    bool moved;
+  } rows[] = {{"three of four characters", text, u"abc", false},
+              {"four of four characters", text, u"abcd", true},
+              {"seven digits of a date", DateSpec(), u"3112200", false},
+              {"a whole date", DateSpec(), u"31122008", true}};
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  for (const Row& row : rows) {
+    Load({Record(CEdit::kControlType, EditPart(row.spec), u"", 1), Record(CEdit::kControlType, EditPart(text), u"", 2)});
+    auto* first = dynamic_cast<CEdit*>(window_->pFieldAt(0));
+    CField* second = window_->pFieldAt(1);
+    ASSERT_TRUE(first && second);
+    for (CField* field : {static_cast<CField*>(first), second}) {
+      ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+      field->SetTabStop(true);
+    }
+    first->bAutoAdvance = 1;
+    ui::SetFocus(first->hWnd());
+    ui::RunUntilIdle();
+    ui::TypeText(row.typed);
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus() == second->hWnd(), row.moved) << row.what;
+    window_->ClearFields();
+  }
+}
+
 TEST_F(Edit, ADateIsTypedPartByPartThroughItsMaskAndStoredCompact) {
   CEdit* edit = Open(DateSpec());
   ASSERT_NE(edit, nullptr);
