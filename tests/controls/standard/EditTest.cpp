@@ -797,6 +797,32 @@ std::u16string ValueText(CEdit* edit) {
   return TextOfValue(value);
 }
 
+// A value assigned while the whole text of a focused field is selected
+// (its caret at the end) leaves the new text selected too.
+TEST_F(Edit, AnAssignmentKeepsTheWholeTextSelectedInAFocusedField) {
+  CEdit* edit = Open(NumericSpec(12, u"999 999,99"));
+  ASSERT_NE(edit, nullptr);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  INativeEdit* native = edit->pGetControlInterface();
+  struct Row {
+    const char* what;
+    int32_t caret;  // -1: the whole text selected
+    bool selected;
+  } rows[] = {{"the whole text selected", -1, true}, {"the caret inside", 1, false}};
+  for (const Row& row : rows) {
+    CTypedValue first = RealValue(1234.5);
+    edit->SetProperty1(&first);
+    if (row.caret < 0) native->SetSelection(0, -1, false);
+    else native->SetSelection(row.caret, row.caret, false);
+    CTypedValue second = RealValue(2.25);
+    edit->SetProperty1(&second);
+    int32_t start = -1, end = -1;
+    native->GetSelection(&start, &end);
+    EXPECT_EQ(start == 0 && end == native->nTextLength() && end > 0, row.selected) << row.what;
+  }
+}
+
 // A field typed full, with the caret at its end, gives the focus to the
 // next field; a date is full when it has all its digits.
 TEST_F(Edit, AFieldTypedFullMovesTheFocusToTheNextField) {
