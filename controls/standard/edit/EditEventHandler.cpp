@@ -29,12 +29,13 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
-                   kCommand = 0x0111, kTimer = 0x0113, kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kDoubleTap = 0x0203,
-                   kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
+                   kCommand = 0x0111, kTimer = 0x0113, kMouseMove = 0x0200, kLeftButtonDown = 0x0201,
+                   kDoubleTap = 0x0203, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
                    kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102, kHorizontalScroll = 0x0114;
 // The native control's scroll notices, and the repaint reasons of a scroll.
 constexpr uint32_t kScrolledHorizontally = 0x0601, kScrolledVertically = 0x0602, kTextFull = 0x0501;
-constexpr uint32_t kRedrawDragged = 0x0008, kRedrawScrolled = 0x2000, kRedrawHorizontalNotice = 0x0100, kRedrawVerticalNotice = 0x2100;
+constexpr uint32_t kRedrawDragged = 0x0008, kRedrawScrolled = 0x2000, kRedrawHorizontalNotice = 0x0100,
+                   kRedrawVerticalNotice = 0x2100;
 // The numeric keypad's plus and minus.
 constexpr uint32_t kKeypadPlus = 0x6B, kKeypadMinus = 0x6D;
 constexpr uint32_t kChange = 0x0300;

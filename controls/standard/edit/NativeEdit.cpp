@@ -15,8 +15,9 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kSetText = 0x000C, kGetText = 0x000D, kGetTextLength = 0x000E, kGetSelection = 0x00B0,
-                   kSetSelection = 0x00B1, kScrollCaret = 0x00B7, kLineScroll = 0x00B6, kLineIndex = 0x00BB, kFirstVisibleLine = 0x00CE, kLimitText = 0x00C5, kCanUndo = 0x00C6,
-                   kUndo = 0x00C7, kReplaceSelection = 0x00C2, kSetInputMode = 0x00DE, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
+                   kSetSelection = 0x00B1, kLineScroll = 0x00B6, kScrollCaret = 0x00B7, kLineIndex = 0x00BB,
+                   kReplaceSelection = 0x00C2, kLimitText = 0x00C5, kCanUndo = 0x00C6, kUndo = 0x00C7,
+                   kFirstVisibleLine = 0x00CE, kSetInputMode = 0x00DE, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
 
 int32_t Word(const void* pointer) { return int32_t(uintptr_t(pointer)); }
 
