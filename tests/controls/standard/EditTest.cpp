@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -1389,6 +1390,29 @@ TEST_F(Edit, TheCalendarButtonAddsAPlainCalendarToTheRecordAndTakesItAwayAgain) 
   ASSERT_GE(again->CalendarRecord.size(), 4u);
   EXPECT_EQ(again->CalendarRecord[0], 47) << "a calendar's record";
   EXPECT_EQ(Written(again), withCalendar);
+}
+
+// A record that ends inside its calendar's record stops with an error.
+TEST_F(Edit, ARecordEndingInsideItsCalendarStopsWithAnError) {
+  EditSpec spec;
+  spec.kind = CEdit::kDate;
+  spec.mask = u"JJ/MM/AAAA";
+  auto* made = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(spec), u"")}));
+  ASSERT_NE(made, nullptr);
+  CTypedValue on;
+  on.SetBoolean(1);
+  made->SetProperty168(&on);
+  spec.calendar = 1;
+  spec.calendarRecord = made->CalendarRecord;
+  window_->ClearFields();
+  const Bytes whole = EditPart(spec);
+  const auto at = std::search(whole.begin(), whole.end(), spec.calendarRecord.begin(), spec.calendarRecord.end());
+  ASSERT_NE(at, whole.end());
+  for (size_t kept : {size_t(4), spec.calendarRecord.size() / 2, spec.calendarRecord.size() - 1}) {
+    Load({Record(CEdit::kControlType, Bytes(whole.begin(), at + std::ptrdiff_t(kept)), u"")});
+    EXPECT_NE(TakePendingCode(), 0u) << kept << " bytes of the calendar";
+    window_->ClearFields();
+  }
 }
 
 // The options after a calendar's record are the field's as in any record:
