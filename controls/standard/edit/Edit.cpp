@@ -124,6 +124,11 @@ void CEdit::SetInputKind(int32_t kind) noexcept {
     default:
       return;
   }
+  // Only a currency field converts currencies.
+  if (kind != kCurrency) {
+    bCurrencyConversion = 0;
+    pCurrency.reset();
+  }
   bSelectAllOnFocus = nInputKind != kText ? 1 : 0;
   // Each kind's own mask, as if set through the mask property.
   constexpr const char16_t* kDefaultMasks[] = {u"", u"9999999999", u"JJ/MM/AAAA", u"HH:MM",

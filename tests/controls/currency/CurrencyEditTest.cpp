@@ -277,5 +277,29 @@ TEST_F(CurrencyEdit, ACurrencyFieldWithANamedContextMenuStillOffersItsCurrencies
   EXPECT_EQ(Shown(edit), u"655,96");
 }
 
+// Only a currency field converts currencies: another kind switches it off.
+TEST_F(CurrencyEdit, AnotherInputKindSwitchesTheConversionOff) {
+  Open({CurrencyField(u"EDT_Price", 10, CurrencySettings{})});
+  CEdit* edit = edits_[0];
+  constexpr int32_t kCurrencyBit = 0x100;
+  auto bits = [&] {
+    CTypedValue out;
+    edit->GetProperty65(&out);
+    int32_t read = 0;
+    out.nGetInt32(&read);
+    return read;
+  };
+  ASSERT_TRUE(bits() & kCurrencyBit);
+  CTypedValue text;
+  text.SetInt32(CEdit::kText);
+  edit->SetProperty61(&text);
+  EXPECT_FALSE(bits() & kCurrencyBit);
+  EXPECT_EQ(edit->pCurrencyOptions(), nullptr);
+  CTypedValue amount;
+  amount.SetString(u"abc");
+  edit->SetProperty1(&amount);
+  EXPECT_EQ(Shown(edit), u"abc") << "a text field shows its text as it is";
+}
+
 }  // namespace
 }  // namespace standardtest
