@@ -173,12 +173,11 @@ Bytes EditPart(const EditPartSpec& spec) {
                   uint32_t(spec.hScroll)});
   PutText(extension, spec.hint);
   Put(extension, {0, 0, 0, 0, spec.calendar});
-  if (!spec.calendar) {
-    Put(extension, {33, 0, 35, 36, 37, 0, 0});
-    PutText(extension, u"");
-    Put(extension, {0, 42});
-    PutText(extension, u"option");
-  }
+  if (spec.calendar) Append(extension, spec.calendarRecord);
+  Put(extension, {33, 0, 35, 36, 37, 0, 0});
+  PutText(extension, u"");
+  Put(extension, {0, 42});
+  PutText(extension, u"option");
   extension.insert(extension.end(), spec.tail.begin(), spec.tail.end());
   const Bytes sized = Sized(extension);
   out.insert(out.end(), sized.begin(), sized.end());

@@ -24,6 +24,7 @@ struct EditPartSpec {
   int32_t vScroll = 2, hScroll = 1;
   std::u16string hint = u"Nom";
   uint32_t calendar = 0;
+  std::vector<uint8_t> calendarRecord;  // with the button: the type code and the calendar's record
   std::vector<uint8_t> tail = {0};  // the colour table: no colours
   std::vector<uint8_t> currency;     // the currency options' record; empty: no conversion
 };

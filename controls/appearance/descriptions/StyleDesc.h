@@ -70,6 +70,7 @@ class CDescAppearance final : public IFieldAppearance {
   void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
   // The frame's image loads through the field that shows it.
   void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
+  const CFrameStyle* pFrame() const noexcept override { return &Description->Frame; }
   // A nine-part image frame redraws the bands the new size moves.
   void Resized(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) noexcept override {
     CFrameStyle& frame = Description->Frame;

@@ -9,6 +9,7 @@
 
 class CBinaryStream;
 class CField;
+class CFrameStyle;
 
 inline constexpr uint32_t kNoColour = 0xFF000000;
 inline constexpr uint32_t kNoColourAlt = 0xFFFFFFFF;
@@ -29,4 +30,6 @@ class IFieldAppearance {
   // The field's client area changed size: parts that depend on it redraw.
   virtual void Resized(CField&, int32_t /*oldWidth*/, int32_t /*oldHeight*/, int32_t /*width*/,
                        int32_t /*height*/) noexcept {}
+  // The frame drawn around the field; null when the appearance has none.
+  virtual const CFrameStyle* pFrame() const noexcept { return nullptr; }
 };

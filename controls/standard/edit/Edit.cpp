@@ -100,6 +100,7 @@ void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexce
   if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
   ShowValue(false);
   LoadHistory();
+  ApplyInputMode();
 }
 
 void CEdit::SetInputKind(int32_t kind) noexcept {
@@ -122,6 +123,11 @@ void CEdit::SetInputKind(int32_t kind) noexcept {
       break;
     default:
       return;
+  }
+  // Only a currency field converts currencies.
+  if (kind != kCurrency) {
+    bCurrencyConversion = 0;
+    pCurrency.reset();
   }
   bSelectAllOnFocus = nInputKind != kText ? 1 : 0;
   // Each kind's own mask, as if set through the mask property.
@@ -257,11 +263,14 @@ void CEdit::Recreate() noexcept {
   const std::u16string text = GetControlText(0);
   int32_t start = 0, end = 0;
   native->GetSelection(&start, &end);
+  const int32_t firstLine = bMultiline ? native->nFirstVisibleLine() : 0;
   const bool focused = bHasFocus();
   RecreateWindow();
   ShowText(text);
   native->SetSelection(start, end, false);
   if (focused) ui::SetFocus(hWnd());
+  // The text shows from the line it showed from.
+  if (bMultiline) native->nScrollToLine(firstLine - native->nFirstVisibleLine() + 1);
 }
 
 ILanguageObject* CEdit::SetProperty42(CTypedValue* value) noexcept {

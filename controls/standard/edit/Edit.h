@@ -85,6 +85,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   const std::u16string& MarkedUpText() const noexcept { return markedUp_; }
   // The value: assigned and shown, read back from the control.
   void SetValue(CTypedValue* value) noexcept;
+  bool bCaretAtEnd() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   // After every change: the user's runs the modification event.
   void OnModified(bool byUser) noexcept;
@@ -93,6 +94,10 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // The longest text: the mask's when it has a limit, else the field's
   // (none for numbers).
   int32_t nGetMaxLength() noexcept;
+  // After a change by the user: a field filled to its length with the
+  // caret at the end gives the focus to the next field.
+  void AutoAdvance() noexcept;
+  int32_t nAdvanceLength() noexcept;
   // Makes the native control again for a setting that changes its style,
   // keeping its text, its selection and the focus.
   void Recreate() noexcept;
@@ -250,6 +255,11 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   ILanguageObject* GetProperty268(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty266(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty266(CTypedValue* out) noexcept override;
+  // The keypad's input mode on a Smartphone (EditInputMode.cpp).
+  static constexpr int32_t kInputModeAutomatic = -1;
+  ILanguageObject* SetProperty139(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty139(CTypedValue* out) noexcept override;
+  void ApplyInputMode() noexcept;
 
   // Settings (the description's items).
   CTypedValue Minimum, Maximum;
@@ -264,6 +274,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   int32_t nVScroll = 2, nHScroll = 2;
   int32_t nLeftMargin = 0, nRightMargin = 0;
   uint32_t bCurrencyConversion = 0, bNumericEmptyIsNull = 0;
+  int32_t nInputMode = kInputModeAutomatic;
   // The currency options of a field with currency conversion, and the
   // secondary amount text they give it.
   std::unique_ptr<CCurrencyOptions> pCurrency;
@@ -288,12 +299,21 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   std::u16string HintText, TextOption;
   // Option words kept from the description and written back.
   int32_t OptionWords[8] = {};
-  // What the description holds beyond the items read: the calendar's
-  // record and what follows it, or the colour table; written back as read.
+  // The drop-down calendar's type code and record, as read or made for the
+  // calendar button (empty without the button).
+  std::vector<uint8_t> CalendarRecord;
+  // What the description holds after the options (the colour table);
+  // written back as read.
   std::vector<uint8_t> KeptTail;
 
  private:
   void ReadItems(CBinaryStream& stream, int32_t version) noexcept;
+  // The calendar's record at the stream's cursor, kept whole; false when
+  // it is not a calendar's (the pending error says why).
+  bool bReadCalendarRecord(CBinaryStream& stream) noexcept;
+  // The type code and record of a calendar with the defaults (empty when
+  // none can be made).
+  static std::vector<uint8_t> PlainCalendarRecord() noexcept;
   void BuildMask() noexcept;
   void BuildMask(const std::u16string& storage, uint32_t* error) noexcept;
   void SetMaskDigits() noexcept;

@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -68,42 +69,6 @@ void RunUntilClosed(ui::Hwnd popup) noexcept {
   }
 }
 
-// The description a calendar button adds: the code and record of a plain
-// calendar, then what the field kept after its options.
-std::vector<uint8_t> WithPlainCalendar(const std::vector<uint8_t>& kept) {
-  CCalendar* calendar = pMakeCalendar({});
-  if (!calendar) return kept;
-  CBinaryStream stream;
-  const bool written = stream.WriteInt32(kCalendarKind) && calendar->bWriteDescription(stream);
-  calendar->nReleaseReference();
-  if (!written) return kept;
-  std::vector<uint8_t> tail(stream.pData(), stream.pData() + stream.nSize());
-  // Without a kept colour table, an empty one: its count alone.
-  if (kept.empty()) tail.push_back(0);
-  tail.insert(tail.end(), kept.begin(), kept.end());
-  return tail;
-}
-
-// What follows the calendar's record in the kept description.
-std::vector<uint8_t> WithoutCalendar(const std::vector<uint8_t>& kept) {
-  CCalendar* calendar = pMakeCalendar({});
-  if (!calendar || kept.size() < 4) {
-    if (calendar) calendar->nReleaseReference();
-    return {};
-  }
-  CBinaryStream stream;
-  stream.WriteBytes(kept.data(), uint32_t(kept.size()));
-  stream.bSetPosition(4);
-  calendar->ReadDescription(stream);
-  calendar->nReleaseReference();
-  if (CXError* error = pTakePendingError()) {
-    error->Release();
-    return {};
-  }
-  const size_t end = std::min<size_t>(stream.nPosition(), kept.size());
-  return {kept.begin() + std::ptrdiff_t(end), kept.end()};
-}
-
 }  // namespace
 
 // The calendar the button drops down is described with the field: switching
@@ -111,13 +76,44 @@ std::vector<uint8_t> WithoutCalendar(const std::vector<uint8_t>& kept) {
 ILanguageObject* CEdit::SetProperty168(CTypedValue* value) noexcept {
   const bool on = BoolOf(value);
   if (on == (bCalendarButton != 0)) return this;
-  try {
-    KeptTail = on ? WithPlainCalendar(KeptTail) : WithoutCalendar(KeptTail);
-  } catch (...) {
-    return this;
-  }
+  CalendarRecord = on ? PlainCalendarRecord() : std::vector<uint8_t>();
   bCalendarButton = on ? 1 : 0;
   return this;
+}
+
+std::vector<uint8_t> CEdit::PlainCalendarRecord() noexcept {
+  CCalendar* calendar = pMakeCalendar({});
+  if (!calendar) return {};
+  CBinaryStream stream;
+  // The description begins with the calendar's type code.
+  const bool written = calendar->bWriteDescription(stream);
+  calendar->nReleaseReference();
+  if (!written) return {};
+  try {
+    return std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize());
+  } catch (...) {
+    return {};
+  }
+}
+
+bool CEdit::bReadCalendarRecord(CBinaryStream& stream) noexcept {
+  const uint32_t at = stream.nPosition();
+  const uint32_t code = stream.ReadInt32();
+  if (code != kCalendarKind) {
+    SetPendingError(kErrInvalidDescription, code, kDescriptionModuleNumber);
+    return false;
+  }
+  CCalendar* calendar = pMakeCalendar({});
+  if (!calendar) return false;
+  calendar->ReadDescription(stream);
+  calendar->nReleaseReference();
+  if (bHasPendingError() || stream.bReadPastEnd()) return false;
+  try {
+    CalendarRecord.assign(stream.pData() + at, stream.pData() + stream.nPosition());
+  } catch (...) {
+    return false;
+  }
+  return true;
 }
 
 ILanguageObject* CEdit::GetProperty168(CTypedValue* out) noexcept {
@@ -128,7 +124,7 @@ ILanguageObject* CEdit::GetProperty168(CTypedValue* out) noexcept {
 void CEdit::DropDownCalendar() noexcept {
   if (nInputKind != kDate || !hWnd() || nState != kActive || bIsDisabled()) return;
   static const bool registered = bRegisterWindowClass(kPopupClassName, PopupProc, ControlsModuleHandle());
-  CCalendar* calendar = registered ? pMakeCalendar(KeptTail) : nullptr;
+  CCalendar* calendar = registered ? pMakeCalendar(CalendarRecord) : nullptr;
   if (!calendar) return;
   calendar->dropDownMode = 1;
   const std::u16string name = u"_KelvaraCal_" + std::u16string(pszGetName() ? pszGetName() : u"");

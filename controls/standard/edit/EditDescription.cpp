@@ -1,7 +1,8 @@
 // The edit field's own record after the common part of its description.
 // Items came in version by version; from version 611 an extension size
 // lets an older reader skip what a newer writer added. The calendar of a
-// date field and the colour table are kept as they were read.
+// date field (its record read through a calendar) and the colour table are
+// kept as they were read.
 #include <algorithm>
 #include <new>
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kCalendarKind = 47;
 constexpr uint16_t kOldTextType = 18;
 // Bits of the packed option word.
 constexpr uint32_t kPackedSelectAll = 0x1, kPackedKept = 0x2, kPackedTyping = 0x4;
@@ -169,31 +169,25 @@ void CEdit::ReadItems(CBinaryStream& stream, int32_t v) noexcept {
   if (v > 626) bCalendarButton = stream.ReadInt32();
   const uint32_t end = extension ? uint32_t(std::min<uint64_t>(uint64_t(extensionAt) + extension, stream.nSize()))
                                  : stream.nSize();
+  CalendarRecord.clear();
   KeptTail.clear();
-  if (v > 627 && bCalendarButton) {
-    // The calendar's record is kept with what follows it, to the record's end.
-    const uint32_t calendarAt = stream.nPosition();
-    const uint32_t code = stream.ReadInt32();
-    if (code != kCalendarKind) {
-      SetPendingError(kErrInvalidDescription, code, kDescriptionModuleNumber);
-      return;
-    }
-    stream.bSetPosition(calendarAt);
-  } else {
-    OptionWords[kWord33] = v >= 629 ? ReadInt(stream) : 0;
-    if (v > 629) bRangeHint = stream.ReadInt32();
-    if (v > 630) OptionWords[kWord35] = ReadInt(stream);
-    OptionWords[kWord36] = v >= 632 ? ReadInt(stream) : 0;
-    if (v > 632) OptionWords[kWord37] = ReadInt(stream);
-    if (v > 634) stream.ReadInt32();
-    if (v > 633) stream.ReadInt32();
-    std::u16string reserved;
-    if (v > 636) bReadDescText(stream, reserved);
-    if (v > 637) stream.ReadInt32();
-    if (v > 638) OptionWords[kWord42] = ReadInt(stream);
-    if (v > 639) bReadDescText(stream, TextOption);
+  if (v > 627 && bCalendarButton && !bReadCalendarRecord(stream)) {
+    if (!bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nSize(), end);
+    return;
   }
-  if ((v > 627 && bCalendarButton) || v > 640) {
+  OptionWords[kWord33] = v >= 629 ? ReadInt(stream) : 0;
+  if (v > 629) bRangeHint = stream.ReadInt32();
+  if (v > 630) OptionWords[kWord35] = ReadInt(stream);
+  OptionWords[kWord36] = v >= 632 ? ReadInt(stream) : 0;
+  if (v > 632) OptionWords[kWord37] = ReadInt(stream);
+  if (v > 634) stream.ReadInt32();
+  if (v > 633) stream.ReadInt32();
+  std::u16string reserved;
+  if (v > 636) bReadDescText(stream, reserved);
+  if (v > 637) stream.ReadInt32();
+  if (v > 638) OptionWords[kWord42] = ReadInt(stream);
+  if (v > 639) bReadDescText(stream, TextOption);
+  if (v > 640) {
     const uint32_t at = stream.nPosition();
     if (at < end) {
       KeptTail.resize(end - at);
@@ -232,16 +226,18 @@ bool CEdit::bWriteDescription(CBinaryStream& stream) noexcept {
                            int32_t(bFullScreen), 0, OptionWords[kWord23], nVScroll, nHScroll}) && ok;
   ok = bWriteDescText(stream, HintText) && ok;
   ok = bWriteInts(stream, {0, 0, int32_t(nInkView), 0, int32_t(bCalendarButton)}) && ok;
-  if (!bCalendarButton) {
-    ok = bWriteInts(stream, {OptionWords[kWord33], int32_t(bRangeHint), OptionWords[kWord35], OptionWords[kWord36],
-                             OptionWords[kWord37], 0, 0}) && ok;
-    ok = bWriteDescText(stream, u"") && bWriteInts(stream, {0, OptionWords[kWord42]}) &&
-         bWriteDescText(stream, TextOption) && ok;
+  if (bCalendarButton) {
+    if (CalendarRecord.empty()) CalendarRecord = PlainCalendarRecord();
+    ok = !CalendarRecord.empty() && stream.WriteBytes(CalendarRecord.data(), uint32_t(CalendarRecord.size())) && ok;
   }
+  ok = bWriteInts(stream, {OptionWords[kWord33], int32_t(bRangeHint), OptionWords[kWord35], OptionWords[kWord36],
+                           OptionWords[kWord37], 0, 0}) && ok;
+  ok = bWriteDescText(stream, u"") && bWriteInts(stream, {0, OptionWords[kWord42]}) &&
+       bWriteDescText(stream, TextOption) && ok;
   // An empty colour table: its count alone.
   const uint8_t noColours = 0;
-  if (KeptTail.empty() && !bCalendarButton) ok = stream.WriteBytes(&noColours, 1) && ok;
-  if (!KeptTail.empty()) ok = stream.WriteBytes(KeptTail.data(), uint32_t(KeptTail.size())) && ok;
+  if (KeptTail.empty()) ok = stream.WriteBytes(&noColours, 1) && ok;
+  else ok = stream.WriteBytes(KeptTail.data(), uint32_t(KeptTail.size())) && ok;
   const uint32_t end = stream.nPosition();
   return ok && stream.bSetPosition(extensionAt) && stream.WriteInt32(end - extensionAt) && stream.bSetPosition(end);
 }

@@ -29,12 +29,13 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint32_t kGetText = 0x000D, kSetFocus = 0x0007, kKillFocus = 0x0008, kPaint = 0x000F, kContextMenu = 0x007B,
-                   kCommand = 0x0111, kTimer = 0x0113, kLeftButtonDown = 0x0201, kDoubleTap = 0x0203,
-                   kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
+                   kCommand = 0x0111, kTimer = 0x0113, kMouseMove = 0x0200, kLeftButtonDown = 0x0201,
+                   kDoubleTap = 0x0203, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302, kClear = 0x0303, kUndo = 0x0304,
                    kNativeNotification = 1741, kKeyDown = 0x0100, kChar = 0x0102, kHorizontalScroll = 0x0114;
 // The native control's scroll notices, and the repaint reasons of a scroll.
 constexpr uint32_t kScrolledHorizontally = 0x0601, kScrolledVertically = 0x0602, kTextFull = 0x0501;
-constexpr uint32_t kRedrawScrolled = 0x2000, kRedrawHorizontalNotice = 0x0100, kRedrawVerticalNotice = 0x2100;
+constexpr uint32_t kRedrawDragged = 0x0008, kRedrawScrolled = 0x2000, kRedrawHorizontalNotice = 0x0100,
+                   kRedrawVerticalNotice = 0x2100;
 // The numeric keypad's plus and minus.
 constexpr uint32_t kKeypadPlus = 0x6B, kKeypadMinus = 0x6D;
 constexpr uint32_t kChange = 0x0300;
@@ -61,6 +62,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kContextMenu, CEditEventHandler::Route<&CEditEventHandler::OnContextMenu>},
     {kCommand, CEditEventHandler::Route<&CEditEventHandler::OnCommand>},
     {kTimer, CEditEventHandler::Route<&CEditEventHandler::OnTimer>},
+    {kMouseMove, CEditEventHandler::Route<&CEditEventHandler::OnMouseMove>},
     {kLeftButtonDown, CEditEventHandler::Route<&CEditEventHandler::OnTap>},
     {kDoubleTap, CEditEventHandler::Route<&CEditEventHandler::OnDoubleTap>},
     {kCut, CEditEventHandler::Route<&CEditEventHandler::OnCut>},
@@ -150,10 +152,11 @@ int32_t CEditEventHandler::OnContextMenu(uint32_t wParam, int32_t lParam) noexce
   const std::u16string& name = edit_->pszBaseText9;
   if (name == kNoContextMenu) return 0;
   if (name == kNoAutoMenu) return DefaultProcessing(kContextMenu, wParam, lParam);
+  // A field converting currencies offers its amount in each currency first.
+  if (edit_->bShowCurrencyMenu(X(lParam), Y(lParam))) return 0;
   menuOpen_ = true;
   if (!name.empty()) {
     bContextMenuFromMessage(edit_, ui::Hwnd(wParam), lParam);
-  } else if (edit_->bShowCurrencyMenu(X(lParam), Y(lParam))) {
   } else if (const ui::Hmenu menu = edit_->BuildContextMenu()) {
     ui::TrackPopupMenu(menu, kLeftButtonMenu, X(lParam), Y(lParam), edit_->hWnd());
     ui::DestroyMenu(menu);
@@ -279,6 +282,17 @@ int32_t CEditEventHandler::OnPositionChanged(uint32_t wParam, int32_t lParam) no
   }
   const WindowHandler base = edit_->CInteractiveField::GetMessageHandler(ui::WM_WINDOWPOSCHANGED);
   return base ? base(edit_, wParam, lParam) : DefaultProcessing(ui::WM_WINDOWPOSCHANGED, wParam, lParam);
+}
+
+// The hover look first; then the control sees the move, so that a held
+// button extends the selection. A see-through field repaints what the
+// moving selection uncovers.
+int32_t CEditEventHandler::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
+  const bool held = ui::KeyState(ui::VK_LBUTTON) < 0;
+  edit_->CInteractiveField::OnMouseMove(wParam, lParam);
+  const int32_t result = DefaultProcessing(kMouseMove, wParam, lParam);
+  if (held && edit_->bIsTransparent()) edit_->InvalidateField(nullptr, kRedrawDragged);
+  return result;
 }
 
 int32_t CEditEventHandler::OnHorizontalScroll(uint32_t wParam, int32_t lParam) noexcept {

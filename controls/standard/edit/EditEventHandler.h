@@ -34,6 +34,7 @@ class CEditEventHandler : public CFieldEventHandler<CEdit, CEditEventHandler> {
   int32_t OnContextMenu(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnCommand(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTap(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnDoubleTap(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnCut(uint32_t wParam, int32_t lParam) noexcept;

@@ -71,6 +71,7 @@ void CEdit::SetValue(CTypedValue* value) noexcept {
     value_ = *value;
     return;
   }
+  const bool reselect = bSelectAllOnFocus && bHasFocus() && bCaretAtEnd();
   nullValue_ = (value->nType() & kNullFlag) != 0;
   if (nullValue_) {
     value_ = *value;
@@ -87,7 +88,17 @@ void CEdit::SetValue(CTypedValue* value) noexcept {
     StopHintFade();
     hintShown_ = true;
   }
+  // A field whose whole text was selected on entry has it selected again.
+  if (INativeEdit* native = pGetControlInterface(); reselect && native) native->SetSelection(0, -1, false);
   OnModified(false);
+}
+
+bool CEdit::bCaretAtEnd() noexcept {
+  INativeEdit* native = pGetControlInterface();
+  if (!native) return false;
+  int32_t start = 0, end = 0;
+  native->GetSelection(&start, &end);
+  return end == native->nTextLength();
 }
 
 void CEdit::GetValue(CTypedValue* out) noexcept {
@@ -115,5 +126,6 @@ void CEdit::OnModified(bool byUser) noexcept {
   if (pContainerField) pContainerField->OnTemplateValueModified(this, 1);
   if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
   if (bHasLiveWindow()) OnHistoryTyping();
+  if (bHasLiveWindow()) AutoAdvance();
   nReleaseReference();
 }

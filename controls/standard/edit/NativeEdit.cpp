@@ -15,8 +15,9 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kSetText = 0x000C, kGetText = 0x000D, kGetTextLength = 0x000E, kGetSelection = 0x00B0,
-                   kSetSelection = 0x00B1, kScrollCaret = 0x00B7, kLimitText = 0x00C5, kCanUndo = 0x00C6,
-                   kUndo = 0x00C7, kReplaceSelection = 0x00C2, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
+                   kSetSelection = 0x00B1, kLineScroll = 0x00B6, kScrollCaret = 0x00B7, kLineIndex = 0x00BB,
+                   kReplaceSelection = 0x00C2, kLimitText = 0x00C5, kCanUndo = 0x00C6, kUndo = 0x00C7,
+                   kFirstVisibleLine = 0x00CE, kSetInputMode = 0x00DE, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
 
 int32_t Word(const void* pointer) { return int32_t(uintptr_t(pointer)); }
 
@@ -94,6 +95,15 @@ bool CNativeEdit::bPaste() noexcept {
 }
 
 void CNativeEdit::DeleteSelection() noexcept { Send(kReplaceSelection, 1, Word(u"")); }
+
+void CNativeEdit::SetInputMode(int32_t word) noexcept { Send(kSetInputMode, 0, word); }
+
+int32_t CNativeEdit::nFirstVisibleLine() noexcept { return Send(kFirstVisibleLine, 0, 0); }
+
+int32_t CNativeEdit::nScrollToLine(int32_t line) noexcept {
+  Send(kLineScroll, 0, line - 1);
+  return Send(kLineIndex, uint32_t(nFirstVisibleLine()), 0);
+}
 
 const char16_t* CInkEdit::pszClassName() noexcept {
   CApplication* application = pTheApplication();

@@ -31,6 +31,12 @@ class INativeEdit {
   virtual void Copy() noexcept = 0;
   virtual bool bPaste() noexcept = 0;
   virtual void DeleteSelection() noexcept = 0;
+  // The keypad's input mode on a Smartphone, as the control takes it.
+  virtual void SetInputMode(int32_t word) noexcept = 0;
+  // The first line shown (0 the first of the text), and a scroll by
+  // (line - 1) lines that answers the first character then shown.
+  virtual int32_t nFirstVisibleLine() noexcept = 0;
+  virtual int32_t nScrollToLine(int32_t line) noexcept = 0;
 
  protected:
   ~INativeEdit() = default;
@@ -60,6 +66,9 @@ class CNativeEdit : public INativeEdit {
   void Copy() noexcept override;
   bool bPaste() noexcept override;
   void DeleteSelection() noexcept override;
+  void SetInputMode(int32_t word) noexcept override;
+  int32_t nFirstVisibleLine() noexcept override;
+  int32_t nScrollToLine(int32_t line) noexcept override;
 
  private:
   platform::ui::Hwnd hWindow() const noexcept;

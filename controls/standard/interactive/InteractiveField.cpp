@@ -1,6 +1,7 @@
 #include "controls/standard/interactive/InteractiveField.h"
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
@@ -15,6 +16,8 @@ constexpr uint32_t kSetFocus = 0x0007, kKillFocus = 0x0008, kEnable = 0x000A, kS
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202;
 constexpr int32_t kNoAppearance = int32_t(0x80004005);
 constexpr uint32_t kShowWithoutMoving = 0x57;
+// The containers whose columns they show and hide themselves.
+constexpr uint32_t kTableKind = 9, kTreeViewKind = 19, kHierarchicalTableKind = 35;
 
 template <int32_t (CInteractiveField::*kOperation)(uint32_t, int32_t)>
 int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
@@ -71,6 +74,12 @@ int32_t CInteractiveField::OnSetRedraw(uint32_t wParam, int32_t lParam) noexcept
   return CallDefaultProc(kSetRedraw, wParam, lParam);
 }
 
+bool CInteractiveField::bHasHoverLook() noexcept {
+  const CFrameStyle* frame = pAppearance ? pAppearance->pFrame() : nullptr;
+  if (!frame) return false;
+  return (frame->nShape == CFrameStyle::kImage && frame->nStateCount > 1) || frame->nShape == CFrameStyle::kStateFirst;
+}
+
 // The hover look is painted once: the first move over the field marks it.
 int32_t CInteractiveField::OnMouseMove(uint32_t, int32_t) noexcept {
   if (nState == kReadOnlyGreyed || nState == kGreyed || bIsDisabled() || hovered_) return 0;
@@ -116,12 +125,18 @@ bool CInteractiveField::bInPlane(int32_t plane, bool chain) noexcept {
   return chain || !pContainerField || !pContainerField->bHiddenByContainer(0);
 }
 
+bool CInteractiveField::bIsTableColumn() noexcept {
+  if (!pContainerField) return false;
+  const uint32_t kind = pContainerField->nGetControlType();
+  return kind == kTableKind || kind == kTreeViewKind || kind == kHierarchicalTableKind;
+}
+
 void CInteractiveField::OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept {
-  if (!hWnd() || (nPlane == 0 && !(flags & kPlaneAllPlanesToo))) return;
+  if (!hWnd() || (nPlane == 0 && !(flags & kPlaneAllPlanesToo)) || bIsTableColumn()) return;
   ApplyWindowStyle();
   const bool chain = (flags & kPlaneNoContainerCheck) != 0;
   if (bInPlane(oldPlane, chain) && !bInPlane(newPlane, chain)) {
-    ui::ShowWindow(hWnd(), ui::SW_HIDE);
+    ShowFieldWindow(ui::SW_HIDE);
     if (ui::GetCapture() == hWnd()) ui::ReleaseCapture();
   } else if (bInPlane(newPlane, chain) && bIsReallyVisible() && !ui::IsWindowVisible(hWnd())) {
     ui::SetWindowPosition(hWnd(), 0, 0, 0, 0, 0, kShowWithoutMoving);

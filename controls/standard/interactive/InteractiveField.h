@@ -62,8 +62,12 @@ class CInteractiveField : public CField {
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSizeLimits(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSetTabFlags(uint32_t wParam, int32_t lParam) noexcept;
-  // The window showed another plane.
-  virtual void OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept;
+  // The window showed another plane: the field's window follows it, and
+  // a field leaving the plane lets go of the pointer.
+  void OnPlaneChange(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept override {
+    OnPlaneChanged(oldPlane, newPlane, flags);
+  }
+  void OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept;
 
   // Whether focus messages reach the native control, and the repaint a
   // change of focus asks for.
@@ -71,12 +75,15 @@ class CInteractiveField : public CField {
   virtual void OnFocusRepaint(uint32_t, int32_t) noexcept { InvalidateField(nullptr, 0); }
   // The whole field's repaint (nothing without a window or while frozen).
   void Repaint() noexcept { InvalidateField(nullptr, 0); }
-  // Whether the field has a look of its own while hovered.
-  virtual bool bHasHoverLook() noexcept { return false; }
+  // Whether the field has a look of its own while hovered: an image frame
+  // with more than one state image, or the frame whose first state is
+  // the hover look.
+  virtual bool bHasHoverLook() noexcept;
   virtual void OnHover() noexcept {}
   bool bHovered() const noexcept { return hovered_; }
 
  private:
   bool bInPlane(int32_t plane, bool chain) noexcept;
+  bool bIsTableColumn() noexcept;
   bool hovered_ = false;
 };

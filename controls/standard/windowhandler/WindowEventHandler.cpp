@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/window/Window.h"
@@ -48,6 +49,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kSettingChange, CWindowEventHandler::Route<&CWindowEventHandler::OnSettingChange>},
     {CWindowEventHandler::kMsgRefocus, CWindowEventHandler::Route<&CWindowEventHandler::OnRefocus>},
     {CWindowEventHandler::kMsgCloseFromThread, CWindowEventHandler::Route<&CWindowEventHandler::OnCloseFromThread>},
+    {CWindowEventHandler::kMsgBuildProgressPart,
+     CWindowEventHandler::Route<&CWindowEventHandler::OnBuildProgressPart>},
     {CWindowEventHandler::kMsgIsCurrentWindow, CWindowEventHandler::Route<&CWindowEventHandler::OnIsCurrentWindow>},
 };
 
@@ -67,10 +70,12 @@ int32_t CWindowEventHandler::Default(uint32_t message, uint32_t wParam, int32_t 
   return window_->CallDefaultProc(message, wParam, lParam);
 }
 
-// A tap on a field's frame is the field's; otherwise a movable window that
-// is neither full screen nor a popup follows the stylus from the tap.
+// A tap on a field's frame is the field's, and a tap held still opens the
+// window's context menu; otherwise a movable window that is neither full
+// screen nor a popup follows the stylus from the tap.
 int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
   if (window_->nForwardBorderClick(wParam, X(lParam), Y(lParam), window_->hWnd())) return 0;
+  if (!window_->bShowContextMenu(lParam, false)) return 0;
   if (!window_->bMovableByDrag || window_->nHandheldMode != 0 || window_->bPopup) return 0;
   ui::Point point{X(lParam), Y(lParam)};
   ui::ClientToScreen(window_->hWnd(), &point);
@@ -197,12 +202,21 @@ int32_t CWindowEventHandler::OnVScroll(uint32_t wParam, int32_t) noexcept {
   return 0;
 }
 
-// The Back key closes the window unless a field of its own takes it.
+// The Back key closes the window unless a field of its own takes it: an
+// edit field gets it through the shell (it erases there), a combo box
+// closes its open list.
 int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept {
   if ((uint32_t(lParam) >> 16) != kBackKey) return window_->CallDefaultProc(kHotKey, wParam, lParam);
   CField* focused = window_->pGetCurrentField();
   const uint32_t kind = focused ? focused->nGetControlType() : 0;
-  if (kind == kEditKind || kind == kComboKind) return 0;
+  if (kind == kEditKind) {
+    ui::ShellSendBackToFocus(kHotKey, wParam, lParam);
+    return 0;
+  }
+  if (auto* combo = kind == kComboKind ? dynamic_cast<CComboBox*>(focused) : nullptr) {
+    combo->bCloseDropDown(CComboBox::kCloseByEscape);
+    return 0;
+  }
   ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
   return 0;
 }
@@ -241,6 +255,11 @@ int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
 // Another thread asks the window to close: the close runs on its own thread.
 int32_t CWindowEventHandler::OnCloseFromThread(uint32_t, int32_t) noexcept {
   Close();
+  return 0;
+}
+
+int32_t CWindowEventHandler::OnBuildProgressPart(uint32_t, int32_t) noexcept {
+  window_->EnterGaugeMode();
   return 0;
 }
 

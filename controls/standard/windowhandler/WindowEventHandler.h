@@ -18,8 +18,10 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
   static constexpr uint32_t kCloseMark = 0xFE00E;
   static constexpr int32_t kLineScroll = 10;
   // Private messages: the focus back to the current field, a close asked
-  // from another thread, whether the window is the application's current one.
-  static constexpr uint32_t kMsgRefocus = 1839, kMsgCloseFromThread = 1842, kMsgIsCurrentWindow = 1883;
+  // from another thread, the status bar's gauge made for another thread,
+  // whether the window is the application's current one.
+  static constexpr uint32_t kMsgRefocus = 1839, kMsgCloseFromThread = 1842, kMsgBuildProgressPart = 1847,
+                            kMsgIsCurrentWindow = 1883;
 
   explicit CWindowEventHandler(CWindow* window) noexcept : window_(window) {}
 
@@ -41,6 +43,7 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
   int32_t OnActivate(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnRefocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnCloseFromThread(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnBuildProgressPart(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnIsCurrentWindow(uint32_t wParam, int32_t lParam) noexcept;
   // A change of the device's settings: a window of display mode 1 lets the
   // shell bring its activation record up to date; then the default handling.

@@ -7,9 +7,11 @@
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/gauge/GaugeAppearance.h"
 #include "controls/standard/statictext/StaticText.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -46,8 +48,14 @@ void RepaintAtOnce(CField* field) noexcept {
 
 }  // namespace
 
+// The gauge's windows are made on the window's own thread: a caller on
+// another thread asks that thread to make them.
 void CWindow::EnterGaugeMode() noexcept {
   if (pStatusGauge || !hWnd() || !bStatusBar) return;
+  if (bWindowOfOtherThread()) {
+    ui::SendMessage(hWnd(), CWindowEventHandler::kMsgBuildProgressPart, 0, 0);
+    return;
+  }
   if (!hStatusWindow) SyncStatusBar();
   const int32_t height = nStatusBarHeight();
   CField* gauge = pNewField(CGauge::kControlType);

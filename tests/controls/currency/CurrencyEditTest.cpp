@@ -257,5 +257,49 @@ TEST_F(CurrencyEdit, TheContextMenuOfACurrencyFieldIsItsMenuOfCurrencies) {
   EXPECT_EQ(Shown(edit), u"655,96");
 }
 
+// A currency field offers its currencies also when it names a context menu.
+TEST_F(CurrencyEdit, ACurrencyFieldWithANamedContextMenuStillOffersItsCurrencies) {
+  CurrencySettings popup;
+  popup.popup = 1;
+  Open({CurrencyField(u"EDT_Price", 10, popup)});
+  CEdit* edit = edits_[0];
+  edit->pszBaseText9 = u"MENU_Price";
+  CTypedValue value = Amount(u"100");
+  edit->SetValue(&value);
+  for (uint32_t key : {ui::VK_DOWN, ui::VK_DOWN, ui::VK_RETURN}) {
+    ui::InjectKey(key, true, 0);
+    ui::InjectKey(key, false, 0);
+  }
+  constexpr uint32_t kContextMenu = 0x007B;
+  ui::SendMessage(edit->hWnd(), kContextMenu, uint32_t(edit->hWnd()), (20 << 16) | 20);
+  ui::RunUntilIdle();
+  EXPECT_EQ(edit->pCurrencyOptions()->nDisplayedCurrency, 1);
+  EXPECT_EQ(Shown(edit), u"655,96");
+}
+
+// Only a currency field converts currencies: another kind switches it off.
+TEST_F(CurrencyEdit, AnotherInputKindSwitchesTheConversionOff) {
+  Open({CurrencyField(u"EDT_Price", 10, CurrencySettings{})});
+  CEdit* edit = edits_[0];
+  constexpr int32_t kCurrencyBit = 0x100;
+  auto bits = [&] {
+    CTypedValue out;
+    edit->GetProperty65(&out);
+    int32_t read = 0;
+    out.nGetInt32(&read);
+    return read;
+  };
+  ASSERT_TRUE(bits() & kCurrencyBit);
+  CTypedValue text;
+  text.SetInt32(CEdit::kText);
+  edit->SetProperty61(&text);
+  EXPECT_FALSE(bits() & kCurrencyBit);
+  EXPECT_EQ(edit->pCurrencyOptions(), nullptr);
+  CTypedValue amount;
+  amount.SetString(u"abc");
+  edit->SetProperty1(&amount);
+  EXPECT_EQ(Shown(edit), u"abc") << "a text field shows its text as it is";
+}
+
 }  // namespace
 }  // namespace standardtest

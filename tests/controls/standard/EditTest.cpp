@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -202,7 +203,7 @@ TEST_F(Edit, ADamagedRecordStopsTheReadingWithItsError) {
   };
   EditSpec calendar;
   calendar.calendar = 1;
-  calendar.tail = {46, 0, 0, 0};
+  calendar.calendarRecord = {46, 0, 0, 0};
   struct Row {
     const char* what;
     Bytes part;
@@ -686,6 +687,27 @@ TEST_F(Edit, TheLanguagesPositionsAndSelectedTextCountFromOne) {
   EXPECT_EQ(Text(edit), u"Bonjour Jean");
 }
 
+// A multiline field made again for a new alignment shows its text from the
+// line it showed from.
+TEST_F(Edit, AMultilineFieldMadeAgainKeepsItsFirstShownLine) {
+  EditSpec spec;
+  spec.multiline = 1;
+  spec.maxLength = 0;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  std::u16string text;
+  for (int line = 1; line <= 30; ++line) text += u"ligne " + std::u16string(1, char16_t(u'A' + line % 26)) + u"\r\n";
+  edit->SetControlText(text, true);
+  INativeEdit* native = edit->pGetControlInterface();
+  native->nScrollToLine(8);
+  ASSERT_EQ(native->nFirstVisibleLine(), 7);
+  CTypedValue centred;
+  centred.SetInt32(1);
+  edit->SetProperty40(&centred);
+  EXPECT_EQ(Text(edit), text);
+  EXPECT_EQ(edit->pGetControlInterface()->nFirstVisibleLine(), 7);
+}
+
 TEST_F(Edit, StyleSettingsRemakeTheControlAndKeepItsText) {
   CEdit* edit = Open();
   ASSERT_NE(edit, nullptr);
@@ -774,6 +796,66 @@ std::u16string ValueText(CEdit* edit) {
   CTypedValue value;
   edit->GetProperty1(&value);
   return TextOfValue(value);
+}
+
+// A value assigned while the whole text of a focused field is selected
+// (its caret at the end) leaves the new text selected too.
+TEST_F(Edit, AnAssignmentKeepsTheWholeTextSelectedInAFocusedField) {
+  CEdit* edit = Open(NumericSpec(12, u"999 999,99"));
+  ASSERT_NE(edit, nullptr);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  INativeEdit* native = edit->pGetControlInterface();
+  struct Row {
+    const char* what;
+    int32_t caret;  // -1: the whole text selected
+    bool selected;
+  } rows[] = {{"the whole text selected", -1, true}, {"the caret inside", 1, false}};
+  for (const Row& row : rows) {
+    CTypedValue first = RealValue(1234.5);
+    edit->SetProperty1(&first);
+    if (row.caret < 0) native->SetSelection(0, -1, false);
+    else native->SetSelection(row.caret, row.caret, false);
+    CTypedValue second = RealValue(2.25);
+    edit->SetProperty1(&second);
+    int32_t start = -1, end = -1;
+    native->GetSelection(&start, &end);
+    EXPECT_EQ(start == 0 && end == native->nTextLength() && end > 0, row.selected) << row.what;
+  }
+}
+
+// A field typed full, with the caret at its end, gives the focus to the
+// next field; a date is full when it has all its digits.
+TEST_F(Edit, AFieldTypedFullMovesTheFocusToTheNextField) {
+  EditSpec text;
+  text.maxLength = 4;
+  struct Row {
+    const char* what;
+    EditSpec spec;
+    const char16_t* typed;
+    bool moved;
+  } rows[] = {{"three of four characters", text, u"abc", false},
+              {"four of four characters", text, u"abcd", true},
+              {"seven digits of a date", DateSpec(), u"3112200", false},
+              {"a whole date", DateSpec(), u"31122008", true}};
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  for (const Row& row : rows) {
+    Load({Record(CEdit::kControlType, EditPart(row.spec), u"", 1), Record(CEdit::kControlType, EditPart(text), u"", 2)});
+    auto* first = dynamic_cast<CEdit*>(window_->pFieldAt(0));
+    CField* second = window_->pFieldAt(1);
+    ASSERT_TRUE(first && second);
+    for (CField* field : {static_cast<CField*>(first), second}) {
+      ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+      field->SetTabStop(true);
+    }
+    first->bAutoAdvance = 1;
+    ui::SetFocus(first->hWnd());
+    ui::RunUntilIdle();
+    ui::TypeText(row.typed);
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus() == second->hWnd(), row.moved) << row.what;
+    window_->ClearFields();
+  }
 }
 
 TEST_F(Edit, ADateIsTypedPartByPartThroughItsMaskAndStoredCompact) {
@@ -1398,9 +1480,59 @@ TEST_F(Edit, TheCalendarButtonAddsAPlainCalendarToTheRecordAndTakesItAwayAgain) 
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(NoPendingError()) << "the calendar's record reads back";
   EXPECT_EQ(again->bCalendarButton, 1u);
-  ASSERT_GE(again->KeptTail.size(), 4u);
-  EXPECT_EQ(again->KeptTail[0], 47) << "a calendar's record";
+  ASSERT_GE(again->CalendarRecord.size(), 4u);
+  EXPECT_EQ(again->CalendarRecord[0], 47) << "a calendar's record";
   EXPECT_EQ(Written(again), withCalendar);
+}
+
+// A record that ends inside its calendar's record stops with an error.
+TEST_F(Edit, ARecordEndingInsideItsCalendarStopsWithAnError) {
+  EditSpec spec;
+  spec.kind = CEdit::kDate;
+  spec.mask = u"JJ/MM/AAAA";
+  auto* made = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(spec), u"")}));
+  ASSERT_NE(made, nullptr);
+  CTypedValue on;
+  on.SetBoolean(1);
+  made->SetProperty168(&on);
+  spec.calendar = 1;
+  spec.calendarRecord = made->CalendarRecord;
+  window_->ClearFields();
+  const Bytes whole = EditPart(spec);
+  const auto at = std::search(whole.begin(), whole.end(), spec.calendarRecord.begin(), spec.calendarRecord.end());
+  ASSERT_NE(at, whole.end());
+  for (size_t kept : {size_t(4), spec.calendarRecord.size() / 2, spec.calendarRecord.size() - 1}) {
+    Load({Record(CEdit::kControlType, Bytes(whole.begin(), at + std::ptrdiff_t(kept)), u"")});
+    EXPECT_NE(TakePendingCode(), 0u) << kept << " bytes of the calendar";
+    window_->ClearFields();
+  }
+}
+
+// The options after a calendar's record are the field's as in any record:
+// read, and written back once when the button is switched off.
+TEST_F(Edit, TheOptionsAfterTheCalendarAreReadAndKeptWhenTheButtonGoesOff) {
+  EditSpec plain;
+  plain.kind = CEdit::kDate;
+  plain.mask = u"JJ/MM/AAAA";
+  const Bytes withoutButton = Record(CEdit::kControlType, EditPart(plain), u"");
+  auto* made = dynamic_cast<CEdit*>(Load({withoutButton}));
+  ASSERT_NE(made, nullptr);
+  CTypedValue on;
+  on.SetBoolean(1);
+  made->SetProperty168(&on);
+  EditSpec spec = plain;
+  spec.calendar = 1;
+  spec.calendarRecord = made->CalendarRecord;
+  window_->ClearFields();
+  auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(spec), u"")}));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(edit->TextOption, u"option") << "the text option follows the calendar";
+  EXPECT_EQ(edit->OptionWords[3], 33);
+  CTypedValue off;
+  off.SetBoolean(0);
+  edit->SetProperty168(&off);
+  EXPECT_EQ(Written(edit), withoutButton) << "no option written twice";
 }
 
 TEST_F(Edit, ACharacterTypedIntoAFullFieldBeeps) {
@@ -1418,6 +1550,67 @@ TEST_F(Edit, ACharacterTypedIntoAFullFieldBeeps) {
   ui::RunUntilIdle();
   EXPECT_EQ(Text(edit), u"abc");
   EXPECT_EQ(edit->nRefusals, before + 1);
+}
+
+TEST_F(Edit, DraggingAcrossTheTextSelectsIt) {
+  EditSpec spec;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  edit->SetControlText(u"un deux trois", true);
+  ui::Point from{1, 4}, to{100, 4};
+  ui::ClientToScreen(edit->hWnd(), &from);
+  ui::ClientToScreen(edit->hWnd(), &to);
+  ui::Drag(from, to);
+  ui::RunUntilIdle();
+  int32_t start = -1, end = -1;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_GT(end, 7) << "the native control follows the held button past \"un deux\"";
+  EXPECT_TRUE(edit->bHovered()) << "the hover look is still asked first";
+}
+
+// The keypad's input mode of a Smartphone reaches the control while the
+// field has the focus; the automatic mode gives digits to a numeric field.
+TEST_F(Edit, OnASmartphoneTheInputModeReachesTheFocusedControl) {
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  platform::display::DeviceProfile smartphone = kept;
+  smartphone.platform = platform::display::PlatformType::kSmartphone;
+  platform::display::SetDeviceProfile(smartphone);
+  setenv("KP_SYSTEM_VERSION", "5.1.0", 1);
+  EditSpec numeric;
+  numeric.kind = CEdit::kNumeric;
+  CEdit* edit = Open(numeric);
+  ASSERT_NE(edit, nullptr);
+  auto shown = [&] { return edit->CallDefaultProc(ui::EM_GETINPUTMODE, 0, 0); };
+  EXPECT_EQ(shown(), 2) << "made with the automatic mode: digits for numbers";
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  struct Row {
+    int32_t mode, word;
+  } rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0x20003}, {10, 0x2020000}, {11, 0x2020001}, {13, 0x2020003}, {-1, 2}};
+  for (const Row& row : rows) {
+    CTypedValue mode, read;
+    mode.SetInt32(row.mode);
+    edit->SetProperty139(&mode);
+    EXPECT_EQ(shown(), row.word) << row.mode;
+    edit->GetProperty139(&read);
+    int32_t kept139 = 0;
+    read.nGetInt32(&kept139);
+    EXPECT_EQ(kept139, row.mode);
+  }
+  ui::SetFocus(0);
+  CTypedValue three;
+  three.SetInt32(3);
+  edit->SetProperty139(&three);
+  EXPECT_EQ(shown(), 2) << "a field without the focus keeps its control's mode";
+  unsetenv("KP_SYSTEM_VERSION");
+  platform::display::SetDeviceProfile(kept);
+  ui::SetFocus(edit->hWnd());
+  CTypedValue one;
+  one.SetInt32(1);
+  edit->SetProperty139(&one);
+  EXPECT_EQ(shown(), 2) << "elsewhere than on a Smartphone the mode is only kept";
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/standard/button/Button.h"
+#include "controls/standard/gauge/Gauge.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
@@ -255,6 +260,157 @@ TEST_F(WindowHandler, ASettingsChangeGoesToTheShellAndOnToTheDefaultHandling) {
     ui::RunUntilIdle();
     EXPECT_FALSE(bClosed()) << mode;
     EXPECT_TRUE(log.events.empty()) << mode;
+  }
+}
+
+// The window's current plane, as the language sets it: an edit field of
+// another plane is hidden and lets go of the pointer it held.
+TEST_F(WindowHandler, AFieldLeavingTheShownPlaneIsHiddenAndLetsGoOfThePointer) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CEdit::kControlType, &part), 0);
+  CField* edit = pFieldOfWindowPart(part);
+  edit->SetName(u"EDT_P");
+  edit->nDescWidth = 80, edit->nDescHeight = 20;
+  window->AddField(edit);
+  ASSERT_TRUE(edit->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+  auto showPlane = [&](int32_t plane) {
+    CTypedValue value;
+    value.SetInt32(plane);
+    window->SetProperty33(&value);
+  };
+  struct Row {
+    const char* what;
+    int32_t plane;
+    bool hidden;
+  } rows[] = {{"a field of every plane", 0, false}, {"a field of plane 2", 2, true}};
+  for (const Row& row : rows) {
+    edit->nPlane = row.plane;
+    showPlane(2);
+    EXPECT_TRUE(ui::IsWindowVisible(edit->hWnd())) << row.what;
+    ui::SetCapture(edit->hWnd());
+    showPlane(1);
+    EXPECT_EQ(!ui::IsWindowVisible(edit->hWnd()), row.hidden) << row.what;
+    EXPECT_EQ(ui::GetCapture() != edit->hWnd(), row.hidden) << row.what;
+    ui::ReleaseCapture();
+  }
+  edit->nPlane = 2;
+  showPlane(2);
+  EXPECT_TRUE(ui::IsWindowVisible(edit->hWnd())) << "back in its plane it shows again";
+  edit->nReleaseReference();
+}
+
+// A press held still on the window opens the window's context menu and
+// starts no drag; a plain tap on a movable window starts the drag.
+TEST_F(WindowHandler, APressHeldOnTheWindowOpensItsContextMenu) {
+  constexpr uint32_t kContextMenu = 0x007B;
+  window->bMovableByDrag = 1;
+  window->pszBaseText9 = u"MENU_Window";
+  ui::MessageSpy spy;
+  spy.Watch(window->hWnd());
+  ui::Point at{40, 40};
+  ui::ClientToScreen(window->hWnd(), &at);
+  ui::InjectPointer(ui::PointerAction::kDown, at, true);
+  ui::RunUntilIdle();
+  EXPECT_EQ(spy.Count(window->hWnd(), kContextMenu), 1u);
+  EXPECT_NE(ui::GetCapture(), window->hWnd()) << "no drag after the menu";
+  ui::InjectPointer(ui::PointerAction::kUp, at);
+  ui::RunUntilIdle();
+  spy.Clear();
+  Send(kLeftButtonDown, 1, At(40, 40));
+  EXPECT_EQ(spy.Count(window->hWnd(), kContextMenu), 0u) << "a tap that is no hold";
+  EXPECT_EQ(ui::GetCapture(), window->hWnd()) << "the tap starts the drag";
+  Send(kLeftButtonUp, 0, At(40, 40));
+}
+
+// The Back key of the field that has the focus: an edit field gets it
+// through the shell, a combo box closes its open list, and neither closes
+// the window.
+TEST_F(WindowHandler, TheBackKeyGoesToAnEditFieldAndClosesTheListOfACombo) {
+  auto make = [&](uint32_t kind, const char16_t* name) {
+    IFieldWindowPart* part = nullptr;
+    EXPECT_EQ(nCreateObjectOfType(kind, &part), 0);
+    CField* field = pFieldOfWindowPart(part);
+    field->SetName(name);
+    field->nDescWidth = 80, field->nDescHeight = 20;
+    window->AddField(field);
+    EXPECT_TRUE(field->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+    return field;
+  };
+  constexpr int32_t kBack = int32_t(0x1Bu << 16);
+  CField* edit = make(CEdit::kControlType, u"EDT_B");
+  ui::MessageSpy spy;
+  spy.Watch(edit->hWnd());
+  ui::SetFocus(edit->hWnd());
+  window->pCurrentField = edit;
+  Send(kHotKey, 0, kBack);
+  ui::RunUntilIdle();
+  EXPECT_EQ(spy.Count(edit->hWnd(), kHotKey), 1u) << "the shell hands the key to the edit field";
+  EXPECT_FALSE(bClosed());
+  auto* combo = dynamic_cast<CComboBox*>(make(CComboBox::kControlType, u"CMB_B"));
+  ASSERT_NE(combo, nullptr);
+  combo->InsertRow(u"Agen", 0);
+  combo->InsertRow(u"Vannes", 1);
+  ASSERT_TRUE(combo->bOpenDropDown(CComboBox::kOpenByProgram));
+  window->pCurrentField = combo;
+  Send(kHotKey, 0, kBack);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(combo->bIsDroppedDown());
+  EXPECT_FALSE(bClosed()) << "an open list closes, not the window";
+  window->pCurrentField = nullptr;
+  edit->nReleaseReference();
+  combo->nReleaseReference();
+}
+
+// Progress reported from another thread: the status bar's gauge is made on
+// the window's own thread, then shows the value.
+TEST_F(WindowHandler, AGaugeAskedForByAnotherThreadIsMadeOnTheWindowsThread) {
+  window->bStatusBar = 1;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    window->UpdateGauge(5, 10, u"Copie");
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  worker.join();
+  ASSERT_NE(window->pStatusGauge, nullptr);
+  ASSERT_NE(window->pStatusGauge->hWnd(), 0u);
+  EXPECT_EQ(ui::WindowThread(window->pStatusGauge->hWnd()), ui::WindowThread(window->hWnd()));
+  EXPECT_EQ(static_cast<CGauge*>(window->pStatusGauge)->value, 5.0);
+  window->EndGaugeMode();
+}
+
+// The first pointer move over a field repaints it for its hover look when
+// its frame has one; a second move, or a field that takes no input, does not.
+TEST_F(WindowHandler, TheFirstMoveOverAFieldRepaintsItsHoverLookOnce) {
+  struct Row {
+    const char* what;
+    int32_t shape, states, state;
+    bool repainted;
+  } rows[] = {{"a frame whose first state is the hover look", CFrameStyle::kStateFirst, 4, CField::kActive, true},
+              {"an image frame of four states", CFrameStyle::kImage, 4, CField::kActive, true},
+              {"an image frame of one state image", CFrameStyle::kImage, 1, CField::kActive, false},
+              {"a plain frame", CFrameStyle::kNone, 4, CField::kActive, false},
+              {"a greyed field", CFrameStyle::kStateFirst, 4, CField::kGreyed, false}};
+  for (const Row& row : rows) {
+    IFieldWindowPart* part = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(CEdit::kControlType, &part), 0);
+    auto* edit = dynamic_cast<CEdit*>(pFieldOfWindowPart(part));
+    edit->nDescWidth = 80, edit->nDescHeight = 20;
+    window->AddField(edit);
+    ASSERT_TRUE(edit->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+    CFrameStyle& frame = static_cast<CDescAppearance*>(edit->pAppearance)->Description->Frame;
+    frame.nShape = row.shape, frame.nStateCount = row.states;
+    edit->nState = row.state;
+    for (int move = 0; move < 2; ++move) {
+      edit->nLastInvalidateFlags = 0;
+      ui::SendMessage(edit->hWnd(), kMouseMove, 0, At(5, 5));
+      EXPECT_EQ(edit->nLastInvalidateFlags == CField::kInvalidateBuffered, row.repainted && move == 0)
+          << row.what << ", move " << move;
+    }
+    EXPECT_EQ(edit->bHovered(), row.state == CField::kActive) << row.what;
+    edit->DestroyOwnWindow();
+    window->ClearFields();
+    edit->nReleaseReference();
   }
 }
 

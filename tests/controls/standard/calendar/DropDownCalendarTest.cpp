@@ -55,7 +55,7 @@ class DropDownCalendar : public StandardTest {
     spec.mask = u"JJ/MM/AAAA";
     spec.minimum = spec.maximum = u"";
     spec.calendar = calendar.empty() ? 0 : 1;
-    if (!calendar.empty()) spec.tail = calendar;
+    spec.calendarRecord = calendar;
     auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, fixture::EditPart(spec), u"")}));
     EXPECT_NE(edit, nullptr);
     if (!edit) return nullptr;
