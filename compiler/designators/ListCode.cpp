@@ -348,6 +348,16 @@ void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uin
   code.AppendInt32(0);
 }
 
+// A structure member read or written whole: its offset access takes no
+// description, so it is refused as not generated (true).
+bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  const auto& member = *static_cast<const CMemberRecord*>(record.pElement);
+  const uint16_t code = uint16_t(member.typeCode & 0xFEFF);
+  if (code != kTypeCodeStructure && code != kTypeCodeComposed) return false;
+  RefuseAt(generator, record, kErrNoCodeGenerator);
+  return true;
+}
+
 // Whether the step reaches into the member before it (its elements, its
 // members): the member is then taken as its object, since a reference to
 // it has neither.
@@ -649,6 +659,7 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       EmitNames(generator, last.pszName);
       return;
     case IK_MEMBER_VARIABLE:
+      if (bWholeCompositeMember(generator, last)) return;
       if (valueWanted) {
         EmitMemberAccess(generator, last, kOpReadMember);
       } else {
@@ -716,6 +727,7 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpStore);
       return;
     case IK_MEMBER_VARIABLE:
+      if (bWholeCompositeMember(generator, last)) return;
       EmitMemberAccess(generator, last, kOpWriteMember);
       return;
     case IK_METHOD:

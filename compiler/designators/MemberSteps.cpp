@@ -4,6 +4,7 @@
 
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/classes/CompiledClassDesc.h"
+#include "compiler/classes/MemberRecords.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
@@ -81,6 +82,59 @@ void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
   AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
+bool bCompositeCode(uint16_t code) noexcept {
+  return (code & 0xFEFF) == kTypeCodeStructure || (code & 0xFEFF) == kTypeCodeComposed;
+}
+
+// The description of the structure or composed variable a declared local
+// holds, or of the structure member before; null for any other value.
+const CCompiledClassDesc* pCompositeBefore(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  const CInstrRecord* current = list.pCurrentEntry();
+  if (current && current->nKind == IK_MEMBER_VARIABLE && current->pElement) {
+    const auto* record = static_cast<const CMemberRecord*>(current->pElement);
+    if (!record->owner || !bCompositeCode(record->typeCode)) return nullptr;
+    return record->owner->Members()[size_t(record->number)].type.composite.get();
+  }
+  if (!current || current->nKind != IK_LOCAL_VARIABLE) return nullptr;
+  const auto* declared = static_cast<const CDeclaredName*>(current->pElement);
+  if (!declared || !bCompositeCode(declared->type.code)) return nullptr;
+  const auto& locals = generator.LocalVariables();
+  if (declared->slot < 0 || size_t(declared->slot) >= locals.size()) return nullptr;
+  return locals[size_t(declared->slot)]->type.composite.get();
+}
+
+// A member of a composite, reached at its offset in the composite's data
+// (the local's made the current object); the member of an inner structure
+// is reached at once at its offset in the outer one. A name the composite
+// lacks is refused (1003), as a member whose type is not read at an offset.
+void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t pending,
+                          const CCompiledClassDesc& desc, const CLeaf& name) noexcept {
+  const std::u16string member = name.text ? name.text : u"";
+  const CMemberRecord* record = generator.MemberRecords().pFind(desc, member);
+  int32_t number = 0;
+  if (!record) number = kErrNotAClassMember;
+  else if (!bMemberAtOffset(record->typeCode) && !bCompositeCode(record->typeCode)) number = kErrNoCodeGenerator;
+  if (number) {
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &name.span,
+                                                             {member.c_str(), desc.Name().c_str()}));
+    return;  // left pending: dropped at the end of the pass
+  }
+  const CInstrRecord& before = *set.Pending()[pending]->pCurrentEntry();
+  if (before.nKind != IK_MEMBER_VARIABLE) {
+    AdmitMember(set, pending, *record, 0, name.span);
+    return;  // the original stays pending: dropped at the end of the pass
+  }
+  // The inner structure's access becomes its member's.
+  const auto* outer = static_cast<const CMemberRecord*>(before.pElement);
+  CInstrRecord& access = *set.Pending()[pending]->pCurrentEntry();
+  access.nBase += int32_t(outer->position);
+  access.pszName = record->name;
+  access.pElement = record;
+  access.ResultType = {record->typeCode, record->typeParameter};
+  access.Span = name.span;
+  set.Admit(pending);
+}
+
 // The local or parameter holding an instance of a named class: its
 // members are looked up in the class (ResolveElementMembers).
 const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
@@ -143,6 +197,10 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     if (!pending[i]) continue;
+    if (const CCompiledClassDesc* composite = pCompositeBefore(generator, *pending[i])) {
+      AdmitCompositeMember(generator, set, i, *composite, name);
+      continue;
+    }
     const CDeclaredName* instance = pClassInstanceLocal(*pending[i]);
     if (!instance) {
       // A value the run time finds, like the element of a FOR EACH walk
