@@ -94,6 +94,15 @@ TEST_F(InlineStructuresTest, AVariableIsDescribedWithItsStructuresMembers) {
   EXPECT_TRUE(bHolds(code, described));
 }
 
+// A structure takes a serialisation name, and no other attribute.
+TEST_F(InlineStructuresTest, AStructureTakesOnlyASerialisationName) {
+  std::u16string message;
+  EXPECT_FALSE(Compile(u"S est une Structure, Sérialise = \"s\"\r\n\tX est un entier\r\nFIN\r\n", message).empty())
+      << Utf16ToUtf8(message);
+  EXPECT_TRUE(Compile(u"S est une Structure, abstraite\r\n\tX est un entier\r\nFIN\r\n", message).empty());
+  EXPECT_EQ(Utf16ToUtf8(message), "L'attribut abstraite ne peut pas être utilisé sur cette déclaration (1,22)");
+}
+
 TEST_F(InlineStructuresTest, WhatAStructureDoesNotTakeIsRefused) {
   const struct {
     const char16_t* source;
