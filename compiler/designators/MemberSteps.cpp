@@ -8,9 +8,11 @@
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/MemberAccess.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/NameResolver.h"
+#include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -87,13 +89,24 @@ bool bCompositeCode(uint16_t code) noexcept {
 }
 
 // The description of the structure or composed variable a declared local
-// holds, or of the structure member before; null for any other value.
+// holds, or of the structure member or array element before; null for
+// any other value.
 const CCompiledClassDesc* pCompositeBefore(CCodeGenerator& generator, const CInstrList& list) noexcept {
   const CInstrRecord* current = list.pCurrentEntry();
   if (current && current->nKind == IK_MEMBER_VARIABLE && current->pElement) {
     const auto* record = static_cast<const CMemberRecord*>(current->pElement);
     if (!record->owner || !bCompositeCode(record->typeCode)) return nullptr;
     return record->owner->Members()[size_t(record->number)].type.composite.get();
+  }
+  if (current && current->nKind == IK_ARRAY_ELEMENT && current->pExtra) {
+    const auto* element = static_cast<const CCompiledType*>(current->pExtra);
+    return bCompositeCode(element->code) ? element->composite.get() : nullptr;
+  }
+  if (current && current->nKind == IK_LOOP_ELEMENT && current->pElement) {
+    const auto* element = static_cast<const CDeclaredName*>(current->pElement);
+    CCompiledType type;
+    const bool found = bCompositeCode(element->type.code) && FindClassByName(generator, element->text, &type);
+    return found ? type.composite.get() : nullptr;  // the local name table keeps the structure
   }
   if (!current || current->nKind != IK_LOCAL_VARIABLE) return nullptr;
   const auto* declared = static_cast<const CDeclaredName*>(current->pElement);
@@ -104,7 +117,7 @@ const CCompiledClassDesc* pCompositeBefore(CCodeGenerator& generator, const CIns
 }
 
 // A member of a composite, reached at its offset in the composite's data
-// (the local's made the current object); the member of an inner structure
+// (the local, array element or loop element made the current object); the member of an inner structure
 // is reached at once at its offset in the outer one. A name the composite
 // lacks is refused (1003), as a member whose type is not read at an offset.
 void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t pending,
@@ -121,8 +134,14 @@ void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t 
   }
   const CInstrRecord& before = *set.Pending()[pending]->pCurrentEntry();
   if (before.nKind != IK_MEMBER_VARIABLE) {
-    AdmitMember(set, pending, *record, 0, name.span);
-    return;  // the original stays pending: dropped at the end of the pass
+    // The composite's one reading: its member.
+    CInstrList& list = *set.Pending()[pending];
+    AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = name.span;
+    if (!BuildMemberAccess(list, *record, 0)) return;
+    list.pCurrentEntry()->Span = name.span;
+    list.pCurrentEntry()->nFlags |= kInstrStructureMember;
+    set.Admit(pending);
+    return;
   }
   // The inner structure's access becomes its member's.
   const auto* outer = static_cast<const CMemberRecord*>(before.pElement);

@@ -344,10 +344,14 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   // keys when its declaration tells them; else both are untyped.
   CInstrType elementType{kInstrUntyped, 0};
   CInstrType keyType{kInstrUntyped, 0};
-  if (const CInstrList* walked = pCachedDesignatorList(collection))
+  std::u16string structure;
+  if (const CInstrList* walked = pCachedDesignatorList(collection)) {
     bGetIterationTypes(generator, *walked, &elementType, &keyType);
+    const CCompiledType* described = pIterationElement(generator, *walked);
+    if (described && described->composite) structure = described->typeName;
+  }
   const CLoopVariableDeclaration declarations[3] = {
-      {IK_LOOP_ELEMENT, elementType, firstLine, lastLine},
+      {IK_LOOP_ELEMENT, elementType, firstLine, lastLine, structure},
       {IK_LOOP_POSITION, keyType, firstLine, lastLine},
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };

@@ -77,6 +77,7 @@ struct CLoopVariableDeclaration {
   CInstrType type;
   int32_t firstLine = -1;
   int32_t lastLine = -1;
+  std::u16string typeName;  // an element's structure
 };
 
 // The loop variable's instruction list for writing, or null when it cannot

@@ -66,6 +66,7 @@ TEST_F(InlineStructuresTest, MembersAreReachedAtTheirOffsets) {
       {u"p est un Point\r\nRENVOYER p.X\r\n", MemberOfLocal(0, 93, 0, 8)},
       {u"q est une Personne\r\nq.Nom = \"Ann\"\r\n", MemberOfLocal(0, 94, 0, 16)},
       {u"q est une Personne\r\nq.Lieu.Y = 2\r\n", MemberOfLocal(0, 94, text + 4, 8)},
+      {u"t est un tableau de 3 Point\r\nt[2].Y = 1\r\n", {157, 0, 0, 163, 2, 0, 0, 0, 236, 1, 94, 8}},
       {u"v est un composé de\r\n\tActif est un booléen\r\n\tCode est un entier\r\nFIN\r\nv.Code = 1\r\n",
        MemberOfLocal(0, 94, 4, 8)},
   };
