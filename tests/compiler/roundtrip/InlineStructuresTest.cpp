@@ -128,6 +128,9 @@ TEST_F(InlineStructuresTest, WhatAStructureDoesNotTakeIsRefused) {
       {u"v est un composé de\r\n\tCode est un entier\r\n\tcode est un réel\r\nFIN\r\n",
        "Le membre code est déjà déclaré dans la variable composée v (10,2)"},
       {u"v est un composé de\r\n\thérite de Point\r\nFIN\r\n", "Une variable composée ne peut pas hériter (9,2)"},
+      // The walk of an array of a structure gives structures.
+      {u"t est un tableau de 2 Point\r\nn est un entier\r\nPOUR TOUT ELEMENT n DE t\r\nFIN\r\n",
+       "Cette variable n'est pas du type des éléments parcourus (Point) (10,19)"},
       // A whole inner structure has no offset access.
       {u"q est une Personne\r\np est un Point = q.Lieu\r\n",
        "Le code ne peut pas encore être généré pour ce texte (9,20)"},
