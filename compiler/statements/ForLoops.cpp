@@ -113,6 +113,8 @@ CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noex
   part.constant = TypeExpression(generator, node, &type);
   part.detail = type.detail;
   part.type = nMaskedType(type);
+  const CInstrList* list = part.detail == IK_LOOP_COUNTER ? pCachedDesignatorList(node) : nullptr;
+  part.counter = list ? pDeclaredLocal(*list) : nullptr;
   return part;
 }
 
@@ -127,11 +129,14 @@ int32_t nLastKind(const CInstrList& list) noexcept { return list.nCount() ? list
 namespace {
 
 // The form a limit or a step takes in the fast header: 1 a value, 3 a
-// local of the variable's type; 0 when it refuses the fast form.
-// A step not written is the constant 1.
-int32_t nFastForm(const CForPart& part, int32_t variableType) noexcept {
+// local of the variable's type, 2 (the limit of an integer loop) an
+// enclosing loop's own variable, which the machine reads in that loop's
+// state; 0 when it refuses the fast form. A step not written is the
+// constant 1.
+int32_t nFastForm(const CForPart& part, int32_t variableType, bool limit) noexcept {
   if (!part.node || part.constant || part.marked) return 1;
   if (part.detail == IK_LOCAL_VARIABLE && part.type == variableType) return 3;
+  if (limit && part.counter && part.counter->loopLevel >= 0 && variableType == kTypeInt32) return 2;
   return 0;
 }
 
@@ -222,8 +227,10 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
 }
 
 int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForPart& step) noexcept {
-  header.stepForm = nFastForm(step, header.variableType);
-  header.limitForm = nFastForm(limit, header.variableType);
+  header.stepForm = nFastForm(step, header.variableType, false);
+  header.limitForm = nFastForm(limit, header.variableType, true);
+  // The loop's own variable does not count yet: the header refuses it.
+  if (header.limitForm == 2 && limit.counter == header.declaration) header.limitForm = 0;
   if (!header.limitForm) return 4;
   return header.stepForm ? 0 : 5;
 }
@@ -248,6 +255,8 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
     if (!part->node) {
       code.AppendByte(kOpPushInteger);
       code.AppendInt32(1);
+    } else if (form == 2) {
+      // Read by the machine in the enclosing loop's state.
     } else {
       CompileExpression(generator, part->node, form == 3 ? kExprReference : 0);
     }
@@ -261,6 +270,9 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
     EmitStringOperand(generator, header.name.c_str(), false);
   else
     code.AppendInt16(uint16_t(header.slot));
+  // The enclosing loop's state lies as many levels out as the levels
+  // opened since its own.
+  if (header.limitForm == 2) code.AppendInt32(uint32_t(generator.Statements().scopeDepth - limit.counter->loopLevel));
   CLoopBlock& loop = *header.loop;
   EmitPlaceholder(generator, loop.exitList);
   loop.loopStart = code.nLength();
