@@ -129,15 +129,20 @@ int32_t nLastKind(const CInstrList& list) noexcept { return list.nCount() ? list
 namespace {
 
 // The form a limit or a step takes in the fast header: 1 a value, 3 a
-// local of the variable's type, 2 (the limit of an integer loop) an
-// enclosing loop's own variable, which the machine reads in that loop's
-// state; 0 when it refuses the fast form. A step not written is the
-// constant 1.
-int32_t nFastForm(const CForPart& part, int32_t variableType, bool limit) noexcept {
+// local of the variable's type, 2 (in an integer loop) a loop's own
+// variable, which the machine reads in that loop's state; 0 when it
+// refuses the fast form. A step not written is the constant 1.
+int32_t nFastForm(const CForPart& part, int32_t variableType) noexcept {
   if (!part.node || part.constant || part.marked) return 1;
   if (part.detail == IK_LOCAL_VARIABLE && part.type == variableType) return 3;
-  if (limit && part.counter && part.counter->loopLevel >= 0 && variableType == kTypeInt32) return 2;
+  if (part.counter && part.counter->loopLevel >= 0 && variableType == kTypeInt32) return 2;
   return 0;
+}
+
+// The levels between the loop and the enclosing loop whose counter the
+// part is (form 2), as the machine counts the loop states saved since.
+void EmitCounterDepth(CCodeGenerator& generator, const CForPart& part) noexcept {
+  generator.CodeBuffer().AppendInt32(uint32_t(generator.Statements().scopeDepth - part.counter->loopLevel));
 }
 
 // A negative step makes the explicit loop end above the limit.
@@ -227,8 +232,8 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
 }
 
 int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForPart& step) noexcept {
-  header.stepForm = nFastForm(step, header.variableType, false);
-  header.limitForm = nFastForm(limit, header.variableType, true);
+  header.stepForm = nFastForm(step, header.variableType);
+  header.limitForm = nFastForm(limit, header.variableType);
   // The loop's own variable does not count yet: the header refuses it.
   if (header.limitForm == 2 && limit.counter == header.declaration) header.limitForm = 0;
   if (!header.limitForm) return 4;
@@ -270,9 +275,14 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
     EmitStringOperand(generator, header.name.c_str(), false);
   else
     code.AppendInt16(uint16_t(header.slot));
-  // The enclosing loop's state lies as many levels out as the levels
-  // opened since its own.
-  if (header.limitForm == 2) code.AppendInt32(uint32_t(generator.Statements().scopeDepth - limit.counter->loopLevel));
+  // The machine reads the step's depth, then the limit's.
+  if (header.stepForm == 2) {
+    if (step.counter == header.declaration)
+      generator.ReportMessage(kErrLoopVariableInHeader, pPositionLeaf(step.node), {header.name.c_str()});
+    else
+      EmitCounterDepth(generator, step);
+  }
+  if (header.limitForm == 2) EmitCounterDepth(generator, limit);
   CLoopBlock& loop = *header.loop;
   EmitPlaceholder(generator, loop.exitList);
   loop.loopStart = code.nLength();
