@@ -1,14 +1,21 @@
 #include "compiler/statements/Exits.h"
 
+#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/bytebuffer/LittleEndian.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
+#include "compiler/classes/ClassDeclarations.h"
+#include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/ModuleWriter.h"
+#include "compiler/designators/InstrList.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -71,13 +78,25 @@ int16_t nReturnedTypeOf(const ExpressionType& type) noexcept {
   }
 }
 
-// One value of a return: its node, type, detail word and constant.
+// One value of a return: its node, type, detail word, constant and, for a
+// local holding an object, its class's name.
 struct ReturnedValue {
   const CNod* node;
   int16_t type;
   int32_t detail;
   const CAny* constant;
+  std::u16string className;
 };
+
+// The class a local of a class type holds, by its name (empty otherwise).
+std::u16string ValueClassName(const CNod* node) {
+  const CInstrList* list = pCachedDesignatorList(node);
+  const CInstrRecord* last = list && list->nCount() ? &list->Entry(list->nCount() - 1) : nullptr;
+  if (!last || last->nKind != IK_LOCAL_VARIABLE || !last->pElement) return {};
+  const auto* declared = static_cast<const CDeclaredName*>(last->pElement);
+  const uint16_t code = uint16_t(declared->type.code & 0xFEFF);
+  return code == 37 || code == 4133 || code == 111 || code == 4207 ? declared->text : std::u16string();
+}
 
 // The returned type of the values (a list of types for several).
 CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, const std::vector<ReturnedValue>& values) {
@@ -99,7 +118,9 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
   if (values.size() == 1) {
     const ReturnedValue& value = values.front();
     result.code = value.type;
-    if (check) nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant, pPositionLeaf(value.node));
+    if (check)
+      nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant,
+                         pPositionLeaf(value.node), {declared.className, value.className});
     if (value.type == 0) generator.ReportMessage(kErrReturnedValueWithoutType, pPositionLeaf(value.node));
     return result;
   }
@@ -155,6 +176,24 @@ bool bZeroConstant(const CAny* constant) noexcept {
   return nConversion(constant->value.pData(), constant->value.nType(), &value, 8) < 100 && value == 0;
 }
 
+// Whether one class is the other or derives from it, either way; true
+// when either class is not known.
+bool bRelatedClasses(CCodeGenerator& generator, const SReturnedClasses& classes) noexcept {
+  if (classes.declared.empty() || classes.value.empty()) return true;
+  const std::shared_ptr<CCompiledClassDesc> declared = pKnownClass(generator, classes.declared);
+  const std::shared_ptr<CCompiledClassDesc> value = pKnownClass(generator, classes.value);
+  if (!declared || !value) return true;
+  uint8_t access = 0;
+  return pFindBaseByName(*value, declared->Name(), &access) || pFindBaseByName(*declared, value->Name(), &access);
+}
+
+// Named types are the same when their names are (case and accents
+// ignored); true when either is not known.
+bool bSameNamedType(const SReturnedClasses& classes) noexcept {
+  return classes.declared.empty() || classes.value.empty() ||
+         nCompareText(classes.declared.c_str(), classes.value.c_str(), kTextUpperCase | kTextIgnoreAccents) == 0;
+}
+
 bool bSimpleFamily(int32_t low) noexcept {
   return (low >= 1 && low <= 31) || low == 73 || low == 81 || low == 110 || low == 128 || low == 129;
 }
@@ -185,7 +224,7 @@ void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32
     auto add = [&](const CNod* node) {
       ExpressionType type;
       const CAny* constant = TypeExpression(generator, node, &type);
-      values.push_back({node, nReturnedTypeOf(type), type.detail, constant});
+      values.push_back({node, nReturnedTypeOf(type), type.detail, constant, ValueClassName(node)});
     };
     if (given->nKind() == KIND_VALUE_LIST)
       for (const CNod* cell = given; cell && cell->child[0]; cell = cell->child[1]) add(cell->child[0]);
@@ -204,7 +243,7 @@ void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32
 }
 
 bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared, int16_t value, int32_t detail,
-                        const CAny* constant, const CLeaf* position) noexcept {
+                        const CAny* constant, const CLeaf* position, const SReturnedClasses& classes) noexcept {
   if (!check) return true;
   const int32_t d = uint16_t(declared) & 0xFEFF;
   const int32_t v = uint16_t(value) & 0xFEFF;
@@ -212,11 +251,16 @@ bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared,
   switch (d) {
     case 0: case 31: case 50: fits = true; break;
     case 36: case 61: case 65: case 141: fits = v == d; break;
-    case 37: fits = v == 37 || v == 293 || v == 4133 || v == 4389 || bZeroConstant(constant); break;
+    case 37:
+      fits = ((v == 37 || v == 293 || v == 4133 || v == 4389) && bRelatedClasses(generator, classes)) ||
+             bZeroConstant(constant);
+      break;
     case 62: fits = v == 62; break;
     case 72: fits = v == 72 || v == 4168 || bZeroConstant(constant); break;
     case 137: fits = v == 137 || v == 4233 || bZeroConstant(constant); break;
-    case 111: fits = v == 111 || v == 367 || v == 4207 || v == 4463 || bZeroConstant(constant); break;
+    case 111:
+      fits = ((v == 111 || v == 367 || v == 4207 || v == 4463) && bSameNamedType(classes)) || bZeroConstant(constant);
+      break;
     case 113: fits = v == 113; break;
     case 4130: fits = v == 4130 || bZeroConstant(constant); break;
     default:
