@@ -3,7 +3,6 @@
 // state and the type the returns give, the returns written before the END
 // label, the handler sections and the exception construct open.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "compiler/codegen/ExpressionCode.h"
@@ -28,7 +27,6 @@ enum : int32_t {
 struct CReturnedType {
   int16_t code = 0;
   std::vector<int16_t> subtypes;
-  std::u16string className;  // a declared class or named type: its name
 };
 
 // The number of values the type stands for: its codes for a list, 1 for

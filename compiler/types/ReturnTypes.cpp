@@ -104,9 +104,6 @@ void CompileReturnTypes(CCodeGenerator& generator, const CNod* clause, const CNo
   } else {
     CompileReturnType(generator, result, types, clause->child[2], procedureName);
   }
-  if (declared.code == 0) {
-    declared.code = int16_t(result.code);
-    declared.className = result.typeName;
-  }
+  if (declared.code == 0) declared.code = int16_t(result.code);
   scope->resultType = {result.code, result.parameter};
 }

@@ -1,6 +1,7 @@
 // An object returned by a routine whose result is a class fits when its
 // class is that class, derives from it or is one it derives from; an
-// object of an unrelated class is refused (502).
+// object of an unrelated class is refused (502), as an array whose
+// elements are of another type than the declared array's.
 #include <string>
 #include <utility>
 
@@ -32,7 +33,7 @@ class ReturnedClassesTest : public CompiledModuleFixture {
   }
 };
 
-TEST_F(ReturnedClassesTest, AReturnedObjectFitsAClassOfItsLine) {
+TEST_F(ReturnedClassesTest, AReturnedValueFitsByItsDescriptor) {
   const struct {
     const char16_t* source;
     const char* message;  // null: compiled
@@ -41,6 +42,12 @@ TEST_F(ReturnedClassesTest, AReturnedObjectFitsAClassOfItsLine) {
       {u"PROCEDURE P() : Personne\r\ne est un Etudiant\r\nRENVOYER e\r\n", nullptr},
       {u"PROCEDURE P() : Etudiant\r\no est une Personne\r\nRENVOYER o\r\n", nullptr},
       {u"PROCEDURE P() : Personne\r\nv est une Voiture\r\nRENVOYER v\r\n",
+       "Le type de l'opérande ne convient pas à cet opérateur (3,10)"},
+      // Arrays by their elements.
+      {u"PROCEDURE P() : tableau de entiers\r\nt est un tableau de 2 entiers\r\nRENVOYER t\r\n", nullptr},
+      {u"PROCEDURE P() : tableau de entiers\r\nt est un tableau de 2 réels\r\nRENVOYER t\r\n",
+       "Le type de l'opérande ne convient pas à cet opérateur (3,10)"},
+      {u"PROCEDURE P() : tableau associatif de entiers\r\nt est un tableau associatif de réels\r\nRENVOYER t\r\n",
        "Le type de l'opérande ne convient pas à cet opérateur (3,10)"},
   };
   for (const auto& row : rows) {
