@@ -1,6 +1,7 @@
 #include "compiler/designators/MemberSteps.h"
 
 #include <string>
+#include <utility>
 
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/classes/CompiledClassDesc.h"
@@ -130,7 +131,9 @@ void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t 
   if (number) {
     set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &name.span,
                                                              {member.c_str(), desc.Name().c_str()}));
-    return;  // left pending: dropped at the end of the pass
+    // Dropped now: no later step may read the name otherwise.
+    if (CInstrList* list = std::exchange(set.Pending()[pending], nullptr)) list->Release();
+    return;
   }
   const CInstrRecord& before = *set.Pending()[pending]->pCurrentEntry();
   if (before.nKind != IK_MEMBER_VARIABLE) {

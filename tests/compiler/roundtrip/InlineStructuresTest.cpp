@@ -131,6 +131,8 @@ TEST_F(InlineStructuresTest, WhatAStructureDoesNotTakeIsRefused) {
       // The walk of an array of a structure gives structures.
       {u"t est un tableau de 2 Point\r\nn est un entier\r\nPOUR TOUT ELEMENT n DE t\r\nFIN\r\n",
        "Cette variable n'est pas du type des éléments parcourus (Point) (10,19)"},
+      {u"t est un tableau de 2 Point\r\nPOUR TOUT e DE t\r\n\tTrace(e.Z)\r\nFIN\r\n",
+       "Z n'est pas un membre de Point (10,10)"},
       // A whole inner structure has no offset access.
       {u"q est une Personne\r\np est un Point = q.Lieu\r\n",
        "Le code ne peut pas encore être généré pour ce texte (9,20)"},
