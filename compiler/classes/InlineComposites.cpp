@@ -56,6 +56,25 @@ bool bTypeHolds(const CCompiledType& type, const CCompiledClassDesc& desc) noexc
   return type.container && bTypeHolds(type.container->elementType, desc);
 }
 
+// The generator's composite state while the composite's members are
+// declared.
+class CCompositeState {
+ public:
+  CCompositeState(CCodeGenerator& generator, int32_t state) noexcept
+      : m_generator(generator), m_previous(generator.m_compositeState) {
+    generator.m_compositeState = state;
+  }
+  ~CCompositeState() { m_generator.m_compositeState = m_previous; }
+  CCompositeState(const CCompositeState&) = delete;
+  CCompositeState& operator=(const CCompositeState&) = delete;
+
+ private:
+  CCodeGenerator& m_generator;
+  int32_t m_previous;
+};
+constexpr int32_t kComposedUnderWay = 1;
+constexpr int32_t kStructureUnderWay = 2;
+
 // A structure takes a serialisation name (a text) and no other attribute.
 class CStructureTarget final : public IAttributeTarget {
  public:
@@ -154,7 +173,10 @@ int32_t CompileInlineStructure(CCodeGenerator& generator, const CLeaf* name, con
     std::unique_ptr<CAttributeList> list;
     int32_t firstColumn = -1;
     if (const CNod* clauses = pOwnClauses(typeNode)) CompileAttributeList(generator, list, &firstColumn, clauses);
-    DeclareCompositeMembers(generator, *desc, typeNode->child[1], kStructureMessages);
+    {
+      const CCompositeState state(generator, kStructureUnderWay);
+      DeclareCompositeMembers(generator, *desc, typeNode->child[1], kStructureMessages);
+    }
     ApplyStructureAttributes(generator, *desc, list);
   } catch (const std::bad_alloc&) {
     // Without memory the structure is not declared.
@@ -167,7 +189,10 @@ int32_t CompileComposedVariable(CCodeGenerator& generator, const CLeaf* name, co
   if (!output || !typeNode) return 1;
   try {
     auto desc = std::make_shared<CCompiledClassDesc>(name && name->text ? name->text : u"");
-    DeclareCompositeMembers(generator, *desc, typeNode->child[1], kComposedMessages);
+    {
+      const CCompositeState state(generator, kComposedUnderWay);
+      DeclareCompositeMembers(generator, *desc, typeNode->child[1], kComposedMessages);
+    }
     output->Set(kTypeCodeComposed);
     output->composite = std::move(desc);
   } catch (const std::bad_alloc&) {

@@ -107,6 +107,8 @@ enum CompileErrorNumber : int32_t {
   kErrComposedAccessSection = 1049,
   kErrComposedMemberTwice = 1050,
   kErrStructureHoldsItself = 1066,
+  kErrArrayInComposed = 137,
+  kErrBareArrayInComposed = 138,
   kErrMemberTypeRefused = 148,
   kErrAbstractClass = 1083,
   kErrClassNotInstantiable = 1084,

@@ -133,6 +133,14 @@ TEST_F(InlineStructuresTest, WhatAStructureDoesNotTakeIsRefused) {
        "Cette variable n'est pas du type des éléments parcourus (Point) (10,19)"},
       {u"t est un tableau de 2 Point\r\nPOUR TOUT e DE t\r\n\tTrace(e.Z)\r\nFIN\r\n",
        "Z n'est pas un membre de Point (10,10)"},
+      // A composite's arrays have constant sizes; a composed variable holds
+      // no dynamic array.
+      {u"n est un entier = 2\r\nS est une Structure\r\n\tT est un tableau dynamique de n entiers\r\nFIN\r\n",
+       "La dimension doit être un entier (10,32)"},
+      {u"v est un composé de\r\n\tT est un tableau dynamique de 2 entiers\r\nFIN\r\n",
+       "Une variable composée ne peut pas contenir de tableau dynamique (9,11)"},
+      {u"v est un composé de\r\n\tT est un tableau dynamique\r\nFIN\r\n",
+       "Un tableau d'une variable composée doit donner ses éléments (9,11)"},
       // A whole inner structure has no offset access.
       {u"q est une Personne\r\np est un Point = q.Lieu\r\n",
        "Le code ne peut pas encore être généré pour ce texte (9,20)"},
