@@ -142,7 +142,8 @@ void DeclareCompositeMembers(CCodeGenerator& generator, CCompiledClassDesc& desc
 // The structure's own attribute clauses (compiled before its members):
 // their values go to the description when the structure takes every
 // attribute.
-void ApplyStructureAttributes(CCodeGenerator& generator, CCompiledClassDesc& desc, std::unique_ptr<CAttributeList>& list) {
+void ApplyStructureAttributes(CCodeGenerator& generator, CCompiledClassDesc& desc,
+                              std::unique_ptr<CAttributeList>& list) {
   if (!list) return;
   CStructureTarget target;
   if (list->bHasAttributes() && !list->bApplyToTarget(target, &generator)) return;

@@ -423,6 +423,11 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       return;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
+      // A structure's member has no reference for a step after it.
+      if (!last && (record.nFlags & kInstrStructureMember)) {
+        RefuseAt(generator, record, kErrNoCodeGenerator);
+        return;
+      }
       if (!last) {
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, record.pszName);
@@ -518,7 +523,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     case IK_ARRAY_ELEMENT:
       // The last one's operation is its form's; the element whose member
       // follows is made the current object.
-      if (!last) EmitArrayElement(generator, record, next->nKind == IK_INSTANCE ? kOpElementToCurrent : kOpElementReference);
+      if (!last)
+        EmitArrayElement(generator, record, next->nKind == IK_INSTANCE ? kOpElementToCurrent : kOpElementReference);
       return;
     case IK_INTEGER_BITS:
       // Bits end a designator; their operation is the form's.
@@ -829,6 +835,11 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       break;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
+      // A structure's member has no reference to operate in place on.
+      if (last.nFlags & kInstrStructureMember) {
+        RefuseAt(generator, last, kErrNoCodeGenerator);
+        return;
+      }
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;
@@ -875,6 +886,11 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
       break;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
+      // A structure's member has no reference to operate in place on.
+      if (last.nFlags & kInstrStructureMember) {
+        RefuseAt(generator, last, kErrNoCodeGenerator);
+        return;
+      }
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;

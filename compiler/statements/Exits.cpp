@@ -196,8 +196,8 @@ bool bRelatedClasses(CCodeGenerator& generator, const SReturnedDescriptors& d) n
 // Named types are the same when their names are (case and accents
 // ignored); true when either is not known.
 bool bSameNamedType(const SReturnedDescriptors& d) noexcept {
-  return !d.declared || !d.value || d.declared->typeName.empty() || d.value->typeName.empty() ||
-         nCompareText(d.declared->typeName.c_str(), d.value->typeName.c_str(), kTextUpperCase | kTextIgnoreAccents) == 0;
+  if (!d.declared || !d.value || d.declared->typeName.empty() || d.value->typeName.empty()) return true;
+  return nCompareText(d.declared->typeName.c_str(), d.value->typeName.c_str(), kTextUpperCase | kTextIgnoreAccents) == 0;
 }
 
 bool bSameElementType(const CCompiledType& a, const CCompiledType& b) noexcept {

@@ -93,7 +93,8 @@ const CLeaf* pHiddenPlainName(CCodeGenerator& generator, const CNod* designator)
 bool bDeclareLoopVariable(CCodeGenerator& generator, const std::u16string& name,
                           const CLoopVariableDeclaration& declaration) noexcept {
   CNameTable* table = generator.pLocalNames();
-  CDeclaredName* declared = table ? table->pAddDeclaration({name, declaration.type, declaration.typeName}, declaration.kind) : nullptr;
+  CDeclaredName* declared =
+      table ? table->pAddDeclaration({name, declaration.type, declaration.typeName}, declaration.kind) : nullptr;
   if (!declared) return false;
   // A loop without an END line ends on its first line.
   declared->firstLine = declaration.firstLine;
