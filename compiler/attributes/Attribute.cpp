@@ -1,11 +1,13 @@
 #include "compiler/attributes/Attribute.h"
 
+#include <new>
 #include <string>
 
 #include "common/text/TextCompare.h"
 #include "compiler/attributes/AttributeMessages.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/types/CompiledType.h"
+#include "compiler/types/TypeNames.h"
 
 bool CAttribute::bCheckVariable(CCompiledType&, CCodeGenerator* ctx) noexcept {
   return bRefuse(ctx, kErrAttributeNotHere);
@@ -40,8 +42,11 @@ bool CAttribute::bRefuseValue(CCodeGenerator* ctx, const CLeaf* position) const 
 }
 
 bool CAttribute::bRefuseType(CCodeGenerator* ctx, const CCompiledType& type) const noexcept {
-  std::string digits = std::to_string(type.nMasked());
-  return bRefuse(ctx, kErrAttributeTypeRefused, std::u16string(digits.begin(), digits.end()).c_str());
+  try {
+    return bRefuse(ctx, kErrAttributeTypeRefused, FormatValueTypeName(type.code, type.typeName).c_str());
+  } catch (const std::bad_alloc&) {
+    return bRefuse(ctx, kErrAttributeTypeRefused, u"");
+  }
 }
 
 bool CFlagAttribute::bApplyValue(const CTypedValue&, CCodeGenerator* ctx, const CLeaf*) noexcept {

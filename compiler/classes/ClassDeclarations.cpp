@@ -159,13 +159,21 @@ int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request
   return kTypeHandedOver;
 }
 
-std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+namespace {
+
+const CDeclaredClass* pDeclaredItem(CCodeGenerator& generator, const std::u16string& name) noexcept {
   CNameTable* table = generator.pLocalNames();
   if (!table || name.empty()) return nullptr;
   CNameKey key;
   key.source = name.c_str();
-  auto* declared = dynamic_cast<CDeclaredClass*>(table->pFindCountedItem(key));
-  return declared ? declared->Desc() : nullptr;
+  return dynamic_cast<CDeclaredClass*>(table->pFindCountedItem(key));
+}
+
+}  // namespace
+
+std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  const CDeclaredClass* declared = pDeclaredItem(generator, name);
+  return declared && !declared->bStructure() ? declared->Desc() : nullptr;
 }
 
 
@@ -235,10 +243,13 @@ void CheckClassInstantiable(CCodeGenerator& generator, const std::u16string& nam
 }
 
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept {
-  const std::shared_ptr<CCompiledClassDesc> found = pKnownClass(generator, name);
+  const CDeclaredClass* structure = pDeclaredItem(generator, name);
+  const bool isStructure = structure && structure->bStructure();
+  const std::shared_ptr<CCompiledClassDesc> found = isStructure ? structure->Desc() : pKnownClass(generator, name);
   if (!found) return false;
   try {
-    output->Set(kTypeCodeObject);
+    output->Set(isStructure ? kTypeCodeStructure : kTypeCodeObject);
+    if (isStructure) output->composite = found;
     output->typeName = found->Name();
   } catch (const std::bad_alloc&) {
     return false;

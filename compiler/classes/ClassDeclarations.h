@@ -19,15 +19,19 @@ struct CCompiledType;
 struct CLeaf;
 struct CTypeRequest;
 
-// A class the compilation declared, held by the local name table.
+// A class or structure the compilation declared, held by the local name
+// table.
 class CDeclaredClass final : public CCountedItem {
  public:
-  explicit CDeclaredClass(std::shared_ptr<CCompiledClassDesc> desc) noexcept : m_desc(std::move(desc)) {}
+  explicit CDeclaredClass(std::shared_ptr<CCompiledClassDesc> desc, bool structure = false) noexcept
+      : m_desc(std::move(desc)), m_structure(structure) {}
   const std::shared_ptr<CCompiledClassDesc>& Desc() const noexcept { return m_desc; }
+  bool bStructure() const noexcept { return m_structure; }
 
  private:
   std::u16string ComputeNameText() const override;
   std::shared_ptr<CCompiledClassDesc> m_desc;
+  bool m_structure;
 };
 
 // A class declaration (the request's type node heads a class) compiled
@@ -37,6 +41,7 @@ class CDeclaredClass final : public CCountedItem {
 int32_t CompileClassDeclaration(CCodeGenerator& generator, CTypeRequest& request) noexcept;
 // The class of that name declared by this compilation or kept among the
 // project's classes: the type of its instances (37 with the class's name);
+// a structure the compilation declared gives 36 with its description;
 // false, the type untouched, when none is.
 bool FindClassByName(CCodeGenerator& generator, const std::u16string& name, CCompiledType* output) noexcept;
 // The class of that name this compilation declared, else the kept class

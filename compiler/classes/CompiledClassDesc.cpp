@@ -65,6 +65,16 @@ uint32_t CCompiledClassDesc::nDeclareDataMember(const std::u16string& key, const
   return size;
 }
 
+void CCompiledClassDesc::DeclareStructureMember(const std::u16string& key, const CCompiledType& type,
+                                                const AttributeValues* attributeList, uint32_t size) {
+  const uint32_t aligned = size > UINT32_MAX - 3 ? UINT32_MAX & ~3u : (size + 3) & ~3u;
+  const uint32_t offset = m_memberOffset;
+  nDeclareDataMember(key, type, attributeList);
+  m_members.back().offset = offset;
+  m_instanceSize = offset > UINT32_MAX - aligned ? UINT32_MAX : offset + aligned;
+  m_memberOffset = m_instanceSize;
+}
+
 CCompiledClassDesc* pFindBaseByName(CCompiledClassDesc& desc, const std::u16string& key, uint8_t* access) noexcept {
   if (desc.Name() == key) return &desc;
   for (const SClassBaseEntry& entry : desc.Bases()) {

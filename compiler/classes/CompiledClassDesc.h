@@ -102,6 +102,11 @@ class CCompiledClassDesc {
   // without a list.
   uint32_t nDeclareDataMember(const std::u16string& key, const CCompiledType& type,
                               const AttributeValues* attributeList);
+  // Declares a data member of a structure of that storage size: the
+  // members lie one after the other, each at a multiple of 4 bytes, as the
+  // machine lays a structure out.
+  void DeclareStructureMember(const std::u16string& key, const CCompiledType& type,
+                              const AttributeValues* attributeList, uint32_t size);
 
   const std::u16string& Name() const noexcept { return m_name; }
   uint32_t nInstanceSize() const noexcept { return m_instanceSize; }

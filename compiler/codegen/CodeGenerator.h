@@ -245,6 +245,9 @@ class CCodeGenerator final : public CNameResolver {
   // Set while the values of a CASE are compiled: an unknown member after a
   // colon is then an incomplete name.
   bool m_caseValues = false;
+  // The composite whose members are being declared: 0 none, 1 a composed
+  // variable, 2 a structure. Their array sizes must be constants.
+  int32_t m_compositeState = 0;
   // The loop's own variable while the fast header of its loop is written:
   // the loop does not run yet, so the header cannot read it.
   const void* m_headerLoopVariable = nullptr;

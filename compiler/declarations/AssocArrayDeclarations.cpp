@@ -121,7 +121,7 @@ bool CompileAssocArrayType(CCodeGenerator& generator, CTypeRequest& request, CTy
   const CNod* body = request.typeNode->child[1];
   // No composite declaration is compiled by this compiler: a parameter
   // that is not constant waits for the run time.
-  CompileAssocArrayParameters(generator, *array, body ? body->child[0] : nullptr, false);
+  CompileAssocArrayParameters(generator, *array, body ? body->child[0] : nullptr, generator.m_compositeState != 0);
   request.output->Set(kTypeCodeAssociative);
   request.output->associative = std::move(array);
   return accepted;

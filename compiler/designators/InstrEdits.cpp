@@ -115,6 +115,14 @@ const CCompiledType* pDeclaredLocalType(CCodeGenerator& generator, const CInstrR
   return nullptr;
 }
 
+const CCompiledType* pIterationElement(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  const CInstrRecord* current = list.pCurrentEntry();
+  const CCompiledType* described = current ? pDeclaredLocalType(generator, *current) : nullptr;
+  if (!described || !described->array || described->array->dimensionCount == 0) return nullptr;
+  const uint16_t code = described->nMasked();
+  return code == kTypeCodeFixedArray || code == kTypeCodeDynamicArray ? &described->array->elementType : nullptr;
+}
+
 bool bGetIterationTypes(CCodeGenerator& generator, const CInstrList& list, CInstrType* element,
                         CInstrType* key) noexcept {
   const CInstrRecord* current = list.pCurrentEntry();

@@ -37,3 +37,6 @@ const CCompiledType* pDeclaredLocalType(CCodeGenerator& generator, const CInstrR
 // does not know (a class instance).
 bool bGetIterationTypes(CCodeGenerator& generator, const CInstrList& list, CInstrType* element,
                         CInstrType* key) noexcept;
+// The declared element type of the local array the list's current
+// instruction reads, with its descriptor; null for any other value.
+const CCompiledType* pIterationElement(CCodeGenerator& generator, const CInstrList& list) noexcept;

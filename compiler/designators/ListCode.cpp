@@ -23,6 +23,7 @@
 #include "compiler/designators/PropertySteps.h"
 #include "compiler/designators/SubstringSteps.h"
 #include "compiler/designators/SubscriptSteps.h"
+#include "compiler/designators/MemberAccess.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 
@@ -87,6 +88,8 @@ enum : uint8_t {
   // Array elements, at the count of indexes after the opcode.
   kOpElementReference = 34,
   kOpElementValue = 234,
+  kOpElementToCurrent = 236,  // the element made the current object
+  kOpSlotToCurrent = 58,      // the value on top made the current object
   kOpElementStore = 235,
   // A part of a text or buffer local read or replaced in place: the
   // operation byte counts the forms by four kinds of local after the base.
@@ -348,6 +351,16 @@ void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uin
   code.AppendInt32(0);
 }
 
+// A structure member read or written whole: its offset access takes no
+// description, so it is refused as not generated (true).
+bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  const auto& member = *static_cast<const CMemberRecord*>(record.pElement);
+  const uint16_t code = uint16_t(member.typeCode & 0xFEFF);
+  if (code != kTypeCodeStructure && code != kTypeCodeComposed) return false;
+  RefuseAt(generator, record, kErrNoCodeGenerator);
+  return true;
+}
+
 // Whether the step reaches into the member before it (its elements, its
 // members): the member is then taken as its object, since a reference to
 // it has neither.
@@ -410,6 +423,11 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       return;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
+      // A structure's member has no reference for a step after it.
+      if (!last && (record.nFlags & kInstrStructureMember)) {
+        RefuseAt(generator, record, kErrNoCodeGenerator);
+        return;
+      }
       if (!last) {
         code.AppendByte(kOpMemberReference);
         EmitNames(generator, record.pszName);
@@ -503,8 +521,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       EmitLocalReference(code, record);
       return;
     case IK_ARRAY_ELEMENT:
-      // The last one's operation is its form's.
-      if (!last) EmitArrayElement(generator, record);
+      // The last one's operation is its form's; the element whose member
+      // follows is made the current object.
+      if (!last)
+        EmitArrayElement(generator, record, next->nKind == IK_INSTANCE ? kOpElementToCurrent : kOpElementReference);
       return;
     case IK_INTEGER_BITS:
       // Bits end a designator; their operation is the form's.
@@ -518,8 +538,11 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       // The last one's read is its form's. A step into the element (its
       // members, its elements) takes the element as its object: a
       // reference to it has neither.
-      if (!last)
-        EmitLoopStateOperation(generator, record, bStepsIntoMember(*next) ? kOpLoopElement : kOpLoopElementReference);
+      if (last) return;
+      EmitLoopStateOperation(generator, record, bStepsIntoMember(*next) || next->nKind == IK_INSTANCE
+                                                    ? kOpLoopElement : kOpLoopElementReference);
+      // A structure element whose member follows is made the current object.
+      if (next->nKind == IK_INSTANCE) code.AppendByte(kOpSlotToCurrent);
       return;
     case IK_LOOP_POSITION:
       EmitLoopStateOperation(generator, record, kOpLoopPosition);
@@ -607,8 +630,12 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
       continue;
     }
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
-    // A local's instance made current stands for the separator after it.
-    if (record.nKind == IK_LOCAL_VARIABLE && i + 1 < list.nCount() && list.Entry(i + 1).nKind == IK_INSTANCE) ++i;
+    // A local's instance or an element made current stands for the
+    // separator after it.
+    if ((record.nKind == IK_LOCAL_VARIABLE || record.nKind == IK_ARRAY_ELEMENT || record.nKind == IK_LOOP_ELEMENT) &&
+        i + 1 < list.nCount() &&
+        list.Entry(i + 1).nKind == IK_INSTANCE)
+      ++i;
     // The WITH subject stands for the instructions up to its number.
     if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;
   }
@@ -649,7 +676,8 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       EmitNames(generator, last.pszName);
       return;
     case IK_MEMBER_VARIABLE:
-      if (valueWanted) {
+      if (bWholeCompositeMember(generator, last)) return;
+      if (valueWanted || (last.nFlags & kInstrStructureMember)) {
         EmitMemberAccess(generator, last, kOpReadMember);
       } else {
         code.AppendByte(kOpMemberReference);
@@ -716,6 +744,7 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       code.AppendByte(kOpStore);
       return;
     case IK_MEMBER_VARIABLE:
+      if (bWholeCompositeMember(generator, last)) return;
       EmitMemberAccess(generator, last, kOpWriteMember);
       return;
     case IK_METHOD:
@@ -806,6 +835,11 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       break;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
+      // A structure's member has no reference to operate in place on.
+      if (last.nFlags & kInstrStructureMember) {
+        RefuseAt(generator, last, kErrNoCodeGenerator);
+        return;
+      }
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;
@@ -852,6 +886,11 @@ void EmitExtendedForm(CCodeGenerator& generator, const CInstrList* list, uint8_t
       break;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
+      // A structure's member has no reference to operate in place on.
+      if (last.nFlags & kInstrStructureMember) {
+        RefuseAt(generator, last, kErrNoCodeGenerator);
+        return;
+      }
       code.AppendByte(kOpMemberReference);
       EmitNames(generator, last.pszName);
       break;

@@ -10,6 +10,10 @@ class CInstrList;
 struct CMemberRecord;
 struct CSourceSpan;
 
+// Flag of a data member's access: the member lies in a structure's data,
+// which has no member references (a reference wanted reads its value).
+inline constexpr int32_t kInstrStructureMember = 0x100;
+
 // Appends the instruction of the member's category (a data member 48, a
 // method 17), holding the record, its name and its type; base is added to
 // the member's offset. Other categories append nothing; false then.

@@ -1,15 +1,19 @@
 #include "compiler/designators/MemberSteps.h"
 
 #include <string>
+#include <utility>
 
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/classes/CompiledClassDesc.h"
+#include "compiler/classes/MemberRecords.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/MemberAccess.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/NameResolver.h"
+#include "compiler/designators/SubscriptSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -81,6 +85,78 @@ void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
   AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
+bool bCompositeCode(uint16_t code) noexcept {
+  return (code & 0xFEFF) == kTypeCodeStructure || (code & 0xFEFF) == kTypeCodeComposed;
+}
+
+// The description of the structure or composed variable a declared local
+// holds, or of the structure member or array element before; null for
+// any other value.
+const CCompiledClassDesc* pCompositeBefore(CCodeGenerator& generator, const CInstrList& list) noexcept {
+  const CInstrRecord* current = list.pCurrentEntry();
+  if (current && current->nKind == IK_MEMBER_VARIABLE && current->pElement) {
+    const auto* record = static_cast<const CMemberRecord*>(current->pElement);
+    if (!record->owner || !bCompositeCode(record->typeCode)) return nullptr;
+    return record->owner->Members()[size_t(record->number)].type.composite.get();
+  }
+  if (current && current->nKind == IK_ARRAY_ELEMENT && current->pExtra) {
+    const auto* element = static_cast<const CCompiledType*>(current->pExtra);
+    return bCompositeCode(element->code) ? element->composite.get() : nullptr;
+  }
+  if (current && current->nKind == IK_LOOP_ELEMENT && current->pElement) {
+    const auto* element = static_cast<const CDeclaredName*>(current->pElement);
+    CCompiledType type;
+    const bool found = bCompositeCode(element->type.code) && FindClassByName(generator, element->text, &type);
+    return found ? type.composite.get() : nullptr;  // the local name table keeps the structure
+  }
+  if (!current || current->nKind != IK_LOCAL_VARIABLE) return nullptr;
+  const auto* declared = static_cast<const CDeclaredName*>(current->pElement);
+  if (!declared || !bCompositeCode(declared->type.code)) return nullptr;
+  const auto& locals = generator.LocalVariables();
+  if (declared->slot < 0 || size_t(declared->slot) >= locals.size()) return nullptr;
+  return locals[size_t(declared->slot)]->type.composite.get();
+}
+
+// A member of a composite, reached at its offset in the composite's data
+// (the local, array element or loop element made the current object); the member of an inner structure
+// is reached at once at its offset in the outer one. A name the composite
+// lacks is refused (1003), as a member whose type is not read at an offset.
+void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t pending,
+                          const CCompiledClassDesc& desc, const CLeaf& name) noexcept {
+  const std::u16string member = name.text ? name.text : u"";
+  const CMemberRecord* record = generator.MemberRecords().pFind(desc, member);
+  int32_t number = 0;
+  if (!record) number = kErrNotAClassMember;
+  else if (!bMemberAtOffset(record->typeCode) && !bCompositeCode(record->typeCode)) number = kErrNoCodeGenerator;
+  if (number) {
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &name.span,
+                                                             {member.c_str(), desc.Name().c_str()}));
+    // Dropped now: no later step may read the name otherwise.
+    if (CInstrList* list = std::exchange(set.Pending()[pending], nullptr)) list->Release();
+    return;
+  }
+  const CInstrRecord& before = *set.Pending()[pending]->pCurrentEntry();
+  if (before.nKind != IK_MEMBER_VARIABLE) {
+    // The composite's one reading: its member.
+    CInstrList& list = *set.Pending()[pending];
+    AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = name.span;
+    if (!BuildMemberAccess(list, *record, 0)) return;
+    list.pCurrentEntry()->Span = name.span;
+    list.pCurrentEntry()->nFlags |= kInstrStructureMember;
+    set.Admit(pending);
+    return;
+  }
+  // The inner structure's access becomes its member's.
+  const auto* outer = static_cast<const CMemberRecord*>(before.pElement);
+  CInstrRecord& access = *set.Pending()[pending]->pCurrentEntry();
+  access.nBase += int32_t(outer->position);
+  access.pszName = record->name;
+  access.pElement = record;
+  access.ResultType = {record->typeCode, record->typeParameter};
+  access.Span = name.span;
+  set.Admit(pending);
+}
+
 // The local or parameter holding an instance of a named class: its
 // members are looked up in the class (ResolveElementMembers).
 const CDeclaredName* pClassInstanceLocal(const CInstrList& list) noexcept {
@@ -143,6 +219,10 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     if (!pending[i]) continue;
+    if (const CCompiledClassDesc* composite = pCompositeBefore(generator, *pending[i])) {
+      AdmitCompositeMember(generator, set, i, *composite, name);
+      continue;
+    }
     const CDeclaredName* instance = pClassInstanceLocal(*pending[i]);
     if (!instance) {
       // A value the run time finds, like the element of a FOR EACH walk

@@ -39,22 +39,18 @@ bool bHoldsArray(const CInstrRecord& local) noexcept {
          code == kTypeComponentObject;
 }
 
-// The type the count of indexes reaches in the local's array, undetermined
-// when its descriptor does not tell: a fixed array's dimensions and an
+// The type the count of indexes reaches in the local's array, null when
+// its descriptor does not tell: a fixed array's dimensions and an
 // associative array's keys are walked, a dynamic array gives its element
 // type.
-CInstrType LocalElementType(CCodeGenerator& generator, const CInstrRecord& local, int32_t count) noexcept {
+const CCompiledType* pLocalElementType(CCodeGenerator& generator, const CInstrRecord& local, int32_t count) noexcept {
   const uint16_t code = nLocalCode(local);
   const CCompiledType* type = code == kInstrUntyped ? nullptr : pDeclaredLocalType(generator, local);
   int32_t outcome = 0;
-  if (type && code == kTypeAssociative && type->associative) {
-    const CCompiledType* reached = pWalkAssociativeIndexes(*type->associative, count, &outcome);
-    return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
-  }
-  if (!type || !type->array) return CInstrType{};
-  const CCompiledType* reached =
-      code == kTypeFixedArray ? pWalkArrayIndexes(*type->array, count, &outcome) : &type->array->elementType;
-  return reached ? CInstrType{reached->code, reached->parameter} : CInstrType{};
+  if (type && code == kTypeAssociative && type->associative)
+    return pWalkAssociativeIndexes(*type->associative, count, &outcome);
+  if (!type || !type->array) return nullptr;
+  return code == kTypeFixedArray ? pWalkArrayIndexes(*type->array, count, &outcome) : &type->array->elementType;
 }
 
 // The index counts an element of the local's array accepts (0: any).
@@ -147,13 +143,15 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
     if (!list || nCurrentKind(*list) != IK_LOCAL_VARIABLE) continue;
     if (!bHoldsArray(*list->pCurrentEntry())) continue;
     const int32_t indexCount = nIndexCount(generator, indexes, count);
-    const CInstrType element = LocalElementType(generator, *list->pCurrentEntry(), indexCount);
+    const CCompiledType* element = pLocalElementType(generator, *list->pCurrentEntry(), indexCount);
     const CSourceSpan start = list->pCurrentEntry()->Span;
     const uint32_t range = nLocalIndexRange(generator, *list->pCurrentEntry());
     CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
     record.nNumber = indexCount;
     record.nFlags = int32_t(range);
-    record.ResultType = element;
+    if (element) record.ResultType = CInstrType{element->code, element->parameter};
+    // A structure's members are reached through its description.
+    if (element && element->composite) record.pExtra = element;
     record.Span = start;
     record.Span.lastLine = span.lastLine;
     record.Span.lastColumn = span.lastColumn;

@@ -1,14 +1,24 @@
 #include "compiler/statements/Exits.h"
 
+#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "common/bytebuffer/GrowBuffer.h"
 #include "common/bytebuffer/LittleEndian.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
+#include "compiler/classes/ClassDeclarations.h"
+#include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/ExpressionTyping.h"
 #include "compiler/codegen/ModuleWriter.h"
+#include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/InstrList.h"
+#include "compiler/types/AssocArrayTypes.h"
+#include "compiler/types/TypeDescriptors.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
@@ -71,13 +81,28 @@ int16_t nReturnedTypeOf(const ExpressionType& type) noexcept {
   }
 }
 
-// One value of a return: its node, type, detail word and constant.
+// One value of a return: its node, type, detail word, constant and, for a
+// local, its declared type.
 struct ReturnedValue {
   const CNod* node;
   int16_t type;
   int32_t detail;
   const CAny* constant;
+  const CCompiledType* described;
 };
+
+// The declared type of the local the value is, or null.
+const CCompiledType* pValueDescriptor(CCodeGenerator& generator, const CNod* node) noexcept {
+  const CInstrList* list = pCachedDesignatorList(node);
+  const CInstrRecord* last = list && list->nCount() ? &list->Entry(list->nCount() - 1) : nullptr;
+  return last && last->nKind == IK_LOCAL_VARIABLE ? pDeclaredLocalType(generator, *last) : nullptr;
+}
+
+// The declared result when the routine declares one value.
+const CCompiledType* pDeclaredDescriptor(CCodeGenerator& generator) noexcept {
+  const CScopeHeader* scope = generator.pScope();
+  return scope && (scope->returnType.code & 0xFEFF) != kTypeList ? &scope->returnType : nullptr;
+}
 
 // The returned type of the values (a list of types for several).
 CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, const std::vector<ReturnedValue>& values) {
@@ -99,7 +124,9 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
   if (values.size() == 1) {
     const ReturnedValue& value = values.front();
     result.code = value.type;
-    if (check) nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant, pPositionLeaf(value.node));
+    if (check)
+      nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant,
+                         pPositionLeaf(value.node), {pDeclaredDescriptor(generator), value.described});
     if (value.type == 0) generator.ReportMessage(kErrReturnedValueWithoutType, pPositionLeaf(value.node));
     return result;
   }
@@ -155,6 +182,44 @@ bool bZeroConstant(const CAny* constant) noexcept {
   return nConversion(constant->value.pData(), constant->value.nType(), &value, 8) < 100 && value == 0;
 }
 
+// Whether one class is the other or derives from it, either way; true
+// when either class is not known.
+bool bRelatedClasses(CCodeGenerator& generator, const SReturnedDescriptors& d) noexcept {
+  if (!d.declared || !d.value || d.declared->typeName.empty() || d.value->typeName.empty()) return true;
+  const std::shared_ptr<CCompiledClassDesc> declared = pKnownClass(generator, d.declared->typeName);
+  const std::shared_ptr<CCompiledClassDesc> value = pKnownClass(generator, d.value->typeName);
+  if (!declared || !value) return true;
+  uint8_t access = 0;
+  return pFindBaseByName(*value, declared->Name(), &access) || pFindBaseByName(*declared, value->Name(), &access);
+}
+
+// Named types are the same when their names are (case and accents
+// ignored); true when either is not known.
+bool bSameNamedType(const SReturnedDescriptors& d) noexcept {
+  if (!d.declared || !d.value || d.declared->typeName.empty() || d.value->typeName.empty()) return true;
+  return nCompareText(d.declared->typeName.c_str(), d.value->typeName.c_str(), kTextUpperCase | kTextIgnoreAccents) == 0;
+}
+
+bool bSameElementType(const CCompiledType& a, const CCompiledType& b) noexcept {
+  return a.nMasked() == b.nMasked() && a.parameter == b.parameter;
+}
+
+// Arrays, associative arrays and containers of the same element type;
+// true when either descriptor is missing. Dynamic arrays that both give
+// their dimensions give as many.
+bool bSameElements(const SReturnedDescriptors& d) noexcept {
+  if (!d.declared || !d.value) return true;
+  const CCompiledType& a = *d.declared;
+  const CCompiledType& b = *d.value;
+  if (a.array && b.array) {
+    const uint32_t da = a.array->dimensionCount, db = b.array->dimensionCount;
+    return bSameElementType(a.array->elementType, b.array->elementType) && (!da || !db || da == db);
+  }
+  if (a.associative && b.associative) return bSameElementType(a.associative->elementType, b.associative->elementType);
+  if (a.container && b.container) return bSameElementType(a.container->elementType, b.container->elementType);
+  return true;
+}
+
 bool bSimpleFamily(int32_t low) noexcept {
   return (low >= 1 && low <= 31) || low == 73 || low == 81 || low == 110 || low == 128 || low == 129;
 }
@@ -185,7 +250,7 @@ void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32
     auto add = [&](const CNod* node) {
       ExpressionType type;
       const CAny* constant = TypeExpression(generator, node, &type);
-      values.push_back({node, nReturnedTypeOf(type), type.detail, constant});
+      values.push_back({node, nReturnedTypeOf(type), type.detail, constant, pValueDescriptor(generator, node)});
     };
     if (given->nKind() == KIND_VALUE_LIST)
       for (const CNod* cell = given; cell && cell->child[0]; cell = cell->child[1]) add(cell->child[0]);
@@ -204,7 +269,8 @@ void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32
 }
 
 bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared, int16_t value, int32_t detail,
-                        const CAny* constant, const CLeaf* position) noexcept {
+                        const CAny* constant, const CLeaf* position,
+                        const SReturnedDescriptors& descriptors) noexcept {
   if (!check) return true;
   const int32_t d = uint16_t(declared) & 0xFEFF;
   const int32_t v = uint16_t(value) & 0xFEFF;
@@ -212,13 +278,18 @@ bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared,
   switch (d) {
     case 0: case 31: case 50: fits = true; break;
     case 36: case 61: case 65: case 141: fits = v == d; break;
-    case 37: fits = v == 37 || v == 293 || v == 4133 || v == 4389 || bZeroConstant(constant); break;
-    case 62: fits = v == 62; break;
+    case 37:
+      fits = ((v == 37 || v == 293 || v == 4133 || v == 4389) && bRelatedClasses(generator, descriptors)) ||
+             bZeroConstant(constant);
+      break;
+    case 62: fits = v == 62 && bSameElements(descriptors); break;
     case 72: fits = v == 72 || v == 4168 || bZeroConstant(constant); break;
     case 137: fits = v == 137 || v == 4233 || bZeroConstant(constant); break;
-    case 111: fits = v == 111 || v == 367 || v == 4207 || v == 4463 || bZeroConstant(constant); break;
-    case 113: fits = v == 113; break;
-    case 4130: fits = v == 4130 || bZeroConstant(constant); break;
+    case 111:
+      fits = ((v == 111 || v == 367 || v == 4207 || v == 4463) && bSameNamedType(descriptors)) || bZeroConstant(constant);
+      break;
+    case 113: fits = v == 113 && bSameElements(descriptors); break;
+    case 4130: fits = (v == 4130 && bSameElements(descriptors)) || bZeroConstant(constant); break;
     default:
       fits = v == 50 || v == 135 || v == 136 || (bSimpleFamily(v & 0xFF) && (bSimpleFamily(d & 0xFF) || (d & 0xFF) == 134));
       break;

@@ -8,6 +8,7 @@
 #include "compiler/statements/RoutineExitState.h"
 
 class CCodeGenerator;
+struct CCompiledType;
 struct CAny;
 struct CLeaf;
 struct CNod;
@@ -21,10 +22,20 @@ enum : int32_t {
 // Checks and pushes the values of a return or result statement and merges
 // their types into the routine's returned type.
 void CompileReturnValues(CCodeGenerator& generator, const CNod* statement, int32_t mode) noexcept;
+// The descriptors a returned value is checked with (null when not known):
+// the declared result's and the value's (a local's declared type).
+struct SReturnedDescriptors {
+  const CCompiledType* declared = nullptr;
+  const CCompiledType* value = nullptr;
+};
 // Message 502 when the value does not fit the declared type (only when
-// checking); answers whether it fits.
+// checking); answers whether it fits. With both descriptors known, an
+// object fits a declared class it derives from or that derives from it, a
+// named type the one of its name, an array or container one of the same
+// element type (and, for dynamic arrays, of as many dimensions).
 bool nCheckReturnedType(CCodeGenerator& generator, bool check, int16_t declared, int16_t value, int32_t detail,
-                        const CAny* constant, const CLeaf* position) noexcept;
+                        const CAny* constant, const CLeaf* position,
+                        const SReturnedDescriptors& descriptors = {}) noexcept;
 void CompileReturn(CCodeGenerator& generator, const CNod* statement) noexcept;
 // When the routine has been compiled: the type it gives back becomes its
 // scope's result type. A declared type wins (message 884 when no return

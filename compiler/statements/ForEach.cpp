@@ -1,5 +1,6 @@
 #include "compiler/statements/ForEach.h"
 
+#include <new>
 #include <string>
 
 #include "common/bytebuffer/GrowBuffer.h"
@@ -24,6 +25,7 @@
 #include "compiler/statements/StatementMessages.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/syntax/TreeQueries.h"
+#include "compiler/types/TypeNames.h"
 
 namespace {
 
@@ -344,10 +346,14 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
   // keys when its declaration tells them; else both are untyped.
   CInstrType elementType{kInstrUntyped, 0};
   CInstrType keyType{kInstrUntyped, 0};
-  if (const CInstrList* walked = pCachedDesignatorList(collection))
+  std::u16string structure;
+  if (const CInstrList* walked = pCachedDesignatorList(collection)) {
     bGetIterationTypes(generator, *walked, &elementType, &keyType);
+    const CCompiledType* described = pIterationElement(generator, *walked);
+    if (described && described->composite) structure = described->typeName;
+  }
   const CLoopVariableDeclaration declarations[3] = {
-      {IK_LOOP_ELEMENT, elementType, firstLine, lastLine},
+      {IK_LOOP_ELEMENT, elementType, firstLine, lastLine, structure},
       {IK_LOOP_POSITION, keyType, firstLine, lastLine},
       {IK_LOOP_TAKEN, {kTypeInt32, 0}, firstLine, lastLine},
   };
@@ -388,6 +394,22 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
                   clearsCounter ? ClearFilteredCounter : nullptr);
 }
 
+namespace {
+
+// A local of another type than the walk gives: message 56, naming the
+// type the walk gives.
+void ReportLoopVariableType(CCodeGenerator& generator, const CNod* designator,
+                            const CLoopVariableDeclaration& declaration) noexcept {
+  try {
+    const std::u16string insert = u" (" + FormatValueTypeName(declaration.type.code, declaration.typeName) + u")";
+    generator.ReportMessage(kErrLoopVariableOfOtherType, pPositionLeaf(designator), {insert.c_str()});
+  } catch (const std::bad_alloc&) {
+    generator.ReportMessage(kErrLoopVariableOfOtherType, pPositionLeaf(designator), {u""});
+  }
+}
+
+}  // namespace
+
 CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designator, int32_t* slot,
                                  const CLoopVariableDeclaration& declaration, std::u16string* declaredName) noexcept {
   *slot = -1;
@@ -401,7 +423,7 @@ CInstrList* pResolveEachVariable(CCodeGenerator& generator, const CNod* designat
       *slot = local->slot;
       return list;
     }
-    generator.ReportMessage(kErrLoopVariableOfOtherType, pPositionLeaf(designator), {u""});
+    ReportLoopVariableType(generator, designator, declaration);
     list->Release();
     return nullptr;
   }

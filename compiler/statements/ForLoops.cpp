@@ -93,7 +93,8 @@ const CLeaf* pHiddenPlainName(CCodeGenerator& generator, const CNod* designator)
 bool bDeclareLoopVariable(CCodeGenerator& generator, const std::u16string& name,
                           const CLoopVariableDeclaration& declaration) noexcept {
   CNameTable* table = generator.pLocalNames();
-  CDeclaredName* declared = table ? table->pAddDeclaration({name, declaration.type, u""}, declaration.kind) : nullptr;
+  CDeclaredName* declared =
+      table ? table->pAddDeclaration({name, declaration.type, declaration.typeName}, declaration.kind) : nullptr;
   if (!declared) return false;
   // A loop without an END line ends on its first line.
   declared->firstLine = declaration.firstLine;
@@ -113,6 +114,8 @@ CForPart TypePart(CCodeGenerator& generator, const CNod* node, bool marked) noex
   part.constant = TypeExpression(generator, node, &type);
   part.detail = type.detail;
   part.type = nMaskedType(type);
+  const CInstrList* list = part.detail == IK_LOOP_COUNTER ? pCachedDesignatorList(node) : nullptr;
+  part.counter = list ? pDeclaredLocal(*list) : nullptr;
   return part;
 }
 
@@ -127,12 +130,20 @@ int32_t nLastKind(const CInstrList& list) noexcept { return list.nCount() ? list
 namespace {
 
 // The form a limit or a step takes in the fast header: 1 a value, 3 a
-// local of the variable's type; 0 when it refuses the fast form.
-// A step not written is the constant 1.
+// local of the variable's type, 2 (in an integer loop) a loop's own
+// variable, which the machine reads in that loop's state; 0 when it
+// refuses the fast form. A step not written is the constant 1.
 int32_t nFastForm(const CForPart& part, int32_t variableType) noexcept {
   if (!part.node || part.constant || part.marked) return 1;
   if (part.detail == IK_LOCAL_VARIABLE && part.type == variableType) return 3;
+  if (part.counter && part.counter->loopLevel >= 0 && variableType == kTypeInt32) return 2;
   return 0;
+}
+
+// The levels between the loop and the enclosing loop whose counter the
+// part is (form 2), as the machine counts the loop states saved since.
+void EmitCounterDepth(CCodeGenerator& generator, const CForPart& part) noexcept {
+  generator.CodeBuffer().AppendInt32(uint32_t(generator.Statements().scopeDepth - part.counter->loopLevel));
 }
 
 // A negative step makes the explicit loop end above the limit.
@@ -224,6 +235,8 @@ CInstrList* pResolveLoopVariable(CCodeGenerator& generator, const CNod* designat
 int32_t nCheckFastFor(CFastForHeader& header, const CForPart& limit, const CForPart& step) noexcept {
   header.stepForm = nFastForm(step, header.variableType);
   header.limitForm = nFastForm(limit, header.variableType);
+  // The loop's own variable does not count yet: the header refuses it.
+  if (header.limitForm == 2 && limit.counter == header.declaration) header.limitForm = 0;
   if (!header.limitForm) return 4;
   return header.stepForm ? 0 : 5;
 }
@@ -248,6 +261,8 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
     if (!part->node) {
       code.AppendByte(kOpPushInteger);
       code.AppendInt32(1);
+    } else if (form == 2) {
+      // Read by the machine in the enclosing loop's state.
     } else {
       CompileExpression(generator, part->node, form == 3 ? kExprReference : 0);
     }
@@ -261,6 +276,14 @@ void CompileFastFor(CCodeGenerator& generator, CFastForHeader& header, const CNo
     EmitStringOperand(generator, header.name.c_str(), false);
   else
     code.AppendInt16(uint16_t(header.slot));
+  // The machine reads the step's depth, then the limit's.
+  if (header.stepForm == 2) {
+    if (step.counter == header.declaration)
+      generator.ReportMessage(kErrLoopVariableInHeader, pPositionLeaf(step.node), {header.name.c_str()});
+    else
+      EmitCounterDepth(generator, step);
+  }
+  if (header.limitForm == 2) EmitCounterDepth(generator, limit);
   CLoopBlock& loop = *header.loop;
   EmitPlaceholder(generator, loop.exitList);
   loop.loopStart = code.nLength();

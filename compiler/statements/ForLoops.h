@@ -19,7 +19,8 @@ struct CNod;
 // the step's forms.
 struct CFastForHeader {
   int32_t variableForm = 3;  // 2: the loop's own, named; 3: a local 32-bit integer; 4: a local real
-  int32_t limitForm = 1;     // 1: pushed as a value; 3: a local of the variable's type, by reference
+  int32_t limitForm = 1;     // 1: pushed as a value; 2: an enclosing loop's own variable; 3: a local of
+                             // the variable's type, by reference
   int32_t stepForm = 1;
   int32_t variableType = 8;
   CLoopBlock* loop = nullptr;
@@ -35,6 +36,7 @@ struct CForPart {
   int32_t detail = 0;
   int32_t type = 0;
   bool marked = false;  // written with "_A_" / "_PAS_"
+  const CDeclaredName* counter = nullptr;  // a loop's own variable: its declaration
 };
 
 void CompileFor(CCodeGenerator& generator, const CNod* statement) noexcept;
@@ -77,6 +79,7 @@ struct CLoopVariableDeclaration {
   CInstrType type;
   int32_t firstLine = -1;
   int32_t lastLine = -1;
+  std::u16string typeName;  // an element's structure
 };
 
 // The loop variable's instruction list for writing, or null when it cannot

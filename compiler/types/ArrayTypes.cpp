@@ -58,6 +58,14 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
   std::shared_ptr<CArrayTypeDesc> array = pNewArray();
   if (!array) return kTypeRefused;
   int32_t result = kTypeDone;
+  constexpr int32_t kComposedUnderWay = 1;
+  const bool composed = generator.m_compositeState == kComposedUnderWay;
+  if (composed) {
+    // A composed variable holds no dynamic array: reported, and the
+    // compilation goes on.
+    generator.ReportMessage(body && body->child[0] ? kErrArrayInComposed : kErrBareArrayInComposed,
+                            pHeadLeaf(request), {});
+  }
   if (body && body->child[0]) {
     // The array's own clauses are about its elements.
     std::unique_ptr<CAttributeList> own;
@@ -74,6 +82,10 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
       CAttributeList* elements = own ? own.get() : nested.attributes.get();
       if (elements && !bApplyAttributesToArray(*array, *elements, &generator)) result = kTypeRefused;
     }
+  }
+  if (composed && body && body->child[0]) {
+    request.output->Set(kTypeCodeError);
+    return result;
   }
   if (arrayKind == 2) array->flags |= kArrayMarked;
   request.output->Set(kTypeCodeDynamicArray);
@@ -103,6 +115,11 @@ void CompileArrayDimensions(CCodeGenerator& generator, const CNod* list, CArrayT
     }
     if (constant && value < 0) {
       generator.ReportMessage(kErrDimensionNotConstant, pLeafOf(item, nullptr), {});
+      return;
+    }
+    // A composite's array has its size in its description.
+    if (!constant && generator.m_compositeState) {
+      generator.ReportMessage(kErrDimensionNotInteger, pLeafOf(item, nullptr), {});
       return;
     }
     if (!constant && defaultMinusOne) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class CBinaryStream;
+class CCompiledClassDesc;
 struct CArrayTypeDesc;
 struct CAssocArrayTypeDesc;
 struct CContainerTypeDesc;
@@ -24,6 +25,8 @@ enum : uint16_t {
   kTypeCodeAutomation = 32,
   kTypeCodeDynamicAutomation = 4128,
   kTypeCodeFixedArray = 34,
+  kTypeCodeComposed = 35,
+  kTypeCodeStructure = 36,
   kTypeCodeObject = 37,
   kTypeCodeError = 50,
   kTypeCodeAssociative = 62,
@@ -38,6 +41,7 @@ struct CCompiledType {
   std::shared_ptr<CArrayTypeDesc> array;  // codes 34 and 4130
   std::shared_ptr<CContainerTypeDesc> container;  // code 113
   std::shared_ptr<CAssocArrayTypeDesc> associative;  // code 62
+  std::shared_ptr<CCompiledClassDesc> composite;  // codes 35 and 36: the members' description
   const CNod* className = nullptr;  // code 32: the expression of the Automation class's name
   std::u16string typeName;  // code 111: the name the machine registered the type under
 
@@ -49,6 +53,7 @@ struct CCompiledType {
     array.reset();
     container.reset();
     associative.reset();
+    composite.reset();
     className = nullptr;
     typeName.clear();
   }
@@ -56,6 +61,9 @@ struct CCompiledType {
 
 // Bytes a variable of the type takes in its frame.
 uint32_t nStorageSize(const CCompiledType& type) noexcept;
+// Bytes the machine gives a value of the type inside a structure (sized
+// texts take their length).
+uint32_t nMachineStorageSize(const CCompiledType& type) noexcept;
 // The type in its described form: the code, then what the code carries
 // (the machine's module reader reads it back).
 void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexcept;

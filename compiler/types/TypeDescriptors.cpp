@@ -1,8 +1,10 @@
 #include "compiler/types/TypeDescriptors.h"
 
 #include "common/binarystream/BinaryStream.h"
+#include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/types/AssocArrayTypes.h"
 #include "vm/types/valuetypes/StoredValueSizes.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 
@@ -15,6 +17,19 @@ constexpr uint32_t kEmptyProcedureBlock = 4;
 constexpr uint16_t kSizedForm = 87;
 // The version of the container's stored form that the machine reads.
 constexpr uint32_t kContainerFormVersion = 1;
+
+uint32_t nCompositeSize(const CCompiledClassDesc* desc) noexcept { return desc ? desc->nInstanceSize() : 0; }
+
+// A composite in the form the machine's structure description reads: its
+// name, the number of its members and each member's name and type.
+void WriteCompositeDescription(CBinaryStream& stream, const CCompiledClassDesc* desc) noexcept {
+  stream.WriteStringRecord(desc ? desc->Name().c_str() : u"");
+  stream.WriteInt32(desc ? uint32_t(desc->Members().size()) : 0);
+  for (uint32_t i = 0; desc && i < desc->Members().size(); ++i) {
+    stream.WriteStringRecord(desc->Members()[i].name.c_str());
+    WriteDescribedType(stream, desc->Members()[i].type);
+  }
+}
 
 }  // namespace
 
@@ -100,15 +115,30 @@ uint32_t nStorageSize(const CCompiledType& type) noexcept {
       const uint64_t bytes = type.array ? type.array->nByteSize() : 0;
       return bytes > UINT32_MAX ? UINT32_MAX : uint32_t(bytes);
     }
+    case kTypeCodeComposed:
+    case kTypeCodeStructure:
+      return nCompositeSize(type.composite.get());
     case kTypeCodeDynamicArray:
     case kTypeCodeAssociative:
     case kTypeCodeContainer:
+    case kTypeCodeStructure | 0x1000:
       return kReferenceSize;
     case kTypeCodeObject:
     case kTypeCodeObject | 0x1000:
       return kObjectSlotSize;
     default:
       return value_sizes::nStoredSizeOf(type.code & 0xFF);
+  }
+}
+
+uint32_t nMachineStorageSize(const CCompiledType& type) noexcept {
+  switch (type.nMasked()) {
+    case kTypeCodeFixedArray: case kTypeCodeComposed: case kTypeCodeStructure:
+      return nStorageSize(type);
+    default: {
+      const CValueType machine(type.code, CValueType::bHoldsObject(type.code) ? 0 : type.parameter);
+      return machine.nStorageSize();
+    }
   }
 }
 
@@ -125,6 +155,11 @@ void WriteDescribedType(CBinaryStream& stream, const CCompiledType& type) noexce
     case kTypeCodeProcedure:
       // The procedure's description: an empty block of its own length.
       stream.WriteInt32(kEmptyProcedureBlock);
+      return;
+    case kTypeCodeComposed:
+    case kTypeCodeStructure:
+    case kTypeCodeStructure | 0x1000:
+      WriteCompositeDescription(stream, type.composite.get());
       return;
     case kTypeCodeClassInstance:
     case kTypeCodeObject:

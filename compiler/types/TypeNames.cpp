@@ -1,5 +1,7 @@
 #include "compiler/types/TypeNames.h"
 
+#include <string>
+
 #include "common/text/NameKey.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
@@ -54,6 +56,12 @@ uint16_t nAnsiForm(uint16_t code) noexcept {
 }
 
 }  // namespace
+
+std::u16string FormatValueTypeName(uint16_t code, const std::u16string& name) {
+  if (!name.empty()) return name;
+  const std::string digits = std::to_string(code & 0xFEFF);
+  return std::u16string(digits.begin(), digits.end());
+}
 
 bool bTypeByFamilyName(CCodeGenerator& generator, const CNameKey& key, CCompiledType* type, uint32_t /*unused*/,
                        bool ansiForms) noexcept {

@@ -3,10 +3,16 @@
 // and the names of the element families and of the containers, each
 // giving a value type.
 #include <cstdint>
+#include <string>
 
 class CCodeGenerator;
 struct CCompiledType;
 struct CNameKey;
+
+// The name a value type is shown by in messages: the name of its
+// structure or class when it has one, else its code in decimal (the flag
+// comparisons ignore masked off).
+std::u16string FormatValueTypeName(uint16_t code, const std::u16string& name);
 
 // Type code of a family name; its sub-kind is in the parameter's first byte.
 inline constexpr uint16_t kTypeCodeNameFamily = 52;

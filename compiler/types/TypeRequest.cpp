@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "compiler/classes/ClassDeclarations.h"
+#include "compiler/classes/InlineComposites.h"
 #include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/declarations/AssocArrayDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
@@ -371,9 +372,11 @@ int32_t CompileTypeRequest(CCodeGenerator& generator, CTypeRequest& request) noe
     case kHeadClass:
       return CompileClassDeclaration(generator, request);
     case kHeadStructure:
-    case kHeadComposed:
-      generator.ReportMessage(kErrNoCodeGenerator, pHeadLeaf(request), {});
+      CompileInlineStructure(generator, request.declaredName, request.typeNode);
       return kTypeHandedOver;
+    case kHeadComposed:
+      CompileComposedVariable(generator, request.declaredName, request.typeNode, request.output);
+      return kTypeDone;
     case kHeadEnumeration:
     case kHeadCombination:
       return kTypeHandedOver;

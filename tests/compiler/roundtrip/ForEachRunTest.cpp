@@ -366,11 +366,11 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
       {u"POUR TOUT ELEMENT s DE Vrai\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},
       // A local of another type than the elements or their keys.
       {u"t est un tableau de 2 entiers\r\nr est un réel\r\nPOUR TOUT ELEMENT r DE t\r\nFIN",
-       u"Cette variable n'est pas du type des éléments parcourus (6,19)"},
+       u"Cette variable n'est pas du type des éléments parcourus (8) (6,19)"},
       {u"u est un tableau de 2 réels\r\nPOUR TOUT ELEMENT c, s DE u\r\nFIN",
-       u"Cette variable n'est pas du type des éléments parcourus (5,19)"},
+       u"Cette variable n'est pas du type des éléments parcourus (12) (5,19)"},
       {u"u est un tableau de 2 entiers\r\nPOUR TOUT ELEMENT c, s DE u\r\nFIN",
-       u"Cette variable n'est pas du type des éléments parcourus (5,22)"},
+       u"Cette variable n'est pas du type des éléments parcourus (8) (5,22)"},
       // A global is no local: the machine cannot give it the elements.
       {u"GLOBAL\r\ng est un entier\r\nLOCAL\r\nPOUR TOUT ELEMENT g DE s\r\nFIN",
        u"Cette variable ne peut pas être la variable de la boucle (7,19)"},
