@@ -4,7 +4,7 @@
 
 #include "common/datetime/DateTime.h"
 #include "common/values/TypeCodes.h"
-#include "vm/types/values/DateTextArithmetic.h"
+#include "vm/variables/dateunits/DateUnits.h"
 
 namespace {
 
@@ -34,30 +34,18 @@ void StoreDigits(void* pStorage, uint16_t nCode, const char* pDigits, int n) {
   }
 }
 
-int32_t nNumber(const char* p, int n) {
-  int32_t v = 0;
-  for (int i = 0; i < n; ++i) v = v * 10 + (p[i] - '0');
-  return v;
-}
-
-void PutNumber(char* p, int n, int32_t v) {
-  for (int i = n - 1; i >= 0; --i, v /= 10) p[i] = char('0' + v % 10);
-}
-
+// Years, months and days are added by the date text arithmetic, on the
+// digits as 8-bit text.
 int nAddToDateText(void* pStorage, uint16_t nCode, int32_t nPart, int64_t nAmount) {
   if (nPart > kPartDay) return kResultNotSupported;
+  if (nAmount != int32_t(nAmount)) return kResultInvalidDate;
   char digits[9];
   LoadDigits(pStorage, nCode, digits, 8);
-  if (std::strchr(digits, '?') || nAmount != int32_t(nAmount)) return kResultInvalidDate;
-  int32_t y = nNumber(digits, 4), m = nNumber(digits + 4, 2), d = nNumber(digits + 6, 2);
-  int32_t n = int32_t(nAmount);
-  bool bDone = nPart == kPartYear ? bDateAddYears(&d, &m, &y, n)
-               : nPart == kPartMonth ? bDateAddMonths(&d, &m, &y, n)
-                                     : bDateAddDays(&d, &m, &y, n);
+  const int32_t n = int32_t(nAmount);
+  const bool bDone = nPart == kPartYear    ? bDateTextAddYears(digits, n)
+                     : nPart == kPartMonth ? bDateTextAddMonths(digits, n)
+                                           : bDateTextAddDays(digits, n, 8);
   if (!bDone) return kResultInvalidDate;
-  PutNumber(digits, 4, y);
-  PutNumber(digits + 4, 2, m);
-  PutNumber(digits + 6, 2, d);
   StoreDigits(pStorage, nCode, digits, 8);
   return kResultOk;
 }
@@ -65,7 +53,7 @@ int nAddToDateText(void* pStorage, uint16_t nCode, int32_t nPart, int64_t nAmoun
 int nAddMsToTimeText(void* pStorage, uint16_t nCode, int64_t nMs) {
   char digits[10];
   LoadDigits(pStorage, nCode, digits, 9);
-  if (std::strchr(digits, '?') || !AddMsToTimeText(digits, nMs)) return kResultInvalidDate;
+  if (std::strchr(digits, '?') || !bTimeTextAddMs(digits, nMs)) return kResultInvalidDate;
   StoreDigits(pStorage, nCode, digits, 9);
   return kResultOk;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/datetime/DateTime.h"
@@ -206,6 +207,41 @@ TEST_F(VariableTest, DatesAndTimesStepByTheirParts) {
   EXPECT_TRUE(time.p->bIncrement(nullptr, &time.error));
   time.p->m_nProperty = -1;
   EXPECT_EQ(ReadText(time.p), u"000000000");
+}
+
+// The year, month and day parts of date texts (wide and 8-bit) follow the
+// calendar; a result outside it, or a text that is no date, is refused and
+// leaves the digits as they were.
+TEST_F(VariableTest, DateTextPartsAddByTheCalendar) {
+  const struct {
+    uint16_t nCode;
+    const char* pszStart;
+    int32_t nPart;
+    int32_t nAmount;
+    bool bDone;
+    const char16_t* pszEnd;
+  } cases[] = {
+      {kTypeDateText, "20240229", 0, 1, true, u"20250228"},
+      {kTypeAnsiDateText, "20240131", 1, 1, true, u"20240229"},
+      {kTypeDateText, "20240301", 2, -1, true, u"20240229"},
+      {kTypeAnsiDateText, "99991231", 0, 1, false, u"99991231"},
+      {kTypeDateText, "99991231", 2, 1, false, u"99991231"},
+      {kTypeAnsiDateText, "00010101", 2, -1, false, u"00010101"},
+      {kTypeDateText, "20241301", 0, 1, false, u"20241301"},
+      {kTypeAnsiDateText, "2024013X", 2, 1, false, u"2024013X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszStart);
+    SVariable date(CValueType(c.nCode, 0));
+    for (size_t i = 0; i < 8; ++i) {
+      if (c.nCode == kTypeDateText) std::memcpy(date.storage + 2 * i, std::u16string(1, c.pszStart[i]).data(), 2);
+      else date.storage[i] = uint8_t(c.pszStart[i]);
+    }
+    date.p->m_nProperty = c.nPart;
+    EXPECT_EQ(date.p->bAddAssign(Int(c.nAmount), nullptr, &date.error), c.bDone);
+    date.p->m_nProperty = -1;
+    EXPECT_EQ(ReadText(date.p), c.pszEnd);
+  }
 }
 
 TEST_F(VariableTest, CompoundAssignmentOfDateTimes) {
