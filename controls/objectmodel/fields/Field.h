@@ -120,10 +120,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // object. 0, or E_FAIL when it cannot be made.
   virtual int32_t nInitialise() noexcept;
   // Makes the field's appearance object once, the kind's (none for a kind
-  // without one): 0.
+  // without one): 0, or E_FAIL when memory runs out.
   int32_t nCreateAppearance() noexcept;
-  // Makes the kind's appearance object; null for none.
-  virtual IFieldAppearance* CreateAppearance() noexcept { return nullptr; }
+  // Makes the kind's appearance object (base: none).
+  virtual MadeAppearance CreateAppearance() noexcept { return MadeAppearance::None(); }
   // The kind's description: the common part, then its own versioned part
   // (read only when the common part left no error pending).
   virtual bool bWriteDescription(CBinaryStream& stream) noexcept;

@@ -30,3 +30,16 @@ class IFieldAppearance {
   virtual void Resized(CField&, int32_t /*oldWidth*/, int32_t /*oldHeight*/, int32_t /*width*/,
                        int32_t /*height*/) noexcept {}
 };
+
+// What a kind's maker of its appearance object gives: the object, null when
+// memory ran out, or none for a kind that has no appearance object.
+struct MadeAppearance {
+  MadeAppearance(IFieldAppearance* made) noexcept : object(made) {}
+  static MadeAppearance None() noexcept {
+    MadeAppearance none(nullptr);
+    none.bNone = true;
+    return none;
+  }
+  IFieldAppearance* object;
+  bool bNone = false;
+};
