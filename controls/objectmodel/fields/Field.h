@@ -471,6 +471,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bInNoteList(const char16_t* name) noexcept;
   // The name is the alias (a leading ":" allowed) or begins with it and ".".
   bool bMatchesAlias(const char16_t* name) noexcept;
+  // The field of that name seen from this one: itself, else a member of
+  // its container list, else of its owning window.
+  CField* pFindFromHere(const char16_t* name) noexcept;
   // Waits for the left button's release after the field lost its window
   // during its action, and drops the pending release message.
   void RunAction() noexcept;
