@@ -27,7 +27,7 @@ class CTab : public CPaneContainer {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   int32_t nInitialise() noexcept override;
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

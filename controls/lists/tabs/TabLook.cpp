@@ -11,7 +11,7 @@
 
 namespace ui = platform::ui;
 
-IFieldAppearance* CTab::CreateAppearance() noexcept {
+MadeAppearance CTab::CreateAppearance() noexcept {
   pTabAppearance = new (std::nothrow) CTabAppearance;
   if (!pTabAppearance) return nullptr;
   auto* appearance = new (std::nothrow) CDescAppearance(pTabAppearance);

@@ -122,8 +122,12 @@ ILanguageObject* CField::pGetLanguageObject() noexcept {
 int32_t CField::nInitialise() noexcept { return nCreateAppearance(); }
 
 int32_t CField::nCreateAppearance() noexcept {
-  if (!pAppearance) pAppearance = CreateAppearance();
-  return 0;
+  constexpr int32_t kFailed = int32_t(0x80004005);
+  if (pAppearance) return 0;
+  const MadeAppearance made = CreateAppearance();
+  if (made.bNone) return 0;
+  pAppearance = made.object;
+  return pAppearance ? 0 : kFailed;
 }
 
 void CField::Detach() noexcept {

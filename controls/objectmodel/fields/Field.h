@@ -120,10 +120,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // object. 0, or E_FAIL when it cannot be made.
   virtual int32_t nInitialise() noexcept;
   // Makes the field's appearance object once, the kind's (none for a kind
-  // without one): 0.
+  // without one): 0, or E_FAIL when memory runs out.
   int32_t nCreateAppearance() noexcept;
-  // Makes the kind's appearance object; null for none.
-  virtual IFieldAppearance* CreateAppearance() noexcept { return nullptr; }
+  // Makes the kind's appearance object (base: none).
+  virtual MadeAppearance CreateAppearance() noexcept { return MadeAppearance::None(); }
   // The kind's description: the common part, then its own versioned part
   // (read only when the common part left no error pending).
   virtual bool bWriteDescription(CBinaryStream& stream) noexcept;
@@ -471,6 +471,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bInNoteList(const char16_t* name) noexcept;
   // The name is the alias (a leading ":" allowed) or begins with it and ".".
   bool bMatchesAlias(const char16_t* name) noexcept;
+  // The field of that name seen from this one: itself, else a member of
+  // its container list, else of its owning window.
+  CField* pFindFromHere(const char16_t* name) noexcept;
   // Waits for the left button's release after the field lost its window
   // during its action, and drops the pending release message.
   void RunAction() noexcept;

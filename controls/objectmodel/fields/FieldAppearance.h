@@ -33,3 +33,16 @@ class IFieldAppearance {
   // The frame drawn around the field; null when the appearance has none.
   virtual const CFrameStyle* pFrame() const noexcept { return nullptr; }
 };
+
+// What a kind's maker of its appearance object gives: the object, null when
+// memory ran out, or none for a kind that has no appearance object.
+struct MadeAppearance {
+  MadeAppearance(IFieldAppearance* made) noexcept : object(made) {}
+  static MadeAppearance None() noexcept {
+    MadeAppearance none(nullptr);
+    none.bNone = true;
+    return none;
+  }
+  IFieldAppearance* object;
+  bool bNone = false;
+};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors/SystemMessages.h"
 #include "controls/appearance/colours/Shades.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fields/Field.h"
@@ -120,10 +121,7 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
     UpdateLayoutFromParent();
     return true;
   }
-  if (errorText) {
-    const std::string number = std::to_string(error);
-    *errorText = u"The window could not be created (system error " + std::u16string(number.begin(), number.end()) + u").";
-  }
+  if (errorText) *errorText = SystemErrorText(error);
   return false;
 }
 

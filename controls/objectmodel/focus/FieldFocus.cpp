@@ -294,9 +294,17 @@ void CField::RunEvent14() noexcept { bRunEvent(kEventRegistered); }
 
 // The target named by the action text runs its event 18 unless disabled;
 // a field whose window went meanwhile waits for the button's release.
+CField* CField::pFindFromHere(const char16_t* name) noexcept {
+  if (!name || !*name) return nullptr;
+  if (bIsNamed(name)) return this;
+  if (CField* member = pContainer ? pContainer->pFindField(name) : nullptr) return member;
+  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  return window ? window->pFindField(name) : nullptr;
+}
+
 void CField::RunAction() noexcept {
   nAddReference();
-  CField* target = pWindow && pContainer ? pContainer->pFindField(pszBaseText6.c_str()) : nullptr;
+  CField* target = pWindow ? pFindFromHere(pszBaseText6.c_str()) : nullptr;
   if (target && !target->bIsDisabled()) target->bRunEvent(kEventAction);
   if (!hWnd() || !ui::IsWindow(hWnd())) {
     constexpr uint32_t kLeftButton = 1, kLeftButtonUp = 0x0202;

@@ -140,7 +140,10 @@ int32_t CClickHandler::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
 }
 
 int32_t CClickHandler::OnDoubleClick(uint32_t wParam, int32_t lParam) noexcept {
-  if (!field_->bHasClickBehaviour()) return ForwardToWindowBelow(field_, kLeftButtonDoubleClick, wParam, lParam);
+  // A field without click behaviour still takes the double click its
+  // code is written for.
+  if (!field_->bHasClickBehaviour() && !field_->bHasEventCode(kEventDoubleClick))
+    return ForwardToWindowBelow(field_, kLeftButtonDoubleClick, wParam, lParam);
   field_->bRunEvent(kEventDoubleClick);
   return 0;
 }

@@ -8,7 +8,7 @@ void InstallActiveXKind() noexcept {
   SetKindCreator(CActiveXField::kControlType, nCreateFieldOfKind<CActiveXField>);
 }
 
-IFieldAppearance* CActiveXField::CreateAppearance() noexcept { return pMakeDescAppearance(); }
+MadeAppearance CActiveXField::CreateAppearance() noexcept { return pMakeDescAppearance(); }
 
 ILanguageObject* CActiveXField::SetProperty1(CTypedValue* value) noexcept {
   const char16_t* text = nullptr;

@@ -17,7 +17,7 @@ class CActiveXField : public CInteractiveField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   bool WriteKindDescription(CBinaryStream& stream) noexcept override;
   void ReadKindDescription(CBinaryStream& stream) noexcept override;
   std::u16string KindText() noexcept override { return controlName; }

@@ -14,7 +14,7 @@ CButton::CButton() noexcept = default;
 CButton::~CButton() = default;
 
 // The look of each state is the button's seven-state description.
-IFieldAppearance* CButton::CreateAppearance() noexcept { return pMakeDescAppearance<CStateSetStyleDesc>(&style_); }
+MadeAppearance CButton::CreateAppearance() noexcept { return pMakeDescAppearance<CStateSetStyleDesc>(&style_); }
 
 CButtonEventHandler* CButton::pEventHandler() noexcept {
   if (!handler_) handler_.reset(new (std::nothrow) CButtonEventHandler(this));

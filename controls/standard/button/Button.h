@@ -24,7 +24,7 @@ class CButton : public CField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
 

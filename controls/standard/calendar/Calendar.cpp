@@ -55,7 +55,7 @@ CField* CCalendar::UpdateLayoutFromParent() noexcept {
   return CInteractiveField::UpdateLayoutFromParent();
 }
 
-IFieldAppearance* CCalendar::CreateAppearance() noexcept { return pMakeDescAppearance(&styleDesc_); }
+MadeAppearance CCalendar::CreateAppearance() noexcept { return pMakeDescAppearance(&styleDesc_); }
 
 int32_t CCalendar::nInitialise() noexcept {
   return CInteractiveField::nInitialise() < 0 || !styleDesc_ ? kFailed : 0;

@@ -60,7 +60,7 @@ class CCalendar : public CInteractiveField {
   // The calendar's kind text, the message that names its kind.
   static constexpr uint32_t nKindTextId() noexcept { return kKindText; }
   uint32_t nGetKindNameMessage() noexcept override { return nKindTextId(); }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -10,7 +10,7 @@
 
 void InstallCameraKind() noexcept { SetKindCreator(CCamera::kControlType, nCreateFieldOfKind<CCamera>); }
 
-IFieldAppearance* CCamera::CreateAppearance() noexcept { return pMakeDescAppearance(); }
+MadeAppearance CCamera::CreateAppearance() noexcept { return pMakeDescAppearance(); }
 
 void CCamera::RunEvent14() noexcept {
   CField::RunEvent14();

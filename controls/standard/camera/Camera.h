@@ -18,7 +18,7 @@ class CCamera : public CField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   // Once the window lives: the capture starts while the field is shown.
   void RunEvent14() noexcept override;

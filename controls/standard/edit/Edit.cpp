@@ -56,7 +56,7 @@ CEdit::~CEdit() {
   ReleaseHistoryList();
 }
 
-IFieldAppearance* CEdit::CreateAppearance() noexcept { return pMakeDescAppearance(); }
+MadeAppearance CEdit::CreateAppearance() noexcept { return pMakeDescAppearance(); }
 
 INativeEdit* CEdit::pGetControlInterface() noexcept {
   if (!native_) native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));

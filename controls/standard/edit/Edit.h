@@ -48,7 +48,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // "EDIT", or the rich-ink wrapper's class in rich-ink mode.
   const char16_t* pszWindowClassName() noexcept override;
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t*) noexcept override { *style = ComputeStyle(*style); }

@@ -42,7 +42,7 @@ void InstallFieldGroupFieldKind() noexcept {
 
 CFieldGroupField::~CFieldGroupField() { ClearFields(); }
 
-IFieldAppearance* CFieldGroupField::CreateAppearance() noexcept { return pMakeDescAppearance(); }
+MadeAppearance CFieldGroupField::CreateAppearance() noexcept { return pMakeDescAppearance(); }
 
 // A child belongs to the window of the group, inside the group.
 void CFieldGroupField::OwnerLearns(CField* field) noexcept {

@@ -33,7 +33,7 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   const int32_t* pGetEventList() const noexcept { return kEvents; }
   const int32_t* pGetExtraEventList() const noexcept { return kExtraEvents; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   // The group's window clips its children; once it exists they get theirs

@@ -47,7 +47,7 @@ void CGauge::LoadImages() noexcept {
   bLoadImage(barImageName.c_str(), nullptr, &barImage, &barImageSize, nullptr);
 }
 
-IFieldAppearance* CGauge::CreateAppearance() noexcept {
+MadeAppearance CGauge::CreateAppearance() noexcept {
   CStyleDesc* made = nullptr;
   IFieldAppearance* appearance = pMakeDescAppearance<CGaugeAppearance>(&made);
   style_ = static_cast<CGaugeAppearance*>(made);

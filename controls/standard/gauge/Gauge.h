@@ -42,7 +42,7 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   ~CGauge() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

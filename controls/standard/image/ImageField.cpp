@@ -37,7 +37,7 @@ CImageField::~CImageField() {
   ReleaseImageObject(image_);
 }
 
-IFieldAppearance* CImageField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CImageField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);

@@ -39,7 +39,7 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   int32_t nInitialise() noexcept override;
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void RunEvent14() noexcept override;

@@ -45,7 +45,7 @@ CCheckBox::~CCheckBox() {
     if (option) option->nReleaseReference();
 }
 
-IFieldAppearance* CCheckBox::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CCheckBox::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CCheckBox::nInitialise() noexcept {
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;

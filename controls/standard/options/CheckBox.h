@@ -37,7 +37,7 @@ class CCheckBox : public CInteractiveField {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool WriteKindDescription(CBinaryStream& stream) noexcept override;
   void ReadKindDescription(CBinaryStream& stream) noexcept override;

@@ -40,7 +40,7 @@ CScrollBar::CScrollBar() noexcept {
 
 const char16_t* CScrollBar::pszWindowClassName() noexcept { return kScrollBarClassName; }
 
-IFieldAppearance* CScrollBar::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CScrollBar::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CScrollBar::nInitialise() noexcept {
   Value.SetString(u"");

@@ -35,7 +35,7 @@ class CScrollBar : public CInteractiveField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszWindowClassName() noexcept override;
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

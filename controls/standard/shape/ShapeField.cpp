@@ -15,7 +15,7 @@ CShapeField::CShapeField() noexcept {
   bTabFlag2 = 0;
 }
 
-IFieldAppearance* CShapeField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CShapeField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 void CShapeField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);

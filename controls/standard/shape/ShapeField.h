@@ -29,7 +29,7 @@ class CShapeField : public CField {
   CShapeField() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }

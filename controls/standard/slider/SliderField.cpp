@@ -27,7 +27,7 @@ void InstallSliderKind() noexcept { SetKindCreator(CSliderField::kControlType, n
 
 CSliderField::CSliderField() noexcept = default;
 
-IFieldAppearance* CSliderField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CSliderField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CSliderField::nInitialise() noexcept { return CField::nInitialise() < 0 || !style_ ? kFailed : 0; }
 

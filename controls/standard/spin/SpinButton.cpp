@@ -24,7 +24,7 @@ void InstallSpinButtonKind() noexcept { SetKindCreator(CSpinButton::kControlType
 
 CSpinButton::CSpinButton() noexcept = default;
 
-IFieldAppearance* CSpinButton::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CSpinButton::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CSpinButton::nInitialise() noexcept {
   Value.SetString(u"");

@@ -41,7 +41,7 @@ class CSpinButton : public CInteractiveField {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -57,7 +57,7 @@ CStatic::CStatic() noexcept {
 
 CStatic::~CStatic() { ReleaseMask(mask_); }
 
-IFieldAppearance* CStatic::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CStatic::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
 int32_t CStatic::nInitialise() noexcept {
   if (CField::nInitialise() < 0 || !pAppearance) return kNoAppearance;

@@ -27,7 +27,7 @@ class CStatic : public CField, public IMaskHost {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   const char16_t* pszWindowClassName() noexcept override { return u"STATIC"; }
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -34,7 +34,7 @@ CTableAppearance& CTable::Appearance() noexcept {
   return defaults;
 }
 
-IFieldAppearance* CTable::CreateAppearance() noexcept { return new (std::nothrow) CTableAppearance; }
+MadeAppearance CTable::CreateAppearance() noexcept { return new (std::nothrow) CTableAppearance; }
 
 CTableRowData* CTable::pRowData(int32_t row, bool create) noexcept {
   CListRow* record = row >= 0 && row < nGetRowCount() ? pGetRowRecord(row) : nullptr;

@@ -191,7 +191,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // Cell looks. The table's appearance record, made on first use.
   CTableAppearance& Appearance() noexcept;
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
   // What a row keeps beside its text; null for a row without a record.
   CTableRowData* pRowData(int32_t row, bool create) noexcept;
   // The row's own style object, made on first use.

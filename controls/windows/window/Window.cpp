@@ -77,7 +77,7 @@ void CWindow::EmptyFields() noexcept {
   ClearFields();
 }
 
-IFieldAppearance* CWindow::CreateAppearance() noexcept {
+MadeAppearance CWindow::CreateAppearance() noexcept {
   auto* description = new (std::nothrow) CImagePairStyleDesc;
   if (!description) return nullptr;
   auto* appearance = new (std::nothrow) CDescAppearance(description);

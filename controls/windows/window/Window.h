@@ -276,7 +276,7 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The window's appearance: its description of two images around a frame.
-  IFieldAppearance* CreateAppearance() noexcept override;
+  MadeAppearance CreateAppearance() noexcept override;
 
   // The name known outside: the alias unless empty or "ALIAS_..."; else
   // the window's own name.

@@ -3,6 +3,7 @@
 // answer a procedure stores there, and the information message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "controls/objectmodel/application/Application.h"
@@ -10,8 +11,10 @@
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/standard/image/ImageField.h"
 #include "controls/windows/window/Window.h"
 #include "platform/MessageBox.h"
+#include "platform/display/Backend.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -171,6 +174,41 @@ TEST_F(FieldCodeContext, AnInformationMessageNeedsACodeContextAndIsOwnedByTheWin
   EXPECT_EQ(ShownBox::owner, window->hWnd());
   EXPECT_EQ(ShownBox::flags & 0xF0u, 64u) << "the information icon";
   EXPECT_EQ(ShownBox::caption, u"Orders");
+}
+
+// An image without click behaviour lets its double clicks fall through to
+// the window below, unless its code has a double-click event.
+TEST_F(FieldCodeContext, ADoubleClickRunsItsEventWhenTheImageIsClickableOrHasCodeForIt) {
+  constexpr uint32_t kDoubleClickEvent = 31;
+  ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
+  GiveContext();
+  struct Case {
+    int32_t clickable;
+    bool coded;
+    bool runs;
+  };
+  for (const Case& c : {Case{0, false, false}, Case{0, true, true}, Case{1, false, true}}) {
+    context.events.clear();
+    context.coded.clear();
+    if (c.coded) context.coded.push_back(kDoubleClickEvent);
+    IFieldWindowPart* part = nullptr;
+    ASSERT_EQ(nCreateFieldOfKind<CImageField>(&part), 0);
+    auto* image = static_cast<CImageField*>(pFieldOfWindowPart(part));
+    image->bClickable = c.clickable;
+    image->nDescX = 10, image->nDescY = 10, image->nDescWidth = 40, image->nDescHeight = 30;
+    window->AddField(image);
+    ASSERT_TRUE(image->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+    ui::Point at{5, 5};
+    ASSERT_TRUE(ui::ClientToScreen(image->hWnd(), &at));
+    ui::Tap(at);
+    ui::Tap(at);
+    ui::RunUntilIdle();
+    const bool ran = std::count(context.events.begin(), context.events.end(), kDoubleClickEvent) == 1;
+    EXPECT_EQ(ran, c.runs) << c.clickable << c.coded;
+    image->DestroyOwnWindow();
+    window->bRemoveField(image);
+    image->nReleaseReference();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "common/errors/SystemMessages.h"
+
 #include "controls/objectmodel/library/FieldHeap.h"
+#include "platform/ui/Types.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -112,6 +117,52 @@ TEST_F(FieldLifetime, AfterItsWindowIsMadeTheFieldTakesItsDescribedValueAndAppea
   EXPECT_EQ(field->clrDefaultBack, 0x00102030u);
   EXPECT_EQ(field->nClientWidth, 30);
   EXPECT_EQ(field->Appearance().applied, 1);
+  field->nReleaseReference();
+  parent->nReleaseReference();
+}
+
+// A kind without an appearance object is made without one; a kind whose
+// appearance object finds no memory is not made.
+class CNoAppearanceField final : public CField {
+ public:
+  uint32_t nGetControlType() noexcept override { return kPlainKind; }
+};
+class CAppearanceWithoutMemoryField final : public CField {
+ public:
+  uint32_t nGetControlType() noexcept override { return kPlainKind; }
+  MadeAppearance CreateAppearance() noexcept override { return nullptr; }
+};
+
+TEST_F(FieldLifetime, AnAppearanceObjectThatCannotBeMadeFailsTheFieldWithEFail) {
+  constexpr int32_t kFailed = int32_t(0x80004005);
+  const size_t before = pFieldHeap()->nBlockCount();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CNoAppearanceField>(&made), 0);
+  EXPECT_EQ(pFieldOfWindowPart(made)->pAppearance, nullptr);
+  pFieldOfWindowPart(made)->nReleaseReference();
+  EXPECT_EQ(nCreateFieldOfKind<CAppearanceWithoutMemoryField>(&made), kFailed);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(pFieldHeap()->nBlockCount(), before) << "the field that failed was destroyed";
+}
+
+// A window that cannot be made leaves the system's message for its error.
+class CClasslessField final : public CTestField<kPlainKind> {
+ public:
+  bool bUsesLibraryClass(int32_t, int32_t) noexcept override { return false; }
+  const char16_t* pszWindowClassName() noexcept override { return u"NoSuchClass"; }
+};
+
+TEST_F(FieldLifetime, AWindowThatCannotBeMadeGivesTheSystemMessageOfItsError) {
+  CTestWindow* parent = Make<CTestWindow>(kWindowKind);
+  ASSERT_TRUE(bOpenTopLevel(parent, {0, 0, 100, 100}));
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CClasslessField>(&made), 0);
+  CField* field = pFieldOfWindowPart(made);
+  field->nDescWidth = 10, field->nDescHeight = 10;
+  std::u16string error;
+  EXPECT_FALSE(field->bCreateFieldWindow(parent->hWnd(), true, &error, nullptr));
+  EXPECT_EQ(field->hWnd(), 0u);
+  EXPECT_EQ(error, SystemErrorText(platform::ui::kErrorCannotFindWindowClass));
   field->nReleaseReference();
   parent->nReleaseReference();
 }

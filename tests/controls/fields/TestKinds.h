@@ -64,7 +64,7 @@ template <uint32_t kKind>
 class CTestField : public CField {
  public:
   uint32_t nGetControlType() noexcept override { return kKind; }
-  IFieldAppearance* CreateAppearance() noexcept override { return new CTestAppearance; }
+  MadeAppearance CreateAppearance() noexcept override { return new CTestAppearance; }
   CTestAppearance& Appearance() { return *static_cast<CTestAppearance*>(pAppearance); }
   int valueWrites = 0;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override {

@@ -42,7 +42,7 @@ class CContentField final : public CTestField<kPlainKind> {
 // A field group whose background the test sets.
 class CTestGroup final : public CFieldGroupField {
  public:
-  IFieldAppearance* CreateAppearance() noexcept override { return new CTestAppearance; }
+  MadeAppearance CreateAppearance() noexcept override { return new CTestAppearance; }
   CTestAppearance& Appearance() { return *static_cast<CTestAppearance*>(pAppearance); }
 };
 

@@ -4,12 +4,14 @@
 #include "platform/ui/ScrollBars.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -309,6 +311,36 @@ class CRefusingChild final : public CTestField<kPlainKind> {
   bool refuses = true;
   int asked = 0;
 };
+
+struct SEventTrace final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+// A field in the group names the field its action runs: a field of the
+// group or one of the window around it.
+TEST_F(FieldGroupField, AnActionFindsItsTargetInTheGroupThenInTheWindow) {
+  constexpr uint32_t kActionEvent = 18;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  Load({Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(Spec())), ChildRecord(u"TARGET", 5, 3)});
+  auto* group = dynamic_cast<CFieldGroupField*>(window_->pFieldAt(0));
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CField* outside = window_->pFindField(u"TARGET");
+  ASSERT_NE(outside, nullptr);
+  ASSERT_TRUE(outside->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CField* first = group->pFieldAt(0);
+  CField* second = group->pFieldAt(1);
+  SEventTrace onOutside, onSecond;
+  outside->pEventObserver = &onOutside, second->pEventObserver = &onSecond;
+  for (const char16_t* name : {u"TARGET", u"INNER2", u"NOBODY"}) {
+    first->pszBaseText6 = name;
+    first->RunAction();
+  }
+  outside->pEventObserver = second->pEventObserver = nullptr;
+  EXPECT_EQ(onOutside.events, std::vector<uint32_t>{kActionEvent});
+  EXPECT_EQ(onSecond.events, std::vector<uint32_t>{kActionEvent});
+}
 
 TEST_F(FieldGroupField, TheKindOf43ReadsTheSameRecordAndAcceptsAValidationOnlyWithAllItsChildren) {
   auto* group = dynamic_cast<CFieldGroup43*>(Load({Record(CFieldGroup43::kControlType, fixture::FieldGroupPart(Spec()))}));
