@@ -281,11 +281,13 @@ bool CListBox::bLineUpOne() noexcept {
 }
 
 void CListBox::LineDown() noexcept {
+  if (bRefillIfSourceChanged()) return;
   if (columnsPerLine > 1) ScrollColumnPage(true);
   else bLineDownOne();
 }
 
 void CListBox::LineUp() noexcept {
+  if (bRefillIfSourceChanged()) return;
   if (columnsPerLine > 1) ScrollColumnPage(false);
   else bLineUpOne();
 }

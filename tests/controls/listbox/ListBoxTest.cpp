@@ -266,6 +266,28 @@ TEST_F(ListBoxTest, TypedCharactersFindRowsByTheirStart) {
   }
 }
 
+// A browsing list whose file the engine can now count is read again from
+// its start instead of scrolling by a line.
+TEST_F(ListBoxTest, ALineScrollOfAChangedSourceRefillsTheList) {
+  listtest::CTestListSource source(200);
+  source.countsDirectly = false;
+  source.needsIteration = true;
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  ASSERT_TRUE(list_->Content().bBound());
+  list_->LineDown();
+  ASSERT_EQ(list_->nFirstVisibleRow(), 1);
+  source.countsDirectly = true;
+  source.needsIteration = false;
+  list_->LineDown();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "refilled from the first record";
+  EXPECT_EQ(TextOf(0), listtest::Key(0));
+  list_->Content().EndBrowse();
+}
+
 TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
   listtest::CTestListSource source(100000);
   list_->fillMode = CListBox::kFillBrowse;
