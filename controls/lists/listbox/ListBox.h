@@ -333,6 +333,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void PageDown() noexcept { ScrollPage(1); }
   void PageUp() noexcept { ScrollPage(-1); }
   void ScrollPage(int32_t direction) noexcept;
+  bool bNearTheEnd(int32_t row) noexcept;
   void ScrollToTop() noexcept { nSetFirstVisibleRow(0); }
   void ScrollToBottom() noexcept { nSetFirstVisibleRow(INT32_MAX); }
   // Makes a row the first visible row (line by line when it is next to it).

@@ -322,6 +322,14 @@ void CListBox::GoToRowLine(int32_t row, bool keepOffsets) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
+// A row of a browsing list within a thousandth of its rows from the last
+// page, while the rows are not being read in the background.
+bool CListBox::bNearTheEnd(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  if (!bBrowsing() || count == 0 || content_.bTimerRunning()) return false;
+  return double(count - visibleRows_ - row) / count < 0.001;
+}
+
 void CListBox::ScrollToRow(int32_t row) noexcept {
   const int32_t count = nGetRowCount();
   if (!hWnd() || count == 0) return;
@@ -340,7 +348,7 @@ void CListBox::ScrollToRow(int32_t row) noexcept {
     bLineUpOne();
   } else if (bBrowsing() && std::abs(int64_t(row) - firstVisible_) <= visibleRows_ + 1) {
     ScrollRowsOneByOne(row - firstVisible_);
-  } else if (int64_t(row) + pageRows_ > count) {
+  } else if (bNearTheEnd(row) || int64_t(row) + pageRows_ > count) {
     ScrollToBottom();
   } else {
     pixelScroll_ = int32_t(std::min<int64_t>(int64_t(row) * rowHeight_, INT32_MAX));

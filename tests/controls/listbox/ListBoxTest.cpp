@@ -314,6 +314,11 @@ TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
   EXPECT_EQ(TextOf(99994), listtest::Key(99994));
   list_->nSetFirstVisibleRow(50000);
   EXPECT_EQ(TextOf(50000), listtest::Key(50000));
+  list_->ScrollToRow(99990);
+  EXPECT_EQ(list_->nGetLastVisibleRow(), 99999) << "a row this near the end shows the last page";
+  EXPECT_EQ(TextOf(99999), listtest::Key(99999));
+  list_->ScrollToRow(90000);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 90000);
   Send(ui::WM_CHAR, u'R');
   EXPECT_EQ(list_->nSelectedRow(), 0) << "typed search seeks in the file";
   EXPECT_EQ(TextOf(0), listtest::Key(0));
