@@ -107,11 +107,21 @@ void CListContent::CloseSource() noexcept {
   EndWalk();
 }
 
+namespace {
+
+// Temporary sources of these kinds stay with the owner's window at the end of
+// a browse; the others are detached from it.
+bool bKeepsTemporarySource(int32_t kind) {
+  return kind == 0 || kind == 51 || kind == 52 || kind == 55 || kind == 79;
+}
+
+}  // namespace
+
 void CListContent::EndBrowse() noexcept {
   FreeBackgroundCursor();
   KillTimer();
   if (bound_ && source_) {
-    if (file_.find(u'$') != std::u16string::npos) {
+    if (file_.find(u'$') != std::u16string::npos && !bKeepsTemporarySource(nGetSourceKind())) {
       source_->DetachWindow(uintptr_t(timerWindow_));
       source_->ReleaseBrowse(file_.c_str());
       source_->ReattachWindow();

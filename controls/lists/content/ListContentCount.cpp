@@ -8,6 +8,7 @@
 #include "controls/lists/content/ListContent.h"
 #include "platform/Clock.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
@@ -151,12 +152,19 @@ void CListContent::StartBackgroundCount(int64_t start) noexcept {
   StartTimer();
 }
 
-void CListContent::StopBackground() noexcept { KillTimer(); }
+// The owner's window of a source of some kinds is drawn again once the
+// background work stops.
+void CListContent::StopBackground() noexcept {
+  KillTimer();
+  const int32_t kind = nGetSourceKind();
+  const bool redraws = (kind >= 60 && kind <= 66) || (kind >= 69 && kind <= 78);
+  if (redraws && sink_ && sink_->hTimerWindow()) ui::InvalidateRect(sink_->hTimerWindow(), nullptr, false);
+}
 
 // The work is over: the count is the rows counted.
 void CListContent::EndBackground() noexcept {
   endReached_ = true;
-  KillTimer();
+  StopBackground();
   FreeBackgroundCursor();
   if (timerWindow_) ui::PostMessage(timerWindow_, kMsgFillEnded, 0, 0);
 }

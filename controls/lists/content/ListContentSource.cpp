@@ -97,7 +97,7 @@ bool CListContent::bSourceChanged() noexcept {
   if (bCountsByEngineLater(nGetSourceKind()) && backgroundRunning_) {
     if (timerWindow_) ui::PostMessage(timerWindow_, kMsgFillEnded, 0, 0);
     FreeBackgroundCursor();
-    KillTimer();
+    StopBackground();
     backgroundRunning_ = false;
     rowsCounted_ = 0;
     cachedCount_ = -1;

@@ -330,8 +330,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bIsLastRowWhole() const noexcept { return !partialLastRow_; }
   void LineDown() noexcept;
   void LineUp() noexcept;
-  void PageDown() noexcept { bScrollBy(std::max(pageRows_, 1)); }
-  void PageUp() noexcept { bScrollBy(-std::max(pageRows_, 1)); }
+  void PageDown() noexcept { ScrollPage(1); }
+  void PageUp() noexcept { ScrollPage(-1); }
+  void ScrollPage(int32_t direction) noexcept;
+  bool bNearTheEnd(int32_t row) noexcept;
   void ScrollToTop() noexcept { nSetFirstVisibleRow(0); }
   void ScrollToBottom() noexcept { nSetFirstVisibleRow(INT32_MAX); }
   // Makes a row the first visible row (line by line when it is next to it).
@@ -441,6 +443,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept;
   // The checks of a scroll by n rows; true when the visual scroll may go on.
   bool bScrollRows(int32_t rows, bool* stopped) noexcept;
+  void HideToolTip() noexcept;
+  bool bMoveCacheWindow(int32_t rows) noexcept;
   bool bLineDownOne() noexcept;
   bool bLineUpOne() noexcept;
   int32_t nSetFirstVisibleRowChecked(int32_t row) noexcept { return nSetFirstVisibleRow(row); }

@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -199,6 +202,8 @@ bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
   *stopped = false;
   const int32_t count = nGetRowCount();
   if (count == 0 || rows == 0) return false;
+  HideToolTip();
+  if (bBrowsing() && extraFirstRow && int64_t(firstVisible_) + rows < 0) rows = -firstVisible_;
   if (rows > 0) {
     if (bIsRowFullyVisible(count - 1)) return false;
     const int64_t last = int64_t(firstVisible_) + std::max(pageRows_, 1) - 1 + rows;
@@ -207,14 +212,47 @@ bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
       ScrollToBottom();
       return false;
     }
-    return true;
-  }
-  if (firstVisible_ == 0 && topPixelOffset_ == 0) return false;
-  if (int64_t(firstVisible_) + rows < 0) {
+  } else if (firstVisible_ == 0 && topPixelOffset_ == 0) {
+    if (bBrowsing()) bMoveCacheWindow(rows);
+    return false;
+  } else if (int64_t(firstVisible_) + rows < 0) {
     ScrollToTop();
     return false;
   }
-  return true;
+  return !bBrowsing() || bMoveCacheWindow(rows);
+}
+
+// A visible tooltip of the list's window would be left over rows that move.
+void CListBox::HideToolTip() noexcept {
+  CToolTipPopup* popup = pWindow ? pWindow->pToolTipPopup : nullptr;
+  if (popup && popup->hWnd() && ui::IsWindowVisible(popup->hWnd())) ui::ShowWindow(popup->hWnd(), ui::SW_HIDE);
+}
+
+// Moves the content model's cache window by rows, keeping its size. A move
+// the cache cannot make row by row is left to the re-read of SyncCache.
+// False when the list has settled itself (no more rows, or a cut move).
+bool CListBox::bMoveCacheWindow(int32_t rows) noexcept {
+  if (!content_.bBound() || !bCacheMatchesView()) return true;
+  const int32_t cached = content_.nCachedRows(), first = content_.nFirstRow();
+  const int32_t target = std::max(firstVisible_ + rows - (extraFirstRow ? 1 : 0), 0);
+  const int32_t steps = target - first;
+  if (steps == 0 || std::abs(steps) >= cached) return true;
+  int32_t moved = 0;
+  const int32_t saved = content_.nSaveFilePosition();
+  const int32_t result = content_.nScroll(steps, &moved);
+  content_.GiveBackPosition(saved);
+  if (moved > 0) content_.DropFrontRows(first + moved);
+  else if (moved < 0) content_.TruncateCache(cached);
+  if (result == CListContent::kUnbound) return true;
+  if (result == 1) {
+    ScrollToTop();
+    return false;
+  }
+  if (moved == steps) return true;
+  nMoveFirstVisibleRow(firstVisible_ + moved);
+  nRecomputeVisibleRows();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  return false;
 }
 
 bool CListBox::bLineDownOne() noexcept {
@@ -243,13 +281,25 @@ bool CListBox::bLineUpOne() noexcept {
 }
 
 void CListBox::LineDown() noexcept {
+  if (bRefillIfSourceChanged()) return;
   if (columnsPerLine > 1) ScrollColumnPage(true);
   else bLineDownOne();
 }
 
 void CListBox::LineUp() noexcept {
+  if (bRefillIfSourceChanged()) return;
   if (columnsPerLine > 1) ScrollColumnPage(false);
   else bLineUpOne();
+}
+
+// A page of rows towards the end (1) or the start (-1).
+void CListBox::ScrollPage(int32_t direction) noexcept {
+  const int32_t rows = direction * std::max(nGetPageRowCount(), 1);
+  bool stopped = false;
+  if (!bScrollRows(rows, &stopped)) return;
+  pixelScroll_ += direction * nFieldHeight();
+  ResetPixelOffsets();
+  nSetFirstVisibleRow(bHidesRows() ? nStepShownRows(firstVisible_, rows) : firstVisible_ + rows);
 }
 
 void CListBox::ScrollRowsOneByOne(int32_t rows) noexcept {
@@ -272,6 +322,14 @@ void CListBox::GoToRowLine(int32_t row, bool keepOffsets) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
+// A row of a browsing list within a thousandth of its rows from the last
+// page, while the rows are not being read in the background.
+bool CListBox::bNearTheEnd(int32_t row) noexcept {
+  const int32_t count = nGetRowCount();
+  if (!bBrowsing() || count == 0 || content_.bTimerRunning()) return false;
+  return double(count - visibleRows_ - row) / count < 0.001;
+}
+
 void CListBox::ScrollToRow(int32_t row) noexcept {
   const int32_t count = nGetRowCount();
   if (!hWnd() || count == 0) return;
@@ -290,7 +348,7 @@ void CListBox::ScrollToRow(int32_t row) noexcept {
     bLineUpOne();
   } else if (bBrowsing() && std::abs(int64_t(row) - firstVisible_) <= visibleRows_ + 1) {
     ScrollRowsOneByOne(row - firstVisible_);
-  } else if (int64_t(row) + pageRows_ > count) {
+  } else if (bNearTheEnd(row) || int64_t(row) + pageRows_ > count) {
     ScrollToBottom();
   } else {
     pixelScroll_ = int32_t(std::min<int64_t>(int64_t(row) * rowHeight_, INT32_MAX));

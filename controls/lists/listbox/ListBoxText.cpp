@@ -230,7 +230,9 @@ int32_t CListBox::nFindValue(const CTypedValue& value, uint32_t flags, int32_t f
   if (copy.nGetTextW(&text) != 0 || !text) return -1;
   if (bBrowsing()) {
     int32_t firstRow = 0;
-    const int32_t row = content_.nSeek(browseItem, copy, CListContent::kSeekGenericMode, &firstRow);
+    // A browsing list seeks its records in the displayed item for a raw search.
+    const std::u16string& item = flags & kSearchRaw && !displayedItem.empty() ? displayedItem : browseItem;
+    const int32_t row = content_.nSeek(item, copy, CListContent::kSeekGenericMode, &firstRow);
     return row >= 0 && extraFirstRow ? row + 1 : row;
   }
   return nFindText(text, flags, first);

@@ -1,8 +1,5 @@
 #include "controls/windows/functions/RowMoves.h"
 
-#include <algorithm>
-
-#include "common/text/TextCompare.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -18,20 +15,6 @@ constexpr uint32_t kComboType = 14, kRepeaterType = 30;
 bool bMovableKind(uint32_t kind) noexcept {
   return kind == CListBox::kControlType || kind == CTable::kControlType || kind == kComboType ||
          kind == kRepeaterType;
-}
-
-int32_t nDirectionDestination(CListBox& list, int32_t from, const char16_t* keyword) noexcept {
-  const auto is = [keyword](const char16_t* name) {
-    return nCompareWideFlags(keyword, -1, name, -1, kCmpIgnoreCase) == 0;
-  };
-  const int32_t last = list.nGetRowCount() - 1, page = std::max(list.nVisibleRows(), 1);
-  if (is(u"tdPremier")) return 0;
-  if (is(u"tdDernier")) return last;
-  if (is(u"tdSuivant")) return from < last ? from + 1 : from;
-  if (is(u"tdPrecedent")) return from > 0 ? from - 1 : from;
-  if (is(u"tdPageSuivante")) return std::min(from + page, last);
-  if (is(u"tdPagePrecedente")) return std::max(from - page, 0);
-  return from;
 }
 
 }  // namespace
@@ -68,7 +51,8 @@ bool bResolveMoveRows(const CFunctionCall& call, CListBox& list, int32_t* from, 
 
 bool bResolveMoveRowTo(const CFunctionCall& call, CListBox& list, int32_t* from, int32_t* to) noexcept {
   if (!bResolveMoveRowArg(call, list, 2, call.nInteger(1), from)) return false;
-  *to = nDirectionDestination(list, *from, call.pszText(2));
+  const char16_t* keyword = call.pszText(2);
+  *to = list.nNavigate(*from, keyword ? keyword : u"");
   return true;
 }
 

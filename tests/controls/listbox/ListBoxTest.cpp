@@ -266,6 +266,28 @@ TEST_F(ListBoxTest, TypedCharactersFindRowsByTheirStart) {
   }
 }
 
+// A browsing list whose file the engine can now count is read again from
+// its start instead of scrolling by a line.
+TEST_F(ListBoxTest, ALineScrollOfAChangedSourceRefillsTheList) {
+  listtest::CTestListSource source(200);
+  source.countsDirectly = false;
+  source.needsIteration = true;
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  ASSERT_TRUE(list_->Content().bBound());
+  list_->LineDown();
+  ASSERT_EQ(list_->nFirstVisibleRow(), 1);
+  source.countsDirectly = true;
+  source.needsIteration = false;
+  list_->LineDown();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "refilled from the first record";
+  EXPECT_EQ(TextOf(0), listtest::Key(0));
+  list_->Content().EndBrowse();
+}
+
 TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
   listtest::CTestListSource source(100000);
   list_->fillMode = CListBox::kFillBrowse;
@@ -292,6 +314,11 @@ TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
   EXPECT_EQ(TextOf(99994), listtest::Key(99994));
   list_->nSetFirstVisibleRow(50000);
   EXPECT_EQ(TextOf(50000), listtest::Key(50000));
+  list_->ScrollToRow(99990);
+  EXPECT_EQ(list_->nGetLastVisibleRow(), 99999) << "a row this near the end shows the last page";
+  EXPECT_EQ(TextOf(99999), listtest::Key(99999));
+  list_->ScrollToRow(90000);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 90000);
   Send(ui::WM_CHAR, u'R');
   EXPECT_EQ(list_->nSelectedRow(), 0) << "typed search seeks in the file";
   EXPECT_EQ(TextOf(0), listtest::Key(0));

@@ -4,6 +4,9 @@
 
 #include "controls/lists/content/ListContent.h"
 #include "platform/Clock.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/listcontent/TestListSource.h"
@@ -530,6 +533,50 @@ TEST_F(ListContentSource, TheFileKindAndTheTextItemsComeFromTheDescriptions) {
   source.errorText = u"Fichier absent";
   EXPECT_EQ(std::u16string(content->pszErrorText()), u"Fichier absent");
   content->EndBrowse();
+}
+
+TEST_F(ListContentSource, TheEndOfABrowseDetachesTemporarySourcesOfMostKinds) {
+  const struct {
+    const char16_t* file;
+    int32_t kind;
+    int detached;
+  } rows[] = {{u"Customer", 60, 0}, {u"Temp$1", 0, 0},  {u"Temp$1", 51, 0}, {u"Temp$1", 52, 0},
+              {u"Temp$1", 55, 0},   {u"Temp$1", 79, 0}, {u"Temp$1", 60, 1}, {u"Temp$1", 53, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    source.detached = source.released = 0;
+    source.properties[12].SetInt32(row.kind);
+    ASSERT_TRUE(content->bBindSource(&source, &sink, row.file, u""));
+    content->EndBrowse();
+    EXPECT_EQ(source.detached, row.detached);
+    EXPECT_EQ(source.released, 1) << "the engine's browse is released either way";
+  }
+}
+
+// Sources of kinds 60 to 66 and 69 to 78 show their rows again when the
+// background work stops.
+TEST_F(ListContentSource, TheEndOfTheCountRedrawsTheOwnersWindowForSomeKinds) {
+  const struct {
+    int32_t kind;
+    bool redrawn;
+  } rows[] = {{59, false}, {60, true}, {66, true}, {67, false}, {68, false}, {69, true}, {78, true}, {79, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    source.properties[12].SetInt32(row.kind);
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount());
+    ui::ValidateRect(window_->hWnd(), nullptr);
+    // Only the timer runs, so that nothing paints the window meanwhile.
+    for (int tick = 0; tick < 100 && content->bTimerRunning(); ++tick) {
+      ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
+      ui::Message message{};
+      while (ui::PeekMessage(&message, 0, ui::WM_TIMER, ui::WM_TIMER, ui::PM_REMOVE)) ui::DispatchMessage(message);
+    }
+    ASSERT_FALSE(content->bTimerRunning());
+    ui::Rect dirty{};
+    EXPECT_EQ(ui::UpdateRect(window_->hWnd(), &dirty, false), row.redrawn);
+    content->EndBrowse();
+  }
 }
 
 TEST_F(ListContentSource, APrefixFilterOnAnItemThatIsNoTextIsExact) {

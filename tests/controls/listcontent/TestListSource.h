@@ -181,7 +181,7 @@ class CTestListSource final : public IListSource {
     return !firstItem.empty();
   }
   const char16_t* pszErrorText() noexcept override { return errorText.c_str(); }
-  void DetachWindow(uintptr_t) noexcept override {}
+  void DetachWindow(uintptr_t) noexcept override { ++detached; }
   void ReattachWindow() noexcept override {}
   uint32_t nLastError() noexcept override { return 0; }
   void ClearError() noexcept override {}
@@ -191,7 +191,7 @@ class CTestListSource final : public IListSource {
 
   std::vector<Record> records;
   std::map<int32_t, Record> positions;
-  int references = 0, released = 0, badPositions = 0;
+  int references = 0, released = 0, badPositions = 0, detached = 0;
   long calls = 0, skips = 0, counts = 0, perMilleMoves = 0, progressSteps = 0;
   bool declareAnswer = true, countsDirectly = true, needsIteration = false, progressive = false;
   bool perMilleOffered = true;

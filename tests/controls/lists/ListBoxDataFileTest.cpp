@@ -245,6 +245,27 @@ TEST_P(DataFileList, ScrollingReadsTheRowsItReaches) {
   }
 }
 
+// Line and page moves shorter than the cache move its window row by row,
+// keep its size and give the program its record back.
+TEST_P(DataFileList, ShortScrollsMoveTheCacheWindowAndKeepTheProgramsRecord) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  const int32_t cached = box->Content().nCachedRows();
+  const uint32_t codes[] = {ui::SB_LINEDOWN, ui::SB_LINEDOWN, ui::SB_LINEUP, ui::SB_PAGEDOWN, ui::SB_PAGEUP};
+  for (uint32_t code : codes) {
+    SCOPED_TRACE(code);
+    ui::SendMessage(box->hWnd(), ui::WM_VSCROLL, code, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(box->Content().nFirstRow(), box->nFirstVisibleRow());
+    EXPECT_EQ(box->Content().nCachedRows(), cached);
+    EXPECT_EQ(TextOf(box, box->nFirstVisibleRow()), Shown(box->nFirstVisibleRow() + 1));
+    EXPECT_EQ(TextOf(box, box->nGetLastVisibleRow()), Shown(box->nGetLastVisibleRow() + 1));
+    EXPECT_EQ(CurrentRecord(), kRecords) << "the program's record is given back";
+  }
+  EXPECT_EQ(box->nFirstVisibleRow(), 1);
+}
+
 TEST_P(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
@@ -426,6 +447,7 @@ TEST_P(DataFileList, AValueIsFoundOnTheBrowsedKeyByTheEnginesSearch) {
   CTypedValue value;
   value.SetString(u"250");
   const int32_t row = box->nFindValue(value, 0, 0);
+  EXPECT_EQ(box->nFindValue(value, 0x4, 0), 24) << "a raw search seeks the displayed item";
   if (std::u16string(GetParam()).empty()) {
     EXPECT_EQ(row, -1) << "without a browsed key there is nothing to search on";
     return;

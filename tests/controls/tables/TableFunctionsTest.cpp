@@ -347,8 +347,8 @@ TEST_F(TableFunctions, ARowMovesOrSwapsBetweenRowsThatExist) {
   table->fillMode = CTable::kFillByProgram;
 }
 
-// The destination named by a direction keyword, case ignored; the cases
-// follow each other.
+// The destination named by a direction keyword (its case counts, as in the
+// list's own moves); the cases follow each other.
 TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
   const Texts start = Rows(), moved = {u"Martin\tLyon", u"Bernard\tNantes", u"Dupont\tParis"};
   ASSERT_GE(table->nVisibleRows(), 3);
@@ -360,7 +360,8 @@ TEST_F(TableFunctions, ARowMovesToTheRowADirectionNames) {
   } cases[] = {
       {1, u"tdDernier", 0, 3, moved},
       {3, u"tdPremier", 0, 1, start},
-      {1, u"TDSUIVANT", 0, 2, {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}},
+      {1, u"TDSUIVANT", 0, 1, start},
+      {1, u"tdSuivant", 0, 2, {u"Martin\tLyon", u"Dupont\tParis", u"Bernard\tNantes"}},
       {2, u"tdPrecedent", int32_t(0x80000000), 1, start},
       {1, u"tdPrecedent", 0, 1, start},
       {3, u"tdSuivant", 0, 3, start},

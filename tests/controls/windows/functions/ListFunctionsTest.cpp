@@ -297,6 +297,22 @@ TEST_F(ListFunctions, DisplayingAProgramFilledTableAgainMarksEachRowForItsDispla
   EXPECT_TRUE(table->bNeedsRefresh(0)) << "only the row given loses its mark";
 }
 
+// A page move lands where the list's own page key would take its current
+// row: the last row of the page, not one beyond it.
+TEST_F(ListFunctions, APageMoveOfARowFollowsTheListsPageRule) {
+  Call(8, 1, {u"LSB_Names", u"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt"});
+  const int32_t page = list->nGetPageRowCount();
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page + 1, list->nGetRowCount());
+  ASSERT_TRUE(list->bIsRowFullyVisible(page - 1));
+  Call(357, 2, {u"LSB_Names", 1, u"tdPageSuivante"});
+  EXPECT_EQ(Integer(), page) << "row 1 goes to the page's last row";
+  EXPECT_EQ(Rows(list)[size_t(page - 1)], u"a");
+  Call(357, 2, {u"LSB_Names", page, u"tdPagePrecedente"});
+  EXPECT_EQ(Integer(), 1);
+  EXPECT_EQ(Rows(list)[0], u"a");
+}
+
 // The cases follow each other on the rows a, b, c, d.
 TEST_F(ListFunctions, AListRowMovesOrSwapsOnlyBetweenRowsThatExist) {
   Call(8, 1, {u"LSB_Names", u"a\nb\nc\nd"});
