@@ -6,7 +6,9 @@
 //             default 240 by 160), COUNTDOWN (milliseconds after which the
 //             window presses COUNTDOWNBUTTON, or closes without one), INIT
 //             and CLOSING (its initialisation and closing code, Kelscript
-//             source files of the folder)
+//             source files of the folder; the initialisation code may
+//             start with "PROCEDURE <window name>(<parameters>)", which
+//             declares the parameters the window is opened with)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
 //             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW, INLINE or

@@ -1,5 +1,7 @@
 #include "controls/windows/elements/OpenElements.h"
 
+#include <vector>
+
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
@@ -47,8 +49,10 @@ CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowO
 
 enum class OpenMode { kModal, kSister, kChild, kPopup };
 
+// The values after the open text go to the window's parameters.
 void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, OpenMode mode,
-                        CField* opener = nullptr, uint32_t popupFlags = 0) noexcept {
+                        const std::vector<CTypedValue>* arguments = nullptr, CField* opener = nullptr,
+                        uint32_t popupFlags = 0) noexcept {
   CXError& error = *call.pError();
   CWindow* current = pGetCurrentWindow();
   if (mode == OpenMode::kPopup) {
@@ -65,6 +69,7 @@ void OpenWindowFromText(const CFunctionCall& call, const ParsedOpenText& text, O
   request.modal = mode == OpenMode::kModal;
   request.popup = mode == OpenMode::kPopup;
   request.popupFlags = popupFlags;
+  request.arguments = arguments;
   if (opener) request.openerField = opener->pszGetName();
   CTypedValue returned;
   CWindow* window = pOpenDescribedWindow(call.pContext(), text, request, &returned, error);
@@ -89,7 +94,9 @@ void OpenHandler(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   try {
-    OpenWindowFromText(call, ParseWindowOpenText(call.pszText(0)), mode);
+    std::vector<CTypedValue> arguments;
+    if (!call.bFurtherValues(1, &arguments)) return;
+    OpenWindowFromText(call, ParseWindowOpenText(call.pszText(0)), mode, &arguments);
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, call.pszText(0), u"");
   }
@@ -111,7 +118,7 @@ void OpenChildWindow(void* call, CComponentBase* library, void** arguments) {
 
 void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& opener, uint32_t flags) noexcept {
   try {
-    OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, &opener, flags);
+    OpenWindowFromText(call, ParseWindowOpenText(text), OpenMode::kPopup, nullptr, &opener, flags);
   } catch (...) {
     RaiseControlsError(call.pError(), kErrWindowNotCreated, text, u"");
   }

@@ -1,6 +1,7 @@
 #include "controls/windows/events/EventCode.h"
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/windows/events/ExecContext.h"
@@ -32,7 +33,17 @@ bool bCallHook(CApplication* application, CField* object, uint32_t event) noexce
 
 }  // namespace
 
-void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parameterCount, CXError* error) noexcept {
+namespace {
+
+// Pushes the arguments: false when one could not be pushed.
+bool bPushArguments(void* context, std::span<const CTypedValue> arguments, CXError* error) noexcept {
+  for (const CTypedValue& argument : arguments)
+    if (!exec_context::bPushValue(context, argument, error)) return false;
+  return true;
+}
+
+void RunEvent(uint32_t event, CField* object, void* context, uint32_t parameterCount,
+              std::span<const CTypedValue> arguments, CXError* error) noexcept {
   if (!object) return;
   if (IEventObserver* observer = object->pEventObserver) {
     object->nAddReference();
@@ -44,12 +55,13 @@ void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parame
   void* external = object->pGetCompanion();  // one reference on the object
   CApplication* application = pTheApplication();
   const bool run = bCallHook(application, object, event) && context;
-  if (run) {
+  if (run && bPushArguments(context, arguments, error)) {
     const bool wasBusy = application && application->bIsBusy();
     ILanguageObject* pendingBefore = application ? application->pInputErrorField : nullptr;
     exec_context::AddRef(context);
     exec_context::SetCurrentObject(context, external);
-    exec_context::bRunEventCode(context, object->pCodeOwner, object->nCodeNumber, event, error, parameterCount);
+    exec_context::bRunEventCode(context, object->pCodeOwner, object->nCodeNumber, event, error,
+                                parameterCount + uint32_t(arguments.size()));
     ILanguageObject* pendingNow = application ? application->pInputErrorField : nullptr;
     if (pendingNow && (pendingNow != pendingBefore || event == kEventInitialisation || event == kEventSecond))
       HandlePendingInputError(context);
@@ -57,6 +69,17 @@ void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parame
     if (application && !wasBusy && application->bIsBusy()) application->bRestoreSavedCursor();
   }
   if (external) object->nReleaseReference();
+}
+
+}  // namespace
+
+void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parameterCount, CXError* error) noexcept {
+  RunEvent(event, object, context, parameterCount, {}, error);
+}
+
+void RunEventCodeWith(uint32_t event, CField* object, void* context, std::span<const CTypedValue> arguments,
+                      CXError* error) noexcept {
+  RunEvent(event, object, context, 0, arguments, error);
 }
 
 CWindow* pCodeContextHolderOf(CField* field) noexcept {

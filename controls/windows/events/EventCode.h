@@ -4,6 +4,7 @@
 // current object, and around every run the event observer, the event hook,
 // the pending input error and the busy cursor are dealt with.
 #include <cstdint>
+#include <span>
 
 class CField;
 class CTypedValue;
@@ -32,6 +33,10 @@ inline constexpr uint32_t kEventBindingValue = 200;
 // the hook) and the parameters already pushed on it; the error object
 // (may be null) receives the run's errors.
 void RunEventCode(uint32_t event, CField* object, void* context, uint32_t parameterCount, CXError* error) noexcept;
+// The same with the arguments pushed on the context just before the run
+// (nothing is pushed when the code does not run).
+void RunEventCodeWith(uint32_t event, CField* object, void* context, std::span<const CTypedValue> arguments,
+                      CXError* error) noexcept;
 
 // The binding record of a bound value: a first word, the binding's object
 // and a third word.

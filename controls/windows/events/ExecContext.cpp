@@ -58,6 +58,11 @@ bool bSetCallResult(void* context, uint32_t argumentCount, const void* value, ui
                                                                       typeCode);
 }
 
+bool bArgumentValue(void* context, uint32_t position, uint32_t count, CTypedValue* value, CXError* error) noexcept {
+  return CallNumberedOperation<bool, uint32_t, uint32_t, CTypedValue*, CXError*>(context, kArgumentValue, position,
+                                                                                 count, value, error);
+}
+
 bool bFindProcedure(void* context, const char16_t* name, uint32_t numbers[3], CXError* error) noexcept {
   uint32_t event = 0;
   bool hasCode = false;

@@ -25,6 +25,7 @@ inline constexpr uint32_t kSetStackValue = 149;
 inline constexpr uint32_t kProcedureNumbers = 62;
 inline constexpr uint32_t kRunWithPendingState = 165;
 inline constexpr uint32_t kCodeExists = 84;
+inline constexpr uint32_t kArgumentValue = 231;
 
 void AddRef(void* context) noexcept;
 void Release(void* context) noexcept;
@@ -60,6 +61,10 @@ void* pNewChildContext(void* context, int32_t mode) noexcept;
 // The result of the element call running with `argumentCount` stack slots:
 // a value of the type code.
 bool bSetCallResult(void* context, uint32_t argumentCount, const void* value, uint32_t typeCode) noexcept;
+
+// The value of argument `position` (from 1) of the `count` a running
+// element call gives: false with the error set when it cannot be read.
+bool bArgumentValue(void* context, uint32_t position, uint32_t count, CTypedValue* value, CXError* error) noexcept;
 
 // The three numbers the machine runs a procedure of the name by (the
 // window's own, then the project's): false with the error set when the

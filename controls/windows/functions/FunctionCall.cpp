@@ -47,6 +47,16 @@ const CTypedValue* CFunctionCall::pValue(uint32_t index) const noexcept {
   return static_cast<const CTypedValue*>(pArgument(index));
 }
 
+bool CFunctionCall::bFurtherValues(uint32_t declared, std::vector<CTypedValue>* values) const {
+  if (!bUsable()) return false;
+  const uint32_t count = record_->argumentCount;
+  for (uint32_t position = declared + 1; position <= count; ++position) {
+    CTypedValue& value = values->emplace_back();
+    if (!exec_context::bArgumentValue(record_->context, position, count, &value, error_)) return false;
+  }
+  return true;
+}
+
 void CFunctionCall::ReturnInteger(int32_t value) const noexcept {
   if (bUsable()) exec_context::bSetCallResult(record_->context, record_->argumentCount, &value, kTypeInt32);
 }

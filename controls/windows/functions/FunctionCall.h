@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CComponentBase;
 class CRefString;
@@ -48,6 +49,11 @@ class CFunctionCall {
   }
   // The argument of an any-value parameter (null when not given).
   const CTypedValue* pValue(uint32_t index) const noexcept;
+
+  // The values of the arguments an open syntax gives beyond its
+  // `declared` parameters, in their order; false with the call's error
+  // set when one cannot be read (throws when memory runs out).
+  bool bFurtherValues(uint32_t declared, std::vector<CTypedValue>* values) const;
 
   // The results.
   void ReturnInteger(int32_t value) const noexcept;

@@ -30,13 +30,14 @@ void Discard(CWindow* window) noexcept {
   window->nReleaseReference();
 }
 
-bool bLoad(CWindow& window, const WindowOpenRequest& request) noexcept {
+bool bLoad(CWindow& window, const WindowOpenRequest& request) {
   CBinaryStream stream;
   if (request.size && !stream.WriteBytes(request.description, request.size)) return false;
   stream.bSetPosition(0);
   window.Load(stream);
   if (bHasPendingError()) return false;
   if (request.parameters) ApplyWindowOpenParameters(window, *request.parameters);
+  if (request.arguments) window.OpenArguments = *request.arguments;
   return true;
 }
 
@@ -66,7 +67,13 @@ CWindow* CreateWindowFromDescription(const WindowOpenRequest& request) noexcept 
     exec_context::AddRef(request.codeContext);
     window->pCodeContext = request.codeContext;
   }
-  if (bLoad(*window, request)) return window;
+  bool loaded = false;
+  try {
+    loaded = bLoad(*window, request);
+  } catch (...) {
+    loaded = false;
+  }
+  if (loaded) return window;
   Discard(window);
   return nullptr;
 }

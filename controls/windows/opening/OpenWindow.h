@@ -4,6 +4,7 @@
 // initialisation code and its opening and, opened modally, runs until it is
 // destroyed. A failure at any step leaves no window behind.
 #include <cstdint>
+#include <vector>
 
 class CTypedValue;
 class CWindow;
@@ -23,6 +24,8 @@ struct WindowOpenRequest {
   void* machineContext = nullptr;
   // What the open text asks of the window's place and showing (null: none).
   const WindowOpenParameters* parameters = nullptr;
+  // The values the opening call gives the window's parameters (null: none).
+  const std::vector<CTypedValue>* arguments = nullptr;
   bool child = false;  // opened as a child window
   bool popup = false;  // opened as a popup of a field of the parent
   uint32_t popupFlags = 0;  // where a popup goes beside its field

@@ -379,6 +379,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t nOpenPosition = kOwnerCentre;
   int32_t nDescValueA = 0;
   CTypedValue vReturnValue;
+  // The values the opening call gave, which the window's initialisation
+  // code receives as its parameters (then they are let go).
+  std::vector<CTypedValue> OpenArguments;
   CWindow* pParentWindow = nullptr;
   CWindow* pLoopOwner = nullptr;
   int32_t nWaitCount = 0;

@@ -211,7 +211,9 @@ bool CWindow::RunInitCode(CXError* error) noexcept {
   }
   if (!bHasLiveWindow()) return !holder->bIsError();
   bInitStarted = 1;
-  RunEventCode(kEventInitialisation, this, pCodeContext, 0, holder);
+  const std::vector<CTypedValue> arguments = std::move(OpenArguments);
+  OpenArguments.clear();
+  RunEventCodeWith(kEventInitialisation, this, pCodeContext, arguments, holder);
   if (holder->bIsError()) return false;
   if (bHasLiveWindow()) bInitDone = 1;
   return true;

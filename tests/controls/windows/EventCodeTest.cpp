@@ -97,6 +97,23 @@ TEST_F(EventCode, TheWindowsOwnHookReplacesTheApplicationsAndAClosingHookStopsTh
   EXPECT_EQ(field->nReferenceCount(), references);
 }
 
+TEST_F(EventCode, ArgumentsArePushedJustBeforeARunAndNotForOneTheHookStops) {
+  std::vector<CTypedValue> arguments(2);
+  arguments[0].SetString(u"Dupont");
+  arguments[1].SetInt32(3);
+  RunEventCodeWith(kEventInitialisation, field, &context, arguments, nullptr);
+  ASSERT_EQ(context.pushed.size(), 2u);
+  EXPECT_EQ(context.lastCount, 2u);
+  int32_t second = 0;
+  EXPECT_EQ(context.pushed[1].nGetInt32(&second), 0);
+  EXPECT_EQ(second, 3);
+  pTheApplication()->pEventHook = &HookLog::Application;
+  HookLog::closeOnCall = window;
+  RunEventCodeWith(kEventInitialisation, field, &context, arguments, nullptr);
+  EXPECT_EQ(context.pushed.size(), 2u) << "nothing is left on the context for a run that does not happen";
+  EXPECT_EQ(context.events.size(), 1u);
+}
+
 TEST_F(EventCode, OnlyTheOutermostEventPutsTheSavedCursorBack) {
   static CPlainField* inner;
   inner = field;

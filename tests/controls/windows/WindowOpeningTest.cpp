@@ -189,6 +189,38 @@ TEST_F(OpenRequests, AModalWindowRunsUntilItsCodeClosesItAndGivesItsReturnValue)
   EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
 }
 
+// The counts of values the initialisation runs received.
+std::vector<uint32_t> initialisationCounts;
+void NoteInitialisation(FakeContext* context, uint32_t event) {
+  if (event == kEventInitialisation) initialisationCounts.push_back(context->lastCount);
+}
+
+TEST_F(OpenRequests, TheCallsValuesBecomeTheParametersOfTheWindowsOwnInitialisation) {
+  const Bytes description = fixture::WindowDescription(BasicWindow(7125));
+  initialisationCounts.clear();
+  context.code = &NoteInitialisation;
+  std::vector<CTypedValue> arguments(2);
+  arguments[0].SetString(u"Dupont");
+  arguments[1].SetInt32(3);
+  WindowOpenRequest request;
+  request.description = description.data();
+  request.size = uint32_t(description.size());
+  request.codeContext = &context;
+  request.arguments = &arguments;
+  request.modal = false;
+  CWindow* window = pOpenWindow(request, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  windows.push_back(window);
+  ASSERT_FALSE(initialisationCounts.empty());
+  EXPECT_EQ(initialisationCounts.back(), 2u) << "the window's own initialisation runs last, with the values";
+  for (size_t i = 0; i + 1 < initialisationCounts.size(); ++i) EXPECT_EQ(initialisationCounts[i], 0u) << "field " << i;
+  ASSERT_EQ(context.pushed.size(), 2u);
+  const char16_t* name = nullptr;
+  ASSERT_EQ(context.pushed[0].nGetTextW(&name), 0);
+  EXPECT_EQ(std::u16string(name), u"Dupont");
+  EXPECT_TRUE(window->OpenArguments.empty()) << "the values are let go once given";
+}
+
 TEST_F(OpenRequests, AnOpenedWindowPaintsItsBackgroundAndItsFields) {
   fixture::WindowSpec spec = BasicWindow(7125);
   fixture::ImagePairDescSpec appearance;

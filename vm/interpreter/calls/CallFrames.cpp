@@ -29,6 +29,17 @@ CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEn
   return pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() ? pArgument : nullptr;
 }
 
+// A binding refused by the code (an argument count the procedure does not
+// take) is reported on the instance host's error object, which a child
+// context shares with the context that made it: the refusal belongs to the
+// context that runs the call.
+void TakeHostError(CExecContext* p, const CCodeInstance& instance) noexcept {
+  CXError* pHostError = instance.pHost() ? instance.pHost()->pError() : nullptr;
+  if (!pHostError || pHostError == &p->m_clError || !pHostError->bIsError() || p->m_clError.bIsError()) return;
+  p->m_clError.CopyFrom(*pHostError);
+  pHostError->Reset();
+}
+
 // Binds the arguments: a parameter passed by reference whose argument is a
 // variable reference is bound from the variable's value, then is the
 // caller's variable itself while the call runs.
@@ -177,7 +188,10 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
       code.ReleaseLocals();
       pInstance->ReleaseFrame();
     }
-    if (!bBindWithReferences(this, pInstance, n, nFlags, pSelf != nullptr)) return false;
+    if (!bBindWithReferences(this, pInstance, n, nFlags, pSelf != nullptr)) {
+      TakeHostError(this, *pInstance);
+      return false;
+    }
     const CVariableFrame& frame = pInstance->Frame();
     code.Reuse(&run.block, frame.nCount());
     for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));

@@ -132,6 +132,26 @@ TEST_F(ElementCodeTest, AFailedRecordRunCopiesTheErrorToTheCaller) {
   EXPECT_EQ(none.nCode, 0);
 }
 
+// A window's code context runs its code through the host of the context
+// that made it: a call its code refuses is still the running context's.
+TEST_F(ElementCodeTest, ARefusedArgumentCountIsTheErrorOfTheContextThatRunsTheCode) {
+  CInterpreterHarness window;
+  CExecContext& c = window.context;
+  c.m_pCodeStore = &project.store;
+  c.m_pCodeHost = h.context.m_pCodeHost;
+  for (int32_t n : {1, 2}) ASSERT_TRUE(c.bPushInt32(n, nullptr));
+  SElementCodeRun run;
+  run.nElement = 1;
+  run.nEvent = kEventCode;
+  run.nCount = 2;
+  EXPECT_EQ(c.nRunElementCode(run), kElementCodeFailed);
+  EXPECT_EQ(c.m_clError.nCode, 1003) << "Add1 takes one parameter";
+  EXPECT_FALSE(h.context.m_clError.bIsError()) << "the maker's error object is left alone";
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  c.m_pCodeStore = nullptr;
+  c.m_pCodeHost = nullptr;
+}
+
 TEST_F(ElementCodeTest, ASetupProcedureTakesTheCallSetupAndItsArguments) {
   CExecContext& c = h.context;
   SProcedureRecord record;
