@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/appearance/text/TextPainter.h"
+#include "controls/appearance/utilities/CheckMark.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/window/Window.h"
@@ -176,6 +177,6 @@ void CMenuItem::Draw(ui::Hdc dc, const ui::Rect& rect, bool selected) noexcept {
   if (bChecked && !bar && ImageName.empty()) {
     const int32_t width = bIsHighResolution() ? 2 * kCheckMargin : kCheckMargin;
     const ui::Rect mark{rect.left, rect.top + 2, rect.left + std::min(width, std::max(margin, 1)), rect.bottom - 2};
-    gdi::DrawFrameControl(dc, mark, gdi::DFC_BUTTON, gdi::DFCS_CHECKED);
+    DrawColouredCheckMark(dc, mark.left, mark.top, mark.right, mark.bottom, style.nFontColour, nBackgroundColour(n));
   }
 }

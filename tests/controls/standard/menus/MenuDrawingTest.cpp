@@ -110,6 +110,35 @@ TEST_F(MenuDrawing, ASelectedGrayedItemIsPaintedInTheButtonShadowColour) {
   ui::ReleaseDc(0, screen);
 }
 
+// The check mark of a checked drop-down item takes the item's text colour,
+// laid on its background, inside the left margin only.
+TEST_F(MenuDrawing, ACheckMarkIsTintedWithTheTextColour) {
+  CMenu* menu = NewMenu();
+  CMenuItem* item = menu->pInsertChild(u"Wrap", 1, false, -1);
+  item->bChecked = 1;
+  const uint32_t ink = 0x0000C0, back = 0x40E0E0;
+  item->Appearance.StyleOf(CMenuItemAppearance::kDropDown).nFontColour = ink;
+  item->Appearance.StyleOf(CMenuItemAppearance::kDropDown).nBackColour = back;
+  const ui::Hdc screen = ui::ClientDc(0);
+  const ui::Hdc dc = gdi::CreateMemoryDc(screen);
+  const gdi::Hgdi bitmap = gdi::CreateCompatibleBitmap(screen, 80, 20);
+  const gdi::Hgdi previous = gdi::SelectObject(dc, bitmap);
+  item->Draw(dc, {0, 0, 80, 20}, false);
+  int32_t tinted = 0, other = 0;
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 0; x < 8; ++x) {
+      const uint32_t pixel = gdi::GetPixel(dc, x, y);
+      tinted += pixel == nColourToRgb(ink);
+      other += pixel != nColourToRgb(ink) && pixel != nColourToRgb(back);
+    }
+  EXPECT_GT(tinted, 0) << "the mark in the text colour";
+  EXPECT_EQ(other, 0) << "nothing but mark and background in the margin";
+  gdi::SelectObject(dc, previous);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(dc);
+  ui::ReleaseDc(0, screen);
+}
+
 // A styled item is drawn by the library unless the device shows menu
 // styles itself: a Smartphone, or a Pocket PC of 5.2 or later (not 6.0).
 TEST_F(MenuDrawing, AStyledItemIsOwnerDrawnWhereTheDeviceCannotStyleMenus) {
