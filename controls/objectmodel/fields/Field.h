@@ -407,10 +407,11 @@ class CField : public CWindowObject, public CLanguageObject {
   // to the device context's. The state is saved once, before the first
   // exclusion, into `saved` (when given) and answered; 0 when nothing was
   // excluded.
-  int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode, CField* other = nullptr, uint32_t flags = 0,
-                             int32_t* saved = nullptr, platform::ui::Point offset = {0, 0}) noexcept;
-  void ExcludeOwnerOverlaps(platform::ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved,
-                            platform::ui::Point offset) noexcept;
+  // Nothing is excluded for a field whose window lies outside its owning
+  // window's.
+  int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode, int32_t* saved = nullptr,
+                             platform::ui::Point offset = {0, 0}) noexcept;
+  void ExcludeOwnerOverlaps(platform::ui::Hdc dc, int32_t* saved, platform::ui::Point offset) noexcept;
   bool bUseOffscreenBuffer() noexcept;
   // Exclusions from a device context in another field's client
   // coordinates: this field's window rectangle (with flag 1 also the

@@ -203,13 +203,12 @@ void CField::PaintFieldsAbove(ui::Hdc dc) noexcept {
       PaintOtherAt(dc, above, RelativeRect(this, above), client, !above->bDrawsContentWithoutWindow());
 }
 
-int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode, CField* other, uint32_t flags, int32_t* saved,
-                                   ui::Point offset) noexcept {
+int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode, int32_t* saved, ui::Point offset) noexcept {
   int32_t own = 0;
   if (!saved) saved = &own;
   if (pWindow && pWindow != this && pWindow->hWnd() && hWnd() && !ui::IsDescendant(pWindow->hWnd(), hWnd()))
     return *saved;
-  ExcludeOwnerOverlaps(dc, other, flags, saved, offset);
+  ExcludeOwnerOverlaps(dc, saved, offset);
   if (FieldsAbove().empty()) return *saved;
   const ui::Rect bounds = mode == 1 ? ui::Rect{-nFrameDX, -nFrameDY, nWidth - nFrameDX, nHeight - nFrameDY}
                                     : ui::Rect{0, 0, nClientWidth, nClientHeight};
@@ -234,13 +233,11 @@ int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode, CField* other, uint
 // A field inside a field group is also kept off the fields drawn over the
 // group (and over the group's own owners), each exclusion taken in the
 // group's coordinates and moved by this field's place in the group.
-void CField::ExcludeOwnerOverlaps(ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved,
-                                  ui::Point offset) noexcept {
+void CField::ExcludeOwnerOverlaps(ui::Hdc dc, int32_t* saved, ui::Point offset) noexcept {
   CField* owner = pContainer ? pContainer->pOwnerField() : nullptr;
   if (!owner || owner == this || owner == pWindow || !pWindow || !bItOrAnOwnerHasFieldsAbove(owner)) return;
   const ui::Point inner = FieldScreenOrigin(this), outer = FieldScreenOrigin(owner);
-  owner->ExcludeFieldsAbove(dc, 0, other, flags, saved,
-                            {offset.x + outer.x - inner.x, offset.y + outer.y - inner.y});
+  owner->ExcludeFieldsAbove(dc, 0, saved, {offset.x + outer.x - inner.x, offset.y + outer.y - inner.y});
 }
 
 void CField::ExcludeFromDC(ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved) noexcept {

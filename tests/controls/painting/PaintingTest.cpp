@@ -291,6 +291,22 @@ TEST_F(Painting, FieldsOverATabAreExcludedByTheirClientAreasOnly) {
   gdi::RestoreDc(dc, saved);
 }
 
+TEST_F(Painting, AFieldWhoseWindowLiesOutsideItsOwningWindowExcludesNothing) {
+  CPlainField* below = Child(kRed, {10, 10, 60, 50});
+  Child(kBlue, {30, 20, 90, 60});
+  window_->Rebuild();
+  MemoryDc memory(50, 40);
+  int32_t saved = below->ExcludeFieldsAbove(memory.dc, 0);
+  ASSERT_NE(saved, 0) << "inside its owning window";
+  gdi::RestoreDc(memory.dc, saved);
+  ui::SetParent(below->hWnd(), 0);
+  saved = below->ExcludeFieldsAbove(memory.dc, 0);
+  EXPECT_EQ(saved, 0);
+  if (saved) gdi::RestoreDc(memory.dc, saved);
+  EXPECT_TRUE(gdi::RectVisible(memory.dc, ui::Rect{25, 15, 26, 16}));
+  ui::SetParent(below->hWnd(), window_->hWnd());
+}
+
 TEST_F(Painting, AnOpaqueFieldAboveCoversAndIsExcludedFromTheOneBelow) {
   CContentField* below = Child<CContentField>(kRed, {10, 10, 60, 50});
   CPlainField* above = Child(kBlue, {30, 20, 90, 60});
