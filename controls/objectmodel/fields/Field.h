@@ -401,9 +401,17 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual void PaintBackgroundUnder(platform::ui::Hdc dc, const platform::ui::Rect& rect) noexcept;
   void PaintFieldsBelow(platform::ui::Hdc dc) noexcept;
   void PaintFieldsAbove(platform::ui::Hdc dc) noexcept;
-  // Removes the fields drawn after this one from the clip region; the saved
-  // state, or 0 when nothing was excluded.
-  int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode) noexcept;
+  // Removes from the clip region the fields drawn after this one, and first
+  // those drawn after the field group holding it. Mode 1 covers the outer
+  // rectangle, 0 the client area; `offset` moves this field's coordinates
+  // to the device context's. The state is saved once, before the first
+  // exclusion, into `saved` (when given) and answered; 0 when nothing was
+  // excluded.
+  // Nothing is excluded for a field whose window lies outside its owning
+  // window's.
+  int32_t ExcludeFieldsAbove(platform::ui::Hdc dc, int32_t mode, int32_t* saved = nullptr,
+                             platform::ui::Point offset = {0, 0}) noexcept;
+  void ExcludeOwnerOverlaps(platform::ui::Hdc dc, int32_t* saved, platform::ui::Point offset) noexcept;
   bool bUseOffscreenBuffer() noexcept;
   // Exclusions from a device context in another field's client
   // coordinates: this field's window rectangle (with flag 1 also the

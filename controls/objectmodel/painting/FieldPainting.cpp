@@ -23,6 +23,8 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint32_t kSourceCopy = 0x00CC0020;
+// The tab control: fields over it are excluded by their client areas only.
+constexpr uint32_t kTabControlType = 16;
 
 ui::Point ScreenOrigin(ui::Hwnd window) {
   ui::Point origin{0, 0};
@@ -77,6 +79,17 @@ void PaintOtherAt(ui::Hdc dc, CField* other, const ui::Rect& rect, const ui::Rec
   if (other->bDrawsContentWithoutWindow()) other->PaintContent(dc);
   gdi::SetViewportOrigin(dc, previous.x, previous.y);
   gdi::RestoreDc(dc, saved);
+}
+
+// Whether the field or one of the fields holding it has fields drawn
+// after it.
+bool bItOrAnOwnerHasFieldsAbove(CField* field) {
+  for (CField* at = field; at;) {
+    if (!at->FieldsAbove().empty()) return true;
+    CField* next = at->pContainer ? at->pContainer->pOwnerField() : nullptr;
+    at = next == at ? nullptr : next;
+  }
+  return false;
 }
 
 }  // namespace
@@ -190,24 +203,41 @@ void CField::PaintFieldsAbove(ui::Hdc dc) noexcept {
       PaintOtherAt(dc, above, RelativeRect(this, above), client, !above->bDrawsContentWithoutWindow());
 }
 
-int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode) noexcept {
-  if (FieldsAbove().empty()) return 0;
-  const ui::Rect own = mode == 1 ? ui::Rect{-nFrameDX, -nFrameDY, nWidth - nFrameDX, nHeight - nFrameDY}
-                                 : ui::Rect{0, 0, nClientWidth, nClientHeight};
-  int32_t saved = 0;
-  for (CField* above : FieldsAbove()) {
+int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode, int32_t* saved, ui::Point offset) noexcept {
+  int32_t own = 0;
+  if (!saved) saved = &own;
+  if (pWindow && pWindow != this && pWindow->hWnd() && hWnd() && !ui::IsDescendant(pWindow->hWnd(), hWnd()))
+    return *saved;
+  ExcludeOwnerOverlaps(dc, saved, offset);
+  if (FieldsAbove().empty()) return *saved;
+  const ui::Rect bounds = mode == 1 ? ui::Rect{-nFrameDX, -nFrameDY, nWidth - nFrameDX, nHeight - nFrameDY}
+                                    : ui::Rect{0, 0, nClientWidth, nClientHeight};
+  const bool tab = nGetControlType() == kTabControlType;
+  for (CField* above : std::vector<CField*>(FieldsAbove())) {
     if (!above->bVisible || !above->bIsShown()) continue;
     ui::Rect rect = RelativeRect(this, above);
-    if (above->bPaintsThrough()) {
+    if (above->bPaintsThrough() || tab) {
       const int32_t left = rect.left + above->nFrameDX, top = rect.top + above->nFrameDY;
       rect = {left, top, left + above->nClientWidth, top + above->nClientHeight};
     }
-    rect = Clipped(rect, own);
-    if (bEmpty(rect) || !gdi::RectVisible(dc, rect)) continue;
-    if (!saved) saved = gdi::SaveDc(dc);
+    rect = Clipped(rect, bounds);
+    if (bEmpty(rect)) continue;
+    rect = {rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y};
+    if (!gdi::RectVisible(dc, rect)) continue;
+    if (!*saved) *saved = gdi::SaveDc(dc);
     gdi::ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
   }
-  return saved;
+  return *saved;
+}
+
+// A field inside a field group is also kept off the fields drawn over the
+// group (and over the group's own owners), each exclusion taken in the
+// group's coordinates and moved by this field's place in the group.
+void CField::ExcludeOwnerOverlaps(ui::Hdc dc, int32_t* saved, ui::Point offset) noexcept {
+  CField* owner = pContainer ? pContainer->pOwnerField() : nullptr;
+  if (!owner || owner == this || owner == pWindow || !pWindow || !bItOrAnOwnerHasFieldsAbove(owner)) return;
+  const ui::Point inner = FieldScreenOrigin(this), outer = FieldScreenOrigin(owner);
+  owner->ExcludeFieldsAbove(dc, 0, saved, {offset.x + outer.x - inner.x, offset.y + outer.y - inner.y});
 }
 
 void CField::ExcludeFromDC(ui::Hdc dc, CField* other, uint32_t flags, int32_t* saved) noexcept {

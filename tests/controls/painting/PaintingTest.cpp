@@ -96,6 +96,20 @@ class Painting : public KindsTest {
   std::vector<CField*> made_;
 };
 
+// A memory device context over a bitmap of the given size.
+struct MemoryDc {
+  MemoryDc(int32_t width, int32_t height)
+      : dc(gdi::CreateMemoryDc(0)), bitmap(gdi::CreateCompatibleBitmap(dc, width, height)),
+        old(gdi::SelectObject(dc, bitmap)) {}
+  ~MemoryDc() {
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDc(dc);
+  }
+  ui::Hdc dc;
+  ui::Hgdi bitmap, old;
+};
+
 struct Probe {
   const char* what;
   int32_t x, y;
@@ -223,6 +237,74 @@ TEST_F(Painting, InvalidatingAFieldInAGroupReachesTheTransparentFieldOverTheGrou
   ui::RunUntilIdle();
   inner->InvalidateField(nullptr, CField::kInvalidateNoPropagation);
   EXPECT_FALSE(ui::UpdateRect(glass->hWnd(), &update, false));
+}
+
+TEST_F(Painting, AFieldInAGroupStaysOffTheFieldOverTheGroup) {
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
+  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  group->Appearance().background = kBlue;
+  group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 60, group->nDescHeight = 50;
+  window_->AddField(group);
+  made_.push_back(group);
+  CPlainField* inner = Make();
+  inner->Appearance().background = kRed;
+  inner->nDescX = inner->nX = 0, inner->nDescY = inner->nY = 0, inner->nDescWidth = 40, inner->nDescHeight = 30;
+  group->AddField(inner);
+  made_.push_back(inner);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CPlainField* cover = Child(kGreen, {30, 20, 90, 60});
+  window_->Rebuild();
+  ASSERT_EQ(group->FieldsAbove(), std::vector<CField*>{cover});
+  ASSERT_TRUE(inner->FieldsAbove().empty());
+  Repaint();
+  ASSERT_EQ(Pixel(40, 30), kGreenPixel);
+  EXPECT_TRUE(inner->bIsPartlyHidden()) << "half of it lies under the field over its group";
+  inner->InvalidateField(nullptr, 0);
+  ui::UpdateWindow(inner->hWnd());
+  EXPECT_EQ(Pixel(40, 30), kGreenPixel) << "repainting the inner field leaves the cover alone";
+  EXPECT_EQ(Pixel(15, 15), kRedPixel) << "and paints its own part";
+  // Off the screen too: the cover lies at (20, 10) of the inner field.
+  MemoryDc memory(40, 30);
+  const int32_t saved = inner->ExcludeFieldsAbove(memory.dc, 1);
+  ASSERT_NE(saved, 0);
+  EXPECT_TRUE(gdi::RectVisible(memory.dc, ui::Rect{15, 5, 16, 6}));
+  EXPECT_FALSE(gdi::RectVisible(memory.dc, ui::Rect{25, 15, 26, 16}));
+  gdi::RestoreDc(memory.dc, saved);
+}
+
+TEST_F(Painting, FieldsOverATabAreExcludedByTheirClientAreasOnly) {
+  auto* tab = Child<CTestField<16>>(kRed, {10, 10, 60, 50});
+  CPlainField* above = Child(kBlue, {30, 20, 90, 60});
+  window_->Rebuild();
+  ASSERT_EQ(tab->FieldsAbove(), std::vector<CField*>{above});
+  // A frame of 10 around its client area; the field still starts at (20, 10) of the tab.
+  above->nFrameDX = above->nFrameDY = 10;
+  above->nX += 10, above->nY += 10;
+  above->nClientWidth = above->nWidth - 20, above->nClientHeight = above->nHeight - 20;
+  MemoryDc memory(50, 40);
+  const ui::Hdc dc = memory.dc;
+  const int32_t saved = tab->ExcludeFieldsAbove(dc, 0);
+  ASSERT_NE(saved, 0);
+  EXPECT_TRUE(gdi::RectVisible(dc, ui::Rect{25, 15, 26, 16})) << "the frame of the field over the tab";
+  EXPECT_FALSE(gdi::RectVisible(dc, ui::Rect{35, 25, 36, 26})) << "its client area";
+  gdi::RestoreDc(dc, saved);
+}
+
+TEST_F(Painting, AFieldWhoseWindowLiesOutsideItsOwningWindowExcludesNothing) {
+  CPlainField* below = Child(kRed, {10, 10, 60, 50});
+  Child(kBlue, {30, 20, 90, 60});
+  window_->Rebuild();
+  MemoryDc memory(50, 40);
+  int32_t saved = below->ExcludeFieldsAbove(memory.dc, 0);
+  ASSERT_NE(saved, 0) << "inside its owning window";
+  gdi::RestoreDc(memory.dc, saved);
+  ui::SetParent(below->hWnd(), 0);
+  saved = below->ExcludeFieldsAbove(memory.dc, 0);
+  EXPECT_EQ(saved, 0);
+  if (saved) gdi::RestoreDc(memory.dc, saved);
+  EXPECT_TRUE(gdi::RectVisible(memory.dc, ui::Rect{25, 15, 26, 16}));
+  ui::SetParent(below->hWnd(), window_->hWnd());
 }
 
 TEST_F(Painting, AnOpaqueFieldAboveCoversAndIsExcludedFromTheOneBelow) {
