@@ -154,7 +154,7 @@ void CCaptionedFrame::MeasureCaptionText(ui::Hdc dc, const std::u16string& text,
   *width = size.cx, *height = size.cy;
 }
 
-void CCaptionedFrame::MeasureCaption(const CPaintContext& paint, const std::u16string& text, bool) noexcept {
+void CCaptionedFrame::MeasureCaption(const SPaintTarget& paint, const std::u16string& text, bool) noexcept {
   int32_t lines = 1;
   if (CaptionStyle.bMultiLine)
     for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2)) ++lines;
@@ -172,7 +172,7 @@ void CCaptionedFrame::MeasureCaption(const CPaintContext& paint, const std::u16s
   if (nShape == kMiddleLine) LayoutCaption();
 }
 
-void CCaptionedFrame::FillOuterPart(const CPaintContext& paint, const Rect& part) const noexcept {
+void CCaptionedFrame::FillOuterPart(const SPaintTarget& paint, const Rect& part) const noexcept {
   const uint32_t rgb = nColourToRgb(nBackground);
   if (rgb == kNothingToPaint) return;
   const gdi::Hgdi brush = gdi::CreateSolidBrush(rgb);
@@ -180,7 +180,7 @@ void CCaptionedFrame::FillOuterPart(const CPaintContext& paint, const Rect& part
   gdi::DeleteObject(brush);
 }
 
-void CCaptionedFrame::DrawCaptionText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept {
+void CCaptionedFrame::DrawCaptionText(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept {
   if (!bCaption || text.empty()) return;
   int32_t saved = 0;
   if (bExclusion) {
@@ -195,7 +195,7 @@ void CCaptionedFrame::DrawCaptionText(const CPaintContext& paint, const std::u16
   if (saved) gdi::RestoreDc(paint.dc, saved);
 }
 
-void CCaptionedFrame::DrawWithCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept {
+void CCaptionedFrame::DrawWithCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept {
   const bool caption = bCaption && !text.empty();
   if (caption) MeasureCaption(paint, text, disabled);
   if (!paint.dc) return;

@@ -41,8 +41,8 @@ class CCaptionedFrame : public CFrameStyle {
   void UpdateCaptionHeight() noexcept;
   int32_t nCaptionHeight() noexcept;
   void MeasureCaptionText(platform::ui::Hdc dc, const std::u16string& text, int32_t* width, int32_t* height) noexcept;
-  void MeasureCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
-  void DrawWithCaption(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
+  void MeasureCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
+  void DrawWithCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
 
   // The frame style's copy, then the caption's settings, margins and layout.
   void CopyFrom(const CCaptionedFrame& other) noexcept;
@@ -68,6 +68,6 @@ class CCaptionedFrame : public CFrameStyle {
   int32_t nMeasuredLineHeight() noexcept;
   void AdjustForCaption(platform::ui::Rect* rect) noexcept;
   void LayoutAroundLine() noexcept;
-  void FillOuterPart(const CPaintContext& paint, const platform::ui::Rect& part) const noexcept;
-  void DrawCaptionText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
+  void FillOuterPart(const SPaintTarget& paint, const platform::ui::Rect& part) const noexcept;
+  void DrawCaptionText(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
 };

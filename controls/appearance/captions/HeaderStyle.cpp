@@ -117,7 +117,7 @@ Rect CHeaderStyle::ImagesRoom(bool showMove, bool showSort, bool showSearch) noe
   return room;
 }
 
-void CHeaderStyle::LayoutCaption(const CPaintContext& paint, const std::u16string& caption, bool showMove,
+void CHeaderStyle::LayoutCaption(const SPaintTarget& paint, const std::u16string& caption, bool showMove,
                                  bool showSort, bool showSearch) noexcept {
   const Rect room = ImagesRoom(showMove, showSort, showSearch);
   int32_t width = 0, height = 0;
@@ -143,7 +143,7 @@ Rect CHeaderStyle::SkinSource(int32_t slot, int32_t frame) noexcept {
   return {at.x, at.y, at.x + size.x, at.y + size.y};
 }
 
-void CHeaderStyle::DrawImage(const CPaintContext& paint, int32_t slot, int32_t frame, const Rect& rect) noexcept {
+void CHeaderStyle::DrawImage(const SPaintTarget& paint, int32_t slot, int32_t frame, const Rect& rect) noexcept {
   if (!bSkinImages) return Images[slot].DrawFrame(paint.dc, frame, rect.left + paint.x, rect.top + paint.y);
   const Rect source = SkinSource(slot, frame);
   const Rect destination{rect.left + paint.x, rect.top + paint.y, rect.left + paint.x + source.Width(),
@@ -153,14 +153,14 @@ void CHeaderStyle::DrawImage(const CPaintContext& paint, int32_t slot, int32_t f
   pSkinImage->bDraw(paint.dc);
 }
 
-void CHeaderStyle::DrawImages(const CPaintContext& paint, bool showSort, bool direction, int32_t state,
+void CHeaderStyle::DrawImages(const SPaintTarget& paint, bool showSort, bool direction, int32_t state,
                               bool showMove, int32_t searchFrame) noexcept {
   if (showMove && !showSort) DrawImage(paint, kMoveMarker, 1, PlaceImage(kMoveMarker, rcOuter));
   if (searchFrame > 0 && state == 0) DrawImage(paint, kSearchIcon, searchFrame, PlaceImage(kSearchIcon, rcOuter));
   if (showSort) DrawImage(paint, kSortArrow, direction ? 1 : 2, PlaceImage(kSortArrow, rcOuter));
 }
 
-void CHeaderStyle::DrawHeader(const CPaintContext& paint, const std::u16string& caption, bool showSort,
+void CHeaderStyle::DrawHeader(const SPaintTarget& paint, const std::u16string& caption, bool showSort,
                               bool direction, int32_t state, bool showMove, int32_t searchFrame,
                               const SHeaderColumns* table) noexcept {
   if (!table || !table->bHasColumnModel) return;
@@ -183,12 +183,12 @@ void CHeaderStyle::DrawHeader(const CPaintContext& paint, const std::u16string& 
 }
 
 // The text placed in the area by the caption style's alignments.
-void CHeaderStyle::DrawCaptionIn(const CPaintContext& paint, const std::u16string& text, const Rect& area) noexcept {
+void CHeaderStyle::DrawCaptionIn(const SPaintTarget& paint, const std::u16string& text, const Rect& area) noexcept {
   CaptionStyle.rcArea = area;
   CTextPainter(CaptionStyle).DrawText(paint, text, false);
 }
 
-void CHeaderStyle::DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t,
+void CHeaderStyle::DrawColumnTitles(const SPaintTarget& paint, const std::u16string& caption, int32_t,
                                     const SHeaderColumns& table) noexcept {
   const size_t lastBreak = caption.rfind(u"\r\n");
   const size_t start = lastBreak == std::u16string::npos ? 0 : lastBreak + 2;
@@ -205,7 +205,7 @@ void CHeaderStyle::DrawColumnTitles(const CPaintContext& paint, const std::u16st
 }
 
 // The corner image stands in the middle of the header.
-void CHeaderStyle::DrawImageOnly(const CPaintContext& paint, int32_t) noexcept {
+void CHeaderStyle::DrawImageOnly(const SPaintTarget& paint, int32_t) noexcept {
   DrawWithCaption(paint, u"", false);
   if (!bSkinImages) return;
   const Point size = kSkinSizes[kCorner];

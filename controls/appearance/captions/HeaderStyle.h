@@ -61,17 +61,17 @@ class CHeaderStyle : public CCaptionedFrame {
   using CCaptionedFrame::LayoutCaption;
   // The caption's rectangle in the outer one, less the room of the shown
   // images.
-  void LayoutCaption(const CPaintContext& paint, const std::u16string& caption, bool showMove, bool showSort,
+  void LayoutCaption(const SPaintTarget& paint, const std::u16string& caption, bool showMove, bool showSort,
                      bool showSearch) noexcept;
   // Draws the header in the outer rectangle: frame, caption and images.
   // A set direction flag shows the sort arrow's first frame; the search
   // icon (frame 1-3, 0 none) shows only in state 0.
-  void DrawHeader(const CPaintContext& paint, const std::u16string& caption, bool showSort, bool direction,
+  void DrawHeader(const SPaintTarget& paint, const std::u16string& caption, bool showSort, bool direction,
                   int32_t state, bool showMove, int32_t searchFrame, const SHeaderColumns* table) noexcept;
   // A caption "title\r\nfirst\tsecond..." over several columns.
-  void DrawColumnTitles(const CPaintContext& paint, const std::u16string& caption, int32_t state,
+  void DrawColumnTitles(const SPaintTarget& paint, const std::u16string& caption, int32_t state,
                         const SHeaderColumns& table) noexcept;
-  void DrawImageOnly(const CPaintContext& paint, int32_t state) noexcept;
+  void DrawImageOnly(const SPaintTarget& paint, int32_t state) noexcept;
 
   std::u16string pszSkinName;
   uint32_t bSkinImages = 0;
@@ -86,15 +86,15 @@ class CHeaderStyle : public CCaptionedFrame {
   void LoadImage(int32_t slot) noexcept;
   platform::ui::Point ImageExtent(int32_t slot) noexcept;
   platform::ui::Rect PlaceImage(int32_t slot, const platform::ui::Rect& rect) noexcept;
-  void DrawImage(const CPaintContext& paint, int32_t slot, int32_t frame, const platform::ui::Rect& rect) noexcept;
+  void DrawImage(const SPaintTarget& paint, int32_t slot, int32_t frame, const platform::ui::Rect& rect) noexcept;
   void ReleaseSkin() noexcept;
   void ReleaseBitmap(int32_t slot) noexcept;
   // The room the shown images take at each side of the caption: their
   // widths at the left and right, the heights of centred ones at the top
   // and bottom.
   platform::ui::Rect ImagesRoom(bool showMove, bool showSort, bool showSearch) noexcept;
-  void DrawImages(const CPaintContext& paint, bool showSort, bool direction, int32_t state, bool showMove,
+  void DrawImages(const SPaintTarget& paint, bool showSort, bool direction, int32_t state, bool showMove,
                   int32_t searchFrame) noexcept;
-  void DrawCaptionIn(const CPaintContext& paint, const std::u16string& text, const platform::ui::Rect& area) noexcept;
+  void DrawCaptionIn(const SPaintTarget& paint, const std::u16string& text, const platform::ui::Rect& area) noexcept;
   static platform::ui::Rect SkinSource(int32_t slot, int32_t frame) noexcept;
 };

@@ -41,7 +41,7 @@ class Selected {
 
 }  // namespace
 
-void CFrameStyle::FillBackground(const CPaintContext& paint) noexcept {
+void CFrameStyle::FillBackground(const SPaintTarget& paint) noexcept {
   if (bNoBackground || bIsTransparentColour(nBackground)) return;
   Rect inner;
   GetOwnInnerRect(&inner);
@@ -49,7 +49,7 @@ void CFrameStyle::FillBackground(const CPaintContext& paint) noexcept {
             nBackground);
 }
 
-void CFrameStyle::DrawLine(const CPaintContext& paint, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+void CFrameStyle::DrawLine(const SPaintTarget& paint, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                            uint32_t colour, int32_t width) noexcept {
   const uint32_t rgb = nColourToRgb(colour);
   if (rgb == kNothingToPaint) return;
@@ -58,7 +58,7 @@ void CFrameStyle::DrawLine(const CPaintContext& paint, int32_t x0, int32_t y0, i
   gdi::LineTo(paint.dc, x1 + paint.x, y1 + paint.y);
 }
 
-void CFrameStyle::DrawBevelSide(const CPaintContext& paint, int32_t left, int32_t bottom, int32_t right, int32_t top,
+void CFrameStyle::DrawBevelSide(const SPaintTarget& paint, int32_t left, int32_t bottom, int32_t right, int32_t top,
                                 uint32_t colour, bool light) noexcept {
   if (std::abs(int64_t(right) - left) > kLargestSide || std::abs(int64_t(top) - bottom) > kLargestSide) return;
   const uint32_t rgb = nColourToRgb(colour);
@@ -87,13 +87,13 @@ void CFrameStyle::DrawBevelSide(const CPaintContext& paint, int32_t left, int32_
   gdi::SelectObject(paint.dc, previousPen);
 }
 
-void CFrameStyle::DrawBorder(const CPaintContext& paint, uint32_t light, uint32_t dark) noexcept {
+void CFrameStyle::DrawBorder(const SPaintTarget& paint, uint32_t light, uint32_t dark) noexcept {
   FillBackground(paint);
   DrawBevelSide(paint, rect.left, rect.bottom - 1, rect.right - 1, rect.top, dark, false);
   DrawBevelSide(paint, rect.left, rect.bottom - 1, rect.right - 1, rect.top, light, true);
 }
 
-void CFrameStyle::DrawDoubleBorder(const CPaintContext& paint, Rect r, uint32_t outerLight, uint32_t innerLight,
+void CFrameStyle::DrawDoubleBorder(const SPaintTarget& paint, Rect r, uint32_t outerLight, uint32_t innerLight,
                                    uint32_t outerDark, uint32_t innerDark) noexcept {
   const int32_t width = nWidth;
   nWidth = 1;  // every ring is one pixel
@@ -106,7 +106,7 @@ void CFrameStyle::DrawDoubleBorder(const CPaintContext& paint, Rect r, uint32_t 
   nWidth = width;
 }
 
-void CFrameStyle::DrawRoundRect(const CPaintContext& paint) noexcept {
+void CFrameStyle::DrawRoundRect(const SPaintTarget& paint) noexcept {
   const Rect shifted{rect.left + paint.x, rect.top + paint.y, rect.right + paint.x, rect.bottom + paint.y};
   if (!bNoBackground) FillSolidRect(paint.dc, shifted, nBackground);
   const uint32_t rgb = nColourToRgb(nFrameColour);
@@ -120,7 +120,7 @@ void CFrameStyle::DrawRoundRect(const CPaintContext& paint) noexcept {
   gdi::SelectObject(paint.dc, previousBrush);
 }
 
-void CFrameStyle::DrawImageShape(const CPaintContext& paint) noexcept {
+void CFrameStyle::DrawImageShape(const SPaintTarget& paint) noexcept {
   const Rect shifted{rect.left + paint.x, rect.top + paint.y, rect.right + paint.x, rect.bottom + paint.y};
   if (bImageMissing) {
     FillBackground(paint);
@@ -138,7 +138,7 @@ void CFrameStyle::DrawImageShape(const CPaintContext& paint) noexcept {
   pImageFrame->DrawAt(paint, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, nBackground);
 }
 
-void CFrameStyle::Draw(const CPaintContext& paint) noexcept {
+void CFrameStyle::Draw(const SPaintTarget& paint) noexcept {
   const uint32_t f = nFrameColour, s = nSecondColour, b = nBackground;
   switch (nShape) {
     case kNone: case kRegion:
@@ -187,7 +187,7 @@ void CFrameStyle::Draw(const CPaintContext& paint) noexcept {
   }
 }
 
-void CFrameStyle::DrawArrow(const CPaintContext& paint, int32_t direction, int32_t margin, uint32_t colour,
+void CFrameStyle::DrawArrow(const SPaintTarget& paint, int32_t direction, int32_t margin, uint32_t colour,
                             bool shifted) noexcept {
   int32_t l = rect.left + paint.x, t = rect.top + paint.y, w = rect.right - rect.left, h = rect.bottom - rect.top;
   if (shifted) ++l, ++t, ++w, ++h;
@@ -198,7 +198,7 @@ void CFrameStyle::DrawArrow(const CPaintContext& paint, int32_t direction, int32
   if (size == 2 && margin > 0) size = 3;
   const int32_t n = (size + 1) / 2;
   if (n <= 0) return;
-  const CPaintContext plain{paint.dc, 0, 0};
+  const SPaintTarget plain{paint.dc, 0, 0};
   for (int32_t i = 0; i < n; ++i) {
     switch (direction) {
       case 0: DrawLine(plain, cx - 1 - i, t + (h - n) / 2 + i, cx + i, t + (h - n) / 2 + i, colour, 1); break;

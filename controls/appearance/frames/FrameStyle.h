@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/appearance/base/AppearanceObject.h"
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
@@ -103,9 +103,9 @@ class CFrameStyle : public CAppearanceObject {
   // load leaves no image and sets the image-missing flag.
   void LoadImageByName() noexcept;
 
-  void Draw(const CPaintContext& paint) noexcept;
+  void Draw(const SPaintTarget& paint) noexcept;
   // Direction 0 up, 1 left, 2 down, 3 right.
-  void DrawArrow(const CPaintContext& paint, int32_t direction, int32_t margin, uint32_t colour,
+  void DrawArrow(const SPaintTarget& paint, int32_t direction, int32_t margin, uint32_t colour,
                  bool shifted) noexcept;
 
   bool bWrite(CBinaryStream& stream) const noexcept;
@@ -132,15 +132,15 @@ class CFrameStyle : public CAppearanceObject {
  private:
   static bool bIsRoundedShape(int32_t shape) noexcept;
   CImageFrame& ImageFrame() noexcept;
-  void FillBackground(const CPaintContext& paint) noexcept;
-  void DrawBevelSide(const CPaintContext& paint, int32_t left, int32_t bottom, int32_t right, int32_t top,
+  void FillBackground(const SPaintTarget& paint) noexcept;
+  void DrawBevelSide(const SPaintTarget& paint, int32_t left, int32_t bottom, int32_t right, int32_t top,
                      uint32_t colour, bool light) noexcept;
-  void DrawBorder(const CPaintContext& paint, uint32_t light, uint32_t dark) noexcept;
-  void DrawDoubleBorder(const CPaintContext& paint, platform::ui::Rect r, uint32_t outerLight, uint32_t innerLight,
+  void DrawBorder(const SPaintTarget& paint, uint32_t light, uint32_t dark) noexcept;
+  void DrawDoubleBorder(const SPaintTarget& paint, platform::ui::Rect r, uint32_t outerLight, uint32_t innerLight,
                         uint32_t outerDark, uint32_t innerDark) noexcept;
-  void DrawRoundRect(const CPaintContext& paint) noexcept;
-  void DrawLine(const CPaintContext& paint, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
+  void DrawRoundRect(const SPaintTarget& paint) noexcept;
+  void DrawLine(const SPaintTarget& paint, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour,
                 int32_t width) noexcept;
-  void DrawImageShape(const CPaintContext& paint) noexcept;
+  void DrawImageShape(const SPaintTarget& paint) noexcept;
   void ReadExtension(CBinaryStream& stream, int32_t version) noexcept;
 };

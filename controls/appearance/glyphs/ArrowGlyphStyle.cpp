@@ -16,7 +16,7 @@ CArrowGlyphStyle::CArrowGlyphStyle() noexcept : CFrameStyle(kBackgroundOnly) {
   nSecondColour = kColourButtonShadow;
 }
 
-void CArrowGlyphStyle::Draw(const CPaintContext& paint, const uint32_t (&colours)[4], const CFrameStyle& shapeSource,
+void CArrowGlyphStyle::Draw(const SPaintTarget& paint, const uint32_t (&colours)[4], const CFrameStyle& shapeSource,
                             int32_t direction, bool pressed, bool disabled, bool forcedState) noexcept {
   nBackground = colours[0], nFrameColour = colours[1], nSecondColour = colours[2], nGlyphColour = colours[3];
   int32_t shape = shapeSource.nShape;
@@ -26,7 +26,7 @@ void CArrowGlyphStyle::Draw(const CPaintContext& paint, const uint32_t (&colours
   if (shape == kImage) bSetImageState(pressed ? kStateDown : forcedState ? kStateDisabled : kStatePlain);
   CFrameStyle::Draw(paint);
   const int32_t shift = pressed ? 1 : 0;
-  const CPaintContext glyph{paint.dc, paint.x + shift, paint.y + shift};
+  const SPaintTarget glyph{paint.dc, paint.x + shift, paint.y + shift};
   if (disabled) {
     DrawGlyph({glyph.dc, glyph.x + 1, glyph.y + 1}, direction, nFrameColour);
     DrawGlyph(glyph, direction, nSecondColour);
@@ -35,7 +35,7 @@ void CArrowGlyphStyle::Draw(const CPaintContext& paint, const uint32_t (&colours
   }
 }
 
-void CArrowGlyphStyle::DrawGlyph(const CPaintContext& paint, int32_t direction, uint32_t colour) noexcept {
+void CArrowGlyphStyle::DrawGlyph(const SPaintTarget& paint, int32_t direction, uint32_t colour) noexcept {
   const uint32_t rgb = nColourToRgb(colour);
   if (rgb == kNothingToPaint) return;
   const int32_t w = rect.right - rect.left - 6, h = rect.bottom - rect.top - 6;

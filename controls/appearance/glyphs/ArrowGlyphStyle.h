@@ -14,9 +14,9 @@ class CArrowGlyphStyle : public CFrameStyle {
   CArrowGlyphStyle() noexcept;
 
   // colours: background, frame, second and glyph colour of the owner.
-  void Draw(const CPaintContext& paint, const uint32_t (&colours)[4], const CFrameStyle& shapeSource,
+  void Draw(const SPaintTarget& paint, const uint32_t (&colours)[4], const CFrameStyle& shapeSource,
             int32_t direction, bool pressed, bool disabled, bool forcedState) noexcept;
-  void DrawGlyph(const CPaintContext& paint, int32_t direction, uint32_t colour) noexcept;
+  void DrawGlyph(const SPaintTarget& paint, int32_t direction, uint32_t colour) noexcept;
 
   uint32_t nGlyphColour = 0xF4000000;
   int32_t nGlyph = kTriangle;

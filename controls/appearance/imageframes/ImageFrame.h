@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "controls/appearance/base/AppearanceObject.h"
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "platform/gdi/Geometry.h"
 
 class CBinaryStream;
@@ -49,8 +49,8 @@ class CImageFrame : public CAppearanceObject {
   bool bIsTransparent() const noexcept;
   // The nine parts of the current state image over width x height, moved
   // by the drawing origin and the context's offset; nothing without image.
-  void Draw(const CPaintContext& paint, int32_t width, int32_t height, uint32_t background) noexcept;
-  void DrawAt(const CPaintContext& paint, int32_t x, int32_t y, int32_t width, int32_t height,
+  void Draw(const SPaintTarget& paint, int32_t width, int32_t height, uint32_t background) noexcept;
+  void DrawAt(const SPaintTarget& paint, int32_t x, int32_t y, int32_t width, int32_t height,
               uint32_t background) noexcept;
 
   // The middle pixel of the third state image's centre drawn over the
@@ -81,7 +81,7 @@ class CImageFrame : public CAppearanceObject {
 
  private:
   void DrawnFromSource() noexcept;
-  void DrawPart(const CPaintContext& paint, int32_t part, platform::gdi::Rect source, platform::gdi::Rect destination,
+  void DrawPart(const SPaintTarget& paint, int32_t part, platform::gdi::Rect source, platform::gdi::Rect destination,
                 uint32_t mode) noexcept;
 
   CImageInterface* pImage = nullptr;  // one reference held

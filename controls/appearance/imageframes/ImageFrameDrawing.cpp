@@ -48,14 +48,14 @@ void CImageFrame::SetImageObject(CImageInterface* image) noexcept {
 
 bool CImageFrame::bIsTransparent() const noexcept { return pImage && pImage->bHasAlpha(); }
 
-void CImageFrame::DrawAt(const CPaintContext& paint, int32_t x, int32_t y, int32_t width, int32_t height,
+void CImageFrame::DrawAt(const SPaintTarget& paint, int32_t x, int32_t y, int32_t width, int32_t height,
                          uint32_t background) noexcept {
   nOriginX = x, nOriginY = y;
   Draw(paint, width, height, background);
   nOriginX = 0, nOriginY = 0;
 }
 
-void CImageFrame::Draw(const CPaintContext& paint, int32_t W, int32_t H, uint32_t background) noexcept {
+void CImageFrame::Draw(const SPaintTarget& paint, int32_t W, int32_t H, uint32_t background) noexcept {
   if (!pImage) return;
   nBackground = background;
   int32_t size[2] = {0, 0};
@@ -102,7 +102,7 @@ void CImageFrame::Draw(const CPaintContext& paint, int32_t W, int32_t H, uint32_
   }
 }
 
-void CImageFrame::DrawPart(const CPaintContext& paint, int32_t part, Rect source, Rect destination,
+void CImageFrame::DrawPart(const SPaintTarget& paint, int32_t part, Rect source, Rect destination,
                            uint32_t mode) noexcept {
   source.left = std::max(source.left, 0);
   source.top = std::max(source.top, 0);

@@ -307,7 +307,7 @@ void CCaptionRenderer::MeasureMarkup(const std::u16string& text, int32_t* width,
   Style.font = font, fontChanged_ = changed;
 }
 
-void CCaptionRenderer::Draw(const CPaintContext& paint, int32_t resolution, uint32_t flags) noexcept {
+void CCaptionRenderer::Draw(const SPaintTarget& paint, int32_t resolution, uint32_t flags) noexcept {
   nOriginX += paint.x, nOriginY += paint.y;
   paint_ = paint;
   dc_ = paint.dc;
@@ -341,7 +341,7 @@ void CCaptionRenderer::Draw(const CPaintContext& paint, int32_t resolution, uint
 }
 
 void CCaptionRenderer::DrawOnDC(ui::Hdc dc, int32_t resolution, uint32_t flags) noexcept {
-  Draw(CPaintContext{dc, 0, 0}, resolution, flags);
+  Draw(SPaintTarget{dc, 0, 0}, resolution, flags);
 }
 
 void CCaptionRenderer::ScanColours() noexcept {

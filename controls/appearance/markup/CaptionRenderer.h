@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/markup/DrawingCanvas.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
@@ -31,7 +31,7 @@ class CCaptionRenderer : public CDrawingCanvas {
   CCaptionRenderer(const CTextStyle* base, const std::u16string& text) noexcept;
 
   // Coordinates in the markup are at 96 dots per inch, drawn at `resolution`.
-  void Draw(const CPaintContext& paint, int32_t resolution, uint32_t flags) noexcept;
+  void Draw(const SPaintTarget& paint, int32_t resolution, uint32_t flags) noexcept;
   void DrawOnDC(platform::ui::Hdc dc, int32_t resolution, uint32_t flags) noexcept;
   // The size of a text rendered from the current position.
   void MeasureMarkup(const std::u16string& text, int32_t* width, int32_t* height) noexcept;
@@ -80,7 +80,7 @@ class CCaptionRenderer : public CDrawingCanvas {
 
   const std::u16string& text_;
   const CTextStyle* base_;
-  CPaintContext paint_{};
+  SPaintTarget paint_{};
   int32_t resolution_ = kDesignResolution;
   int32_t lineStart_ = 0, tallest_ = 0, widest_ = 0;
   bool fontChanged_ = false;

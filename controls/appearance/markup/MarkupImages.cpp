@@ -63,7 +63,7 @@ CImageInterface* pLoadResourceImage(int32_t id) noexcept {
   return image;
 }
 
-int32_t DrawEntry(MarkupImageEntry& entry, const CPaintContext& paint, const platform::ui::Rect* rect,
+int32_t DrawEntry(MarkupImageEntry& entry, const SPaintTarget& paint, const platform::ui::Rect* rect,
                   int32_t* height) noexcept {
   *height = 0;
   if (!entry.image) return 0;
@@ -118,7 +118,7 @@ int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, cons
   return 1;
 }
 
-int32_t DrawListImage(MarkupImageList& list, const CPaintContext& paint, const platform::ui::Rect* rect,
+int32_t DrawListImage(MarkupImageList& list, const SPaintTarget& paint, const platform::ui::Rect* rect,
                       uint32_t index, int32_t mode, int32_t secondMode, int32_t* height) noexcept {
   *height = 0;
   if (index >= list.size() || list[index].kind == MarkupImageEntry::kMarkupImage) return 0;
@@ -132,7 +132,7 @@ int32_t DrawListImage(MarkupImageList& list, const CPaintContext& paint, const p
   return width;
 }
 
-int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const CPaintContext& paint,
+int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const SPaintTarget& paint,
                            const platform::ui::Rect* rect, const std::u16string& name, int32_t* height) noexcept {
   *height = 0;
   for (size_t at = list.size(); at-- > 0;)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 
 class CField;
 class CImageInterface;
@@ -55,10 +55,10 @@ int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, cons
 // given (-1: the entry's own) hold for this drawing only.
 // DrawNamedListImage takes the last entry of the name, loaded and added
 // when there is none.
-int32_t DrawListImage(MarkupImageList& list, const CPaintContext& paint, const platform::ui::Rect* rect,
+int32_t DrawListImage(MarkupImageList& list, const SPaintTarget& paint, const platform::ui::Rect* rect,
                       uint32_t index, int32_t mode, int32_t secondMode, int32_t* height) noexcept;
 // The images a markup text loaded by that name leave the list; entries
 // left empty at its end are dropped.
 void ForgetMarkupImage(MarkupImageList& list, const std::u16string& name) noexcept;
-int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const CPaintContext& paint,
+int32_t DrawNamedListImage(MarkupImageList& list, CField& loader, const SPaintTarget& paint,
                            const platform::ui::Rect* rect, const std::u16string& name, int32_t* height) noexcept;

@@ -67,7 +67,7 @@ void CTabFrame::GetInnerRect(const Rect& r, Rect* out) const noexcept {
   *out = inner;
 }
 
-void CTabFrame::DrawLine(const CPaintContext& paint, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+void CTabFrame::DrawLine(const SPaintTarget& paint, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          uint32_t colour) noexcept {
   const uint32_t rgb = nColourToRgb(colour);
   if (rgb == kNothingToPaint) return;
@@ -79,7 +79,7 @@ void CTabFrame::DrawLine(const CPaintContext& paint, int32_t x1, int32_t y1, int
   gdi::DeleteObject(pen);
 }
 
-void CTabFrame::FillTab(const CPaintContext& paint) noexcept {
+void CTabFrame::FillTab(const SPaintTarget& paint) noexcept {
   const uint32_t rgb = nColourToRgb(nBackground);
   if (rgb == kNothingToPaint) return;
   Rect inner;
@@ -89,7 +89,7 @@ void CTabFrame::FillTab(const CPaintContext& paint) noexcept {
   gdi::DeleteObject(brush);
 }
 
-void CTabFrame::DrawFlat(const CPaintContext& paint) noexcept {
+void CTabFrame::DrawFlat(const SPaintTarget& paint) noexcept {
   const int32_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
   const uint32_t back = nColourToRgb(nBackground), frame = nColourToRgb(nFrameColour);
   const gdi::Hgdi brush = back == kNothingToPaint ? gdi::StockObject(gdi::NULL_BRUSH) : gdi::CreateSolidBrush(back);
@@ -109,7 +109,7 @@ void CTabFrame::DrawFlat(const CPaintContext& paint) noexcept {
   }
 }
 
-void CTabFrame::Draw3D(const CPaintContext& paint) noexcept {
+void CTabFrame::Draw3D(const SPaintTarget& paint) noexcept {
   if (bFlat) return DrawFlat(paint);
   FillTab(paint);
   const int32_t edges[4] = {rect.left, rect.top, rect.right, rect.bottom};
@@ -128,7 +128,7 @@ void CTabFrame::Draw3D(const CPaintContext& paint) noexcept {
   }
 }
 
-void CTabFrame::DrawSelected(const CPaintContext& paint, bool last) noexcept {
+void CTabFrame::DrawSelected(const SPaintTarget& paint, bool last) noexcept {
   const uint32_t background = nBackground;
   nBackground = nSelectedBackground;
   if (bFlat) {

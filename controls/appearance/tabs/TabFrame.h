@@ -13,15 +13,15 @@ class CTabFrame : public CFrameStyle {
   CTabFrame() noexcept : CFrameStyle(kBackgroundOnly) {}
 
   void GetInnerRect(const platform::ui::Rect& r, platform::ui::Rect* out) const noexcept;
-  void FillTab(const CPaintContext& paint) noexcept;
-  void DrawFlat(const CPaintContext& paint) noexcept;
-  void Draw3D(const CPaintContext& paint) noexcept;
-  void DrawSelected(const CPaintContext& paint, bool last) noexcept;
+  void FillTab(const SPaintTarget& paint) noexcept;
+  void DrawFlat(const SPaintTarget& paint) noexcept;
+  void Draw3D(const SPaintTarget& paint) noexcept;
+  void DrawSelected(const SPaintTarget& paint, bool last) noexcept;
 
   uint32_t nSelectedBackground = 0xF4800000;
   int32_t nSide = kAbove;
   uint32_t bFlat = 0;
 
  private:
-  void DrawLine(const CPaintContext& paint, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) noexcept;
+  void DrawLine(const SPaintTarget& paint, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) noexcept;
 };

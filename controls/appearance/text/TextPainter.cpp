@@ -72,7 +72,7 @@ class MeasuringDc {
 
 }  // namespace
 
-void FillRectWithBrush(const CPaintContext& paint, const Rect& rect, gdi::Hgdi brush) noexcept {
+void FillRectWithBrush(const SPaintTarget& paint, const Rect& rect, gdi::Hgdi brush) noexcept {
   gdi::FillRect(paint.dc, Shifted(rect, paint.x, paint.y), brush);
 }
 
@@ -267,7 +267,7 @@ void CTextPainter::PlaceText(ui::Hdc dc, const std::u16string& text, Rect* rect,
   AlignTextRect(rect, width, height);
 }
 
-void CTextPainter::DrawSingleLine(const CPaintContext& paint, const std::u16string& text, Rect rect) noexcept {
+void CTextPainter::DrawSingleLine(const SPaintTarget& paint, const std::u16string& text, Rect rect) noexcept {
   size_t count = text.size();
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) {
@@ -288,7 +288,7 @@ void CTextPainter::DrawSingleLine(const CPaintContext& paint, const std::u16stri
                   text.data(), int32_t(count), nullptr);
 }
 
-void CTextPainter::DrawTextInColour(const CPaintContext& paint, const std::u16string& text, Rect rect,
+void CTextPainter::DrawTextInColour(const SPaintTarget& paint, const std::u16string& text, Rect rect,
                                     uint32_t colour) noexcept {
   const uint32_t rgb = nColourToRgb(colour);
   if (rgb == kNothingToPaint || text.empty()) return;
@@ -316,7 +316,7 @@ void CTextPainter::DrawTextInColour(const CPaintContext& paint, const std::u16st
   DrawSingleLine(paint, text, rect);
 }
 
-void CTextPainter::DrawEffectText(const CPaintContext& paint, const std::u16string& text, Rect rect) noexcept {
+void CTextPainter::DrawEffectText(const SPaintTarget& paint, const std::u16string& text, Rect rect) noexcept {
   int32_t dx, dy;
   bool twice;
   EffectOffset(style_.nEffect, &dx, &dy, &twice);
@@ -330,7 +330,7 @@ void CTextPainter::DrawEffectText(const CPaintContext& paint, const std::u16stri
   gdi::SelectObject(paint.dc, previous);
 }
 
-void CTextPainter::DrawDisabledText(const CPaintContext& paint, const std::u16string& text, Rect rect) noexcept {
+void CTextPainter::DrawDisabledText(const SPaintTarget& paint, const std::u16string& text, Rect rect) noexcept {
   const uint32_t background = style_.nBackColour;
   style_.nBackColour = kColourTransparent;
   DrawTextInColour(paint, text, Shifted(rect, 1, 1), kColourHighlight3D);
@@ -338,7 +338,7 @@ void CTextPainter::DrawDisabledText(const CPaintContext& paint, const std::u16st
   style_.nBackColour = background;
 }
 
-void CTextPainter::DrawTextInRect(const CPaintContext& paint, const std::u16string& text, Rect rect,
+void CTextPainter::DrawTextInRect(const SPaintTarget& paint, const std::u16string& text, Rect rect,
                                   bool disabled) noexcept {
   // Rich texts need the hidden edit field, which this library does not make.
   if (text.empty() || style_.bRichText) return;
@@ -348,7 +348,7 @@ void CTextPainter::DrawTextInRect(const CPaintContext& paint, const std::u16stri
   gdi::SelectObject(paint.dc, previous);
 }
 
-void CTextPainter::DrawMarkupText(const CPaintContext& paint, const std::u16string& text, int32_t resolution, Rect rect,
+void CTextPainter::DrawMarkupText(const SPaintTarget& paint, const std::u16string& text, int32_t resolution, Rect rect,
                                   bool disabled, CField* window) noexcept {
   if (text.find(kMarkupEscape) == std::u16string::npos) return DrawTextInRect(paint, text, rect, disabled);
   CCaptionRenderer renderer(&style_, text);
@@ -358,7 +358,7 @@ void CTextPainter::DrawMarkupText(const CPaintContext& paint, const std::u16stri
   renderer.Draw(paint, resolution, 0);
 }
 
-void CTextPainter::DrawText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept {
+void CTextPainter::DrawText(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept {
   Rect rect{};
   PlaceText(paint.dc, text, &rect, true);
   if (disabled) rect.right += 1, rect.bottom += 1;
@@ -368,7 +368,7 @@ void CTextPainter::DrawText(const CPaintContext& paint, const std::u16string& te
   else DrawTextInRect(paint, text, rect, disabled);
 }
 
-void CTextPainter::FillBackground(const CPaintContext& paint, const Rect& rect) const noexcept {
+void CTextPainter::FillBackground(const SPaintTarget& paint, const Rect& rect) const noexcept {
   const uint32_t rgb = nColourToRgb(style_.nBackColour);
   if (rgb == kNothingToPaint || rect.right <= rect.left || rect.bottom <= rect.top) return;
   const gdi::Hgdi brush = gdi::CreateSolidBrush(rgb);
@@ -376,7 +376,7 @@ void CTextPainter::FillBackground(const CPaintContext& paint, const Rect& rect) 
   gdi::DeleteObject(brush);
 }
 
-void CTextPainter::DrawTextWithBackground(const CPaintContext& paint, const std::u16string& text, bool disabled,
+void CTextPainter::DrawTextWithBackground(const SPaintTarget& paint, const std::u16string& text, bool disabled,
                                           int32_t extraLeft, int32_t extraRight) noexcept {
   const Rect& area = style_.rcArea;
   const Rect background{area.left - extraLeft, area.top, area.right + extraRight, area.bottom};

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/fonts/FieldFont.h"
 #include "controls/objectmodel/text/TextStyle.h"
 #include "platform/gdi/Geometry.h"
@@ -44,32 +44,32 @@ class CTextPainter {
   void AlignTextRect(platform::ui::Rect* rect, int32_t width, int32_t height) const noexcept;
 
   // Drawing.
-  void DrawText(const CPaintContext& paint, const std::u16string& text, bool disabled) noexcept;
-  void DrawTextWithBackground(const CPaintContext& paint, const std::u16string& text, bool disabled,
+  void DrawText(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
+  void DrawTextWithBackground(const SPaintTarget& paint, const std::u16string& text, bool disabled,
                               int32_t extraLeft, int32_t extraRight) noexcept;
   // A text holding markup is drawn by the caption renderer at the window's
   // resolution, in the rectangle, its images from the window's image list;
   // others as DrawTextInRect.
-  void DrawMarkupText(const CPaintContext& paint, const std::u16string& text, int32_t resolution,
+  void DrawMarkupText(const SPaintTarget& paint, const std::u16string& text, int32_t resolution,
                       platform::ui::Rect rect, bool disabled, CField* window = nullptr) noexcept;
-  void DrawTextInRect(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect,
+  void DrawTextInRect(const SPaintTarget& paint, const std::u16string& text, platform::ui::Rect rect,
                       bool disabled) noexcept;
-  void DrawTextInColour(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect,
+  void DrawTextInColour(const SPaintTarget& paint, const std::u16string& text, platform::ui::Rect rect,
                         uint32_t colour) noexcept;
-  void DrawEffectText(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect) noexcept;
-  void DrawDisabledText(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect) noexcept;
+  void DrawEffectText(const SPaintTarget& paint, const std::u16string& text, platform::ui::Rect rect) noexcept;
+  void DrawDisabledText(const SPaintTarget& paint, const std::u16string& text, platform::ui::Rect rect) noexcept;
   // The effect's offset and whether it draws a second copy opposite.
   static void EffectOffset(uint32_t effect, int32_t* dx, int32_t* dy, bool* twice) noexcept;
 
   CFieldFont Font;
 
  private:
-  void DrawSingleLine(const CPaintContext& paint, const std::u16string& text, platform::ui::Rect rect) noexcept;
+  void DrawSingleLine(const SPaintTarget& paint, const std::u16string& text, platform::ui::Rect rect) noexcept;
   int32_t nEscapement() noexcept;
   bool bArialW(const std::u16string& text) noexcept;
-  void FillBackground(const CPaintContext& paint, const platform::ui::Rect& rect) const noexcept;
+  void FillBackground(const SPaintTarget& paint, const platform::ui::Rect& rect) const noexcept;
   CTextStyle& style_;
 };
 
 // FillRect of the rectangle shifted by the context's offset.
-void FillRectWithBrush(const CPaintContext& paint, const platform::ui::Rect& rect, platform::gdi::Hgdi brush) noexcept;
+void FillRectWithBrush(const SPaintTarget& paint, const platform::ui::Rect& rect, platform::gdi::Hgdi brush) noexcept;

@@ -33,7 +33,7 @@ bool bHasColourMarkup(const std::u16string& text) {
 
 void CButtonPainter::Paint(ui::Hdc dc) noexcept {
   ComputeContentRect(dc);
-  CPaintContext context;
+  SPaintTarget context;
   context.dc = dc;
   button_->Style().Frame.SetRect(0, 0, button_->nClientWidth, button_->nClientHeight);
   button_->Style().Frame.Draw(context);
@@ -56,7 +56,7 @@ void CButtonPainter::ComputeContentRect(ui::Hdc dc) noexcept {
 void CButtonPainter::DrawCaption(ui::Hdc dc) noexcept {
   const std::u16string& caption = button_->pszCaption;
   if (caption.empty()) return;
-  CPaintContext context;
+  SPaintTarget context;
   context.dc = dc;
   ui::Rect area = rcCaption;
   const bool pressed = button_->nVisualState() == CButton::kPressed;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/standard/gauge/GaugeAppearance.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -172,7 +172,7 @@ ui::Rect CGauge::FillRectSymmetric(int32_t percentage, ui::Rect r) const noexcep
 }
 
 void CGauge::PaintContent(ui::Hdc dc) noexcept {
-  const CPaintContext context{dc, 0, 0};
+  const SPaintTarget context{dc, 0, 0};
   style_->Frame.SetRect(0, 0, nClientWidth, nClientHeight);
   style_->Frame.Draw(context);
   if (painter_) painter_->Paint(dc);

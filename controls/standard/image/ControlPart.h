@@ -3,7 +3,7 @@
 // makes its painter part on request and releases it with itself.
 #include <cstdint>
 
-struct CPaintContext;
+struct SPaintTarget;
 
 class CControlPart {
  public:
@@ -12,7 +12,7 @@ class CControlPart {
   CControlPart& operator=(const CControlPart&) = delete;
   virtual ~CControlPart() = default;
 
-  virtual void Paint(const CPaintContext& paint) noexcept = 0;
+  virtual void Paint(const SPaintTarget& paint) noexcept = 0;
   // True when a tool tip is to be shown at the point of the field.
   virtual bool bToolTipAt(int32_t /*x*/, int32_t /*y*/) noexcept { return false; }
 };

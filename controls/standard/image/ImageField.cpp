@@ -5,7 +5,7 @@
 #include <new>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 
@@ -52,7 +52,7 @@ void CImageField::RunEvent14() noexcept {
 
 void CImageField::PaintContent(ui::Hdc dc) noexcept {
   if (drawing_.bHasImage()) return drawing_.PaintInto(dc);
-  CPaintContext paint;
+  SPaintTarget paint;
   paint.dc = dc;
   painter_.Paint(paint);
 }

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/gdi/Clip.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
 
-void CImagePainter::Paint(const CPaintContext& paint) noexcept {
+void CImagePainter::Paint(const SPaintTarget& paint) noexcept {
   // No picture animation is kept in a buffer: the picture is drawn directly.
   DrawPicture(paint);
 }
 
 CImageInterface* CImagePainter::pImagePart() const noexcept { return field_.pImage(); }
 
-void CImagePainter::DrawPicture(const CPaintContext& paint) noexcept {
+void CImagePainter::DrawPicture(const SPaintTarget& paint) noexcept {
   if (!field_.pImage() || !paint.dc) return;
   const int32_t width = field_.nClientWidth, height = field_.nClientHeight;
   const gdi::Rect target{paint.x, paint.y, paint.x + width, paint.y + height};

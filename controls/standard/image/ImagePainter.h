@@ -11,11 +11,11 @@ class CImagePainter : public CControlPart {
  public:
   explicit CImagePainter(CImageField& field) noexcept : field_(field) {}
 
-  void Paint(const CPaintContext& paint) noexcept override;
+  void Paint(const SPaintTarget& paint) noexcept override;
   // The image the field shows, or null.
   CImageInterface* pImagePart() const noexcept;
   // The picture at the context's offset, limited to its clip box.
-  void DrawPicture(const CPaintContext& paint) noexcept;
+  void DrawPicture(const SPaintTarget& paint) noexcept;
 
  private:
   CImageField& field_;

@@ -155,7 +155,7 @@ void CMenuItem::Draw(ui::Hdc dc, const ui::Rect& rect, bool selected) noexcept {
   const bool disabled = bIsDisabled();
   if (selected && disabled) style.nFontColour = kButtonShadow;
   CTextPainter painter(style);
-  const CPaintContext paint{dc, 0, 0};
+  const SPaintTarget paint{dc, 0, 0};
   const int32_t margin = LeftMargin(*this);
   ui::Rect text{rect.left + margin, rect.top, rect.right - ArrowWidth(*this), rect.bottom};
   std::u16string label, key;

@@ -2,7 +2,7 @@
 // the caption 6 pixels to its right, and the description text under it.
 #include <algorithm>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/text/AlignRect.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/standard/options/CheckBox.h"
@@ -83,7 +83,7 @@ void COption::Layout(ui::Hdc, const ui::Rect& cell, int32_t offset) noexcept {
 
 void COption::Paint(ui::Hdc dc, bool disabled) noexcept {
   if (!bTakesPlace() || !owner_ || optionRect.right <= optionRect.left) return;
-  CPaintContext context;
+  SPaintTarget context;
   context.dc = dc;
   const bool greyed = disabled || state == kGreyed;
   CTextPainter painter(owner_->CaptionStyle());

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/glyphs/ArrowGlyphStyle.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -111,7 +111,7 @@ void CScrollBar::PaintContent(ui::Hdc dc) noexcept {
   const gdi::Hgdi track = gdi::CreateSolidBrush(nColourToRgb(kTrackColour));
   gdi::FillRect(dc, {0, 0, w, h}, track);
   gdi::DeleteObject(track);
-  const CPaintContext context{dc, 0, 0};
+  const SPaintTarget context{dc, 0, 0};
   const CFrameStyle shape(CFrameStyle::kRaised);
   CArrowGlyphStyle first, second;
   const int32_t arrow = std::min(arrowSize, extent / 2);

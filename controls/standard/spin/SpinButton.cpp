@@ -62,7 +62,7 @@ void CSpinButton::PaintContent(ui::Hdc dc) noexcept {
   const bool secondDisabled = buttonListener ? buttonListener->bSecondDisabled() : disabledLook != 0;
   const bool showPressed = !(byFlags & kFlagFrozen);
   const CFrameStyle shape(CFrameStyle::kRaised);
-  const CPaintContext context{dc, 0, 0};
+  const SPaintTarget context{dc, 0, 0};
   firstButton.Draw(context, kButtonColours, shape, firstArrow, showPressed && firstPressed, firstDisabled, false);
   secondButton.Draw(context, kButtonColours, shape, secondArrow, showPressed && secondPressed, secondDisabled, false);
 }

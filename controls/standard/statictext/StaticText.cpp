@@ -148,7 +148,7 @@ std::u16string CStatic::GetDisplayText() noexcept {
 
 void CStatic::PaintContent(ui::Hdc dc) noexcept {
   const std::u16string text = GetDisplayText();
-  CPaintContext context;
+  SPaintTarget context;
   context.dc = dc;
   CTextPainter painter(CaptionStyle());
   const ui::Rect area{0, 0, nClientWidth, nClientHeight};

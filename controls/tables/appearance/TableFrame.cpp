@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/frames/FrameStyle.h"
 
 CTableFrame::CTableFrame(int32_t shape) noexcept : style_(new (std::nothrow) CFrameStyle(shape)) {}
@@ -37,5 +37,5 @@ void CTableFrame::TakeImage(const CTableFrame& model, const std::u16string& name
 void CTableFrame::Draw(platform::ui::Hdc dc, int32_t x, int32_t y, const platform::ui::Rect& rect) noexcept {
   if (!style_) return;
   style_->SetRectFromRect(rect);
-  style_->Draw(CPaintContext{dc, x, y});
+  style_->Draw(SPaintTarget{dc, x, y});
 }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "controls/appearance/base/PaintContext.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/appearance/captions/HeaderStyle.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Objects.h"

@@ -79,7 +79,7 @@ void CWindow::DrawBackgroundImage(ui::Hdc dc, int32_t dx, int32_t dy, const ui::
   }
   height -= nStatusBarHeight();
   if (bHasImageFrame && ImageFrame) {
-    CPaintContext paint;
+    SPaintTarget paint;
     paint.dc = dc;
     ImageFrame->DrawAt(paint, dx, dy, width, height, nBackgroundColour());
     return;

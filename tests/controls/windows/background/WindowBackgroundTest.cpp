@@ -192,7 +192,7 @@ void DrawCaption(CWindow* window, const GreenCanvas& canvas, const std::u16strin
   CTextStyle style;
   style.rcArea = {0, 0, window->nClientWidth, window->nClientHeight};
   CTextPainter painter(style);
-  const CPaintContext paint{canvas.dc(), 0, 0};
+  const SPaintTarget paint{canvas.dc(), 0, 0};
   painter.DrawMarkupText(paint, text, 96, style.rcArea, false, window);
 }
 
