@@ -1,5 +1,6 @@
 #include "database/localfile/DescriptionBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/binarystream/BinaryStream.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kItemTextSize = 33;
+constexpr uint8_t kElementFlagBits = 0xC0;
 constexpr uint32_t kNameLimit = 255;
 constexpr uint32_t kPathLimit = 260;
 
@@ -47,18 +48,29 @@ bool bReadText(CBinaryStream& in, uint32_t countBytes, uint32_t kind, uint32_t c
   return bReadCountedText(in, countBytes, kind, capacity, text);
 }
 
+// Option byte H with both bits 2 and 3 set is stored and read as 0.
+uint8_t nOptionH(uint8_t value) noexcept { return (value & 0x0C) == 0x0C ? 0 : value; }
+
 bool bWriteHeaderSection(const CFileDescription& d, bool cipherApplied, bool utf8, CBinaryStream& out) {
   out.WriteBytes(d.pIdentity(), 16);
   if (!bWriteText(out, d.Name(), 1, kNameLimit, kCountedTextTerminated, utf8)) return false;
   for (const std::u16string* text : {&d.PhysicalName(), &d.Extension(), &d.Folder()}) {
     if (!bWriteText(out, *text, 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
   }
-  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;  // directory text F
+  const SStoredFileFields& stored = d.Stored();
+  if (!bWriteText(out, stored.directoryF, 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
   uint8_t options = cipherApplied ? kOptionCipherApplied : 0;
   for (const SOptionBit& o : kOptionBits) {
     if (d.nOptions() & o.option) options |= o.bit;
   }
-  const uint8_t bytes[7] = {options, 0, 0, 0, 0, 0, 0};  // cipher modes, option bytes G, H, K
+  out.WriteByte(options);
+  for (uint32_t part = 0; part < 3; ++part) {
+    const uint8_t mode = stored.cipherModes[part];
+    // A mode 3 that is not applied yet is stored in its own section only.
+    const bool pending = mode == 3 && (stored.mode3Flags & (1u << part)) && !cipherApplied;
+    out.WriteByte(pending ? 0 : mode);
+  }
+  const uint8_t bytes[3] = {stored.optionG, nOptionH(stored.optionH), stored.optionK};
   out.WriteBytes(bytes, sizeof bytes);
   out.WriteInt16(uint16_t(d.nGetItemCount()));
   out.WriteInt16(uint16_t(d.nGetKeyCount()));
@@ -69,14 +81,15 @@ bool bWriteItem(const CFileDescription& d, const CItemDescription& item, bool ut
   if (!bWriteText(out, item.Name(), 1, kNameLimit, kCountedTextTerminated, utf8)) return false;
   out.WriteInt16(uint16_t(item.nItemType()));
   out.WriteInt16(uint16_t(item.nKind()));
-  const uint8_t text[kItemTextSize] = {};
-  out.WriteBytes(text, sizeof text);
+  const SStoredItemFields& stored = item.Stored();
+  out.WriteBytes(stored.text, kStoredItemTextSize);
   out.WriteInt16(uint16_t(item.nKeyWord() & kStoredKeyBits));
   out.WriteInt16(uint16_t(item.nAttributes() & 0xC000));
   out.WriteByte(uint8_t(item.nDimension()));
   out.WriteInt16(uint16_t(item.nDeclaredSize()));
-  out.WriteInt16(0);  // item word
-  for (uint32_t i = 0; i < item.nDimension(); ++i) out.WriteByte(0xC0);
+  out.WriteInt16(stored.word);
+  for (uint32_t i = 0; i < item.nDimension(); ++i)
+    out.WriteByte(i < stored.elementFlags.size() ? stored.elementFlags[i] & kElementFlagBits : kElementFlagBits);
   if (item.bIsComposite()) {
     out.WriteInt16(uint16_t(item.Components().size()));
     for (const SKeyComponent& part : item.Components()) {
@@ -108,8 +121,14 @@ bool bReadHeaderSection(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescr
   d.SetPhysicalName(physical);
   d.SetExtension(extension);  // an empty extension reads as ".fic"
   d.SetFolder(folder);
+  SStoredFileFields& stored = d.Stored();
+  stored.directoryF = directoryF;
   uint8_t bytes[7];
   if (!in.ReadBytes(bytes, sizeof bytes)) return false;
+  std::memcpy(stored.cipherModes, bytes + 1, 3);
+  stored.optionG = bytes[4];
+  stored.optionH = nOptionH(bytes[5]);
+  stored.optionK = bytes[6];
   uint32_t options = 0;
   for (const SOptionBit& o : kOptionBits) {
     if (bytes[0] & o.bit) options |= o.option;
@@ -137,18 +156,21 @@ bool bReadItem(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescription& d
   if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &name)) return false;
   const uint32_t type = nCurrentTypeCode(in.ReadInt16());
   in.ReadInt16();  // storage type: follows from the type
-  uint8_t text[kItemTextSize];
-  in.ReadBytes(text, sizeof text);
+  SStoredItemFields stored;
+  in.ReadBytes(stored.text, kStoredItemTextSize);
   const uint16_t keyWord = in.ReadInt16();
   const uint16_t options = minor >= 4 ? in.ReadInt16() : 0;
   const uint32_t dimension = in.ReadByte();
   const uint32_t size = in.ReadInt16();
-  in.ReadInt16();  // item word
+  stored.word = in.ReadInt16();
   if (in.bReadPastEnd() || dimension == 0 || in.nRemaining() < dimension) return false;
   if (!CItemTypeCatalogue::pFind(type)) return false;
-  in.bSetPosition(in.nPosition() + dimension);
+  stored.elementFlags.resize(dimension);
+  in.ReadBytes(stored.elementFlags.data(), dimension);
+  for (uint8_t& flags : stored.elementFlags) flags &= kElementFlagBits;
   CItemDescription* item = new CItemDescription(name, type, size, dimension, uint16_t(keyWord & kStoredKeyBits));
   item->SetAttributes(options & 0xC000u);
+  item->Stored() = std::move(stored);
   if (item->bIsComposite()) {
     const uint32_t parts = in.ReadInt16();
     for (uint32_t p = 0; p < parts && !in.bReadPastEnd(); ++p) {
@@ -204,28 +226,76 @@ bool bWriteFullTextSection(const CFileDescription& d, uint32_t version, CBinaryS
   return true;
 }
 
-// Sections 7 to 14: the item flag words, text C, the items' type texts and
-// numeric sizes, their extra texts, text D, the composite keys' lengths
-// and the full-text indexes.
-bool bWriteLaterSections(const CFileDescription& d, uint32_t version, CBinaryStream& out) {
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) out.WriteInt32(d.pGetItem(i)->nAttributes() & kStoredFlagBits);
-  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;  // text C
+bool bWriteDirectoryText(CBinaryStream& out, const std::u16string& text, bool utf8) {
+  return bWriteText(out, text, 2, kPathLimit, kCountedTextTerminatedIfAny, utf8);
+}
+
+// An empty or over-long directory text takes the description's default,
+// the empty text.
+bool bReadDirectoryText(CBinaryStream& in, bool utf8, std::u16string* text) {
+  if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit + 1, utf8, text)) return false;
+  if (text->size() > kPathLimit) text->clear();
+  return true;
+}
+
+bool bHasFlagEntries(const CItemDescription& item, uint32_t flagWord) noexcept {
+  return item.nKind() == kKindObjectMemo && (flagWord & kFlagEntriesBit);
+}
+
+void WriteFlagWords(const CFileDescription& d, CBinaryStream& out) {
   for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
     const CItemDescription& item = *d.pGetItem(i);
-    if (bIsWideKind(item)) out.WriteByte(0);  // first type text, empty
-    if (item.nKind() == kKindNumeric) {
+    const SStoredItemFields& stored = item.Stored();
+    const uint32_t word = (item.nAttributes() & kStoredFlagBits) | stored.flagWordRest;
+    out.WriteInt32(word);
+    if (!bHasFlagEntries(item, word)) continue;
+    const uint32_t entries = std::min<uint32_t>(uint32_t(stored.flagEntries.size() / kFlagEntrySize), 255);
+    out.WriteByte(uint8_t(entries));
+    out.WriteBytes(stored.flagEntries.data(), entries * kFlagEntrySize);
+  }
+}
+
+// Per wide text item its first or second type text; per numeric item
+// (first pass only) its two size words.
+bool bWriteTypeData(const CFileDescription& d, bool second, CBinaryStream& out) {
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    const CItemDescription& item = *d.pGetItem(i);
+    const SStoredItemFields& stored = item.Stored();
+    if (bIsWideKind(item) &&
+        !bWriteAnsiZ1252(out, second ? stored.secondTypeText : stored.firstTypeText, kPathLimit))
+      return false;
+    if (!second && item.nKind() == kKindNumeric) {
       out.WriteInt32(item.nPrecision());
       out.WriteInt32(item.nScale());
     }
   }
+  return true;
+}
+
+// Sections 7 to 19: the item flag words, text C, the items' type data,
+// their extra texts, text D, the composite keys' lengths, the full-text
+// indexes, the second type texts, text E, the creation time, the cipher
+// modes and the extension block.
+bool bWriteLaterSections(const CFileDescription& d, uint32_t version, CBinaryStream& out) {
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  const SStoredFileFields& stored = d.Stored();
+  WriteFlagWords(d, out);
+  if (!bWriteDirectoryText(out, stored.directoryC, utf8) || !bWriteTypeData(d, false, out)) return false;
   for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;  // extra text
+    if (!bWriteText(out, d.pGetItem(i)->Stored().extraText, 2, kPathLimit, kCountedTextTerminated, utf8))
+      return false;
   }
-  if (!bWriteText(out, u"", 1, kNameLimit, kCountedTextTerminated, utf8)) return false;  // text D
+  if (!bWriteText(out, stored.textD, 1, kNameLimit, kCountedTextTerminated, utf8)) return false;
   for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
     if (d.pGetItem(i)->bIsComposite()) out.WriteInt32(d.pGetItem(i)->nGetKeySize());
-  return bWriteFullTextSection(d, version, out);
+  if (!bWriteFullTextSection(d, version, out) || !bWriteTypeData(d, true, out)) return false;
+  if (!bWriteAnsiZ1252(out, stored.textE, kPathLimit)) return false;
+  out.WriteInt32(stored.creationTime);
+  out.WriteInt32(0);
+  out.WriteBytes(stored.cipherModes, 3);
+  out.WriteByte(stored.mode3Flags & 0x07);
+  out.WriteInt32(uint32_t(4 + stored.extensionData.size()));
+  return out.WriteBytes(stored.extensionData.data(), uint32_t(stored.extensionData.size()));
 }
 
 bool bReadFullTextOption(CBinaryStream& in, uint32_t version, CFullTextDescription& index,
@@ -275,47 +345,81 @@ bool bReadFullTextSection(CBinaryStream& in, uint32_t version, CFileDescription&
   return true;
 }
 
-// Each section is read while data remain and the minor version has it.
-bool bReadLaterSections(CBinaryStream& in, uint32_t version, CFileDescription& d) {
-  const uint32_t minor = nMinorVersion(version);
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  if (minor <= 10 || in.nRemaining() == 0) return true;
+bool bReadFlagWords(CBinaryStream& in, CFileDescription& d) {
   for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
     CItemDescription& item = *d.pGetItem(i);
     const uint32_t flags = in.ReadInt32();
     item.SetAttributes(item.nAttributes() | (flags & kStoredFlagBits));
-    if (item.nKind() == kKindObjectMemo && (flags & kFlagEntriesBit)) {
-      const uint32_t entries = in.ReadByte();
-      if (in.bReadPastEnd() || !in.bSetPosition(in.nPosition() + entries * kFlagEntrySize)) return false;
-    }
+    item.Stored().flagWordRest = flags & ~kStoredFlagBits;
+    if (!bHasFlagEntries(item, flags)) continue;
+    const uint32_t bytes = in.ReadByte() * kFlagEntrySize;
+    if (in.bReadPastEnd() || bytes > in.nRemaining()) return false;
+    item.Stored().flagEntries.resize(bytes);
+    in.ReadBytes(item.Stored().flagEntries.data(), bytes);
   }
-  if (in.bReadPastEnd()) return false;
-  std::u16string text;
-  if (in.nRemaining() == 0) return true;
-  if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &text)) return false;  // text C
-  if (in.nRemaining() == 0) return true;
+  return !in.bReadPastEnd();
+}
+
+bool bReadTypeData(CBinaryStream& in, bool second, CFileDescription& d) {
   for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
     CItemDescription& item = *d.pGetItem(i);
-    if (bIsWideKind(item) && !bReadAnsiZ1252(in, kPathLimit, &text)) return false;
-    if (item.nKind() == kKindNumeric) {
+    SStoredItemFields& stored = item.Stored();
+    if (bIsWideKind(item) && !bReadAnsiZ1252(in, kPathLimit, second ? &stored.secondTypeText : &stored.firstTypeText))
+      return false;
+    if (!second && item.nKind() == kKindNumeric) {
       const uint32_t precision = in.ReadInt32();
       const uint32_t scale = in.ReadInt32();
       if (in.bReadPastEnd() || precision > 255 || scale > 255) return false;
       item.SetPrecision(uint8_t(precision), uint8_t(scale));
     }
   }
-  if (minor <= 15 || in.nRemaining() == 0) return true;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &text)) return false;  // extra text
+  return true;
+}
+
+// The creation time, the cipher modes and the extension block.
+bool bReadLastSections(CBinaryStream& in, uint32_t minor, SStoredFileFields& stored) {
+  if (minor > 22 && in.nRemaining() > 0) {
+    stored.creationTime = in.ReadInt32();
+    in.ReadInt32();  // reserved
   }
-  if (minor <= 16 || in.nRemaining() == 0) return true;
-  if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &text)) return false;  // text D
-  if (minor <= 17 || in.nRemaining() == 0) return true;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
-    if (d.pGetItem(i)->bIsComposite()) in.ReadInt32();
-  if (in.bReadPastEnd()) return false;
-  if (minor <= 18 || in.nRemaining() == 0) return true;
-  return bReadFullTextSection(in, version, d);
+  if (minor > 23 && in.nRemaining() > 0) {
+    in.ReadBytes(stored.cipherModes, 3);
+    stored.mode3Flags = in.ReadByte() & 0x07;
+  }
+  if (minor > 24 && in.nRemaining() > 0) {
+    const uint32_t count = in.ReadInt32();
+    if (in.bReadPastEnd() || count < 4 || count - 4 > in.nRemaining()) return false;
+    stored.extensionData.resize(count - 4);
+    in.ReadBytes(stored.extensionData.data(), count - 4);
+  }
+  return !in.bReadPastEnd();
+}
+
+// Each section is read while data remain and the minor version has it.
+bool bReadLaterSections(CBinaryStream& in, uint32_t version, CFileDescription& d) {
+  const uint32_t minor = nMinorVersion(version);
+  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
+  SStoredFileFields& stored = d.Stored();
+  const auto present = [&](uint32_t above) { return minor > above && in.nRemaining() > 0; };
+  if (present(10) && !bReadFlagWords(in, d)) return false;
+  if (present(0) && !bReadDirectoryText(in, utf8, &stored.directoryC)) return false;
+  if (present(0) && !bReadTypeData(in, false, d)) return false;
+  if (present(15)) {
+    for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+      std::u16string* extra = &d.pGetItem(i)->Stored().extraText;
+      if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, extra)) return false;
+    }
+  }
+  if (present(16) && !bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &stored.textD)) return false;
+  if (present(17)) {
+    for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
+      if (d.pGetItem(i)->bIsComposite()) in.ReadInt32();  // follows from the parts
+    if (in.bReadPastEnd()) return false;
+  }
+  if (present(18) && !bReadFullTextSection(in, version, d)) return false;
+  if (present(19) && !bReadTypeData(in, true, d)) return false;
+  if (present(20) && !bReadAnsiZ1252(in, kPathLimit, &stored.textE)) return false;
+  return bReadLastSections(in, minor, stored);
 }
 
 uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& block) {
@@ -330,9 +434,8 @@ uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& b
   d.FinishLayout();
   if (d.nGetKeyCount() != counts.keys || d.nGetMemoCount() != counts.memos) return kErrDamagedHeader;
   if (minor >= 4 && in.nRemaining() > 0 && in.ReadByte() != 0) return kErrDamagedHeader;  // attached description
-  std::u16string directory;
-  for (int i = 0; i < 2 && in.nRemaining() > 0; ++i) {
-    if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &directory)) return kErrDamagedHeader;
+  for (std::u16string* text : {&d.Stored().directoryA, &d.Stored().directoryB}) {
+    if (in.nRemaining() > 0 && !bReadDirectoryText(in, utf8, text)) return kErrDamagedHeader;
   }
   if (minor > 9 && in.nRemaining() >= 4) block.userWord = in.ReadInt32();
   return bReadLaterSections(in, version, d) ? 0 : kErrDamagedHeader;
@@ -358,8 +461,8 @@ bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBi
     if (!bWriteItem(d, *d.pGetItem(i), utf8, out)) return false;
   }
   out.WriteByte(0);  // no attached description
-  for (int i = 0; i < 2; ++i) {  // directory texts A and B, empty
-    if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;
+  for (const std::u16string* text : {&d.Stored().directoryA, &d.Stored().directoryB}) {
+    if (!bWriteDirectoryText(out, *text, utf8)) return false;
   }
   out.WriteInt32(block.userWord);
   if (!bWriteLaterSections(d, version, out)) return false;
@@ -386,12 +489,15 @@ uint32_t ReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t ve
 }
 
 bool bNeedsLevel10(const CFileDescription& description) noexcept {
-  for (const std::u16string* text : {&description.Name(), &description.PhysicalName(), &description.Extension(),
-                                     &description.Folder()}) {
+  const SStoredFileFields& stored = description.Stored();
+  for (const std::u16string* text :
+       {&description.Name(), &description.PhysicalName(), &description.Extension(), &description.Folder(),
+        &stored.directoryA, &stored.directoryB, &stored.directoryC, &stored.textD, &stored.directoryF}) {
     if (!bFitsCodePage1252(*text)) return true;
   }
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
-    if (!bFitsCodePage1252(description.pGetItem(i)->Name())) return true;
+    const CItemDescription& item = *description.pGetItem(i);
+    if (!bFitsCodePage1252(item.Name()) || !bFitsCodePage1252(item.Stored().extraText)) return true;
   }
   for (const CFullTextDescription& index : description.FullTextIndexes())
     if (!bFitsCodePage1252(index.GetName())) return true;
