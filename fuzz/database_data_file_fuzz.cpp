@@ -16,6 +16,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -95,12 +96,14 @@ void Walk(CDataFile& file) {
   record->Release();
 }
 
-// Whatever was read is written again and reads back.
+// Whatever was read is written again (in the form of the minor version
+// the writer stores) and reads back.
 void WrittenAgain(const SDescriptionBlock& block, uint32_t version) {
+  const uint32_t written = nVersionWord(nFeatureLevel(version));
   CBinaryStream out;
-  if (!BuildDescriptionBlock(block, version, out)) return;
+  if (!BuildDescriptionBlock(block, written, out)) return;
   SDescriptionBlock again;
-  if (ReadDescriptionBlock(out.pData(), out.nSize(), version, &again) != 0) __builtin_trap();
+  if (ReadDescriptionBlock(out.pData(), out.nSize(), written, &again) != 0) __builtin_trap();
   again.description->Release();
 }
 
