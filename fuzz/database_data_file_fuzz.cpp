@@ -3,18 +3,20 @@
 // byte, three bytes each) to a sound file with records and a free chain,
 // so that the counters, slots and links behind the enciphered header are
 // reached; or the rest as a plain description block with a checksum that
-// agrees, read at the 1252 and the UTF-8 levels. What opens is walked: the
-// free chain, the records and their stamps, a new record and a deletion,
-// the header rewritten, a compaction pass.
+// agrees, read at the 1252 and the UTF-8 levels and written again. What
+// opens is walked: the free chain, the records and their stamps, a new
+// record and a deletion, the header rewritten, a compaction pass.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -94,6 +96,17 @@ void Walk(CDataFile& file) {
   record->Release();
 }
 
+// Whatever was read is written again (in the form of the minor version
+// the writer stores) and reads back.
+void WrittenAgain(const SDescriptionBlock& block, uint32_t version) {
+  const uint32_t written = nVersionWord(nFeatureLevel(version));
+  CBinaryStream out;
+  if (!BuildDescriptionBlock(block, written, out)) return;
+  SDescriptionBlock again;
+  if (ReadDescriptionBlock(out.pData(), out.nSize(), written, &again) != 0) __builtin_trap();
+  again.description->Release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -112,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const uint32_t version : {0x50003u, 0x50019u, 0xA0019u}) {
       if (ReadDescriptionBlock(bytes.data(), uint32_t(bytes.size()), version, &block) == 0) {
         (void)block.description->nGetStoredRecordSize();
+        WrittenAgain(block, version);
         block.description->Release();
       }
     }

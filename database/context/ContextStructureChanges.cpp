@@ -94,6 +94,7 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   const std::u16string oldPassword = OldPassword(m_core, name);
   const SDescriptionUse stored{m_core.pReadFileDescription(path)};
   const SDescriptionUse target{analysis.pCopy()};
+  target.held->TakeStoredFields(*stored.held);  // the file's own header settings go with it
   CLocalFile file(WithoutExtension(path), kPhysicalLocal);
   file.Initialize(stored.held);
   const std::u16string& password = (options & kConvertPassword) ? newPassword : oldPassword;

@@ -18,6 +18,13 @@ CFileDescription::~CFileDescription() {
   for (CItemDescription* item : m_items) item->Release();
 }
 
+void CFileDescription::TakeStoredFields(const CFileDescription& file) {
+  m_stored = file.m_stored;
+  for (CItemDescription* item : m_items) {
+    if (const CItemDescription* stored = file.pFindItemExact(item->Name())) item->Stored() = stored->Stored();
+  }
+}
+
 CFileDescription* CFileDescription::pCopy() const {
   auto* copy = new CFileDescription;
   copy->m_name = m_name;
@@ -31,6 +38,7 @@ CFileDescription* CFileDescription::pCopy() const {
   copy->m_identificationName1 = m_identificationName1;
   copy->m_identificationName2 = m_identificationName2;
   copy->m_aliases = m_aliases;
+  copy->m_stored = m_stored;
   for (const CItemDescription* item : m_items) {
     copy->m_items.push_back(item->pCopy());
   }

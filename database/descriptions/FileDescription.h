@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/descriptions/StoredFields.h"
 #include "database/foundation/RefCounted.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 
@@ -113,6 +114,13 @@ class CFileDescription : public CRefCounted<CFileDescription> {
 
   // The full-text indexes of the file, in their order (each one's tree is
   // the entry of the same position in the full-text file's root table).
+  // The header settings carried unchanged for the file.
+  const SStoredFileFields& Stored() const noexcept { return m_stored; }
+  SStoredFileFields& Stored() noexcept { return m_stored; }
+  // Takes the header settings of a description read from the file, for
+  // the description itself and for each item of the same name.
+  void TakeStoredFields(const CFileDescription& file);
+
   const std::vector<CFullTextDescription>& FullTextIndexes() const noexcept { return m_fullTextIndexes; }
   void AddFullTextIndex(const CFullTextDescription& description);
 
@@ -136,6 +144,7 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   std::u16string m_identificationName2;
   std::vector<CItemDescription*> m_items;
   std::vector<CFullTextDescription> m_fullTextIndexes;
+  SStoredFileFields m_stored;
   std::map<std::u16string, std::u16string> m_aliases;  // folded alias -> item name
   uint32_t m_dataSize = kMinimumDataSize;
   uint32_t m_keyCount = 0;

@@ -55,6 +55,7 @@ void CItemDescription::CopyFrom(const CItemDescription& other) {
   m_links = other.m_links;
   m_currentLink = other.m_currentLink;
   m_collator = other.m_collator;
+  m_stored = other.m_stored;
 }
 
 void CItemDescription::SetQualifiedName(const std::u16string& prefix) { m_name = prefix + u"_" + m_name; }

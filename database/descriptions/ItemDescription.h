@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/descriptions/StoredFields.h"
 #include "database/foundation/RefCounted.h"
 
 // The 16-bit key word.
@@ -136,6 +137,10 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   KeyCollator pGetCollation() const noexcept { return m_collator; }
   void SetCollation(KeyCollator collator) noexcept { m_collator = collator; }
 
+  // The header settings of the item carried unchanged for the file.
+  const SStoredItemFields& Stored() const noexcept { return m_stored; }
+  SStoredItemFields& Stored() noexcept { return m_stored; }
+
   // Set by the file description's layout.
   void SetPlace(uint32_t offset, int32_t bitIndex, int32_t rank) noexcept;
 
@@ -164,4 +169,5 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   int32_t m_currentLink = -1;
   KeyCollator m_collator = nullptr;
   std::vector<std::u16string> m_ownerLinks;
+  SStoredItemFields m_stored;
 };

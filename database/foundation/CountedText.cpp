@@ -46,6 +46,17 @@ bool bReadAnsiZ1252(CBinaryStream& stream, uint32_t limit, std::u16string* text)
   return false;
 }
 
+bool bWriteAnsiZ1252(CBinaryStream& stream, std::u16string_view text, uint32_t limit) noexcept {
+  if (limit == 0) return false;
+  std::string bytes;
+  for (char16_t c : text.substr(0, limit - 1)) {
+    uint8_t b = 0;
+    if (c == 0 || !bWideCharTo1252(c, &b)) return false;
+    bytes.push_back(char(b));
+  }
+  return stream.WriteBytes(bytes.data(), uint32_t(bytes.size())) && stream.WriteByte(0);
+}
+
 bool bFitsCodePage1252(std::u16string_view text) noexcept {
   uint8_t b = 0;
   for (char16_t c : text) {

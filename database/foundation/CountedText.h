@@ -24,6 +24,10 @@ bool bReadCountedText(CBinaryStream& stream, uint32_t countBytes, uint32_t kind,
 // A zero-terminated code page 1252 text of at most `limit` bytes into a wide
 // text; false when no terminator comes within the limit.
 bool bReadAnsiZ1252(CBinaryStream& stream, uint32_t limit, std::u16string* text) noexcept;
+// A zero-terminated code page 1252 text of at most `limit` - 1 characters
+// (longer texts are cut, so that bReadAnsiZ1252 with the same limit reads
+// it); false for a character outside the code page or a 0 character.
+bool bWriteAnsiZ1252(CBinaryStream& stream, std::u16string_view text, uint32_t limit) noexcept;
 // True when every character of the text has its code page 1252 byte.
 bool bFitsCodePage1252(std::u16string_view text) noexcept;
 // At most `limit` characters of the text in UTF-8, then a 0 byte; false for

@@ -390,6 +390,7 @@ void CDataFile::ReadHeader(int64_t* position) {
         differs.Error().SetInfoItem(EIT_PATHFIC, m_path.c_str());
         throw differs;
       }
+      expected->TakeStoredFields(*m_description);
       m_description->Release();
       m_description = expected;
       expected = nullptr;

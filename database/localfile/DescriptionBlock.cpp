@@ -1,6 +1,7 @@
 #include "database/localfile/DescriptionBlock.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/binarystream/BinaryStream.h"
 #include "database/descriptions/FileDescription.h"
@@ -9,13 +10,12 @@
 #include "database/foundation/EngineError.h"
 #include "database/foundation/CountedText.h"
 #include "database/localfile/DataFileLayout.h"
+#include "database/localfile/DescriptionSections.h"
 #include "database/localfile/LocalFileErrors.h"
 
 namespace {
 
-constexpr uint32_t kItemTextSize = 33;
-constexpr uint32_t kNameLimit = 255;
-constexpr uint32_t kPathLimit = 260;
+constexpr uint8_t kElementFlagBits = 0xC0;
 
 // Option byte of the header section -> option word bits.
 struct SOptionBit {
@@ -31,21 +31,8 @@ constexpr uint8_t kOptionCipherApplied = 0x20;
 constexpr uint16_t kStoredKeyBits = kKeyPrimary | kKeyUnique | kKeyWithDuplicates | kKeyComposite | kKeyAscending |
                                     kKeyDescending | kKeyOptionA | kKeyOptionB | kKeyOptionC;
 
-// From level 10 every counted text is stored as zero-terminated UTF-8.
-constexpr uint32_t kUtf8TextLevel = 10;
-constexpr uint32_t kUtf8BytesPerCharacter = 3;
-
-bool bWriteText(CBinaryStream& out, const std::u16string& text, uint32_t countBytes, uint32_t limit, uint32_t kind,
-                bool utf8) {
-  if (utf8) return bWriteUtf8Z(out, text, limit);
-  return bWriteCountedText(out, std::u16string_view(text).substr(0, limit), countBytes, kind);
-}
-
-bool bReadText(CBinaryStream& in, uint32_t countBytes, uint32_t kind, uint32_t capacity, bool utf8,
-               std::u16string* text) {
-  if (utf8) return bReadUtf8Z(in, capacity * kUtf8BytesPerCharacter, capacity, text);
-  return bReadCountedText(in, countBytes, kind, capacity, text);
-}
+// Option byte H with both bits 2 and 3 set is stored and read as 0.
+uint8_t nOptionH(uint8_t value) noexcept { return (value & 0x0C) == 0x0C ? 0 : value; }
 
 bool bWriteHeaderSection(const CFileDescription& d, bool cipherApplied, bool utf8, CBinaryStream& out) {
   out.WriteBytes(d.pIdentity(), 16);
@@ -53,12 +40,20 @@ bool bWriteHeaderSection(const CFileDescription& d, bool cipherApplied, bool utf
   for (const std::u16string* text : {&d.PhysicalName(), &d.Extension(), &d.Folder()}) {
     if (!bWriteText(out, *text, 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
   }
-  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;  // directory text F
+  const SStoredFileFields& stored = d.Stored();
+  if (!bWriteText(out, stored.directoryF, 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
   uint8_t options = cipherApplied ? kOptionCipherApplied : 0;
   for (const SOptionBit& o : kOptionBits) {
     if (d.nOptions() & o.option) options |= o.bit;
   }
-  const uint8_t bytes[7] = {options, 0, 0, 0, 0, 0, 0};  // cipher modes, option bytes G, H, K
+  out.WriteByte(options);
+  for (uint32_t part = 0; part < 3; ++part) {
+    const uint8_t mode = stored.cipherModes[part];
+    // A mode 3 that is not applied yet is stored in its own section only.
+    const bool pending = mode == 3 && (stored.mode3Flags & (1u << part)) && !cipherApplied;
+    out.WriteByte(pending ? 0 : mode);
+  }
+  const uint8_t bytes[3] = {stored.optionG, nOptionH(stored.optionH), stored.optionK};
   out.WriteBytes(bytes, sizeof bytes);
   out.WriteInt16(uint16_t(d.nGetItemCount()));
   out.WriteInt16(uint16_t(d.nGetKeyCount()));
@@ -69,14 +64,15 @@ bool bWriteItem(const CFileDescription& d, const CItemDescription& item, bool ut
   if (!bWriteText(out, item.Name(), 1, kNameLimit, kCountedTextTerminated, utf8)) return false;
   out.WriteInt16(uint16_t(item.nItemType()));
   out.WriteInt16(uint16_t(item.nKind()));
-  const uint8_t text[kItemTextSize] = {};
-  out.WriteBytes(text, sizeof text);
+  const SStoredItemFields& stored = item.Stored();
+  out.WriteBytes(stored.text, kStoredItemTextSize);
   out.WriteInt16(uint16_t(item.nKeyWord() & kStoredKeyBits));
   out.WriteInt16(uint16_t(item.nAttributes() & 0xC000));
   out.WriteByte(uint8_t(item.nDimension()));
   out.WriteInt16(uint16_t(item.nDeclaredSize()));
-  out.WriteInt16(0);  // item word
-  for (uint32_t i = 0; i < item.nDimension(); ++i) out.WriteByte(0xC0);
+  out.WriteInt16(stored.word);
+  for (uint32_t i = 0; i < item.nDimension(); ++i)
+    out.WriteByte(i < stored.elementFlags.size() ? stored.elementFlags[i] & kElementFlagBits : kElementFlagBits);
   if (item.bIsComposite()) {
     out.WriteInt16(uint16_t(item.Components().size()));
     for (const SKeyComponent& part : item.Components()) {
@@ -108,8 +104,14 @@ bool bReadHeaderSection(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescr
   d.SetPhysicalName(physical);
   d.SetExtension(extension);  // an empty extension reads as ".fic"
   d.SetFolder(folder);
+  SStoredFileFields& stored = d.Stored();
+  stored.directoryF = directoryF;
   uint8_t bytes[7];
   if (!in.ReadBytes(bytes, sizeof bytes)) return false;
+  std::memcpy(stored.cipherModes, bytes + 1, 3);
+  stored.optionG = bytes[4];
+  stored.optionH = nOptionH(bytes[5]);
+  stored.optionK = bytes[6];
   uint32_t options = 0;
   for (const SOptionBit& o : kOptionBits) {
     if (bytes[0] & o.bit) options |= o.option;
@@ -137,18 +139,21 @@ bool bReadItem(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescription& d
   if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &name)) return false;
   const uint32_t type = nCurrentTypeCode(in.ReadInt16());
   in.ReadInt16();  // storage type: follows from the type
-  uint8_t text[kItemTextSize];
-  in.ReadBytes(text, sizeof text);
+  SStoredItemFields stored;
+  in.ReadBytes(stored.text, kStoredItemTextSize);
   const uint16_t keyWord = in.ReadInt16();
   const uint16_t options = minor >= 4 ? in.ReadInt16() : 0;
   const uint32_t dimension = in.ReadByte();
   const uint32_t size = in.ReadInt16();
-  in.ReadInt16();  // item word
+  stored.word = in.ReadInt16();
   if (in.bReadPastEnd() || dimension == 0 || in.nRemaining() < dimension) return false;
   if (!CItemTypeCatalogue::pFind(type)) return false;
-  in.bSetPosition(in.nPosition() + dimension);
+  stored.elementFlags.resize(dimension);
+  in.ReadBytes(stored.elementFlags.data(), dimension);
+  for (uint8_t& flags : stored.elementFlags) flags &= kElementFlagBits;
   CItemDescription* item = new CItemDescription(name, type, size, dimension, uint16_t(keyWord & kStoredKeyBits));
   item->SetAttributes(options & 0xC000u);
+  item->Stored() = std::move(stored);
   if (item->bIsComposite()) {
     const uint32_t parts = in.ReadInt16();
     for (uint32_t p = 0; p < parts && !in.bReadPastEnd(); ++p) {
@@ -171,153 +176,6 @@ bool bReadItem(CBinaryStream& in, uint32_t minor, bool utf8, CFileDescription& d
   return true;
 }
 
-// Bits of an item's flag word that the block keeps.
-constexpr uint32_t kStoredFlagBits = 0xB0000000;
-constexpr uint32_t kFlagEntriesBit = 0x40000000;
-constexpr uint32_t kFlagEntrySize = 12;
-// From level 12 the full-text options carry their byte blocks.
-constexpr uint32_t kOptionBlockLevel = 12;
-constexpr uint32_t kMaxFullTextIndexes = 4096;
-
-bool bIsWideKind(const CItemDescription& item) noexcept {
-  return item.nKind() == kKindUnicode || item.nKind() == kKindTextMemo;
-}
-
-bool bWriteFullTextSection(const CFileDescription& d, uint32_t version, CBinaryStream& out) {
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  out.WriteInt32(uint32_t(d.FullTextIndexes().size()));
-  for (const CFullTextDescription& index : d.FullTextIndexes()) {
-    if (!bWriteText(out, index.GetName(), 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
-    out.WriteInt32(index.nIdentifier());
-    out.WriteInt32(uint32_t(index.Items().size()));
-    for (const CItemDescription* item : index.Items()) out.WriteInt32(uint32_t(d.nIndexOf(item)));
-    out.WriteInt32(uint32_t(index.Options().size()));
-    for (const auto& [identifier, option] : index.Options()) {
-      out.WriteInt32(uint32_t(identifier));
-      out.WriteInt32(option.value);
-      if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;
-      if (nFeatureLevel(version) < kOptionBlockLevel) continue;
-      out.WriteInt32(uint32_t(option.block.size()));
-      out.WriteBytes(option.block.data(), uint32_t(option.block.size()));
-    }
-  }
-  return true;
-}
-
-// Sections 7 to 14: the item flag words, text C, the items' type texts and
-// numeric sizes, their extra texts, text D, the composite keys' lengths
-// and the full-text indexes.
-bool bWriteLaterSections(const CFileDescription& d, uint32_t version, CBinaryStream& out) {
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) out.WriteInt32(d.pGetItem(i)->nAttributes() & kStoredFlagBits);
-  if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;  // text C
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    const CItemDescription& item = *d.pGetItem(i);
-    if (bIsWideKind(item)) out.WriteByte(0);  // first type text, empty
-    if (item.nKind() == kKindNumeric) {
-      out.WriteInt32(item.nPrecision());
-      out.WriteInt32(item.nScale());
-    }
-  }
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminated, utf8)) return false;  // extra text
-  }
-  if (!bWriteText(out, u"", 1, kNameLimit, kCountedTextTerminated, utf8)) return false;  // text D
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
-    if (d.pGetItem(i)->bIsComposite()) out.WriteInt32(d.pGetItem(i)->nGetKeySize());
-  return bWriteFullTextSection(d, version, out);
-}
-
-bool bReadFullTextOption(CBinaryStream& in, uint32_t version, CFullTextDescription& index,
-                         const std::u16string& fileName) {
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  SFullTextOption option;
-  option.identifier = int32_t(in.ReadInt32());
-  option.value = in.ReadInt32();
-  std::u16string ignored;
-  if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &ignored)) return false;
-  if (nFeatureLevel(version) >= kOptionBlockLevel) {
-    const uint32_t length = in.ReadInt32();
-    if (in.bReadPastEnd() || length > in.nRemaining()) return false;
-    option.block.resize(length);
-    in.ReadBytes(option.block.data(), length);
-  }
-  if (in.bReadPastEnd()) return false;
-  try {
-    index.SetOption(option, fileName);
-  } catch (const _CXErrorModule7&) {
-    return false;
-  }
-  return true;
-}
-
-bool bReadFullTextSection(CBinaryStream& in, uint32_t version, CFileDescription& d) {
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  const uint32_t count = in.ReadInt32();
-  if (in.bReadPastEnd() || count > kMaxFullTextIndexes) return false;
-  for (uint32_t n = 0; n < count; ++n) {
-    std::u16string name;
-    if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &name)) return false;
-    CFullTextDescription index(name, in.ReadInt32());
-    const uint32_t items = in.ReadInt32();
-    if (in.bReadPastEnd() || items > d.nGetItemCount()) return false;
-    for (uint32_t i = 0; i < items; ++i) {
-      CItemDescription* item = d.pGetItem(in.ReadInt32());
-      if (!item || in.bReadPastEnd()) return false;
-      index.AddItem(item);
-    }
-    const uint32_t options = in.ReadInt32();
-    if (in.bReadPastEnd() || options > in.nRemaining()) return false;
-    for (uint32_t i = 0; i < options; ++i)
-      if (!bReadFullTextOption(in, version, index, d.Name())) return false;
-    d.AddFullTextIndex(index);
-  }
-  return true;
-}
-
-// Each section is read while data remain and the minor version has it.
-bool bReadLaterSections(CBinaryStream& in, uint32_t version, CFileDescription& d) {
-  const uint32_t minor = nMinorVersion(version);
-  const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
-  if (minor <= 10 || in.nRemaining() == 0) return true;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    CItemDescription& item = *d.pGetItem(i);
-    const uint32_t flags = in.ReadInt32();
-    item.SetAttributes(item.nAttributes() | (flags & kStoredFlagBits));
-    if (item.nKind() == kKindObjectMemo && (flags & kFlagEntriesBit)) {
-      const uint32_t entries = in.ReadByte();
-      if (in.bReadPastEnd() || !in.bSetPosition(in.nPosition() + entries * kFlagEntrySize)) return false;
-    }
-  }
-  if (in.bReadPastEnd()) return false;
-  std::u16string text;
-  if (in.nRemaining() == 0) return true;
-  if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &text)) return false;  // text C
-  if (in.nRemaining() == 0) return true;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    CItemDescription& item = *d.pGetItem(i);
-    if (bIsWideKind(item) && !bReadAnsiZ1252(in, kPathLimit, &text)) return false;
-    if (item.nKind() == kKindNumeric) {
-      const uint32_t precision = in.ReadInt32();
-      const uint32_t scale = in.ReadInt32();
-      if (in.bReadPastEnd() || precision > 255 || scale > 255) return false;
-      item.SetPrecision(uint8_t(precision), uint8_t(scale));
-    }
-  }
-  if (minor <= 15 || in.nRemaining() == 0) return true;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
-    if (!bReadText(in, 2, kCountedTextTerminated, kPathLimit, utf8, &text)) return false;  // extra text
-  }
-  if (minor <= 16 || in.nRemaining() == 0) return true;
-  if (!bReadText(in, 1, kCountedTextTerminated, kNameLimit, utf8, &text)) return false;  // text D
-  if (minor <= 17 || in.nRemaining() == 0) return true;
-  for (uint32_t i = 0; i < d.nGetItemCount(); ++i)
-    if (d.pGetItem(i)->bIsComposite()) in.ReadInt32();
-  if (in.bReadPastEnd()) return false;
-  if (minor <= 18 || in.nRemaining() == 0) return true;
-  return bReadFullTextSection(in, version, d);
-}
-
 uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& block) {
   const uint32_t minor = nMinorVersion(version);
   const bool utf8 = nFeatureLevel(version) >= kUtf8TextLevel;
@@ -330,9 +188,8 @@ uint32_t nReadSections(CBinaryStream& in, uint32_t version, SDescriptionBlock& b
   d.FinishLayout();
   if (d.nGetKeyCount() != counts.keys || d.nGetMemoCount() != counts.memos) return kErrDamagedHeader;
   if (minor >= 4 && in.nRemaining() > 0 && in.ReadByte() != 0) return kErrDamagedHeader;  // attached description
-  std::u16string directory;
-  for (int i = 0; i < 2 && in.nRemaining() > 0; ++i) {
-    if (!bReadText(in, 2, kCountedTextTerminatedIfAny, kPathLimit, utf8, &directory)) return kErrDamagedHeader;
+  for (std::u16string* text : {&d.Stored().directoryA, &d.Stored().directoryB}) {
+    if (in.nRemaining() > 0 && !bReadDirectoryText(in, utf8, text)) return kErrDamagedHeader;
   }
   if (minor > 9 && in.nRemaining() >= 4) block.userWord = in.ReadInt32();
   return bReadLaterSections(in, version, d) ? 0 : kErrDamagedHeader;
@@ -358,8 +215,8 @@ bool BuildDescriptionBlock(const SDescriptionBlock& block, uint32_t version, CBi
     if (!bWriteItem(d, *d.pGetItem(i), utf8, out)) return false;
   }
   out.WriteByte(0);  // no attached description
-  for (int i = 0; i < 2; ++i) {  // directory texts A and B, empty
-    if (!bWriteText(out, u"", 2, kPathLimit, kCountedTextTerminatedIfAny, utf8)) return false;
+  for (const std::u16string* text : {&d.Stored().directoryA, &d.Stored().directoryB}) {
+    if (!bWriteDirectoryText(out, *text, utf8)) return false;
   }
   out.WriteInt32(block.userWord);
   if (!bWriteLaterSections(d, version, out)) return false;
@@ -386,12 +243,15 @@ uint32_t ReadDescriptionBlock(const uint8_t* bytes, uint32_t length, uint32_t ve
 }
 
 bool bNeedsLevel10(const CFileDescription& description) noexcept {
-  for (const std::u16string* text : {&description.Name(), &description.PhysicalName(), &description.Extension(),
-                                     &description.Folder()}) {
+  const SStoredFileFields& stored = description.Stored();
+  for (const std::u16string* text :
+       {&description.Name(), &description.PhysicalName(), &description.Extension(), &description.Folder(),
+        &stored.directoryA, &stored.directoryB, &stored.directoryC, &stored.textD, &stored.directoryF}) {
     if (!bFitsCodePage1252(*text)) return true;
   }
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
-    if (!bFitsCodePage1252(description.pGetItem(i)->Name())) return true;
+    const CItemDescription& item = *description.pGetItem(i);
+    if (!bFitsCodePage1252(item.Name()) || !bFitsCodePage1252(item.Stored().extraText)) return true;
   }
   for (const CFullTextDescription& index : description.FullTextIndexes())
     if (!bFitsCodePage1252(index.GetName())) return true;

@@ -3,10 +3,13 @@
 // its stored form, so that a file can be opened and compared with the
 // description its program expects. The plain block starts with a 16-bit
 // folded checksum of the rest and the 16-byte password check value, then
-// the header section (identity, names, options, counts) and the item
-// section of the description, the attached-description flag, two
-// directory texts and the user word. A reader takes each later section
-// only while data remain.
+// the header section (identity, names, options, cipher modes, counts) and
+// the item section of the description, the attached-description flag,
+// the directory texts, the user word, the items' flag words, type data
+// and extra texts, the full-text indexes, the creation time and the
+// description's extension block. A reader takes each later section only
+// while data remain and the file's minor version has it; the settings the
+// engine does not use are kept in the description and written back.
 #include <cstdint>
 #include <string>
 

@@ -136,8 +136,10 @@ class CIndexTree : public IPageSource {
   bool bBeyondBound(const CKeyCursor& cursor, const uint8_t* key, bool forward) const;
   uint32_t nPerMilleLevel(uint32_t precision) const noexcept;
   int32_t nDescendToLevel(const CKeyCursor& cursor, uint32_t level, CHeldPage& page);
+  // Visits the counted entries of a level from start; the page held and
+  // *stop (when given) tell where the walk ended.
   int64_t llWalkLevel(const CKeyCursor& cursor, CHeldPage& page, int32_t start, bool leaveLastEverywhere,
-                      const LevelVisit& visit);
+                      const LevelVisit& visit, int32_t* stop = nullptr);
   void CheckLevel(const std::vector<int64_t>& expected, std::vector<int64_t>* children, bool leafLevel);
   // No walk of a sound tree passes more pages than the file holds.
   int64_t llMostPages() const;

@@ -278,7 +278,7 @@ int32_t CIndexTree::nDescendToLevel(const CKeyCursor& cursor, uint32_t level, CH
 }
 
 int64_t CIndexTree::llWalkLevel(const CKeyCursor& cursor, CHeldPage& page, int32_t start, bool leaveLastEverywhere,
-                                const LevelVisit& visit) {
+                                const LevelVisit& visit, int32_t* stop) {
   const bool upper = cursor.boundsActive && !cursor.upper.empty();
   const uint32_t upperLength = uint32_t(std::min<size_t>(cursor.upper.size(), m_entryKeyLength));
   int64_t ordinal = 0;
@@ -298,6 +298,7 @@ int64_t CIndexTree::llWalkLevel(const CKeyCursor& cursor, CHeldPage& page, int32
     if (!visit(*page, index, ordinal++)) break;
     ++index;
   }
+  if (stop) *stop = index;
   return ordinal;
 }
 
@@ -330,7 +331,13 @@ int64_t CIndexTree::llGotoPerMille(CKeyCursor& cursor, uint32_t perMille, uint32
   {
     CHeldPage page(*this, llRootPosition());
     const int32_t start = nDescendToLevel(cursor, level, page);
-    total = llWalkLevel(cursor, page, start, true, [](CKeyPage&, int32_t, int64_t) { return true; });
+    int32_t stop = 0;
+    total = llWalkLevel(cursor, page, start, true, [](CKeyPage&, int32_t, int64_t) { return true; }, &stop);
+    // Nothing counted: the cursor goes to the entry before the one the
+    // count stopped at, when the leaf holds it.
+    const int32_t end = stop - 1;
+    if (total == 0 && page->bIsLeaf() && end >= 0 && uint32_t(end) < page->nCount())
+      SetCursor(&cursor, *page, uint32_t(end));
   }
   if (total == 0) return kNoRecord;
   const int64_t target = int64_t(perMille - 1) * total / 1000;

@@ -12,6 +12,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/component/EngineManager.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
 #include "database/context/DatabaseContext.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/core/EngineCore.h"
@@ -233,6 +235,27 @@ TEST_F(ContextStructureChanges, AFileConvertedIntoAFolderLeavesTheOldOneAsItWas)
   EXPECT_EQ(Call(context, kConvertLocalFile, Word(u"Notes"), 0, Word(u""), Word((device_ + u"notes.fic").c_str()), 0),
             0u)
       << "no description to convert to";
+  Call(context, kOpRelease, 0);
+}
+
+TEST_F(ContextStructureChanges, AConvertedFileKeepsTheHeaderSettingsOfItsItems) {
+  ASSERT_EQ(Call(context_, kOpCloseAll), 1u);
+  {
+    CDataFile file(nullptr);
+    file.Open(device_ + u"notes.fic", false);
+    file.pGetDescription()->Stored().directoryC = u"Backup";
+    file.pGetDescription()->pGetItem(0)->Stored().word = 0x77;
+    file.SetUserWord(5);
+  }
+  std::filesystem::create_directory(folder_ + "/converted");
+  CDatabaseContext* context = pNewAnalysisContext();
+  ASSERT_EQ(Call(context, kModifyStructure, Word(u"Notes"), 0x2, Word(u""), Word((device_ + u"converted").c_str()), 0),
+            1u)
+      << nError(context);
+  CFileDescription* converted = context->Core().pReadFileDescription(device_ + u"converted\\notes.fic");
+  EXPECT_EQ(converted->Stored().directoryC, u"Backup");
+  EXPECT_EQ(converted->pFindItemExact(u"Code")->Stored().word, 0x77);
+  converted->Release();
   Call(context, kOpRelease, 0);
 }
 

@@ -4,6 +4,7 @@
 // with the engine's errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -690,3 +692,94 @@ TEST_F(DataFileTest, ADamagedHeaderIsRefusedWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A description with items of every kind whose header settings the block
+// keeps: an array, a wide text, an object memo with flag entries.
+CFileDescription* MakeArchive() {
+  auto* file = new CFileDescription();
+  file->SetName(u"Archive");
+  file->SetExtension(u".fic");  // an empty one reads back as ".fic"
+  const struct {
+    const char16_t* name;
+    uint32_t type, size, dimension;
+  } items[] = {{u"Code", 2, 6, 2}, {u"Title", 39, 10, 1}, {u"Scan", 18, 0, 1}};
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, i.dimension);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+// Every setting as another writer may have stored it.
+void SetEveryStoredField(CFileDescription& d) {
+  SStoredFileFields& s = d.Stored();
+  s.directoryA = u"Dir A";
+  s.directoryB = u"Dir B";
+  s.directoryC = u"Backup";
+  s.directoryF = u"Dir F";
+  s.textD = u"Text D";
+  s.textE = u"Text E";
+  s.optionG = 0x11;
+  s.optionH = 0x05;
+  s.optionK = 0x7F;
+  const uint8_t modes[3] = {3, 2, 3};
+  std::memcpy(s.cipherModes, modes, 3);
+  s.mode3Flags = 0x05;
+  s.creationTime = 1700000000;
+  s.extensionData = {1, 2, 3, 4, 5};
+  for (uint32_t i = 0; i < d.nGetItemCount(); ++i) {
+    SStoredItemFields& item = d.pGetItem(i)->Stored();
+    std::memset(item.text, 'a' + int(i), 32);
+    item.word = uint16_t(0x1234 + i);
+    item.elementFlags.assign(d.pGetItem(i)->nDimension(), 0x80);
+    item.extraText = u"extra";
+  }
+  d.pGetItem(0)->Stored().elementFlags[1] = 0x40;
+  d.pGetItem(1)->Stored().firstTypeText = u"first";
+  d.pGetItem(1)->Stored().secondTypeText = u"second";
+  SStoredItemFields& scan = d.pGetItem(2)->Stored();
+  scan.flagWordRest = 0x40000003;
+  scan.flagEntries.assign(24, 0x5A);
+}
+
+}  // namespace
+
+TEST_F(DataFileTest, AHeaderRewriteKeepsEverySettingTheFileStores) {
+  CFileDescription* written = MakeArchive();
+  SetEveryStoredField(*written);
+  const std::u16string path = u"\\App\\archive.fic";
+  {
+    CDataFile file(written);
+    file.Create(path, kKey);
+  }
+  const std::string image = ReadHost("App/archive.fic");
+  // Opened alone (the file's own description) or against the program's
+  // description, which holds none of the settings.
+  for (const bool expected : {false, true}) {
+    CFileDescription* program = expected ? MakeArchive() : nullptr;
+    CDataFile file(program);
+    file.Open(path, false);
+    const CFileDescription& read = *file.pGetDescription();
+    EXPECT_EQ(read.Stored().directoryC, u"Backup");
+    EXPECT_EQ(read.Stored().extensionData, written->Stored().extensionData);
+    EXPECT_EQ(read.Stored().cipherModes[0], 3) << "the mode kept in its own section";
+    EXPECT_EQ(read.pGetItem(0)->Stored().elementFlags, (std::vector<uint8_t>{0x80, 0x40}));
+    EXPECT_EQ(read.pGetItem(1)->Stored().secondTypeText, u"second");
+    EXPECT_EQ(read.pGetItem(2)->Stored().flagEntries.size(), 24u);
+    file.SetUserWord(7);
+    file.SetUserWord(0);
+    // The identifier range behind the description is written with the
+    // header; its default replaces the zeros of a new file.
+    const size_t header = size_t(file.nGetCountersPosition()) - kIdentifierTrailerSize;
+    file.Close();
+    const std::string after = ReadHost("App/archive.fic").substr(0, header);
+    EXPECT_EQ(std::mismatch(after.begin(), after.end(), image.begin()).first - after.begin(), long(header))
+        << "the first byte of the header that differs; opened against the program's description: " << expected;
+    if (program) program->Release();
+  }
+  written->Release();
+}

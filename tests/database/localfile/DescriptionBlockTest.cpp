@@ -17,6 +17,10 @@ namespace {
 
 constexpr uint32_t kLevel5 = 0x50019;
 constexpr uint32_t kLevel10 = 0xA0019;
+// The sections after the full-text indexes of a description without wide
+// texts and without settings: text E, the creation time, the cipher modes
+// and the extension block's byte count.
+constexpr size_t kLastSections = 1 + 8 + 4 + 4;
 
 CFileDescription* MakeDescription(const char16_t* fileName, const char16_t* itemName) {
   auto* file = new CFileDescription();
@@ -84,14 +88,14 @@ TEST(DescriptionBlock, TextsOutsideCodePage1252NeedLevel10AndRoundTripThere) {
 TEST(DescriptionBlock, ABlockCutInsideItsFieldsIsRefused) {
   // Attached flag, directory texts A and B, the user word and the later
   // sections (two flag words, text C, two extra texts, text D, no
-  // full-text index) may be absent (a half of one of them is refused or
+  // full-text index, the last sections) may be absent (a half of one of them is refused or
   // not; nothing is left behind).
   const struct {
     const char16_t* itemName;
     uint32_t version;
     size_t optionalTail;
-  } rows[] = {{u"Name", kLevel5, 1 + 2 + 2 + 4 + 8 + 2 + 6 + 2 + 4},
-              {u"\u540d\u5b57", kLevel10, 1 + 1 + 1 + 4 + 8 + 1 + 2 + 1 + 4}};
+  } rows[] = {{u"Name", kLevel5, 1 + 2 + 2 + 4 + 8 + 2 + 6 + 2 + 4 + kLastSections},
+              {u"\u540d\u5b57", kLevel10, 1 + 1 + 1 + 4 + 8 + 1 + 2 + 1 + 4 + kLastSections}};
   for (const auto& row : rows) {
     CFileDescription* description = MakeDescription(u"Client", row.itemName);
     const std::vector<uint8_t> bytes = Build(description, row.version);
@@ -155,7 +159,7 @@ TEST(DescriptionBlock, FullTextIndexesRoundTripWithTheirItemsAndOptions) {
     EXPECT_EQ(option->block, kept);
     read.description->Release();
     // Cut anywhere inside the full-text section, the block is refused.
-    const size_t sectionEnd = bytes.size();
+    const size_t sectionEnd = bytes.size() - kLastSections;
     for (size_t length = sectionEnd - 1; length > sectionEnd - 20; --length) {
       SDescriptionBlock cut;
       EXPECT_NE(nReadCut(bytes, length, row.version, &cut), 0u) << length;
@@ -195,6 +199,102 @@ TEST(DescriptionBlock, UnfinishedOrInvalidUtf8IsRefused) {
     EXPECT_NE(nReadCut(damaged, damaged.size(), kLevel10, &read), 0u) << int(bad);
     EXPECT_EQ(read.description, nullptr);
   }
+}
+
+// A description with every setting the block keeps, on a wide text item.
+CFileDescription* MakeWithSettings() {
+  CFileDescription* file = MakeDescription(u"Client", u"Name");
+  auto* wide = new CItemDescription(u"Title", 39, 10);
+  file->AddItem(wide);
+  wide->Release();
+  file->FinishLayout();
+  file->SetExtension(u".fic");  // an empty one reads back as ".fic"
+  SStoredFileFields& s = file->Stored();
+  s.directoryA = u"A";
+  s.directoryF = u"F";
+  s.textD = u"D";
+  s.textE = u"E";
+  s.optionH = 0x0C;  // both bits 2 and 3: kept as 0
+  s.cipherModes[1] = 2;
+  s.extensionData = {9, 8, 7};
+  file->pGetItem(1)->Stored().word = 0xBEEF;
+  file->pGetItem(2)->Stored().secondTypeText = u"second";
+  return file;
+}
+
+// The block with its checksum made again.
+std::vector<uint8_t> Resealed(std::vector<uint8_t> bytes) {
+  const uint16_t checksum = wChecksum16(bytes.data() + 2, uint32_t(bytes.size() - 2));
+  bytes[0] = uint8_t(checksum);
+  bytes[1] = uint8_t(checksum >> 8);
+  return bytes;
+}
+
+TEST(DescriptionBlock, EverySettingReadsBackAndIsWrittenAgainUnchanged) {
+  CFileDescription* file = MakeWithSettings();
+  const std::vector<uint8_t> bytes = Build(file, kLevel5);
+  file->Release();
+  const size_t extension = bytes.size() - 4 - 3;  // its byte count, then 3 bytes
+  ASSERT_EQ(bytes[extension], 7);
+  std::vector<uint8_t> pastEnd = bytes;
+  pastEnd[extension] = 8;
+  std::vector<uint8_t> belowItself = bytes;
+  belowItself[extension] = 3;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> block;
+    bool read;
+    size_t extensionBytes;
+  } rows[] = {
+      {"whole", bytes, true, 3},
+      {"one byte short", Resealed({bytes.begin(), bytes.end() - 1}), false, 0},
+      {"extension block missing", Resealed({bytes.begin(), bytes.begin() + long(extension)}), true, 0},
+      {"extension count past the end", Resealed(pastEnd), false, 0},
+      {"extension count below its own size", Resealed(belowItself), false, 0},
+  };
+  for (const auto& row : rows) {
+    SDescriptionBlock read;
+    const uint32_t error = ReadDescriptionBlock(row.block.data(), uint32_t(row.block.size()), kLevel5, &read);
+    ASSERT_EQ(error == 0, row.read) << row.name;
+    if (!row.read) {
+      EXPECT_EQ(read.description, nullptr) << row.name;
+      continue;
+    }
+    const CFileDescription& d = *read.description;
+    EXPECT_EQ(d.Stored().extensionData.size(), row.extensionBytes) << row.name;
+    EXPECT_EQ(d.Stored().directoryF, u"F");
+    EXPECT_EQ(d.Stored().textE, u"E");
+    EXPECT_EQ(d.Stored().optionH, 0);
+    EXPECT_EQ(d.Stored().cipherModes[1], 2);
+    EXPECT_EQ(d.pGetItem(1)->Stored().word, 0xBEEF);
+    EXPECT_EQ(d.pGetItem(2)->Stored().secondTypeText, u"second");
+    if (row.extensionBytes) {
+      const std::vector<uint8_t> again = Build(read.description, kLevel5);
+      ASSERT_EQ(again.size(), bytes.size());
+      EXPECT_EQ(std::mismatch(again.begin(), again.end(), bytes.begin()).first - again.begin(), long(again.size()))
+          << "written again unchanged";
+    }
+    read.description->Release();
+  }
+}
+
+TEST(DescriptionBlock, AnOverlongDirectoryTextTakesItsDefault) {
+  CFileDescription* file = MakeDescription(u"Client", u"Name");
+  file->Stored().directoryB = u"B";
+  std::vector<uint8_t> bytes = Build(file, kLevel5);
+  file->Release();
+  // Directory text B (count 1, "B", 0) stretched to 261 characters.
+  const std::vector<uint8_t> textB = {1, 0, 'B', 0};
+  const auto at = std::search(bytes.begin(), bytes.end(), textB.begin(), textB.end());
+  ASSERT_NE(at, bytes.end());
+  const size_t offset = size_t(at - bytes.begin());
+  bytes[offset] = 5;
+  bytes[offset + 1] = 1;
+  bytes.insert(bytes.begin() + long(offset) + 3, 260, 'x');
+  SDescriptionBlock read;
+  ASSERT_EQ(ReadDescriptionBlock(Resealed(bytes).data(), uint32_t(bytes.size()), kLevel5, &read), 0u);
+  EXPECT_EQ(read.description->Stored().directoryB, u"");
+  read.description->Release();
 }
 
 TEST(DescriptionBlock, KeyOptionsComeFromTheKeyWordOrThePart) {

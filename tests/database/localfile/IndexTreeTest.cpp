@@ -511,6 +511,15 @@ TEST_F(IndexTreeShapeTest, BoundsLimitPerMillePositionsAndCountedSteps) {
   ASSERT_EQ(tree.nSeekEntry(&record, cursor, value(300).data(), 300 * 256 + 1), 1);
   EXPECT_EQ(tree.nPositionPerMille(cursor, 1042), -1) << "outside the bounds";
   EXPECT_EQ(tree.llGotoPerMille(cursor, 500, 1042), 149 * 256 + 2) << "entry 99 of the 200 in the bounds";
+  // Bounds holding no entry: nothing is counted, the answer is -1 and the
+  // cursor is left on the entry before the first one above the lower bound.
+  CKeyCursor none;
+  none.boundsActive = true;
+  none.lower = value(301);
+  none.upper = value(300);
+  EXPECT_EQ(tree.llGotoPerMille(none, 500, 1042), -1);
+  EXPECT_TRUE(none.bIsPositioned());
+  EXPECT_EQ(none.recordNumber, 300 * 256 + 2);
 
   // Twenty steps from the first entry of 195: nine stay within the bounds.
   ASSERT_EQ(tree.nSeekEntry(&record, cursor, value(195).data(), 195 * 256 + 1), 1);
