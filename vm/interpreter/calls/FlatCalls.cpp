@@ -217,17 +217,22 @@ CStackEntry* pResultSlotBelow(CStackEntry* pLocals) noexcept {
   hot::SetPlain(slot, nCode);
   return true;
 }
-// Copies a plain number of a flat code: the bytes its code holds, then the
-// code. A slot that was just written field by field is read back field by
-// field: a copy of the whole slot would wait for those writes to land.
-[[gnu::always_inline]] inline void CopyFlatNumber(CStackEntry& slot, const CStackEntry& value) noexcept {
-  const uint16_t nCode = value.nCode();
+// Copies a plain number of the flat code nCode: the bytes that code holds,
+// then the code. A slot that was just written field by field is read back
+// field by field: a copy of the whole slot would wait for those writes to
+// land.
+[[gnu::always_inline]] inline void CopyTypedNumber(CStackEntry& slot, const CStackEntry& value,
+                                                   uint16_t nCode) noexcept {
   hot::CopyPlain(slot.m_abValue, value.m_abValue, nCode == kTypeInt32 ? 4 : 8);
   hot::SetPlain(slot, nCode);
 }
+// The same for a plain number of any flat code.
+[[gnu::always_inline]] inline void CopyFlatNumber(CStackEntry& slot, const CStackEntry& value) noexcept {
+  CopyTypedNumber(slot, value, value.nCode());
+}
 [[gnu::always_inline]] inline bool bNumberInto(CStackEntry& slot, uint16_t nCode, const CStackEntry& value) noexcept {
   if (value.nCode() == nCode && !value.m_nOwns) [[likely]] {
-    CopyFlatNumber(slot, value);
+    CopyTypedNumber(slot, value, nCode);
     return true;
   }
   return bIntegerNumberInto(slot, nCode, value);
@@ -339,8 +344,8 @@ bool bFlatProcedure(CCodeModule& module) noexcept { return bKeptOrNewFlatPlan(mo
    : (n) == kSubReal                    ? &&lSubReal               \
    : (n) == kMulReal                    ? &&lMulReal               \
    : (n) == kPushLocal                  ? &&lPushLocal             \
-   : (n) == kPushLocalInt32             ? &&lPushLocal             \
-   : (n) == kPushLocalReal8             ? &&lPushLocal             \
+   : (n) == kPushLocalInt32             ? &&lPushLocalInt32        \
+   : (n) == kPushLocalReal8             ? &&lPushLocalReal8        \
    : (n) == kStoreLocal                 ? &&lStoreLocal            \
    : (n) == kPushInt32                  ? &&lPushInt32             \
    KP_COMPARE_JUMP_TARGETS(n)                                      \
@@ -429,6 +434,13 @@ lPushTypedConst:
 lPushLocal:
   // A local's slot holds a plain number of its own type.
   CopyFlatNumber(*pTopReg++, FL_LOCAL);
+  FL_NEXT;
+lPushLocalInt32:
+  // The typed forms name a local of their own type: its code is known.
+  CopyTypedNumber(*pTopReg++, FL_LOCAL, kTypeInt32);
+  FL_NEXT;
+lPushLocalReal8:
+  CopyTypedNumber(*pTopReg++, FL_LOCAL, kTypeReal64);
   FL_NEXT;
 lStoreLocal: {
   CStackEntry& local = FL_LOCAL;
