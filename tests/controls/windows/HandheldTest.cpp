@@ -38,7 +38,21 @@ namespace {
 namespace ui = platform::ui;
 using namespace windowfixtures;
 
-class Handheld : public WindowOpening {};
+// Each test may run on another device platform; the device's profile comes
+// back after it.
+class Handheld : public WindowOpening {
+ protected:
+  void TearDown() override {
+    platform::display::SetDeviceProfile(kept_);
+    WindowOpening::TearDown();
+  }
+  void UsePlatform(platform::display::PlatformType type) {
+    platform::display::DeviceProfile profile = kept_;
+    profile.platform = type;
+    platform::display::SetDeviceProfile(profile);
+  }
+  const platform::display::DeviceProfile kept_ = platform::display::CurrentDeviceProfile();
+};
 
 TEST_F(Handheld, AHandheldWindowTakesTheScreenWhenShown) {
   const int32_t width = ui::SystemMetric(ui::SM_CXSCREEN), height = ui::SystemMetric(ui::SM_CYSCREEN);
@@ -70,11 +84,6 @@ TEST_F(Handheld, AHandheldWindowTakesTheScreenWhenShown) {
 }
 
 TEST_F(Handheld, OnAStandardShellDeviceAHandheldWindowLosesItsCaptionAndLeavesTheTaskBarRoom) {
-  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
-  struct Restore {
-    platform::display::DeviceProfile profile;
-    ~Restore() { platform::display::SetDeviceProfile(profile); }
-  } restore{kept};
   struct Case {
     platform::display::PlatformType platform;
     bool caption;
@@ -82,9 +91,7 @@ TEST_F(Handheld, OnAStandardShellDeviceAHandheldWindowLosesItsCaptionAndLeavesTh
   const Case cases[] = {{platform::display::PlatformType::kPocketPc, true},
                         {platform::display::PlatformType::kStandardShell, false}};
   for (const Case& c : cases) {
-    platform::display::DeviceProfile profile = kept;
-    profile.platform = c.platform;
-    platform::display::SetDeviceProfile(profile);
+    UsePlatform(c.platform);
     fixture::WindowSpec spec = BasicWindow(7126);
     spec.handheldMode = 1;
     CWindow* window = Loaded(spec);
@@ -101,14 +108,7 @@ TEST_F(Handheld, OnAStandardShellDeviceAHandheldWindowLosesItsCaptionAndLeavesTh
 }
 
 TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
-  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
-  struct Restore {
-    platform::display::DeviceProfile profile;
-    ~Restore() { platform::display::SetDeviceProfile(profile); }
-  } restore{kept};
-  platform::display::DeviceProfile profile = kept;
-  profile.platform = platform::display::PlatformType::kStandardShell;
-  platform::display::SetDeviceProfile(profile);
+  UsePlatform(platform::display::PlatformType::kStandardShell);
   InstallMenuKind();  // the real menu: its bar is a command bar here
   fixture::WindowSpec spec = BasicWindow(7126);
   spec.handheldMode = 1;
@@ -147,11 +147,6 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
 // The main menu goes with the system window on devices of the standard
 // shell only; a bare window, or a main menu without items, has none.
 TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
-  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
-  struct Restore {
-    platform::display::DeviceProfile profile;
-    ~Restore() { platform::display::SetDeviceProfile(profile); }
-  } restore{kept};
   InstallMenuKind();
   menurecords::MenuSpec empty;
   empty.item.name = u"MENU_Main", empty.item.caption = u"", empty.item.command = 0;
@@ -165,9 +160,7 @@ TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
                {platform::display::PlatformType::kPocketPc, true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(&c - cases);
-    platform::display::DeviceProfile profile = kept;
-    profile.platform = c.platform;
-    platform::display::SetDeviceProfile(profile);
+    UsePlatform(c.platform);
     fixture::WindowSpec spec = BasicWindow(7126);
     spec.mainMenu = menurecords::MenuRecord(c.items ? menurecords::MainMenu() : empty);
     spec.popups = {};
@@ -186,14 +179,7 @@ TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
 // A Smartphone window in handheld mode 1 shows its menu bar; in every other
 // mode it still gets one, out of sight, that carries the soft keys.
 TEST_F(Handheld, OnASmartphoneEveryWindowGetsAMenuBarOnlyMode1ShowsIt) {
-  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
-  struct Restore {
-    platform::display::DeviceProfile profile;
-    ~Restore() { platform::display::SetDeviceProfile(profile); }
-  } restore{kept};
-  platform::display::DeviceProfile profile = kept;
-  profile.platform = platform::display::PlatformType::kSmartphone;
-  platform::display::SetDeviceProfile(profile);
+  UsePlatform(platform::display::PlatformType::kSmartphone);
   InstallMenuKind();
   for (int32_t mode : {0, 1, 2, 3}) {
     SCOPED_TRACE(mode);
@@ -222,20 +208,13 @@ TEST_F(Handheld, OnASmartphoneEveryWindowGetsAMenuBarOnlyMode1ShowsIt) {
 // The menu bar's custom drawing notice: the bar draws itself on a device of
 // the standard shell only.
 TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
-  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
-  struct Restore {
-    platform::display::DeviceProfile profile;
-    ~Restore() { platform::display::SetDeviceProfile(profile); }
-  } restore{kept};
   InstallMenuKind();
   struct Row {
     platform::display::PlatformType platform;
     int32_t answer;
   } rows[] = {{platform::display::PlatformType::kPocketPc, 4}, {platform::display::PlatformType::kStandardShell, 0}};
   for (const Row& row : rows) {
-    platform::display::DeviceProfile profile = kept;
-    profile.platform = row.platform;
-    platform::display::SetDeviceProfile(profile);
+    UsePlatform(row.platform);
     fixture::WindowSpec spec = BasicWindow(7126);
     spec.handheldMode = 1;
     spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
@@ -255,14 +234,7 @@ TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
 // On a device of the standard shell a full-screen window hides the task bar;
 // the bar comes back when the last full-screen window of its chain goes.
 TEST_F(Handheld, TheTaskBarComesBackWhenTheLastFullScreenWindowGoes) {
-  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
-  struct Restore {
-    platform::display::DeviceProfile profile;
-    ~Restore() { platform::display::SetDeviceProfile(profile); }
-  } restore{kept};
-  platform::display::DeviceProfile profile = kept;
-  profile.platform = platform::display::PlatformType::kStandardShell;
-  platform::display::SetDeviceProfile(profile);
+  UsePlatform(platform::display::PlatformType::kStandardShell);
   ui::WindowClassSpec taskBarClass{};
   taskBarClass.procedure = ui::DefaultWindowProc;
   taskBarClass.className = u"HHTaskBar";
