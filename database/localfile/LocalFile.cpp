@@ -36,6 +36,18 @@ bool bIsMissingFile(int32_t systemError) noexcept {
   }
 }
 
+// A key whose tree holds keys of another length names the index file, the
+// data file and the key's item.
+[[noreturn]] void RaiseKeyLengthDiffers(const CXError& cause, const std::u16string& path,
+                                        const std::u16string& dataPath) {
+  _CXErrorModule7 differs(u"##InternalError##", uint32_t(cause.nCode), path.c_str(), dataPath.c_str());
+  const char16_t* item = nullptr;
+  if (cause.bGetInfoItem(EIT_ITEMNAME, &item)) differs.Error().SetInfoItem(EIT_ITEMNAME, item);
+  differs.Error().SetInfoItem(EIT_PATHFIC, dataPath.c_str());
+  differs.Error().SetInfoItem(EIT_PATHNDX, path.c_str());
+  throw differs;
+}
+
 // A companion whose file or folder is not there raises its own identifier,
 // the system error kept.
 template <class Open>
@@ -43,6 +55,9 @@ void OpenCompanion(Open open, uint32_t missing, const std::u16string& path, cons
   try {
     open();
   } catch (const _CXErrorModule7& error) {
+    const uint32_t code = uint32_t(error.Error().nCode);
+    if (code == kErrKeyLengthDiffers || code == kErrBinaryKeyLengthDiffers)
+      RaiseKeyLengthDiffers(error.Error(), path, dataPath);
     const int32_t systemError = error.Error().nSystemError;
     if (!bIsMissingFile(systemError)) throw;
     _CXErrorModule7 absent(u"##InternalError##", missing, path.c_str(), dataPath.c_str());
