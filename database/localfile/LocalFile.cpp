@@ -1,5 +1,7 @@
 #include "database/localfile/LocalFile.h"
 
+#include <cstring>
+
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -185,8 +187,11 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
   CheckStoredParts();
   const bool readOnly = access != kAccessReadWrite;
   const bool check = (flags & kOpenCheckPassword) != 0;
+  const bool widening = bIsOpen() && m_accessMode == kAccessRead && !readOnly;
+  uint8_t readKey[kRecordKeySize];
+  std::memcpy(readKey, m_dataFile->pRecordKey(), kRecordKeySize);
   try {
-    if (!bIsOpen() || (m_accessMode == kAccessRead && !readOnly)) {
+    if (!bIsOpen() || widening) {
       if (check) {
         OpenWithPassword(*m_dataFile, m_dataPath, readOnly, m_description->Name(), password);
       } else {
@@ -212,6 +217,9 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
     }
     AttachDataSource(source, true);
   } catch (_CXErrorModule7& error) {
+    // A file open for reading that cannot be opened for writing stays open
+    // for reading for its users.
+    if (widening && bReopenForReading(readKey)) throw;
     // A wrong password on a file already open leaves it open for its users.
     if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) {
       CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
@@ -224,6 +232,19 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
 void CLocalFile::Close() {
   CFileLock lock(*this);
   ClosePartFiles();
+}
+
+bool CLocalFile::bReopenForReading(const uint8_t recordKey[kRecordKeySize]) noexcept {
+  try {
+    m_dataFile->Open(m_dataPath, true, recordKey, false);
+    OpenKeys(true);
+    OpenFullText(true);
+    OpenMemoFile(true);
+    m_accessMode = kAccessRead;
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 void CLocalFile::OpenKeys(bool readOnly) {

@@ -937,3 +937,26 @@ TEST_F(LocalFileTest, AnIndexOfAnotherKeyLengthIsRefusedAtOpen) {
     wider->Release();
   }
 }
+
+// A file open for reading that a second open cannot widen to writing (its
+// password is wrong, or its files refuse writing) stays open for reading:
+// its records still read back, and writing is still refused.
+TEST_F(LocalFileTest, AFileThatCannotBeOpenedForWritingStaysOpenForReading) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  SCreationParameters parameters;
+  parameters.password = u"pw";
+  FileHolder file = Make();
+  file->Create(parameters);
+  Add(*file, 7);
+  file->Close();
+  file->Open(kAccessRead, u"pw", kOpenCheckPassword);
+  EXPECT_EQ(nRaisedCode([&] { file->Open(kAccessReadWrite, u"bad", kOpenCheckPassword); }),
+            uint32_t(kErrWrongPassword));
+  ASSERT_TRUE(file->bIsOpen());
+  EXPECT_EQ(Read(*file, 1).first, 7) << "the records read back with the file's own key";
+  EXPECT_NE(nRaisedCode([&] { Add(*file, 8); }), 0u) << "still open for reading only";
+  file->Open(kAccessReadWrite, u"pw", kOpenCheckPassword);
+  EXPECT_EQ(Add(*file, 8), 2);
+  EXPECT_EQ(Read(*file, 2).first, 8);
+}
