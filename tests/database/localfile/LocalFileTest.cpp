@@ -3,6 +3,7 @@
 // emptied and deleted; identifier reservations; the file's lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -959,4 +960,22 @@ TEST_F(LocalFileTest, AFileThatCannotBeOpenedForWritingStaysOpenForReading) {
   file->Open(kAccessReadWrite, u"pw", kOpenCheckPassword);
   EXPECT_EQ(Add(*file, 8), 2);
   EXPECT_EQ(Read(*file, 2).first, 8);
+}
+
+// Each file made from a description gets an identity of its own, stored
+// in its header.
+TEST_F(LocalFileTest, EveryCreatedFileHasAnIdentityOfItsOwn) {
+  std::vector<std::vector<uint8_t>> identities;
+  for (const char16_t* path : {u"\\App\\first", u"\\App\\second"}) {
+    CreateAt(path, description_);
+    identities.emplace_back(description_->pIdentity(), description_->pIdentity() + 16);
+  }
+  EXPECT_NE(identities[0], identities[1]);
+  EXPECT_NE(identities[0], std::vector<uint8_t>(16, 0));
+  FileHolder first(pCreatePhysicalFile(u"\\App\\first", 1));
+  first->AddRef();
+  first->Initialize(description_);
+  first->Open(kAccessRead, nullptr, 0);
+  EXPECT_EQ(std::vector<uint8_t>(description_->pIdentity(), description_->pIdentity() + 16), identities[0])
+      << "the header keeps the identity drawn at creation";
 }
