@@ -20,6 +20,15 @@
 
 namespace {
 
+// Every new file is told apart from the others made from its description
+// by a fresh identity.
+void DrawFileIdentity(CFileDescription& description) {
+  uint8_t identity[16];
+  std::random_device random;
+  for (uint8_t& byte : identity) byte = uint8_t(random());
+  description.SetIdentity(identity);
+}
+
 // The level the full-text indexes need: option blocks (options 5 to 7) and
 // word levels above 1 are only stored from the levels that know them.
 uint32_t nFullTextLevel(const CFileDescription& description) {
@@ -96,6 +105,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   Close();
   m_path = path;
   if (!m_description) RaiseDamaged();
+  DrawFileIdentity(*m_description);
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
   std::memcpy(m_passwordCheck, recordKey, kRecordKeySize);
@@ -296,10 +306,7 @@ void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
   if (!creationFlags) RereadCounters();
   m_countersChanged = true;
   if (creationFlags) {
-    uint8_t identity[16];
-    std::random_device random;
-    for (uint8_t& byte : identity) byte = uint8_t(random());
-    m_description->SetIdentity(identity);
+    DrawFileIdentity(*m_description);
     m_names = IdentificationNamesOf(*m_description);
   }
   const int64_t headerPosition = kHeaderBlockPosition;

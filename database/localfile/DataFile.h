@@ -107,6 +107,7 @@ class CDataFile {
   void SetDescription(CFileDescription* description);
   CFileDescription* pGetDescription() const noexcept { return m_description; }
   bool bCheckPassword(const uint8_t candidate[kRecordKeySize]) const noexcept;
+  const uint8_t* pRecordKey() const noexcept { return m_recordKey; }
   bool bIsProtected() const noexcept;
   uint32_t nGetVersion() const noexcept { return m_header.version; }
   uint32_t GetFeatureLevel() const noexcept;

@@ -5,6 +5,7 @@
 
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
 #include "database/localfile/IndexFile.h"
@@ -90,6 +91,15 @@ void CIndexTree::RaiseTreeError(uint32_t code) const {
   const char16_t* path = m_file ? m_file->Path().c_str() : u"";
   _CXErrorModule7 error(u"##InternalError##", code, path);
   error.Error().SetInfoItem(EIT_PATHNDX, path);
+  throw error;
+}
+
+void CIndexTree::RaiseKeyLengthError() const {
+  const char16_t* path = m_file ? m_file->Path().c_str() : u"";
+  const uint32_t code = m_keyItem->nKind() == kKindBinary ? kErrBinaryKeyLengthDiffers : kErrKeyLengthDiffers;
+  _CXErrorModule7 error(u"##InternalError##", code, path);
+  error.Error().SetInfoItem(EIT_PATHNDX, path);
+  error.Error().SetInfoItem(EIT_ITEMNAME, m_keyItem->Name().c_str());
   throw error;
 }
 
@@ -200,10 +210,10 @@ void CIndexTree::ReadHeader() {
   const uint32_t capacity = nLoad32(header + kCapacityField);
   const uint32_t depth = header[kDepthField];
   if (depth == 0 || depth > kMaxDepth || capacity < 2 || keyLength == 0 ||
-      uint64_t(capacity) * (keyLength + 2 * W) + CKeyPage::kHeaderLength > kLargestPageSize ||
-      (m_keyItem && keyLength != m_keyItem->nGetKeySize())) {
+      uint64_t(capacity) * (keyLength + 2 * W) + CKeyPage::kHeaderLength > kLargestPageSize) {
     RaiseTreeError(kErrDamagedIndexHeader);
   }
+  if (m_keyItem && keyLength != m_keyItem->nGetKeySize()) RaiseKeyLengthError();
   std::memcpy(m_header, header, kHeaderSize);
   m_headerDirty = false;
   m_changeGeneration = m_file->nModificationCounter();

@@ -109,6 +109,8 @@ class CIndexTree : public IPageSource {
   void InsertIntoPath(Path& path, CKeyCursor* cursor, const uint8_t* extra);
   void DeleteFromPath(Path& path);
   [[noreturn]] void RaiseTreeError(uint32_t code) const;
+  // The tree's keys are not of its item's key length.
+  [[noreturn]] void RaiseKeyLengthError() const;
   void SetCursor(CKeyCursor* cursor, const CKeyPage& page, uint32_t index) const;
   bool bIsEndKey(const CKeyPage& page, int32_t index) const noexcept;
   // A page held by a read-only walk, given back unwritten.

@@ -1,5 +1,7 @@
 #include "database/localfile/LocalFile.h"
 
+#include <cstring>
+
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -36,6 +38,18 @@ bool bIsMissingFile(int32_t systemError) noexcept {
   }
 }
 
+// A key whose tree holds keys of another length names the index file, the
+// data file and the key's item.
+[[noreturn]] void RaiseKeyLengthDiffers(const CXError& cause, const std::u16string& path,
+                                        const std::u16string& dataPath) {
+  _CXErrorModule7 differs(u"##InternalError##", uint32_t(cause.nCode), path.c_str(), dataPath.c_str());
+  const char16_t* item = nullptr;
+  if (cause.bGetInfoItem(EIT_ITEMNAME, &item)) differs.Error().SetInfoItem(EIT_ITEMNAME, item);
+  differs.Error().SetInfoItem(EIT_PATHFIC, dataPath.c_str());
+  differs.Error().SetInfoItem(EIT_PATHNDX, path.c_str());
+  throw differs;
+}
+
 // A companion whose file or folder is not there raises its own identifier,
 // the system error kept.
 template <class Open>
@@ -43,6 +57,9 @@ void OpenCompanion(Open open, uint32_t missing, const std::u16string& path, cons
   try {
     open();
   } catch (const _CXErrorModule7& error) {
+    const uint32_t code = uint32_t(error.Error().nCode);
+    if (code == kErrKeyLengthDiffers || code == kErrBinaryKeyLengthDiffers)
+      RaiseKeyLengthDiffers(error.Error(), path, dataPath);
     const int32_t systemError = error.Error().nSystemError;
     if (!bIsMissingFile(systemError)) throw;
     _CXErrorModule7 absent(u"##InternalError##", missing, path.c_str(), dataPath.c_str());
@@ -170,8 +187,11 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
   CheckStoredParts();
   const bool readOnly = access != kAccessReadWrite;
   const bool check = (flags & kOpenCheckPassword) != 0;
+  const bool widening = bIsOpen() && m_accessMode == kAccessRead && !readOnly;
+  uint8_t readKey[kRecordKeySize];
+  std::memcpy(readKey, m_dataFile->pRecordKey(), kRecordKeySize);
   try {
-    if (!bIsOpen() || (m_accessMode == kAccessRead && !readOnly)) {
+    if (!bIsOpen() || widening) {
       if (check) {
         OpenWithPassword(*m_dataFile, m_dataPath, readOnly, m_description->Name(), password);
       } else {
@@ -197,6 +217,9 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
     }
     AttachDataSource(source, true);
   } catch (_CXErrorModule7& error) {
+    // A file open for reading that cannot be opened for writing stays open
+    // for reading for its users.
+    if (widening && bReopenForReading(readKey)) throw;
     // A wrong password on a file already open leaves it open for its users.
     if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) {
       CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
@@ -209,6 +232,19 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
 void CLocalFile::Close() {
   CFileLock lock(*this);
   ClosePartFiles();
+}
+
+bool CLocalFile::bReopenForReading(const uint8_t recordKey[kRecordKeySize]) noexcept {
+  try {
+    m_dataFile->Open(m_dataPath, true, recordKey, false);
+    OpenKeys(true);
+    OpenFullText(true);
+    OpenMemoFile(true);
+    m_accessMode = kAccessRead;
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 void CLocalFile::OpenKeys(bool readOnly) {

@@ -197,6 +197,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Closes and deletes the data file; a failed deletion is ignored.
   void DeleteFiles();
   void ClosePartFiles() noexcept;
+  // The part files opened again for reading with that record key; false
+  // when one of them cannot be.
+  bool bReopenForReading(const uint8_t recordKey[kRecordKeySize]) noexcept;
   // Raises 72105 (index file), 72128 (full-text file) or 72103 (memo
   // file) when an open companion carries other identification names than
   // the data file: it belongs to another table.

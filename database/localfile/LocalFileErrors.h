@@ -33,6 +33,8 @@ enum LocalFileError : uint32_t {
   kErrNoHeaderQuery = 72106,           // (name) the kind cannot answer header queries
   kErrIndexVersion = 71501,            // (path) an index version this engine cannot read
   kErrDamagedIndexHeader = 71502,      // (path) build unfinished, checksum, interrupted change, key roots
+  kErrKeyLengthDiffers = 71503,        // (index path, data path) a key's tree holds keys of another length
+  kErrBinaryKeyLengthDiffers = 71505,  // (index path, data path) the same for a binary string key
   kErrReindexRunning = 71506,          // (path, file) another reindex of the file is running
   kErrMissingKeyEntry = 71604,         // (path) the key entry to remove is not in its page
   kErrNotAKey = 71027,                 // (item, source) statistics asked of an item that is no key

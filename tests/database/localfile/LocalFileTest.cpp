@@ -3,6 +3,7 @@
 // emptied and deleted; identifier reservations; the file's lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -861,4 +862,120 @@ TEST_F(LocalFileTest, ADataFileOfTheOlderFormatIsNamedSo) {
     if (row.older) EXPECT_EQ(raised.nShownCode, 70411) << row.start;
     EXPECT_FALSE(file->bIsOpen());
   }
+}
+
+namespace {
+
+// A one-key table whose key item has the given type and size.
+CFileDescription* MakeCoded(uint32_t type, uint32_t size) {
+  auto* file = new CFileDescription();
+  file->SetName(u"Coded");
+  auto* item = new CItemDescription(u"Code", type, size, 1, kKeyWithDuplicates);
+  file->AddItem(item);
+  item->Release();
+  file->FinishLayout();
+  return file;
+}
+
+void CreateAt(const std::u16string& path, CFileDescription* description) {
+  FileHolder file(pCreatePhysicalFile(path, 1));
+  file->AddRef();
+  file->Initialize(description);
+  file->Create(SCreationParameters{});
+  file->Close();
+}
+
+}  // namespace
+
+// An index whose tree holds keys of another length than its item's is
+// refused at open with the key-length error, which names both files and
+// the item; the file is left closed.
+TEST_F(LocalFileTest, AnIndexOfAnotherKeyLengthIsRefusedAtOpen) {
+  const struct {
+    uint32_t type;
+    uint32_t error;
+    int32_t shown;
+  } rows[] = {{2, 71503, 70052}, {28, 71505, 70052}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.type);
+    CFileDescription* own = MakeCoded(row.type, 10);
+    CFileDescription* wider = MakeCoded(row.type, 20);
+    CreateAt(u"\\App\\coded", own);
+    CreateAt(u"\\App\\wider", wider);
+    std::filesystem::copy_file(root_ + "/App/wider.ndx", root_ + "/App/coded.ndx",
+                               std::filesystem::copy_options::overwrite_existing);
+    FileHolder file(pCreatePhysicalFile(u"\\App\\coded", 1));
+    file->AddRef();
+    file->Initialize(own);
+    CXError raised;
+    try {
+      file->Open(kAccessRead, nullptr, 0);
+    } catch (const _CXErrorModule7& error) {
+      raised.CopyFrom(error.Error());
+    }
+    EXPECT_EQ(raised.nCode, int32_t(row.error));
+    EXPECT_EQ(raised.nShownCode, row.shown);
+    const char16_t* item = nullptr;
+    const char16_t* data = nullptr;
+    const char16_t* index = nullptr;
+    ASSERT_TRUE(raised.bGetInfoItem(EIT_ITEMNAME, &item));
+    ASSERT_TRUE(raised.bGetInfoItem(EIT_PATHFIC, &data));
+    ASSERT_TRUE(raised.bGetInfoItem(EIT_PATHNDX, &index));
+    EXPECT_EQ(std::u16string(item), u"Code");
+    EXPECT_EQ(std::u16string(data), u"\\App\\coded.fic");
+    EXPECT_EQ(std::u16string(index), u"\\App\\coded.ndx");
+    EXPECT_FALSE(file->bIsOpen());
+    file.reset();
+    // The index of its own length opens.
+    CreateAt(u"\\App\\coded", own);
+    FileHolder again(pCreatePhysicalFile(u"\\App\\coded", 1));
+    again->AddRef();
+    again->Initialize(own);
+    again->Open(kAccessRead, nullptr, 0);
+    EXPECT_TRUE(again->bIsOpen());
+    again.reset();
+    own->Release();
+    wider->Release();
+  }
+}
+
+// A file open for reading that a second open cannot widen to writing (its
+// password is wrong, or its files refuse writing) stays open for reading:
+// its records still read back, and writing is still refused.
+TEST_F(LocalFileTest, AFileThatCannotBeOpenedForWritingStaysOpenForReading) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  SCreationParameters parameters;
+  parameters.password = u"pw";
+  FileHolder file = Make();
+  file->Create(parameters);
+  Add(*file, 7);
+  file->Close();
+  file->Open(kAccessRead, u"pw", kOpenCheckPassword);
+  EXPECT_EQ(nRaisedCode([&] { file->Open(kAccessReadWrite, u"bad", kOpenCheckPassword); }),
+            uint32_t(kErrWrongPassword));
+  ASSERT_TRUE(file->bIsOpen());
+  EXPECT_EQ(Read(*file, 1).first, 7) << "the records read back with the file's own key";
+  EXPECT_NE(nRaisedCode([&] { Add(*file, 8); }), 0u) << "still open for reading only";
+  file->Open(kAccessReadWrite, u"pw", kOpenCheckPassword);
+  EXPECT_EQ(Add(*file, 8), 2);
+  EXPECT_EQ(Read(*file, 2).first, 8);
+}
+
+// Each file made from a description gets an identity of its own, stored
+// in its header.
+TEST_F(LocalFileTest, EveryCreatedFileHasAnIdentityOfItsOwn) {
+  std::vector<std::vector<uint8_t>> identities;
+  for (const char16_t* path : {u"\\App\\first", u"\\App\\second"}) {
+    CreateAt(path, description_);
+    identities.emplace_back(description_->pIdentity(), description_->pIdentity() + 16);
+  }
+  EXPECT_NE(identities[0], identities[1]);
+  EXPECT_NE(identities[0], std::vector<uint8_t>(16, 0));
+  FileHolder first(pCreatePhysicalFile(u"\\App\\first", 1));
+  first->AddRef();
+  first->Initialize(description_);
+  first->Open(kAccessRead, nullptr, 0);
+  EXPECT_EQ(std::vector<uint8_t>(description_->pIdentity(), description_->pIdentity() + 16), identities[0])
+      << "the header keeps the identity drawn at creation";
 }
