@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
-#include "common/security/StreamCipher.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
@@ -41,31 +40,6 @@ uint32_t nFullTextLevel(const CFileDescription& description) {
     if (words && words->value > 1) return 13;
   }
   return 7;
-}
-
-// The header key: a key text with four bytes set from the header position,
-// derived to the 16 bytes of the header cipher.
-constexpr char kHeaderKeyText[] = "Local tables keep their own description; this text keys it, 2026!!";
-static_assert(sizeof kHeaderKeyText == 67);
-constexpr uint32_t kKeyOffsetA = 0x2F41;
-constexpr uint32_t kKeyOffsetB = 0x71C3;
-
-void HeaderKey(int64_t position, uint8_t key[CBinaryStream::kKeySize]) noexcept {
-  uint8_t text[sizeof kHeaderKeyText];
-  std::memcpy(text, kHeaderKeyText, sizeof text);
-  text[3] = uint8_t((uint64_t(position) + kKeyOffsetA) | 1);
-  text[14] = uint8_t((uint64_t(position) + kKeyOffsetB) | 1);
-  text[5] = 0x5A;
-  text[10] = 0xA7;
-  CStreamCipher cipher;
-  cipher.DeriveKeyFromBytes(text, sizeof text, key);
-}
-
-// A stream in the header's cipher.
-bool bInitHeaderStream(CBinaryStream& stream, int64_t keyPosition) {
-  uint8_t key[CBinaryStream::kKeySize];
-  HeaderKey(keyPosition, key);
-  return stream.Init(1, 0, 0, CBinaryStream::kDefaultGrowthStep, key);
 }
 
 }  // namespace
@@ -302,7 +276,14 @@ void CDataFile::MoveRecordsUp(int64_t newDataStart) {
 }
 
 void CDataFile::RewriteHeader(const uint32_t* creationFlags) {
-  if (creationFlags || m_header.version == 0) m_header.version = GetFeatureLevel();
+  // The description block is always written in its newest form: a file of
+  // an older minor version keeps its feature level and takes the newest
+  // minor, or it would be read back as its older form.
+  if (creationFlags || m_header.version == 0) {
+    m_header.version = GetFeatureLevel();
+  } else {
+    m_header.version = nVersionWord(nFeatureLevel(m_header.version));
+  }
   if (!creationFlags) RereadCounters();
   m_countersChanged = true;
   if (creationFlags) {

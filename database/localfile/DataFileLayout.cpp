@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/binarystream/BinaryStream.h"
+#include "common/security/StreamCipher.h"
 #include "database/localfile/LocalFileErrors.h"
 
 uint32_t nLoad32(const uint8_t* bytes) noexcept {
@@ -66,3 +68,32 @@ bool bDecodeCounters(const uint8_t bytes[kCountersBlockSize], SCounters* counter
   *counters = read;
   return true;
 }
+
+namespace {
+
+// The header key: a key text with four bytes set from the header position,
+// derived to the 16 bytes of the header cipher.
+constexpr char kHeaderKeyText[] = "Local tables keep their own description; this text keys it, 2026!!";
+static_assert(sizeof kHeaderKeyText == 67);
+constexpr uint32_t kKeyOffsetA = 0x2F41;
+constexpr uint32_t kKeyOffsetB = 0x71C3;
+
+void HeaderKey(int64_t position, uint8_t key[CBinaryStream::kKeySize]) noexcept {
+  uint8_t text[sizeof kHeaderKeyText];
+  std::memcpy(text, kHeaderKeyText, sizeof text);
+  text[3] = uint8_t((uint64_t(position) + kKeyOffsetA) | 1);
+  text[14] = uint8_t((uint64_t(position) + kKeyOffsetB) | 1);
+  text[5] = 0x5A;
+  text[10] = 0xA7;
+  CStreamCipher cipher;
+  cipher.DeriveKeyFromBytes(text, sizeof text, key);
+}
+
+}  // namespace
+
+bool bInitHeaderStream(CBinaryStream& stream, int64_t keyPosition) {
+  uint8_t key[CBinaryStream::kKeySize];
+  HeaderKey(keyPosition, key);
+  return stream.Init(1, 0, 0, CBinaryStream::kDefaultGrowthStep, key);
+}
+

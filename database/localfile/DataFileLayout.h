@@ -6,6 +6,8 @@
 // little-endian; decoding checks every value before it is used.
 #include <cstdint>
 
+class CBinaryStream;
+
 inline constexpr uint32_t kDataFileType = 0x70001;
 inline constexpr int64_t kFileBlockPosition = 20;
 inline constexpr uint32_t kFileBlockSize = 70;
@@ -49,6 +51,11 @@ SHeaderBlock DecodeHeaderBlock(const uint8_t bytes[kHeaderBlockSize]) noexcept;
 // 0 when an engine of this version can read the file, else the internal
 // error that refuses it.
 uint32_t nCheckVersionWord(uint32_t version) noexcept;
+
+// Sets up a stream in the cipher of the header block and the description
+// block, keyed from the position of the header block; false when the
+// stream cannot be set up.
+bool bInitHeaderStream(CBinaryStream& stream, int64_t keyPosition);
 
 struct SCounters {
   uint32_t writeCounter = 0;
