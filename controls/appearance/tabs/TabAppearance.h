@@ -11,6 +11,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/images/ImageSettings.h"
+#include "controls/appearance/tabs/TabFrame.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/text/TextStyle.h"
 
@@ -37,7 +38,7 @@ class CTabAppearance : public CStyleDesc {
   int32_t nHorizontalMargin = 2;
   int32_t nVerticalMargin = 2;
   CFrameStyle BodyFrame{kBodyShape};
-  CFrameStyle TabFrame{kTabShape};
+  CTabFrame TabFrame;  // of shape kTabShape
   uint32_t clrBackground = kSystemFace;
   int32_t nOrientation = 0;
   int32_t nTabOption = 0;

@@ -80,7 +80,6 @@ class CTab : public CPaneContainer {
   CTabAppearance* pTabAppearance = nullptr;
   uint32_t nStripBackground() noexcept;
   uint32_t nBodyColour() noexcept;
-  uint32_t nTabColour() noexcept;
   uint32_t nCaptionColour(bool selected) noexcept;
   bool bDrawsFocus() noexcept;
   // The tab's colour is its body's; a new one colours the strip, the body

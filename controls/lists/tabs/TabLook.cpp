@@ -32,7 +32,6 @@ int32_t CTab::nInitialise() noexcept {
 
 uint32_t CTab::nStripBackground() noexcept { return Look().clrBackground; }
 uint32_t CTab::nBodyColour() noexcept { return Look().BodyFrame.nBackground; }
-uint32_t CTab::nTabColour() noexcept { return Look().TabFrame.nBackground; }
 uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }

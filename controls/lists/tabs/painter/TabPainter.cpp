@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
@@ -122,9 +123,13 @@ int32_t CTabPainter::nWalkTabs(CPaintContext* context, int32_t x, int32_t y, int
   return -1;
 }
 
-void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
+// A tab of a side strip ends at the tab control's bottom.
+void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int32_t index) noexcept {
   auto* pane = static_cast<CTabPane*>(tab_->pPaneAt(index));
-  if (!pane || !context.bRectVisible(&rect)) return;
+  if (!pane || !context.bRectVisible(&tabRect)) return;
+  ui::Rect rect = tabRect;
+  if (tab_->nOrientation == CTab::kLeft || tab_->nOrientation == CTab::kRight)
+    rect.bottom = std::min(rect.bottom, tab_->ClientArea().bottom);
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   const Shades shades;
@@ -141,15 +146,21 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& rect, int32_t
   if (selected) DrawFocus(context, rect);
 }
 
-// A tab drawn from the tab image shows the image's cell of its state.
+// A tab drawn from the tab image shows the image's cell of its state. The
+// tab frame draws at device coordinates, on the side of the strip; with a
+// ring body it takes the flat look that joins the body's outline. The
+// selected tab is told whether it reaches the end of the strip.
 void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
   if (tab_->bUsesTabImage() && tab_->bHasLoadedTabImage()) tab_->ShowTabImageState(nImageState(selected));
-  const Shades shades;
-  context.FillColour(nColourToRgb(tab_->nTabColour()), rect);
-  Line(context, rect.left, rect.top, rect.right - 1, rect.top + 1, shades.light);
-  Line(context, rect.left, rect.top, rect.left + 1, rect.bottom, shades.light);
-  Line(context, rect.right - 1, rect.top, rect.right, rect.bottom, shades.dark);
-  Line(context, rect.right - 2, rect.top + 1, rect.right - 1, rect.bottom, shades.shadow);
+  CTabFrame& frame = tab_->Look().TabFrame;
+  frame.SetRectFromRect(context.Moved(rect));
+  frame.nSide = tab_->nOrientation;
+  frame.bFlat = tab_->bBodyJoinsTabs() ? 1 : 0;
+  const SPaintTarget target{context.dc};
+  if (!selected) return frame.Draw3D(target);
+  const ui::Rect client = tab_->ClientArea();
+  const bool sideStrip = tab_->nOrientation == CTab::kLeft || tab_->nOrientation == CTab::kRight;
+  frame.DrawSelected(target, sideStrip ? rect.bottom >= client.bottom : rect.right >= client.right);
 }
 
 // Four pixels in from the left and the top; the right edge comes in by 2

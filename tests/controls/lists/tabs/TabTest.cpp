@@ -111,10 +111,7 @@ class TabTest : public ::testing::Test {
     TakePendingCode();
   }
   void TearDown() override {
-    if (window_) {
-      window_->DestroyOwnWindow();
-      window_->nReleaseReference();
-    }
+    Close();
     ui::RunUntilIdle();
     TakePendingCode();
     nEndControlsLibrary();
@@ -146,9 +143,9 @@ class TabTest : public ::testing::Test {
     if (*code == 0 && !window_->DroppedEntries.empty()) *code = window_->DroppedEntries.front().error;
     return window_;
   }
-  CTab* Open() {
+  CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
     uint32_t code = 0;
-    Load(fixture::TabPart(TwoPages()), &code);
+    Load(fixture::TabPart(part), &code);
     EXPECT_EQ(code, 0u);
     auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
     EXPECT_NE(tab, nullptr);
@@ -156,6 +153,12 @@ class TabTest : public ::testing::Test {
     ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
     ui::RunUntilIdle();
     return tab;
+  }
+  void Close() {
+    if (!window_) return;
+    window_->DestroyOwnWindow();
+    window_->nReleaseReference();
+    window_ = nullptr;
   }
   bool Visible(const char16_t* name) {
     CField* field = window_->pFindField(name);
@@ -745,6 +748,109 @@ TEST_F(TabTest, WithARingBodyTheSelectedTabGrowsOnePixelTowardsTheBody) {
                 raised.bottom == row.raised.bottom)
         << row.orientation;
   }
+}
+
+// Colours of the tab frame that read the same on the screen (red, green,
+// blue) as in a colour value (blue, green, red), with their shades.
+constexpr uint32_t kFrame = 0x808080, kLighter = 0xC0C0C0, kSecond = 0x606060, kDarker = 0x202020;
+constexpr uint32_t kFace = 0x00A000, kSelectedFace = 0x00E000;
+
+struct TabPoint {
+  const char* what;
+  int32_t x, y;
+  uint32_t colour;
+};
+
+// Points of a tab drawn by the tab frame on each side of the pane, away
+// from the two pixels of it that the raised selected tab covers.
+std::vector<TabPoint> OutlinePoints(int32_t side, const ui::Rect& r) {
+  const int32_t l = r.left, t = r.top, rt = r.right, b = r.bottom;
+  switch (side) {
+    case CTab::kTop:
+      return {{"light top", l + 5, t, kLighter}, {"frame colour below it", l + 5, t + 1, kFrame},
+              {"dark right", rt - 1, t + 5, kDarker}, {"second colour inside it", rt - 2, t + 5, kSecond},
+              {"open bottom", l + 5, b - 1, kFace}};
+    case CTab::kBottom:
+      return {{"dark right", rt - 1, t + 2, kDarker}, {"dark bottom", l + 5, b - 1, kDarker},
+              {"second colour above it", l + 5, b - 2, kSecond}, {"open top", l + 5, t, kFace}};
+    case CTab::kLeft:
+      return {{"light left", l, t + 5, kLighter}, {"frame colour inside it", l + 1, t + 5, kFrame},
+              {"dark bottom", l + 5, b - 1, kDarker}, {"open right", rt - 1, t + 5, kFace}};
+    default:
+      return {{"dark right", rt - 1, t + 5, kDarker}, {"dark bottom", l + 5, b - 1, kDarker},
+              {"second colour above it", l + 5, b - 2, kSecond}, {"open left", l, t + 5, kFace}};
+  }
+}
+
+// The tab frame draws the tabs: raised and open towards the pane on the
+// strip's side, the selected tab with its own background, the others with
+// the tab background.
+TEST_F(TabTest, TheTabFrameDrawsEveryTabOpenTowardsThePane) {
+  for (const int32_t side : {CTab::kTop, CTab::kBottom, CTab::kLeft, CTab::kRight}) {
+    SCOPED_TRACE(side);
+    fixture::TabPartSpec part = TwoPages();
+    part.orientation = side;
+    Close();
+    CTab* tab = Open(part);
+    ASSERT_NE(tab, nullptr);
+    CTabFrame& frame = tab->Look().TabFrame;
+    frame.nBackground = kFace, frame.nSelectedBackground = kSelectedFace;
+    frame.nFrameColour = kFrame, frame.nSecondColour = kSecond;
+    ui::InvalidateRect(tab->hWnd(), nullptr, true);
+    ui::RunUntilIdle();
+    const ui::Rect strip = tab->GetStripRect();
+    const int32_t e = tab->nStripInset(), height = tab->nTabHeight();
+    const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+    const int32_t second = static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth;
+    ui::Rect selected{}, other{};
+    if (side == CTab::kLeft || side == CTab::kRight) {
+      const int32_t left = strip.left + (side == CTab::kLeft ? e : 0);
+      selected = {left, strip.top + e, left + height, strip.top + e + first};
+      other = {left, selected.bottom, left + height, selected.bottom + second};
+    } else {
+      const int32_t top = strip.top + (side == CTab::kTop ? e : 0);
+      selected = {strip.left + e, top, strip.left + e + first, top + height};
+      other = {selected.right, top, selected.right + second, top + height};
+    }
+    selected = {selected.left - e, selected.top - e, selected.right + e, selected.bottom + e};
+    EXPECT_EQ(PixelOf(tab, selected.left + 3, selected.top + 3), kSelectedFace) << "selected: its own background";
+    EXPECT_EQ(PixelOf(tab, other.left + 3, other.top + 3), kFace) << "other: the tab background";
+    for (const TabPoint& point : OutlinePoints(side, other))
+      EXPECT_EQ(PixelOf(tab, point.x, point.y), point.colour) << "other: " << point.what;
+    if (side == CTab::kTop) {
+      EXPECT_NE(PixelOf(tab, other.left, other.top), kLighter) << "the cut corner stays unpainted";
+      EXPECT_EQ(PixelOf(tab, selected.right - 1, selected.bottom - 1), kFrame) << "selected, not the last: corner";
+    }
+  }
+}
+
+// With a ring body the tabs take the flat look that joins the ring: a
+// one-pixel outline reaching one pixel past the tab's right edge, no cut
+// corner, and the side facing the pane erased.
+TEST_F(TabTest, WithARingBodyTheTabFrameDrawsFlatTabs) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->Look().BodyFrame.nShape = CFrameStyle::kRing;
+  CTabFrame& frame = tab->Look().TabFrame;
+  frame.nBackground = kFace, frame.nSelectedBackground = kSelectedFace;
+  frame.nFrameColour = kFrame, frame.nSecondColour = kSecond;
+  ui::InvalidateRect(tab->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  ASSERT_EQ(tab->nStripInset(), 0);
+  const ui::Rect strip = tab->GetStripRect();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  const int32_t second = static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth;
+  const int32_t l = strip.left + first, t = strip.top, r = l + second, b = t + tab->nTabHeight();
+  const TabPoint rows[] = {
+      {"the corner is drawn", l, t, kFrame},
+      {"top edge", l + 5, t, kFrame},
+      {"inside", l + 3, t + 3, kFace},
+      {"no dark side inside the right edge", r - 1, t + 5, kFace},
+      {"the outline one pixel past the right edge", r, t + 5, kFrame},
+      {"open bottom", l + 5, b - 1, kFace},
+      {"the selected tab's own background", strip.left + 3, t + 3, kSelectedFace},
+  };
+  for (const TabPoint& row : rows) EXPECT_EQ(PixelOf(tab, row.x, row.y), row.colour) << row.what;
 }
 
 }  // namespace
