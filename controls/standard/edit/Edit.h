@@ -85,6 +85,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   const std::u16string& MarkedUpText() const noexcept { return markedUp_; }
   // The value: assigned and shown, read back from the control.
   void SetValue(CTypedValue* value) noexcept;
+  bool bHoldsEqualValue(const CTypedValue& value) noexcept;
   bool bCaretAtEnd() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   // After every change: the user's runs the modification event.

@@ -5,6 +5,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/application/DisplayTexts.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/values/ValueArithmetic.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/windows/window/Window.h"
@@ -66,7 +67,18 @@ void CEdit::ShowText(const std::u16string& text) noexcept {
   if (hWnd()) SetControlText(text, false);
 }
 
+// A field that keeps a history takes an equal value as no change (the
+// machine decides equality; without its answer the value is assigned).
+bool CEdit::bHoldsEqualValue(const CTypedValue& value) noexcept {
+  if (!bRememberHistory) return false;
+  CTypedValue current;
+  GetValue(&current);
+  int32_t equal = 0;
+  return nValuesEqual(current, value, &equal, 0) < kResultFirstFailure && equal;
+}
+
 void CEdit::SetValue(CTypedValue* value) noexcept {
+  if (bHoldsEqualValue(*value)) return;
   if (bRichInk && !hWnd()) {
     value_ = *value;
     return;
