@@ -858,6 +858,35 @@ TEST_F(Edit, AFieldTypedFullMovesTheFocusToTheNextField) {
   }
 }
 
+// Shift+End selects to the end of a long single-line text, not to the end
+// of the line the control lays it out on; a shorter text is left to the
+// control.
+TEST_F(Edit, ShiftEndSelectsToTheEndOfALongSingleLineText) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->bAutoHScroll = 0;  // the control wraps the text on lines
+  edit->Recreate();
+  struct Row {
+    int32_t words;
+    bool whole;
+  } rows[] = {{204, false}, {205, true}};  // 1020 and 1025 characters
+  for (const Row& row : rows) {
+    std::u16string text;
+    for (int32_t i = 0; i < row.words; ++i) text += u"word ";
+    edit->SetControlText(text, true);
+    ui::SetFocus(edit->hWnd());
+    edit->pGetControlInterface()->SetSelection(0, 0, false);
+    ui::InjectKey(ui::VK_SHIFT, true, 0);
+    ui::Key(ui::VK_END);
+    ui::InjectKey(ui::VK_SHIFT, false, 0);
+    ui::RunUntilIdle();
+    int32_t start = -1, end = -1;
+    edit->pGetControlInterface()->GetSelection(&start, &end);
+    EXPECT_EQ(start, 0) << row.words;
+    EXPECT_EQ(end == int32_t(text.size()), row.whole) << row.words;
+  }
+}
+
 TEST_F(Edit, ADateIsTypedPartByPartThroughItsMaskAndStoredCompact) {
   CEdit* edit = Open(DateSpec());
   ASSERT_NE(edit, nullptr);
