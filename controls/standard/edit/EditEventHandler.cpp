@@ -123,7 +123,7 @@ WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
 int32_t CEditEventHandler::OnSetFocus(uint32_t wParam, int32_t lParam) noexcept {
   const int32_t result = edit_->CInteractiveField::OnSetFocus(wParam, lParam);
   INativeEdit* native = edit_->pGetControlInterface();
-  if (edit_->pMask() && edit_->bShowsDisplayForm()) edit_->ShowValue(true);
+  if ((edit_->pMask() || edit_->bValueIsNull()) && edit_->bShowsDisplayForm()) edit_->ShowValue(true);
   if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, -1, false);
   edit_->StartHintFade();
   return result;
@@ -144,7 +144,7 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
     ui::PostMessage(edit_->hWnd(), kMsgTakeBackFocus, 0, 0);
     return result;
   }
-  if (edit_->pMask()) edit_->ShowValue(false);
+  if (edit_->pMask() || edit_->bValueIsNull()) edit_->ShowValue(false);
   edit_->AddToHistory();
   return result;
 }

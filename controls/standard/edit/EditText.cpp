@@ -3,7 +3,6 @@
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
-#include "controls/objectmodel/application/DisplayTexts.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
 #include "controls/standard/edit/Edit.h"
@@ -16,7 +15,6 @@ constexpr char16_t kEscape = 27;
 constexpr uint32_t kKeepMarkup = 2, kRichInkLines = 1;
 // Value flags: the null value, and a value shown as the empty text.
 constexpr uint16_t kNullFlag = 0x0400, kEmptyFlag = 0x0100;
-constexpr uint32_t kNullTextProvider = 3;
 constexpr size_t kLongestMarkup = 4096;
 
 bool bIsColourMarkup(const std::u16string& text) {
@@ -88,7 +86,7 @@ void CEdit::SetValue(CTypedValue* value) noexcept {
   if (nullValue_) {
     value_ = *value;
     if (!hWnd()) return;
-    ShowText(pszCallTextProvider(kNullTextProvider));
+    ShowValue(bHasFocus());
   } else if (value->nType() & kEmptyFlag) {
     value_ = *value;
     ShowText(u"");
