@@ -114,6 +114,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // user; a repeater keeps it in its current row (base: nothing).
   virtual void OnTemplateValueSet(CField*, uint32_t) noexcept {}
   virtual void OnTemplateValueModified(CField*, uint32_t) noexcept {}
+  // A contained field that the user filled moves on; false leaves the
+  // move to the field's container list (base: false).
+  virtual bool bAdvanceFrom(CField*) noexcept { return false; }
   const char16_t* pszDiagnosticName() noexcept override { return pszGetName(); }
 
   // The initialisation that follows construction: makes the appearance

@@ -19,6 +19,7 @@ constexpr uint32_t kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp 
                    kGetDialogCode = 0x0087, kSetStyle = 0x00F4, kSetFocus = 0x0007, kKillFocus = 0x0008;
 constexpr uint32_t kSpace = 0x20;
 // Dialog codes: the default push button, any other push button.
+constexpr uint32_t kArrowLeft = 0x25, kArrowRight = 0x27;
 constexpr int32_t kDefaultButtonCode = 0x2017, kButtonCode = 0x2027;
 constexpr uint32_t kPerMille = 1000;
 
@@ -109,6 +110,7 @@ int32_t CButtonEventHandler::OnButtonUp(uint32_t, int32_t lParam) noexcept {
 }
 
 int32_t CButtonEventHandler::OnKeyDown(uint32_t key, int32_t lParam) noexcept {
+  if (key == kArrowLeft || key == kArrowRight) return MoveFocus(key == kArrowRight), 0;
   if (key != kSpace) return button_->nOnKey(key, lParam, kKeyDown);
   if (button_->bToggle) {
     button_->bChecked = !button_->bChecked;
@@ -119,6 +121,13 @@ int32_t CButtonEventHandler::OnKeyDown(uint32_t key, int32_t lParam) noexcept {
     button_->SetVisualState(CButton::kPressed);
   }
   return 0;
+}
+
+// The arrows move the focus on to the next or the previous field.
+void CButtonEventHandler::MoveFocus(bool forward) noexcept {
+  CWindowFieldList* list = button_->pContainer;
+  CField* target = !list ? nullptr : forward ? list->pFocusAfter(button_) : list->pFocusBefore(button_);
+  if (target && target != button_) target->bSetFocus(CField::kReasonUser, nullptr);
 }
 
 int32_t CButtonEventHandler::OnKeyUp(uint32_t key, int32_t lParam) noexcept {

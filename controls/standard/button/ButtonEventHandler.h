@@ -26,6 +26,7 @@ class CButtonEventHandler : public CFieldEventHandler<CButton, CButtonEventHandl
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnKeyDown(uint32_t key, int32_t lParam) noexcept;
+  void MoveFocus(bool forward) noexcept;
   int32_t OnKeyUp(uint32_t key, int32_t lParam) noexcept;
   int32_t OnSetText(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnGetText(uint32_t wParam, int32_t lParam) noexcept;

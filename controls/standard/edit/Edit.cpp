@@ -130,6 +130,13 @@ void CEdit::SetInputKind(int32_t kind) noexcept {
     pCurrency.reset();
   }
   bSelectAllOnFocus = nInputKind != kText ? 1 : 0;
+  // Each kind starts from its own empty value: "" or a zero of its type.
+  if (nValueType == kTextValueType) {
+    value_.AssignUnicode(u"");
+  } else {
+    const uint8_t zero[kTypedValueDataSize] = {};
+    value_.AttachRaw(nValueType, zero);
+  }
   // Each kind's own mask, as if set through the mask property.
   constexpr const char16_t* kDefaultMasks[] = {u"", u"9999999999", u"JJ/MM/AAAA", u"HH:MM",
                                                u"999 999 999 999 999.99", u"+2J j HH h MM m SS s CC"};

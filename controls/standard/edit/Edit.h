@@ -32,6 +32,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   static constexpr int32_t kWrittenVersion = 642, kOldestVersion = 601, kNewestVersion = 710;
   enum EditInputKind : int32_t { kText = 0, kNumeric = 1, kDate = 2, kTime = 3, kCurrency = 4, kDuration = 5,
                                  kSecondNumeric = 7 };
+  static constexpr uint16_t kNullValueFlag = 0x0400;
   static constexpr uint16_t kTextValueType = 110, kNumericValueType = 8, kCurrencyValueType = 10,
                             kSecondNumericValueType = 13;
   static constexpr uint32_t kHintTimer = 2469, kHintTimerMs = 20;
@@ -85,6 +86,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   const std::u16string& MarkedUpText() const noexcept { return markedUp_; }
   // The value: assigned and shown, read back from the control.
   void SetValue(CTypedValue* value) noexcept;
+  bool bHoldsEqualValue(const CTypedValue& value) noexcept;
   bool bCaretAtEnd() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   // After every change: the user's runs the modification event.
@@ -182,6 +184,8 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   void ShowValue(bool focused) noexcept;
   // The control shows the display form (the user is not editing).
   bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
+  // The stored value is null (the field's null flag, until a new value).
+  bool bValueIsNull() const noexcept { return (value_.nType() & kNullValueFlag) != 0; }
   CInputMask* pMask() const noexcept { return mask_; }
   // The field's beep: for a typed text the mask refused, or a text that
   // no longer fits; each one is counted.

@@ -30,11 +30,14 @@ int32_t CEdit::nAdvanceLength() noexcept {
 
 void CEdit::AutoAdvance() noexcept {
   INativeEdit* native = pGetControlInterface();
-  // A cell of a table or a repeated field is left to its holder.
-  if (!bAutoAdvance || !native || !bHasFocus() || !pContainer || pGetHoldingContainer()) return;
+  if (!bAutoAdvance || !native || !bHasFocus()) return;
   int32_t start = 0, end = 0;
   native->GetSelection(&start, &end);
   const int32_t length = native->nTextLength(), full = nAdvanceLength();
   if (start != end || end != length || full <= 0 || length < full) return;
+  // A table's cell goes on to the next cell; any other field, a repeated
+  // one too, to the next field of its list.
+  if (CField* holder = pGetHoldingContainer(); holder && holder->bAdvanceFrom(this)) return;
+  if (!pContainer) return;
   if (CField* next = pContainer->pFocusAfter(this); next && next != this) next->bSetFocus(kReasonUser, nullptr);
 }

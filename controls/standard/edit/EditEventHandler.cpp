@@ -95,6 +95,21 @@ std::u16string ClipboardText(ui::Hwnd owner) {
   return text;
 }
 
+// Shift+End in a long single-line text selects from the caret to the end
+// here: the control would stop at the end of the line it lays out.
+constexpr int32_t kLongSingleLine = 1025;
+
+bool bSelectedToLongEnd(CEdit& edit) {
+  INativeEdit* native = edit.pGetControlInterface();
+  if (edit.bMultiline || ui::KeyState(ui::VK_SHIFT) >= 0 || !native) return false;
+  const int32_t length = native->nTextLength();
+  if (length < kLongSingleLine) return false;
+  int32_t start = 0, end = 0;
+  native->GetSelection(&start, &end);
+  native->SetSelection(start, length, true);
+  return true;
+}
+
 }  // namespace
 
 int32_t CEditEventHandler::DefaultProcessing(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
@@ -108,7 +123,7 @@ WindowHandler CEditEventHandler::GetMessageHandler(uint32_t message) noexcept {
 int32_t CEditEventHandler::OnSetFocus(uint32_t wParam, int32_t lParam) noexcept {
   const int32_t result = edit_->CInteractiveField::OnSetFocus(wParam, lParam);
   INativeEdit* native = edit_->pGetControlInterface();
-  if (edit_->pMask() && edit_->bShowsDisplayForm()) edit_->ShowValue(true);
+  if ((edit_->pMask() || edit_->bValueIsNull()) && edit_->bShowsDisplayForm()) edit_->ShowValue(true);
   if (edit_->bSelectAllOnFocus && native) native->SetSelection(0, -1, false);
   edit_->StartHintFade();
   return result;
@@ -129,7 +144,7 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
     ui::PostMessage(edit_->hWnd(), kMsgTakeBackFocus, 0, 0);
     return result;
   }
-  if (edit_->pMask()) edit_->ShowValue(false);
+  if (edit_->pMask() || edit_->bValueIsNull()) edit_->ShowValue(false);
   edit_->AddToHistory();
   return result;
 }
@@ -251,6 +266,7 @@ int32_t CEditEventHandler::OnKeyDown(uint32_t wParam, int32_t lParam) noexcept {
   if (wParam == ui::VK_DELETE && edit_->OnMaskDelete(false)) return 0;
   if (edit_->bHistoryKey(wParam)) return 0;
   if (wParam == ui::VK_RETURN && bOpenFullScreenEditor(*edit_)) return 0;
+  if (wParam == ui::VK_END && bSelectedToLongEnd(*edit_)) return 0;
   return DefaultProcessing(kKeyDown, wParam, lParam);
 }
 

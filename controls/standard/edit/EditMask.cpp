@@ -14,6 +14,7 @@
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/masks/numbers/NumberText.h"
 #include "controls/masks/regex/HexMask.h"
+#include "controls/objectmodel/application/DisplayTexts.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -259,9 +260,16 @@ std::u16string CEdit::FormatValue(CTypedValue* given, bool editForm) noexcept {
   return shown;
 }
 
+// A null value shows the language's null text; while focused it leaves an
+// empty text to type in (a date or time, its mask's empty edit form).
 void CEdit::ShowValue(bool focused) noexcept {
+  constexpr uint32_t kNullTextProvider = 3;
   showsDisplayForm_ = !focused;
-  ShowText(FormatValue(&value_, focused));
+  if (!bValueIsNull()) return ShowText(FormatValue(&value_, focused));
+  if (!focused) return ShowText(pszCallTextProvider(kNullTextProvider));
+  CTypedValue empty;
+  empty.SetString(u"");
+  ShowText(nInputKind == kDate || nInputKind == kTime ? FormatValue(&empty, true) : u"");
 }
 
 // The value the control's text gives back through the mask.

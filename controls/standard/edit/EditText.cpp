@@ -3,8 +3,8 @@
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
-#include "controls/objectmodel/application/DisplayTexts.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/values/ValueArithmetic.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/windows/window/Window.h"
@@ -15,7 +15,6 @@ constexpr char16_t kEscape = 27;
 constexpr uint32_t kKeepMarkup = 2, kRichInkLines = 1;
 // Value flags: the null value, and a value shown as the empty text.
 constexpr uint16_t kNullFlag = 0x0400, kEmptyFlag = 0x0100;
-constexpr uint32_t kNullTextProvider = 3;
 constexpr size_t kLongestMarkup = 4096;
 
 bool bIsColourMarkup(const std::u16string& text) {
@@ -66,7 +65,18 @@ void CEdit::ShowText(const std::u16string& text) noexcept {
   if (hWnd()) SetControlText(text, false);
 }
 
+// A field that keeps a history takes an equal value as no change (the
+// machine decides equality; without its answer the value is assigned).
+bool CEdit::bHoldsEqualValue(const CTypedValue& value) noexcept {
+  if (!bRememberHistory) return false;
+  CTypedValue current;
+  GetValue(&current);
+  int32_t equal = 0;
+  return nValuesEqual(current, value, &equal, 0) < kResultFirstFailure && equal;
+}
+
 void CEdit::SetValue(CTypedValue* value) noexcept {
+  if (bHoldsEqualValue(*value)) return;
   if (bRichInk && !hWnd()) {
     value_ = *value;
     return;
@@ -76,7 +86,7 @@ void CEdit::SetValue(CTypedValue* value) noexcept {
   if (nullValue_) {
     value_ = *value;
     if (!hWnd()) return;
-    ShowText(pszCallTextProvider(kNullTextProvider));
+    ShowValue(bHasFocus());
   } else if (value->nType() & kEmptyFlag) {
     value_ = *value;
     ShowText(u"");

@@ -20,7 +20,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kSettingChange = 0x001A, kSizing = 0x0214;
+constexpr uint32_t kSettingChange = 0x001A, kSizing = 0x0214, kRelayout = 1742;
 constexpr uint32_t kActivate = 0x0006, kSize = 0x0005, kClose = 0x0010, kTimer = 0x0113, kSysCommand = 0x0112, kVScroll = 0x0115,
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kHotKey = 0x0312;
 constexpr uint32_t kCloseCommand = 0xF060, kCommandMask = 0xFFF0;
@@ -40,6 +40,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kLeftButtonUp, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonUp>},
     {kTimer, CWindowEventHandler::Route<&CWindowEventHandler::OnTimer>},
     {kSize, CWindowEventHandler::Route<&CWindowEventHandler::OnSize>},
+    {kRelayout, CWindowEventHandler::Route<&CWindowEventHandler::OnRelayout>},
     {kSizing, CWindowEventHandler::Route<&CWindowEventHandler::OnSizing>},
     {kClose, CWindowEventHandler::Route<&CWindowEventHandler::OnClose>},
     {kSysCommand, CWindowEventHandler::Route<&CWindowEventHandler::OnSysCommand>},
@@ -138,11 +139,17 @@ int32_t CWindowEventHandler::OnSize(uint32_t type, int32_t lParam) noexcept {
   }
   if (first && type != kMaximised) return result;
   if (changed) {
+    ui::SendMessage(window_->hWnd(), kRelayout, 0, 0);
     window_->nAddReference();
     window_->bRunEvent(kEventResize);
     window_->nReleaseReference();
   }
   return result;
+}
+
+int32_t CWindowEventHandler::OnRelayout(uint32_t, int32_t) noexcept {
+  window_->OnResized();
+  return 0;
 }
 
 bool CWindowEventHandler::bHandleCloseRequest() noexcept {

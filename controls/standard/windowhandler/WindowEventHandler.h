@@ -35,6 +35,8 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
   int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSize(uint32_t wParam, int32_t lParam) noexcept;
+  // The window lays its scroll area and fields out again for its size.
+  int32_t OnRelayout(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSizing(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnClose(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSysCommand(uint32_t wParam, int32_t lParam) noexcept;

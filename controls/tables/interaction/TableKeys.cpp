@@ -208,6 +208,14 @@ bool CTable::bNextCell(bool byArrow) noexcept {
   return true;
 }
 
+bool CTable::bAdvanceFrom(CField* field) noexcept {
+  const int32_t column = nColumnOfEditorField(field);
+  if (column < 0) return false;
+  CTableHold hold(this);
+  if (editing && column == editColumn) bNextCell(false);
+  return true;
+}
+
 bool CTable::bPreviousCell() noexcept {
   const int32_t row = nGetCurrentRow();
   int32_t previous = nPreviousEditableColumn(editColumn, kByKey);

@@ -866,6 +866,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The editors report through their container, the table.
   void OnTemplateValueModified(CField* field, uint32_t flag) noexcept override;
   void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
+  // A filled editor moves the edit on to the next cell.
+  bool bAdvanceFrom(CField* field) noexcept override;
   int32_t nColumnOfEditorField(const CField* editor) const noexcept;
   // Every cell of the row gives an empty text (the placeholder's always).
   bool bRowCellsEmpty(int32_t row) noexcept;

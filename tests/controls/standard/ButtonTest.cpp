@@ -122,6 +122,28 @@ TEST_F(Button, EachLookFollowsThePointerAndOnlyAReleaseInsideClicks) {
   }
 }
 
+// The arrows move the focus to the next and back to the previous field.
+TEST_F(ButtonRecord, TheArrowsMoveTheFocusToTheNextAndThePreviousField) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  const Bytes first = Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Un", 1, fixture::WriteStateSetDescRecord({}));
+  const Bytes second = Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Deux", 2, fixture::WriteStateSetDescRecord({}));
+  ASSERT_NE(Load({first, second}), nullptr);
+  CField* one = window_->pFieldAt(0);
+  CField* two = window_->pFieldAt(1);
+  ASSERT_TRUE(one && two);
+  for (CField* field : {one, two}) {
+    ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    field->SetTabStop(true);
+  }
+  ui::SetFocus(one->hWnd());
+  ui::SendMessage(one->hWnd(), kKeyDown, 0x27, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), two->hWnd());
+  ui::SendMessage(two->hWnd(), kKeyDown, 0x25, 0);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), one->hWnd());
+}
+
 TEST_F(Button, TheSpaceBarClicksOnceAndAReleaseWithoutPressDoesNothing) {
   Send(kKeyUp, ' ', 0);
   EXPECT_EQ(counter_.clicks, 0);

@@ -1,8 +1,11 @@
 // The edit field's input history: kept in the saved state, offered while
 // typing, chosen from the keyboard, and left alone where it does not apply.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "common/component/ValueOperationBinding.h"
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
@@ -224,6 +227,31 @@ TEST_F(EditHistory, TheShowBitOfAStateClosesTheListAndKeepsTheTypedText) {
   EXPECT_FALSE(edit->bHistoryListOpen());
   EXPECT_EQ(Text(edit), u"L");
   EXPECT_EQ(chosen_.chosen, 0);
+}
+
+// The machine's equality decides: an equal value leaves the text and the
+// caret alone; another value is assigned.
+TEST_F(EditHistory, AnEqualValueAssignedToAFieldWithAHistoryChangesNothing) {
+  void* vm = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(vm, nullptr);
+  ASSERT_TRUE(BindCalcFromVm(vm, 2, 1));
+  Remember(u"");
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"Paris");
+  edit->pGetControlInterface()->SetSelection(2, 2, false);
+  CTypedValue value;
+  value.SetString(u"Paris");
+  edit->SetProperty1(&value);
+  int32_t start = 0, end = 0;
+  edit->pGetControlInterface()->GetSelection(&start, &end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 2);
+  value.SetString(u"Lyon");
+  edit->SetProperty1(&value);
+  EXPECT_EQ(Text(edit), u"Lyon");
+  BindCalcFromVm(nullptr, 2, 1);
+  dlclose(vm);
 }
 
 }  // namespace

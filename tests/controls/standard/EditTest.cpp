@@ -858,6 +858,87 @@ TEST_F(Edit, AFieldTypedFullMovesTheFocusToTheNextField) {
   }
 }
 
+// Shift+End selects to the end of a long single-line text, not to the end
+// of the line the control lays it out on; a shorter text is left to the
+// control.
+TEST_F(Edit, ShiftEndSelectsToTheEndOfALongSingleLineText) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  edit->bAutoHScroll = 0;  // the control wraps the text on lines
+  edit->Recreate();
+  struct Row {
+    int32_t words;
+    bool whole;
+  } rows[] = {{204, false}, {205, true}};  // 1020 and 1025 characters
+  for (const Row& row : rows) {
+    std::u16string text;
+    for (int32_t i = 0; i < row.words; ++i) text += u"word ";
+    edit->SetControlText(text, true);
+    ui::SetFocus(edit->hWnd());
+    edit->pGetControlInterface()->SetSelection(0, 0, false);
+    ui::InjectKey(ui::VK_SHIFT, true, 0);
+    ui::Key(ui::VK_END);
+    ui::InjectKey(ui::VK_SHIFT, false, 0);
+    ui::RunUntilIdle();
+    int32_t start = -1, end = -1;
+    edit->pGetControlInterface()->GetSelection(&start, &end);
+    EXPECT_EQ(start, 0) << row.words;
+    EXPECT_EQ(end == int32_t(text.size()), row.whole) << row.words;
+  }
+}
+
+// A kind switch starts the field from the kind's own empty value.
+TEST_F(Edit, AnInputKindSwitchStartsFromTheKindsInitialValue) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  CTypedValue typed;
+  typed.SetString(u"abc");
+  edit->SetProperty1(&typed);
+  struct Row {
+    int32_t kind;
+    uint16_t type;
+  } rows[] = {{CEdit::kNumeric, 8}, {CEdit::kCurrency, 10}, {CEdit::kDate, 110}, {CEdit::kSecondNumeric, 13}};
+  for (const Row& row : rows) {
+    edit->SetInputKind(row.kind);
+    CTypedValue value;
+    edit->GetProperty1(&value);
+    EXPECT_EQ(value.nLowType(), row.type) << row.kind;
+    if (row.type == 110) EXPECT_EQ(ValueText(edit), u"") << row.kind;
+    else EXPECT_TRUE(std::all_of(value.pData(), value.pData() + 8, [](uint8_t b) { return b == 0; })) << row.kind;
+  }
+}
+
+// A null value shows the null text; while focused, a text field is left
+// empty and a date shows its mask's empty edit form.
+class EditNull : public Edit {
+ protected:
+  void Check(const EditSpec& spec, const std::u16string& focused) {
+    pTheApplication()->DisplayTexts[3] = u"(null)";
+    CEdit* edit = Open(spec);
+    ASSERT_NE(edit, nullptr);
+    edit->bMandatory = 0;
+    const ui::Hwnd other = ui::CreateWindow(0, u"EDIT", u"", ui::WS_CHILD | ui::WS_VISIBLE, 0, 60, 50, 20,
+                                            window_->hWnd(), 0, 0, nullptr);
+    ui::SetFocus(other);
+    CTypedValue null;
+    null.SetString(u"");
+    null.SetMarkerBits(kTypeMarkerBit);  // the edit field's null flag
+    edit->SetProperty1(&null);
+    EXPECT_EQ(Text(edit), u"(null)");
+    ui::SetFocus(edit->hWnd());
+    ui::RunUntilIdle();
+    EXPECT_EQ(Text(edit), focused);
+    ui::SetFocus(other);
+    ui::RunUntilIdle();
+    EXPECT_EQ(Text(edit), u"(null)") << "shown again on leaving";
+    pTheApplication()->DisplayTexts[3].clear();
+  }
+};
+
+TEST_F(EditNull, ATextFieldIsEmptyWhileFocused) { Check(EditSpec{}, u""); }
+
+TEST_F(EditNull, ADateShowsItsEmptyEditFormWhileFocused) { Check(DateSpec(), u"__/__/____"); }
+
 TEST_F(Edit, ADateIsTypedPartByPartThroughItsMaskAndStoredCompact) {
   CEdit* edit = Open(DateSpec());
   ASSERT_NE(edit, nullptr);

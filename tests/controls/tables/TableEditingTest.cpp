@@ -10,6 +10,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/tables/table/Table.h"
@@ -65,6 +66,29 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   table->pEventObserver = nullptr;
   table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
   table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
+}
+
+// A cell editor that auto-advances moves the edit on to the next cell once
+// the user filled it, as Tab would.
+TEST_F(TableEditing, AFilledAutoAdvancingCellMovesTheEditToTheNextCell) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  auto* name = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(name, nullptr);
+  name->bAutoAdvance = 1;
+  name->nMaxLength = 3;
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  name->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"Du");
+  ui::RunUntilIdle();
+  EXPECT_EQ(table->editColumn, 0) << "not full yet";
+  ui::TypeText(u"c");
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
 }
 
 // An event whose code closes the window.

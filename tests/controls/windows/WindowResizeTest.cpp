@@ -7,6 +7,7 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -79,6 +80,17 @@ TEST_F(WindowResize, ResizingTheWindowAnchorsItsFieldsToTheGrowth) {
   Resize(200, 150);
   EXPECT_EQ(InParent(follows).left, 10);
   EXPECT_EQ(InParent(follows).Height(), 30);
+}
+
+// The relayout message puts a displaced anchored field back in its place.
+TEST_F(WindowResize, TheRelayoutMessageLaysTheFieldsOutAgain) {
+  CPlainField* follows = Child({10, 20, 60, 50}, CField::kAnchorMoveX);
+  Resize(240, 170);
+  ASSERT_EQ(InParent(follows).left, 50);
+  ui::SetWindowPosition(follows->hWnd(), 0, 0, 20, 50, 30, ui::SWP_NOZORDER);
+  ASSERT_EQ(InParent(follows).left, 0);
+  EXPECT_EQ(ui::SendMessage(window->hWnd(), 1742, 0, 0), 0);
+  EXPECT_EQ(InParent(follows).left, 50);
 }
 
 // A field that notes its first-layout notices and whether the window's

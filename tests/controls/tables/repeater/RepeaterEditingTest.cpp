@@ -162,6 +162,22 @@ TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   EXPECT_LT(Corner(name).x, 0);
 }
 
+// A template field that auto-advances moves on, once full, as Tab does.
+TEST_F(RepeaterEditing, AFilledAutoAdvancingFieldMovesToTheNextField) {
+  auto* edit = dynamic_cast<CEdit*>(name);
+  ASSERT_NE(edit, nullptr);
+  edit->bAutoAdvance = 1;
+  edit->nMaxLength = 2;
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::SendMessage(name->hWnd(), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Al");
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(repeater->nGetCurrentRow(), 1);
+}
+
 TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
   int32_t hit = 0;
   EXPECT_EQ(repeater->pTemplateFieldAt(110, 2 * kLength + 10, &hit, nullptr), city);
