@@ -81,6 +81,28 @@ int32_t Close(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return HandlerOf(object).OnClose(event) ? HandlerOf(object).nDefault(ui::WM_CLOSE, wParam, lParam) : 0;
 }
 
+// The owner hears of the focus first, then the message goes on to default
+// processing when the owner asks for it.
+template <uint32_t kMessage>
+int32_t FocusChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  CField& field = FieldOf(object);
+  field.OnFocusNotification(kMessage == ui::WM_SETFOCUS ? CField::kFocusGained : 0, wParam, lParam);
+  return field.bWantsDefaultFocusProcessing() ? HandlerOf(object).nDefault(kMessage, wParam, lParam) : 0;
+}
+
+// A field hosted by the owner shows the owner's enabled state: it is
+// repainted whole.
+int32_t Enabled(CWindowObject* object, uint32_t, int32_t) {
+  constexpr uint32_t kRepaintWhole = 1;
+  if (CField* hosted = FieldOf(object).pHostedField()) hosted->InvalidateField(nullptr, kRepaintWhole);
+  return 0;
+}
+
+int32_t ShownOrHidden(CWindowObject* object, uint32_t shown, int32_t lParam) {
+  if (shown) FieldOf(object).OnWindowShown();
+  return HandlerOf(object).nDefault(ui::WM_SHOWWINDOW, shown, lParam);
+}
+
 int32_t PositionChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return BaseProcessing(FieldOf(object), ui::WM_WINDOWPOSCHANGED, wParam, lParam);
 }
@@ -174,13 +196,13 @@ int32_t RunOnFieldThread(CWindowObject* object, uint32_t function, int32_t argum
 constexpr std::pair<uint32_t, WindowHandler> kRoutines[] = {
     {ui::WM_MOVE, Moved},
     {ui::WM_SIZE, Sized},
-    {ui::WM_SETFOCUS, ToDefault<ui::WM_SETFOCUS>},
-    {ui::WM_KILLFOCUS, ToDefault<ui::WM_KILLFOCUS>},
-    {ui::WM_ENABLE, Zero},
+    {ui::WM_SETFOCUS, FocusChanged<ui::WM_SETFOCUS>},
+    {ui::WM_KILLFOCUS, FocusChanged<ui::WM_KILLFOCUS>},
+    {ui::WM_ENABLE, Enabled},
     {ui::WM_SETREDRAW, Redraw},
     {ui::WM_SETTEXT, ToDefault<ui::WM_SETTEXT>},
     {ui::WM_CLOSE, Close},
-    {ui::WM_SHOWWINDOW, ToDefault<ui::WM_SHOWWINDOW>},
+    {ui::WM_SHOWWINDOW, ShownOrHidden},
     {ui::WM_WINDOWPOSCHANGED, PositionChanged},
     {kMsgContextMenu, ToBase<kMsgContextMenu>},
     {ui::WM_GETDLGCODE, DialogCode},

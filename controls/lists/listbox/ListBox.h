@@ -554,6 +554,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Repaints what the focus changes: the current row of a single
   // selection, else the whole list.
   void RepaintFocusRow() noexcept;
+  void OnFocusNotification(uint32_t, uint32_t, int32_t) noexcept override { RepaintFocusRow(); }
 
   // Press highlight (every mode but 0 and -1, which select normally): a
   // list without lasting selection shows the pressed row as selected while

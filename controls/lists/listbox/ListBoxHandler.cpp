@@ -101,13 +101,6 @@ int32_t DeleteAll(CWindowObject* object, uint32_t list, int32_t) {
   return 1;
 }
 
-// The focus changes how the current row is drawn.
-template <uint32_t kMessage>
-int32_t FocusChanged(CWindowObject* object, uint32_t wParam, int32_t lParam) {
-  ListOf(object).RepaintFocusRow();
-  return HandlerOf(object).nDefault(kMessage, wParam, lParam);
-}
-
 }  // namespace
 
 CListBoxHandler::CListBoxHandler(CListBox* list) noexcept : CFieldHandler(list), list_(list) {}
@@ -212,8 +205,6 @@ WindowHandler CListBoxHandler::pRoutineFor(uint32_t message) noexcept {
     case ui::WM_VSCROLL: return VerticalScroll;
     case ui::WM_HSCROLL: return HorizontalScroll;
     case ui::WM_CAPTURECHANGED: return CaptureChanged;
-    case ui::WM_SETFOCUS: return FocusChanged<ui::WM_SETFOCUS>;
-    case ui::WM_KILLFOCUS: return FocusChanged<ui::WM_KILLFOCUS>;
     case kMsgDrawItem: return DrawItem;
     case CListBox::kMsgAppendRow: return AppendRow;
     case CListBox::kMsgReplaceRow: return ReplaceRow;

@@ -151,6 +151,14 @@ class CField : public CWindowObject, public CLanguageObject {
   // (flags kFocusGained); the field base ignores it.
   static constexpr uint32_t kFocusGained = 1;
   virtual void OnFieldFocus(CField*, uint32_t) noexcept {}
+  // The field's own window gained the keyboard focus (flags kFocusGained)
+  // or lost it (flags 0); the message's parameters come along. The field
+  // base has nothing to redraw for it.
+  virtual void OnFocusNotification(uint32_t, uint32_t, int32_t) noexcept {}
+  // Whether the focus messages then go on to default processing.
+  virtual bool bWantsDefaultFocusProcessing() noexcept { return true; }
+  // The field a window hosts in place of its own content (base: none).
+  virtual CField* pHostedField() noexcept { return nullptr; }
   virtual bool bIsAlwaysInFront() noexcept { return false; }
   // The fields a container field holds, and the named sub-elements of a
   // field (list columns and the like); the base has none.
