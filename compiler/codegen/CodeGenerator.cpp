@@ -23,7 +23,8 @@ CCodeGenerator::CCodeGenerator(const CodeGeneratorSetup& setup, CompilerWorkBuff
       m_names(setup.names),
       m_declaringNames(setup.declaringNames),
       m_mode(setup.mode),
-      m_flags(setup.flags) {
+      m_flags(setup.flags),
+      m_declaringGlobals(setup.declaringGlobals) {
   m_buffers.code.Clear();
   m_buffers.literals.Clear();
   m_buffers.work.Clear();

@@ -55,6 +55,8 @@ struct CodeGeneratorSetup {
   // For an internal procedure's generator: the names of the routine that
   // declares it.
   CNameTable* declaringNames = nullptr;
+  // and the global variables that routine declared before it.
+  const std::vector<std::unique_ptr<CVariableRecord>>* declaringGlobals = nullptr;
 };
 
 // Opcodes of a deferred raise: the compiled code raises the message's text
@@ -89,7 +91,7 @@ class CCodeGenerator final : public CNameResolver {
   // What a generator of a whole element needs to compile an internal
   // procedure of this one into the procedure's scope and names.
   CodeGeneratorSetup CloneSetup(CScopeHeader* scope, CNameTable* names) const noexcept {
-    return {&m_environment, m_tables, m_origin, kGenerateElement, m_flags, scope, names, m_names};
+    return {&m_environment, m_tables, m_origin, kGenerateElement, m_flags, scope, names, m_names, &m_globals};
   }
 
   // Runs the generation routine of the mode over the tree; answers the
@@ -233,6 +235,9 @@ class CCodeGenerator final : public CNameResolver {
   // variables, 0 global ones.
   std::vector<std::unique_ptr<CVariableRecord>>& LocalVariables() noexcept { return m_locals; }
   std::vector<std::unique_ptr<CVariableRecord>>& GlobalVariables() noexcept { return m_globals; }
+  // For an internal procedure's generator, the declaring routine's global
+  // variables; null otherwise.
+  const std::vector<std::unique_ptr<CVariableRecord>>* pDeclaringGlobals() const noexcept { return m_declaringGlobals; }
   int32_t nLocalCode() const noexcept { return m_localCode; }
   void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
   // The running total of the local variables' storage.
@@ -289,5 +294,6 @@ class CCodeGenerator final : public CNameResolver {
   uint32_t m_currentLine = 0;
   std::vector<std::unique_ptr<CVariableRecord>> m_locals;
   std::vector<std::unique_ptr<CVariableRecord>> m_globals;
+  const std::vector<std::unique_ptr<CVariableRecord>>* m_declaringGlobals;
   int32_t m_localCode = 1;
 };

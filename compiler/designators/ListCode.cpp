@@ -474,6 +474,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       }
       code.AppendByte(kOpExternalElement);
       code.AppendInt16(uint16_t(index));
+      // A global structure: its members are read at their offsets.
+      if (next && next->nKind == IK_INSTANCE) code.AppendByte(kOpSlotToCurrent);
       return;
     }
     case IK_AUTOMATION_OBJECT:
@@ -632,7 +634,8 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
     // A local's instance or an element made current stands for the
     // separator after it.
-    if ((record.nKind == IK_LOCAL_VARIABLE || record.nKind == IK_ARRAY_ELEMENT || record.nKind == IK_LOOP_ELEMENT) &&
+    if ((record.nKind == IK_LOCAL_VARIABLE || record.nKind == IK_ARRAY_ELEMENT || record.nKind == IK_LOOP_ELEMENT ||
+         bImplicitNameKind(record.nKind)) &&
         i + 1 < list.nCount() &&
         list.Entry(i + 1).nKind == IK_INSTANCE)
       ++i;

@@ -1,8 +1,11 @@
 #include "compiler/designators/MemberSteps.h"
 
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "common/text/NameKey.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/classes/CompiledClassDesc.h"
 #include "compiler/classes/MemberRecords.h"
@@ -89,6 +92,35 @@ bool bCompositeCode(uint16_t code) noexcept {
   return (code & 0xFEFF) == kTypeCodeStructure || (code & 0xFEFF) == kTypeCodeComposed;
 }
 
+// Whether the two names are one name of the language (case and accents
+// folded).
+bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
+  if (a.empty() || b.empty()) return false;
+  try {
+    CNameKey first, second;
+    first.source = a.c_str();
+    second.source = b.c_str();
+    UpdateNameKey(first);
+    UpdateNameKey(second);
+    return std::u16string_view(first.key) == second.key;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// The description of the structure a global variable of the element's
+// code holds (of the routine's, or of the routine declaring the internal
+// procedure), found by the variable's name; null for any other name.
+const CCompiledClassDesc* pGlobalComposite(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  using Globals = const std::vector<std::unique_ptr<CVariableRecord>>*;
+  for (Globals globals : {Globals(&generator.GlobalVariables()), generator.pDeclaringGlobals()}) {
+    if (!globals) continue;
+    for (const auto& variable : *globals)
+      if (bCompositeCode(variable->type.code) && bSameName(variable->name, name)) return variable->type.composite.get();
+  }
+  return nullptr;
+}
+
 // The description of the structure or composed variable a declared local
 // holds, or of the structure member or array element before; null for
 // any other value.
@@ -109,6 +141,7 @@ const CCompiledClassDesc* pCompositeBefore(CCodeGenerator& generator, const CIns
     const bool found = bCompositeCode(element->type.code) && FindClassByName(generator, element->text, &type);
     return found ? type.composite.get() : nullptr;  // the local name table keeps the structure
   }
+  if (current && bImplicitNameKind(current->nKind)) return pGlobalComposite(generator, current->pszName);
   if (!current || current->nKind != IK_LOCAL_VARIABLE) return nullptr;
   const auto* declared = static_cast<const CDeclaredName*>(current->pElement);
   if (!declared || !bCompositeCode(declared->type.code)) return nullptr;

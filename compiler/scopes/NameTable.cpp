@@ -109,6 +109,12 @@ CCountedItem* CNameTable::pFindCountedItem(CNameKey& key) noexcept {
   return nullptr;
 }
 
+bool CNameTable::bShareCountedItems(CNameTable& other) const noexcept {
+  for (CCountedItem* item : m_counted)
+    if (!other.bAddCountedItem(item)) return false;
+  return true;
+}
+
 void CNameTable::Clear() noexcept {
   for (CNameEntry*& head : m_buckets) {
     while (head) {

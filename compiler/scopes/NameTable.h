@@ -99,6 +99,8 @@ class CNameTable {
   bool bAddCountedItem(CCountedItem* item) noexcept;
   // The first counted item whose name text is the key text, or null.
   CCountedItem* pFindCountedItem(CNameKey& key) noexcept;
+  // Gives the other table a reference of each counted item of this one.
+  bool bShareCountedItems(CNameTable& other) const noexcept;
   // Visits every entry, bucket by bucket, the oldest of a chain first (so
   // that entering them elsewhere keeps the newest of a name in front);
   // false when memory is short or a visit fails.

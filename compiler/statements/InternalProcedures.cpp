@@ -88,6 +88,8 @@ bool bCompileModule(CCodeGenerator& generator, CInternalProcedureScope& scope, c
   CNameTable* names = generator.pLocalNames();
   const auto enter = [&scope](const CNameEntry& entry) { return bEnterRoutineName(scope.table, entry); };
   if (!names || !names->bVisitEntries(enter)) return false;
+  // The structures the routine declares are types of the procedure too.
+  if (!names->bShareCountedItems(scope.table)) return false;
   // The procedure's code is written into buffers of its own, so that the
   // routine's code, still being written, stays apart.
   auto buffers = std::unique_ptr<CompilerWorkBuffers>(new (std::nothrow) CompilerWorkBuffers);
