@@ -77,21 +77,12 @@ void ApplyClassAttributes(CCodeGenerator& generator, CCompiledClassDesc& desc, c
 void DeclareMembers(CCodeGenerator& generator, CCompiledClassDesc& desc, const CNod* member) {
   const CNod* names = member->child[1];
   const CNod* typePart = member->child[2];
-  if (!names || !typePart) return;
+  if (!names || !typePart || !names->child[1] || !names->child[1]->leaf) return;
   CCompiledType type;
   CTypeRequest request;
-  request.typeNode = typePart->child[0];
-  request.attributeNode = typePart->child[3] ? typePart->child[3]->child[0] : nullptr;
-  request.position = pLeafOfNode(request.typeNode);
-  request.flags = kTypeVariableDeclaration;
-  request.output = &type;
-  for (const CNod* cell = names; cell && cell->child[1] && cell->child[1]->leaf; cell = cell->child[2]) {
-    request.declaredName = cell->child[1]->leaf;
-    if (cell == names && CompileTypeRequest(generator, request) != kTypeDone) return;
-    if (cell == names && typePart->child[1] && typePart->child[1]->child[0])
-      generator.ReportMessage(kErrMemberInitialValue, pLeafOfNode(typePart->child[1]), {});
+  if (!bCompileMemberLineType(generator, names, typePart, kTypeVariableDeclaration, request, type)) return;
+  for (const CNod* cell = names; cell && cell->child[1] && cell->child[1]->leaf; cell = cell->child[2])
     DeclareMember(generator, desc, *cell->child[1]->leaf, type, request.attributes.get());
-  }
 }
 
 // "hérite de Base": a class known before this one becomes a base, placed
@@ -132,6 +123,20 @@ bool bOwnElement(CCodeGenerator& generator, const char16_t* name) noexcept {
 }
 
 }  // namespace
+
+bool bCompileMemberLineType(CCodeGenerator& generator, const CNod* names, const CNod* typePart, uint32_t flags,
+                            CTypeRequest& request, CCompiledType& type) noexcept {
+  request.typeNode = typePart->child[0];
+  request.attributeNode = typePart->child[3] ? typePart->child[3]->child[0] : nullptr;
+  request.position = pLeafOfNode(request.typeNode);
+  request.declaredName = names->child[1] ? names->child[1]->leaf : nullptr;
+  request.flags = flags;
+  request.output = &type;
+  if (CompileTypeRequest(generator, request) != kTypeDone) return false;
+  if (typePart->child[1] && typePart->child[1]->child[0])
+    generator.ReportMessage(kErrMemberInitialValue, pLeafOfNode(typePart->child[1]), {});
+  return true;
+}
 
 std::u16string CDeclaredClass::ComputeNameText() const { return FoldedNameKey(m_desc->Name().c_str()); }
 

@@ -17,6 +17,7 @@ class CCodeGenerator;
 class CCompiledClassDesc;
 struct CCompiledType;
 struct CLeaf;
+struct CNod;
 struct CTypeRequest;
 
 // A class or structure the compilation declared, held by the local name
@@ -63,3 +64,9 @@ bool bClassHasConstructor(CCodeGenerator& generator, const std::u16string& name)
 std::shared_ptr<CCompiledClassDesc> pDeclaredClass(CCodeGenerator& generator, const std::u16string& name) noexcept;
 // The description's stream form, each class named by its own name.
 std::vector<uint8_t> ClassDescriptionBytes(CCompiledClassDesc& desc);
+
+// The type of one "name, name est un type" member line, compiled once into
+// type with the flags given (request keeps its attributes); an initial
+// value written on the line is refused. False when the type is not compiled.
+bool bCompileMemberLineType(CCodeGenerator& generator, const CNod* names, const CNod* typePart, uint32_t flags,
+                            CTypeRequest& request, CCompiledType& type) noexcept;

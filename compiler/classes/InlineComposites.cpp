@@ -110,15 +110,7 @@ void DeclareMemberLine(CCodeGenerator& generator, CCompiledClassDesc& desc, cons
   if (!names || !typePart) return;
   CCompiledType type;
   CTypeRequest request;
-  request.typeNode = typePart->child[0];
-  request.attributeNode = typePart->child[3] ? typePart->child[3]->child[0] : nullptr;
-  request.position = pLeafOfNode(request.typeNode);
-  request.declaredName = names->child[1] ? names->child[1]->leaf : nullptr;
-  request.flags = kMemberTypeFlags;
-  request.output = &type;
-  if (CompileTypeRequest(generator, request) != kTypeDone) return;
-  if (typePart->child[1] && typePart->child[1]->child[0])
-    generator.ReportMessage(kErrMemberInitialValue, pLeafOfNode(typePart->child[1]), {});
+  if (!bCompileMemberLineType(generator, names, typePart, kMemberTypeFlags, request, type)) return;
   for (const CNod* cell = names; cell && cell->child[1] && cell->child[1]->leaf; cell = cell->child[2])
     DeclareMemberName(generator, desc, *cell->child[1]->leaf, type, request.attributes.get(), messages);
 }
