@@ -241,7 +241,7 @@ void CPaneContainer::UnregisterChildFields(CWindowFieldList* window) noexcept {
 }
 
 void CPaneContainer::RegisterInWindow(CField* field) noexcept {
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  auto* window = pFieldList(pWindow);
   if (!window) return;
   field->pWindow = pWindow;
   window->bRegisterField(field);
@@ -275,7 +275,7 @@ void CPaneContainer::OnPlaneChange(int32_t previous, int32_t plane, uint32_t fla
 void CPaneContainer::ReleaseLinks() noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i)) pane->OnReleaseLinks(nullptr);
-  UnregisterChildFields(dynamic_cast<CWindowFieldList*>(pWindow));
+  UnregisterChildFields(pFieldList(pWindow));
   CCompanionField::Detach();
 }
 

@@ -10,6 +10,7 @@
 #include "controls/lists/tabs/handler/PaneContainer29InputHandler.h"
 #include "controls/lists/tabs/painter/ContainerPainter29.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -66,7 +67,7 @@ void CPaneContainer29::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lPa
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CContainerPane63* pane = pContainerPaneAt(i); pane && !pane->hGetPaneWindow())
       pane->bCreatePaneWindow(hWnd(), pane->rcContent);
-  RegisterChildFields(dynamic_cast<CWindowFieldList*>(pWindow));
+  RegisterChildFields(pFieldList(pWindow));
   if (nPaneCount <= 0) return;
   if (!pCurrentPane()) {
     nCurrentPane = -1;

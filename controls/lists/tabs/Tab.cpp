@@ -10,6 +10,7 @@
 #include "controls/lists/tabs/handler/TabInputHandler.h"
 #include "controls/lists/tabs/painter/TabPainter.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -50,7 +51,7 @@ void CTab::CreatePaneWindows() noexcept {
   const ui::Rect area = GetPaneArea();
   for (int32_t i = 0; i < nPaneCount; ++i)
     if (CPane* pane = pPaneAt(i); pane && !pane->hGetPaneWindow()) pane->bCreatePaneWindow(hWnd(), area);
-  RegisterChildFields(dynamic_cast<CWindowFieldList*>(pWindow));
+  RegisterChildFields(pFieldList(pWindow));
   if (nPaneCount <= 0) return;
   if (nCurrentPane < 0 || !pCurrentPane()) {
     nCurrentPane = -1;

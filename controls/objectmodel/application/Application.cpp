@@ -135,12 +135,12 @@ void CApplication::CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILa
   }
 }
 
-IWindowPart* pWindowPartOf(ILanguageObject* window) noexcept { return dynamic_cast<IWindowPart*>(window); }
+IWindowPart* pSecondaryInterface(ILanguageObject* window) noexcept { return dynamic_cast<IWindowPart*>(window); }
 
 namespace {
 
 bool bWindowOfThread(ILanguageObject* window, uint32_t thread) {
-  IWindowPart* part = window ? pWindowPartOf(window) : nullptr;
+  IWindowPart* part = pSecondaryInterface(window);
   platform::ui::Hwnd handle = part ? part->hGetWindowHandle() : 0;
   return handle && platform::ui::WindowThread(handle) == thread;
 }
@@ -152,7 +152,7 @@ std::vector<platform::ui::Hwnd> WindowHandles(const std::vector<ILanguageObject*
   std::vector<platform::ui::Hwnd> handles;
   try {
     for (ILanguageObject* window : windows)
-      if (IWindowPart* part = pWindowPartOf(window); part && keep(window, part))
+      if (IWindowPart* part = pSecondaryInterface(window); part && keep(window, part))
         handles.push_back(part->hGetWindowHandle());
   } catch (...) {
   }
@@ -172,7 +172,7 @@ ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
 platform::ui::Hwnd CApplication::hWindowOfUIThread() noexcept {
   std::lock_guard<std::recursive_mutex> guard(windowsLock_);
   ILanguageObject* window = pWindowOfUIThread();
-  return window ? pWindowPartOf(window)->hGetWindowHandle() : 0;
+  return window ? pSecondaryInterface(window)->hGetWindowHandle() : 0;
 }
 
 void* CApplication::pCurrentWindowInterface() noexcept {
@@ -182,7 +182,7 @@ void* CApplication::pCurrentWindowInterface() noexcept {
 
 platform::ui::Hwnd CApplication::hCurrentWindow() noexcept {
   std::lock_guard<std::recursive_mutex> guard(windowsLock_);
-  IWindowPart* part = currentWindow_ ? pWindowPartOf(currentWindow_) : nullptr;
+  IWindowPart* part = pSecondaryInterface(currentWindow_);
   return part ? part->hGetWindowHandle() : 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/component/ApplicationCompanion.h"
+#include "controls/objectmodel/language/SharedDefaults.h"
 
 class CApplication;
 class CXError;
@@ -18,7 +19,7 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uint32_t nAddReference() noexcept override;                               // 1
   uint32_t nReleaseReference() noexcept override;                           // 2
   CApplication* pApplication() noexcept override { return application_; }   // 3
-  uintptr_t Reserved4(uintptr_t first) noexcept override { return first; }  // 4
+  uintptr_t Reserved4(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 4
   void SetHostText(const char16_t* text) noexcept override;                 // 5
   void SetVmInterface(void* vm) noexcept override;                          // 6
   void SetDefaultDataSource(void* source) noexcept override;                // 7
@@ -38,7 +39,7 @@ class CApplicationCompanion final : public IApplicationCompanion {
   void StoreWord(uintptr_t* object, uintptr_t value) noexcept override;  // 20
   uint32_t nAddTickTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure,
                          CXError* error) noexcept override;                  // 21
-  uintptr_t Reserved22(uintptr_t first) noexcept override { return first; }  // 22
+  uintptr_t Reserved22(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 22
   uintptr_t Reserved23() noexcept override { return 0; }                     // 23
   void RefreshEditFields() noexcept override {}                              // 24: no edit fields yet
   uintptr_t Reserved25() noexcept override { return 0; }                     // 25
@@ -48,8 +49,8 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uintptr_t nGetHostObject() noexcept override;             // 28
   void SetInitialisationNotice(InitialisationNotice notice,
                                uintptr_t user) noexcept override;            // 29
-  uintptr_t Reserved30(uintptr_t first) noexcept override { return first; }  // 30
-  uintptr_t Reserved31(uintptr_t first) noexcept override { return first; }  // 31
+  uintptr_t Reserved30(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 30
+  uintptr_t Reserved31(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 31
   void SetProjectName(const char16_t* name) noexcept override;               // 32
   void SetSecondHostText(const char16_t* text) noexcept override;            // 33
   void SetHostInteger(uintptr_t value) noexcept override;                    // 34
@@ -63,12 +64,12 @@ class CApplicationCompanion final : public IApplicationCompanion {
   void EndBusy() noexcept override;                                          // 42
   void SetWindowHost(void* host) noexcept override;                          // 43
   uintptr_t Reserved44(uintptr_t, uintptr_t second) noexcept override { return second != 0; }  // 44
-  uintptr_t Reserved45(uintptr_t first) noexcept override { return first; }                    // 45
+  uintptr_t Reserved45(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 45
   uint32_t bWriteDebugText(const char16_t* text) noexcept override;                            // 46
-  uintptr_t Reserved47(uintptr_t first) noexcept override { return first; }                    // 47
-  uintptr_t Reserved48(uintptr_t first) noexcept override { return first; }                    // 48
-  uintptr_t Reserved49(uintptr_t first) noexcept override { return first; }                    // 49
-  uintptr_t Reserved50(uintptr_t first) noexcept override { return first; }                    // 50
+  uintptr_t Reserved47(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 47
+  uintptr_t Reserved48(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 48
+  uintptr_t Reserved49(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 49
+  uintptr_t Reserved50(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 50
   uintptr_t Reserved51() noexcept override { return 0; }                                       // 51
   uintptr_t Reserved52() noexcept override { return 0; }                                       // 52
   void SetHostWindowAndFlag(uintptr_t window) noexcept override;                               // 53
@@ -81,24 +82,24 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uintptr_t Reserved60() noexcept override { return 0; }                                       // 60
   uintptr_t Reserved61() noexcept override { return 0; }                                       // 61
   uint32_t bLoadBuiltinResources() noexcept override { return 0; }                // 62: with the library container
-  uintptr_t Reserved63(uintptr_t first) noexcept override { return first; }       // 63
-  uintptr_t Reserved64(uintptr_t first) noexcept override { return first; }       // 64
+  uintptr_t Reserved63(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 63
+  uintptr_t Reserved64(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 64
   uintptr_t Reserved65() noexcept override { return 0; }                          // 65
   uintptr_t nGetHostValueC() noexcept override;                                   // 66
   void SetHostValueC(uintptr_t value) noexcept override;                          // 67
   uintptr_t Reserved68() noexcept override { return 0; }                          // 68
   uintptr_t Reserved69() noexcept override { return 0; }                          // 69
   int32_t nSetCharset(uint32_t charset, CXError* error) noexcept override;        // 70
-  uintptr_t Reserved71(uintptr_t first) noexcept override { return first; }       // 71
+  uintptr_t Reserved71(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 71
   void* pCurrentWindowCompanion(uintptr_t) noexcept override;                     // 72
   uintptr_t nCurrentWindowHandle() noexcept override;                             // 73
   void StoreHostObject(uintptr_t value) noexcept override;                        // 74
-  uintptr_t Reserved75(uintptr_t first) noexcept override { return first; }       // 75
+  uintptr_t Reserved75(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 75
   uintptr_t Reserved76() noexcept override { return 0; }                          // 76
   void SetHostValueD(uintptr_t value) noexcept override;                          // 77
   uintptr_t nGetHostValueD() noexcept override;                                   // 78
   uintptr_t Reserved79() noexcept override { return 0; }                          // 79
-  uintptr_t Reserved80(uintptr_t first) noexcept override { return first; }       // 80
+  uintptr_t Reserved80(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 80
   void StoreHostInteger(uintptr_t value) noexcept override;                       // 81
   uintptr_t Reserved82() noexcept override { return 0; }                          // 82
   uintptr_t nWindowCodeValue1() noexcept override { return 0; }                   // 83

@@ -15,5 +15,6 @@ class IWindowPart {
   ~IWindowPart() = default;
 };
 
-// The window part of a listed window; null for an object without one.
-IWindowPart* pWindowPartOf(ILanguageObject* window) noexcept;
+// The window part of a listed window, its secondary interface; null for a
+// null object and for an object without one.
+IWindowPart* pSecondaryInterface(ILanguageObject* window) noexcept;

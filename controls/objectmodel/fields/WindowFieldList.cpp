@@ -14,6 +14,8 @@
 
 namespace ui = platform::ui;
 
+CWindowFieldList* pFieldList(CField* window) noexcept { return dynamic_cast<CWindowFieldList*>(window); }
+
 CWindowFieldList::CWindowFieldList() = default;
 
 CWindowFieldList::~CWindowFieldList() { ClearFields(); }

@@ -20,6 +20,11 @@ class ILanguageObject;
 // the first with index 0 winning.
 CField* pFirstInTabOrderOf(const std::vector<CField*>& fields) noexcept;
 
+class CWindowFieldList;
+// The field list of a window, or of a field that holds one; null for a null
+// object and for a field without one.
+CWindowFieldList* pFieldList(CField* window) noexcept;
+
 class CWindowFieldList {
  public:
   // The description's list forms.

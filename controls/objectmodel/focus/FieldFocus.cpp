@@ -298,7 +298,7 @@ CField* CField::pFindFromHere(const char16_t* name) noexcept {
   if (!name || !*name) return nullptr;
   if (bIsNamed(name)) return this;
   if (CField* member = pContainer ? pContainer->pFindField(name) : nullptr) return member;
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  auto* window = pFieldList(pWindow);
   return window ? window->pFindField(name) : nullptr;
 }
 

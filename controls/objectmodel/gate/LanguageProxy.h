@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/component/ObjGate.h"
+#include "controls/objectmodel/language/SharedDefaults.h"
 
 class CLanguageProxy final : public IObjGate {
  public:
@@ -30,9 +31,9 @@ class CLanguageProxy final : public IObjGate {
   uint32_t nPropertyCount() noexcept override;                                                   // 15
   const char16_t* pszPropertyNameFE(uint32_t id, bool french) noexcept override;                 // 16
   void* Reserved17() noexcept override { return nullptr; }                                       // 17
-  uintptr_t Reserved18(uintptr_t first) noexcept override { return first; }                      // 18
-  uintptr_t Reserved19(uintptr_t first) noexcept override { return first; }                      // 19
-  uintptr_t Reserved20(uintptr_t first) noexcept override { return first; }                      // 20
+  uintptr_t Reserved18(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 18
+  uintptr_t Reserved19(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 19
+  uintptr_t Reserved20(uintptr_t first) noexcept override { return nReturnArgument(first); }  // 20
   void* pGetDrawingTarget() noexcept override;                                                   // 21
   void* Reserved22() noexcept override { return nullptr; }                                       // 22
   void* pGetWindowCompanion(uint32_t window) noexcept override;                                  // 23

@@ -8,6 +8,8 @@
 // raises the library's not-available flag and answers the object unchanged.
 #include <cstdint>
 
+#include "controls/objectmodel/language/SharedDefaults.h"
+
 class CTypedValue;
 class CXError;
 class IValueReceiver;
@@ -16,7 +18,7 @@ class IValueReceiver;
 #define KP_SLOT_NULL(slot) \
   virtual void* Reserved##slot(uintptr_t, uintptr_t) noexcept { return nullptr; }
 #define KP_SLOT_FIRST(slot) \
-  virtual uintptr_t Reserved##slot(uintptr_t first, uintptr_t) noexcept { return first; }
+  virtual uintptr_t Reserved##slot(uintptr_t first, uintptr_t) noexcept { return nReturnArgument(first); }
 #define KP_SLOT_ONE(slot) \
   virtual uintptr_t Reserved##slot(uintptr_t, uintptr_t) noexcept { return 1; }
 #define KP_SLOT_NOT_AVAILABLE(slot) \

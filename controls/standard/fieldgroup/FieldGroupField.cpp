@@ -4,6 +4,7 @@
 
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
@@ -61,7 +62,7 @@ void CFieldGroupField::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept
 
 void CFieldGroupField::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CInteractiveField::AfterCreate(flags, wParam, lParam);
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  auto* window = pFieldList(pWindow);
   for (uint32_t i = 0; i < nCount(); ++i) {
     CField* child = pFieldAt(i);
     if (!child) continue;
@@ -76,7 +77,7 @@ void CFieldGroupField::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lPa
 
 // The window's names of the children go with the group.
 void CFieldGroupField::Detach() noexcept {
-  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow))
+  if (auto* window = pFieldList(pWindow))
     for (uint32_t i = 0; i < nCount(); ++i)
       if (CField* child = pFieldAt(i)) window->UnregisterField(child);
   CInteractiveField::Detach();

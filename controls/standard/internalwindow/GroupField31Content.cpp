@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/internalwindow/GroupField31.h"
 #include "controls/windows/events/EventCode.h"
@@ -116,7 +117,7 @@ bool CGroupField31::bLoadContent(CXError& error) noexcept {
 }
 
 void CGroupField31::CreateChildWindows() noexcept {
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  auto* window = pFieldList(pWindow);
   RegisterAdoptedName();
   for (uint32_t i = 0; i < nCount(); ++i) {
     CField* child = pFieldAt(i);
@@ -139,7 +140,7 @@ void CGroupField31::ForgetInnerCurrentField() noexcept {
 }
 
 void CGroupField31::RegisterAdoptedName() noexcept {
-  if (auto* window = dynamic_cast<CWindowFieldList*>(pWindow); window && !adoptedName.empty())
+  if (auto* window = pFieldList(pWindow); window && !adoptedName.empty())
     window->bRegisterFieldAs(this, adoptedName.c_str());
 }
 
@@ -147,7 +148,7 @@ bool CGroupField31::bCloseContent() noexcept {
   if (inlineFlag) return false;
   nAddReference();
   ForgetInnerCurrentField();
-  auto* window = dynamic_cast<CWindowFieldList*>(pWindow);
+  auto* window = pFieldList(pWindow);
   const char16_t* own = pszGetName();
   if (window && !adoptedName.empty() && (!own || adoptedName != own)) window->UnregisterFieldAs(this, adoptedName.c_str());
   for (uint32_t i = 0; i < nCount(); ++i)

@@ -54,7 +54,7 @@ CPropertyColumn::~CPropertyColumn() {
 
 void CPropertyColumn::LinkField() noexcept {
   if (linkedName.empty() || !pTable() || linked_) return;
-  auto* fields = dynamic_cast<CWindowFieldList*>(pTable()->pWindow);
+  auto* fields = pFieldList(pTable()->pWindow);
   if (!fields) return;
   CField* found = fields->pFindField(linkedName.c_str());
   if (!found || found == linked_) return;

@@ -2,13 +2,12 @@
 
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 
 namespace {
 
 // The table's events and the template's change (17).
 constexpr int32_t kEvents[] = {14, 35, 33, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 222, 223, 224, 230, -1};
-
-CWindowFieldList* pNamesOf(CField* window) noexcept { return dynamic_cast<CWindowFieldList*>(window); }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ ILanguageObject* CRepeater::pFindByName(const char16_t* name, uint32_t kind) noe
 
 void CRepeater::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CTable::AfterCreate(flags, wParam, lParam);
-  CWindowFieldList* names = pNamesOf(pWindow);
+  CWindowFieldList* names = pFieldList(pWindow);
   for (CField* field : CollectedTemplateFields()) {
     field->pWindow = pWindow;
     if (names) names->bRegisterField(field);
@@ -94,7 +93,7 @@ void CRepeater::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) no
 }
 
 void CRepeater::Detach() noexcept {
-  if (CWindowFieldList* names = pNamesOf(pWindow))
+  if (CWindowFieldList* names = pFieldList(pWindow))
     for (CField* field : CollectedTemplateFields()) names->UnregisterField(field);
   CTable::Detach();
 }

@@ -24,6 +24,8 @@ void AttachWindow(void* context, void* window) noexcept {
   CallNumberedOperation<int32_t, void*, uint32_t, CXError*>(context, kAttachWindow, window, 0u, nullptr);
 }
 
+void ClearNamedObjects(void* context) noexcept { CallNumberedOperation<void>(context, kClearNamedObjects); }
+
 bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event, CXError* error,
                    uint32_t parameterCount) noexcept {
   bool handled = false;

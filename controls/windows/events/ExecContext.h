@@ -26,6 +26,7 @@ inline constexpr uint32_t kProcedureNumbers = 62;
 inline constexpr uint32_t kRunWithPendingState = 165;
 inline constexpr uint32_t kCodeExists = 84;
 inline constexpr uint32_t kArgumentValue = 231;
+inline constexpr uint32_t kClearNamedObjects = 94;
 
 void AddRef(void* context) noexcept;
 void Release(void* context) noexcept;
@@ -38,6 +39,9 @@ void SetCurrentObject(void* context, void* object) noexcept;
 // window's companion; the context holds a reference until the window is
 // detached with null).
 void AttachWindow(void* context, void* window) noexcept;
+// The context forgets the objects it found by name, so that its code finds
+// the window's fields again.
+void ClearNamedObjects(void* context) noexcept;
 // Runs the compiled code of an object's event with the pushed parameters:
 // whether it ran without error; the error object receives the run's errors.
 bool bRunEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event, CXError* error,

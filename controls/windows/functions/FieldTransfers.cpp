@@ -7,18 +7,11 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
-#include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
 namespace {
 
 IItemValues* gItemValues = nullptr;
-
-bool bSelected(CField& field, const std::u16string& filter) {
-  if (filter.empty()) return true;
-  const char16_t* name = field.pszGetName();
-  return name && nCompareText(name, filter.c_str(), kCompareNames) == 0;
-}
 
 // The bound item's name, "FILE.ITEM" with its element index: the links a
 // binding text carries after it name other items.
@@ -54,14 +47,7 @@ bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
 void SetItemValues(IItemValues* values) noexcept { gItemValues = values; }
 
 bool bTransferFields(CWindow& window, std::u16string_view filter, FieldTransfer direction, CXError* error) noexcept {
-  try {
-    const std::u16string filterText(filter);
-    for (CField* field : window.Fields)
-      if (!field->Binding.text.empty() && !field->Binding.formula && bSelected(*field, filterText) &&
-          !bTransfer(*field, direction, error))
-        return false;
-  } catch (...) {
-    return false;
-  }
-  return true;
+  return window.bForEachMatchingField(filter, [direction, error](CField& field) {
+    return field.Binding.text.empty() || field.Binding.formula || bTransfer(field, direction, error);
+  });
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
@@ -237,6 +238,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // it); a bare window gets none. False, with the error, when none could be
   // made.
   bool bCreateCodeContext(void* machine, bool child, CXError* error) noexcept;
+  // The window's code context, and the own context of every field that
+  // has another one, find the fields by name afresh.
+  void RefreshCodeContextFields() noexcept;
 
   // Remembered values and saved states of the fields, restored on opening.
   void RememberField(CField* field) noexcept override;
@@ -349,14 +353,18 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bRemoveField(CField* field, uint32_t flags = 0) noexcept override;
   // The field leaves the window while the window lives: its popup menus and
   // its system window go, the window forgets it as its current or previous
-  // field (the focus moves on from a current one), and its container lets
-  // go of it.
+  // field (the focus moves on from a current one), its container lets go
+  // of it and the code contexts find the fields by name afresh.
   void DetachField(CField* field) noexcept;
   // The window's objects to a callback (memory/): mode 0 everything, 1
   // without the window and its main menu object, 2 the window and its main
   // menu only.
   enum ObjectWalk : int32_t { kAllObjects = 0, kInnerObjects = 1, kWindowAndMenu = 2 };
   void ForEachObject(const std::function<void(CField*)>& callback, int32_t mode) noexcept;
+  // Every field of Fields of that name (all of them for an empty name), in
+  // order, runs the step; the first that answers false stops the walk,
+  // which then answers false.
+  bool bForEachMatchingField(std::u16string_view pattern, const std::function<bool(CField&)>& step) noexcept;
   // The window, then each of its objects, to the machine's memory census.
   static constexpr uint64_t kWindowObjectSize = 1840;
   void ReportMemory(const CMemoryCensus& census) noexcept;
@@ -367,6 +375,11 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // need); its destruction is the window's own.
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   CWindowEventHandler* pEventHandler() noexcept;
+  // A new companion of the kind for the window, the caller's to delete: the
+  // event handler for kind 1, null for every other kind (and when memory
+  // runs out).
+  static constexpr int32_t kEventHandlerKind = 1;
+  CWindowEventHandler* pCreateCompanion(int32_t kind) noexcept;
   // The window follows the stylus when dragged.
   uint32_t bMovableByDrag = 0;
 

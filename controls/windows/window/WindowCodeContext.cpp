@@ -1,9 +1,12 @@
 // The window's code context: the machine's context in which its event code
 // and its fields' event code run, made below the context of the code that
 // opens the window.
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/window/Window.h"
 
@@ -30,4 +33,12 @@ bool CWindow::bCreateCodeContext(void* machine, bool child, CXError* error) noex
   if (pCodeContext) return true;
   RaiseControlsError(error, kErrWindowNotCreated, pszGetName(), kNoCodeContextText);
   return false;
+}
+
+void CWindow::RefreshCodeContextFields() noexcept {
+  if (pCodeContext) exec_context::ClearNamedObjects(pCodeContext);
+  for (CField* field : std::vector<CField*>(Fields)) {
+    void* own = pCodeContextOf(field);
+    if (own && own != pCodeContext) exec_context::ClearNamedObjects(own);
+  }
 }

@@ -32,8 +32,9 @@ void CWindow::DetachField(CField* field) noexcept {
   CApplication* application = pTheApplication();
   if (application && application->pCurrentField() == static_cast<ILanguageObject*>(field))
     application->SetCurrentField(nullptr, u"");
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
   if (container != this) container->bRemoveField(field);
   bRemoveField(field);
+  RefreshCodeContextFields();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
   field->nReleaseReference();
 }

@@ -10,8 +10,12 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
+CWindowEventHandler* CWindow::pCreateCompanion(int32_t kind) noexcept {
+  return kind == kEventHandlerKind ? new (std::nothrow) CWindowEventHandler(this) : nullptr;
+}
+
 CWindowEventHandler* CWindow::pEventHandler() noexcept {
-  if (!eventHandler_) eventHandler_.reset(new (std::nothrow) CWindowEventHandler(this));
+  if (!eventHandler_) eventHandler_.reset(pCreateCompanion(kEventHandlerKind));
   return eventHandler_.get();
 }
 

@@ -3,9 +3,12 @@
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/contextmenu/AutoFeatures.h"
+#include "controls/objectmodel/application/WindowPart.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
+#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -258,6 +261,82 @@ TEST_F(WindowClass, TheTooltipPopupIsMadeAgainWhenItsSystemWindowHasGone) {
   EXPECT_TRUE(ui::IsWindow(second->hWnd())) << "a new popup with its own system window";
   EXPECT_EQ(window->pToolTipPopup, second);
   field->nReleaseReference();
+  window->nReleaseReference();
+}
+
+// The operations without work of their own answer their first argument,
+// on a window as on any field.
+TEST_F(WindowClass, TheSharedDefaultOperationsAnswerTheirFirstArgument) {
+  CWindow* window = MakeWindow();
+  CPlainField* field = MakeField();
+  for (ILanguageObject* object : {static_cast<ILanguageObject*>(window), static_cast<ILanguageObject*>(field)}) {
+    EXPECT_EQ(object->Reserved1(41, 7), 41u);
+    EXPECT_EQ(object->Reserved13(0, 7), 0u);
+    EXPECT_EQ(object->Reserved42(uintptr_t(-1), 7), uintptr_t(-1));
+    EXPECT_EQ(object->Reserved506(9, 0), 9u);
+  }
+  field->nReleaseReference();
+  window->nReleaseReference();
+}
+
+TEST_F(WindowClass, OnlyKindOneMakesACompanionTheEventHandler) {
+  CWindow* window = MakeWindow();
+  CWindowEventHandler* handler = window->pCreateCompanion(CWindow::kEventHandlerKind);
+  EXPECT_NE(handler, nullptr);
+  EXPECT_NE(handler, window->pEventHandler()) << "each call makes a new one; the window keeps its own";
+  delete handler;
+  for (int32_t kind : {0, 2, -1}) EXPECT_EQ(window->pCreateCompanion(kind), nullptr) << kind;
+  window->nReleaseReference();
+}
+
+// A window answers its field list and its window part; a plain field and
+// a null object answer none.
+TEST_F(WindowClass, TheFieldListAndTheSecondaryInterfaceOfAWindowOnly) {
+  CWindow* window = MakeWindow();
+  CPlainField* field = MakeField();
+  EXPECT_EQ(pFieldList(window), static_cast<CWindowFieldList*>(window));
+  EXPECT_EQ(pSecondaryInterface(window), static_cast<IWindowPart*>(window));
+  EXPECT_EQ(pFieldList(field), nullptr);
+  EXPECT_EQ(pSecondaryInterface(field), nullptr);
+  EXPECT_EQ(pFieldList(nullptr), nullptr);
+  EXPECT_EQ(pSecondaryInterface(nullptr), nullptr);
+  field->nReleaseReference();
+  window->nReleaseReference();
+}
+
+// The walk over the fields a name selects: all for an empty name, the
+// field of the name (case and accents ignored), none for a name no field
+// has; a step that answers false ends it.
+TEST_F(WindowClass, TheFieldsOfANameRunTheStepUntilOneRefuses) {
+  CWindow* window = MakeWindow();
+  for (const char16_t* name : {u"EDT_Town", u"EDT_Name", u"EDT_Zip"}) {
+    CPlainField* field = MakeField();
+    field->SetName(name);
+    window->AddField(field);
+    field->nReleaseReference();
+  }
+  struct Case {
+    const char16_t* pattern;
+    const char16_t* refusing;
+    bool answer;
+    std::u16string visited;
+  } cases[] = {
+      {u"", nullptr, true, u"EDT_Town EDT_Name EDT_Zip "},
+      {u"edt_name", nullptr, true, u"EDT_Name "},
+      {u"EDT_Nàme", nullptr, true, u"EDT_Name "},
+      {u"EDT_Nam", nullptr, true, u""},
+      {u"", u"EDT_Name", false, u"EDT_Town EDT_Name "},
+      {u"EDT_Zip", u"EDT_Zip", false, u"EDT_Zip "},
+  };
+  for (const Case& entry : cases) {
+    std::u16string visited;
+    const bool answer = window->bForEachMatchingField(entry.pattern, [&](CField& field) {
+      visited += std::u16string(field.pszGetName()) + u' ';
+      return !entry.refusing || std::u16string(field.pszGetName()) != entry.refusing;
+    });
+    EXPECT_EQ(answer, entry.answer);
+    EXPECT_EQ(visited, entry.visited);
+  }
   window->nReleaseReference();
 }
 

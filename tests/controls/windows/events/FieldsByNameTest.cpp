@@ -20,6 +20,7 @@
 #include "vm/builtins/propertynodes/ControlPropertyTable.h"
 #include "vm/interpreter/calls/CallsByNameContext.h"
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/elements/NamedObjectCache.h"
 #include "vm/interpreter/members/RunTimeNames.h"
 #include "vm/variables/model/IVariable.h"
 
@@ -178,6 +179,29 @@ TEST_F(FieldsByName, AfterTheWindowClosesItsFieldsAreNoLongerFound) {
   IVariable* other = Named(u"WIN_Other.EDT_Town");
   ASSERT_NE(other, nullptr) << "the open windows are still found";
   other->Release();
+}
+
+// An element the context keeps in its cache of objects found by name.
+struct KeptElement final : ICachedElement {
+  int references = 1;
+  void AddRef() noexcept override { ++references; }
+  void Release() noexcept override { --references; }
+  int32_t nNameKind(const char16_t*, void*) noexcept override { return 1; }
+  void* pWindowOfKind(int32_t) noexcept override { return nullptr; }
+  bool bNotCacheable() noexcept override { return false; }
+};
+
+TEST_F(FieldsByName, AFieldThatLeavesTheWindowEmptiesWhatItsCodeFoundByName) {
+  KeptElement kept;
+  CacheNamedObject(&machine_, &kept, u"EDT_Name", nullptr);
+  ASSERT_NE(machine_.m_pNamedObjects, nullptr);
+  ASSERT_EQ(machine_.m_pNamedObjects->nCount(), 1u);
+  name_->nAddReference();
+  card_->DetachField(name_);
+  EXPECT_EQ(machine_.m_pNamedObjects->nCount(), 0u);
+  EXPECT_EQ(kept.references, 1) << "the cache gave its reference back";
+  EXPECT_EQ(Named(u"EDT_Name"), nullptr) << "the code no longer finds the field";
+  name_->nReleaseReference();
 }
 
 }  // namespace
