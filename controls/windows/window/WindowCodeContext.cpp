@@ -1,8 +1,6 @@
 // The window's code context: the machine's context in which its event code
 // and its fields' event code run, made below the context of the code that
 // opens the window.
-#include <vector>
-
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -37,7 +35,7 @@ bool CWindow::bCreateCodeContext(void* machine, bool child, CXError* error) noex
 
 void CWindow::RefreshCodeContextFields() noexcept {
   if (pCodeContext) exec_context::ClearNamedObjects(pCodeContext);
-  for (CField* field : std::vector<CField*>(Fields)) {
+  for (CField* field : Fields) {
     void* own = pCodeContextOf(field);
     if (own && own != pCodeContext) exec_context::ClearNamedObjects(own);
   }
