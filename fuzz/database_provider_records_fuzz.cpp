@@ -131,6 +131,7 @@ class CFuzzTable final : public IProviderTable {
     }
     return Answer();
   }
+  bool bWriteMemo(CProviderCall*, uint32_t, const CTypedValue&) override { return Answer(); }
   // An image whose stated lengths its own parts hold, or that has no data
   // part or bitmap at all.
   bool bGetRecord(CProviderCall*, IProviderRecord** record) override {

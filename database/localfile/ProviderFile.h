@@ -152,8 +152,10 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // The provider's current record into the buffer (a new one when none is
   // given); answers the buffer.
   CRecordBuffer* Fetch(CRecordBuffer* buffer);
-  // The buffer's image and null marks into the provider's record.
-  void Store(const CRecordBuffer& buffer);
+  // The buffer's image and null marks into the provider's record, and
+  // the memos given to the buffer since it was read.
+  void Store(CRecordBuffer& buffer);
+  void StoreMemos(CRecordBuffer& buffer);
   void BeginEdit(uint32_t mode);
   // After a positioning: the end of the file when the provider is out of
   // it, else the record number it stands on.

@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/localfile/ConcurrentChange.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
@@ -16,6 +17,7 @@
 #include "database/localfile/ProviderOptions.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
   return buffer ? buffer : made.pRelease();
 }
 
-void CProviderFile::Store(const CRecordBuffer& buffer) {
+void CProviderFile::Store(CRecordBuffer& buffer) {
   IProviderRecord* image = nullptr;
   Check(m_table->bGetRecord(&m_call, &image));
   CRecordImageUse use(image);
@@ -101,6 +103,31 @@ void CProviderFile::Store(const CRecordBuffer& buffer) {
     std::memcpy(image->data, buffer.pGetDataAt(0), length);
   const uint32_t bitmapLength = std::min(image->bitmapLength, buffer.nGetNullBitmapSize());
   if (image->bitmap && bitmapLength) std::memcpy(image->bitmap, buffer.pGetNullBitmap(), bitmapLength);
+  StoreMemos(buffer);
+}
+
+void CProviderFile::StoreMemos(CRecordBuffer& buffer) {
+  for (uint32_t index = 0; index < m_description->nGetItemCount(); ++index) {
+    const CItemDescription& item = *m_description->pGetItem(index);
+    const int32_t slot = m_description->nGetKeyRank(index);
+    if (!item.bIsMemo() || !buffer.bIsMemoSlotMarked(slot)) continue;
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (const IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) bytes = memo->pGetData(&length);
+    // An object memo goes as its bytes, an empty one as null; a text memo
+    // as its text.
+    CTypedValue value;
+    if (item.nKind() != kKindObjectMemo) {
+      bSetMemoValue(value, item.nKind(), bytes, length);
+    } else if (bytes && length) {
+      value.SetType(kTypeBuffer);
+      value.nSetContent(bytes, length);
+    } else {
+      value.SetType(kTypeBuffer);
+      value.SetMarkerBits(kTypeNullBit);
+    }
+    Check(m_table->bWriteMemo(&m_call, index, value));
+  }
 }
 
 namespace {

@@ -112,8 +112,9 @@ class IProviderTable {
                             uint32_t options) = 0;
   virtual bool bSetPosition(CProviderCall* call, const char16_t* keyName, int32_t perMille, uint32_t mode,
                             uint32_t options) = 0;
-  // One memo item of the current record.
+  // One memo item of the current record, read and written.
   virtual bool bReadMemo(CProviderCall* call, uint32_t item, CTypedValue* value) = 0;
+  virtual bool bWriteMemo(CProviderCall* call, uint32_t item, const CTypedValue& value) = 0;
   virtual bool bGetRecord(CProviderCall* call, IProviderRecord** record) = 0;
   virtual bool bCancelSearch(CProviderCall* call, const char16_t* keyName) = 0;
   virtual bool bChangeKey(CProviderCall* call, const char16_t* keyName, uint32_t options) = 0;

@@ -197,6 +197,14 @@ class CTestTable final : public IProviderTable {
     value->nSetContent(memo.data(), uint32_t(memo.size()));
     return Note(c, "bReadMemo", item);
   }
+  bool bWriteMemo(CProviderCall* c, uint32_t item, const CTypedValue& value) override {
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    const_cast<CTypedValue&>(value).nGetContentPtr(&bytes);
+    value.nGetContentSize(&length);
+    written.push_back(value.bIsNull() ? "<null>" : std::string(static_cast<const char*>(bytes), bytes ? length : 0));
+    return Note(c, "bWriteMemo", item);
+  }
   bool bBuildSearchValue(CProviderCall* c, CTypedValue* out, const char16_t*, uint32_t count,
                          const CTypedValue*) override {
     out->SetType(kTypeBuffer);
@@ -246,6 +254,7 @@ class CTestTable final : public IProviderTable {
   bool makesBookmarks = true;
   std::string memo = "hello";
   std::vector<std::u16string> walkKeys;
+  std::vector<std::string> written;  // the memos, in the order written
 
  private:
   template <class... Arguments>
@@ -668,13 +677,13 @@ TEST_F(ProviderFiles, ACountOfRecordsInSomeStatesIsTheProvidersCount) {
 }
 
 
-// Customer with a quantity key, a label, a composite key of both and a
-// text memo.
+// Customer with a quantity key, a label, a composite key of both, a text
+// memo and a binary one.
 fixture::AnalysisSpec Parts() {
   fixture::AnalysisFile file;
   file.name = u"Customer";
   file.physicalName = u"cust";
-  fixture::AnalysisItem quantity, label, both, notes;
+  fixture::AnalysisItem quantity, label, both, notes, blob;
   quantity.name = u"Quantity";
   quantity.type = 5;
   quantity.size = 4;
@@ -688,7 +697,10 @@ fixture::AnalysisSpec Parts() {
   notes.name = u"Notes";
   notes.type = 40;
   notes.size = 8;
-  file.items = {quantity, label, both, notes};
+  blob.name = u"Blob";
+  blob.type = 18;
+  blob.size = 8;
+  file.items = {quantity, label, both, notes, blob};
   fixture::AnalysisSpec spec;
   spec.name = u"Parts";
   spec.files = {file};
@@ -813,6 +825,43 @@ TEST_F(ProviderFiles, AMemoIsReadFromTheProviderWhenItsItemHasAValue) {
     EXPECT_EQ(Calls().substr(0, std::string(c.calls).size()), c.calls);
   }
   EXPECT_EQ(table.image.destroyed, table.imagesGiven) << "every record image given back";
+}
+
+TEST_F(ProviderFiles, AMemoGivenToTheRecordIsSentToTheProviderWithTheRecordsWrite) {
+  CDatabaseContext* context = pContextWith(Parts());
+  Connect(*context);
+  CTypedValue one, text;
+  one.SetInt32(1);
+  text.SetString(u"ab");
+  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CTestTable& table = *provider_.tables.back();
+  Calls();
+  ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+  EXPECT_EQ(Calls().find("bWriteMemo"), std::string::npos) << "no memo was given";
+  ASSERT_TRUE(context->SetNamedItemValue(u"Customer", u"Notes", -1, text)) << context->LastError().nCode;
+  ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+  EXPECT_NE(Calls().find("bBeginEdit 2 | bWriteMemo 3 | bAdd"), std::string::npos);
+  ASSERT_EQ(table.written.size(), 1u);
+  EXPECT_EQ(table.written[0].substr(0, 4), std::string("a\0b\0", 4)) << "the memo's wide text as it is held";
+
+  // A binary memo goes as its bytes; an empty one as null.
+  const struct {
+    const char* bytes;
+    const char* sent;
+  } blobs[] = {{"x", "x"}, {"", "<null>"}};
+  for (const auto& b : blobs) {
+    SCOPED_TRACE(b.sent);
+    table.written.clear();
+    CTypedValue value;
+    value.SetType(kTypeBuffer);
+    value.nSetContent(b.bytes, uint32_t(std::strlen(b.bytes)));
+    ASSERT_TRUE(context->SetNamedItemValue(u"Customer", u"Blob", -1, value)) << context->LastError().nCode;
+    Calls();
+    ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+    EXPECT_NE(Calls().find("bWriteMemo 4"), std::string::npos);
+    ASSERT_FALSE(table.written.empty());
+    EXPECT_EQ(table.written.back(), b.sent);
+  }
 }
 
 TEST_F(ProviderFiles, OnlyAnXBaseTableFromLevelSevenBuildsTheValueOfACompositeKey) {
