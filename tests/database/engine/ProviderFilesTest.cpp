@@ -791,6 +791,12 @@ TEST_F(ProviderFiles, SavedPlacesKeepTheProvidersBookmarksUntilTheirLastHandleGo
   EXPECT_EQ(context_->ComparePositions(second, third), 1);
   ASSERT_TRUE(context_->FreePosition(second)) << nError();
   EXPECT_EQ(Calls(), "") << "nothing to give back";
+
+  // Closing the file gives back the bookmarks of its places still held.
+  ASSERT_TRUE(context_->SaveBookmark(&mark, u"Customer", u"Quantity")) << nError();
+  Calls();
+  ASSERT_TRUE(context_->CloseFiles(u"Customer")) << nError();
+  EXPECT_EQ(Calls(), "bFreePosition 102 | bFreePosition 102") << "the saved position's and the bookmark's";
 }
 
 TEST_F(ProviderFiles, AMemoIsReadFromTheProviderWhenItsItemHasAValue) {
