@@ -46,6 +46,10 @@ class CFuzzTable final : public IProviderTable {
   void Release() override {}
   const SProviderError* pGetLastError(CProviderCall*) override { return m_in.bFlag() ? &m_error : nullptr; }
   bool bIsOpen(CProviderCall*) override { return m_in.bFlag(); }
+  bool bIsFilterActive(CProviderCall*, int32_t* active, const char16_t*) override {
+    *active = m_in.nByte();
+    return Answer();
+  }
   bool bReindex(CProviderCall*, uint32_t, int32_t) override { return Answer(); }
   bool bCreateIfMissing(CProviderCall*, uint32_t, const char16_t*) override { return Answer(); }
   bool bCreate(CProviderCall*, const char16_t*) override { return Answer(); }
@@ -83,6 +87,11 @@ class CFuzzTable final : public IProviderTable {
     *out = m_in.bFlag();
     return Answer();
   }
+  bool bGetBoundState(CProviderCall*, const char16_t*, int32_t* low, int32_t* high) override {
+    *low = m_in.bFlag();
+    *high = m_in.bFlag();
+    return Answer();
+  }
   bool bBeginEdit(CProviderCall*, uint32_t) override { return Answer(); }
   int64_t llGetRecordNumber(CProviderCall*) override { return int64_t(int8_t(m_in.nByte())); }
   bool bGetRecordState(CProviderCall*, int64_t, uint32_t* state) override {
@@ -95,6 +104,11 @@ class CFuzzTable final : public IProviderTable {
   }
   bool bActivateFilter(CProviderCall*, const char16_t*, int32_t) override { return Answer(); }
   bool bDeactivateFilter(CProviderCall*, const char16_t*, int32_t) override { return Answer(); }
+  bool bFreePosition(CProviderCall*, int32_t) override { return Answer(); }
+  bool bSavePosition(CProviderCall*, const char16_t*, int32_t* bookmark, uint32_t) override {
+    *bookmark = int8_t(m_in.nByte());
+    return Answer();
+  }
   bool bGetChangeCounter(CProviderCall*, uint32_t* counter) override {
     *counter = m_in.nByte();
     return Answer();
@@ -108,6 +122,16 @@ class CFuzzTable final : public IProviderTable {
     return Answer();
   }
   bool bSetPosition(CProviderCall*, const char16_t*, int32_t, uint32_t, uint32_t) override { return Answer(); }
+  // A memo of any bytes, or a null one.
+  bool bReadMemo(CProviderCall*, uint32_t, CTypedValue* value) override {
+    m_memo.assign(m_in.nByte() % 16, m_in.nByte());
+    if (m_in.bFlag()) {
+      value->SetType(kTypeBuffer);
+      value->nSetContent(m_memo.data(), uint32_t(m_memo.size()));
+    }
+    return Answer();
+  }
+  bool bWriteMemo(CProviderCall*, uint32_t, const CTypedValue&) override { return Answer(); }
   // An image whose stated lengths its own parts hold, or that has no data
   // part or bitmap at all.
   bool bGetRecord(CProviderCall*, IProviderRecord** record) override {
@@ -123,6 +147,17 @@ class CFuzzTable final : public IProviderTable {
   }
   bool bCancelSearch(CProviderCall*, const char16_t*) override { return Answer(); }
   bool bChangeKey(CProviderCall*, const char16_t*, uint32_t) override { return Answer(); }
+  bool bBuildSearchValue(CProviderCall*, CTypedValue*, const char16_t*, uint32_t, const CTypedValue*) override {
+    return Answer();
+  }
+  bool bExtraFileCallA(CProviderCall*) override { return Answer(); }
+  bool bExtraFileCallB(CProviderCall*) override { return Answer(); }
+  bool bComparePositions(CProviderCall*, int32_t, int32_t, int32_t* result) override {
+    *result = int8_t(m_in.nByte());
+    return Answer();
+  }
+  int32_t nGetNativeFlag() override { return m_in.nByte(); }
+  bool bPositionFromBookmark(CProviderCall*, const char16_t*, int32_t, int32_t, int32_t) override { return Answer(); }
   bool bEmpty(CProviderCall*) override { return Answer(); }
 
  private:
@@ -130,6 +165,7 @@ class CFuzzTable final : public IProviderTable {
 
   CInput& m_in;
   CFuzzRecord m_record;
+  std::vector<uint8_t> m_memo;
   SProviderError m_error{true, 9, 1, u"refused", u"", u""};
 };
 
@@ -161,7 +197,7 @@ CFileDescription* pDescription() {
 
 void Step(CProviderFile& file, CInput& in, SKeyBrowse& browse, CRecordBuffer& buffer) {
   const uint8_t value[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  switch (in.nByte() % 9) {
+  switch (in.nByte() % 12) {
     case 0: if (CRecordBuffer* read = file.ReadRecord(int64_t(in.nByte()), nullptr)) read->Release(); break;
     case 1: file.ReadRecord(int64_t(in.nByte()), &buffer); break;
     case 2: file.ReadInOrder(0, browse, in.nByte() % 5); break;
@@ -171,6 +207,9 @@ void Step(CProviderFile& file, CInput& in, SKeyBrowse& browse, CRecordBuffer& bu
     case 6: file.FilterEx(*file.pGetDescription()->pGetItem(0), browse, value, -1, in.bFlag() ? value : nullptr, 4);
       break;
     case 7: (void)file.GetRecordState(int64_t(in.nByte())); break;
+    case 8: (void)file.bCheckRecordItems(0, browse); break;
+    case 9: (void)file.nCompareBookmarks(file.nSaveBookmark(u"Code"), in.nByte()); break;
+    case 10: (void)file.llGoToBookmark(u"Code", in.nByte()); break;
     default: file.Open(in.bFlag() ? kAccessRead : kAccessReadWrite, u"", 0); break;
   }
 }

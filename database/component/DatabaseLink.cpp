@@ -28,3 +28,5 @@ bool LinkInit(CEngineManager& manager, uintptr_t runCode) noexcept {
 }
 
 bool LinkSaveState(uintptr_t, uintptr_t) noexcept { return true; }
+
+void LinkNotice(uintptr_t, uintptr_t) noexcept {}

@@ -21,11 +21,13 @@ void CopyBounded(char16_t* buffer, uint32_t size, const std::u16string& name) no
   buffer[length] = 0;
 }
 
-// The order of two places by their record numbers.
-int32_t nCompareSaved(const CSavedPosition& first, const CSavedPosition& second) noexcept {
-  const int64_t a = first.position ? first.position->recordNumber : -1;
-  const int64_t b = second.position ? second.position->recordNumber : -1;
-  return a < b ? -1 : (a > b ? 1 : 0);
+// The order of two places: their data source compares two of its own
+// places; others go by their record numbers.
+int32_t nCompareSaved(const CSavedPosition& first, const CSavedPosition& second) {
+  auto* source = dynamic_cast<CFileDataSource*>(first.source);
+  if (source && first.source == second.source && first.position && second.position)
+    return source->nComparePositions(*first.position, *second.position);
+  return nCompareSavedRecords(first.position.get(), second.position.get());
 }
 
 }  // namespace
@@ -57,10 +59,13 @@ bool CDatabaseContext::CopyBookmark(int32_t* out, int32_t handle) {
 bool CDatabaseContext::RestoreBookmark(int32_t handle, uint32_t mode) {
   return bRunFramed({}, [&] {
     CheckedOptions(mode, kRestoreModes, 45);
-    CSavedPosition& bookmark = SavedPosition(kBookmarkTable, handle);
-    CDataSource* opened = bookmark.source;
-    const std::shared_ptr<CFilePosition> position = bookmark.position;
-    if (!(mode & kRestoreKeepsHandle)) m_core.RemoveHandle(kBookmarkTable, handle);
+    const std::shared_ptr<CSavedPosition> bookmark = m_core.pSharedHandleObject(kBookmarkTable, handle);
+    CDataSource* opened = bookmark->source;
+    const std::shared_ptr<CFilePosition> position = bookmark->position;
+    const bool keep = (mode & kRestoreKeepsHandle) != 0;
+    // The last handle of the place gives its bookmark back once restored.
+    const bool last = !keep && bookmark->copyCount == 0;
+    if (!keep) m_core.RemoveHandle(kBookmarkTable, handle);
     if (!opened) {
       m_lastState = {};
       return true;
@@ -72,13 +77,14 @@ bool CDatabaseContext::RestoreBookmark(int32_t handle, uint32_t mode) {
       ~SRecordOnExit() { context.UpdateStatus(source); }
     } recordOnExit{*this, source};
     source.RestorePosition(position.get());
+    if (last) FreeSavedPlace(*bookmark);
     return true;
   });
 }
 
 bool CDatabaseContext::FreeBookmark(int32_t handle) {
   return bRunFramed({}, [&] {
-    SavedPosition(kBookmarkTable, handle);
+    FreeSavedPlace(SavedPosition(kBookmarkTable, handle));
     m_core.RemoveHandle(kBookmarkTable, handle);
     return true;
   });

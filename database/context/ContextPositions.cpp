@@ -30,11 +30,17 @@ CSavedPosition& CDatabaseContext::SavedPosition(uint32_t table, int32_t handle) 
   return m_core.pHandleObject(table, handle);
 }
 
+void CDatabaseContext::FreeSavedPlace(CSavedPosition& saved) {
+  // Copies share the place: its last handle gives the bookmark back.
+  if (saved.copyCount != 0 || !saved.source || !saved.position) return;
+  if (auto* source = dynamic_cast<CFileDataSource*>(saved.source)) source->FreePosition(*saved.position);
+}
+
 std::shared_ptr<CSavedPosition> CDatabaseContext::pSaveSourcePosition(CFileDataSource& source,
                                                                       const std::u16string& key) {
   auto saved = std::make_shared<CSavedPosition>();
   saved->source = &source;
-  saved->position = source.pSavePosition(key.empty() ? nullptr : key.c_str());
+  saved->position = source.pSaveMarkedPosition(key.empty() ? nullptr : key.c_str());
   return saved;
 }
 
@@ -60,7 +66,10 @@ bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
   } recordOnExit{*this, source};
   const std::shared_ptr<CFilePosition> position = saved.position;
   source.RestorePosition(position.get());
-  if (!keep) ForgetPosition(handle);
+  if (!keep) {
+    FreeSavedPlace(saved);
+    ForgetPosition(handle);
+  }
   m_core.SetCurrentDataSource(opened);
   return true;
 }
@@ -98,7 +107,7 @@ bool CDatabaseContext::RestoreLastPosition(const std::u16string& name) {
 bool CDatabaseContext::FreePosition(int32_t handle) {
   FramedCall call;
   return bRunFramed(call, [&] {
-    SavedPosition(kPositionTable, handle);
+    FreeSavedPlace(SavedPosition(kPositionTable, handle));
     ForgetPosition(handle);
     return true;
   });

@@ -1184,6 +1184,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bSavedFileName(char16_t* buffer, uint32_t size, uint32_t table, int32_t handle);
   int32_t nCompareSavedPositions(uint32_t table, int32_t first, int32_t second);
   void ForgetPosition(int32_t handle) noexcept;
+  // Gives a provider's bookmark of the place back when no other handle
+  // shares it.
+  static void FreeSavedPlace(CSavedPosition& saved);
   // The handle of the last position saved for each data source.
   std::map<const CDataSource*, int32_t> m_lastSavedPositions;
 

@@ -12,6 +12,7 @@
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/ProviderCaller.h"
+#include "database/localfile/ProviderFile.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
@@ -80,12 +81,12 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   const CFileDescription* description = file ? file->pGetDescription() : nullptr;
   ReleaseItems();
   if (!description) return;
-  CreateRecordBuffers(*description, dynamic_cast<CLocalFile*>(file));
+  CreateRecordBuffers(*description, dynamic_cast<IRecordFile*>(file));
   m_keys.resize(file->nKeyCount());
   CreateItems(*description);
 }
 
-void CFileDataSource::CreateRecordBuffers(const CFileDescription& description, CLocalFile* file) {
+void CFileDataSource::CreateRecordBuffers(const CFileDescription& description, IRecordFile* file) {
   CRecordBuffer* record = CRecordBuffer::pCreate(description, file);
   CRecordBuffer* image = nullptr;
   try {
@@ -157,6 +158,7 @@ const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {
 
 IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
   if (CLocalFile* local = pLocal()) return local->LoadMemo(record, item);
+  if (CProviderFile* provider = pProvider()) return provider->pLoadMemo(record, item);
   // A kind without a memo file keeps each memo in its record's slot.
   const CFileDescription& description = *File().pGetDescription();
   const int32_t slot = description.nGetKeyRank(uint32_t(description.nIndexOf(&item)));
@@ -189,6 +191,22 @@ CPhysicalFile& CFileDataSource::File() const {
 }
 
 CLocalFile* CFileDataSource::pLocal() const noexcept { return dynamic_cast<CLocalFile*>(pGetPhysicalFile()); }
+
+IRecordFile* CFileDataSource::pRecordFile() const noexcept { return dynamic_cast<IRecordFile*>(pGetPhysicalFile()); }
+
+CProviderFile* CFileDataSource::pProvider() const {
+  const CPhysicalFile* file = pGetPhysicalFile();
+  return file && file->nKind() == kPhysicalProvider ? static_cast<CProviderFile*>(&File()) : nullptr;
+}
+
+bool CProviderFileDataSource::bIsItemBinary() const noexcept {
+  try {
+    CProviderFile* provider = pProvider();
+    return provider && provider->nGetNativeFlag() != 0;
+  } catch (...) {
+    return false;
+  }
+}
 
 CLocalFile& CFileDataSource::LocalFile() const {
   File();

@@ -26,6 +26,8 @@ class CCloneMap;
 class CFullTextSearch;
 class CItemDescription;
 class CLocalFile;
+class IRecordFile;
+class CProviderFile;
 class CProgressGauge;
 class CRecordBuffer;
 class CSourceItem;
@@ -103,6 +105,8 @@ struct CFilePosition {
   };
   int32_t key = -1;
   int64_t recordNumber = -1;
+  // The provider's bookmark of the place on a provider file (-1: none).
+  int32_t bookmark = -1;
   bool out = true;
   bool found = false;
   SFilter filter;
@@ -117,6 +121,9 @@ struct CFilePosition {
  private:
   std::vector<SKeyPosition> m_keys;
 };
+
+// The order of two places by their records (none counts as -1).
+int32_t nCompareSavedRecords(const CFilePosition* first, const CFilePosition* second) noexcept;
 
 class CFileDataSource : public CDataSource, public IItemSource, public IRecordImages {
  public:
@@ -494,6 +501,15 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // with kRestoreFilter puts back the filter saved with it.
   std::unique_ptr<CFilePosition> pSavePosition(const char16_t* keyName);
   void RestorePosition(const CFilePosition* position, uint64_t options = 0);
+  // A saved position that a provider file also marks with its own
+  // bookmark, given back by FreePosition.
+  std::unique_ptr<CFilePosition> pSaveMarkedPosition(const char16_t* keyName);
+  // Gives the provider's bookmark of the position back (none left after).
+  void FreePosition(CFilePosition& position);
+  // The order of two positions of this source: a provider file compares
+  // its bookmarks (1 when either holds none); any other kind orders them
+  // by their records.
+  int32_t nComparePositions(const CFilePosition& first, const CFilePosition& second);
   // The same on the current key (none: every key), the filter included.
   std::unique_ptr<CFilePosition> pSaveCurrentPosition();
   void GoToPosition(const CFilePosition* position, uint64_t options);
@@ -587,6 +603,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
 
  protected:
   CFileDataSource(CEngineCore& core, int32_t kind, const std::u16string& logicalName, const CFileSettings& settings);
+  // The provider file attached, told who calls; null for another kind.
+  CProviderFile* pProvider() const;
 
  private:
   // A key's walk with its bounds (filtered: installed and active).
@@ -603,6 +621,11 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // local file alone for the locks and trees that only it keeps.
   CPhysicalFile& File() const;
   CLocalFile* pLocal() const noexcept;
+  // The file that makes the memos of the records (null: a kind whose
+  // records hold none).
+  IRecordFile* pRecordFile() const noexcept;
+  // The record a saved position stands on again, its key's browse with it.
+  int64_t RestoredRecord(const CFilePosition& position);
   // The key rank of a name (null or empty: the current key, else the
   // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;
@@ -668,7 +691,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void MarkCurrentRecord(int64_t recordNumber, bool deleted) noexcept;
   // The working record and the read image of the layout, standing on no
   // record; nothing changes when one cannot be made.
-  void CreateRecordBuffers(const CFileDescription& description, CLocalFile* file);
+  void CreateRecordBuffers(const CFileDescription& description, IRecordFile* file);
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
 
@@ -893,4 +916,6 @@ class CProviderFileDataSource final : public CFileDataSource {
  public:
   CProviderFileDataSource(CEngineCore& core, const std::u16string& logicalName, const CFileSettings& settings)
       : CFileDataSource(core, kSourceProviderFile, logicalName, settings) {}
+  // Whether the table keeps its items in the provider's own binary form.
+  bool bIsItemBinary() const noexcept override;
 };

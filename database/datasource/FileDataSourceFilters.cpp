@@ -14,6 +14,7 @@
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/ProviderFile.h"
 #include "database/records/RecordBuffer.h"
 
 int32_t CFileDataSource::nFilterBetween(const char16_t* keyName, const uint8_t* lower, int32_t lowerLength,
@@ -222,6 +223,8 @@ void CFileDataSource::RemoveFilter(bool) {
 
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   CFileLock lock(File());
+  // A provider keeps the filters of its table.
+  if (CProviderFile* provider = pProvider()) return provider->bIsFilterActive(keyName);
   if (m_conditionOn) return true;
   // A key named without a filter of its own answers for the current key.
   const bool current =

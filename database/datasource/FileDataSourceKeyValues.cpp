@@ -13,6 +13,7 @@
 #include "database/descriptions/ItemTypes.h"
 #include "database/localfile/KeyImages.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/ProviderFile.h"
 #include "database/records/KeyComparison.h"
 #include "database/records/SourceItem.h"
 
@@ -20,6 +21,17 @@ namespace {
 
 constexpr uint32_t kLocationNotAKey = 5;
 constexpr uint32_t kLocationNullPart = 43;
+
+// The bytes a value holds (none for a null value).
+std::vector<uint8_t> BytesOf(CTypedValue& value) {
+  const void* bytes = nullptr;
+  uint32_t length = 0;
+  if (value.bIsNull() || IsFailure(value.nGetContentPtr(&bytes)) || IsFailure(value.nGetContentSize(&length)) ||
+      !bytes)
+    return {};
+  const auto* first = static_cast<const uint8_t*>(bytes);
+  return std::vector<uint8_t>(first, first + length);
+}
 
 }  // namespace
 
@@ -29,6 +41,12 @@ std::vector<uint8_t> CFileDataSource::BuildKeyValue(const CSourceItem& key,
   for (const CTypedValue& value : values)
     if (value.bIsNull()) RaiseSourceError(kErrNullKeyPart, kLocationNullPart, item.Name(), LogicalName());
   const CFileDescription* description = pGetFileDescription();
+  if (item.bIsComposite()) {
+    // An XBase table builds the values of its composite keys itself.
+    CTypedValue built;
+    CProviderFile* provider = pProvider();
+    if (provider && provider->bBuildSearchValue(item, values, &built)) return BytesOf(built);
+  }
   if (item.bIsComposite() && description) return StoredCompositeValue(*description, item, values);
   return key.BuildKeyValue(values.empty() ? CTypedValue() : values.front(), 0);
 }

@@ -1,10 +1,14 @@
 // Saved positions of a data file's data source, and its copy.
 #include "database/datasource/FileDataSource.h"
+
+#include <utility>
+
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/ProviderFile.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
 
@@ -37,6 +41,32 @@ std::unique_ptr<CFilePosition> CFileDataSource::pSavePosition(const char16_t* ke
   position->found = m_found;
   position->filter = SavedFilter();
   return position;
+}
+
+std::unique_ptr<CFilePosition> CFileDataSource::pSaveMarkedPosition(const char16_t* keyName) {
+  std::unique_ptr<CFilePosition> position = pSavePosition(keyName);
+  if (CProviderFile* provider = pProvider()) position->bookmark = provider->nSaveBookmark(keyName);
+  return position;
+}
+
+void CFileDataSource::FreePosition(CFilePosition& position) {
+  if (position.bookmark == -1) return;
+  const int32_t bookmark = std::exchange(position.bookmark, -1);
+  if (CProviderFile* provider = pProvider()) provider->FreeBookmark(bookmark);
+}
+
+int32_t CFileDataSource::nComparePositions(const CFilePosition& first, const CFilePosition& second) {
+  if (CProviderFile* provider = pProvider()) {
+    if (first.bookmark == -1 || second.bookmark == -1) return 1;
+    return provider->nCompareBookmarks(first.bookmark, second.bookmark);
+  }
+  return nCompareSavedRecords(&first, &second);
+}
+
+int32_t nCompareSavedRecords(const CFilePosition* first, const CFilePosition* second) noexcept {
+  const int64_t a = first ? first->recordNumber : -1;
+  const int64_t b = second ? second->recordNumber : -1;
+  return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 std::unique_ptr<CFilePosition> CFileDataSource::pSaveCurrentPosition() {
@@ -97,8 +127,7 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
   int64_t record = -1;
   if (position->recordNumber != -1 && !position->out) {
     try {
-      record = File().RestorePosition(position->key, all ? nullptr : &m_keys[size_t(position->key)],
-                                           position->recordNumber);
+      record = RestoredRecord(*position);
     } catch (const CXException_EOF&) {
     }
   }
@@ -108,6 +137,20 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
     return;
   }
   SetFound(position->found && record == position->recordNumber);
+}
+
+int64_t CFileDataSource::RestoredRecord(const CFilePosition& position) {
+  SKeyState* state = position.key < 0 ? nullptr : &m_keys[size_t(position.key)];
+  CProviderFile* provider = pProvider();
+  if (!provider || position.bookmark == -1) return File().RestorePosition(position.key, state, position.recordNumber);
+  // The provider goes back to its bookmark.
+  const CItemDescription* key = position.key < 0 ? nullptr : File().pKeyItem(uint32_t(position.key));
+  const int64_t record = provider->llGoToBookmark(key ? key->Name().c_str() : u"", position.bookmark);
+  if (state) {
+    state->cursor.recordNumber = record;
+    state->cursor.positioned = true;
+  }
+  return record;
 }
 
 void CFileDataSource::GoToPosition(const CFilePosition* position, uint64_t options) {

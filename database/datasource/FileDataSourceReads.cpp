@@ -411,6 +411,9 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
     SetOut(true);
     return false;
   }
+  // A kind that places the value itself tells whether the record lies
+  // within the key's filter bounds.
+  if (!pLocal()) SetFound(File().bCheckRecordItems(uint32_t(key), key >= 0 ? m_keys[size_t(key)] : SKeyBrowse()));
   return true;
 }
 

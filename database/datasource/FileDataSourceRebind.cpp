@@ -42,7 +42,7 @@ void CFileDataSource::RebindRecordBuffers(const CFileDescription* before, const 
   m_pRecordBuffer->AddRef();
   m_pReadImage->AddRef();
   BufferHolder record{m_pRecordBuffer}, image{m_pReadImage};
-  CreateRecordBuffers(*after, pLocal());
+  CreateRecordBuffers(*after, pRecordFile());
   try {
     CarryValues(*record, *before, *m_pRecordBuffer, *after);
     CarryValues(*image, *before, *m_pReadImage, *after);

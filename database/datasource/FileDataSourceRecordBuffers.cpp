@@ -116,7 +116,7 @@ uint32_t CFileDataSource::SetConflictFileRecord(const CRecordBuffer& record) {
 
 void CFileDataSource::SetConflictFileRecordNumber(const CRecordBuffer& record) {
   // A fresh image of the layout: its items reset.
-  CRecordBuffer* fresh = CRecordBuffer::pCreate(*File().pGetDescription(), pLocal());
+  CRecordBuffer* fresh = CRecordBuffer::pCreate(*File().pGetDescription(), pRecordFile());
   fresh->SetRecordNumber(record.llGetRecordNumber());
   Drop(m_pConflictFileRecord);
   m_pConflictFileRecord = fresh;

@@ -47,7 +47,7 @@ CRecordBuffer* CFileDataSource::pCreateRecordBufferSafe(CXError* error) {
     CFileLock lock(File());
     const CFileDescription* description = File().pGetDescription();
     if (!description) return nullptr;
-    CRecordBuffer* record = CRecordBuffer::pCreate(*description, pLocal());
+    CRecordBuffer* record = CRecordBuffer::pCreate(*description, pRecordFile());
     record->SetRecordNumber(-1);
     return record;
   });

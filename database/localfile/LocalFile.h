@@ -67,6 +67,14 @@ enum : uint32_t {
   kSeekGeneric = 0x1000,  // the entries that start with the value (else the whole key)
 };
 
+class CMemoFile;
+
+// A new memo of the item kind (an object memo for kind 13, else a text
+// memo) and a memo read back from a record's stream form, kept in the
+// memo file (none: in memory only).
+IRecordMemo* pNewRecordMemo(uint32_t itemKind, CMemoFile* file) noexcept;
+IRecordMemo* pReadStreamMemo(CBinaryStream& stream, CMemoFile* file) noexcept;
+
 class CLocalFile final : public CPhysicalFile, public IRecordFile {
  public:
   CLocalFile(const std::u16string& path, int32_t kind);

@@ -47,18 +47,20 @@ CRecordBuffer* CLocalFile::pCreateDefaultRecord() {
   return m_description ? CRecordBuffer::pCreate(*m_description, this) : nullptr;
 }
 
-IRecordMemo* CLocalFile::pCreateMemo(uint32_t itemKind) noexcept {
-  if (itemKind == kKindObjectMemo) return new (std::nothrow) CBinaryMemo(m_memoFile.get());
-  return new (std::nothrow) CTextMemo(m_memoFile.get());
+IRecordMemo* pNewRecordMemo(uint32_t itemKind, CMemoFile* file) noexcept {
+  if (itemKind == kKindObjectMemo) return new (std::nothrow) CBinaryMemo(file);
+  return new (std::nothrow) CTextMemo(file);
 }
 
-IRecordMemo* CLocalFile::pReadMemo(CBinaryStream& stream) noexcept {
+IRecordMemo* pReadStreamMemo(CBinaryStream& stream, CMemoFile* file) noexcept {
   if (stream.nRemaining() == 0) return nullptr;
-  if (stream.pData()[stream.nPosition()] == CBinaryMemo::kStreamTag) {
-    return CBinaryMemo::pReadFromStream(stream, m_memoFile.get());
-  }
-  return CTextMemo::pReadFromStream(stream, m_memoFile.get());
+  if (stream.pData()[stream.nPosition()] == CBinaryMemo::kStreamTag) return CBinaryMemo::pReadFromStream(stream, file);
+  return CTextMemo::pReadFromStream(stream, file);
 }
+
+IRecordMemo* CLocalFile::pCreateMemo(uint32_t itemKind) noexcept { return pNewRecordMemo(itemKind, m_memoFile.get()); }
+
+IRecordMemo* CLocalFile::pReadMemo(CBinaryStream& stream) noexcept { return pReadStreamMemo(stream, m_memoFile.get()); }
 
 IRecordMemo* CLocalFile::LoadMemo(CRecordBuffer& record, const CItemDescription& item) {
   CFileLock lock(*this);

@@ -185,6 +185,9 @@ class CPhysicalFile {
   virtual void SendFileToServer(const void* /*server*/, const char16_t* /*first*/, uint32_t /*mode*/,
                                 CProgressGauge* /*gauge*/, const char16_t* /*second*/) {}
   // The empty entries of the operation table.
+  // Told before and after the file's parts are sent to a server.
+  virtual void Reserved60() {}
+  virtual void Reserved61() {}
   virtual void Reserved70() {}
   virtual void Reserved73() {}
   virtual int32_t nReserved102() { return 0; }

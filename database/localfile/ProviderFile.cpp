@@ -18,6 +18,7 @@ constexpr uint32_t kLockModeSingle = 1030;
 // Table levels from which the gated operations exist.
 constexpr uint32_t kLevelReindex = 6;
 constexpr uint32_t kLevelLockMode = 7;
+constexpr uint32_t kLevelExtraCalls = 7;
 constexpr uint32_t kLevelCallerName = 12;
 constexpr uint32_t kLevelNotices = 2;
 
@@ -250,6 +251,18 @@ int64_t CProviderFile::llCountRecordsInStates(uint32_t states) {
 void CProviderFile::Reindex(uint32_t options, CProgressGauge*, uint32_t, const char16_t*) {
   Run([&] {
     if (m_table->nGetVersion() >= kLevelReindex) Check(m_table->bReindex(&m_call, options & 0x7F, 0));
+  });
+}
+
+void CProviderFile::Reserved60() {
+  Run([&] {
+    if (m_table->nGetVersion() >= kLevelExtraCalls) Check(m_table->bExtraFileCallA(&m_call));
+  });
+}
+
+void CProviderFile::Reserved61() {
+  Run([&] {
+    if (m_table->nGetVersion() >= kLevelExtraCalls) Check(m_table->bExtraFileCallB(&m_call));
   });
 }
 

@@ -14,6 +14,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/localfile/ProviderInterfaces.h"
+#include "database/records/RecordMemo.h"
 
 class CEngineManager;
 
@@ -25,7 +26,7 @@ inline constexpr uint32_t kProviderFileModule = 71;
 // password: it is never shown.
 std::u16string ProviderFullName(const std::u16string& fileName, const CConnectionDescription& connection);
 
-class CProviderFile final : public CPhysicalFile {
+class CProviderFile final : public CPhysicalFile, public IRecordFile {
  public:
   // The file keeps one reference on the connection.
   CProviderFile(const std::u16string& path, CEngineManager& manager, CConnectionDescription& connection);
@@ -86,6 +87,36 @@ class CProviderFile final : public CPhysicalFile {
   bool GetFileName(std::u16string* value, CXError& error) override;
   bool GetFolder(std::u16string* value, CXError& error) override;
 
+  // Whether the record stood on lies within the key's filter bounds on
+  // both sides, as the provider tells.
+  bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
+  void Reserved60() override;
+  void Reserved61() override;
+  // The memo of the memo item in the provider's current record, read into
+  // the record's memo slot (an item without a value gets an empty memo and
+  // is marked null); null for an item that is no memo.
+  IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item);
+  // The memos of its records are held in memory.
+  IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept override;
+  IRecordMemo* pReadMemo(CBinaryStream& stream) noexcept override;
+
+  // What the file data source asks of a provider file directly.
+  // Whether the filter on the key (empty: the current one) is in force.
+  bool bIsFilterActive(const char16_t* keyName);
+  // The search value of the composite key from its parts' values, built
+  // by an XBase table from level 7 on; false when the table does not.
+  bool bBuildSearchValue(const CItemDescription& key, const std::vector<CTypedValue>& values, CTypedValue* out);
+  // The provider's bookmark of where the key stands; -1 when it made none.
+  int32_t nSaveBookmark(const char16_t* keyName);
+  void FreeBookmark(int32_t bookmark);
+  // The order of two bookmarks as the provider tells it.
+  int32_t nCompareBookmarks(int32_t first, int32_t second);
+  // The provider goes back to the bookmark and answers the record it
+  // stands on (end of file when it stands on none).
+  int64_t llGoToBookmark(const char16_t* keyName, int32_t bookmark);
+  // The table's own binary form of items: 0 below level 11.
+  int32_t nGetNativeFlag();
+
   uint32_t nKeyCount() const override { return uint32_t(m_keys.size()); }
   const CItemDescription* pKeyItem(uint32_t rank) const override {
     return rank < m_keys.size() ? m_keys[rank] : nullptr;
@@ -121,8 +152,10 @@ class CProviderFile final : public CPhysicalFile {
   // The provider's current record into the buffer (a new one when none is
   // given); answers the buffer.
   CRecordBuffer* Fetch(CRecordBuffer* buffer);
-  // The buffer's image and null marks into the provider's record.
-  void Store(const CRecordBuffer& buffer);
+  // The buffer's image and null marks into the provider's record, and
+  // the memos given to the buffer since it was read.
+  void Store(CRecordBuffer& buffer);
+  void StoreMemos(CRecordBuffer& buffer);
   void BeginEdit(uint32_t mode);
   // After a positioning: the end of the file when the provider is out of
   // it, else the record number it stands on.

@@ -38,6 +38,14 @@ int64_t CProviderFile::llPositioned(const char16_t* keyName) {
   return m_table->llGetRecordNumber(&m_call);
 }
 
+bool CProviderFile::bCheckRecordItems(uint32_t key, const SKeyBrowse&) {
+  return Run([&] {
+    int32_t lowSide = 0, highSide = 0;
+    Check(m_table->bGetBoundState(&m_call, KeyName(key), &lowSide, &highSide));
+    return lowSide != 0 && highSide != 0;
+  });
+}
+
 int64_t CProviderFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
   return Run([&] {
     Check(m_table->bReadByKey(&m_call, KeyName(key), direction, false, 0, 0, 0));

@@ -5,13 +5,19 @@
 #include <cstring>
 #include <utility>
 
+#include "common/values/CTypedValue.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/localfile/ConcurrentChange.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFile.h"
 #include "database/localfile/ProviderCaller.h"
 #include "database/localfile/ProviderFile.h"
 #include "database/localfile/ProviderOptions.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordMemo.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -88,7 +94,7 @@ CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
   return buffer ? buffer : made.pRelease();
 }
 
-void CProviderFile::Store(const CRecordBuffer& buffer) {
+void CProviderFile::Store(CRecordBuffer& buffer) {
   IProviderRecord* image = nullptr;
   Check(m_table->bGetRecord(&m_call, &image));
   CRecordImageUse use(image);
@@ -97,6 +103,73 @@ void CProviderFile::Store(const CRecordBuffer& buffer) {
     std::memcpy(image->data, buffer.pGetDataAt(0), length);
   const uint32_t bitmapLength = std::min(image->bitmapLength, buffer.nGetNullBitmapSize());
   if (image->bitmap && bitmapLength) std::memcpy(image->bitmap, buffer.pGetNullBitmap(), bitmapLength);
+  StoreMemos(buffer);
+}
+
+void CProviderFile::StoreMemos(CRecordBuffer& buffer) {
+  for (uint32_t index = 0; index < m_description->nGetItemCount(); ++index) {
+    const CItemDescription& item = *m_description->pGetItem(index);
+    const int32_t slot = m_description->nGetKeyRank(index);
+    if (!item.bIsMemo() || !buffer.bIsMemoSlotMarked(slot)) continue;
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (const IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) bytes = memo->pGetData(&length);
+    // An object memo goes as its bytes, an empty one as null; a text memo
+    // as its text.
+    CTypedValue value;
+    if (item.nKind() != kKindObjectMemo) {
+      bSetMemoValue(value, item.nKind(), bytes, length);
+    } else if (bytes && length) {
+      value.SetType(kTypeBuffer);
+      value.nSetContent(bytes, length);
+    } else {
+      value.SetType(kTypeBuffer);
+      value.SetMarkerBits(kTypeNullBit);
+    }
+    Check(m_table->bWriteMemo(&m_call, index, value));
+  }
+}
+
+namespace {
+
+// Whether the image's null bitmap gives the item a value (a bit outside
+// the bitmap gives none).
+bool bImageHasValue(const IProviderRecord* image, const CItemDescription& item) noexcept {
+  const uint32_t bit = uint32_t(std::max(item.nBitIndex(), 0));
+  if (!image || !image->bitmap || bit / 8 >= image->bitmapLength) return false;
+  return (image->bitmap[bit / 8] & (0x80u >> (bit % 8))) != 0;
+}
+
+}  // namespace
+
+IRecordMemo* CProviderFile::pCreateMemo(uint32_t itemKind) noexcept { return pNewRecordMemo(itemKind, nullptr); }
+
+IRecordMemo* CProviderFile::pReadMemo(CBinaryStream& stream) noexcept { return pReadStreamMemo(stream, nullptr); }
+
+IRecordMemo* CProviderFile::pLoadMemo(CRecordBuffer& record, const CItemDescription& item) {
+  return Run([&]() -> IRecordMemo* {
+    const int32_t index = m_description->nIndexOf(&item);
+    const int32_t slot = index < 0 ? -1 : m_description->nGetKeyRank(uint32_t(index));
+    if (!item.bIsMemo() || slot < 0) return nullptr;
+    IProviderRecord* image = nullptr;
+    Check(m_table->bGetRecord(&m_call, &image));
+    CRecordImageUse use(image);
+    IRecordMemo* memo = record.pGetMemo(slot, item.nKind(), true);
+    if (!memo) return nullptr;
+    // An item without a value has an empty memo; its null mark came with
+    // the record.
+    CTypedValue value;
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    if (bImageHasValue(image, item)) {
+      Check(m_table->bReadMemo(&m_call, uint32_t(index), &value));
+      if (value.bIsNull() || IsFailure(value.nGetContentPtr(&bytes)) || IsFailure(value.nGetContentSize(&length)))
+        length = 0;
+    }
+    memo->SetData(length ? static_cast<const uint8_t*>(bytes) : nullptr, length);
+    record.MarkMemoLoaded(slot);
+    return memo;
+  });
 }
 
 void CProviderFile::BeginEdit(uint32_t mode) { Check(m_table->bBeginEdit(&m_call, mode)); }

@@ -64,6 +64,8 @@ class IProviderTable {
   virtual void Release() = 0;
   virtual const SProviderError* pGetLastError(CProviderCall* call) = 0;
   virtual bool bIsOpen(CProviderCall* call) = 0;
+  // Whether the key's filter is in force (*active preset to 1).
+  virtual bool bIsFilterActive(CProviderCall* call, int32_t* active, const char16_t* keyName) = 0;
   virtual bool bReindex(CProviderCall* call, uint32_t options, int32_t argument) = 0;
   virtual bool bCreateIfMissing(CProviderCall* call, uint32_t modeCode, const char16_t* password) = 0;
   virtual bool bCreate(CProviderCall* call, const char16_t* password) = 0;
@@ -88,6 +90,9 @@ class IProviderTable {
   virtual bool bLockRecord(CProviderCall* call, int64_t recordNumber, uint32_t mode, int32_t* result) = 0;
   virtual bool bUnlockRecord(CProviderCall* call, int64_t recordNumber) = 0;
   virtual bool bIsOut(CProviderCall* call, const char16_t* keyName, int32_t* out) = 0;
+  // Whether the record stood on lies within the key's filter bounds, on
+  // the low and on the high side.
+  virtual bool bGetBoundState(CProviderCall* call, const char16_t* keyName, int32_t* lowSide, int32_t* highSide) = 0;
   virtual bool bBeginEdit(CProviderCall* call, uint32_t mode) = 0;
   virtual int64_t llGetRecordNumber(CProviderCall* call) = 0;
   virtual bool bGetRecordState(CProviderCall* call, int64_t recordNumber, uint32_t* state) = 0;
@@ -97,15 +102,34 @@ class IProviderTable {
                           const CTypedValue* high, uint32_t highOption, const void* condition) = 0;
   virtual bool bActivateFilter(CProviderCall* call, const char16_t* keyName, int32_t zero) = 0;
   virtual bool bDeactivateFilter(CProviderCall* call, const char16_t* keyName, int32_t zero) = 0;
+  // Saved positions: a bookmark the provider makes (*bookmark preset to
+  // -1) lives until it is freed.
+  virtual bool bFreePosition(CProviderCall* call, int32_t bookmark) = 0;
+  virtual bool bSavePosition(CProviderCall* call, const char16_t* keyName, int32_t* bookmark, uint32_t options) = 0;
   virtual bool bGetChangeCounter(CProviderCall* call, uint32_t* counter) = 0;
   virtual bool bCount(CProviderCall* call, int64_t* count, uint32_t stateMask, uint32_t options) = 0;
   virtual bool bGetPosition(CProviderCall* call, const char16_t* keyName, int32_t* perMille, uint32_t mode,
                             uint32_t options) = 0;
   virtual bool bSetPosition(CProviderCall* call, const char16_t* keyName, int32_t perMille, uint32_t mode,
                             uint32_t options) = 0;
+  // One memo item of the current record, read and written.
+  virtual bool bReadMemo(CProviderCall* call, uint32_t item, CTypedValue* value) = 0;
+  virtual bool bWriteMemo(CProviderCall* call, uint32_t item, const CTypedValue& value) = 0;
   virtual bool bGetRecord(CProviderCall* call, IProviderRecord** record) = 0;
   virtual bool bCancelSearch(CProviderCall* call, const char16_t* keyName) = 0;
   virtual bool bChangeKey(CProviderCall* call, const char16_t* keyName, uint32_t options) = 0;
+  // The search value of a composite key from the values of its parts.
+  virtual bool bBuildSearchValue(CProviderCall* call, CTypedValue* out, const char16_t* keyName, uint32_t count,
+                                 const CTypedValue* values) = 0;
+  // Told around a transfer of the file's parts.
+  virtual bool bExtraFileCallA(CProviderCall* call) = 0;
+  virtual bool bExtraFileCallB(CProviderCall* call) = 0;
+  virtual bool bComparePositions(CProviderCall* call, int32_t first, int32_t second, int32_t* result) = 0;
+  // Whether the table keeps its items in the provider's own binary form;
+  // takes no call block.
+  virtual int32_t nGetNativeFlag() = 0;
+  virtual bool bPositionFromBookmark(CProviderCall* call, const char16_t* keyName, int32_t first, int32_t second,
+                                     int32_t bookmark) = 0;
   virtual bool bEmpty(CProviderCall* call) = 0;
 
  protected:

@@ -211,7 +211,7 @@ class CEngineCore {
   CSavedPosition& pHandleObject(uint32_t table, int32_t handle);
   std::shared_ptr<CSavedPosition> pSharedHandleObject(uint32_t table, int32_t handle);
   void RemoveHandle(uint32_t table, int32_t handle) noexcept;
-  void DropHandlesOfSource(const CDataSource* source) noexcept;
+  void DropHandlesOfSource(CDataSource* source) noexcept;
   void ClearHandleTable(uint32_t table) noexcept;
   size_t nHandleCapacity(uint32_t table) const noexcept;
   // After a record of the file was added (inserted) or deleted at the

@@ -40,14 +40,33 @@ void CEngineCore::RemoveHandle(uint32_t table, int32_t handle) noexcept {
   m_handleTables[table & 1].Remove(handle);
 }
 
-void CEngineCore::DropHandlesOfSource(const CDataSource* source) noexcept {
-  std::lock_guard<std::mutex> locked(m_handleLock);
-  m_handleTables[kPositionTable].RemoveIf([&](const CSavedPosition& saved) { return saved.source == source; });
-  try {
-    m_handleTables[kBookmarkTable].ForEach([&](CSavedPosition& saved) {
-      if (saved.source == source) saved.source = nullptr;
-    });
-  } catch (...) {
+void CEngineCore::DropHandlesOfSource(CDataSource* source) noexcept {
+  std::vector<std::shared_ptr<CFilePosition>> places;
+  {
+    std::lock_guard<std::mutex> locked(m_handleLock);
+    try {
+      for (CHandleTable& table : m_handleTables)
+        table.ForEach([&](CSavedPosition& saved) {
+          if (saved.source == source && saved.position) places.push_back(saved.position);
+        });
+    } catch (...) {
+    }
+    m_handleTables[kPositionTable].RemoveIf([&](const CSavedPosition& saved) { return saved.source == source; });
+    try {
+      m_handleTables[kBookmarkTable].ForEach([&](CSavedPosition& saved) {
+        if (saved.source == source) saved.source = nullptr;
+      });
+    } catch (...) {
+    }
+  }
+  // A provider's bookmarks of the places go back while the source still
+  // has its file; a failure to give one back loses nothing.
+  auto* file = dynamic_cast<CFileDataSource*>(source);
+  for (const std::shared_ptr<CFilePosition>& place : places) {
+    try {
+      if (file) file->FreePosition(*place);
+    } catch (...) {
+    }
   }
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t kMySqlAccess = 32;
 constexpr int32_t kXmlAccess = 47;
+constexpr int32_t kXBaseAccess = 19;
 
 // The provider's record image of one row: a 4-byte quantity and its
 // has-value bit.
@@ -62,6 +63,10 @@ class CTestTable final : public IProviderTable {
   void Release() override { released = true; }
   const SProviderError* pGetLastError(CProviderCall*) override { return &error; }
   bool bIsOpen(CProviderCall*) override { return open; }
+  bool bIsFilterActive(CProviderCall* c, int32_t* active, const char16_t*) override {
+    if (answersFilter) *active = filterActive ? 1 : 0;
+    return Note(c, "bIsFilterActive");
+  }
   bool bReindex(CProviderCall* c, uint32_t options, int32_t argument) override {
     return Note(c, "bReindex", options, argument);
   }
@@ -115,8 +120,9 @@ class CTestTable final : public IProviderTable {
     if (n != 0) Go(n);
     return true;
   }
-  bool bReadByKey(CProviderCall* c, const char16_t*, uint32_t direction, bool, uint32_t, int32_t,
+  bool bReadByKey(CProviderCall* c, const char16_t* key, uint32_t direction, bool, uint32_t, int32_t,
                   uint32_t) override {
+    walkKeys.push_back(key);
     if (!Note(c, "bReadByKey", direction)) return false;
     const int64_t last = int64_t(rows.size());
     const int64_t steps[] = {1 - current, last - current, 1, -1, 0};
@@ -143,6 +149,11 @@ class CTestTable final : public IProviderTable {
     *isOut = out ? 1 : 0;
     return true;
   }
+  bool bGetBoundState(CProviderCall* c, const char16_t*, int32_t* low, int32_t* high) override {
+    *low = lowSide;
+    *high = highSide;
+    return Note(c, "bGetBoundState");
+  }
   bool bBeginEdit(CProviderCall* c, uint32_t mode) override { return Note(c, "bBeginEdit", mode); }
   int64_t llGetRecordNumber(CProviderCall*) override { return out ? -1 : current; }
   bool bGetRecordState(CProviderCall*, int64_t n, uint32_t* state) override {
@@ -152,6 +163,12 @@ class CTestTable final : public IProviderTable {
   bool bActivateFilter(CProviderCall* c, const char16_t*, int32_t) override { return Note(c, "bActivateFilter"); }
   bool bDeactivateFilter(CProviderCall* c, const char16_t*, int32_t) override {
     return Note(c, "bDeactivateFilter");
+  }
+  // A bookmark is 100 and the record stood on.
+  bool bFreePosition(CProviderCall* c, int32_t bookmark) override { return Note(c, "bFreePosition", bookmark); }
+  bool bSavePosition(CProviderCall* c, const char16_t*, int32_t* bookmark, uint32_t) override {
+    if (makesBookmarks) *bookmark = int32_t(100 + current);
+    return Note(c, "bSavePosition", current);
   }
   bool bGetChangeCounter(CProviderCall* c, uint32_t* counter) override {
     *counter = 41;
@@ -174,6 +191,39 @@ class CTestTable final : public IProviderTable {
     ++imagesGiven;
     *record = &image;
     return true;
+  }
+  bool bReadMemo(CProviderCall* c, uint32_t item, CTypedValue* value) override {
+    value->SetType(kTypeBuffer);
+    value->nSetContent(memo.data(), uint32_t(memo.size()));
+    return Note(c, "bReadMemo", item);
+  }
+  bool bWriteMemo(CProviderCall* c, uint32_t item, const CTypedValue& value) override {
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    const_cast<CTypedValue&>(value).nGetContentPtr(&bytes);
+    value.nGetContentSize(&length);
+    written.push_back(value.bIsNull() ? "<null>" : std::string(static_cast<const char*>(bytes), bytes ? length : 0));
+    return Note(c, "bWriteMemo", item);
+  }
+  bool bBuildSearchValue(CProviderCall* c, CTypedValue* out, const char16_t*, uint32_t count,
+                         const CTypedValue*) override {
+    out->SetType(kTypeBuffer);
+    out->nSetContent("xb", 2);
+    return Note(c, "bBuildSearchValue", count);
+  }
+  bool bExtraFileCallA(CProviderCall* c) override { return Note(c, "bExtraFileCallA"); }
+  bool bExtraFileCallB(CProviderCall* c) override { return Note(c, "bExtraFileCallB"); }
+  bool bComparePositions(CProviderCall* c, int32_t first, int32_t second, int32_t* result) override {
+    *result = 42;
+    return Note(c, "bComparePositions", first, second);
+  }
+  int32_t nGetNativeFlag() override {
+    m_log.push_back("nGetNativeFlag");
+    return 1;
+  }
+  bool bPositionFromBookmark(CProviderCall* c, const char16_t*, int32_t, int32_t, int32_t bookmark) override {
+    Go(bookmark - 100);
+    return Note(c, "bPositionFromBookmark", bookmark);
   }
   bool bEmpty(CProviderCall* c) override { return Note(c, "bEmpty") && (rows.clear(), true); }
   bool bSetFilter(CProviderCall* c, const char16_t*, const CTypedValue* low, uint32_t, const CTypedValue* high,
@@ -198,6 +248,13 @@ class CTestTable final : public IProviderTable {
   int imagesGiven = 0;
   uint32_t lastContext = 0;
   const void* lastCaller = nullptr;
+  bool answersFilter = true;
+  bool filterActive = false;
+  int32_t lowSide = 1, highSide = 1;
+  bool makesBookmarks = true;
+  std::string memo = "hello";
+  std::vector<std::u16string> walkKeys;
+  std::vector<std::string> written;  // the memos, in the order written
 
  private:
   template <class... Arguments>
@@ -280,7 +337,7 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    for (int32_t kind : {kMySqlAccess, kXmlAccess})
+    for (int32_t kind : {kMySqlAccess, kXmlAccess, kXBaseAccess})
       manager_.RegisterAccessLibrary(kind, [this] {
         ++loads_;
         provider_.AddRef();  // the use the interface comes with
@@ -350,8 +407,8 @@ TEST_F(ProviderFiles, TheRecordOperationsOfAContextBecomeCallsOnTheProvidersTabl
       {"read by number", [&] { return context_->ReadRecord(u"Customer", 2, 0); }, "bRead 2"},
       {"modify", [&] { return bSetQuantity(21) && context_->ModifyRecord(u"Customer", 2, 0); },
        "bBeginEdit 3 | bModify 2 0 0"},
-      {"first", [&] { return context_->ReadFirst(u"Customer", u"", 0); }, "bReadByKey 0"},
-      {"next", [&] { return context_->ReadNext(u"Customer", u"", 0); }, "bReadByKey 2"},
+      {"first", [&] { return context_->ReadFirst(u"Customer", u"", 0); }, "bIsFilterActive | bReadByKey 0"},
+      {"next", [&] { return context_->ReadNext(u"Customer", u"", 0); }, "bIsFilterActive | bReadByKey 2"},
       {"cross out", [&] { return context_->CrossRecord(u"Customer", 1, 0); }, "bRead 1 | bCrossOut 1 0"},
       {"delete", [&] { return context_->DeleteRecord(u"Customer", 2); }, "bRead 2 | bDelete 2 0"},
       {"free crossed", [&] { return context_->FreeCrossed(u"Customer"); }, "bFreeRecords"},
@@ -616,6 +673,253 @@ TEST_F(ProviderFiles, ACountOfRecordsInSomeStatesIsTheProvidersCount) {
     EXPECT_TRUE(context_->DoGetRecordCount(&count, u"Customer", c.options, 0)) << nError();
     EXPECT_EQ(count, 3) << "the provider's answer, no walk over the records";
     EXPECT_EQ(Calls(), c.calls) << c.options;
+  }
+}
+
+
+// Customer with a quantity key, a label, a composite key of both, a text
+// memo and a binary one.
+fixture::AnalysisSpec Parts() {
+  fixture::AnalysisFile file;
+  file.name = u"Customer";
+  file.physicalName = u"cust";
+  fixture::AnalysisItem quantity, label, both, notes, blob;
+  quantity.name = u"Quantity";
+  quantity.type = 5;
+  quantity.size = 4;
+  quantity.keyWord = kKeyWithDuplicates;
+  label.name = u"Label";
+  label.size = 4;
+  both.name = u"QuantityLabel";
+  both.size = 0;
+  both.keyWord = 0x1000 | 0x2000;
+  both.components = {{0, 4, 0}, {1, 4, 0}};
+  notes.name = u"Notes";
+  notes.type = 40;
+  notes.size = 8;
+  blob.name = u"Blob";
+  blob.type = 18;
+  blob.size = 8;
+  file.items = {quantity, label, both, notes, blob};
+  fixture::AnalysisSpec spec;
+  spec.name = u"Parts";
+  spec.files = {file};
+  return spec;
+}
+
+TEST_F(ProviderFiles, AWalkWithoutAKeyFollowsTheKeyWhoseFilterTheProviderHoldsActive) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0, 0}};
+  ASSERT_TRUE(context_->ReadFirst(u"Customer", u"Quantity", 0)) << nError();
+  const struct {
+    bool answers, active;
+    const char16_t* walkKey;
+  } cases[] = {{true, true, u"Quantity"}, {true, false, u""}, {false, false, u"Quantity"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.answers) * 2 + int(c.active));
+    Table().answersFilter = c.answers;  // a provider that leaves the flag as preset: active
+    Table().filterActive = c.active;
+    Table().walkKeys.clear();
+    Calls();
+    EXPECT_TRUE(context_->ReadFirst(u"Customer", u"", 0)) << nError();
+    EXPECT_EQ(Calls().substr(0, 15), "bIsFilterActive");
+    ASSERT_FALSE(Table().walkKeys.empty());
+    EXPECT_EQ(Table().walkKeys.front(), c.walkKey);
+  }
+}
+
+TEST_F(ProviderFiles, APositionSetOnAKeyIsFoundOnlyWithinBothBoundsOfTheProvidersFilter) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
+  Table().current = 2;
+  Table().out = false;
+  const struct {
+    int32_t low, high;
+    bool found;
+  } cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, false}, {0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.low * 2 + c.high);
+    Table().lowSide = c.low;
+    Table().highSide = c.high;
+    Calls();
+    ASSERT_TRUE(context_->SetPositionFraction(u"Customer", u"Quantity", 500, 1041)) << nError();
+    EXPECT_NE(Calls().find("bGetBoundState"), std::string::npos);
+    bool found = !c.found;
+    ASSERT_TRUE(context_->IsFound(&found, u"Customer"));
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(nQuantity(), 20) << "the record is read wherever the bounds say it lies";
+  }
+}
+
+TEST_F(ProviderFiles, SavedPlacesKeepTheProvidersBookmarksUntilTheirLastHandleGoes) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 2, 0)) << nError();
+  int32_t second = -1, third = -1;
+  Calls();
+  ASSERT_TRUE(context_->SavePosition(&second, u"Customer", u"Quantity", 0)) << nError();
+  EXPECT_EQ(Calls(), "bSavePosition 2");
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 3, 0)) << nError();
+  ASSERT_TRUE(context_->SavePosition(&third, u"Customer", u"Quantity", 0)) << nError();
+  Calls();
+  EXPECT_EQ(context_->ComparePositions(second, third), 42) << "the provider's order";
+  EXPECT_EQ(Calls(), "bComparePositions 102 103");
+  ASSERT_TRUE(context_->RestorePosition(second, 0)) << nError();
+  const std::string restore = Calls();
+  EXPECT_NE(restore.find("bPositionFromBookmark 102"), std::string::npos) << restore;
+  EXPECT_NE(restore.find("bFreePosition 102"), std::string::npos) << "the handle went with the restore";
+  EXPECT_EQ(nQuantity(), 20) << "back on the bookmarked record";
+  ASSERT_TRUE(context_->FreePosition(third)) << nError();
+  EXPECT_EQ(Calls(), "bFreePosition 103");
+
+  // A bookmark and its copy share the provider's bookmark.
+  int32_t mark = -1, copy = -1;
+  ASSERT_TRUE(context_->SaveBookmark(&mark, u"Customer", u"Quantity")) << nError();
+  ASSERT_TRUE(context_->CopyBookmark(&copy, mark)) << nError();
+  Calls();
+  ASSERT_TRUE(context_->FreeBookmark(mark)) << nError();
+  EXPECT_EQ(Calls(), "") << "the copy still holds it";
+  ASSERT_TRUE(context_->FreeBookmark(copy)) << nError();
+  EXPECT_EQ(Calls(), "bFreePosition 102");
+
+  // A place the provider made no bookmark of compares as 1 without a call.
+  Table().makesBookmarks = false;
+  ASSERT_TRUE(context_->SavePosition(&second, u"Customer", u"Quantity", 0)) << nError();
+  Table().makesBookmarks = true;
+  ASSERT_TRUE(context_->SavePosition(&third, u"Customer", u"Quantity", 0)) << nError();
+  Calls();
+  EXPECT_EQ(context_->ComparePositions(second, third), 1);
+  ASSERT_TRUE(context_->FreePosition(second)) << nError();
+  EXPECT_EQ(Calls(), "") << "nothing to give back";
+
+  // Closing the file gives back the bookmarks of its places still held.
+  ASSERT_TRUE(context_->SaveBookmark(&mark, u"Customer", u"Quantity")) << nError();
+  Calls();
+  ASSERT_TRUE(context_->CloseFiles(u"Customer")) << nError();
+  EXPECT_EQ(Calls(), "bFreePosition 102 | bFreePosition 102") << "the saved position's and the bookmark's";
+}
+
+TEST_F(ProviderFiles, AMemoIsReadFromTheProviderWhenItsItemHasAValue) {
+  CDatabaseContext* context = pContextWith(Parts());
+  Connect(*context);
+  CTypedValue one;
+  one.SetInt32(1);
+  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CTestTable& table = *provider_.tables.back();
+  table.rows = {{10, 0, 0}};
+  table.memo = "memo";
+  const struct {
+    uint8_t bits;
+    const char* memo;
+    const char* calls;
+  } cases[] = {{0xFF, "memo", "bReadMemo 3"}, {0x00, "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    table.image.bits = c.bits;
+    ASSERT_TRUE(context->ReadRecord(u"Customer", 1, 0)) << context->LastError().nCode;
+    Calls();
+    CTypedValue value;
+    ASSERT_TRUE(context->GetNamedItemValue(&value, u"Customer", u"Notes", -1)) << context->LastError().nCode;
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    value.nGetContentPtr(&bytes);
+    value.nGetContentSize(&length);
+    // A text memo's value ends with its terminator.
+    std::string text(static_cast<const char*>(bytes), bytes ? length : 0);
+    while (!text.empty() && text.back() == 0) text.pop_back();
+    EXPECT_EQ(text, c.memo);
+    EXPECT_EQ(Calls().substr(0, std::string(c.calls).size()), c.calls);
+  }
+  EXPECT_EQ(table.image.destroyed, table.imagesGiven) << "every record image given back";
+}
+
+TEST_F(ProviderFiles, AMemoGivenToTheRecordIsSentToTheProviderWithTheRecordsWrite) {
+  CDatabaseContext* context = pContextWith(Parts());
+  Connect(*context);
+  CTypedValue one, text;
+  one.SetInt32(1);
+  text.SetString(u"ab");
+  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CTestTable& table = *provider_.tables.back();
+  Calls();
+  ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+  EXPECT_EQ(Calls().find("bWriteMemo"), std::string::npos) << "no memo was given";
+  ASSERT_TRUE(context->SetNamedItemValue(u"Customer", u"Notes", -1, text)) << context->LastError().nCode;
+  ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+  EXPECT_NE(Calls().find("bBeginEdit 2 | bWriteMemo 3 | bAdd"), std::string::npos);
+  ASSERT_EQ(table.written.size(), 1u);
+  EXPECT_EQ(table.written[0].substr(0, 4), std::string("a\0b\0", 4)) << "the memo's wide text as it is held";
+
+  // A binary memo goes as its bytes; an empty one as null.
+  const struct {
+    const char* bytes;
+    const char* sent;
+  } blobs[] = {{"x", "x"}, {"", "<null>"}};
+  for (const auto& b : blobs) {
+    SCOPED_TRACE(b.sent);
+    table.written.clear();
+    CTypedValue value;
+    value.SetType(kTypeBuffer);
+    value.nSetContent(b.bytes, uint32_t(std::strlen(b.bytes)));
+    ASSERT_TRUE(context->SetNamedItemValue(u"Customer", u"Blob", -1, value)) << context->LastError().nCode;
+    Calls();
+    ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+    EXPECT_NE(Calls().find("bWriteMemo 4"), std::string::npos);
+    ASSERT_FALSE(table.written.empty());
+    EXPECT_EQ(table.written.back(), b.sent);
+  }
+}
+
+TEST_F(ProviderFiles, OnlyAnXBaseTableFromLevelSevenBuildsTheValueOfACompositeKey) {
+  const struct {
+    const char16_t* provider;
+    uint32_t level;
+    bool byProvider;
+  } cases[] = {{u"XBase", 7, true}, {u"XBase", 6, false}, {u"MySQL", 12, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    CDatabaseContext* context = pContextWith(Parts());
+    Connect(*context, c.provider);
+    CTypedValue one;
+    one.SetInt32(1);
+    ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+    provider_.tables.back()->version = c.level;
+    Calls();
+    CTypedValue quantity, label, built;
+    quantity.SetInt32(7);
+    label.SetString(u"ab");
+    ASSERT_TRUE(context->BuildKeyValueOfValues(&built, u"Customer", u"QuantityLabel", {quantity, label}))
+        << context->LastError().nCode;
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    built.nGetContentPtr(&bytes);
+    built.nGetContentSize(&length);
+    const std::string value(static_cast<const char*>(bytes), bytes ? length : 0);
+    EXPECT_EQ(value == "xb", c.byProvider) << value.size();
+    EXPECT_EQ(Calls(), c.byProvider ? "bBuildSearchValue 2" : "");
+    context->CloseFiles(u"Customer");
+  }
+}
+
+TEST_F(ProviderFiles, TheTablesOwnBinaryFormAndTheTransferNoticesWaitForTheirLevels) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CDataSource* source = context_->Core().pFindOpenDataSource(u"Customer");
+  CPhysicalFile* file = source->pGetPhysicalFile();
+  const struct {
+    uint32_t level;
+    bool binary;
+    const char* calls;
+  } levels[] = {{6, false, ""},
+                {7, false, "bExtraFileCallA | bExtraFileCallB"},
+                {11, true, "nGetNativeFlag | bExtraFileCallA | bExtraFileCallB"}};
+  for (const auto& row : levels) {
+    SCOPED_TRACE(row.level);
+    Table().version = row.level;
+    Calls();
+    EXPECT_EQ(source->bIsItemBinary(), row.binary);
+    file->Reserved60();
+    file->Reserved61();
+    EXPECT_EQ(Calls(), row.calls);
   }
 }
 
