@@ -58,11 +58,10 @@ struct FakeContext {
     return true;
   }
   // It knows no element of the project: every request answers an error.
-  CXError unknownElement;
   int elementRequests = 0;
   static uintptr_t RequestElement(void* self, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
     ++static_cast<FakeContext*>(self)->elementRequests;
-    CXError& error = static_cast<FakeContext*>(self)->unknownElement;
+    static CXError error;
     error.nLevel = 2;
     return reinterpret_cast<uintptr_t>(&error);
   }
