@@ -109,6 +109,9 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // the machine was asked (once per application).
   bool bUsesBoxWindows = false;
   bool bBoxWindowsAsked = false;
+  // The window object made for the next box window to open (not owned):
+  // the next window opened takes it instead of a new one.
+  ILanguageObject* pPreCreatedBoxWindow = nullptr;
   uint32_t nBusyCount() const noexcept { return busyCount_; }
 
   // The character set and code page of the application's texts: the

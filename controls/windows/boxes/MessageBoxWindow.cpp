@@ -73,6 +73,10 @@ int32_t nRunMessageBoxWindow(void* machine, const std::u16string& title, const s
   } catch (...) {
     return -1;
   }
+  return nBoxWindowResult(opened, returned, error);
+}
+
+int32_t nBoxWindowResult(bool opened, CTypedValue& returned, const CXError& error) noexcept {
   if (!opened) return -1;
   int32_t result = 0;
   if (returned.bIsEmpty() || error.bIsError() || returned.nConvert(kTypeInt32, 0, nullptr) != 0) return 0;

@@ -8,6 +8,9 @@
 
 #include "platform/ui/Types.h"
 
+class CTypedValue;
+class CXError;
+
 inline constexpr char16_t kMessageBoxWindow[] = u"KelvaraMessageBox";
 
 // What the message box window is told of a box's type.
@@ -28,3 +31,7 @@ bool bProjectUsesBoxWindows(void* machine) noexcept;
 // -1 when the window cannot be run (the caller shows the system box).
 int32_t nRunMessageBoxWindow(void* machine, const std::u16string& title, const std::u16string& message, int32_t type,
                              platform::ui::Hwnd owner) noexcept;
+
+// A box window's answer: -1 when it did not open; else its returned value
+// as an integer, 0 when it returned none or its run reported an error.
+int32_t nBoxWindowResult(bool opened, CTypedValue& returned, const CXError& error) noexcept;

@@ -8,6 +8,7 @@
 #include "controls/windows/boxes/BoxCountdown.h"
 #include "controls/windows/boxes/BoxDialogWindow.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowEvents.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/MessageBoxWindow.h"
 #include "controls/windows/window/Window.h"
@@ -142,6 +143,10 @@ int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const st
   } catch (...) {
     return -1;
   }
+  // The project's box window shows a box without input; the library's own
+  // dialog window shows the others, and those the project has no window for.
+  if (!request.input)
+    if (const int32_t answer = nRunBoxWindowOfProject(call.machineContext, request, owner); answer != -1) return answer;
   const BoxInProgress inProgress(owner);
   return nRunBoxDialogWindow(request, owner);
 }

@@ -13,6 +13,7 @@
 #include "controls/windows/boxes/BoxDialogWindow.h"
 #include "controls/windows/boxes/BoxElements.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowEvents.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/MessageBoxWindow.h"
 #include "controls/windows/boxes/ShowBox.h"
@@ -362,6 +363,20 @@ TEST(BoxKinds, TheTypeGivesTheMessageBoxWindowItsKindAndDefaultButton) {
     EXPECT_EQ(box.kind, c.kind) << std::hex << c.type;
     EXPECT_EQ(box.defaultButton, c.defaultButton) << std::hex << c.type;
   }
+}
+
+TEST(BoxWindowButtons, AClickPressesTheNumberedButtonOrTheCancelOneAndNothingOutsideTheButtons) {
+  const CDialogRequest request = Request(u"A\r\nB\r\nC", 1, 2);
+  struct Case {
+    const char16_t* name;
+    uint32_t number;
+  };
+  for (const Case& c : {Case{u"BTN_1", 1}, Case{u"BTN_3", 3}, Case{u"BTN_esc", 2}, Case{u"BTN_ESC", 2}, Case{u"btn_esc", 0},
+                        Case{u"BTN_0", 0}, Case{u"BTN_4", 0}, Case{u"BTN_9", 0}, Case{u"BTN_", 0},
+                        Case{u"BTN_2x", 0}, Case{u"btn_2", 0}, Case{u"BTN_99999999999", 0}, Case{u"EDT_1", 0}})
+    EXPECT_EQ(nBoxButtonNumber(request, c.name), c.number) << std::u16string(c.name).size();
+  const CDialogRequest noCancel = Request(u"A\r\nB", 1, -1);
+  EXPECT_EQ(nBoxButtonNumber(noCancel, u"BTN_ESC"), 2u) << "the last button cancels by default";
 }
 
 TEST_F(Boxes, AProjectWithoutTheMessageBoxWindowGetsTheSystemBoxAndIsAskedOnce) {
