@@ -105,6 +105,13 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   bool bRichInkLoadTried = false;
   // The field whose typed value was refused and waits for its error to be shown.
   ILanguageObject* pInputErrorField = nullptr;
+  // Whether the project has the built-in message box window, and whether
+  // the machine was asked (once per application).
+  bool bUsesBoxWindows = false;
+  bool bBoxWindowsAsked = false;
+  // The window object made for the next box window to open (not owned):
+  // the next window opened takes it instead of a new one.
+  ILanguageObject* pPreCreatedBoxWindow = nullptr;
   uint32_t nBusyCount() const noexcept { return busyCount_; }
 
   // The character set and code page of the application's texts: the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/button/Button.h"
@@ -118,8 +119,13 @@ ui::Hwnd hFindBoxTarget() noexcept {
   const ui::Hwnd active = ui::GetActiveWindow();
   if (!active) return 0;
   if (pszBoxWindowName(active)) return hDefaultPushButton(active);
-  if (CWindow* window = pWindowFromHwnd(active); window && window->bIsQuestionOrDialogBoxWindow())
-    return hLibraryDefaultButton(*window);
+  if (CWindow* window = pWindowFromHwnd(active)) {
+    // The message box window counts too when the project has it.
+    const CApplication* application = pTheApplication();
+    const bool usesBoxWindows = application && application->bUsesBoxWindows;
+    if (usesBoxWindows ? window->bIsMessageWindow() : window->bIsQuestionOrDialogBoxWindow())
+      return hLibraryDefaultButton(*window);
+  }
   char16_t className[101] = {};
   ui::WindowClassName(active, className, 101);
   return std::u16string_view(className) == u"Dialog" ? active : 0;

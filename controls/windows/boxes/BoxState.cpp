@@ -23,6 +23,16 @@ BoxState& TheBoxState() noexcept {
   return state;
 }
 
+BoxInProgress::BoxInProgress(platform::ui::Hwnd owner) noexcept : previousParent_(TheBoxState().boxParent) {
+  if (owner) TheBoxState().boxParent = owner;
+  TheBoxState().boxInProgress = true;
+}
+
+BoxInProgress::~BoxInProgress() {
+  TheBoxState().boxParent = previousParent_;
+  TheBoxState().boxInProgress = false;
+}
+
 int32_t nTakeBoxDelay() noexcept {
   const int32_t delay = TheBoxState().delay;
   TheBoxState().delay = 0;

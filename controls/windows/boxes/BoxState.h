@@ -14,6 +14,19 @@ struct BoxState {
 
 BoxState& TheBoxState() noexcept;
 
+// For the time of one box window's run: the owner, when given, is the box
+// parent, and a box is in progress; both are cleared afterwards.
+class BoxInProgress {
+ public:
+  explicit BoxInProgress(platform::ui::Hwnd owner) noexcept;
+  ~BoxInProgress();
+  BoxInProgress(const BoxInProgress&) = delete;
+  BoxInProgress& operator=(const BoxInProgress&) = delete;
+
+ private:
+  platform::ui::Hwnd previousParent_;
+};
+
 // The box delay functions of the language, in hundredths of a second: the
 // reading one answers the delay and resets it; the setting one stores its
 // argument and answers the previous delay.

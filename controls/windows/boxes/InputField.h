@@ -13,13 +13,22 @@
 class CField;
 struct CDialogRequest;
 
-// What the box window's procedure hands the input operations: the request
-// (with its input variable) and the box window.
+class CWindow;
+
+// What a dialog box's window hands its event hook and the input
+// operations: the request (with its input variable) and the box window.
 struct BoxHookContext {
   CDialogRequest& request;
   platform::ui::Hwnd box = 0;
   // Where the box keeps room for the field, in the box's client area.
   platform::ui::Rect place{};
+  // For a box window of the application (BoxWindowEvents.h): the call's
+  // machine context, the icon flags, the name of the window opened and the
+  // window object made for it.
+  void* machine = nullptr;
+  uint32_t iconFlags = 0;
+  const char16_t* windowName = nullptr;
+  CWindow* window = nullptr;
 };
 
 // Whether a variable of the type code can be edited in an input box: the

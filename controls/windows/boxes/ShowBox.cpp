@@ -8,9 +8,12 @@
 #include "controls/windows/boxes/BoxCountdown.h"
 #include "controls/windows/boxes/BoxDialogWindow.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowEvents.h"
 #include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/boxes/MessageBoxWindow.h"
 #include "controls/windows/window/Window.h"
 #include "platform/MessageBox.h"
+#include "platform/Threads.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -118,25 +121,34 @@ class CurrentWindowKeeper {
   bool changed_ = false;
 };
 
+// The window's code context runs its box, unless the box is asked from
+// another thread than the window's: then the caller's own context does.
+void* pBoxMachine(const BoxCall& call, CWindow* window) noexcept {
+  if (!window || !window->pCodeContext) return call.machineContext;
+  CApplication* application = pTheApplication();
+  const uint32_t thread = platform::CurrentThreadId();
+  if (application && application->nUiThread() != thread) return call.machineContext;
+  if (window->hWnd() && ui::WindowThread(window->hWnd()) != thread) return call.machineContext;
+  return window->pCodeContext;
+}
+
 }  // namespace
 
 int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message,
                             ui::Hwnd owner, CDialogRequest& request) noexcept {
   if (!call.machineContext) return -1;
-  BoxState& state = TheBoxState();
   try {
     request.title = title;
     request.message = message;
   } catch (...) {
     return -1;
   }
-  const ui::Hwnd previousParent = state.boxParent;
-  if (owner) state.boxParent = owner;
-  state.boxInProgress = true;
-  const int32_t result = nRunBoxDialogWindow(request, owner);
-  state.boxParent = previousParent;
-  state.boxInProgress = false;
-  return result;
+  // The project's box window shows a box without input; the library's own
+  // dialog window shows the others, and those the project has no window for.
+  if (!request.input)
+    if (const int32_t answer = nRunBoxWindowOfProject(call.machineContext, request, owner); answer != -1) return answer;
+  const BoxInProgress inProgress(owner);
+  return nRunBoxDialogWindow(request, owner);
 }
 
 int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd explicitOwner, CWindow* windowContext,
@@ -167,12 +179,14 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
       CurrentWindowKeeper keeper(windowContext);
       changedCurrent = keeper.bChanged();
       ClearRedrawSuspended();
-      if (request) result = nRunDialogBoxWindow(call, title, message, owner, *request);
+      if (request)
+        result = nRunDialogBoxWindow(call, title, message, owner, *request);
+      else
+        result = nRunMessageBoxWindow(pBoxMachine(call, window), title, message, type, owner);
     }
     if (hadBoxParent) state.boxParent = 0;
-    // The library's built-in box windows hold no message box window: the
-    // system box shows every message box.
-    if (!request)
+    // A message box the box window could not show is the system's.
+    if (!request && result == -1)
       result = platform::ShowMessageBox(owner ? owner : ui::DesktopWindow(), message, title,
                                         uint32_t(type) | kForegroundTopmost);
     if (countdown)

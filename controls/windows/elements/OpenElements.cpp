@@ -124,6 +124,23 @@ void OpenPopupWindow(const CFunctionCall& call, const char16_t* text, CField& op
   }
 }
 
+bool bOpenWindowModally(void* machine, const char16_t* name, const std::vector<CTypedValue>& arguments,
+                        CTypedValue* returned, CXError* error) noexcept {
+  try {
+    const ParsedOpenText text = ParseWindowOpenText(name);
+    WindowOpenRequest request;
+    request.parent = pGetCurrentWindow();
+    request.arguments = &arguments;
+    CWindow* window = pOpenDescribedWindow(machine, text, request, returned, *error);
+    if (!window) return false;
+    window->nReleaseReference();
+    return true;
+  } catch (...) {
+    RaiseControlsError(error, kErrWindowNotCreated, name, u"");
+    return false;
+  }
+}
+
 CWindow* pOpenWindowForHost(void* machine, const char16_t* openText, CWindow* parent, CXError* error) noexcept {
   try {
     const ParsedOpenText text = ParseWindowOpenText(openText);

@@ -8,8 +8,10 @@
 // open after the call. The window's description is asked of the machine by
 // its name and the window gets a code context below the calling code's.
 #include <cstdint>
+#include <vector>
 
 class CComponentBase;
+class CTypedValue;
 
 // The element numbers the machine calls.
 inline constexpr uint32_t kElementOpenFirstWindow = 1;
@@ -31,6 +33,12 @@ class CXError;
 // window with one reference for the caller, or null with the failure in
 // `error`.
 CWindow* pOpenWindowForHost(void* machine, const char16_t* openText, CWindow* parent, CXError* error) noexcept;
+// The modal opening of the language for the library's own windows: the
+// window of the name, below the machine context and the current window,
+// gets the values for its parameters. Whether it opened and ran (its
+// return value in `returned`); else the failure in `error`.
+bool bOpenWindowModally(void* machine, const char16_t* name, const std::vector<CTypedValue>& arguments,
+                        CTypedValue* returned, CXError* error) noexcept;
 // A popup window of the opener's window, opened for the opener field and
 // run modally, beside the opener by the placement flags; the call's result
 // is its return value.

@@ -13,12 +13,16 @@
 
 namespace {
 
+// A new window object, or the one made beforehand for a box window (one
+// more reference on it; the application forgets it).
 CWindow* pNewWindow() noexcept {
-  IFieldWindowPart* made = nullptr;
-  if (nCreateObjectOfType(CWindow::kControlType, &made) != 0 || !made) return nullptr;
-  auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
-  if (!window) made->Release();
-  return window;
+  CApplication* application = pTheApplication();
+  if (auto* made = application ? dynamic_cast<CWindow*>(application->pPreCreatedBoxWindow) : nullptr) {
+    application->pPreCreatedBoxWindow = nullptr;
+    made->nAddReference();
+    return made;
+  }
+  return pMakeWindowObject();
 }
 
 // What a failed step leaves: no system window, no current window, no object.
@@ -94,6 +98,14 @@ bool FinishWindowOpen(CWindow& window, const WindowOpenRequest& request, CXError
 }
 
 }  // namespace
+
+CWindow* pMakeWindowObject() noexcept {
+  IFieldWindowPart* made = nullptr;
+  if (nCreateObjectOfType(CWindow::kControlType, &made) != 0 || !made) return nullptr;
+  auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+  if (!window) made->Release();
+  return window;
+}
 
 CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept {
   CWindow* window = CreateWindowFromDescription(request);

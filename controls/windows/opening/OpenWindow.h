@@ -38,3 +38,7 @@ struct WindowOpenRequest {
 // when not null); null when a step failed, the failure in `error` (or
 // left as the library's pending error when the description was refused).
 CWindow* pOpenWindow(const WindowOpenRequest& request, CTypedValue* returned, CXError* error) noexcept;
+
+// A new window object of the control factory, with one reference for the
+// caller; null when none can be made.
+CWindow* pMakeWindowObject() noexcept;

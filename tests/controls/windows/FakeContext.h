@@ -57,6 +57,14 @@ struct FakeContext {
     static_cast<FakeContext*>(self)->pushed.push_back(*value);
     return true;
   }
+  // It knows no element of the project: every request answers an error.
+  int elementRequests = 0;
+  static uintptr_t RequestElement(void* self, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+    ++static_cast<FakeContext*>(self)->elementRequests;
+    static CXError error;
+    error.nLevel = 2;
+    return reinterpret_cast<uintptr_t>(&error);
+  }
 };
 
 struct FakeTable {
@@ -70,6 +78,7 @@ struct FakeTable {
     entries[exec_context::kAttachWindow] = reinterpret_cast<void*>(&FakeContext::Attach);
     entries[exec_context::kCodeExists] = reinterpret_cast<void*>(&FakeContext::HasCode);
     entries[exec_context::kPushTypedValue] = reinterpret_cast<void*>(&FakeContext::Push);
+    entries[exec_context::kMachineRequest] = reinterpret_cast<void*>(&FakeContext::RequestElement);
   }
 };
 inline const FakeTable kTable;

@@ -13,7 +13,9 @@
 #include "controls/windows/boxes/BoxDialogWindow.h"
 #include "controls/windows/boxes/BoxElements.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowEvents.h"
 #include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/boxes/MessageBoxWindow.h"
 #include "controls/windows/boxes/ShowBox.h"
 #include "controls/windows/modal/Waits.h"
 #include "platform/Clock.h"
@@ -26,13 +28,16 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-// Any non-null context: the boxes hand it on and never call it here.
-void* const kContext = reinterpret_cast<void*>(0x7704);
+// A machine whose project knows no element: the message boxes are the
+// system's.
+FakeContext gMachine{kTable.entries};
+void* const kContext = &gMachine;
 
 class Boxes : public ::testing::Test {
  protected:
@@ -344,6 +349,45 @@ TEST_F(Boxes, AMessageBoxShowsAtMost4096CharactersWithItsTitleOnTopmost) {
   EXPECT_EQ(nShowBox(call, std::u16string(4096, u'y'), 0x40, 0, nullptr, nullptr, u"Given"), ui::IDYES);
   EXPECT_EQ(ShownBox::text.size(), 4096u);
   EXPECT_EQ(ShownBox::caption, u"Given");
+  platform::InstallMessageBoxHook(previous);
+}
+
+TEST(BoxKinds, TheTypeGivesTheMessageBoxWindowItsKindAndDefaultButton) {
+  struct Case {
+    int32_t type, kind, defaultButton;
+  };
+  for (const Case& c : {Case{0x40, 0, 1}, Case{0x10, 1, 1}, Case{0x34, 2, 1}, Case{0x134, 2, 2}, Case{0x23, 3, 1},
+                        Case{0x123, 3, 2}, Case{0x223, 3, 3}, Case{0x30, 4, 1}, Case{0x31, 5, 1}, Case{0x131, 5, 2},
+                        Case{0x231, 3, 3}, Case{0x24, 0, 1}, Case{0, 0, 1}}) {
+    const BoxKind box = BoxKindOf(c.type);
+    EXPECT_EQ(box.kind, c.kind) << std::hex << c.type;
+    EXPECT_EQ(box.defaultButton, c.defaultButton) << std::hex << c.type;
+  }
+}
+
+TEST(BoxWindowButtons, AClickPressesTheNumberedButtonOrTheCancelOneAndNothingOutsideTheButtons) {
+  const CDialogRequest request = Request(u"A\r\nB\r\nC", 1, 2);
+  struct Case {
+    const char16_t* name;
+    uint32_t number;
+  };
+  for (const Case& c : {Case{u"BTN_1", 1}, Case{u"BTN_3", 3}, Case{u"BTN_esc", 2}, Case{u"BTN_ESC", 2}, Case{u"btn_esc", 0},
+                        Case{u"BTN_0", 0}, Case{u"BTN_4", 0}, Case{u"BTN_9", 0}, Case{u"BTN_", 0},
+                        Case{u"BTN_2x", 0}, Case{u"btn_2", 0}, Case{u"BTN_99999999999", 0}, Case{u"EDT_1", 0}})
+    EXPECT_EQ(nBoxButtonNumber(request, c.name), c.number) << std::u16string(c.name).size();
+  const CDialogRequest noCancel = Request(u"A\r\nB", 1, -1);
+  EXPECT_EQ(nBoxButtonNumber(noCancel, u"BTN_ESC"), 2u) << "the last button cancels by default";
+}
+
+TEST_F(Boxes, AProjectWithoutTheMessageBoxWindowGetsTheSystemBoxAndIsAskedOnce) {
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({ShownBox::Show, nullptr, nullptr});
+  gMachine.elementRequests = 0;
+  BoxCall call{kContext, {}};
+  EXPECT_EQ(nRunMessageBoxWindow(kContext, u"Title", u"Text", 0x40, 0), -1);
+  EXPECT_EQ(nShowBox(call, u"Go on?", 0x34, 0, nullptr, nullptr, nullptr), ui::IDYES);
+  EXPECT_EQ(ShownBox::text, u"Go on?");
+  EXPECT_EQ(gMachine.elementRequests, 1) << "the project is asked once per application";
+  EXPECT_FALSE(TheBoxState().boxInProgress);
   platform::InstallMessageBoxHook(previous);
 }
 

@@ -3,6 +3,7 @@
 // box target's caption back and hands the running role to the box before.
 #include <gtest/gtest.h>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/button/Button.h"
 #include "controls/windows/boxes/BoxCountdown.h"
 #include "tests/controls/windows/FormWindowFixture.h"
@@ -102,13 +103,16 @@ TEST_F(WindowCountdown, TheFocusMovingToAnotherFieldStopsTheCountdown) {
   EXPECT_EQ(window->pCurrentField, window->pFindField(u"EDT_Second"));
 }
 
-TEST_F(WindowCountdown, ATimedBoxCountsOnlyOnTheProjectsQuestionAndDialogBoxWindows) {
+TEST_F(WindowCountdown, ATimedBoxCountsOnTheProjectsBoxWindowsTheMessageBoxOnlyWhenTheProjectUsesIt) {
   struct Row {
     const char16_t* name;
-    bool counts;
-  } rows[] = {{u"KelvaraDialogBox", true}, {u"kelvaraquestiondefaut", true}, {u"KelvaraMessageBox", false},
-              {u"KelvaraDialogBoxes", false}, {u"WIN_Form", false}};
+    bool usesBoxWindows, counts;
+  } rows[] = {{u"KelvaraDialogBox", false, true},    {u"kelvaraquestiondefaut", false, true},
+              {u"KelvaraMessageBox", false, false},  {u"KelvaraMessageBox", true, true},
+              {u"kelvaradialogbox", true, true},     {u"KelvaraDialogBoxes", true, false},
+              {u"WIN_Form", false, false}};
   for (const Row& row : rows) {
+    pTheApplication()->bUsesBoxWindows = row.usesBoxWindows;
     CWindow* window = OpenedAs(row.name);
     window->pDefaultButton = Ok();
     ui::SetActiveWindow(window->hWnd());

@@ -1,0 +1,31 @@
+#pragma once
+// A dialog box shown by a box window of the application: the window is made
+// beforehand with the box's hook context, and while it runs the
+// application's event hook is OnBoxWindowEvent. The window's
+// initialisation runs the procedure KelvaraQuestionInit with what the box
+// shows and marks its cancel and default buttons; a click on a button
+// "BTN_<n>" (or "BTN_ESC") runs KelvaraQuestionFerme with the button's
+// value, which closes the window with it.
+#include <cstdint>
+
+#include "platform/ui/Types.h"
+
+struct BoxHookContext;
+struct CDialogRequest;
+
+inline constexpr char16_t kQuestionWindow[] = u"KelvaraQuestionDefaut";
+inline constexpr char16_t kInitProcedure[] = u"KelvaraQuestionInit";
+inline constexpr char16_t kCloseProcedure[] = u"KelvaraQuestionFerme";
+
+// The event hook: told the object's name, the event and the window's hook
+// context (a BoxHookContext; others are ignored).
+void OnBoxWindowEvent(const char16_t* name, uint32_t event, void* context);
+
+// The button number a click on the object of that name presses: the
+// cancel button's for "BTN_ESC" (any case), else the number after "BTN_";
+// 0 for any other name or a number outside 1 to the button count.
+uint32_t nBoxButtonNumber(const CDialogRequest& request, const char16_t* name) noexcept;
+
+// The box run by the project's box window: its returned value, 0 when it
+// returned nothing, -1 when the window cannot be run.
+int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, platform::ui::Hwnd owner) noexcept;

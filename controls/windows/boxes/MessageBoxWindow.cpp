@@ -1,0 +1,85 @@
+#include "controls/windows/boxes/MessageBoxWindow.h"
+
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/elements/OpenElements.h"
+#include "controls/windows/events/ExecContext.h"
+
+namespace {
+
+// The element kind of a window in the application's library containers.
+constexpr uint32_t kWindowElementKind = 2;
+
+CTypedValue TextValue(const std::u16string& text) noexcept {
+  CTypedValue value;
+  value.AssignUnicode(text.c_str());
+  return value;
+}
+
+CTypedValue NumberValue(int32_t number) noexcept {
+  CTypedValue value;
+  value.SetInt32(number);
+  return value;
+}
+
+}  // namespace
+
+BoxKind BoxKindOf(int32_t type) noexcept {
+  BoxKind box;
+  if (type == 0x40) box.kind = BoxKind::kInformation;
+  if (type == 0x10) box.kind = BoxKind::kError;
+  if (type == 0x34) box.kind = BoxKind::kYesNo;
+  if (type == 0x134) box = {BoxKind::kYesNo, 2};
+  if (type & 0x3) {
+    box.kind = BoxKind::kSeveralButtons;
+    if (type & 0x100) box.defaultButton = 2;
+    if (type & 0x200) box.defaultButton = 3;
+  }
+  if (type == 0x30) box.kind = BoxKind::kWarning;
+  if (type == 0x31) box.kind = BoxKind::kOkCancel;
+  if (type == 0x131) box = {BoxKind::kOkCancel, 2};
+  return box;
+}
+
+bool bProjectUsesBoxWindows(void* machine) noexcept {
+  CApplication* application = pTheApplication();
+  if (!machine || !application) return false;
+  if (!application->bBoxWindowsAsked) {
+    CBinaryStream description;
+    application->bUsesBoxWindows =
+        !exec_context::pRequestElement(machine, kMessageBoxWindow, kWindowElementKind, &description);
+    application->bBoxWindowsAsked = true;
+  }
+  return application->bUsesBoxWindows;
+}
+
+int32_t nRunMessageBoxWindow(void* machine, const std::u16string& title, const std::u16string& message, int32_t type,
+                             platform::ui::Hwnd owner) noexcept {
+  if (!bProjectUsesBoxWindows(machine)) return -1;
+  const BoxKind box = BoxKindOf(type);
+  CTypedValue returned;
+  CXError error;
+  bool opened = false;
+  try {
+    const std::vector<CTypedValue> parameters = {TextValue(title), TextValue(message), NumberValue(box.kind),
+                                                 NumberValue(box.defaultButton)};
+    const BoxInProgress inProgress(owner);
+    opened = bOpenWindowModally(machine, kMessageBoxWindow, parameters, &returned, &error);
+  } catch (...) {
+    return -1;
+  }
+  return nBoxWindowResult(opened, returned, error);
+}
+
+int32_t nBoxWindowResult(bool opened, CTypedValue& returned, const CXError& error) noexcept {
+  if (!opened) return -1;
+  int32_t result = 0;
+  if (returned.bIsEmpty() || error.bIsError() || returned.nConvert(kTypeInt32, 0, nullptr) != 0) return 0;
+  returned.nGetInt32(&result);
+  return result;
+}
