@@ -119,6 +119,29 @@ TEST_F(TreeView, TheDescriptionMakesATreeViewWhoseOneColumnTheSettingsChoose) {
   }
 }
 
+// A tree column made again after the settings changed: a column of the
+// wrong kind gives way to one the settings choose, a fitting one stays.
+TEST_F(TreeView, ATreeColumnThatNoLongerSuitsTheSettingsIsMadeAgain) {
+  View* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->pGetColumn(0)->nCellKind(), CTableColumn::kStaticCell);
+  EXPECT_TRUE(view->bContainerState()) << "a field in no container field";
+  view->checkBoxes = 1;
+  view->BuildTreeColumn();
+  ASSERT_EQ(view->nColumnCount(), 1);
+  EXPECT_EQ(view->pGetColumn(0)->nCellKind(), CTableColumn::kCheckCell);
+  EXPECT_EQ(view->pGetColumn(0)->Name(), u"Arbre");
+
+  view->pGetColumn(0)->SetTitle(u"Kept");
+  view->BuildTreeColumn();
+  EXPECT_EQ(view->pGetColumn(0)->title, u"Kept") << "a check column suits check boxes alone";
+  view->editableTexts = 1;
+  view->BuildTreeColumn();
+  ASSERT_EQ(view->nColumnCount(), 1);
+  EXPECT_EQ(view->pGetColumn(0)->nCellKind(), CTableColumn::kEditCell);
+  EXPECT_EQ(view->treeColumn, 0);
+}
+
 TEST_F(TreeView, TheBlockReadsBackWhatItWroteAndOlderVersionsKeepTheirDefaults) {
   View* view = OpenView();
   ASSERT_NE(view, nullptr);
