@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,7 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
 #include "controls/objectmodel/application/Application.h"
@@ -630,6 +632,49 @@ TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
   EXPECT_EQ(pixel(1, Tree::kLevelStep + edge, 0), CTreeColumnPainter::kBoxColour);
   EXPECT_EQ(pixel(4, Tree::kLevelStep + edge, 0), 0xFFFFFFu);
   EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), CTreeColumnPainter::kLineColour);
+}
+
+// The tree column's text starts after the row's indentation: its text
+// line, the measure of a cut-off text and the column's smallest width
+// leave that room; the other columns keep their own.
+TEST_F(TreeTable, TheTreeColumnsTextStartsAfterTheRowsIndentation) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->nRowIndent(2), 68);
+  EXPECT_EQ(tree->nRowIndent(-1), tree->nIndentOfLevel(0)) << "the row -1 takes level 0's";
+  auto screenLeft = [&](int32_t row, int32_t column) {
+    ui::Point corner{tree->GetCellRect(row, column).left, 0};
+    ui::ClientToScreen(tree->hWnd(), &corner);
+    return corner.x;
+  };
+  ui::Rect text;
+  tree->GetCellTextRect(&text, 2, 0);
+  EXPECT_EQ(text.left, screenLeft(2, 0) + 68);
+  tree->GetCellTextRect(&text, 2, 1);
+  EXPECT_EQ(text.left, screenLeft(2, 1));
+
+  // A text as wide as the room a level-2 row leaves in the 120-pixel
+  // column is cut off there and fits at level 0.
+  const ui::Hdc dc = ui::ClientDc(tree->hWnd());
+  ASSERT_NE(dc, ui::Hdc{});
+  std::u16string wide;
+  gdi::Size size{};
+  while (size.cx <= 120 - 68 && wide.size() < 100) {
+    wide += u'x';
+    ASSERT_TRUE(gdi::TextExtent(dc, wide.data(), int32_t(wide.size()), &size));
+  }
+  ui::ReleaseDc(tree->hWnd(), dc);
+  ASSERT_LT(size.cx, 120 - 36 - 2);
+  STableCell deep, top;
+  tree->MeasureCellFit(deep, 2, 0, wide);
+  tree->MeasureCellFit(top, 0, 0, wide);
+  EXPECT_EQ(deep.fitWord, Tree::kCellCutOff);
+  EXPECT_EQ(top.fitWord, Tree::kCellFits);
+
+  tree->SetColumnWidth(0, 10, false);
+  EXPECT_EQ(tree->pGetColumn(0)->nWidth(), tree->nodeImageWidth + Tree::kTextGap);
+  tree->SetColumnWidth(1, 10, false);
+  EXPECT_EQ(tree->pGetColumn(1)->nWidth(), std::max(10, tree->pGetColumn(1)->nMinimumWidth()));
 }
 
 // The table's client area as the screen shows it, compared with a golden
