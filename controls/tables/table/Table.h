@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/content/ValueRowIndex.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
 #include "controls/tables/table/TableCellHost.h"
 
@@ -66,6 +67,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   CTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameTable; }
   bool bKeepsFilePlace() noexcept override { return false; }
   const int32_t* pElementList0() noexcept override;
   const int32_t* pElementList1() noexcept override;

@@ -28,6 +28,7 @@ class CHierarchicalTable : public CTable {
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }
   const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -24,6 +24,7 @@ class CTreeViewTable : public CHierarchicalTable {
   CTreeViewTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameTreeView; }
   const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

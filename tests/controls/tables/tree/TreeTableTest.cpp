@@ -18,7 +18,10 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/lists/content/ListRow.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/windows/events/EventCode.h"
@@ -132,6 +135,35 @@ TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn)
   EXPECT_EQ(copy->storedSetting, 7);
   EXPECT_EQ(copy->nColumnCount(), 2);
   copy->nReleaseReference();
+}
+
+// Each kind of table names itself in the texts that speak of it, as a
+// property it does not offer on a hierarchical table.
+TEST_F(TreeTable, EachKindOfTableNamesItsOwnKind) {
+  struct Case {
+    uint32_t kind;
+    const char16_t* name;
+  };
+  for (const Case& c : {Case{9, u"table"}, Case{19, u"tree view"}, Case{30, u"repeater"},
+                        Case{35, u"hierarchical table"}}) {
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(c.kind, &made), 0);
+    CField* field = pFieldOfWindowPart(made);
+    char16_t* text = nullptr;
+    field->GetTypeName(&text);
+    EXPECT_EQ(std::u16string(text ? text : u""), c.name) << c.kind;
+    HStrFree(&text);
+    field->nReleaseReference();
+  }
+  Tree* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  CXError* error = pNewControlsError();
+  CTypedValue out;
+  EXPECT_FALSE(bGetProperty(tree, 44, &out, error));
+  EXPECT_EQ(uint32_t(error->nCode), kErrPropertyNotImplemented);
+  ASSERT_NE(error->pszMessage, nullptr);
+  EXPECT_NE(std::u16string(error->pszMessage).find(u"(hierarchical table)"), std::u16string::npos);
+  error->Release();
 }
 
 TEST_F(TreeTable, TheTreeBlockReadsBackWhatItWroteAndOlderVersionsTakeTheirDefaults) {
