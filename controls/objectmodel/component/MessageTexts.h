@@ -12,9 +12,13 @@ enum ControlsTypeName : uint32_t {
   kTypeNameObject = 740,
   kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,
+  kTypeNameTable = 752,
+  kTypeNameTreeView = 757,
   kTypeNameFieldGroup = 986,
   kTypeNameFieldGroupField = 2171,
+  kTypeNameRepeater = 7368,
   kTypeNameFieldGroup43 = 7370,
+  kTypeNameHierarchicalTable = 7374,
 };
 
 // Texts of the application's image description.

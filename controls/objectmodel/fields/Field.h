@@ -363,6 +363,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The container that keeps this field's value in its rows (a table, a
   // tree view, a repeater or a hierarchical table), or null.
   CField* pGetHoldingContainer() noexcept;
+  // The state the outermost container field answers for the fields inside
+  // it: true for a field that is in no container field.
+  bool bContainerState() noexcept;
   // The window rectangle of the logical one, in the parent's coordinates.
   platform::ui::Rect WindowRectOfLogical() noexcept;
   // Whether the container list positions its fields directly (no batch).

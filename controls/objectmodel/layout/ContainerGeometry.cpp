@@ -59,6 +59,8 @@ CField* CField::pGetHoldingContainer() noexcept {
   }
 }
 
+bool CField::bContainerState() noexcept { return pContainerField ? pContainerField->bContainerState() : true; }
+
 void CField::SetContainerList(CWindowFieldList* list) noexcept {
   if (!list && pContainer) ForgetOverlaps();
   pContainer = list;

@@ -133,7 +133,8 @@ void CTable::ShowFullTextIfTruncated(int32_t row, int32_t column) noexcept {
 
 void CTable::MeasureCellFit(STableCell& cell, int32_t row, int32_t column, const std::u16string& text) noexcept {
   if (cell.fitWord != kCellUnmeasured) return;
-  const ui::Rect rect = GetCellRect(row, nFindInColumnOrder(column));
+  ui::Rect rect = GetCellRect(row, nFindInColumnOrder(column));
+  rect.left += std::min(nCellTextIndent(row, column), rect.Width());
   const ui::Hdc dc = ui::ClientDc(hWnd());
   gdi::Size size;
   const bool measured = dc && gdi::TextExtent(dc, text.data(), int32_t(text.size()), &size);
@@ -146,6 +147,7 @@ void CTable::MeasureCellFit(STableCell& cell, int32_t row, int32_t column, const
 void CTable::GetCellTextRect(ui::Rect* rect, int32_t row, int32_t column) noexcept {
   *rect = GetCellRect(row, nFindInColumnOrder(column));
   if (row >= 0 && row < nGetRowCount()) {
+    rect->left += std::min(nCellTextIndent(row, column), rect->Width());
     const ui::Hdc dc = ui::ClientDc(hWnd());
     gdi::Size size;
     if (dc && gdi::TextExtent(dc, u"X", 1, &size)) {

@@ -69,10 +69,15 @@ void CTable::OnResizeColumnMessage(int32_t position, int32_t column) noexcept {
   if (CField* cell = pGetColumn(column)->pCell(); cell && bHasLiveWindow()) cell->bRunEvent(kEventColumnResized);
 }
 
+int32_t CTable::nColumnMinimumWidth(int32_t column) noexcept {
+  const CTableColumn* own = pGetColumn(column);
+  return own ? own->nMinimumWidth() : 0;
+}
+
 void CTable::SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept {
   CTableColumn* own = pGetColumn(column);
   if (!own || own->nWidth() == width) return;
-  width = std::min(std::max({width, fromDrag ? kSmallestDraggedWidth : 0, own->nMinimumWidth()}),
+  width = std::min(std::max({width, fromDrag ? kSmallestDraggedWidth : 0, nColumnMinimumWidth(column)}),
                    CTableColumn::kMaximumWidth);
   if (width == own->nWidth()) return;
   // The fill column takes the change when it can; else the column alone.

@@ -39,7 +39,7 @@ class CRepeaterTemplate final : public CWindowFieldList {
 class CRepeater : public CTable {
  public:
   static constexpr uint32_t kControlType = 30;
-  static constexpr uint32_t kKindNameMessage = 7368;
+  static constexpr uint32_t kKindNameMessage = kTypeNameRepeater;
   static constexpr int32_t kWrittenBlockVersion = 1008, kOldestBlockVersion = 1001, kNewestBlockVersion = 1100;
   static constexpr int32_t kDefaultItemLength = 64;
   static constexpr uint32_t kEventTemplateChanged = 17;

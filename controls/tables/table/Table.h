@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/content/ValueRowIndex.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
 #include "controls/tables/table/TableCellHost.h"
 
@@ -66,6 +67,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   CTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameTable; }
   bool bKeepsFilePlace() noexcept override { return false; }
   const int32_t* pElementList0() noexcept override;
   const int32_t* pElementList1() noexcept override;
@@ -723,6 +725,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void OnResizeColumnMessage(int32_t position, int32_t column) noexcept;
   // The width clamped (at least 4 from a drag, and the column's minimum).
   void SetColumnWidth(int32_t column, int32_t width, bool fromDrag) noexcept;
+  virtual int32_t nColumnMinimumWidth(int32_t column) noexcept;
   // A column's width change taken from the fill column, which must keep
   // its minimum width; false when refused (with force the column's own
   // width is left to the caller).
@@ -1047,6 +1050,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // In screen coordinates: the line of text of a cell (the cell itself for
   // a row that does not exist), and that of the full-text tooltip's cell.
   void GetCellTextRect(platform::ui::Rect* rect, int32_t row, int32_t column) noexcept;
+  // The room a cell keeps left of its text (a tree column's indentation).
+  virtual int32_t nCellTextIndent(int32_t /*row*/, int32_t /*column*/) noexcept { return 0; }
   virtual void GetTooltipRect(platform::ui::Rect* rect) noexcept;
   void TrackPointerTooltip(int32_t x, int32_t y) noexcept;
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;

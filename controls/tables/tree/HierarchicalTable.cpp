@@ -31,6 +31,19 @@ int32_t CHierarchicalTable::nIndentOfLevel(int32_t level) noexcept {
   return nodeImageWidth + kLevelStep * level + kTextGap - (rootBox ? 0 : kLevelStep);
 }
 
+int32_t CHierarchicalTable::nRowIndent(int32_t row) noexcept {
+  if (row == -1) return bContainerState() ? nIndentOfLevel(0) : 0;
+  return nIndentOfLevel(nLevel(row));
+}
+
+int32_t CHierarchicalTable::nCellTextIndent(int32_t row, int32_t column) noexcept {
+  return column == treeColumn ? nRowIndent(row) : 0;
+}
+
+int32_t CHierarchicalTable::nColumnMinimumWidth(int32_t column) noexcept {
+  return column == treeColumn ? nodeImageWidth + kTextGap : CTable::nColumnMinimumWidth(column);
+}
+
 ui::Rect CHierarchicalTable::GetTreeBoxRect(int32_t level, int32_t left, const ui::Rect& row) noexcept {
   const int32_t start = nRootMode() != 0 ? left + kLevelStep * level
                                          : left + nodeImageWidth + kLevelStep * level - 2 * kLevelStep;

@@ -28,6 +28,7 @@ class CHierarchicalTable : public CTable {
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }
   const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
@@ -129,6 +130,13 @@ class CHierarchicalTable : public CTable {
 
   // The tree column's geometry.
   int32_t nIndentOfLevel(int32_t level) noexcept;
+  // A row's indentation in the tree column (0 for a row without record);
+  // the row -1 takes level 0's while the container state allows it.
+  int32_t nRowIndent(int32_t row) noexcept;
+  // The tree column's text starts after the row's indentation, and the
+  // column keeps room for a node image and the gap before the text.
+  int32_t nCellTextIndent(int32_t row, int32_t column) noexcept override;
+  int32_t nColumnMinimumWidth(int32_t column) noexcept override;
   platform::ui::Rect GetTreeBoxRect(int32_t level, int32_t left, const platform::ui::Rect& row) noexcept;
   int32_t nPaintBeforeCellText(CPaintContext& context, int32_t row, int32_t column,
                                const platform::ui::Rect& cell) noexcept override;

@@ -10,7 +10,7 @@ namespace ui = platform::ui;
 int32_t CTreeColumnPainter::nPaintBeforeText(CPaintContext& context, int32_t row, const ui::Rect& cell) noexcept {
   const int32_t level = table_->nLevel(row);
   if (level < 0) return 0;
-  const int32_t indent = std::min(table_->nIndentOfLevel(level), cell.Width());
+  const int32_t indent = std::min(table_->nRowIndent(row), cell.Width());
   context.FillColour(kBackColour, {cell.left, cell.top, cell.left + indent, cell.bottom});
   const int32_t saved = context.nClipTo({cell.left, cell.top, cell.left + indent, cell.bottom}, 0);
   if (level > 0 || table_->nRootMode() != 0) {

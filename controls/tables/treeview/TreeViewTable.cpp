@@ -37,6 +37,10 @@ uint32_t CTreeViewTable::nTreeColumnKind() const noexcept {
 }
 
 void CTreeViewTable::BuildTreeColumn() noexcept {
+  const bool wantsCheckColumn = checkBoxes && !editableTexts;
+  if (const CTableColumn* first = pGetColumn(0);
+      first && bContainerState() && (first->nCellKind() == CTableColumn::kCheckCell) != wantsCheckColumn)
+    DeleteColumn(0);
   if (nColumnCount() == 0 && !pAddColumn(u"Arbre", nTreeColumnKind())) return;
   treeColumn = 0;
   // Its width setting stays the default (100); its width is the field's.

@@ -24,6 +24,7 @@ class CTreeViewTable : public CHierarchicalTable {
   CTreeViewTable() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameTreeView; }
   const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
@@ -32,7 +33,10 @@ class CTreeViewTable : public CHierarchicalTable {
   void ReadViewPart(CBinaryStream& stream) noexcept;
   // After the window is made: the single tree column, then its editor.
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
-  // Column 0 named "Arbre" when the description gave none, as wide as the field.
+  // Column 0 named "Arbre" when the description gave none, as wide as the
+  // field; a described column 0 whose kind does not suit the settings
+  // (check boxes alone want a check column, the others any other kind)
+  // gives way to one that does.
   void BuildTreeColumn() noexcept;
 
   // The value: the selected node's place among the shown rows (from 1),

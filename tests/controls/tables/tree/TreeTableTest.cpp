@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,13 +18,17 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/lists/content/ListRow.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
 #include "controls/objectmodel/application/Application.h"
@@ -130,6 +135,35 @@ TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn)
   EXPECT_EQ(copy->storedSetting, 7);
   EXPECT_EQ(copy->nColumnCount(), 2);
   copy->nReleaseReference();
+}
+
+// Each kind of table names itself in the texts that speak of it, as a
+// property it does not offer on a hierarchical table.
+TEST_F(TreeTable, EachKindOfTableNamesItsOwnKind) {
+  struct Case {
+    uint32_t kind;
+    const char16_t* name;
+  };
+  for (const Case& c : {Case{9, u"table"}, Case{19, u"tree view"}, Case{30, u"repeater"},
+                        Case{35, u"hierarchical table"}}) {
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(c.kind, &made), 0);
+    CField* field = pFieldOfWindowPart(made);
+    char16_t* text = nullptr;
+    field->GetTypeName(&text);
+    EXPECT_EQ(std::u16string(text ? text : u""), c.name) << c.kind;
+    HStrFree(&text);
+    field->nReleaseReference();
+  }
+  Tree* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  CXError* error = pNewControlsError();
+  CTypedValue out;
+  EXPECT_FALSE(bGetProperty(tree, 44, &out, error));
+  EXPECT_EQ(uint32_t(error->nCode), kErrPropertyNotImplemented);
+  ASSERT_NE(error->pszMessage, nullptr);
+  EXPECT_NE(std::u16string(error->pszMessage).find(u"(hierarchical table)"), std::u16string::npos);
+  error->Release();
 }
 
 TEST_F(TreeTable, TheTreeBlockReadsBackWhatItWroteAndOlderVersionsTakeTheirDefaults) {
@@ -405,7 +439,7 @@ TEST_F(TreeTable, ANodeWhoseValuesAreReplacedKeepsItsPlaceAndState) {
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SetCurrentAndSelect(3);
+  tree->SelectAndShowRow(3);
   const int32_t italieTop = tree->GetTableRowRect(4).top, lyonTop = tree->GetTableRowRect(2).top;
   tree->CollapseRow(1, false);
   EXPECT_FALSE(tree->bIsExpanded(1));
@@ -425,7 +459,7 @@ TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollaps
   EXPECT_EQ(tree->nGetCurrentRow(), 5);
   EXPECT_EQ(tree->GetTableRowRect(5).top, tree->GetTableRowRect(4).bottom);
   // Collapsing the root hides every row below it; expanding shows them again.
-  tree->SetCurrentAndSelect(4);
+  tree->SelectAndShowRow(4);
   tree->CollapseRow(0, false);
   for (int32_t row = 1; row <= 4; ++row) EXPECT_TRUE(tree->bRowHidden(row));
   EXPECT_EQ(tree->nGetCurrentRow(), 0);
@@ -443,7 +477,7 @@ TEST_F(TreeTable, SelectingOrShowingARowInACollapsedBranchOpensItsAncestors) {
   tree->CollapseRow(1, false);
   tree->CollapseRow(0, false);
   ASSERT_TRUE(tree->bRowHidden(3));
-  tree->SetCurrentAndSelect(3);  // Lyon, under France under Europe
+  tree->SelectAndShowRow(3);  // Lyon, under France under Europe
   EXPECT_TRUE(tree->bIsExpanded(0));
   EXPECT_TRUE(tree->bIsExpanded(1));
   EXPECT_FALSE(tree->bRowHidden(3));
@@ -512,7 +546,7 @@ TEST_F(TreeTable, ExpandingTheLastShownNodeScrollsItsBranchUpButKeepsTheNodeOnSc
 TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SetCurrentAndSelect(1);
+  tree->SelectAndShowRow(1);
   struct Step {
     const char* what;
     uint32_t key;
@@ -550,7 +584,7 @@ TEST_F(TreeTable, TheUsersGesturesRunTheExpandEventWithTheRowAndTheProgramsDoNot
   ASSERT_NE(tree, nullptr);
   SExpandEvents events(tree);
   tree->pEventObserver = &events;
-  tree->SetCurrentAndSelect(1);
+  tree->SelectAndShowRow(1);
   PressKey(tree, ui::VK_LEFT);
   PressKey(tree, ui::VK_RIGHT);
   PressKey(tree, ui::VK_RIGHT);  // already expanded: no event
@@ -632,6 +666,49 @@ TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
   EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), CTreeColumnPainter::kLineColour);
 }
 
+// The tree column's text starts after the row's indentation: its text
+// line, the measure of a cut-off text and the column's smallest width
+// leave that room; the other columns keep their own.
+TEST_F(TreeTable, TheTreeColumnsTextStartsAfterTheRowsIndentation) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->nRowIndent(2), 68);
+  EXPECT_EQ(tree->nRowIndent(-1), tree->nIndentOfLevel(0)) << "the row -1 takes level 0's";
+  auto screenLeft = [&](int32_t row, int32_t column) {
+    ui::Point corner{tree->GetCellRect(row, column).left, 0};
+    ui::ClientToScreen(tree->hWnd(), &corner);
+    return corner.x;
+  };
+  ui::Rect text;
+  tree->GetCellTextRect(&text, 2, 0);
+  EXPECT_EQ(text.left, screenLeft(2, 0) + 68);
+  tree->GetCellTextRect(&text, 2, 1);
+  EXPECT_EQ(text.left, screenLeft(2, 1));
+
+  // A text as wide as the room a level-2 row leaves in the 120-pixel
+  // column is cut off there and fits at level 0.
+  const ui::Hdc dc = ui::ClientDc(tree->hWnd());
+  ASSERT_NE(dc, ui::Hdc{});
+  std::u16string wide;
+  gdi::Size size{};
+  while (size.cx <= 120 - 68 && wide.size() < 100) {
+    wide += u'x';
+    ASSERT_TRUE(gdi::TextExtent(dc, wide.data(), int32_t(wide.size()), &size));
+  }
+  ui::ReleaseDc(tree->hWnd(), dc);
+  ASSERT_LT(size.cx, 120 - 36 - 2);
+  STableCell deep, top;
+  tree->MeasureCellFit(deep, 2, 0, wide);
+  tree->MeasureCellFit(top, 0, 0, wide);
+  EXPECT_EQ(deep.fitWord, Tree::kCellCutOff);
+  EXPECT_EQ(top.fitWord, Tree::kCellFits);
+
+  tree->SetColumnWidth(0, 10, false);
+  EXPECT_EQ(tree->pGetColumn(0)->nWidth(), tree->nodeImageWidth + Tree::kTextGap);
+  tree->SetColumnWidth(1, 10, false);
+  EXPECT_EQ(tree->pGetColumn(1)->nWidth(), std::max(10, tree->pGetColumn(1)->nMinimumWidth()));
+}
+
 // The table's client area as the screen shows it, compared with a golden
 // picture (KP_UPDATE_GOLDENS=1 writes it anew; a mismatch leaves the
 // picture in /tmp).
@@ -641,7 +718,7 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
   tree->CollapseRow(4, false);
   tree->nInsertRow(u"Rome\t1", 4, -1);
   tree->CollapseRow(4, false);
-  tree->SetCurrentAndSelect(2);
+  tree->SelectAndShowRow(2);
   ui::RedrawWindow(tree->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
   ui::RunUntilIdle();
   ui::Point origin{0, 0};
@@ -670,7 +747,7 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
 TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SetCurrentAndSelect(1);
+  tree->SelectAndShowRow(1);
   EXPECT_TRUE(tree->bDeleteRow(1));
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"Asie"}));
   EXPECT_EQ(tree->nGetCurrentRow(), 1);  // the row in its place is selected
@@ -810,7 +887,7 @@ TEST_F(TreeTable, BranchesAndTheWholeTreeExpandAndCollapseAtOnce) {
 TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheRest) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SetCurrentAndSelect(-1);
+  tree->SelectAndShowRow(-1);
   ASSERT_TRUE(tree->SelectedRows().empty());
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandChecked);
   tree->RunExpandAllCommand();
@@ -819,11 +896,11 @@ TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheR
   tree->RunExpandAllCommand();
   EXPECT_TRUE(tree->bIsExpanded(0) && tree->bIsExpanded(1));
   tree->CollapseRow(1, false);
-  tree->SetCurrentAndSelect(0);
+  tree->SelectAndShowRow(0);
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandEnabled) << "one node of the branch is collapsed";
   tree->RunExpandAllCommand();
   EXPECT_TRUE(tree->bIsExpanded(1));
-  tree->SetCurrentAndSelect(4);
+  tree->SelectAndShowRow(4);
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
 }
 
