@@ -1,29 +1,15 @@
 #include "controls/appearance/frames/ImageSkinFrame.h"
 
-#include <span>
-
 #include "common/component/ImageInterfaces.h"
-#include "platform/gdi/Draw.h"
+#include "controls/appearance/images/LibraryImages.h"
 #include "controls/appearance/images/LibraryResources.h"
-#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/images/ImageComponents.h"
+#include "platform/gdi/Draw.h"
 
 namespace {
 
 constexpr char16_t kImageResourceType[] = u"RT_IIMAGE";
-
-// A resource of the library read by the image component; null when the
-// library has none of that kind and id.
-CImageInterface* pLoadLibraryImage(int32_t id, bool imageKind) noexcept {
-  const std::span<const uint8_t> bytes = FindLibraryResource(imageKind ? kImageResourceType : kBitmapResourceType, id);
-  CApplication* application = pTheApplication();
-  CImageInterface* image = nullptr;
-  ImageSize size;
-  if (!bytes.empty() && application)
-    application->bLoadImageBlockThroughModule(bytes.data(), uint32_t(bytes.size()), &image, &size, nullptr);
-  return image;
-}
 
 // The drawn pixels of the rectangle turned to their grey: a skin without
 // an image of its own for the disabled state shows it greyed.
@@ -54,7 +40,7 @@ bool CImageSkinFrame::bLoadImage() noexcept {
     const int32_t columns = pSkinImage && size.height > 0 ? size.width / size.height : 0;
     if (columns >= 1 && columns <= kMostStateColumns) nSkinStates = columns, nCurrentSkinState = 0;
   } else if (nResourceId) {
-    pSkinImage = pLoadLibraryImage(nResourceId, bImageResource != 0);
+    pSkinImage = pLoadLibraryImage(bImageResource ? kImageResourceType : kBitmapResourceType, nResourceId);
   }
   return pSkinImage != nullptr;
 }
