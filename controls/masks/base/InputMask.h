@@ -51,6 +51,9 @@ class IMaskClient {
   // A space as thousands separator of a field's own number format is
   // shown as U+FFA0.
   virtual bool bSpaceAsFFA0() noexcept { return false; }
+  // The field's names of the size units, bytes first, separated by ';'
+  // (empty: the library's own).
+  virtual std::u16string SizeUnitsText() noexcept { return {}; }
 };
 
 class CInputMask {

@@ -511,7 +511,7 @@ std::u16string CNumberMask::Format(const std::u16string& given, bool editMode) c
   if (bZeroText(given) && zeroSection) return editMode ? u"0" : section;
   const std::u16string value = bHasPercent() ? ShiftPercentText(given) : given;
   if (section == kDiskSizeMask) {
-    if (!editMode) return FormatSize(value, kSizeAutomatic, chDecimal);
+    if (!editMode) return FormatSize(value, kSizeAutomatic, chDecimal, pClient ? pClient->SizeUnitsText() : std::u16string());
     section = kDiskSizeEditDigits;
   }
   const Number number = Split(value.empty() ? u"0" : value);
