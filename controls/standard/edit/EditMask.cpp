@@ -81,10 +81,11 @@ std::u16string CompactText(int32_t year, int32_t month, int32_t day) {
   return text;
 }
 
-// A text in its display form (an entry of the input history) loses the
-// mask's texts around its digits: digits of a unit such as "m2" are no
-// part of the value.
-std::u16string WithoutAffixes(std::u16string text, const CNumberMask& mask) {
+// A text the mask would not take as typed is in its display form (an
+// entry of the input history): it loses the mask's texts around its
+// digits, since digits of a unit such as "m2" are no part of the value.
+std::u16string WithoutAffixes(std::u16string text, CNumberMask& mask) {
+  if (mask.IsValidText(text)) return text;
   const std::u16string prefix = mask.GetPrefix(), suffix = mask.GetSuffix();
   if (!prefix.empty() && text.starts_with(prefix)) text.erase(0, prefix.size());
   if (!suffix.empty() && text.ends_with(suffix)) text.erase(text.size() - suffix.size());

@@ -254,6 +254,20 @@ TEST_F(EditHistory, ANumberTakenFromTheHistoryLeavesTheDigitsOfItsUnitOut) {
   EXPECT_EQ(std::u16string(text), u"12") << "the digits of \"m2\" are no part of it";
 }
 
+// Typed digits that begin like the mask's literal text stay whole.
+TEST_F(EditHistory, TypedDigitsLikeTheMasksOwnTextAreKept) {
+  fixture::EditPartSpec spec;
+  spec.kind = 1, spec.valueType = 9, spec.mask = u"33999 999";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"33123");
+  CTypedValue value;
+  edit->GetValue(&value);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"33123");
+}
+
 // The machine's equality decides: an equal value leaves the text and the
 // caret alone; another value is assigned.
 TEST_F(EditHistory, AnEqualValueAssignedToAFieldWithAHistoryChangesNothing) {
