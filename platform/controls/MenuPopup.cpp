@@ -23,6 +23,7 @@ namespace {
 constexpr char16_t kPopupClass[] = u"#32768";
 constexpr int32_t kSeparatorHeight = 6;
 constexpr int32_t kCheckMargin = 14;
+constexpr int32_t kImageGap = 2;
 
 struct Tracking {
   Hmenu menu = 0;
@@ -52,6 +53,24 @@ std::vector<MenuItem> ItemsOf(Hmenu menu) {
   return object ? object->items : std::vector<MenuItem>{};
 }
 
+// The column before the texts: the check mark's, widened to hold the
+// widest item image.
+int32_t LeftColumn(const std::vector<MenuItem>& items) {
+  int32_t width = kCheckMargin;
+  for (const MenuItem& item : items)
+    if (item.image) width = std::max(width, item.image->size.cx + 2 * kImageGap);
+  return width;
+}
+
+void DrawImage(Hdc dc, const MenuItemImage& image, const Rect& row, int32_t column) {
+  Hdc memory = gdi::CreateMemoryDc(dc);
+  Hgdi previous = gdi::SelectObject(memory, image.bitmap);
+  gdi::Blit(dc, row.left + (column - image.size.cx) / 2, row.top + (row.Height() - image.size.cy) / 2,
+            image.size.cx, image.size.cy, memory, 0, 0, gdi::SRCCOPY);
+  gdi::SelectObject(memory, previous);
+  gdi::DeleteDc(memory);
+}
+
 // Row sizes: separators thin, owner-drawn rows as the owner measures them.
 std::vector<Size> Measure(Hmenu menu, Hwnd owner) {
   Hdc dc = ClientDc(0);
@@ -59,7 +78,9 @@ std::vector<Size> Measure(Hmenu menu, Hwnd owner) {
   gdi::TextMetric m{};
   gdi::TextMetrics(dc, &m);
   std::vector<Size> sizes;
-  for (const MenuItem& item : ItemsOf(menu)) {
+  const std::vector<MenuItem> items = ItemsOf(menu);
+  const int32_t left = LeftColumn(items);
+  for (const MenuItem& item : items) {
     if (item.flags & MF_SEPARATOR) {
       sizes.push_back({0, kSeparatorHeight});
     } else if (item.flags & MF_OWNERDRAW) {
@@ -69,7 +90,8 @@ std::vector<Size> Measure(Hmenu menu, Hwnd owner) {
     } else {
       gdi::Size text{};
       gdi::TextExtent(dc, item.text.c_str(), static_cast<int32_t>(item.text.size()), &text);
-      sizes.push_back({text.cx + 2 * kCheckMargin, m.height + 4});
+      const int32_t imageHeight = item.image ? item.image->size.cy + kImageGap : 0;
+      sizes.push_back({text.cx + left + kCheckMargin, std::max(m.height + 4, imageHeight)});
     }
   }
   gdi::SelectObject(dc, font);
@@ -84,6 +106,7 @@ void PaintPopup(Hwnd popup, Hdc dc, const Tracking& t) {
   Hgdi font = gdi::SelectObject(dc, DefaultControlFont());
   gdi::SetBackMode(dc, gdi::TRANSPARENT);
   std::vector<MenuItem> items = ItemsOf(t.menu);
+  const int32_t left = LeftColumn(items);
   for (size_t i = 0; i < items.size() && i < t.rows.size(); ++i) {
     const MenuItem& item = items[i];
     Rect r = t.rows[i];
@@ -103,7 +126,8 @@ void PaintPopup(Hwnd popup, Hdc dc, const Tracking& t) {
     if (hot) gdi::FillRect(dc, r, display::COLOR_HIGHLIGHT + 1);
     int32_t colour = !Choosable(item) ? display::COLOR_GRAYTEXT : hot ? display::COLOR_HIGHLIGHTTEXT : display::COLOR_MENUTEXT;
     gdi::SetTextColour(dc, display::SystemColour(colour));
-    Rect text{r.left + kCheckMargin, r.top, r.right - kCheckMargin, r.bottom};
+    if (item.image) DrawImage(dc, *item.image, r, left);
+    Rect text{r.left + left, r.top, r.right - kCheckMargin, r.bottom};
     gdi::DrawText(dc, item.text.c_str(), static_cast<int32_t>(item.text.size()), &text,
                   gdi::DT_SINGLELINE | gdi::DT_VCENTER);
     if (item.flags & MF_CHECKED) {

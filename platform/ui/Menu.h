@@ -9,6 +9,7 @@
 //   CreateMenu / CreatePopupMenu / DestroyMenu / IsMenu
 //   InsertMenuW / AppendMenuW / RemoveMenu / DeleteMenu     InsertMenuItem, AppendMenuItem, RemoveMenuItem, DeleteMenuItem
 //   CheckMenuItem / EnableMenuItem / GetMenuState           CheckMenuItem, EnableMenuItem, MenuItemState
+//   SetMenuItemBitmaps (one owned image per item)           SetMenuItemImage
 //   GetMenuItemCount / GetMenuItemID / GetSubMenu / GetMenuStringW
 //   TrackPopupMenuEx / GetMenuItemRect / DrawMenuBar        TrackPopupMenu, MenuItemRect, DrawMenuBar
 #include <cstdint>
@@ -66,6 +67,10 @@ KP_PLATFORM_API int32_t MenuItemCount(Hmenu menu) noexcept;
 KP_PLATFORM_API int32_t MenuItemId(Hmenu menu, int32_t position) noexcept;
 KP_PLATFORM_API Hmenu SubMenu(Hmenu menu, int32_t position) noexcept;
 KP_PLATFORM_API std::u16string MenuItemText(Hmenu menu, uint32_t item, uint32_t flags);
+// Gives the item an image drawn before its text: the menu takes the bitmap
+// and deletes it with the item (or when another image replaces it). False,
+// the bitmap left to the caller, for no such item or no bitmap.
+KP_PLATFORM_API bool SetMenuItemImage(Hmenu menu, uint32_t item, uint32_t flags, Hgdi bitmap) noexcept;
 
 KP_PLATFORM_API int32_t TrackPopupMenu(Hmenu menu, uint32_t flags, int32_t x, int32_t y, Hwnd owner,
                                        const Rect* exclude = nullptr) noexcept;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Records.h"
 #include "platform/ui/MenuStore.h"
 #include "platform/ui/WindowManager.h"
 
@@ -167,6 +169,27 @@ Hmenu SubMenu(Hmenu menu, int32_t position) noexcept {
 std::u16string MenuItemText(Hmenu menu, uint32_t item, uint32_t flags) {
   MenuItem* found = FindItem(menu, item, flags);
   return found ? found->text : std::u16string();
+}
+
+MenuItemImage::~MenuItemImage() { gdi::DeleteObject(bitmap); }
+
+bool SetMenuItemImage(Hmenu menu, uint32_t item, uint32_t flags, Hgdi bitmap) noexcept {
+  MenuItem* found = FindItem(menu, item, flags);
+  gdi::BitmapRecord record{};
+  if (!found || gdi::ObjectType(bitmap) != gdi::OBJ_BITMAP ||
+      gdi::ObjectInfo(bitmap, sizeof record, &record) != static_cast<int32_t>(sizeof record)) {
+    SetLastError(kErrorInvalidParameter);
+    return false;
+  }
+  try {
+    auto image = std::make_shared<MenuItemImage>(bitmap);
+    image->size = {record.width, record.height};
+    found->image = std::move(image);
+  } catch (...) {
+    SetLastError(kErrorNotEnoughMemory);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform::ui

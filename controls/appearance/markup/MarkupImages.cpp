@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <new>
-#include <span>
 #include <string_view>
 
 #include "common/component/ImageInterfaces.h"
+#include "controls/appearance/images/LibraryImages.h"
 #include "controls/appearance/images/LibraryResources.h"
-#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 
 namespace gdi = platform::gdi;
@@ -52,17 +51,6 @@ int32_t nResourceId(const std::u16string& name) noexcept {
   return id;
 }
 
-// A bitmap of the library's resources, read by the image component.
-CImageInterface* pLoadResourceImage(int32_t id) noexcept {
-  const std::span<const uint8_t> bytes = FindLibraryResource(kBitmapResourceType, id);
-  CApplication* application = pTheApplication();
-  CImageInterface* image = nullptr;
-  ImageSize size;
-  if (!bytes.empty() && application)
-    application->bLoadImageBlockThroughModule(bytes.data(), uint32_t(bytes.size()), &image, &size, nullptr);
-  return image;
-}
-
 int32_t DrawEntry(MarkupImageEntry& entry, const SPaintTarget& paint, const platform::ui::Rect* rect,
                   int32_t* height) noexcept {
   *height = 0;
@@ -105,7 +93,7 @@ int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, cons
                       int32_t columns, int32_t rows, int32_t kind) noexcept {
   CImageInterface* image = nullptr;
   const int32_t resource = nResourceId(name);
-  if (resource >= 0) image = pLoadResourceImage(resource);
+  if (resource >= 0) image = pLoadLibraryImage(kBitmapResourceType, resource);
   else loader.LoadImageFile(name.c_str(), &image, nullptr, context);
   if (!SetMemoryImage(list, image, index, columns, rows)) return 0;
   try {

@@ -42,6 +42,9 @@ class IMaskClient {
   virtual int32_t nVersion() noexcept { return 0; }
   virtual std::u16string RelativeDateText(int32_t) noexcept { return {}; }
   virtual bool bTimesFollowRegion() noexcept { return true; }
+  // The field's duration mask; false when the field offers no duration
+  // format.
+  virtual bool bGetDurationFormat(std::u16string*) noexcept { return false; }
   // Numbers and money follow the device's regional settings, or the
   // field's own formats below.
   virtual bool bNumbersFollowRegion() noexcept { return true; }
@@ -51,6 +54,9 @@ class IMaskClient {
   // A space as thousands separator of a field's own number format is
   // shown as U+FFA0.
   virtual bool bSpaceAsFFA0() noexcept { return false; }
+  // The field's names of the size units, bytes first, separated by ';'
+  // (empty: the library's own).
+  virtual std::u16string SizeUnitsText() noexcept { return {}; }
 };
 
 class CInputMask {

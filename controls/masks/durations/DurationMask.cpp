@@ -67,18 +67,43 @@ const char16_t* UnitOf(int32_t code) {
   }
 }
 
+constexpr char16_t kProjectKeyword[] = u"DureeProjetMask";
+
+bool bIsProjectKeyword(const std::u16string& mask) {
+  const size_t length = std::char_traits<char16_t>::length(kProjectKeyword);
+  if (mask.size() != length) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (u_tolower(mask[i]) != u_tolower(kProjectKeyword[i])) return false;
+  return true;
+}
+
 std::u16string Resolve(const std::u16string& mask) {
-  return mask == u"DureeProjetMask" || mask == u"UseDatePickerDurationMask" ? CDurationMask::kDefaultMask : mask;
+  return bIsProjectKeyword(mask) || mask == u"UseDatePickerDurationMask" ? CDurationMask::kDefaultMask : mask;
+}
+
+// The mask given, or for the project keyword the client's duration mask.
+std::u16string ResolveFor(const std::u16string& given, IMaskClient* client) {
+  std::u16string own;
+  if (given == kProjectKeyword && client && client->bGetDurationFormat(&own))
+    return own.empty() ? CDurationMask::kDefaultMask : Resolve(own);
+  return Resolve(given);
 }
 
 }  // namespace
 
 CDurationMask::CDurationMask(const std::u16string& displayMask, const std::u16string&) noexcept
-    : display_(Resolve(displayMask)) {}
+    : display_(Resolve(displayMask)), displayGiven_(displayMask) {}
 
 void CDurationMask::SetMasks(const std::u16string& edit, const std::u16string& display) noexcept {
+  editGiven_ = edit, displayGiven_ = display;
   edit_ = Resolve(edit);
   display_ = Resolve(display);
+}
+
+void CDurationMask::Attach(IMaskClient* client, uint32_t options, uint32_t codePage) noexcept {
+  CInputMask::Attach(client, options, codePage);
+  display_ = ResolveFor(displayGiven_, client);
+  edit_ = ResolveFor(editGiven_, client);
 }
 
 int64_t CDurationMask::nReadStored(const std::u16string& given) {

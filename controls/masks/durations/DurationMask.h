@@ -15,6 +15,9 @@ class CDurationMask : public CInputMask {
   CDurationMask(const std::u16string& displayMask, const std::u16string& storageFormat) noexcept;
 
   void SetMasks(const std::u16string& edit, const std::u16string& display) noexcept override;
+  // A mask given as "DureeProjetMask" becomes the client's duration mask
+  // (the default mask when the client's is empty).
+  void Attach(IMaskClient* client, uint32_t options, uint32_t codePage) noexcept override;
   void FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept override;
   void FormatForEdit(const std::u16string& value, std::u16string* out) noexcept override;
   bool OnChar(char16_t* character, int32_t*, int32_t*, std::u16string*, bool* changed) noexcept override;
@@ -29,4 +32,6 @@ class CDurationMask : public CInputMask {
 
  private:
   std::u16string display_, edit_;
+  // The masks as given, for keywords resolved again at Attach.
+  std::u16string displayGiven_, editGiven_;
 };

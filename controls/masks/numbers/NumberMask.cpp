@@ -485,6 +485,22 @@ bool CNumberMask::HasSignOrSections() noexcept {
   return display_.find_first_of(u"+-%;") != std::u16string::npos;
 }
 
+std::u16string CNumberMask::Affix(bool before) const {
+  if (bIsDiskSize()) return {};
+  const std::vector<std::u16string> sections = Sections(display_);
+  uint32_t colour = kNoColour;
+  const std::u16string section = sections.size() > 1 ? WithoutColour(sections[0], &colour) : sections[0];
+  const size_t first = section.find_first_of(u"90"), last = section.find_last_of(u"90");
+  if (first == std::u16string::npos) return {};
+  std::u16string part = before ? section.substr(0, first) : section.substr(last + 1);
+  // Parentheses around the digits write nothing for a positive value.
+  if (bUsesParentheses(section)) part = Without(part, u"()");
+  const Number zero;
+  Writer writer{part, zero, false, false, sections.size() > 1, chThousands, chDecimal, Currency, {}};
+  writer.Write();
+  return writer.out;
+}
+
 std::u16string CNumberMask::Format(const std::u16string& given, bool editMode) const {
   if (given == kOverflowText) return given;
   const std::u16string& mask = editMode && !edit_.empty() ? edit_ : display_;
@@ -495,7 +511,7 @@ std::u16string CNumberMask::Format(const std::u16string& given, bool editMode) c
   if (bZeroText(given) && zeroSection) return editMode ? u"0" : section;
   const std::u16string value = bHasPercent() ? ShiftPercentText(given) : given;
   if (section == kDiskSizeMask) {
-    if (!editMode) return FormatSize(value, kSizeAutomatic, chDecimal);
+    if (!editMode) return FormatSize(value, kSizeAutomatic, chDecimal, pClient ? pClient->SizeUnitsText() : std::u16string());
     section = kDiskSizeEditDigits;
   }
   const Number number = Split(value.empty() ? u"0" : value);

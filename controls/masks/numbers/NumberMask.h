@@ -60,6 +60,10 @@ class CNumberMask : public CInputMask {
   // and the colour ("" and kNoColour when there is none).
   std::u16string GetSection(int32_t n, uint32_t* colour) const;
   bool AllowsNegative() const;
+  // The texts the positive section writes before its first and after its
+  // last digit position: literals, the currency symbol, the percent sign.
+  std::u16string GetPrefix() const { return Affix(true); }
+  std::u16string GetSuffix() const { return Affix(false); }
   // The mask has a zero section; its negative section writes negative
   // values between parentheses.
   bool HasZeroSection() const;
@@ -84,6 +88,7 @@ class CNumberMask : public CInputMask {
   // of up to 21 digits.
   bool bIsDiskSize() const;
   std::u16string Positions() const;
+  std::u16string Affix(bool before) const;
 
   std::u16string display_, edit_;
   // The texts as given, for keyword masks rebuilt with other digits.

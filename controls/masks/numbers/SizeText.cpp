@@ -16,9 +16,9 @@ constexpr double kUnitStep = 1024.0;
 constexpr double kLargestWhole = 9.0e18;
 constexpr char16_t kPluralMark[] = u"(s)";
 
-std::vector<std::u16string> UnitNames() {
+std::vector<std::u16string> UnitNames(const std::u16string& given) {
   std::vector<std::u16string> names(1);
-  for (char16_t c : ComponentText(kMessageSizeUnits)) {
+  for (char16_t c : given.empty() ? ComponentText(kMessageSizeUnits) : given) {
     if (c == u';') names.emplace_back();
     else names.back() += c;
   }
@@ -46,9 +46,10 @@ std::u16string Wide(const std::string& text) { return std::u16string(text.begin(
 
 }  // namespace
 
-std::u16string FormatSize(const std::u16string& bytes, int32_t unit, char16_t decimal) {
+std::u16string FormatSize(const std::u16string& bytes, int32_t unit, char16_t decimal,
+                          const std::u16string& unitNames) {
   if (unit < kSizeAutomatic || unit > kSizeTerabytes) return {};
-  const std::vector<std::u16string> names = UnitNames();
+  const std::vector<std::u16string> names = UnitNames(unitNames);
   double value = Parse(bytes);
   if (unit == kSizeBytes || (unit == kSizeAutomatic && std::fabs(value) < kUnitStep)) {
     if (std::fabs(value) >= kLargestWhole) return bytes;

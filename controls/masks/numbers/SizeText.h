@@ -16,5 +16,7 @@ enum SizeUnit : int32_t {
 // The decimal text `bytes` in the unit (automatic: the largest unit that
 // keeps the number at or above 1, terabytes at most): a whole number of
 // bytes, else two decimals after `decimal`. Nothing for an unknown unit;
-// a number too large for its form comes back as it was given.
-std::u16string FormatSize(const std::u16string& bytes, int32_t unit, char16_t decimal);
+// a number too large for its form comes back as it was given. Non-empty
+// `unitNames` ("bytes;KB;MB;GB;TB") replace the library's names.
+std::u16string FormatSize(const std::u16string& bytes, int32_t unit, char16_t decimal,
+                          const std::u16string& unitNames = {});

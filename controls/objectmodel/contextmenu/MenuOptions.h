@@ -13,9 +13,10 @@ class CField;
 platform::ui::Hmenu pNewAutoMenu(CField* field) noexcept;
 
 struct CAutoMenuOption {
-  // Adds the option at the end of the menu, greyed when not enabled and
-  // checked with the mark; false (nothing added) when the feature is off
-  // for the field. An image resource is not drawn by the popup menus.
+  // Adds the option at the end of the menu, greyed when not enabled,
+  // checked with the mark and showing the bitmap of the library's
+  // resources that `imageResource` names (0: none); false (nothing added)
+  // when the feature is off for the field.
   static bool pAddOption(CField* field, platform::ui::Hmenu menu, uint32_t message, uint32_t feature, bool enabled,
                          uint32_t imageResource, bool mark) noexcept;
   // The same with the message's caption formatted with a text (cut to 25

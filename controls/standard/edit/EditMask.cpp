@@ -81,6 +81,17 @@ std::u16string CompactText(int32_t year, int32_t month, int32_t day) {
   return text;
 }
 
+// A text the mask would not take as typed is in its display form (an
+// entry of the input history): it loses the mask's texts around its
+// digits, since digits of a unit such as "m2" are no part of the value.
+std::u16string WithoutAffixes(std::u16string text, CNumberMask& mask) {
+  if (mask.IsValidText(text)) return text;
+  const std::u16string prefix = mask.GetPrefix(), suffix = mask.GetSuffix();
+  if (!prefix.empty() && text.starts_with(prefix)) text.erase(0, prefix.size());
+  if (!suffix.empty() && text.ends_with(suffix)) text.erase(text.size() - suffix.size());
+  return text;
+}
+
 }  // namespace
 
 CDateMask* CEdit::pDateMask() noexcept { return dynamic_cast<CDateMask*>(mask_); }
@@ -287,7 +298,7 @@ void CEdit::StoreMaskedText() noexcept {
     return;
   }
   if (auto* numbers = dynamic_cast<CNumberMask*>(mask_)) {
-    value_.SetString(numbers->TextToValue(text).c_str());
+    value_.SetString(numbers->TextToValue(WithoutAffixes(text, *numbers)).c_str());
     return StoreTypedAmount();
   } else if (auto* hex = dynamic_cast<CHexMask*>(mask_)) {
     // Lower-case digits pass the expression: they are read as digits too.

@@ -10,7 +10,11 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Testing.h"
 #include "platform/display/Backend.h"
+#include "platform/gdi/Draw.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -227,6 +231,42 @@ TEST_F(ContextMenu, OptionsAreAddedUnlessTheirFeatureIsOff) {
             int32_t(ui::MF_GRAYED | ui::MF_CHECKED));
   EXPECT_EQ(ui::MenuItemText(menu, 1, ui::MF_BYPOSITION), u"The property abcdefghijklmnopqrstuvwxy... is read-only.");
   ui::DestroyMenu(menu);
+}
+
+// An option naming a bitmap of the library's resources shows it before its
+// caption in the popup; the other options show none.
+TEST_F(ContextMenu, AnOptionsImageIsDrawnInThePopupBeforeItsCaption) {
+  constexpr uint32_t kMoveMarker = 6821, kNoSuchBitmap = 999999;
+  ui::MessageSpy spy;
+  const ui::Hwnd owner = ui::CreateWindow(0, ui::MessageSpy::ClassName(), u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0,
+                                          200, 200, 0, 0, 0, nullptr);
+  ASSERT_NE(owner, 0u);
+  const ui::Hmenu menu = pNewAutoMenu(field_);
+  EXPECT_TRUE(CAutoMenuOption::pAddOption(field_, menu, kErrPropertyReadOnly, 31904, true, kMoveMarker, false));
+  EXPECT_TRUE(CAutoMenuOption::pAddOption(field_, menu, kErrPropertyReadOnly, 31905, true, 0, false));
+  EXPECT_TRUE(CAutoMenuOption::pAddOption(field_, menu, kErrPropertyReadOnly, 31906, true, kNoSuchBitmap, false))
+      << "a bitmap the library lacks leaves the option without image";
+  int32_t marked[3] = {0, 0, 0};
+  spy.SetHandler([&](const ui::MessageSpy::Entry& e) -> std::optional<int32_t> {
+    if (e.message != ui::WM_ENTERIDLE) return std::nullopt;
+    const ui::Hdc screen = ui::ClientDc(0);
+    for (uint32_t row = 0; row < 3; ++row) {
+      ui::Rect r{};
+      if (!ui::MenuItemRect(owner, menu, row, &r)) continue;
+      const uint32_t background = platform::gdi::GetPixel(screen, r.left, r.top);
+      for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.left + 14; ++x) marked[row] += platform::gdi::GetPixel(screen, x, y) != background;
+    }
+    ui::ReleaseDc(0, screen);
+    ui::Key(ui::VK_ESCAPE);
+    return std::nullopt;
+  });
+  EXPECT_EQ(ui::TrackPopupMenu(menu, ui::TPM_RETURNCMD, 20, 20, owner), 0);
+  EXPECT_GT(marked[0], 10) << "the marker's two triangles";
+  EXPECT_EQ(marked[1], 0);
+  EXPECT_EQ(marked[2], 0);
+  ui::DestroyMenu(menu);
+  ui::DestroyWindow(owner);
 }
 
 // A menu closed without a command leaves its field marked; the field's end

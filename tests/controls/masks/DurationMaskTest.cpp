@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/masks/base/InputMask.h"
 #include "controls/masks/durations/DurationMask.h"
 
 namespace {
@@ -81,6 +82,51 @@ TEST(DurationMask, ASpaceIsRefusedAndKeywordsResolve) {
   std::u16string out;
   mask.FormatForDisplay(u"0013000000", &out);
   EXPECT_EQ(out, u"01 h 30 m ");
+  CDurationMask(u"dureeprojetmask", u"").FormatForDisplay(u"0013000000", &out);
+  EXPECT_EQ(out, u"01 h 30 m ") << "the keyword in any case";
+}
+
+// A field that offers a duration format of its own.
+class OwnDuration : public IMaskClient {
+ public:
+  bool bGetDurationFormat(std::u16string* mask) noexcept override {
+    *mask = own;
+    return offers;
+  }
+  bool offers = true;
+  std::u16string own;
+};
+
+// At Attach the project keyword takes the field's own duration mask.
+TEST(DurationMask, TheProjectKeywordTakesTheFieldsDurationFormat) {
+  struct Row {
+    const char16_t* given;
+    bool offers;
+    const char16_t* own;
+    const char16_t* shown;
+  } rows[] = {
+      {u"DureeProjetMask", true, u"HH h MM", u"01 h 30"},
+      {u"DureeProjetMask", true, u"", u"01 h 30 m "},         // empty: the default mask
+      {u"DureeProjetMask", false, u"HH h MM", u"01 h 30 m "},  // none offered
+      {u"HH:MM", true, u"SS s", u"01:30 m"},                   // not the keyword: kept
+  };
+  for (const Row& row : rows) {
+    OwnDuration client;
+    client.offers = row.offers, client.own = row.own;
+    CDurationMask mask(row.given, u"");
+    mask.Attach(&client, 4, 0);
+    std::u16string out;
+    mask.FormatForDisplay(u"0013000000", &out);
+    EXPECT_EQ(out, row.shown) << int(row.offers);
+  }
+  OwnDuration client;
+  client.own = u"MM m";
+  CDurationMask mask(u"HH:MM", u"");
+  mask.SetMasks(u"DureeProjetMask", u"HH:MM");
+  mask.Attach(&client, 4, 0);
+  std::u16string out;
+  mask.FormatForEdit(u"0013000000", &out);
+  EXPECT_EQ(out, u"30 m") << "the edit mask too";
 }
 
 }  // namespace

@@ -35,9 +35,10 @@ class OwnFormats : public IMaskClient {
     format->positiveLayout = 0, format->negativeLayout = 1, format->symbol = u"CHF";
   }
   bool bSpaceAsFFA0() noexcept override { return ffa0; }
+  std::u16string SizeUnitsText() noexcept override { return sizeUnits; }
 
   bool regional = false, ffa0 = false;
-  std::u16string thousands = u"_";
+  std::u16string thousands = u"_", sizeUnits;
 };
 
 TEST(NumberMaskRegional, MasksOfTheFieldsOwnFormats) {
@@ -79,6 +80,22 @@ TEST(NumberMaskRegional, KeywordMasksComeFromTheRegionalSettingsOrTheClientsForm
   EXPECT_EQ(BuildSystemMask(3, true, true, &own), u"+$99 999 999 999 999 999,9");
   own.regional = true;
   EXPECT_EQ(BuildSystemMask(3, true, true, &own), u"+     999,99 $");
+}
+
+// A size shows the field's own unit names when it gives them.
+TEST(NumberMaskRegional, ASizeTakesTheUnitNamesOfTheClient) {
+  OwnFormats client;
+  client.sizeUnits = u"octet(s);Ko;Mo;Go;To";
+  CNumberMask mask(u"DiskSize");
+  mask.Attach(&client, 0, 0);
+  std::u16string shown;
+  mask.FormatForDisplay(u"1536", &shown);
+  EXPECT_EQ(shown, u"1#50 Ko");
+  mask.FormatForDisplay(u"2", &shown);
+  EXPECT_EQ(shown, u"2 octets");
+  client.sizeUnits.clear();
+  mask.FormatForDisplay(u"1", &shown);
+  EXPECT_NE(shown, u"1 octet") << "without names of its own: the library's";
 }
 
 TEST(NumberMaskRegional, AttachTakesTheClientsSeparatorsAndSymbol) {

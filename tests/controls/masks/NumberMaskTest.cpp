@@ -267,6 +267,33 @@ TEST(NumberMaskQueries, InputLengthCompletenessAndEditMasks) {
   }
 }
 
+// The texts written around the digits: literals as they are, '$' the
+// currency symbol, the percent sign; signs, parentheses and colours write
+// nothing for a positive value.
+TEST(NumberMaskQueries, PrefixAndSuffixAreTheTextsAroundTheDigits) {
+  struct Row {
+    const char16_t *mask, *prefix, *suffix;
+  } rows[] = {
+      {u"999 m2", u"", u" m2"},
+      {u"$ 999,99", u"\u20AC ", u""},
+      {u"$$999", u"$", u""},
+      {u"99 %", u"", u" %"},
+      {u"-9 999", u"", u""},
+      {u"Total: 999 units", u"Total: ", u" units"},
+      {u"[Red]+999 kg;(999) kg", u"+", u" kg"},  // with sections '+' is written
+      {u"(999);-999", u"", u""},                 // parentheses around digits write nothing
+      {u"abc", u"", u""},                        // no digit position
+      {u"DiskSize", u"", u""},
+      {u"", u"", u""},
+  };
+  for (const Row& row : rows) {
+    CNumberMask mask(row.mask);
+    SCOPED_TRACE(std::string(row.mask, row.mask + std::char_traits<char16_t>::length(row.mask)));
+    EXPECT_EQ(mask.GetPrefix(), row.prefix);
+    EXPECT_EQ(mask.GetSuffix(), row.suffix);
+  }
+}
+
 TEST(NumberMaskQueries, IntegerDigitsRebuildTheKeywordMasks) {
   struct Row {
     int32_t digits;

@@ -229,6 +229,45 @@ TEST_F(EditHistory, TheShowBitOfAStateClosesTheListAndKeepsTheTypedText) {
   EXPECT_EQ(chosen_.chosen, 0);
 }
 
+// A number left in the field is kept as it is shown, with its unit; taken
+// back, only the digits between the mask's texts make the value.
+TEST_F(EditHistory, ANumberTakenFromTheHistoryLeavesTheDigitsOfItsUnitOut) {
+  Remember(u"");
+  fixture::EditPartSpec spec;
+  spec.kind = 1, spec.valueType = 8, spec.mask = u"999 m2";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"12");
+  Leave(edit);
+  EXPECT_EQ(edit->HistoryText(), u"12 m2");
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  Type(edit, u"");
+  Key(edit, ui::VK_DOWN);
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  Key(edit, ui::VK_DOWN);
+  Key(edit, ui::VK_RETURN);
+  CTypedValue value;
+  edit->GetValue(&value);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"12") << "the digits of \"m2\" are no part of it";
+}
+
+// Typed digits that begin like the mask's literal text stay whole.
+TEST_F(EditHistory, TypedDigitsLikeTheMasksOwnTextAreKept) {
+  fixture::EditPartSpec spec;
+  spec.kind = 1, spec.valueType = 9, spec.mask = u"33999 999";
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  Type(edit, u"33123");
+  CTypedValue value;
+  edit->GetValue(&value);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"33123");
+}
+
 // The machine's equality decides: an equal value leaves the text and the
 // caret alone; another value is assigned.
 TEST_F(EditHistory, AnEqualValueAssignedToAFieldWithAHistoryChangesNothing) {

@@ -9,7 +9,9 @@
 #include "platform/MessageBox.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Menu.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -230,6 +232,59 @@ TEST_F(UiTest, TapOutsideCancelsAndReturnCommandAnswersTheId) {
   Message m;
   EXPECT_FALSE(PeekMessage(&m, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   DestroyMenu(menu);
+}
+
+// A bitmap of one colour.
+Hgdi SolidBitmap(int32_t width, int32_t height, gdi::ColourRef colour) {
+  Hdc screen = ClientDc(0);
+  Hgdi bitmap = gdi::CreateCompatibleBitmap(screen, width, height);
+  Hdc memory = gdi::CreateMemoryDc(screen);
+  Hgdi previous = gdi::SelectObject(memory, bitmap);
+  Hgdi brush = gdi::CreateSolidBrush(colour);
+  gdi::FillRect(memory, {0, 0, width, height}, brush);
+  gdi::DeleteObject(brush);
+  gdi::SelectObject(memory, previous);
+  gdi::DeleteDc(memory);
+  ReleaseDc(0, screen);
+  return bitmap;
+}
+
+// An item's image is drawn in the column before the texts, which widens
+// to hold it; the menu deletes the bitmap with the item.
+TEST_F(UiTest, APopupDrawsTheImageOfAnItemBeforeItsText) {
+  constexpr gdi::ColourRef kRed = 0x0000FF;
+  Hwnd owner = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  Hmenu menu = CreatePopupMenu();
+  AppendMenuItem(menu, MF_STRING, kOpen, u"Open");
+  AppendMenuItem(menu, MF_STRING, kSave, u"Save");
+  const Hgdi image = SolidBitmap(20, 20, kRed), replaced = SolidBitmap(4, 4, 0);
+  EXPECT_FALSE(SetMenuItemImage(menu, 999, MF_BYCOMMAND, image)) << "no such item";
+  EXPECT_EQ(gdi::ObjectType(image), gdi::OBJ_BITMAP) << "left to the caller";
+  EXPECT_FALSE(SetMenuItemImage(menu, kOpen, MF_BYCOMMAND, 0));
+  ASSERT_TRUE(SetMenuItemImage(menu, kOpen, MF_BYCOMMAND, replaced));
+  ASSERT_TRUE(SetMenuItemImage(menu, 0, MF_BYPOSITION, image));
+  EXPECT_EQ(gdi::ObjectType(replaced), 0u) << "the image it replaced is deleted";
+  Rect open{}, save{};
+  gdi::ColourRef inImage = 0, besideSave = 0;
+  spy_.SetHandler([&](const MessageSpy::Entry& e) -> std::optional<int32_t> {
+    if (e.message != WM_ENTERIDLE) return std::nullopt;
+    MenuItemRect(owner, menu, 0, &open);
+    MenuItemRect(owner, menu, 1, &save);
+    Hdc screen = ClientDc(0);
+    inImage = gdi::GetPixel(screen, open.left + 14, open.top + open.Height() / 2);
+    besideSave = gdi::GetPixel(screen, save.left + 14, save.top + save.Height() / 2);
+    ReleaseDc(0, screen);
+    Key(VK_ESCAPE);
+    return std::nullopt;
+  });
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 20, 20, owner), 0);
+  EXPECT_EQ(inImage, kRed);
+  EXPECT_NE(besideSave, kRed) << "the other item has no image";
+  EXPECT_GE(open.Height(), 22) << "the row holds the image";
+  DeleteMenuItem(menu, kSave, MF_BYCOMMAND);
+  EXPECT_EQ(gdi::ObjectType(image), gdi::OBJ_BITMAP) << "kept while its item is";
+  DestroyMenu(menu);
+  EXPECT_EQ(gdi::ObjectType(image), 0u) << "deleted with the menu";
 }
 
 }  // namespace

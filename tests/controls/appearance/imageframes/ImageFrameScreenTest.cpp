@@ -12,6 +12,7 @@
 
 #include "controls/appearance/captions/HeaderStyle.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/frames/ImageSkinFrame.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/images/RecolouredImages.h"
 #include "controls/objectmodel/application/Application.h"
@@ -275,6 +276,73 @@ TEST_F(ImageFrameOnScreen, AHeaderWithASkinDrawsItsImagesFromTheSkinsParts) {
   header.DrawImageOnly({screen, 0, 0}, 0);
   EXPECT_EQ(platform::gdi::GetPixel(screen, 70, 160), kBlack) << "the corner image in the middle";
   EXPECT_EQ(platform::gdi::GetPixel(screen, 10, 150), 0xFFFFFFu);
+  ui::ReleaseDc(0, screen);
+}
+
+// A skin image holds one state image per column: the state drawn picks its
+// column, pressed moves it by a pixel, and a skin of one image shows the
+// disabled state greyed.
+TEST_F(ImageFrameOnScreen, ASkinFrameDrawsTheImageOfItsStateOverItsContent) {
+  constexpr uint32_t kLime = 0x00FF00;
+  const uint32_t cells[3] = {kRed, kLime, kBlue};
+  images_.WriteBmp("states.bmp", 36, 12, [&](int32_t x, int32_t) { return cells[x / 12]; });
+  images_.WriteBmp("wide.bmp", 72, 12, [&](int32_t, int32_t) { return kRed; });
+  WriteSkin("skin.bmp", 1);
+  CGauge* owner = Described("\\skin.bmp");
+  ASSERT_NE(owner, nullptr);
+  const ui::Hdc screen = ui::ClientDc(0);
+  const auto white = [&] {
+    platform::gdi::FillRect(screen, {0, 140, 240, 200}, platform::gdi::StockObject(platform::gdi::WHITE_BRUSH));
+  };
+  CImageSkinFrame skin;
+  skin.pOwner = owner;
+  skin.pszSkinName = u"\\states.bmp";
+  skin.SetRect(20, 150, 44, 174);
+  // The screen's pixels are 0x00BBGGRR.
+  const auto shown = [&](int32_t x, int32_t y) {
+    const uint32_t c = platform::gdi::GetPixel(screen, x, y);
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  };
+  struct Row {
+    int32_t state;
+    uint32_t corner, shifted;
+    const char* what;
+  } rows[] = {{0, kRed, kRed, "plain: the first column"},
+              {1, kWhite, kLime, "pressed: the second, one pixel down and right"},
+              {2, kBlue, kBlue, "disabled: the third"},
+              {3, kRed, kRed, "no image of its own: the first"}};
+  for (const Row& row : rows) {
+    white();
+    skin.DrawForState({screen, 0, 0}, row.state);
+    EXPECT_EQ(skin.nSkinStates, 3) << "36 x 12: three columns";
+    EXPECT_EQ(shown(20, 150), row.corner) << row.what;
+    EXPECT_EQ(shown(21, 151), row.shifted) << row.what;
+    EXPECT_EQ(skin.nShape, CFrameStyle::kBackgroundOnly) << "the shape comes back";
+  }
+  CImageSkinFrame single;
+  single.pOwner = owner;
+  single.pszSkinName = u"\\skin.bmp";
+  single.SetRect(20, 150, 44, 174);
+  white();
+  single.DrawForState({screen, 0, 0}, CImageSkinFrame::kSkinDisabled);
+  const uint32_t grey = shown(22, 152);
+  EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF) << "greyed";
+  EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF) << "greyed";
+  EXPECT_NE(grey, 0xFFFFFFu);
+
+  CImageSkinFrame wide;
+  wide.pOwner = owner;
+  wide.pszSkinName = u"\\wide.bmp";
+  EXPECT_TRUE(wide.bLoadImage());
+  EXPECT_EQ(wide.nSkinStates, 1) << "six columns are more than five: the count stays";
+  CImageSkinFrame missing;
+  missing.pOwner = owner;
+  missing.pszSkinName = u"\\none.bmp";
+  missing.SetRect(20, 150, 44, 174);
+  white();
+  missing.DrawForState({screen, 0, 0}, 0);
+  EXPECT_EQ(missing.pGetSkinImage(), nullptr);
+  EXPECT_EQ(shown(22, 152), kWhite) << "no image: the frame alone";
   ui::ReleaseDc(0, screen);
 }
 
