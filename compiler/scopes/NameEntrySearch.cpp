@@ -19,9 +19,7 @@ bool bRangedKind(int32_t kind) noexcept {
 
 bool bInForce(const CDeclaredName* declared, const CCompileEnvironment& environment, int32_t line) noexcept {
   if (!declared) return true;
-  if (declared->firstLine != -1 && declared->lastLine != -1 &&
-      (line < declared->firstLine || line > declared->lastLine))
-    return false;
+  if (!declared->bVisibleAt(line)) return false;
   const uint32_t targets = environment.targetConfig ? uint32_t(environment.targetConfig->featureMask) : 0;
   return declared->configurations == 0 || (targets & ~declared->configurations) == 0;
 }
