@@ -6,6 +6,7 @@
 #include "common/text/NameKey.h"
 #include "compiler/attributes/AttributeList.h"
 #include "compiler/classes/ClassDeclarations.h"
+#include "compiler/declarations/AssocArrayDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -308,9 +309,14 @@ int32_t CompilePostposedContainerType(CCodeGenerator& generator, CTypeRequest& r
       if (subKind == kFamilyDescription) return bDescriptionOf(element, request.output) ? 1 : 0;
       return bContainerOf(subKind, element, request.output) ? 1 : 0;
     }
+    case kTypeCodeAssociative:
+      // Its parameters are written in brackets after its name, as an
+      // array's dimensions are.
+      return CompileAssocArrayType(generator, request, nested, request.attributes.get(), container.bracketList) ? 1
+                                                                                                               : 0;
     default:
-      // The associative arrays and the descriptions of classes and of
-      // procedures are not written in this form by this compiler.
+      // The descriptions of classes and of procedures are not written in
+      // this form by this compiler.
       return 0;
   }
 }

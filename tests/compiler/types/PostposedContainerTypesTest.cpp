@@ -6,6 +6,7 @@
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/scopes/NameTable.h"
+#include "compiler/types/AssocArrayTypes.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "tests/compiler/codegen/GeneratorFixture.h"
 #include "tests/compiler/support/TreeDump.h"
@@ -84,6 +85,25 @@ TEST_F(PostposedContainerTypesTest, AnArrayTakesItsDimensionsFromTheBracketsAfte
   ASSERT_EQ(fixed->array->dimensionCount, 2u);
   EXPECT_EQ(fixed->array->sizes[0], 3);
   EXPECT_EQ(fixed->array->sizes[1], 4);
+}
+
+// Its parameters in brackets after its name, as the array declaration
+// takes them: the options, the default value, the key type.
+TEST_F(PostposedContainerTypesTest, AnAssociativeArrayTakesItsParametersFromTheBrackets) {
+  const auto plain = DeclaredType(u"表 是 整数型的关联数组型");
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(FirstErrorNumber(messages), 0);
+  EXPECT_EQ(plain->code, kTypeCodeAssociative);
+  ASSERT_TRUE(plain->associative);
+  EXPECT_EQ(plain->associative->elementType.code, 8);
+  EXPECT_EQ(plain->associative->keyType, kTypeCodeWideText);
+
+  const auto keyed = DeclaredType(u"表 是 字符串型的关联数组型(0, \"\", 8)");
+  ASSERT_TRUE(keyed.has_value());
+  EXPECT_EQ(FirstErrorNumber(messages), 0);
+  ASSERT_TRUE(keyed->associative);
+  EXPECT_EQ(keyed->associative->elementType.code, 16);
+  EXPECT_EQ(keyed->associative->keyType, 8);
 }
 
 TEST_F(PostposedContainerTypesTest, ADescriptionDescribesAnItemOrALink) {
