@@ -76,6 +76,13 @@ TEST_F(PostposedContainerTypesTest, AnArrayTakesItsDimensionsFromTheBracketsAfte
   ASSERT_TRUE(dynamic->array);
   EXPECT_EQ(dynamic->array->elementType.code, 8);
 
+  // An element type written the same way: an array of lists.
+  const auto nested = DeclaredType(u"t 是 整数型的列表型的数组型");
+  ASSERT_TRUE(nested.has_value());
+  EXPECT_EQ(nested->code, kTypeCodeDynamicArray);
+  ASSERT_TRUE(nested->array);
+  EXPECT_EQ(nested->array->elementType.code, kTypeCodeContainer);
+
   const auto fixed = DeclaredType(u"t 是 整数型的固定长度数组型[3, 4]");
   ASSERT_TRUE(fixed.has_value());
   EXPECT_EQ(FirstErrorNumber(messages), 0);
