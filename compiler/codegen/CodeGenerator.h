@@ -212,7 +212,7 @@ class CCodeGenerator final : public CNameResolver {
   CArgumentHint& ArgumentHint() noexcept { return m_argumentHint; }
   // The member records of the classes the compilation's designators reach.
   CMemberRecords& MemberRecords() noexcept { return m_memberRecords; }
-  // The newest entry of the name visible at its line, or null.
+  // The newest entry of the name in force at its line, or null.
   const CNameEntry* pVisibleEntry(const CLeaf& name) noexcept;
   // In the expression modes a declared name is a member of the watched
   // code's context, found when the code runs.

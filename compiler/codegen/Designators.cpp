@@ -12,6 +12,7 @@
 #include "compiler/designators/ListCode.h"
 #include "compiler/designators/PathSteps.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameEntrySearch.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/InternalProcedures.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -99,7 +100,7 @@ void CCodeGenerator::RecheckCachedReadings(CCandidateSet& set, const CLeaf& name
     const auto* declared = static_cast<const CDeclaredName*>(record->pElement);
     if (!declared || declared->bVisibleAt(name.span.firstLine)) continue;
     const CNameEntry* visible = pVisibleEntry(name);
-    if (visible && visible->value != IK_IMPLICIT_NAME_WARNED && visible->value != IK_ELEMENT_113) {
+    if (visible && visible->value != IK_IMPLICIT_NAME_WARNED) {
       RewriteCurrentInstruction(*results[i], visible->value, name.text, visible->declaration);
       continue;
     }
@@ -112,10 +113,7 @@ const CNameEntry* CCodeGenerator::pVisibleEntry(const CLeaf& name) noexcept {
   if (!m_names || !name.text) return nullptr;
   CNameKey key;
   key.source = name.text;
-  CNameEntry** previous = nullptr;
-  for (CNameEntry* entry = m_names->pFindEntry(key, &previous); entry; entry = m_names->pFindNext(&previous))
-    if (!entry->declaration || entry->declaration->bVisibleAt(name.span.firstLine)) return entry;
-  return nullptr;
+  return pFindNameEntry(*m_names, m_environment, key, name.span.firstLine, kNamesInForce);
 }
 
 bool CCodeGenerator::bResolveLocalName(CCandidateSet& set, const CLeaf& name, const CNameEntry** hidden) noexcept {

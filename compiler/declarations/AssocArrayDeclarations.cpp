@@ -108,7 +108,7 @@ void CompileAssocArrayParameters(CCodeGenerator& generator, CAssocArrayTypeDesc&
 }
 
 bool CompileAssocArrayType(CCodeGenerator& generator, CTypeRequest& request, CTypeRequest& element,
-                           CAttributeList* attributes) noexcept {
+                           CAttributeList* attributes, const CNod* parameters) noexcept {
   std::shared_ptr<CAssocArrayTypeDesc> array = pNewAssociative();
   if (!array) return false;
   array->elementType = *element.output;
@@ -118,10 +118,14 @@ bool CompileAssocArrayType(CCodeGenerator& generator, CTypeRequest& request, CTy
     accepted = attributes->bCheckVariable(array->elementType, &generator);
     if (accepted) TakeAttributeValues(array->attributeValues, attributes);
   }
-  const CNod* body = request.typeNode->child[1];
   // No composite declaration is compiled by this compiler: a parameter
   // that is not constant waits for the run time.
-  CompileAssocArrayParameters(generator, *array, body ? body->child[0] : nullptr, generator.m_compositeState != 0);
+  CompileAssocArrayParameters(generator, *array, parameters, generator.m_compositeState != 0);
+  if (const CNod* later = pRunTimeParameter(*array)) {
+    generator.ReportMessage(kErrNoCodeGenerator, pLeafOf(later), {});
+    request.output->Set(kTypeCodeError);
+    return false;
+  }
   request.output->Set(kTypeCodeAssociative);
   request.output->associative = std::move(array);
   return accepted;
@@ -143,11 +147,6 @@ int32_t CompileAssocArrayDeclaration(CCodeGenerator& generator, CTypeRequest& re
   element.output = &elementType;
   const int32_t result = CompileTypeRequest(generator, element);
   if (result != kTypeDone) return result;
-  if (!CompileAssocArrayType(generator, request, element, declared.get())) return kTypeRefused;
-  if (const CNod* later = pRunTimeParameter(*request.output->associative)) {
-    generator.ReportMessage(kErrNoCodeGenerator, pLeafOf(later), {});
-    request.output->Set(kTypeCodeError);
-    return kTypeRefused;
-  }
+  if (!CompileAssocArrayType(generator, request, element, declared.get(), body->child[0])) return kTypeRefused;
   return ownAccepted ? kTypeDone : kTypeRefused;
 }

@@ -14,11 +14,14 @@ struct CTypeRequest;
 
 // The "tableau associatif" head; 1 done, 2 refused.
 int32_t CompileAssocArrayDeclaration(CCodeGenerator& generator, CTypeRequest& request) noexcept;
-// The array over the element type the nested request compiled: the output
-// of the request becomes code 62 with its descriptor. False when the
-// attribute list refused the element type (the type is still built).
+// The array over the element type the nested request compiled, with the
+// parameters of the chain of cells (item, next): the output of the request
+// becomes code 62 with its descriptor. False when the attribute list
+// refused the element type (the type is still built), or when a parameter
+// would wait for the run time (reported; the output is then the error
+// type).
 bool CompileAssocArrayType(CCodeGenerator& generator, CTypeRequest& request, CTypeRequest& element,
-                           CAttributeList* attributes) noexcept;
+                           CAttributeList* attributes, const CNod* parameters) noexcept;
 // The parameters from the chain of cells (item, next); a parameter known
 // only at run time is kept as its expression, or refused with message 146
 // when a constant is required.

@@ -22,6 +22,7 @@
 #include "compiler/designators/NameCalls.h"
 #include "compiler/messages/CompileErrors.h"
 #include "compiler/messages/CompileMessageTexts.h"
+#include "compiler/scopes/NameEntrySearch.h"
 #include "compiler/scopes/NameTable.h"
 #include "compiler/statements/Assignments.h"
 #include "compiler/syntax/SyntaxRecords.h"
@@ -350,7 +351,9 @@ bool bCheckNameConflict(CCodeGenerator& generator, CNameKey& key, int32_t column
                         const CLeaf* position) noexcept {
   CNameTable* table = generator.pLocalNames();
   if (!table) return true;
-  CNameEntry* found = table->pFindEntry(key, nullptr);
+  // A loop's own variable is no longer in force after its loop.
+  CNameEntry* found = pFindNameEntry(*table, generator.Environment(), key, position ? position->span.firstLine : -1,
+                                     kNamesInForce);
   // Columns 0 to 2 conflict with a declaration, column 7 with a class or
   // structure; the other pairs do not conflict.
   const bool conflict = found ? column <= 2 : (table->pFindCountedItem(key) != nullptr && column == 7);

@@ -31,3 +31,14 @@ bool AdmitMember(CCandidateSet& set, size_t pending, const CMemberRecord& member
   fork->pCurrentEntry()->Span = span;
   return true;
 }
+
+bool AdmitSubElement(CCandidateSet& set, size_t pending, const CMemberRecord& member,
+                     const CSourceSpan& span) noexcept {
+  CInstrList& list = *set.Pending()[pending];
+  AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = span;
+  if (!BuildMemberAccess(list, member, 0)) return false;
+  list.pCurrentEntry()->Span = span;
+  list.pCurrentEntry()->nFlags |= kInstrStructureMember;
+  set.Admit(pending);
+  return true;
+}

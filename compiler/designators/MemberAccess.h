@@ -26,3 +26,10 @@ CInstrList* ForkCandidate(CCandidateSet& set, size_t pending) noexcept;
 // access with the base, at the span. False when nothing was added.
 bool AdmitMember(CCandidateSet& set, size_t pending, const CMemberRecord& member, int32_t base,
                  const CSourceSpan& span) noexcept;
+// Completes the pending reading of a structure or composed variable with
+// its member: the separator that makes the composite the current object,
+// then the member's access at its place in the composite, marked as a
+// structure's member, at the span; the reading is admitted. False, and
+// the reading left pending, for a member no access reaches.
+bool AdmitSubElement(CCandidateSet& set, size_t pending, const CMemberRecord& member,
+                     const CSourceSpan& span) noexcept;

@@ -171,12 +171,7 @@ void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t 
   const CInstrRecord& before = *set.Pending()[pending]->pCurrentEntry();
   if (before.nKind != IK_MEMBER_VARIABLE) {
     // The composite's one reading: its member.
-    CInstrList& list = *set.Pending()[pending];
-    AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = name.span;
-    if (!BuildMemberAccess(list, *record, 0)) return;
-    list.pCurrentEntry()->Span = name.span;
-    list.pCurrentEntry()->nFlags |= kInstrStructureMember;
-    set.Admit(pending);
+    AdmitSubElement(set, pending, *record, name.span);
     return;
   }
   // The inner structure's access becomes its member's.

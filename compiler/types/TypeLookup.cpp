@@ -6,6 +6,7 @@
 #include "common/text/NameKey.h"
 #include "compiler/attributes/AttributeList.h"
 #include "compiler/classes/ClassDeclarations.h"
+#include "compiler/declarations/AssocArrayDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -13,6 +14,7 @@
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/CompiledType.h"
+#include "compiler/types/ArrayTypes.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeRequest.h"
 #include "compiler/types/TypeNames.h"
@@ -25,6 +27,8 @@ constexpr uint32_t kMaxQualifiers = 64;
 // The flags of the second part of a "de" form (0x29), of a description (0x39).
 constexpr uint32_t kDeFormFlags = 41;
 constexpr uint32_t kDeFormDescriptionFlags = 57;
+// The flags of the element type written before its container (0x11).
+constexpr uint32_t kPostposedElementFlags = 17;
 
 const CLeaf* pHead(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->leaf : nullptr; }
 int32_t nHeadKind(const CNod* node) noexcept {
@@ -155,6 +159,70 @@ enum : uint8_t {
   kFamilyFile = 7,
 };
 
+// The type a description of the element's type is: of a data file (the
+// family "File" or a data file's type), of an item, of a link.
+bool bDescriptionOf(const CCompiledType& element, CCompiledType* output) noexcept {
+  if (nSubKind(element) == kFamilyFile) {
+    output->Set(53);
+    return true;
+  }
+  switch (element.nMasked()) {
+    case 53: case 54: case 55:
+      output->Set(element.nMasked());
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A stack (family sub-kinds 5, 6), queue (7, 8) or list (9, 10) of the
+// element type; false for another sub-kind or when memory is short.
+bool bContainerOf(uint8_t subKind, const CCompiledType& element, CCompiledType* output) noexcept {
+  if (subKind < 5 || subKind > 10) return false;
+  try {
+    auto container = std::make_shared<CContainerTypeDesc>();
+    container->kind = subKind <= 6 ? CContainerTypeDesc::kStack
+                      : subKind <= 8 ? CContainerTypeDesc::kQueue
+                                     : CContainerTypeDesc::kList;
+    container->elementType = element;
+    output->Set(kTypeCodeContainer);
+    output->container = std::move(container);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// An array of the container's code over the element type, its dimensions
+// from the bracket list written after the container's name: a fixed
+// array needs them (message 113 at the name otherwise).
+bool bArrayOf(CCodeGenerator& generator, const CTypeRequest& request, const CTypeNameKey& key,
+              const CCompiledType& element) noexcept {
+  const uint16_t code = request.output->nMasked();
+  const bool fixed = code == kTypeCodeFixedArray;
+  const bool dimensions = key.bracketList && key.bracketList->child[0];
+  if (fixed && !dimensions) {
+    generator.ReportMessage(kErrArrayWithoutDimensions, key.namePosition, {});
+    request.output->Set(kTypeCodeError);
+    return false;
+  }
+  std::shared_ptr<CArrayTypeDesc> array;
+  try {
+    array = std::make_shared<CArrayTypeDesc>();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  array->SetElementType(element);
+  if (fixed)
+    CompileFixedDimensions(generator, key.bracketList, *array, key.namePosition);
+  else
+    CompileArrayDimensions(generator, dimensions ? key.bracketList : nullptr, *array,
+                           (request.flags & kTypeDimensionsDefaultMinusOne) != 0);
+  request.output->Set(code);
+  request.output->array = std::move(array);
+  return true;
+}
+
 }  // namespace
 
 int32_t CombineTypeNames(CCodeGenerator& generator, const CCompiledType& first, const CCompiledType& second,
@@ -205,29 +273,50 @@ int32_t CompileDeFormType(CCodeGenerator& generator, CTypeRequest& request, cons
       return 1;
     }
     case kFamilyDescription:
-      switch (element.nMasked()) {
-        case 53: case 54: case 55:
-          request.output->Set(element.nMasked());
-          return 1;
-        default:
-          return 0;
-      }
-    case 5: case 6: case 7: case 8: case 9: case 10: {
+      return bDescriptionOf(element, request.output) ? 1 : 0;
+    case 5: case 6: case 7: case 8: case 9: case 10:
       if (node->child[2] && node->child[2]->child[0]) {
         // The container's own attribute clauses are not compiled yet.
         generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(node->child[2]), {});
         return 0;
       }
-      auto container = std::make_shared<CContainerTypeDesc>();
-      container->kind = subKind <= 6 ? CContainerTypeDesc::kStack
-                        : subKind <= 8 ? CContainerTypeDesc::kQueue
-                                       : CContainerTypeDesc::kList;
-      container->elementType = element;
-      request.output->Set(kTypeCodeContainer);
-      request.output->container = std::move(container);
-      return 1;
-    }
+      return bContainerOf(subKind, element, request.output) ? 1 : 0;
     default:
+      return 0;
+  }
+}
+
+int32_t CompilePostposedContainerType(CCodeGenerator& generator, CTypeRequest& request,
+                                      const CTypeNameKey& container) noexcept {
+  if (LookupTypeByName(generator, container, request.output, true) != 1) return 0;
+  const CNod* elementNode = request.typeNode->child[2];
+  CCompiledType element;
+  CTypeRequest nested;
+  nested.typeNode = elementNode;
+  nested.position = pPositionLeaf(elementNode);
+  nested.flags = kPostposedElementFlags;
+  nested.output = &element;
+  if (!elementNode || CompileTypeRequest(generator, nested) != kTypeDone) {
+    request.output->Set(kTypeCodeError);  // the element's refusal was reported
+    return 0;
+  }
+  switch (request.output->nMasked()) {
+    case kTypeCodeFixedArray:
+    case kTypeCodeDynamicArray:
+      return bArrayOf(generator, request, container, element) ? 1 : 0;
+    case kTypeCodeNameFamily: {
+      const uint8_t subKind = nSubKind(*request.output);
+      if (subKind == kFamilyDescription) return bDescriptionOf(element, request.output) ? 1 : 0;
+      return bContainerOf(subKind, element, request.output) ? 1 : 0;
+    }
+    case kTypeCodeAssociative:
+      // Its parameters are written in brackets after its name, as an
+      // array's dimensions are.
+      return CompileAssocArrayType(generator, request, nested, request.attributes.get(), container.bracketList) ? 1
+                                                                                                               : 0;
+    default:
+      // The descriptions of classes and of procedures are not written in
+      // this form by this compiler.
       return 0;
   }
 }

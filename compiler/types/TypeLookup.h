@@ -50,3 +50,10 @@ int32_t CombineTypeNames(CCodeGenerator& generator, const CCompiledType& first, 
 // container's own attribute clauses in its child 2). 1 done, 0 refused.
 int32_t CompileDeFormType(CCodeGenerator& generator, struct CTypeRequest& request, const CTypeNameKey& family,
                           const CNod* node) noexcept;
+// The ideographic form that writes the element type (the type node's
+// child 2) before its container, the container named by the key: an
+// array (dimensions from the bracket list after its name), a description,
+// or a stack, queue or list. 1 done, 0 refused: the output is then the
+// error type when a message was given.
+int32_t CompilePostposedContainerType(CCodeGenerator& generator, struct CTypeRequest& request,
+                                      const CTypeNameKey& container) noexcept;

@@ -195,6 +195,20 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
   return result;
 }
 
+// An element type written before its container ("整数型的列表型").
+int32_t CompilePostposedType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  CTypeNameKey key;
+  if (!BuildTypeNameKey(generator, request.typeNode, key)) return kTypeRefused;
+  if (key.namePosition) request.position = key.namePosition;
+  if (CompilePostposedContainerType(generator, request, key) == 1) return kTypeDone;
+  if (request.output->nMasked() != kTypeCodeError) {
+    // The container was found: the pair forms no type.
+    generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
+    request.output->Set(kTypeCodeError);
+  }
+  return kTypeRefused;
+}
+
 int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head) noexcept {
   const CNod* first = request.typeNode->child[1];
   CCompiledType& output = *request.output;
@@ -228,6 +242,8 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
       return kTypeDone;
     case KIND_REFERENCE:
       return CompileNamedType(generator, request);
+    case KW_IDEO_OF:
+      return CompilePostposedType(generator, request);
     default:
       return CompileScalarKeywordType(generator, request, head);
   }

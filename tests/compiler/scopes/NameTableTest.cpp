@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/messages/CompileEnvironment.h"
+#include "compiler/scopes/NameEntrySearch.h"
+#include "compiler/service/TargetConfig.h"
+
 #include <memory>
 
 namespace {
@@ -132,6 +136,75 @@ TEST(NameTable, TheScopeTreeIsDestroyedFromTheRoot) {
   EXPECT_TRUE(root.ChildScopes().empty());
   EXPECT_EQ(root.nCount(), 0u);
   EXPECT_EQ(destroyed, 1) << "the child's counted item went with its table";
+}
+
+// One entry of a kind, declared over lines 10 to 20 and configurations
+// 0x3 unless stated, searched for at a line with a class; the targets of
+// the compilation are 0x1 unless stated.
+struct SearchCase {
+  int32_t kind;
+  int32_t firstLine, lastLine;
+  uint32_t configurations;
+  int32_t targets;
+  int32_t line;
+  int32_t nameClass;
+  bool found;
+};
+
+TEST(NameEntrySearch, TheClassAcceptsByKindLineAndConfiguration) {
+  const SearchCase cases[] = {
+      {8, 10, 20, 0x3, 0x1, 10, kNamesInForce, true},       // first line
+      {8, 10, 20, 0x3, 0x1, 20, kNamesInForce, true},       // last line
+      {8, 10, 20, 0x3, 0x1, 21, kNamesInForce, false},      // after the range
+      {8, 10, 20, 0x3, 0x1, 21, kNamesOutOfRange, true},
+      {8, 10, 20, 0x3, 0x1, 9, kNamesOutOfRange, true},     // before it
+      {8, 10, 20, 0x3, 0x1, 15, kNamesOutOfRange, false},
+      {8, -1, 20, 0x3, 0x1, 99, kNamesInForce, true},       // an open range
+      {8, 10, 20, 0x3, 0x4, 15, kNamesInForce, false},      // a target outside
+      {8, 10, 20, 0x3, 0x4, 15, kNamesOutOfRange, true},
+      {8, 10, 20, 0x0, 0x4, 15, kNamesInForce, true},       // every configuration
+      {8, 10, 20, 0x3, 0x1, 15, kNamesOfElements, false},
+      {140, 10, 20, 0x3, 0x1, 21, kNamesInForce, false},    // a loop's own variable
+      {140, 10, 20, 0x3, 0x1, 21, kNamesOutOfRange, true},
+      {119, 10, 20, 0x3, 0x1, 15, kNamesOfElements, false},
+      {113, 10, 20, 0x3, 0x1, 15, kNamesOfElements, true},  // an element name
+      {113, 10, 20, 0x3, 0x1, 15, kNamesInForce, false},
+      {110, 10, 20, 0x3, 0x1, 99, kNamesInForce, true},     // no range of its own
+      {110, 10, 20, 0x3, 0x1, 99, kNamesOutOfRange, false},
+      {53, -1, -1, 0x0, 0x1, 15, kNamesInForce, false},     // never found
+      {114, -1, -1, 0x0, 0x1, 15, kNamesOfElements, false},
+  };
+  for (const SearchCase& c : cases) {
+    CTargetConfig config{};
+    config.featureMask = c.targets;
+    CCompileEnvironment environment(nullptr);
+    environment.targetConfig = &config;
+    CNameTable table;
+    CDeclaredName declared;
+    declared.firstLine = c.firstLine;
+    declared.lastLine = c.lastLine;
+    declared.configurations = c.configurations;
+    Key key(u"nom");
+    table.pInsert(&declared, c.kind, key);
+    const CNameEntry* entry = pFindNameEntry(table, environment, key, c.line, c.nameClass);
+    EXPECT_EQ(entry != nullptr, c.found) << "kind " << c.kind << " line " << c.line << " class " << c.nameClass;
+  }
+}
+
+TEST(NameEntrySearch, AnOlderEntryIsFoundPastARefusedNewerOne) {
+  CCompileEnvironment environment(nullptr);
+  CNameTable table;
+  CDeclaredName loopVariable, local;
+  loopVariable.firstLine = 1;
+  loopVariable.lastLine = 3;
+  Key older(u"sMot");
+  table.pInsert(&local, 8, older);
+  Key newer(u"SMOT");
+  table.pInsert(&loopVariable, 140, newer);
+  Key key(u"smot");
+  EXPECT_EQ(pFindNameEntry(table, environment, key, 2, kNamesInForce)->declaration, &loopVariable);
+  EXPECT_EQ(pFindNameEntry(table, environment, key, 5, kNamesInForce)->declaration, &local);
+  EXPECT_EQ(pFindNameEntry(table, environment, key, 5, kNamesOutOfRange)->declaration, &loopVariable);
 }
 
 }  // namespace
