@@ -11,7 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/stack/StackEntry.h"
-#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 
 int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept {
@@ -40,10 +40,7 @@ std::u16string TextArgument(void* const* arguments, uint32_t position) {
 IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept {
   const auto* slot = arguments ? static_cast<const CStackEntry*>(arguments[position]) : nullptr;
   if (!slot) return nullptr;
-  if (slot->nKind() == kSlotVariableRef || slot->nKind() == kSlotVariable) return slot->Get<IVariable*>();
-  // A global of the code is reached as a value object.
-  IVariable* object = slot->nCode() == kSlotValueObject ? slot->Get<IVariable*>() : nullptr;
-  return object && object->nGetKind() == kVariableKindPlain ? object : nullptr;
+  return slot->nKind() == kSlotVariable ? slot->Get<IVariable*>() : pDesignatedVariable(*slot);
 }
 
 bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value) noexcept {

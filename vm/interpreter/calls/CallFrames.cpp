@@ -21,22 +21,12 @@ namespace {
 // Declaration flags of a parameter passed by reference.
 constexpr uint8_t kDeclaredByReference = 0x3;
 
-// Whether the slot designates a caller's variable: a variable reference, or
-// a value object that is a plain variable (a global of the code, an element
-// or member reached on one, an argument passed on).
-bool bDesignatesVariable(const CStackEntry& slot) noexcept {
-  if (!slot.pPointer()) return false;
-  if (slot.nKind() == kSlotVariableRef) return true;
-  return slot.nCode() == kSlotValueObject &&
-         static_cast<IVariable*>(slot.pPointer())->nGetKind() == kVariableKindPlain;
-}
-
 // The argument slot of a parameter passed by reference that designates a
 // caller's variable (null when it holds something else).
 CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEntry* pCountSlot) noexcept {
   if (!(local.nDeclarationFlags & kDeclaredByReference) || local.nParameter >= n) return nullptr;
   CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
-  return bDesignatesVariable(*pArgument) ? pArgument : nullptr;
+  return pDesignatedVariable(*pArgument) ? pArgument : nullptr;
 }
 
 // A binding refused by the code (an argument count the procedure does not
