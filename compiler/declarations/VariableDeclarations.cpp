@@ -93,11 +93,14 @@ void EmitDeclare(CCodeGenerator& generator, uint8_t kind, int32_t index) noexcep
   code.AppendInt16(uint16_t(index));
 }
 
-// The variable as the one instruction of a list read for writing.
+// The variable as the one instruction of a list read for writing: a local
+// by its declaration, a global by its name, as the code reaches it.
 CInstrList* pVariableList(const CVariableRecord& variable) noexcept {
   auto* list = new (std::nothrow) CInstrList(true, false, false);
   if (!list) return nullptr;
-  CInstrRecord& record = AppendInstruction(*list, IK_LOCAL_VARIABLE, variable.name.c_str(), variable.declared);
+  CInstrRecord& record = variable.declared
+                             ? AppendInstruction(*list, IK_LOCAL_VARIABLE, variable.name.c_str(), variable.declared)
+                             : AppendInstruction(*list, IK_IMPLICIT_NAME, variable.name.c_str(), nullptr);
   record.ResultType = {variable.type.code, variable.type.parameter};
   if (variable.leaf) record.Span = variable.leaf->span;
   return list;
@@ -106,11 +109,6 @@ CInstrList* pVariableList(const CVariableRecord& variable) noexcept {
 // The initial value assigned to the variable by its form.
 void AssignInitialValue(CCodeGenerator& generator, const CVariableRecord& variable, const CNod* value,
                         const InitialValue& initial) noexcept {
-  if (!variable.declared) {
-    // Global variables are not read back by name by this compiler yet.
-    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(value), {});
-    return;
-  }
   if (CInstrList* target = pVariableList(variable)) CompileStoreInto(generator, target, value, initial.form, initial.position);
 }
 
@@ -131,7 +129,6 @@ void DeclareWithValues(CCodeGenerator& generator, const CNod* names, const CComp
     pCopyCellElements(values.data(), initial.value, initial.count);
     std::vector<CInstrList*> targets;
     size_t declaredNames = 0;
-    bool global = false;
     for (const CNod* cell = names; pNameLeaf(cell); cell = cell->child[2], ++declaredNames) {
       const CNod* value = declaredNames < values.size() ? values[declaredNames] : nullptr;
       ExpressionType valueType;
@@ -140,16 +137,8 @@ void DeclareWithValues(CCodeGenerator& generator, const CNod* names, const CComp
       flags = hold == 0 ? flags | kDeclareConstruct : flags & ~kDeclareConstruct;
       const int32_t answer = DeclareVariable(generator, pNameLeaf(cell), type, request, typePart, flags);
       const CVariableRecord* variable = pDeclaredFor(generator, pNameLeaf(cell));
-      global = global || (variable && !variable->declared);
-      const bool takesValue = variable && variable->declared && !(answer == 1 && hold == 2);
+      const bool takesValue = variable && !(answer == 1 && hold == 2);
       targets.push_back(takesValue ? pVariableList(*variable) : nullptr);
-    }
-    if (global) {
-      // Global variables are not read back by name by this compiler yet.
-      generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(initial.value), {});
-      for (CInstrList* target : targets)
-        if (target) target->Release();
-      return;
     }
     if (declaredNames > values.size())
       generator.ReportMessage(kErrMoreTargetsThanValues, pPositionLeaf(names), {});

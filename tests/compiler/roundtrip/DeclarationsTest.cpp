@@ -269,7 +269,6 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"p, q est un entier = (1, 2, 3)", u"Il y a plus de valeurs que de noms déclarés (1,22)"},
       {u"p, q, r est un entier = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,1)"},
       {u"soit (p, q, r) = (1, 2)", u"Il y a plus d'éléments à affecter que de valeurs (1,7)"},
-      {u"GLOBAL\r\ng est un entier = 1", u"Le code ne peut pas encore être généré pour ce texte (2,19)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
@@ -279,6 +278,21 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
     if (module) module->Release();
     EXPECT_EQ(message, row.message);
   }
+}
+
+// A global declared with its value: the global form of the declaration,
+// then the value stored into the global, reached by its name.
+TEST_F(DeclarationsTest, GlobalTakesItsInitialValue) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(u"GLOBAL\r\ng est un entier = 7", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  module->Release();
+  ASSERT_GE(code.size(), 4u);
+  EXPECT_EQ(Bytes(code.begin(), code.begin() + 4), (Bytes{84, 129, 0, 0}));
+  // The constant, then the global by its reference entry, assigned.
+  const Bytes store{163, 7, 0, 0, 0, 80, 0, 0, 37};
+  EXPECT_NE(std::search(code.begin(), code.end(), store.begin(), store.end()), code.end());
 }
 
 TEST_F(DeclarationsTest, TenDimensionsAreAccepted) {

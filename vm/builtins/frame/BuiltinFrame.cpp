@@ -11,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/stack/StackEntry.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/signals/VmTypeInstance.h"
 
 int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept {
@@ -38,8 +39,8 @@ std::u16string TextArgument(void* const* arguments, uint32_t position) {
 
 IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept {
   const auto* slot = arguments ? static_cast<const CStackEntry*>(arguments[position]) : nullptr;
-  if (!slot || (slot->nKind() != kSlotVariableRef && slot->nKind() != kSlotVariable)) return nullptr;
-  return slot->Get<IVariable*>();
+  if (!slot) return nullptr;
+  return slot->nKind() == kSlotVariable ? slot->Get<IVariable*>() : pDesignatedVariable(*slot);
 }
 
 bool bValueArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position, CTypedValue* value) noexcept {

@@ -96,14 +96,6 @@ bool bStoreNumberArgument(CVariable& variable, uint32_t p, const CStackEntry* pF
     return pFirst[p].bIntegerInto(variable.m_pStorage, nCode);
   return true;
 }
-// A caller's variable: a reference to one of any kind, or a value object
-// that is a plain variable (as the argument services pass them on).
-bool bIsCallersVariable(const CStackEntry& argument) noexcept {
-  if (!argument.pPointer()) return false;
-  if (argument.nKind() == kSlotVariableRef) return true;
-  return argument.nKind() == kSlotValueObject &&
-         static_cast<IVariable*>(argument.pPointer())->nGetKind() == kVariableKindPlain;
-}
 // Runs use on the value of the caller's variable the argument holds; the
 // value is given back after.
 template <class Use>
@@ -119,7 +111,7 @@ bool bWithValueOf(const CStackEntry& argument, CExecContext* pContext, CXError* 
 // value object (as the argument services pass a procedure's arguments on):
 // the parameter takes the variable's value.
 bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
-  if (!pArgument || !bIsCallersVariable(*pArgument)) return false;
+  if (!pArgument || !pDesignatedVariable(*pArgument)) return false;
   return pArgument->nKind() == kSlotValueObject || !(declaration.nDeclarationFlags & 3);
 }
 }  // namespace
@@ -247,7 +239,7 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
       return bBindExtra(*pValue, pContext, pError) ? pDesignating(argument) : nullptr;
     });
   // A caller's variable given beyond the declared parameters: its value.
-  if (bIsCallersVariable(argument))
+  if (pDesignatedVariable(argument))
     return bWithValueOf(argument, pContext, pError, [&](const CStackEntry& value) {
       return bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &value, pContext, pError);
     });

@@ -21,12 +21,12 @@ namespace {
 // Declaration flags of a parameter passed by reference.
 constexpr uint8_t kDeclaredByReference = 0x3;
 
-// The argument slot of a parameter passed by reference that holds a
-// variable reference (null when it holds something else).
+// The argument slot of a parameter passed by reference that designates a
+// caller's variable (null when it holds something else).
 CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEntry* pCountSlot) noexcept {
   if (!(local.nDeclarationFlags & kDeclaredByReference) || local.nParameter >= n) return nullptr;
   CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
-  return pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() ? pArgument : nullptr;
+  return pDesignatedVariable(*pArgument) ? pArgument : nullptr;
 }
 
 // A binding refused by the code (an argument count the procedure does not

@@ -506,6 +506,12 @@ void SetVariableTypeRegistry(ITypeRegistry* pRegistry) noexcept;
 // resolving it reads the variable's value.
 void SetVariableSlot(CStackEntry* pEntry, IVariable* pVariable, uint16_t nSlotCode) noexcept;
 
+// The caller's variable an argument slot designates: the object of a
+// variable reference (138), or a value object (0xfe00) of the plain
+// variable family, as a global of the code is reached; null for any other
+// slot.
+IVariable* pDesignatedVariable(const CStackEntry& slot) noexcept;
+
 // The name of the data source a variable of code 20 or 134 designates,
 // copied into *pOut; false for any other variable.
 bool bGetDataSourceName(const CVariable& variable, CRefString* pOut) noexcept;

@@ -45,3 +45,10 @@ void SetVariableSlot(CStackEntry* pEntry, IVariable* pVariable, uint16_t nSlotCo
   pVariable->AddRef();
   pEntry->SetRaw(nSlotCode, &pVariable, sizeof pVariable, 1);
 }
+
+IVariable* pDesignatedVariable(const CStackEntry& slot) noexcept {
+  auto* pVariable = static_cast<IVariable*>(slot.pPointer());
+  if (!pVariable) return nullptr;
+  if (slot.nKind() == kSlotVariableRef) return pVariable;
+  return slot.nKind() == kSlotValueObject && pVariable->nGetKind() == kVariableKindPlain ? pVariable : nullptr;
+}
