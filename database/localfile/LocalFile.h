@@ -372,7 +372,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
   // Deletes or crosses out the record through the sequence, its keys
   // removed by the stored image's values; the buffer takes the new state.
-  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&));
+  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*));
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
   // The automatic identifier of an image written over a stored record: a
   // new one over a deleted record (none given) or with kWriteForceIdentifier,

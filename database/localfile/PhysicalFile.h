@@ -21,6 +21,7 @@ class CFullTextSearch;
 class CItemDescription;
 class CProgressGauge;
 class CRecordBuffer;
+class ILinkPasses;
 class IRecordImages;
 class CTypedValue;
 class CXError;
@@ -308,6 +309,11 @@ class CPhysicalFile {
   void Lock();
   void Unlock() noexcept;
 
+  // The link passes of the write under way, set by the data source that
+  // writes while it holds the lock; null: the links are not checked.
+  ILinkPasses* pLinkPasses() const noexcept { return m_linkPasses; }
+  void SetLinkPasses(ILinkPasses* links) noexcept { m_linkPasses = links; }
+
  protected:
   [[noreturn]] static void RaiseUnsupported();
   // A folder made absolute, with its trailing backslash.
@@ -324,6 +330,7 @@ class CPhysicalFile {
   std::recursive_mutex m_lock;
   int32_t m_lockCount = 0;
   std::atomic<int32_t> m_refCount{0};
+  ILinkPasses* m_linkPasses = nullptr;
 };
 
 // The file's lock for one operation, released on every path.

@@ -1,0 +1,175 @@
+#include "database/datasource/LinkIntegrity.h"
+
+#include <string>
+
+#include "database/component/EngineManager.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/TextFolding.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/records/RecordBuffer.h"
+#include "database/settings/FileSettings.h"
+
+namespace {
+
+constexpr uint32_t kModuleLinkChecks = 137;
+constexpr uint32_t kPhaseAdd = 1, kPhaseDelete = 2, kPhaseModify = 3;
+constexpr uint32_t kSkipIntegrity = 0x10000;
+constexpr uint32_t kLocationOwnerBounds = 1, kLocationOwnerMissing = 2, kLocationMemberBounds = 3,
+                   kLocationRefused = 4;
+
+bool bSameName(const std::u16string& a, const std::u16string& b) {
+  return CompareFoldedName(a.c_str(), b.c_str()) == 0;
+}
+
+std::u16string BoundText(int32_t bound) {
+  if (bound == -1) return u"n";
+  const std::string digits = std::to_string(bound);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The physical file of a linked file, open, given back at the end of the
+// scope.
+class CLinkedFile {
+ public:
+  CLinkedFile(CEngineCore& core, const std::u16string& name) : m_manager(core.Manager()) {
+    m_file = core.pGetPhysicalFileForName(name, false, nullptr, u"", kAccessRead, true);
+    try {
+      if (!m_file->bIsOpen()) {
+        const CFileSettings* settings = core.pGetFileSettings(name, nullptr, false, true);
+        m_file->Open(kAccessRead, settings ? settings->Password().c_str() : u"", kOpenCheckPassword);
+      }
+    } catch (...) {
+      m_manager.ReleasePhysicalFile(m_file);
+      throw;
+    }
+  }
+  ~CLinkedFile() { m_manager.ReleasePhysicalFile(m_file); }
+  CLinkedFile(const CLinkedFile&) = delete;
+  CLinkedFile& operator=(const CLinkedFile&) = delete;
+  CPhysicalFile& operator*() const noexcept { return *m_file; }
+
+ private:
+  CEngineManager& m_manager;
+  CPhysicalFile* m_file = nullptr;
+};
+
+}  // namespace
+
+CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options) : m_source(source), m_options(options) {
+  if (const CFileDescription* description = source.pGetDescription())
+    m_links = source.Core().LinksOfFile(description->Name());
+}
+
+std::u16string CLinkIntegrity::SourceName() const { return m_source.LogicalName(); }
+
+bool CLinkIntegrity::bChecked(uint32_t phase) const {
+  return !m_links.empty() && !m_source.bSkipsIntegrity() && !m_source.nLinkState(phase) &&
+         !(m_options & kSkipIntegrity);
+}
+
+bool CLinkIntegrity::bOwns(const CAnalysisLink& link, const CItemDescription& item) const {
+  return bSameName(link.sourceFile, m_source.pGetDescription()->Name()) && bSameName(link.sourceItem, item.Name());
+}
+
+bool CLinkIntegrity::bIsMember(const CAnalysisLink& link, const CItemDescription& item) const {
+  return bSameName(link.targetFile, m_source.pGetDescription()->Name()) && bSameName(link.targetItem, item.Name());
+}
+
+void CLinkIntegrity::AddPass(const CRecordBuffer& record) {
+  if (!bChecked(kPhaseAdd)) return;
+  const CFileDescription& description = *m_source.pGetDescription();
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AddPassOf(*description.pGetItem(i), record);
+}
+
+void CLinkIntegrity::DeletePasses(const CRecordBuffer& record) {
+  if (!bChecked(kPhaseDelete)) return;
+  const CFileDescription& description = *m_source.pGetDescription();
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i)
+    RefuseWhileLinked(*description.pGetItem(i), record, kPhaseDelete);
+}
+
+void CLinkIntegrity::ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) {
+  const bool modifyChecked = bChecked(kPhaseModify), addChecked = bChecked(kPhaseAdd);
+  if (!modifyChecked && !addChecked) return;
+  const CFileDescription& description = *m_source.pGetDescription();
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    const CItemDescription& item = *description.pGetItem(i);
+    if (item.bIsComposite() || !m_source.bItemValueDiffers(item, record, old)) continue;
+    if (modifyChecked) RefuseWhileLinked(item, old, kPhaseModify);
+    if (addChecked) AddPassOf(item, record);
+  }
+}
+
+void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer& record) {
+  for (const CAnalysisLink& link : m_links) {
+    const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
+    const std::vector<std::u16string> memberBounds{BoundText(link.targetMinimum), BoundText(link.targetMaximum),
+                                                   owner.file, owner.item, member.file, member.item};
+    if (bOwns(link, item) && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
+        !bLinkedWithin(item, record, member, link.targetMinimum, link.targetMaximum, false))
+      Raise(link, item, kLocationOwnerBounds, kErrLinkCardinality, memberBounds);
+    if (!bIsMember(link, item) || !m_source.bIsLinkActive(link.name, kPhaseAdd, false)) continue;
+    if (!bLinkedWithin(item, record, owner, link.sourceMinimum, link.sourceMaximum, false))
+      Raise(link, item, kLocationOwnerMissing, kErrLinkOwnerMissing,
+            {BoundText(link.sourceMinimum), BoundText(link.sourceMaximum), owner.file, owner.item, member.file,
+             member.item});
+    // A bounded member side also counts the records that share the value.
+    if (link.targetMaximum != -1 && !bLinkedWithin(item, record, member, -1, link.targetMaximum, false))
+      Raise(link, item, kLocationMemberBounds, kErrLinkCardinality, memberBounds);
+  }
+}
+
+void CLinkIntegrity::RefuseWhileLinked(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase) {
+  for (const CAnalysisLink& link : m_links) {
+    if (!bOwns(link, item) || !m_source.bIsLinkActive(link.name, phase, true)) continue;
+    const uint32_t rule = phase == kPhaseDelete ? link.nDeleteRule() : link.nModifyRule();
+    const SSide member{link.targetFile, link.targetItem};
+    if (rule == kRuleRefuse && bLinkedWithin(item, record, member, 1, -1, true))
+      Raise(link, item, kLocationRefused, kErrLinkRefuses,
+            {m_source.LogicalName(), item.Name(), member.file, member.item, u"", u""});
+  }
+}
+
+bool CLinkIntegrity::bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side,
+                                   int32_t minimum, int32_t maximum, bool tolerant) {
+  if ((minimum == 0 || minimum == -1) && maximum == -1) return true;
+  CEngineCore& core = m_source.Core();
+  try {
+    CLinkedFile file(core, side.file);
+    const CFileDescription* description = (*file).pGetDescription();
+    const CItemDescription* key = description ? description->pFindItem(side.item) : nullptr;
+    if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, side.item.c_str());
+    return (*file).nCountKeyValue(*key, record.pGetItemValue(item, 0), int32_t(item.nItemSize()), minimum, maximum,
+                                  nullptr) != 0;
+  } catch (const _CXErrorModule7&) {
+    // A file the program never used that cannot be opened holds no record.
+    if (core.pKnownNameDescription(side.file) || (!tolerant && minimum != 0)) throw;
+    return !tolerant;
+  }
+}
+
+void CLinkIntegrity::Raise(const CAnalysisLink& link, const CItemDescription& item, uint32_t location,
+                           uint32_t code, const std::vector<std::u16string>& inserts) const {
+  try {
+    ThrowInternalError(kModuleLinkChecks, location, code, inserts[0].c_str(), inserts[1].c_str(),
+                       inserts[2].c_str(), inserts[3].c_str(), inserts[4].c_str(), inserts[5].c_str());
+  } catch (_CXErrorModule7& error) {
+    error.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_source.LogicalName().c_str());
+    error.Error().SetInfoItem(EIT_ITEMNAME, item.Name().c_str());
+    error.Error().SetInfoItem(EIT_LINKNAME, link.name.c_str());
+    throw;
+  }
+}
+
+CLinkPassScope::CLinkPassScope(CPhysicalFile& file, ILinkPasses* links) noexcept
+    : m_file(file), m_previous(file.pLinkPasses()) {
+  m_file.SetLinkPasses(links);
+}
+
+CLinkPassScope::~CLinkPassScope() { m_file.SetLinkPasses(m_previous); }

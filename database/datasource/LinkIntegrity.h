@@ -1,0 +1,72 @@
+#pragma once
+// CLinkIntegrity: the link passes of one write of a file data source, over
+// the links (declared by the program or of the analysis) that join an
+// item of its file to an item of another. Side 1 of a link is its owner
+// (the unique key of the source file), side 2 its member (the key of the
+// target file); each side bounds the number of its records that share a
+// value. A record added (or given a new key value) must find the linked
+// records its value requires; an owner whose link refuses deletion or
+// modification (rule 1) keeps its value while member records hold it.
+// Cascading and clearing rules are not applied.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/descriptions/AnalysisLink.h"
+#include "database/localfile/LinkPasses.h"
+
+class CFileDataSource;
+class CItemDescription;
+class CPhysicalFile;
+
+class CLinkIntegrity final : public ILinkPasses {
+ public:
+  // The options are the write's (0x10000 skips the add pass and the
+  // refusing rules).
+  CLinkIntegrity(CFileDataSource& source, uint32_t options);
+
+  void AddPass(const CRecordBuffer& record) override;
+  void DeletePasses(const CRecordBuffer& record) override;
+  void ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) override;
+  std::u16string SourceName() const override;
+
+ private:
+  struct SSide {
+    const std::u16string& file;
+    const std::u16string& item;
+  };
+  // Whether the links are checked in the phase (1 add, 2 delete, 3 modify).
+  bool bChecked(uint32_t phase) const;
+  bool bOwns(const CAnalysisLink& link, const CItemDescription& item) const;
+  bool bIsMember(const CAnalysisLink& link, const CItemDescription& item) const;
+  void AddPassOf(const CItemDescription& item, const CRecordBuffer& record);
+  // Rule 1 of the item's owner links for the phase: no member record may
+  // hold the record's value.
+  void RefuseWhileLinked(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase);
+  // Whether the number of records of the side's file whose item holds the
+  // record's value of the item lies within the bounds (-1: open).
+  bool bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side, int32_t minimum,
+                     int32_t maximum, bool tolerant);
+  // The error of the link with its six inserts, naming the source, the
+  // item and the link.
+  [[noreturn]] void Raise(const CAnalysisLink& link, const CItemDescription& item, uint32_t location,
+                          uint32_t code, const std::vector<std::u16string>& inserts) const;
+
+  CFileDataSource& m_source;
+  uint32_t m_options;
+  std::vector<CAnalysisLink> m_links;
+};
+
+// The source's link passes installed on its physical file for one write
+// (the caller holds the file's lock); the previous ones come back after.
+class CLinkPassScope {
+ public:
+  CLinkPassScope(CPhysicalFile& file, ILinkPasses* links) noexcept;
+  ~CLinkPassScope();
+  CLinkPassScope(const CLinkPassScope&) = delete;
+  CLinkPassScope& operator=(const CLinkPassScope&) = delete;
+
+ private:
+  CPhysicalFile& m_file;
+  ILinkPasses* m_previous;
+};

@@ -1,0 +1,149 @@
+// The links of the analysis checked by the writes of a data source: an
+// order needs its buyer among the customers, a customer whose link refuses
+// deletion or modification keeps its number while orders hold it, the
+// refused write leaves no record or key entry behind, and the skip option
+// and the switched-off rules let the write through.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/AnalysisLink.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/records/RecordBuffer.h"
+#include "tests/database/engine/EngineCoreFixture.h"
+
+namespace {
+
+constexpr uint32_t kSkipIntegrity = 0x10000;
+
+class LinkIntegrityTest : public EngineCoreTest {
+ protected:
+  // Customer (Id unique) and Orders (Number unique, Buyer with
+  // duplicates), joined by Buys from Customer.Id to Orders.Buyer: every
+  // order has one customer; deleting or renumbering a customer with
+  // orders is refused.
+  static fixture::AnalysisSpec Shop() {
+    fixture::AnalysisFile customer = Table(u"Customer", u"cust", {u"Id"});
+    customer.items[0].keyWord = kKeyUnique;
+    fixture::AnalysisFile orders = Table(u"Orders", u"orders", {u"Number", u"Buyer"});
+    orders.items[0].keyWord = kKeyUnique;
+    orders.items[1].keyWord = kKeyWithDuplicates;
+    fixture::AnalysisLinkSpec buys;
+    buys.name = u"Buys";
+    buys.sourceFile = u"Customer";
+    buys.sourceItem = u"Id";
+    buys.sourceMinimum = 1;
+    buys.sourceMaximum = 1;
+    buys.targetFile = u"Orders";
+    buys.targetItem = u"Buyer";
+    buys.flags = kLinkDeleteRefuse | kLinkModifyRefuse;
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
+    spec.files = {customer, orders};
+    spec.links = {buys};
+    return spec;
+  }
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    context_ = pContextWith(Shop());
+    customers_ = Source(u"Customer");
+    orders_ = Source(u"Orders");
+  }
+  void TearDown() override {
+    if (context_) manager_.ReleaseContext(context_);
+    EngineCoreTest::TearDown();
+  }
+  CFileDataSource* Source(const char16_t* name) {
+    auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(name, kNeedReadWrite, true, u""));
+    EXPECT_NE(source, nullptr);
+    return source;
+  }
+  static void Set(CFileDataSource& source, uint32_t item, int32_t value) {
+    const CItemDescription& description = *source.pGetDescription()->pGetItem(item);
+    source.pGetCurrentRecordBuffer()->WriteRawValue(description, reinterpret_cast<const uint8_t*>(&value), 4, 0);
+  }
+  // The number of the write's error, 0 when it succeeded.
+  static uint32_t Refusal(const std::function<void()>& write) { return uint32_t(Raised(write).nCode); }
+  uint32_t AddCustomer(int32_t id) {
+    Set(*customers_, 0, id);
+    return Refusal([&] { customers_->bAddRecord(0); });
+  }
+  uint32_t AddOrder(int32_t number, int32_t buyer, uint32_t options = 0) {
+    Set(*orders_, 0, number);
+    Set(*orders_, 1, buyer);
+    return Refusal([&] { orders_->bAddRecord(options); });
+  }
+  // How many orders (up to 3) hold the buyer in their key.
+  int32_t OrdersOf(int32_t buyer) {
+    const CItemDescription& item = *orders_->pGetDescription()->pGetItem(1);
+    const auto* value = reinterpret_cast<const uint8_t*>(&buyer);
+    for (int32_t n = 0; n < 3; ++n)
+      if (orders_->pGetPhysicalFile()->nCountKeyValue(item, value, 4, n, n, nullptr)) return n;
+    return 3;
+  }
+
+  CDatabaseContext* context_ = nullptr;
+  CFileDataSource* customers_ = nullptr;
+  CFileDataSource* orders_ = nullptr;
+};
+
+TEST_F(LinkIntegrityTest, AnOrderNeedsItsBuyerAndARefusedOneLeavesNothing) {
+  ASSERT_EQ(AddCustomer(7), 0u);
+  EXPECT_EQ(AddOrder(1, 7), 0u);
+  EXPECT_EQ(AddOrder(2, 8), uint32_t(kErrLinkOwnerMissing));
+  EXPECT_EQ(orders_->wGetRecordCount(), 1);
+  EXPECT_EQ(OrdersOf(8), 0);
+  // The number of the refused order stays free.
+  EXPECT_EQ(AddOrder(2, 7), 0u);
+  EXPECT_EQ(OrdersOf(7), 2);
+}
+
+TEST_F(LinkIntegrityTest, TheErrorNamesTheSourceTheItemAndTheLink) {
+  Set(*orders_, 0, 1);
+  Set(*orders_, 1, 9);
+  const CXError error = Raised([&] { orders_->bAddRecord(0); });
+  EXPECT_EQ(error.nCode, int32_t(kErrLinkOwnerMissing));
+  EXPECT_EQ(Info(error, EIT_LOGICALTABLENAME), u"Orders");
+  EXPECT_EQ(Info(error, EIT_ITEMNAME), u"Buyer");
+  EXPECT_EQ(Info(error, EIT_LINKNAME), u"Buys");
+}
+
+TEST_F(LinkIntegrityTest, TheSkipOptionAndTheSwitchedOffRulesLetTheOrderIn) {
+  EXPECT_EQ(AddOrder(1, 5, kSkipIntegrity), 0u);
+  int32_t previous = 0;
+  ASSERT_TRUE(context_->SetIntegrityChecks(&previous, u"", u"", 0x1, 0));
+  EXPECT_EQ(AddOrder(2, 6), 0u);
+  ASSERT_TRUE(context_->SetIntegrityChecks(&previous, u"", u"", 0x1, 1));
+  EXPECT_EQ(AddOrder(3, 6), uint32_t(kErrLinkOwnerMissing));
+  EXPECT_EQ(orders_->wGetRecordCount(), 2);
+}
+
+TEST_F(LinkIntegrityTest, ACustomerWithOrdersIsNeitherDeletedNorRenumbered) {
+  ASSERT_EQ(AddCustomer(7), 0u);
+  const int64_t customer = customers_->wGetCurrentRecordNumber();
+  ASSERT_EQ(AddCustomer(8), 0u);
+  const int64_t other = customers_->wGetCurrentRecordNumber();
+  ASSERT_EQ(AddOrder(1, 7), 0u);
+
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer); }), uint32_t(kErrLinkRefuses));
+  EXPECT_EQ(Refusal([&] { customers_->bCrossAt(customer); }), uint32_t(kErrLinkRefuses));
+  EXPECT_EQ(customers_->wGetRecordCount(), 2);
+  ASSERT_TRUE(customers_->bReadRecord(customer, 0, 0, true));
+  Set(*customers_, 0, 70);
+  EXPECT_EQ(Refusal([&] { customers_->bModifyRecord(0, 0); }), uint32_t(kErrLinkRefuses));
+  // The stored record and its key keep the old number.
+  ASSERT_TRUE(customers_->bReadRecord(customer, 0, 0, true));
+  int32_t id = 0;
+  std::memcpy(&id, customers_->pGetCurrentRecordBuffer()->pGetItemValue(*customers_->pGetDescription()->pGetItem(0), 0),
+              4);
+  EXPECT_EQ(id, 7);
+  EXPECT_EQ(AddCustomer(70), 0u);
+
+  // Another value of the record, and a customer without orders, pass.
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(other); }), 0u);
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer, kSkipIntegrity); }), 0u);
+}
+
+}  // namespace
