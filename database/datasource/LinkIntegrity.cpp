@@ -10,6 +10,7 @@
 #include "database/engine/core/EngineCore.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/TextFolding.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
@@ -19,9 +20,8 @@ namespace {
 
 constexpr uint32_t kModuleLinkChecks = 137;
 constexpr uint32_t kPhaseAdd = 1, kPhaseDelete = 2, kPhaseModify = 3;
-constexpr uint32_t kSkipIntegrity = 0x10000;
 constexpr uint32_t kLocationOwnerBounds = 1, kLocationOwnerMissing = 2, kLocationMemberBounds = 3,
-                   kLocationRefused = 4;
+                   kLocationRefused = 4, kLocationMembersLeft = 5, kLocationMemberLeast = 6;
 
 bool bSameName(const std::u16string& a, const std::u16string& b) {
   return CompareFoldedName(a.c_str(), b.c_str()) == 0;
@@ -37,12 +37,13 @@ std::u16string BoundText(int32_t bound) {
 // scope.
 class CLinkedFile {
  public:
-  CLinkedFile(CEngineCore& core, const std::u16string& name) : m_manager(core.Manager()) {
-    m_file = core.pGetPhysicalFileForName(name, false, nullptr, u"", kAccessRead, true);
+  CLinkedFile(CEngineCore& core, const std::u16string& name, uint32_t access = kAccessRead)
+      : m_manager(core.Manager()) {
+    m_file = core.pGetPhysicalFileForName(name, false, nullptr, u"", access, true);
     try {
-      if (!m_file->bIsOpen()) {
+      if (!m_file->bIsOpenFor(access)) {
         const CFileSettings* settings = core.pGetFileSettings(name, nullptr, false, true);
-        m_file->Open(kAccessRead, settings ? settings->Password().c_str() : u"", kOpenCheckPassword);
+        m_file->Open(access, settings ? settings->Password().c_str() : u"", kOpenCheckPassword);
       }
     } catch (...) {
       m_manager.ReleasePhysicalFile(m_file);
@@ -69,8 +70,7 @@ CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options) : m_so
 std::u16string CLinkIntegrity::SourceName() const { return m_source.LogicalName(); }
 
 bool CLinkIntegrity::bChecked(uint32_t phase) const {
-  return !m_links.empty() && !m_source.bSkipsIntegrity() && !m_source.nLinkState(phase) &&
-         !(m_options & kSkipIntegrity);
+  return !m_links.empty() && !m_source.bSkipsIntegrity() && !m_source.nLinkState(phase);
 }
 
 bool CLinkIntegrity::bOwns(const CAnalysisLink& link, const CItemDescription& item) const {
@@ -82,31 +82,43 @@ bool CLinkIntegrity::bIsMember(const CAnalysisLink& link, const CItemDescription
 }
 
 void CLinkIntegrity::AddPass(const CRecordBuffer& record) {
-  if (!bChecked(kPhaseAdd)) return;
+  if (!bRefusals(kPhaseAdd)) return;
   const CFileDescription& description = *m_source.pGetDescription();
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AddPassOf(*description.pGetItem(i), record);
 }
 
 void CLinkIntegrity::DeletePasses(const CRecordBuffer& record) {
-  if (!bChecked(kPhaseDelete)) return;
   const CFileDescription& description = *m_source.pGetDescription();
-  for (uint32_t i = 0; i < description.nGetItemCount(); ++i)
-    RefuseWhileLinked(*description.pGetItem(i), record, kPhaseDelete);
+  if (bChecked(kPhaseDelete)) {
+    for (const bool first : {true, false})
+      for (uint32_t i = 0; i < description.nGetItemCount(); ++i)
+        ApplyRules(*description.pGetItem(i), record, kPhaseDelete, first, nullptr);
+  }
+  if (bRefusals(kPhaseAdd))
+    for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AfterPassOf(*description.pGetItem(i), record);
 }
 
 void CLinkIntegrity::ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) {
-  const bool modifyChecked = bChecked(kPhaseModify), addChecked = bChecked(kPhaseAdd);
+  const bool modifyChecked = bChecked(kPhaseModify), addChecked = bRefusals(kPhaseAdd);
   if (!modifyChecked && !addChecked) return;
   const CFileDescription& description = *m_source.pGetDescription();
+  std::vector<const CItemDescription*> changed;
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
-    const CItemDescription& item = *description.pGetItem(i);
-    if (item.bIsComposite() || !m_source.bItemValueDiffers(item, record, old)) continue;
-    if (modifyChecked) RefuseWhileLinked(item, old, kPhaseModify);
-    if (addChecked) AddPassOf(item, record);
+    const CItemDescription* item = description.pGetItem(i);
+    if (!item->bIsComposite() && m_source.bItemValueDiffers(*item, record, old)) changed.push_back(item);
+  }
+  if (modifyChecked)
+    for (const CItemDescription* item : changed) ApplyRules(*item, old, kPhaseModify, true, &record);
+  if (!addChecked) return;
+  for (const CItemDescription* item : changed) {
+    AddPassOf(*item, record);
+    AfterPassOf(*item, old);
   }
 }
 
 void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer& record) {
+  // A link item without a value (a cleared link) names no owner.
+  if (!record.bHasValue(item)) return;
   for (const CAnalysisLink& link : m_links) {
     const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
     const std::vector<std::u16string> memberBounds{BoundText(link.targetMinimum), BoundText(link.targetMaximum),
@@ -125,14 +137,68 @@ void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer
   }
 }
 
-void CLinkIntegrity::RefuseWhileLinked(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase) {
+void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase,
+                                bool firstSweep, const CRecordBuffer* newImage) {
   for (const CAnalysisLink& link : m_links) {
     if (!bOwns(link, item) || !m_source.bIsLinkActive(link.name, phase, true)) continue;
-    const uint32_t rule = phase == kPhaseDelete ? link.nDeleteRule() : link.nModifyRule();
     const SSide member{link.targetFile, link.targetItem};
-    if (rule == kRuleRefuse && bLinkedWithin(item, record, member, 1, -1, true))
-      Raise(link, item, kLocationRefused, kErrLinkRefuses,
-            {m_source.LogicalName(), item.Name(), member.file, member.item, u"", u""});
+    switch (phase == kPhaseDelete ? link.nDeleteRule() : link.nModifyRule()) {
+      case kRuleRefuse:
+        if (firstSweep && !(m_options & kSkipIntegrity) && bLinkedWithin(item, record, member, 1, -1, true))
+          Raise(link, item, kLocationRefused, kErrLinkRefuses,
+                {m_source.LogicalName(), item.Name(), member.file, member.item, u"", u""});
+        break;
+      case kRuleCascade:
+        if (firstSweep) ChangeMembers(link, item, record, phase == kPhaseDelete, newImage);
+        break;
+      case kRuleClear:
+        if (!firstSweep || phase == kPhaseModify) ChangeMembers(link, item, record, false, nullptr);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CLinkIntegrity::AfterPassOf(const CItemDescription& item, const CRecordBuffer& record) {
+  if (!record.bHasValue(item)) return;
+  for (const CAnalysisLink& link : m_links) {
+    const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
+    if (bOwns(link, item) && link.sourceMinimum != 0 && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
+        bLinkedWithin(item, record, member, 1, -1, true))
+      Raise(link, item, kLocationMembersLeft, kErrLinkedRecordsLeft,
+            {u"1", owner.file, owner.item, member.file, member.item, u""});
+    if (!bIsMember(link, item) || !m_source.bIsLinkActive(link.name, kPhaseAdd, false)) continue;
+    if (bLinkedWithin(item, record, owner, 1, -1, true) &&
+        !bLinkedWithin(item, record, member, link.targetMinimum, -1, false))
+      Raise(link, item, kLocationMemberLeast, kErrLinkCardinality,
+            {BoundText(link.targetMinimum), BoundText(link.targetMaximum), owner.file, owner.item, member.file,
+             member.item});
+  }
+}
+
+void CLinkIntegrity::ChangeMembers(const CAnalysisLink& link, const CItemDescription& item,
+                                   const CRecordBuffer& record, bool remove, const CRecordBuffer* newImage) {
+  CLinkedFile file(m_source.Core(), link.targetFile, kAccessReadWrite);
+  const CFileDescription* description = (*file).pGetDescription();
+  const CItemDescription* key = description ? description->pFindItem(link.targetItem) : nullptr;
+  if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, link.targetItem.c_str());
+  const uint32_t size = item.nItemSize();
+  const std::vector<int64_t> members = (*file).RecordsWithKeyValue(*key, record.pGetItemValue(item, 0), int32_t(size));
+  const std::vector<uint8_t> cleared(size, 0);
+  for (const int64_t number : members) {
+    BufferHolder member{(*file).ReadRecord(number, nullptr)};
+    if (remove) {
+      (*file).DeleteRecord(*member);
+      continue;
+    }
+    if (newImage) {
+      member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);
+    } else {
+      member->WriteRawValue(*key, cleared.data(), size, 0);
+      member->SetItemNull(*key, false, -1);
+    }
+    (*file).WriteRecord(*member, number, 0);
   }
 }
 

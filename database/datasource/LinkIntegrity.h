@@ -5,9 +5,11 @@
 // (the unique key of the source file), side 2 its member (the key of the
 // target file); each side bounds the number of its records that share a
 // value. A record added (or given a new key value) must find the linked
-// records its value requires; an owner whose link refuses deletion or
-// modification (rule 1) keeps its value while member records hold it.
-// Cascading and clearing rules are not applied.
+// records its value requires. When an owner record goes or takes a new
+// value, each link's rule acts on the member records that hold the old
+// value: 1 refuses the change, 2 deletes them (or gives them the new
+// value), 3 clears their link item; then the after pass checks the bounds
+// the change leaves.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "database/localfile/LinkPasses.h"
 
 class CFileDataSource;
+class CRecordBuffer;
 class CItemDescription;
 class CPhysicalFile;
 
@@ -35,14 +38,26 @@ class CLinkIntegrity final : public ILinkPasses {
     const std::u16string& file;
     const std::u16string& item;
   };
-  // Whether the links are checked in the phase (1 add, 2 delete, 3 modify).
+  // Whether the links are checked in the phase (1 add, 2 delete, 3 modify);
+  // the add and after passes and rule 1 are skipped by option 0x10000.
   bool bChecked(uint32_t phase) const;
+  bool bRefusals(uint32_t phase) const { return bChecked(phase) && !(m_options & kSkipIntegrity); }
   bool bOwns(const CAnalysisLink& link, const CItemDescription& item) const;
   bool bIsMember(const CAnalysisLink& link, const CItemDescription& item) const;
   void AddPassOf(const CItemDescription& item, const CRecordBuffer& record);
-  // Rule 1 of the item's owner links for the phase: no member record may
-  // hold the record's value.
-  void RefuseWhileLinked(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase);
+  // The rules of the item's owner links for the phase (the first sweep of
+  // a deletion applies rules 1 and 2, the second rule 3; a modification
+  // gives rule 2 the new image).
+  void ApplyRules(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase, bool firstSweep,
+                  const CRecordBuffer* newImage);
+  // What the change of the record leaves: owner links whose owner side
+  // needs a record keep no member of the value, and the member side keeps
+  // its least count.
+  void AfterPassOf(const CItemDescription& item, const CRecordBuffer& record);
+  // The member records holding the record's value: deleted, given the new
+  // image's value, or cleared (no new image).
+  void ChangeMembers(const CAnalysisLink& link, const CItemDescription& item, const CRecordBuffer& record,
+                     bool remove, const CRecordBuffer* newImage);
   // Whether the number of records of the side's file whose item holds the
   // record's value of the item lies within the bounds (-1: open).
   bool bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side, int32_t minimum,
@@ -52,6 +67,7 @@ class CLinkIntegrity final : public ILinkPasses {
   [[noreturn]] void Raise(const CAnalysisLink& link, const CItemDescription& item, uint32_t location,
                           uint32_t code, const std::vector<std::u16string>& inserts) const;
 
+  static constexpr uint32_t kSkipIntegrity = 0x10000;
   CFileDataSource& m_source;
   uint32_t m_options;
   std::vector<CAnalysisLink> m_links;

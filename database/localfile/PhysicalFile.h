@@ -148,6 +148,12 @@ class CPhysicalFile {
                                  int64_t /*minimum*/, int64_t /*maximum*/, bool* /*found*/) {
     return 1;
   }
+  // The numbers of the records that hold the key value (stored form), in
+  // key order; a kind without keys knows none.
+  virtual std::vector<int64_t> RecordsWithKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/,
+                                                   int32_t /*length*/) {
+    return {};
+  }
   // The item's stored bytes in a record by number (0: the current record
   // given) as a binary buffer, and the thumbnail of a binary memo item
   // there; a kind that keeps neither answers an empty value.

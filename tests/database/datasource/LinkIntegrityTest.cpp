@@ -1,8 +1,10 @@
 // The links of the analysis checked by the writes of a data source: an
 // order needs its buyer among the customers, a customer whose link refuses
 // deletion or modification keeps its number while orders hold it, the
-// refused write leaves no record or key entry behind, and the skip option
-// and the switched-off rules let the write through.
+// refused write leaves no record or key entry behind, the skip option and
+// the switched-off rules let the write through, cascading rules delete or
+// renumber the orders, clearing rules empty their buyer, and a customer
+// whose orders need one cannot go without a rule.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,9 +24,9 @@ class LinkIntegrityTest : public EngineCoreTest {
  protected:
   // Customer (Id unique) and Orders (Number unique, Buyer with
   // duplicates), joined by Buys from Customer.Id to Orders.Buyer: every
-  // order has one customer; deleting or renumbering a customer with
-  // orders is refused.
-  static fixture::AnalysisSpec Shop() {
+  // order has one customer; the rules of deletion and modification are
+  // the flags'.
+  static fixture::AnalysisSpec Shop(uint32_t flags) {
     fixture::AnalysisFile customer = Table(u"Customer", u"cust", {u"Id"});
     customer.items[0].keyWord = kKeyUnique;
     fixture::AnalysisFile orders = Table(u"Orders", u"orders", {u"Number", u"Buyer"});
@@ -38,18 +40,32 @@ class LinkIntegrityTest : public EngineCoreTest {
     buys.sourceMaximum = 1;
     buys.targetFile = u"Orders";
     buys.targetItem = u"Buyer";
-    buys.flags = kLinkDeleteRefuse | kLinkModifyRefuse;
+    buys.flags = flags;
     fixture::AnalysisSpec spec;
     spec.name = u"Shop";
     spec.files = {customer, orders};
     spec.links = {buys};
     return spec;
   }
-  void SetUp() override {
-    EngineCoreTest::SetUp();
-    context_ = pContextWith(Shop());
+  void Open(uint32_t flags = kLinkDeleteRefuse | kLinkModifyRefuse) {
+    context_ = pContextWith(Shop(flags));
     customers_ = Source(u"Customer");
     orders_ = Source(u"Orders");
+  }
+  // Customer 7 with orders 1 and 2, customer 8 without; answers the
+  // record number of customer 7.
+  int64_t Fill() {
+    EXPECT_EQ(AddCustomer(7), 0u);
+    const int64_t customer = customers_->wGetCurrentRecordNumber();
+    EXPECT_EQ(AddCustomer(8), 0u);
+    EXPECT_EQ(AddOrder(1, 7), 0u);
+    EXPECT_EQ(AddOrder(2, 7), 0u);
+    return customer;
+  }
+  uint32_t Renumber(int64_t customer, int32_t id) {
+    EXPECT_TRUE(customers_->bReadRecord(customer, 0, 0, true));
+    Set(*customers_, 0, id);
+    return Refusal([&] { customers_->bModifyRecord(0, 0); });
   }
   void TearDown() override {
     if (context_) manager_.ReleaseContext(context_);
@@ -90,6 +106,7 @@ class LinkIntegrityTest : public EngineCoreTest {
 };
 
 TEST_F(LinkIntegrityTest, AnOrderNeedsItsBuyerAndARefusedOneLeavesNothing) {
+  Open();
   ASSERT_EQ(AddCustomer(7), 0u);
   EXPECT_EQ(AddOrder(1, 7), 0u);
   EXPECT_EQ(AddOrder(2, 8), uint32_t(kErrLinkOwnerMissing));
@@ -101,6 +118,7 @@ TEST_F(LinkIntegrityTest, AnOrderNeedsItsBuyerAndARefusedOneLeavesNothing) {
 }
 
 TEST_F(LinkIntegrityTest, TheErrorNamesTheSourceTheItemAndTheLink) {
+  Open();
   Set(*orders_, 0, 1);
   Set(*orders_, 1, 9);
   const CXError error = Raised([&] { orders_->bAddRecord(0); });
@@ -111,6 +129,7 @@ TEST_F(LinkIntegrityTest, TheErrorNamesTheSourceTheItemAndTheLink) {
 }
 
 TEST_F(LinkIntegrityTest, TheSkipOptionAndTheSwitchedOffRulesLetTheOrderIn) {
+  Open();
   EXPECT_EQ(AddOrder(1, 5, kSkipIntegrity), 0u);
   int32_t previous = 0;
   ASSERT_TRUE(context_->SetIntegrityChecks(&previous, u"", u"", 0x1, 0));
@@ -121,18 +140,14 @@ TEST_F(LinkIntegrityTest, TheSkipOptionAndTheSwitchedOffRulesLetTheOrderIn) {
 }
 
 TEST_F(LinkIntegrityTest, ACustomerWithOrdersIsNeitherDeletedNorRenumbered) {
-  ASSERT_EQ(AddCustomer(7), 0u);
-  const int64_t customer = customers_->wGetCurrentRecordNumber();
-  ASSERT_EQ(AddCustomer(8), 0u);
-  const int64_t other = customers_->wGetCurrentRecordNumber();
-  ASSERT_EQ(AddOrder(1, 7), 0u);
+  Open();
+  const int64_t customer = Fill();
+  const int64_t other = customer + 1;  // customer 8, without orders
 
   EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer); }), uint32_t(kErrLinkRefuses));
   EXPECT_EQ(Refusal([&] { customers_->bCrossAt(customer); }), uint32_t(kErrLinkRefuses));
   EXPECT_EQ(customers_->wGetRecordCount(), 2);
-  ASSERT_TRUE(customers_->bReadRecord(customer, 0, 0, true));
-  Set(*customers_, 0, 70);
-  EXPECT_EQ(Refusal([&] { customers_->bModifyRecord(0, 0); }), uint32_t(kErrLinkRefuses));
+  EXPECT_EQ(Renumber(customer, 70), uint32_t(kErrLinkRefuses));
   // The stored record and its key keep the old number.
   ASSERT_TRUE(customers_->bReadRecord(customer, 0, 0, true));
   int32_t id = 0;
@@ -141,8 +156,46 @@ TEST_F(LinkIntegrityTest, ACustomerWithOrdersIsNeitherDeletedNorRenumbered) {
   EXPECT_EQ(id, 7);
   EXPECT_EQ(AddCustomer(70), 0u);
 
-  // Another value of the record, and a customer without orders, pass.
+  // A customer without orders, and the skip option, pass.
+  ASSERT_TRUE(customers_->bReadRecord(other, 0, 0, true));
   EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(other); }), 0u);
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer, kSkipIntegrity); }), 0u);
+  EXPECT_EQ(OrdersOf(7), 2);
+}
+
+TEST_F(LinkIntegrityTest, CascadingRulesDeleteAndRenumberTheOrders) {
+  Open(kLinkDeleteCascade | kLinkModifyCascade);
+  const int64_t customer = Fill();
+  EXPECT_EQ(Renumber(customer, 70), 0u);
+  EXPECT_EQ(OrdersOf(7), 0);
+  EXPECT_EQ(OrdersOf(70), 2);
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer); }), 0u);
+  EXPECT_EQ(OrdersOf(70), 0);
+  EXPECT_EQ(orders_->wGetRecordCount(), 0);
+  EXPECT_EQ(customers_->wGetRecordCount(), 1);
+}
+
+TEST_F(LinkIntegrityTest, ClearingRulesEmptyTheBuyerOfTheOrders) {
+  Open(kLinkDeleteClear | kLinkModifyClear);
+  const int64_t customer = Fill();
+  EXPECT_EQ(Renumber(customer, 70), 0u);
+  EXPECT_EQ(OrdersOf(7), 0);
+  EXPECT_EQ(OrdersOf(70), 0);
+  EXPECT_EQ(OrdersOf(0), 2);
+  EXPECT_EQ(orders_->wGetRecordCount(), 2);
+  ASSERT_EQ(AddOrder(3, 70), 0u);
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer); }), 0u);
+  EXPECT_EQ(OrdersOf(0), 3);
+  EXPECT_EQ(orders_->wGetRecordCount(), 3);
+}
+
+TEST_F(LinkIntegrityTest, WithoutARuleACustomerWhoseOrdersNeedOneStays) {
+  Open(0);
+  const int64_t customer = Fill();
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer); }), uint32_t(kErrLinkedRecordsLeft));
+  EXPECT_EQ(Renumber(customer, 70), uint32_t(kErrLinkedRecordsLeft));
+  EXPECT_EQ(customers_->wGetRecordCount(), 2);
+  EXPECT_EQ(OrdersOf(7), 2);
   EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer, kSkipIntegrity); }), 0u);
 }
 
