@@ -87,12 +87,13 @@ void CLinkIntegrity::AddPass(const CRecordBuffer& record) {
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AddPassOf(*description.pGetItem(i), record);
 }
 
-void CLinkIntegrity::DeletePasses(const CRecordBuffer& record) {
+void CLinkIntegrity::DeletePasses(const CRecordBuffer& record, bool crossOut) {
   const CFileDescription& description = *m_source.pGetDescription();
+  const MemberChange cascade = crossOut ? MemberChange::kCrossOut : MemberChange::kDelete;
   if (bChecked(kPhaseDelete)) {
     for (const bool first : {true, false})
       for (uint32_t i = 0; i < description.nGetItemCount(); ++i)
-        ApplyRules(*description.pGetItem(i), record, kPhaseDelete, first, nullptr);
+        ApplyRules(*description.pGetItem(i), record, kPhaseDelete, first, cascade, nullptr);
   }
   if (bRefusals(kPhaseAdd))
     for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AfterPassOf(*description.pGetItem(i), record);
@@ -108,7 +109,8 @@ void CLinkIntegrity::ModifyPasses(const CRecordBuffer& old, const CRecordBuffer&
     if (!item->bIsComposite() && m_source.bItemValueDiffers(*item, record, old)) changed.push_back(item);
   }
   if (modifyChecked)
-    for (const CItemDescription* item : changed) ApplyRules(*item, old, kPhaseModify, true, &record);
+    for (const CItemDescription* item : changed)
+      ApplyRules(*item, old, kPhaseModify, true, MemberChange::kNewValue, &record);
   if (!addChecked) return;
   for (const CItemDescription* item : changed) {
     AddPassOf(*item, record);
@@ -138,7 +140,7 @@ void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer
 }
 
 void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase,
-                                bool firstSweep, const CRecordBuffer* newImage) {
+                                bool firstSweep, MemberChange cascade, const CRecordBuffer* newImage) {
   for (const CAnalysisLink& link : m_links) {
     if (!bOwns(link, item) || !m_source.bIsLinkActive(link.name, phase, true)) continue;
     const SSide member{link.targetFile, link.targetItem};
@@ -149,10 +151,10 @@ void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffe
                 {m_source.LogicalName(), item.Name(), member.file, member.item, u"", u""});
         break;
       case kRuleCascade:
-        if (firstSweep) ChangeMembers(link, item, record, phase == kPhaseDelete, newImage);
+        if (firstSweep) ChangeMembers(link, item, record, cascade, newImage);
         break;
       case kRuleClear:
-        if (!firstSweep || phase == kPhaseModify) ChangeMembers(link, item, record, false, nullptr);
+        if (!firstSweep || phase == kPhaseModify) ChangeMembers(link, item, record, MemberChange::kClear, nullptr);
         break;
       default:
         break;
@@ -178,7 +180,7 @@ void CLinkIntegrity::AfterPassOf(const CItemDescription& item, const CRecordBuff
 }
 
 void CLinkIntegrity::ChangeMembers(const CAnalysisLink& link, const CItemDescription& item,
-                                   const CRecordBuffer& record, bool remove, const CRecordBuffer* newImage) {
+                                   const CRecordBuffer& record, MemberChange change, const CRecordBuffer* newImage) {
   CLinkedFile file(m_source.Core(), link.targetFile, kAccessReadWrite);
   const CFileDescription* description = (*file).pGetDescription();
   const CItemDescription* key = description ? description->pFindItem(link.targetItem) : nullptr;
@@ -188,17 +190,23 @@ void CLinkIntegrity::ChangeMembers(const CAnalysisLink& link, const CItemDescrip
   const std::vector<uint8_t> cleared(size, 0);
   for (const int64_t number : members) {
     BufferHolder member{(*file).ReadRecord(number, nullptr)};
-    if (remove) {
-      (*file).DeleteRecord(*member);
-      continue;
+    switch (change) {
+      case MemberChange::kDelete:
+        (*file).DeleteRecord(*member);
+        break;
+      case MemberChange::kCrossOut:
+        if (!member->bIsFlag40()) (*file).CrossRecord(*member);
+        break;
+      case MemberChange::kNewValue:
+        member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);
+        (*file).WriteRecord(*member, number, 0);
+        break;
+      case MemberChange::kClear:
+        member->WriteRawValue(*key, cleared.data(), size, 0);
+        member->SetItemNull(*key, false, -1);
+        (*file).WriteRecord(*member, number, 0);
+        break;
     }
-    if (newImage) {
-      member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);
-    } else {
-      member->WriteRawValue(*key, cleared.data(), size, 0);
-      member->SetItemNull(*key, false, -1);
-    }
-    (*file).WriteRecord(*member, number, 0);
   }
 }
 

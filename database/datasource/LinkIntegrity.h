@@ -29,7 +29,7 @@ class CLinkIntegrity final : public ILinkPasses {
   CLinkIntegrity(CFileDataSource& source, uint32_t options);
 
   void AddPass(const CRecordBuffer& record) override;
-  void DeletePasses(const CRecordBuffer& record) override;
+  void DeletePasses(const CRecordBuffer& record, bool crossOut) override;
   void ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) override;
   std::u16string SourceName() const override;
 
@@ -45,19 +45,22 @@ class CLinkIntegrity final : public ILinkPasses {
   bool bOwns(const CAnalysisLink& link, const CItemDescription& item) const;
   bool bIsMember(const CAnalysisLink& link, const CItemDescription& item) const;
   void AddPassOf(const CItemDescription& item, const CRecordBuffer& record);
+  // What the rules make of the member records: deleted, crossed out,
+  // given the new image's value, cleared.
+  enum class MemberChange { kDelete, kCrossOut, kNewValue, kClear };
   // The rules of the item's owner links for the phase (the first sweep of
   // a deletion applies rules 1 and 2, the second rule 3; a modification
-  // gives rule 2 the new image).
+  // gives rule 2 the new image); a cascading deletion makes the change.
   void ApplyRules(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase, bool firstSweep,
-                  const CRecordBuffer* newImage);
+                  MemberChange cascade, const CRecordBuffer* newImage);
   // What the change of the record leaves: owner links whose owner side
   // needs a record keep no member of the value, and the member side keeps
   // its least count.
   void AfterPassOf(const CItemDescription& item, const CRecordBuffer& record);
-  // The member records holding the record's value: deleted, given the new
-  // image's value, or cleared (no new image).
+  // The member records holding the record's value, changed (the new value
+  // from the new image).
   void ChangeMembers(const CAnalysisLink& link, const CItemDescription& item, const CRecordBuffer& record,
-                     bool remove, const CRecordBuffer* newImage);
+                     MemberChange change, const CRecordBuffer* newImage);
   // Whether the number of records of the side's file whose item holds the
   // record's value of the item lies within the bounds (-1: open).
   bool bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side, int32_t minimum,

@@ -12,8 +12,9 @@ class ILinkPasses {
  public:
   // The linked records a new record's key values require.
   virtual void AddPass(const CRecordBuffer& record) = 0;
-  // The rules of the links whose owner record goes.
-  virtual void DeletePasses(const CRecordBuffer& record) = 0;
+  // The rules of the links whose owner record goes (crossed out: the
+  // members it takes with it are crossed out too).
+  virtual void DeletePasses(const CRecordBuffer& record, bool crossOut) = 0;
   // The rules of the links whose key value changes from the old image's,
   // then the add pass for those values.
   virtual void ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) = 0;

@@ -67,7 +67,7 @@ void WriteAndInsertKeys(IRecordStore& store, CRecordBuffer& record, const std::f
   }
 }
 
-void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links,
+void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, bool crossOut,
                 const std::function<void()>& remove) {
   const bool active = record.bIsFlag10();
   if (active) store.RemoveFullText(record);
@@ -86,7 +86,7 @@ void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links,
     throw;
   }
   try {
-    if (active) DeleteLinkPasses(links, record);
+    if (active) DeleteLinkPasses(links, record, crossOut);
     remove();
   } catch (...) {
     undo(true);
@@ -108,8 +108,8 @@ void AddLinkPass(IRecordStore& store, ILinkPasses* links, CRecordBuffer& record)
   }
 }
 
-void DeleteLinkPasses(ILinkPasses* links, const CRecordBuffer& record) {
-  if (links) RunLinkPass(*links, kLocationDeletePasses, [&] { links->DeletePasses(record); });
+void DeleteLinkPasses(ILinkPasses* links, const CRecordBuffer& record, bool crossOut) {
+  if (links) RunLinkPass(*links, kLocationDeletePasses, [&] { links->DeletePasses(record, crossOut); });
 }
 
 void ModifyLinkPasses(IRecordStore& store, ILinkPasses* links, CRecordBuffer& old, CRecordBuffer& record,
@@ -189,9 +189,9 @@ void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& r
 }
 
 void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
-  RunRemoval(store, record, links, [&] { store.DeleteRecord(record); });
+  RunRemoval(store, record, links, false, [&] { store.DeleteRecord(record); });
 }
 
 void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
-  RunRemoval(store, record, links, [&] { store.CrossOutRecord(record); });
+  RunRemoval(store, record, links, true, [&] { store.CrossOutRecord(record); });
 }

@@ -37,6 +37,6 @@ void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses
 // modify passes write the old image back (its keys too when it was in the
 // indexes).
 void AddLinkPass(IRecordStore& store, ILinkPasses* links, CRecordBuffer& record);
-void DeleteLinkPasses(ILinkPasses* links, const CRecordBuffer& record);
+void DeleteLinkPasses(ILinkPasses* links, const CRecordBuffer& record, bool crossOut);
 void ModifyLinkPasses(IRecordStore& store, ILinkPasses* links, CRecordBuffer& old, CRecordBuffer& record,
                       bool oldWasActive);

@@ -11,6 +11,7 @@
 
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/AnalysisLink.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
@@ -173,6 +174,16 @@ TEST_F(LinkIntegrityTest, CascadingRulesDeleteAndRenumberTheOrders) {
   EXPECT_EQ(OrdersOf(70), 0);
   EXPECT_EQ(orders_->wGetRecordCount(), 0);
   EXPECT_EQ(customers_->wGetRecordCount(), 1);
+}
+
+TEST_F(LinkIntegrityTest, ACustomerCrossedOutTakesItsOrdersOutButKeepsThem) {
+  Open(kLinkDeleteCascade);
+  const int64_t customer = Fill();
+  EXPECT_EQ(Refusal([&] { customers_->bCrossAt(customer); }), 0u);
+  EXPECT_EQ(OrdersOf(7), 0);
+  CPhysicalFile& orders = *orders_->pGetPhysicalFile();
+  EXPECT_EQ(orders.GetRecordState(1), uint32_t(kStateCrossedOut));
+  EXPECT_EQ(orders.GetRecordState(2), uint32_t(kStateCrossedOut));
 }
 
 TEST_F(LinkIntegrityTest, ClearingRulesEmptyTheBuyerOfTheOrders) {

@@ -37,7 +37,7 @@ class CNotingStore final : public IRecordStore, public ILinkPasses {
   void RemoveFullText(CRecordBuffer&) override { Step("unwords"); }
   void UpdateFullText(CRecordBuffer&, CRecordBuffer&) override { Step("words~"); }
   void AddPass(const CRecordBuffer&) override { Step("links"); }
-  void DeletePasses(const CRecordBuffer&) override { Step("links-"); }
+  void DeletePasses(const CRecordBuffer&, bool crossOut) override { Step(crossOut ? "links-x" : "links-"); }
   void ModifyPasses(const CRecordBuffer&, const CRecordBuffer&) override { Step("links~"); }
   std::u16string SourceName() const override { return u"Orders"; }
 
@@ -170,8 +170,9 @@ TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstError
       {"delete refused by a link", DeleteLinked, true, "links-1", "", "unwords remove links-! insert words", true,
        false},
       {"delete not in the indexes runs no link pass", DeleteLinked, false, "", "", "delete", false, false},
-      {"cross out refused by a link", CrossOutLinked, true, "links-1", "", "unwords remove links-! insert words", true,
-       false},
+      {"cross out with links", CrossOutLinked, true, "", "", "unwords remove links-x cross", false, false},
+      {"cross out refused by a link", CrossOutLinked, true, "links-x1", "", "unwords remove links-x! insert words",
+       true, false},
   };
   for (const auto& row : rows) {
     store_ = CNotingStore();
