@@ -24,8 +24,8 @@ class CPhysicalFile;
 
 class CLinkIntegrity final : public ILinkPasses {
  public:
-  // The options are the write's (0x10000 skips the add pass and the
-  // refusing rules).
+  // The options are the write's (0x10000 skips the add and after passes
+  // and rule 1).
   CLinkIntegrity(CFileDataSource& source, uint32_t options);
 
   void AddPass(const CRecordBuffer& record) override;

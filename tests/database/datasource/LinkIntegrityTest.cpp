@@ -27,7 +27,7 @@ class LinkIntegrityTest : public EngineCoreTest {
   // duplicates), joined by Buys from Customer.Id to Orders.Buyer: every
   // order has one customer; the rules of deletion and modification are
   // the flags'.
-  static fixture::AnalysisSpec Shop(uint32_t flags) {
+  static fixture::AnalysisSpec Shop(uint32_t flags, int32_t ordersPerCustomer) {
     fixture::AnalysisFile customer = Table(u"Customer", u"cust", {u"Id"});
     customer.items[0].keyWord = kKeyUnique;
     fixture::AnalysisFile orders = Table(u"Orders", u"orders", {u"Number", u"Buyer"});
@@ -41,6 +41,7 @@ class LinkIntegrityTest : public EngineCoreTest {
     buys.sourceMaximum = 1;
     buys.targetFile = u"Orders";
     buys.targetItem = u"Buyer";
+    buys.targetMaximum = ordersPerCustomer;
     buys.flags = flags;
     fixture::AnalysisSpec spec;
     spec.name = u"Shop";
@@ -48,8 +49,8 @@ class LinkIntegrityTest : public EngineCoreTest {
     spec.links = {buys};
     return spec;
   }
-  void Open(uint32_t flags = kLinkDeleteRefuse | kLinkModifyRefuse) {
-    context_ = pContextWith(Shop(flags));
+  void Open(uint32_t flags = kLinkDeleteRefuse | kLinkModifyRefuse, int32_t ordersPerCustomer = -1) {
+    context_ = pContextWith(Shop(flags, ordersPerCustomer));
     customers_ = Source(u"Customer");
     orders_ = Source(u"Orders");
   }
@@ -116,6 +117,15 @@ TEST_F(LinkIntegrityTest, AnOrderNeedsItsBuyerAndARefusedOneLeavesNothing) {
   // The number of the refused order stays free.
   EXPECT_EQ(AddOrder(2, 7), 0u);
   EXPECT_EQ(OrdersOf(7), 2);
+}
+
+TEST_F(LinkIntegrityTest, ACustomerTakesNoMoreOrdersThanTheLinkAllows) {
+  Open(0, 1);
+  ASSERT_EQ(AddCustomer(7), 0u);
+  EXPECT_EQ(AddOrder(1, 7), 0u);
+  EXPECT_EQ(AddOrder(2, 7), uint32_t(kErrLinkCardinality));
+  EXPECT_EQ(OrdersOf(7), 1);
+  EXPECT_EQ(orders_->wGetRecordCount(), 1);
 }
 
 TEST_F(LinkIntegrityTest, TheErrorNamesTheSourceTheItemAndTheLink) {
