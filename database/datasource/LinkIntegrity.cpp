@@ -214,6 +214,8 @@ bool CLinkIntegrity::bLinkedWithin(const CItemDescription& item, const CRecordBu
                                    int32_t minimum, int32_t maximum, bool tolerant) {
   if ((minimum == 0 || minimum == -1) && maximum == -1) return true;
   CEngineCore& core = m_source.Core();
+  // A file the program opened is known to it.
+  const bool known = core.pFindOpenDataSource(side.file) != nullptr;
   try {
     CLinkedFile file(core, side.file);
     const CFileDescription* description = (*file).pGetDescription();
@@ -222,8 +224,9 @@ bool CLinkIntegrity::bLinkedWithin(const CItemDescription& item, const CRecordBu
     return (*file).nCountKeyValue(*key, record.pGetItemValue(item, 0), int32_t(item.nItemSize()), minimum, maximum,
                                   nullptr) != 0;
   } catch (const _CXErrorModule7&) {
-    // A file the program never used that cannot be opened holds no record.
-    if (core.pKnownNameDescription(side.file) || (!tolerant && minimum != 0)) throw;
+    // A file the program never opened that cannot be opened holds no
+    // record.
+    if (known || (!tolerant && minimum != 0)) throw;
     return !tolerant;
   }
 }

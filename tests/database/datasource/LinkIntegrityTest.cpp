@@ -82,8 +82,16 @@ class LinkIntegrityTest : public EngineCoreTest {
     const CItemDescription& description = *source.pGetDescription()->pGetItem(item);
     source.pGetCurrentRecordBuffer()->WriteRawValue(description, reinterpret_cast<const uint8_t*>(&value), 4, 0);
   }
-  // The number of the write's error, 0 when it succeeded.
-  static uint32_t Refusal(const std::function<void()>& write) { return uint32_t(Raised(write).nCode); }
+  // The number of the write's error (1 for a system error), 0 when it
+  // succeeded.
+  static uint32_t Refusal(const std::function<void()>& write) {
+    try {
+      write();
+    } catch (_CXErrorModule7& error) {
+      return error.Error().nCode ? uint32_t(error.Error().nCode) : 1;
+    }
+    return 0;
+  }
   uint32_t AddCustomer(int32_t id) {
     Set(*customers_, 0, id);
     return Refusal([&] { customers_->bAddRecord(0); });
@@ -117,6 +125,14 @@ TEST_F(LinkIntegrityTest, AnOrderNeedsItsBuyerAndARefusedOneLeavesNothing) {
   // The number of the refused order stays free.
   EXPECT_EQ(AddOrder(2, 7), 0u);
   EXPECT_EQ(OrdersOf(7), 2);
+}
+
+TEST_F(LinkIntegrityTest, ACustomerGoesWhenTheOrdersWereNeverMade) {
+  context_ = pContextWith(Shop(kLinkDeleteRefuse, -1));
+  customers_ = Source(u"Customer");
+  ASSERT_EQ(AddCustomer(7), 0u);
+  EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customers_->wGetCurrentRecordNumber()); }), 0u);
+  EXPECT_EQ(customers_->wGetRecordCount(), 0);
 }
 
 TEST_F(LinkIntegrityTest, ACustomerTakesNoMoreOrdersThanTheLinkAllows) {
