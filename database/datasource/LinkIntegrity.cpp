@@ -88,6 +88,7 @@ void CLinkIntegrity::AddPass(const CRecordBuffer& record) {
 }
 
 void CLinkIntegrity::DeletePasses(const CRecordBuffer& record, bool crossOut) {
+  if (m_links.empty()) return;
   const CFileDescription& description = *m_source.pGetDescription();
   const MemberChange cascade = crossOut ? MemberChange::kCrossOut : MemberChange::kDelete;
   if (bChecked(kPhaseDelete)) {
