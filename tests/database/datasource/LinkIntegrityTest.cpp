@@ -236,4 +236,38 @@ TEST_F(LinkIntegrityTest, WithoutARuleACustomerWhoseOrdersNeedOneStays) {
   EXPECT_EQ(Refusal([&] { customers_->bDeleteAt(customer, kSkipIntegrity); }), 0u);
 }
 
+// Employees (Id unique, Boss with duplicates) whose boss is an employee:
+// deleting one takes those under it away, down the chain.
+TEST_F(LinkIntegrityTest, ALinkWithinOneFileCascadesDownItsChain) {
+  fixture::AnalysisFile staff = Table(u"Staff", u"staff", {u"Id", u"Boss"});
+  staff.items[0].keyWord = kKeyUnique;
+  staff.items[1].keyWord = kKeyWithDuplicates;
+  fixture::AnalysisLinkSpec manages;
+  manages.name = u"Manages";
+  manages.sourceFile = manages.targetFile = u"Staff";
+  manages.sourceItem = u"Id";
+  manages.targetItem = u"Boss";
+  manages.sourceMinimum = manages.sourceMaximum = 1;
+  manages.flags = kLinkDeleteCascade;
+  fixture::AnalysisSpec spec;
+  spec.name = u"Firm";
+  spec.files = {staff};
+  spec.links = {manages};
+  context_ = pContextWith(spec);
+  CFileDataSource& source = *Source(u"Staff");
+  const int32_t rows[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 1}};
+  for (const auto& row : rows) {
+    Set(source, 0, row[0]);
+    Set(source, 1, row[1]);
+    ASSERT_EQ(Refusal([&] { source.bAddRecord(0); }), 0u) << row[0];
+  }
+  Set(source, 0, 6);
+  Set(source, 1, 9);
+  EXPECT_EQ(Refusal([&] { source.bAddRecord(0); }), uint32_t(kErrLinkOwnerMissing));
+  EXPECT_EQ(Refusal([&] { source.bDeleteAt(2); }), 0u);
+  EXPECT_EQ(source.wGetRecordCount(), 2);
+  EXPECT_EQ(Refusal([&] { source.bDeleteAt(1); }), 0u);
+  EXPECT_EQ(source.wGetRecordCount(), 0);
+}
+
 }  // namespace
