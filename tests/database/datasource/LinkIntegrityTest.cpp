@@ -153,6 +153,8 @@ TEST_F(LinkIntegrityTest, TheErrorNamesTheSourceTheItemAndTheLink) {
   EXPECT_EQ(Info(error, EIT_LOGICALTABLENAME), u"Orders");
   EXPECT_EQ(Info(error, EIT_ITEMNAME), u"Buyer");
   EXPECT_EQ(Info(error, EIT_LINKNAME), u"Buys");
+  ASSERT_NE(error.pszMessage, nullptr);
+  EXPECT_NE(std::u16string(error.pszMessage).find(u"1 to 1 records of Customer"), std::u16string::npos);
 }
 
 TEST_F(LinkIntegrityTest, TheSkipOptionAndTheSwitchedOffRulesLetTheOrderIn) {
