@@ -164,12 +164,12 @@ bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, u
 
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
+    const uint32_t checked = CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       // Crossing out runs its triggers whatever the switch and the answer.
       CallTrigger(source, kTriggerCrossOut, kTriggerBefore);
-      const bool crossed = source.bCross(target);
+      const bool crossed = source.bCrossAt(target, checked);
       CallTrigger(source, kTriggerCrossOut, kTriggerAfter);
       return crossed;
     });
@@ -185,10 +185,10 @@ bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
   });
 }
 
-bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record) {
+bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record, uint32_t options) {
   return bKeepingCurrentRecord(source, record, [&] {
     const int64_t target = nTargetRecord(source, record);
-    return bGuardedWrite(source, kTriggerDelete, [&] { return source.bDeleteAt(target); });
+    return bGuardedWrite(source, kTriggerDelete, [&] { return source.bDeleteAt(target, options); });
   });
 }
 
@@ -199,8 +199,8 @@ bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) 
 
 bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
-    return bGuardedDelete(source, record);
+    const uint32_t checked = CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
+    return bGuardedDelete(source, record, checked);
   });
 }
 

@@ -1165,7 +1165,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   // Runs the trigger procedure of the name through the calling machine; a
   // text it returns becomes the answer in variable 3 when it is taken.
   bool bRunTriggerProcedure(const std::u16string& name, bool takeAnswer, CXError& error);
-  bool bGuardedDelete(CFileDataSource& source, int64_t& record);
+  bool bGuardedDelete(CFileDataSource& source, int64_t& record, uint32_t options = 0);
   friend class CTriggerCaller;
   // The status block of the last reading operation: the source's record,
   // found and out.

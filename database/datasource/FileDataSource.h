@@ -436,9 +436,11 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bAddRecord(uint32_t options);
   bool bModifyRecord(int64_t recordNumber, uint32_t options);
   bool bModifyAt(int64_t recordNumber, uint32_t options);
-  bool bDeleteAt(int64_t recordNumber);
+  // With option 0x10000 the links do not refuse the deletion.
+  bool bDeleteAt(int64_t recordNumber, uint32_t options = 0);
   bool bCross(int64_t recordNumber);
-  bool bCrossAt(int64_t recordNumber);
+  // With option 0x10000 the links do not refuse the cross-out.
+  bool bCrossAt(int64_t recordNumber, uint32_t options = 0);
   // The locks of this data source on its file (every lock mode holds the
   // record or the file against every other data source and process); a
   // lock another holds raises 70909. Answers success (0 for the file).

@@ -6,6 +6,7 @@
 
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
+#include "database/datasource/LinkIntegrity.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/DataFileLayout.h"
@@ -95,6 +96,8 @@ void CFileDataSource::AddRecordCore(uint32_t options) {
   RequireWriteAccess(8);
   if (CLocalFile* local = pLocal()) local->CheckRecordFree(this, kNoLockedRecord);
   CheckForcedIdentifier(options, 18);
+  CLinkIntegrity links(*this, options);
+  const CLinkPassScope scope(File(), &links);
   File().AddRecord(*m_pRecordBuffer, options);
 }
 
@@ -127,6 +130,8 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   // The record written is active, whatever a delete or cross-out of the
   // current record left marked in the working record.
   m_pRecordBuffer->ClearFlags80And40();
+  CLinkIntegrity links(*this, options);
+  const CLinkPassScope scope(file, &links);
   file.WriteRecord(*m_pRecordBuffer, number, options);
   m_pRecordBuffer->SetRecordNumber(number);
   if (local) local->UnlockRecordFor(this, number);  // the write ends the record's lock
@@ -134,7 +139,7 @@ bool CFileDataSource::bModifyAt(int64_t recordNumber, uint32_t options) {
   return true;
 }
 
-bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
+bool CFileDataSource::bDeleteAt(int64_t recordNumber, uint32_t options) {
   CPhysicalFile& file = File();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
@@ -142,6 +147,8 @@ bool CFileDataSource::bDeleteAt(int64_t recordNumber) {
   CLocalFile* local = pLocal();
   if (local) local->CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 7, LogicalName());
+  CLinkIntegrity links(*this, options);
+  const CLinkPassScope scope(file, &links);
   file.DeleteRecord(*record);
   if (local) local->UnlockRecordFor(this, number);
   MarkCurrentRecord(number, true);
@@ -153,13 +160,15 @@ bool CFileDataSource::bCross(int64_t recordNumber) {
   return bCrossAt(recordNumber);
 }
 
-bool CFileDataSource::bCrossAt(int64_t recordNumber) {
+bool CFileDataSource::bCrossAt(int64_t recordNumber, uint32_t options) {
   CPhysicalFile& file = File();
   CFileLock lock(file);
   const int64_t number = llCurrentOr(recordNumber);
   RequireWriteAccess(12);
   if (CLocalFile* local = pLocal()) local->CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 4, LogicalName());
+  CLinkIntegrity links(*this, options);
+  const CLinkPassScope scope(file, &links);
   // Crossed out already: crossing it again would count it twice.
   if (!(*record).bIsFlag40()) file.CrossRecord(*record);
   MarkCurrentRecord(number, false);

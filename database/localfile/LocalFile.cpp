@@ -418,7 +418,7 @@ CFullTextIndexObject* CLocalFile::pOpenFullTextIndex(const void*, const std::u16
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
   CLocalRecordStore store = Store(options);
-  RunAddSequence(store, buffer, options);
+  RunAddSequence(store, buffer, options, pLinkPasses());
 }
 
 CRecordBuffer* CLocalFile::pActiveImage(int64_t recordNumber) {
@@ -479,7 +479,7 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
   if (BufferHolder old{pActiveImage(recordNumber)}) {
     if (autoId) CarryAutoId(*autoId, old.get(), buffer, options);
     old->SetFlag10();
-    RunModifySequence(store, *old, buffer);
+    RunModifySequence(store, *old, buffer, pLinkPasses());
     return;
   }
   if (autoId && m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength()) && buffer.bIsActive()) {
@@ -493,7 +493,7 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
   blank->SetRecordNumber(recordNumber);
   blank->ClearFlag10();
   if (buffer.bIsActive()) {
-    RunReAddSequence(store, *blank, buffer);
+    RunReAddSequence(store, *blank, buffer, pLinkPasses());
     return;
   }
   // An image written deleted or crossed out past the end takes no keys.
@@ -501,17 +501,17 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
   store.ModifyRecord(*blank, buffer);
 }
 
-void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&)) {
+void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*)) {
   CLocalRecordStore store = Store(0);
   // The keys go by the stored image's values, whatever the buffer holds.
   BufferHolder stored{pActiveImage(buffer.llGetRecordNumber())};
   if (!stored) {
     buffer.ClearFlag10();
-    sequence(store, buffer);
+    sequence(store, buffer, pLinkPasses());
     return;
   }
   stored->SetFlag10();
-  sequence(store, *stored);
+  sequence(store, *stored, pLinkPasses());
   buffer.ClearFlags80And40();
   buffer.ClearFlag10();
   if (stored->bIsFlag80()) buffer.SetFlag80();

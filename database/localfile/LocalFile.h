@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "database/localfile/DataFile.h"
@@ -285,6 +286,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // 71027 for an item that is no key.
   int32_t nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
                          int64_t maximum, bool* found) override;
+  std::vector<int64_t> RecordsWithKeyValue(const CItemDescription& item, const uint8_t* value,
+                                           int32_t length) override;
   // Raises CXException_EOF for a record number outside the file.
   void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
                             CTypedValue& out) override;
@@ -380,7 +383,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
   // Deletes or crosses out the record through the sequence, its keys
   // removed by the stored image's values; the buffer takes the new state.
-  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&));
+  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*));
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
   // The automatic identifier of an image written over a stored record: a
   // new one over a deleted record (none given) or with kWriteForceIdentifier,
@@ -393,6 +396,11 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // A language value in the stored form of the item; 71051 for a value
   // that does not convert.
   std::vector<uint8_t> StoredBytes(const CItemDescription& item, const CTypedValue& value);
+  // Hands each record whose key entry of the item holds the value (in key
+  // order) to each, up to the limit (-1: all); answers how many. 71027
+  // for an item that is no key.
+  int64_t nWalkKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t limit,
+                        const std::function<void(int64_t)>& each);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.

@@ -40,6 +40,11 @@ enum LocalFileError : uint32_t {
   kErrNotAKey = 71027,                 // (item, source) statistics asked of an item that is no key
   kErrDuplicateKey = 70907,            // (item) a second record with the value of a unique key
   kErrRecordLocked = 70909,            // (path) the record or the file is locked by another
+  kErrLinkOwnerMissing = 70901,        // (minimum, maximum, owner file, owner item, member file, member item)
+  kErrLinkedRecordsLeft = 70903,       // (1, owner file, owner item, member file, member item)
+  kErrLinkCardinality = 70904,         // (minimum, maximum, owner file, owner item, member file, member item)
+  kErrLinkPassFailed = 70908,          // (source) a link pass failed otherwise than by an engine error
+  kErrLinkRefuses = 70910,             // (file, item, member file, member item) linked records forbid the change
   kErrMemoryBudget = 71909,            // a memory file's allocation would pass the cache budget
   kErrTreeTooDeep = 70203,             // (path) an index tree cannot grow deeper
   kErrFileTooLarge = 70601,        // the file would pass 2 GB without the large-file flag

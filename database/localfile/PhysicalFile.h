@@ -21,6 +21,7 @@ class CFullTextSearch;
 class CItemDescription;
 class CProgressGauge;
 class CRecordBuffer;
+class ILinkPasses;
 class IRecordImages;
 class CTypedValue;
 class CXError;
@@ -146,6 +147,12 @@ class CPhysicalFile {
   virtual int32_t nCountKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/, int32_t /*length*/,
                                  int64_t /*minimum*/, int64_t /*maximum*/, bool* /*found*/) {
     return 1;
+  }
+  // The numbers of the records that hold the key value (stored form), in
+  // key order; a kind without keys knows none.
+  virtual std::vector<int64_t> RecordsWithKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/,
+                                                   int32_t /*length*/) {
+    return {};
   }
   // The item's stored bytes in a record by number (0: the current record
   // given) as a binary buffer, and the thumbnail of a binary memo item
@@ -311,6 +318,11 @@ class CPhysicalFile {
   void Lock();
   void Unlock() noexcept;
 
+  // The link passes of the write under way, set by the data source that
+  // writes while it holds the lock; null: the links are not checked.
+  ILinkPasses* pLinkPasses() const noexcept { return m_linkPasses; }
+  void SetLinkPasses(ILinkPasses* links) noexcept { m_linkPasses = links; }
+
  protected:
   [[noreturn]] static void RaiseUnsupported();
   // A folder made absolute, with its trailing backslash.
@@ -327,6 +339,7 @@ class CPhysicalFile {
   std::recursive_mutex m_lock;
   int32_t m_lockCount = 0;
   std::atomic<int32_t> m_refCount{0};
+  ILinkPasses* m_linkPasses = nullptr;
 };
 
 // The file's lock for one operation, released on every path.

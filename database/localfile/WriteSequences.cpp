@@ -1,10 +1,17 @@
 #include "database/localfile/WriteSequences.h"
 
 #include <functional>
+#include <string>
 
+#include "database/engine/errors/ErrorReporting.h"
+#include "database/localfile/LinkPasses.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 
 namespace {
+
+constexpr uint32_t kModuleWriteSequences = 37;
+constexpr uint32_t kLocationAddPass = 6, kLocationDeletePasses = 7, kLocationModifyPasses = 8;
 
 // Runs an undo step; false when it failed.
 bool bUndo(const std::function<void()>& step) noexcept {
@@ -13,6 +20,20 @@ bool bUndo(const std::function<void()>& step) noexcept {
     return true;
   } catch (...) {
     return false;
+  }
+}
+
+// Runs a link pass: an engine error goes on as it is, any other failure
+// becomes 70908 naming the data source.
+void RunLinkPass(const ILinkPasses& links, uint32_t location, const std::function<void()>& pass) {
+  try {
+    pass();
+  } catch (const _CXErrorModule7&) {
+    throw;
+  } catch (...) {
+    const std::u16string name = links.SourceName();
+    ThrowInternalErrorInfo(EIT_LOGICALTABLENAME, name.c_str(), kModuleWriteSequences, location, kErrLinkPassFailed,
+                           name.c_str());
   }
 }
 
@@ -46,7 +67,8 @@ void WriteAndInsertKeys(IRecordStore& store, CRecordBuffer& record, const std::f
   }
 }
 
-void RunRemoval(IRecordStore& store, CRecordBuffer& record, const std::function<void()>& remove) {
+void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, bool crossOut,
+                const std::function<void()>& remove) {
   const bool active = record.bIsFlag10();
   if (active) store.RemoveFullText(record);
   record.ClearFlag10();
@@ -64,6 +86,7 @@ void RunRemoval(IRecordStore& store, CRecordBuffer& record, const std::function<
     throw;
   }
   try {
+    if (active) DeleteLinkPasses(links, record, crossOut);
     remove();
   } catch (...) {
     undo(true);
@@ -73,17 +96,58 @@ void RunRemoval(IRecordStore& store, CRecordBuffer& record, const std::function<
 
 }  // namespace
 
-void RunAddSequence(IRecordStore& store, CRecordBuffer& record, uint32_t options) {
+void AddLinkPass(IRecordStore& store, ILinkPasses* links, CRecordBuffer& record) {
+  if (!links) return;
+  try {
+    RunLinkPass(*links, kLocationAddPass, [&] { links->AddPass(record); });
+  } catch (...) {
+    // The record refused goes again, with its keys and words.
+    record.ClearFlag20();
+    bUndo([&] { RunDeleteSequence(store, record); });
+    throw;
+  }
+}
+
+void DeleteLinkPasses(ILinkPasses* links, const CRecordBuffer& record, bool crossOut) {
+  if (links) RunLinkPass(*links, kLocationDeletePasses, [&] { links->DeletePasses(record, crossOut); });
+}
+
+void ModifyLinkPasses(IRecordStore& store, ILinkPasses* links, CRecordBuffer& old, CRecordBuffer& record,
+                      bool oldWasActive) {
+  if (!links) return;
+  try {
+    RunLinkPass(*links, kLocationModifyPasses, [&] { links->ModifyPasses(old, record); });
+  } catch (...) {
+    // The old image goes back: the new keys out, the old image written,
+    // its words and keys back, each step that writes only while the ones
+    // before it succeeded.
+    bool undone = bUndo([&] { store.RemoveKeys(record, &old); });
+    record.ClearFlag10();
+    if (oldWasActive) old.SetFlag10();
+    undone = undone && bUndo([&] { store.ModifyRecord(record, old); });
+    if (oldWasActive) {
+      undone = undone && bUndo([&] { store.UpdateFullText(record, old); });
+      if (undone) bUndo([&] { store.InsertKeys(&record, old); });
+    } else if (undone) {
+      bUndo([&] { store.RemoveFullText(record); });
+    }
+    throw;
+  }
+}
+
+void RunAddSequence(IRecordStore& store, CRecordBuffer& record, uint32_t options, ILinkPasses* links) {
   store.CheckUniqueKeys(record, nullptr);
   WriteAndInsertKeys(store, record, [&] { store.AddRecord(record, options); });
+  AddLinkPass(store, links, record);
 }
 
-void RunReAddSequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) {
+void RunReAddSequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record, ILinkPasses* links) {
   store.CheckUniqueKeys(record, &old);
   WriteAndInsertKeys(store, record, [&] { store.ModifyRecord(old, record); });
+  AddLinkPass(store, links, record);
 }
 
-void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) {
+void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record, ILinkPasses* links) {
   store.CheckUniqueKeys(record, &old);
   const bool wasActive = old.bIsFlag10();
   if (wasActive) {
@@ -121,12 +185,13 @@ void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& r
     if (keysOut && bUndo([&] { store.ModifyRecord(record, old); }) && wasActive) bUndo(restoreOldKeys);
     throw;
   }
+  ModifyLinkPasses(store, links, old, record, wasActive);
 }
 
-void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record) {
-  RunRemoval(store, record, [&] { store.DeleteRecord(record); });
+void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
+  RunRemoval(store, record, links, false, [&] { store.DeleteRecord(record); });
 }
 
-void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record) {
-  RunRemoval(store, record, [&] { store.CrossOutRecord(record); });
+void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
+  RunRemoval(store, record, links, true, [&] { store.CrossOutRecord(record); });
 }

@@ -36,7 +36,12 @@ const char kHelp[] =
     "      the kind integer (4 bytes, the default), text (20 characters, or 1 to\n"
     "      255), real (8 bytes) or date, a key with duplicates or a unique one;\n"
     "      fulltext:<name>:<item>[+<item>...][:nocase] after its items adds a\n"
-    "      full-text index over them, case ignored with nocase\n"
+    "      full-text index over them, case ignored with nocase;\n"
+    "      file:<file>:<physical-name> starts a further file, whose items follow;\n"
+    "      link:<name>:<file>.<item>:<file>.<item>[:refuse|:cascade|:clear] links\n"
+    "      the unique key of the first file to the key of the second, each record\n"
+    "      of the second having one record of the first, with that rule for the\n"
+    "      deletion and the modification of the first file's records\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -263,31 +268,93 @@ bool bParseFullTextIndex(std::string_view text, const fixture::AnalysisFile& fil
     return true;
 }
 
+// A link of the analysis command:
+// link:<name>:<file>.<item>:<file>.<item>[:refuse|:cascade|:clear]; false
+// for another form.
+bool bParseLink(std::string_view text, fixture::AnalysisLinkSpec& link)
+{
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(':', start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() < 4 || parts.size() > 5 || parts[1].empty())
+        return false;
+    const auto side = [](std::string_view part, std::u16string& file, std::u16string& item) {
+        const size_t dot = part.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == part.size())
+            return false;
+        file = Utf8ToUtf16(std::string(part.substr(0, dot)));
+        item = Utf8ToUtf16(std::string(part.substr(dot + 1)));
+        return true;
+    };
+    if (!side(parts[2], link.sourceFile, link.sourceItem) || !side(parts[3], link.targetFile, link.targetItem))
+        return false;
+    link.name = Utf8ToUtf16(std::string(parts[1]));
+    link.sourceMinimum = 1;
+    link.sourceMaximum = 1;
+    // The rule bits of deletion and modification.
+    constexpr struct {
+        std::string_view name;
+        uint32_t flags;
+    } kRules[] = {{"refuse", 0x01 | 0x02}, {"clear", 0x04 | 0x08}, {"cascade", 0x10 | 0x20}};
+    if (parts.size() == 5) {
+        bool known = false;
+        for (const auto& rule : kRules)
+            if (rule.name == parts[4]) {
+                link.flags = rule.flags;
+                known = true;
+            }
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
 int WriteAnalysisFile(int argc, char** argv)
 {
     if (argc < 7)
         return Usage("analysis needs an output file, a name, a file, its physical name and an item");
-    fixture::AnalysisFile file;
-    file.name = Utf8ToUtf16(argv[4]);
-    file.physicalName = Utf8ToUtf16(argv[5]);
-    std::vector<fixture::AnalysisFullTextIndex> indexes;
+    fixture::AnalysisSpec spec;
+    spec.name = Utf8ToUtf16(argv[3]);
+    spec.files.emplace_back();
+    spec.files.back().name = Utf8ToUtf16(argv[4]);
+    spec.files.back().physicalName = Utf8ToUtf16(argv[5]);
     for (int i = 6; i < argc; ++i) {
-        if (std::string_view(argv[i]).starts_with("fulltext:")) {
+        const std::string_view word = argv[i];
+        fixture::AnalysisFile& file = spec.files.back();
+        if (word.starts_with("fulltext:")) {
             fixture::AnalysisFullTextIndex index;
-            if (!bParseFullTextIndex(argv[i], file, index))
+            if (!bParseFullTextIndex(word, file, index))
                 return Usage("a full-text index is fulltext:<name>:<item>[+<item>...][:nocase]");
-            indexes.push_back(index);
+            index.file = uint16_t(spec.files.size() - 1);
+            spec.fullTextIndexes.push_back(index);
+            continue;
+        }
+        if (word.starts_with("file:")) {
+            const size_t colon = word.find(':', 5);
+            if (colon == std::string_view::npos || colon == 5 || colon + 1 == word.size())
+                return Usage("a further file is file:<file>:<physical-name>");
+            spec.files.emplace_back();
+            spec.files.back().name = Utf8ToUtf16(std::string(word.substr(5, colon - 5)));
+            spec.files.back().physicalName = Utf8ToUtf16(std::string(word.substr(colon + 1)));
+            continue;
+        }
+        if (word.starts_with("link:")) {
+            fixture::AnalysisLinkSpec link;
+            if (!bParseLink(word, link))
+                return Usage("a link is link:<name>:<file>.<item>:<file>.<item>[:refuse|:cascade|:clear]");
+            spec.links.push_back(link);
             continue;
         }
         fixture::AnalysisItem item;
-        if (!bParseItem(argv[i], item))
+        if (!bParseItem(word, item))
             return Usage("an item is <name>[:integer|text[:<size>]|real|date][:key|:unique]");
         file.items.push_back(item);
     }
-    fixture::AnalysisSpec spec;
-    spec.name = Utf8ToUtf16(argv[3]);
-    spec.files = {file};
-    spec.fullTextIndexes = indexes;
     if (!fixture::WriteFileBytes(argv[2], fixture::WriteAnalysis(spec))) {
         std::fprintf(stderr, "kpfixture: cannot write %s\n", argv[2]);
         return 1;

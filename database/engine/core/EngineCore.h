@@ -179,6 +179,9 @@ class CEngineCore {
   // analysis named so (71219 when none is); a link the program describes,
   // checked against its files and kept until everything is closed.
   void GetLink(const std::u16string& name, CAnalysisLink* out) const;
+  // The links that join the file to another: those the program declared,
+  // then those of the analysis that none of them replaces.
+  std::vector<CAnalysisLink> LinksOfFile(const std::u16string& file) const;
   void DescribeLink(const CAnalysisLink& description);
   // The rules of a link between files of a server are the server's too,
   // which this engine does not reach.

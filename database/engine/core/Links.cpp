@@ -1,6 +1,7 @@
 // The links of the core: those the program declares, then those of the
 // analysis; the checks of a declared link against its files.
 #include <string>
+#include <vector>
 
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/AnalysisLink.h"
@@ -66,6 +67,25 @@ void CEngineCore::GetLink(const std::u16string& name, CAnalysisLink* out) const 
   for (uint32_t i = 0; m_analysis->bGetLink(i, out); ++i)
     if (CompareFoldedName(out->name.c_str(), name.c_str()) == 0 && !out->bSkipped()) return;
   RaiseCoreError(kErrUnknownLink, kLocationNoLink, name.c_str());
+}
+
+std::vector<CAnalysisLink> CEngineCore::LinksOfFile(const std::u16string& file) const {
+  const auto same = [](const std::u16string& a, const std::u16string& b) {
+    return CompareFoldedName(a.c_str(), b.c_str()) == 0;
+  };
+  const auto joins = [&](const CAnalysisLink& link) { return same(link.sourceFile, file) || same(link.targetFile, file); };
+  const auto declared = [&](const std::u16string& name) {
+    for (const CAnalysisLink& link : m_declaredLinks)
+      if (same(link.name, name)) return true;
+    return false;
+  };
+  std::vector<CAnalysisLink> links;
+  for (const CAnalysisLink& link : m_declaredLinks)
+    if (joins(link)) links.push_back(link);
+  CAnalysisLink stored;
+  for (uint32_t i = 0; m_analysis && m_analysis->bGetLink(i, &stored); ++i)
+    if (!stored.bSkipped() && joins(stored) && !declared(stored.name)) links.push_back(stored);
+  return links;
 }
 
 void CEngineCore::DescribeLink(const CAnalysisLink& description) {

@@ -20,9 +20,11 @@ class ContextFrame : public ::testing::Test {
   void SetUp() override { context_ = manager_.pCreateContext(); }
   void TearDown() override { manager_.ReleaseContext(context_); }
 
-  // An engine error of the identifier, thrown from a framed call.
+  // An engine error of the identifier, thrown from a framed call (with
+  // inserts enough for any of their messages).
   uintptr_t nFailWith(uint32_t identifier, const FramedCall& call = {}) {
-    return context_->nRunFramed(call, [&]() -> uintptr_t { ThrowInternalError(kModuleEngineCore, 1, identifier, u"T", u"T", u"T", u"T");
+    return context_->nRunFramed(call, [&]() -> uintptr_t {
+      ThrowInternalError(kModuleEngineCore, 1, identifier, u"T", u"T", u"T", u"T", u"T", u"T");
     }, 99);
   }
   uintptr_t nSucceed() {

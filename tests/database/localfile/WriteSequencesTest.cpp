@@ -1,6 +1,7 @@
-// The write sequences' order of steps (keys, then full-text words) and their undo: a store that notes
-// every step and fails the one named, the first error reaching the caller
-// and the in-indexes marks of both images put back.
+// The write sequences' order of steps (keys, then full-text words, then
+// the link passes) and their undo: a store that notes every step and fails
+// the one named, the first error reaching the caller (a failed link pass
+// as 70908) and the in-indexes marks of both images put back.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,8 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/LinkPasses.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/WriteSequences.h"
 #include "database/records/RecordBuffer.h"
 
@@ -16,7 +19,7 @@ namespace {
 
 // Notes each step as "name" or "name!" when it fails; a step fails when
 // its name and occurrence are given.
-class CNotingStore final : public IRecordStore {
+class CNotingStore final : public IRecordStore, public ILinkPasses {
  public:
   std::string failing;     // "insert", "insert2" for the second one, ...
   std::string alsoFailing;
@@ -33,6 +36,10 @@ class CNotingStore final : public IRecordStore {
   void AddFullText(CRecordBuffer&) override { Step("words"); }
   void RemoveFullText(CRecordBuffer&) override { Step("unwords"); }
   void UpdateFullText(CRecordBuffer&, CRecordBuffer&) override { Step("words~"); }
+  void AddPass(const CRecordBuffer&) override { Step("links"); }
+  void DeletePasses(const CRecordBuffer&, bool crossOut) override { Step(crossOut ? "links-x" : "links-"); }
+  void ModifyPasses(const CRecordBuffer&, const CRecordBuffer&) override { Step("links~"); }
+  std::u16string SourceName() const override { return u"Orders"; }
 
  private:
   void Step(const std::string& name) {
@@ -66,6 +73,8 @@ class WriteSequencesTest : public ::testing::Test {
       sequence(store_, *old_, *new_);
     } catch (const std::runtime_error& raised) {
       return raised.what();
+    } catch (const _CXErrorModule7& raised) {
+      return std::to_string(raised.Error().nCode);
     }
     return "";
   }
@@ -83,13 +92,31 @@ void Modify(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) {
 }
 void Delete(IRecordStore& store, CRecordBuffer& old, CRecordBuffer&) { RunDeleteSequence(store, old); }
 void CrossOut(IRecordStore& store, CRecordBuffer& old, CRecordBuffer&) { RunCrossOutSequence(store, old); }
+// The same with the store's link passes.
+ILinkPasses* Links(IRecordStore& store) { return &static_cast<CNotingStore&>(store); }
+void AddLinked(IRecordStore& store, CRecordBuffer&, CRecordBuffer& record) {
+  RunAddSequence(store, record, 0, Links(store));
+}
+void ReAddLinked(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) {
+  RunReAddSequence(store, old, record, Links(store));
+}
+void ModifyLinked(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record) {
+  RunModifySequence(store, old, record, Links(store));
+}
+void DeleteLinked(IRecordStore& store, CRecordBuffer& old, CRecordBuffer&) {
+  RunDeleteSequence(store, old, Links(store));
+}
+void CrossOutLinked(IRecordStore& store, CRecordBuffer& old, CRecordBuffer&) {
+  RunCrossOutSequence(store, old, Links(store));
+}
+const std::string kPassFailed = std::to_string(kErrLinkPassFailed);
 
 TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstErrorStands) {
   const struct {
     const char* name;
     void (*sequence)(IRecordStore&, CRecordBuffer&, CRecordBuffer&);
     bool oldActive;
-    const char* failing;
+    std::string failing;
     const char* alsoFailing;
     const char* steps;
     bool oldMark, newMark;  // the in-indexes marks afterwards
@@ -127,6 +154,25 @@ TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstError
       {"delete not written", Delete, true, "delete1", "", "unwords remove delete! insert words", true, false},
       {"cross out", CrossOut, true, "", "", "unwords remove cross", false, false},
       {"cross out not written", CrossOut, true, "cross1", "", "unwords remove cross! insert words", true, false},
+      {"add with links", AddLinked, false, "", "", "check add insert words links", false, true},
+      {"add refused by a link", AddLinked, false, "links1", "", "check add insert words links! unwords remove delete",
+       false, false},
+      {"re-add refused by a link", ReAddLinked, false, "links1", "",
+       "check modify insert words links! unwords remove delete", false, false},
+      {"modify with links", ModifyLinked, true, "", "", "check remove~ modify insert~ words~ links~", false, true},
+      {"modify refused by a link", ModifyLinked, true, "links~1", "",
+       "check remove~ modify insert~ words~ links~! remove~ modify words~ insert~", true, false},
+      {"modify refused by a link, write-back fails", ModifyLinked, true, "links~1", "modify2",
+       "check remove~ modify insert~ words~ links~! remove~ modify!", true, false},
+      {"modify of an image not in the indexes refused by a link", ModifyLinked, false, "links~1", "",
+       "check modify insert words links~! remove~ modify unwords", false, false},
+      {"delete with links", DeleteLinked, true, "", "", "unwords remove links- delete", false, false},
+      {"delete refused by a link", DeleteLinked, true, "links-1", "", "unwords remove links-! insert words", true,
+       false},
+      {"delete not in the indexes runs no link pass", DeleteLinked, false, "", "", "delete", false, false},
+      {"cross out with links", CrossOutLinked, true, "", "", "unwords remove links-x cross", false, false},
+      {"cross out refused by a link", CrossOutLinked, true, "links-x1", "", "unwords remove links-x! insert words",
+       true, false},
   };
   for (const auto& row : rows) {
     store_ = CNotingStore();
@@ -135,7 +181,9 @@ TEST_F(WriteSequencesTest, EachStepFailingUndoesTheStepsBeforeItAndTheFirstError
     old_->ClearFlag10();
     new_->ClearFlag10();
     if (row.oldActive) old_->SetFlag10();
-    EXPECT_EQ(Run(row.sequence), row.failing) << row.name;
+    // A link pass that fails otherwise than by an engine error raises 70908.
+    const std::string expected = row.failing.rfind("links", 0) == 0 ? kPassFailed : row.failing;
+    EXPECT_EQ(Run(row.sequence), expected) << row.name;
     EXPECT_EQ(store_.steps, row.steps) << row.name;
     EXPECT_EQ(old_->bIsFlag10(), row.oldMark) << row.name;
     EXPECT_EQ(new_->bIsFlag10(), row.newMark) << row.name;

@@ -1,0 +1,253 @@
+#include "database/datasource/LinkIntegrity.h"
+
+#include <string>
+
+#include "database/component/EngineManager.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/TextFolding.h"
+#include "database/localfile/BufferHolder.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/records/RecordBuffer.h"
+#include "database/settings/FileSettings.h"
+
+namespace {
+
+constexpr uint32_t kModuleLinkChecks = 137;
+constexpr uint32_t kPhaseAdd = 1, kPhaseDelete = 2, kPhaseModify = 3;
+constexpr uint32_t kLocationOwnerBounds = 1, kLocationOwnerMissing = 2, kLocationMemberBounds = 3,
+                   kLocationRefused = 4, kLocationMembersLeft = 5, kLocationMemberLeast = 6;
+
+bool bSameName(const std::u16string& a, const std::u16string& b) {
+  return CompareFoldedName(a.c_str(), b.c_str()) == 0;
+}
+
+std::u16string BoundText(int32_t bound) {
+  if (bound == -1) return u"n";
+  const std::string digits = std::to_string(bound);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The physical file of a linked file, open, given back at the end of the
+// scope.
+class CLinkedFile {
+ public:
+  CLinkedFile(CEngineCore& core, const std::u16string& name, uint32_t access = kAccessRead)
+      : m_manager(core.Manager()) {
+    m_file = core.pGetPhysicalFileForName(name, false, nullptr, u"", access, true);
+    try {
+      if (!m_file->bIsOpenFor(access)) {
+        const CFileSettings* settings = core.pGetFileSettings(name, nullptr, false, true);
+        m_file->Open(access, settings ? settings->Password().c_str() : u"", kOpenCheckPassword);
+      }
+    } catch (...) {
+      m_manager.ReleasePhysicalFile(m_file);
+      throw;
+    }
+  }
+  ~CLinkedFile() { m_manager.ReleasePhysicalFile(m_file); }
+  CLinkedFile(const CLinkedFile&) = delete;
+  CLinkedFile& operator=(const CLinkedFile&) = delete;
+  CPhysicalFile& operator*() const noexcept { return *m_file; }
+
+ private:
+  CEngineManager& m_manager;
+  CPhysicalFile* m_file = nullptr;
+};
+
+}  // namespace
+
+CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options) : m_source(source), m_options(options) {
+  if (const CFileDescription* description = source.pGetDescription())
+    m_links = source.Core().LinksOfFile(description->Name());
+}
+
+std::u16string CLinkIntegrity::SourceName() const { return m_source.LogicalName(); }
+
+bool CLinkIntegrity::bChecked(uint32_t phase) const {
+  return !m_links.empty() && !m_source.bSkipsIntegrity() && !m_source.nLinkState(phase);
+}
+
+bool CLinkIntegrity::bOwns(const CAnalysisLink& link, const CItemDescription& item) const {
+  return bSameName(link.sourceFile, m_source.pGetDescription()->Name()) && bSameName(link.sourceItem, item.Name());
+}
+
+bool CLinkIntegrity::bIsMember(const CAnalysisLink& link, const CItemDescription& item) const {
+  return bSameName(link.targetFile, m_source.pGetDescription()->Name()) && bSameName(link.targetItem, item.Name());
+}
+
+void CLinkIntegrity::AddPass(const CRecordBuffer& record) {
+  if (!bRefusals(kPhaseAdd)) return;
+  const CFileDescription& description = *m_source.pGetDescription();
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AddPassOf(*description.pGetItem(i), record);
+}
+
+void CLinkIntegrity::DeletePasses(const CRecordBuffer& record, bool crossOut) {
+  if (m_links.empty()) return;
+  const CFileDescription& description = *m_source.pGetDescription();
+  const MemberChange cascade = crossOut ? MemberChange::kCrossOut : MemberChange::kDelete;
+  if (bChecked(kPhaseDelete)) {
+    for (const bool first : {true, false})
+      for (uint32_t i = 0; i < description.nGetItemCount(); ++i)
+        ApplyRules(*description.pGetItem(i), record, kPhaseDelete, first, cascade, nullptr);
+  }
+  if (bRefusals(kPhaseAdd))
+    for (uint32_t i = 0; i < description.nGetItemCount(); ++i) AfterPassOf(*description.pGetItem(i), record);
+}
+
+void CLinkIntegrity::ModifyPasses(const CRecordBuffer& old, const CRecordBuffer& record) {
+  const bool modifyChecked = bChecked(kPhaseModify), addChecked = bRefusals(kPhaseAdd);
+  if (!modifyChecked && !addChecked) return;
+  const CFileDescription& description = *m_source.pGetDescription();
+  std::vector<const CItemDescription*> changed;
+  for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
+    const CItemDescription* item = description.pGetItem(i);
+    if (!item->bIsComposite() && m_source.bItemValueDiffers(*item, record, old)) changed.push_back(item);
+  }
+  if (modifyChecked)
+    for (const CItemDescription* item : changed)
+      ApplyRules(*item, old, kPhaseModify, true, MemberChange::kNewValue, &record);
+  if (!addChecked) return;
+  for (const CItemDescription* item : changed) {
+    AddPassOf(*item, record);
+    AfterPassOf(*item, old);
+  }
+}
+
+void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer& record) {
+  // A link item without a value (a cleared link) names no owner.
+  if (!record.bHasValue(item)) return;
+  for (const CAnalysisLink& link : m_links) {
+    const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
+    const std::vector<std::u16string> memberBounds{BoundText(link.targetMinimum), BoundText(link.targetMaximum),
+                                                   owner.file, owner.item, member.file, member.item};
+    if (bOwns(link, item) && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
+        !bLinkedWithin(item, record, member, link.targetMinimum, link.targetMaximum, false))
+      Raise(link, item, kLocationOwnerBounds, kErrLinkCardinality, memberBounds);
+    if (!bIsMember(link, item) || !m_source.bIsLinkActive(link.name, kPhaseAdd, false)) continue;
+    if (!bLinkedWithin(item, record, owner, link.sourceMinimum, link.sourceMaximum, false))
+      Raise(link, item, kLocationOwnerMissing, kErrLinkOwnerMissing,
+            {BoundText(link.sourceMinimum), BoundText(link.sourceMaximum), owner.file, owner.item, member.file,
+             member.item});
+    // A bounded member side also counts the records that share the value.
+    if (link.targetMaximum != -1 && !bLinkedWithin(item, record, member, -1, link.targetMaximum, false))
+      Raise(link, item, kLocationMemberBounds, kErrLinkCardinality, memberBounds);
+  }
+}
+
+void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase,
+                                bool firstSweep, MemberChange cascade, const CRecordBuffer* newImage) {
+  for (const CAnalysisLink& link : m_links) {
+    if (!bOwns(link, item) || !m_source.bIsLinkActive(link.name, phase, true)) continue;
+    const SSide member{link.targetFile, link.targetItem};
+    switch (phase == kPhaseDelete ? link.nDeleteRule() : link.nModifyRule()) {
+      case kRuleRefuse:
+        if (firstSweep && !(m_options & kSkipIntegrity) && bLinkedWithin(item, record, member, 1, -1, true))
+          Raise(link, item, kLocationRefused, kErrLinkRefuses,
+                {m_source.LogicalName(), item.Name(), member.file, member.item, u"", u""});
+        break;
+      case kRuleCascade:
+        if (firstSweep) ChangeMembers(link, item, record, cascade, newImage);
+        break;
+      case kRuleClear:
+        if (!firstSweep || phase == kPhaseModify) ChangeMembers(link, item, record, MemberChange::kClear, nullptr);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CLinkIntegrity::AfterPassOf(const CItemDescription& item, const CRecordBuffer& record) {
+  if (!record.bHasValue(item)) return;
+  for (const CAnalysisLink& link : m_links) {
+    const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
+    if (bOwns(link, item) && link.sourceMinimum != 0 && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
+        bLinkedWithin(item, record, member, 1, -1, true))
+      Raise(link, item, kLocationMembersLeft, kErrLinkedRecordsLeft,
+            {u"1", owner.file, owner.item, member.file, member.item, u""});
+    if (!bIsMember(link, item) || !m_source.bIsLinkActive(link.name, kPhaseAdd, false)) continue;
+    if (bLinkedWithin(item, record, owner, 1, -1, true) &&
+        !bLinkedWithin(item, record, member, link.targetMinimum, -1, false))
+      Raise(link, item, kLocationMemberLeast, kErrLinkCardinality,
+            {BoundText(link.targetMinimum), BoundText(link.targetMaximum), owner.file, owner.item, member.file,
+             member.item});
+  }
+}
+
+void CLinkIntegrity::ChangeMembers(const CAnalysisLink& link, const CItemDescription& item,
+                                   const CRecordBuffer& record, MemberChange change, const CRecordBuffer* newImage) {
+  CLinkedFile file(m_source.Core(), link.targetFile, kAccessReadWrite);
+  const CFileDescription* description = (*file).pGetDescription();
+  const CItemDescription* key = description ? description->pFindItem(link.targetItem) : nullptr;
+  if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, link.targetItem.c_str());
+  const uint32_t size = item.nItemSize();
+  const std::vector<int64_t> members = (*file).RecordsWithKeyValue(*key, record.pGetItemValue(item, 0), int32_t(size));
+  const std::vector<uint8_t> cleared(size, 0);
+  for (const int64_t number : members) {
+    BufferHolder member{(*file).ReadRecord(number, nullptr)};
+    switch (change) {
+      case MemberChange::kDelete:
+        (*file).DeleteRecord(*member);
+        break;
+      case MemberChange::kCrossOut:
+        if (!member->bIsFlag40()) (*file).CrossRecord(*member);
+        break;
+      case MemberChange::kNewValue:
+        member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);
+        (*file).WriteRecord(*member, number, 0);
+        break;
+      case MemberChange::kClear:
+        member->WriteRawValue(*key, cleared.data(), size, 0);
+        member->SetItemNull(*key, false, -1);
+        (*file).WriteRecord(*member, number, 0);
+        break;
+    }
+  }
+}
+
+bool CLinkIntegrity::bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side,
+                                   int32_t minimum, int32_t maximum, bool tolerant) {
+  if ((minimum == 0 || minimum == -1) && maximum == -1) return true;
+  CEngineCore& core = m_source.Core();
+  // A file the program opened is known to it.
+  const bool known = core.pFindOpenDataSource(side.file) != nullptr;
+  try {
+    CLinkedFile file(core, side.file);
+    const CFileDescription* description = (*file).pGetDescription();
+    const CItemDescription* key = description ? description->pFindItem(side.item) : nullptr;
+    if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, side.item.c_str());
+    return (*file).nCountKeyValue(*key, record.pGetItemValue(item, 0), int32_t(item.nItemSize()), minimum, maximum,
+                                  nullptr) != 0;
+  } catch (const _CXErrorModule7&) {
+    // A file the program never opened that cannot be opened holds no
+    // record.
+    if (known || (!tolerant && minimum != 0)) throw;
+    return !tolerant;
+  }
+}
+
+void CLinkIntegrity::Raise(const CAnalysisLink& link, const CItemDescription& item, uint32_t location,
+                           uint32_t code, const std::vector<std::u16string>& inserts) const {
+  try {
+    ThrowInternalError(kModuleLinkChecks, location, code, inserts[0].c_str(), inserts[1].c_str(),
+                       inserts[2].c_str(), inserts[3].c_str(), inserts[4].c_str(), inserts[5].c_str());
+  } catch (_CXErrorModule7& error) {
+    error.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_source.LogicalName().c_str());
+    error.Error().SetInfoItem(EIT_ITEMNAME, item.Name().c_str());
+    error.Error().SetInfoItem(EIT_LINKNAME, link.name.c_str());
+    throw;
+  }
+}
+
+CLinkPassScope::CLinkPassScope(CPhysicalFile& file, ILinkPasses* links) noexcept
+    : m_file(file), m_previous(file.pLinkPasses()) {
+  m_file.SetLinkPasses(links);
+}
+
+CLinkPassScope::~CLinkPassScope() { m_file.SetLinkPasses(m_previous); }
