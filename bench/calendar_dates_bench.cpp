@@ -93,7 +93,7 @@ void BM_CalendarPaintMonth(benchmark::State& state) {
   }();
   IFieldWindowPart* made = nullptr;
   if (!started || nCreateObjectOfType(CCalendar::kControlType, &made) != 0) return state.SkipWithError("no calendar");
-  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfWindowPart(made));
+  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfInterface(made));
   calendar->nClientWidth = 210, calendar->nClientHeight = 180;
   const platform::ui::Hdc dc = platform::gdi::CreateMemoryDc(0);
   const platform::ui::Hgdi bitmap = platform::gdi::CreateCompatibleBitmap(dc, 210, 180);

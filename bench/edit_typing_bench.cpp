@@ -43,7 +43,7 @@ CWindow* TheWindow() {
       std::abort();
     IFieldWindowPart* made = nullptr;
     if (nCreateObjectOfType(CWindow::kControlType, &made) != 0) std::abort();
-    auto* made_window = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    auto* made_window = static_cast<CWindow*>(pFieldOfInterface(made));
     made_window->nDescWidth = made_window->nWidth = 400;
     made_window->nDescHeight = made_window->nHeight = 100;
     made_window->nCreateWindow(u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0, 400, 100, 0, 0, ControlsModuleHandle());
@@ -57,7 +57,7 @@ void BM_MaskedEditField(benchmark::State& state) {
   CWindow* window = TheWindow();
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(CEdit::kControlType, &made) != 0) std::abort();
-  auto* edit = static_cast<CEdit*>(pFieldOfWindowPart(made));
+  auto* edit = static_cast<CEdit*>(pFieldOfInterface(made));
   edit->nDescWidth = 380, edit->nDescHeight = 24;
   window->AddField(edit);
   if (!edit->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr)) std::abort();

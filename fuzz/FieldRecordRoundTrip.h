@@ -28,7 +28,7 @@ inline bool bNoError() {
 inline CField* pMake(uint32_t kind) {
   IFieldWindowPart* part = nullptr;
   if (nCreateObjectOfType(kind, &part) != 0 || !part) std::abort();
-  CField* field = pFieldOfWindowPart(part);
+  CField* field = pFieldOfInterface(part);
   if (!field) std::abort();
   return field;
 }

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
   IFieldWindowPart* part = nullptr;
   if (nCreateObjectOfType(4, &part) != 0) return 0;
-  CField* field = pFieldOfWindowPart(part);
+  CField* field = pFieldOfInterface(part);
   const std::vector<uint8_t> before = Described(field);
   CTypedValue value;
   value.nSetFromBytes(data, uint32_t(size), kTypeBuffer);

@@ -37,7 +37,7 @@ std::vector<uint8_t> Written(CMenu* menu) {
 CMenu* pNewMenu() {
   IFieldWindowPart* part = nullptr;
   if (nCreateObjectOfType(kMenuKind, &part) != 0) std::abort();
-  auto* menu = dynamic_cast<CMenu*>(pFieldOfWindowPart(part));
+  auto* menu = dynamic_cast<CMenu*>(pFieldOfInterface(part));
   if (!menu) std::abort();
   return menu;
 }

@@ -30,7 +30,7 @@ bool bNoError() {
 CShapeField* pMake() {
   IFieldWindowPart* part = nullptr;
   if (nCreateObjectOfType(CShapeField::kControlType, &part) != 0 || !part) std::abort();
-  auto* shape = dynamic_cast<CShapeField*>(pFieldOfWindowPart(part));
+  auto* shape = dynamic_cast<CShapeField*>(pFieldOfInterface(part));
   if (!shape) std::abort();
   return shape;
 }

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   IFieldWindowPart* part = nullptr;
   if (nCreateObjectOfType(kKinds[data[0] % std::size(kKinds)], &part) != 0) std::abort();
-  CField* field = pFieldOfWindowPart(part);
+  CField* field = pFieldOfInterface(part);
   const std::vector<uint8_t> before = Described(field);
   if (bSet(field, data + 1, size - 1)) {
     const std::vector<uint8_t> after = Described(field);

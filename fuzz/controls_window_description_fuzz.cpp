@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
   IFieldWindowPart* part = nullptr;
   if (nCreateObjectOfType(CWindow::kControlType, &part) != 0) return 0;
-  auto* window = static_cast<CWindow*>(pFieldOfWindowPart(part));
+  auto* window = static_cast<CWindow*>(pFieldOfInterface(part));
   CBinaryStream stream;
   stream.WriteBytes(data, uint32_t(size));
   stream.bSetPosition(0);

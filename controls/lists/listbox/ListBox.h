@@ -16,6 +16,7 @@
 #include "controls/lists/companions/CompanionField.h"
 #include "controls/lists/content/ListContent.h"
 #include "controls/lists/content/ListRowSink.h"
+#include "controls/lists/listbox/ItemStrip.h"
 #include "controls/lists/listbox/ListBoxRows.h"
 
 struct IDatabaseContextFace;
@@ -378,7 +379,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // list (the combo's recently chosen rows), newest first, then a
   // separator. The band shows only while the first row is the first
   // visible one. A browsing list pins each band row's record.
-  static constexpr int32_t kHistoryBandSeparator = 4;
+  static constexpr int32_t kHistoryBandSeparator = CItemStrip::kSeparatorHeight;
   void AddToHistoryBand(int32_t row, int32_t position) noexcept;
   void ClearHistoryBand() noexcept;
   void RemoveFromHistoryBand(int32_t index) noexcept;
@@ -387,11 +388,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   const std::vector<int32_t>& HistoryBandRows() const noexcept { return historyBand_.rows; }
   int32_t nHistoryBandCurrent() const noexcept { return historyBand_.current; }
   void SetHistoryBandCurrent(int32_t entry) noexcept { historyBand_.current = entry; }
-  int32_t nFirstShownBandEntry() const noexcept { return firstVisible_ > 0 ? int32_t(historyBand_.rows.size()) : 0; }
+  CItemStrip& HistoryBand() noexcept { return historyBand_; }
   // The band's height (0 when it is not shown), and the band row at a
-  // height inside it (-1 on the separator or below the band).
+  // point inside it (-1 on the separator or below the band).
   int32_t nHistoryBandHeight() const noexcept;
-  int32_t nHistoryBandRowAt(int32_t y) noexcept;
+  int32_t nHistoryBandRowAt(int32_t x, int32_t y) noexcept;
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
@@ -856,13 +857,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t totalHeight_ = 0;
   bool totalHeightValid_ = false;
   CListBoxRows rowsFace_{this};
-  // A browsing list keeps each band row's record beside it (pins[i] for
-  // rows[i]) while the cache moves on.
-  struct SHistoryBand {
-    std::vector<int32_t> rows;
-    std::vector<CRowPin> pins;
-    int32_t current = -1;
-  } historyBand_;
+  // The band reads the list's geometry and window.
+  friend class CItemStrip;
+  CItemStrip historyBand_{this};
 };
 
 // Installs the list box as the creator of its kind in the control factory.

@@ -132,7 +132,7 @@ int32_t CListBoxHandler::OnDropDownButtonDown(CFieldEvent& event) noexcept {
   if (!list_->bShowContextMenu(event.lParam, false)) return 0;
   list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
   if (list_->HistoryBandRows().empty()) return 0;
-  const int32_t bandRow = list_->nHistoryBandRowAt(event.y);
+  const int32_t bandRow = list_->nHistoryBandRowAt(event.x, event.y);
   int32_t entry = -1;
   if (event.y < list_->nHistoryBandHeight() && list_->bFindInHistoryBand(bandRow, &entry))
     list_->SetHistoryBandCurrent(entry);

@@ -21,16 +21,12 @@ bool CListBox::bFindInHistoryBand(int32_t row, int32_t* index) noexcept {
 
 bool CListBox::bHistoryBandShown() const noexcept { return !historyBand_.rows.empty() && firstVisible_ <= 0; }
 
-int32_t CListBox::nHistoryBandHeight() const noexcept {
-  if (!bHistoryBandShown()) return 0;
-  const int64_t shown = int64_t(historyBand_.rows.size());
-  return int32_t(std::min<int64_t>(shown * rowHeight_ + kHistoryBandSeparator, INT32_MAX / 2));
-}
+int32_t CListBox::nHistoryBandHeight() const noexcept { return bHistoryBandShown() ? historyBand_.nTotalHeight() : 0; }
 
-int32_t CListBox::nHistoryBandRowAt(int32_t y) noexcept {
-  if (y < 0 || !bHistoryBandShown()) return -1;
-  const int64_t entry = y / rowHeight_;
-  return entry < int64_t(historyBand_.rows.size()) ? historyBand_.rows[size_t(entry)] : -1;
+int32_t CListBox::nHistoryBandRowAt(int32_t x, int32_t y) noexcept {
+  if (!bHistoryBandShown()) return -1;
+  const int32_t entry = historyBand_.nHitTest(x, y);
+  return entry < 0 ? -1 : historyBand_.rows[size_t(entry)];
 }
 
 void CListBox::AddToHistoryBand(int32_t row, int32_t position) noexcept {

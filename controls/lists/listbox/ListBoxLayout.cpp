@@ -127,7 +127,7 @@ int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
   // The history band lies above the scrolling rows.
   const int32_t band = nHistoryBandHeight();
-  if (y < band) return nHistoryBandRowAt(y);
+  if (y < band) return nHistoryBandRowAt(x, y);
   y -= band;
   const int32_t line = (y + topPixelOffset_) / rowHeight_;
   if (bHidesRows()) {

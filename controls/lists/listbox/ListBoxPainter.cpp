@@ -47,19 +47,11 @@ void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
   context.RestoreClip(saved, 0);
 }
 
-// The shown band rows from the top, then a line in the middle of the
-// separator; answers the band's height.
+// The shown band from the top; answers its height.
 int32_t CListBoxPainter::PaintHistoryBand(CPaintContext& context) noexcept {
-  const int32_t band = list_->nHistoryBandHeight();
-  if (band == 0) return 0;
-  const std::vector<int32_t>& rows = list_->HistoryBandRows();
-  const int32_t height = list_->nGetRowHeight();
   int32_t y = 0;
-  for (size_t entry = size_t(list_->nFirstShownBandEntry()); entry < rows.size(); ++entry, y += height)
-    PaintRow(rows[entry], context, 0, y);
-  const int32_t line = y + CListBox::kHistoryBandSeparator / 2 - 1;
-  context.FillColour(kSelectedBack, {0, line, nRowWidth(), line + 1});
-  return band;
+  if (list_->bHistoryBandShown()) list_->HistoryBand().Paint(context, *this, &y);
+  return y;
 }
 
 void CListBoxPainter::PaintColumns(CPaintContext& context) noexcept {

@@ -279,7 +279,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   CSavedState savedState_;
   bool imageSourceSwitch_ = false;
   bool closingAll_ = false;
-  CImageModuleBinding imageModule_;
+  CImageModule imageModule_;
 };
 
 // The application object made by the library start; null before and after.

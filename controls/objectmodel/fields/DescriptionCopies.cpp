@@ -31,7 +31,7 @@ bool bAtDescriptionOf(CField* field, CBinaryStream& stream, const std::vector<ui
 bool bKindAccepts(uint32_t kind, const std::vector<uint8_t>& description) {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(kind, &made) != 0) return false;
-  CField* scratch = pFieldOfWindowPart(made);
+  CField* scratch = pFieldOfInterface(made);
   if (!scratch) return false;
   CBinaryStream stream;
   bool accepted = bAtDescriptionOf(scratch, stream, description);

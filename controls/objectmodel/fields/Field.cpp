@@ -111,7 +111,7 @@ bool CField::bWindowTakesKeyOf(uint32_t key, int32_t lParam) noexcept {
   return taken;
 }
 
-CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }
+CField* pFieldOfInterface(IFieldWindowPart* part) noexcept { return part ? part->pOwningField() : nullptr; }
 
 ILanguageObject* CField::pGetLanguageObject() noexcept {
   if (!pInterfaceObject() && !pCreateLanguageObject()) return nullptr;

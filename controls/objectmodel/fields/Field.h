@@ -899,7 +899,7 @@ bool bRecreatingFieldWindow() noexcept;
 int32_t Saturated(int64_t value) noexcept;
 
 // The field of a language object of the library that is a field, or null.
-CField* pFieldOfWindowPart(IFieldWindowPart* part) noexcept;
+CField* pFieldOfInterface(IFieldWindowPart* part) noexcept;
 
 // The creator of a field kind: the field on the field heap, then its
 // initialisation; E_OUTOFMEMORY without room, and a field whose

@@ -101,7 +101,7 @@ CField* CWindowFieldList::pReadFieldEntry(CBinaryStream& stream, uint32_t flags,
   }
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(kind, &made);
-  CField* field = pFieldOfWindowPart(made);
+  CField* field = pFieldOfInterface(made);
   if (!field || bHasPendingError()) {
     if (made) made->Release();
     if (!field) SetPendingError(kErrUnknownControlKind, kind);

@@ -24,14 +24,14 @@ ImageSize ReadImageSize(IPaintImage* image) noexcept {
   return size;
 }
 
-CImageModuleBinding::~CImageModuleBinding() { Release(); }
+CImageModule::~CImageModule() { Release(); }
 
-CImageFactory* CImageModuleBinding::pBind(IComponentManager* manager) noexcept {
+CImageFactory* CImageModule::pBind(IComponentManager* manager) noexcept {
   if (!factory_ && !released_) factory_ = pTakeImageFactory(manager);
   return factory_;
 }
 
-void CImageModuleBinding::Release() noexcept {
+void CImageModule::Release() noexcept {
   if (factory_) factory_->Release();
   factory_ = nullptr;
   released_ = true;

@@ -92,12 +92,12 @@ ImageSize ReadImageSize(IPaintImage* image) noexcept;
 // The image component's factory, bound on first use: taken from the gate,
 // which is given back at once, and kept (one reference) until the binding
 // ends; null when the component is not available (asked again next time).
-class CImageModuleBinding {
+class CImageModule {
  public:
-  CImageModuleBinding() noexcept = default;
-  CImageModuleBinding(const CImageModuleBinding&) = delete;
-  CImageModuleBinding& operator=(const CImageModuleBinding&) = delete;
-  ~CImageModuleBinding();
+  CImageModule() noexcept = default;
+  CImageModule(const CImageModule&) = delete;
+  CImageModule& operator=(const CImageModule&) = delete;
+  ~CImageModule();
   // The factory, bound on first use; null once released.
   CImageFactory* pBind(IComponentManager* manager) noexcept;
   // Gives the factory back before the image component goes, and binds no

@@ -41,7 +41,7 @@ int32_t PopupProc(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lP
 CCalendar* pMakeCalendar(const std::vector<uint8_t>& kept) noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(kCalendarKind, &made) != 0 || !made) return nullptr;
-  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfWindowPart(made));
+  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfInterface(made));
   if (!calendar) {
     made->Release();
     return nullptr;

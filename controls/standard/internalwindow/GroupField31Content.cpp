@@ -20,7 +20,7 @@ namespace {
 CWindow* pNewWindowObject() noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(CWindow::kControlType, &made) != 0 || !made) return nullptr;
-  auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+  auto* window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
   if (!window) made->Release();
   return window;
 }

@@ -80,7 +80,7 @@ void CTableColumn::MakeCell() noexcept {
   }
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(cellKind_, &made);
-  cell_ = pFieldOfWindowPart(made);
+  cell_ = pFieldOfInterface(made);
   if (!cell_ && made) made->Release();
   ConfigureCell();
 }

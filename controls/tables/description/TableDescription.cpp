@@ -83,7 +83,7 @@ bool CTable::bWriteCalculationRecord(CBinaryStream& stream) noexcept {
 bool CTable::bReadDialogColumn(CBinaryStream& stream, CTableColumn* column) noexcept {
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(kDialogColumnType, &made);
-  CField* passing = pFieldOfWindowPart(made);
+  CField* passing = pFieldOfInterface(made);
   if (!passing) {
     if (made) made->Release();
     if (!bHasPendingError()) SetPendingError(kErrUnknownControlKind, kDialogColumnType);

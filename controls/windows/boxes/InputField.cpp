@@ -20,7 +20,7 @@ constexpr int32_t kYesNoDesignSize = 100;
 CField* pNewField(uint32_t kind) noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(kind, &made) != 0 || !made) return nullptr;
-  return pFieldOfWindowPart(made);
+  return pFieldOfInterface(made);
 }
 
 // The value as text holds a line break.

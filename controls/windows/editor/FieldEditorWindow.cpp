@@ -23,7 +23,7 @@ namespace {
 CField* pNewFieldOfKind(uint32_t kind) noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(kind, &made) != 0 || !made) return nullptr;
-  CField* field = pFieldOfWindowPart(made);
+  CField* field = pFieldOfInterface(made);
   if (!field) made->Release();
   return field;
 }

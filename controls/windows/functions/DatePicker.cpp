@@ -16,7 +16,7 @@ template <class Kind>
 Kind* pMake(uint32_t type) noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(type, &made) != 0 || !made) return nullptr;
-  auto* object = dynamic_cast<Kind*>(pFieldOfWindowPart(made));
+  auto* object = dynamic_cast<Kind*>(pFieldOfInterface(made));
   if (!object) made->Release();
   return object;
 }

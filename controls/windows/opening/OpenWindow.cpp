@@ -102,7 +102,7 @@ bool FinishWindowOpen(CWindow& window, const WindowOpenRequest& request, CXError
 CWindow* pMakeWindowObject() noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(CWindow::kControlType, &made) != 0 || !made) return nullptr;
-  auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+  auto* window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
   if (!window) made->Release();
   return window;
 }

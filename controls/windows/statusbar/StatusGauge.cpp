@@ -29,7 +29,7 @@ bool gRepainted = false;
 CField* pNewField(uint32_t kind) noexcept {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(kind, &made) != 0 || !made) return nullptr;
-  return pFieldOfWindowPart(made);
+  return pFieldOfInterface(made);
 }
 
 void Place(CField& field, const ui::Rect& rect, bool first) noexcept {

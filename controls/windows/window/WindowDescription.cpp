@@ -265,7 +265,7 @@ void CWindow::ReadMenus(CBinaryStream& stream) noexcept {
 CField* CWindow::pReadMenu(CBinaryStream& stream) noexcept {
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(kMenuKind, &made);
-  CField* menu = pFieldOfWindowPart(made);
+  CField* menu = pFieldOfInterface(made);
   if (!menu) {
     if (made) made->Release();
     SetPendingError(kErrUnknownControlKind, kMenuKind);

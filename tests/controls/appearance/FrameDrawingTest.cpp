@@ -151,7 +151,7 @@ class WindowAppearance : public testkinds::KindsTest {
 TEST_F(WindowAppearance, TheWindowsDescriptionIsItsAppearance) {
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-  auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+  auto* window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
   ASSERT_NE(window, nullptr);
   auto* appearance = dynamic_cast<CDescAppearance*>(window->pAppearance);
   ASSERT_NE(appearance, nullptr);

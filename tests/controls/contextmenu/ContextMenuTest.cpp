@@ -99,10 +99,10 @@ class ContextMenu : public KindsTest {
     KindsTest::SetUp();
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateFieldOfKind<CMenuWindow>(&part), 0);
-    window_ = static_cast<CMenuWindow*>(pFieldOfWindowPart(part));
+    window_ = static_cast<CMenuWindow*>(pFieldOfInterface(part));
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
     ASSERT_EQ(nCreateFieldOfKind<CMenuField>(&part), 0);
-    field_ = static_cast<CMenuField*>(pFieldOfWindowPart(part));
+    field_ = static_cast<CMenuField*>(pFieldOfInterface(part));
     field_->nDescX = 20, field_->nDescY = 20, field_->nDescWidth = 60, field_->nDescHeight = 40;
     window_->AddField(field_);
     ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
@@ -274,12 +274,12 @@ TEST_F(ContextMenu, AnOptionsImageIsDrawnInThePopupBeforeItsCaption) {
 TEST_F(ContextMenu, AFieldThatEndsIsNoLongerTheFieldWhoseOptionsRun) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CMenuField>(&part), 0);
-  CField* other = pFieldOfWindowPart(part);
+  CField* other = pFieldOfInterface(part);
   field_->BeginMenuOption();
   other->nReleaseReference();
   EXPECT_EQ(pCurrentOptionField(), field_) << "another field's end keeps the mark";
   ASSERT_EQ(nCreateFieldOfKind<CMenuField>(&part), 0);
-  other = pFieldOfWindowPart(part);
+  other = pFieldOfInterface(part);
   other->BeginMenuOption();
   other->nReleaseReference();
   EXPECT_EQ(pCurrentOptionField(), nullptr);

@@ -18,7 +18,7 @@ using namespace tablewindow;
 Bytes CurrencyCellRecord() {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
-  auto* edit = static_cast<CEdit*>(pFieldOfWindowPart(made));
+  auto* edit = static_cast<CEdit*>(pFieldOfInterface(made));
   edit->SetInputKind(CEdit::kCurrency);
   edit->bCurrencyConversion = 1;
   edit->pCurrency = std::make_unique<CCurrencyOptions>();

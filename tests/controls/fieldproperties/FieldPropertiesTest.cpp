@@ -240,7 +240,7 @@ class CGroupField final : public CTestField<kPlainKind>, public CWindowFieldList
 TEST_F(FieldProperties, ContainersWithoutWindowsOffsetTheOriginInTheWindow) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CGroupField>(&part), 0);
-  auto* group = static_cast<CGroupField*>(pFieldOfWindowPart(part));
+  auto* group = static_cast<CGroupField*>(pFieldOfInterface(part));
   group->nX = 30, group->nY = 40;
   window_->AddField(group);
   CPlainField* inner = Make();
@@ -274,9 +274,9 @@ class CHidingGroup final : public CTestField<kPlainKind>, public CWindowFieldLis
 TEST_F(FieldProperties, AContainerOnTheWayUpCanHideAField) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CHidingGroup>(&part), 0);
-  auto* outer = static_cast<CHidingGroup*>(pFieldOfWindowPart(part));
+  auto* outer = static_cast<CHidingGroup*>(pFieldOfInterface(part));
   ASSERT_EQ(nCreateFieldOfKind<CHidingGroup>(&part), 0);
-  auto* inner = static_cast<CHidingGroup*>(pFieldOfWindowPart(part));
+  auto* inner = static_cast<CHidingGroup*>(pFieldOfInterface(part));
   window_->AddField(outer);
   outer->AddField(inner);
   CPlainField* leaf = Make();

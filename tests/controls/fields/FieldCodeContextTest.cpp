@@ -47,12 +47,12 @@ class FieldCodeContext : public ::testing::Test {
     context.table = kTable.entries;
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
     ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 100, 100}));
     window->SetName(u"FEN_A");
     ui::SetWindowText(window->hWnd(), u"Orders");
     ASSERT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &made), 0);
-    field = static_cast<CPlainField*>(pFieldOfWindowPart(made));
+    field = static_cast<CPlainField*>(pFieldOfInterface(made));
     field->SetName(u"BTN_OK");
     window->AddField(field);
     ASSERT_TRUE(field->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
@@ -193,7 +193,7 @@ TEST_F(FieldCodeContext, ADoubleClickRunsItsEventWhenTheImageIsClickableOrHasCod
     if (c.coded) context.coded.push_back(kDoubleClickEvent);
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateFieldOfKind<CImageField>(&part), 0);
-    auto* image = static_cast<CImageField*>(pFieldOfWindowPart(part));
+    auto* image = static_cast<CImageField*>(pFieldOfInterface(part));
     image->bClickable = c.clickable;
     image->nDescX = 10, image->nDescY = 10, image->nDescWidth = 40, image->nDescHeight = 30;
     window->AddField(image);

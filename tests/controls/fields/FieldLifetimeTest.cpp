@@ -77,7 +77,7 @@ TEST(FieldHeapLifetime, AFieldStillHeldWhenTheLibraryEndsKeepsItsMemory) {
   SetKindCreator(kPlainKind, nCreateFieldOfKind<CPlainField>);
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateObjectOfType(kPlainKind, &made), 0);
-  CField* field = pFieldOfWindowPart(made);
+  CField* field = pFieldOfInterface(made);
   SetKindCreator(kPlainKind, nullptr);
   nEndControlsLibrary();
   // The machine still holds the field: it stays whole until its last release.
@@ -138,8 +138,8 @@ TEST_F(FieldLifetime, AnAppearanceObjectThatCannotBeMadeFailsTheFieldWithEFail) 
   const size_t before = pFieldHeap()->nBlockCount();
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CNoAppearanceField>(&made), 0);
-  EXPECT_EQ(pFieldOfWindowPart(made)->pAppearance, nullptr);
-  pFieldOfWindowPart(made)->nReleaseReference();
+  EXPECT_EQ(pFieldOfInterface(made)->pAppearance, nullptr);
+  pFieldOfInterface(made)->nReleaseReference();
   EXPECT_EQ(nCreateFieldOfKind<CAppearanceWithoutMemoryField>(&made), kFailed);
   EXPECT_EQ(made, nullptr);
   EXPECT_EQ(pFieldHeap()->nBlockCount(), before) << "the field that failed was destroyed";
@@ -157,7 +157,7 @@ TEST_F(FieldLifetime, AWindowThatCannotBeMadeGivesTheSystemMessageOfItsError) {
   ASSERT_TRUE(bOpenTopLevel(parent, {0, 0, 100, 100}));
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CClasslessField>(&made), 0);
-  CField* field = pFieldOfWindowPart(made);
+  CField* field = pFieldOfInterface(made);
   field->nDescWidth = 10, field->nDescHeight = 10;
   std::u16string error;
   EXPECT_FALSE(field->bCreateFieldWindow(parent->hWnd(), true, &error, nullptr));

@@ -69,7 +69,7 @@ class GlobalEventProcedures : public ::testing::Test {
   CWindow* OpenWindow(const char16_t* name, ui::Rect rect) {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    auto* window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    auto* window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
     EXPECT_TRUE(testkinds::bOpenTopLevel(window, rect));
     window->SetName(name);
     return window;
@@ -77,7 +77,7 @@ class GlobalEventProcedures : public ::testing::Test {
   CField* AddField(CWindow* window, const char16_t* name) {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &made), 0);
-    CField* field = pFieldOfWindowPart(made);
+    CField* field = pFieldOfInterface(made);
     field->SetName(name);
     window->AddField(field);
     EXPECT_TRUE(field->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));

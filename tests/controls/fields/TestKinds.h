@@ -137,7 +137,7 @@ class KindsTest : public ::testing::Test {
   Kind* Make(uint32_t kind = kPlainKind) {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(kind, &made), 0);
-    return static_cast<Kind*>(pFieldOfWindowPart(made));
+    return static_cast<Kind*>(pFieldOfInterface(made));
   }
 };
 

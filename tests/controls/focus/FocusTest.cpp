@@ -50,7 +50,7 @@ class Focus : public KindsTest {
     for (int i = 0; i < 3; ++i) {
       IFieldWindowPart* part = nullptr;
       ASSERT_EQ(nCreateFieldOfKind<CTracedField>(&part), 0);
-      fields_[i] = static_cast<CTracedField*>(pFieldOfWindowPart(part));
+      fields_[i] = static_cast<CTracedField*>(pFieldOfInterface(part));
       fields_[i]->tag = i;
       fields_[i]->nDescX = 10 + 50 * i, fields_[i]->nDescY = 10, fields_[i]->nDescWidth = 40, fields_[i]->nDescHeight = 20;
       window_->AddField(fields_[i]);
@@ -123,7 +123,7 @@ TEST_F(Focus, PlanesDecideWhereAFieldExists) {
   class CGroup final : public CTestField<31> {} ;
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
-  CField* group = pFieldOfWindowPart(part);
+  CField* group = pFieldOfInterface(part);
   field->pContainerField = group;
   field->nPlane = 3, field->pExtraPlanes.clear();
   window_->nShownPlane = 1;
@@ -145,7 +145,7 @@ TEST_F(Focus, ShortcutsAndTabStops) {
   class CStatic final : public CTestField<3> {};
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CStatic>(&part), 0);
-  CField* text = pFieldOfWindowPart(part);
+  CField* text = pFieldOfInterface(part);
   text->SetTabStop(true);
   EXPECT_FALSE(text->bTabStop) << "static text is never a tab stop";
   text->nReleaseReference();
@@ -204,7 +204,7 @@ class CTracedGroup final : public CTestField<31> {
 TEST_F(Focus, TheGroupOfAFieldIsEnteredAndLeftWhenTheFocusCrossesItsEdge) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CTracedGroup>(&part), 0);
-  auto* group = static_cast<CTracedGroup*>(pFieldOfWindowPart(part));
+  auto* group = static_cast<CTracedGroup*>(pFieldOfInterface(part));
   group->nDescX = 0, group->nDescY = 100, group->nDescWidth = 20, group->nDescHeight = 20;
   ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   fields_[1]->pContainerField = fields_[2]->pContainerField = group;
@@ -236,7 +236,7 @@ TEST_F(Focus, FromItsContainerTheFocusOnlyMovesUnlessTheContainerIsARepeater) {
   auto made = [this](auto* kind, int32_t y) {
     IFieldWindowPart* part = nullptr;
     EXPECT_EQ(nCreateFieldOfKind<std::remove_pointer_t<decltype(kind)>>(&part), 0);
-    CField* field = pFieldOfWindowPart(part);
+    CField* field = pFieldOfInterface(part);
     field->nDescX = 0, field->nDescY = y, field->nDescWidth = 20, field->nDescHeight = 20;
     window_->AddField(field);
     EXPECT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));

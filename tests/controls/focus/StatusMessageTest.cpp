@@ -35,7 +35,7 @@ class StatusMessage : public KindsTest {
     KindsTest::SetUp();
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateFieldOfKind<CStatusWindow>(&part), 0);
-    window_ = static_cast<CStatusWindow*>(pFieldOfWindowPart(part));
+    window_ = static_cast<CStatusWindow*>(pFieldOfInterface(part));
     window_->SetName(u"Orders");
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
     window_->bar = ui::CreateWindow(0, ui::MessageSpy::ClassName(), u"", ui::WS_CHILD | ui::WS_VISIBLE, 0, 130, 200,

@@ -56,7 +56,7 @@ class ImageBindingThroughTheManager : public ::testing::Test {
 TEST_F(ImageBindingThroughTheManager, TheBindingKeepsTheFactoryAndGivesTheGateBack) {
   int32_t before = 0;
   {
-    CImageModuleBinding binding;
+    CImageModule binding;
     CImageFactory* factory = binding.pBind(manager);
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(binding.pBind(manager), factory) << "bound once";

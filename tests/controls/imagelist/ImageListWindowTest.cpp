@@ -44,7 +44,7 @@ fixture::Bytes ImageListRecord(int32_t gridMode) {
   fixture::Bytes part = fixture::ListBoxPart(list);
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(CImageListBox27::kControlType, &made);
-  auto* images = static_cast<CImageListBox27*>(pFieldOfWindowPart(made));
+  auto* images = static_cast<CImageListBox27*>(pFieldOfInterface(made));
   images->gridMode = gridMode;
   CBinaryStream own;
   images->bWriteImagePart(own);

@@ -375,7 +375,7 @@ class FieldImagesTest : public testkinds::KindsTest {
     pTheApplication()->SetComponentManager(&manager);
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateFieldOfKind<CImageWindow>(&part), 0);
-    window = static_cast<CImageWindow*>(pFieldOfWindowPart(part));
+    window = static_cast<CImageWindow*>(pFieldOfInterface(part));
     field = Make();
     field->nClientWidth = 40, field->nClientHeight = 30;
     window->AddField(field);

@@ -65,7 +65,7 @@ class Interaction : public KindsTest {
   Kind* Child(ui::Rect rect, const char16_t* name) {
     IFieldWindowPart* part = nullptr;
     EXPECT_EQ(nCreateFieldOfKind<Kind>(&part), 0);
-    Kind* field = static_cast<Kind*>(pFieldOfWindowPart(part));
+    Kind* field = static_cast<Kind*>(pFieldOfInterface(part));
     field->SetName(name);
     field->nDescX = rect.left, field->nDescY = rect.top, field->nDescWidth = rect.Width(), field->nDescHeight = rect.Height();
     window_->AddField(field);

@@ -52,7 +52,7 @@ class MessageHookTest : public KindsTest {
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateFieldOfKind<CHookedImage>(&part), 0);
-    field_ = static_cast<CHookedImage*>(pFieldOfWindowPart(part));
+    field_ = static_cast<CHookedImage*>(pFieldOfInterface(part));
     field_->nDescX = 10, field_->nDescY = 10, field_->nDescWidth = 50, field_->nDescHeight = 30;
     window_->AddField(field_);
     ASSERT_TRUE(field_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));

@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 
 namespace {
 
+namespace ui = platform::ui;
 using ListBoxHistoryBand = listboxtest::ListBoxTest;
 using Entries = std::vector<int32_t>;
 
@@ -99,6 +101,41 @@ TEST_F(ListBoxHistoryBand, ExtentIsMeasuredAgainFromEveryRow) {
   list_->RecomputeExtent();
   list_->OnHorizontalScroll(8, 0);
   EXPECT_EQ(list_->nContentWidth(), list_->nTextWidth(u"short")) << "the widest row is gone";
+}
+
+TEST_F(ListBoxHistoryBand, TheStripMeasuresHitsAndInvalidatesItsShownItems) {
+  list_->pixelScrolling = 0;
+  CItemStrip& strip = list_->HistoryBand();
+  EXPECT_EQ(strip.nTotalHeight(), CItemStrip::kSeparatorHeight) << "the separator alone";
+  EXPECT_FALSE(strip.InvalidateItem(0)) << "no window";
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->AddToHistoryBand(20, 0);
+  list_->AddToHistoryBand(25, 0);
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  EXPECT_EQ(strip.nTotalHeight(), 2 * h + 4);
+  const struct {
+    int32_t x, y, item;
+  } hits[] = {{0, 0, 0},     {width - 1, h - 1, 0}, {0, h, 1},  {5, 2 * h - 1, 1}, {5, 2 * h, -1},
+              {5, 2 * h + 3, -1}, {-1, 1, -1},          {width, 1, -1}, {5, -1, -1}};
+  for (const auto& c : hits) EXPECT_EQ(strip.nHitTest(c.x, c.y), c.item) << c.x << "," << c.y;
+  // A band row's change repaints its place in the band as well.
+  ASSERT_TRUE(list_->bIsRowSelected(25));
+  ui::ValidateRect(list_->hWnd(), nullptr);
+  list_->UnselectRow(25);
+  ui::Rect dirty{};
+  EXPECT_TRUE(ui::UpdateRect(list_->hWnd(), &dirty, false));
+  EXPECT_EQ(dirty.top, 0);
+  EXPECT_EQ(dirty.bottom, h);
+  ui::ValidateRect(list_->hWnd(), nullptr);
+  EXPECT_FALSE(strip.InvalidateItem(3)) << "not in the band";
+  EXPECT_FALSE(ui::UpdateRect(list_->hWnd(), &dirty, false));
+  EXPECT_TRUE(strip.InvalidateAll());
+  EXPECT_TRUE(ui::UpdateRect(list_->hWnd(), &dirty, false));
+  EXPECT_EQ(dirty.bottom, 2 * h + 4);
+  list_->OnVerticalScroll(4, 7);
+  EXPECT_EQ(strip.nTotalHeight(), 4) << "scrolled: no item shown";
+  EXPECT_EQ(strip.nHitTest(5, 1), -1);
 }
 
 }  // namespace

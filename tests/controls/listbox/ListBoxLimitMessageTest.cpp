@@ -33,10 +33,10 @@ class ListBoxLimitMessage : public ::testing::Test {
     context.table = kTable.entries;
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
     ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 200, 200}));
     ASSERT_EQ(nCreateObjectOfType(CListBox::kControlType, &made), 0);
-    list = dynamic_cast<CListBox*>(pFieldOfWindowPart(made));
+    list = dynamic_cast<CListBox*>(pFieldOfInterface(made));
     ASSERT_NE(list, nullptr);
     window->AddField(list);
     Box::shown = 0;

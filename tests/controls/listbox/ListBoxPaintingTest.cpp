@@ -120,4 +120,25 @@ TEST_F(ListBoxPainting, AScrolledListPaintsFromItsFirstVisibleRowAndAnOwnerMayAs
   EXPECT_EQ(Send(CListBoxHandler::kMsgDrawItem, 11, 0), 0) << "no rectangle, nothing drawn";
 }
 
+TEST_F(ListBoxPainting, TheHistoryBandShowsItsRowsAboveADoubleSeparatorLine) {
+  list_->pixelScrolling = 0;
+  Rows({u"Paris", u"Lyon", u"Nice", u"Brest"});
+  Open();
+  list_->AddToHistoryBand(2, 0);
+  list_->AddToHistoryBand(3, 0);
+  Repaint();
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth, line = 2 * h;
+  EXPECT_GT(InkIn(*picture, {0, 0, width, line}, kWhitePixel), 0) << "the band's rows";
+  constexpr uint32_t kLine = CItemStrip::kSeparatorColour;
+  const struct {
+    int32_t x, y;
+    uint32_t pixel;
+  } cases[] = {{1, line, kLine},      {width - 3, line, kLine},      {0, line, kWhitePixel},
+               {width - 2, line, kWhitePixel}, {1, line + 1, kWhitePixel}, {1, line + 2, kLine},
+               {width - 3, line + 2, kLine}, {1, line + 3, kWhitePixel}};
+  for (const auto& c : cases) EXPECT_EQ(picture->Read(c.x, c.y), c.pixel) << c.x << "," << c.y;
+  EXPECT_GT(InkIn(*picture, {0, line + 4, width, line + 4 + h}, kWhitePixel), 0) << "the first row below";
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ class ImageListDataFile : public KindsTest {
     fixture::Bytes kindPart = fixture::ListBoxPart(part);
     IFieldWindowPart* made = nullptr;
     nCreateObjectOfType(CImageListBox27::kControlType, &made);
-    auto* images = static_cast<CImageListBox27*>(pFieldOfWindowPart(made));
+    auto* images = static_cast<CImageListBox27*>(pFieldOfInterface(made));
     images->imageItemName = imageItem;
     CBinaryStream own;
     images->bWriteImagePart(own);

@@ -68,7 +68,7 @@ class Painting : public KindsTest {
       field = Make();
     } else {
       EXPECT_EQ(nCreateFieldOfKind<Kind>(&part), 0);
-      field = static_cast<Kind*>(pFieldOfWindowPart(part));
+      field = static_cast<Kind*>(pFieldOfInterface(part));
     }
     field->Appearance().background = colour;
     field->nDescX = field->nX = rect.left, field->nDescY = field->nY = rect.top;
@@ -185,7 +185,7 @@ TEST_F(Painting, HidingAFieldWhosePaintingIsSuspendedLeavesTheFieldAboveAlone) {
 TEST_F(Painting, ATransparentFieldInAFieldGroupShowsTheGroupsBackground) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
-  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  auto* group = static_cast<CTestGroup*>(pFieldOfInterface(part));
   group->Appearance().background = kBlue;
   group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 100, group->nDescHeight = 80;
   window_->AddField(group);
@@ -209,7 +209,7 @@ TEST_F(Painting, ATransparentFieldInAFieldGroupShowsTheGroupsBackground) {
 TEST_F(Painting, InvalidatingAFieldInAGroupReachesTheTransparentFieldOverTheGroup) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
-  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  auto* group = static_cast<CTestGroup*>(pFieldOfInterface(part));
   group->Appearance().background = kBlue;
   group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 60, group->nDescHeight = 50;
   window_->AddField(group);
@@ -242,7 +242,7 @@ TEST_F(Painting, InvalidatingAFieldInAGroupReachesTheTransparentFieldOverTheGrou
 TEST_F(Painting, AFieldInAGroupStaysOffTheFieldOverTheGroup) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CTestGroup>(&part), 0);
-  auto* group = static_cast<CTestGroup*>(pFieldOfWindowPart(part));
+  auto* group = static_cast<CTestGroup*>(pFieldOfInterface(part));
   group->Appearance().background = kBlue;
   group->nDescX = group->nX = 10, group->nDescY = group->nY = 10, group->nDescWidth = 60, group->nDescHeight = 50;
   window_->AddField(group);

@@ -121,7 +121,7 @@ TEST_F(PropertyColumn, ALinkedColumnFollowsTheFieldOfItsName) {
   window_->AddField(table);
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateObjectOfType(2, &part), 0);
-  auto* edit = dynamic_cast<CEdit*>(pFieldOfWindowPart(part));
+  auto* edit = dynamic_cast<CEdit*>(pFieldOfInterface(part));
   ASSERT_NE(edit, nullptr);
   edit->SetName(u"PRICE");
   window_->AddField(edit);

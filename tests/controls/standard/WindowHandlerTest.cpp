@@ -47,7 +47,7 @@ class WindowHandler : public ::testing::Test {
     ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7706)), 1);
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
     ASSERT_TRUE(testkinds::bOpenTopLevel(window, {20, 20, 220, 170}));
     window->pEventObserver = &log;
   }
@@ -63,7 +63,7 @@ class WindowHandler : public ::testing::Test {
   CButton* AddButton(const char16_t* name, const char16_t* caption) {
     IFieldWindowPart* part = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CButton::kControlType, &part), 0);
-    button = dynamic_cast<CButton*>(pFieldOfWindowPart(part));
+    button = dynamic_cast<CButton*>(pFieldOfInterface(part));
     button->SetName(name);
     button->pszCaption = caption;
     button->nDescWidth = 80, button->nDescHeight = 20;
@@ -110,7 +110,7 @@ TEST_F(WindowHandler, APopupClosesWhenAnotherProgramTakesTheActivation) {
   window->bPopup = 1;
   IFieldWindowPart* other = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &other), 0);
-  auto* second = dynamic_cast<CWindow*>(pFieldOfWindowPart(other));
+  auto* second = dynamic_cast<CWindow*>(pFieldOfInterface(other));
   ASSERT_TRUE(testkinds::bOpenTopLevel(second, {0, 0, 50, 50}));
   Send(kActivate, 0, int32_t(uint32_t(second->hWnd())));
   EXPECT_FALSE(bClosed()) << "another window of the application";
@@ -268,7 +268,7 @@ TEST_F(WindowHandler, ASettingsChangeGoesToTheShellAndOnToTheDefaultHandling) {
 TEST_F(WindowHandler, AFieldLeavingTheShownPlaneIsHiddenAndLetsGoOfThePointer) {
   IFieldWindowPart* part = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CEdit::kControlType, &part), 0);
-  CField* edit = pFieldOfWindowPart(part);
+  CField* edit = pFieldOfInterface(part);
   edit->SetName(u"EDT_P");
   edit->nDescWidth = 80, edit->nDescHeight = 20;
   window->AddField(edit);
@@ -329,7 +329,7 @@ TEST_F(WindowHandler, TheBackKeyGoesToAnEditFieldAndClosesTheListOfACombo) {
   auto make = [&](uint32_t kind, const char16_t* name) {
     IFieldWindowPart* part = nullptr;
     EXPECT_EQ(nCreateObjectOfType(kind, &part), 0);
-    CField* field = pFieldOfWindowPart(part);
+    CField* field = pFieldOfInterface(part);
     field->SetName(name);
     field->nDescWidth = 80, field->nDescHeight = 20;
     window->AddField(field);
@@ -394,7 +394,7 @@ TEST_F(WindowHandler, TheFirstMoveOverAFieldRepaintsItsHoverLookOnce) {
   for (const Row& row : rows) {
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateObjectOfType(CEdit::kControlType, &part), 0);
-    auto* edit = dynamic_cast<CEdit*>(pFieldOfWindowPart(part));
+    auto* edit = dynamic_cast<CEdit*>(pFieldOfInterface(part));
     edit->nDescWidth = 80, edit->nDescHeight = 20;
     window->AddField(edit);
     ASSERT_TRUE(edit->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));

@@ -33,7 +33,7 @@ inline constexpr uint32_t kF2 = 0x71;
 inline Bytes EditCellRecord(int32_t inputKind) {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
-  auto* edit = static_cast<CEdit*>(pFieldOfWindowPart(made));
+  auto* edit = static_cast<CEdit*>(pFieldOfInterface(made));
   edit->SetInputKind(inputKind);
   CBinaryStream out;
   EXPECT_TRUE(edit->bWriteDescription(out));

@@ -44,11 +44,11 @@ class EventCode : public ::testing::Test {
     HookLog::closeOnCall = nullptr;
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
     ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 100, 100}));
     window->SetName(u"FEN_A");
     ASSERT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &made), 0);
-    field = static_cast<CPlainField*>(pFieldOfWindowPart(made));
+    field = static_cast<CPlainField*>(pFieldOfInterface(made));
     field->SetName(u"BTN_OK");
     field->pCodeOwner = &context, field->nCodeNumber = 77;
     window->AddField(field);

@@ -148,7 +148,7 @@ TEST_F(ModalRun, KeysOfAFieldThatTakesThemUntranslatedMakeNoCharacter) {
   ASSERT_TRUE(Open(window, false));
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CRawKeysField>(&made), 0);
-  CField* raw = pFieldOfWindowPart(made);
+  CField* raw = pFieldOfInterface(made);
   raw->SetName(u"RAW");
   raw->nDescWidth = 40, raw->nDescHeight = 20;
   window->AddField(raw);

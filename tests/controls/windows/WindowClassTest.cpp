@@ -39,12 +39,12 @@ class WindowClass : public ::testing::Test {
   CWindow* MakeWindow() {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    return dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    return dynamic_cast<CWindow*>(pFieldOfInterface(made));
   }
   CPlainField* MakeField() {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &made), 0);
-    return static_cast<CPlainField*>(pFieldOfWindowPart(made));
+    return static_cast<CPlainField*>(pFieldOfInterface(made));
   }
 };
 

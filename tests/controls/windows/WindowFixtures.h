@@ -101,7 +101,7 @@ class WindowSuite : public ::testing::Test {
   CWindow* Load(const Bytes& bytes, uint32_t* code) {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    auto* window = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    auto* window = static_cast<CWindow*>(pFieldOfInterface(made));
     windows.push_back(window);
     CBinaryStream stream;
     stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));

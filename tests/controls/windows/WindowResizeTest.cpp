@@ -26,7 +26,7 @@ class WindowResize : public ::testing::Test {
     SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<CPlainField>);
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window = dynamic_cast<CWindow*>(pFieldOfWindowPart(made));
+    window = dynamic_cast<CWindow*>(pFieldOfInterface(made));
     ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 200, 150}));
     window->nBaseWidth = 200, window->nBaseHeight = 150;
   }
@@ -41,7 +41,7 @@ class WindowResize : public ::testing::Test {
   CPlainField* Child(ui::Rect rect, uint16_t flags) {
     IFieldWindowPart* part = nullptr;
     EXPECT_EQ(nCreateObjectOfType(testkinds::kPlainKind, &part), 0);
-    auto* field = static_cast<CPlainField*>(pFieldOfWindowPart(part));
+    auto* field = static_cast<CPlainField*>(pFieldOfInterface(part));
     field->nDescX = field->nX = field->nBaseX = rect.left;
     field->nDescY = field->nY = field->nBaseY = rect.top;
     field->nDescWidth = field->nBaseWidth = rect.Width();

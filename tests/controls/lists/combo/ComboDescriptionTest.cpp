@@ -38,7 +38,7 @@ fixture::Bytes ImageListRecord(const std::u16string& rows, int32_t imageWidth) {
   fixture::Bytes part = fixture::ListBoxPart(list);
   IFieldWindowPart* made = nullptr;
   nCreateObjectOfType(CImageListBox27::kControlType, &made);
-  auto* images = static_cast<CImageListBox27*>(pFieldOfWindowPart(made));
+  auto* images = static_cast<CImageListBox27*>(pFieldOfInterface(made));
   images->imageWidth = imageWidth;
   CBinaryStream own;
   images->bWriteImagePart(own);
@@ -187,7 +187,7 @@ TEST_F(ComboDescription, AWrittenComboReadsBackTheSame) {
   ASSERT_NE(first, nullptr);
   std::vector<uint8_t> written;
   ASSERT_TRUE(first->CopyDescriptionTo(written));
-  CComboBox* second = static_cast<CComboBox*>(pFieldOfWindowPart([] {
+  CComboBox* second = static_cast<CComboBox*>(pFieldOfInterface([] {
     IFieldWindowPart* made = nullptr;
     nCreateObjectOfType(CComboBox::kControlType, &made);
     return made;
@@ -224,7 +224,7 @@ TEST_F(ComboDescription, AnImageListPartMakesTheComboShowImages) {
   EXPECT_EQ(combo->pListPart()->nGetRowCount(), 2);
   std::vector<uint8_t> written, again;
   ASSERT_TRUE(combo->CopyDescriptionTo(written));
-  CComboBox* second = static_cast<CComboBox*>(pFieldOfWindowPart([] {
+  CComboBox* second = static_cast<CComboBox*>(pFieldOfInterface([] {
     IFieldWindowPart* made = nullptr;
     nCreateObjectOfType(CComboBox::kControlType, &made);
     return made;

@@ -66,7 +66,7 @@ class TableCombo : public TableWindow {
   static CComboVariant70* MakeTableCombo() {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CComboVariant70::kControlType, &made), 0);
-    return static_cast<CComboVariant70*>(pFieldOfWindowPart(made));
+    return static_cast<CComboVariant70*>(pFieldOfInterface(made));
   }
 };
 
@@ -250,7 +250,7 @@ TEST_F(TableCombo, CopiedAsAPlainComboItWritesKind14AndAListBoxDropDown) {
   second->nReleaseReference();
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CComboBox::kControlType, &made), 0);
-  auto* plain = static_cast<CComboBox*>(pFieldOfWindowPart(made));
+  auto* plain = static_cast<CComboBox*>(pFieldOfInterface(made));
   plain->ReadDescriptionFrom(written);
   EXPECT_EQ(TakePendingCode(), 0u) << "a plain combo box reads the copy";
   EXPECT_EQ(plain->pListPart()->nGetControlType(), CListBox::kControlType);

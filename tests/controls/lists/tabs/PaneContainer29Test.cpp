@@ -101,7 +101,7 @@ class PaneContainer29Test : public ::testing::Test {
     if (window_) window_->nReleaseReference();
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
     CBinaryStream stream;
     stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
     stream.bSetPosition(0);

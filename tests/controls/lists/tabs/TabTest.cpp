@@ -133,7 +133,7 @@ class TabTest : public ::testing::Test {
     if (window_) window_->nReleaseReference();
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
     CBinaryStream stream;
     stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
     stream.bSetPosition(0);
@@ -584,7 +584,7 @@ TEST_F(TabTest, APageIsHeldThroughItsDispatchObjectWhichAnswersForItsFields) {
 CField* NewEdit(int32_t x, int32_t y) {
   IFieldWindowPart* made = nullptr;
   if (nCreateObjectOfType(CEdit::kControlType, &made) != 0) return nullptr;
-  CField* field = pFieldOfWindowPart(made);
+  CField* field = pFieldOfInterface(made);
   field->nDescX = x, field->nDescY = y, field->nDescWidth = 60, field->nDescHeight = 20;
   return field;
 }
@@ -901,7 +901,7 @@ TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatEx
   stream.bSetPosition(4);  // after the kind word the field list reads
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CTab::kControlType, &made), 0);
-  auto* copy = static_cast<CTab*>(pFieldOfWindowPart(made));
+  auto* copy = static_cast<CTab*>(pFieldOfInterface(made));
   copy->ReadDescription(stream);
   EXPECT_TRUE(NoPendingError());
   EXPECT_EQ(copy->nPaneCount, 1);

@@ -38,7 +38,7 @@ void PressKeys(ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
 Bytes CalendarRecord(const char16_t* minimum) {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CCalendar::kControlType, &made), 0);
-  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfWindowPart(made));
+  auto* calendar = dynamic_cast<CCalendar*>(pFieldOfInterface(made));
   calendar->minimumDate = minimum;
   CBinaryStream out;
   EXPECT_TRUE(calendar->bWriteDescription(out));

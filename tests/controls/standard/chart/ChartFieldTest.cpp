@@ -145,7 +145,7 @@ class ChartTest : public StandardTest {
   CChartField* Make() {
     IFieldWindowPart* part = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CChartField::kControlType, &part), 0);
-    auto* field = dynamic_cast<CChartField*>(pFieldOfWindowPart(part));
+    auto* field = dynamic_cast<CChartField*>(pFieldOfInterface(part));
     if (field) made_.push_back(field);
     return field;
   }

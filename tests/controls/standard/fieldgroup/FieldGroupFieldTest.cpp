@@ -354,7 +354,7 @@ TEST_F(FieldGroupField, TheKindOf43ReadsTheSameRecordAndAcceptsAValidationOnlyWi
   group->answerType42 = 0;
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateFieldOfKind<CRefusingChild>(&made), 0);
-  auto* child = static_cast<CRefusingChild*>(pFieldOfWindowPart(made));
+  auto* child = static_cast<CRefusingChild*>(pFieldOfInterface(made));
   group->AddField(child);
   child->nReleaseReference();
   std::u16string refusal, description;

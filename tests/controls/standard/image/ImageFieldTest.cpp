@@ -123,7 +123,7 @@ TEST_F(ImageFieldRecord, TypesNinetyTwoAndNinetyThreeMakeImageFieldsThatAnswerTy
   for (uint32_t type : {8u, 92u, 93u}) {
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(type, &made), 0) << type;
-    auto* field = dynamic_cast<CImageField*>(pFieldOfWindowPart(made));
+    auto* field = dynamic_cast<CImageField*>(pFieldOfInterface(made));
     ASSERT_NE(field, nullptr) << type;
     EXPECT_EQ(field->nGetControlType(), 8u) << type;
     CTypedValue value;
@@ -385,7 +385,7 @@ TEST_F(ImageFieldRecord, AClickableImageAnswersAPressAndReleaseWithItsClickEvent
     gRunEvents.clear();
     IFieldWindowPart* part = nullptr;
     ASSERT_EQ(nCreateFieldOfKind<CNotingImageField>(&part), 0);
-    auto* field = static_cast<CNotingImageField*>(pFieldOfWindowPart(part));
+    auto* field = static_cast<CNotingImageField*>(pFieldOfInterface(part));
     field->bClickable = clickable;
     field->nDescX = 20, field->nDescY = 20, field->nDescWidth = 60, field->nDescHeight = 40;
     window_->AddField(field);

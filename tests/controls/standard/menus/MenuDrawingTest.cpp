@@ -38,7 +38,7 @@ class MenuDrawing : public MenuSuite {
   CWindow* Window() {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfWindowPart(made));
+    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
     window_->nWidth = 200, window_->nHeight = 200;
     EXPECT_TRUE(window_->CreateSystemWindow(false));
     return window_;

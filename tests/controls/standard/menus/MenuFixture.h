@@ -35,7 +35,7 @@ class MenuSuite : public ::testing::Test {
   CMenu* NewMenu() {
     IFieldWindowPart* made = nullptr;
     EXPECT_EQ(nCreateObjectOfType(CMenuItem::kControlType, &made), 0);
-    auto* menu = dynamic_cast<CMenu*>(pFieldOfWindowPart(made));
+    auto* menu = dynamic_cast<CMenu*>(pFieldOfInterface(made));
     EXPECT_NE(menu, nullptr);
     if (menu) menus_.push_back(menu);
     return menu;

@@ -305,12 +305,11 @@ TEST_F(Multimedia, TheEventSinkAnswersOnlyItsInterfaceAndPostsOnlyWhileTheWindow
   auto* sink = new CMediaPlayerEvents(window_->hWnd());
   InterfaceId other = kMediaPlayerEventsId;
   other.bytes[15] ^= 1;
-  const InterfaceId unknown = {{0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
   const struct {
     const char* what;
     InterfaceId id;
     int32_t result;
-  } cases[] = {{"the events", kMediaPlayerEventsId, 0}, {"the base", unknown, kResultNoInterface},
+  } cases[] = {{"the events", kMediaPlayerEventsId, 0}, {"the counting base", kUnknownId, kResultNoInterface},
                {"one byte off", other, kResultNoInterface}};
   for (const auto& c : cases) {
     void* out = &other;

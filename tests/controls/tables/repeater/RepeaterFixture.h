@@ -25,7 +25,7 @@ inline Bytes RepeaterRecord(const std::vector<fixture::TableColumnEntry>& column
   record.kindPart.insert(record.kindPart.end(), templateList.begin(), templateList.end());
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CRepeater::kControlType, &made), 0);
-  auto* writer = static_cast<CRepeater*>(pFieldOfWindowPart(made));
+  auto* writer = static_cast<CRepeater*>(pFieldOfInterface(made));
   writer->itemLength = 30;
   CBinaryStream block;
   EXPECT_TRUE(writer->bWriteRepeaterBlock(block));

@@ -128,7 +128,7 @@ TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn)
   EXPECT_EQ(out.ReadInt32(), Tree::kControlType);
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(Tree::nCreate(&made), 0);
-  auto* copy = static_cast<Tree*>(pFieldOfWindowPart(made));
+  auto* copy = static_cast<Tree*>(pFieldOfInterface(made));
   copy->ReadDescription(out);  // after the kind word
   EXPECT_EQ(TakePendingCode(), 0u);
   EXPECT_EQ(copy->treeColumn, 1);

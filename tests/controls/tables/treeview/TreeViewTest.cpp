@@ -187,7 +187,7 @@ TEST_F(TreeView, TheBlockReadsBackWhatItWroteAndOlderVersionsKeepTheirDefaults) 
   EXPECT_EQ(out.ReadInt32(), View::kControlType);
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(View::nCreate(&made), 0);
-  auto* copy = static_cast<View*>(pFieldOfWindowPart(made));
+  auto* copy = static_cast<View*>(pFieldOfInterface(made));
   copy->ReadDescription(out);
   EXPECT_EQ(TakePendingCode(), 0u);
   EXPECT_EQ(copy->checkBoxes, 1);
