@@ -148,7 +148,7 @@ TEST_F(TreeTable, EachKindOfTableNamesItsOwnKind) {
                         Case{35, u"hierarchical table"}}) {
     IFieldWindowPart* made = nullptr;
     ASSERT_EQ(nCreateObjectOfType(c.kind, &made), 0);
-    CField* field = pFieldOfWindowPart(made);
+    CField* field = pFieldOfInterface(made);
     char16_t* text = nullptr;
     field->GetTypeName(&text);
     EXPECT_EQ(std::u16string(text ? text : u""), c.name) << c.kind;
