@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/lists/source/ContextItemAccess.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -44,6 +45,7 @@ bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
     field.SetProperty1(&value);
   } else {
     field.GetProperty1(&value);
+    field.Binding.AdaptValueToItem(pApplicationDatabaseContext(), &value);
     if (!gItemValues->bWriteItem(item, value, error)) return false;
   }
   return !bTakePendingErrorInto(error);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/edit/Edit.h"
@@ -151,6 +154,37 @@ TEST_F(ItemTransfers, WithoutTheApplicationsContextTheMachinesContextOfTheProjec
   EXPECT_EQ(Title(), u"Note 3");
   EXPECT_EQ(Size(), 30);
   pTheApplication()->Host().vmInterface = nullptr;
+}
+
+// A boolean goes into a text item as "O" or "N"; into another item as it is.
+TEST_F(ItemTransfers, ABooleanGoesIntoATextItemAsOOrN) {
+  Read(1);
+  title_->Binding.text.clear();
+  ASSERT_EQ(size_->Binding.SetText(u"Note.Title", nullptr), 1);
+  for (const auto& [truth, stored] : {std::pair{true, u"O"}, std::pair{false, u"N"}}) {
+    CTypedValue value;
+    value.SetBoolean(truth);
+    size_->SetProperty1(&value);
+    Transfer(kToItems);
+    ASSERT_EQ(caller_.nErrorCode(), 0u);
+    EXPECT_EQ(TextOf(file_.Item(kTitleItem)), stored);
+  }
+}
+
+TEST_F(ItemTransfers, TheBindingKnowsTheTypeOfTheValuesOfItsItem) {
+  const struct {
+    const char16_t* link;
+    uint32_t type;
+  } rows[] = {{u"Note.Size", kTypeInt32}, {u"Note.Title", kTypeOwnAnsiText}, {u"Note.Missing", 0}, {u"Other.Size", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    CFieldBinding binding;
+    ASSERT_EQ(binding.SetText(row.link, nullptr), 1);
+    EXPECT_EQ(binding.nItemValueType(file_.context), row.type);
+  }
+  CFieldBinding title;
+  title.SetText(u"Note.Title", nullptr);
+  EXPECT_EQ(title.nItemValueType(nullptr), 0u) << "without a source";
 }
 
 }  // namespace
