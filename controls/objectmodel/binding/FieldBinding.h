@@ -61,6 +61,10 @@ class CFieldBinding {
   // The language type of the bound item's values in `source`; 0 when the
   // item cannot be opened.
   uint32_t nItemValueType(IDatabaseContextFace* source) const noexcept;
+  // The value of a composite key (the bytes of its components) as the
+  // texts of its components joined by ","; false, `text` emptied, when the
+  // item is no composite key or the value has no bytes.
+  bool bKeyText(IDatabaseContextFace* source, CTypedValue& value, std::u16string* text) const noexcept;
   // A boolean written into a text item is stored as "O" (true) or "N".
   void AdaptValueToItem(IDatabaseContextFace* source, CTypedValue* value) const noexcept;
 

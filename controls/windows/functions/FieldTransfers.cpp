@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/lists/source/ContextItemAccess.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/binding/FieldBinding.h"
@@ -33,6 +34,13 @@ std::u16string BoundItem(const CFieldBinding& binding) {
   return item;
 }
 
+// A composite key read is shown as the texts of its components.
+void ShowKeyAsText(const CFieldBinding& binding, CTypedValue* value) {
+  std::u16string text;
+  if (value->nLowType() == kTypeBuffer && binding.bKeyText(pApplicationDatabaseContext(), *value, &text))
+    value->SetString(text.c_str());
+}
+
 bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
   const std::u16string item = BoundItem(field.Binding);
   if (!gItemValues) {
@@ -42,6 +50,7 @@ bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
   CTypedValue value;
   if (direction == FieldTransfer::kFromItems) {
     if (!gItemValues->bReadItem(item, &value, error)) return false;
+    ShowKeyAsText(field.Binding, &value);
     field.SetProperty1(&value);
   } else {
     field.GetProperty1(&value);
