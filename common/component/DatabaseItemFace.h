@@ -11,6 +11,13 @@ class CXError;
 struct IDatabaseContextFace;
 struct IDatabaseItemFace;
 
+// One component of a composite key: the language type of its values and
+// the bytes it takes in the key's value.
+struct SKeyComponentFace {
+  uint32_t valueType;
+  uint32_t length;
+};
+
 // Element -1 is the item itself, 1 to its dimension one of its elements.
 // Each answers 1 on success and 0 with the engine's error recorded in the
 // context the binding came from.
@@ -21,6 +28,9 @@ struct SDatabaseItemOperations {
   uint32_t (*nWrite)(IDatabaseItemFace* self, const CTypedValue* value, int32_t element);
   // The language type of the item's values.
   uint32_t (*nValueType)(IDatabaseItemFace* self);
+  // The components of a composite key, the first `room` into `parts`:
+  // their number, 0 for an item that is no composite key.
+  uint32_t (*nKeyComponents)(IDatabaseItemFace* self, SKeyComponentFace* parts, uint32_t room);
 };
 
 struct IDatabaseItemFace {

@@ -4,6 +4,9 @@
 #include <new>
 
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/FileDataSource.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -30,10 +33,35 @@ uint32_t nWrite(IDatabaseItemFace* self, const CTypedValue* value, int32_t eleme
   return value && binding.context->SetNamedItemValue(binding.file, binding.item, element, *value) ? 1 : 0;
 }
 uint32_t nValueType(IDatabaseItemFace* self) { return Binding(self).valueType; }
+// The item as the file's description of the moment has it; 0 when the
+// file or the item cannot be found.
+uint32_t nKeyComponents(IDatabaseItemFace* self, SKeyComponentFace* parts, uint32_t room) {
+  SItemBinding& binding = Binding(self);
+  try {
+    const auto* source = dynamic_cast<const CFileDataSource*>(
+        binding.context->pGetOperationSource(binding.file, kNeedRead, false, u""));
+    if (!source) return 0;
+    const CItemDescription* item = source->pFindItemWithValue(binding.item).pGetDescription();
+    return item ? nDescribeKeyComponents(*item, parts, room) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
 
-constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType};
+constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType, nKeyComponents};
 
 }  // namespace
+
+uint32_t nDescribeKeyComponents(const CItemDescription& item, SKeyComponentFace* parts, uint32_t room) noexcept {
+  if (!item.bIsComposite()) return 0;
+  uint32_t count = 0;
+  for (const SKeyComponent& part : item.Components()) {
+    if (!part.item) continue;
+    if (parts && count < room) parts[count] = {part.item->nValueType(), part.length};
+    ++count;
+  }
+  return count;
+}
 
 IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16string& file, const std::u16string& item,
                                    uint32_t valueType) {

@@ -17,3 +17,7 @@ IDatabaseItemFace* pNewItemBinding(CDatabaseContext& context, const std::u16stri
 // The file and item a binding of a data file's item names; false for any
 // other binding.
 bool bFileItemOfBinding(const IDatabaseItemFace* binding, std::u16string* file, std::u16string* item);
+
+class CItemDescription;
+// The components of a composite key item as the item faces give them.
+uint32_t nDescribeKeyComponents(const CItemDescription& item, SKeyComponentFace* parts, uint32_t room) noexcept;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "database/context/DatabaseContext.h"
+#include "database/context/ItemBinding.h"
 #include "database/context/RecordItemObject.h"
 #include "database/descriptions/ItemDescription.h"
 
@@ -36,7 +37,12 @@ uint32_t nValueType(IDatabaseItemFace* self) {
   return item.bCheckResolved() ? item.Item().nValueType() : 0;
 }
 
-constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType};
+uint32_t nKeyComponents(IDatabaseItemFace* self, SKeyComponentFace* parts, uint32_t room) {
+  CRecordItemObject& item = *Binding(self).item;
+  return item.bCheckResolved() ? nDescribeKeyComponents(item.Item(), parts, room) : 0;
+}
+
+constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType, nKeyComponents};
 
 }  // namespace
 

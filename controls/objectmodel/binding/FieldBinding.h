@@ -13,6 +13,8 @@
 
 class CBinaryStream;
 class CField;
+class CTypedValue;
+struct IDatabaseContextFace;
 class CValueListCache;
 class CXError;
 
@@ -55,6 +57,16 @@ class CFieldBinding {
   std::u16string pszItem;
   int32_t nIndex = kNoIndex;
   BindingLink links[kLinkCount];
+
+  // The language type of the bound item's values in `source`; 0 when the
+  // item cannot be opened.
+  uint32_t nItemValueType(IDatabaseContextFace* source) const noexcept;
+  // The value of a composite key (the bytes of its components) as the
+  // texts of its components joined by ","; false, `text` emptied, when the
+  // item is no composite key or the value has no bytes.
+  bool bKeyText(IDatabaseContextFace* source, CTypedValue& value, std::u16string* text) const noexcept;
+  // A boolean written into a text item is stored as "O" (true) or "N".
+  void AdaptValueToItem(IDatabaseContextFace* source, CTypedValue* value) const noexcept;
 
   // The value lists the binding has read for its field's rows, made on
   // first use; they go with the binding.

@@ -1,17 +1,32 @@
 #include "controls/standard/button/Button.h"
 
+#include <algorithm>
 #include <new>
 
 #include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/button/ButtonEventHandler.h"
 #include "controls/standard/button/ButtonPainter.h"
+#include "controls/standard/button/StateImageAnimator.h"
+#include "controls/standard/image/ImageObjects.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "common/values/CTypedValue.h"
 #include "controls/windows/window/Window.h"
 
 void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreateFieldOfKind<CButton>); }
 
-CButton::CButton() noexcept = default;
-CButton::~CButton() = default;
+namespace {
+
+constexpr int32_t kMostImageStates = 5;
+
+}  // namespace
+
+CButton::CButton() noexcept : stateImages_(new (std::nothrow) CStateImageAnimator(this, &stateImage_)) {}
+
+CButton::~CButton() {
+  stateImages_.reset();
+  ReleaseImageObject(stateImage_);
+}
 
 // The look of each state is the button's seven-state description.
 MadeAppearance CButton::CreateAppearance() noexcept { return pMakeDescAppearance<CStateSetStyleDesc>(&style_); }
@@ -48,4 +63,43 @@ void CButton::Click() noexcept {
   auto* window = dynamic_cast<CWindow*>(pWindow);
   if (nButtonKind != kValidationButton || !window || window->bValidateEditFields()) bRunEvent(kEventClick);
   nReleaseReference();
+}
+
+int32_t CButton::nImageState() noexcept {
+  enum : int32_t { kNormalImage = 1, kPressedImage = 2, kDisabledImage = 3, kFocusedImage = 4, kHoveredImage = 5 };
+  int32_t state = kNormalImage;
+  if (visualState_ == kPressed || (bToggle && bChecked)) state = kPressedImage;
+  else if (nState != kActive || bIsDisabled()) state = kDisabledImage;
+  else if (visualState_ == kHovered) state = kHoveredImage;
+  else if (bFocused || bDefault) state = kFocusedImage;
+  return state <= stateImageCount_ ? state : kNormalImage;
+}
+
+ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
+  stateImageName_ = TextOf(name);
+  ReleaseImageObject(stateImage_);
+  if (!stateImageName_.empty()) LoadImageFile(stateImageName_.c_str(), &stateImage_, nullptr, nullptr);
+  if (stateImages_) {
+    stateImages_->SetImageName(stateImageName_);
+    stateImages_->SetStates(stateImageCount_, 1);
+  }
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CButton::GetProperty52(CTypedValue* out) noexcept {
+  out->SetString(stateImageName_.c_str());
+  return this;
+}
+
+ILanguageObject* CButton::SetProperty53(CTypedValue* count) noexcept {
+  stateImageCount_ = std::clamp(IntOf(count), 1, kMostImageStates);
+  if (stateImages_) stateImages_->SetStates(stateImageCount_, 1);
+  if (hWnd()) InvalidateField(nullptr, 0);
+  return this;
+}
+
+ILanguageObject* CButton::GetProperty53(CTypedValue* out) noexcept {
+  out->SetInt32(stateImageCount_);
+  return this;
 }

@@ -6,11 +6,14 @@
 // window's default button answers the dialog-code request for Enter.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "controls/objectmodel/fields/Field.h"
 
 class CButtonEventHandler;
 class CButtonPainter;
+class CImageInterface;
+class CStateImageAnimator;
 class CStyleDesc;
 
 class CButton : public CField {
@@ -39,6 +42,19 @@ class CButton : public CField {
   void Click() noexcept;
   CStyleDesc& Style() noexcept { return *style_; }
 
+  // The image of the states, a row of images per state: named by the
+  // language (property 52), its number of states set by property 53.
+  CStateImageAnimator* pStateImages() noexcept { return stateImages_.get(); }
+  CImageInterface* pStateImage() const noexcept { return stateImage_; }
+  // The state of the image grid shown for the visual state (from 1):
+  // normal 1, pressed 2, disabled 3, focused 4, hovered 5, each when the
+  // grid has it.
+  int32_t nImageState() noexcept;
+  ILanguageObject* SetProperty52(CTypedValue* name) noexcept override;
+  ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty53(CTypedValue* count) noexcept override;
+  ILanguageObject* GetProperty53(CTypedValue* out) noexcept override;
+
   // What the button stands for in its window: 1 for a validation button
   // (the OK command presses it), 3 for a cancel button (Escape presses it).
   static constexpr int32_t kValidationButton = 1, kCancelButton = 3;
@@ -55,6 +71,10 @@ class CButton : public CField {
   std::unique_ptr<CButtonEventHandler> handler_;
   std::unique_ptr<CButtonPainter> painter_;
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  std::u16string stateImageName_;
+  int32_t stateImageCount_ = 1;
+  CImageInterface* stateImage_ = nullptr;  // one reference
+  std::unique_ptr<CStateImageAnimator> stateImages_;
 };
 
 void InstallButtonKind() noexcept;

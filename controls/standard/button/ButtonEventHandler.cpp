@@ -6,6 +6,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/button/Button.h"
+#include "controls/standard/button/StateImageAnimator.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr uint32_t kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100,
                    kKeyUp = 0x0101, kSetText = 0x000C, kGetText = 0x000D, kGetTextLength = 0x000E,
-                   kGetDialogCode = 0x0087, kSetStyle = 0x00F4, kSetFocus = 0x0007, kKillFocus = 0x0008;
+                   kGetDialogCode = 0x0087, kSetStyle = 0x00F4, kSetFocus = 0x0007, kKillFocus = 0x0008,
+                   kTimer = 0x0113;
 constexpr uint32_t kSpace = 0x20;
 // Dialog codes: the default push button, any other push button.
 constexpr uint32_t kArrowLeft = 0x25, kArrowRight = 0x27;
@@ -36,6 +38,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kSetStyle, CButtonEventHandler::Route<&CButtonEventHandler::OnSetStyle>},
     {kSetFocus, CButtonEventHandler::Route<&CButtonEventHandler::OnSetFocus>},
     {kKillFocus, CButtonEventHandler::Route<&CButtonEventHandler::OnKillFocus>},
+    {kTimer, CButtonEventHandler::Route<&CButtonEventHandler::OnTimer>},
 };
 
 bool bAcceptsInput(CField* field) { return field->nState == CField::kActive && !field->bIsDisabled(); }
@@ -182,6 +185,13 @@ int32_t CButtonEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexce
   button_->bFocused = false;
   if (button_->hWnd()) button_->InvalidateField(nullptr, 0);
   return button_->nDefaultProcessing(button_->hWnd(), kKillFocus, wParam, lParam);
+}
+
+// The ticks of the state image's animation; other timers go on.
+int32_t CButtonEventHandler::OnTimer(uint32_t wParam, int32_t lParam) noexcept {
+  CStateImageAnimator* states = button_->pStateImages();
+  if (states && states->OnTimer(wParam, button_->nImageState())) return 0;
+  return button_->nDefaultProcessing(button_->hWnd(), kTimer, wParam, lParam);
 }
 
 ui::Rect CButtonEventHandler::LayoutPart(const ui::Rect& part, const ui::Rect& base, uint32_t flags) noexcept {

@@ -7,6 +7,8 @@
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/button/Button.h"
+#include "controls/standard/button/ButtonStatePainter.h"
+#include "controls/standard/button/StateImageAnimator.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -37,6 +39,7 @@ void CButtonPainter::Paint(ui::Hdc dc) noexcept {
   context.dc = dc;
   button_->Style().Frame.SetRect(0, 0, button_->nClientWidth, button_->nClientHeight);
   button_->Style().Frame.Draw(context);
+  DrawStateImage(dc);
   DrawCaption(dc);
   DrawBorder(dc);
 }
@@ -65,6 +68,14 @@ void CButtonPainter::DrawCaption(ui::Hdc dc) noexcept {
   const bool disabled = button_->bIsDisabled();
   if (bHasColourMarkup(caption)) painter.DrawMarkupText(context, caption, button_->nGetWindowDpi(), area, disabled, button_->pWindow);
   else painter.DrawTextInRect(context, caption, area, disabled);
+}
+
+// The image of the button's state over the inside of the frame.
+void CButtonPainter::DrawStateImage(ui::Hdc dc) noexcept {
+  CImageInterface* image = button_->pStateImage();
+  CStateImageAnimator* states = button_->pStateImages();
+  if (image && states && states->ShowState(button_->nImageState()) >= 0)
+    DrawStateCell(image, dc, rcCaption, rcContent);
 }
 
 void CButtonPainter::DrawBorder(ui::Hdc dc) noexcept {

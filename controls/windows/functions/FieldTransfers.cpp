@@ -4,6 +4,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/lists/source/ContextItemAccess.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -25,6 +27,13 @@ std::u16string BoundItem(const CFieldBinding& binding) {
   return item;
 }
 
+// A composite key read is shown as the texts of its components.
+void ShowKeyAsText(const CFieldBinding& binding, CTypedValue* value) {
+  std::u16string text;
+  if (value->nLowType() == kTypeBuffer && binding.bKeyText(pApplicationDatabaseContext(), *value, &text))
+    value->SetString(text.c_str());
+}
+
 bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
   const std::u16string item = BoundItem(field.Binding);
   if (!gItemValues) {
@@ -34,9 +43,11 @@ bool bTransfer(CField& field, FieldTransfer direction, CXError* error) {
   CTypedValue value;
   if (direction == FieldTransfer::kFromItems) {
     if (!gItemValues->bReadItem(item, &value, error)) return false;
+    ShowKeyAsText(field.Binding, &value);
     field.SetProperty1(&value);
   } else {
     field.GetProperty1(&value);
+    field.Binding.AdaptValueToItem(pApplicationDatabaseContext(), &value);
     if (!gItemValues->bWriteItem(item, value, error)) return false;
   }
   return !bTakePendingErrorInto(error);

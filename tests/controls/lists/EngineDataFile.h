@@ -95,6 +95,8 @@ class EngineDataFile {
   }
 
   IDatabaseContextFace* context = nullptr;
+  // Set before Start: the file has the composite key "SizeTitle" too.
+  bool compositeKey = false;
 
  private:
   void MakeFile() {
@@ -118,6 +120,14 @@ class EngineDataFile {
     title.type = 2;
     title.size = 12;
     note.items = {size, title};
+    if (compositeKey) {
+      fixture::AnalysisItem both;
+      both.name = u"SizeTitle";
+      both.size = 0;
+      both.keyWord = 0x1000 | 0x2000;
+      both.components = {{0, 4, 0}, {1, 12, 0}};
+      note.items.push_back(both);
+    }
     fixture::AnalysisSpec pad;
     pad.name = u"Pad";
     pad.files = {note};

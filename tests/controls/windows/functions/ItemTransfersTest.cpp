@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/edit/Edit.h"
@@ -37,6 +40,7 @@ class ItemTransfers : public WindowOpening {
  protected:
   void SetUp() override {
     WindowOpening::SetUp();
+    file_.compositeKey = true;
     file_.Start(kRecords);
     ASSERT_NE(file_.context, nullptr);
     pTheApplication()->SetDefaultDataSource(file_.context);
@@ -151,6 +155,76 @@ TEST_F(ItemTransfers, WithoutTheApplicationsContextTheMachinesContextOfTheProjec
   EXPECT_EQ(Title(), u"Note 3");
   EXPECT_EQ(Size(), 30);
   pTheApplication()->Host().vmInterface = nullptr;
+}
+
+// A boolean goes into a text item as "O" or "N"; into another item as it is.
+TEST_F(ItemTransfers, ABooleanGoesIntoATextItemAsOOrN) {
+  Read(1);
+  title_->Binding.text.clear();
+  ASSERT_EQ(size_->Binding.SetText(u"Note.Title", nullptr), 1);
+  for (const auto& [truth, stored] : {std::pair{true, u"O"}, std::pair{false, u"N"}}) {
+    CTypedValue value;
+    value.SetBoolean(truth);
+    size_->SetProperty1(&value);
+    Transfer(kToItems);
+    ASSERT_EQ(caller_.nErrorCode(), 0u);
+    EXPECT_EQ(TextOf(file_.Item(kTitleItem)), stored);
+  }
+}
+
+TEST_F(ItemTransfers, TheBindingKnowsTheTypeOfTheValuesOfItsItem) {
+  const struct {
+    const char16_t* link;
+    uint32_t type;
+  } rows[] = {{u"Note.Size", kTypeInt32}, {u"Note.Title", kTypeOwnAnsiText}, {u"Note.Missing", 0}, {u"Other.Size", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    CFieldBinding binding;
+    ASSERT_EQ(binding.SetText(row.link, nullptr), 1);
+    EXPECT_EQ(binding.nItemValueType(file_.context), row.type);
+  }
+  CFieldBinding title;
+  title.SetText(u"Note.Title", nullptr);
+  EXPECT_EQ(title.nItemValueType(nullptr), 0u) << "without a source";
+}
+
+// A field linked to a composite key shows the texts of its components.
+TEST_F(ItemTransfers, ACompositeKeyIsReadAsTheTextsOfItsComponents) {
+  Read(2);
+  ASSERT_EQ(size_->Binding.SetText(u"Note.SizeTitle", nullptr), 1);
+  title_->Binding.text.clear();
+  Transfer(kFromItems);
+  ASSERT_EQ(caller_.nErrorCode(), 0u);
+  CTypedValue shown;
+  size_->GetProperty1(&shown);
+  EXPECT_EQ(TextOf(shown), u"20,Note 2");
+}
+
+TEST_F(ItemTransfers, TheKeyTextTakesTheBytesThereAre) {
+  CFieldBinding key, plain;
+  ASSERT_EQ(key.SetText(u"Note.SizeTitle", nullptr), 1);
+  ASSERT_EQ(plain.SetText(u"Note.Size", nullptr), 1);
+  const uint8_t bytes[] = {20, 0, 0, 0, 'N', 'o', 't', 'e', ' ', '2', 0, 0, 0, 0, 0, 0};
+  const struct {
+    uint32_t size;
+    const char16_t* text;
+  } rows[] = {{16, u"20,Note 2"}, {15, u"20,Note 2"}, {7, u"20,Not"}, {4, u"20"}, {3, u"20"}, {1, u"20"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.size);
+    CTypedValue value;
+    value.SetType(kTypeBuffer);
+    ASSERT_EQ(value.nSetContent(bytes, row.size), 0);
+    std::u16string text = u"old";
+    EXPECT_TRUE(key.bKeyText(file_.context, value, &text));
+    EXPECT_EQ(text, row.text);
+  }
+  CTypedValue empty, number;
+  empty.SetType(kTypeBuffer);
+  number.SetInt32(20);
+  std::u16string text = u"old";
+  EXPECT_FALSE(key.bKeyText(file_.context, empty, &text)) << "no bytes";
+  EXPECT_FALSE(plain.bKeyText(file_.context, number, &text)) << "no composite key";
+  EXPECT_EQ(text, u"");
 }
 
 }  // namespace

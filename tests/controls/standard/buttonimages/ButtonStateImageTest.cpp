@@ -1,0 +1,152 @@
+// A push button's state image: named by property 52, its number of states
+// by property 53, loaded through the real image component (kp200img.so,
+// bound by the machine's own component manager); the button shows the
+// image row of its state. Also the state-image animator's intervals and
+// the library's painting sequence.
+#include <gtest/gtest.h>
+
+#include "common/values/CTypedValue.h"
+#include "controls/objectmodel/animation/ImageStripAnimation.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/standard/button/Button.h"
+#include "controls/standard/button/ButtonPainter.h"
+#include "controls/standard/button/StateImageAnimator.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
+#include "tests/controls/images/ImageComponentHarness.h"
+#include "tests/controls/standard/StandardFixture.h"
+
+namespace standardtest {
+namespace {
+
+namespace ui = platform::ui;
+using imagetest::kBlue;
+using imagetest::kRed;
+
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kTimer = 0x0113;
+
+class ButtonStateImage : public StandardTest {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-btnimg");
+    StandardTest::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+    const Bytes record =
+        Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"", 1, fixture::WriteStateSetDescRecord({}));
+    button_ = dynamic_cast<CButton*>(Load({record}));
+    ASSERT_NE(button_, nullptr);
+    ASSERT_TRUE(button_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    ui::RunUntilIdle();
+  }
+  void TearDown() override {
+    StandardTest::TearDown();
+    images_.Stop();
+  }
+  void Set(ILanguageObject* (CButton::*setter)(CTypedValue*), const char16_t* text, int32_t number) {
+    CTypedValue value;
+    if (text) value.SetString(text);
+    else value.SetInt32(number);
+    (button_->*setter)(&value);
+  }
+  // A grid of two 40 x 20 state images: red over blue.
+  void GiveTwoStateImage() {
+    images_.WriteBmp("states.bmp", 40, 40, [](int32_t, int32_t y) { return y < 20 ? kRed : kBlue; });
+    Set(&CButton::SetProperty53, nullptr, 2);
+    Set(&CButton::SetProperty52, u"states.bmp", 0);
+    ASSERT_NE(button_->pStateImage(), nullptr) << "the image loads through the image component";
+  }
+  uint32_t ImagePixel() {
+    const auto shot = images_.Shot(window_->hWnd(), button_->hWnd());
+    const ui::Rect area = button_->pPainter()->rcCaption;
+    return shot(area.left + 4, area.top + 4);
+  }
+  int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return ui::SendMessage(button_->hWnd(), message, wParam, lParam);
+  }
+
+  imagetest::CImageComponentHarness images_;
+  CButton* button_ = nullptr;
+};
+
+TEST_F(ButtonStateImage, ThePressedButtonShowsTheRowOfItsPressedState) {
+  GiveTwoStateImage();
+  EXPECT_EQ(ImagePixel(), kRed) << "the normal state's row";
+  Send(kLeftButtonDown, 0, 5 << 16 | 5);
+  ASSERT_EQ(button_->nVisualState(), CButton::kPressed);
+  EXPECT_EQ(ImagePixel(), kBlue) << "the pressed state's row";
+  EXPECT_EQ(button_->pStateImages()->nLastState(), 2);
+  Send(kLeftButtonUp, 0, 5 << 16 | 5);
+  EXPECT_EQ(ImagePixel(), kRed);
+}
+
+TEST_F(ButtonStateImage, AStateOfSeveralImagesMovesOnAtEachTickOfItsTimer) {
+  images_.WriteBmp("anim.bmp", 60, 40, [](int32_t x, int32_t y) {
+    const uint32_t columns[] = {kRed, imagetest::kGreen, kBlue};
+    return y < 20 ? columns[x / 20] : imagetest::kWhite;
+  });
+  Set(&CButton::SetProperty53, nullptr, 2);
+  Set(&CButton::SetProperty52, u"anim.bmp", 0);
+  ASSERT_NE(button_->pStateImage(), nullptr);
+  CStateImageAnimator* states = button_->pStateImages();
+  states->SetStates(2, 3);
+  EXPECT_EQ(ImagePixel(), kRed) << "the normal state's first image";
+  ASSERT_TRUE(states->pAnimation()->bRunning()) << "a state of three images animates";
+  const uint32_t expected[] = {imagetest::kGreen, kBlue, kRed};
+  for (uint32_t colour : expected) {
+    Send(kTimer, CStateImageAnimator::kTimerId, 0);
+    EXPECT_EQ(ImagePixel(), colour);
+  }
+}
+
+TEST_F(ButtonStateImage, TheStatesAreTheGridOfTheAnimationAndAStateTheGridLacksIsTheNormalOne) {
+  GiveTwoStateImage();
+  CStateImageAnimator* states = button_->pStateImages();
+  states->PrepareStates(button_->pStateImage(), 2);
+  CTypedValue down;
+  states->pAnimation()->GetSettingValue(CAnimatedPicture::kBaseSettingCount + CImageStripAnimation::kImagesDown,
+                                        &down);
+  int32_t rows = 0;
+  ASSERT_EQ(down.nGetInt32(&rows), 0);
+  EXPECT_EQ(rows, 2);
+  button_->bFocused = true;  // the focused state 4 is not in a grid of two
+  EXPECT_EQ(button_->nImageState(), 1);
+  EXPECT_EQ(states->ShowState(button_->nImageState()), 0) << "cell 0: the normal row";
+}
+
+TEST_F(ButtonStateImage, AButtonWithoutImageShowsNothingAndLeavesTimersAlone) {
+  EXPECT_EQ(button_->pStateImages()->ShowState(1), -1);
+  EXPECT_EQ(button_->pStateImages()->OnTimer(CStateImageAnimator::kTimerId, 1), 0);
+  GiveTwoStateImage();
+  EXPECT_EQ(button_->pStateImages()->OnTimer(CStateImageAnimator::kTimerId + 1, 1), 0)
+      << "not the animation's timer";
+  Send(kTimer, CStateImageAnimator::kTimerId, 0);  // a stray tick changes nothing
+  EXPECT_EQ(ImagePixel(), kRed);
+}
+
+TEST_F(ButtonStateImage, TheDefaultButtonPulsesItsStatesOneAndFourSlowly) {
+  struct Row {
+    bool isDefault;
+    int32_t state;
+    uint32_t interval;
+  } rows[] = {{true, 1, 200}, {true, 4, 200}, {true, 2, 25}, {true, 5, 25}, {false, 1, 25}, {false, 4, 25}};
+  for (const Row& row : rows) {
+    button_->bDefault = row.isDefault;
+    EXPECT_EQ(button_->pStateImages()->nStateInterval(row.state, false), row.interval)
+        << row.isDefault << " state " << row.state;
+  }
+  EXPECT_EQ(nHoldLastImageInterval(true), 3000u);
+  EXPECT_EQ(nHoldLastImageInterval(false), 25u);
+}
+
+TEST(PaintSequence, RunsUpToTheTopThenStartsAgainAtOneNotZero) {
+  int32_t value = nNextPaintSequence();
+  EXPECT_GE(value, 1);
+  for (int32_t i = 0; i <= 0x10001 && value != 0x10000; ++i) value = nNextPaintSequence();
+  ASSERT_EQ(value, 0x10000);
+  EXPECT_EQ(nNextPaintSequence(), 1);
+  EXPECT_EQ(nNextPaintSequence(), 2);
+}
+
+}  // namespace
+}  // namespace standardtest
