@@ -61,7 +61,10 @@ void CNativeMenu::TrackPopup(CField* field, CMenu* menu, ui::Point point) noexce
 // with nothing chosen the window forgets it.
 void CNativeMenu::Track(CField* field, CMenu* menu, uint32_t flags, ui::Point at) noexcept {
   CField* window = field->pMenuWindow();
-  if (!window) return;
+  if (!window) {
+    ui::TrackPopupMenu(handle_, flags, at.x, at.y, field->hWnd());
+    return;
+  }
   window->nAddReference();
   window->SetPendingPopup(menu);
   if (ui::TrackPopupMenu(handle_, flags, at.x, at.y, field->hWnd()) == 0) window->SetPendingPopup(nullptr);
