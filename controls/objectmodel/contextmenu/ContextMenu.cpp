@@ -51,7 +51,14 @@ void ClearCurrentOption() noexcept {
   gOptionName.clear();
 }
 
+CField* CField::pMenuWindow() noexcept {
+  constexpr uint32_t kWindowKind = 1;
+  return pWindow ? pWindow : (nGetControlType() == kWindowKind ? this : nullptr);
+}
+
+// The field's options run, not those of a popup the window tracked before.
 void CField::BeginMenuOption() noexcept {
+  if (CField* window = pMenuWindow()) window->SetPendingPopup(nullptr);
   gOptionField = this;
   try {
     gOptionName = pszGetName();

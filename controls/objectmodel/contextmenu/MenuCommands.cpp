@@ -31,19 +31,13 @@ int32_t nOptionWithMnemonic(ui::Hmenu menu, char16_t character) {
   return -1;
 }
 
-// The window whose menus serve a field: its holding window, or the field
-// itself when it is a window.
-CField* pMenuWindowOf(CField* field) noexcept {
-  constexpr uint32_t kWindowKind = 1;
-  return field->pWindow ? field->pWindow : (field->nGetControlType() == kWindowKind ? field : nullptr);
-}
-
 }  // namespace
 
 int32_t nRunMenuOption(CField* field, uint32_t wParam, int32_t lParam) noexcept {
   const uint32_t command = wParam & 0xFFFF;
+  CField* window = field->pMenuWindow();
+  if (window && window->bRunPendingPopup(field, command)) return 0;
   if (field->bRunCommand(command)) return 0;
-  CField* window = pMenuWindowOf(field);
   if (!window) return 0;
   if (window->bRunMenuOption(field, command)) return 0;
   return field->nDefaultProcessing(field->hWnd(), ui::WM_COMMAND, wParam, lParam);
@@ -63,7 +57,7 @@ int32_t nRunMenuCommand(CField* field, uint32_t wParam, int32_t lParam) noexcept
 }
 
 int32_t nMenuChar(CField* field, uint32_t wParam, int32_t lParam) noexcept {
-  CField* window = pMenuWindowOf(field);
+  CField* window = field->pMenuWindow();
   const ui::Hmenu menu = ui::Hmenu(uint32_t(lParam));
   if (!window || !window->bHoldsMenu(menu)) return 0;
   const char16_t character = char16_t(wParam & 0xFFFF);

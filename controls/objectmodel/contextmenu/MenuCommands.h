@@ -1,6 +1,7 @@
 #pragma once
 // Menu commands of field windows: WM_COMMAND reaches the option that runs
-// it (the field's own automatic options first, then the window's menus),
+// it (the popup the window tracked, then the field's own automatic
+// options, then the window's menus),
 // commands above 0xFFFF are relayed to the window they name, and
 // WM_MENUCHAR finds an option by its mnemonic or, failing that, by the
 // shortcut the character stands for.

@@ -767,6 +767,9 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual int32_t OnContextMenu(int32_t x, int32_t y) noexcept;
   // Marks the field as the one whose menu options run.
   void BeginMenuOption() noexcept;
+  // The window whose menus serve the field: its holding window, or the
+  // field itself when it is a window; null when none.
+  CField* pMenuWindow() noexcept;
   // A new menu with the field's automatic options, or 0 without any.
   platform::ui::Hmenu pGetAutoMenu() noexcept;
   bool bShowContextMenu(int32_t packedPoint, bool force) noexcept;
@@ -779,6 +782,12 @@ class CField : public CWindowObject, public CLanguageObject {
   // name may run it (a table's columns). The base has none.
   virtual bool bRunMenuShortcut(uint32_t) noexcept { return false; }
   virtual bool bRunMenuOption(CField*, uint32_t) noexcept { return false; }
+  // A window's pending popup menu: the menu of its own it tracks, whose
+  // options the next command names first. Setting holds a reference (null
+  // forgets); running takes and forgets it, true when one of its options
+  // took the command for the target. The base has none.
+  virtual void SetPendingPopup(CField*) noexcept {}
+  virtual bool bRunPendingPopup(CField*, uint32_t) noexcept { return false; }
   virtual bool bHoldsMenu(platform::ui::Hmenu) noexcept { return false; }
   virtual int32_t nMenuOptionWithShortcut(platform::ui::Hmenu, uint32_t) noexcept { return -1; }
 

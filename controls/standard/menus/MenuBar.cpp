@@ -157,6 +157,5 @@ void CMenu::TrackSubMenu(ui::Hwnd bar) noexcept {
   ui::Rect button{}, barRect{};
   if (!ui::SendMessage(bar, ui::TB_GETITEMRECT, uint32_t(index), ToParam(&button))) return;
   ui::WindowRect(bar, &barRect);
-  ui::TrackPopupMenu(native_.hGetHandle(), ui::TPM_BOTTOMALIGN, barRect.left + button.left, barRect.top + 1,
-                     pWindow->hWnd());
+  native_.Track(pWindow, this, ui::TPM_BOTTOMALIGN, {barRect.left + button.left, barRect.top + 1});
 }

@@ -17,7 +17,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr char16_t kAmpersand = u'&';
-constexpr uint32_t kWindowKind = 1;
 constexpr int32_t kVisibleBit = 0x4000;
 
 // The character after the first ampersand as a key: the AZERTY digit row
@@ -197,7 +196,7 @@ void CMenuItem::SetStateValue(int32_t value) noexcept {
 // code in the owner window's code context.
 void CMenuItem::Run(CField* target) noexcept {
   if (bRunGuard || !target) return;
-  CField* window = target->pWindow ? target->pWindow : (target->nGetControlType() == kWindowKind ? target : nullptr);
+  CField* window = target->pMenuWindow();
   if (!window || !window->hWnd()) return;
   if (wCommand >= kFirstPostedCommand && wCommand <= kLastPostedCommand) {
     const ui::Hwnd to = target->hWnd() ? target->hWnd() : window->hWnd();

@@ -52,7 +52,21 @@ void CNativeMenu::InsertItem(CMenuItem* item, int32_t position) noexcept {
 void CNativeMenu::TrackPopup(CField* field, CMenu* menu, ui::Point point) noexcept {
   if (!field || !menu) return;
   field->nAddReference();
-  if (field->hWnd() && menu->bBuildNative(field, 0))
-    ui::TrackPopupMenu(handle_, ui::TPM_LEFTALIGN, point.x, point.y, field->hWnd());
+  if (field->hWnd() && menu->bBuildNative(field, 0)) Track(field, menu, ui::TPM_LEFTALIGN, point);
   field->nReleaseReference();
+}
+
+// The window of the field keeps the menu as its pending popup while it is
+// open and, once an option is chosen, until the option's command takes it;
+// with nothing chosen the window forgets it.
+void CNativeMenu::Track(CField* field, CMenu* menu, uint32_t flags, ui::Point at) noexcept {
+  CField* window = field->pMenuWindow();
+  if (!window) {
+    ui::TrackPopupMenu(handle_, flags, at.x, at.y, field->hWnd());
+    return;
+  }
+  window->nAddReference();
+  window->SetPendingPopup(menu);
+  if (ui::TrackPopupMenu(handle_, flags, at.x, at.y, field->hWnd()) == 0) window->SetPendingPopup(nullptr);
+  window->nReleaseReference();
 }

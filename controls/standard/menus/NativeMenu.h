@@ -20,6 +20,9 @@ class CNativeMenu {
   // Shows the menu as a popup for a field at a screen point; a chosen
   // option posts its WM_COMMAND to the field's window.
   void TrackPopup(CField* field, CMenu* menu, platform::ui::Point point) noexcept;
+  // Shows the built menu (TPM_ flags) for the field as its window's
+  // pending popup.
+  void Track(CField* field, CMenu* menu, uint32_t flags, platform::ui::Point at) noexcept;
   // The native entry of a visible item at a position (nothing for an
   // invisible one).
   void InsertItem(CMenuItem* item, int32_t position) noexcept;

@@ -423,6 +423,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   std::vector<CField*> PopupMenus;
   // The bar that shows the main menu, made with the system window (0: none).
   platform::ui::Hwnd hMenuBar = 0;
+  // The popup menu tracked last, with a reference, until a command takes it.
+  CField* pPendingPopup = nullptr;
   // Releases the menus, which then know no window.
   void ReleaseMenus() noexcept;
   // Lets go of the first popup menu whose name compares equal (case and
@@ -468,6 +470,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // Menu commands: the option of the main or a popup menu runs for the
   // target; a sub-menu's command opens it above its bar button.
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;
+  void SetPendingPopup(CField* menu) noexcept override;
+  bool bRunPendingPopup(CField* target, uint32_t command) noexcept override;
   bool bHoldsMenu(platform::ui::Hmenu menu) noexcept override;
   int32_t nMenuOptionWithShortcut(platform::ui::Hmenu menu, uint32_t key) noexcept override;
   // Keys (keys/): every key-down of the window, or of a field of it that

@@ -1,6 +1,7 @@
 // The window and its menus: the bar of its main menu, and the commands of
 // that bar and of its popup menus passed to the option they name.
 #include <algorithm>
+#include <utility>
 
 #include "common/text/TextCompare.h"
 #include "controls/appearance/utilities/DeviceKind.h"
@@ -42,6 +43,22 @@ CMenu* pMenuOfHandle(const CWindow& window, ui::Hmenu handle) noexcept {
   return pFirstInMenus(window, [handle](CMenu* menu) { return menu->pFindMenuOfHandle(handle); });
 }
 
+bool bIsLibraryCommand(uint32_t command) noexcept {
+  return command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand;
+}
+
+// The command of a hidden option is taken and runs nothing; a sub-menu's
+// opens it above its button of the bar.
+bool bRunOption(CMenuItem* item, CField* target, ui::Hwnd bar) noexcept {
+  if (!item->bItemVisible) return true;
+  if (CMenu* subMenu = item->pAsMenu(); subMenu && subMenu->pParent) {
+    subMenu->TrackSubMenu(bar);
+    return true;
+  }
+  item->Run(target);
+  return true;
+}
+
 // The menu no longer belongs to the window, which lets go of it.
 void LetGoOfMenu(CField* field) noexcept {
   if (CMenu* menu = pMenuOf(field)) menu->SetOwnerWindow(nullptr, menu->nOwnerMode);
@@ -52,6 +69,7 @@ void LetGoOfMenu(CField* field) noexcept {
 }  // namespace
 
 void CWindow::ReleaseMenus() noexcept {
+  SetPendingPopup(nullptr);
   std::vector<CField*> menus = std::move(PopupMenus);
   PopupMenus.clear();
   if (MenuBar) menus.insert(menus.begin(), MenuBar);
@@ -226,19 +244,26 @@ void CWindow::ShiftFields(int32_t dy) noexcept {
   }
 }
 
-// Commands of the library's own range are the target's, not options. The
-// command of a hidden option is taken and runs nothing.
+// Commands of the library's own range are the target's, not options.
 bool CWindow::bRunMenuOption(CField* target, uint32_t command) noexcept {
-  if (command >= CMenuItem::kFirstPostedCommand && command <= CMenuItem::kLastPostedCommand) return false;
+  if (bIsLibraryCommand(command)) return false;
   CMenuItem* item = pFindMenuElementById(command);
-  if (!item) return false;
-  if (!item->bItemVisible) return true;
-  if (CMenu* subMenu = item->pAsMenu(); subMenu && subMenu->pParent) {
-    subMenu->TrackSubMenu(hMenuBar);
-    return true;
-  }
-  item->Run(target ? target : this);
-  return true;
+  return item && bRunOption(item, target ? target : this, hMenuBar);
+}
+
+void CWindow::SetPendingPopup(CField* menu) noexcept {
+  if (menu) menu->nAddReference();
+  if (pPendingPopup) pPendingPopup->nReleaseReference();
+  pPendingPopup = menu;
+}
+
+bool CWindow::bRunPendingPopup(CField* target, uint32_t command) noexcept {
+  CField* taken = std::exchange(pPendingPopup, nullptr);
+  CMenu* menu = pMenuOf(taken);
+  CMenuItem* item = menu && !bIsLibraryCommand(command) ? menu->pFindByCommand(command) : nullptr;
+  const bool ran = item && bRunOption(item, target ? target : this, hMenuBar);
+  if (taken) taken->nReleaseReference();
+  return ran;
 }
 
 bool CWindow::bHoldsMenu(ui::Hmenu handle) noexcept {

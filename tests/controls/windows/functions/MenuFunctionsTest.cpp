@@ -295,6 +295,61 @@ TEST_F(MenuFunctions, APopupMenuOpensAtAPointOfTheWindowOrAtThePointer) {
   EXPECT_FALSE(open(1, {u"MENU_File"})) << "a sub-menu of the main menu is no popup menu";
 }
 
+// The popup's option has the command number of the main menu's Open.
+class SharedCommandMenu : public MenuFunctions {
+ protected:
+  void SetUp() override {
+    namespace ui = platform::ui;
+    popupCommand = 11;
+    MenuFunctions::SetUp();
+    popup_ = dynamic_cast<CMenu*>(window_->PopupMenus.at(0));
+    spy_.Watch(window_->hWnd());
+    spy_.SetHandler([this](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+      if (entry.message != ui::WM_ENTERIDLE || tapped_) return std::nullopt;
+      tapped_ = true;
+      ui::Rect rect{};
+      EXPECT_TRUE(ui::MenuItemRect(window_->hWnd(), popup_->Native().hGetHandle(), 0, &rect));
+      ui::Tap(option_ ? ui::Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2} : ui::Point{2, 2});
+      return 0;
+    });
+  }
+  // Opens the popup through the language and taps its option, or beside it.
+  void ChooseFromPopup(bool option) {
+    option_ = option, tapped_ = false;
+    caller_.Call(RowOf(MenuFunctionRows(), kPopupMenu), 3, {u"MENU_Popup", int32_t(30), int32_t(40)});
+    platform::ui::RunUntilIdle();
+    EXPECT_TRUE(tapped_) << "the popup was shown";
+  }
+  void Command(uint32_t command) {
+    platform::ui::SendMessage(window_->hWnd(), platform::ui::WM_COMMAND, command, 0);
+  }
+  // Whether the option's code ran last.
+  bool bRanLast(CMenuItem* option) const { return context_.currentObject == option->pInterfaceObject(); }
+
+  CMenu* popup_ = nullptr;
+  platform::ui::MessageSpy spy_;
+  bool option_ = false, tapped_ = false;
+};
+
+TEST_F(SharedCommandMenu, TheChosenOptionOfAPopupRunsNotTheMainMenusOptionOfItsNumber) {
+  CMenuItem* copy = popup_->Items.at(0);
+  CMenuItem* open = Menu(u"MENU_File")->Items.at(0);
+  ChooseFromPopup(true);
+  EXPECT_TRUE(bRanLast(copy));
+  Command(11);
+  EXPECT_TRUE(bRanLast(open)) << "the chosen option's command took the popup";
+  ChooseFromPopup(false);
+  Command(11);
+  EXPECT_TRUE(bRanLast(open)) << "a popup closed without a choice is forgotten";
+  window_->SetPendingPopup(popup_);
+  window_->BeginMenuOption();
+  Command(11);
+  EXPECT_TRUE(bRanLast(open)) << "a context menu's options run, not the popup's";
+  window_->SetPendingPopup(popup_);
+  Command(11);
+  EXPECT_TRUE(bRanLast(copy));
+}
+
 class LastCommandMenu : public MenuFunctions {
  protected:
   void SetUp() override {
