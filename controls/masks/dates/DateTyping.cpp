@@ -150,8 +150,11 @@ bool CDateMask::OnChar(char16_t* character, int32_t* selStart, int32_t* selEnd, 
   }
   const bool letter = designator && (u_tolower(c) == u'a' || u_tolower(c) == u'p');
   if (!bDigit(c) && !letter) return false;
+  // Typing over the whole text starts from the display of an empty value
+  // when it lines up with the edit text.
   if (*selStart == 0 && *selEnd >= int32_t(text->size()) && !text->empty()) {
-    const std::u16string blank = EmptyEditText();
+    std::u16string blank;
+    FormatForDisplay(u"", &blank);
     if (blank.size() == text->size()) *text = blank;
   }
   const EditPart* part = pPartAt(parts, *selStart);

@@ -243,6 +243,9 @@ TEST(DateMask, TypingScripts) {
       {date, blank, 0, 0, u'x', nullptr, 0, 0, false},
       {date, blank, 2, 2, u'1', nullptr, 0, 0, false},  // on the separator
       {date, u"29/02/2024", 0, 10, u'1', u"1_/__/____", 1, 2, true},
+      // The display of an empty value ("_/_/____") is shorter than the edit
+      // text: the digit goes into the day and the rest stays.
+      {u"J/M/AAAA", u"05/03/2024", 0, 10, u'1', u"1_/03/2024", 1, 2, true},
       {u"HH:MM", u"__:__", 0, 0, u'3', u"03:__", 3, 5, true},
       {u"HH:MM", u"__:__", 0, 0, u'2', u"2_:__", 1, 2, true},
       {u"HH:MM", u"2_:__", 1, 2, u'4', nullptr, 0, 0, false},

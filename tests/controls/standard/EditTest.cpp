@@ -970,6 +970,36 @@ TEST_F(Edit, ADateIsTypedPartByPartThroughItsMaskAndStoredCompact) {
   EXPECT_EQ(Text(edit), u"3_/12/2008");
 }
 
+// A digit typed over the whole text starts from the display of an empty
+// date when that is as long as the edit text; else it goes into the day.
+TEST_F(Edit, ADigitTypedOverTheWholeDateStartsFromTheEmptyDisplayWhenItLinesUp) {
+  struct Row {
+    const char16_t *mask, *typed;
+  } const rows[] = {
+      {u"JJ/MM/AAAA", u"1_/__/____"},
+      {u"J/M/AAAA", u"1_/03/2024"},  // "_/_/____" is shorter than the edit text
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    EditSpec spec = DateSpec();
+    spec.mask = row.mask;
+    CEdit* edit = Open(spec);
+    ASSERT_NE(edit, nullptr);
+    CTypedValue value;
+    value.SetString(u"20240305");
+    edit->SetProperty1(&value);
+    ui::SetFocus(edit->hWnd());
+    ui::RunUntilIdle();
+    ASSERT_EQ(Text(edit), u"05/03/2024");
+    edit->pGetControlInterface()->SetSelection(0, -1, false);
+    ui::TypeText(u"1");
+    ui::RunUntilIdle();
+    EXPECT_EQ(Text(edit), row.typed);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(Edit, ALeftDateFieldShowsItsDisplayFormAndAnAssignedValueItsEditForm) {
   EditSpec spec = DateSpec();
   spec.mask = u"Jjjj J Mmmm AAAA";
