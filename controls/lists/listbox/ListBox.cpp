@@ -376,7 +376,17 @@ void CListBox::ShowLimitMessage(int32_t maximum) noexcept {
   try {
     CXError error;
     RaiseControlsError(&error, kErrTooManyRows, FormatRowCount(maximum).c_str());
-    ShowFieldInfo(this, error.pszMessage ? error.pszMessage : u"");
+    ReportError(&error);
+  } catch (...) {
+  }
+}
+
+void CListBox::ReportError(CXError* error) noexcept {
+  if (!error || !error->bIsError()) return;
+  const uint32_t code = uint32_t(error->nCode);
+  if (code != kErrTooManyRows && code != kErrRecordUnreadable) return CField::ReportError(error);
+  try {
+    ShowFieldInfo(this, error->pszMessage ? error->pszMessage : u"");
   } catch (...) {
   }
 }
