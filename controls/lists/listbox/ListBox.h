@@ -179,6 +179,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // A stored row number follows its row when a row moves.
   static void FollowMove(int32_t& row, int32_t from, int32_t to) noexcept;
   void SwapRows(int32_t a, int32_t b) noexcept;
+  // The current row, the selected rows and the band's rows follow two
+  // exchanged rows.
+  void SwapCurrentRow(int32_t a, int32_t b) noexcept;
   int32_t nCompareRowsForward(int32_t a, int32_t b) noexcept { return nCompareRows(a, b); }
   virtual int32_t nCompareRows(int32_t a, int32_t b) noexcept;
 
