@@ -326,11 +326,16 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
   const int32_t count = int32_t(rows_.size());
   if (bBrowsing() || a < 0 || b < 0 || a >= count || b >= count || a == b) return;
   std::swap(rows_[size_t(a)], rows_[size_t(b)]);
-  for (int32_t* r : {&currentRow_}) *r = *r == a ? b : *r == b ? a : *r;
-  for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
-  for (int32_t& entry : historyBand_.rows) entry = entry == a ? b : entry == b ? a : entry;
+  SwapCurrentRow(a, b);
   OnRowsChanged(kRowsMoved, std::min(a, b));
   RowsChanged();
+}
+
+void CListBox::SwapCurrentRow(int32_t a, int32_t b) noexcept {
+  const auto follow = [a, b](int32_t& row) { row = row == a ? b : row == b ? a : row; };
+  follow(currentRow_);
+  for (int32_t& selected : selection_) follow(selected);
+  for (int32_t& entry : historyBand_.rows) follow(entry);
 }
 
 void CListBox::RowsChanged(int32_t fromRow) noexcept {
@@ -376,7 +381,17 @@ void CListBox::ShowLimitMessage(int32_t maximum) noexcept {
   try {
     CXError error;
     RaiseControlsError(&error, kErrTooManyRows, FormatRowCount(maximum).c_str());
-    ShowFieldInfo(this, error.pszMessage ? error.pszMessage : u"");
+    ReportError(&error);
+  } catch (...) {
+  }
+}
+
+void CListBox::ReportError(CXError* error) noexcept {
+  if (!error || !error->bIsError()) return;
+  const uint32_t code = uint32_t(error->nCode);
+  if (code != kErrTooManyRows && code != kErrRecordUnreadable) return CField::ReportError(error);
+  try {
+    ShowFieldInfo(this, error->pszMessage ? error->pszMessage : u"");
   } catch (...) {
   }
 }

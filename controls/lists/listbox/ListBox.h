@@ -180,6 +180,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // A stored row number follows its row when a row moves.
   static void FollowMove(int32_t& row, int32_t from, int32_t to) noexcept;
   void SwapRows(int32_t a, int32_t b) noexcept;
+  // The current row, the selected rows and the band's rows follow two
+  // exchanged rows.
+  void SwapCurrentRow(int32_t a, int32_t b) noexcept;
   int32_t nCompareRowsForward(int32_t a, int32_t b) noexcept { return nCompareRows(a, b); }
   virtual int32_t nCompareRows(int32_t a, int32_t b) noexcept;
 
@@ -334,9 +337,18 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void PageDown() noexcept { ScrollPage(1); }
   void PageUp() noexcept { ScrollPage(-1); }
   void ScrollPage(int32_t direction) noexcept;
+  int32_t nPageMoveRows() noexcept;
   bool bNearTheEnd(int32_t row) noexcept;
-  void ScrollToTop() noexcept { nSetFirstVisibleRow(0); }
-  void ScrollToBottom() noexcept { nSetFirstVisibleRow(INT32_MAX); }
+  // The first row at the top, the pixel offsets gone.
+  void ScrollToTop() noexcept;
+  // The last row at the bottom (aligned on the field's bottom edge in
+  // pixel scrolling); keepPosition gives the data file's place back after
+  // a browsing list's cache is read from the end; check does nothing
+  // while the last row shows.
+  void ScrollToBottom(bool keepPosition = false, bool check = false) noexcept;
+  // A browsing list whose source may hold rows past the last row it knows
+  // lets a scroll go on past its row count; none here.
+  virtual bool bMayHaveMoreRows() noexcept { return false; }
   // Makes a row the first visible row (line by line when it is next to it).
   void ScrollToRow(int32_t row) noexcept;
   bool bScrollBy(int32_t rows) noexcept;
@@ -739,7 +751,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void ReportBindError(uint32_t error) noexcept;
   // The name errors give: the combo box or edit field whose drop-down list
   // this is, else the list's own.
-  const char16_t* pszReportName() noexcept;
+  const char16_t* pszReportName() noexcept override;
+  // The row limit (10164) and an unreadable current record (10463) are
+  // shown as information over the field's window; other errors go to the
+  // field's report.
+  static constexpr uint32_t kErrRecordUnreadable = 10463;
+  void ReportError(CXError* error) noexcept override;
 
   // Description fields.
   int32_t multipleSelection = 0, programmedBrowse = 0, sorted = 0, languageOptionA = 1;

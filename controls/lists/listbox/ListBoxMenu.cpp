@@ -89,8 +89,6 @@ void CListBox::SwapRowsForSort(int32_t a, int32_t b) noexcept {
   const int32_t count = int32_t(rows_.size());
   if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
   std::swap(rows_[size_t(a)], rows_[size_t(b)]);
-  currentRow_ = currentRow_ == a ? b : currentRow_ == b ? a : currentRow_;
-  for (int32_t& selected : selection_) selected = selected == a ? b : selected == b ? a : selected;
-  for (int32_t& entry : historyBand_.rows) entry = entry == a ? b : entry == b ? a : entry;
+  SwapCurrentRow(a, b);
   OnRowsChanged(kRowsSorted, std::min(a, b));
 }

@@ -207,7 +207,7 @@ bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
   if (rows > 0) {
     if (bIsRowFullyVisible(count - 1)) return false;
     const int64_t last = int64_t(firstVisible_) + std::max(pageRows_, 1) - 1 + rows;
-    if (last >= count) {
+    if (last >= count && !(bBrowsing() && bMayHaveMoreRows())) {
       *stopped = last == count;
       ScrollToBottom();
       return false;
@@ -257,7 +257,13 @@ bool CListBox::bMoveCacheWindow(int32_t rows) noexcept {
 
 bool CListBox::bLineDownOne() noexcept {
   bool stopped = false;
-  if (!bScrollRows(1, &stopped)) return false;
+  if (!bScrollRows(1, &stopped)) {
+    // A pixel-scrolling list left with its last row off the bottom edge
+    // brings that row's bottom onto the edge.
+    const int32_t count = nGetRowCount();
+    if (count > 0 && bIsPixelScrolling() && firstVisible_ + visibleRows_ >= count) ScrollToBottom();
+    return false;
+  }
   const int32_t height = rowHeight_ - topPixelOffset_;
   pixelScroll_ += rowHeight_;
   ResetPixelOffsets();
@@ -292,9 +298,42 @@ void CListBox::LineUp() noexcept {
   else bLineUpOne();
 }
 
+void CListBox::ScrollToTop() noexcept {
+  if (bAtTop()) return;
+  ResetPixelOffsets();
+  nMoveFirstVisibleRow(0);
+  pixelScroll_ = 0;
+  if (!hWnd()) return;
+  ui::InvalidateRect(hWnd(), nullptr, false);
+  UpdateVerticalScroll();
+}
+
+void CListBox::ScrollToBottom(bool keepPosition, bool check) noexcept {
+  const int32_t count = nGetRowCount();
+  if (check && bAtBottom()) return;
+  const bool keep = keepPosition && bBrowsing();
+  const int32_t saved = keep ? content_.nSaveFilePosition() : 0;
+  if (count > 0 && bIsPixelScrolling()) {
+    SetPixelScrollPosition(std::max(nGetRowsHeight(-1) - nRowsAreaHeight(), 0));
+  } else {
+    ResetPixelOffsets();
+    nMoveFirstVisibleRow(INT32_MAX);
+    pixelScroll_ = int32_t(std::min<int64_t>(int64_t(nShownRowsBetween(0, firstVisible_)) * rowHeight_, INT32_MAX));
+  }
+  if (keep) content_.GiveBackPosition(saved);
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+}
+
+// The rows a page moves: a multi-column layout moves whole lines, a line
+// fewer than the page holds when its last line shows whole.
+int32_t CListBox::nPageMoveRows() noexcept {
+  if (columnsPerLine <= 1) return std::max(nGetPageRowCount(), 1);
+  return std::max(pageRows_ - (partialLastRow_ ? 0 : 1), 1) * columnsPerLine;
+}
+
 // A page of rows towards the end (1) or the start (-1).
 void CListBox::ScrollPage(int32_t direction) noexcept {
-  const int32_t rows = direction * std::max(nGetPageRowCount(), 1);
+  const int32_t rows = direction * nPageMoveRows();
   bool stopped = false;
   if (!bScrollRows(rows, &stopped)) return;
   pixelScroll_ += direction * nFieldHeight();
@@ -349,7 +388,7 @@ void CListBox::ScrollToRow(int32_t row) noexcept {
   } else if (bBrowsing() && std::abs(int64_t(row) - firstVisible_) <= visibleRows_ + 1) {
     ScrollRowsOneByOne(row - firstVisible_);
   } else if (bNearTheEnd(row) || int64_t(row) + pageRows_ > count) {
-    ScrollToBottom();
+    ScrollToBottom(true, true);
   } else {
     pixelScroll_ = int32_t(std::min<int64_t>(int64_t(row) * rowHeight_, INT32_MAX));
     GoToRowLine(row, false);

@@ -849,11 +849,14 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint8_t kFlag2Reporting = 0x01;
   // Reports an error of the field's language calls: it becomes the
   // library's pending error (unless one is pending); a report made while
-  // one runs is dropped.
-  void ReportError(CXError* error) noexcept;
+  // one runs is dropped. A kind may show some errors itself.
+  virtual void ReportError(CXError* error) noexcept;
   // Reports error 10419 naming the field, the error as its inner error;
   // error 70420 is not reported.
   void ReportErrorMessage(CXError* error) noexcept;
+  // The name the field's error reports give: its own, or the name of the
+  // field a kind belongs to.
+  virtual const char16_t* pszReportName() noexcept { return pszGetName(); }
   std::u16string pszCaption;
   CFieldBinding Binding;
   std::u16string pszBindingText;

@@ -21,7 +21,7 @@ void CField::ReportError(CXError* error) noexcept {
 void CField::ReportErrorMessage(CXError* error) noexcept {
   if (!error || uint32_t(error->nCode) == kErrNotReported) return;
   CXError report;
-  RaiseControlsError(&report, kErrFieldCall, pszGetName());
+  RaiseControlsError(&report, kErrFieldCall, pszReportName());
   report.AddInnerError(error, false, false);
   ReportError(&report);
 }

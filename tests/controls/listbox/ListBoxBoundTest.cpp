@@ -212,4 +212,45 @@ TEST_F(BoundListBox, HistoryBandRowsKeepTheirRecordsWhileTheCacheMovesOn) {
   list_->AddToHistoryBand(7, 0);
 }
 
+// A kind whose source may hold records past the rows it knows.
+class CMoreRowsList final : public CListBox {
+ public:
+  bool bMayHaveMoreRows() noexcept override { return true; }
+};
+
+// A scroll whose last row would pass the end stops on the last row, unless
+// the kind says more rows may come: then the cache move decides.
+TEST_F(BoundListBox, AScrollPastTheLastRowGoesOnOnlyWhileMoreRowsMayCome) {
+  for (const bool more : {false, true}) {
+    if (more) {
+      window_->ClearFields();
+      list_->Content().EndBrowse();
+      list_->nReleaseReference();
+      IFieldWindowPart* made = nullptr;
+      ASSERT_EQ(nCreateFieldOfKind<CMoreRowsList>(&made), 0);
+      list_ = dynamic_cast<CListBox*>(pFieldOfWindowPart(made));
+      ASSERT_NE(list_, nullptr);
+      list_->nDescX = 10, list_->nDescY = 10, list_->nDescWidth = 120, list_->nDescHeight = 100;
+      list_->fillMode = CListBox::kFillBrowse;
+      list_->linkedFile = u"CLIENT";
+      list_->browseItem = u"Name";
+      list_->SetListSource(&source_);
+      window_->AddField(list_);
+    }
+    Open();
+    CountAll();
+    ASSERT_EQ(list_->nGetRowCount(), kRecords);
+    // Six whole rows show: the page's last row would be the last record.
+    list_->nSetFirstVisibleRow(kRecords - 10);
+    ASSERT_EQ(list_->nFirstVisibleRow(), kRecords - 10);
+    bool stopped = false;
+    const bool goesOn = list_->bScrollRows(5, &stopped);
+    EXPECT_EQ(stopped, !more) << "stopped on the last row";
+    if (!more) {
+      EXPECT_FALSE(goesOn);
+      EXPECT_EQ(list_->nGetLastVisibleRow(), kRecords - 1);
+    }
+  }
+}
+
 }  // namespace

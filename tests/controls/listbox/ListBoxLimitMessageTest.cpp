@@ -70,6 +70,27 @@ TEST_F(ListBoxLimitMessage, TheLimitIsShownOnTheWindowWhenItRunsCode) {
   EXPECT_NE(Box::text.find(u"no more than 1 234 567 rows"), std::u16string::npos);
   EXPECT_EQ(Box::owner, window->hWnd());
   EXPECT_EQ(Box::flags & 0xF0u, 64u);
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u) << "shown, not left pending";
+}
+
+// The field's error report shows the row limit and an unreadable record
+// itself; any other error is left pending.
+TEST_F(ListBoxLimitMessage, TheErrorReportShowsTheLimitAndTheUnreadableRecordItself) {
+  window->pCodeContext = &context;
+  exec_context::AddRef(&context);
+  struct Row {
+    uint32_t code;
+    int shown;
+    uint32_t pending;
+  } rows[] = {{10164, 1, 0}, {10463, 1, 0}, {10039, 0, 10039}};
+  for (const Row& row : rows) {
+    Box::shown = 0;
+    CXError error;
+    error.nLevel = kErrorLevelError, error.nCode = int32_t(row.code);
+    static_cast<CField*>(list)->ReportError(&error);
+    EXPECT_EQ(Box::shown, row.shown) << row.code;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.pending) << row.code;
+  }
 }
 
 }  // namespace

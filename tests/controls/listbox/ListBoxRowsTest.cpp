@@ -67,5 +67,23 @@ TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheListAndTheMovesWalkTheRows) {
   EXPECT_EQ(list_->nEnumerationRow(), -1) << "an empty list does not start a walk";
 }
 
+// Exchanged rows, by the program or by a sort, keep their current mark,
+// their selection and their place in the history band.
+TEST_F(ListBoxRowsTest, TheCurrentRowTheSelectionAndTheBandFollowExchangedRows) {
+  Rows({u"c", u"a", u"b"});
+  list_->AddToHistoryBand(0, 0);
+  list_->nSelectRow(2);
+  list_->SetCurrentRow(2);
+  list_->SwapRows(0, 2);
+  EXPECT_EQ(TextOf(0), u"b");
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{0}));
+  EXPECT_EQ(list_->HistoryBandRows(), (std::vector<int32_t>{2}));
+  list_->Sort(CListBox::kSortAscending, -1);
+  EXPECT_EQ(TextOf(0), u"a");
+  EXPECT_EQ(TextOf(list_->nGetCurrentRow()), u"b");
+  EXPECT_EQ(TextOf(list_->HistoryBandRows().front()), u"c");
+}
+
 }  // namespace
 }  // namespace listboxtest

@@ -130,6 +130,58 @@ TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   EXPECT_EQ(uncovered.bottom, 16);
 }
 
+// Ten rows of 16 pixels are 160 pixels: the bottom of the last row meets
+// the field's bottom edge at pixel 60, row 3 shown from its 12th pixel.
+TEST_F(ListBoxScrolling, PixelScrollingBringsTheLastRowOntoTheBottomEdge) {
+  Open();
+  for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row");
+  ASSERT_TRUE(list_->bIsPixelScrolling());
+  list_->ScrollToRow(4);
+  ASSERT_EQ(list_->nFirstVisibleRow(), 4);
+  ASSERT_EQ(list_->nTopPixelOffset(), 0);
+  list_->LineDown();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 3) << "a line down that cannot move aligns the last row";
+  EXPECT_EQ(list_->nTopPixelOffset(), 12);
+  EXPECT_EQ(list_->GetRowRect(9).bottom, 100);
+  EXPECT_EQ(list_->nGetVerticalScrollPos(), 60);
+  list_->LineDown();
+  EXPECT_EQ(list_->nFirstVisibleRow(), 3) << "aligned, it stays";
+  EXPECT_EQ(list_->nTopPixelOffset(), 12);
+
+  enum { kTop = 6, kBottom = 7 };
+  list_->OnVerticalScroll(kTop, 0);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  EXPECT_EQ(list_->nTopPixelOffset(), 0);
+  list_->OnVerticalScroll(kBottom, 0);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 3);
+  EXPECT_EQ(list_->nTopPixelOffset(), 12);
+  EXPECT_EQ(list_->nGetVerticalScrollPos(), 60);
+  // The top row shown from a pixel offset is still not the top.
+  list_->SetPixelScrollPosition(5);
+  ASSERT_EQ(list_->nFirstVisibleRow(), 0);
+  list_->OnVerticalScroll(kTop, 0);
+  EXPECT_EQ(list_->nTopPixelOffset(), 0);
+  EXPECT_EQ(list_->nGetVerticalScrollPos(), 0);
+}
+
+// Rows laid out three to a line move by whole lines: the page's lines, one
+// fewer when its last line shows whole.
+TEST_F(ListBoxScrolling, APageOfRowsSeveralToALineMovesWholeLines) {
+  struct Row {
+    int32_t height, first;
+  } rows[] = {{100, 18}, {96, 15}};
+  for (const Row& row : rows) {
+    list_->columnsPerLine = 3;
+    list_->nDescHeight = row.height;
+    list_->nHeight = row.height;
+    list_->DeleteAll();
+    for (int i = 0; i < 60; ++i) list_->nAddRowText(u"Row");
+    list_->ScrollToTop();
+    list_->PageDown();
+    EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << row.height;
+  }
+}
+
 TEST_F(ListBoxScrolling, RowsChangesRefreshTheCurrentRowAndTheTabStops) {
   Open();
   Rows({u"Nom\tVille\tCode", u"b", u"c"});

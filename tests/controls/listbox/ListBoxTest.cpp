@@ -83,6 +83,16 @@ TEST_F(ListBoxTest, ErrorsOfADropDownListNameItsOwner) {
     EXPECT_EQ(list_->pFillSource(nullptr), nullptr) << "no database context here";
     EXPECT_EQ(TakePendingCode(), 10039u);
     EXPECT_EQ(std::u16string(list_->pszReportName()), row.named);
+    // Every report of a failed call names the same field.
+    CXError inner;
+    RaiseControlsError(&inner, 10039, u"");
+    list_->ReportErrorMessage(&inner);
+    CXError* pending = pTakePendingError();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(uint32_t(pending->nCode), 10419u);
+    EXPECT_EQ(pending->nInnerCount(), 1u);
+    pending->Release();
+    EXPECT_EQ(std::u16string(static_cast<CField*>(list_)->pszReportName()), row.named) << "the field's report asks the list";
   }
   list_->owningCombo = nullptr;
 }
@@ -385,9 +395,11 @@ TEST_F(ListBoxOperations, ScrollingByLinesPagesAndEnds) {
   EXPECT_FALSE(list_->bIsLastRowWhole());
   list_->ScrollToBottom();
   EXPECT_EQ(list_->nGetLastVisibleRow(), 29);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 23) << "the last row's bottom on the field's bottom edge";
+  EXPECT_EQ(list_->nTopPixelOffset(), 12);
   list_->PageUp();
   list_->LineUp();
-  EXPECT_EQ(list_->nFirstVisibleRow(), 17);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 15) << "the seven whole rows of the bottom page";
   list_->ScrollToTop();
   EXPECT_EQ(list_->nFirstVisibleRow(), 0);
   list_->ScrollToRow(20);
