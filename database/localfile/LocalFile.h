@@ -362,10 +362,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The outermost entry inside the range's lower (upper, with last) bound,
   // the key's first (last) entry for an open end; false when none.
   bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
-  void OpenKeys(bool readOnly);
-  void OpenFullText(bool readOnly);
+  // The companions' open errors name the data source (sourceName, when
+  // known).
+  void OpenKeys(bool readOnly, const char16_t* sourceName = nullptr);
+  void OpenFullText(bool readOnly, const char16_t* sourceName = nullptr);
   // Opens the memo file of the open data file (none without memo items).
-  void OpenMemoFile(bool readOnly);
+  void OpenMemoFile(bool readOnly, const char16_t* sourceName = nullptr);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.
   int32_t nKeyOf(const CItemDescription& item) const noexcept;
