@@ -683,6 +683,21 @@ TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   defaults->Release();
 }
 
+TEST_F(LocalFileTest, TheFolderIsSpeltAsTheDeviceStoresIt) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  file->Close();
+  CLocalFile other(u"\\APP\\.\\orders", 1);
+  other.Initialize(description_);
+  other.Open(kAccessRead, nullptr, 0);
+  CXError error;
+  std::u16string value;
+  ASSERT_TRUE(other.GetFolder(&value, error));
+  EXPECT_EQ(value, u"\\App\\");
+  other.Close();
+  other.DeleteFiles();
+}
+
 TEST(PhysicalFileFolders, ANameWithoutFolderAnswersTheCurrentFolder) {
   CLocalFile bareFile(u"orders", 1);
   CXError error;
