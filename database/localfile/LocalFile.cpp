@@ -433,6 +433,7 @@ CFullTextIndexObject* CLocalFile::pOpenFullTextIndex(const void*, const std::u16
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
   CLocalRecordStore store = Store(options);
+  CIndexWritePhase phase(*m_keys);
   RunAddSequence(store, buffer, options, pLinkPasses());
 }
 
@@ -489,6 +490,7 @@ void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* 
 
 void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CLocalRecordStore store = Store(options);
+  CIndexWritePhase phase(*m_keys);
   buffer.SetRecordNumber(recordNumber);
   const CItemDescription* autoId = pAutoIdItem();
   if (BufferHolder old{pActiveImage(recordNumber)}) {
@@ -518,6 +520,7 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
 
 void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*)) {
   CLocalRecordStore store = Store(0);
+  CIndexWritePhase phase(*m_keys);
   // The keys go by the stored image's values, whatever the buffer holds.
   BufferHolder stored{pActiveImage(buffer.llGetRecordNumber())};
   if (!stored) {
@@ -555,6 +558,7 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   m_dataFile->RereadCounters();
   if (!buffer.bIsFlag40() || buffer.bIsFlag80()) return;
   CLocalRecordStore store = Store(0);
+  CIndexWritePhase phase(*m_keys);
   // The restored record takes its keys and words back from its stored
   // image (read with this file's memo slots); when they cannot go in, it
   // is crossed out again.
