@@ -321,6 +321,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // over their length; 71027 for an item that is no key.
   int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                            uint32_t length) override;
+  // The order of the key item's values in two records, as its tree orders
+  // them; 71027 for an item that is no key.
+  int nCompareKeys(const CItemDescription& item, const CRecordBuffer& a, const CRecordBuffer& b) override;
   // Where a saved position comes back to: on a key (its rank) with the
   // browse's cursor, the saved entry or the one that took its place;
   // without one, the saved record when it is active, else the nearest
