@@ -193,6 +193,15 @@ bool ResolveDevicePath(std::u16string_view devicePath, HostPath* result) {
   return true;
 }
 
+bool GetLongDevicePath(std::u16string_view devicePath, std::u16string* longPath) {
+  HostPath host;
+  if (!ResolveDevicePath(devicePath, &host)) return false;
+  std::u16string path = DevicePathFromHost(host.path);
+  if (path.empty()) return false;
+  *longPath = std::move(path);
+  return true;
+}
+
 std::u16string DevicePathFromHost(const std::string& hostPath) {
   std::error_code error;
   std::string normal = std::filesystem::absolute(hostPath, error).lexically_normal().string();

@@ -41,6 +41,11 @@ struct HostPath {
 // registry folder or goes through a symbolic link that leads outside the root.
 KP_PLATFORM_API bool ResolveDevicePath(std::u16string_view devicePath, HostPath* result);
 
+// The long form of a device path: absolute, each existing name spelt as the
+// device stores it (names match without regard to case), missing names as
+// given. Errors: those of ResolveDevicePath.
+KP_PLATFORM_API bool GetLongDevicePath(std::u16string_view devicePath, std::u16string* longPath);
+
 // The device path of a host path inside the root; empty with error 161 when
 // the host path lies outside.
 KP_PLATFORM_API std::u16string DevicePathFromHost(const std::string& hostPath);

@@ -78,6 +78,13 @@ bool bMakeFullPath(char16_t out[kEnginePathChars], const char16_t* path, uint32_
   return true;
 }
 
+bool bGetCanonicalLongPath(char16_t out[kEnginePathChars], const char16_t* path) noexcept {
+  std::u16string longPath;
+  if (!path || !platform::GetLongDevicePath(path, &longPath) || longPath.size() >= kEnginePathChars) return false;
+  nWideCopy(out, kEnginePathChars, longPath.c_str(), -1);
+  return true;
+}
+
 bool bSameFileName(const char16_t* a, const char16_t* b) noexcept {
   std::u16string first, second;
   if (!bNormalized(a, &first) || !bNormalized(b, &second)) return false;

@@ -19,6 +19,9 @@ bool bCompletePath(char16_t out[kEnginePathChars], const char16_t* path, uint32_
 // The absolute, normalised device path (relative paths against the current
 // device folder); false with error 28131 and the path.
 bool bMakeFullPath(char16_t out[kEnginePathChars], const char16_t* path, uint32_t flags, CXError* error) noexcept;
+// The canonical long form of a path: absolute, each existing name spelt as
+// the device stores it; false (no error) when it cannot be formed.
+bool bGetCanonicalLongPath(char16_t out[kEnginePathChars], const char16_t* path) noexcept;
 // True when the two paths name the same file: their normalised forms equal
 // without regard to case.
 bool bSameFileName(const char16_t* a, const char16_t* b) noexcept;

@@ -23,6 +23,12 @@ enum : uint32_t {
   kAccessModeModify = 1,
 };
 
+// The build counters of the index file object.
+enum : uint32_t {
+  kCounterWritePhases = 0,
+  kCounterBuilds = 1,
+};
+
 // Access flag of BeginAccess: few attempts on a locked header.
 inline constexpr uint32_t kAccessFewRetries = 1u << 29;
 
@@ -75,8 +81,13 @@ class CIndexFile {
   uint32_t nKeyCount() const noexcept { return uint32_t(m_keyRoots.size()); }
   int64_t nKeyRoot(uint32_t key) const noexcept { return m_keyRoots.at(key); }
   void SetKeyRoot(uint32_t key, int64_t position) { m_keyRoots.at(key) = position; }
-  // The two build counters of the local data file object.
-  void SetBuildCounters(uint32_t first, uint32_t second) noexcept { m_buildCounters[0] = first, m_buildCounters[1] = second; }
+  // The two build counters of the local data file object: the first counts
+  // its open index write phases, the second its running index builds. A
+  // header left mid-modification is accepted while both run.
+  void RaiseBuildCounter(uint32_t counter) noexcept { ++m_buildCounters[counter]; }
+  void LowerBuildCounter(uint32_t counter) noexcept {
+    if (m_buildCounters[counter] > 0) --m_buildCounters[counter];
+  }
 
  private:
   [[noreturn]] void RaiseDamaged() const;

@@ -127,7 +127,16 @@ uint32_t nBuildKeyFromValue(const CItemDescription& keyItem, uint8_t* key, const
         break;
       }
       const uint32_t flags = (part.item->nKeyWord() & (kKeyFastWideText | kKeyBinaryWideText)) | part.flags;
-      written = nBuildKeyPart(keyItem, key + position, part.length, value + offset + prefix, take, kind, flags);
+      // A wide text ending the key on half a code unit of 0 or 0xFF (a
+      // bound's padding) ends on that whole code unit instead.
+      const uint8_t* bytes = value + offset + prefix;
+      const bool halfUnit = last && (kind == kKindUnicode || kind == kKindTextMemo) && take % 2 == 1 &&
+                            (bytes[take - 1] == 0 || bytes[take - 1] == 0xFF);
+      written = nBuildKeyPart(keyItem, key + position, part.length, bytes, halfUnit ? take - 1 : take, kind, flags);
+      if (halfUnit && position + written + 2 <= n) {
+        key[position + written] = key[position + written + 1] = bytes[take - 1];
+        written += 2;
+      }
       const uint32_t terminator = nTerminator(kind);
       if ((take == size && terminator) || (take == 0 && terminator)) written = std::min(part.length, written + terminator);
       offset += prefix + take;

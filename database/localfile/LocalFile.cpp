@@ -11,6 +11,7 @@
 #include "database/localfile/TextPadding.h"
 #include "database/localfile/LocalRecordStore.h"
 #include "database/localfile/PasswordKey.h"
+#include "database/localfile/ProviderCaller.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordImages.h"
 #include "database/localfile/WriteSequences.h"
@@ -50,21 +51,32 @@ bool bIsMissingFile(int32_t systemError) noexcept {
   throw differs;
 }
 
+// The logical name of the data source that reaches the file, when that
+// source named itself on its way in; null otherwise.
+const char16_t* pSourceName(const IRecordImages* source) noexcept {
+  if (!source) return nullptr;
+  const SProviderCaller caller = ProviderCaller();
+  return caller.handle == dynamic_cast<const void*>(source) ? caller.name : nullptr;
+}
+
 // A companion whose file or folder is not there raises its own identifier,
-// the system error kept.
+// the system error kept. Every open error names the data source.
 template <class Open>
-void OpenCompanion(Open open, uint32_t missing, const std::u16string& path, const std::u16string& dataPath) {
+void OpenCompanion(Open open, uint32_t missing, const std::u16string& path, const std::u16string& dataPath,
+                   const char16_t* sourceName) {
   try {
     open();
-  } catch (const _CXErrorModule7& error) {
+  } catch (_CXErrorModule7& error) {
     const uint32_t code = uint32_t(error.Error().nCode);
     if (code == kErrKeyLengthDiffers || code == kErrBinaryKeyLengthDiffers)
       RaiseKeyLengthDiffers(error.Error(), path, dataPath);
+    if (sourceName) error.Error().SetInfoItem(EIT_LOGICALTABLENAME, sourceName);
     const int32_t systemError = error.Error().nSystemError;
     if (!bIsMissingFile(systemError)) throw;
     _CXErrorModule7 absent(u"##InternalError##", missing, path.c_str(), dataPath.c_str());
     absent.Error().nSystemError = systemError;
     absent.Error().SetInfoItem(EIT_PATHFIC, dataPath.c_str());
+    if (sourceName) absent.Error().SetInfoItem(EIT_LOGICALTABLENAME, sourceName);
     throw absent;
   }
 }
@@ -197,9 +209,10 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
       } else {
         m_dataFile->Open(m_dataPath, readOnly);
       }
-      OpenKeys(readOnly);
-      OpenFullText(readOnly);
-      OpenMemoFile(readOnly);
+      const char16_t* sourceName = pSourceName(source);
+      OpenKeys(readOnly, sourceName);
+      OpenFullText(readOnly, sourceName);
+      OpenMemoFile(readOnly, sourceName);
       CheckCompanionIdentity();
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
@@ -247,22 +260,24 @@ bool CLocalFile::bReopenForReading(const uint8_t recordKey[kRecordKeySize]) noex
   }
 }
 
-void CLocalFile::OpenKeys(bool readOnly) {
+void CLocalFile::OpenKeys(bool readOnly, const char16_t* sourceName) {
   if (!m_keys->bHasKeys()) return;
   m_keys->Close();
-  OpenCompanion([&] { m_keys->Open(m_indexPath, readOnly); }, kErrIndexFileMissing, m_indexPath, m_dataPath);
+  OpenCompanion([&] { m_keys->Open(m_indexPath, readOnly); }, kErrIndexFileMissing, m_indexPath, m_dataPath,
+                sourceName);
 }
 
-void CLocalFile::OpenFullText(bool readOnly) {
+void CLocalFile::OpenFullText(bool readOnly, const char16_t* sourceName) {
   if (!m_fullText) return;
   m_fullText->Close();
   OpenCompanion([&] { m_fullText->Open(m_fullTextPath, readOnly); }, kErrFullTextFileMissing, m_fullTextPath,
-                m_dataPath);
+                m_dataPath, sourceName);
 }
 
-void CLocalFile::OpenMemoFile(bool readOnly) {
+void CLocalFile::OpenMemoFile(bool readOnly, const char16_t* sourceName) {
   if (!bHasMemos() || !bIsOpen()) return;
-  OpenCompanion([&] { m_memoFile->Open(m_memoPath, readOnly); }, kErrMemoFileMissing, m_memoPath, m_dataPath);
+  OpenCompanion([&] { m_memoFile->Open(m_memoPath, readOnly); }, kErrMemoFileMissing, m_memoPath, m_dataPath,
+                sourceName);
 }
 
 void CLocalFile::AttachDataSource(IRecordImages* source, bool attach) {
@@ -418,6 +433,7 @@ CFullTextIndexObject* CLocalFile::pOpenFullTextIndex(const void*, const std::u16
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
   CLocalRecordStore store = Store(options);
+  CIndexWritePhase phase(*m_keys);
   RunAddSequence(store, buffer, options, pLinkPasses());
 }
 
@@ -474,6 +490,7 @@ void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* 
 
 void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CLocalRecordStore store = Store(options);
+  CIndexWritePhase phase(*m_keys);
   buffer.SetRecordNumber(recordNumber);
   const CItemDescription* autoId = pAutoIdItem();
   if (BufferHolder old{pActiveImage(recordNumber)}) {
@@ -503,6 +520,7 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
 
 void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*)) {
   CLocalRecordStore store = Store(0);
+  CIndexWritePhase phase(*m_keys);
   // The keys go by the stored image's values, whatever the buffer holds.
   BufferHolder stored{pActiveImage(buffer.llGetRecordNumber())};
   if (!stored) {
@@ -540,6 +558,7 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   m_dataFile->RereadCounters();
   if (!buffer.bIsFlag40() || buffer.bIsFlag80()) return;
   CLocalRecordStore store = Store(0);
+  CIndexWritePhase phase(*m_keys);
   // The restored record takes its keys and words back from its stored
   // image (read with this file's memo slots); when they cannot go in, it
   // is crossed out again.

@@ -321,6 +321,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // over their length; 71027 for an item that is no key.
   int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                            uint32_t length) override;
+  // The order of the key item's values in two records, as its tree orders
+  // them; 71027 for an item that is no key.
+  int nCompareKeys(const CItemDescription& item, const CRecordBuffer& a, const CRecordBuffer& b) override;
   // Where a saved position comes back to: on a key (its rank) with the
   // browse's cursor, the saved entry or the one that took its place;
   // without one, the saved record when it is active, else the nearest
@@ -362,10 +365,12 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The outermost entry inside the range's lower (upper, with last) bound,
   // the key's first (last) entry for an open end; false when none.
   bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
-  void OpenKeys(bool readOnly);
-  void OpenFullText(bool readOnly);
+  // The companions' open errors name the data source (sourceName, when
+  // known).
+  void OpenKeys(bool readOnly, const char16_t* sourceName = nullptr);
+  void OpenFullText(bool readOnly, const char16_t* sourceName = nullptr);
   // Opens the memo file of the open data file (none without memo items).
-  void OpenMemoFile(bool readOnly);
+  void OpenMemoFile(bool readOnly, const char16_t* sourceName = nullptr);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.
   int32_t nKeyOf(const CItemDescription& item) const noexcept;

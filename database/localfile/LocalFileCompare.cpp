@@ -36,6 +36,16 @@ int CLocalFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecord
   return m_keys->Tree(uint32_t(key)).nCompare(value.data(), bytes, std::min(length, uint32_t(value.size())));
 }
 
+int CLocalFile::nCompareKeys(const CItemDescription& item, const CRecordBuffer& a, const CRecordBuffer& b) {
+  CFileLock lock(*this);
+  RequireOpen();
+  const int32_t key = nKeyOf(item);
+  if (key < 0 || !m_keys->bHasKeys()) RaiseNotAKey(item.Name());
+  const std::vector<uint8_t> first = m_keys->KeyValue(uint32_t(key), a);
+  const std::vector<uint8_t> second = m_keys->KeyValue(uint32_t(key), b);
+  return m_keys->Tree(uint32_t(key)).nCompare(first.data(), second.data(), uint32_t(first.size()));
+}
+
 int CLocalFile::nCompareKeyImages(const CItemDescription& item, const uint8_t* a, const uint8_t* b, int32_t length,
                                   bool convertA, bool convertB) {
   CFileLock lock(*this);

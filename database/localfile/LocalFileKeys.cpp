@@ -55,6 +55,7 @@ void CLocalFileKeys::Rebuild(const std::u16string& path, const CDataFile& dataFi
                              const std::function<int64_t(uint32_t key, CIndexTree& tree)>& build) {
   Close();
   m_index.CreateIndexFile(path, *dataFile.pGetDescription(), dataFile);
+  m_index.RaiseBuildCounter(kCounterBuilds);
   try {
     for (uint32_t k = 0; k < m_items.size(); ++k) {
       keyTrees.push_back(std::make_unique<CIndexTree>(EnginePageCache(), m_items[k]));
@@ -62,9 +63,11 @@ void CLocalFileKeys::Rebuild(const std::u16string& path, const CDataFile& dataFi
     }
     m_index.EndBuild();
   } catch (...) {
+    m_index.LowerBuildCounter(kCounterBuilds);
     Close();
     throw;
   }
+  m_index.LowerBuildCounter(kCounterBuilds);
   Close();
 }
 
@@ -152,4 +155,26 @@ int32_t CLocalFileKeys::nRankOf(const CItemDescription& item) const noexcept {
   for (uint32_t key = 0; key < nKeyCount(); ++key)
     if (m_items[key] == &item) return int32_t(key);
   return -1;
+}
+
+CIndexWritePhase::CIndexWritePhase(CLocalFileKeys& keys) {
+  if (!keys.bHasKeys() || !keys.bIsOpen()) return;
+  CIndexFile& index = keys.IndexFile();
+  index.RaiseBuildCounter(kCounterWritePhases);
+  try {
+    index.BeginAccess(kAccessModeModify, 0);
+  } catch (...) {
+    index.LowerBuildCounter(kCounterWritePhases);
+    throw;
+  }
+  m_index = &index;
+}
+
+CIndexWritePhase::~CIndexWritePhase() {
+  if (!m_index) return;
+  try {
+    m_index->EndModification();
+  } catch (...) {
+  }
+  m_index->LowerBuildCounter(kCounterWritePhases);
 }

@@ -68,3 +68,17 @@ class CLocalFileKeys {
   std::vector<const CItemDescription*> m_items;  // by key rank
   std::vector<std::unique_ptr<CIndexTree>> keyTrees;
 };
+
+// An index write phase of a record write: one modification bracket of the
+// index file around all the key work of the write, counted as a write phase.
+// Nothing for a file without keys or whose index file is not open.
+class CIndexWritePhase {
+ public:
+  explicit CIndexWritePhase(CLocalFileKeys& keys);
+  ~CIndexWritePhase();
+  CIndexWritePhase(const CIndexWritePhase&) = delete;
+  CIndexWritePhase& operator=(const CIndexWritePhase&) = delete;
+
+ private:
+  CIndexFile* m_index = nullptr;
+};

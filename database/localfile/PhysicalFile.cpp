@@ -117,7 +117,15 @@ bool CPhysicalFile::bAbsoluteFolder(std::u16string folder, std::u16string* value
   return true;
 }
 
-bool CPhysicalFile::GetFolder(std::u16string* value, CXError& error) { return bAbsoluteFolder(m_folder, value, error); }
+bool CPhysicalFile::GetFolder(std::u16string* value, CXError& error) {
+  std::u16string absolute;
+  if (!bAbsoluteFolder(m_folder, &absolute, error)) return false;
+  char16_t canonical[kEnginePathChars];
+  if (!bGetCanonicalLongPath(canonical, absolute.c_str())) return false;
+  *value = canonical;
+  if (value->back() != u'\\') *value += u'\\';
+  return true;
+}
 
 bool CPhysicalFile::GetDescriptionFolder(std::u16string* value, CXError& error) {
   return bAbsoluteFolder(m_description ? m_description->Folder() : std::u16string(), value, error);

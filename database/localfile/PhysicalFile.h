@@ -185,6 +185,12 @@ class CPhysicalFile {
                                    const uint8_t* /*bytes*/, uint32_t /*length*/) {
     return 0;
   }
+  // The order of the item's key values in two records; a kind without keys
+  // keeps them equal.
+  virtual int nCompareKeys(const CItemDescription& /*item*/, const CRecordBuffer& /*a*/,
+                           const CRecordBuffer& /*b*/) {
+    return 0;
+  }
   // Whether the browse's entry passes both tests of its search value and
   // range (CheckRecordItems); a kind without browses passes it.
   virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }

@@ -81,4 +81,18 @@ TEST_F(FileSourceOpenModeTest, AModeChangeTakesTheFilesModeUnlessKeptWithoutTheM
   ExpectMode(kAccessReadWrite, true, "the mark set: the file's mode, the mark kept");
 }
 
+// An index file that is not there raises its own error, which names the
+// source that asked for it.
+TEST_F(FileSourceOpenModeTest, AMissingIndexFileNamesTheSourceThatOpensIt) {
+  source_->pGetPhysicalFile()->Close();
+  const std::string index = root_ + "/App/orders.ndx";
+  std::filesystem::rename(index, index + ".kept");
+  const CXError raised = Raised([&] { source_->Open(kAccessRead, 0, u""); });
+  std::filesystem::rename(index + ".kept", index);
+  EXPECT_EQ(raised.nCode, 71504);
+  const char16_t* name = nullptr;
+  ASSERT_TRUE(raised.bGetInfoItem(EIT_LOGICALTABLENAME, &name));
+  EXPECT_EQ(std::u16string(name), u"Orders");
+}
+
 }  // namespace

@@ -112,7 +112,9 @@ TEST_F(IndexFileTest, AnInterruptedModificationOrBuildIsSeenByTheNextUser) {
   EXPECT_EQ(nRaisedCode([&] { other.Open(u"\\App\\build.ndx", true); }), uint32_t(kErrDamagedIndexHeader))
       << "an unfinished build belongs to its creator";
   EXPECT_NE(nRaisedCode([&] { building.BeginAccess(kAccessModeRead, 0); }), 0u) << "no build under way";
-  building.SetBuildCounters(1, 1);  // as the local file counts its running build
+  building.RaiseBuildCounter(kCounterBuilds);  // a build runs, and a write phase inside it
+  EXPECT_NE(nRaisedCode([&] { building.BeginAccess(kAccessModeRead, 0); }), 0u) << "a build alone";
+  building.RaiseBuildCounter(kCounterWritePhases);
   EXPECT_NO_THROW(building.BeginAccess(kAccessModeRead, 0));
 }
 

@@ -107,4 +107,33 @@ TEST(KeyImages, KeysOfValuesCountTheirSignificantBytesAndPadBounds) {
   for (CItemDescription* item : {text, name, code, pair}) item->Release();
 }
 
+// A wide text ending a composite key on half a code unit of 0 or 0xFF
+// ends on that whole code unit; any other half unit stays as given.
+TEST(KeyImages, AWideLastPartEndingOnHalfAPaddingUnitEndsOnTheWholeUnit) {
+  auto* code = new CItemDescription(u"C", 3, 2);
+  auto* word = new CItemDescription(u"W", 39, 3);  // 3 wide characters and the terminator
+  auto* key = new CItemDescription(u"CW", 2, 0, 1, kKeyComposite | kKeyWithDuplicates);
+  key->AddComponent(0, code, 0);
+  key->AddComponent(1, word, 0);
+  const uint32_t n = key->nGetKeySize();
+  ASSERT_GE(n, 8u);
+  const struct {
+    uint8_t half;
+    uint32_t significant;
+    Bytes start;
+  } rows[] = {{0xFF, 6, {0x80, 0x05, 'a', 0, 0xFF, 0xFF}},
+              {0x00, 6, {0x80, 0x05, 'a', 0, 0x00, 0x00}},
+              {0x41, 5, {0x80, 0x05, 'a', 0, 0x41, 0x00}}};
+  for (const auto& row : rows) {
+    const Bytes value{5, 0, 'a', 0, row.half};
+    Bytes image(n);
+    EXPECT_EQ(nBuildKeyFromValue(*key, image.data(), value.data(), 5, key->nKeyWord(), 0), row.significant)
+        << int(row.half);
+    Bytes expected = row.start;
+    expected.resize(n, 0);
+    EXPECT_EQ(image, expected) << int(row.half);
+  }
+  for (CItemDescription* item : {code, word, key}) item->Release();
+}
+
 }  // namespace

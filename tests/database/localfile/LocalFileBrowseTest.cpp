@@ -225,6 +225,25 @@ TEST_F(LocalFileBrowseTest, ARecordsKeyValueComparesWithKeyBytesInTheTreesOrder)
   record->Release();
 }
 
+TEST_F(LocalFileBrowseTest, TwoRecordsKeyValuesCompareInTheTreesOrder) {
+  Add({-3, 5, 5, 2000000000});
+  const struct {
+    int64_t a, b;
+    int sign;
+  } rows[] = {{1, 2, -1}, {2, 1, 1}, {2, 3, 0}, {3, 4, -1}, {4, 1, 1}};
+  for (const auto& row : rows) {
+    CRecordBuffer* a = file_->ReadRecord(row.a, nullptr);
+    CRecordBuffer* b = file_->ReadRecord(row.b, nullptr);
+    const int order = file_->nCompareKeys(Item(), *a, *b);
+    EXPECT_EQ((order > 0) - (order < 0), row.sign) << row.a << " " << row.b;
+    if (row.a == 1 && row.b == 2) {
+      EXPECT_THROW(file_->nCompareKeys(*description_->pGetItem(1), *a, *b), _CXErrorModule7) << "no key";
+    }
+    a->Release();
+    b->Release();
+  }
+}
+
 TEST_F(LocalFileBrowseTest, ARestoredPositionWhoseRecordWentLandsOnTheRecordThatTookItsPlace) {
   Add({5, -3, 20, 0, 5, 9});
   SKeyBrowse browse;

@@ -683,6 +683,42 @@ TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   defaults->Release();
 }
 
+// A record write does all its key work inside one modification of the
+// index file.
+TEST_F(LocalFileTest, ARecordWritePublishesOneIndexModification) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder file = Make();
+  auto* local = static_cast<CLocalFile*>(file.get());
+  local->Create(SCreationParameters{});
+  const int64_t number = Add(*file, 3);
+  const CIndexFile& index = local->pKeys()->IndexFile();
+  const uint32_t counter = index.nModificationCounter();
+  CRecordBuffer* record = file->ReadRecord(number, nullptr);
+  const int32_t count = 4;
+  record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
+  file->WriteRecord(*record, number, 0);
+  record->Release();
+  EXPECT_EQ(index.nModificationCounter(), counter + 1) << "the old key out and the new one in";
+  EXPECT_EQ(Read(*file, number).first, 4);
+  local->DeleteFiles();
+}
+
+TEST_F(LocalFileTest, TheFolderIsSpeltAsTheDeviceStoresIt) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  file->Close();
+  CLocalFile other(u"\\APP\\.\\orders", 1);
+  other.Initialize(description_);
+  other.Open(kAccessRead, nullptr, 0);
+  CXError error;
+  std::u16string value;
+  ASSERT_TRUE(other.GetFolder(&value, error));
+  EXPECT_EQ(value, u"\\App\\");
+  other.Close();
+  other.DeleteFiles();
+}
+
 TEST(PhysicalFileFolders, ANameWithoutFolderAnswersTheCurrentFolder) {
   CLocalFile bareFile(u"orders", 1);
   CXError error;

@@ -82,6 +82,24 @@ TEST_F(DevicePathsTest, ResolvesExistingNamesWithoutRegardToCase) {
   EXPECT_FALSE(host.parentExists);
 }
 
+TEST_F(DevicePathsTest, TheLongFormSpellsExistingNamesAsStored) {
+  std::filesystem::create_directories(Host("Program Files/Äpp"));
+  const struct {
+    const char16_t* path;
+    const char16_t* longPath;
+  } rows[] = {{u"\\PROGRAM FILES\\äpp", u"\\Program Files\\Äpp"},
+              {u"\\program files\\.\\ÄPP\\New\\", u"\\Program Files\\Äpp\\New"},
+              {u"\\", u"\\"}};
+  for (const auto& row : rows) {
+    std::u16string longPath;
+    ASSERT_TRUE(GetLongDevicePath(row.path, &longPath));
+    EXPECT_EQ(longPath, row.longPath);
+  }
+  std::u16string untouched = u"kept";
+  EXPECT_FALSE(GetLongDevicePath(u"\\a|b", &untouched));
+  EXPECT_EQ(untouched, u"kept");
+}
+
 TEST_F(DevicePathsTest, RefusesLinksLeadingOutsideAndTheRegistryFolder) {
   std::string outside = root_ + "-outside";
   std::filesystem::create_directories(outside);
