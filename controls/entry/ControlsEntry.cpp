@@ -6,10 +6,18 @@
 #include "controls/objectmodel/factory/ClassFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
+#include "controls/windows/boxes/BuiltInElements.h"
+
+// The packed library of built-in elements, made at build time.
+extern const uint8_t kBuiltInElements[];
+extern const uint32_t kBuiltInElements_SIZE;
 
 namespace {
 
-bool bStartLibrary(void* module) noexcept { return nStartControlsLibrary(module) != 0; }
+bool bStartLibrary(void* module) noexcept {
+  SetBuiltInElements(kBuiltInElements, kBuiltInElements_SIZE);
+  return nStartControlsLibrary(module) != 0;
+}
 void EndLibrary() noexcept { nEndControlsLibrary(); }
 
 // The first attach hands over the machine's module: its value services are

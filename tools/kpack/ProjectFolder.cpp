@@ -189,7 +189,8 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
     const char* key;
     int64_t low, high;
     int64_t parsed = 0;
-  } numbers[] = {{"LANGUAGE", INT32_MIN, INT32_MAX}, {"INSTANCES", 0, 1}, {"PARAMETER", 0, UINT32_MAX}};
+  } numbers[] = {{"LANGUAGE", INT32_MIN, INT32_MAX}, {"INSTANCES", 0, 1}, {"PARAMETER", 0, UINT32_MAX},
+                 {"WINDOWIDENTITY", 1, 0xFFFF}};
   for (Number& n : numbers) {
     if (!value(n.key).empty() && !bNumber(value(n.key), n.low, n.high, &n.parsed)) {
       *error = std::string(kProjectFile) + ": " + n.key + " is not a number from " + std::to_string(n.low) + " to " +
@@ -200,6 +201,7 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
   p.language = int32_t(numbers[0].parsed);
   p.severalInstances = uint32_t(numbers[1].parsed);
   p.parameter = uint32_t(numbers[2].parsed);
+  if (numbers[3].parsed) p.windowIdentity = uint32_t(numbers[3].parsed);
   if (fs::is_regular_file(folder / kSettingsFile, code)) p.settingsFile = (folder / kSettingsFile).string();
   *project = std::move(p);
   return true;

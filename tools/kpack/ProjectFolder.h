@@ -22,6 +22,9 @@
 //     FRAMEWORK  the framework build the application needs (default "x": any)
 //     FOLDER     the data folder handed to the machine (default empty)
 //     LANGUAGE, INSTANCES (1: several may run), PARAMETER: numbers (default 0)
+//     WINDOWIDENTITY the high word of the first window's object identity (1
+//                by default; a library attached beside a project takes
+//                another, so that its windows' objects are not the project's)
 //   settings.kx   optional: the program settings, copied beside the program
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +45,7 @@ struct Project {
   int32_t language = 0;
   uint32_t severalInstances = 0;
   uint32_t parameter = 0;
+  uint32_t windowIdentity = 1;
   std::string settingsFile;  // host path, empty when the folder has none
   // Source elements (host paths): the initialisation code (empty when the
   // container is given) and the procedures.

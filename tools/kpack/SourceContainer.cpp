@@ -16,9 +16,8 @@ namespace {
 constexpr uint32_t kInitialisationCode = 0x30000;
 constexpr uint32_t kProcedureCode = 0x00010001;
 constexpr uint64_t kFirstProcedureObject = 0x7002;
-// The identities of the windows' objects: each window's, then its fields'
-// and its menu's after it.
-constexpr uint64_t kFirstWindowObject = 0x0000000100000000ull;
+// The identities of the windows' objects, from the project's first window
+// identity: each window's, then its fields' and its menu's after it.
 constexpr uint64_t kWindowObjectStride = 0x1000;
 bool bCompileFile(CSourceCompiler& compiler, const std::string& path, const std::string& element,
                   fixture::ProjectCodeSpec* code, std::string* error) {
@@ -120,7 +119,7 @@ bool bCompileSourceContainer(const std::string& frameworkFolder, Project* projec
     if (!bCompileFile(compiler, path, Utf16ToUtf8(procedure.procedure), &procedure, error)) return false;
     spec.code.push_back(std::move(procedure));
   }
-  uint64_t identity = kFirstWindowObject;
+  uint64_t identity = uint64_t(project->windowIdentity) << 32;
   for (const WindowSource& window : project->windows) {
     fixture::ApplicationWindowSpec element{window.name, WindowDescriptionOf(window, identity)};
     // The window's own code, then its fields', each by the identity the

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/kpack/ProgramPacker.h"
@@ -17,6 +18,10 @@ const char kHelp[] =
     "      appcentre200 beside kpack) with the project's container, library list,\n"
     "      external libraries, splash image and application record appended;\n"
     "      the folder's settings.kx is copied beside it as <output-program>.kx\n"
+    "  kpack --container <project-folder> <output-container> [<framework-folder>]\n"
+    "      writes only the project's container (for a library built into a\n"
+    "      component); its source elements are compiled by the framework of\n"
+    "      the folder given (by default the one beside kpack)\n"
     "  kpack --help\n"
     "\n"
     "The project folder holds project.ini:\n"
@@ -43,7 +48,8 @@ const char kHelp[] =
     "  FIRSTWINDOW=<window name>        the window opened first (default: the first)\n"
     "  LIBRARIES=<library list file>    EXTERNAL=<block file>    SPLASH=<image file>\n"
     "  FRAMEWORK=<build needed, x: any> FOLDER=<data folder>\n"
-    "  LANGUAGE=<n>  INSTANCES=<0 or 1>  PARAMETER=<n>\n";
+    "  LANGUAGE=<n>  INSTANCES=<0 or 1>  PARAMETER=<n>\n"
+    "  WINDOWIDENTITY=<1 to 65535>     the high word of the first window's identity\n";
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
@@ -61,6 +67,24 @@ std::filesystem::path OwnFolder(const char* self) {
   return own.parent_path();
 }
 
+// Writes the compiled container of the project alone.
+int WriteContainer(const std::filesystem::path& frameworkFolder, const char* folder, const char* output) {
+  kpack::Project project;
+  std::string error;
+  if (!kpack::bReadProject(folder, &project, &error) ||
+      (!project.codeSource.empty() && !kpack::bCompileSourceContainer(frameworkFolder.string(), &project, &error))) {
+    std::fprintf(stderr, "kpack: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  std::ofstream file(output, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(project.container.data()), std::streamsize(project.container.size()));
+  if (!file.flush()) {
+    std::fprintf(stderr, "kpack: cannot write %s\n", output);
+    return kExitFailed;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +92,8 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--container") == 0)
+    return WriteContainer(argc == 5 ? std::filesystem::path(argv[4]) : OwnFolder(argv[0]), argv[2], argv[3]);
   if (argc != 3 && argc != 5) return Usage("needs a project folder and an output program");
   const std::filesystem::path ownFolder = OwnFolder(argv[0]);
   std::string launcherPath = (ownFolder / "appcentre200").string();

@@ -105,10 +105,14 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   bool bRichInkLoadTried = false;
   // The field whose typed value was refused and waits for its error to be shown.
   ILanguageObject* pInputErrorField = nullptr;
-  // Whether the project has the built-in message box window, and whether
-  // the machine was asked (once per application).
+  // Whether the project has the message box window (its own or the
+  // built-in one), and whether the machine was asked (once per application).
   bool bUsesBoxWindows = false;
   bool bBoxWindowsAsked = false;
+  // Whether the library of built-in elements was attached to the running
+  // project, and whether that was tried (once per application).
+  bool bBuiltInElementsLoaded = false;
+  bool bBuiltInElementsAsked = false;
   // The window object made for the next box window to open (not owned):
   // the next window opened takes it instead of a new one.
   ILanguageObject* pPreCreatedBoxWindow = nullptr;

@@ -15,6 +15,7 @@
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/events/ExecContext.h"
+#include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/opening/OpenWindow.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Metrics.h"
@@ -126,7 +127,10 @@ void InitialiseBox(BoxHookContext& hook) {
 }
 
 void PressButton(BoxHookContext& hook, uint32_t number) {
-  bRunBoxProcedure(*hook.window, kCloseProcedure, {Number(hook.request.buttons[number - 1].value)});
+  CWindow* window = pFindBoxWindow(hook);
+  if (!window) return;
+  bRunBoxProcedure(*window, kCloseProcedure, {Number(hook.request.buttons[number - 1].value)});
+  window->nReleaseReference();
 }
 
 bool bElementKnown(void* machine, const char16_t* name) noexcept {
@@ -135,6 +139,12 @@ bool bElementKnown(void* machine, const char16_t* name) noexcept {
 }
 
 }  // namespace
+
+CWindow* pFindBoxWindow(const BoxHookContext& hook) noexcept {
+  CWindow* window = hook.windowName ? pFindWindow(hook.windowName) : nullptr;
+  if (window) window->nAddReference();
+  return window;
+}
 
 uint32_t nBoxButtonNumber(const CDialogRequest& request, const char16_t* name) noexcept {
   const std::u16string_view text(name ? name : u"");

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Types.h"
 
+class CWindow;
 struct BoxHookContext;
 struct CDialogRequest;
 
@@ -20,6 +21,10 @@ inline constexpr char16_t kCloseProcedure[] = u"KelvaraQuestionFerme";
 // The event hook: told the object's name, the event and the window's hook
 // context (a BoxHookContext; others are ignored).
 void OnBoxWindowEvent(const char16_t* name, uint32_t event, void* context);
+
+// The open box window of the hook's window name, with a reference the
+// caller releases; null when it is not open.
+CWindow* pFindBoxWindow(const BoxHookContext& hook) noexcept;
 
 // The button number a click on the object of that name presses: the
 // cancel button's for "BTN_ESC" (any case), else the number after "BTN_";

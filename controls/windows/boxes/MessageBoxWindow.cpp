@@ -7,6 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BuiltInElements.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/ExecContext.h"
 
@@ -50,6 +51,8 @@ bool bProjectUsesBoxWindows(void* machine) noexcept {
   CApplication* application = pTheApplication();
   if (!machine || !application) return false;
   if (!application->bBoxWindowsAsked) {
+    // Every project has the built-in window unless its library is refused.
+    bLoadBuiltInElements(machine);
     CBinaryStream description;
     application->bUsesBoxWindows =
         !exec_context::pRequestElement(machine, kMessageBoxWindow, kWindowElementKind, &description);

@@ -23,8 +23,9 @@ struct BoxKind {
 // The kind and the default button of a message box type word.
 BoxKind BoxKindOf(int32_t type) noexcept;
 
-// Whether the running project has the message box window: asked of the
-// machine once per application (a box without a machine asks nothing).
+// Whether the running project has the message box window, its own or the
+// built-in one: asked of the machine once per application, after the
+// built-in elements are attached (a box without a machine asks nothing).
 bool bProjectUsesBoxWindows(void* machine) noexcept;
 
 // The window's returned value as an integer, 0 when it returned nothing;

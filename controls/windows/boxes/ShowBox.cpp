@@ -9,6 +9,7 @@
 #include "controls/windows/boxes/BoxDialogWindow.h"
 #include "controls/windows/boxes/BoxState.h"
 #include "controls/windows/boxes/BoxWindowEvents.h"
+#include "controls/windows/boxes/BuiltInElements.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/MessageBoxWindow.h"
 #include "controls/windows/window/Window.h"
@@ -143,8 +144,10 @@ int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const st
   } catch (...) {
     return -1;
   }
-  // The project's box window shows a box without input; the library's own
-  // dialog window shows the others, and those the project has no window for.
+  // A box window (the project's own or the built-in one) shows a box
+  // without input; the library's own dialog window shows the others, and
+  // all of them when the built-in elements are refused.
+  bLoadBuiltInElements(call.machineContext);
   if (!request.input)
     if (const int32_t answer = nRunBoxWindowOfProject(call.machineContext, request, owner); answer != -1) return answer;
   const BoxInProgress inProgress(owner);

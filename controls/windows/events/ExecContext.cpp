@@ -47,6 +47,12 @@ CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBi
   return reinterpret_cast<CXError*>(answer);
 }
 
+bool bAttachComponentLibrary(void* context, const void* module, uint32_t resource, const uint8_t* data, uint32_t size,
+                             CXError* error) noexcept {
+  return CallNumberedOperation<uintptr_t, const void*, uint32_t, const uint8_t*, uint32_t, CXError*>(
+             context, kAttachComponentLibrary, module, resource, data, size, error) != 0;
+}
+
 void RestartWithWindow(void* context, const char16_t* openText) noexcept {
   CallNumberedOperation<void, const char16_t*>(context, kRestartWithWindow, openText);
 }

@@ -12,6 +12,7 @@ namespace exec_context {
 
 // Places in the machine's table of context operations.
 inline constexpr uint32_t kMachineRequest = 9;
+inline constexpr uint32_t kAttachComponentLibrary = 25;
 inline constexpr uint32_t kRelease = 52;
 inline constexpr uint32_t kNewChildContext = 53;
 inline constexpr uint32_t kRestartWithWindow = 63;
@@ -29,6 +30,11 @@ inline constexpr uint32_t kArgumentValue = 231;
 inline constexpr uint32_t kClearNamedObjects = 94;
 
 void AddRef(void* context) noexcept;
+// Registers a container's bytes (which stay the caller's) as the module's
+// library resource of that number and attaches it to the context's project
+// after the project's own elements; false with the error set.
+bool bAttachComponentLibrary(void* context, const void* module, uint32_t resource, const uint8_t* data, uint32_t size,
+                             CXError* error) noexcept;
 void Release(void* context) noexcept;
 bool bPushValue(void* context, const CTypedValue& value, CXError* error) noexcept;
 // The next run stores its return value there.

@@ -65,6 +65,13 @@ struct FakeContext {
     error.nLevel = 2;
     return reinterpret_cast<uintptr_t>(&error);
   }
+  // A machine that refuses every built-in library it is handed.
+  int libraryAttaches = 0;
+  static uintptr_t AttachLibrary(void* self, const void*, uint32_t, const uint8_t*, uint32_t, CXError* error) {
+    ++static_cast<FakeContext*>(self)->libraryAttaches;
+    error->nLevel = 2;
+    return 0;
+  }
 };
 
 struct FakeTable {
@@ -79,6 +86,7 @@ struct FakeTable {
     entries[exec_context::kCodeExists] = reinterpret_cast<void*>(&FakeContext::HasCode);
     entries[exec_context::kPushTypedValue] = reinterpret_cast<void*>(&FakeContext::Push);
     entries[exec_context::kMachineRequest] = reinterpret_cast<void*>(&FakeContext::RequestElement);
+    entries[exec_context::kAttachComponentLibrary] = reinterpret_cast<void*>(&FakeContext::AttachLibrary);
   }
 };
 inline const FakeTable kTable;

@@ -127,7 +127,12 @@ CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool&
   SOpenRequest request;
   request.path = full.c_str();
   CSharedLibraryContainer* container = Containers().pOpenLibraryFile(request, nullptr, error, 0);
-  if (!container) return nullptr;
+  return container ? pAdoptContainer(container, full.c_str(), alreadyAttached, error) : nullptr;
+}
+
+CProjectLibrary* CProject::pAdoptContainer(CSharedLibraryContainer* container, const char16_t* name,
+                                           bool& alreadyAttached, CXError& error) {
+  CLibraryListLock lock(*this);
   if (container->bHasFlag(kContainerRefused)) {
     Containers().ReleaseLibrary(container);
     return nullptr;
@@ -143,7 +148,7 @@ CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool&
   if (!container->bDataWithinFile() ||
       !bReadLibraryListOf(m_declarations, *container, testRun ? &m_declarations : nullptr)) {
     Containers().ReleaseLibrary(container);
-    error.SetError(VmModuleInfo(), kErrElementLoad, full.c_str());
+    error.SetError(VmModuleInfo(), kErrElementLoad, name);
     return nullptr;
   }
   alreadyAttached = false;
@@ -151,11 +156,30 @@ CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool&
 }
 
 CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXError& error) {
+  return pAttachLibraryOf([&](bool& attached) { return pOpenProjectLibrary(path, attached, error); }, error);
+}
+
+CProjectLibrary* CProject::pOpenAndAttachResourceLibrary(const void* module, const char16_t* type,
+                                                         uint32_t identifier, CXError& error) {
+  return pAttachLibraryOf(
+      [&](bool& attached) -> CProjectLibrary* {
+        CSharedLibraryContainer* container =
+            Containers().pOpenLibraryResource(nullptr, module, type, identifier, error);
+        if (!container) {
+          if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrElementLoad, type);
+          return nullptr;
+        }
+        return pAdoptContainer(container, type, attached, error);
+      },
+      error);
+}
+
+CProjectLibrary* CProject::pAttachLibraryOf(const std::function<CProjectLibrary*(bool&)>& open, CXError& error) {
   CProjectLibrary* library = nullptr;
   {
     CLibraryListLock lock(*this);
     bool attached = false;
-    library = pOpenProjectLibrary(path, attached, error);
+    library = open(attached);
     // One being loaded or unloaded elsewhere is not answered meanwhile.
     if (library && library->changing) return bLibraryBusy(*library, error), nullptr;
     if (!library || attached) return library;

@@ -323,6 +323,10 @@ class CProject {
   // alreadyAttached tells whether it was attached before.
   CProjectLibrary* pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error);
   CProjectLibrary* pOpenAndAttachLibrary(const std::u16string& path, CXError& error);
+  // The same for a container registered as a module's resource (a library
+  // built into a component): found after the project's own elements.
+  CProjectLibrary* pOpenAndAttachResourceLibrary(const void* module, const char16_t* type, uint32_t identifier,
+                                                 CXError& error);
   int32_t nAddLibrary(CSharedLibraryContainer* container, CProjectComponentLink* link, uint32_t flags);
   // Binds the library's records to the class table and puts the library in
   // the first empty slot from 1 on, else at the end; answers its index.
@@ -744,6 +748,14 @@ class CProject {
   friend struct CProjectComponentLink;  // its steps act on its component project
 
   CContainerList& Containers() noexcept;
+  // An opened container as a library of the project (its table entry when
+  // it has one already); the container's use is the table's or is given
+  // back. Null, with the load error naming `name`, when it is refused.
+  CProjectLibrary* pAdoptContainer(CSharedLibraryContainer* container, const char16_t* name, bool& alreadyAttached,
+                                   CXError& error);
+  // Attaches the library that `open` finds or opens, unless it was
+  // attached before; a library that cannot be attached is closed again.
+  CProjectLibrary* pAttachLibraryOf(const std::function<CProjectLibrary*(bool&)>& open, CXError& error);
   // The own table, then the component projects' (asked the same way).
   uint32_t nErrorOfCodeBelow(uint32_t code) const;
   // The four attach steps before the records run (the links' pre-attach,

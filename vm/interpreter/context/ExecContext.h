@@ -1322,7 +1322,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nVMOperation22(uintptr_t a, uintptr_t b) noexcept override;
   uintptr_t nMachineOperation23() noexcept override;
   IContextLibraryAccess* pCallbackInterface(IExecContext* pContext) noexcept override;
-  void Reserved25() noexcept override;
+  uintptr_t nAttachComponentLibrary(const void* pModule, uint32_t nResource, const uint8_t* pData, uint32_t nSize,
+                                    CXError* pError) noexcept override;
   void Reserved26() noexcept override;
   void Reserved27() noexcept override;
   void Reserved28() noexcept override;

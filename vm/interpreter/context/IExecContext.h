@@ -141,7 +141,12 @@ class IExecContext {
   virtual uintptr_t nVMOperation22(uintptr_t a, uintptr_t b) noexcept = 0;
   virtual uintptr_t nMachineOperation23() noexcept = 0;
   virtual IContextLibraryAccess* pCallbackInterface(IExecContext* pContext) noexcept = 0;
-  virtual void Reserved25() noexcept = 0;
+  // Registers a component's built-in library (a container's bytes, which
+  // stay the component's) as its module's resource and attaches it to the
+  // context's project after the project's own elements: 1 when attached,
+  // 0 with the error set.
+  virtual uintptr_t nAttachComponentLibrary(const void* pModule, uint32_t nResource, const uint8_t* pData,
+                                            uint32_t nSize, CXError* pError) noexcept = 0;
   virtual void Reserved26() noexcept = 0;
   virtual void Reserved27() noexcept = 0;
   virtual void Reserved28() noexcept = 0;

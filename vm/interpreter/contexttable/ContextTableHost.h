@@ -32,6 +32,7 @@ enum EMachinePlace : uint32_t {
   kMachineOperation20 = 20,
   kMachineOperation21 = 21,
   kMachineOperation22 = 22,
+  kMachineAttachLibrary = 25,
 };
 
 class IContextTableHost {

@@ -40,6 +40,15 @@ uintptr_t CExecContext::nVMRequestEx(uintptr_t a, uintptr_t b, uintptr_t c, uint
   return ContextTableHost().nMachineOperation(kMachineRequest, anWords, 6);
 }
 
+uintptr_t CExecContext::nAttachComponentLibrary(const void* pModule, uint32_t nResource, const uint8_t* pData,
+                                                uint32_t nSize, CXError* pError) noexcept {
+  // The words: project link, module, resource number, bytes, size, error.
+  const uintptr_t anWords[] = {reinterpret_cast<uintptr_t>(m_pProjectLink), reinterpret_cast<uintptr_t>(pModule),
+                               nResource, reinterpret_cast<uintptr_t>(pData), nSize,
+                               reinterpret_cast<uintptr_t>(pError)};
+  return ContextTableHost().nMachineOperation(kMachineAttachLibrary, anWords, 6);
+}
+
 uintptr_t CExecContext::nVMOperation12() noexcept { return nMachinePair(kMachineOptionBits, 0, 0); }
 uintptr_t CExecContext::nVMOperation14(uintptr_t a, uintptr_t b) noexcept {
   return nMachinePair(kMachineOperation14, a, b);

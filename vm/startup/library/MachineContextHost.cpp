@@ -7,6 +7,8 @@
 #include "vm/interpreter/errors/InterpreterHooks.h"
 #include "vm/interpreter/project/ProjectLink.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/code/containers/LauncherResources.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
@@ -45,6 +47,29 @@ bool bIsOwnLibrary(CProject& project, const std::u16string& name) {
          (name != u"." && project.Texts().pLibraryNamed(name));
 }
 
+// A component's built-in library: its bytes become the module's resource
+// and the container they hold a library of the link's project.
+uintptr_t nAttachComponentLibrary(const uintptr_t* pWords) noexcept {
+  constexpr char16_t kLibraryResourceType[] = u"RT_KVL";
+  auto* error = reinterpret_cast<CXError*>(pWords[5]);
+  if (!error) return 0;
+  CProject* project = pProjectOfLink(reinterpret_cast<const SProjectLink*>(pWords[0]));
+  const auto* module = reinterpret_cast<const void*>(pWords[1]);
+  const auto* data = reinterpret_cast<const uint8_t*>(pWords[3]);
+  const auto size = uint32_t(pWords[4]);
+  if (!project || !module || !data || !size) {
+    error->SetError(VmModuleInfo(), kErrElementLoad, kLibraryResourceType);
+    return 0;
+  }
+  RegisterResource(module, kLibraryResourceType, uint32_t(pWords[2]), data, size);
+  try {
+    return project->pOpenAndAttachResourceLibrary(module, kLibraryResourceType, uint32_t(pWords[2]), *error) ? 1 : 0;
+  } catch (...) {
+    error->SetError(VmModuleInfo(), kErrElementLoad, kLibraryResourceType);
+    return 0;
+  }
+}
+
 class CMachineContextHost final : public IContextTableHost {
  public:
   // The element request takes six words (names, destination, kind, option
@@ -57,6 +82,8 @@ class CMachineContextHost final : public IContextTableHost {
     switch (nPlace) {
       case kMachineRequest:
         return pWords && nCount >= 6 ? nRequestElement(machine, pWords) : 0;
+      case kMachineAttachLibrary:
+        return pWords && nCount >= 6 ? nAttachComponentLibrary(pWords) : 0;
       case kMachineOptionBits:
         return machine.nOptionBits();
       case kMachineNumberedQuery:

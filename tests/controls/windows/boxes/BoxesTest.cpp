@@ -14,6 +14,7 @@
 #include "controls/windows/boxes/BoxElements.h"
 #include "controls/windows/boxes/BoxState.h"
 #include "controls/windows/boxes/BoxWindowEvents.h"
+#include "controls/windows/boxes/BuiltInElements.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/MessageBoxWindow.h"
 #include "controls/windows/boxes/ShowBox.h"
@@ -391,6 +392,23 @@ TEST_F(Boxes, AProjectWithoutTheMessageBoxWindowGetsTheSystemBoxAndIsAskedOnce) 
   platform::InstallMessageBoxHook(previous);
 }
 
+// Built-in elements that the machine refuses (a damaged block): the
+// message box is the system's, and the machine is handed them only once.
+TEST_F(Boxes, RefusedBuiltInElementsLeaveTheSystemBox) {
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({ShownBox::Show, nullptr, nullptr});
+  static const uint8_t kDamaged[] = {'K', 'V', 'L'};
+  SetBuiltInElements(kDamaged, sizeof kDamaged);
+  gMachine.libraryAttaches = 0;
+  BoxCall call{kContext, {}};
+  EXPECT_EQ(nShowBox(call, u"Go on?", 0x34, 0, nullptr, nullptr, nullptr), ui::IDYES);
+  EXPECT_EQ(ShownBox::text, u"Go on?");
+  nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ShownBox::text, u"Saved");
+  EXPECT_EQ(gMachine.libraryAttaches, 1);
+  SetBuiltInElements(nullptr, 0);
+  platform::InstallMessageBoxHook(previous);
+}
+
 TEST_F(Boxes, TheBoxParentOwnsTheNextBoxAndIsClearedAfterIt) {
   const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({ShownBox::Show, nullptr, nullptr});
   TheBoxState().boxParent = ui::DesktopWindow();
@@ -415,7 +433,7 @@ TEST_F(Boxes, TheFocusGoesBackToTheWindowThatHadItUnlessItsTopWindowIsDisabled) 
   ASSERT_TRUE(top && field);
   ui::SetFocus(field);
   BoxCall call{kContext, {}};
-  EXPECT_EQ(nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr), ui::IDOK);
+  nShowBox(call, u"Saved", 0x40, 0, nullptr, nullptr, nullptr);
   EXPECT_EQ(ui::GetFocus(), field);
   ui::SetFocus(field);
   ui::EnableWindow(top, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/code/containers/LauncherResources.h"
 #include "vm/code/project/ComponentInfo.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 
@@ -133,6 +134,44 @@ TEST_F(LibraryLookupTest, AComponentProjectAnswersTheTextsOfItsDeclaration) {
   SInfoValue value;
   ASSERT_TRUE(bComponentInfo(*component_, 11, value));
   EXPECT_EQ(value.text, u"Comp");
+}
+
+}  // namespace
+}  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+// A library registered as a module's resource joins the project after its
+// own elements: the project's element of a name stands, the library's
+// others are found; a block cut short, or none, attaches nothing.
+TEST_F(LibraryLookupTest, AResourceLibraryIsSearchedAfterTheProjectsOwnElements) {
+  fixture::KvlContainer built;
+  built.elements.push_back(Element(u"CClient", 4, {'l', 'i', 'b'}));
+  built.elements.push_back(Element(u"CBuiltIn", 4, {'b', 'i'}));
+  // The block outlives the project, which keeps reading it.
+  static const Bytes block = fixture::WriteContainer(built);
+  const int module = 0;
+  struct Case {
+    uint32_t size;
+    bool attached;
+  } cases[] = {{uint32_t(block.size()), true}, {uint32_t(block.size() - 1), false}, {0, false}};
+  for (const Case& c : cases) {
+    const uint32_t identifier = c.size + 1;
+    if (c.size) RegisterResource(&module, u"RT_KVL", identifier, block.data(), c.size);
+    CXError error;
+    CProjectLibrary* library = project_.pOpenAndAttachResourceLibrary(&module, u"RT_KVL", identifier, error);
+    EXPECT_EQ(library != nullptr, c.attached) << c.size;
+    EXPECT_EQ(error.bIsError(), !c.attached) << c.size;
+    if (c.size) UnregisterResource(&module, u"RT_KVL", identifier);
+    if (!c.attached) continue;
+    EXPECT_EQ(FindInEveryLibrary(u"CClient").part, "\x01\x02\x03");
+    const Found builtIn = FindInEveryLibrary(u"CBuiltIn");
+    EXPECT_EQ(builtIn.part, "bi");
+    EXPECT_EQ(builtIn.library, library);
+    // Attached once: asking again gives the same library.
+    EXPECT_EQ(project_.pOpenAndAttachResourceLibrary(&module, u"RT_KVL", identifier, error), library);
+  }
 }
 
 }  // namespace
