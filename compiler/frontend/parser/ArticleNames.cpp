@@ -32,34 +32,43 @@ bool bWordAfterName(std::string_view word) noexcept {
   return false;
 }
 
-// What follows the word in the buffer: the operators that follow a name,
-// the end of the line (or a comment), or one of the words above. A buffer
-// that ends before the answer is known keeps the keyword.
-bool bNameFollows(const CScanner& s) noexcept {
-  const char* at = s.buffer.bytes + s.buffer.cursor;
-  const char* end = s.buffer.bytes + s.buffer.held;
-  while (at < end && (*at == ' ' || *at == '\t')) ++at;
-  if (at == end) return s.endOfInput;
-  const char next = at[1 < end - at ? 1 : 0];
-  switch (*at) {
-    case '\r': case '\n': case ';': case '=': case ')': case ',': case ']': case '[': case '.': case '*':
-    case '<': case '>':
+// The byte at offset from the read position, refilling the buffer as
+// needed; -1 past the end of the input.
+int32_t nByteAhead(CScanner& s, int32_t offset) noexcept {
+  return s.bHasByte(offset) ? uint8_t(s.buffer.bytes[s.buffer.cursor + offset]) : -1;
+}
+
+// What follows the word: the operators that follow a name, the end of the
+// line, of the input or a comment, or one of the words above.
+bool bNameFollows(CScanner& s) noexcept {
+  // Blanks beyond any layout's keep the keyword rather than fill the buffer.
+  constexpr int32_t kMostBlanks = 256;
+  int32_t at = 0;
+  while (nByteAhead(s, at) == ' ' || nByteAhead(s, at) == '\t')
+    if (++at == kMostBlanks) return false;
+  const int32_t next = nByteAhead(s, at + 1);
+  switch (nByteAhead(s, at)) {
+    case -1: case '\r': case '\n': case ';': case '=': case ')': case ',': case ']': case '[': case '.': case '*':
+    case '<': case '>': case '/':  // a division or a comment
       return true;
-    case '/': return true;  // a division or a comment
     case '+': case '-':
       // "a++", "a += 1", "a - 1"; not the operand of "A -1".
-      return end - at > 1 && (next == '+' || next == '-' || next == '=' || next == ' ' || next == '\t');
+      return next == '+' || next == '-' || next == '=' || next == ' ' || next == '\t';
     default: break;
   }
-  const char* word = at;
-  while (at < end && std::isalpha(uint8_t(*at))) ++at;
-  if (at == end || at == word) return false;
-  return bWordAfterName(std::string_view(word, size_t(at - word)));
+  constexpr size_t kLongestWord = 5;
+  char word[kLongestWord];
+  size_t length = 0;
+  for (int32_t c = nByteAhead(s, at); c >= 0 && c < 0x80 && std::isalpha(c); c = nByteAhead(s, ++at)) {
+    if (length == kLongestWord) return false;
+    word[length++] = char(c);
+  }
+  return bWordAfterName(std::string_view(word, length));
 }
 
 }  // namespace
 
-bool bArticleStandsForName(const CScanner& s, int32_t previous) noexcept {
+bool bArticleStandsForName(CScanner& s, int32_t previous) noexcept {
   if (s.nTokenLength() != 1 || (*s.pTokenText() != 'a' && *s.pTokenText() != 'A')) return false;
   return !bEndsOperand(previous) && bNameFollows(s);
 }

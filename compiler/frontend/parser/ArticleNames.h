@@ -11,7 +11,7 @@
 // previous, is the name "a": a one-letter word that follows no operand
 // (the range keyword follows one) and is followed by what follows a name,
 // not by an operand or a type (as the article and the prefix forms are).
-bool bArticleStandsForName(const CScanner& s, int32_t previous) noexcept;
+bool bArticleStandsForName(CScanner& s, int32_t previous) noexcept;
 
 // The current token made the identifier "a": its leaf goes to the value
 // cell; answers the identifier token (or the keyword when memory is short).

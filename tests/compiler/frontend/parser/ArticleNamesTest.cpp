@@ -28,6 +28,7 @@ TEST_F(ArticleNamesTest, TheWordAIsANameWhereNoKeywordCouldStand) {
       {u"f(x, a)\r\n", true},
       {u"SI a ET b ALORS f()\r\n", true},
       {u"x = a\r\n", true},
+      {u"x = a /2 // a comment\r\n", true},
       {u"x is a string\r\n", false},
       {u"POUR i = 1 A 9 x()\r\n", false},
       {u"SELON k\r\nCAS A 5\r\nCAS 7 A\r\nFIN\r\n", false},
@@ -42,6 +43,10 @@ TEST_F(ArticleNamesTest, TheWordAIsANameWhereNoKeywordCouldStand) {
     const bool named = tree.find("K264'a'") != std::string::npos || tree.find("K264'A'") != std::string::npos;
     EXPECT_EQ(named, row.name) << Utf16ToUtf8(row.source) << "\n" << tree;
   }
+  // The word ends the input.
+  ParseRun watch(tables, KW_START_WATCH, u"x + a");
+  EXPECT_EQ(watch.result, kParseAccepted);
+  EXPECT_NE(watch.Tree().find("K264'a'"), std::string::npos) << watch.Tree();
 }
 
 }  // namespace
