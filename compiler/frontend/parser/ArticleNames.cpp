@@ -20,9 +20,10 @@ bool bEndsOperand(int32_t token) noexcept {
   }
 }
 
-// The words that follow a name in a declaration or a condition.
+// The words that follow a name in a declaration, a condition or a range
+// ("a A b": the keyword does not follow itself).
 bool bWordAfterName(std::string_view word) noexcept {
-  constexpr std::string_view kWords[] = {"est", "is", "sont", "are", "et", "ou", "and", "or", "alors", "then"};
+  constexpr std::string_view kWords[] = {"est", "is", "sont", "are", "et", "ou", "and", "or", "alors", "then", "a", "to"};
   for (std::string_view known : kWords) {
     if (known.size() != word.size()) continue;
     bool same = true;

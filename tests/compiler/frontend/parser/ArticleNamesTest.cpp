@@ -22,6 +22,7 @@ TEST_F(ArticleNamesTest, TheWordAIsANameWhereNoKeywordCouldStand) {
       {u"a est un entier\r\n", true},
       {u"A, b sont des entiers\r\n", true},
       {u"POUR a = 1 A 3 x()\r\n", true},
+      {u"POUR i = a A 3 x()\r\n", true},
       {u"a++\r\n", true},
       {u"a += 2\r\n", true},
       {u"a[1] = a.x - 1\r\n", true},
