@@ -5,6 +5,7 @@
 #include "compiler/statements/Assignments.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
+#include "compiler/types/CompiledType.h"
 
 InitialValue nInitialValueForm(const CNod* typePart) noexcept {
   InitialValue initial;
@@ -25,4 +26,12 @@ InitialValue nInitialValueForm(const CNod* typePart) noexcept {
   if (!initial.value) return initial;
   initial.count = initial.value->nKind() == KIND_VALUE_LIST ? nCountCells(initial.value, kCountUpToEmptyCell, 1) : 1;
   return initial;
+}
+
+int32_t nStoreFormFor(const CCompiledType& type, int32_t form) noexcept {
+  // Codes below 31 are plain values, but for 20, a text that names the
+  // data source "<=" copies into.
+  const uint16_t code = type.nMasked();
+  const bool plainValue = code != 0 && code < 31 && code != 20;
+  return plainValue ? int32_t(kInitialPlain) : form;
 }

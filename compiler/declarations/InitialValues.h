@@ -3,6 +3,7 @@
 // values), "<- value" or "<= value".
 #include <cstdint>
 
+struct CCompiledType;
 struct CLeaf;
 struct CNod;
 
@@ -16,3 +17,9 @@ struct InitialValue {
 // The initial value of a declaration's type part (type, "=" value, the
 // "<-" or "<=" operator with its value, attributes).
 InitialValue nInitialValueForm(const CNod* typePart) noexcept;
+
+// The form the initial value is stored with into a variable of the type: a
+// plain value (an integer, a real, a text...) has no reference to share and
+// no content of its own to copy into, so "<-" and "<=" give it the value as
+// "=" does.
+int32_t nStoreFormFor(const CCompiledType& type, int32_t form) noexcept;

@@ -175,10 +175,11 @@ void DeclareVariables(CCodeGenerator& generator, const CNod* names, const CNod* 
   } else if (request.firstAttributeColumn != -1) {
     request.attributeFlags = 1;
   }
-  const InitialValue initial = nInitialValueForm(typePart);
+  InitialValue initial = nInitialValueForm(typePart);
   const CNod* value = initial.value;
   if (initial.form == kInitialCopy && (type.code & kDynamicForm) && type.nMasked() != kTypeCodeFixedArray)
     generator.ReportMessage(kErrCopyInitialisationOfReference, initial.position, {});
+  initial.form = nStoreFormFor(type, initial.form);
   if (initial.count > 1) {
     DeclareWithValues(generator, names, type, request, typePart, flags, initial);
     return;

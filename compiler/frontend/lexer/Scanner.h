@@ -179,6 +179,7 @@ class CScanner {
   // type-only words (bTypeWords, the declaration context) and the type
   // definition words (bTypeWordsExtra, kept for one word) are recognised.
   int32_t bKeywordLookup = 1;
+  int32_t previousToken = 0;  // the last token the parser was given
   int32_t bTypeWords = 0;
   int32_t bTypeWordsExtra = 0;
   int32_t ideographicTypeContext = 0;

@@ -4,6 +4,7 @@
 
 #include "common/text/Utf8.h"
 #include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/frontend/parser/ArticleNames.h"
 #include "compiler/frontend/literals/LiteralValues.h"
 
 namespace {
@@ -92,5 +93,7 @@ int32_t nReadToken(CScanner& s, CNod** value, CTokenLocation* location) noexcept
   if (token <= END_OF_INPUT) return END_OF_INPUT;
   if (token == YYerror) return kNoToken;
   if (bCarriesLiteral(token)) *value = pLiteralNode(s, token);
+  if (token == KW_TO && bArticleStandsForName(s, s.previousToken)) token = nRetakeAsName(s, value);
+  s.previousToken = token;
   return token;
 }

@@ -147,15 +147,19 @@ TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
 }
 
 // The forms "<-" and "<=" store the initial value through the local's
-// reference by the share and copy operations.
+// reference by the share and copy operations; a plain value, which has
+// neither, takes it as with "=".
 TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
   struct Row {
     const char16_t* source;
     Bytes tail;  // the end of the code, before the closing opcode
   };
   const Row rows[] = {
-      {u"x est un entier\r\ny est un entier <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
-      {u"x est un entier\r\ny est un entier <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
+      {u"x est un variant\r\ny est un variant <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
+      {u"x est un variant\r\ny est un variant <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
+      {u"x est un entier\r\ny est un entier <- x", {162, 0, 0, 158, 1, 0}},
+      {u"x est un entier\r\ny est un entier <= x", {162, 0, 0, 158, 1, 0}},
+      {u"y est une chaîne <- \"a\"", {158, 0, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
