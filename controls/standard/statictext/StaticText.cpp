@@ -20,6 +20,8 @@ constexpr char16_t kEscape = 27;
 // The application's display text of the null value.
 constexpr uint32_t kNullTextProvider = 3;
 constexpr int32_t kNoAppearance = int32_t(0x80004005);
+// Option bit asking the caption to be laid out again in the field's size.
+constexpr int32_t kRelayoutCaptionBit = 0x100;
 
 struct ModeDefaults {
   const char16_t* mask;
@@ -151,11 +153,13 @@ void CStatic::PaintContent(ui::Hdc dc) noexcept {
   SPaintTarget context;
   context.dc = dc;
   CTextPainter painter(CaptionStyle());
-  const ui::Rect area{0, 0, nClientWidth, nClientHeight};
+  const ui::Rect& area = captionRect_;
   const bool disabled = nState == kReadOnlyGreyed || nState == kGreyed;
   if (text.find(kEscape) != std::u16string::npos) painter.DrawMarkupText(context, text, nGetWindowDpi(), area, disabled, pWindow);
   else painter.DrawTextInRect(context, text, area, disabled);
 }
+
+void CStatic::OnClientSize(int32_t width, int32_t height) noexcept { captionRect_ = {0, 0, width, height}; }
 
 ILanguageObject* CStatic::SetProperty1(CTypedValue* value) noexcept {
   SetValue(value);
@@ -230,6 +234,16 @@ ILanguageObject* CStatic::SetProperty61(CTypedValue* value) noexcept {
 
 ILanguageObject* CStatic::GetProperty61(CTypedValue* out) noexcept {
   out->SetInt32(nDisplayMode);
+  return this;
+}
+
+ILanguageObject* CStatic::SetProperty65(CTypedValue* value) noexcept {
+  CField::SetProperty65(value);
+  int32_t flags = 0;
+  if (value->nGetInt32(&flags) == 0 && (flags & kRelayoutCaptionBit)) {
+    const ui::Rect client = ClientRectOf({0, 0, nWidth, nHeight});
+    OnClientSize(client.Width(), client.Height());
+  }
   return this;
 }
 

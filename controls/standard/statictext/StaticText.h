@@ -32,6 +32,8 @@ class CStatic : public CField, public IMaskHost {
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
+  // The caption is laid out again in the field's new client area.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
   std::u16string KindText() noexcept override { return pszCaption; }
   void SetKindText(const std::u16string& text) noexcept override { SetCaption(text); }
@@ -57,6 +59,8 @@ class CStatic : public CField, public IMaskHost {
   const CTypedValue& DisplayMask() const noexcept { return displayMask_; }
   const std::u16string& LoadedCaption() const noexcept { return loadedCaption_; }
   CTextStyle& CaptionStyle() noexcept;
+  // Where the caption is drawn: the client area it was last laid out in.
+  const platform::ui::Rect& CaptionRect() const noexcept { return captionRect_; }
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
@@ -71,6 +75,7 @@ class CStatic : public CField, public IMaskHost {
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty61(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty61(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty75(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty75(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty142(CTypedValue* value) noexcept override;
@@ -101,6 +106,7 @@ class CStatic : public CField, public IMaskHost {
   std::u16string storageFormat_;
   CInputMask* mask_ = nullptr;
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  platform::ui::Rect captionRect_{};
 };
 
 // Installs the creator of type 3 in the control factory.

@@ -225,6 +225,27 @@ TEST_F(StaticText, AMaskOfTheIntegerZeroInModeZeroRemovesTheMask) {
   label->nReleaseReference();
 }
 
+TEST_F(StaticText, OptionBit0x100LaysTheCaptionOutAgainInTheFieldsSize) {
+  auto* label = Make<CStatic>(CStatic::kControlType);
+  label->ResizeTo(80, 20);
+  const platform::ui::Rect none{};
+  EXPECT_EQ(label->CaptionRect(), none) << "a field without a window is not laid out by a resize";
+  CTypedValue flags;
+  flags.SetInt32(2);
+  label->SetProperty65(&flags);
+  EXPECT_EQ(label->CaptionRect(), none) << "the low bits alone leave the layout";
+  flags.SetInt32(0x102);
+  label->SetProperty65(&flags);
+  const platform::ui::Rect sized{0, 0, 80, 20};
+  EXPECT_EQ(label->CaptionRect(), sized);
+  CTypedValue read;
+  label->GetProperty65(&read);
+  int32_t bits = -1;
+  EXPECT_EQ(read.nGetInt32(&bits), 0);
+  EXPECT_EQ(bits, 2) << "the low bits still go to the base flags";
+  label->nReleaseReference();
+}
+
 TEST_F(StaticText, DatesAreShownThroughItsMaskAndRelativeToTheClock) {
   auto* label = Make<CStatic>(CStatic::kControlType);
   ASSERT_NE(label, nullptr);
@@ -268,6 +289,8 @@ TEST_F(StaticText, ItsCaptionIsPaintedInItsWindowAndOnTheScreenshot) {
   auto* label = dynamic_cast<CStatic*>(Load({Record(CStatic::kControlType, DateRecordPart(), u"WWWWWW")}));
   ASSERT_NE(label, nullptr);
   ASSERT_TRUE(label->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  const platform::ui::Rect client{0, 0, label->nClientWidth, label->nClientHeight};
+  EXPECT_EQ(label->CaptionRect(), client) << "the window's size lays the caption out";
   platform::ui::RedrawWindow(window_->hWnd(), nullptr, 0,
                              platform::ui::RDW_INVALIDATE | platform::ui::RDW_ERASE | platform::ui::RDW_ALLCHILDREN);
   platform::ui::RunUntilIdle();
