@@ -680,7 +680,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       return;
     case IK_MEMBER_VARIABLE:
       if (bWholeCompositeMember(generator, last)) return;
-      if (valueWanted || (last.nFlags & kInstrStructureMember)) {
+      // A reference to a structure's member is its variable, found by name
+      // in the current structure; the member of an inner structure has no
+      // name in the outer one and gives its value.
+      if (valueWanted || (last.nFlags & kInstrInnerStructureMember)) {
         EmitMemberAccess(generator, last, kOpReadMember);
       } else {
         code.AppendByte(kOpMemberReference);

@@ -182,6 +182,7 @@ void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t 
   access.pElement = record;
   access.ResultType = {record->typeCode, record->typeParameter};
   access.Span = name.span;
+  access.nFlags |= kInstrInnerStructureMember;
   set.Admit(pending);
 }
 

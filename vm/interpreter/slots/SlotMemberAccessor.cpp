@@ -45,6 +45,12 @@ CSlotMemberAccessor* CSlotMemberAccessor::pNewFollowing(const CStackEntry& owner
 IVariable* CSlotMemberAccessor::pLookUp(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {
   CObjectRef record;
   if (!slot.bGetInstanceRecord(&record, pError)) return nullptr;
+  // The block of a structure that describes itself (no class description)
+  // finds its members in its own description.
+  if (slot.nKind() == kVtDynamicStructure && !record.pDescription) {
+    record.Release(nullptr);
+    return CStructRef::pGetMember(slot.Get<CStructRef*>(), pszName, nullptr, pError);
+  }
   CNameKey key;
   key.source = pszName;
   UpdateNameKey(key);

@@ -14,7 +14,7 @@
 #include "vm/variables/model/VariableObject.h"
 
 // The kind such accessors report.
-constexpr int32_t kSlotMemberAccessorKind = 34;
+constexpr int32_t kSlotMemberAccessorKind = kVariableKindSlotMember;
 
 class CSlotMemberAccessor final : public CVariableObject {
  public:

@@ -10,6 +10,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/PlainNamedInstance.h"
@@ -87,6 +88,7 @@ bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTyp
   return true;
 }
 
+
 bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                      CXError* pError) noexcept {
   switch (type.nCode() & 0xfeff) {
@@ -130,6 +132,12 @@ bool CVariable::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CX
   if (CInstance* pInstance = pPlainNamedInstance(*this)) return bNamedInstanceToHolder(*this, pInstance, pOut, pError);
   if (m_nProperty != -1 || !(bTargetFromStorage(nBaseCode()) || bHoldsValueInstance(nBaseCode(), m_pStorage)))
     return CVariableObject::bToCurrentObject(pOut, pContext, pError);
+  // A structure that describes itself has no class description to find
+  // its members by name: it is held through the reference of its block.
+  if (CMemberScope* pScope = pSelfDescribedStructure(m_type); pScope && m_pStorage) {
+    *pOut = SObjectHolder{};
+    return bBlockReferenceToHolder(static_cast<uint8_t*>(m_pStorage), pScope, pOut, pError);
+  }
   CObjectRef target;
   if (!bGetCallTarget(&target, pContext, pError)) return false;
   CallTargetToObjectHolder(target, pOut);

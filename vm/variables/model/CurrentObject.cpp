@@ -82,15 +82,7 @@ bool bDataInKeptObject(IVariable* pVariable) noexcept {
 // which takes the bytes over if the block goes first.
 bool bHoldDataByReference(SObjectHolder* pHolder, CXError* pError) noexcept {
   auto* pDescription = static_cast<CClassDescription*>(pHolder->pInterface);
-  auto* pReference = CStructRef::pFind(static_cast<uint8_t*>(pHolder->pObject), pDescription);
-  if (!pReference) {
-    SetVmError(pError, kErrNoMemory);
-    return false;
-  }
-  InstallInstanceHolderRelease();
-  pHolder->nKind = kHolderStructureReference;
-  pHolder->pObject = pReference;
-  return true;
+  return bBlockReferenceToHolder(static_cast<uint8_t*>(pHolder->pObject), pDescription, pHolder, pError);
 }
 
 // An inline structure slot that keeps the counted object its data lives in
@@ -111,6 +103,23 @@ bool bHoldSlotData(const CStackEntry& slot, SObjectHolder* pOut, CXError* pError
 }
 
 }  // namespace
+
+CMemberScope* pSelfDescribedStructure(const CValueType& type) noexcept {
+  if ((type.nCode() & 0xfeff) != kVtStructure || dynamic_cast<CClassDescription*>(type.pDescription())) return nullptr;
+  return dynamic_cast<CMemberScope*>(type.pDescription());
+}
+
+bool bBlockReferenceToHolder(uint8_t* pData, CMemberScope* pDescription, SObjectHolder* pOut,
+                             CXError* pError) noexcept {
+  auto* pReference = CStructRef::pFind(pData, pDescription);
+  if (!pReference) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  InstallInstanceHolderRelease();
+  *pOut = {kHolderStructureReference, pReference, pOut->pInterface, pOut->pClassView};
+  return true;
+}
 
 bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
   CMemberTable* pView = nullptr;
@@ -172,6 +181,10 @@ bool bSlotToObjectHolder(const CStackEntry& slot, SObjectHolder* pOut, CExecCont
   switch (slot.nKind()) {
     case kVtStructure:
       if (!slot.pPointer()) return bRefuseEmptyStructure(slot, pError);
+      if (CMemberScope* pScope = pSelfDescribedStructure(slot.m_type); pScope && !pStructureSlotReference(slot)) {
+        *pOut = SObjectHolder{};
+        return bBlockReferenceToHolder(static_cast<uint8_t*>(slot.pPointer()), pScope, pOut, pError);
+      }
       [[fallthrough]];
     case kClassInstanceCode:
     case kObjectReferenceCode:

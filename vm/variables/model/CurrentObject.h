@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
+
 // Makes the value of a variable the object on which the next method call
 // applies (the context's m_CurrentObject).
 class CExecContext;
 class CInstance;
+class CMemberScope;
 class CMemberTable;
+class CValueType;
 class CVariable;
 class CXError;
 class IVariable;
@@ -62,6 +66,18 @@ void CountedInstanceToObjectHolder(CInstance* pInstance, CMemberTable* pView, SO
 // named-type variable's instance becomes the current object: with a count
 // of its own, seen through its whole class.
 void UsableInstanceToObjectHolder(CInstance* pInstance, SObjectHolder* pOut) noexcept;
+
+// The description of an inline structure that describes itself (no class
+// description, so no member table to find its members by name); null for
+// any other value.
+CMemberScope* pSelfDescribedStructure(const CValueType& type) noexcept;
+
+// Holds the structure block through its counted reference (seen through
+// that description), which finds the block's members by name and takes
+// the bytes over if the block goes first; the holder's description and
+// view stay. False (no memory) with the error set.
+bool bBlockReferenceToHolder(uint8_t* pData, CMemberScope* pDescription, SObjectHolder* pOut,
+                             CXError* pError) noexcept;
 
 // Moves a call target into the holder: a class instance is held by
 // reference (kind 31, the target's count passes) with the target's class

@@ -33,6 +33,7 @@ enum : int32_t {
   kVariableKindMemberRef = 22,    // collection member reference
   kVariableKindStructRef = 24,
   kVariableKindOwnCode = 31,      // the variable family's variant with its own type code
+  kVariableKindSlotMember = 34,   // a member of the object a stack slot holds
 };
 
 // Element kinds (IElement slot 6).

@@ -508,8 +508,8 @@ void SetVariableSlot(CStackEntry* pEntry, IVariable* pVariable, uint16_t nSlotCo
 
 // The caller's variable an argument slot designates: the object of a
 // variable reference (138), or a value object (0xfe00) of the plain
-// variable family, as a global of the code is reached; null for any other
-// slot.
+// variable family, as a global of the code is reached, or a member of an
+// object a slot holds (a structure's member); null for any other slot.
 IVariable* pDesignatedVariable(const CStackEntry& slot) noexcept;
 
 // The name of the data source a variable of code 20 or 134 designates,

@@ -50,5 +50,7 @@ IVariable* pDesignatedVariable(const CStackEntry& slot) noexcept {
   auto* pVariable = static_cast<IVariable*>(slot.pPointer());
   if (!pVariable) return nullptr;
   if (slot.nKind() == kSlotVariableRef) return pVariable;
-  return slot.nKind() == kSlotValueObject && pVariable->nGetKind() == kVariableKindPlain ? pVariable : nullptr;
+  if (slot.nKind() != kSlotValueObject) return nullptr;
+  const int32_t nKind = pVariable->nGetKind();
+  return nKind == kVariableKindPlain || nKind == kVariableKindSlotMember ? pVariable : nullptr;
 }
