@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/display/DeviceProfile.h"
@@ -19,9 +20,11 @@ namespace gdi = platform::gdi;
 namespace {
 
 // Whether the screen's frame buffer has twice the screen's pixel width.
-// Pocket PC and Smartphone devices never double; elsewhere the frame
-// buffer is asked, and a screen that does not answer counts as doubled.
+// A project that turns the test off, Pocket PC and Smartphone devices
+// never double; elsewhere the frame buffer is asked, and a screen that
+// does not answer counts as doubled.
 bool bFrameBufferIsPixelDoubled() {
+  if (CApplication* application = pTheApplication(); application && application->bProjectValue22()) return false;
   const auto platformType = platform::display::CurrentDeviceProfile().platform;
   if (platformType == platform::display::PlatformType::kPocketPc ||
       platformType == platform::display::PlatformType::kSmartphone)
