@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* table = static_cast<CTable*>(made);
   table->multipleSelection = size > 0 && (data[0] & 1);
   for (const char16_t* row : {u"A\t1", u"B\t2", u"C\t3", u"D\t4"}) table->nAddRowFromText(row);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   std::u16string text(size / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = char16_t(data[2 * i] | data[2 * i + 1] << 8);
   CXError* error = pNewControlsError();

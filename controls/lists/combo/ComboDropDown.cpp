@@ -96,7 +96,7 @@ bool CComboBox::bCloseDropDown(int32_t reason) noexcept {
   if (!bHasLiveWindow() || !bIsDroppedDown()) return false;
   bClosing = 1;
   ShowDropDown(false);
-  if (reason != kCloseByTap && reason != kCloseByEnter && pList) pList->SelectAndShowRow(nSelectedRow);
+  if (reason != kCloseByTap && reason != kCloseByEnter && pList) pList->SetCurrentAndSelect(nSelectedRow);
   if (pList && pList->hWnd() && ui::GetCapture() == pList->hWnd()) ui::ReleaseCapture();
   bPressed = 0;
   Repaint();
@@ -191,7 +191,7 @@ int32_t CComboBox::OnNativeNotice(uint32_t code) noexcept {
     bDroppedDownFlag = 1;
     FillListPartOnce();
     if (pList && pList->hWnd()) {
-      if (nSelectedRow >= 0) pList->SelectAndShowRow(nSelectedRow);
+      if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
       pList->EnsureCurrentVisible();
     }
     GetValue(&valueBeforeDrop);

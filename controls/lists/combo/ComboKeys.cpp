@@ -94,7 +94,7 @@ void CComboBox::SaveTypedText() noexcept {
 void CComboBox::MoveInRows(uint32_t key, uint32_t keyData) noexcept {
   if (!bDroppedDownFlag) PlaceDropDown();
   SaveTypedText();
-  if (nSelectedRow >= 0) pList->SelectAndShowRow(nSelectedRow);
+  if (nSelectedRow >= 0) pList->SetCurrentAndSelect(nSelectedRow);
   pList->EnsureCurrentVisible();
   const int32_t before = pList->nGetValidCurrentRow();
   pList->OnKeyDown(key, keyData & ~kAltFlag);

@@ -120,7 +120,7 @@ ILanguageObject* CComboBox::GetProperty96(CTypedValue* out) noexcept {
     else pList->GetEmptyValue(out);
     return this;
   }
-  pList->SelectAndShowRow(nSelectedRow);
+  pList->SetCurrentAndSelect(nSelectedRow);
   pList->GetProperty96(out);
   return this;
 }

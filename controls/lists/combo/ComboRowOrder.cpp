@@ -56,7 +56,7 @@ bool CComboBox::bSelectRowByValue(const CTypedValue& value) noexcept {
   const bool keyed = pList->searchOption && bHasKey(TextOf(value));
   const int32_t row = nFindRow(value, keyed ? kFindWhole : kFindWholeOwn, 0);
   if (row >= 0) {
-    pList->SelectAndShowRow(row);
+    pList->SetCurrentAndSelect(row);
     DisplaySelectedRow();
   } else if (pList->fillMode == CListBox::kFillByProgram) {
     SelectRow(nAddRow(TextOf(value), 0));

@@ -29,7 +29,7 @@ void CComboBox::SelectRow(int32_t row) noexcept {
   if (!pList) return;
   if (row < 0) {
     pList->ClearSelectionMarks();
-    pList->SelectAndShowRow(-1);
+    pList->SetCurrentAndSelect(-1);
     ResetDisplayedRow();
     if (bEditable) SetEditText(u"");
     nSelectedRow = -1;
@@ -37,7 +37,7 @@ void CComboBox::SelectRow(int32_t row) noexcept {
     return;
   }
   pList->ApplyCachedValue();
-  pList->SelectAndShowRow(row);
+  pList->SetCurrentAndSelect(row);
   DisplaySelectedRow();
   nSelectedRow = pList->nGetValidCurrentRow();
 }
@@ -62,12 +62,12 @@ void CComboBox::SyncSelectionFromText() noexcept {
   const int32_t row = nFindRowForText(EditText());
   if (row < 0) {
     nSelectedRow = -1;
-    pList->SelectAndShowRow(-1);
+    pList->SetCurrentAndSelect(-1);
     return;
   }
   int32_t entry = -1;
   if (pList->bFindInHistoryBand(row, &entry)) pList->SetHistoryBandCurrent(entry);
-  pList->SelectAndShowRow(row);
+  pList->SetCurrentAndSelect(row);
   nSelectedRow = row;
 }
 
@@ -76,7 +76,7 @@ void CComboBox::GetValue(CTypedValue* out) noexcept {
   if (bIsEditOnly()) return out->SetString(EditText().c_str());
   if (!pList) return;
   if (nSelectedRow >= 0) {
-    if (pList->nGetValidCurrentRow() != nSelectedRow) pList->SelectAndShowRow(nSelectedRow);
+    if (pList->nGetValidCurrentRow() != nSelectedRow) pList->SetCurrentAndSelect(nSelectedRow);
     if (!bEditable && pList->bValueIsRowNumber() && bRowValueIsText)
       return pList->GetRowValue(nSelectedRow, out, false, 0);
     pList->GetProperty1(out);
@@ -180,7 +180,7 @@ void CComboBox::DeleteRow(int32_t row) noexcept {
   if (row == selected) return SelectRow(-1);
   if (!bEditable && selected > row) {
     nSelectedRow = selected - 1;
-    pList->SelectAndShowRow(nSelectedRow);
+    pList->SetCurrentAndSelect(nSelectedRow);
   }
 }
 
@@ -217,7 +217,7 @@ int32_t CComboBox::nSelectByPrefix(const std::u16string& text) noexcept {
   CTypedValue typed;
   typed.SetString(text.c_str());
   if (const int32_t row = text.empty() ? -1 : pList->nLookupTypedText(&typed); row >= 0) {
-    pList->SelectAndShowRow(row);
+    pList->SetCurrentAndSelect(row);
     return row;
   }
   return pList->nFindAndSelect(text, bCompleteCase ? 0 : CListBox::kSearchCaseSensitive);

@@ -69,5 +69,5 @@ void CComboBox::LoadSelectionHistory() noexcept {
   // The band chose its rows in the list; the combo's own row stays.
   if (position == 0) return;
   if (nSelectedRow < 0) pList->ClearSelectionMarks();
-  pList->SelectAndShowRow(nSelectedRow);
+  pList->SetCurrentAndSelect(nSelectedRow);
 }

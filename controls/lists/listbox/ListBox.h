@@ -492,7 +492,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void AddAndFocus(int32_t row) noexcept;
   // Selects a row alone, makes it current and shows it whole (-1 or an
   // absent row clears the selection and the current row).
-  void SelectAndShowRow(int32_t row) noexcept;
+  void SetCurrentAndSelect(int32_t row) noexcept;
   // Fetches rows while a background fill or count runs, until the row
   // exists (a row below 1: every row).
   void LoadRowsUpTo(int32_t row) noexcept;

@@ -70,16 +70,16 @@ void CListBox::SetValueFromCombo(const CTypedValue& value, uint32_t) noexcept {
   CTypedValue copy(value);
   if (extraFirstRow && TextOf(&copy) == extraRowValue) {
     ApplyCachedValue();
-    return SelectAndShowRow(0);
+    return SetCurrentAndSelect(0);
   }
   const char16_t* text = nullptr;
   const bool emptyText = copy.nGetTextW(&text) == 0 && (!text || !*text);
   if (value.bIsEmpty() || (value.m_nType & kTypeNullBit) || emptyText) {
     DropCachedValue();
-    return SelectAndShowRow(-1);
+    return SetCurrentAndSelect(-1);
   }
   if (bValueNotInList()) {
-    if (!bCacheValueFromFile(value)) SelectAndShowRow(-1);
+    if (!bCacheValueFromFile(value)) SetCurrentAndSelect(-1);
     return;
   }
   SetValue(value);

@@ -202,7 +202,7 @@ void CListBox::SyncWithCurrentRecord() noexcept {
   if (row >= nGetRowCount()) LoadRowsUpTo(row);
   if (row < nGetRowCount()) {
     GoToRowLine(row, false);
-    SelectAndShowRow(row);
+    SetCurrentAndSelect(row);
   }
   restore();
   if (saved != listsource::kNoPosition) source->FreePosition(saved);
@@ -250,7 +250,7 @@ void CListBox::SelectCurrentRecordRow() noexcept {
   }
   if (content_.bBackgroundRunning()) LoadRowsUpTo(target + pageRows_);
   nSetFirstVisibleRow(firstVisible);
-  SelectAndShowRow(std::min(target, nGetRowCount() - 1));
+  SetCurrentAndSelect(std::min(target, nGetRowCount() - 1));
   bRunEvent(kSelectionEvent);
   if (bHasLiveWindow() && (content_.bBackgroundRunning() || fillMode == kFillMemory)) RunFillDone();
 }

@@ -62,7 +62,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   if (!hWnd()) return bound;
   RefreshAfterChange(flags & 1, oldCount, true);
   if (nGetRowCount() > 0 && !(flags & kRefillNoSelection)) {
-    SelectAndShowRow(0);
+    SetCurrentAndSelect(0);
     if (!bIsPressHighlight()) bRunEvent(kSelectionEvent);
     if (!hWnd()) return false;
   }

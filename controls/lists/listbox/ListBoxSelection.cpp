@@ -114,7 +114,7 @@ void CListBox::AddAndFocus(int32_t row) noexcept {
   SetCurrentRow(row);
 }
 
-void CListBox::SelectAndShowRow(int32_t row) noexcept {
+void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) {
     ClearSelectionMarks();
     SetCurrentRow(-1);

@@ -261,7 +261,7 @@ int32_t CListBox::nFindAndSelect(const std::u16string& text, uint32_t flags) noe
   if (row < 0) return -1;
   if (bIsRowLocked(row)) row = nNextRow(row);
   if (row < 0) return -1;
-  SelectAndShowRow(row);
+  SetCurrentAndSelect(row);
   return row;
 }
 

@@ -142,7 +142,7 @@ void CListBox::SetValue(const CTypedValue& value) noexcept {
     row = nFindRowOfValue(value, &outOfRange);
   }
   if (row >= 0) LoadRowsUpTo(-1);
-  SelectAndShowRow(row);
+  SetCurrentAndSelect(row);
   if (row >= 0) EnsureRowVisible(row);
 }
 

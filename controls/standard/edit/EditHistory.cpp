@@ -221,7 +221,7 @@ void CEdit::OnHistoryTyping() noexcept {
   if (historyList_->nGetRowCount() > 0) {
     if (historyOpen_) PlaceHistoryList(false);
     else OpenHistoryList();
-    historyList_->SelectAndShowRow(0);
+    historyList_->SetCurrentAndSelect(0);
   } else {
     CloseHistoryList(kClosedNoMatch);
   }
@@ -261,13 +261,13 @@ bool CEdit::bHistoryKey(uint32_t key) noexcept {
     FillHistoryList(0);
     if (historyList_->nGetRowCount() == 0) return false;
     OpenHistoryList();
-    historyList_->SelectAndShowRow(0);
+    historyList_->SetCurrentAndSelect(0);
     return true;
   }
   const int32_t row = historyList_->nGetValidCurrentRow(), count = historyList_->nGetRowCount();
   switch (key) {
-    case ui::VK_DOWN: historyList_->SelectAndShowRow(std::min(row + 1, count - 1)); return true;
-    case ui::VK_UP: historyList_->SelectAndShowRow(std::max(row - 1, 0)); return true;
+    case ui::VK_DOWN: historyList_->SetCurrentAndSelect(std::min(row + 1, count - 1)); return true;
+    case ui::VK_UP: historyList_->SetCurrentAndSelect(std::max(row - 1, 0)); return true;
     case ui::VK_RETURN: CloseHistoryList(row >= 0 ? kClosedByEnter : kClosedByEscape); return true;
     case ui::VK_ESCAPE: CloseHistoryList(kClosedByEscape); return true;
     default: return false;

@@ -60,7 +60,7 @@ bool CTable::bFocusStart(int32_t reason) noexcept {
   if (!editing) {
     if (bKeepsPosition(reason)) return true;
     if (nGetRowCount() == 0 || nState != kStateNormal || nNextEditableColumn(-1, kByKey) < 0) return true;
-    if (reason == kReasonWindow && nGetCurrentRow() < 0) SelectAndShowRow(0);
+    if (reason == kReasonWindow && nGetCurrentRow() < 0) SetCurrentAndSelect(0);
     if (nGetCurrentRow() < 0) return true;
     return bStartEdit(kByKey);
   }

@@ -71,13 +71,13 @@ void CTable::EndRowAddWritten() noexcept {
   CancelRowAdd();
   // The new record takes its place among the file's rows; the edit goes on.
   CListBox::nBoundOperation(kRefillNoSelection, nullptr, nullptr);
-  if (nGetRowCount() > 0) SelectAndShowRow(std::min(row, nGetRowCount() - 1));
+  if (nGetRowCount() > 0) SetCurrentAndSelect(std::min(row, nGetRowCount() - 1));
   if (editing) PlaceEditors(true);
 }
 
 void CTable::FocusNewRow(int32_t row) noexcept {
   if (row != nGetCurrentRow()) {
-    if (nSelectionMode() != 0) SelectAndShowRow(row);
+    if (nSelectionMode() != 0) SetCurrentAndSelect(row);
     else SetCurrentRow(row);
   }
   if (hWnd()) EnsureRowVisible(row);
@@ -106,7 +106,7 @@ bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
   if (!CListBox::bDeleteRow(row)) return false;
   const int32_t count = nGetRowCount();
   // The row that takes its place, or the one before at the end.
-  if (selected && count > 0) SelectAndShowRow(row < count ? row : count - 1);
+  if (selected && count > 0) SetCurrentAndSelect(row < count ? row : count - 1);
   if (resumes && count > 0) bResumeEdit();
   return true;
 }

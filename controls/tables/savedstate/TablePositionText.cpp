@@ -73,7 +73,7 @@ bool TablePositionText::Parse(TablePositionText& record, const std::u16string& t
 void TablePositionText::ApplySelection(const TablePositionText& record, CTable& table) noexcept {
   if (!table.bMultipleSelection()) {
     if (record.rows.empty()) return;
-    table.SelectAndShowRow(nFetchedRow(table, record.rows.front()));
+    table.SetCurrentAndSelect(nFetchedRow(table, record.rows.front()));
     return;
   }
   table.ClearSelectionMarks();
@@ -81,7 +81,7 @@ void TablePositionText::ApplySelection(const TablePositionText& record, CTable& 
   for (int32_t listed : record.rows) {
     const int32_t row = nFetchedRow(table, listed);
     if (row < 0) continue;
-    if (first) table.SelectAndShowRow(row);
+    if (first) table.SetCurrentAndSelect(row);
     else table.AddToSelection(row);
     first = false;
   }

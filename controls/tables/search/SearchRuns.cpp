@@ -72,7 +72,7 @@ int32_t CTable::nSearchFromSearchBox(int32_t column) noexcept {
   const bool throughKey = fillMode == kFillBrowse && !browseItem.empty() && ColumnItem(column) == browseItem;
   const int32_t row = throughKey ? nFindValue(value, 0, 0) : nFindInColumn(value, column, flags, 0);
   if (row < 0) return -1;
-  SelectAndShowRow(row);
+  SetCurrentAndSelect(row);
   return row;
 }
 

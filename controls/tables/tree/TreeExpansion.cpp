@@ -131,7 +131,7 @@ void CHierarchicalTable::KeepCurrentRowShown() noexcept {
   int32_t row = nGetCurrentRow();
   if (row < 0 || !bRowHidden(row)) return;
   while (row >= 0 && bRowHidden(row)) row = nParentRow(row);
-  if (row >= 0) SelectAndShowRow(row);
+  if (row >= 0) SetCurrentAndSelect(row);
 }
 
 void CHierarchicalTable::RefreshTree() noexcept {

@@ -26,7 +26,7 @@ void CHierarchicalTable::OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) 
     case ui::VK_LEFT:
       if (row >= 1 && !(bHasChildren(row) && bIsExpanded(row)) && nParentRow(row) >= 0) {
         const int32_t parent = nParentRow(row);
-        SelectAndShowRow(parent);
+        SetCurrentAndSelect(parent);
         EnsureRowVisible(parent);
         return;
       }
@@ -53,7 +53,7 @@ void CHierarchicalTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t but
   if (x < cell.left || x >= box.right + kImageReach) return CTable::OnCellAreaButtonDown(x, y, buttons, modifiers);
   if (x <= box.left || x >= box.right) return;
   if (!bIsRowSelected(row) && bSelectOnBoxClick()) {
-    SelectAndShowRow(row);
+    SetCurrentAndSelect(row);
     if (!bIsRowSelected(row)) return;
   }
   ToggleRow(row, true);

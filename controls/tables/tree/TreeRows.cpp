@@ -125,7 +125,7 @@ bool CHierarchicalTable::bDeleteRow(int32_t row) noexcept {
   const bool selected = bIsRowSelected(row) && !bMultipleSelection() && bReselectAfterDelete();
   if (!CTable::bDeleteRow(row)) return false;
   // The row that takes the deleted one's place is selected in its stead.
-  if (selected && nGetRowCount() > 0) SelectAndShowRow(std::min(row, nGetRowCount() - 1));
+  if (selected && nGetRowCount() > 0) SetCurrentAndSelect(std::min(row, nGetRowCount() - 1));
   RefreshTree();
   return true;
 }

@@ -20,7 +20,7 @@ ILanguageObject* CTreeViewTable::SetProperty1(CTypedValue* value) noexcept {
   const int32_t wanted = IntOf(value);
   for (int32_t row = 0, place = 0; wanted > 0 && row < nGetRowCount(); ++row) {
     if (!bRowHidden(row) && ++place == wanted) {
-      SelectAndShowRow(row);
+      SetCurrentAndSelect(row);
       return this;
     }
   }

@@ -84,7 +84,7 @@ int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept {
 
 void SelectListRow(CListBox& list, int32_t index) noexcept {
   if (CComboBox* combo = pComboOf(list)) return combo->SelectRow(index);
-  if (!list.bMultipleSelection()) return list.SelectAndShowRow(index);
+  if (!list.bMultipleSelection()) return list.SetCurrentAndSelect(index);
   if (!list.SelectedRows().empty()) return list.AddToSelection(index);
   list.nSelectRow(index);
   list.EnsureRowVisible(index);

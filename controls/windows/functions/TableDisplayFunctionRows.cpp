@@ -76,7 +76,7 @@ void nTableBrowseMode(void* record, CComponentBase* library, void** arguments) {
     }
     if (value < 1 || value > table->nGetRowCount()) return;
     table->ClearSelectionMarks();
-    table->SelectAndShowRow(value - 1);
+    table->SetCurrentAndSelect(value - 1);
     return call.ReturnInteger(value);
   }
   for (std::u16string_view load : {u"NbEnreg", u"Auto", u"Tout", u"Fixe"})

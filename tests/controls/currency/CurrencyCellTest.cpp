@@ -67,17 +67,17 @@ TEST_F(CurrencyCell, TheAmountGoesToTheColumnOfTheCurrentRow) {
   ASSERT_NE(cell, nullptr);
   ASSERT_NE(cell->pCurrencyOptions(), nullptr);
   cell->pCurrencyOptions()->Table = CCurrencyRates(pGetCurrencyTable(nullptr), 0, 1);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   SDecimal amount;
   ASSERT_NE(ParseDecimalText(&amount, u"12.5"), nullptr);
   CTypedValue value;
   SetCurrencyAmount(&value, amount);
   cell->SetValue(&value);
   EXPECT_EQ(ColumnValue(table, u"MONTANT"), u"12.5");
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   EXPECT_EQ(ColumnValue(table, u"MONTANT"), u"1") << "the other row keeps its amount";
   std::u16string visited = u"EDT_Other,";
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   cell->pCurrencyOptions()->UpdateLinkedColumn(table->pGetColumn(0), value, &visited);
   EXPECT_EQ(visited, u"EDT_Other,") << "a chain that went through the linked field stops";
 }

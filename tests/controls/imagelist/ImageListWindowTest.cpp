@@ -102,7 +102,7 @@ TEST_F(ImageListWindow, WithGridModeOffItPaintsAsTheListBox) {
   ui::RunUntilIdle();
   ASSERT_EQ(list->nGetRowCount(), 5);
   ui::SetFocus(list->hWnd());
-  list->SelectAndShowRow(2);
+  list->SetCurrentAndSelect(2);
   ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
   ui::RunUntilIdle();
   std::shared_ptr<gdi::Surface> picture = Picture(list);
@@ -207,7 +207,7 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   EXPECT_TRUE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL) << "twenty cells do not fit";
   ASSERT_EQ(list->nItemsPerLine(), 2) << "the bar's width leaves two columns";
   ui::SetFocus(list->hWnd());
-  list->SelectAndShowRow(3);
+  list->SetCurrentAndSelect(3);
   ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
   ui::RunUntilIdle();
   std::shared_ptr<gdi::Surface> picture = Picture(list);
@@ -270,7 +270,7 @@ TEST_F(ImageListWindow, InGridModeTheHotItemFollowsTheStylus) {
   window_->AddField(list);
   ASSERT_TRUE(list->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
-  list->SelectAndShowRow(4);
+  list->SetCurrentAndSelect(4);
   list->SetRowFlags(6, CListBox::kRowLocked);
   const auto move = [&](int32_t item) {
     const ui::Rect cell = list->MovedByOffsets(list->GetItemRect(item));

@@ -94,7 +94,7 @@ TEST_F(BoundListBox, AWalkOfTheRecordsDoesNotShowOnTheScreen) {
 TEST_F(BoundListBox, TheSourcePropertiesRefillTheList) {
   Open();
   CountAll();
-  list_->SelectAndShowRow(500);
+  list_->SetCurrentAndSelect(500);
   ILanguageObject* language = list_;
   CTypedValue item, read;
   item.SetString(u"-Name");
@@ -135,7 +135,7 @@ TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRo
   Open();
   CountAll();
   ILanguageObject* language = list_;
-  list_->SelectAndShowRow(500);
+  list_->SetCurrentAndSelect(500);
   CTypedValue read;
   language->GetProperty1(&read);
   EXPECT_EQ(Text(read), listtest::Key(500));
@@ -201,7 +201,7 @@ TEST_F(BoundListBox, HistoryBandRowsKeepTheirRecordsWhileTheCacheMovesOn) {
   CountAll();
   list_->AddToHistoryBand(3, 0);
   list_->AddToHistoryBand(40000, 0);
-  list_->SelectAndShowRow(90000);
+  list_->SetCurrentAndSelect(90000);
   list_->ClearSelectionMarks();
   EXPECT_EQ(TextOf(3), listtest::Key(3)) << "not in the cache any more";
   EXPECT_EQ(TextOf(40000), listtest::Key(40000));

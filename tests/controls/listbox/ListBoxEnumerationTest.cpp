@@ -59,7 +59,7 @@ using BrowsingEnumeration = BrowsingList<500>;
 using EmptyBrowsingList = BrowsingList<0>;
 
 TEST_F(BrowsingEnumeration, RecordsAreWalkedAndTheFileAndTheCacheStay) {
-  list_->SelectAndShowRow(2);
+  list_->SetCurrentAndSelect(2);
   list_->SetCurrentRecord(2, 0);
   const std::u16string onFile = source_.CurrentKey();
   ASSERT_TRUE(list_->BeginEnumeration());

@@ -130,7 +130,7 @@ TEST_F(ListBoxInput, AltRightPagesAWideListSidewaysAndTheArrowsStepTenPixels) {
   Open();
   Focus();
   for (int i = 0; i < 5; ++i) list_->nAddRowText(u"A row far wider than the list is, with many words in it");
-  list_->SelectAndShowRow(2);
+  list_->SetCurrentAndSelect(2);
   const int32_t width = list_->nClientWidth;
   ASSERT_GT(list_->nContentWidth(), 2 * width);
   Send(ui::WM_SYSKEYDOWN, ui::VK_RIGHT, kAltKeyData);
@@ -192,7 +192,7 @@ TEST_F(ListBoxInput, TheSortOptionIsOfferedAndEnabledOnlyWhereASortCanChangeSome
 TEST_F(ListBoxInput, TheSortCommandSortsTheRowsAndTheSelectionFollowsItsRow) {
   Open();
   Rows({u"pomme", u"Abricot", u"cerise", u"banane", u"abricot"});
-  list_->SelectAndShowRow(2);
+  list_->SetCurrentAndSelect(2);
   Send(ui::WM_COMMAND, CListBox::kCommandSort);
   const std::u16string expected[] = {u"Abricot", u"abricot", u"banane", u"cerise", u"pomme"};
   for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(TextOf(row), expected[row]) << row;

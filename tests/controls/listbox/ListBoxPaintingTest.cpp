@@ -71,7 +71,7 @@ TEST_F(ListBoxPainting, RowsTabColumnsAndTheFocusedSelectionMatchTheGolden) {
       u"Plums\t\x04" u"140\t\x04" u"0.99";
   Open();
   ui::SetFocus(list_->hWnd());
-  list_->SelectAndShowRow(2);
+  list_->SetCurrentAndSelect(2);
   Repaint();
   const std::vector<int32_t>& stops = list_->TabStops();
   ASSERT_EQ(stops.size(), 2u) << "measured on the first row";

@@ -85,7 +85,7 @@ TEST_F(ListBoxProperties, TurningSortedOnSortsOnceAndTheSortOptionsSortASortedLi
   list_->nAddRowText(u"pear");
   list_->nAddRowText(u"Apple");
   list_->nAddRowText(u"fig");
-  list_->SelectAndShowRow(0);
+  list_->SetCurrentAndSelect(0);
   CTypedValue on = Int(1), read;
   language->SetProperty68(&on);
   EXPECT_EQ(TextOf(0), u"Apple");
@@ -132,7 +132,7 @@ TEST_F(ListBoxTest, TheValueNamesTheCurrentRowByNumberOrByItsStoredValue) {
     EXPECT_EQ(list_->nGetCurrentRow(), c.current) << "written " << c.written;
     EXPECT_EQ(list_->nSelectedRow(), c.current) << "written " << c.written;
   }
-  list_->SelectAndShowRow(1);
+  list_->SetCurrentAndSelect(1);
   language->GetProperty46(&read);
   EXPECT_EQ(Text(read), u"Paris") << "the displayed value is the visible text";
   language->GetProperty96(&read);

@@ -102,7 +102,7 @@ TEST_F(ListBoxRowGeometry, ABrowsingListsCacheMatchesItsViewAfterScrolling) {
 TEST_F(ListBoxRowGeometry, DeletingAndReplacingOwnRows) {
   Open();
   Rows({u"a", u"b", u"c", u"d"});
-  list_->SelectAndShowRow(2);
+  list_->SetCurrentAndSelect(2);
   list_->DeleteRow(0, 0);
   EXPECT_EQ(list_->nGetRowCount(), 3);
   EXPECT_EQ(list_->nGetCurrentRow(), 1) << "the current row follows its row";
@@ -145,7 +145,7 @@ TEST_F(ListBoxRowGeometry, AWideRowWidensTheExtentAndScrollsSideways) {
   list_->nAddRowText(u"short");
   list_->OnHorizontalScroll(ui::SB_BOTTOM, 0);
   EXPECT_EQ(list_->nHorizontalOffset(), before - list_->nClientWidth) << "a short row keeps the extent";
-  list_->SelectAndShowRow(0);
+  list_->SetCurrentAndSelect(0);
   ui::RunUntilIdle();
   ui::ValidateRect(list_->hWnd(), nullptr);
   list_->ScrollHorizontally(-10, 0);

@@ -56,7 +56,7 @@ TEST_F(ListBoxSelection, ActionsSkipLockedRowsAndMakeTheRowCurrent) {
   list_->AddAndFocus(2);
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(list_->nGetCurrentRow(), 2);
-  list_->SelectAndShowRow(7);
+  list_->SetCurrentAndSelect(7);
   EXPECT_TRUE(list_->SelectedRows().empty());
   EXPECT_EQ(list_->nGetCurrentRow(), -1);
 }
@@ -65,10 +65,10 @@ TEST_F(ListBoxSelection, SelectingTheCutLastRowScrollsItWhole) {
   Open();
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
   ASSERT_TRUE(list_->bPartialLastRow());
-  list_->SelectAndShowRow(6);
+  list_->SetCurrentAndSelect(6);
   EXPECT_EQ(list_->nFirstVisibleRow(), 1);
   EXPECT_TRUE(list_->bIsRowFullyVisible(6));
-  list_->SelectAndShowRow(20);
+  list_->SetCurrentAndSelect(20);
   EXPECT_TRUE(list_->bIsRowFullyVisible(20));
   EXPECT_EQ(list_->nSelectedRow(), 20);
   EXPECT_EQ(list_->nGetCurrentRow(), 20);
@@ -77,7 +77,7 @@ TEST_F(ListBoxSelection, SelectingTheCutLastRowScrollsItWhole) {
 TEST_F(ListBoxSelection, SavedValueOfSingleAndMultipleSelections) {
   Open();
   for (int i = 0; i < 2100; ++i) list_->nAddRowText(u"Row");
-  list_->SelectAndShowRow(4);
+  list_->SetCurrentAndSelect(4);
   CTypedValue saved;
   list_->GetSavedValue(&saved);
   int32_t number = 0;

@@ -557,7 +557,7 @@ TEST_P(DataFileList, ReadingTheShownRowsAgainShowsAChangedRecordInPlace) {
     ASSERT_NE(box, nullptr);
     CountAll(box, clock_);
     box->nSetFirstVisibleRow(1);
-    box->SelectAndShowRow(2);
+    box->SetCurrentAndSelect(2);
     ASSERT_EQ(TextOf(box, 2), enginefile::Title(3)) << fillMode;
     nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80);
     CTypedValue title;

@@ -42,16 +42,16 @@ class ListBoxSavedValue : public listboxtest::ListBoxTest {
 };
 
 TEST_F(ListBoxSavedValue, TheSavedRowIsPutBackOnlyWhileItShowsTheSameText) {
-  list_->SelectAndShowRow(2);
+  list_->SetCurrentAndSelect(2);
   list_->SaveValue();
   EXPECT_EQ(Stored(u"Val"), u"3");
   EXPECT_EQ(Stored(u"ValAff"), u"Cherry");
-  list_->SelectAndShowRow(-1);
+  list_->SetCurrentAndSelect(-1);
   ASSERT_TRUE(list_->bRestoreValue());
   EXPECT_EQ(list_->nSelectedRow(), 2);
   EXPECT_EQ(events_.runs, 1) << "a value put back runs the selection event";
 
-  list_->SelectAndShowRow(-1);
+  list_->SetCurrentAndSelect(-1);
   list_->ModifyRowText(2, u"Banana");
   EXPECT_FALSE(list_->bRestoreValue()) << "the third row now reads Banana";
   EXPECT_EQ(list_->nSelectedRow(), -1);
@@ -65,7 +65,7 @@ TEST_F(ListBoxSavedValue, ARowNumberWrittenAsATextSelectsItsRow) {
     int32_t selected;
   } rows[] = {{u"2", 1}, {u"3", 2}, {u"4", -1}, {u"0", -1}, {u"two", -1}};
   for (const auto& row : rows) {
-    list_->SelectAndShowRow(0);
+    list_->SetCurrentAndSelect(0);
     CTypedValue value;
     value.SetString(row.text);
     list_->SetProperty1(&value);

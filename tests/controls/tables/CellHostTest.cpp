@@ -17,7 +17,7 @@ using CellHost = TableWindow;
 TEST_F(CellHost, ThePaintingTestsAnswerOnlyForTheRowBeingPainted) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   table->SetRowFlags(2, 0x80);
@@ -75,7 +75,7 @@ TEST_F(CellHost, AFieldsValueAndTheMissingColour) {
 TEST_F(CellHost, FocusingTheTableItselfChangesNothingAndAnEditorTakesTheFocusInEdit) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   const ui::Hwnd before = ui::GetFocus();

@@ -277,7 +277,7 @@ TEST_F(CellLooks, TheEditorsOfTheEditedRowTakeTheLookOfTheirCells) {
   ASSERT_NE(table, nullptr);
   table->SetCellAttribute(21, 1, 0, Int(int32_t(kRed)));
   table->MergeCell(1, 0, CTable::kMergeRight);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();

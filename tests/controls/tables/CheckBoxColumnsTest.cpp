@@ -84,7 +84,7 @@ TEST_F(CheckBoxColumns, ATapBesideTheSquareOrOnATableWithoutInputChangesNothing)
 TEST_F(CheckBoxColumns, TheOtherSelectedRowsFollowTheTappedRow) {
   CTable* table = Open(4, 1);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   table->AddToSelection(2);
   table->AddToSelection(3);
   TapSquare(table, 1);

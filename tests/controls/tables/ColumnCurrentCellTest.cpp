@@ -75,7 +75,7 @@ TEST_F(ColumnCurrentCell, AColumnGreyedByTheLanguageTakesNoInput) {
 TEST_F(ColumnCurrentCell, TheCellBeingEditedAnswersTheTextTypedSoFar) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
   ui::RunUntilIdle();
   ui::SendMessage(Editor(table, 1), ui::EM_SETSEL, 0, -1);

@@ -38,7 +38,7 @@ class ColumnMenus : public TableWindow {
     popup.items = {{false, menurecords::Option(u"OPT_Detail", u"Detail", kCellCommand)}};
     windowMenus = {menurecords::MenuRecord(menurecords::MainMenu()), menurecords::MenuRecord(popup)};
     CTable* table = OpenTable(4);
-    if (table) table->SelectAndShowRow(0);
+    if (table) table->SetCurrentAndSelect(0);
     return table;
   }
   static void NameMenu(CTable* table, int32_t column, const std::u16string& name) {

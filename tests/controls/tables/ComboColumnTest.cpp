@@ -110,7 +110,7 @@ TEST_F(ComboColumn, CellsShowTheComboRowsAndTheCurrentRowItsButton) {
   auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
   ASSERT_NE(combo, nullptr);
   table->nAddRowFromText(u"Durand\tBrest");
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::RunUntilIdle();
   const std::shared_ptr<platform::gdi::Surface> picture = Picture(table, "rows");
   const auto cell = [&](int32_t row) { return table->GetCellRect(row, table->nFindInColumnOrder(1)); };
@@ -165,7 +165,7 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
     ASSERT_NE(table, nullptr);
     auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
     ASSERT_NE(combo, nullptr);
-    table->SelectAndShowRow(1);
+    table->SetCurrentAndSelect(1);
     ui::SetFocus(table->hWnd());
     const ui::Rect cell = table->GetCellRect(1, 1);
     ui::Tap(CellCentre(table, 1, 1, cell.Width() - c.fromRight));
@@ -187,7 +187,7 @@ TEST_F(ComboColumn, AnEditableCombosCellShowsAValueOutsideItsRows) {
   auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
   ASSERT_NE(combo, nullptr);
   table->nAddRowFromText(u"Durand\tBrest");
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   const std::shared_ptr<platform::gdi::Surface> picture = Picture(table, "editable");
   const ui::Rect cell = table->GetCellRect(2, table->nFindInColumnOrder(1));
   EXPECT_GT(InkIn(*picture, {cell.left + 1, cell.top + 1, cell.right - 2, cell.bottom - 2}), 0);
@@ -205,7 +205,7 @@ TEST_F(ComboColumn, ARowChosenOnThePlaceholderAddsARowHoldingIt) {
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   EXPECT_EQ(combo->pContainerField, table);
-  combo->pList->SelectAndShowRow(1);
+  combo->pList->SetCurrentAndSelect(1);
   combo->OnRowChosen(combo->pList, CComboBox::kChosenByKey);
   ui::RunUntilIdle();
   ASSERT_EQ(table->nGetRowCount(), 3);

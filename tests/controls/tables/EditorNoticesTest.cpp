@@ -49,7 +49,7 @@ TEST_F(EditorNotices, TypingOnThePlaceholderAddsARowThatTakesTheText) {
 TEST_F(EditorNotices, AValueSetFromOutsideGoesIntoTheCurrentRow) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   CTypedValue value;
@@ -96,7 +96,7 @@ TEST_F(EditorNotices, ACommittedPlaceholderStaysLastAndTheKeptSortIsForgotten) {
 TEST_F(EditorNotices, AnEmptiedTableMakesThePlaceholderCurrent) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(2);
+  table->SetCurrentAndSelect(2);
   table->DeleteAll();
   EXPECT_EQ(table->nGetRowCount(), 0);
   EXPECT_EQ(table->nGetCurrentRow(), 0);
@@ -118,7 +118,7 @@ TEST_F(EditorNotices, EnterOnASmartphoneValidatesTheRowAndEndsTheEditButInModeFi
   for (int32_t mode : {4, 5}) {
     CTable* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
-    table->SelectAndShowRow(0);
+    table->SetCurrentAndSelect(0);
     ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
     ui::RunUntilIdle();
     ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);

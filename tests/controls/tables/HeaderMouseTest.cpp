@@ -164,7 +164,7 @@ TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
   STableOptions options;
   CTable* table = OpenWith(options, {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes", u"alain\tLyon"});
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   struct Step {
     const char* what;
     int32_t column;
@@ -210,7 +210,7 @@ TEST_F(HeaderMouse, ATitleClickKeepsItsSortForTheRowsAddedAfter) {
 TEST_F(HeaderMouse, TheEditorsOfTheRowInEditFollowAResize) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
   ui::RunUntilIdle();
   ui::Drag(OnBorder(table, 0), OnBorder(table, 0, 25));

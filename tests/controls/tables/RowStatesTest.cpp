@@ -51,7 +51,7 @@ TEST_F(RowStates, TheNextEnterableRowSkipsLockedRowsAndEndsAtTheLast) {
   EXPECT_EQ(table->nNextEnterableRow(2, CTable::kEditRowMove), -1);
   EXPECT_EQ(table->nPreviousEnterableRow(0, CTable::kEditRowMove), -1);
   // In edit, Down from row 0 goes over the locked row.
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();
@@ -64,7 +64,7 @@ TEST_F(RowStates, TheNextEnterableRowSkipsLockedRowsAndEndsAtTheLast) {
 TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   table->selectionOverride = 1;
   EXPECT_FALSE(table->bSelectionEnabled());
   ui::Tap(CellCentre(table, 2, 0));
@@ -96,7 +96,7 @@ TEST_F(RowStates, EachNewRowGetsItsDisplayEventOnceBeforeItIsFirstShown) {
   SDisplayTrace trace(table);
   table->pEventObserver = &trace;
   for (const char16_t* row : {u"a\t1", u"b\t2", u"c\t3"}) table->nAddRowFromText(row);
-  table->SelectAndShowRow(2);
+  table->SetCurrentAndSelect(2);
   ui::RedrawWindow(table->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
   ui::RunUntilIdle();
   EXPECT_EQ(trace.shown, (std::vector<std::u16string>{u"a", u"b", u"c"})) << "the column reads the row shown";

@@ -51,7 +51,7 @@ class TableAutoMenu : public TableWindow {
 TEST_F(TableAutoMenu, TheCopiesFollowTheCellUnderThePointAndTheSelection) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   table->AddToSelection(2);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 1, 1)),
             (std::vector<std::u16string>{u"Cut the selected rows", u"Copy \"Lyon\"", u"Copy the selected rows", u"Copy the whole column",
@@ -76,7 +76,7 @@ TEST_F(TableAutoMenu, BelowTheRowsOnlyTheRowsAndTheTableAreCopied) {
   EXPECT_EQ(MenuAt(table, below),
             (std::vector<std::u16string>{u"!Cut the selected rows", u"!Copy the row", u"Copy the whole table"}));
   EXPECT_EQ(table->contextColumn, -1);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   EXPECT_EQ(MenuAt(table, below),
             (std::vector<std::u16string>{u"Cut the selected rows", u"Copy the row", u"Copy the whole table"}));
 }
@@ -86,7 +86,7 @@ TEST_F(TableAutoMenu, BelowTheRowsOnlyTheRowsAndTheTableAreCopied) {
 TEST_F(TableAutoMenu, CutTakesTheSelectedRowsOut) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(2);
+  table->SetCurrentAndSelect(2);
   table->AddToSelection(0);
   std::u16string selected;
   table->GetSelectionText(selected, CTable::kCopyOptions);
@@ -100,7 +100,7 @@ TEST_F(TableAutoMenu, CutTakesTheSelectedRowsOut) {
 TEST_F(TableAutoMenu, AHorizontalTableCopiesColumnsAndLines) {
   CTable* table = Open(1);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   EXPECT_EQ(MenuAt(table, CellCentre(table, 0, 1)),
             (std::vector<std::u16string>{u"Cut the selected rows", u"Copy \"Paris\"", u"Copy the column", u"Copy the whole line",
                                          u"Copy the whole table"}));

@@ -44,7 +44,7 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   table->pEventObserver = &onTable;
   table->pGetColumn(0)->pCell()->pEventObserver = &onName;
   table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   struct Step {
     const char* what;
@@ -77,7 +77,7 @@ TEST_F(TableEditing, AFilledAutoAdvancingCellMovesTheEditToTheNextCell) {
   ASSERT_NE(name, nullptr);
   name->bAutoAdvance = 1;
   name->nMaxLength = 3;
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();
@@ -117,7 +117,7 @@ TEST_F(TableEditing, AnEventThatClosesTheWindowEndsTheMoveWithoutTouchingIt) {
     SCOPED_TRACE(c.what);
     CTable* table = OpenTable(4);
     ASSERT_NE(table, nullptr);
-    table->SelectAndShowRow(0);
+    table->SetCurrentAndSelect(0);
     ui::SetFocus(table->hWnd());
     if (c.key != kF2) {
       ui::Key(kF2);
@@ -150,7 +150,7 @@ struct SFocusToColumn final : IEventObserver {
 TEST_F(TableEditing, RowEntryCodeSendingTheFocusToAColumnStartsTheEditThere) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   SFocusToColumn code(table->pGetColumn(1)->pCell());
   table->pEventObserver = &code;
   EXPECT_FALSE(table->bStartEdit(CTable::kByKey)) << "the entry itself is refused";
@@ -167,7 +167,7 @@ TEST_F(TableEditing, AnIncompleteDateKeepsTheEditInItsCell) {
   options.firstInputKind = CEdit::kDate;
   CTable* table = OpenWith(options, {u"\tParis"});
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   ASSERT_EQ(table->editColumn, 0);
@@ -191,7 +191,7 @@ TEST_F(TableEditing, ATableWhoseColumnsAreAllReadOnlyNeverEdits) {
     ASSERT_NE(table, nullptr);
     constexpr int32_t kReadOnly = 1;
     for (int32_t column : {0, 1}) table->pGetColumn(column)->pCell()->nState = kReadOnly;
-    table->SelectAndShowRow(1);
+    table->SetCurrentAndSelect(1);
     EXPECT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
     EXPECT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr)) << "the focus start accepts without editing";
     ui::Key(kF2);
@@ -206,7 +206,7 @@ TEST_F(TableEditing, ATableWhoseColumnsAreAllReadOnlyNeverEdits) {
 TEST_F(TableEditing, TextTypedIntoADeletedRowDoesNotLandInTheRowThatTakesItsPlace) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
@@ -223,7 +223,7 @@ TEST_F(TableEditing, InModeFiveDeletingTheEditedRowEditsTheRowThatTakesItsPlace)
   CTable* table = OpenTable(5);
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
   ui::RunUntilIdle();
   ExpectEditing(table, 1, 0, u"Martin");
@@ -253,7 +253,7 @@ TEST_F(TableEditing, TheEditorsAreMadeHiddenOffScreenWithTheTable) {
 TEST_F(TableEditing, KeysMoveTheEditedCellAndTypedTextGoesBackToTheRow) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();
@@ -295,7 +295,7 @@ TEST_F(TableEditing, KeysMoveTheEditedCellAndTypedTextGoesBackToTheRow) {
 TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 2, 2);
@@ -316,7 +316,7 @@ TEST_F(TableEditing, RightMovesOnOnlyFromTheEndOfTheText) {
 TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(2);
+  table->SetCurrentAndSelect(2);
   ASSERT_TRUE(table->bStartEditAt(1, CTable::kByKey));
   ui::RunUntilIdle();
   ExpectEditing(table, 2, 1, u"Nantes");
@@ -334,7 +334,7 @@ TEST_F(TableEditing, TabOnTheLastCellLeavesTheTableAndEndsTheEdit) {
 TEST_F(TableEditing, ShiftTabOnTheFirstCellLeavesTheTableBackwards) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   Chord(ui::VK_SHIFT, ui::VK_TAB);
@@ -345,7 +345,7 @@ TEST_F(TableEditing, ShiftTabOnTheFirstCellLeavesTheTableBackwards) {
 TEST_F(TableEditing, TheFocusLeavingTheTableKeepsWhatWasTyped) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   struct Case {
     const char* what;
     bool byFieldModel;
@@ -372,7 +372,7 @@ TEST_F(TableEditing, InModeFiveTheFocusArrivingStartsTheEditOfTheCurrentRow) {
   CTable* table = OpenTable(5);
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
-  table->SelectAndShowRow(2);
+  table->SetCurrentAndSelect(2);
   ASSERT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr));
   ui::RunUntilIdle();
   ExpectEditing(table, 2, 0, u"Bernard");
@@ -471,7 +471,7 @@ TEST_F(TableEditing, InModeThreeTheTapThatStartsTheEditPlacesTheCaret) {
 TEST_F(TableEditing, ATapOnAnotherEditorOfTheRowMovesTheEditThere) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
@@ -487,7 +487,7 @@ TEST_F(TableEditing, ATapOnAnotherEditorOfTheRowMovesTheEditThere) {
 TEST_F(TableEditing, InAHorizontalTableTabMovesAlongTheRowsAndDownAlongTheCells) {
   CTable* table = OpenTable(4, 1);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ASSERT_TRUE(table->bStartEdit(CTable::kByKey));
   ui::RunUntilIdle();
   ExpectEditing(table, 0, 0, u"Dupont");
@@ -549,7 +549,7 @@ TEST_F(TableEditing, TheSelectionModeFollowsTheFieldState) {
 TEST_F(TableEditing, AColumnsValueWritesItsCellAndItsEditorWhileTheRowIsInEdit) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ILanguageObject* ville = table->pFindByName(u"VILLE", 0);
   ASSERT_NE(ville, nullptr);
   CTypedValue value;

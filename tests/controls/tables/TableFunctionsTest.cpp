@@ -106,7 +106,7 @@ TEST_F(TableFunctions, ARowIsInsertedAtItsLanguageRow) {
     EXPECT_EQ(*table->pszGetRowText(std::min(c.index, 3)), u"new\t0") << c.row;
   }
   // Row -1: before the current row, or at the end without one.
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   CallWithValues(76, 2, {u"TABLE1", -1, Text(u"here")});
   EXPECT_EQ(*table->pszGetRowText(1), u"here\t");
   Call(76, 0, {u"BTN_OK"});
@@ -303,17 +303,17 @@ TEST_F(TableFunctions, ThePositionIsRestoredFromAGivenOrTheKeptText) {
   EXPECT_EQ(caller.nErrorCode(), kNoSavedState);
   Call(391, 1, {u"TABLE1", u"not a position"});
   EXPECT_EQ(caller.nErrorCode(), kBadSavedState);
-  table->SelectAndShowRow(2);
+  table->SetCurrentAndSelect(2);
   std::u16string text;
   ASSERT_TRUE(table->BuildPositionText(&text));
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   Call(391, 1, {u"TABLE1", text});
   EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(table->nGetCurrentRow(), 2);
 }
 
 TEST_F(TableFunctions, EditingACellStartsWithTheTextGiven) {
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   Call(221, 2, {u"VILLE", -1, u"Brest"});
   EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(table->editing, 1);

@@ -125,7 +125,7 @@ TEST_F(TablePainting, ATableFromItsDescriptionPaintsItsHeaderAndRows) {
   ui::RunUntilIdle();
   for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowFromText(row);
   table->MoveColumnInOrder(0, 1);  // Ville first
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   std::shared_ptr<gdi::Surface> picture = Picture(table);
   // The header band is the header face, the selected row the system's
   // highlight colour, and the columns' grid lines lie at 80 and 170.
@@ -455,7 +455,7 @@ TEST_F(TablePainting, TheRowSelectorStandsLeftOfTheColumnsAndMarksTheCurrentRow)
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   ui::RunUntilIdle();
   for (const char16_t* row : {u"Dupont\tParis", u"Martin\tLyon", u"Bernard\tNantes"}) table->nAddRowFromText(row);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   const int32_t fixed = CTableAppearance::kSelectorWidth;
   ASSERT_EQ(table->nFixedAreaWidth(), fixed);
   EXPECT_EQ(table->GetCellRect(0, 0).left, fixed);

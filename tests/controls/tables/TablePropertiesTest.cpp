@@ -62,7 +62,7 @@ TEST_F(TableProperties, TheBindingsTextBindsTheColumnsInOrderAndUnbindsTheRest) 
 TEST_F(TableProperties, AStateThatForbidsInputEndsTheEditAndKeepsWhatWasTyped) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();
@@ -114,7 +114,7 @@ TEST_F(TableProperties, MultipleSelectionSwitchesTheSelectionModesAndKeepsTheCur
   options.multipleSelection = 1;
   CTable* table = OpenWith(options, {u"a\t1", u"b\t2", u"c\t3"});
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   table->AddToSelection(1);
   table->AddToSelection(2);
   table->SetCurrentRow(1);

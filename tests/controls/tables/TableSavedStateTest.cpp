@@ -56,7 +56,7 @@ TEST_F(TableSavedState, APositionAndSelectionSavedAtClosingComeBackAtTheNextOpen
   options.multipleSelection = 1;
   CTable* table = OpenWith(options, Rows(12));
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(3);
+  table->SetCurrentAndSelect(3);
   table->AddToSelection(9);
   table->AddToSelection(7);
   table->nSetFirstVisibleRow(2);
@@ -79,7 +79,7 @@ TEST_F(TableSavedState, ATableThatDoesNotKeepItsPositionOrHasNoRowsSavesNothing)
     CTable* table = OpenWith(options, options.saveState ? std::vector<std::u16string>{} : Rows(3));
     ASSERT_NE(table, nullptr);
     table->lastSavedState = u"old";
-    if (!options.saveState) table->SelectAndShowRow(1);
+    if (!options.saveState) table->SetCurrentAndSelect(1);
     windows.back()->DestroyOwnWindow();
     ui::RunUntilIdle();
     EXPECT_EQ(ReadRegistryString(kSavedKey, u"PositionEtSelection"), u"") << options.saveState;
@@ -125,7 +125,7 @@ TEST_F(TableSavedState, APositionTextIsAppliedOrRefusedWhole) {
     options.multipleSelection = c.multiple;
     CTable* table = OpenWith(options, Rows(4));
     ASSERT_NE(table, nullptr);
-    table->SelectAndShowRow(0);
+    table->SetCurrentAndSelect(0);
     CXError* error = pNewControlsError();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(table->bApplyPositionText(c.text, error), c.applied);
@@ -148,7 +148,7 @@ TEST_F(TableSavedState, ARememberedTableValueIsKeptWhenItsWindowCloses) {
   CTable* table = OpenWith(options, Rows(6));
   ASSERT_NE(table, nullptr);
   table->nRememberMode = 1;
-  table->SelectAndShowRow(4);
+  table->SetCurrentAndSelect(4);
   table->AddToSelection(1);
   const std::u16string value = table->GetSavedValueText();
   ASSERT_FALSE(value.empty());

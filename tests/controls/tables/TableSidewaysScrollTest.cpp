@@ -88,7 +88,7 @@ TEST_F(TableSidewaysScroll, ColumnsThatFitDoNotScroll) {
 TEST_F(TableSidewaysScroll, TheEditorOfACellBeyondTheWidthIsBroughtIntoView) {
   CTable* table = OpenWide();
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();

@@ -55,7 +55,7 @@ TEST_F(TableText, CtrlCCopiesTheSelectedRowsAsTheTableShowsThem) {
     if (c.moved) table->MoveColumnInOrder(0, 1);
     if (c.hidden) table->pGetColumn(1)->SetVisible(false);
     if (c.password) dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell())->bPassword = 1;
-    table->SelectAndShowRow(2);
+    table->SetCurrentAndSelect(2);
     table->AddToSelection(0);
     EXPECT_EQ(Copied(table), c.copied);
   }
@@ -86,7 +86,7 @@ TEST_F(TableText, TheCopiedCellIsTheContextCellOrTheSelectedTextOfItsEditor) {
   table->contextRow = 1, table->contextColumn = 1;
   table->GetContextCellText(&text);
   EXPECT_EQ(text, u"Lyon");
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();

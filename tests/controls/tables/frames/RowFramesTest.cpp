@@ -127,7 +127,7 @@ class RowFrames : public KindsTest {
 
 TEST_F(RowFrames, TheSelectionFrameCoversTheSelectedRowInTheStateOfTheTable) {
   MakeImageFrame(table_->Appearance().selectionFrame, u"\\states.bmp", 4);
-  table_->SelectAndShowRow(1);
+  table_->SetCurrentAndSelect(1);
   ui::SetFocus(window_->hWnd());
   ui::RunUntilIdle();
   auto shot = Shot();
@@ -149,7 +149,7 @@ TEST_F(RowFrames, TheSelectionFrameCoversTheSelectedRowInTheStateOfTheTable) {
 
 TEST_F(RowFrames, TheCurrentRowFrameMarksTheCurrentRowThatIsNotSelected) {
   MakeImageFrame(table_->Appearance().currentRowFrame, u"\\green.bmp", 1);
-  table_->SelectAndShowRow(2);
+  table_->SetCurrentAndSelect(2);
   table_->UnselectRow(2);
   ASSERT_EQ(table_->nGetCurrentRow(), 2);
   ASSERT_FALSE(table_->bIsRowShownSelected(2));
@@ -158,7 +158,7 @@ TEST_F(RowFrames, TheCurrentRowFrameMarksTheCurrentRowThatIsNotSelected) {
   EXPECT_EQ(At(shot, 1, 60), 0xFFFFE8u) << "the odd row keeps its own background";
   // Selected again, the row shows the selection colours instead: the
   // selection frame is no image.
-  table_->SelectAndShowRow(2);
+  table_->SetCurrentAndSelect(2);
   EXPECT_NE(At(Shot(), 2, 60), kGreen);
 }
 
@@ -166,7 +166,7 @@ TEST_F(RowFrames, TheRowImageLiesBehindTheRowsThatAreNeitherSelectedNorCurrent) 
   CTableAppearance& look = table_->Appearance();
   MakeImageFrame(look.selectionFrame, u"\\states.bmp", 4);
   look.rowImageName = u"\\yellow.bmp";
-  table_->SelectAndShowRow(1);
+  table_->SetCurrentAndSelect(1);
   auto shot = Shot();
   EXPECT_EQ(At(shot, 0, 60), kYellow);
   EXPECT_EQ(At(shot, 2, 150), kYellow) << "the odd row's background is covered too";
@@ -186,7 +186,7 @@ TEST_F(RowFrames, AFrameOverARowWithACellMergedDownCoversTheWholeMergedCell) {
   MakeImageFrame(table_->Appearance().selectionFrame, u"\\states.bmp", 4);
   table_->MergeCell(0, 0, CTable::kMergeDown);
   ASSERT_TRUE(table_->bRowHasMergedCells(0));
-  table_->SelectAndShowRow(0);
+  table_->SetCurrentAndSelect(0);
   auto shot = Shot();
   EXPECT_EQ(At(shot, 0, 60), kBlue) << "the merged cell in its first row";
   EXPECT_EQ(At(shot, 1, 60), kBlue) << "the merged cell over the next row";

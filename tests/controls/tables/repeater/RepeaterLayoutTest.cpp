@@ -141,7 +141,7 @@ TEST_F(RepeaterLayout, PointsBeyondTheItemsReachTheNextSlot) {
 TEST_F(RepeaterLayout, ArrowsMoveBetweenItemsAndLines) {
   AddRows(5);
   repeater_->itemsPerLine = 2;
-  repeater_->SelectAndShowRow(0);
+  repeater_->SetCurrentAndSelect(0);
   const struct {
     uint32_t key;
     int32_t row;

@@ -34,7 +34,7 @@ class TypeAhead : public TableWindow {
   CTable* OpenPeople() {
     CTable* table = OpenWith(STableOptions{}, kPeople);
     if (!table) return nullptr;
-    table->SelectAndShowRow(0);
+    table->SetCurrentAndSelect(0);
     ui::SetFocus(table->hWnd());
     ui::RunUntilIdle();
     return table;
@@ -176,7 +176,7 @@ TEST_F(TypeAhead, ARefusedSortStillOpensTheBoxOnTheColumn) {
   ASSERT_NE(table, nullptr);
   SScrollingSortRequest refusing(table);
   table->pGetColumn(0)->pCell()->pEventObserver = &refusing;
-  table->SelectAndShowRow(0);
+  table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   Type(u"b");
   table->pGetColumn(0)->pCell()->pEventObserver = nullptr;

@@ -133,7 +133,7 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
   }
   // Row 1's title typed into its editor; the row stays in edit.
   void EditTitleOfRow1(CTable* table, const char16_t* text) {
-    table->SelectAndShowRow(1);
+    table->SetCurrentAndSelect(1);
     ui::SetFocus(table->hWnd());
     ui::Key(kF2);
     ui::RunUntilIdle();
@@ -357,7 +357,7 @@ TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEd
   ASSERT_EQ(caller.nErrorCode(), 0u);
   ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "a row alone adds no record";
-  table->SelectAndShowRow(kRecords);
+  table->SetCurrentAndSelect(kRecords);
   ui::SetFocus(table->hWnd());
   ui::Key(kF2);
   ui::RunUntilIdle();
@@ -375,7 +375,7 @@ TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEd
   EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
   EXPECT_EQ(TextOf(table, kRecords), u"Fresh\t70");
   // Edited again, the row now modifies its record.
-  table->SelectAndShowRow(kRecords);
+  table->SetCurrentAndSelect(kRecords);
   ui::Key(kF2);
   ui::RunUntilIdle();
   ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
@@ -452,7 +452,7 @@ TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
 TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurrentRecord) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
-  table->SelectAndShowRow(3);
+  table->SetCurrentAndSelect(3);
   table->SetCurrentRow(0);
   const std::u16string first = Record(1);  // the file's current record is another one
   functioncalls::Caller caller;
@@ -555,7 +555,7 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
     caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), element), syntax, arguments);
     return caller.nErrorCode();
   };
-  table->SelectAndShowRow(1);
+  table->SetCurrentAndSelect(1);
   // The program changes record 2 behind the table.
   ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), 2, 0, 0x80), 1u);
   CTypedValue title;
@@ -627,7 +627,7 @@ TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
     caller.Call(functioncalls::RowOf(TableDisplayFunctionRows(), 153), syntax, arguments);
     return caller.nErrorCode();
   };
-  table->SelectAndShowRow(3);
+  table->SetCurrentAndSelect(3);
   const struct {
     const char* what;
     uint32_t syntax;
@@ -672,7 +672,7 @@ TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
     ui::Tap(point);
     ui::RunUntilIdle();
     ASSERT_EQ(table->sortColumn, 1);
-    table->SelectAndShowRow(1);
+    table->SetCurrentAndSelect(1);
     ui::SetFocus(table->hWnd());
     ui::TypeText(c.typed);
     ui::RunUntilIdle();
@@ -781,7 +781,7 @@ TEST_P(TableDataFile, ACheckBoxValueIsWrittenToTheRowsRecordAtOnce) {
   for (const int32_t fillMode : {CListBox::kFillBrowse, CListBox::kFillMemory}) {
     CTable* table = Open(fillMode);
     ASSERT_NE(table, nullptr);
-    table->SelectAndShowRow(0);
+    table->SetCurrentAndSelect(0);
     const std::u16string current = Record(4);
     table->SetCheckBoxValue(1, 2, CTable::kBoxUnchecked, CTable::kCheckDigits);
     EXPECT_EQ(file_.CurrentRecord(), 4) << fillMode;

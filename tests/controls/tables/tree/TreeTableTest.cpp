@@ -439,7 +439,7 @@ TEST_F(TreeTable, ANodeWhoseValuesAreReplacedKeepsItsPlaceAndState) {
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SelectAndShowRow(3);
+  tree->SetCurrentAndSelect(3);
   const int32_t italieTop = tree->GetTableRowRect(4).top, lyonTop = tree->GetTableRowRect(2).top;
   tree->CollapseRow(1, false);
   EXPECT_FALSE(tree->bIsExpanded(1));
@@ -459,7 +459,7 @@ TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollaps
   EXPECT_EQ(tree->nGetCurrentRow(), 5);
   EXPECT_EQ(tree->GetTableRowRect(5).top, tree->GetTableRowRect(4).bottom);
   // Collapsing the root hides every row below it; expanding shows them again.
-  tree->SelectAndShowRow(4);
+  tree->SetCurrentAndSelect(4);
   tree->CollapseRow(0, false);
   for (int32_t row = 1; row <= 4; ++row) EXPECT_TRUE(tree->bRowHidden(row));
   EXPECT_EQ(tree->nGetCurrentRow(), 0);
@@ -477,7 +477,7 @@ TEST_F(TreeTable, SelectingOrShowingARowInACollapsedBranchOpensItsAncestors) {
   tree->CollapseRow(1, false);
   tree->CollapseRow(0, false);
   ASSERT_TRUE(tree->bRowHidden(3));
-  tree->SelectAndShowRow(3);  // Lyon, under France under Europe
+  tree->SetCurrentAndSelect(3);  // Lyon, under France under Europe
   EXPECT_TRUE(tree->bIsExpanded(0));
   EXPECT_TRUE(tree->bIsExpanded(1));
   EXPECT_FALSE(tree->bRowHidden(3));
@@ -546,7 +546,7 @@ TEST_F(TreeTable, ExpandingTheLastShownNodeScrollsItsBranchUpButKeepsTheNodeOnSc
 TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SelectAndShowRow(1);
+  tree->SetCurrentAndSelect(1);
   struct Step {
     const char* what;
     uint32_t key;
@@ -584,7 +584,7 @@ TEST_F(TreeTable, TheUsersGesturesRunTheExpandEventWithTheRowAndTheProgramsDoNot
   ASSERT_NE(tree, nullptr);
   SExpandEvents events(tree);
   tree->pEventObserver = &events;
-  tree->SelectAndShowRow(1);
+  tree->SetCurrentAndSelect(1);
   PressKey(tree, ui::VK_LEFT);
   PressKey(tree, ui::VK_RIGHT);
   PressKey(tree, ui::VK_RIGHT);  // already expanded: no event
@@ -718,7 +718,7 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
   tree->CollapseRow(4, false);
   tree->nInsertRow(u"Rome\t1", 4, -1);
   tree->CollapseRow(4, false);
-  tree->SelectAndShowRow(2);
+  tree->SetCurrentAndSelect(2);
   ui::RedrawWindow(tree->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
   ui::RunUntilIdle();
   ui::Point origin{0, 0};
@@ -747,7 +747,7 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
 TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SelectAndShowRow(1);
+  tree->SetCurrentAndSelect(1);
   EXPECT_TRUE(tree->bDeleteRow(1));
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"Asie"}));
   EXPECT_EQ(tree->nGetCurrentRow(), 1);  // the row in its place is selected
@@ -887,7 +887,7 @@ TEST_F(TreeTable, BranchesAndTheWholeTreeExpandAndCollapseAtOnce) {
 TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheRest) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
-  tree->SelectAndShowRow(-1);
+  tree->SetCurrentAndSelect(-1);
   ASSERT_TRUE(tree->SelectedRows().empty());
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandChecked);
   tree->RunExpandAllCommand();
@@ -896,11 +896,11 @@ TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheR
   tree->RunExpandAllCommand();
   EXPECT_TRUE(tree->bIsExpanded(0) && tree->bIsExpanded(1));
   tree->CollapseRow(1, false);
-  tree->SelectAndShowRow(0);
+  tree->SetCurrentAndSelect(0);
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandEnabled) << "one node of the branch is collapsed";
   tree->RunExpandAllCommand();
   EXPECT_TRUE(tree->bIsExpanded(1));
-  tree->SelectAndShowRow(4);
+  tree->SetCurrentAndSelect(4);
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
 }
 

@@ -444,7 +444,7 @@ TEST_F(TreeView, ANodesStateIsOpenOnlyWithEveryAncestorOpen) {
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 2}, Case{5, 2}}) EXPECT_EQ(view->nNodeState(c.row), c.state);
   view->CollapseRow(0, false);
   EXPECT_EQ(view->nNodeState(1), 2);
-  view->SelectAndShowRow(3);
+  view->SetCurrentAndSelect(3);
   EXPECT_EQ(view->nSelectedPath(0), u"Europe\tFrance\tLyon");
   EXPECT_EQ(view->nSelectedPath(1), u"");
   EXPECT_EQ(view->nSelectedPath(-1), u"");
@@ -455,7 +455,7 @@ TEST_F(TreeView, AWholeBranchClosesAndTheCurrentRowMovesToTheClosedNode) {
   ASSERT_NE(view, nullptr);
   ExpandAll(view);
   for (int32_t row = 0; row < view->nGetRowCount(); ++row) EXPECT_FALSE(view->bRowHidden(row)) << row;
-  view->SelectAndShowRow(3);
+  view->SetCurrentAndSelect(3);
   view->CollapseAllUnder(0);
   EXPECT_FALSE(view->bIsExpanded(0));
   EXPECT_FALSE(view->bIsExpanded(1));
@@ -482,7 +482,7 @@ TEST_F(TreeView, SortingOrdersEveryLevelOrOneNodesChildren) {
 TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
-  view->SelectAndShowRow(0);
+  view->SetCurrentAndSelect(0);
   ui::SetFocus(view->hWnd());
   ui::Key(ui::VK_RIGHT);
   ui::RunUntilIdle();
@@ -504,7 +504,7 @@ TEST_F(TreeView, AKeysSwitchGivesTheColumnAtLeastTheFieldsWidth) {
     int32_t width, after;
     uint32_t key;
   } cases[] = {{50, view->nWidth, ui::VK_RIGHT}, {view->nWidth + 40, view->nWidth + 40, ui::VK_LEFT}};
-  view->SelectAndShowRow(0);
+  view->SetCurrentAndSelect(0);
   for (const auto& c : cases) {
     column->SetWidth(c.width);
     ui::SetFocus(view->hWnd());
@@ -529,7 +529,7 @@ TEST_F(TreeView, TheNodesMatchTheirGoldenPicture) {
   view->bAddNode(u"Europe\tFrance\tLyon\tVieux Lyon", 0, nullptr);
   ExpandAll(view);
   view->CollapseAllUnder(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"));
-  view->SelectAndShowRow(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"));
+  view->SetCurrentAndSelect(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"));
   ui::RedrawWindow(view->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
   ui::RunUntilIdle();
   ui::Point origin{0, 0};
