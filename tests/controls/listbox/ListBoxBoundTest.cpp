@@ -228,7 +228,7 @@ TEST_F(BoundListBox, AScrollPastTheLastRowGoesOnOnlyWhileMoreRowsMayCome) {
       list_->nReleaseReference();
       IFieldWindowPart* made = nullptr;
       ASSERT_EQ(nCreateFieldOfKind<CMoreRowsList>(&made), 0);
-      list_ = dynamic_cast<CListBox*>(pFieldOfWindowPart(made));
+      list_ = dynamic_cast<CListBox*>(pFieldOfInterface(made));
       ASSERT_NE(list_, nullptr);
       list_->nDescX = 10, list_->nDescY = 10, list_->nDescWidth = 120, list_->nDescHeight = 100;
       list_->fillMode = CListBox::kFillBrowse;
