@@ -12,7 +12,8 @@ namespace kpack {
 namespace {
 
 // The code identifiers of the project's initialisation code and of a
-// procedure, and the first object identifier of the procedures.
+// procedure, and the first object identifier of the procedures, whose high
+// word is the one below the first window's identity.
 constexpr uint32_t kInitialisationCode = 0x30000;
 constexpr uint32_t kProcedureCode = 0x00010001;
 constexpr uint64_t kFirstProcedureObject = 0x7002;
@@ -110,7 +111,7 @@ bool bCompileSourceContainer(const std::string& frameworkFolder, Project* projec
   initialisation.codeId = kInitialisationCode;
   if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error)) return false;
   spec.code.push_back(std::move(initialisation));
-  uint64_t objectId = kFirstProcedureObject;
+  uint64_t objectId = (uint64_t(project->windowIdentity - 1) << 32) | kFirstProcedureObject;
   for (const std::string& path : project->procedureSources) {
     fixture::ProjectCodeSpec procedure;
     procedure.codeId = kProcedureCode;

@@ -49,7 +49,8 @@ const char kHelp[] =
     "  LIBRARIES=<library list file>    EXTERNAL=<block file>    SPLASH=<image file>\n"
     "  FRAMEWORK=<build needed, x: any> FOLDER=<data folder>\n"
     "  LANGUAGE=<n>  INSTANCES=<0 or 1>  PARAMETER=<n>\n"
-    "  WINDOWIDENTITY=<1 to 65535>     the high word of the first window's identity\n";
+    "  WINDOWIDENTITY=<1 to 65535>     the high word of the first window's identity;\n"
+    "      the procedures take the one below it\n";
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;

@@ -42,6 +42,16 @@ bool bReadExtraPart(CBinaryStream& stream, CCodeSource& source) {
 
 bool CCodeStore::bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, bool bMerge,
                                 CXError* pError) noexcept {
+  return bReadDirectoryAs(stream, std::move(source), bMerge ? EJoin::kMerge : EJoin::kAdd, pError);
+}
+
+bool CCodeStore::bReadDirectoryAfterOwn(CBinaryStream& stream, std::shared_ptr<CCodeSource> source,
+                                        CXError* pError) noexcept {
+  return bReadDirectoryAs(stream, std::move(source), EJoin::kAfterOwn, pError);
+}
+
+bool CCodeStore::bReadDirectoryAs(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, EJoin join,
+                                  CXError* pError) noexcept {
   if (!source) return false;
   SDirectoryHeader header;
   if (!bReadDirectoryHeader(stream, header)) return false;
@@ -60,7 +70,8 @@ bool CCodeStore::bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSour
   const size_t nBefore = m_entries.size();
   for (auto& entry : read) {
     entry->nCodeDelta = 0;
-    if (!bMerge || !bMergeInto(nBefore, *entry)) AddEntry(std::move(entry));
+    if (join == EJoin::kAfterOwn && bHoldsAlready(nBefore, *entry)) continue;
+    if (join != EJoin::kMerge || !bMergeInto(nBefore, *entry)) AddEntry(std::move(entry));
   }
   Sort();
   return true;

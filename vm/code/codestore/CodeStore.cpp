@@ -97,6 +97,16 @@ CCodeEntry* CCodeStore::pFindByName(const std::u16string& name, const std::u16st
   return nullptr;
 }
 
+bool CCodeStore::bHoldsAlready(size_t nOld, const CCodeEntry& entry) noexcept {
+  if (pFindEntryAmong(nOld, entry.nObjectLow, entry.nObjectHigh, entry.nCodeId)) return true;
+  if (entry.name.empty()) return false;
+  const auto found = m_names.find(FoldedName(entry.name.c_str()));
+  if (found == m_names.end()) return false;
+  for (const CCodeEntry* pOld = found->second; pOld; pOld = pOld->pNextSameName)
+    if (pOld->source != entry.source && bSameText(pOld->OwnerText().c_str(), entry.OwnerText().c_str())) return true;
+  return false;
+}
+
 CCodeEntry* CCodeStore::pNewEntry(uint32_t nLow, uint32_t nHigh, uint32_t nCode, const std::u16string& name,
                                   const std::u16string& secondName, std::shared_ptr<CCodeSource> source) noexcept {
   auto entry = std::make_unique<CCodeEntry>(std::move(source));

@@ -74,6 +74,10 @@ class CCodeStore {
   // malformed directory also fills the error).
   bool bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, bool bMerge,
                       CXError* pError) noexcept;
+  // The same for code that joins after the store's own (a library attached
+  // later): an entry whose identifiers, or whose name under the same owner,
+  // the store holds already is left out, so the store's own code stands.
+  bool bReadDirectoryAfterOwn(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, CXError* pError) noexcept;
 
   CCodeEntry* pFindEntry(uint32_t nLow, uint32_t nHigh, uint32_t nCode) const noexcept;
   // The same over the first n entries.
@@ -156,6 +160,12 @@ class CCodeStore {
   // Merges the read entry into an older one of the same identifiers; false
   // when there is none.
   bool bMergeInto(size_t nOld, CCodeEntry& newer) noexcept;
+  enum class EJoin { kAdd, kMerge, kAfterOwn };
+  bool bReadDirectoryAs(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, EJoin join,
+                        CXError* pError) noexcept;
+  // True when the store holds the entry's identifiers among its first nOld
+  // entries, or its name under its owner from another source.
+  bool bHoldsAlready(size_t nOld, const CCodeEntry& entry) noexcept;
   int nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pError) noexcept;
   void LinkName(CCodeEntry& entry) noexcept;
   void UnlinkName(CCodeEntry& entry) noexcept;

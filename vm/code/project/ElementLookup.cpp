@@ -61,7 +61,8 @@ CCodeEntry* CProject::pFindElementByNumbers(uint32_t nNumber1, uint32_t nNumber2
 
 std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
                                                          const std::u16string& path, bool enciphered,
-                                                         CProjectLibrary* library, bool merge, CXError& error) {
+                                                         CProjectLibrary* library, bool merge, CXError& error,
+                                                         bool afterOwn) {
   CBinaryStream stream;
   if (enciphered) {
     stream.Init(1, 1, 0, 0, nullptr);
@@ -86,7 +87,9 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, co
   source->pTypeDeclarations = &m_classTable;
   if (library) source->stringMode = SStringMode{library->container->Info().characterMode,
                                                 library->container->Info().attributeWord};
-  if (!m_codeStore.bReadDirectory(stream, source, merge, &error)) {
+  const bool read = afterOwn ? m_codeStore.bReadDirectoryAfterOwn(stream, source, &error)
+                             : m_codeStore.bReadDirectory(stream, source, merge, &error);
+  if (!read) {
     if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrCodeLoad, name.c_str());
     return nullptr;
   }
@@ -109,14 +112,18 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSourceAndObject(
 }
 
 bool CProject::bLoadProjectCodeOfLibrary(CProjectLibrary& library, CXError& error) {
-  if (m_projectCodeLoaded) return true;
+  // The project code of a library attached after the project's joins it:
+  // its procedures are found after the project's own, which stand.
+  const bool afterOwn = m_projectCodeLoaded;
+  // An internal component's project code is the enclosing project's.
+  if (afterOwn && (m_internal || (m_mainSource && m_mainSource->pOwner == &library))) return true;
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
     CLibraryElement* element = container.pElementAt(i);
     if (element->kind != kKindProjectCode || element->blockASize == 0 || m_elementCode.count(element)) continue;
     CBinaryStream code;
     if (!container.bReadBlockA(element, code)) continue;
-    auto source = pCreateCodeSource(code, element->name, u"", true, &library, false, error);
+    auto source = pCreateCodeSource(code, element->name, u"", true, &library, false, error, afterOwn);
     if (!source) return false;
     m_elementCode[element] = source;
   }

@@ -484,9 +484,11 @@ class CProject {
   // The lookup in one library's container, its execution part and code read.
   int32_t pFindElementInLibraries(CProjectLibrary& library, CElementRequest& request, CProjectComponentLink* link,
                                   bool skipMarked, CXError& error);
+  // With afterOwn the code joins after the store's own, which stands.
   std::shared_ptr<CCodeSource> pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
                                                  const std::u16string& path, bool enciphered,
-                                                 CProjectLibrary* library, bool merge, CXError& error);
+                                                 CProjectLibrary* library, bool merge, CXError& error,
+                                                 bool afterOwn = false);
   // The code source and, when object is given, its element object for link.
   std::shared_ptr<CCodeSource> pCreateCodeSourceAndObject(CBinaryStream& code, const std::u16string& name,
                                                           const std::u16string& path, bool enciphered,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/code/containers/LauncherResources.h"
 #include "vm/code/project/ComponentInfo.h"
 #include "tests/vm/code/project/ProjectFixture.h"
@@ -134,6 +136,59 @@ TEST_F(LibraryLookupTest, AComponentProjectAnswersTheTextsOfItsDeclaration) {
   SInfoValue value;
   ASSERT_TRUE(bComponentInfo(*component_, 11, value));
   EXPECT_EQ(value.text, u"Comp");
+}
+
+// The project code of a library attached after the project's joins the
+// project's code store: its procedures are found by name, and an entry
+// whose identifiers or whose name under its owner the project holds
+// already is left out, so the project's own code stands.
+TEST_F(LibraryLookupTest, AResourceLibrarysProjectCodeJoinsAfterTheProjectsOwn) {
+  struct Entry {
+    uint64_t objectId;
+    uint32_t codeId;
+    std::u16string name, owner;
+  };
+  const Entry entries[] = {{0x9000, 0x10001, u"BuiltInHelper", u""},
+                           {0x100, 0xB0000, u"Other", u"COL_Other"},  // the project's identifiers
+                           {0x9100, 0xB0002, u"End", u"COL_Util"}};   // the project's name
+  fixture::CodeDirectorySpec spec;
+  for (const Entry& e : entries) {
+    fixture::CodeModuleSpec module;
+    module.objectId = e.objectId;
+    module.codeId = e.codeId;
+    const Bytes code = fixture::WriteCodeModule(module);
+    fixture::DirectoryEntry entry;
+    entry.objectId = e.objectId;
+    entry.codeId = e.codeId;
+    entry.name = e.name;
+    entry.secondName = e.owner;
+    entry.codeOffset = uint32_t(spec.codeData.size());
+    entry.codeSize = uint32_t(code.size());
+    spec.codeData.insert(spec.codeData.end(), code.begin(), code.end());
+    spec.entries.push_back(entry);
+  }
+  fixture::KvlContainer built;
+  built.elements.push_back(
+      Element(u"BuiltIn", 4097, {}, fixture::EncodeElementCode(fixture::WriteCodeDirectory(spec))));
+  static const Bytes block = fixture::WriteContainer(built);
+  const int module = 0;
+  RegisterResource(&module, u"RT_KVL", 7, block.data(), uint32_t(block.size()));
+  CXError error;
+  CProjectLibrary* library = project_.pOpenAndAttachResourceLibrary(&module, u"RT_KVL", 7, error);
+  UnregisterResource(&module, u"RT_KVL", 7);
+  ASSERT_NE(library, nullptr) << error.nCode;
+  CCodeStore& store = project_.CodeStore();
+  CCodeEntry* helper = store.pFindByName(u"BuiltInHelper", u"");
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper->source->pOwner, library);
+  CCodeEntry* own = store.pFindEntry(0x100, 0, 0xB0000);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own->source->pOwner, library);
+  EXPECT_EQ(store.pFindByName(u"Other", u"COL_Other"), nullptr);
+  CCodeEntry* end = store.pFindByName(u"End", u"COL_Util");
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->nObjectLow, 0x100u);
+  EXPECT_EQ(store.pFindEntry(0x9100, 0, 0xB0002), nullptr);
 }
 
 }  // namespace
