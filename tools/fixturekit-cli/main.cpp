@@ -186,6 +186,19 @@ int WriteApplication(int argc, char** argv)
     return 0;
 }
 
+// The parts of a text between its separators (one part when it has none).
+std::vector<std::string_view> SplitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
 // One item of the analysis command: <name>[:<kind>[:<size>]][:key|:unique],
 // the kind integer (the default, 4 bytes), text (20 characters unless
 // sized), real (8 bytes), date, memo (a text memo), bytes (a binary
@@ -202,14 +215,7 @@ bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
     constexpr Kind kKinds[] = {{"integer", 5, 4}, {"text", 2, 20}, {"real", 7, 8}, {"date", 14, 8},
                                {"memo", 40, 8}, {"bytes", 15, 8}, {"object", 18, 8}, {"identifier", 38, 4}};
     constexpr uint16_t kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
-    std::vector<std::string_view> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(':', start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
+    std::vector<std::string_view> parts = SplitAt(text, ':');
     uint16_t keyWord = 0;
     if (parts.size() > 1 && (parts.back() == "key" || parts.back() == "unique")) {
         keyWord = parts.back() == "key" ? kKeyWithDuplicates : kKeyUnique;
@@ -238,30 +244,19 @@ bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
 bool bParseFullTextIndex(std::string_view text, const fixture::AnalysisFile& file,
                          fixture::AnalysisFullTextIndex& index)
 {
-    std::vector<std::string_view> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(':', start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
+    const std::vector<std::string_view> parts = SplitAt(text, ':');
     if (parts.size() < 3 || parts.size() > 4 || parts[1].empty() || (parts.size() == 4 && parts[3] != "nocase"))
         return false;
     index.name = Utf8ToUtf16(std::string(parts[1]));
     index.identifier = 1;
-    for (size_t start = 0;;) {
-        const size_t end = parts[2].find('+', start);
-        const std::u16string name = Utf8ToUtf16(std::string(parts[2].substr(start, end == std::string_view::npos ? end : end - start)));
+    for (std::string_view part : SplitAt(parts[2], '+')) {
+        const std::u16string name = Utf8ToUtf16(std::string(part));
         size_t n = 0;
         while (n < file.items.size() && file.items[n].name != name)
             ++n;
         if (n == file.items.size())
             return false;
         index.items.push_back(uint16_t(n));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
     }
     if (parts.size() == 4)
         index.options.push_back({0, 0, {}});  // case ignored
@@ -273,14 +268,7 @@ bool bParseFullTextIndex(std::string_view text, const fixture::AnalysisFile& fil
 // for another form.
 bool bParseLink(std::string_view text, fixture::AnalysisLinkSpec& link)
 {
-    std::vector<std::string_view> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(':', start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
+    const std::vector<std::string_view> parts = SplitAt(text, ':');
     if (parts.size() < 4 || parts.size() > 5 || parts[1].empty())
         return false;
     const auto side = [](std::string_view part, std::u16string& file, std::u16string& item) {

@@ -9,6 +9,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/button/Button.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowValues.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/InputField.h"
 #include "controls/windows/boxes/MessageBoxWindow.h"
@@ -26,7 +27,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kWindowElementKind = 2;
 constexpr char16_t kButtonPrefix[] = u"BTN_";
 constexpr char16_t kCaptionSeparator = 0x08;
 
@@ -39,17 +39,6 @@ bool bSameName(std::u16string_view a, std::u16string_view b) noexcept {
   return true;
 }
 
-CTypedValue Text(const std::u16string& text) noexcept {
-  CTypedValue value;
-  value.AssignUnicode(text.c_str());
-  return value;
-}
-
-CTypedValue Number(int32_t number) noexcept {
-  CTypedValue value;
-  value.SetInt32(number);
-  return value;
-}
 
 // The button "BTN_<number>" of the window, null when that field is no button.
 CButton* pBoxButton(CWindow& window, uint32_t number) {
@@ -118,27 +107,27 @@ void ArrangeButtons(CWindow& window, const CDialogRequest& request) {
 void InitialiseBox(BoxHookContext& hook) {
   const CDialogRequest& request = hook.request;
   const std::vector<CTypedValue> values = {
-      Text(hook.windowName),           Text(request.title),
-      Text(request.message),           Text(JoinedCaptions(request)),
-      Number(nCancelValue(request)),   Number(request.defaultButton + 1),
-      Number(int32_t(hook.iconFlags)), Text(request.image),
-      Number(TheBoxState().delay)};
+      TextValue(hook.windowName),           TextValue(request.title),
+      TextValue(request.message),           TextValue(JoinedCaptions(request)),
+      NumberValue(nCancelValue(request)),   NumberValue(request.defaultButton + 1),
+      NumberValue(int32_t(hook.iconFlags)), TextValue(request.image),
+      NumberValue(TheBoxState().delay)};
   if (bRunBoxProcedure(*hook.window, kInitProcedure, values)) ArrangeButtons(*hook.window, request);
 }
 
 void PressButton(BoxHookContext& hook, uint32_t number) {
   CWindow* window = pFindBoxWindow(hook);
   if (!window) return;
-  bRunBoxProcedure(*window, kCloseProcedure, {Number(hook.request.buttons[number - 1].value)});
+  bRunBoxProcedure(*window, kCloseProcedure, {NumberValue(hook.request.buttons[number - 1].value)});
   window->nReleaseReference();
 }
 
-bool bElementKnown(void* machine, const char16_t* name) noexcept {
-  CBinaryStream description;
-  return !exec_context::pRequestElement(machine, name, kWindowElementKind, &description);
-}
-
 }  // namespace
+
+bool bWindowElementKnown(void* machine, const char16_t* name) noexcept {
+  CBinaryStream description;
+  return !exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, &description);
+}
 
 CWindow* pFindBoxWindow(const BoxHookContext& hook) noexcept {
   CWindow* window = hook.windowName ? pFindWindow(hook.windowName) : nullptr;
@@ -179,7 +168,7 @@ void OnBoxWindowEvent(const char16_t* name, uint32_t event, void* context) {
 int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd owner) noexcept {
   CApplication* application = pTheApplication();
   if (!machine || !application) return -1;
-  const char16_t* name = bElementKnown(machine, kDialogBoxWindow) ? kQuestionWindow : kDialogBoxWindow;
+  const char16_t* name = bWindowElementKnown(machine, kDialogBoxWindow) ? kQuestionWindow : kDialogBoxWindow;
   CWindow* window = pMakeWindowObject();
   if (!window) return -1;
   BoxHookContext hook{request};

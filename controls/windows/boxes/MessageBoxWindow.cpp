@@ -2,31 +2,17 @@
 
 #include <vector>
 
-#include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowValues.h"
 #include "controls/windows/boxes/BuiltInElements.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/ExecContext.h"
 
 namespace {
 
-// The element kind of a window in the application's library containers.
-constexpr uint32_t kWindowElementKind = 2;
-
-CTypedValue TextValue(const std::u16string& text) noexcept {
-  CTypedValue value;
-  value.AssignUnicode(text.c_str());
-  return value;
-}
-
-CTypedValue NumberValue(int32_t number) noexcept {
-  CTypedValue value;
-  value.SetInt32(number);
-  return value;
-}
 
 }  // namespace
 
@@ -53,9 +39,7 @@ bool bProjectUsesBoxWindows(void* machine) noexcept {
   if (!application->bBoxWindowsAsked) {
     // Every project has the built-in window unless its library is refused.
     bLoadBuiltInElements(machine);
-    CBinaryStream description;
-    application->bUsesBoxWindows =
-        !exec_context::pRequestElement(machine, kMessageBoxWindow, kWindowElementKind, &description);
+    application->bUsesBoxWindows = bWindowElementKnown(machine, kMessageBoxWindow);
     application->bBoxWindowsAsked = true;
   }
   return application->bUsesBoxWindows;

@@ -17,8 +17,6 @@
 
 namespace {
 
-// The element kind of a window in the application's library containers.
-constexpr uint32_t kWindowElementKind = 2;
 
 // A failure without an error of its own reports the library's pending
 // one, else that the window could not be made: never none.
@@ -33,7 +31,7 @@ CWindow* pOpenDescribedWindow(void* machine, const ParsedOpenText& text, WindowO
                               CTypedValue* returned, CXError& error) noexcept {
   const char16_t* name = text.name.c_str();
   CBinaryStream description;
-  if (CXError* failure = exec_context::pRequestElement(machine, name, kWindowElementKind, &description)) {
+  if (CXError* failure = exec_context::pRequestElement(machine, name, exec_context::kWindowElementKind, &description)) {
     error.CopyFrom(*failure);
     return nullptr;
   }

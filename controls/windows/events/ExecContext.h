@@ -61,6 +61,8 @@ bool bHasEventCode(void* context, void* codeOwner, uint32_t code, uint32_t event
 // store): its execution part is written to `destination`. Null when found,
 // else the machine's error object.
 CXError* pRequestElement(void* context, const char16_t* name, uint32_t kind, CBinaryStream* destination) noexcept;
+// The element kind of a window.
+constexpr uint32_t kWindowElementKind = 2;
 // The running code ends and the machine opens the window of the open
 // text in place of the application's windows.
 void RestartWithWindow(void* context, const char16_t* openText) noexcept;

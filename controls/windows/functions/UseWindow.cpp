@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr uint32_t kWindowElementKind = 2;
 
 // Whether the machine gives the description of that name; 10019 when not.
 bool bCheckWindowDescription(const CFunctionCall& call, const char16_t* name) noexcept {
   CBinaryStream description;
-  CXError* failure = exec_context::pRequestElement(call.pContext(), name, kWindowElementKind, &description);
+  CXError* failure = exec_context::pRequestElement(call.pContext(), name, exec_context::kWindowElementKind, &description);
   if (!failure) return true;
   RaiseControlsError(call.pError(), kErrDescriptionNotLoaded, name,
                      failure->pszMessage ? failure->pszMessage : u"");
