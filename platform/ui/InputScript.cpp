@@ -95,6 +95,16 @@ bool ParseInputScript(std::string_view script, std::vector<InputStep>* steps) no
   }
 }
 
+bool bScriptedInputGiven() noexcept {
+  try {
+    Script& script = TheScript();
+    std::lock_guard guard(script.lock);
+    return !script.steps.empty();
+  } catch (...) {
+    return false;
+  }
+}
+
 bool bFeedScriptedInput() noexcept {
   try {
     Script& script = TheScript();

@@ -32,4 +32,8 @@ KP_PLATFORM_API bool ParseInputScript(std::string_view script, std::vector<Input
 // true when one was fed.
 bool bFeedScriptedInput() noexcept;
 
+// Whether the setting gives the run a script of one step or more (fed or
+// not yet).
+KP_PLATFORM_API bool bScriptedInputGiven() noexcept;
+
 }  // namespace platform::ui
