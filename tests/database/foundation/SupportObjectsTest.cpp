@@ -191,7 +191,7 @@ TEST(EngineError, EveryErrorOfTheTableHasItsMessage) {
   ASSERT_GT(module->errorCount, 0u);
   for (uint32_t i = 0; i < module->errorCount; ++i) {
     CXError error(module);
-    error.SetError(module, module->errorTable[i].id, u"a", u"b", u"c", u"d", u"e");
+    error.SetError(module, module->errorTable[i].id, u"a", u"b", u"c", u"d", u"e", u"f");
     ASSERT_NE(error.pszMessage, nullptr) << module->errorTable[i].id;
     EXPECT_EQ(std::u16string(error.pszMessage).find(u"##(CXError)"), std::u16string::npos) << module->errorTable[i].id;
     EXPECT_EQ(error.pszDebug, nullptr) << module->errorTable[i].id;
