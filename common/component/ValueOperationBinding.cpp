@@ -39,7 +39,10 @@ bool BindConversionFromVm(platform::ModuleHandle vmModule, uint32_t level, uint3
   ConversionBinding binding;
   binding.convert = reinterpret_cast<ConversionFn>(platform::GetProcAddress(vmModule, "nConversionDepassementExt"));
   binding.end = reinterpret_cast<EndConversionFn>(platform::GetProcAddress(vmModule, "FinConversion"));
-  auto query = reinterpret_cast<void* (*)(uint32_t) noexcept>(platform::GetProcAddress(vmModule, "pQueryProxy"));
+  // The machine's object query takes two words after the class id (its
+  // components' take none).
+  auto query = reinterpret_cast<void* (*)(uint32_t, uintptr_t, uintptr_t) noexcept>(
+      platform::GetProcAddress(vmModule, "pQueryProxy"));
   if (!binding.convert || !binding.end || !query) {
     gConversion = {};
     PublishToTypedValues();
@@ -48,7 +51,7 @@ bool BindConversionFromVm(platform::ModuleHandle vmModule, uint32_t level, uint3
   binding.vmModule = vmModule;
   binding.level = level;
   binding.subLevel = subLevel;
-  binding.conversionObject = query(102);
+  binding.conversionObject = query(102, 0, 0);
   gConversion = binding;
   PublishToTypedValues();
   return true;
