@@ -6,6 +6,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/images/ClippedImageDrawing.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/button/ButtonStatePainter.h"
 #include "controls/standard/button/StateImageAnimator.h"
@@ -75,7 +76,7 @@ void CButtonPainter::DrawStateImage(ui::Hdc dc) noexcept {
   CImageInterface* image = button_->pStateImage();
   CStateImageAnimator* states = button_->pStateImages();
   if (image && states && states->ShowState(button_->nImageState()) >= 0)
-    DrawStateCell(image, dc, rcCaption, rcContent);
+    DrawImageClipped(image, dc, rcCaption, rcContent);
 }
 
 void CButtonPainter::DrawBorder(ui::Hdc dc) noexcept {

@@ -5,7 +5,6 @@
 #include "common/component/ImageInterfaces.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/button/StateImageAnimator.h"
-#include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 
 namespace {
@@ -43,15 +42,4 @@ int32_t PaintButtonState(const SButtonStateImage& paint) noexcept {
   const int32_t cell = (state - 1) * paint.imagesPerState + std::clamp(current, 1, paint.imagesPerState) - 1;
   SelectCell(paint.image, paint.imagesPerState, paint.stateCount, cell);
   return cell;
-}
-
-void DrawStateCell(CImageInterface* image, platform::ui::Hdc dc, const platform::ui::Rect& target,
-                   const platform::ui::Rect& clip) noexcept {
-  namespace gdi = platform::gdi;
-  const gdi::Rect destination{target.left, target.top, target.right, target.bottom};
-  image->SetDestRect(&destination);
-  const int32_t saved = gdi::SaveDc(dc);
-  gdi::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-  image->bDraw(dc);
-  gdi::RestoreDc(dc, saved);
 }

@@ -31,6 +31,3 @@ struct SButtonStateImage {
 // the cell selected, -1 when there is nothing to show. A field without a
 // window or that takes no input stays on the state's first image.
 int32_t PaintButtonState(const SButtonStateImage& paint) noexcept;
-// The selected cell of `image` drawn into `target`, not outside `clip`.
-void DrawStateCell(CImageInterface* image, platform::ui::Hdc dc, const platform::ui::Rect& target,
-                   const platform::ui::Rect& clip) noexcept;

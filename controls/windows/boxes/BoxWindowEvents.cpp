@@ -30,14 +30,9 @@ namespace {
 constexpr char16_t kButtonPrefix[] = u"BTN_";
 constexpr char16_t kCaptionSeparator = 0x08;
 
-char16_t Lower(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-
-bool bSameName(std::u16string_view a, std::u16string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
+// Names of the box's window and buttons compare as the window's field
+// names do.
+bool bSameName(const char16_t* a, const char16_t* b) noexcept { return nCompareText(a, b, kCompareNames) == 0; }
 
 
 // The button "BTN_<number>" of the window, null when that field is no button.
@@ -139,7 +134,7 @@ uint32_t nBoxButtonNumber(const CDialogRequest& request, const char16_t* name) n
   const std::u16string_view text(name ? name : u"");
   if (text.substr(0, 4) != kButtonPrefix) return 0;
   int64_t number = 0;
-  if (bSameName(text, u"BTN_ESC")) {
+  if (bSameName(name, u"BTN_ESC")) {
     number = int64_t(request.cancelButton) + 1;
   } else {
     const std::u16string_view digits = text.substr(4);

@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/images/ClippedImageDrawing.h"
 #include "controls/windows/window/Window.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
@@ -90,12 +91,7 @@ void CWindow::DrawBackgroundImage(ui::Hdc dc, int32_t dx, int32_t dy, const ui::
   else gdi::ClipBox(dc, &limit);
   const ui::Rect shown = Intersection(area, limit);
   if (bEmptyRect(shown)) return;
-  const gdi::Rect destination{area.left, area.top, area.right, area.bottom};
-  pImage->SetDestRect(&destination);
-  const int32_t saved = gdi::SaveDc(dc);
-  gdi::IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
-  pImage->bDraw(dc);
-  gdi::RestoreDc(dc, saved);
+  DrawImageClipped(pImage, dc, area, shown);
 }
 
 void CWindow::PaintBackgroundUnder(ui::Hdc dc, const ui::Rect& rect) noexcept {

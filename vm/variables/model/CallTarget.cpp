@@ -2,6 +2,7 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "common/values/TypeCodes.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/DescriptionNames.h"
@@ -10,7 +11,6 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/instancevalues/InstanceAssign.h"
-#include "vm/interpreter/context/ExecContext.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/PlainNamedInstance.h"
@@ -87,7 +87,6 @@ bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTyp
   pRef->pMemberTable = pClass ? &pClass->MemberTable() : nullptr;
   return true;
 }
-
 
 bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                      CXError* pError) noexcept {
