@@ -6,10 +6,11 @@
 #include "database/component/DatabaseModule.h"
 #include "database/foundation/EngineError.h"
 #include "platform/Files.h"
+#include "platform/LastError.h"
 
 namespace {
 
-// A base whose placeholders keep failing is given up after this many.
+// A temporary name that keeps being taken is given up after this many tries.
 constexpr uint32_t kReserveAttempts = 16;
 
 std::u16string FolderOf(const std::u16string& path) {
@@ -44,19 +45,28 @@ bool bMakePlaceholders(const std::u16string& base, bool withIndex, bool withMemo
   return true;
 }
 
+// Moves the file to a free temporary name of the folder. The name is freed
+// just before the move, so another process may take it in between: then
+// the next name is tried, and a name taken so is left alone.
+bool bMoveToTempName(const std::u16string& path, const std::u16string& folder, std::u16string* temp,
+                     CXError* error) noexcept {
+  CXError own;
+  CXError& failure = error ? *error : own;
+  for (uint32_t attempt = 0; attempt < kReserveAttempts; ++attempt) {
+    if (!bCreateTempFileName(temp, folder.c_str(), u"ND", &failure)) return false;
+    if (bSameFileName(temp->c_str(), path.c_str())) return true;
+    platform::DeleteFile(*temp);
+    if (bMoveFile(temp->c_str(), path.c_str(), &failure)) return true;
+    if (failure.nSystemError != platform::kErrorAlreadyExists) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ExchangeFiles(const std::u16string& oldPath, const std::u16string& newPath, CXError* error) noexcept {
   std::u16string temp;
-  const std::u16string folder = FolderOf(oldPath);
-  if (!bCreateTempFileName(&temp, folder.c_str(), u"ND", error)) return false;
-  if (!bSameFileName(temp.c_str(), newPath.c_str())) {
-    platform::DeleteFile(temp);
-    if (!bMoveFile(temp.c_str(), newPath.c_str(), error)) {
-      platform::DeleteFile(temp);
-      return false;
-    }
-  }
+  if (!bMoveToTempName(newPath, FolderOf(oldPath), &temp, error)) return false;
   if (!bMoveFile(newPath.c_str(), oldPath.c_str(), error)) {
     bMoveFile(newPath.c_str(), temp.c_str(), nullptr);
     return false;

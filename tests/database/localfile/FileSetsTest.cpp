@@ -2,12 +2,16 @@
 // only one set has moved, a failing part putting back the parts before
 // it; the exchange of two files; the reservation of a temporary base.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
 #include "database/component/DatabaseModule.h"
 #include "database/localfile/FileExchange.h"
 #include "database/localfile/FileSets.h"
@@ -125,6 +129,41 @@ TEST_F(FileSetsTest, TwoFilesExchangeTheirNamesOrStayWhereTheyWere) {
   EXPECT_FALSE(ExchangeFiles(u"\\App\\a.fic", u"\\App\\missing.fic", &error));
   EXPECT_EQ(error.nCode, int32_t(kErrMoveFile));
   EXPECT_EQ(Present(), (Files{{"a.fic", "B"}, {"b.fic", "A"}})) << "no temporary file left";
+}
+
+// Processes exchanging their own files in one folder draw temporary names
+// from the same sequence; a name another process takes between its release
+// and the move must not fail the exchange or lose a file.
+TEST_F(FileSetsTest, ExchangesOfSeveralProcessesInOneFolderAllSucceed) {
+  constexpr int kProcesses = 4, kExchanges = 150;
+  for (int p = 0; p < kProcesses; ++p)
+    Lay({{"a" + std::to_string(p) + ".fic", "A"}, {"b" + std::to_string(p) + ".fic", "B"}});
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::u16string n = Utf8ToUtf16(std::to_string(p));
+      int failures = 0;
+      for (int i = 0; i < kExchanges; ++i) {
+        CXError error;
+        if (!ExchangeFiles(u"\\App\\a" + n + u".fic", u"\\App\\b" + n + u".fic", &error)) ++failures;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process had a failed exchange";
+  }
+  Files expected;
+  for (int p = 0; p < kProcesses; ++p) {
+    expected["a" + std::to_string(p) + ".fic"] = kExchanges % 2 ? "B" : "A";
+    expected["b" + std::to_string(p) + ".fic"] = kExchanges % 2 ? "A" : "B";
+  }
+  EXPECT_EQ(Present(), expected) << "every file kept, no temporary file left";
 }
 
 TEST_F(FileSetsTest, ATemporaryBaseHasEmptyPlaceholdersForTheAskedParts) {
