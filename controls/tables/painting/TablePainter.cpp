@@ -166,14 +166,18 @@ void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
   gdi::DrawFocusRect(context.dc, {place.left - 1, place.top - 1, place.right + 1, place.bottom + 1});
 }
 
-// The sorted column's title carries the sort arrow, its text beside it.
+// The sorted column's title carries the sort arrow, its text beside it;
+// so does each column of a multi-column sort, in its own direction.
 void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column,
                                     int32_t number) noexcept {
   if (cell.right < table_->Oriented(table_->headerRect).left) return;
+  bool sorted = number == table_->sortColumn, ascending = table_->sortDirection != 0;
+  for (const CTable::SSortKey& key : table_->multiSort)
+    if (key.column == number) sorted = true, ascending = key.ascending;
   context.FillColour(kHeaderFace, table_->Oriented(cell));
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
-                    table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title,
-                    number == table_->sortColumn, table_->sortDirection != 0);
+                    table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title, sorted,
+                    ascending);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }
