@@ -94,9 +94,11 @@ ui::Rect CTable::GetColumnRect(int32_t column, uint32_t flags) noexcept {
   return Oriented(rect);
 }
 
-// Titles and their right borders; a border reaches 4 pixels each side.
+// The menu button, then the titles and their right borders; a border
+// reaches 4 pixels each side.
 int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) const noexcept {
   *column = -1;
+  if (bMenuButtonShown() && MenuButtonRect().Contains({pointX, pointY})) return kHitMenuButton;
   const ui::Rect header = Oriented(headerRect);
   const int32_t x = horizontal ? pointY : pointX, y = horizontal ? pointX : pointY;
   if (x < header.left || x >= header.right || y < header.top || y >= header.bottom) return kHitNothing;

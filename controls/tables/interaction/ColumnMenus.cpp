@@ -34,6 +34,13 @@ int32_t CTable::OnContextMenu(int32_t x, int32_t y) noexcept {
   return 1;
 }
 
+void CTable::ShowAutoMenuAt(int32_t x, int32_t y) noexcept {
+  contextRow = contextColumn = -1;
+  menuFromButton = true;
+  bShowContextMenuAt(this, x, y);
+  menuFromButton = false;
+}
+
 ui::Hmenu CTable::pGetColumnPopupMenu(int32_t column) noexcept {
   const CTableColumn* own = pGetColumn(column);
   CField* editor = own ? own->pCell() : nullptr;

@@ -2,14 +2,16 @@
 // starts resizing it, the moves that follow give it its width, and the
 // release ends the resize; a title pressed and released on itself sorts
 // on its column, and dragged onto another column's title moves the column
-// there, an indicator on the target title while it is dragged. The
-// header mouse state holds where the gesture stands.
+// there, an indicator on the target title while it is dragged; the
+// header's menu button pressed and released opens the table's automatic
+// menu under it. The header mouse state holds where the gesture stands.
 #include <algorithm>
 
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -24,6 +26,7 @@ void CTable::SetHeaderMouseState(int32_t state) noexcept {
   const int32_t previous = headerMouseState;
   headerMouseState = state;
   if (previous == kHeaderTitlePressed) InvalidateHeader();
+  if (previous == kHeaderMenuPressed || state == kHeaderMenuPressed) InvalidateMenuButton();
   const bool captures = state != kHeaderIdle && state != kHeaderOverBorder;
   if (captures && hWnd()) ui::SetCapture(hWnd());
   else if (!captures && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
@@ -39,6 +42,7 @@ void CTable::OnHeaderButtonDown(int32_t zone, int32_t column, int32_t x, int32_t
     StartColumnResize(x, y, headerMouseState == kHeaderOverBorder && zone != kHitBorder ? resizedColumn : column);
     return;
   }
+  if (zone == kHitMenuButton) return SetHeaderMouseState(kHeaderMenuPressed);
   if (zone != kHitTitle) return;
   pressedColumn = column;
   SetHeaderMouseState(kHeaderTitlePressed);
@@ -128,6 +132,7 @@ bool CTable::bHeaderTakesMove(int32_t x, int32_t y) noexcept {
     ColumnResizeStep(x, y);
     return true;
   }
+  if (headerMouseState == kHeaderMenuPressed) return true;
   int32_t column = -1;
   const int32_t zone = nHitTest(x, y, &column);
   if (headerMouseState == kHeaderTitlePressed || headerMouseState == kHeaderMovingColumn) {
@@ -174,6 +179,14 @@ bool CTable::bHeaderTakesRelease(int32_t x, int32_t y) noexcept {
 }
 
 int32_t CTable::OnHeaderGestureEndAt(int32_t x, int32_t y) noexcept {
+  if (headerMouseState == kHeaderMenuPressed) {
+    const ui::Rect button = MenuButtonRect();
+    ui::Point corner{button.left, button.bottom};
+    ui::ClientToScreen(hWnd(), &corner);
+    ShowAutoMenuAt(corner.x, corner.y);
+    SetHeaderMouseState(kHeaderIdle);
+    return 1;
+  }
   int32_t column = -1;
   const int32_t zone = nHitTest(x, y, &column);
   if (headerMouseState == kHeaderTitlePressed && zone == kHitTitle && column == pressedColumn) {

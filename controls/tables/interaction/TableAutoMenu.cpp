@@ -34,11 +34,12 @@ bool CTable::bOnCommand(uint32_t command) noexcept {
   return editor && editor->bRunCommand(command);
 }
 
-// The cell under the pointer where the menu opens.
+// The cell under the pointer where the menu opens; none for the menu of
+// the header's button.
 void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
   ui::Point point = ui::CursorPosition();
   if (hWnd()) ui::ScreenToClient(hWnd(), &point);
-  contextRow = hWnd() ? nRowAtPoint(point.x, point.y) : -1;
+  contextRow = hWnd() && !menuFromButton ? nRowAtPoint(point.x, point.y) : -1;
   contextColumn = contextRow >= 0 ? nColumnAtX(horizontal ? point.y : point.x, contextRow) : -1;
   CListBox::AddAutoOptions(menu);
   const bool selected = !SelectedRows().empty();

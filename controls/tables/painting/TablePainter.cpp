@@ -113,12 +113,16 @@ bool CTablePainter::bRowCoveredFromAbove(int32_t row) noexcept {
 void CTablePainter::PaintHeader(CPaintContext& context, int32_t only) noexcept {
   const ui::Rect header = table_->headerRect;
   if (table_->headerHeight <= 0 || header.Width() <= 0 || header.Height() <= 0) return;
-  if (only != -1) return PaintHeaderCells(context, only);
+  if (only != -1) {
+    PaintHeaderCells(context, only);
+    return PaintHeaderMenuButton(context);
+  }
   const ui::Hdc buffer = gdi::CreateMemoryDc(context.dc);
   const gdi::Hgdi bitmap = buffer ? gdi::CreateCompatibleBitmap(context.dc, header.Width(), header.Height()) : 0;
   if (!bitmap) {
     if (buffer) gdi::DeleteDc(buffer);
-    return PaintHeaderCells(context, -1);
+    PaintHeaderCells(context, -1);
+    return PaintHeaderMenuButton(context);
   }
   const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
   table_->headerRect = {0, 0, header.Width(), header.Height()};
@@ -131,6 +135,7 @@ void CTablePainter::PaintHeader(CPaintContext& context, int32_t only) noexcept {
   gdi::SelectObject(buffer, previous);
   gdi::DeleteObject(bitmap);
   gdi::DeleteDc(buffer);
+  PaintHeaderMenuButton(context);
 }
 
 // Titles are laid out along the columns and turned for a horizontal table.
@@ -161,14 +166,18 @@ void CTablePainter::PaintDropIndicator(CPaintContext& context) noexcept {
   gdi::DrawFocusRect(context.dc, {place.left - 1, place.top - 1, place.right + 1, place.bottom + 1});
 }
 
-// The sorted column's title carries the sort arrow, its text beside it.
+// The sorted column's title carries the sort arrow, its text beside it;
+// so does each column of a multi-column sort, in its own direction.
 void CTablePainter::PaintHeaderCell(CPaintContext& context, const ui::Rect& cell, CTableColumn& column,
                                     int32_t number) noexcept {
   if (cell.right < table_->Oriented(table_->headerRect).left) return;
+  bool sorted = number == table_->sortColumn, ascending = table_->sortDirection != 0;
+  for (const CTable::SSortKey& key : table_->multiSort)
+    if (key.column == number) sorted = true, ascending = key.ascending;
   context.FillColour(kHeaderFace, table_->Oriented(cell));
   header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
-                    table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title,
-                    number == table_->sortColumn, table_->sortDirection != 0);
+                    table_->Oriented({cell.left, cell.top, cell.right, cell.bottom - 1}), column.title, sorted,
+                    ascending);
   context.FillColour(kHeaderEdge, table_->Oriented({cell.right - 1, cell.top, cell.right, cell.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({cell.left, cell.bottom - 1, cell.right, cell.bottom}));
 }
@@ -178,6 +187,21 @@ void CTablePainter::FillHeaderEnd(CPaintContext& context, int32_t x) noexcept {
   if (x >= header.right) return;
   context.FillColour(kHeaderFace, table_->Oriented({x, header.top, header.right, header.bottom}));
   context.FillColour(kHeaderEdge, table_->Oriented({x, header.bottom - 1, header.right, header.bottom}));
+}
+
+// An empty title cell over the header's end; pressed, it is edged on
+// every side.
+void CTablePainter::PaintHeaderMenuButton(CPaintContext& context) noexcept {
+  if (!table_->bMenuButtonShown()) return;
+  const ui::Rect button = table_->Oriented(table_->MenuButtonRect());
+  context.FillColour(kHeaderFace, table_->Oriented(button));
+  header_.DrawTitle(context.dc, context.xOffset, context.yOffset,
+                    table_->Oriented({button.left, button.top, button.right, button.bottom - 1}), u"", false, false);
+  context.FillColour(kHeaderEdge, table_->Oriented({button.right - 1, button.top, button.right, button.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.bottom - 1, button.right, button.bottom}));
+  if (table_->headerMouseState != CTable::kHeaderMenuPressed) return;
+  context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.top, button.left + 1, button.bottom}));
+  context.FillColour(kHeaderEdge, table_->Oriented({button.left, button.top, button.right, button.top + 1}));
 }
 
 // A frame drawn over the row or behind it leaves the cells without

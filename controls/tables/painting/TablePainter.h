@@ -61,6 +61,8 @@ class CTablePainter final : public CFieldPainter {
                        int32_t number) noexcept;
   // The header beyond the last title, from x.
   void FillHeaderEnd(CPaintContext& context, int32_t x) noexcept;
+  // The header's menu button, pressed while the header mouse holds it.
+  void PaintHeaderMenuButton(CPaintContext& context) noexcept;
   // The totals area: its shown rows stacked from one pixel in, between
   // grid lines above and below, each with its caption.
   void PaintTotals(CPaintContext& context, const platform::ui::Rect& rect) noexcept;

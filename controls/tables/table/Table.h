@@ -343,7 +343,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 
   // Geometry, in client coordinates. Zones of the hit test.
-  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4 };
+  enum HitZone : int32_t { kHitNothing = 0, kHitTitle = 3, kHitBorder = 4, kHitMenuButton = 8 };
   static constexpr int32_t kBorderReach = 5;
   static constexpr uint32_t kStopAtFirstVisible = 0x2;
   static constexpr uint32_t kColumnWithHeader = 0x1, kColumnClipped = 0x2, kColumnScrolled = 0x4;
@@ -370,6 +370,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nHitTest(int32_t x, int32_t y, int32_t* column) const noexcept;
   int32_t nRowHeightOf(int32_t row) noexcept;
   void UpdateHeaderRect() noexcept;
+  // The header's menu button: offered with the table's menu, its place at
+  // the header's end, and repainted.
+  bool bMenuButtonShown() const noexcept;
+  platform::ui::Rect MenuButtonRect() const noexcept;
+  void InvalidateMenuButton() noexcept;
   int32_t nTableWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
   int32_t nTableHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
   // The rows lie below the header (beside it when horizontal).
@@ -713,7 +718,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The header mouse: resizing a column by its right border, moving a
   // column by its title.
   enum HeaderMouseState : int32_t {
-    kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4
+    kHeaderIdle = 0, kHeaderOverBorder = 1, kHeaderResizing = 2, kHeaderTitlePressed = 3, kHeaderMovingColumn = 4,
+    kHeaderMenuPressed = 9
   };
   static constexpr uint32_t kMsgResizeColumn = 1743, kEventColumnResized = 228;
   void SetHeaderMouseState(int32_t state) noexcept;
@@ -1017,6 +1023,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // column's editor, "<NO CONTEXT MENU>" none at all), else the table's.
   int32_t OnContextMenu(int32_t x, int32_t y) noexcept override;
   platform::ui::Hmenu pGetColumnPopupMenu(int32_t column) noexcept;
+  // The table's own menu (its automatic options, merged as its menu name
+  // says) at a screen point, over no cell.
+  void ShowAutoMenuAt(int32_t x, int32_t y) noexcept;
   bool bRunMenuShortcut(uint32_t key) noexcept override;
   // A menu command: the table's own, else while a row is in edit the
   // context column's editor's.
@@ -1031,6 +1040,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void CopyContextColumn() noexcept;
   void CutSelectedRows() noexcept;
   int32_t contextRow = -1, contextColumn = -1;
+  bool menuFromButton = false;  // the menu opens under the header's button
 
   // Cell tooltips. The pointer's move hands the cell under it (column -1
   // outside the cells): a column's own tooltip text, else the whole text

@@ -189,6 +189,25 @@ TEST_F(TablePainting, TheSortedColumnsTitleShowsTheSortArrowOfItsDirection) {
   EXPECT_TRUE(black(*picture, 91, 6)) << "the up arrow's bottom row";
 }
 
+// After a sort on two columns each title shows the arrow of its own key.
+TEST_F(TablePainting, EachColumnOfAMultiColumnSortShowsItsOwnDirection) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"Martin\tLyon", u"Dupont\tParis", u"Durand\tLyon"}) table->nAddRowFromText(row);
+  auto black = [](const gdi::Surface& picture, int32_t x, int32_t y) { return (picture.Read(x, y) & 0xFFFFFF) == 0; };
+  table->SortRows({{1, true}, {0, false}}, CTable::kSortKeepsKeys);
+  std::shared_ptr<gdi::Surface> picture = Picture(table);
+  EXPECT_TRUE(black(*picture, 91, 2)) << "the towns ascending: the down arrow";
+  EXPECT_FALSE(black(*picture, 91, 6));
+  EXPECT_FALSE(black(*picture, 1, 2)) << "the names descending: the up arrow";
+  EXPECT_TRUE(black(*picture, 1, 6));
+  table->SortRows({{1, true}}, CTable::kSortKeepsKeys);
+  picture = Picture(table);
+  EXPECT_FALSE(black(*picture, 1, 6)) << "a sort on one column leaves the others unmarked";
+}
+
 TEST_F(TablePainting, AHorizontalTableShowsItsHeaderOnTheLeftAndItsRowsAsColumns) {
   CTable* table = Load(1);
   ASSERT_NE(table, nullptr);
