@@ -109,16 +109,10 @@ bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
 }
 
 // The description of the structure a global variable of the element's
-// code holds (of the routine's, or of the routine declaring the internal
-// procedure), found by the variable's name; null for any other name.
+// code holds, found by the variable's name; null for any other name.
 const CCompiledClassDesc* pGlobalComposite(CCodeGenerator& generator, const std::u16string& name) noexcept {
-  using Globals = const std::vector<std::unique_ptr<CVariableRecord>>*;
-  for (Globals globals : {Globals(&generator.GlobalVariables()), generator.pDeclaringGlobals()}) {
-    if (!globals) continue;
-    for (const auto& variable : *globals)
-      if (bCompositeCode(variable->type.code) && bSameName(variable->name, name)) return variable->type.composite.get();
-  }
-  return nullptr;
+  const CVariableRecord* variable = pCodeGlobal(generator, name);
+  return variable && bCompositeCode(variable->type.code) ? variable->type.composite.get() : nullptr;
 }
 
 // The description of the structure or composed variable a declared local
@@ -178,11 +172,11 @@ void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t 
   const auto* outer = static_cast<const CMemberRecord*>(before.pElement);
   CInstrRecord& access = *set.Pending()[pending]->pCurrentEntry();
   access.nBase += int32_t(outer->position);
+  access.OuterMembers.push_back(access.pszName);
   access.pszName = record->name;
   access.pElement = record;
   access.ResultType = {record->typeCode, record->typeParameter};
   access.Span = name.span;
-  access.nFlags |= kInstrInnerStructureMember;
   set.Admit(pending);
 }
 
@@ -344,4 +338,14 @@ void ResolveCallResultMember(CCandidateSet& set, const CLeaf& name) noexcept {
     AppendInstruction(*list, IK_SUB_ELEMENT_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;
     set.Admit(i);
   }
+}
+
+const CVariableRecord* pCodeGlobal(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  using Globals = const std::vector<std::unique_ptr<CVariableRecord>>*;
+  for (Globals globals : {Globals(&generator.GlobalVariables()), generator.pDeclaringGlobals()}) {
+    if (!globals) continue;
+    for (const auto& variable : *globals)
+      if (bSameName(variable->name, name)) return variable.get();
+  }
+  return nullptr;
 }
