@@ -29,9 +29,5 @@ InitialValue nInitialValueForm(const CNod* typePart) noexcept {
 }
 
 int32_t nStoreFormFor(const CCompiledType& type, int32_t form) noexcept {
-  // Codes below 31 are plain values, but for 20, a text that names the
-  // data source "<=" copies into.
-  const uint16_t code = type.nMasked();
-  const bool plainValue = code != 0 && code < 31 && code != 20;
-  return plainValue ? int32_t(kInitialPlain) : form;
+  return bPlainValueCode(type.code) ? int32_t(kInitialPlain) : form;
 }

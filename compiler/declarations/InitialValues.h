@@ -19,7 +19,5 @@ struct InitialValue {
 InitialValue nInitialValueForm(const CNod* typePart) noexcept;
 
 // The form the initial value is stored with into a variable of the type: a
-// plain value (an integer, a real, a text...) has no reference to share and
-// no content of its own to copy into, so "<-" and "<=" give it the value as
-// "=" does.
+// plain value takes "<-" and "<=" as "=" (bPlainValueCode).
 int32_t nStoreFormFor(const CCompiledType& type, int32_t form) noexcept;

@@ -80,6 +80,10 @@ struct CInstrRecord {
   CSourceSpan Span;
   std::vector<std::pair<uint32_t, uint32_t>> pIndexPairs;
   int32_t nBase = 0;
+  // A member of a structure inside a structure, reached at its offset in
+  // the outer one: the names of the structure members it lies in,
+  // outermost first.
+  std::vector<std::u16string> OuterMembers;
 };
 
 // List flags.

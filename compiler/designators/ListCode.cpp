@@ -351,6 +351,20 @@ void EmitMemberAccess(CCodeGenerator& generator, const CInstrRecord& record, uin
   code.AppendInt32(0);
 }
 
+// A reference to a member found by name in the current object; the member
+// of a structure inside a structure is found through the names of the
+// structures it lies in, each made the current object in turn.
+void EmitMemberReference(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  for (const std::u16string& outer : record.OuterMembers) {
+    code.AppendByte(kOpMemberReference);
+    EmitNames(generator, outer);
+    code.AppendByte(kOpSlotToCurrent);
+  }
+  code.AppendByte(kOpMemberReference);
+  EmitNames(generator, record.pszName);
+}
+
 // A structure member read or written whole: its offset access takes no
 // description, so it is refused as not generated (true).
 bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
@@ -681,14 +695,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
     case IK_MEMBER_VARIABLE:
       if (bWholeCompositeMember(generator, last)) return;
       // A reference to a structure's member is its variable, found by name
-      // in the current structure; the member of an inner structure has no
-      // name in the outer one and gives its value.
-      if (valueWanted || (last.nFlags & kInstrInnerStructureMember)) {
-        EmitMemberAccess(generator, last, kOpReadMember);
-      } else {
-        code.AppendByte(kOpMemberReference);
-        EmitNames(generator, last.pszName);
-      }
+      // in the current structure.
+      if (valueWanted) EmitMemberAccess(generator, last, kOpReadMember);
+      else EmitMemberReference(generator, last);
       return;
     case IK_METHOD:
       RefuseAt(generator, last, kErrMethodNotAValue);
@@ -941,8 +950,7 @@ void EmitAddressForm(CCodeGenerator& generator, const CInstrList* list, const CL
       return;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
-      code.AppendByte(kOpMemberReference);
-      EmitNames(generator, last.pszName);
+      EmitMemberReference(generator, last);
       code.AppendByte(kOpAddressOf);
       return;
     case IK_ARRAY_ELEMENT:

@@ -13,9 +13,6 @@ struct CSourceSpan;
 // Flag of a data member's access: the member lies in a structure's data,
 // read and written at its offset (a reference to it is found by its name).
 inline constexpr int32_t kInstrStructureMember = 0x100;
-// Flag of a structure member reached at its offset in an outer structure:
-// the outer one has no member of its name.
-inline constexpr int32_t kInstrInnerStructureMember = 0x200;
 
 // Appends the instruction of the member's category (a data member 48, a
 // method 17), holding the record, its name and its type; base is added to

@@ -109,16 +109,10 @@ bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
 }
 
 // The description of the structure a global variable of the element's
-// code holds (of the routine's, or of the routine declaring the internal
-// procedure), found by the variable's name; null for any other name.
+// code holds, found by the variable's name; null for any other name.
 const CCompiledClassDesc* pGlobalComposite(CCodeGenerator& generator, const std::u16string& name) noexcept {
-  using Globals = const std::vector<std::unique_ptr<CVariableRecord>>*;
-  for (Globals globals : {Globals(&generator.GlobalVariables()), generator.pDeclaringGlobals()}) {
-    if (!globals) continue;
-    for (const auto& variable : *globals)
-      if (bCompositeCode(variable->type.code) && bSameName(variable->name, name)) return variable->type.composite.get();
-  }
-  return nullptr;
+  const CVariableRecord* variable = pCodeGlobal(generator, name);
+  return variable && bCompositeCode(variable->type.code) ? variable->type.composite.get() : nullptr;
 }
 
 // The description of the structure or composed variable a declared local
@@ -150,17 +144,34 @@ const CCompiledClassDesc* pCompositeBefore(CCodeGenerator& generator, const CIns
   return locals[size_t(declared->slot)]->type.composite.get();
 }
 
+// A member found by name in the composite made the current object.
+void AdmitMemberByName(CCandidateSet& set, size_t pending, const CMemberRecord& member,
+                       const CSourceSpan& span) noexcept {
+  CInstrList& list = *set.Pending()[pending];
+  AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = span;
+  AppendInstruction(list, IK_MEMBER_BY_NAME, member.name.c_str(), nullptr).Span = span;
+  set.Admit(pending);
+}
+
 // A member of a composite, reached at its offset in the composite's data
-// (the local, array element or loop element made the current object); the member of an inner structure
-// is reached at once at its offset in the outer one. A name the composite
-// lacks is refused (1003), as a member whose type is not read at an offset.
+// (the local, array element or loop element made the current object); the
+// member of an inner structure is reached at once at its offset in the
+// outer one. A member not read at an offset (a variant, an array, an
+// object) is found by name in the composite; in an inner structure it is
+// refused as not generated. A name the composite lacks is refused (1003).
 void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t pending,
                           const CCompiledClassDesc& desc, const CLeaf& name) noexcept {
   const std::u16string member = name.text ? name.text : u"";
   const CMemberRecord* record = generator.MemberRecords().pFind(desc, member);
+  const bool inner = set.Pending()[pending]->pCurrentEntry()->nKind == IK_MEMBER_VARIABLE;
+  const bool atOffset = record && (bMemberAtOffset(record->typeCode) || bCompositeCode(record->typeCode));
+  if (record && !atOffset && !inner) {
+    AdmitMemberByName(set, pending, *record, name.span);
+    return;
+  }
   int32_t number = 0;
   if (!record) number = kErrNotAClassMember;
-  else if (!bMemberAtOffset(record->typeCode) && !bCompositeCode(record->typeCode)) number = kErrNoCodeGenerator;
+  else if (!atOffset) number = kErrNoCodeGenerator;
   if (number) {
     set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &name.span,
                                                              {member.c_str(), desc.Name().c_str()}));
@@ -168,21 +179,20 @@ void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t 
     if (CInstrList* list = std::exchange(set.Pending()[pending], nullptr)) list->Release();
     return;
   }
-  const CInstrRecord& before = *set.Pending()[pending]->pCurrentEntry();
-  if (before.nKind != IK_MEMBER_VARIABLE) {
+  if (!inner) {
     // The composite's one reading: its member.
     AdmitSubElement(set, pending, *record, name.span);
     return;
   }
   // The inner structure's access becomes its member's.
-  const auto* outer = static_cast<const CMemberRecord*>(before.pElement);
   CInstrRecord& access = *set.Pending()[pending]->pCurrentEntry();
+  const auto* outer = static_cast<const CMemberRecord*>(access.pElement);
   access.nBase += int32_t(outer->position);
+  access.OuterMembers.push_back(access.pszName);
   access.pszName = record->name;
   access.pElement = record;
   access.ResultType = {record->typeCode, record->typeParameter};
   access.Span = name.span;
-  access.nFlags |= kInstrInnerStructureMember;
   set.Admit(pending);
 }
 
@@ -344,4 +354,14 @@ void ResolveCallResultMember(CCandidateSet& set, const CLeaf& name) noexcept {
     AppendInstruction(*list, IK_SUB_ELEMENT_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;
     set.Admit(i);
   }
+}
+
+const CVariableRecord* pCodeGlobal(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  using Globals = const std::vector<std::unique_ptr<CVariableRecord>>*;
+  for (Globals globals : {Globals(&generator.GlobalVariables()), generator.pDeclaringGlobals()}) {
+    if (!globals) continue;
+    for (const auto& variable : *globals)
+      if (bSameName(variable->name, name)) return variable.get();
+  }
+  return nullptr;
 }

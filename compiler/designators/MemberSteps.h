@@ -3,11 +3,13 @@
 // values whose type only the run time knows, and the dotted names that an
 // implicitly declared name keeps.
 #include <cstdint>
+#include <string>
 
 class CCandidateSet;
 class CCodeGenerator;
 class CNameResolver;
 struct CLeaf;
+struct CVariableRecord;
 
 // Members of object values: a value of a type the run time resolves takes
 // the member by name; an Automation object's member is refused (549, at
@@ -39,3 +41,7 @@ void ResolveDottedNameFallback(const CNameResolver& resolver, CCandidateSet& set
 // A member of a call's result: the call is made for its value, whose
 // member is found by name.
 void ResolveCallResultMember(CCandidateSet& set, const CLeaf& name) noexcept;
+// The global variable of that name the element's code declares (the
+// routine's, or the routine's that declares the internal procedure); null
+// for any other name.
+const CVariableRecord* pCodeGlobal(CCodeGenerator& generator, const std::u16string& name) noexcept;

@@ -13,10 +13,13 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
+#include "compiler/designators/MemberSteps.h"
+#include "compiler/declarations/VariableRecord.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
+#include "compiler/types/CompiledType.h"
 
 namespace {
 
@@ -85,8 +88,21 @@ void CheckValueGivesValue(CCodeGenerator& generator, const CNod* value, const Ex
 // (shared).
 enum class StoreMode { kPlain, kCopy, kShare };
 
+// Whether the target holds a plain value, which takes "<-" and "<=" as "="
+// (a global of the code by its declared type).
+bool bPlainValueTarget(CCodeGenerator& generator, const CInstrList* target) noexcept {
+  if (!target || target->nCount() == 0) return false;
+  const CInstrRecord& only = target->Entry(0);
+  if (target->nCount() == 1 && bImplicitNameKind(only.nKind)) {
+    const CVariableRecord* global = pCodeGlobal(generator, only.pszName);
+    return global && bPlainValueCode(global->type.code);
+  }
+  return bPlainValueCode(nTargetType(generator, *target));
+}
+
 // Writes the target's list with the store of the mode.
 void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, const CLeaf* position) noexcept {
+  if (bPlainValueTarget(generator, target)) mode = StoreMode::kPlain;
   switch (mode) {
     case StoreMode::kPlain:
       EmitReferenceForm(generator, target, 0);
@@ -126,10 +142,13 @@ void CompileCopiedValue(CCodeGenerator& generator, const CInstrList& target, con
   CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
 }
 
+// "<-": the value's reference shared by the target; a plain value is
+// stored as with "=".
 CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
                                    bool storeNow, const CLeaf* position) noexcept {
-  CompileSharedValue(generator, value);
   CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
+  if (bPlainValueTarget(generator, target)) return CompileAssignmentTo(generator, target, value, storeNow, 0);
+  CompileSharedValue(generator, value);
   if (!storeNow) return target;
   StoreInto(generator, target, StoreMode::kShare, position);
   if (target) target->Release();
@@ -137,13 +156,14 @@ CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* target
 }
 
 // "<=": the target, then the value (its reference, unless the target is
-// the access form).
+// the access form); a plain value is stored as with "=".
 CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
                                        bool storeNow, const CLeaf* position) noexcept {
+  CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
+  if (bPlainValueTarget(generator, target)) return CompileAssignmentTo(generator, target, value, storeNow, 0);
   ExpressionType type;
   TypeExpression(generator, value, &type);
   CheckValueGivesValue(generator, value, type, 0);
-  CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
   if (!target) return nullptr;
   CompileCopiedValue(generator, *target, value);
   if (!storeNow) return target;

@@ -59,6 +59,15 @@ struct CCompiledType {
   }
 };
 
+// Whether a value of the code is plain (a number, a text, a date...): it
+// has no reference to share and no content of its own to copy into, so
+// "<-" and "<=" store it as "=" does. Code 20, a text that names the data
+// source "<=" copies into, is not.
+constexpr bool bPlainValueCode(uint16_t code) noexcept {
+  const uint16_t masked = uint16_t(code & 0xFEFF);
+  return masked != 0 && masked < 31 && masked != 20;
+}
+
 // Bytes a variable of the type takes in its frame.
 uint32_t nStorageSize(const CCompiledType& type) noexcept;
 // Bytes the machine gives a value of the type inside a structure (sized

@@ -146,9 +146,9 @@ TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
   module->Release();
 }
 
-// The forms "<-" and "<=" store the initial value through the local's
-// reference by the share and copy operations; a plain value, which has
-// neither, takes it as with "=".
+// The forms "<-" and "<=", of an initial value or of a statement, store
+// the value through the local's reference by the share and copy
+// operations; a plain value, which has neither, takes it as with "=".
 TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
   struct Row {
     const char16_t* source;
@@ -160,6 +160,11 @@ TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
       {u"x est un entier\r\ny est un entier <- x", {162, 0, 0, 158, 1, 0}},
       {u"x est un entier\r\ny est un entier <= x", {162, 0, 0, 158, 1, 0}},
       {u"y est une chaîne <- \"a\"", {158, 0, 0}},
+      {u"x est un variant\r\ny est un variant\r\ny <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
+      {u"x est un variant\r\ny est un variant\r\ny <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
+      {u"x est un entier\r\nx <- 5", {163, 5, 0, 0, 0, 158, 0, 0}},
+      {u"x est un entier\r\nx <= 5", {163, 5, 0, 0, 0, 158, 0, 0}},
+      {u"s est une chaîne\r\ns <= \"y\"", {158, 0, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -8,6 +8,7 @@
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/StructureSlotOwner.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -50,6 +51,10 @@ IVariable* CSlotMemberAccessor::pLookUp(const CStackEntry& slot, const char16_t*
   if (slot.nKind() == kVtDynamicStructure && !record.pDescription) {
     record.Release(nullptr);
     return CStructRef::pGetMember(slot.Get<CStructRef*>(), pszName, nullptr, pError);
+  }
+  if (CMemberScope* pScope = pSelfDescribedStructure(slot.m_type); pScope && slot.nKind() == kVtStructure) {
+    record.Release(nullptr);
+    return CStructRef::pGetBlockMember(static_cast<uint8_t*>(slot.pPointer()), pScope, pszName, pError);
   }
   CNameKey key;
   key.source = pszName;

@@ -94,6 +94,10 @@ class CSlotMemberAccessor final : public CVariableObject {
     IVariable* pMember = pLive(pError);
     return pMember && pMember->bSetByReference(source, pContext, pError);
   }
+  bool bSetFromVariant(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override {
+    IVariable* pMember = pLive(pError);
+    return pMember && pMember->bSetFromVariant(source, pContext, pError);
+  }
   // Members, properties, elements and walks of the member's value.
   bool bGetMember(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
                   CXError* pError) noexcept override {

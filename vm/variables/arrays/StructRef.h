@@ -105,6 +105,10 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // member.
   static IVariable* pGetMember(CStructRef* pReference, const char16_t* pszName, CExecContext* pContext,
                                CXError* pError) noexcept;
+  // The same on a block seen through its description (errors 2402 and
+  // 2405); the caller keeps the block alive while the variable is used.
+  static IVariable* pGetBlockMember(uint8_t* pData, CMemberScope* pDescription, const char16_t* pszName,
+                                    CXError* pError) noexcept;
 
   int32_t Release(CExecContext* pContext) noexcept;
   uint8_t* pData() const noexcept { return m_pData; }

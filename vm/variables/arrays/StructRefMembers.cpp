@@ -15,11 +15,17 @@ IVariable* CStructRef::pGetMember(CStructRef* pReference, const char16_t* pszNam
     SetVmError(pError, kErrStructNull, pszShown);
     return nullptr;
   }
-  if (!pReference->m_pData) {
-    SetVmError(pError, kErrStructNoData, pReference->pszName());
+  return pGetBlockMember(pReference->m_pData, pReference->m_pDescription, pszShown, pError);
+}
+
+IVariable* CStructRef::pGetBlockMember(uint8_t* pData, CMemberScope* pScope, const char16_t* pszName,
+                                       CXError* pError) noexcept {
+  const char16_t* pszShown = pszName ? pszName : u"";
+  const char16_t* pszStructure = pScope && pScope->pszName() ? pScope->pszName() : u"";
+  if (!pData) {
+    SetVmError(pError, kErrStructNoData, pszStructure);
     return nullptr;
   }
-  CMemberScope* pScope = pReference->m_pDescription;
   CNameKey key;
   key.source = pszShown;
   UpdateNameKey(key);
@@ -30,10 +36,10 @@ IVariable* CStructRef::pGetMember(CStructRef* pReference, const char16_t* pszNam
   // Structures keep no static block: a static member has no storage here.
   if (!pEntry || pEntry->bStatic() || !pScope->bFindVariable(key, &nAddress, &type, nullptr, nullptr) ||
       nAddress + type.nStorageSize() > pScope->nStorageSize()) {
-    SetVmError(pError, kErrArrayMemberPath, pszShown, pReference->pszName());
+    SetVmError(pError, kErrArrayMemberPath, pszShown, pszStructure);
     return nullptr;
   }
-  CVariable* pVariable = pAllocVariable(type, pReference->m_pData + nAddress, nullptr, 0);
+  CVariable* pVariable = pAllocVariable(type, pData + nAddress, nullptr, 0);
   if (!pVariable) {
     SetVmError(pError, kErrArrayNoMemory);
     return nullptr;

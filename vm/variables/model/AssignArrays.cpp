@@ -163,7 +163,11 @@ bool bAssignDynamicArray(const SAssignment& a, bool bCopy) noexcept {
   return true;
 }
 
-bool bAssignAssociativeArray(const SAssignment& a) noexcept {
+namespace {
+
+// An associative array takes a copy of the source's elements; a null
+// source empties it.
+bool bCopyAssociativeArray(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   if (!v.m_type.pDescription()) {
     SetVmError(a.pError, kErrNoDescription, v.m_name.pszGet());
@@ -176,3 +180,31 @@ bool bAssignAssociativeArray(const SAssignment& a) noexcept {
   if (a.source.nKind() != kVtArray) return bRefuseType(a);
   return bCopyStorage(v.m_pStorage, a.source.pValue(), v.m_type, 0, v.m_name.pszGet(), a.pContext, a.pError);
 }
+
+// The source an associative array of the same description shares.
+bool bShareSameArray(const SAssignment& a) noexcept {
+  if (a.source.nKind() != kVtArray ||
+      !bSameArrayDescription(a.source.m_type.pDescription(), a.variable.m_type.pDescription())) {
+    SetVmError(a.pError, kErrReadOnly);
+    return false;
+  }
+  return bShareHeld(a);
+}
+
+// The rule applied to what the variable a reference designates holds (the
+// "<-" and "<=" forms give the source's reference), else to the source.
+bool bOnDesignatedValue(const SAssignment& a, bool (*pfnRule)(const SAssignment&) noexcept) noexcept {
+  IVariable* pDesignated = a.source.nKind() == kSlotVariableRef ? pDesignatedVariable(a.source) : nullptr;
+  if (!pDesignated) return pfnRule(a);
+  CStackEntry value;
+  if (!pDesignated->bGetPropriete(&value, a.pContext, a.pError, 0)) return false;
+  const bool bDone = pfnRule({a.variable, value, a.pContext, a.pError, a.nOptions});
+  value.Clear(a.pContext);
+  return bDone;
+}
+
+}  // namespace
+
+bool bAssignAssociativeArray(const SAssignment& a) noexcept { return bOnDesignatedValue(a, bCopyAssociativeArray); }
+
+bool bShareAssociativeArray(const SAssignment& a) noexcept { return bOnDesignatedValue(a, bShareSameArray); }

@@ -54,6 +54,10 @@ bool bAssignHeldStructure(const SAssignment& a) noexcept;
 // assignment (bCopy) copies it.
 bool bAssignDynamicArray(const SAssignment& a, bool bCopy) noexcept;
 bool bAssignAssociativeArray(const SAssignment& a) noexcept;        // 62
+// The reference assignment of 62: the array of the same description the
+// source holds, or the one held by the variable a reference designates, is
+// shared; anything else is refused (1149).
+bool bShareAssociativeArray(const SAssignment& a) noexcept;
 
 // The reference assignment of 61, 62 and 113: the source's object is shared.
 bool bShareHeld(const SAssignment& a) noexcept;

@@ -193,10 +193,7 @@ bool CVariable::bSetByReference(const CStackEntry& source, CExecContext* pContex
     case kVtDynamicObject:
       if (source.nKind() != kVtDynamicObject) return bRefuseForm(pError);
       return bShareHeld(a);
-    case kVtArray:
-      if (source.nKind() != kVtArray || !bSameArrayDescription(source.m_type.pDescription(), m_type.pDescription()))
-        return bRefuseForm(pError);
-      return bShareHeld(a);
+    case kVtArray: return bShareAssociativeArray(a);
     case kVtAutomation: case kVtAutomationVariant: return bAssignAutomationObject(a, true);
     case kVtNamedType: case kVtNamedTypeVariant: return bAssignNamedTypeReference(a);
     case kVtMemberObject:

@@ -67,6 +67,27 @@ TEST(StructMembers, LookupFailures) {
   pReference->Release(nullptr);
 }
 
+// A block seen through its description, without a structure reference:
+// its member points into the block; no block and an unknown name fail.
+TEST(StructMembers, BlockLookupFindsTheMemberInPlace) {
+  CPairs pairs(1);
+  CXError error;
+  IVariable* pMember = CStructRef::pGetBlockMember(pairs.pElement(0), pairs.m_pScope, u"b", &error);
+  ASSERT_NE(pMember, nullptr);
+  EXPECT_EQ(pMember->pGetData(), pairs.pElement(0) + 4);
+  pMember->Release();
+  const struct {
+    uint8_t* pData;
+    const char16_t* pszName;
+    int32_t nError;
+  } cases[] = {{nullptr, u"b", kErrStructNoData}, {pairs.pElement(0), u"missing", kErrArrayMemberPath}};
+  for (const auto& c : cases) {
+    CXError failure;
+    EXPECT_EQ(CStructRef::pGetBlockMember(c.pData, pairs.m_pScope, c.pszName, &failure), nullptr);
+    EXPECT_EQ(failure.nCode, c.nError);
+  }
+}
+
 // Records what the binding asked for and keeps the reference it was given.
 class CRecordingMaker final : public IItemAccessorMaker, public IItemAccessor {
  public:
