@@ -16,7 +16,7 @@ uint32_t CFileDataSource::nFileRequestA(uint32_t option) {
 bool CFileDataSource::nFileRequestB(int64_t recordNumber) noexcept {
   try {
     OpenFileLazily(kAccessReadWrite);
-    return pGetPhysicalFile()->bIsRecordCountWithin(recordNumber);
+    return pGetPhysicalFile()->bIsBeyondRecordCount(recordNumber);
   } catch (...) {
     return false;
   }

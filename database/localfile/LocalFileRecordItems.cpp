@@ -52,7 +52,7 @@ int64_t CLocalFile::nWalkKeyValue(const CItemDescription& item, const uint8_t* v
   return count;
 }
 
-int32_t CLocalFile::nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length,
+int32_t CLocalFile::CheckKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length,
                                    int64_t minimum, int64_t maximum, bool* found) {
   CFileLock lock(*this);
   RequireOpen();

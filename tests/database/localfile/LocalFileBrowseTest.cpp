@@ -195,12 +195,12 @@ TEST_F(LocalFileBrowseTest, ARangeSetOnAKeyItemBoundsItsWalkAndAnItemThatIsNoKey
   const auto* lower = reinterpret_cast<const uint8_t*>(&low);
   const auto* upper = reinterpret_cast<const uint8_t*>(&high);
   SKeyBrowse browse;
-  file_->FilterEx(Item(), browse, lower, 4, upper, 4);
+  file_->FilterRange(Item(), browse, lower, 4, upper, 4);
   EXPECT_EQ(Walk(browse, kStepFirst), (std::vector<int64_t>{4, 1, 5}));
   EXPECT_EQ(file_->pszSetKeyRange(0, browse, lower, 4, nullptr, 0), u"Count");
   EXPECT_EQ(Walk(browse, kStepLast), (std::vector<int64_t>{3, 6, 5, 1, 4})) << "an open upper end";
   try {
-    file_->FilterEx(*description_->pGetItem(1), browse, lower, 4, upper, 4);
+    file_->FilterRange(*description_->pGetItem(1), browse, lower, 4, upper, 4);
     ADD_FAILURE() << "no error";
   } catch (const _CXErrorModule7& error) {
     EXPECT_EQ(uint32_t(error.Error().nCode), uint32_t(kErrNotAKey));
