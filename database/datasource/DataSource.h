@@ -361,11 +361,18 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   virtual int32_t nProviderRequestB() { return 0; }
   static void ServerOperationC(int32_t* out) noexcept { *out = 0; }
   virtual uint32_t nFileRequestC() { return 0; }
-  // Whether records carry the key value; the base answers true.
-  virtual bool bCheckKeyValue(const CItemDescription& key, const std::vector<uint8_t>& value) { return true; }
+  // Whether the records that carry the key value (stored form) number
+  // between the counts (-1: open); found, when asked, whether one does.
+  // The base answers true.
+  virtual bool bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length, int64_t minimum,
+                              int64_t maximum, bool* found) {
+    return true;
+  }
   virtual bool bReservedFalseB() const noexcept { return false; }
   virtual uint32_t nFileRequestD() { return 0; }
-  virtual int32_t nKeyQuery() { return 0; }
+  // What the file tells of the item named (or numbered), which becomes
+  // the item named last; the base answers 0.
+  virtual int32_t nKeyQuery(const std::u16string& itemName) { return 0; }
   virtual void AddCorrelation(CSourceItem* first, CSourceItem* second) {}
   void ReservedOperationC() noexcept {}
   virtual int32_t nRecordRequest() { return 0; }

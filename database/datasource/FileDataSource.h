@@ -804,6 +804,14 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bHasDataStream() const noexcept;
   void DeleteAllRecords();
   bool bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
+  bool bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length, int64_t minimum,
+                      int64_t maximum, bool* found) override;
+  int32_t nKeyQuery(const std::u16string& itemName) override;
+  // The tests of the key's entry (the key named, null or empty: the
+  // current one): found when it starts with the value searched last and
+  // lies inside the key's range, out when the key is filtered and the
+  // entry lies outside it. Answers out.
+  bool bCheckRecord(const char16_t* keyName);
 
   // The open mode of the source (FileDataSourceOpenMode.cpp): the access
   // word it asked for (0: none given), which follows the physical file's

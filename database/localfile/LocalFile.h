@@ -279,8 +279,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                 const uint8_t* upper, int32_t upperLength) override;
   // The tests of the browse's entry: whether it starts with the value
   // searched last (always, without one) and whether it lies inside the
-  // range (always, without one); answers that the tests ran.
-  bool CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range);
+  // range (always, without one).
+  void CheckRecord(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) override;
+  bool bInRange(uint32_t key, const SKeyBrowse& browse);
   bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
   // Counts the entries of the key value up to what decides the bounds;
   // 71027 for an item that is no key.

@@ -119,5 +119,6 @@ void CLocalFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t 
 bool CLocalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {
   CFileLock lock(*this);
   bool value = true, range = true;
-  return CheckRecordItems(key, browse, &value, &range) && value && range;
+  CheckRecord(key, browse, &value, &range);
+  return value && range;
 }

@@ -192,8 +192,17 @@ class CPhysicalFile {
     return 0;
   }
   // Whether the browse's entry passes both tests of its search value and
-  // range (CheckRecordItems); a kind without browses passes it.
+  // range (CheckRecord); a kind without browses passes it.
   virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }
+  // The two tests apart: whether the entry starts with the value searched
+  // last, whether it lies inside the range; a kind without browses passes
+  // both.
+  virtual void CheckRecord(uint32_t /*key*/, const SKeyBrowse& /*browse*/, bool* value, bool* range) {
+    *value = *range = true;
+  }
+  // What the file tells of a key item; a kind that keeps nothing of the
+  // sort answers 0.
+  virtual int32_t nQueryKey(const CItemDescription& /*item*/, uint32_t /*option*/) { return 0; }
   // Sends the file to a server; no kind here has one to send it to.
   virtual void SendFileToServer(const void* /*server*/, const char16_t* /*first*/, uint32_t /*mode*/,
                                 CProgressGauge* /*gauge*/, const char16_t* /*second*/) {}

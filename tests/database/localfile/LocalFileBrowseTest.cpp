@@ -283,12 +283,12 @@ TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) 
     browse.cursor = walk.cursor;
     browse.searched = Image(5);
     bool value = !row.value, range = !row.range;
-    EXPECT_TRUE(file_->CheckRecordItems(0, browse, &value, &range));
+    file_->CheckRecord(0, browse, &value, &range);
     EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
     EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
     browse.searched.clear();
     browse.filtered = false;
-    EXPECT_TRUE(file_->CheckRecordItems(0, browse, &value, &range));
+    file_->CheckRecord(0, browse, &value, &range);
     EXPECT_TRUE(value && range) << "without a value searched or a range every entry passes";
     if (walk.cursor.recordNumber != 3) file_->ReadInOrder(0, walk, kStepNext);
   }
