@@ -13,17 +13,7 @@ class FileSourceCopiesTest : public FileDataSourceTest {
  protected:
   void SetUp() override {
     FileDataSourceTest::SetUp();
-    fixture::AnalysisSpec spec = Orders();
-    for (uint32_t n = 0; n < 2; ++n) {
-      fixture::AnalysisFullTextIndex index;
-      index.name = n ? u"WordsB" : u"WordsA";
-      index.identifier = n + 1;
-      index.items = {1};
-      spec.fullTextIndexes.push_back(index);
-    }
-    context_ = pContextWith(spec);
-    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
-    ASSERT_NE(source_, nullptr);
+    OpenWithFullTextIndexes(2);
   }
   static ByteList Written(CBinaryStream& stream) { return ByteList(stream.pData(), stream.pData() + stream.nSize()); }
   static void Load(CBinaryStream& stream, const ByteList& bytes) {
