@@ -209,6 +209,12 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_pFilterScan = m_pFilterScan;
   copy->m_scanActive = m_scanActive;
   copy->m_nScanIndex = m_nScanIndex;
+  copy->m_pFilterScan1 = m_pFilterScan1;
+  copy->m_pFilterScan2 = m_pFilterScan2;
+  copy->m_pFilterScan3 = m_pFilterScan3;
+  copy->m_pSavedFilterScan = m_pSavedFilterScan;
+  copy->m_alternativeSelected = m_alternativeSelected;
+  if (m_pRecordNumberSlot) copy->m_pRecordNumberSlot = std::make_unique<SRecordNumberSlot>(*m_pRecordNumberSlot);
   copy->m_out = m_out;
   copy->m_found = m_found;
   // Once the copy is in the map, the positions of the items' search states

@@ -55,6 +55,25 @@ TEST_F(FileSourceCopiesTest, ACopyKeepsTheBaseStateAndItsOwnIndexObjectsInTheirS
   second->Release();
 }
 
+TEST_F(FileSourceCopiesTest, ACopyKeepsTheAlternativeScansAndTheRecordNumberSlot) {
+  const auto scan = [](std::vector<uint8_t> lower) {
+    return std::make_shared<const CFilterScan>(u"Code", std::vector<SKeyRange>{{lower, {}}});
+  };
+  const auto inForce = scan({1, 0, 0, 0}), first = scan({2, 0, 0, 0});
+  source_->SetFilterScan(inForce);
+  source_->SetFilterScan1(first);
+  source_->SelectAlternativeScan(1);
+  source_->SetRecordNumberSlotOffset(12);
+  CCloneMap map;
+  CFileDataSource* copy = source_->pDuplicate(map);
+  EXPECT_EQ(copy->nGetRecordNumberSlotOffset(), 12u);
+  EXPECT_EQ(copy->pGetFilterScan(), first);
+  copy->RestoreActiveScan();
+  EXPECT_EQ(copy->pGetFilterScan(), inForce) << "the scan in force before the selection comes back";
+  EXPECT_EQ(source_->pGetFilterScan(), first) << "the copy restores on its own";
+  copy->ReleaseReference();
+}
+
 TEST_F(FileSourceCopiesTest, ASourceKeptSharedIsItsOwnCopy) {
   CCloneMap map;
   EXPECT_EQ(source_->KeepSharedInCopy(map), nullptr);
