@@ -327,6 +327,8 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   bool bReservedFalseA() const noexcept { return false; }
   static void ReservedClearOutputs(int32_t* first, int32_t* second) noexcept;
   virtual uint32_t nFileRequestF() { return 0; }
+  // The memory the source holds; the base counts none.
+  virtual uint32_t nGetMemorySize() const noexcept { return 0; }
   // The failure of an asynchronous fill waiting to be raised (null: none).
   virtual CXError* pTakePendingFillError() { return nullptr; }
   virtual void AnswerFillError() {}

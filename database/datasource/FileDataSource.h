@@ -806,6 +806,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
   bool bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length, int64_t minimum,
                       int64_t maximum, bool* found) override;
+  // The object and its working record (with its memos).
+  uint32_t nGetMemorySize() const noexcept override;
   int32_t nKeyQuery(const std::u16string& itemName) override;
   // The tests of the key's entry (the key named, null or empty: the
   // current one): found when it starts with the value searched last and

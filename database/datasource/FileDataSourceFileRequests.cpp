@@ -76,3 +76,7 @@ bool CFileDataSource::bCheckRecord(const char16_t* keyName) {
   SetOut(state.filtered && !range);
   return m_out;
 }
+
+uint32_t CFileDataSource::nGetMemorySize() const noexcept {
+  return uint32_t(sizeof(CFileDataSource)) + (m_pRecordBuffer ? m_pRecordBuffer->nGetMemorySize() : 0);
+}

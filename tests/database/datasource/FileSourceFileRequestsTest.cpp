@@ -52,6 +52,13 @@ TEST_F(FileSourceFileRequestsTest, AKeyValueIsCheckedAgainstTheCountsOfItsRecord
   EXPECT_EQ(Raised([&] { source_->nKeyQuery(u"Nothing"); }).nCode, 71036);
 }
 
+TEST_F(FileSourceFileRequestsTest, TheMemorySizeCountsTheSourceAndItsWorkingRecord) {
+  const CDataSource& source = *source_;
+  const uint32_t record = source_->pGetCurrentRecordBuffer()->nGetMemorySize();
+  EXPECT_GT(record, source_->pGetCurrentRecordBuffer()->nGetDataSize());
+  EXPECT_EQ(source.nGetMemorySize(), sizeof(CFileDataSource) + record);
+}
+
 TEST_F(FileSourceFileRequestsTest, TheRecordCheckTellsWhetherTheKeysEntryIsInItsRange) {
   ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
   EXPECT_FALSE(source_->bCheckRecord(u"Code")) << "no filter: never out";
