@@ -277,9 +277,9 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   CDataSource* pDuplicateDefault(CCloneMap& map) { return pDuplicate(map); }
   bool bFindCopyInMap(CDataSource** copy, const CCloneMap& map) const;
   // The copy step every kind's copy starts with: the map learns this
-  // source as the other's copy (unless it knows one), which gives this
-  // source its alias, short code, text setting, keep-key mode, Escape
-  // check, NULL-row mark and filter bounds.
+  // source as the other's copy (unless it holds one), and this source
+  // takes the other's alias, short code, text setting, keep-key mode,
+  // Escape check, NULL-row mark and filter bounds.
   void CopyBaseFrom(const CDataSource& other, CCloneMap& map);
   // The small state of the source in a stream (little endian): the flags
   // (32 bits); with flag 0x1 out, found and keep-key mode (32 bits each,
