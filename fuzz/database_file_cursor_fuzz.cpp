@@ -14,60 +14,25 @@
 #include <vector>
 
 #include "common/files/PathHelpers.h"
-#include "database/component/EngineManager.h"
-#include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
-#include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
-#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
 #include "common/values/CTypedValue.h"
 #include "fuzz/support/FuzzDeviceRoot.h"
-#include "tools/fixturekit/AnalysisWriter.h"
+#include "fuzz/support/FuzzOrdersTable.h"
 
 namespace {
 
 CAnalysis* pAnalysis() {
-  fixture::AnalysisSpec spec;
-  spec.name = u"Fuzz";
-  fixture::AnalysisFile file;
-  file.name = u"Orders";
-  file.physicalName = u"orders";
-  const struct {
-    const char16_t* name;
-    uint16_t type, size, key;
-  } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Name", 2, 10, kKeyWithDuplicates}};
-  for (const auto& item : items) {
-    fixture::AnalysisItem column;
-    column.name = item.name;
-    column.type = item.type;
-    column.size = item.size;
-    column.keyWord = item.key;
-    file.items.push_back(column);
-  }
-  spec.files = {file};
-  const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
-  CXError error;
-  return CAnalysis::pOpenBytes(bytes.data(), bytes.size(), u"\\App\\fuzz.wdd", &error);
+  return pFuzzOrdersAnalysis({{u"Code", 5, 4, kKeyWithDuplicates}, {u"Name", 2, 10, kKeyWithDuplicates}});
 }
 
 // Runs the work on the table of a new context.
 template <typename Work>
 void WithSource(Work work) {
-  CEngineManager manager;
-  CDatabaseContext* context = manager.pCreateContext();
-  CAnalysis* analysis = pAnalysis();
-  context->Core().SetAnalysis(analysis);
-  analysis->Release();
-  try {
-    auto* source = dynamic_cast<CFileDataSource*>(context->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
-    if (source) work(*source);
-  } catch (const _CXErrorModule7&) {
-  } catch (const CXException_EOF&) {
-  }
-  manager.ReleaseContext(context);
+  WithFuzzOrders(pAnalysis(), work);
 }
 
 void Fill(CFileDataSource& source) {

@@ -14,33 +14,14 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineError.h"
 #include "database/records/RecordBuffer.h"
-#include "tools/fixturekit/AnalysisWriter.h"
+#include "fuzz/support/FuzzOrdersTable.h"
 
 namespace {
 
 constexpr size_t kRecordBytes = 24;
 
 CFileDescription* pDescription() {
-  fixture::AnalysisSpec spec;
-  spec.name = u"Fuzz";
-  fixture::AnalysisFile file;
-  file.name = u"Orders";
-  file.physicalName = u"orders";
-  const struct {
-    const char16_t* name;
-    uint16_t type, size;
-  } items[] = {{u"Code", 5, 4}, {u"Name", 2, 10}, {u"Price", 7, 8}};
-  for (const auto& item : items) {
-    fixture::AnalysisItem column;
-    column.name = item.name;
-    column.type = item.type;
-    column.size = item.size;
-    file.items.push_back(column);
-  }
-  spec.files = {file};
-  const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
-  CXError error;
-  CAnalysis* analysis = CAnalysis::pOpenBytes(bytes.data(), bytes.size(), u"\\App\\fuzz.wdd", &error);
+  CAnalysis* analysis = pFuzzOrdersAnalysis({{u"Code", 5, 4, 0}, {u"Name", 2, 10, 0}, {u"Price", 7, 8, 0}});
   if (!analysis) return nullptr;
   CFileDescription* description = analysis->pFindFile(u"Orders");
   analysis->Release();

@@ -204,7 +204,7 @@ void Step(CProviderFile& file, CInput& in, SKeyBrowse& browse, CRecordBuffer& bu
     case 3: file.AddRecord(buffer, in.nByte()); break;
     case 4: file.WriteRecord(buffer, int64_t(in.nByte()), 0); break;
     case 5: file.ReadSeek(0, browse, value, int32_t(in.nByte() % 9) - 1, in.nByte(), nullptr); break;
-    case 6: file.FilterEx(*file.pGetDescription()->pGetItem(0), browse, value, -1, in.bFlag() ? value : nullptr, 4);
+    case 6: file.FilterRange(*file.pGetDescription()->pGetItem(0), browse, value, -1, in.bFlag() ? value : nullptr, 4);
       break;
     case 7: (void)file.GetRecordState(int64_t(in.nByte())); break;
     case 8: (void)file.bCheckRecordItems(0, browse); break;

@@ -68,7 +68,7 @@ int32_t CDatabaseContext::AutomaticReindex() noexcept {
     auto* source = dynamic_cast<CFileDataSource*>(m_core.pFindOpenDataSource(name));
     if (!source || source == m_pRepairedSource) return 0;
     CPhysicalFile* file = source->pGetPhysicalFile();
-    if (!file || !file->bIsRecordCountWithin(m_autoReindexLimit)) return 0;
+    if (!file || !file->bIsBeyondRecordCount(m_autoReindexLimit)) return 0;
     source->Reindex(kAutomaticReindexOptions, nullptr, kAutomaticReindexFill);
     m_pRepairedSource = source;
     m_lastError.nLevel = kErrorLevelClearFrame;

@@ -17,6 +17,7 @@
 #include "database/datasource/IntegrityAccess.h"
 #include "database/datasource/RecordAccess.h"
 
+class CBinaryStream;
 class CCloneMap;
 class CDatabaseContext;
 class CEngineCore;
@@ -275,6 +276,39 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   // copy.
   CDataSource* pDuplicateDefault(CCloneMap& map) { return pDuplicate(map); }
   bool bFindCopyInMap(CDataSource** copy, const CCloneMap& map) const;
+  // The copy step every kind's copy starts with: the map learns this
+  // source as the other's copy (unless it holds one), and this source
+  // takes the other's alias, short code, text setting, keep-key mode,
+  // Escape check, NULL-row mark and filter bounds.
+  void CopyBaseFrom(const CDataSource& other, CCloneMap& map);
+  // The small state of the source in a stream (little endian): the flags
+  // (32 bits); with flag 0x1 out, found and keep-key mode (32 bits each,
+  // 0 or 1); with flag 0x4 the state of the item named last, one byte 0
+  // when there is none. Items keep no stream state of their own, so a
+  // source with an item named last refuses flag 0x4 (false). Reading
+  // takes the same form back; false (nothing changed) when the stream is
+  // short or holds an item's state.
+  virtual bool WriteState(CBinaryStream& stream, uint32_t flags);
+  virtual bool ReadState(CBinaryStream& stream);
+  // The base state read, and put in force.
+  struct SBaseState {
+    uint32_t flags = 0;
+    bool out = true, found = false, keepKey = false;
+  };
+  static bool bReadBaseState(CBinaryStream& stream, SBaseState* state);
+  void ApplyBaseState(const SBaseState& state) noexcept;
+  // Where the source stands, for the kinds that stand on records: out on
+  // none, found after a move or search that met what it looked for.
+  virtual bool bIsOut() const noexcept { return true; }
+  virtual bool bIsFound() const noexcept { return false; }
+  virtual void SetOut(bool out) noexcept {}
+  virtual void SetFound(bool found) noexcept {}
+  // The item named last (null: none).
+  virtual CSourceItem* pGetLastItem() const noexcept { return nullptr; }
+  // Marks the source in the map as its own copy, so that a copy of
+  // something holding it shares it; answers the copy the map held already
+  // (null when it held none).
+  CDataSource* KeepSharedInCopy(CCloneMap& map);
   // ExecuteQuery holding the condition (the base runs none: 72119).
   virtual void ExecuteQueryWithCondition(const std::u16string& condition) { ExecuteQuery(); }
   virtual void WaitQueryFilled() {}
@@ -293,6 +327,8 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   bool bReservedFalseA() const noexcept { return false; }
   static void ReservedClearOutputs(int32_t* first, int32_t* second) noexcept;
   virtual uint32_t nFileRequestF() { return 0; }
+  // The memory the source holds; the base counts none.
+  virtual uint32_t nGetMemorySize() const noexcept { return 0; }
   // The failure of an asynchronous fill waiting to be raised (null: none).
   virtual CXError* pTakePendingFillError() { return nullptr; }
   virtual void AnswerFillError() {}
@@ -327,11 +363,18 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   virtual int32_t nProviderRequestB() { return 0; }
   static void ServerOperationC(int32_t* out) noexcept { *out = 0; }
   virtual uint32_t nFileRequestC() { return 0; }
-  // Whether records carry the key value; the base answers true.
-  virtual bool bCheckKeyValue(const CItemDescription& key, const std::vector<uint8_t>& value) { return true; }
+  // Whether the records that carry the key value (stored form) number
+  // between the counts (-1: open); found, when asked, whether one does.
+  // The base answers true.
+  virtual bool bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length, int64_t minimum,
+                              int64_t maximum, bool* found) {
+    return true;
+  }
   virtual bool bReservedFalseB() const noexcept { return false; }
   virtual uint32_t nFileRequestD() { return 0; }
-  virtual int32_t nKeyQuery() { return 0; }
+  // What the file tells of the item named (or numbered), which becomes
+  // the item named last; the base answers 0.
+  virtual int32_t nKeyQuery(const std::u16string& itemName) { return 0; }
   virtual void AddCorrelation(CSourceItem* first, CSourceItem* second) {}
   void ReservedOperationC() noexcept {}
   virtual int32_t nRecordRequest() { return 0; }

@@ -1,6 +1,7 @@
 // What every kind of source answers alike to the record level, to link
 // processing, and for the data-source entries whose answer does not depend
 // on the kind's items or file.
+#include <algorithm>
 #include <cstring>
 
 #include "common/values/CTypedValue.h"
@@ -69,6 +70,25 @@ bool CDataSource::bFindCopyInMap(CDataSource** copy, const CCloneMap& map) const
   if (!map.bFind(this, &known)) return false;
   if (copy) *copy = static_cast<CDataSource*>(known);
   return true;
+}
+
+void CDataSource::CopyBaseFrom(const CDataSource& other, CCloneMap& map) {
+  if (!other.bFindCopyInMap(nullptr, map)) map.Add(&other, this);
+  m_alias = other.m_alias;
+  m_aliasFolded = other.m_aliasFolded;
+  std::copy(std::begin(other.m_secondName), std::end(other.m_secondName), m_secondName);
+  m_setting = other.m_setting;
+  m_keepKey = other.m_keepKey;
+  m_escapeCheck = other.m_escapeCheck;
+  m_showsNullRow = other.m_showsNullRow;
+  m_pFilterBounds = other.m_pFilterBounds;
+}
+
+CDataSource* CDataSource::KeepSharedInCopy(CCloneMap& map) {
+  CDataSource* known = nullptr;
+  if (bFindCopyInMap(&known, map)) return known;
+  map.Add(this, this);
+  return nullptr;
 }
 
 CSourceItem* CDataSource::pGetItemValueAt(uint32_t) { return nullptr; }

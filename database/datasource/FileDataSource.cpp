@@ -263,7 +263,7 @@ const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
 void CFileDataSource::SetBounds(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                                 int32_t upperLength) {
   CPhysicalFile& file = File();
-  file.FilterEx(*file.pKeyItem(uint32_t(key)), m_keys[size_t(key)], lower, lowerLength, upper, upperLength);
+  file.FilterRange(*file.pKeyItem(uint32_t(key)), m_keys[size_t(key)], lower, lowerLength, upper, upperLength);
 }
 
 void CFileDataSource::CommitRecord(CRecordBuffer* record, bool wantRecord) {

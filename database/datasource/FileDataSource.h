@@ -270,12 +270,21 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
 
-  bool bIsOut() const noexcept { return m_out; }
-  bool bIsFound() const noexcept { return m_found; }
+  bool bIsOut() const noexcept override { return m_out; }
+  bool bIsFound() const noexcept override { return m_found; }
   // Out: the source stands on no record; found: its last move or search
   // met what it looked for.
-  void SetOut(bool out) noexcept { m_out = out; }
-  void SetFound(bool found) noexcept { m_found = found; }
+  void SetOut(bool out) noexcept override { m_out = out; }
+  void SetFound(bool found) noexcept override { m_found = found; }
+  CSourceItem* pGetLastItem() const noexcept override { return m_pLastItem.load(std::memory_order_relaxed); }
+  // The base state, then the file's (version 2, the flags, the base state;
+  // with flag 0x01 the low byte of the open mode, whether the mode
+  // follows the file (32 bits) and the working record's number; with flag
+  // 0x02 the working record, its memos loaded first unless flag 0x80,
+  // or one byte 0 without one). Reading takes a working record only of
+  // the source's own layout; it becomes the record read last too.
+  bool WriteState(CBinaryStream& stream, uint32_t flags) override;
+  bool ReadState(CBinaryStream& stream) override;
   CRecordBuffer* pGetReadImage() const noexcept { return m_pReadImage; }
   // The record number of the record last read (-1: none).
   int64_t wGetCurrentRecordNumber() const noexcept override;
@@ -795,6 +804,16 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bHasDataStream() const noexcept;
   void DeleteAllRecords();
   bool bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out);
+  bool bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length, int64_t minimum,
+                      int64_t maximum, bool* found) override;
+  // The object and its working record (with its memos).
+  uint32_t nGetMemorySize() const noexcept override;
+  int32_t nKeyQuery(const std::u16string& itemName) override;
+  // The tests of the key's entry (the key named, null or empty: the
+  // current one): found when it starts with the value searched last and
+  // lies inside the key's range, out when the key is filtered and the
+  // entry lies outside it. Answers out.
+  bool bCheckRecord(const char16_t* keyName);
 
   // The open mode of the source (FileDataSourceOpenMode.cpp): the access
   // word it asked for (0: none given), which follows the physical file's
@@ -849,6 +868,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // reference added.
   CFullTextIndexObject* pFindFullTextIndex(const std::u16string& name) const;
   const CFullTextIndexSlots& FullTextIndexes() const noexcept { return m_fullTextIndexes; }
+  // The other's objects, each copied once per map, at their slots.
+  void CopyFullTextIndexesFrom(const CFileDataSource& other, CCloneMap& map);
 
  private:
   CRecordBuffer* pConflictVersion(uint32_t code) const noexcept;

@@ -16,7 +16,7 @@ uint32_t CFileDataSource::nFileRequestA(uint32_t option) {
 bool CFileDataSource::nFileRequestB(int64_t recordNumber) noexcept {
   try {
     OpenFileLazily(kAccessReadWrite);
-    return pGetPhysicalFile()->bIsRecordCountWithin(recordNumber);
+    return pGetPhysicalFile()->bIsBeyondRecordCount(recordNumber);
   } catch (...) {
     return false;
   }
@@ -53,4 +53,30 @@ bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int6
     return false;
   }
   return record->bIsActive() && bGetItemValueIn(item, *record, out, -1);
+}
+
+bool CFileDataSource::bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length,
+                                     int64_t minimum, int64_t maximum, bool* found) {
+  return File().CheckKeyValue(key, value, length, minimum, maximum, found) != 0;
+}
+
+int32_t CFileDataSource::nKeyQuery(const std::u16string& itemName) {
+  const CSourceItem& item = pGetItemByNameOrNumber(itemName);
+  return File().nQueryKey(*item.pGetDescription(), 0);
+}
+
+bool CFileDataSource::bCheckRecord(const char16_t* keyName) {
+  CFileLock lock(File());
+  const int32_t key = nResolveKey(keyName);
+  RequireKey(key, keyName);
+  const SKeyState& state = m_keys[size_t(key)];
+  bool value = false, range = false;
+  File().CheckRecord(uint32_t(key), state, &value, &range);
+  SetFound(value && range);
+  SetOut(state.filtered && !range);
+  return m_out;
+}
+
+uint32_t CFileDataSource::nGetMemorySize() const noexcept {
+  return uint32_t(sizeof(CFileDataSource)) + (m_pRecordBuffer ? m_pRecordBuffer->nGetMemorySize() : 0);
 }

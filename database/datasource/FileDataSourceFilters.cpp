@@ -100,7 +100,7 @@ int32_t CFileDataSource::nFilterRanges(
   std::vector<SKeyRange> images;
   for (const auto& [lower, upper] : ranges) {
     SKeyBrowse bounds;
-    file.FilterEx(item, bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
+    file.FilterRange(item, bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
                   upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
     images.push_back(SKeyRange{std::move(bounds.lower), std::move(bounds.upper)});
   }

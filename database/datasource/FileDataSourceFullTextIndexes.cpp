@@ -2,6 +2,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/localfile/fulltext/FullTextIndexObject.h"
 
@@ -27,4 +28,18 @@ CFullTextIndexObject* CFileDataSource::pOpenFullTextIndex(const std::u16string& 
 
 CFullTextIndexObject* CFileDataSource::pFindFullTextIndex(const std::u16string& name) const {
   return m_fullTextIndexes.pFind([&](const CFullTextIndexObject& object) { return object.Name() == name; });
+}
+
+void CFileDataSource::CopyFullTextIndexesFrom(const CFileDataSource& other, CCloneMap& map) {
+  other.m_fullTextIndexes.ForEachLive([&](uint32_t index, CFullTextIndexObject& object) {
+    void* known = nullptr;
+    if (map.bFind(&object, &known)) {
+      m_fullTextIndexes.PutFullTextIndexAt(index, static_cast<CFullTextIndexObject*>(known));
+      return;
+    }
+    auto* copy = new CFullTextIndexObject(object.Name(), object.IndexName(), object.OptionText(), object.nValue());
+    map.Add(&object, copy);
+    m_fullTextIndexes.PutFullTextIndexAt(index, copy);
+    copy->Release();  // the table holds the copy
+  });
 }

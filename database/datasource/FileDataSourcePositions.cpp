@@ -191,10 +191,14 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
     copy->SetDescription(pGetDescription());
     copy->m_pRecordBuffer->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
     copy->m_pReadImage->CopyFrom(*m_pReadImage, kCloneNumbers | kCloneData);
+    copy->CopyFullTextIndexesFrom(*this, map);
   } catch (...) {
     copy->ReleaseReference();
     throw;
   }
+  copy->CopyBaseFrom(*this, map);
+  copy->m_nOpenMode = m_nOpenMode;
+  copy->m_bModeFollowsFile = m_bModeFollowsFile;
   copy->m_keys = m_keys;
   copy->m_currentKey = m_currentKey;
   copy->m_nBrowseMode = m_nBrowseMode;
@@ -205,10 +209,14 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   copy->m_pFilterScan = m_pFilterScan;
   copy->m_scanActive = m_scanActive;
   copy->m_nScanIndex = m_nScanIndex;
-  copy->SetFilterBounds(pGetFilterBounds());
+  copy->m_pFilterScan1 = m_pFilterScan1;
+  copy->m_pFilterScan2 = m_pFilterScan2;
+  copy->m_pFilterScan3 = m_pFilterScan3;
+  copy->m_pSavedFilterScan = m_pSavedFilterScan;
+  copy->m_alternativeSelected = m_alternativeSelected;
+  if (m_pRecordNumberSlot) copy->m_pRecordNumberSlot = std::make_unique<SRecordNumberSlot>(*m_pRecordNumberSlot);
   copy->m_out = m_out;
   copy->m_found = m_found;
-  map.Add(this, copy);
   // Once the copy is in the map, the positions of the items' search states
   // find it there.
   for (size_t i = 0; i < m_memoItems.size() && i < copy->m_memoItems.size(); ++i)

@@ -82,7 +82,7 @@ uint32_t CFileDataSource::nGetFileVersion() {
 }
 
 int32_t CFileDataSource::nSetNumberRange(int64_t first, int64_t last) {
-  File().SetIdentifierRange(first, last);
+  File().SetNumberRange(first, last);
   return 0;
 }
 

@@ -38,7 +38,7 @@ bool CFileDataSource::bMatchesSearch(int32_t key) const {
   const SKeyState& state = m_keys[size_t(key)];
   if (CLocalFile* local = pLocal()) {
     bool value = false, range = false;
-    local->CheckRecordItems(uint32_t(key), state, &value, &range);
+    local->CheckRecord(uint32_t(key), state, &value, &range);
     return value;
   }
   // The entry starts with the bytes searched.

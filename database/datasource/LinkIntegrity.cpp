@@ -127,15 +127,15 @@ void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer
     const std::vector<std::u16string> memberBounds{BoundText(link.targetMinimum), BoundText(link.targetMaximum),
                                                    owner.file, owner.item, member.file, member.item};
     if (bOwns(link, item) && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
-        !bLinkedWithin(item, record, member, link.targetMinimum, link.targetMaximum, false))
+        !bCheckReferencedRecord(item, record, member, link.targetMinimum, link.targetMaximum, false))
       Raise(link, item, kLocationOwnerBounds, kErrLinkCardinality, memberBounds);
     if (!bIsMember(link, item) || !m_source.bIsLinkActive(link.name, kPhaseAdd, false)) continue;
-    if (!bLinkedWithin(item, record, owner, link.sourceMinimum, link.sourceMaximum, false))
+    if (!bCheckReferencedRecord(item, record, owner, link.sourceMinimum, link.sourceMaximum, false))
       Raise(link, item, kLocationOwnerMissing, kErrLinkOwnerMissing,
             {BoundText(link.sourceMinimum), BoundText(link.sourceMaximum), owner.file, owner.item, member.file,
              member.item});
     // A bounded member side also counts the records that share the value.
-    if (link.targetMaximum != -1 && !bLinkedWithin(item, record, member, -1, link.targetMaximum, false))
+    if (link.targetMaximum != -1 && !bCheckReferencedRecord(item, record, member, -1, link.targetMaximum, false))
       Raise(link, item, kLocationMemberBounds, kErrLinkCardinality, memberBounds);
   }
 }
@@ -147,15 +147,15 @@ void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffe
     const SSide member{link.targetFile, link.targetItem};
     switch (phase == kPhaseDelete ? link.nDeleteRule() : link.nModifyRule()) {
       case kRuleRefuse:
-        if (firstSweep && !(m_options & kSkipIntegrity) && bLinkedWithin(item, record, member, 1, -1, true))
+        if (firstSweep && !(m_options & kSkipIntegrity) && bCheckReferencedRecord(item, record, member, 1, -1, true))
           Raise(link, item, kLocationRefused, kErrLinkRefuses,
                 {m_source.LogicalName(), item.Name(), member.file, member.item, u"", u""});
         break;
       case kRuleCascade:
-        if (firstSweep) ChangeMembers(link, item, record, cascade, newImage);
+        if (firstSweep) CascadeToLinkedFile(link, item, record, cascade, newImage);
         break;
       case kRuleClear:
-        if (!firstSweep || phase == kPhaseModify) ChangeMembers(link, item, record, MemberChange::kClear, nullptr);
+        if (!firstSweep || phase == kPhaseModify) CascadeToLinkedFile(link, item, record, MemberChange::kClear, nullptr);
         break;
       default:
         break;
@@ -168,19 +168,19 @@ void CLinkIntegrity::AfterPassOf(const CItemDescription& item, const CRecordBuff
   for (const CAnalysisLink& link : m_links) {
     const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
     if (bOwns(link, item) && link.sourceMinimum != 0 && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
-        bLinkedWithin(item, record, member, 1, -1, true))
+        bCheckReferencedRecord(item, record, member, 1, -1, true))
       Raise(link, item, kLocationMembersLeft, kErrLinkedRecordsLeft,
             {u"1", owner.file, owner.item, member.file, member.item, u""});
     if (!bIsMember(link, item) || !m_source.bIsLinkActive(link.name, kPhaseAdd, false)) continue;
-    if (bLinkedWithin(item, record, owner, 1, -1, true) &&
-        !bLinkedWithin(item, record, member, link.targetMinimum, -1, false))
+    if (bCheckReferencedRecord(item, record, owner, 1, -1, true) &&
+        !bCheckReferencedRecord(item, record, member, link.targetMinimum, -1, false))
       Raise(link, item, kLocationMemberLeast, kErrLinkCardinality,
             {BoundText(link.targetMinimum), BoundText(link.targetMaximum), owner.file, owner.item, member.file,
              member.item});
   }
 }
 
-void CLinkIntegrity::ChangeMembers(const CAnalysisLink& link, const CItemDescription& item,
+void CLinkIntegrity::CascadeToLinkedFile(const CAnalysisLink& link, const CItemDescription& item,
                                    const CRecordBuffer& record, MemberChange change, const CRecordBuffer* newImage) {
   CLinkedFile file(m_source.Core(), link.targetFile, kAccessReadWrite);
   const CFileDescription* description = (*file).pGetDescription();
@@ -211,7 +211,7 @@ void CLinkIntegrity::ChangeMembers(const CAnalysisLink& link, const CItemDescrip
   }
 }
 
-bool CLinkIntegrity::bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side,
+bool CLinkIntegrity::bCheckReferencedRecord(const CItemDescription& item, const CRecordBuffer& record, const SSide& side,
                                    int32_t minimum, int32_t maximum, bool tolerant) {
   if ((minimum == 0 || minimum == -1) && maximum == -1) return true;
   CEngineCore& core = m_source.Core();
@@ -222,7 +222,7 @@ bool CLinkIntegrity::bLinkedWithin(const CItemDescription& item, const CRecordBu
     const CFileDescription* description = (*file).pGetDescription();
     const CItemDescription* key = description ? description->pFindItem(side.item) : nullptr;
     if (!key) RaiseCoreError(kErrInternalFailure, kLocationRefused, side.item.c_str());
-    return (*file).nCountKeyValue(*key, record.pGetItemValue(item, 0), int32_t(item.nItemSize()), minimum, maximum,
+    return (*file).CheckKeyValue(*key, record.pGetItemValue(item, 0), int32_t(item.nItemSize()), minimum, maximum,
                                   nullptr) != 0;
   } catch (const _CXErrorModule7&) {
     // A file the program never opened that cannot be opened holds no

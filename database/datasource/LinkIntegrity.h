@@ -59,11 +59,11 @@ class CLinkIntegrity final : public ILinkPasses {
   void AfterPassOf(const CItemDescription& item, const CRecordBuffer& record);
   // The member records holding the record's value, changed (the new value
   // from the new image).
-  void ChangeMembers(const CAnalysisLink& link, const CItemDescription& item, const CRecordBuffer& record,
+  void CascadeToLinkedFile(const CAnalysisLink& link, const CItemDescription& item, const CRecordBuffer& record,
                      MemberChange change, const CRecordBuffer* newImage);
   // Whether the number of records of the side's file whose item holds the
   // record's value of the item lies within the bounds (-1: open).
-  bool bLinkedWithin(const CItemDescription& item, const CRecordBuffer& record, const SSide& side, int32_t minimum,
+  bool bCheckReferencedRecord(const CItemDescription& item, const CRecordBuffer& record, const SSide& side, int32_t minimum,
                      int32_t maximum, bool tolerant);
   // The error of the link with its six inserts, naming the source, the
   // item and the link.

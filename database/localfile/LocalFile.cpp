@@ -323,7 +323,7 @@ void CLocalFile::ResetFiles() {
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
-bool CLocalFile::bIsRecordCountWithin(int64_t number) {
+bool CLocalFile::bIsBeyondRecordCount(int64_t number) {
   CFileLock lock(*this);
   const bool wasOpen = bIsOpen();
   bool beyond = false;
@@ -623,7 +623,7 @@ uint32_t CLocalFile::nGetFileVersion() {
   return m_dataFile ? m_dataFile->nGetVersion() : 0;
 }
 
-void CLocalFile::SetIdentifierRange(int64_t first, int64_t last) {
+void CLocalFile::SetNumberRange(int64_t first, int64_t last) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->SetIdentifierRange(first, last, 0);

@@ -62,11 +62,16 @@ int CLocalFile::nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t directi
     if (tree.nMove(&record, browse.cursor, direction == kStepNext ? 1 : 2, 1, false, nullptr) != 1 || record == -1)
       return 0;
   }
-  bool value = false, range = false;
-  return browse.cursor.recordNumber != -1 && CheckRecordItems(key, browse, &value, &range) && range ? 1 : 0;
+  return browse.cursor.recordNumber != -1 && bInRange(key, browse) ? 1 : 0;
 }
 
-bool CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
+bool CLocalFile::bInRange(uint32_t key, const SKeyBrowse& browse) {
+  bool value = false, range = false;
+  CheckRecord(key, browse, &value, &range);
+  return range;
+}
+
+void CLocalFile::CheckRecord(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
   CFileLock lock(*this);
   RequireKeyRank(key);
   const std::vector<uint8_t>& entry = browse.cursor.key;
@@ -74,7 +79,6 @@ bool CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* 
   *value = entry.size() >= searched.size() &&
            m_keys->Tree(key).nCompare(entry.data(), searched.data(), uint32_t(searched.size())) == 0;
   *range = !browse.filtered || bKeyWithin(key, entry, browse.lower, browse.upper);
-  return true;
 }
 
 int64_t CLocalFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
@@ -93,9 +97,7 @@ void CLocalFile::ReadBound(uint32_t key, SKeyBrowse& browse, bool last) {
   CFileLock lock(*this);
   RequireKeyRank(key);
   CIndexReading reading(m_keys->IndexFile());
-  bool value = false, range = false;
-  if (!RangeRead(key, browse, last) || browse.cursor.recordNumber == -1 ||
-      !(CheckRecordItems(key, browse, &value, &range) && range))
+  if (!RangeRead(key, browse, last) || browse.cursor.recordNumber == -1 || !bInRange(key, browse))
     throw CXException_EOF();
 }
 
@@ -197,8 +199,7 @@ int64_t CLocalFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t sav
     RequireKeyRank(uint32_t(key));
     CIndexReading reading(m_keys->IndexFile());
     m_keys->Tree(uint32_t(key)).nRefind(&record, browse->cursor);
-    bool value = false, range = false;
-    if (record != -1 && !(CheckRecordItems(uint32_t(key), *browse, &value, &range) && range)) record = -1;
+    if (record != -1 && !bInRange(uint32_t(key), *browse)) record = -1;
   } else if (saved >= 1) {
     // The saved record, or the nearest active one after it, else before.
     record = m_dataFile->nNearestActive(saved);

@@ -86,7 +86,7 @@ class CPhysicalFile {
   // Whether the number is not below the file's total of records (active,
   // crossed out and deleted), the counters read again; false when they
   // cannot be read.
-  virtual bool bIsRecordCountWithin(int64_t /*number*/) { return false; }
+  virtual bool bIsBeyondRecordCount(int64_t /*number*/) { return false; }
   // Whether the data file's stream is open.
   virtual bool bIsDataStreamOpen() const { return bIsOpen(); }
   // What a kind that serves others does before a source leaves it; a local
@@ -124,7 +124,7 @@ class CPhysicalFile {
                         std::vector<uint8_t>* compared) = 0;
   virtual int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) = 0;
   // The range of a walk on a key item; a kind without ranges keeps none.
-  virtual void FilterEx(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
+  virtual void FilterRange(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
                         int32_t /*lowerLength*/, const uint8_t* /*upper*/, int32_t /*upperLength*/) {}
   // The search on the key ends; a kind that keeps no search state has
   // nothing to do.
@@ -144,7 +144,7 @@ class CPhysicalFile {
   // How many records hold the key value (given in stored form) decided
   // against the bounds: nonzero when the count lies within them (-1: an
   // open bound); found, when asked, tells whether one record holds it.
-  virtual int32_t nCountKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/, int32_t /*length*/,
+  virtual int32_t CheckKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/, int32_t /*length*/,
                                  int64_t /*minimum*/, int64_t /*maximum*/, bool* /*found*/) {
     return 1;
   }
@@ -192,8 +192,17 @@ class CPhysicalFile {
     return 0;
   }
   // Whether the browse's entry passes both tests of its search value and
-  // range (CheckRecordItems); a kind without browses passes it.
+  // range (CheckRecord); a kind without browses passes it.
   virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }
+  // The two tests apart: whether the entry starts with the value searched
+  // last, whether it lies inside the range; a kind without browses passes
+  // both.
+  virtual void CheckRecord(uint32_t /*key*/, const SKeyBrowse& /*browse*/, bool* value, bool* range) {
+    *value = *range = true;
+  }
+  // What the file tells of a key item; a kind that keeps nothing of the
+  // sort answers 0.
+  virtual int32_t nQueryKey(const CItemDescription& /*item*/, uint32_t /*option*/) { return 0; }
   // Sends the file to a server; no kind here has one to send it to.
   virtual void SendFileToServer(const void* /*server*/, const char16_t* /*first*/, uint32_t /*mode*/,
                                 CProgressGauge* /*gauge*/, const char16_t* /*second*/) {}
@@ -297,7 +306,7 @@ class CPhysicalFile {
   virtual int64_t SetPosition(int32_t /*key*/, SKeyBrowse& /*browse*/, int32_t /*perMille*/) { RaiseUnsupported(); }
 
   // Number ranges (of automatic identifiers) and record stamps.
-  virtual void SetIdentifierRange(int64_t /*first*/, int64_t /*last*/) {}
+  virtual void SetNumberRange(int64_t /*first*/, int64_t /*last*/) {}
   virtual void GetIdentifierRange(int64_t* first, int64_t* last);
   virtual void ReserveIdentifiers(int64_t count, int64_t* first, int64_t* last);
   virtual void AccessRecordStamps(int64_t /*recordNumber*/, uint16_t* /*counter*/, uint32_t* /*time*/,

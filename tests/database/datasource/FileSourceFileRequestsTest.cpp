@@ -2,6 +2,7 @@
 // record count bound, the data stream, deleting every record and an
 // item's value in a record read by number.
 #include "common/values/CTypedValue.h"
+#include "database/records/SourceItem.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
 namespace {
@@ -28,6 +29,52 @@ TEST_F(FileSourceFileRequestsTest, ARecordNumberIsBeyondTheCountFromTheTotalOfRe
   for (const auto& c : cases) EXPECT_EQ(source_->nFileRequestB(c.number), c.beyond) << c.number;
   EXPECT_TRUE(source_->bHasDataStream());
   EXPECT_EQ(source_->nFileRequestA(1), 0u) << "a local file has nothing to do";
+}
+
+TEST_F(FileSourceFileRequestsTest, AKeyValueIsCheckedAgainstTheCountsOfItsRecords) {
+  const struct {
+    int32_t code;
+    int64_t minimum, maximum;
+    bool within, found;
+  } cases[] = {{7, 1, -1, true, true},    {7, 2, -1, false, true}, {7, -1, 0, false, true},
+               {7, 1, 1, true, true},     {9, 1, -1, false, false} /* its record is deleted */,
+               {9, -1, 0, true, false},   {4, -1, -1, true, false}};
+  for (const auto& c : cases) {
+    bool found = !c.found;
+    EXPECT_EQ(source_->bCheckKeyValue(Item(0), Bytes(c.code), 4, c.minimum, c.maximum, &found), c.within)
+        << c.code << " " << c.minimum << " " << c.maximum;
+    if (c.minimum != -1 || c.maximum != -1) {
+      EXPECT_EQ(found, c.found) << c.code;
+    }
+  }
+  EXPECT_EQ(source_->nKeyQuery(u"Name"), 0) << "a local file tells nothing of its keys";
+  EXPECT_EQ(source_->pGetItemByNameOrNumber(u"").pGetDescription(), &Item(1)) << "the item named last";
+  EXPECT_EQ(Raised([&] { source_->nKeyQuery(u"Nothing"); }).nCode, 71036);
+}
+
+TEST_F(FileSourceFileRequestsTest, TheMemorySizeCountsTheSourceAndItsWorkingRecord) {
+  const CDataSource& source = *source_;
+  const uint32_t record = source_->pGetCurrentRecordBuffer()->nGetMemorySize();
+  EXPECT_GT(record, source_->pGetCurrentRecordBuffer()->nGetDataSize());
+  EXPECT_EQ(source.nGetMemorySize(), sizeof(CFileDataSource) + record);
+}
+
+TEST_F(FileSourceFileRequestsTest, TheRecordCheckTellsWhetherTheKeysEntryIsInItsRange) {
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_FALSE(source_->bCheckRecord(u"Code")) << "no filter: never out";
+  EXPECT_TRUE(source_->bIsFound());
+  const int32_t seven = 7, eight = 8;
+  source_->nFilterBetween(u"Code", Bytes(seven), 4, Bytes(seven), 4, nullptr);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_FALSE(source_->bCheckRecord(nullptr));
+  EXPECT_FALSE(source_->bIsOut());
+  EXPECT_TRUE(source_->bIsFound());
+  // The filter suspended for a search, the key's entry lies outside it.
+  source_->bSeekIgnoringFilter(u"Code", Bytes(eight), 4, kSearchForward);
+  EXPECT_TRUE(source_->bCheckRecord(u"Code"));
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_FALSE(source_->bIsFound());
+  EXPECT_EQ(Raised([&] { source_->bCheckRecord(u"Amount"); }).nCode, 71032) << "no key";
 }
 
 TEST_F(FileSourceFileRequestsTest, AnItemValueIsReadFromTheRecordOfTheNumberOnly) {

@@ -60,6 +60,20 @@ class FileDataSourceTest : public EngineCoreTest {
     source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
     ASSERT_NE(source_, nullptr);
   }
+  // Orders with full-text indexes WordsA, WordsB... on Name.
+  void OpenWithFullTextIndexes(uint32_t count) {
+    fixture::AnalysisSpec spec = Orders();
+    for (uint32_t n = 0; n < count; ++n) {
+      fixture::AnalysisFullTextIndex index;
+      index.name = u"Words" + std::u16string(1, char16_t(u'A' + n));
+      index.identifier = n + 1;
+      index.items = {1};
+      spec.fullTextIndexes.push_back(index);
+    }
+    context_ = pContextWith(spec);
+    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
+    ASSERT_NE(source_, nullptr);
+  }
   void TearDown() override {
     if (context_) manager_.ReleaseContext(context_);
     EngineCoreTest::TearDown();

@@ -10,17 +10,7 @@ class FileSourceFullTextIndexesTest : public FileDataSourceTest {
  protected:
   void SetUp() override {
     FileDataSourceTest::SetUp();
-    fixture::AnalysisSpec spec = Orders();
-    for (uint32_t n = 0; n < 6; ++n) {
-      fixture::AnalysisFullTextIndex index;
-      index.name = u"Words" + std::u16string(1, char16_t(u'A' + n));
-      index.identifier = n + 1;
-      index.items = {1};
-      spec.fullTextIndexes.push_back(index);
-    }
-    context_ = pContextWith(spec);
-    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Orders", kNeedReadWrite, true, u""));
-    ASSERT_NE(source_, nullptr);
+    OpenWithFullTextIndexes(6);
   }
 };
 

@@ -106,7 +106,7 @@ class LinkIntegrityTest : public EngineCoreTest {
     const CItemDescription& item = *orders_->pGetDescription()->pGetItem(1);
     const auto* value = reinterpret_cast<const uint8_t*>(&buyer);
     for (int32_t n = 0; n < 3; ++n)
-      if (orders_->pGetPhysicalFile()->nCountKeyValue(item, value, 4, n, n, nullptr)) return n;
+      if (orders_->pGetPhysicalFile()->CheckKeyValue(item, value, 4, n, n, nullptr)) return n;
     return 3;
   }
 

@@ -22,6 +22,7 @@ TEST_F(SourceInterfacesTest, EntriesWithoutABehaviourOfTheirOwnAnswerTheirConsta
   IIntegrityAccess& integrity = source;
   int32_t first = 7, second = 7, server = 7;
   bool filling = true;
+  const uint8_t key[4] = {1, 2, 3, 4};
   const struct {
     const char* what;
     std::function<int64_t()> call;
@@ -40,9 +41,9 @@ TEST_F(SourceInterfacesTest, EntriesWithoutABehaviourOfTheirOwnAnswerTheirConsta
       {"nGetSourceSavedPositionValue", [&] { return source.nGetSourceSavedPositionValue(0); }, 0},
       {"pApplyExecutionCondition", [&] { return source.pApplyExecutionCondition() != nullptr; }, 0},
       {"ServerOperationC", [&] { return CDataSource::ServerOperationC(&server), server; }, 0},
-      {"bCheckKeyValue", [&] { return source.bCheckKeyValue(Item(0), {1, 2, 3, 4}); }, 1},
+      {"bCheckKeyValue", [&] { return source.bCheckKeyValue(Item(0), key, 4, -1, -1, nullptr); }, 1},
       {"bReservedFalseB", [&] { return source.bReservedFalseB(); }, 0},
-      {"nKeyQuery", [&] { return source.nKeyQuery(); }, 0},
+      {"nKeyQuery", [&] { return source.nKeyQuery(u"Code"); }, 0},
       {"pGetSource", [&] { return source.pGetSource() != nullptr; }, 0},
       {"pGetSourceNode", [&] { return source.pGetSourceNode() != nullptr; }, 0},
       {"FinishItemList", [&] { return source.FinishItemList(); }, 0},

@@ -195,12 +195,12 @@ TEST_F(LocalFileBrowseTest, ARangeSetOnAKeyItemBoundsItsWalkAndAnItemThatIsNoKey
   const auto* lower = reinterpret_cast<const uint8_t*>(&low);
   const auto* upper = reinterpret_cast<const uint8_t*>(&high);
   SKeyBrowse browse;
-  file_->FilterEx(Item(), browse, lower, 4, upper, 4);
+  file_->FilterRange(Item(), browse, lower, 4, upper, 4);
   EXPECT_EQ(Walk(browse, kStepFirst), (std::vector<int64_t>{4, 1, 5}));
   EXPECT_EQ(file_->pszSetKeyRange(0, browse, lower, 4, nullptr, 0), u"Count");
   EXPECT_EQ(Walk(browse, kStepLast), (std::vector<int64_t>{3, 6, 5, 1, 4})) << "an open upper end";
   try {
-    file_->FilterEx(*description_->pGetItem(1), browse, lower, 4, upper, 4);
+    file_->FilterRange(*description_->pGetItem(1), browse, lower, 4, upper, 4);
     ADD_FAILURE() << "no error";
   } catch (const _CXErrorModule7& error) {
     EXPECT_EQ(uint32_t(error.Error().nCode), uint32_t(kErrNotAKey));
@@ -283,12 +283,12 @@ TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) 
     browse.cursor = walk.cursor;
     browse.searched = Image(5);
     bool value = !row.value, range = !row.range;
-    EXPECT_TRUE(file_->CheckRecordItems(0, browse, &value, &range));
+    file_->CheckRecord(0, browse, &value, &range);
     EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
     EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
     browse.searched.clear();
     browse.filtered = false;
-    EXPECT_TRUE(file_->CheckRecordItems(0, browse, &value, &range));
+    file_->CheckRecord(0, browse, &value, &range);
     EXPECT_TRUE(value && range) << "without a value searched or a range every entry passes";
     if (walk.cursor.recordNumber != 3) file_->ReadInOrder(0, walk, kStepNext);
   }

@@ -67,7 +67,7 @@ class LocalFileRecordItemsTest : public DeviceRootTest {
     return number;
   }
   int32_t Count(int32_t value, int64_t minimum, int64_t maximum, bool* found = nullptr) {
-    return file_->nCountKeyValue(Item(1), reinterpret_cast<const uint8_t*>(&value), 4, minimum, maximum, found);
+    return file_->CheckKeyValue(Item(1), reinterpret_cast<const uint8_t*>(&value), 4, minimum, maximum, found);
   }
   int32_t NoteOf(CTypedValue& value) {
     int32_t note = 0;
@@ -109,7 +109,7 @@ TEST_F(LocalFileRecordItemsTest, CountingAValueOfAnItemThatIsNoKeyIsRefused) {
   Add(1);
   const int32_t value = 10;
   try {
-    file_->nCountKeyValue(Item(2), reinterpret_cast<const uint8_t*>(&value), 4, 1, -1, nullptr);
+    file_->CheckKeyValue(Item(2), reinterpret_cast<const uint8_t*>(&value), 4, 1, -1, nullptr);
     ADD_FAILURE() << "no error";
   } catch (const _CXErrorModule7& raised) {
     EXPECT_EQ(uint32_t(raised.Error().nCode), kErrNotAKey);

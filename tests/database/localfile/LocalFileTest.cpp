@@ -160,8 +160,8 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   EXPECT_EQ(Read(*again, 5).first, 99) << "written over";
   EXPECT_EQ(again->GetRecordState(6), uint32_t(kStateDeleted)) << "the slots before 8 are free";
   EXPECT_EQ(Read(*again, 8), std::make_pair(99, int64_t(6))) << "a record written past the end takes the next id";
-  EXPECT_TRUE(again->bIsRecordCountWithin(8));
-  EXPECT_FALSE(again->bIsRecordCountWithin(7));
+  EXPECT_TRUE(again->bIsBeyondRecordCount(8));
+  EXPECT_FALSE(again->bIsBeyondRecordCount(7));
   EXPECT_THROW(again->ReadRecord(9, nullptr), CXException_EOF);
   EXPECT_EQ(again->nLockDepth(), 0) << "released on the error path too";
   CRecordBuffer* extra = CRecordBuffer::pCreate(*description_);
@@ -210,13 +210,13 @@ TEST_F(LocalFileTest, EmptyingDropsTheRecordsAndDeletingTheFile) {
   Add(*file, 1);
   Add(*file, 2);
   file->ResetFiles();
-  EXPECT_TRUE(file->bIsRecordCountWithin(0));
+  EXPECT_TRUE(file->bIsBeyondRecordCount(0));
   EXPECT_EQ(Add(*file, 3), 1);
   auto* local = static_cast<CLocalFile*>(file.get());
   local->DeleteFiles();
   EXPECT_FALSE(file->bIsOpen());
   EXPECT_EQ(platform::GetFileAttributes(local->DataPath()), platform::kInvalidFileAttributes);
-  EXPECT_FALSE(file->bIsRecordCountWithin(100)) << "no file: no answer";
+  EXPECT_FALSE(file->bIsBeyondRecordCount(100)) << "no file: no answer";
 }
 
 TEST_F(LocalFileTest, AReplicatedFileIsMadeWithoutARangeWhereNoComponentHandsOneOut) {
@@ -241,7 +241,7 @@ TEST_F(LocalFileTest, ReservationsHandOutConsecutiveBlocksThatSurviveReopening) 
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(10)));
   file->ReserveIdentifiers(5, &first, &last);
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(11), int64_t(15)));
-  file->SetIdentifierRange(100, 199);
+  file->SetNumberRange(100, 199);
   EXPECT_EQ(Read(*file, Add(*file, 1)).second, 100) << "the next identifier starts the range";
   file->Close();
   file->Open(kAccessReadWrite, nullptr, 0);
@@ -772,7 +772,7 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   for (int32_t count = 1; count <= 4; ++count) Add(*file, count * 10);
   Apply(*file, 2, &CPhysicalFile::DeleteRecord);
   Apply(*file, 4, &CPhysicalFile::DeleteRecord);
-  file->SetIdentifierRange(1, 199);
+  file->SetNumberRange(1, 199);
   auto* local = static_cast<CLocalFile*>(file.get());
   local->ReindexByCopy(nullptr, nullptr);
   EXPECT_EQ(Read(*file, 1), std::make_pair(10, int64_t(1)));
