@@ -354,6 +354,9 @@ class CEngineCore {
   CConnection* pGetConnection(CConnectionDescription* description, bool connect, bool noCheck);
   void RegisterConnection(CConnectionDescription* description, bool replace, bool declared);
   void OpenConnection(CConnectionDescription* description);
+  // The connection of the name (the context's, else the analysis's; 72901
+  // when neither has it), connected.
+  void OpenConnectionByName(const std::u16string& name);
   void OpenConnectionWithParameters(const SConnectionParameters& parameters);
   void DescribeConnection(const SConnectionParameters& parameters);
   // A new connection description (one reference for the caller) under the

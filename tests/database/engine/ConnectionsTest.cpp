@@ -76,6 +76,32 @@ TEST_F(Connections, ALocalConnectionGivesItsFilesTheirFolderAndClosesThemWhenRep
   EXPECT_NE(core.pFindConnection(u"Local"), nullptr) << "only explicitly opened entries leave the table";
 }
 
+TEST_F(Connections, OpeningByNameConnectsTheContextsEntryElseTheAnalysissConnection) {
+  fixture::AnalysisSpec spec = Shop();
+  fixture::AnalysisConnection archive;
+  archive.name = u"Archive";
+  archive.provider = u"NodraSQL";
+  archive.source = u"Old";
+  spec.connections.push_back(archive);
+  CDatabaseContext* context = pContextWith(spec);
+  CEngineCore& core = context->Core();
+
+  EXPECT_TRUE(context->OpenConnection(u"archive"));
+  CConnection* fromAnalysis = core.pFindConnection(u"Archive");
+  ASSERT_NE(fromAnalysis, nullptr);
+  EXPECT_TRUE(fromAnalysis->bIsConnected());
+
+  core.DescribeConnection(Local(u"Local", u"Data"));
+  CConnection* described = core.pFindConnection(u"Local");
+  core.OpenConnectionByName(u"LOCAL");
+  EXPECT_EQ(core.pFindConnection(u"Local"), described) << "the described entry itself connects";
+  EXPECT_TRUE(described->bIsConnected());
+
+  EXPECT_EQ(Raised([&] { core.OpenConnectionByName(u"Nowhere"); }).nCode, int32_t(kErrUnknownConnection));
+  EXPECT_FALSE(context->OpenConnection(u"Nowhere"));
+  EXPECT_EQ(core.pFindConnection(u"Nowhere"), nullptr);
+}
+
 TEST_F(Connections, AFileOnADatabaseServerIsNotOpenedAsALocalTable) {
   fixture::AnalysisSpec spec = Shop();
   fixture::AnalysisConnection server;
