@@ -21,6 +21,13 @@ class Connections : public EngineCoreTest {
     parameters.source = folder;
     return parameters;
   }
+  static fixture::AnalysisConnection Described(const char16_t* name, const char16_t* provider, const char16_t* source) {
+    fixture::AnalysisConnection connection;
+    connection.name = name;
+    connection.provider = provider;
+    connection.source = source;
+    return connection;
+  }
 };
 
 TEST_F(Connections, OpeningConnectsOnceByNameAndOnlyLocalFilesConnectHere) {
@@ -78,11 +85,7 @@ TEST_F(Connections, ALocalConnectionGivesItsFilesTheirFolderAndClosesThemWhenRep
 
 TEST_F(Connections, OpeningByNameConnectsTheContextsEntryElseTheAnalysissConnection) {
   fixture::AnalysisSpec spec = Shop();
-  fixture::AnalysisConnection archive;
-  archive.name = u"Archive";
-  archive.provider = u"NodraSQL";
-  archive.source = u"Old";
-  spec.connections.push_back(archive);
+  spec.connections.push_back(Described(u"Archive", u"NodraSQL", u"Old"));
   CDatabaseContext* context = pContextWith(spec);
   CEngineCore& core = context->Core();
 
@@ -104,11 +107,7 @@ TEST_F(Connections, OpeningByNameConnectsTheContextsEntryElseTheAnalysissConnect
 
 TEST_F(Connections, AFileOnADatabaseServerIsNotOpenedAsALocalTable) {
   fixture::AnalysisSpec spec = Shop();
-  fixture::AnalysisConnection server;
-  server.name = u"Server";
-  server.provider = u"NodraSQL Client/Server";
-  server.source = u"host:4900";
-  spec.connections.push_back(server);
+  spec.connections.push_back(Described(u"Server", u"NodraSQL Client/Server", u"host:4900"));
   spec.files[0].connection = u"Server";
   CDatabaseContext* first = pContextWith(spec);
   CDatabaseContext* second = pContextWith(spec);
