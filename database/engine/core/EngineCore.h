@@ -21,6 +21,7 @@
 #include "database/settings/FileSettings.h"
 
 class CAnalysis;
+class CCloneMap;
 class CConnection;
 class CTypedValue;
 class CConnectionDescription;
@@ -399,6 +400,11 @@ class CEngineCore {
   void SetFileFolder(const std::u16string& name, const std::u16string& folder);
   void SetDefaultFolder(const std::u16string& folder);
 
+  // Copying (CoreCopy.cpp): this new core takes the source's settings,
+  // names, aliases, folders and analysis and, unless the flags hold 0x20,
+  // its counter and its open data sources with the current one.
+  void CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t flags);
+
   // Closing.
   void CloseDataSource(CDataSource* source);
   // Gives one use of the physical file back to the engine manager (the
@@ -439,6 +445,8 @@ class CEngineCore {
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
+  static CFileSettings* pCopyOfSettings(CFileSettings* settings, CCloneMap& map);
+  void CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map);
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;

@@ -1,0 +1,74 @@
+// A new core filled from another one, for a duplicated context: the
+// settings, names, aliases and folders, the analysis and, unless the copy
+// is partial, the counters and the open data sources with the current one.
+// The clone map copies every shared object once.
+#include <set>
+
+#include "database/component/EngineManager.h"
+#include "database/datasource/DataSource.h"
+#include "database/descriptions/Analysis.h"
+#include "database/engine/core/EngineCore.h"
+#include "database/foundation/CloneMap.h"
+#include "database/localfile/PhysicalFile.h"
+#include "database/settings/FileSettings.h"
+
+namespace {
+
+constexpr uint32_t kPartialCopy = 0x20;
+
+// The descriptions of the files every context shares: they are never copied.
+std::set<const CFileDescription*> SharedDescriptions(CEngineManager& manager) {
+  std::set<const CFileDescription*> shared;
+  size_t cursor = 0;
+  CPhysicalFile* file = nullptr;
+  while (manager.bEnumSharedFiles(&cursor, &file)) {
+    shared.insert(file->pGetDescription());
+    manager.ReleasePhysicalFile(file);
+  }
+  return shared;
+}
+
+}  // namespace
+
+CFileSettings* CEngineCore::pCopyOfSettings(CFileSettings* settings, CCloneMap& map) {
+  void* known = nullptr;
+  if (map.bFind(settings, &known)) return static_cast<CFileSettings*>(known);
+  auto* copy = new CFileSettings(*settings, settings->LogicalName(), settings->ShortCode());
+  map.Add(settings, copy);
+  return copy;
+}
+
+void CEngineCore::CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t flags) {
+  CLocked locked(*this);
+  CLocked sourceLocked(source);
+  void* known = nullptr;
+  if (!map.bFind(&source, &known)) map.Add(&source, this);
+  const bool partial = (flags & kPartialCopy) != 0;
+  if (!partial) m_uniqueNameCounter = source.m_uniqueNameCounter;
+  m_defaultSettings.CopyFrom(source.m_defaultSettings);
+  for (const auto& [key, settings] : source.m_settings)
+    if (!m_settings.count(key)) EnterSettings(key, pCopyOfSettings(settings, map));
+  m_switches = source.m_switches;
+  m_folderSubstitutions = source.m_folderSubstitutions;
+  if (!partial) m_aliases = source.m_aliases;
+  m_knownNames.CopyFrom(source.m_knownNames, map, SharedDescriptions(m_manager));
+  if (!m_analysis && source.m_analysis) {
+    source.m_analysis->AddRef();
+    m_analysis = source.m_analysis;
+  }
+  if (!partial) CopyOpenSourcesFrom(source, map);
+}
+
+void CEngineCore::CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map) {
+  for (const auto& [key, open] : source.m_openSources) {
+    // A source entered under its second name too is copied once.
+    if (m_openSources.count(key) || m_openSources.count(open->FoldedName())) continue;
+    CDataSource* copy = open->pDuplicate(map);
+    // A kind that cannot be copied stays with the source's context.
+    if (!copy) continue;
+    // As an opened source, the copy keeps its maker's reference beside the table's.
+    RegisterOpenDataSource(copy);
+  }
+  void* current = nullptr;
+  if (source.m_current && map.bFind(source.m_current, &current)) m_current = static_cast<CDataSource*>(current);
+}

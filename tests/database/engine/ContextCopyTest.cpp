@@ -1,0 +1,91 @@
+// A context copied by the engine manager: the copy's core has its own
+// settings objects, the same declared names standing for copies of their
+// descriptions (the description of a file every context shares stays
+// one), and, unless the copy is partial, the aliases and the counter.
+#include "tests/database/engine/EngineCoreFixture.h"
+
+#include "database/settings/FileSettings.h"
+
+namespace {
+
+class ContextCopy : public EngineCoreTest {
+ protected:
+  CDatabaseContext* pSource() {
+    CDatabaseContext* source = pContextWith(Shop());
+    CEngineCore& core = source->Core();
+    core.pGetFileSettings(u"Customer", nullptr, true, true)->SetPassword(u"secret");
+    CFileDescription* declared = pDeclared(u"Notes", u"NOT", u"notes");
+    core.DeclareDescription(declared, u"Notes", u"");
+    declared->Release();
+    core.Aliases().AddAlias(u"Client", nullptr, u"Customer");
+    core.FolderSubstitutions().AddDirectoryAlias(u"Old", u"New");
+    core.nNextViewNumber();
+    return source;
+  }
+};
+
+TEST_F(ContextCopy, AWholeCopyHasItsOwnSettingsAndCopiesOfTheDeclaredDescriptions) {
+  CDatabaseContext* source = pSource();
+  CXError error;
+  CDatabaseContext* copy = manager_.pDuplicateContext(*source, 0, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  CEngineCore& from = source->Core();
+  CEngineCore& to = copy->Core();
+  EXPECT_EQ(to.pGetAnalysis(), from.pGetAnalysis()) << "the shared analysis, one more use";
+  CFileSettings* settings = to.pGetFileSettings(u"Customer", nullptr, false, true);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_NE(settings, from.pGetFileSettings(u"Customer", nullptr, false, true));
+  EXPECT_EQ(settings->Password(), u"secret");
+  EXPECT_EQ(to.nKnownNameKind(u"Notes"), kKnownDeclared);
+  ASSERT_NE(to.pKnownNameDescription(u"Notes"), nullptr);
+  EXPECT_NE(to.pKnownNameDescription(u"Notes"), from.pKnownNameDescription(u"Notes"));
+  EXPECT_EQ(to.pKnownNameDescription(u"Notes")->ShortCode(), from.pKnownNameDescription(u"Notes")->ShortCode());
+  EXPECT_EQ(from.pszResolveAlias(u"client"), u"Customer");
+  EXPECT_EQ(to.pszResolveAlias(u"client"), u"Customer");
+  EXPECT_EQ(to.pszSubstituteFolder(u"Old\\"), u"New");
+  EXPECT_EQ(to.nNextViewNumber(), 2) << "the counter goes on";
+
+  from.pGetFileSettings(u"Customer", nullptr, false, true)->SetPassword(u"changed");
+  EXPECT_EQ(settings->Password(), u"secret") << "the copy's settings are its own";
+  manager_.nReleaseContext(source);
+  EXPECT_EQ(to.nKnownNameKind(u"Notes"), kKnownDeclared) << "the copy outlives its source";
+  EXPECT_EQ(manager_.nContextCount(), 1u);
+}
+
+TEST_F(ContextCopy, APartialCopyTakesNeitherTheAliasesNorTheCounter) {
+  CDatabaseContext* source = pSource();
+  CXError error;
+  CDatabaseContext* copy = manager_.pDuplicateContext(*source, 0x20, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  CEngineCore& to = copy->Core();
+  EXPECT_EQ(to.pszResolveAlias(u"Client"), u"Client");
+  EXPECT_EQ(to.nNextViewNumber(), 1);
+  EXPECT_EQ(to.pszSubstituteFolder(u"Old"), u"New") << "folders are settings";
+  EXPECT_EQ(to.nKnownNameKind(u"Notes"), kKnownDeclared);
+  EXPECT_NE(to.pGetFileSettings(u"Customer", nullptr, false, true), nullptr);
+}
+
+TEST_F(ContextCopy, TheDescriptionOfAFileOpenInTheSourceIsSharedAndTheFileStaysOpen) {
+  CDatabaseContext* source = pContextWith(Shop());
+  CFileDescription* declared = pDeclared(u"Notes", u"NOT", u"notes");
+  source->Core().DeclareDescription(declared, u"Notes", u"");
+  declared->Release();
+  CDataSource* open = source->pGetOperationSource(u"Notes", kNeedReadWrite, true, u"");
+  source->Core().SetCurrentDataSource(open);
+  CXError error;
+  CDatabaseContext* copy = manager_.pDuplicateContext(*source, 0, &error);
+  ASSERT_NE(copy, nullptr) << error.nCode;
+  CDataSource* copied = copy->Core().pFindOpenDataSource(u"Notes");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, open);
+  EXPECT_EQ(&copied->Core(), &copy->Core()) << "the copy belongs to the new core";
+  EXPECT_EQ(copied->pGetPhysicalFile(), open->pGetPhysicalFile()) << "one physical file for both";
+  EXPECT_EQ(copy->Core().pKnownNameDescription(u"Notes"), source->Core().pKnownNameDescription(u"Notes"));
+  EXPECT_EQ(copy->Core().pGetCurrentDataSource(), copied);
+  manager_.nReleaseContext(copy);
+  EXPECT_EQ(manager_.nOpenFileCount(), 1u) << "the source still holds the file";
+  manager_.nReleaseContext(source);
+  EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+}
+
+}  // namespace
