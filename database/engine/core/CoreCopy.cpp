@@ -1,12 +1,14 @@
 // A new core filled from another one, for a duplicated context: the
 // settings, names, aliases and folders, the analysis and, unless the copy
-// is partial, the counters and the open data sources with the current one.
+// is partial, the counter, the open data sources with the current one and
+// the connections.
 // The clone map copies every shared object once.
 #include <set>
 
 #include "database/component/EngineManager.h"
 #include "database/datasource/DataSource.h"
 #include "database/descriptions/Analysis.h"
+#include "database/engine/connections/Connection.h"
 #include "database/engine/core/EngineCore.h"
 #include "database/foundation/CloneMap.h"
 #include "database/localfile/PhysicalFile.h"
@@ -56,10 +58,22 @@ void CEngineCore::CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t fl
     source.m_analysis->AddRef();
     m_analysis = source.m_analysis;
   }
-  if (!partial) CopyOpenSourcesFrom(source, map);
+  if (partial) return;
+  CopyOpenDataSourcesFrom(source, map);
+  CopyOpenSourcesFrom(source, map);
 }
 
 void CEngineCore::CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map) {
+  for (const auto& [key, entry] : source.m_connections) {
+    if (m_connections.count(key)) continue;
+    CConnection* copy = entry->pDuplicate(m_owner, map);
+    map.Add(entry, copy);
+    // The settings that name the connection take the copy's description.
+    EnterConnection(copy);
+  }
+}
+
+void CEngineCore::CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map) {
   for (const auto& [key, open] : source.m_openSources) {
     // A source entered under its second name too is copied once.
     if (m_openSources.count(key) || m_openSources.count(open->FoldedName())) continue;

@@ -402,7 +402,8 @@ class CEngineCore {
 
   // Copying (CoreCopy.cpp): this new core takes the source's settings,
   // names, aliases, folders and analysis and, unless the flags hold 0x20,
-  // its counter and its open data sources with the current one.
+  // its counter, its open data sources with the current one and its
+  // connections.
   void CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t flags);
 
   // Closing.
@@ -446,6 +447,8 @@ class CEngineCore {
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
   static CFileSettings* pCopyOfSettings(CFileSettings* settings, CCloneMap& map);
+  void CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map);
+  // The source's connections, each copied for this core's context.
   void CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map);
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.

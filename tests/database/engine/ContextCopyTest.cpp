@@ -4,6 +4,8 @@
 // one), and, unless the copy is partial, the aliases and the counter.
 #include "tests/database/engine/EngineCoreFixture.h"
 
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/engine/connections/Connection.h"
 #include "database/settings/FileSettings.h"
 
 namespace {
@@ -20,6 +22,12 @@ class ContextCopy : public EngineCoreTest {
     core.Aliases().AddAlias(u"Client", nullptr, u"Customer");
     core.FolderSubstitutions().AddDirectoryAlias(u"Old", u"New");
     core.nNextViewNumber();
+    SConnectionParameters local;
+    local.name = u"Local";
+    local.provider = u"NodraSQL";
+    core.OpenConnectionWithParameters(local);
+    CConnectionDescription* described = core.pFindConnection(u"Local")->pGetDescription();
+    core.pGetFileSettings(u"Stock", nullptr, true, true)->SetConnection(described);
     return source;
   }
 };
@@ -44,6 +52,12 @@ TEST_F(ContextCopy, AWholeCopyHasItsOwnSettingsAndCopiesOfTheDeclaredDescription
   EXPECT_EQ(to.pszResolveAlias(u"client"), u"Customer");
   EXPECT_EQ(to.pszSubstituteFolder(u"Old\\"), u"New");
   EXPECT_EQ(to.nNextViewNumber(), 2) << "the counter goes on";
+  CConnection* connection = to.pFindConnection(u"local");
+  ASSERT_NE(connection, nullptr);
+  EXPECT_NE(connection, from.pFindConnection(u"Local"));
+  EXPECT_TRUE(connection->bIsConnected() && connection->bIsOpenedExplicitly());
+  EXPECT_EQ(connection->pGetDescription()->KeyText(), u"2Local") << "numbered for the copy";
+  EXPECT_EQ(to.pGetFileSettings(u"Stock", nullptr, false, true)->pGetConnection(), connection->pGetDescription());
 
   from.pGetFileSettings(u"Customer", nullptr, false, true)->SetPassword(u"changed");
   EXPECT_EQ(settings->Password(), u"secret") << "the copy's settings are its own";
@@ -63,6 +77,7 @@ TEST_F(ContextCopy, APartialCopyTakesNeitherTheAliasesNorTheCounter) {
   EXPECT_EQ(to.pszSubstituteFolder(u"Old"), u"New") << "folders are settings";
   EXPECT_EQ(to.nKnownNameKind(u"Notes"), kKnownDeclared);
   EXPECT_NE(to.pGetFileSettings(u"Customer", nullptr, false, true), nullptr);
+  EXPECT_EQ(to.pFindConnection(u"Local"), nullptr) << "connections belong to the running context";
 }
 
 TEST_F(ContextCopy, TheDescriptionOfAFileOpenInTheSourceIsSharedAndTheFileStaysOpen) {
