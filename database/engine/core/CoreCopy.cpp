@@ -77,8 +77,9 @@ void CEngineCore::CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map) {
   for (const auto& [key, open] : source.m_openSources) {
     // A source entered under its second name too is copied once.
     if (m_openSources.count(key) || m_openSources.count(open->FoldedName())) continue;
-    CDataSource* copy = open->pDuplicate(map);
-    // A kind that cannot be copied stays with the source's context.
+    // Only a data file's source is copied; the other kinds (queries, views,
+    // a provider's files) stay with the source's context.
+    CDataSource* copy = open->nGetKind() == kSourceFile ? open->pDuplicate(map) : nullptr;
     if (!copy) continue;
     // As an opened source, the copy keeps its maker's reference beside the table's.
     RegisterOpenDataSource(copy);
