@@ -172,7 +172,7 @@ TEST_F(ContextThroughTheManager, TheManagerCopiesAContextWholeOrItsSettingsOnly)
   int64_t record = 0;
   ASSERT_EQ(nCall(whole, kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(&record), Word(u"Customer")), 1u);
   EXPECT_EQ(record, 2) << "the copy stands where the source stood";
-  ASSERT_EQ(nCall(whole, kOpReadRecord, Word(u"Client"), 3, 0), 1u) << "the alias came along";
+  ASSERT_EQ(nCall(whole, kOpReadRecord, Word(u"CLIENT"), 3, 0), 1u) << "the alias came along, found in any case";
   ASSERT_EQ(nCall(context, kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(&record), Word(u"Customer")), 1u);
   EXPECT_EQ(record, 2) << "the source's own position is its own";
 
