@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "database/foundation/CloneMap.h"
+
 namespace {
 constexpr uint32_t kPartialCopy = 0x20;
 }
@@ -27,4 +29,10 @@ void CDatabaseContext::CopySettingsFrom(CDatabaseContext& source, CCloneMap& map
     m_handling.callerLink = source.m_handling.callerLink;
   }
   m_core.CopyStateFrom(source.m_core, map, mode);
+  if (mode & kPartialCopy) return;
+  // The last position saved for each copied data source stays its last.
+  for (const auto& [saved, handle] : source.m_lastSavedPositions) {
+    void* copy = nullptr;
+    if (map.bFind(saved, &copy)) m_lastSavedPositions[static_cast<const CDataSource*>(copy)] = handle;
+  }
 }

@@ -1,12 +1,15 @@
 // A new core filled from another one, for a duplicated context: the
 // settings, names, aliases and folders, the analysis and, unless the copy
-// is partial, the counter, the open data sources with the current one and
-// the connections.
+// is partial, the counter, the open data sources with the current one,
+// the connections and the saved positions of the copied sources.
 // The clone map copies every shared object once.
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "database/component/EngineManager.h"
-#include "database/datasource/DataSource.h"
+#include "database/datasource/FileDataSource.h"
 #include "database/descriptions/Analysis.h"
 #include "database/engine/connections/Connection.h"
 #include "database/engine/core/EngineCore.h"
@@ -61,6 +64,25 @@ void CEngineCore::CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t fl
   if (partial) return;
   CopyOpenDataSourcesFrom(source, map);
   CopyOpenSourcesFrom(source, map);
+  CopySavedPositionsFrom(source, map);
+}
+
+void CEngineCore::CopySavedPositionsFrom(CEngineCore& source, CCloneMap& map) {
+  // A position held under two handles is copied once; one whose data
+  // source stayed behind is not copied.
+  std::map<const CSavedPosition*, std::shared_ptr<CSavedPosition>> copies;
+  const auto copyOf = [&](const CSavedPosition& saved) -> std::shared_ptr<CSavedPosition> {
+    void* copiedSource = nullptr;
+    if (!saved.source || !map.bFind(saved.source, &copiedSource)) return nullptr;
+    std::shared_ptr<CSavedPosition>& copy = copies[&saved];
+    if (copy) return copy;
+    copy = std::make_shared<CSavedPosition>(saved);
+    copy->source = static_cast<CDataSource*>(copiedSource);
+    if (saved.position) copy->position = std::make_shared<CFilePosition>(*saved.position);
+    return copy;
+  };
+  std::scoped_lock locked(m_handleLock, source.m_handleLock);
+  m_handleTables[kPositionTable].CopyFrom(source.m_handleTables[kPositionTable], copyOf);
 }
 
 void CEngineCore::CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map) {

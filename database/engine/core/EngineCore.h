@@ -402,8 +402,8 @@ class CEngineCore {
 
   // Copying (CoreCopy.cpp): this new core takes the source's settings,
   // names, aliases, folders and analysis and, unless the flags hold 0x20,
-  // its counter, its open data sources with the current one and its
-  // connections.
+  // its counter, its open data sources with the current one, its
+  // connections and the saved positions of the copied sources.
   void CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t flags);
 
   // Closing.
@@ -450,6 +450,8 @@ class CEngineCore {
   void CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map);
   // The source's connections, each copied for this core's context.
   void CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map);
+  // The saved positions (not the bookmarks), under the same handles.
+  void CopySavedPositionsFrom(CEngineCore& source, CCloneMap& map);
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;

@@ -1,9 +1,11 @@
 // A context copied by the engine manager: the copy's core has its own
 // settings objects, the same declared names standing for copies of their
 // descriptions (the description of a file every context shares stays
-// one), and, unless the copy is partial, the aliases and the counter.
+// one), and, unless the copy is partial, the aliases, the counter, the
+// connections, the open files and their saved positions.
 #include "tests/database/engine/EngineCoreFixture.h"
 
+#include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/connections/Connection.h"
 #include "database/settings/FileSettings.h"
@@ -87,6 +89,12 @@ TEST_F(ContextCopy, TheDescriptionOfAFileOpenInTheSourceIsSharedAndTheFileStaysO
   declared->Release();
   CDataSource* open = source->pGetOperationSource(u"Notes", kNeedReadWrite, true, u"");
   source->Core().SetCurrentDataSource(open);
+  auto place = std::make_shared<CSavedPosition>();
+  place->source = open;
+  place->position = std::make_shared<CFilePosition>();
+  source->Core().nAddHandle(kPositionTable, std::make_shared<CSavedPosition>());  // bound to nothing: not copied
+  const int32_t position = source->Core().nAddHandle(kPositionTable, place);
+  const int32_t bookmark = source->Core().nAddHandle(kBookmarkTable, place);
   CXError error;
   CDatabaseContext* copy = manager_.pDuplicateContext(*source, 0, &error);
   ASSERT_NE(copy, nullptr) << error.nCode;
@@ -97,6 +105,11 @@ TEST_F(ContextCopy, TheDescriptionOfAFileOpenInTheSourceIsSharedAndTheFileStaysO
   EXPECT_EQ(copied->pGetPhysicalFile(), open->pGetPhysicalFile()) << "one physical file for both";
   EXPECT_EQ(copy->Core().pKnownNameDescription(u"Notes"), source->Core().pKnownNameDescription(u"Notes"));
   EXPECT_EQ(copy->Core().pGetCurrentDataSource(), copied);
+  const CSavedPosition& saved = copy->Core().pHandleObject(kPositionTable, position);
+  EXPECT_EQ(saved.source, copied) << "the saved position keeps its handle, bound to the copied source";
+  EXPECT_NE(saved.position.get(), source->Core().pHandleObject(kPositionTable, position).position.get());
+  EXPECT_EQ(Raised([&] { copy->Core().pHandleObject(kBookmarkTable, bookmark); }).nCode, 72314)
+      << "bookmarks are not copied";
   manager_.nReleaseContext(copy);
   EXPECT_EQ(manager_.nOpenFileCount(), 1u) << "the source still holds the file";
   manager_.nReleaseContext(source);
