@@ -8,6 +8,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/engine/connections/Connection.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/settings/FileSettings.h"
 
 namespace {
@@ -114,6 +115,15 @@ TEST_F(ContextCopy, TheDescriptionOfAFileOpenInTheSourceIsSharedAndTheFileStaysO
   EXPECT_EQ(manager_.nOpenFileCount(), 1u) << "the source still holds the file";
   manager_.nReleaseContext(source);
   EXPECT_EQ(manager_.nOpenFileCount(), 0u);
+}
+
+TEST_F(ContextCopy, AContextThatCannotBeMadeGivesNullAndTheEnginesError) {
+  CDatabaseContext* source = pSource();
+  manager_.SetNextContextNumber(0);
+  CXError error;
+  EXPECT_EQ(manager_.pDuplicateContext(*source, 0, &error), nullptr);
+  EXPECT_EQ(error.nCode, int32_t(nPublishedNumberOf(kErrContextNumbers))) << "the numbers have wrapped";
+  EXPECT_EQ(manager_.nContextCount(), 1u) << "only the source";
 }
 
 }  // namespace
