@@ -5,6 +5,9 @@
 // Operations keep their positions.
 #include <cstdint>
 
+class CXError;
+struct IDatabaseContextFace;
+
 class IDatabaseManager {
  public:
   virtual void Reserved0() noexcept {}
@@ -17,7 +20,13 @@ class IDatabaseManager {
   // The machine the engine works for; null makes it forget the machine.
   virtual void SetVirtualMachine(void* /*vm*/) noexcept {}  // 7
   virtual void Reserved8() noexcept {}
-  virtual void Reserved9() noexcept {}
+  // A new context that starts from the source's settings and, unless the
+  // flags hold 0x20, from its state and open files; null, with the reason
+  // in the error when one is given, when it cannot be made.
+  virtual IDatabaseContextFace* pDuplicateContext(IDatabaseContextFace* /*source*/, uint32_t /*flags*/,
+                                                  CXError* /*error*/) noexcept {  // 9
+    return nullptr;
+  }
   virtual void Reserved10() noexcept {}
   virtual void Reserved11() noexcept {}
   virtual void Reserved12() noexcept {}

@@ -1,6 +1,7 @@
 #include "database/component/EngineManager.h"
 
 #include <exception>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -92,6 +93,15 @@ void CEngineManager::AddRefSharedFile(CPhysicalFile* file) {
 size_t CEngineManager::nContextCount() const {
   std::lock_guard<std::mutex> lock(m_contextsLock);
   return m_contexts.size();
+}
+
+bool CEngineManager::bEnumSharedFiles(size_t* cursor, CPhysicalFile** file) {
+  std::lock_guard<std::mutex> lock(m_filesLock);
+  if (*cursor >= m_openFiles.size()) return false;
+  *file = std::next(m_openFiles.begin(), std::ptrdiff_t(*cursor))->second;
+  (*file)->AddRef();
+  ++*cursor;
+  return true;
 }
 
 void CEngineManager::ForEachSharedFile(const std::function<void(CPhysicalFile&)>& code) {

@@ -15,6 +15,7 @@
 #include "database/memoryfile/MemoryBudget.h"
 
 class CAnalysis;
+class CXError;
 class CConnectionDescription;
 class IAccessProvider;
 class CDatabaseContext;
@@ -28,6 +29,9 @@ class CEngineManager final : public IDatabaseManager {
   void Release() noexcept override;
   void SetVirtualMachine(void* vm) noexcept override { m_vm.store(vm); }
   uintptr_t nPumpingMessages() noexcept override { return 0; }
+  // The copy of one of this engine's contexts; null for any other face.
+  IDatabaseContextFace* pDuplicateContext(IDatabaseContextFace* source, uint32_t flags,
+                                          CXError* error) noexcept override;
 
   // One more use, for a holder.
   CEngineManager* pHandOut() noexcept;
@@ -55,6 +59,9 @@ class CEngineManager final : public IDatabaseManager {
   // on once every file is given back.
   void ForEachSharedFile(const std::function<void(CPhysicalFile&)>& code);
   size_t nOpenFileCount() const;
+  // The open file at the cursor (0 first; it moves on) with one use for
+  // the caller, who gives it back with ReleasePhysicalFile; false at the end.
+  bool bEnumSharedFiles(size_t* cursor, CPhysicalFile** file);
   // The open file of the full name with one more use for the caller, or null.
   CPhysicalFile* pFindSharedFile(const std::u16string& fullName);
   // One more use of a file the table holds.
@@ -95,6 +102,11 @@ class CEngineManager final : public IDatabaseManager {
   // A new context numbered after the last one (72330 once the numbers have
   // wrapped), kept in the table until its last reference is given back.
   CDatabaseContext* pCreateContext();
+  // A new context that starts from the source's settings and, unless the
+  // flags hold 0x20, from its state and open files. A failure is given in
+  // the error (72319 out of memory, 72326 any failure that is no engine
+  // error) and answers null.
+  CDatabaseContext* pDuplicateContext(CDatabaseContext& source, uint32_t flags, CXError* error) noexcept;
   void AddRefContext(CDatabaseContext* context) noexcept;
   // Answers the references left; the context is deleted at 0.
   uint32_t nReleaseContext(CDatabaseContext* context) noexcept;

@@ -6,10 +6,12 @@
 
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/context/RecordObjectErrors.h"
 #include "database/descriptions/Analysis.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 
 namespace {
@@ -59,6 +61,38 @@ CDatabaseContext* CEngineManager::pCreateContext() {
   std::lock_guard<std::mutex> lock(m_contextsLock);
   m_contexts[number] = context;
   return context;
+}
+
+CDatabaseContext* CEngineManager::pDuplicateContext(CDatabaseContext& source, uint32_t flags,
+                                                    CXError* error) noexcept {
+  constexpr uint32_t kDuplicateLocation = 9;
+  CDatabaseContext* copy = nullptr;
+  try {
+    copy = pCreateContext();
+    std::lock_guard<std::recursive_mutex> held(source.CallLock());
+    CCloneMap map;
+    copy->CopySettingsFrom(source, map, flags);
+    return copy;
+  } catch (...) {
+    ReportRecordFailure(error, kModuleManager, kDuplicateLocation);
+  }
+  if (copy) RemoveContext(copy);
+  return nullptr;
+}
+
+IDatabaseContextFace* CEngineManager::pDuplicateContext(IDatabaseContextFace* source, uint32_t flags,
+                                                        CXError* error) noexcept {
+  CDatabaseContext* context = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_contextsLock);
+    for (const auto& [number, known] : m_contexts)
+      if (static_cast<IDatabaseContextFace*>(known) == source) context = known;
+    if (context) context->AddRef();
+  }
+  if (!context) return nullptr;
+  CDatabaseContext* copy = pDuplicateContext(*context, flags, error);
+  nReleaseContext(context);
+  return copy;
 }
 
 void CEngineManager::AddRefContext(CDatabaseContext* context) noexcept {

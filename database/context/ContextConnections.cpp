@@ -102,17 +102,7 @@ CConnectionDescription* CDatabaseContext::pGetConnection(const std::u16string& n
 
 bool CDatabaseContext::OpenConnection(const std::u16string& name) {
   return bRunFramed({}, [&] {
-    RunConnectionWork([&] {
-      // A connection the context described connects; else the analysis's.
-      if (CConnection* entry = m_core.pFindConnection(name)) {
-        if (!entry->bIsConnected()) entry->Connect(m_core);
-        return;
-      }
-      const CAnalysis* analysis = m_core.pGetAnalysis();
-      CConnectionDescription* description = analysis ? analysis->pFindConnection(name) : nullptr;
-      if (!description) RaiseCoreError(kErrUnknownConnection, 25, name.c_str());
-      m_core.OpenConnection(description);
-    });
+    RunConnectionWork([&] { m_core.OpenConnectionByName(name); });
     return true;
   });
 }

@@ -113,6 +113,10 @@ class CDatabaseContext : public IDatabaseContextFace {
 
   uint32_t nGetNumber() const noexcept { return m_number; }
   CEngineCore& Core() noexcept { return m_core; }
+  // Takes over the settings of the source (ContextDuplication.cpp) and,
+  // unless the mode holds 0x20, its state and its open files; the map
+  // copies every shared object once.
+  void CopySettingsFrom(CDatabaseContext& source, CCloneMap& map, uint32_t mode);
   // The lock every call from outside runs under.
   std::recursive_mutex& CallLock() noexcept { return m_csCall; }
   CEngineManager& Manager() noexcept { return m_manager; }

@@ -184,10 +184,13 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
   void* known = nullptr;
   if (map.bFind(this, &known)) return static_cast<CFileDataSource*>(known);
   CFileLock lock(File());
-  auto* copy = new CFileDataSource(Core(), LogicalName(), Settings());
+  // A copy made for another core (a duplicated context) belongs to it.
+  void* core = &Core();
+  map.bFind(&Core(), &core);
+  auto* copy = new CFileDataSource(*static_cast<CEngineCore*>(core), LogicalName(), Settings());
   copy->AddReference();
   try {
-    copy->AttachPhysicalFile(pGetPhysicalFile(), 0);
+    copy->AttachPhysicalFile(pGetPhysicalFile(), nGetOpenFlags());
     copy->SetDescription(pGetDescription());
     copy->m_pRecordBuffer->CopyFrom(*m_pRecordBuffer, kCloneNumbers | kCloneData);
     copy->m_pReadImage->CopyFrom(*m_pReadImage, kCloneNumbers | kCloneData);

@@ -13,22 +13,30 @@ std::u16string WithoutTrailingSpaces(std::u16string text) {
   return text;
 }
 
+std::u16string Folded(const std::u16string& text, uint32_t flags) {
+  std::vector<char16_t> folded(text.size() * 3 + 1);
+  const int32_t n = nMapString(flags, folded.data(), int32_t(folded.size()), text.c_str());
+  return std::u16string(folded.data(), size_t(n > 0 ? n : 0));
+}
+
 }  // namespace
 
 std::u16string CFileAliasTable::Normalised(const std::u16string& text) const {
-  std::u16string normal = text;
-  if (m_fold) {
-    std::vector<char16_t> folded(text.size() * 3 + 1);
-    const int32_t n = nMapString(kMapIgnoreNonSpacing, folded.data(), int32_t(folded.size()), text.c_str());
-    normal.assign(folded.data(), size_t(n > 0 ? n : 0));
-  }
-  return WithoutTrailingSpaces(normal);
+  return WithoutTrailingSpaces(m_fold ? Folded(text, kMapIgnoreNonSpacing) : text);
+}
+
+std::u16string CFileAliasTable::Key(const std::u16string& text) const {
+  return m_fold ? WithoutTrailingSpaces(Folded(text, kMapFoldAll)) : Normalised(text);
+}
+
+void CFileAliasTable::ForEachAlias(const std::function<void(const std::u16string&)>& visit) const {
+  for (const auto& [key, entry] : m_entries) visit(key == Key(entry->first) ? entry->first : entry->second);
 }
 
 void CFileAliasTable::Erase(const std::shared_ptr<SEntry>& entry) {
-  m_entries.erase(entry->first);
+  m_entries.erase(Key(entry->first));
   if (entry->hasSecond) {
-    const auto other = m_entries.find(entry->second);
+    const auto other = m_entries.find(Key(entry->second));
     if (other != m_entries.end() && other->second == entry) m_entries.erase(other);
   }
 }
@@ -42,14 +50,14 @@ void CFileAliasTable::AddAlias(const std::u16string& first, const std::u16string
     entry->second = Normalised(*second);
     entry->hasSecond = true;
   }
-  const auto existing = m_entries.find(entry->first);
+  const auto existing = m_entries.find(Key(entry->first));
   if (existing != m_entries.end()) Erase(std::shared_ptr<SEntry>(existing->second));
-  m_entries[entry->first] = entry;
-  if (entry->hasSecond) m_entries[entry->second] = entry;
+  m_entries[Key(entry->first)] = entry;
+  if (entry->hasSecond) m_entries[Key(entry->second)] = entry;
 }
 
 void CFileAliasTable::RemoveAlias(const std::u16string& alias) {
-  const auto found = m_entries.find(Normalised(alias.substr(0, kAliasLimit)));
+  const auto found = m_entries.find(Key(alias.substr(0, kAliasLimit)));
   if (found != m_entries.end()) Erase(std::shared_ptr<SEntry>(found->second));
 }
 
@@ -74,7 +82,7 @@ bool CFileAliasTable::bTakeTarget(const std::u16string& target, std::u16string* 
 }
 
 const std::u16string* CFileAliasTable::pFindTarget(const std::u16string& alias) const {
-  const auto found = m_entries.find(Normalised(alias));
+  const auto found = m_entries.find(Key(alias));
   return found == m_entries.end() ? nullptr : &found->second->target;
 }
 
@@ -85,16 +93,23 @@ std::u16string NormalisedDirectory(const std::u16string& directory) {
   return normal;
 }
 
+namespace {
+// Directories are found whatever their case.
+std::u16string DirectoryKey(const std::u16string& directory) {
+  return Folded(NormalisedDirectory(directory), kMapIgnoreCase);
+}
+}  // namespace
+
 void CDirectoryAliasTable::AddDirectoryAlias(const std::u16string& directory, const std::u16string& replacement) {
-  m_pairs[NormalisedDirectory(directory)] = NormalisedDirectory(replacement);
+  m_pairs[DirectoryKey(directory)] = NormalisedDirectory(replacement);
 }
 
 void CDirectoryAliasTable::RemoveDirectoryAlias(const std::u16string& directory) {
-  m_pairs.erase(NormalisedDirectory(directory));
+  m_pairs.erase(DirectoryKey(directory));
 }
 
 const std::u16string* CDirectoryAliasTable::pFindReplacement(const std::u16string& directory) const {
-  const auto found = m_pairs.find(NormalisedDirectory(directory));
+  const auto found = m_pairs.find(DirectoryKey(directory));
   return found == m_pairs.end() ? nullptr : &found->second;
 }
 

@@ -3,7 +3,8 @@
 // one or two alias names (a file description keeps one, the engine core
 // another); CDirectoryAliasTable maps a directory to its replacement. Texts
 // are stored normalised: trailing spaces removed, file aliases folded when
-// the table folds, directories without their trailing separators.
+// the table folds (which also finds them in any case), directories without
+// their trailing separators and found in any case.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,9 +27,7 @@ class CFileAliasTable {
   const std::u16string* pFindTarget(const std::u16string& alias) const;
   size_t nKeyCount() const noexcept { return m_entries.size(); }
   // Every alias name of the table, as stored.
-  void ForEachAlias(const std::function<void(const std::u16string&)>& visit) const {
-    for (const auto& entry : m_entries) visit(entry.first);
-  }
+  void ForEachAlias(const std::function<void(const std::u16string&)>& visit) const;
 
  private:
   struct SEntry {
@@ -36,6 +35,8 @@ class CFileAliasTable {
     bool hasSecond = false;
   };
   std::u16string Normalised(const std::u16string& text) const;
+  // The key of an alias: its normal form, and without case in a folding table.
+  std::u16string Key(const std::u16string& text) const;
   void Erase(const std::shared_ptr<SEntry>& entry);
 
   bool m_fold;

@@ -45,20 +45,27 @@ CFileSettings::CFileSettings(const CFileSettings& model, const std::u16string& l
                              const std::u16string& shortCode)
     : m_logicalName(logicalName),
       m_shortCode(shortCode.substr(0, 2)),
-      m_password(model.m_password),
-      m_passwordGiven(model.m_passwordGiven),
-      m_options(model.m_options),
       m_accessMode(model.m_accessMode),
-      m_lockMethod(model.m_lockMethod),
-      m_folder(model.m_folder),
-      m_folderSet(model.m_folderSet),
-      m_physicalName(model.m_physicalName),
-      m_textOption5(model.m_textOption5),
-      m_accessRoute(model.m_accessRoute),
-      m_errorHandling(model.m_errorHandling),
-      m_triggers(FoldedName(model.m_logicalName) == FoldedName(logicalName) ? model.m_triggers
-                                                                          : CTriggerTable(logicalName)) {
+      m_triggers(logicalName) {
+  CopyFrom(model);
+}
+
+void CFileSettings::CopyFrom(const CFileSettings& model) {
+  m_password = model.m_password;
+  m_passwordGiven = model.m_passwordGiven;
+  m_options = model.m_options;
+  m_accessMode = model.m_accessMode;
+  m_lockMethod = model.m_lockMethod;
+  m_folder = model.m_folder;
+  m_folderSet = model.m_folderSet;
+  m_physicalName = model.m_physicalName;
+  m_textOption5 = model.m_textOption5;
+  m_accessRoute = model.m_accessRoute;
+  m_errorHandling = model.m_errorHandling;
+  // Triggers belong to one file: only a model of the same name passes them on.
+  if (FoldedName(model.m_logicalName) == FoldedName(m_logicalName)) m_triggers = model.m_triggers;
   SetConnection(model.m_connection);
+  ReleaseItemSettings();
   try {
     CopyItemSettings(model);
   } catch (...) {

@@ -30,6 +30,9 @@ class CFileSettings {
   // Every setting of the template, under the name and short code given.
   CFileSettings(const CFileSettings& model, const std::u16string& logicalName, const std::u16string& shortCode);
   ~CFileSettings();
+  // Every setting of the model; the name, the short code and the
+  // references stay. A failure leaves no item settings and no connection.
+  void CopyFrom(const CFileSettings& model);
   CFileSettings(const CFileSettings&) = delete;
   CFileSettings& operator=(const CFileSettings&) = delete;
 

@@ -2,14 +2,34 @@
 
 #include <string>
 
+#include "database/context/DatabaseContext.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/ConnectionErrors.h"
 #include "database/engine/EngineErrors.h"
+#include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
 
 CConnection::CConnection(CDatabaseContext& owner, CConnectionDescription* description, bool declared)
     : m_owner(owner), m_description(description), m_declared(declared) {
   m_description->AddRef();
+}
+
+CConnection* CConnection::pDuplicate(CDatabaseContext& owner, CCloneMap& map) const {
+  void* known = nullptr;
+  CConnectionDescription* description = nullptr;
+  if (map.bFind(m_description, &known)) {
+    description = static_cast<CConnectionDescription*>(known);
+    description->AddRef();
+  } else {
+    description = m_description->pCopy();
+    description->contextNumber = owner.nGetNumber();
+    map.Add(m_description, description);
+  }
+  auto* copy = new CConnection(owner, description, m_declared);
+  description->Release();
+  copy->m_connected = m_connected;
+  copy->m_openedExplicitly = m_openedExplicitly;
+  return copy;
 }
 
 CConnection::~CConnection() {

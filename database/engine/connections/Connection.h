@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+class CCloneMap;
 class CConnectionDescription;
 class CDatabaseContext;
 class CEngineCore;
@@ -33,6 +34,9 @@ class CConnection {
   bool bIsDeclared() const noexcept { return m_declared; }
   int32_t nServerContextNumber() const noexcept { return m_serverContextNumber; }
 
+  // The connection for a copied context: the flags, and the copy of the
+  // description (made once through the map) numbered for the new owner.
+  CConnection* pDuplicate(CDatabaseContext& owner, CCloneMap& map) const;
   void Connect(CEngineCore& core);
   void Disconnect();
   // Nothing is held between connections: no provider library is loaded.

@@ -72,6 +72,17 @@ void CEngineCore::RegisterConnection(CConnectionDescription* description, bool r
   EnterConnection(new CConnection(m_owner, description, declared));
 }
 
+void CEngineCore::OpenConnectionByName(const std::u16string& name) {
+  constexpr uint32_t kUnknownLocation = 25;
+  CLocked locked(*this);
+  CConnection* entry = pFindConnection(name);
+  CConnectionDescription* description = entry ? entry->pGetDescription()
+                                        : m_analysis ? m_analysis->pFindConnection(name)
+                                                     : nullptr;
+  if (!description) RaiseCoreError(kErrUnknownConnection, kUnknownLocation, name.c_str());
+  pGetConnection(description, true, false);
+}
+
 void CEngineCore::OpenConnection(CConnectionDescription* description) {
   CLocked locked(*this);
   auto entry = std::make_unique<CConnection>(m_owner, description, true);

@@ -21,6 +21,7 @@
 #include "database/settings/FileSettings.h"
 
 class CAnalysis;
+class CCloneMap;
 class CConnection;
 class CTypedValue;
 class CConnectionDescription;
@@ -354,6 +355,9 @@ class CEngineCore {
   CConnection* pGetConnection(CConnectionDescription* description, bool connect, bool noCheck);
   void RegisterConnection(CConnectionDescription* description, bool replace, bool declared);
   void OpenConnection(CConnectionDescription* description);
+  // The connection of the name (the context's, else the analysis's; 72901
+  // when neither has it), connected.
+  void OpenConnectionByName(const std::u16string& name);
   void OpenConnectionWithParameters(const SConnectionParameters& parameters);
   void DescribeConnection(const SConnectionParameters& parameters);
   // A new connection description (one reference for the caller) under the
@@ -396,6 +400,12 @@ class CEngineCore {
   void SetFileFolder(const std::u16string& name, const std::u16string& folder);
   void SetDefaultFolder(const std::u16string& folder);
 
+  // Copying (CoreCopy.cpp): this new core takes the source's settings,
+  // names, aliases, folders and analysis and, unless the flags hold 0x20,
+  // its counter, its open data sources with the current one, its
+  // connections and the saved positions of the copied sources.
+  void CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t flags);
+
   // Closing.
   void CloseDataSource(CDataSource* source);
   // Gives one use of the physical file back to the engine manager (the
@@ -436,6 +446,12 @@ class CEngineCore {
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
+  static CFileSettings* pCopyOfSettings(CFileSettings* settings, CCloneMap& map);
+  void CopyOpenDataSourcesFrom(CEngineCore& source, CCloneMap& map);
+  // The source's connections, each copied for this core's context.
+  void CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map);
+  // The saved positions (not the bookmarks), under the same handles.
+  void CopySavedPositionsFrom(CEngineCore& source, CCloneMap& map);
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;

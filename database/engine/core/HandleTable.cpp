@@ -69,3 +69,15 @@ void CHandleTable::Clear() noexcept {
   m_firstFree = -1;
   m_used = 0;
 }
+
+void CHandleTable::CopyFrom(const CHandleTable& source, const ObjectCopy& copy) {
+  m_slots = source.m_slots;
+  m_firstFree = source.m_firstFree;
+  m_used = source.m_used;
+  for (size_t index = 0; index < m_slots.size(); ++index) {
+    SSlot& slot = m_slots[index];
+    if (slot.tag != kInUse) continue;
+    slot.object = copy(*slot.object);
+    if (!slot.object) Free(index);
+  }
+}

@@ -36,6 +36,10 @@ class CHandleTable {
   // Every object in use.
   void ForEach(const std::function<void(CSavedPosition&)>& visit) const;
   void Clear() noexcept;
+  // The source's slots, handle for handle, each object in use replaced by
+  // what copy gives for it (null leaves the slot free).
+  using ObjectCopy = std::function<std::shared_ptr<CSavedPosition>(const CSavedPosition&)>;
+  void CopyFrom(const CHandleTable& source, const ObjectCopy& copy);
   size_t nCapacity() const noexcept { return m_slots.capacity(); }
   size_t nUsed() const noexcept { return m_used; }
 

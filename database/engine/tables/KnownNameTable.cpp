@@ -1,8 +1,10 @@
 #include "database/engine/tables/KnownNameTable.h"
 
 #include <iterator>
+#include <vector>
 
 #include "database/descriptions/FileDescription.h"
+#include "database/foundation/CloneMap.h"
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 
@@ -15,6 +17,19 @@ void AddObjectUses(CFileDescription* object, uint32_t uses) noexcept {
 
 void DropObjectUse(CFileDescription* object) noexcept {
   if (object) object->Release();
+}
+
+// The description a copied table stands for, with one use of its own
+// while the map holds it (given back by the caller).
+CFileDescription* pCopyOf(CFileDescription* object, CCloneMap& map, const std::set<const CFileDescription*>& shared,
+                          std::vector<CFileDescription*>& made) {
+  if (!object || shared.count(object)) return object;
+  void* known = nullptr;
+  if (map.bFind(object, &known)) return static_cast<CFileDescription*>(known);
+  CFileDescription* copy = object->pCopy();
+  made.push_back(copy);
+  map.Add(object, copy);
+  return copy;
 }
 
 }  // namespace
@@ -110,4 +125,24 @@ uint32_t CKnownNameTable::nUses(const std::u16string& name) const {
 CFileDescription* CKnownNameTable::pObject(const std::u16string& name) const {
   const SEntry* entry = pFind(name);
   return entry ? entry->object : nullptr;
+}
+
+void CKnownNameTable::CopyFrom(const CKnownNameTable& source, CCloneMap& map,
+                               const std::set<const CFileDescription*>& shared) {
+  std::vector<CFileDescription*> made;
+  try {
+    for (const auto& [key, entry] : source.m_entries) {
+      if (m_entries.count(key)) continue;
+      SEntry copy = entry;
+      copy.object = pCopyOf(entry.object, map, shared, made);
+      AddObjectUses(copy.object, copy.uses);
+      m_entries.emplace(key, copy);
+      if (copy.kind == kInUse) ++m_kind1Count;
+      if (copy.kind == kDeclared) ++m_kind3Count;
+    }
+  } catch (...) {
+    for (CFileDescription* copy : made) copy->Release();
+    throw;
+  }
+  for (CFileDescription* copy : made) copy->Release();
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
+class CCloneMap;
 class CFileDescription;
 
 class CKnownNameTable {
@@ -33,6 +35,10 @@ class CKnownNameTable {
 
   // Every declared name goes, with all its uses.
   void ForgetDeclared() noexcept;
+  // The source's entries, for a copied core: each with its kind and uses,
+  // standing for a copy of its description (one per description, through
+  // the map) unless the description is one of the shared ones.
+  void CopyFrom(const CKnownNameTable& source, CCloneMap& map, const std::set<const CFileDescription*>& shared);
 
   // 0 when the name is not known.
   int32_t nKind(const std::u16string& name) const;

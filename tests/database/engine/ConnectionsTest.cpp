@@ -21,6 +21,13 @@ class Connections : public EngineCoreTest {
     parameters.source = folder;
     return parameters;
   }
+  static fixture::AnalysisConnection Described(const char16_t* name, const char16_t* provider, const char16_t* source) {
+    fixture::AnalysisConnection connection;
+    connection.name = name;
+    connection.provider = provider;
+    connection.source = source;
+    return connection;
+  }
 };
 
 TEST_F(Connections, OpeningConnectsOnceByNameAndOnlyLocalFilesConnectHere) {
@@ -76,13 +83,31 @@ TEST_F(Connections, ALocalConnectionGivesItsFilesTheirFolderAndClosesThemWhenRep
   EXPECT_NE(core.pFindConnection(u"Local"), nullptr) << "only explicitly opened entries leave the table";
 }
 
+TEST_F(Connections, OpeningByNameConnectsTheContextsEntryElseTheAnalysissConnection) {
+  fixture::AnalysisSpec spec = Shop();
+  spec.connections.push_back(Described(u"Archive", u"NodraSQL", u"Old"));
+  CDatabaseContext* context = pContextWith(spec);
+  CEngineCore& core = context->Core();
+
+  EXPECT_TRUE(context->OpenConnection(u"archive"));
+  CConnection* fromAnalysis = core.pFindConnection(u"Archive");
+  ASSERT_NE(fromAnalysis, nullptr);
+  EXPECT_TRUE(fromAnalysis->bIsConnected());
+
+  core.DescribeConnection(Local(u"Local", u"Data"));
+  CConnection* described = core.pFindConnection(u"Local");
+  core.OpenConnectionByName(u"LOCAL");
+  EXPECT_EQ(core.pFindConnection(u"Local"), described) << "the described entry itself connects";
+  EXPECT_TRUE(described->bIsConnected());
+
+  EXPECT_EQ(Raised([&] { core.OpenConnectionByName(u"Nowhere"); }).nCode, int32_t(kErrUnknownConnection));
+  EXPECT_FALSE(context->OpenConnection(u"Nowhere"));
+  EXPECT_EQ(core.pFindConnection(u"Nowhere"), nullptr);
+}
+
 TEST_F(Connections, AFileOnADatabaseServerIsNotOpenedAsALocalTable) {
   fixture::AnalysisSpec spec = Shop();
-  fixture::AnalysisConnection server;
-  server.name = u"Server";
-  server.provider = u"NodraSQL Client/Server";
-  server.source = u"host:4900";
-  spec.connections.push_back(server);
+  spec.connections.push_back(Described(u"Server", u"NodraSQL Client/Server", u"host:4900"));
   spec.files[0].connection = u"Server";
   CDatabaseContext* first = pContextWith(spec);
   CDatabaseContext* second = pContextWith(spec);

@@ -131,7 +131,7 @@ TEST_F(SettingsAndNames, AliasChainsAndTheKindsOfNames) {
   Core().Aliases().AddAlias(u"Client", nullptr, u"Buyer");
   Core().Aliases().AddAlias(u"Buyer", nullptr, u"Customer");
   EXPECT_EQ(Core().pszResolveAlias(u"Client"), u"Customer");
-  EXPECT_EQ(Core().pszResolveAlias(u"client"), u"client") << "aliases keep their letter case";
+  EXPECT_EQ(Core().pszResolveAlias(u"CLIENT"), u"Customer") << "an alias is found in any case";
   EXPECT_EQ(Core().pszResolveAlias(u"Client  "), u"Customer") << "trailing blanks";
   EXPECT_EQ(Core().pszResolveAlias(u"Stock"), u"Stock");
   Core().Aliases().AddAlias(u"Loop", nullptr, u"Back");

@@ -2,6 +2,9 @@
 // replaced, removed and taken out by target; directories normalised.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "database/localfile/AliasTables.h"
 
 namespace {
@@ -36,11 +39,20 @@ TEST(FileAliasTable, TargetsAreTakenOutIgnoringCaseAndAccents) {
   EXPECT_TRUE(first.empty() && other.empty());
 }
 
-TEST(FileAliasTable, AFoldingTableIgnoresAccentsOfAliases) {
+TEST(FileAliasTable, AFoldingTableFindsAliasesIgnoringCaseAndAccents) {
   CFileAliasTable table(true);
-  table.AddAlias(u"D\u00e9p\u00f4t", nullptr, u"Store");
-  ASSERT_NE(table.pFindTarget(u"Depot"), nullptr);
-  EXPECT_EQ(*table.pFindTarget(u"D\u00e9p\u00f4t"), u"Store");
+  const std::u16string second = u"Dpt";
+  table.AddAlias(u"D\u00e9p\u00f4t", &second, u"Store");
+  for (const char16_t* alias : {u"Depot", u"D\u00e9p\u00f4t", u"DEPOT ", u"d\u00c9p\u00d4t", u"dPT"}) {
+    ASSERT_NE(table.pFindTarget(alias), nullptr) << std::u16string(alias).size();
+    EXPECT_EQ(*table.pFindTarget(alias), u"Store");
+  }
+  std::vector<std::u16string> stored;
+  table.ForEachAlias([&](const std::u16string& alias) { stored.push_back(alias); });
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, (std::vector<std::u16string>{u"Depot", u"Dpt"})) << "the names as given, accents folded";
+  table.RemoveAlias(u"DEPOT");
+  EXPECT_EQ(table.nKeyCount(), 0u) << "both keys went";
 }
 
 TEST(DirectoryAliasTable, DirectoriesLoseTheirTrailingSeparators) {
@@ -55,6 +67,7 @@ TEST(DirectoryAliasTable, DirectoriesLoseTheirTrailingSeparators) {
   table.AddDirectoryAlias(u"\\Old\\", u"\\New\\");
   ASSERT_NE(table.pFindReplacement(u"\\Old"), nullptr);
   EXPECT_EQ(*table.pFindReplacement(u"\\Old"), u"\\New");
+  EXPECT_EQ(*table.pFindReplacement(u"\\OLD\\"), u"\\New") << "in any case";
   table.AddDirectoryAlias(u"\\Old", u"\\Newer");
   EXPECT_EQ(*table.pFindReplacement(u"\\Old\\"), u"\\Newer");
   table.RemoveDirectoryAlias(u"\\Old\\");

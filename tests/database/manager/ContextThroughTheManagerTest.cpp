@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/component/DatabaseManager.h"
 #include "common/values/CTypedValue.h"
 #include "database/context/ContextInterface.h"
 #include "platform/DevicePaths.h"
@@ -136,6 +137,57 @@ TEST_F(ContextThroughTheManager, TheLanguageReadsAndWritesTheDataFilesProperties
   EXPECT_EQ(error.nCode, 70551) << "read only";
 
   EXPECT_EQ(nCall(context, kOpRelease, 0), 0u);
+  EXPECT_TRUE(m_vm->bEndComponentManager());
+}
+
+// A window that asks for its own context gets a copy from the manager: the
+// copy knows the analysis, the aliases and folders and stands on the same
+// record of the same open file; a partial copy (0x20) takes only the
+// settings and the analysis.
+TEST_F(ContextThroughTheManager, TheManagerCopiesAContextWholeOrItsSettingsOnly) {
+  IDatabaseContextFace* context = pContext(72);
+  ASSERT_NE(context, nullptr);
+  ASSERT_EQ(nCall(context, kOpOpenAnalysis, Word((device_ + u"shop.wdd").c_str()), Word(u"")), 1u);
+  ASSERT_EQ(nCall(context, kOpCreateFile, Word(u"Customer"), Word(u"")), 1u) << nLastError(context);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(context, kOpAddRecord, Word(u"Customer"), 0), 1u);
+  ASSERT_EQ(nCall(context, kOpReadRecord, Word(u"Customer"), 2, 0), 1u);
+  ASSERT_EQ(nCall(context, kOpSetAlias, Word(u"Customer"), Word(u"Client")), 1u);
+  ASSERT_EQ(nCall(context, kOpSubstituteDirectory, Word(u"Old"), Word(u"New")), 1u);
+
+  CXError error;
+  auto* manager = static_cast<IDatabaseManager*>(
+      m_manager->pclCreateObject(kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &error));
+  ASSERT_NE(manager, nullptr) << error.nCode;
+  IDatabaseContextFace* whole = manager->pDuplicateContext(context, 31, &error);
+  IDatabaseContextFace* partial = manager->pDuplicateContext(context, 0x20, &error);
+  ASSERT_NE(whole, nullptr) << error.nCode;
+  ASSERT_NE(partial, nullptr) << error.nCode;
+  EXPECT_NE(nCall(whole, kOpGetContextNumber), nCall(context, kOpGetContextNumber));
+  IDatabaseContextFace* stranger = reinterpret_cast<IDatabaseContextFace*>(&error);
+  EXPECT_EQ(manager->pDuplicateContext(stranger, 31, &error), nullptr) << "only the engine's own contexts";
+
+  char16_t current[40] = {};
+  EXPECT_NE(nCall(whole, kOpGetCurrentSourceName, Word(current), 40), 0u);
+  EXPECT_EQ(std::u16string(current), u"Customer");
+  int64_t record = 0;
+  ASSERT_EQ(nCall(whole, kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(&record), Word(u"Customer")), 1u);
+  EXPECT_EQ(record, 2) << "the copy stands where the source stood";
+  ASSERT_EQ(nCall(whole, kOpReadRecord, Word(u"CLIENT"), 3, 0), 1u) << "the alias came along, found in any case";
+  ASSERT_EQ(nCall(context, kOpGetCurrentRecord, reinterpret_cast<uintptr_t>(&record), Word(u"Customer")), 1u);
+  EXPECT_EQ(record, 2) << "the source's own position is its own";
+
+  EXPECT_EQ(nCall(partial, kOpGetCurrentSourceName, Word(current), 40), 0u) << "no open file";
+  EXPECT_EQ(nCall(partial, kOpReadRecord, Word(u"Client"), 1, 0), 0u) << "no alias";
+  ASSERT_EQ(nCall(partial, kOpReadRecord, Word(u"Customer"), 1, 0), 1u) << "the analysis came along";
+  int64_t count = 0;
+  ASSERT_EQ(nCall(partial, kOpGetRecordCount, reinterpret_cast<uintptr_t>(&count), Word(u"Customer"), 0), 1u);
+  EXPECT_EQ(count, 3);
+
+  EXPECT_EQ(nCall(context, kOpRelease, 0), 0u) << "the copies outlive their source";
+  ASSERT_EQ(nCall(whole, kOpReadRecord, Word(u"Customer"), 1, 0), 1u);
+  EXPECT_EQ(nCall(whole, kOpRelease, 0), 0u);
+  EXPECT_EQ(nCall(partial, kOpRelease, 0), 0u);
+  manager->Release();
   EXPECT_TRUE(m_vm->bEndComponentManager());
 }
 
