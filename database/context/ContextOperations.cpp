@@ -22,6 +22,7 @@
 #include "database/context/ContextMemoOperations.h"
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
+#include "database/context/ContextQueryOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextSettingTextOperations.h"
 #include "database/context/ContextStructureOperations.h"
@@ -922,6 +923,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallDefaultsOperations(table.data());
   InstallSettingTextOperations(table.data());
   InstallStructureOperations(table.data());
+  InstallQueryOperations(table.data());
   return table;
 }
 

@@ -28,12 +28,25 @@ constexpr uint32_t kCreateViewLocation = 86;
 constexpr uint32_t kViewCallLocation = 105;
 constexpr uint32_t kQueryLocation = 55;
 
-// The options of a query: option 4 names a connection.
+// Option 4 names a connection.
+void CheckQueryConnection(uint32_t given, const std::u16string* connection) {
+  if ((given & kQueryNeedsConnection) && (!connection || connection->empty()))
+    RaiseCoreError(kErrNoConnectionGiven, kQueryLocation);
+}
+
+// The options of a query.
 void CheckQueryOptions(uint32_t options, const std::u16string* connection) {
   const uint32_t given = options & ~kOmittedOptions;
   if (given & kRefusedQueryOptions) RefuseOption(kQueryLocation);
-  if ((given & kQueryNeedsConnection) && (!connection || connection->empty()))
-    RaiseCoreError(kErrNoConnectionGiven, kQueryLocation);
+  CheckQueryConnection(given, connection);
+}
+
+// A query given as a wide text, or by its name alone, takes only options
+// 4 and 0x20.
+void CheckTextQueryOptions(uint32_t options, const std::u16string* connection) {
+  constexpr uint32_t kTextQueryOptions = kQueryNeedsConnection | 0x20;
+  if (options & ~kTextQueryOptions) RefuseOption(kQueryLocation);
+  CheckQueryConnection(options, connection);
 }
 
 // Running a query needs the query engine, which this engine does not hold.
@@ -142,27 +155,47 @@ bool CDatabaseContext::ExecuteQuery(const std::u16string& query) {
   return ExecuteSQLQuery(query, nullptr, 0, empty);
 }
 
-bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection,
-                                       uint32_t options, const CTypedValue& text) {
+template <class Check>
+bool CDatabaseContext::bRunQuery(const std::u16string& query, bool errorAsResult, Check&& check) {
   FramedCall call;
+  call.levelTwo = errorAsResult;
   call.fileName = pszErrorFileName(query, nullptr);
   return bRunFramed(call, [&] {
-    CheckQueryOptions(options, connection);
-    if (!bIsQueryText(text)) RefuseOption(kQueryLocation);
+    check();
     RaiseNoQueryEngine(query);
     return false;
   });
 }
 
+bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection,
+                                       uint32_t options, const CTypedValue& text) {
+  return bRunQuery(query, true, [&] {
+    CheckQueryOptions(options, connection);
+    if (!bIsQueryText(text)) RefuseOption(kQueryLocation);
+  });
+}
+
 bool CDatabaseContext::ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection,
                                                   uint32_t options, const CTypedValue*, uint32_t) {
-  FramedCall call;
-  call.fileName = pszErrorFileName(query, nullptr);
-  return bRunFramed(call, [&] {
+  return bRunQuery(query, false, [&] { CheckQueryConnection(options, connection); });
+}
+
+bool CDatabaseContext::ExecuteQueryText(const std::u16string& query, const std::u16string* connection,
+                                        uint32_t options) {
+  return bRunQuery(query, true, [&] { CheckTextQueryOptions(options, connection); });
+}
+
+bool CDatabaseContext::ExecuteQueryByName(const std::u16string& query, const std::u16string* connection,
+                                          uint32_t options, bool reused) {
+  return bRunQuery(query, true, [&] {
     CheckQueryOptions(options, connection);
-    RaiseNoQueryEngine(query);
-    return false;
+    if (!reused) m_core.CheckNameFree(query);
   });
+}
+
+bool CDatabaseContext::ExecuteQueryDescription(const std::u16string& query, const std::u16string* connection,
+                                               uint32_t options) {
+  return bRunQuery(query, true, [&] { CheckQueryOptions(options, connection); });
 }
 
 bool CDatabaseContext::ExtractMemoToObject(const CTypedValue&, const std::u16string&) { return true; }

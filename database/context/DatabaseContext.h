@@ -900,12 +900,24 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ClearCurrentSource();
   // Queries: options with a bit of 0xf9c9df01 give 72302, option 4
   // without a connection 72313; the text is of type 16 or 110, or raw
-  // data of type 19.
+  // data of type 19. The checks passed, running one needs the query
+  // engine, which this engine does not hold (73269 naming the query). All
+  // but the run with parameters report their failure through the result.
   bool ExecuteQuery(const std::u16string& query);
   bool ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection, uint32_t options,
                        const CTypedValue& text);
+  // Checks option 4 only.
   bool ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection, uint32_t options,
                                   const CTypedValue* values, uint32_t count);
+  // A wide text, or the compiled query of the name: options other than 4
+  // and 0x20 give 72302.
+  bool ExecuteQueryText(const std::u16string& query, const std::u16string* connection, uint32_t options);
+  // The query of the name; unless the call is a reuse, the name must be
+  // free for a new selection.
+  bool ExecuteQueryByName(const std::u16string& query, const std::u16string* connection, uint32_t options,
+                          bool reused);
+  // The query of a description the caller gives.
+  bool ExecuteQueryDescription(const std::u16string& query, const std::u16string* connection, uint32_t options);
   // The memo of a value that is no item: nothing to extract.
   bool ExtractMemoToObject(const CTypedValue& value, const std::u16string& text);
   // The value of the item of the number (from 1) of the file's current
@@ -1094,6 +1106,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work);
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
+  template <class Check>
+  bool bRunQuery(const std::u16string& query, bool errorAsResult, Check&& check);
   // Looks up the view or query of the name (null: the current source): a
   // plain data file raises 72119. With an operation, the source runs it
   // (the base raises 72119 from it).

@@ -43,7 +43,7 @@ TEST_F(ContextOperationTable, EveryPositionAnswersAsItsKindSays) {
   EXPECT_EQ(nCall(face, kOpGetVMLink), 0u);
   EXPECT_EQ(nCall(face, kOpGetCore), reinterpret_cast<uintptr_t>(&context->Core()));
 
-  EXPECT_EQ(nCall(face, 28, 1, 2, 3), 0u) << "an operation not built fails";
+  EXPECT_EQ(nCall(face, 53, 1, 2, 3), 0u) << "an operation not built fails";
   EXPECT_EQ(context->nStatus(), kErrorLevelError);
   EXPECT_EQ(context->LastError().nCode, 70199);
   EXPECT_EQ(nCall(face, kOpSetFileMode, reinterpret_cast<uintptr_t>(u"*"), 1031, 1020), 1030u) << "previous mode";

@@ -16,7 +16,7 @@
 
 namespace {
 
-uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
 // The errors under their published numbers: a plain data file as a view
 // (72119), an option refused (72302), option 4 without a connection
@@ -197,6 +197,49 @@ TEST_F(ContextViews, QueriesCheckOptionsConnectionAndTextBeforeNeedingTheQueryEn
   EXPECT_EQ(nError(), kErrNotOffered);
   EXPECT_FALSE(context_->ExecuteQueryWithParameters(u"Q", nullptr, 0x4, nullptr, 0));
   EXPECT_EQ(nError(), kErrNoConnection);
+}
+
+TEST_F(ContextViews, QueryPositionsCheckTheirOptionsAndReportThroughTheResult) {
+  constexpr uint32_t kQueryText = 28, kSQLText = 74, kForward = 248, kForward2 = 295, kDescription = 479,
+                     kSQLQuery = 526, kByNameText = 563, kWithParameters = 619, kByName = 621;
+  constexpr int32_t kErrNameTaken = 70207;  // 70113: the analysis describes a file of the name
+  const uintptr_t query = Word(u"Q"), link = Word(u"Link"), text = Word(u"SELECT 1");
+  CTypedValue sql = Text(u"SELECT 1");
+  struct Row {
+    const char* reason;
+    uint32_t position;
+    uintptr_t a1, a2, a3, a4, a5, a6;
+    int32_t error;
+  } rows[] = {
+      {"a wide text: options 4 and 0x20 only", kQueryText, query, link, 0x24, text, 0, 0, kErrNotOffered},
+      {"a wide text: option 1", kQueryText, query, 0, 0x1, text, 0, 0, kErrOption},
+      {"a wide text: the omitted mark is an option here", kQueryText, query, 0, 0x80, text, 0, 0, kErrOption},
+      {"a wide text: option 4 without a connection", kQueryText, query, 0, 0x4, text, 0, 0, kErrNoConnection},
+      {"by name as a text", kByNameText, query, 0, 0x20, 0, 0, 0, kErrNotOffered},
+      {"by name as a text: option 8", kByNameText, query, 0, 0x8, 0, 0, 0, kErrOption},
+      {"the SQL text as a typed value", kSQLQuery, query, 0, 0x8, Word(&sql), 0, 0, kErrNotOffered},
+      {"the SQL text as a typed value: bit 0x1", kSQLQuery, query, 0, 0x1, Word(&sql), 0, 0, kErrOption},
+      {"the SQL text as a typed value: none", kSQLQuery, query, 0, 0, 0, 0, 0, kErrOption},
+      {"a wide SQL text", kSQLText, query, 0, 0, text, 0, 0, kErrNotOffered},
+      {"a wide SQL text: option 4 alone", kSQLText, query, 0, 0x4, text, 0, 0, kErrNoConnection},
+      {"by name", kByName, 0, query, 0, 0x8, 0, 0, kErrNotOffered},
+      {"by name: a name the analysis gives a file", kByName, 0, Word(u"Note"), 0, 0, 0, 0, kErrNameTaken},
+      {"by name, reused: the name is not checked", kByName, 0, Word(u"Note"), 0, 0, 1, 0, kErrNotOffered},
+      {"by name: bit 0x80000000", kByName, 0, query, 0, 0x80000000u, 0, 0, kErrOption},
+      {"forward to by name", kForward, query, 0, 0x4, 0, 0, 0, kErrNoConnection},
+      {"a description", kDescription, query, 0, link, 0x4, 0, 0, kErrNotOffered},
+      {"a description: bit 0x1", kDescription, query, 0, 0, 0x1, 0, 0, kErrOption},
+      {"with parameters: only option 4 is checked", kWithParameters, 0, query, 0, 0, 0x1, 0, kErrNotOffered},
+      {"with parameters: option 4 alone", kWithParameters, 0, query, 0, 0, 0x4, 0, kErrNoConnection},
+      {"forward to with parameters", kForward2, query, 0, link, 0x4, 0, 0, kErrNotOffered},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(nCallContext(context_, row.position, row.a1, row.a2, row.a3, row.a4, row.a5, row.a6), 0u);
+    EXPECT_EQ(nError(), row.error);
+    const bool asResult = row.position != kWithParameters && row.position != kForward2;
+    EXPECT_EQ(context_->nStatus(), asResult ? kErrorLevelWarning : kErrorLevelError);
+  }
 }
 
 TEST_F(ContextViews, ClearingTheCurrentSourceLeavesNoneForTheUnnamedCalls) {
