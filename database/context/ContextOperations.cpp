@@ -25,6 +25,7 @@
 #include "database/context/ContextQueryOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextSettingTextOperations.h"
+#include "database/context/ContextSourceRequestOperations.h"
 #include "database/context/ContextStructureOperations.h"
 #include "database/context/ContextTextRoutines.h"
 #include "database/context/ContextTriggerOperations.h"
@@ -924,6 +925,7 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallSettingTextOperations(table.data());
   InstallStructureOperations(table.data());
   InstallQueryOperations(table.data());
+  InstallSourceRequestOperations(table.data());
   return table;
 }
 

@@ -75,12 +75,18 @@ Words ExecuteQueryForward2(IDatabaseContextFace* self, Words query, Words descri
   return self->pOperations[kExecuteQueryWithParameters](self, 0, query, description, connection, options, reused);
 }
 
+// (query, reuse flag).
+Words ExecuteQueryByNameSql(IDatabaseContextFace* self, Words query, Words reused, Words, Words, Words, Words) {
+  return Context(self).ExecuteQueryThroughSql(Text(query), reused != 0) ? 1 : 0;
+}
+
 }  // namespace
 
 void InstallQueryOperations(ContextOperation* table) noexcept {
   table[28] = ExecuteQueryText;
   table[74] = ExecuteSQLText;
   table[248] = ExecuteQueryForward;
+  table[263] = ExecuteQueryByNameSql;
   table[295] = ExecuteQueryForward2;
   table[479] = ExecuteQueryDescription;
   table[kExecuteSQLQuery] = ExecuteSQLQuery;

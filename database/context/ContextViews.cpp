@@ -198,4 +198,21 @@ bool CDatabaseContext::ExecuteQueryDescription(const std::u16string& query, cons
   return bRunQuery(query, true, [&] { CheckQueryOptions(options, connection); });
 }
 
+bool CDatabaseContext::ExecuteQueryThroughSql(const std::u16string& query, bool reused) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(query, nullptr);
+  return bRunFramed(call, [&] {
+    const CDataSource* current = currentSource();
+    if (query.empty() && !current) RaiseCoreError(kErrNoCurrentSource, kQueryLocation);
+    const std::u16string name = query.empty() ? current->LogicalName() : query;
+    if (m_core.bIsKnownName(name)) {
+      // Nothing to run: a name of no open view, or a first run of a name
+      // no query entry asks to run again (this engine keeps none).
+      const CDataSource* open = m_core.pFindOpenDataSource(name);
+      if (!open || !open->bIsView() || !reused) return true;
+    }
+    RaiseNoQueryEngine(name);
+  });
+}
+
 bool CDatabaseContext::ExtractMemoToObject(const CTypedValue&, const std::u16string&) { return true; }

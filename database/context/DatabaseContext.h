@@ -918,6 +918,10 @@ class CDatabaseContext : public IDatabaseContextFace {
                           bool reused);
   // The query of a description the caller gives.
   bool ExecuteQueryDescription(const std::u16string& query, const std::u16string* connection, uint32_t options);
+  // The compiled query of the name (empty: the current source's) run
+  // again through the query engine; a known name that is no open view, or
+  // a first run of one, has nothing to run and succeeds.
+  bool ExecuteQueryThroughSql(const std::u16string& query, bool reused);
   // The memo of a value that is no item: nothing to extract.
   bool ExtractMemoToObject(const CTypedValue& value, const std::u16string& text);
   // The value of the item of the number (from 1) of the file's current

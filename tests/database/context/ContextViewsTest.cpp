@@ -1,6 +1,7 @@
-// The views, queries and item reads by number of the context on a data
-// file of an analysis: the options each one refuses, the errors of a plain
-// data file used as a view, and the roads this engine does not offer.
+// The views, queries, item reads by number and requests passed on to a
+// data source of the context on a data file of an analysis: the options
+// each one refuses, the errors of a plain data file used as a view, and
+// the roads this engine does not offer.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -240,6 +241,55 @@ TEST_F(ContextViews, QueryPositionsCheckTheirOptionsAndReportThroughTheResult) {
     const bool asResult = row.position != kWithParameters && row.position != kForward2;
     EXPECT_EQ(context_->nStatus(), asResult ? kErrorLevelWarning : kErrorLevelError);
   }
+}
+
+TEST_F(ContextViews, AQueryRunAgainThroughTheQueryEngineNeedsIt) {
+  constexpr uint32_t kByNameSql = 263;
+  EXPECT_EQ(nCallContext(context_, kByNameSql, Word(u"Note"), 0), 1u) << "a data file: nothing to run";
+  EXPECT_EQ(nError(), 0);
+  EXPECT_EQ(nCallContext(context_, kByNameSql, 0, 1), 1u) << "the current source, Note";
+  EXPECT_EQ(nCallContext(context_, kByNameSql, Word(u"Unknown"), 1), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(nCallContext(context_, 147), 1u);
+  EXPECT_EQ(nCallContext(context_, kByNameSql, 0, 0), 0u) << "no current source";
+  EXPECT_EQ(nError(), 70211) << "72117";
+}
+
+TEST_F(ContextViews, RequestsPassedOnToTheDataSource) {
+  constexpr uint32_t kRecordCounter = 375, kTextRequest = 382, kRecordRequest = 403, kAccessRequest = 534,
+                     kQueryObject = 601;
+  constexpr int32_t kErrNegative = 70500;  // 72304
+  const uintptr_t note = Word(u"Note");
+  struct Row {
+    const char* reason;
+    uint32_t position;
+    uintptr_t a1, a2, a3, a6;
+    int32_t error;
+    int32_t level;
+  } rows[] = {
+      {"a counter of 0", kRecordCounter, note, 0, 0, 0, kErrNotOffered, kErrorLevelError},
+      {"a negative counter", kRecordCounter, note, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, kErrNegative, kErrorLevelError},
+      {"the largest counter", kRecordCounter, note, 0xFFFFFFFFu, 0x7FFFFFFFu, 0, kErrNotOffered, kErrorLevelError},
+      {"a text request", kTextRequest, note, 0, 0, 0, kErrNotOffered, kErrorLevelError},
+      {"a record request for reading", kRecordRequest, note, 0, 0, 0, kErrNotOffered, kErrorLevelWarning},
+      {"a record request for writing", kRecordRequest, note, 0, 0, 1, kErrNotOffered, kErrorLevelWarning},
+      {"an access request", kAccessRequest, note, 0, 0, 0, 0, kErrorLevelNone},
+      {"a file not declared", kAccessRequest, Word(u"Nowhere"), 0, 0, 0, 70018, kErrorLevelError},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(nCallContext(context_, row.position, row.a1, row.a2, row.a3, 0, 0, row.a6), row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(context_->nStatus(), row.level);
+  }
+  EXPECT_EQ(nCallContext(context_, 147), 1u);
+  EXPECT_EQ(nCallContext(context_, kAccessRequest, note), 1u);
+  uint16_t name[16] = {};
+  EXPECT_EQ(nCallContext(context_, kOpGetCurrentSourceName, Word(name), 16), Word(name)) << "Note became current";
+
+  ASSERT_EQ(nCallContext(context_, kAccessRequest, Word(u"Nowhere")), 0u);
+  EXPECT_EQ(nCallContext(context_, kQueryObject, note), 0u) << "a data file holds no query object";
+  EXPECT_EQ(nError(), 70018) << "the last error is left as it was";
 }
 
 TEST_F(ContextViews, ClearingTheCurrentSourceLeavesNoneForTheUnnamedCalls) {
