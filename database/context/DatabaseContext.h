@@ -708,6 +708,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   // and 19 (1); a failure puts options 20 and 21 back.
   bool SetItemOptions19To21(uint32_t kind, const std::u16string& file, const std::u16string& item, uint32_t size,
                             int32_t* out);
+  // The value list of the file's settings ("*": of every file), its mode
+  // 1 to 3 (0 stands for 2; above 3: 72302) and the count of values at
+  // the address; an open data source of the file closes first.
+  bool SetFileValueList(const std::u16string& file, uint32_t mode, uint32_t count, const CTypedValue* values);
+  // The mode (1 to 15; 0 stands for 4; above: 72302) given to the data
+  // source of the file, opened when needed; "*": to every open data
+  // source that reads a physical file.
+  bool SetDataSourceMode(const std::u16string& file, uint32_t mode);
   // The integrity rules of the link (empty or "*": every link), from the
   // file's side when one is named: the kinds 0x1, 0x2 and 0x4 (rules 1, 3
   // and 2), 0x8 or none for the three; *out the previous states or-ed.

@@ -54,6 +54,7 @@ CFileSettings::CFileSettings(const CFileSettings& model, const std::u16string& l
       m_folderSet(model.m_folderSet),
       m_physicalName(model.m_physicalName),
       m_textOption5(model.m_textOption5),
+      m_valueList(model.m_valueList),
       m_accessRoute(model.m_accessRoute),
       m_errorHandling(model.m_errorHandling),
       m_triggers(FoldedName(model.m_logicalName) == FoldedName(logicalName) ? model.m_triggers

@@ -145,6 +145,10 @@ class CEngineCore {
   // The text of change kind 5 of the file ("*": the defaults and every
   // settings object); the answer of the last change.
   bool SetTextSetting(const std::u16string& name, const std::u16string& text);
+  // The value list of the file's settings (created on demand), its open
+  // data source closed first; "*": every open data source closed, the
+  // defaults and every settings object given the list.
+  void SetValueList(const std::u16string& name, const CFileSettings::SValueList& list);
   size_t nSettingsEntries() const noexcept { return m_settings.size(); }
   // Every settings object of the table, under the lock (one kept under
   // its name and its short code is visited for each).

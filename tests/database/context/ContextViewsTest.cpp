@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
@@ -290,6 +291,26 @@ TEST_F(ContextViews, RequestsPassedOnToTheDataSource) {
   ASSERT_EQ(nCallContext(context_, kAccessRequest, Word(u"Nowhere")), 0u);
   EXPECT_EQ(nCallContext(context_, kQueryObject, note), 0u) << "a data file holds no query object";
   EXPECT_EQ(nError(), 70018) << "the last error is left as it was";
+}
+
+TEST_F(ContextViews, TheModeOfADataSource) {
+  constexpr uint32_t kSourceMode = 239;
+  CDataSource* note = context_->Core().pFindOpenDataSource(u"Note");
+  ASSERT_NE(note, nullptr);
+  struct Row {
+    uint32_t mode;
+    int32_t error;
+    uint32_t kept;
+  } rows[] = {{0, 0, 4}, {1, 0, 1}, {15, 0, 15}, {16, kErrOption, 15}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(nCallContext(context_, kSourceMode, Word(u"Note"), row.mode), row.error ? 0u : 1u) << row.mode;
+    EXPECT_EQ(nError(), row.error) << row.mode;
+    EXPECT_EQ(note->nSourceMode(), row.kept) << row.mode;
+  }
+  EXPECT_EQ(nCallContext(context_, kSourceMode, Word(u"*"), 7), 1u);
+  EXPECT_EQ(note->nSourceMode(), 7u) << "every open data source of a file";
+  EXPECT_EQ(nCallContext(context_, kSourceMode, 0, 8), 1u);
+  EXPECT_EQ(note->nSourceMode(), 8u) << "the current one";
 }
 
 TEST_F(ContextViews, ClearingTheCurrentSourceLeavesNoneForTheUnnamedCalls) {
