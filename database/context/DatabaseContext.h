@@ -475,6 +475,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // result.
   bool DescribeAndOpenConnection(const SConnectionValues& values);
   bool DescribeConnection(const SConnectionValues& values);
+  // The file's connection (empty: the current file's; "*": every file's)
+  // changed from the values' user, password, server, provider, access mode
+  // and extended text; the client/server provider is refused (73226).
+  bool ChangeFileAccessKind(const std::u16string& name, const SConnectionValues& values);
   // The connection's text for the property (0, 32, 64 or 128, else
   // 72302): its connection text without the password for 0, nothing the
   // local engine's providers give for the others; a connection the core

@@ -359,6 +359,15 @@ class CEngineCore {
   void RegisterConnection(CConnectionDescription* description, bool replace, bool declared);
   void OpenConnection(CConnectionDescription* description);
   void OpenConnectionWithParameters(const SConnectionParameters& parameters);
+  // The file's connection ("*": every file's, all open data sources
+  // closed), its open data source closed first; null assigns none. A
+  // server connection without its database is refused (73209).
+  void AssignConnection(const std::u16string& name, CConnectionDescription* description);
+  // The same with a connection of the parameters: the file's own
+  // connection copied and changed where they differ, else a new one; no
+  // parameter given assigns none.
+  void ChangeFileConnection(const std::u16string& name, const SConnectionParameters& parameters,
+                            bool passwordGiven);
   void DescribeConnection(const SConnectionParameters& parameters);
   // A new connection description (one reference for the caller) under the
   // base name, else the first of the base name followed by 1, 2, ... that
@@ -440,6 +449,11 @@ class CEngineCore {
   void CloseRegisteredSource(CDataSource* source);
   void ReleaseSourceAndSettings(CDataSource* source);
   CConnectionDescription* pMakeConnectionDescription(const SConnectionParameters& parameters) const;
+  // The copy of the connection with the parameters that differ: it loses
+  // its name (so it matches no named connection); a read-only copy asked
+  // for writing becomes read and write.
+  void UpdateConnectionCopy(CConnectionDescription& copy, const SConnectionParameters& parameters,
+                            bool passwordGiven) const;
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;
