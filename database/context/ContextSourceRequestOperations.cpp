@@ -1,7 +1,7 @@
 // The requests a program passes on to the data source of a file. The data
-// files of this engine answer none of the counter, text and record
-// requests (73269 once the call's own checks have passed); the access
-// request needs only the file open for writing.
+// files of this engine answer none of the counter, value, text, record and
+// item setting requests (73269 once the call's own checks have passed);
+// the access request needs only the file open for writing.
 #include "database/context/ContextSourceRequestOperations.h"
 
 #include <string>
@@ -19,7 +19,7 @@ namespace {
 using namespace operationwords;
 
 constexpr uint32_t kLocationRecordCounter = 88, kLocationTextRequest = 89, kLocationRecordRequest = 90;
-constexpr uint32_t kLocationAccessRequest = 91;
+constexpr uint32_t kLocationAccessRequest = 91, kLocationNumberedValue = 93, kLocationItemSetting = 94;
 // (file) the remote-call server's data sources take no access request.
 constexpr uint32_t kErrRemoteAccessRequest = 72321;
 
@@ -66,12 +66,41 @@ Words bDataSourceAccessOp(IDatabaseContextFace* self, Words name, Words, Words, 
 // a query object, and without a query engine no source holds one.
 Words pGetQueryObject(IDatabaseContextFace*, Words, Words, Words, Words, Words, Words) { return 0; }
 
+// (out number, file, argument).
+Words GetDataSourceValue(IDatabaseContextFace* self, Words out, Words name, Words, Words, Words, Words) {
+  PutHandle(out, 0);
+  return SourceRequest(self, name, kNeedRead, false, [](CDataSource&) { RaiseUnavailable(kLocationNumberedValue); });
+}
+// The counter queries run without lock or frame and leave the last error
+// as it is: (out number, file[, argument]), the last one's number of 64
+// bits. None is answered, so each gives 0.
+Words GetDataSourceValue77(IDatabaseContextFace*, Words out, Words, Words, Words, Words, Words) {
+  PutHandle(out, 0);
+  return 0;
+}
+constexpr ContextOperation GetDataSourceValue78 = GetDataSourceValue77;
+Words GetDataSourceValue79(IDatabaseContextFace*, Words out, Words, Words, Words, Words, Words) {
+  PutTwoWords(out, 0);
+  return 0;
+}
+// (file, item name or number, value, second value).
+Words SetItemProperty(IDatabaseContextFace* self, Words name, Words, Words, Words, Words, Words) {
+  return SourceRequest(self, name, kNeedRead, false, [](CDataSource&) { RaiseUnavailable(kLocationItemSetting); });
+}
+constexpr ContextOperation SetItemPropertyValue = SetItemProperty;
+
 }  // namespace
 
 void InstallSourceRequestOperations(ContextOperation* table) noexcept {
+  table[241] = GetDataSourceValue;
+  table[273] = GetDataSourceValue77;
   table[375] = bSetRecordCounter;
   table[382] = bDataSourceTextOp;
   table[403] = bDataSourceRecordOp;
+  table[475] = GetDataSourceValue78;
+  table[476] = GetDataSourceValue79;
   table[534] = bDataSourceAccessOp;
+  table[582] = SetItemProperty;
+  table[583] = SetItemPropertyValue;
   table[601] = pGetQueryObject;
 }

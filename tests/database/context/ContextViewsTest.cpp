@@ -258,7 +258,8 @@ TEST_F(ContextViews, AQueryRunAgainThroughTheQueryEngineNeedsIt) {
 
 TEST_F(ContextViews, RequestsPassedOnToTheDataSource) {
   constexpr uint32_t kRecordCounter = 375, kTextRequest = 382, kRecordRequest = 403, kAccessRequest = 534,
-                     kQueryObject = 601;
+                     kQueryObject = 601, kNumberedValue = 241, kItemSetting = 582, kItemSettingValue = 583;
+  int32_t number = 7;
   constexpr int32_t kErrNegative = 70500;  // 72304
   const uintptr_t note = Word(u"Note");
   struct Row {
@@ -274,6 +275,11 @@ TEST_F(ContextViews, RequestsPassedOnToTheDataSource) {
       {"a text request", kTextRequest, note, 0, 0, 0, kErrNotOffered, kErrorLevelError},
       {"a record request for reading", kRecordRequest, note, 0, 0, 0, kErrNotOffered, kErrorLevelWarning},
       {"a record request for writing", kRecordRequest, note, 0, 0, 1, kErrNotOffered, kErrorLevelWarning},
+      {"a numbered value", kNumberedValue, Word(&number), note, 3, 0, kErrNotOffered, kErrorLevelError},
+      {"a numbered value of a file not declared", kNumberedValue, Word(&number), Word(u"Nowhere"), 3, 0, 70018,
+       kErrorLevelError},
+      {"an item setting", kItemSetting, note, Word(u"Size"), 0, 0, kErrNotOffered, kErrorLevelError},
+      {"an item setting by number", kItemSettingValue, note, 1, 0, 0, kErrNotOffered, kErrorLevelError},
       {"an access request", kAccessRequest, note, 0, 0, 0, 0, kErrorLevelNone},
       {"a file not declared", kAccessRequest, Word(u"Nowhere"), 0, 0, 0, 70018, kErrorLevelError},
   };
@@ -291,6 +297,13 @@ TEST_F(ContextViews, RequestsPassedOnToTheDataSource) {
   ASSERT_EQ(nCallContext(context_, kAccessRequest, Word(u"Nowhere")), 0u);
   EXPECT_EQ(nCallContext(context_, kQueryObject, note), 0u) << "a data file holds no query object";
   EXPECT_EQ(nError(), 70018) << "the last error is left as it was";
+  EXPECT_EQ(number, 0);
+  for (uint32_t position : {273u, 475u, 476u}) {
+    int64_t counter = 9;
+    EXPECT_EQ(nCallContext(context_, position, Word(&counter), note, 1), 0u) << position;
+    EXPECT_EQ(position == 476 ? counter : int64_t(int32_t(counter)), 0) << position;
+    EXPECT_EQ(nError(), 70018) << position << ": no frame, the last error untouched";
+  }
 }
 
 TEST_F(ContextViews, TheModeOfADataSource) {
