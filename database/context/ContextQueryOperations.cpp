@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "database/context/DatabaseContext.h"
 #include "database/context/OperationWords.h"
@@ -80,17 +81,47 @@ Words ExecuteQueryByNameSql(IDatabaseContextFace* self, Words query, Words reuse
   return Context(self).ExecuteQueryThroughSql(Text(query), reused != 0) ? 1 : 0;
 }
 
+const CTypedValue* Value(Words word) noexcept { return reinterpret_cast<const CTypedValue*>(word); }
+
+// (query, parameter name, value).
+Words SetQueryParameter(IDatabaseContextFace* self, Words query, Words parameter, Words value, Words, Words, Words) {
+  if (!value) return 0;
+  return Context(self).SetQueryParameter(Text(query), Text(parameter), *Value(value)) ? 1 : 0;
+}
+// (query, parameter name, out value).
+Words GetQueryParameter(IDatabaseContextFace* self, Words query, Words parameter, Words out, Words, Words, Words) {
+  return Context(self).GetQueryParameter(Text(query), Text(parameter), reinterpret_cast<CTypedValue*>(out)) ? 1 : 0;
+}
+// (out heap text, query): an empty text on failure, freed with position 10.
+Words GetQueryParameterList(IDatabaseContextFace* self, Words out, Words query, Words, Words, Words, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  std::u16string list;
+  const bool done = Context(self).GetQueryParameterList(&list, Text(query));
+  HStrAssign(text, list.c_str());
+  return done ? 1 : 0;
+}
+// (text as a typed value).
+Words nRunQueryManagerText(IDatabaseContextFace* self, Words text, Words, Words, Words, Words, Words) {
+  const CTypedValue none;
+  return Words(uint32_t(Context(self).nRunQueryManagerText(text ? *Value(text) : none)));
+}
+
 }  // namespace
 
 void InstallQueryOperations(ContextOperation* table) noexcept {
   table[28] = ExecuteQueryText;
   table[74] = ExecuteSQLText;
+  table[243] = GetQueryParameterList;
   table[248] = ExecuteQueryForward;
   table[263] = ExecuteQueryByNameSql;
   table[295] = ExecuteQueryForward2;
   table[479] = ExecuteQueryDescription;
+  table[389] = SetQueryParameter;
+  table[390] = GetQueryParameter;
   table[kExecuteSQLQuery] = ExecuteSQLQuery;
   table[563] = ExecuteQueryByNameText;
+  table[591] = nRunQueryManagerText;
   table[kExecuteQueryWithParameters] = ExecuteQueryByNameWithParameters;
   table[kExecuteQueryByName] = ExecuteQueryByName;
 }

@@ -54,6 +54,9 @@ void CheckTextQueryOptions(uint32_t options, const std::u16string* connection) {
   RaiseCoreError(kErrNotAvailable, kQueryLocation, query.c_str());
 }
 
+// (name) the parameters of a query need a name that is one.
+constexpr uint32_t kErrNotAQuery = 71712;
+
 bool bIsQueryText(const CTypedValue& text) noexcept {
   const uint16_t type = text.nLowType();
   return type == kTypePlainText || type == kTypeQueryText || type == kTypeRawData;
@@ -213,6 +216,31 @@ bool CDatabaseContext::ExecuteQueryThroughSql(const std::u16string& query, bool 
     }
     RaiseNoQueryEngine(name);
   });
+}
+
+bool CDatabaseContext::bQueryParameterCall(const std::u16string& query) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(query, nullptr);
+  return bRunFramed(call, [&] {
+    const CDataSource* open = m_core.pFindOpenDataSource(query);
+    if (!open || !open->bHoldsQueryResult()) RaiseCoreError(kErrNotAQuery, kQueryLocation, query.c_str());
+    RaiseNoQueryEngine(query);
+    return false;
+  });
+}
+
+bool CDatabaseContext::GetQueryParameterList(std::u16string* out, const std::u16string& query) {
+  out->clear();
+  FramedCall call;
+  call.fileName = pszErrorFileName(query, nullptr);
+  return bRunFramed(call, [&] {
+    RaiseNoQueryEngine(query);
+    return false;
+  });
+}
+
+int32_t CDatabaseContext::nRunQueryManagerText(const CTypedValue&) {
+  return int32_t(nRunFramed({}, []() -> uintptr_t { RaiseNoQueryEngine(u""); }));
 }
 
 bool CDatabaseContext::ExtractMemoToObject(const CTypedValue&, const std::u16string&) { return true; }

@@ -934,6 +934,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   // again through the query engine; a known name that is no open view, or
   // a first run of one, has nothing to run and succeeds.
   bool ExecuteQueryThroughSql(const std::u16string& query, bool reused);
+  // The parameters of the query of the name (71712 for a name that is no
+  // query result), the list of the parameters of its compiled description
+  // (empty on failure), and the query manager's answer to a text (0 on
+  // failure): each needs the query engine.
+  bool SetQueryParameter(const std::u16string& query, const std::u16string&, const CTypedValue&) {
+    return bQueryParameterCall(query);
+  }
+  bool GetQueryParameter(const std::u16string& query, const std::u16string&, CTypedValue*) {
+    return bQueryParameterCall(query);
+  }
+  bool GetQueryParameterList(std::u16string* out, const std::u16string& query);
+  int32_t nRunQueryManagerText(const CTypedValue& text);
   // The memo of a value that is no item: nothing to extract.
   bool ExtractMemoToObject(const CTypedValue& value, const std::u16string& text);
   // The value of the item of the number (from 1) of the file's current
@@ -1124,6 +1136,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bRecordViewCall(const std::u16string& name, Work&& work);
   template <class Check>
   bool bRunQuery(const std::u16string& query, bool errorAsResult, Check&& check);
+  bool bQueryParameterCall(const std::u16string& query);
   // Looks up the view or query of the name (null: the current source): a
   // plain data file raises 72119. With an operation, the source runs it
   // (the base raises 72119 from it).

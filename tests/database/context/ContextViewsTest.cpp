@@ -244,6 +244,22 @@ TEST_F(ContextViews, QueryPositionsCheckTheirOptionsAndReportThroughTheResult) {
   }
 }
 
+TEST_F(ContextViews, QueryParametersNeedAQueryAndTheQueryEngine) {
+  constexpr uint32_t kParameterList = 243, kSetParameter = 389, kGetParameter = 390, kManagerText = 591;
+  constexpr int32_t kErrNotAQuery = 70202;  // 71712
+  CTypedValue value = Text(u"x");
+  EXPECT_EQ(nCallContext(context_, kSetParameter, Word(u"Note"), Word(u"P"), Word(&value)), 0u);
+  EXPECT_EQ(nError(), kErrNotAQuery) << "a data file";
+  EXPECT_EQ(nCallContext(context_, kGetParameter, Word(u"Q"), Word(u"P"), Word(&value)), 0u);
+  EXPECT_EQ(nError(), kErrNotAQuery) << "nothing of the name";
+  char16_t* list = nullptr;
+  EXPECT_EQ(nCallContext(context_, kParameterList, Word(&list), Word(u"Q")), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(list, nullptr) << "the empty heap text on failure";
+  EXPECT_EQ(nCallContext(context_, kManagerText, Word(&value)), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+}
+
 TEST_F(ContextViews, AQueryRunAgainThroughTheQueryEngineNeedsIt) {
   constexpr uint32_t kByNameSql = 263;
   EXPECT_EQ(nCallContext(context_, kByNameSql, Word(u"Note"), 0), 1u) << "a data file: nothing to run";
