@@ -230,6 +230,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The requests to a client/server database: no such server is reached
   // by this engine, so each fails with 73269 through the frame.
   void ServerRequestUnavailable();
+  // The triggers of the current analysis (70108 without one) created on
+  // the servers of their files: 73269 through the frame.
+  bool AddAnalysisTriggers();
   // Two operations kept for their callers that always fail through the
   // frame, with the internal errors 73512 and 73513.
   void NotAvailable73512();

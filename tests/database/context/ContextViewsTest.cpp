@@ -260,6 +260,14 @@ TEST_F(ContextViews, QueryParametersNeedAQueryAndTheQueryEngine) {
   EXPECT_EQ(nError(), kErrNotOffered);
 }
 
+TEST_F(ContextViews, TheAnalysisTriggersGoToServers) {
+  constexpr uint32_t kAddAnalysisTriggers = 566;
+  for (const char16_t* name : {u"*", u"", u"Stamp"}) {
+    EXPECT_EQ(nCallContext(context_, kAddAnalysisTriggers, Word(name)), 0u);
+    EXPECT_EQ(nError(), kErrNotOffered);
+  }
+}
+
 TEST_F(ContextViews, AQueryRunAgainThroughTheQueryEngineNeedsIt) {
   constexpr uint32_t kByNameSql = 263;
   EXPECT_EQ(nCallContext(context_, kByNameSql, Word(u"Note"), 0), 1u) << "a data file: nothing to run";
