@@ -116,9 +116,9 @@ void InstallQueryOperations(ContextOperation* table) noexcept {
   table[248] = ExecuteQueryForward;
   table[263] = ExecuteQueryByNameSql;
   table[295] = ExecuteQueryForward2;
-  table[479] = ExecuteQueryDescription;
   table[389] = SetQueryParameter;
   table[390] = GetQueryParameter;
+  table[479] = ExecuteQueryDescription;
   table[kExecuteSQLQuery] = ExecuteSQLQuery;
   table[563] = ExecuteQueryByNameText;
   table[591] = nRunQueryManagerText;

@@ -231,12 +231,7 @@ bool CDatabaseContext::bQueryParameterCall(const std::u16string& query) {
 
 bool CDatabaseContext::GetQueryParameterList(std::u16string* out, const std::u16string& query) {
   out->clear();
-  FramedCall call;
-  call.fileName = pszErrorFileName(query, nullptr);
-  return bRunFramed(call, [&] {
-    RaiseNoQueryEngine(query);
-    return false;
-  });
+  return bRunQuery(query, false, [] {});
 }
 
 int32_t CDatabaseContext::nRunQueryManagerText(const CTypedValue&) {
