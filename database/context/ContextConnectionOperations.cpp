@@ -36,11 +36,19 @@ Words pGetConnection(IDatabaseContextFace* self, Words name, Words, Words, Words
   return reinterpret_cast<Words>(Context(self).pGetConnection(Text(name)));
 }
 
+// (file name, address of the connection's values).
+Words ChangeFileAccessKind(IDatabaseContextFace* self, Words name, Words values, Words, Words, Words, Words) {
+  const auto* given = reinterpret_cast<const SConnectionValues*>(values);
+  if (!given) return 0;
+  return Context(self).ChangeFileAccessKind(Text(name), *given) ? 1 : 0;
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
 };
 constexpr SInstalled kInstalled[] = {
+    {199, ChangeFileAccessKind},
     {216, DescribeAndOpenConnection},
     {219, DescribeConnection},
     {220, GetConnectionInfo},

@@ -35,6 +35,9 @@ void RunConnectionWork(Work&& work) {
 
 constexpr uint32_t kOptionsLocation = 31, kAccessLocation = 32, kPropertyLocation = 33, kInfoLocation = 34;
 constexpr uint32_t kErrConnectionNotHeld = 72814;
+// A file's connection changed from parameters may not name the engine's
+// client/server provider.
+constexpr uint32_t kModuleArguments3 = 3, kAccessKindLocation = 35, kErrServerProviderRefused = 73226;
 
 std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
 
@@ -125,14 +128,21 @@ bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::
     CConnectionDescription* description =
         entry ? entry->pGetDescription() : analysis ? analysis->pFindConnection(connection) : nullptr;
     if (!description) RaiseCoreError(kErrUnknownConnection, 26, connection.c_str());
-    if (names == u"*") {
-      m_core.CloseAllDataSources();
-      m_core.DefaultSettings().SetConnection(description);
-      m_core.ForEachSettings([description](CFileSettings& settings) { settings.SetConnection(description); });
-      return true;
-    }
-    if (CDataSource* open = m_core.pFindOpenDataSource(names)) m_core.CloseDataSource(open);
-    m_core.pGetFileSettings(names, nullptr, true, true)->SetConnection(description);
+    m_core.AssignConnection(names, description);
+    return true;
+  });
+}
+
+bool CDatabaseContext::ChangeFileAccessKind(const std::u16string& name, const SConnectionValues& values) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(name, nullptr);
+  return bRunFramed(call, [&] {
+    if (nAccessKindOfProviderName(TextOf(values.provider)) == kProviderServer)
+      ThrowInternalError(kModuleArguments3, kAccessKindLocation, kErrServerProviderRefused);
+    const CDataSource* current = currentSource();
+    if (name.empty() && !current) RaiseCoreError(kErrNoCurrentSource, kAccessKindLocation);
+    const SConnectionParameters parameters = Parameters(values);
+    m_core.ChangeFileConnection(name.empty() ? current->LogicalName() : name, parameters, values.password != nullptr);
     return true;
   });
 }

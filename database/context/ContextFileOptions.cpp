@@ -6,6 +6,7 @@
 
 #include "database/context/ContextOptions.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/settings/FileSettings.h"
@@ -26,7 +27,9 @@ enum : uint32_t {
 constexpr uint32_t kModuleValues = 3;
 constexpr uint32_t kErrSizeOutsideRange = 73228;
 constexpr uint32_t kLocation7 = 71, kLocation9 = 72, kLocation16 = 73, kLocation17 = 74, kLocationItem0 = 75,
-                   kLocationKind = 76, kLocationSize = 77;
+                   kLocationKind = 76, kLocationSize = 77, kLocationValueList = 78, kLocationSourceMode = 79;
+constexpr uint32_t kDefaultValueListMode = 2, kLastValueListMode = 3;
+constexpr uint32_t kDefaultSourceMode = 4, kLastSourceMode = 15;
 constexpr uint32_t kMinimumSize = 1, kMaximumSize = 5000, kMaximumHalf = 50;
 
 void RequireAtMost(uint32_t value, uint32_t maximum, uint32_t location) {
@@ -124,6 +127,36 @@ bool CDatabaseContext::SetItemOptions19To21(uint32_t kind, const std::u16string&
       if (out) *out = 0;
       throw;
     }
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetFileValueList(const std::u16string& file, uint32_t mode, uint32_t count,
+                                        const CTypedValue* values) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    RequireAtMost(mode, kLastValueListMode, kLocationValueList);
+    CFileSettings::SValueList list;
+    list.mode = mode == 0 ? kDefaultValueListMode : mode;
+    if (values) list.values.assign(values, values + count);
+    m_core.SetValueList(file, list);
+    return true;
+  });
+}
+
+bool CDatabaseContext::SetDataSourceMode(const std::u16string& file, uint32_t mode) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(file, nullptr);
+  return bRunFramed(call, [&] {
+    RequireAtMost(mode, kLastSourceMode, kLocationSourceMode);
+    const uint32_t given = mode == 0 ? kDefaultSourceMode : mode;
+    if (file != u"*") {
+      pGetOperationSource(file, kNeedNoCheck, false, u"")->SetSourceMode(given);
+      return true;
+    }
+    for (CDataSource* source : m_core.OpenSources())
+      if (source->pGetPhysicalFile()) source->SetSourceMode(given);
     return true;
   });
 }

@@ -17,6 +17,15 @@ Words DeactivateFilter(IDatabaseContextFace* self, Words name, Words, Words, Wor
   return Context(self).DeactivateFilter(Text(name)) ? 1 : 0;
 }
 // Saving takes (out handle, file, key[, mode]).
+// The key item of the file's filter in force as a new heap text in *out
+// (null: no filter), freed with position 10: (file, out). 0 after a
+// failure.
+Words pGetCurrentKeyName(IDatabaseContextFace* self, Words name, Words out, Words, Words, Words, Words) {
+  auto** text = reinterpret_cast<char16_t**>(out);
+  if (!text) return 0;
+  *text = Context(self).pszGetFilterKeyItem(Text(name));
+  return Context(self).nStatus() == kErrorLevelNone ? 1 : 0;
+}
 Words SavePositionWithMode(IDatabaseContextFace* self, Words out, Words name, Words key, Words mode, Words, Words) {
   int32_t handle = -1;
   const bool done = Context(self).SavePosition(&handle, Text(name), Text(key), uint32_t(mode));
@@ -106,6 +115,7 @@ constexpr SInstalled kInstalled[] = {
     {124, nStatRecordCount},
     {125, nStatRangeCount},
     {146, RestoreLastPosition},
+    {311, pGetCurrentKeyName},
     {354, GetPositionFractionInternal},
     {355, SetPositionFractionInternal},
     {356, GetRecordCountInternal},

@@ -22,8 +22,10 @@
 #include "database/context/ContextMemoOperations.h"
 #include "database/context/ContextOptionOperations.h"
 #include "database/context/ContextPropertyOperations.h"
+#include "database/context/ContextQueryOperations.h"
 #include "database/context/ContextServiceOperations.h"
 #include "database/context/ContextSettingTextOperations.h"
+#include "database/context/ContextSourceRequestOperations.h"
 #include "database/context/ContextStructureOperations.h"
 #include "database/context/ContextTextRoutines.h"
 #include "database/context/ContextTriggerOperations.h"
@@ -922,6 +924,8 @@ std::array<ContextOperation, kContextOperationCount> BuildTable() noexcept {
   InstallDefaultsOperations(table.data());
   InstallSettingTextOperations(table.data());
   InstallStructureOperations(table.data());
+  InstallQueryOperations(table.data());
+  InstallSourceRequestOperations(table.data());
   return table;
 }
 

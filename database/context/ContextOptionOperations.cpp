@@ -46,6 +46,19 @@ Words SetIntegrityChecks(IDatabaseContextFace* self, Words out, Words link, Word
   return Context(self).SetIntegrityChecks(Out(out), Text(link), Text(file), uint32_t(kinds), uint32_t(state)) ? 1 : 0;
 }
 
+// (file or "*", mode).
+Words SetDataSourceMode(IDatabaseContextFace* self, Words file, Words mode, Words, Words, Words, Words) {
+  return Context(self).SetDataSourceMode(Text(file), uint32_t(mode)) ? 1 : 0;
+}
+// (file or "*", mode, count, address of the values).
+Words SetFileValueList(IDatabaseContextFace* self, Words file, Words mode, Words count, Words values, Words,
+                       Words) {
+  return Context(self).SetFileValueList(Text(file), uint32_t(mode), uint32_t(count),
+                                        reinterpret_cast<const CTypedValue*>(values))
+             ? 1
+             : 0;
+}
+
 struct SInstalled {
   uint16_t position;
   ContextOperation operation;
@@ -59,6 +72,8 @@ constexpr SInstalled kInstalled[] = {
     {184, SetFileOption9},
     {192, SetFileOptionOut<&CDatabaseContext::SetFileOption16>},
     {235, SetFileOptionOut<&CDatabaseContext::SetFileOption17>},
+    {239, SetDataSourceMode},
+    {395, SetFileValueList},
     {432, SetItemOptions19To21},
 };
 

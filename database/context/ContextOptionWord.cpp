@@ -16,7 +16,7 @@ enum : uint32_t {
 };
 constexpr uint32_t kOptionTypePosition = 58;  // source position 4.58
 constexpr uint32_t kUnavailableModule = 3, kUnavailableValue = 139, kUnavailableOperation = 140;
-constexpr uint32_t kServerRequestLocation = 141, kLocation73512 = 142, kLocation73513 = 143;
+constexpr uint32_t kServerRequestLocation = 141, kLocation73512 = 142, kLocation73513 = 143, kServerTriggerLocation = 148;
 constexpr uint32_t kErrNotAvailable73512 = 73512, kErrNotAvailable73513 = 73513;
 
 }  // namespace
@@ -60,6 +60,14 @@ void CDatabaseContext::UnavailableOperation() {
 
 void CDatabaseContext::ServerRequestUnavailable() {
   nRunFramed({}, []() -> uintptr_t { RaiseUnavailable(kServerRequestLocation); });
+}
+
+bool CDatabaseContext::AddAnalysisTriggers() {
+  return bRunFramed({}, [&] {
+    if (!m_core.pGetAnalysis()) RaiseCoreError(kErrNoAnalysisName, kServerTriggerLocation);
+    RaiseUnavailable(kServerRequestLocation);
+    return false;
+  });
 }
 
 void CDatabaseContext::NotAvailable73512() {

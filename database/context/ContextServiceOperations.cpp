@@ -135,6 +135,16 @@ Words NotAvailable73513(IDatabaseContextFace* self, Words, Words, Words, Words, 
   Context(self).NotAvailable73513();
   return 0;
 }
+// (trigger name, "*" or empty): the triggers of the current analysis go to
+// the servers of their files, which this engine does not reach.
+Words AddAnalysisTriggers(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).AddAnalysisTriggers() ? 1 : 0;
+}
+// This engine opens no server table, so no server connection is ever lost
+// and none is to be found again.
+Words bReconnectAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
+  return Context(self).bRunFramed({}, [] { return true; }) ? 1 : 0;
+}
 // No frame: nothing is current afterwards.
 Words ClearCurrentDataSource(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
   return Context(self).ClearCurrentSource() ? 1 : 0;
@@ -253,6 +263,8 @@ constexpr SInstalled kInstalled[] = {
     {494, RemoveServerElement},
     {495, ServerRequest1157},
     {496, AddServerTrigger},
+    {525, bReconnectAll},
+    {566, AddAnalysisTriggers},
     {497, SetServerTriggerState},
     {498, RemoveServerTrigger},
     {499, ListServerTriggers},

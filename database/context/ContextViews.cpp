@@ -28,18 +28,34 @@ constexpr uint32_t kCreateViewLocation = 86;
 constexpr uint32_t kViewCallLocation = 105;
 constexpr uint32_t kQueryLocation = 55;
 
-// The options of a query: option 4 names a connection.
+// Option 4 names a connection.
+void CheckQueryConnection(uint32_t given, const std::u16string* connection) {
+  if ((given & kQueryNeedsConnection) && (!connection || connection->empty()))
+    RaiseCoreError(kErrNoConnectionGiven, kQueryLocation);
+}
+
+// The options of a query.
 void CheckQueryOptions(uint32_t options, const std::u16string* connection) {
   const uint32_t given = options & ~kOmittedOptions;
   if (given & kRefusedQueryOptions) RefuseOption(kQueryLocation);
-  if ((given & kQueryNeedsConnection) && (!connection || connection->empty()))
-    RaiseCoreError(kErrNoConnectionGiven, kQueryLocation);
+  CheckQueryConnection(given, connection);
+}
+
+// A query given as a wide text, or by its name alone, takes only options
+// 4 and 0x20.
+void CheckTextQueryOptions(uint32_t options, const std::u16string* connection) {
+  constexpr uint32_t kTextQueryOptions = kQueryNeedsConnection | 0x20;
+  if (options & ~kTextQueryOptions) RefuseOption(kQueryLocation);
+  CheckQueryConnection(options, connection);
 }
 
 // Running a query needs the query engine, which this engine does not hold.
 [[noreturn]] void RaiseNoQueryEngine(const std::u16string& query) {
   RaiseCoreError(kErrNotAvailable, kQueryLocation, query.c_str());
 }
+
+// (name) the parameters of a query need a name that is one.
+constexpr uint32_t kErrNotAQuery = 71712;
 
 bool bIsQueryText(const CTypedValue& text) noexcept {
   const uint16_t type = text.nLowType();
@@ -142,27 +158,84 @@ bool CDatabaseContext::ExecuteQuery(const std::u16string& query) {
   return ExecuteSQLQuery(query, nullptr, 0, empty);
 }
 
-bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection,
-                                       uint32_t options, const CTypedValue& text) {
+template <class Check>
+bool CDatabaseContext::bRunQuery(const std::u16string& query, bool errorAsResult, Check&& check) {
   FramedCall call;
+  call.levelTwo = errorAsResult;
   call.fileName = pszErrorFileName(query, nullptr);
   return bRunFramed(call, [&] {
-    CheckQueryOptions(options, connection);
-    if (!bIsQueryText(text)) RefuseOption(kQueryLocation);
+    check();
     RaiseNoQueryEngine(query);
     return false;
   });
 }
 
+bool CDatabaseContext::ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection,
+                                       uint32_t options, const CTypedValue& text) {
+  return bRunQuery(query, true, [&] {
+    CheckQueryOptions(options, connection);
+    if (!bIsQueryText(text)) RefuseOption(kQueryLocation);
+  });
+}
+
 bool CDatabaseContext::ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection,
                                                   uint32_t options, const CTypedValue*, uint32_t) {
+  return bRunQuery(query, false, [&] { CheckQueryConnection(options, connection); });
+}
+
+bool CDatabaseContext::ExecuteQueryText(const std::u16string& query, const std::u16string* connection,
+                                        uint32_t options) {
+  return bRunQuery(query, true, [&] { CheckTextQueryOptions(options, connection); });
+}
+
+bool CDatabaseContext::ExecuteQueryByName(const std::u16string& query, const std::u16string* connection,
+                                          uint32_t options, bool reused) {
+  return bRunQuery(query, true, [&] {
+    CheckQueryOptions(options, connection);
+    if (!reused) m_core.CheckNameFree(query);
+  });
+}
+
+bool CDatabaseContext::ExecuteQueryDescription(const std::u16string& query, const std::u16string* connection,
+                                               uint32_t options) {
+  return bRunQuery(query, true, [&] { CheckQueryOptions(options, connection); });
+}
+
+bool CDatabaseContext::ExecuteQueryThroughSql(const std::u16string& query, bool reused) {
   FramedCall call;
   call.fileName = pszErrorFileName(query, nullptr);
   return bRunFramed(call, [&] {
-    CheckQueryOptions(options, connection);
+    const CDataSource* current = currentSource();
+    if (query.empty() && !current) RaiseCoreError(kErrNoCurrentSource, kQueryLocation);
+    const std::u16string name = query.empty() ? current->LogicalName() : query;
+    if (m_core.bIsKnownName(name)) {
+      // Nothing to run: a name of no open view, or a first run of a name
+      // no query entry asks to run again (this engine keeps none).
+      const CDataSource* open = m_core.pFindOpenDataSource(name);
+      if (!open || !open->bIsView() || !reused) return true;
+    }
+    RaiseNoQueryEngine(name);
+  });
+}
+
+bool CDatabaseContext::bQueryParameterCall(const std::u16string& query) {
+  FramedCall call;
+  call.fileName = pszErrorFileName(query, nullptr);
+  return bRunFramed(call, [&] {
+    const CDataSource* open = m_core.pFindOpenDataSource(query);
+    if (!open || !open->bHoldsQueryResult()) RaiseCoreError(kErrNotAQuery, kQueryLocation, query.c_str());
     RaiseNoQueryEngine(query);
     return false;
   });
+}
+
+bool CDatabaseContext::GetQueryParameterList(std::u16string* out, const std::u16string& query) {
+  out->clear();
+  return bRunQuery(query, false, [] {});
+}
+
+int32_t CDatabaseContext::nRunQueryManagerText(const CTypedValue&) {
+  return int32_t(nRunFramed({}, []() -> uintptr_t { RaiseNoQueryEngine(u""); }));
 }
 
 bool CDatabaseContext::ExtractMemoToObject(const CTypedValue&, const std::u16string&) { return true; }

@@ -234,6 +234,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The requests to a client/server database: no such server is reached
   // by this engine, so each fails with 73269 through the frame.
   void ServerRequestUnavailable();
+  // The triggers of the current analysis (70108 without one) created on
+  // the servers of their files: 73269 through the frame.
+  bool AddAnalysisTriggers();
   // Two operations kept for their callers that always fail through the
   // frame, with the internal errors 73512 and 73513.
   void NotAvailable73512();
@@ -479,6 +482,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // result.
   bool DescribeAndOpenConnection(const SConnectionValues& values);
   bool DescribeConnection(const SConnectionValues& values);
+  // The file's connection (empty: the current file's; "*": every file's)
+  // changed from the values' user, password, server, provider, access mode
+  // and extended text; the client/server provider is refused (73226).
+  bool ChangeFileAccessKind(const std::u16string& name, const SConnectionValues& values);
   // The connection's text for the property (0, 32, 64 or 128, else
   // 72302): its connection text without the password for 0, nothing the
   // local engine's providers give for the others; a connection the core
@@ -712,6 +719,14 @@ class CDatabaseContext : public IDatabaseContextFace {
   // and 19 (1); a failure puts options 20 and 21 back.
   bool SetItemOptions19To21(uint32_t kind, const std::u16string& file, const std::u16string& item, uint32_t size,
                             int32_t* out);
+  // The value list of the file's settings ("*": of every file), its mode
+  // 1 to 3 (0 stands for 2; above 3: 72302) and the count of values at
+  // the address; an open data source of the file closes first.
+  bool SetFileValueList(const std::u16string& file, uint32_t mode, uint32_t count, const CTypedValue* values);
+  // The mode (1 to 15; 0 stands for 4; above: 72302) given to the data
+  // source of the file, opened when needed; "*": to every open data
+  // source that reads a physical file.
+  bool SetDataSourceMode(const std::u16string& file, uint32_t mode);
   // The integrity rules of the link (empty or "*": every link), from the
   // file's side when one is named: the kinds 0x1, 0x2 and 0x4 (rules 1, 3
   // and 2), 0x8 or none for the three; *out the previous states or-ed.
@@ -904,12 +919,40 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool ClearCurrentSource();
   // Queries: options with a bit of 0xf9c9df01 give 72302, option 4
   // without a connection 72313; the text is of type 16 or 110, or raw
-  // data of type 19.
+  // data of type 19. The checks passed, running one needs the query
+  // engine, which this engine does not hold (73269 naming the query). All
+  // but the run with parameters report their failure through the result.
   bool ExecuteQuery(const std::u16string& query);
   bool ExecuteSQLQuery(const std::u16string& query, const std::u16string* connection, uint32_t options,
                        const CTypedValue& text);
+  // Checks option 4 only.
   bool ExecuteQueryWithParameters(const std::u16string& query, const std::u16string* connection, uint32_t options,
                                   const CTypedValue* values, uint32_t count);
+  // A wide text, or the compiled query of the name: options other than 4
+  // and 0x20 give 72302.
+  bool ExecuteQueryText(const std::u16string& query, const std::u16string* connection, uint32_t options);
+  // The query of the name; unless the call is a reuse, the name must be
+  // free for a new selection.
+  bool ExecuteQueryByName(const std::u16string& query, const std::u16string* connection, uint32_t options,
+                          bool reused);
+  // The query of a description the caller gives.
+  bool ExecuteQueryDescription(const std::u16string& query, const std::u16string* connection, uint32_t options);
+  // The compiled query of the name (empty: the current source's) run
+  // again through the query engine; a known name that is no open view, or
+  // a first run of one, has nothing to run and succeeds.
+  bool ExecuteQueryThroughSql(const std::u16string& query, bool reused);
+  // The parameters of the query of the name (71712 for a name that is no
+  // query result), the list of the parameters of its compiled description
+  // (empty on failure), and the query manager's answer to a text (0 on
+  // failure): each needs the query engine.
+  bool SetQueryParameter(const std::u16string& query, const std::u16string&, const CTypedValue&) {
+    return bQueryParameterCall(query);
+  }
+  bool GetQueryParameter(const std::u16string& query, const std::u16string&, CTypedValue*) {
+    return bQueryParameterCall(query);
+  }
+  bool GetQueryParameterList(std::u16string* out, const std::u16string& query);
+  int32_t nRunQueryManagerText(const CTypedValue& text);
   // The memo of a value that is no item: nothing to extract.
   bool ExtractMemoToObject(const CTypedValue& value, const std::u16string& text);
   // The value of the item of the number (from 1) of the file's current
@@ -1098,6 +1141,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work);
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
+  template <class Check>
+  bool bRunQuery(const std::u16string& query, bool errorAsResult, Check&& check);
+  bool bQueryParameterCall(const std::u16string& query);
   // Looks up the view or query of the name (null: the current source): a
   // plain data file raises 72119. With an operation, the source runs it
   // (the base raises 72119 from it).

@@ -154,6 +154,9 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   // one character), empty until one is stored.
   virtual std::u16string SettingText() const;
   void SetTextSetting(const std::string& text) { m_setting = text; }
+  // The mode the program gave the source (1 to 15), 0 while none.
+  void SetSourceMode(uint32_t mode) noexcept { m_sourceMode = mode; }
+  uint32_t nSourceMode() const noexcept { return m_sourceMode; }
   // Whether the fills of a query check the Escape key between rows.
   void SetEscapeCheck(bool check) noexcept { m_escapeCheck = check; }
   bool bChecksEscape() const noexcept { return m_escapeCheck; }
@@ -478,6 +481,7 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   bool m_escapeCheck = false;
   bool m_keepKey = false;
   bool m_skipsIntegrity = false;
+  uint32_t m_sourceMode = 0;
   char16_t m_secondName[3] = {0, 0, 0};
   std::atomic<uint32_t> m_uses{0};
   uint32_t m_references = 0;

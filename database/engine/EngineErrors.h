@@ -57,6 +57,7 @@ enum EngineCoreError : uint32_t {
   kErrLinkSourceLacksItem = 71217, // (item, file, link)
   kErrLinkNoSourceFile = 71218,    // (link)
   kErrNoServerAddress = 73270,     // (name) a server connection without its address
+  kErrServerWithoutDatabase = 73209, // (name) a server connection assigned without its database
 };
 
 // Source modules of the internal-error text.

@@ -60,6 +60,7 @@ void CFileSettings::CopyFrom(const CFileSettings& model) {
   m_folderSet = model.m_folderSet;
   m_physicalName = model.m_physicalName;
   m_textOption5 = model.m_textOption5;
+  m_valueList = model.m_valueList;
   m_accessRoute = model.m_accessRoute;
   m_errorHandling = model.m_errorHandling;
   // Triggers belong to one file: only a model of the same name passes them on.

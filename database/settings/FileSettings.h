@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "database/localfile/TriggerTable.h"
 
 class CConnectionDescription;
@@ -96,6 +98,15 @@ class CFileSettings {
   // passed on (nothing of this engine refuses it).
   bool SetTextOption5(const std::u16string& text);
 
+  // The value list of the settings (change kind 6): a mode (1 to 3, 0
+  // while none is set) and its values.
+  struct SValueList {
+    uint32_t mode = 0;
+    std::vector<CTypedValue> values;
+  };
+  const SValueList& ValueList() const noexcept { return m_valueList; }
+  void SetValueList(const SValueList& list) { m_valueList = list; }
+
   CConnectionDescription* pGetConnection() const noexcept { return m_connection; }
   // Holds one use of the description (null forgets the connection).
   void SetConnection(CConnectionDescription* connection) noexcept;
@@ -133,6 +144,7 @@ class CFileSettings {
   bool m_folderSet = false;
   std::u16string m_physicalName;
   std::u16string m_textOption5;
+  SValueList m_valueList;
   CConnectionDescription* m_connection = nullptr;
   int32_t m_accessRoute = kAccessRouteDirect;
   std::array<SErrorHandling, kErrorKindCount> m_errorHandling;

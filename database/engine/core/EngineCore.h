@@ -146,6 +146,10 @@ class CEngineCore {
   // The text of change kind 5 of the file ("*": the defaults and every
   // settings object); the answer of the last change.
   bool SetTextSetting(const std::u16string& name, const std::u16string& text);
+  // The value list of the file's settings (created on demand), its open
+  // data source closed first; "*": every open data source closed, the
+  // defaults and every settings object given the list.
+  void SetValueList(const std::u16string& name, const CFileSettings::SValueList& list);
   size_t nSettingsEntries() const noexcept { return m_settings.size(); }
   // Every settings object of the table, under the lock (one kept under
   // its name and its short code is visited for each).
@@ -359,6 +363,15 @@ class CEngineCore {
   // when neither has it), connected.
   void OpenConnectionByName(const std::u16string& name);
   void OpenConnectionWithParameters(const SConnectionParameters& parameters);
+  // The file's connection ("*": every file's, all open data sources
+  // closed), its open data source closed first; null assigns none. A
+  // server connection without its database is refused (73209).
+  void AssignConnection(const std::u16string& name, CConnectionDescription* description);
+  // The same with a connection of the parameters: the file's own
+  // connection copied and changed where they differ, else a new one; no
+  // parameter given assigns none.
+  void ChangeFileConnection(const std::u16string& name, const SConnectionParameters& parameters,
+                            bool passwordGiven);
   void DescribeConnection(const SConnectionParameters& parameters);
   // A new connection description (one reference for the caller) under the
   // base name, else the first of the base name followed by 1, 2, ... that
@@ -452,6 +465,11 @@ class CEngineCore {
   void CopyOpenSourcesFrom(CEngineCore& source, CCloneMap& map);
   // The saved positions (not the bookmarks), under the same handles.
   void CopySavedPositionsFrom(CEngineCore& source, CCloneMap& map);
+  // The copy of the connection with the parameters that differ: it loses
+  // its name (so it matches no named connection); a read-only copy asked
+  // for writing becomes read and write.
+  void UpdateConnectionCopy(CConnectionDescription& copy, const SConnectionParameters& parameters,
+                            bool passwordGiven) const;
   void EnterConnection(CConnection* entry);
   // Out of the open source table, with the table's reference; true when it was there.
   bool UnregisterSource(CDataSource* source) noexcept;

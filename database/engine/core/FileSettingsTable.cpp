@@ -248,6 +248,17 @@ bool CEngineCore::SetTextSetting(const std::u16string& name, const std::u16strin
   return done;
 }
 
+void CEngineCore::SetValueList(const std::u16string& name, const CFileSettings::SValueList& list) {
+  if (name != u"*") {
+    if (CDataSource* open = pFindOpenDataSource(name)) CloseDataSource(open);
+    pGetFileSettings(name, nullptr, true, true)->SetValueList(list);
+    return;
+  }
+  CloseAllDataSources();
+  m_defaultSettings.SetValueList(list);
+  ForEachSettings([&](CFileSettings& settings) { settings.SetValueList(list); });
+}
+
 void CEngineCore::ForEachSettings(const std::function<void(CFileSettings&)>& visit) {
   CLocked locked(*this);
   for (auto& [key, settings] : m_settings) visit(*settings);

@@ -5,6 +5,7 @@
 
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "common/values/CTypedValue.h"
 #include "database/settings/FileSettings.h"
 
 namespace {
@@ -121,6 +122,36 @@ TEST_F(ContextFileOptions, SecondTextOfOneFileOrOfEveryFile) {
   EXPECT_EQ(nCall(kTextSetting, Word(u"*"), Word(u"star")), 1u);
   EXPECT_EQ(Settings(u"Order").TextOption5(), u"star");
   EXPECT_EQ(context_->Core().DefaultSettings().TextOption5(), u"star");
+}
+
+TEST_F(ContextFileOptions, ValueListOfOneFileOrOfEveryFile) {
+  constexpr uint32_t kValueList = 395;
+  CTypedValue values[2];
+  values[0].SetInt32(12);
+  values[1].SetString(u"twelve");
+  struct Row {
+    uint32_t mode;
+    int32_t error;
+    uint32_t kept;
+  };
+  const Row rows[] = {{0, 0, 2}, {1, 0, 1}, {3, 0, 3}, {4, kRefused, 3}, {0xFFFFFFFFu, kRefused, 3}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(nCall(kValueList, Word(u"Contact"), row.mode, 2, Word(values)), row.error ? 0u : 1u) << row.mode;
+    EXPECT_EQ(nError(), row.error) << row.mode;
+    EXPECT_EQ(Settings(u"Contact").ValueList().mode, row.kept) << row.mode;
+  }
+  ASSERT_EQ(Settings(u"Contact").ValueList().values.size(), 2u);
+  int32_t number = 0;
+  EXPECT_EQ(Settings(u"Contact").ValueList().values[0].nGetInt32(&number), 0);
+  EXPECT_EQ(number, 12);
+  EXPECT_EQ(context_->Core().DefaultSettings().ValueList().mode, 0u) << "one file only";
+
+  EXPECT_EQ(nCall(kValueList, Word(u"*"), 1, 1, Word(values)), 1u);
+  EXPECT_EQ(Settings(u"Contact").ValueList().values.size(), 1u) << "every settings object";
+  EXPECT_EQ(context_->Core().DefaultSettings().ValueList().mode, 1u);
+  EXPECT_EQ(Settings(u"Later").ValueList().mode, 1u) << "new settings start from the defaults";
+  EXPECT_EQ(nCall(kValueList, Word(u"Contact"), 2, 0, 0), 1u);
+  EXPECT_TRUE(Settings(u"Contact").ValueList().values.empty()) << "no values";
 }
 
 TEST_F(ContextFileOptions, StationNameByTextOrByNumber) {

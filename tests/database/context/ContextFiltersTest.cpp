@@ -718,6 +718,15 @@ TEST_F(ContextFilters, TheFiltersTextKeyAndMarkAreAskedQuietly) {
   ASSERT_TRUE(context_->pszGetFilterText(u"People", &heap));
   EXPECT_EQ(text(heap), u"Name>\"A\"");
   EXPECT_EQ(text(context_->pszGetFilterKeyItem(u"People")), u"Age");
+  constexpr uint32_t kFilterKeyName = 311;
+  EXPECT_EQ(nCall(kFilterKeyName, Word(u"People"), Word(&heap)), 1u);
+  EXPECT_EQ(text(heap), u"Age") << "through the table, freed with position 10";
+  ASSERT_EQ(nCall(kOpDeactivateFilter, Word(u"People"), Word(u"Age")), 1u);
+  EXPECT_EQ(nCall(kFilterKeyName, Word(u"People"), Word(&heap)), 1u);
+  EXPECT_EQ(text(heap), u"<none>") << "set aside";
+  ASSERT_EQ(nCall(kOpActivateFilter, Word(u"People"), Word(u"Age")), 1u);
+  EXPECT_EQ(nCall(kFilterKeyName, Word(u"Nobody"), Word(&heap)), 0u);
+  EXPECT_EQ(text(heap), u"<none>");
   for (bool expected : {true, false}) {
     ASSERT_TRUE(context_->bTestFilterSet(u"People", &set, true));
     EXPECT_EQ(set, expected) << "the mark is answered once when cleared";

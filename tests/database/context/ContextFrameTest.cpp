@@ -354,6 +354,59 @@ TEST_F(ContextFrame, AConnectionOpensAndClosesByName) {
             0u);
 }
 
+TEST_F(ContextFrame, AFileConnectionChangedFromParameters) {
+  constexpr uint32_t kChangeAccessKind = 199;
+  constexpr int32_t kErrServerProvider = 70407, kErrNoCurrent = 70211;  // 73226, 72117
+  const auto word = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
+  const auto connectionOf = [&](const char16_t* file) {
+    const CFileSettings* settings = context_->Core().pGetFileSettings(file, nullptr, false, true);
+    return settings ? settings->pGetConnection() : nullptr;
+  };
+  SConnectionParameters local;
+  local.name = u"Local";
+  local.provider = u"NodraSQL";
+  local.source = u"Data";
+  local.user = u"ann";
+  context_->Core().DescribeConnection(local);
+  ASSERT_EQ(nCallContext(context_, 215, word(u"Contact"), word(u"Local")), 1u);
+
+  SConnectionValues values;
+  values.user = u"ann";
+  EXPECT_EQ(nCallContext(context_, kChangeAccessKind, word(u"Contact"), word(&values)), 1u);
+  EXPECT_EQ(connectionOf(u"Contact")->name, u"Local") << "nothing differs: the named connection stays";
+  values.server = u"Other";
+  EXPECT_EQ(nCallContext(context_, kChangeAccessKind, word(u"Contact"), word(&values)), 1u);
+  ASSERT_NE(connectionOf(u"Contact"), nullptr);
+  EXPECT_EQ(connectionOf(u"Contact")->name, u"") << "a changed copy matches no named connection";
+  EXPECT_EQ(connectionOf(u"Contact")->source, u"Other");
+  EXPECT_EQ(connectionOf(u"Contact")->provider, u"NodraSQL") << "taken from the file's connection";
+  EXPECT_EQ(context_->Core().pFindConnection(u"Local")->pGetDescription()->source, u"Data") << "a copy changed";
+
+  values.provider = u"NodraSQL Client/Server";
+  EXPECT_EQ(nCallContext(context_, kChangeAccessKind, word(u"Contact"), word(&values)), 0u);
+  EXPECT_EQ(context_->LastError().nCode, kErrServerProvider);
+  EXPECT_EQ(connectionOf(u"Contact")->source, u"Other") << "left as it was";
+
+  values.provider = u"NodraSQL";
+  EXPECT_EQ(nCallContext(context_, kChangeAccessKind, word(u"*"), word(&values)), 1u);
+  EXPECT_EQ(context_->Core().DefaultSettings().pGetConnection()->source, u"Other") << "built from the parameters";
+  EXPECT_EQ(connectionOf(u"Contact"), context_->Core().DefaultSettings().pGetConnection());
+
+  SConnectionParameters server;
+  server.name = u"Server";
+  server.provider = u"NodraSQL Client/Server";
+  server.source = u"db.example";
+  context_->Core().DescribeConnection(server);
+  EXPECT_EQ(nCallContext(context_, 215, word(u"Contact"), word(u"Server")), 0u);
+  EXPECT_EQ(context_->LastError().nCode, 74004) << "73209: a server connection without its database";
+
+  const SConnectionValues none;
+  EXPECT_EQ(nCallContext(context_, kChangeAccessKind, word(u"Contact"), word(&none)), 1u);
+  EXPECT_EQ(connectionOf(u"Contact"), nullptr) << "no parameter: no connection";
+  EXPECT_EQ(nCallContext(context_, kChangeAccessKind, word(u""), word(&values)), 0u);
+  EXPECT_EQ(context_->LastError().nCode, kErrNoCurrent);
+}
+
 TEST_F(ContextFrame, AConnectionDescribedByItsValuesOpensAndTellsItsText) {
   const auto word = [](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); };
   SConnectionValues values;

@@ -43,7 +43,7 @@ TEST_F(ContextOperationTable, EveryPositionAnswersAsItsKindSays) {
   EXPECT_EQ(nCall(face, kOpGetVMLink), 0u);
   EXPECT_EQ(nCall(face, kOpGetCore), reinterpret_cast<uintptr_t>(&context->Core()));
 
-  EXPECT_EQ(nCall(face, 28, 1, 2, 3), 0u) << "an operation not built fails";
+  EXPECT_EQ(nCall(face, 53, 1, 2, 3), 0u) << "an operation not built fails";
   EXPECT_EQ(context->nStatus(), kErrorLevelError);
   EXPECT_EQ(context->LastError().nCode, 70199);
   EXPECT_EQ(nCall(face, kOpSetFileMode, reinterpret_cast<uintptr_t>(u"*"), 1031, 1020), 1030u) << "previous mode";
@@ -65,12 +65,15 @@ TEST_F(ContextOperationTable, ServerRequestsAndTheFixedFailuresFailThroughTheFra
     int32_t code;  // published: 73269 as 70198, 73512 and 73513 as 70199
   };
   const Row rows[] = {{230, 70198}, {402, 70198}, {412, 70198}, {532, 70198}, {636, 70198},
-                      {638, 70199}, {639, 70199}};
+                      {638, 70199}, {639, 70199},
+                      {566, 70236}};  // 70108: the analysis's triggers, without an analysis
   for (const Row& row : rows) {
     EXPECT_EQ(nCall(face, row.position, 1, 2, 3), 0u) << row.position;
     EXPECT_EQ(context->nStatus(), kErrorLevelError) << row.position;
     EXPECT_EQ(context->LastError().nCode, row.code) << row.position;
   }
+  EXPECT_EQ(nCall(face, 525), 1u) << "no server connection is lost";
+  EXPECT_EQ(context->nStatus(), kErrorLevelNone);
   EXPECT_EQ(nCall(face, 147), 1u) << "nothing is current afterwards";
   EXPECT_EQ(nCall(face, kOpRelease, 0), 0u);
 }

@@ -192,6 +192,7 @@ TEST_F(ContextReindex, AFileOfAClientServerConnectionIsLeftToItsServer) {
   server.name = u"Server";
   server.provider = u"NodraSQL Client/Server";
   server.source = u"db.example";
+  server.database = u"Shop";  // a server connection is assigned with its database
   context_->Core().DescribeConnection(server);
   ASSERT_EQ(nCall(215, Word(u"People"), Word(u"Server")), 1u) << nError();
   constexpr int32_t kNotAvailable = 70198;  // 73269 as published

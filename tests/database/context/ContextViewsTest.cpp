@@ -1,6 +1,7 @@
-// The views, queries and item reads by number of the context on a data
-// file of an analysis: the options each one refuses, the errors of a plain
-// data file used as a view, and the roads this engine does not offer.
+// The views, queries, item reads by number and requests passed on to a
+// data source of the context on a data file of an analysis: the options
+// each one refuses, the errors of a plain data file used as a view, and
+// the roads this engine does not offer.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,12 +12,13 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
 namespace {
 
-uintptr_t Word(const char16_t* text) { return reinterpret_cast<uintptr_t>(text); }
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
 // The errors under their published numbers: a plain data file as a view
 // (72119), an option refused (72302), option 4 without a connection
@@ -197,6 +199,155 @@ TEST_F(ContextViews, QueriesCheckOptionsConnectionAndTextBeforeNeedingTheQueryEn
   EXPECT_EQ(nError(), kErrNotOffered);
   EXPECT_FALSE(context_->ExecuteQueryWithParameters(u"Q", nullptr, 0x4, nullptr, 0));
   EXPECT_EQ(nError(), kErrNoConnection);
+}
+
+TEST_F(ContextViews, QueryPositionsCheckTheirOptionsAndReportThroughTheResult) {
+  constexpr uint32_t kQueryText = 28, kSQLText = 74, kForward = 248, kForward2 = 295, kDescription = 479,
+                     kSQLQuery = 526, kByNameText = 563, kWithParameters = 619, kByName = 621;
+  constexpr int32_t kErrNameTaken = 70207;  // 70113: the analysis describes a file of the name
+  const uintptr_t query = Word(u"Q"), link = Word(u"Link"), text = Word(u"SELECT 1");
+  CTypedValue sql = Text(u"SELECT 1");
+  struct Row {
+    const char* reason;
+    uint32_t position;
+    uintptr_t a1, a2, a3, a4, a5, a6;
+    int32_t error;
+  } rows[] = {
+      {"a wide text: options 4 and 0x20 only", kQueryText, query, link, 0x24, text, 0, 0, kErrNotOffered},
+      {"a wide text: option 1", kQueryText, query, 0, 0x1, text, 0, 0, kErrOption},
+      {"a wide text: the omitted mark is an option here", kQueryText, query, 0, 0x80, text, 0, 0, kErrOption},
+      {"a wide text: option 4 without a connection", kQueryText, query, 0, 0x4, text, 0, 0, kErrNoConnection},
+      {"by name as a text", kByNameText, query, 0, 0x20, 0, 0, 0, kErrNotOffered},
+      {"by name as a text: option 8", kByNameText, query, 0, 0x8, 0, 0, 0, kErrOption},
+      {"the SQL text as a typed value", kSQLQuery, query, 0, 0x8, Word(&sql), 0, 0, kErrNotOffered},
+      {"the SQL text as a typed value: bit 0x1", kSQLQuery, query, 0, 0x1, Word(&sql), 0, 0, kErrOption},
+      {"the SQL text as a typed value: none", kSQLQuery, query, 0, 0, 0, 0, 0, kErrOption},
+      {"a wide SQL text", kSQLText, query, 0, 0, text, 0, 0, kErrNotOffered},
+      {"a wide SQL text: option 4 alone", kSQLText, query, 0, 0x4, text, 0, 0, kErrNoConnection},
+      {"by name", kByName, 0, query, 0, 0x8, 0, 0, kErrNotOffered},
+      {"by name: a name the analysis gives a file", kByName, 0, Word(u"Note"), 0, 0, 0, 0, kErrNameTaken},
+      {"by name, reused: the name is not checked", kByName, 0, Word(u"Note"), 0, 0, 1, 0, kErrNotOffered},
+      {"by name: bit 0x80000000", kByName, 0, query, 0, 0x80000000u, 0, 0, kErrOption},
+      {"forward to by name", kForward, query, 0, 0x4, 0, 0, 0, kErrNoConnection},
+      {"a description", kDescription, query, 0, link, 0x4, 0, 0, kErrNotOffered},
+      {"a description: bit 0x1", kDescription, query, 0, 0, 0x1, 0, 0, kErrOption},
+      {"with parameters: only option 4 is checked", kWithParameters, 0, query, 0, 0, 0x1, 0, kErrNotOffered},
+      {"with parameters: option 4 alone", kWithParameters, 0, query, 0, 0, 0x4, 0, kErrNoConnection},
+      {"forward to with parameters", kForward2, query, 0, link, 0x4, 0, 0, kErrNotOffered},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(nCallContext(context_, row.position, row.a1, row.a2, row.a3, row.a4, row.a5, row.a6), 0u);
+    EXPECT_EQ(nError(), row.error);
+    const bool asResult = row.position != kWithParameters && row.position != kForward2;
+    EXPECT_EQ(context_->nStatus(), asResult ? kErrorLevelWarning : kErrorLevelError);
+  }
+}
+
+TEST_F(ContextViews, QueryParametersNeedAQueryAndTheQueryEngine) {
+  constexpr uint32_t kParameterList = 243, kSetParameter = 389, kGetParameter = 390, kManagerText = 591;
+  constexpr int32_t kErrNotAQuery = 70202;  // 71712
+  CTypedValue value = Text(u"x");
+  EXPECT_EQ(nCallContext(context_, kSetParameter, Word(u"Note"), Word(u"P"), Word(&value)), 0u);
+  EXPECT_EQ(nError(), kErrNotAQuery) << "a data file";
+  EXPECT_EQ(nCallContext(context_, kGetParameter, Word(u"Q"), Word(u"P"), Word(&value)), 0u);
+  EXPECT_EQ(nError(), kErrNotAQuery) << "nothing of the name";
+  char16_t* list = nullptr;
+  EXPECT_EQ(nCallContext(context_, kParameterList, Word(&list), Word(u"Q")), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(list, nullptr) << "the empty heap text on failure";
+  EXPECT_EQ(nCallContext(context_, kManagerText, Word(&value)), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+}
+
+TEST_F(ContextViews, TheAnalysisTriggersGoToServers) {
+  constexpr uint32_t kAddAnalysisTriggers = 566;
+  for (const char16_t* name : {u"*", u"", u"Stamp"}) {
+    EXPECT_EQ(nCallContext(context_, kAddAnalysisTriggers, Word(name)), 0u);
+    EXPECT_EQ(nError(), kErrNotOffered);
+  }
+}
+
+TEST_F(ContextViews, AQueryRunAgainThroughTheQueryEngineNeedsIt) {
+  constexpr uint32_t kByNameSql = 263;
+  EXPECT_EQ(nCallContext(context_, kByNameSql, Word(u"Note"), 0), 1u) << "a data file: nothing to run";
+  EXPECT_EQ(nError(), 0);
+  EXPECT_EQ(nCallContext(context_, kByNameSql, 0, 1), 1u) << "the current source, Note";
+  EXPECT_EQ(nCallContext(context_, kByNameSql, Word(u"Unknown"), 1), 0u);
+  EXPECT_EQ(nError(), kErrNotOffered);
+  EXPECT_EQ(nCallContext(context_, 147), 1u);
+  EXPECT_EQ(nCallContext(context_, kByNameSql, 0, 0), 0u) << "no current source";
+  EXPECT_EQ(nError(), 70211) << "72117";
+}
+
+TEST_F(ContextViews, RequestsPassedOnToTheDataSource) {
+  constexpr uint32_t kRecordCounter = 375, kTextRequest = 382, kRecordRequest = 403, kAccessRequest = 534,
+                     kQueryObject = 601, kNumberedValue = 241, kItemSetting = 582, kItemSettingValue = 583;
+  int32_t number = 7;
+  constexpr int32_t kErrNegative = 70500;  // 72304
+  const uintptr_t note = Word(u"Note");
+  struct Row {
+    const char* reason;
+    uint32_t position;
+    uintptr_t a1, a2, a3, a6;
+    int32_t error;
+    int32_t level;
+  } rows[] = {
+      {"a counter of 0", kRecordCounter, note, 0, 0, 0, kErrNotOffered, kErrorLevelError},
+      {"a negative counter", kRecordCounter, note, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, kErrNegative, kErrorLevelError},
+      {"the largest counter", kRecordCounter, note, 0xFFFFFFFFu, 0x7FFFFFFFu, 0, kErrNotOffered, kErrorLevelError},
+      {"a text request", kTextRequest, note, 0, 0, 0, kErrNotOffered, kErrorLevelError},
+      {"a record request for reading", kRecordRequest, note, 0, 0, 0, kErrNotOffered, kErrorLevelWarning},
+      {"a record request for writing", kRecordRequest, note, 0, 0, 1, kErrNotOffered, kErrorLevelWarning},
+      {"a numbered value", kNumberedValue, Word(&number), note, 3, 0, kErrNotOffered, kErrorLevelError},
+      {"a numbered value of a file not declared", kNumberedValue, Word(&number), Word(u"Nowhere"), 3, 0, 70018,
+       kErrorLevelError},
+      {"an item setting", kItemSetting, note, Word(u"Size"), 0, 0, kErrNotOffered, kErrorLevelError},
+      {"an item setting by number", kItemSettingValue, note, 1, 0, 0, kErrNotOffered, kErrorLevelError},
+      {"an access request", kAccessRequest, note, 0, 0, 0, 0, kErrorLevelNone},
+      {"a file not declared", kAccessRequest, Word(u"Nowhere"), 0, 0, 0, 70018, kErrorLevelError},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(nCallContext(context_, row.position, row.a1, row.a2, row.a3, 0, 0, row.a6), row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+    EXPECT_EQ(context_->nStatus(), row.level);
+  }
+  EXPECT_EQ(nCallContext(context_, 147), 1u);
+  EXPECT_EQ(nCallContext(context_, kAccessRequest, note), 1u);
+  uint16_t name[16] = {};
+  EXPECT_EQ(nCallContext(context_, kOpGetCurrentSourceName, Word(name), 16), Word(name)) << "Note became current";
+
+  ASSERT_EQ(nCallContext(context_, kAccessRequest, Word(u"Nowhere")), 0u);
+  EXPECT_EQ(nCallContext(context_, kQueryObject, note), 0u) << "a data file holds no query object";
+  EXPECT_EQ(nError(), 70018) << "the last error is left as it was";
+  EXPECT_EQ(number, 0);
+  for (uint32_t position : {273u, 475u, 476u}) {
+    int64_t counter = 9;
+    EXPECT_EQ(nCallContext(context_, position, Word(&counter), note, 1), 0u) << position;
+    EXPECT_EQ(position == 476 ? counter : int64_t(int32_t(counter)), 0) << position;
+    EXPECT_EQ(nError(), 70018) << position << ": no frame, the last error untouched";
+  }
+}
+
+TEST_F(ContextViews, TheModeOfADataSource) {
+  constexpr uint32_t kSourceMode = 239;
+  CDataSource* note = context_->Core().pFindOpenDataSource(u"Note");
+  ASSERT_NE(note, nullptr);
+  struct Row {
+    uint32_t mode;
+    int32_t error;
+    uint32_t kept;
+  } rows[] = {{0, 0, 4}, {1, 0, 1}, {15, 0, 15}, {16, kErrOption, 15}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(nCallContext(context_, kSourceMode, Word(u"Note"), row.mode), row.error ? 0u : 1u) << row.mode;
+    EXPECT_EQ(nError(), row.error) << row.mode;
+    EXPECT_EQ(note->nSourceMode(), row.kept) << row.mode;
+  }
+  EXPECT_EQ(nCallContext(context_, kSourceMode, Word(u"*"), 7), 1u);
+  EXPECT_EQ(note->nSourceMode(), 7u) << "every open data source of a file";
+  EXPECT_EQ(nCallContext(context_, kSourceMode, 0, 8), 1u);
+  EXPECT_EQ(note->nSourceMode(), 8u) << "the current one";
 }
 
 TEST_F(ContextViews, ClearingTheCurrentSourceLeavesNoneForTheUnnamedCalls) {
