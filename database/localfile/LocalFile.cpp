@@ -323,7 +323,7 @@ void CLocalFile::ResetFiles() {
   if (bHasMemos()) m_memoFile->EmptyFile();
 }
 
-bool CLocalFile::bIsBeyondRecordCount(int64_t number) {
+bool CLocalFile::bIsRecordCountWithin(int64_t number) {
   CFileLock lock(*this);
   const bool wasOpen = bIsOpen();
   bool beyond = false;

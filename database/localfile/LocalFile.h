@@ -90,7 +90,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   using CPhysicalFile::Open;
   void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
-  bool bIsBeyondRecordCount(int64_t number) override;
+  bool bIsRecordCountWithin(int64_t number) override;
   uint32_t nGetFileHeaderValue() override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
@@ -275,17 +275,17 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                                 const uint8_t* upper, int32_t upperLength);
   // The same for a key item; an item that is no key of the file raises
   // 71027.
-  void FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+  void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
                 const uint8_t* upper, int32_t upperLength) override;
   // The tests of the browse's entry: whether it starts with the value
   // searched last (always, without one) and whether it lies inside the
   // range (always, without one).
-  void CheckRecord(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) override;
+  void CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) override;
   bool bInRange(uint32_t key, const SKeyBrowse& browse);
   bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
   // Counts the entries of the key value up to what decides the bounds;
   // 71027 for an item that is no key.
-  int32_t CheckKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
+  int32_t nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
                          int64_t maximum, bool* found) override;
   std::vector<int64_t> RecordsWithKeyValue(const CItemDescription& item, const uint8_t* value,
                                            int32_t length) override;

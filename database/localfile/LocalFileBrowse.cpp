@@ -67,11 +67,11 @@ int CLocalFile::nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t directi
 
 bool CLocalFile::bInRange(uint32_t key, const SKeyBrowse& browse) {
   bool value = false, range = false;
-  CheckRecord(key, browse, &value, &range);
+  CheckRecordItems(key, browse, &value, &range);
   return range;
 }
 
-void CLocalFile::CheckRecord(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
+void CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
   CFileLock lock(*this);
   RequireKeyRank(key);
   const std::vector<uint8_t>& entry = browse.cursor.key;

@@ -27,7 +27,7 @@ std::u16string CLocalFile::pszSetKeyRange(uint32_t key, SKeyBrowse& browse, cons
   return item.Name();
 }
 
-void CLocalFile::FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+void CLocalFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
                           const uint8_t* upper, int32_t upperLength) {
   CFileLock lock(*this);
   RequireOpen();

@@ -52,7 +52,7 @@ int64_t CLocalFile::nWalkKeyValue(const CItemDescription& item, const uint8_t* v
   return count;
 }
 
-int32_t CLocalFile::CheckKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length,
+int32_t CLocalFile::nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length,
                                    int64_t minimum, int64_t maximum, bool* found) {
   CFileLock lock(*this);
   RequireOpen();
@@ -119,6 +119,6 @@ void CLocalFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t 
 bool CLocalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {
   CFileLock lock(*this);
   bool value = true, range = true;
-  CheckRecord(key, browse, &value, &range);
+  CheckRecordItems(key, browse, &value, &range);
   return value && range;
 }

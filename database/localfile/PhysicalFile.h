@@ -86,7 +86,8 @@ class CPhysicalFile {
   // Whether the number is not below the file's total of records (active,
   // crossed out and deleted), the counters read again; false when they
   // cannot be read.
-  virtual bool bIsBeyondRecordCount(int64_t /*number*/) { return false; }
+  virtual bool bIsRecordCountWithin(int64_t /*number*/) { return false; }
+  bool bIsBeyondRecordCount(int64_t number) { return bIsRecordCountWithin(number); }
   // Whether the data file's stream is open.
   virtual bool bIsDataStreamOpen() const { return bIsOpen(); }
   // What a kind that serves others does before a source leaves it; a local
@@ -124,8 +125,12 @@ class CPhysicalFile {
                         std::vector<uint8_t>* compared) = 0;
   virtual int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) = 0;
   // The range of a walk on a key item; a kind without ranges keeps none.
-  virtual void FilterRange(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
+  virtual void FilterEx(const CItemDescription& /*item*/, SKeyBrowse& /*browse*/, const uint8_t* /*lower*/,
                         int32_t /*lowerLength*/, const uint8_t* /*upper*/, int32_t /*upperLength*/) {}
+  void FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+                   const uint8_t* upper, int32_t upperLength) {
+    FilterEx(item, browse, lower, lowerLength, upper, upperLength);
+  }
   // The search on the key ends; a kind that keeps no search state has
   // nothing to do.
   virtual void CancelSearch(const char16_t* /*keyName*/) {}
@@ -144,9 +149,13 @@ class CPhysicalFile {
   // How many records hold the key value (given in stored form) decided
   // against the bounds: nonzero when the count lies within them (-1: an
   // open bound); found, when asked, tells whether one record holds it.
-  virtual int32_t CheckKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/, int32_t /*length*/,
+  virtual int32_t nCountKeyValue(const CItemDescription& /*item*/, const uint8_t* /*value*/, int32_t /*length*/,
                                  int64_t /*minimum*/, int64_t /*maximum*/, bool* /*found*/) {
     return 1;
+  }
+  int32_t CheckKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
+                        int64_t maximum, bool* found) {
+    return nCountKeyValue(item, value, length, minimum, maximum, found);
   }
   // The numbers of the records that hold the key value (stored form), in
   // key order; a kind without keys knows none.
@@ -192,13 +201,16 @@ class CPhysicalFile {
     return 0;
   }
   // Whether the browse's entry passes both tests of its search value and
-  // range (CheckRecord); a kind without browses passes it.
+  // range (CheckRecordItems); a kind without browses passes it.
   virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }
   // The two tests apart: whether the entry starts with the value searched
   // last, whether it lies inside the range; a kind without browses passes
   // both.
-  virtual void CheckRecord(uint32_t /*key*/, const SKeyBrowse& /*browse*/, bool* value, bool* range) {
+  virtual void CheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/, bool* value, bool* range) {
     *value = *range = true;
+  }
+  void CheckRecord(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
+    CheckRecordItems(key, browse, value, range);
   }
   // What the file tells of a key item; a kind that keeps nothing of the
   // sort answers 0.

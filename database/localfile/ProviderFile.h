@@ -67,7 +67,7 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
                 std::vector<uint8_t>* compared) override;
   int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) override;
-  void FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+  void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
                 const uint8_t* upper, int32_t upperLength) override;
   void CancelSearch(const char16_t* keyName) override;
   int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber) override;

@@ -117,7 +117,7 @@ int64_t CProviderFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t 
   });
 }
 
-void CProviderFile::FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
+void CProviderFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
                              int32_t lowerLength, const uint8_t* upper, int32_t upperLength) {
   Run([&] {
     browse.lower = StoredValue(&item, lower, lowerLength);

@@ -76,7 +76,7 @@ class CMemoryFile : public CPhysicalFile {
   void ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
                 std::vector<uint8_t>* compared) override;
   int64_t RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) override;
-  void FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
+  void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
                 const uint8_t* upper, int32_t upperLength) override;
   // The bounds tests of a filter on another key than the one walked, by
   // the key images the memory indexes order.

@@ -36,7 +36,7 @@ int nComparePrefix(const std::vector<uint8_t>& key, const std::vector<uint8_t>& 
 
 }  // namespace
 
-void CMemoryFile::FilterRange(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
+void CMemoryFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
                            int32_t lowerLength, const uint8_t* upper, int32_t upperLength) {
   CFileLock lock(*this);
   const auto image = [&](const uint8_t* value, int32_t length) {
