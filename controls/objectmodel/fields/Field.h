@@ -617,6 +617,12 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsDisabled() noexcept;
   bool bCanTakeKeyboardFocus() noexcept;
   bool bIsTabStopNow() noexcept;
+  // Whether the field is a column of a table (the table, tree view or
+  // hierarchical table holding it shows, hides and focuses it).
+  bool bIsTableColumn() noexcept;
+  // A table makes the column of one of its cell fields its current one and
+  // gives it the focus (base: no table, nothing done).
+  virtual bool bSelectColumnField(CField*) noexcept { return false; }
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
   // The field that has its window's focus was hidden or can take the
@@ -644,6 +650,11 @@ class CField : public CWindowObject, public CLanguageObject {
   // progress and the field it enters (null once the move has ended).
   int32_t nFocusReason = 0;
   CField* pFocusTarget = nullptr;
+  // On the window that owns the fields: the field that took its focus last
+  // (its container field for a field inside one) and the one before; they
+  // are only compared, never followed.
+  CField* pFocusField = nullptr;
+  CField* pPreviousFocusField = nullptr;
   // Whether one of the field's events runs now; a move to another field
   // that the field itself caused then still runs its leave handler.
   virtual bool bInEvent() noexcept { return (byFlags & kFlagEntryRunning) != 0; }

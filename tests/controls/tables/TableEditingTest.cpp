@@ -565,3 +565,35 @@ TEST_F(TableEditing, AColumnsValueWritesItsCellAndItsEditorWhileTheRowIsInEdit) 
 }
 
 }  // namespace
+
+namespace {
+
+// A cell field given the focus directly makes its column the table's edited
+// one: the edit starts there, or moves there with the cell left as by Tab.
+TEST_F(TableEditing, ACellFieldGivenTheFocusDirectlyMovesTheEditToItsColumn) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  std::vector<std::string> trace;
+  SEventTrace onTable(&trace, "T"), onName(&trace, "NOM"), onTown(&trace, "VILLE");
+  table->pEventObserver = &onTable;
+  table->pGetColumn(0)->pCell()->pEventObserver = &onName;
+  table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  table->pGetColumn(1)->pCell()->SetFocusDirect();
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  EXPECT_EQ(trace, (std::vector<std::string>{"T19", "VILLE15"}));
+  EXPECT_EQ(table->pWindow->pFocusField, table) << "the window's focus field is the table";
+
+  trace.clear();
+  table->pGetColumn(0)->pCell()->SetFocusDirect();
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+  EXPECT_EQ(trace, (std::vector<std::string>{"VILLE16", "NOM15"}));
+  table->pEventObserver = nullptr;
+  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
+  table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
+}
+
+}  // namespace
