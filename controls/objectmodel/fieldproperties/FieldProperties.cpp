@@ -41,18 +41,6 @@ bool bSentToWindowThread(CField* field, uint32_t property, CTypedValue* value) {
 // The warnings themselves show nothing; the last one is kept.
 void CField::Warn(int32_t, uint32_t code, const char16_t*) noexcept { nLastWarning = code; }
 
-namespace {
-
-// A value the field refuses makes the write fail with the library's
-// refusal of a write, naming the property, so that the caller does not
-// take it for success.
-void RefuseValue(uint32_t property) {
-  const std::u16string name = pszPropertyName(property, nRunLanguage());
-  SetPendingError(kErrPropertyReadOnly, name.c_str());
-}
-
-}  // namespace
-
 int32_t CField::nGetXDirect() noexcept { return Saturated(int64_t(nX) + nOriginX - nFrameDX); }
 int32_t CField::nGetYDirect() noexcept { return Saturated(int64_t(nY) + nOriginY - nFrameDY); }
 

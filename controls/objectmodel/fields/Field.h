@@ -546,6 +546,10 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty3(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty3(CTypedValue* out) noexcept override;
+  // The context menu name (a menu of the window, found by name or by its
+  // identifier).
+  ILanguageObject* SetProperty6(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty6(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty7(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty7(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
@@ -771,6 +775,11 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bHasAutoOptions() noexcept { return false; }
   virtual void AddAutoOptions(platform::ui::Hmenu) noexcept {}
   virtual platform::ui::Hmenu hFindNamedMenu(const std::u16string&) noexcept { return 0; }
+  // A window answers whether it has a popup menu of a name (a leading or
+  // trailing plus sign aside), and the name of its popup menu of a 16-bit
+  // identifier (empty when none).
+  virtual bool bHasPopupMenuNamed(const std::u16string&) noexcept { return false; }
+  virtual std::u16string PopupMenuNameOfId(uint32_t) noexcept { return {}; }
   // Shows a popup menu at a screen point (the menu's tracker).
   virtual void TrackMenu(platform::ui::Hmenu menu, int32_t x, int32_t y) noexcept;
   // The context menu asked at a screen point ((-1, -1) from the keyboard):
