@@ -142,6 +142,16 @@ ILanguageObject* CField::GetProperty22(CTypedValue* out) noexcept {
   return this;
 }
 
+ILanguageObject* CField::SetProperty24(CTypedValue* value) noexcept {
+  SetPaintFlag2(BoolOf(value));
+  return this;
+}
+
+void CField::SetPaintFlag2(bool on) noexcept {
+  byPaintState = uint8_t((byPaintState & ~kPaintFlag2) | (on ? kPaintFlag2 : 0));
+  if (on && pWindow && pWindow != this) pWindow->SetPaintFlag2(true);
+}
+
 // Described geometry: in the container's coordinates for the language.
 ILanguageObject* CField::SetProperty30(CTypedValue* value) noexcept {
   nDescX = nBaseX = Saturated(int64_t(IntOf(value)) - nOriginX);

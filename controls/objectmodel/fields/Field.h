@@ -554,6 +554,10 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* GetProperty7(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  // Bit 1 of the painting state (read back by operation 122); set, it is
+  // set on the field's window too.
+  ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
+  void SetPaintFlag2(bool on) noexcept;
   ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty31(CTypedValue* value) noexcept override;

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 using namespace windowfixtures;
 
 using ContextMenuName = FormWindowTest;
+
+constexpr uint32_t kContextMenuProperty = 6;
 
 TEST_F(ContextMenuName, AMenuOfTheWindowIsKeptByNameOrIdentifierAndAnUnknownOneRefused) {
   Opened();
@@ -40,16 +43,17 @@ TEST_F(ContextMenuName, AMenuOfTheWindowIsKeptByNameOrIdentifierAndAnUnknownOneR
     field->nLastWarning = 0;
     CTypedValue given;
     given.SetString(row.given);
-    field->SetProperty6(&given);
+    CXError* error = pNewControlsError();
+    EXPECT_EQ(bSetProperty(field, kContextMenuProperty, &given, error), row.warning == 0)
+        << "a refused name is no success";
+    error->Release();
     CTypedValue read;
     field->GetProperty6(&read);
     const char16_t* text = nullptr;
     ASSERT_EQ(read.nGetTextW(&text), 0);
     EXPECT_EQ(std::u16string(text), row.kept);
     EXPECT_EQ(field->nLastWarning, row.warning);
-    CXError* error = pTakePendingError();
-    EXPECT_EQ(error != nullptr, row.warning != 0) << "a refused name is no success";
-    if (error) error->Release();
+    if (CXError* pending = pTakePendingError()) pending->Release();
   }
   // A null value frees the name.
   CTypedValue none;
