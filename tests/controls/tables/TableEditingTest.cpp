@@ -36,14 +36,29 @@ struct SEventTrace final : IEventObserver {
   std::string who;
 };
 
+// Traces the events of a table and of its first two columns' fields while
+// it lives.
+struct STableTrace {
+  explicit STableTrace(CTable* table) : table(table) {
+    table->pEventObserver = &onTable;
+    table->pGetColumn(0)->pCell()->pEventObserver = &onName;
+    table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  }
+  ~STableTrace() {
+    table->pEventObserver = nullptr;
+    table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
+    table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
+  }
+  CTable* table;
+  std::vector<std::string> trace;
+  SEventTrace onTable{&trace, "T"}, onName{&trace, "NOM"}, onTown{&trace, "VILLE"};
+};
+
 TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  std::vector<std::string> trace;
-  SEventTrace onTable(&trace, "T"), onName(&trace, "NOM"), onTown(&trace, "VILLE");
-  table->pEventObserver = &onTable;
-  table->pGetColumn(0)->pCell()->pEventObserver = &onName;
-  table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  STableTrace traced(table);
+  std::vector<std::string>& trace = traced.trace;
   table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   struct Step {
@@ -63,9 +78,6 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
     ui::RunUntilIdle();
     EXPECT_EQ(trace, step.events) << step.what;
   }
-  table->pEventObserver = nullptr;
-  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
-  table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
 }
 
 // A cell editor that auto-advances moves the edit on to the next cell once
@@ -573,11 +585,8 @@ namespace {
 TEST_F(TableEditing, ACellFieldGivenTheFocusDirectlyMovesTheEditToItsColumn) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  std::vector<std::string> trace;
-  SEventTrace onTable(&trace, "T"), onName(&trace, "NOM"), onTown(&trace, "VILLE");
-  table->pEventObserver = &onTable;
-  table->pGetColumn(0)->pCell()->pEventObserver = &onName;
-  table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  STableTrace traced(table);
+  std::vector<std::string>& trace = traced.trace;
   table->SetCurrentAndSelect(1);
   ui::SetFocus(table->hWnd());
   table->pGetColumn(1)->pCell()->SetFocusDirect();
@@ -591,9 +600,6 @@ TEST_F(TableEditing, ACellFieldGivenTheFocusDirectlyMovesTheEditToItsColumn) {
   ui::RunUntilIdle();
   ExpectEditing(table, 1, 0, u"Martin");
   EXPECT_EQ(trace, (std::vector<std::string>{"VILLE16", "NOM15"}));
-  table->pEventObserver = nullptr;
-  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
-  table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
 }
 
 }  // namespace
