@@ -633,6 +633,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bSelectColumnField(CField*) noexcept { return false; }
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // On a window: its field that has the keyboard focus (null: none).
+  CField* pKeyFocusField() noexcept;
   // The field that has its window's focus was hidden or can take the
   // focus no more: the window's field list moves the focus on from it
   // (nothing for a frozen field or while the application closes).

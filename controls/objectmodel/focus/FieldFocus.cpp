@@ -19,10 +19,7 @@ namespace {
 constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
 
 // The field of the window that has the focus, when it lies in this window.
-CField* pCurrentFieldOf(CField* window) {
-  CField* field = pFieldFromHwnd(ui::GetFocus());
-  return field && window && field->pWindow == window ? field : nullptr;
-}
+CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField() : nullptr; }
 
 bool bIsGroup(const CField* field) {
   return field && (const_cast<CField*>(field)->nGetControlType() == kGroupKind ||
@@ -202,6 +199,11 @@ bool CField::bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept {
 
 bool CField::bHasMnemonic(uint32_t key, uint32_t flags) noexcept {
   return !bHasNoShortcut() && bShortcutMatches(key, flags);
+}
+
+CField* CField::pKeyFocusField() noexcept {
+  CField* field = pFieldFromHwnd(ui::GetFocus());
+  return field && field != this && field->pWindow == this ? field : nullptr;
 }
 
 bool CField::bIsTableColumn() noexcept {

@@ -494,8 +494,6 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bRunMenuOption(CMenuItem* option, uint32_t key) noexcept;
   bool bMoveFocus(bool backwards, bool ctrl) noexcept;
   bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
-  // The field of this window that has the keyboard focus (null: none).
-  CField* pKeyFocusField() noexcept;
   // The window's one field when it is its only one and holds its children
   // inline (type 32): what a window shown inside another consists of.
   bool bSingleGroupChild(CField** part) noexcept;
