@@ -41,18 +41,6 @@ bool bSentToWindowThread(CField* field, uint32_t property, CTypedValue* value) {
 // The warnings themselves show nothing; the last one is kept.
 void CField::Warn(int32_t, uint32_t code, const char16_t*) noexcept { nLastWarning = code; }
 
-namespace {
-
-// A value the field refuses makes the write fail with the library's
-// refusal of a write, naming the property, so that the caller does not
-// take it for success.
-void RefuseValue(uint32_t property) {
-  const std::u16string name = pszPropertyName(property, nRunLanguage());
-  SetPendingError(kErrPropertyReadOnly, name.c_str());
-}
-
-}  // namespace
-
 int32_t CField::nGetXDirect() noexcept { return Saturated(int64_t(nX) + nOriginX - nFrameDX); }
 int32_t CField::nGetYDirect() noexcept { return Saturated(int64_t(nY) + nOriginY - nFrameDY); }
 
@@ -152,6 +140,16 @@ ILanguageObject* CField::SetProperty22(CTypedValue* value) noexcept {
 ILanguageObject* CField::GetProperty22(CTypedValue* out) noexcept {
   out->SetInt32(nState);
   return this;
+}
+
+ILanguageObject* CField::SetProperty24(CTypedValue* value) noexcept {
+  SetPaintFlag2(BoolOf(value));
+  return this;
+}
+
+void CField::SetPaintFlag2(bool on) noexcept {
+  byPaintState = uint8_t((byPaintState & ~kPaintFlag2) | (on ? kPaintFlag2 : 0));
+  if (on && pWindow && pWindow != this) pWindow->SetPaintFlag2(true);
 }
 
 // Described geometry: in the container's coordinates for the language.

@@ -2,6 +2,10 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/properties/PropertyTable.h"
 
 int32_t IntOf(CTypedValue* value) noexcept {
   int32_t n = 0;
@@ -21,5 +25,14 @@ std::u16string TextOf(CTypedValue* value) noexcept {
     return chars;
   } catch (...) {
     return {};
+  }
+}
+
+void RefuseValue(uint32_t property) noexcept {
+  try {
+    const std::u16string name = pszPropertyName(property, nRunLanguage());
+    SetPendingError(kErrPropertyReadOnly, name.c_str());
+  } catch (...) {
+    SetPendingError(kErrPropertyReadOnly, u"");
   }
 }

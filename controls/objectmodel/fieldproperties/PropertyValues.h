@@ -10,3 +10,7 @@ class CTypedValue;
 int32_t IntOf(CTypedValue* value) noexcept;
 bool BoolOf(CTypedValue* value) noexcept;
 std::u16string TextOf(CTypedValue* value) noexcept;
+// A value the field refuses makes the write fail with the library's
+// refusal of a write, naming the property, so that the caller does not take
+// it for success.
+void RefuseValue(uint32_t property) noexcept;

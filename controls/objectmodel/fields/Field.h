@@ -546,10 +546,18 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty3(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty3(CTypedValue* out) noexcept override;
+  // The context menu name (a menu of the window, found by name or by its
+  // identifier).
+  ILanguageObject* SetProperty6(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty6(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty7(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty7(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  // Bit 1 of the painting state (read back by operation 122); set, it is
+  // set on the field's window too.
+  ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
+  void SetPaintFlag2(bool on) noexcept;
   ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty31(CTypedValue* value) noexcept override;
@@ -617,8 +625,16 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsDisabled() noexcept;
   bool bCanTakeKeyboardFocus() noexcept;
   bool bIsTabStopNow() noexcept;
+  // Whether the field is a column of a table (the table, tree view or
+  // hierarchical table holding it shows, hides and focuses it).
+  bool bIsTableColumn() noexcept;
+  // A table makes the column of one of its cell fields its current one and
+  // gives it the focus (base: no table, nothing done).
+  virtual bool bSelectColumnField(CField*) noexcept { return false; }
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // On a window: its field that has the keyboard focus (null: none).
+  CField* pKeyFocusField() noexcept;
   // The field that has its window's focus was hidden or can take the
   // focus no more: the window's field list moves the focus on from it
   // (nothing for a frozen field or while the application closes).
@@ -644,6 +660,11 @@ class CField : public CWindowObject, public CLanguageObject {
   // progress and the field it enters (null once the move has ended).
   int32_t nFocusReason = 0;
   CField* pFocusTarget = nullptr;
+  // On the window that owns the fields: the field that took its focus last
+  // (its container field for a field inside one) and the one before; they
+  // are only compared, never followed.
+  CField* pFocusField = nullptr;
+  CField* pPreviousFocusField = nullptr;
   // Whether one of the field's events runs now; a move to another field
   // that the field itself caused then still runs its leave handler.
   virtual bool bInEvent() noexcept { return (byFlags & kFlagEntryRunning) != 0; }
@@ -760,6 +781,11 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bHasAutoOptions() noexcept { return false; }
   virtual void AddAutoOptions(platform::ui::Hmenu) noexcept {}
   virtual platform::ui::Hmenu hFindNamedMenu(const std::u16string&) noexcept { return 0; }
+  // A window answers whether it has a popup menu of a name (a leading or
+  // trailing plus sign aside), and the name of its popup menu of a 16-bit
+  // identifier (empty when none).
+  virtual bool bHasPopupMenuNamed(const std::u16string&) noexcept { return false; }
+  virtual std::u16string PopupMenuNameOfId(uint32_t) noexcept { return {}; }
   // Shows a popup menu at a screen point (the menu's tracker).
   virtual void TrackMenu(platform::ui::Hmenu menu, int32_t x, int32_t y) noexcept;
   // The context menu asked at a screen point ((-1, -1) from the keyboard):

@@ -404,10 +404,7 @@ void CWindowFieldList::MoveInList(CField* field, uint32_t position) noexcept {
 }
 
 void CWindowFieldList::SetFieldFlag(uint32_t flag) noexcept {
-  for (CField* field : fields_) {
-    field->byPaintState = uint8_t((field->byPaintState & ~CField::kPaintFlag2) | ((flag & 1) ? CField::kPaintFlag2 : 0));
-    if ((flag & 1) && field->pWindow) field->pWindow->byPaintState |= CField::kPaintFlag2;
-  }
+  for (CField* field : fields_) field->SetPaintFlag2((flag & 1) != 0);
 }
 
 bool CWindowFieldList::bAnyFieldFlag2() const noexcept {

@@ -17,13 +17,9 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
-constexpr int32_t kStateTreatedReadOnly = 5;
 
 // The field of the window that has the focus, when it lies in this window.
-CField* pCurrentFieldOf(CField* window) {
-  CField* field = pFieldFromHwnd(ui::GetFocus());
-  return field && window && field->pWindow == window ? field : nullptr;
-}
+CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField() : nullptr; }
 
 bool bIsGroup(const CField* field) {
   return field && (const_cast<CField*>(field)->nGetControlType() == kGroupKind ||
@@ -54,6 +50,26 @@ bool bHolds(CField* container, CField* field) {
 CField* pContainerCrossed(CField* field) {
   CField* enclosing = pEnclosingGroupOrTable(field);
   return enclosing && !bHolds(enclosing, pCurrentFieldOf(field->pWindow)) ? enclosing : nullptr;
+}
+
+// The window's focus field for a field: its container field, unless it has
+// none or that container is a window.
+CField* pFocusEntryOf(CField* field) {
+  CField* container = field->pContainerField;
+  return container && container != field->pWindow ? container : field;
+}
+
+void RecordFocusField(CField* window, CField* field) {
+  if (!window || window->pFocusField == field) return;
+  window->pPreviousFocusField = window->pFocusField;
+  window->pFocusField = field;
+}
+
+// The field of the list owning the field's container list, when it is not
+// the window itself.
+CField* pListOwnerOf(CField* field) {
+  CField* owner = field->pContainer ? field->pContainer->pOwnerField() : nullptr;
+  return owner != field->pWindow && owner != field ? owner : nullptr;
 }
 
 }  // namespace
@@ -139,7 +155,7 @@ void CField::SetState(int32_t state) noexcept {
     RepaintNow();
     if (bIsDisabled() && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
   }
-  if (state != kActive && state != kStateTreatedReadOnly && !bCanTakeKeyboardFocus()) MoveFocusOnFrom();
+  if (state != kActive && !bCanTakeKeyboardFocus()) MoveFocusOnFrom();
 }
 
 void CField::MoveFocusOnFrom() noexcept {
@@ -185,7 +201,21 @@ bool CField::bHasMnemonic(uint32_t key, uint32_t flags) noexcept {
   return !bHasNoShortcut() && bShortcutMatches(key, flags);
 }
 
+CField* CField::pKeyFocusField() noexcept {
+  CField* field = pFieldFromHwnd(ui::GetFocus());
+  return field && field != this && field->pWindow == this ? field : nullptr;
+}
+
+bool CField::bIsTableColumn() noexcept {
+  constexpr uint32_t kTableKind = 9, kTreeViewKind = 19, kHierarchicalTableKind = 35;
+  if (!pContainerField) return false;
+  const uint32_t kind = pContainerField->nGetControlType();
+  return kind == kTableKind || kind == kTreeViewKind || kind == kHierarchicalTableKind;
+}
+
 void CField::SetFocusDirect() noexcept {
+  RecordFocusField(pWindow, pFocusEntryOf(this));
+  if (bIsTableColumn() && pContainerField->bSelectColumnField(this)) return;
   if (hWnd()) ui::SetFocus(hWnd());
 }
 
@@ -205,9 +235,18 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
     window->nReleaseReference();
     return true;
   }
+  constexpr uint32_t kTableKind = 9;
+  const bool wasFocusField = current == window->pFocusField;
   nAddReference();
+  if (current) current->nAddReference();
   const bool moved = bChangeFocus(this, reason, hWnd(), current, nullptr);
+  if (moved && (wasFocusField || nGetControlType() == kTableKind)) RecordFocusField(window, pFocusEntryOf(this));
   if (previous) *previous = current;
+  if (moved && hWnd()) {
+    if (current) current->OnFocusNotification(0, 0, 0);
+    if (reason != kReasonSelect) OnFocusNotification(kFocusGained, 0, 0);
+  }
+  if (current) current->nReleaseReference();
   nReleaseReference();
   window->nReleaseReference();
   return moved;
@@ -216,9 +255,13 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
 bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd()) || bTakeFocus(kReasonUser, nullptr); }
 
 bool CField::bOnEnter(int32_t reason) noexcept {
-  if (!bIsReallyVisible() || bIsDisabled()) return false;
+  const bool column = bIsTableColumn();
+  if (!column && (!bIsReallyVisible() || bIsDisabled())) return false;
   if (CField* container = pContainerCrossed(this); container && !container->bOnEnter(reason)) return false;
   ShowStatusMessage();
+  // The field holding this one's list notes it as entered (it brings it
+  // into view); a move back by the code itself is no entry.
+  if (CField* owner = pListOwnerOf(this); owner && reason != kReasonCode) owner->OnFieldFocus(this, kFocusGained);
   return true;
 }
 

@@ -108,9 +108,6 @@ bool bChangeFocus(CField* target, int32_t reason, ui::Hwnd targetWindow, CField*
     else ui::SetFocus(targetWindow);
   }
   if (owner && owner->hWnd()) owner->OnFieldFocus(target, CField::kFocusGained);
-  // The container holding the field brings it into view.
-  if (CField* container = target->pContainerField; container && container != owner)
-    container->OnFieldFocus(target, CField::kFocusGained);
   target->nReleaseReference();
   return true;
 }

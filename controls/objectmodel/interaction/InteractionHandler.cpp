@@ -1,7 +1,6 @@
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 
 #include "controls/objectmodel/fields/Field.h"
-#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -99,13 +98,7 @@ int32_t CClickHandler::OnButtonUp(uint32_t wParam, int32_t lParam) noexcept {
   if (!bAcceptsInput(field_) || !wasPressed || !inside) return 0;
   CField* kept = nullptr;
   if (ui::GetFocus() != field_->hWnd()) {
-    CField* current = nullptr;
-    if (field_->pWindow) {
-      const ui::Hwnd focus = ui::GetFocus();
-      for (uint32_t i = 0; field_->pContainer && i < field_->pContainer->nCount(); ++i)
-        if (field_->pContainer->pFieldAt(i)->hWnd() == focus) current = field_->pContainer->pFieldAt(i);
-    }
-    if (current) {
+    if (CField* current = field_->pWindow ? field_->pWindow->pKeyFocusField() : nullptr) {
       kept = current;
       kept->nAddReference();
       if (!field_->bTakeFocus(CField::kReasonEnter, nullptr)) {

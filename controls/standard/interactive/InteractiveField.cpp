@@ -16,9 +16,6 @@ constexpr uint32_t kSetFocus = 0x0007, kKillFocus = 0x0008, kEnable = 0x000A, kS
                    kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202;
 constexpr int32_t kNoAppearance = int32_t(0x80004005);
 constexpr uint32_t kShowWithoutMoving = 0x57;
-// The containers whose columns they show and hide themselves.
-constexpr uint32_t kTableKind = 9, kTreeViewKind = 19, kHierarchicalTableKind = 35;
-
 template <int32_t (CInteractiveField::*kOperation)(uint32_t, int32_t)>
 int32_t Route(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   auto* field = dynamic_cast<CInteractiveField*>(object->pOwningField());
@@ -123,12 +120,6 @@ bool CInteractiveField::bInPlane(int32_t plane, bool chain) noexcept {
     if (!extra) return false;
   }
   return chain || !pContainerField || !pContainerField->bHiddenByContainer(0);
-}
-
-bool CInteractiveField::bIsTableColumn() noexcept {
-  if (!pContainerField) return false;
-  const uint32_t kind = pContainerField->nGetControlType();
-  return kind == kTableKind || kind == kTreeViewKind || kind == kHierarchicalTableKind;
 }
 
 void CInteractiveField::OnPlaneChanged(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept {

@@ -84,6 +84,5 @@ class CInteractiveField : public CField {
 
  private:
   bool bInPlane(int32_t plane, bool chain) noexcept;
-  bool bIsTableColumn() noexcept;
   bool hovered_ = false;
 };

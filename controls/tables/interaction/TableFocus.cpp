@@ -93,3 +93,24 @@ void CTable::OnEditorFocusLost(ui::Hwnd next) noexcept {
   EndEdit();
   --focusLeaving;
 }
+
+// A cell field given the focus: the edit moves to its column (the cell
+// being left may keep the user), or starts there; a table that cannot
+// edit keeps the focus itself.
+bool CTable::bSelectColumnField(CField* field) noexcept {
+  const int32_t column = nColumnOfEditorField(field);
+  if (column < 0) return false;
+  CTableHold hold(this);
+  if (!editing) {
+    if (!bStartEditAt(column, kByKey) && !editing && hWnd()) SetFocusToTable();
+    return true;
+  }
+  if (column == editColumn) {
+    ui::SetFocus(field->hWnd());
+    return true;
+  }
+  const int32_t row = nGetCurrentRow();
+  if (bLeaveCellForMove(row, editColumn, row, column, true) && bEnterCell(row, column, kByKey) && editing)
+    ActivateEditor(column, false);
+  return true;
+}

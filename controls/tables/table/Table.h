@@ -705,6 +705,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
   bool bHasFocus() noexcept;
   bool bEnterHandler(int32_t reason) noexcept override;
+  bool bSelectColumnField(CField* field) noexcept override;
   bool bLeaveHandler() noexcept override;
   bool bFocusArriving(int32_t reason) noexcept;
   bool bFocusLeaving() noexcept;

@@ -97,11 +97,6 @@ bool CWindow::bHandlesShortcut(uint32_t vk, uint32_t flags) noexcept {
   return std::any_of(Fields.begin(), Fields.end(), has);
 }
 
-CField* CWindow::pKeyFocusField() noexcept {
-  CField* field = pFieldFromHwnd(ui::GetFocus());
-  return field && field != this && field->pWindow == this ? field : nullptr;
-}
-
 void RemovePendingCharacter(ui::Hwnd window, uint32_t message) noexcept {
   ui::Message pending{};
   if (window) ui::PeekMessage(&pending, window, message, message, ui::PM_REMOVE);

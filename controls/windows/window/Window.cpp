@@ -185,6 +185,8 @@ bool CWindow::bRemoveField(CField* field, uint32_t flags) noexcept {
     Fields.erase(it);
     if (pCurrentField == field) pCurrentField = nullptr;
     if (pPreviousField == field) pPreviousField = nullptr;
+    if (pFocusField == field) pFocusField = nullptr;
+    if (pPreviousFocusField == field) pPreviousFocusField = nullptr;
     field->nReleaseReference();
     break;
   }

@@ -467,6 +467,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The system menu of the popup menu of that name, made on first need
   // (0: none); a field's context menu takes its options from it.
   platform::ui::Hmenu hFindNamedMenu(const std::u16string& name) noexcept override;
+  bool bHasPopupMenuNamed(const std::u16string& name) noexcept override { return pFindPopupMenuLoose(name); }
+  std::u16string PopupMenuNameOfId(uint32_t id) noexcept override;
   // Menu commands: the option of the main or a popup menu runs for the
   // target; a sub-menu's command opens it above its bar button.
   bool bRunMenuOption(CField* target, uint32_t command) noexcept override;
@@ -492,8 +494,6 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   bool bRunMenuOption(CMenuItem* option, uint32_t key) noexcept;
   bool bMoveFocus(bool backwards, bool ctrl) noexcept;
   bool bArrowsMoveFocus(CField* field, platform::ui::Hwnd focus, bool up) noexcept;
-  // The field of this window that has the keyboard focus (null: none).
-  CField* pKeyFocusField() noexcept;
   // The window's one field when it is its only one and holds its children
   // inline (type 32): what a window shown inside another consists of.
   bool bSingleGroupChild(CField** part) noexcept;

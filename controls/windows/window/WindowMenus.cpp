@@ -127,6 +127,12 @@ CMenuItem* CWindow::pFindMenuElementById(uint32_t command) const noexcept {
   return pFirstInMenus(*this, [command](CMenu* menu) { return menu->pFindByCommand(command); });
 }
 
+std::u16string CWindow::PopupMenuNameOfId(uint32_t id) noexcept {
+  for (CField* field : PopupMenus)
+    if (CMenu* menu = pMenuOf(field); menu && (menu->nUniqueId() & 0xFFFF) == id) return menu->pszGetName();
+  return {};
+}
+
 ui::Hmenu CWindow::hFindNamedMenu(const std::u16string& name) noexcept {
   CMenu* menu = pFindPopupMenu(name.c_str());
   return menu && menu->bBuildNativeDefault() ? menu->Native().hGetHandle() : 0;

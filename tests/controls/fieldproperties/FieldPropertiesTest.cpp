@@ -188,6 +188,17 @@ TEST_F(FieldProperties, PaintingEnabledAgainOnAHiddenFieldRepaintsItsAreaInTheWi
   EXPECT_EQ(dirty.bottom, 50);
 }
 
+// Property 24 is bit 1 of the painting state, also set on the window when
+// set.
+TEST_F(FieldProperties, PaintFlagIsSetOnTheFieldAndItsWindow) {
+  EXPECT_TRUE(Set(24, 1));
+  EXPECT_EQ(Get(24), 1);
+  EXPECT_NE(window_->byPaintState & CField::kPaintFlag2, 0);
+  EXPECT_TRUE(Set(24, 0));
+  EXPECT_EQ(Get(24), 0);
+  EXPECT_NE(window_->byPaintState & CField::kPaintFlag2, 0) << "clearing leaves the window's";
+}
+
 TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
   // The font belongs to the kinds; the base has none.
   CTypedValue value;

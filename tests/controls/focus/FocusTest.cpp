@@ -15,7 +15,7 @@ namespace {
 namespace ui = platform::ui;
 using namespace testkinds;
 
-std::string gTrace;
+std::string gTrace, gNotices;
 
 // A field that records its events; its exit event may ask for the focus
 // elsewhere, as a field's code does.
@@ -29,6 +29,9 @@ class CTracedField final : public CTestField<kPlainKind> {
       gTrace += "to " + std::string(1, char('A' + static_cast<CTracedField*>(pWindow->pFocusTarget)->tag)) + "/" +
                 std::to_string(pWindow->nFocusReason) + " ";
     return true;
+  }
+  void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override {
+    gNotices += std::string(1, char('A' + tag)) + (flags & kFocusGained ? ":got " : ":lost ");
   }
   bool bClaimsFocusWindow(ui::Hwnd window) noexcept override { return claims && window && window == ownPart; }
   bool bInEvent() noexcept override { return inEvent; }
@@ -45,6 +48,7 @@ class Focus : public KindsTest {
     ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
     KindsTest::SetUp();
     gTrace.clear();
+    gNotices.clear();
     window_ = Make<CTestWindow>(kWindowKind);
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 150}));
     for (int i = 0; i < 3; ++i) {
@@ -267,6 +271,30 @@ TEST_F(Focus, FromItsContainerTheFocusOnlyMovesUnlessTheContainerIsARepeater) {
   }
   fields_[1]->pContainerField = nullptr;
   for (CField* field : {group, outer, repeater}) field->nReleaseReference();
+}
+
+// A move that went through tells the field left that it lost the focus and
+// the field entered that it got it; a selection move tells only the former.
+TEST_F(Focus, AFocusMoveNotifiesTheFieldLeftAndTheFieldEntered) {
+  struct Case {
+    int32_t reason;
+    const char* notices;
+  } cases[] = {{CField::kReasonUser, "A:lost B:got "}, {CField::kReasonSelect, "A:lost "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ui::SetFocus(fields_[0]->hWnd());
+    gNotices.clear();
+    CField* previous = nullptr;
+    EXPECT_TRUE(fields_[1]->bTakeFocus(c.reason, &previous));
+    EXPECT_EQ(previous, fields_[0]);
+    EXPECT_EQ(gNotices, c.notices);
+  }
+  // A refused move tells nobody.
+  ui::SetFocus(fields_[0]->hWnd());
+  fields_[0]->redirect = fields_[2];
+  gNotices.clear();
+  EXPECT_FALSE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(gNotices, "");
 }
 
 }  // namespace

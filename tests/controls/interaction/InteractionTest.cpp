@@ -119,6 +119,31 @@ TEST_F(Interaction, APressHeldForTheContextMenuIsNoClick) {
   EXPECT_EQ(gEvents, std::vector<std::string>{"A:18"}) << "a short press still clicks";
 }
 
+// A click on a field without the focus moves the focus to it from the
+// window's field that has it, wherever that field is listed (a pane's or a
+// group's field belongs to another list), and gives it back after.
+TEST_F(Interaction, AClickTakesTheFocusFromTheWindowsFocusedFieldAndGivesItBack) {
+  class CGivesFocusBack final : public CImageTestField {
+   public:
+    bool bKeepsFocusAfterClick() noexcept override { return false; }
+  };
+  Child<CGivesFocusBack>({20, 20, 80, 60}, u"A");
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CImageTestField>(&part), 0);
+  CField* elsewhere = pFieldOfInterface(part);
+  elsewhere->SetName(u"B");
+  elsewhere->pWindow = window_;
+  elsewhere->nDescX = 100, elsewhere->nDescY = 20, elsewhere->nDescWidth = 40, elsewhere->nDescHeight = 20;
+  ASSERT_TRUE(elsewhere->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::SetFocus(elsewhere->hWnd());
+  ui::Tap({40, 40});
+  ui::RunUntilIdle();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"B:16", "A:15", "A:18", "A:16", "B:15"}));
+  EXPECT_EQ(ui::GetFocus(), elsewhere->hWnd());
+  elsewhere->pWindow = nullptr;
+  elsewhere->nReleaseReference();
+}
+
 TEST_F(Interaction, PressesAnImageDoesNotWantFallThroughToTheWindowBelow) {
   CPressedField* below = Child<CPressedField>({10, 10, 100, 100}, u"Under");
   CImageTestField* image = Child<CImageTestField>({20, 20, 80, 60}, u"A");

@@ -36,14 +36,29 @@ struct SEventTrace final : IEventObserver {
   std::string who;
 };
 
+// Traces the events of a table and of its first two columns' fields while
+// it lives.
+struct STableTrace {
+  explicit STableTrace(CTable* table) : table(table) {
+    table->pEventObserver = &onTable;
+    table->pGetColumn(0)->pCell()->pEventObserver = &onName;
+    table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  }
+  ~STableTrace() {
+    table->pEventObserver = nullptr;
+    table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
+    table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
+  }
+  CTable* table;
+  std::vector<std::string> trace;
+  SEventTrace onTable{&trace, "T"}, onName{&trace, "NOM"}, onTown{&trace, "VILLE"};
+};
+
 TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);
-  std::vector<std::string> trace;
-  SEventTrace onTable(&trace, "T"), onName(&trace, "NOM"), onTown(&trace, "VILLE");
-  table->pEventObserver = &onTable;
-  table->pGetColumn(0)->pCell()->pEventObserver = &onName;
-  table->pGetColumn(1)->pCell()->pEventObserver = &onTown;
+  STableTrace traced(table);
+  std::vector<std::string>& trace = traced.trace;
   table->SetCurrentAndSelect(0);
   ui::SetFocus(table->hWnd());
   struct Step {
@@ -63,9 +78,6 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
     ui::RunUntilIdle();
     EXPECT_EQ(trace, step.events) << step.what;
   }
-  table->pEventObserver = nullptr;
-  table->pGetColumn(0)->pCell()->pEventObserver = nullptr;
-  table->pGetColumn(1)->pCell()->pEventObserver = nullptr;
 }
 
 // A cell editor that auto-advances moves the edit on to the next cell once
@@ -562,6 +574,32 @@ TEST_F(TableEditing, AColumnsValueWritesItsCellAndItsEditorWhileTheRowIsInEdit) 
   ville->SetProperty1(&value);
   EXPECT_EQ(ui::WindowTextOf(Editor(table, 1)), u"Metz");
   EXPECT_EQ(ColumnValue(table, u"VILLE"), u"Metz");
+}
+
+}  // namespace
+
+namespace {
+
+// A cell field given the focus directly makes its column the table's edited
+// one: the edit starts there, or moves there with the cell left as by Tab.
+TEST_F(TableEditing, ACellFieldGivenTheFocusDirectlyMovesTheEditToItsColumn) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  STableTrace traced(table);
+  std::vector<std::string>& trace = traced.trace;
+  table->SetCurrentAndSelect(1);
+  ui::SetFocus(table->hWnd());
+  table->pGetColumn(1)->pCell()->SetFocusDirect();
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 1, u"Lyon");
+  EXPECT_EQ(trace, (std::vector<std::string>{"T19", "VILLE15"}));
+  EXPECT_EQ(table->pWindow->pFocusField, table) << "the window's focus field is the table";
+
+  trace.clear();
+  table->pGetColumn(0)->pCell()->SetFocusDirect();
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+  EXPECT_EQ(trace, (std::vector<std::string>{"VILLE16", "NOM15"}));
 }
 
 }  // namespace

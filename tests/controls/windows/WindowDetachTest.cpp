@@ -36,6 +36,8 @@ TEST_F(DetachField, TheCurrentFieldLeavesAndTheFocusMovesToTheNextInTabOrder) {
   CField* first = Detach(u"EDT_First");
   EXPECT_EQ(FocusName(), u"EDT_Second");
   EXPECT_EQ(window_->pCurrentField, Field(u"EDT_Second"));
+  EXPECT_EQ(window_->pFocusField, Field(u"EDT_Second"));
+  EXPECT_EQ(window_->pPreviousFocusField, nullptr) << "the window's focus records forget it";
   EXPECT_EQ(Field(u"EDT_First"), nullptr) << "its name is gone";
   EXPECT_FALSE(bListed(first));
   EXPECT_FALSE(first->hWnd());

@@ -258,6 +258,12 @@ TEST_F(FieldGroupField, AChildTakingTheFocusIsScrolledIntoView) {
   const int32_t shown = group->Scrolling.nVerticalPosition;
   group->Scrolling.EnsureFieldVisible(group->pFieldAt(1));
   EXPECT_EQ(group->Scrolling.nVerticalPosition, shown) << "a child in view does not scroll";
+  // The focus sent back by the code itself is no entry: the view stays.
+  ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, 7, 0);
+  const int32_t away = group->Scrolling.nVerticalPosition;
+  ASSERT_GT(away, 5);
+  ASSERT_TRUE(group->pFieldAt(1)->bTakeFocus(CField::kReasonCode, nullptr));
+  EXPECT_EQ(group->Scrolling.nVerticalPosition, away);
 }
 
 TEST_F(FieldGroupField, TheFocusPassesThroughTheChildrenThenLeavesTheGroup) {
