@@ -6,9 +6,11 @@
 // CTabInputHandler. The language reads and writes the current page's
 // number as its value.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "controls/lists/tabs/PaneContainer.h"
+#include "controls/objectmodel/language/FontDescription.h"
 
 class CTabAppearance;
 class CTabPane;
@@ -104,14 +106,22 @@ class CTab : public CPaneContainer {
   bool bHasLoadedTabImage() noexcept;
   // A ring body frame joins the tabs.
   bool bBodyJoinsTabs() noexcept;
+  // The font the language reads is the other tabs' caption style's; a new
+  // one goes to both caption styles (their text colour too, when given),
+  // and the captions are measured and drawn in their style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  const LogFontRecord& CaptionFont(bool selected) noexcept;
 
  protected:
+  ~CTab() override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
   void CreatePaneWindows() noexcept;
   int32_t nMeasureCaption(const std::u16string& caption) noexcept;
+  std::unique_ptr<FontDescription> fontDescription_;
 };
 
 // Installs the tab control as the creator of its kind in the control factory.

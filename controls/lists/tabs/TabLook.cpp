@@ -7,6 +7,8 @@
 #include "controls/lists/tabs/Tab.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/text/TextStyle.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -36,6 +38,25 @@ uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
 bool CTab::bDrawsFocus() noexcept { return Look().bFocusFlag != 0; }
+
+const LogFontRecord& CTab::CaptionFont(bool selected) noexcept {
+  return selected ? Look().SelectedTabStyle.font : Look().OtherTabStyle.font;
+}
+
+void* CTab::pGetFont() noexcept {
+  return pDescribeFont(fontDescription_, Look().OtherTabStyle.font, Look().OtherTabStyle.nFontColour);
+}
+
+void CTab::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont) return;
+  for (CTextStyle* style : {&Look().OtherTabStyle, &Look().SelectedTabStyle}) {
+    style->font = *static_cast<const LogFontRecord*>(logFont);
+    if (colour != kColourOmitted) style->nFontColour = colour;
+  }
+  if (!hWnd()) return;
+  LayoutPaneStrip();
+  ui::InvalidateRect(hWnd(), nullptr, true);
+}
 
 int32_t CTab::nStripInset() noexcept { return bUsesTabImage() || !bBodyJoinsTabs() ? 2 : 0; }
 

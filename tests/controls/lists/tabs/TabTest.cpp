@@ -18,6 +18,7 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
@@ -720,6 +721,26 @@ TEST_F(TabTest, TheLanguageNamesTheTabImageOfTheCurrentStyleAndSide) {
   TakePendingCode();
   EXPECT_EQ(tab->Look().ImageNames[CTab::kLeft], u"left.bmp");
   EXPECT_EQ(tab->Look().ImageNames[CTab::kTop], u"") << "the other sides keep their names";
+}
+
+// The language's font properties read and change the tabs' caption font:
+// both caption styles take it, and the tabs are measured and drawn in it.
+TEST_F(TabTest, TheFontPropertiesChangeBothCaptionStylesAndTheTabsAreMeasuredInTheirFont) {
+  constexpr uint32_t kFontName = 118, kFontSize = 120;
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t before = tab->nTabWidth(0);
+  CTypedValue name, size, read;
+  name.SetString(u"DejaVu Sans");
+  size.SetInt32(36);
+  EXPECT_TRUE(bSetProperty(tab, kFontName, &name, nullptr));
+  EXPECT_TRUE(bSetProperty(tab, kFontSize, &size, nullptr));
+  EXPECT_EQ(TakePendingCode(), 0u) << "the tab has a font";
+  ASSERT_TRUE(bGetProperty(tab, kFontName, &read, nullptr));
+  EXPECT_EQ(TextOf(&read), u"DejaVu Sans");
+  EXPECT_EQ(std::u16string(tab->Look().SelectedTabStyle.font.faceName), u"DejaVu Sans");
+  EXPECT_EQ(nFontHeight(tab->Look().SelectedTabStyle.font), -48);
+  EXPECT_GT(tab->nTabWidth(0), before) << "a 36-point caption is wider";
 }
 
 // A ring body joins the tabs: no inset, and the selected tab reaches one
