@@ -49,6 +49,8 @@ class CTab : public CPaneContainer {
   platform::ui::Rect GetStripRect() noexcept;
   platform::ui::Rect GetPaneArea() noexcept override;
   void LayoutPaneStrip() noexcept override;
+  // The strip laid out again and the field repainted, once it has a window.
+  void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;
   bool bIsCountedTab(int32_t index) const noexcept;
   // The last tab the strip walks (one past it).
@@ -94,6 +96,13 @@ class CTab : public CPaneContainer {
   // loaded and the strip laid out again.
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  // Without a stored value the tab's value (34) says whether it has pages.
+  ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
+  // The field's flags (65) with bit 0x40: the tab widths follow their
+  // captions.
+  static constexpr int32_t kWidthsFollowCaptionsFlag = 0x40;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   // The tab image: its name for the style and orientation, whether the
   // strip draws its tabs from it, stretches it, and shows five states.
   std::u16string* ppTabImageName() noexcept;

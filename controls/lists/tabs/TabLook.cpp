@@ -8,7 +8,6 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/text/TextStyle.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -53,9 +52,7 @@ void CTab::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
     style->font = *static_cast<const LogFontRecord*>(logFont);
     if (colour != kColourOmitted) style->nFontColour = colour;
   }
-  if (!hWnd()) return;
-  LayoutPaneStrip();
-  ui::InvalidateRect(hWnd(), nullptr, true);
+  RelayoutStrip();
 }
 
 int32_t CTab::nStripInset() noexcept { return bUsesTabImage() || !bBodyJoinsTabs() ? 2 : 0; }
@@ -128,10 +125,7 @@ ILanguageObject* CTab::GetProperty21(CTypedValue* out) noexcept {
 ILanguageObject* CTab::SetProperty52(CTypedValue* value) noexcept {
   *ppTabImageName() = TextOf(value);
   LoadTabImage();
-  if (!hWnd()) return this;
-  LayoutPaneStrip();
-  PlaceCurrentPane();
-  ui::InvalidateRect(hWnd(), nullptr, true);
+  RelayoutStrip();
   return this;
 }
 

@@ -743,6 +743,30 @@ TEST_F(TabTest, TheFontPropertiesChangeBothCaptionStylesAndTheTabsAreMeasuredInT
   EXPECT_GT(tab->nTabWidth(0), before) << "a 36-point caption is wider";
 }
 
+// Property 65 carries the widths-follow-captions switch in bit 0x40: off,
+// every tab takes the widest tab's width. The value (34) of a tab without
+// a stored value says whether it has pages.
+TEST_F(TabTest, Property65CarriesTheCaptionWidthSwitchAndTheValueSaysWhetherThereArePages) {
+  constexpr uint32_t kValue = 34, kFlags = 65;
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"A", {}), PanePart(u"A much longer one", {})};
+  CTab* tab = Open(spec);
+  ASSERT_NE(tab, nullptr);
+  auto width = [&](int32_t i) { return static_cast<CTabPane*>(tab->pPaneAt(i))->nTabWidth; };
+  EXPECT_LT(width(0), width(1));
+  CTypedValue flags, value;
+  ASSERT_TRUE(bGetProperty(tab, kFlags, &flags, nullptr));
+  EXPECT_EQ(IntOf(&flags), 0x43);
+  flags.SetInt32(3);
+  EXPECT_TRUE(bSetProperty(tab, kFlags, &flags, nullptr));
+  EXPECT_EQ(width(0), width(1)) << "every tab as wide as the widest";
+  ASSERT_TRUE(bGetProperty(tab, kFlags, &flags, nullptr));
+  EXPECT_EQ(IntOf(&flags), 3);
+  EXPECT_TRUE(tab->bTabStop) << "the field's own bits still go to the field";
+  ASSERT_TRUE(bGetProperty(tab, kValue, &value, nullptr));
+  EXPECT_EQ(IntOf(&value), 1);
+}
+
 // A ring body joins the tabs: no inset, and the selected tab reaches one
 // pixel further towards the body only.
 TEST_F(TabTest, WithARingBodyTheSelectedTabGrowsOnePixelTowardsTheBody) {
