@@ -61,6 +61,10 @@ class CTab : public CPaneContainer {
   CPane* pCreatePane() noexcept override;
   void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept override;
   void InvalidateStrip() noexcept;
+  // The strip, where the selected tab shows the focus, is drawn again when
+  // the tab gains or loses the focus.
+  void InvalidateDecoration() noexcept { InvalidateStrip(); }
+  void OnFocusNotification(uint32_t, uint32_t, int32_t) noexcept override { InvalidateDecoration(); }
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
 
@@ -89,6 +93,7 @@ class CTab : public CPaneContainer {
   // The tab's colour is its body's; a new one colours the strip, the body
   // and (a lighter shade) the tabs, and the frames take a darker shade.
   uint32_t nGetFieldColour() noexcept;
+  bool bHasNoColour() noexcept;
   void SetFieldColour(uint32_t colour) noexcept;
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;

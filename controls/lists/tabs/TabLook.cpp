@@ -88,6 +88,11 @@ bool CTab::bHasFiveStateImage() noexcept {
 
 uint32_t CTab::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }
 
+bool CTab::bHasNoColour() noexcept {
+  const uint32_t colour = nGetFieldColour();
+  return colour == kColourNone || colour == kColourNoneAlt;
+}
+
 void CTab::SetFieldColour(uint32_t colour) noexcept {
   CTabAppearance& look = Look();
   look.clrBackground = look.BodyFrame.nBackground = colour;
@@ -117,8 +122,7 @@ ILanguageObject* CTab::SetProperty21(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CTab::GetProperty21(CTypedValue* out) noexcept {
-  const uint32_t colour = nGetFieldColour();
-  out->SetInt32(colour == kColourNone || colour == kColourNoneAlt ? -1 : int32_t(nColourToRgb(colour)));
+  out->SetInt32(bHasNoColour() ? -1 : int32_t(nColourToRgb(nGetFieldColour())));
   return this;
 }
 

@@ -767,6 +767,26 @@ TEST_F(TabTest, Property65CarriesTheCaptionWidthSwitchAndTheValueSaysWhetherTher
   EXPECT_EQ(IntOf(&value), 1);
 }
 
+// The selected tab shows the focus: its strip is drawn again when the tab
+// gains the focus and when it loses it.
+TEST_F(TabTest, TheStripIsDrawnAgainWhenTheTabGainsOrLosesTheFocus) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* button = window_->pFindField(u"BTN_OK");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->bTakeFocus(CField::kReasonUser, nullptr));
+  for (CField* next : {static_cast<CField*>(tab), button}) {
+    ui::RunUntilIdle();
+    ASSERT_FALSE(ui::UpdateRect(tab->hWnd(), nullptr, false));
+    ui::SetFocus(next->hWnd());
+    ui::Rect dirty{};
+    EXPECT_TRUE(ui::UpdateRect(tab->hWnd(), &dirty, false)) << (next == tab ? "gained" : "lost");
+    const ui::Rect strip = tab->GetStripRect();
+    EXPECT_TRUE(dirty.left <= strip.left && dirty.top <= strip.top && dirty.right >= strip.right &&
+                dirty.bottom >= strip.bottom);
+  }
+}
+
 // A ring body joins the tabs: no inset, and the selected tab reaches one
 // pixel further towards the body only.
 TEST_F(TabTest, WithARingBodyTheSelectedTabGrowsOnePixelTowardsTheBody) {
