@@ -101,8 +101,6 @@ class CTab : public CPaneContainer {
   // loaded and the strip laid out again.
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
-  // Without a stored value the tab's value (34) says whether it has pages.
-  ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
   // The field's flags (65) with bit 0x40: the tab widths follow their
   // captions.
   static constexpr int32_t kWidthsFollowCaptionsFlag = 0x40;

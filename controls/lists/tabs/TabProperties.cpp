@@ -13,12 +13,6 @@ void CTab::RelayoutStrip() noexcept {
   ui::InvalidateRect(hWnd(), nullptr, true);
 }
 
-ILanguageObject* CTab::GetProperty34(CTypedValue* out) noexcept {
-  if (!Value.bIsEmpty()) return CPaneContainer::GetProperty34(out);
-  out->SetInt32(nPaneCount > 0 ? 1 : 0);
-  return this;
-}
-
 ILanguageObject* CTab::SetProperty65(CTypedValue* value) noexcept {
   CPaneContainer::SetProperty65(value);
   const int32_t follow = (IntOf(value) & kWidthsFollowCaptionsFlag) ? 1 : 0;

@@ -290,6 +290,18 @@ TEST_F(PaneContainer29Test, AHeaderStaysHotOnlyWhileTheStylusIsOverTheField) {
   EXPECT_TRUE(ui::UpdateRect(stack->hWnd(), nullptr, false)) << "drawn again without its hot header";
 }
 
+// Without a stored value the container's value (34) says that it has
+// pages, as the tab's does.
+TEST_F(PaneContainer29Test, ItsValueWithoutAStoredOneSaysThatItHasPages) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  CTypedValue value;
+  stack->GetProperty34(&value);
+  int32_t number = 0;
+  ASSERT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 1);
+}
+
 TEST_F(PaneContainer29Test, TheHeaderImageIsNamedAndItsStatesAreKeptWithinOneToFive) {
   CPaneContainer29* stack = Open();
   ASSERT_NE(stack, nullptr);
