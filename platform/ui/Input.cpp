@@ -48,6 +48,7 @@ struct InputState {
   std::mutex lock;
   Hwnd focus = 0;
   Hwnd capture = 0;
+  Hwnd tracked = 0;  // told when the pointer leaves it
   Hwnd active = 0;
   Hcursor cursor = 0;
   KeyStates keys{};
@@ -145,8 +146,21 @@ PointerTarget ResolvePointer(Hwnd capture, Point screen) {
   return t;
 }
 
+// A tracked window the pointer is no longer over hears that it left.
+void ReportLeave(Hwnd over) {
+  Hwnd left = 0;
+  {
+    std::lock_guard lock(State().lock);
+    if (State().tracked == over) return;
+    left = State().tracked;
+    State().tracked = 0;
+  }
+  if (IsWindow(left)) PostMessage(left, WM_MOUSELEAVE, 0, 0);
+}
+
 void RoutePointer(PointerAction action, Point screen, Hwnd capture, uint32_t modifiers, const KeyStates& keys) {
   PointerTarget t = ResolvePointer(capture, screen);
+  ReportLeave(t.window);
   if (!t.window) return;
   int32_t lParam = t.inClient ? MakeLParam(t.client.x, t.client.y) : MakeLParam(screen.x, screen.y);
   uint32_t wParam = t.inClient ? modifiers : static_cast<uint32_t>(t.hit);
@@ -223,6 +237,13 @@ bool ReleaseCapture() noexcept {
 Hwnd GetCapture() noexcept {
   std::lock_guard lock(State().lock);
   return State().capture;
+}
+
+bool TrackMouseLeave(Hwnd window) noexcept {
+  if (!IsWindow(window)) return false;
+  std::lock_guard lock(State().lock);
+  State().tracked = window;
+  return true;
 }
 
 Hwnd SetActiveWindow(Hwnd window) noexcept {

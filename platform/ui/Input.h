@@ -9,6 +9,7 @@
 //   SetTimer / KillTimer                      SetTimer, KillTimer
 //   SetFocus / GetFocus                       SetFocus, GetFocus
 //   SetCapture / ReleaseCapture / GetCapture  SetCapture, ReleaseCapture, GetCapture
+//   TrackMouseEvent (TME_LEAVE)               TrackMouseLeave
 //   SetActiveWindow / GetActiveWindow / SetForegroundWindow / GetForegroundWindow
 //   GetKeyState / GetAsyncKeyState            KeyState, AsyncKeyState
 //   GetCursorPos / SetCursorPos / SetCursor / LoadCursorW
@@ -76,6 +77,9 @@ KP_PLATFORM_API Hwnd GetFocus() noexcept;
 KP_PLATFORM_API Hwnd SetCapture(Hwnd window) noexcept;
 KP_PLATFORM_API bool ReleaseCapture() noexcept;
 KP_PLATFORM_API Hwnd GetCapture() noexcept;
+// The window is posted WM_MOUSELEAVE once the pointer moves onto another
+// window (or onto none); the tracking ends with it.
+KP_PLATFORM_API bool TrackMouseLeave(Hwnd window) noexcept;
 // WM_ACTIVATE(old, WA_INACTIVE, new), then WM_ACTIVATE(new, WA_ACTIVE, old).
 KP_PLATFORM_API Hwnd SetActiveWindow(Hwnd window) noexcept;
 KP_PLATFORM_API Hwnd GetActiveWindow() noexcept;

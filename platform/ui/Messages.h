@@ -90,6 +90,7 @@ inline constexpr uint32_t WM_PARENTNOTIFY = 0x0210;
 inline constexpr uint32_t WM_ENTERMENULOOP = 0x0211;
 inline constexpr uint32_t WM_EXITMENULOOP = 0x0212;
 inline constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
+inline constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 inline constexpr uint32_t WM_CUT = 0x0300;
 inline constexpr uint32_t WM_COPY = 0x0301;
 inline constexpr uint32_t WM_PASTE = 0x0302;

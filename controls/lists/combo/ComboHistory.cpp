@@ -14,6 +14,7 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/combo/InputHistory.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 
 namespace {
 
@@ -126,18 +127,23 @@ void CComboBox::LoadInputHistory() noexcept {
     pList->nInsertRowText(lines[i], int32_t(i));
 }
 
-// The typed text left in the field joins the input history and the
-// selected row the selection history; each is written at once when it
-// changed.
+// A typed text that matches no row runs event 175 (when it has code); the
+// field is not left when the event closed it or asked for the focus
+// somewhere (the request stays pending). Then the typed text left in the
+// field joins the input history and the selected row the selection
+// history; each is written at once when it changed.
 bool CComboBox::bOnLeave() noexcept {
   if (!CCompanionField::bOnLeave()) return false;
   if (!pList) return true;
-  if (bEditable && bEditModified && nFindRowForText(EditText()) < 0) {
+  if (bEditable && bEditModified && bHasEventCode(kEventLeftUnlisted) && nFindRowForText(EditText()) < 0) {
+    FocusRequest before;
+    TakePendingFocusRequest(&before);
     nAddReference();
     bRunEvent(kEventLeftUnlisted);
     const bool alive = bHasLiveWindow();
     nReleaseReference();
-    if (!alive) return false;
+    if (!alive || bHasPendingFocusRequest()) return false;
+    PutPendingFocusRequest(before);
   }
   bEditModified = 0;
   AddToSelectionHistory();

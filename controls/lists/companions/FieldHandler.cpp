@@ -151,6 +151,11 @@ int32_t Pointer(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   return 0;
 }
 
+int32_t HoverEnded(CWindowObject* object, uint32_t, int32_t) {
+  HandlerOf(object).OnHoverEnd();
+  return 0;
+}
+
 int32_t ButtonUp(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   CField& field = FieldOf(object);
   field.nAddReference();
@@ -219,6 +224,7 @@ constexpr std::pair<uint32_t, WindowHandler> kRoutines[] = {
     {ui::WM_CTLCOLORSTATIC, ReflectColour<ui::WM_CTLCOLORSTATIC>},
     {ui::WM_CTLCOLORBTN, ReflectColour<ui::WM_CTLCOLORBTN>},
     {ui::WM_MOUSEMOVE, Pointer<&CFieldHandler::OnPointerMove>},
+    {ui::WM_MOUSELEAVE, HoverEnded},
     {ui::WM_LBUTTONDOWN, Pointer<&CFieldHandler::OnButtonDown>},
     {ui::WM_LBUTTONUP, ButtonUp},
     {ui::WM_LBUTTONDBLCLK, DoubleClick},

@@ -38,6 +38,8 @@ class CFieldHandler {
   virtual int32_t OnMiddleButtonDown(CFieldEvent&) noexcept { return 1; }
   virtual int32_t OnMiddleButtonUp(CFieldEvent&) noexcept { return 1; }
   virtual int32_t OnPointerMove(CFieldEvent&) noexcept { return 0; }
+  // The pointer left the field's window after the field asked to be told.
+  virtual void OnHoverEnd() noexcept {}
   virtual int32_t OnDoubleClick(CFieldEvent&) noexcept { return 1; }
   virtual int32_t OnRightDoubleClick(CFieldEvent&) noexcept { return 1; }
   virtual int32_t OnMiddleDoubleClick(CFieldEvent&) noexcept { return 1; }

@@ -318,6 +318,12 @@ ILanguageObject* CPaneContainer::GetProperty1(CTypedValue* out) noexcept {
   return this;
 }
 
+ILanguageObject* CPaneContainer::GetProperty34(CTypedValue* out) noexcept {
+  if (!Value.bIsEmpty()) return CCompanionField::GetProperty34(out);
+  out->SetInt32(nPaneCount > 0 ? 1 : 0);
+  return this;
+}
+
 ILanguageObject* CPaneContainer::SetProperty1(CTypedValue* value) noexcept {
   int32_t number = 0;
   if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);

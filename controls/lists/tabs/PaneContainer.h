@@ -114,6 +114,9 @@ class CPaneContainer : public CCompanionField {
   // that number when it can be selected, else nothing.
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // Without a stored value the container's value (34) says whether it has
+  // pages.
+  ILanguageObject* GetProperty34(CTypedValue* out) noexcept override;
 
   std::vector<CPane*> Panes;  // one reference each; null for a failed creation
   int32_t nPaneCount = 0;

@@ -43,6 +43,11 @@ CContainerPane63* CPaneContainer29::pContainerPaneAt(int32_t index) const noexce
   return static_cast<CContainerPane63*>(pPaneAt(index));
 }
 
+void CPaneContainer29::OnHoverEnd() noexcept {
+  nHotHeader = nLastHoveredHeader = -1;
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+}
+
 void CPaneContainer29::PaintBodyAt(ui::Hdc dc, int32_t dx, int32_t dy) noexcept {
   auto* painter = static_cast<CContainerPainter29*>(pPainter());
   if (!painter) return;

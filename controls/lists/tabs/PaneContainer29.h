@@ -73,6 +73,9 @@ class CPaneContainer29 : public CPaneContainer {
   int32_t nHeaderHeight = kDefaultHeaderHeight;
   int32_t nLastHoveredHeader = -1;
   int32_t nHotHeader = -1;
+  // The pointer left the field: no header is hot, and the field is drawn
+  // again.
+  void OnHoverEnd() noexcept;
   int32_t nShownPanes = 0;
   CImageInterface* pHeaderImage = nullptr;  // one reference
 

@@ -26,6 +26,10 @@ void InstallTabKind() noexcept { SetKindCreator(CTab::kControlType, CTab::Create
 
 CTab::CTab() noexcept = default;
 
+CTab::~CTab() {
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
+}
+
 
 CFieldPainter* CTab::pMakeOwnPainter() noexcept { return new (std::nothrow) CTabPainter(this); }
 CFieldHandler* CTab::pMakeOwnHandler() noexcept { return new (std::nothrow) CTabInputHandler(this); }

@@ -6,9 +6,11 @@
 // CTabInputHandler. The language reads and writes the current page's
 // number as its value.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "controls/lists/tabs/PaneContainer.h"
+#include "controls/objectmodel/language/FontDescription.h"
 
 class CTabAppearance;
 class CTabPane;
@@ -47,6 +49,8 @@ class CTab : public CPaneContainer {
   platform::ui::Rect GetStripRect() noexcept;
   platform::ui::Rect GetPaneArea() noexcept override;
   void LayoutPaneStrip() noexcept override;
+  // The strip laid out again and the field repainted, once it has a window.
+  void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;
   bool bIsCountedTab(int32_t index) const noexcept;
   // The last tab the strip walks (one past it).
@@ -57,6 +61,10 @@ class CTab : public CPaneContainer {
   CPane* pCreatePane() noexcept override;
   void PaintBodyAt(platform::ui::Hdc dc, int32_t dx, int32_t dy) noexcept override;
   void InvalidateStrip() noexcept;
+  // The strip, where the selected tab shows the focus, is drawn again when
+  // the tab gains or loses the focus.
+  void InvalidateDecoration() noexcept { InvalidateStrip(); }
+  void OnFocusNotification(uint32_t, uint32_t, int32_t) noexcept override { InvalidateDecoration(); }
   int32_t nPaneAtPoint(int32_t x, int32_t y) noexcept;
   void OnPaneTapped(int32_t index) noexcept;
 
@@ -85,6 +93,7 @@ class CTab : public CPaneContainer {
   // The tab's colour is its body's; a new one colours the strip, the body
   // and (a lighter shade) the tabs, and the frames take a darker shade.
   uint32_t nGetFieldColour() noexcept;
+  bool bHasNoColour() noexcept;
   void SetFieldColour(uint32_t colour) noexcept;
   ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
@@ -92,6 +101,11 @@ class CTab : public CPaneContainer {
   // loaded and the strip laid out again.
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
+  // The field's flags (65) with bit 0x40: the tab widths follow their
+  // captions.
+  static constexpr int32_t kWidthsFollowCaptionsFlag = 0x40;
+  ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
   // The tab image: its name for the style and orientation, whether the
   // strip draws its tabs from it, stretches it, and shows five states.
   std::u16string* ppTabImageName() noexcept;
@@ -104,14 +118,22 @@ class CTab : public CPaneContainer {
   bool bHasLoadedTabImage() noexcept;
   // A ring body frame joins the tabs.
   bool bBodyJoinsTabs() noexcept;
+  // The font the language reads is the other tabs' caption style's; a new
+  // one goes to both caption styles (their text colour too, when given),
+  // and the captions are measured and drawn in their style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  const LogFontRecord& CaptionFont(bool selected) noexcept;
 
  protected:
+  ~CTab() override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
  private:
   void CreatePaneWindows() noexcept;
   int32_t nMeasureCaption(const std::u16string& caption) noexcept;
+  std::unique_ptr<FontDescription> fontDescription_;
 };
 
 // Installs the tab control as the creator of its kind in the control factory.

@@ -6,6 +6,7 @@
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
+#include "controls/objectmodel/text/SelectedFont.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
@@ -30,7 +31,10 @@ int32_t CTab::nMeasureCaption(const std::u16string& caption) noexcept {
   if (caption.empty() || !hWnd()) return 0;
   const ui::Hdc dc = ui::ClientDc(hWnd());
   gdi::Size size{};
-  gdi::TextExtent(dc, caption.c_str(), int32_t(caption.size()), &size);
+  {
+    const CSelectedFont font(dc, &CaptionFont(false));
+    gdi::TextExtent(dc, caption.c_str(), int32_t(caption.size()), &size);
+  }
   ui::ReleaseDc(hWnd(), dc);
   return bHorizontal(*this) ? size.cx : size.cy;
 }

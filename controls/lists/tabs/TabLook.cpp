@@ -7,6 +7,7 @@
 #include "controls/lists/tabs/Tab.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/text/TextStyle.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
@@ -36,6 +37,23 @@ uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
 bool CTab::bDrawsFocus() noexcept { return Look().bFocusFlag != 0; }
+
+const LogFontRecord& CTab::CaptionFont(bool selected) noexcept {
+  return selected ? Look().SelectedTabStyle.font : Look().OtherTabStyle.font;
+}
+
+void* CTab::pGetFont() noexcept {
+  return pDescribeFont(fontDescription_, Look().OtherTabStyle.font, Look().OtherTabStyle.nFontColour);
+}
+
+void CTab::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont) return;
+  for (CTextStyle* style : {&Look().OtherTabStyle, &Look().SelectedTabStyle}) {
+    style->font = *static_cast<const LogFontRecord*>(logFont);
+    if (colour != kColourOmitted) style->nFontColour = colour;
+  }
+  RelayoutStrip();
+}
 
 int32_t CTab::nStripInset() noexcept { return bUsesTabImage() || !bBodyJoinsTabs() ? 2 : 0; }
 
@@ -70,6 +88,11 @@ bool CTab::bHasFiveStateImage() noexcept {
 
 uint32_t CTab::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }
 
+bool CTab::bHasNoColour() noexcept {
+  const uint32_t colour = nGetFieldColour();
+  return colour == kColourNone || colour == kColourNoneAlt;
+}
+
 void CTab::SetFieldColour(uint32_t colour) noexcept {
   CTabAppearance& look = Look();
   look.clrBackground = look.BodyFrame.nBackground = colour;
@@ -99,18 +122,14 @@ ILanguageObject* CTab::SetProperty21(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CTab::GetProperty21(CTypedValue* out) noexcept {
-  const uint32_t colour = nGetFieldColour();
-  out->SetInt32(colour == kColourNone || colour == kColourNoneAlt ? -1 : int32_t(nColourToRgb(colour)));
+  out->SetInt32(bHasNoColour() ? -1 : int32_t(nColourToRgb(nGetFieldColour())));
   return this;
 }
 
 ILanguageObject* CTab::SetProperty52(CTypedValue* value) noexcept {
   *ppTabImageName() = TextOf(value);
   LoadTabImage();
-  if (!hWnd()) return this;
-  LayoutPaneStrip();
-  PlaceCurrentPane();
-  ui::InvalidateRect(hWnd(), nullptr, true);
+  RelayoutStrip();
   return this;
 }
 

@@ -4,6 +4,7 @@
 // resolution its height is measured in. The field classes answer it; plain
 // objects have none.
 #include <cstdint>
+#include <memory>
 
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
@@ -30,6 +31,11 @@ bool bGetLogFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolut
 // the screen's resolution. Either out may be null.
 platform::gdi::Hgdi hGetObjectFont(ILanguageObject* object, uint32_t* resolution, uint32_t* colour) noexcept;
 void ReleaseDescriptionFont(FontDescription& description) noexcept;
+// An object's answer to operation 102 for a font at screen resolution: the
+// description it keeps (made on first use) takes the font and its colour;
+// null when memory runs out.
+FontDescription* pDescribeFont(std::unique_ptr<FontDescription>& kept, const LogFontRecord& font,
+                               uint32_t colour) noexcept;
 
 // Fields of the logical font's first 28 bytes.
 int32_t nFontHeight(const LogFontRecord& font) noexcept;

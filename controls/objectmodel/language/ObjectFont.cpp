@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
@@ -22,4 +23,15 @@ platform::gdi::Hgdi hGetObjectFont(ILanguageObject* object, uint32_t* resolution
 void ReleaseDescriptionFont(FontDescription& description) noexcept {
   if (description.font) platform::gdi::DeleteObject(description.font);
   description.font = 0;
+}
+
+FontDescription* pDescribeFont(std::unique_ptr<FontDescription>& kept, const LogFontRecord& font,
+                               uint32_t colour) noexcept {
+  if (!kept) kept.reset(new (std::nothrow) FontDescription{});
+  if (!kept) return nullptr;
+  ReleaseDescriptionFont(*kept);
+  kept->logFont = font;
+  kept->colour = colour;
+  kept->resolution = kScreenResolution;
+  return kept.get();
 }

@@ -10,7 +10,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
-#include "controls/standard/options/CheckBoxEventHandler.h"
+#include "controls/standard/options/ItemFieldHandler.h"
 #include "controls/standard/options/Option.h"
 #include "controls/standard/options/RadioButton.h"
 #include "controls/windows/window/Window.h"
@@ -61,7 +61,7 @@ CTextStyle& CCheckBox::CaptionStyle() noexcept { return style_->Frame.CaptionSty
 int32_t CCheckBox::nScaleMetric(int32_t metric) noexcept { return nMulDiv(metric, nGetWindowDpi(), kScreenDpi); }
 
 WindowHandler CCheckBox::pGetWindowHandlerFor(uint32_t message) noexcept {
-  if (WindowHandler handler = CCheckBoxEventHandler::GetMessageHandler(message)) return handler;
+  if (WindowHandler handler = CItemFieldHandler::GetMessageHandler(message)) return handler;
   return CInteractiveField::pGetWindowHandlerFor(message);
 }
 

@@ -143,13 +143,7 @@ void* CIndexedObject54::pGetFont() noexcept {
   LogFontRecord font;
   uint32_t colour = 0;
   if (row < 0 || !pColumn() || !table_->bGetCellFont(row, column_, &font, &colour)) return nullptr;
-  if (!font_) font_.reset(new (std::nothrow) FontDescription{});
-  if (!font_) return nullptr;
-  ReleaseDescriptionFont(*font_);
-  font_->logFont = font;
-  font_->colour = colour;
-  font_->resolution = kScreenResolution;
-  return font_.get();
+  return pDescribeFont(font_, font, colour);
 }
 
 void CIndexedObject54::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {

@@ -1,7 +1,6 @@
 // The font the language gives a table goes to its four text styles; the
 // font it reads back is the cells' style's. A single cell's font is its
 // own style's.
-#include <new>
 
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -23,14 +22,8 @@ void CTable::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
 }
 
 void* CTable::pGetFont() noexcept {
-  if (!fontDescription_) fontDescription_.reset(new (std::nothrow) FontDescription{});
-  if (!fontDescription_) return nullptr;
   const CTextStyle& cells = Appearance().styles[CTableAppearance::kCellsStyle];
-  ReleaseDescriptionFont(*fontDescription_);
-  fontDescription_->logFont = cells.font;
-  fontDescription_->colour = cells.nFontColour;
-  fontDescription_->resolution = kScreenResolution;
-  return fontDescription_.get();
+  return pDescribeFont(fontDescription_, cells.font, cells.nFontColour);
 }
 
 bool CTable::bGetCellFont(int32_t row, int32_t column, LogFontRecord* font, uint32_t* colour) noexcept {

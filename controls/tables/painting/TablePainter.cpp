@@ -3,7 +3,6 @@
 #include "controls/tables/painting/TablePainter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "common/values/CTypedValue.h"
@@ -13,6 +12,7 @@
 #include "controls/lists/content/ListRow.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/text/SelectedFont.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -42,20 +42,10 @@ void DrawTextIn(CPaintContext& context, const std::u16string& text, ui::Rect rec
   rect.right -= kTextMargin;
   if (rect.right <= rect.left || text.empty()) return;
   ui::Rect place = context.Moved(rect);
-  gdi::Hgdi own = 0, previous = 0;
-  if (font && font->faceName[0]) {
-    gdi::LogFont record;
-    static_assert(sizeof record == sizeof *font);
-    std::memcpy(&record, font, sizeof record);
-    own = gdi::CreateFont(record);
-    if (own) previous = gdi::SelectObject(context.dc, own);
-  }
+  const CSelectedFont selected(context.dc, font);
   gdi::SetBackMode(context.dc, 1);
   gdi::SetTextColour(context.dc, colour);
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, kCellFormat);
-  if (!own) return;
-  gdi::SelectObject(context.dc, previous);
-  gdi::DeleteObject(own);
 }
 
 }  // namespace

@@ -75,6 +75,30 @@ TEST_F(UiTest, CaptureTakesMovesOutsideTheWindow) {
   EXPECT_EQ(entries[0].lParam, MakeLParam(90, 90));
 }
 
+// A tracked window hears once that the pointer left it, for another
+// window or for no window; moves over it keep the tracking.
+TEST_F(UiTest, ATrackedWindowHearsOnceThatThePointerLeftIt) {
+  Hwnd tracked = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  Hwnd other = Make(WS_POPUP | WS_VISIBLE, {60, 0, 100, 50});
+  RunUntilIdle();
+  spy_.Clear();
+  EXPECT_FALSE(TrackMouseLeave(0));
+  InjectPointer(PointerAction::kMove, {10, 10});
+  ASSERT_TRUE(TrackMouseLeave(tracked));
+  InjectPointer(PointerAction::kMove, {20, 20});
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(tracked, WM_MOUSELEAVE), 0u) << "still over it";
+  InjectPointer(PointerAction::kMove, {70, 10});
+  InjectPointer(PointerAction::kMove, {80, 10});
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(tracked, WM_MOUSELEAVE), 1u);
+  EXPECT_EQ(spy_.Count(other, WM_MOUSELEAVE), 0u) << "an untracked window hears nothing";
+  ASSERT_TRUE(TrackMouseLeave(other));
+  InjectPointer(PointerAction::kMove, {300, 300});
+  RunUntilIdle();
+  EXPECT_EQ(spy_.Count(other, WM_MOUSELEAVE), 1u) << "onto no window";
+}
+
 TEST_F(UiTest, HoldIsAStillPressOnTheClock) {
   Hwnd window = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
   RunUntilIdle();

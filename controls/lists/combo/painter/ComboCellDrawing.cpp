@@ -1,7 +1,6 @@
 // The combo's drawing for the cells of a table column it edits: a cell
 // shows its value as the combo's list shows the row holding it, and the
 // row whose combo can be opened shows the drop-down button.
-#include <cstring>
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/combo/painter/ComboPainter.h"
@@ -9,6 +8,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/text/SelectedFont.h"
 #include "controls/objectmodel/text/TextStyle.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Objects.h"
@@ -58,21 +58,11 @@ void CComboPainter::DrawValue(CPaintContext& context, const CTypedValue& value, 
   const std::u16string text = pszItemText(value);
   ui::Rect place = context.Moved({rect.left + kCellTextMargin, rect.top, rect.right - kCellTextMargin, rect.bottom});
   if (text.empty() || place.right <= place.left) return;
-  gdi::Hgdi own = 0, previous = 0;
-  if (style && style->font.faceName[0]) {
-    gdi::LogFont record;
-    static_assert(sizeof record == sizeof style->font);
-    std::memcpy(&record, &style->font, sizeof record);
-    own = gdi::CreateFont(record);
-    if (own) previous = gdi::SelectObject(context.dc, own);
-  }
+  const CSelectedFont selected(context.dc, style ? &style->font : nullptr);
   gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
   gdi::SetTextColour(context.dc, TextColour(style, state));
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place,
                 gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
-  if (!own) return;
-  gdi::SelectObject(context.dc, previous);
-  gdi::DeleteObject(own);
 }
 
 void CComboPainter::DrawButton(CPaintContext& context, const ui::Rect& rect, bool inactive) noexcept {

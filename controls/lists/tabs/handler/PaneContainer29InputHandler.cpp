@@ -33,11 +33,16 @@ int32_t CPaneContainer29InputHandler::OnPointerMove(CFieldEvent& event) noexcept
   if (!container_) return 0;
   const int32_t index = container_->nPaneAtPoint(event.x, event.y);
   container_->nHotHeader = index;
+  if (index >= 0) ui::TrackMouseLeave(container_->hWnd());
   if (index == container_->nLastHoveredHeader) return 0;
   if (CPane* pane = container_->pPaneAt(index)) container_->SetToolTipDesc(pane->Text);
   container_->nLastHoveredHeader = index;
   if (container_->hWnd()) ui::InvalidateRect(container_->hWnd(), nullptr, true);
   return 0;
+}
+
+void CPaneContainer29InputHandler::OnHoverEnd() noexcept {
+  if (container_) container_->OnHoverEnd();
 }
 
 int32_t CPaneContainer29InputHandler::OnKeyDown(CFieldEvent& event) noexcept {

@@ -1,7 +1,7 @@
 #pragma once
 // CPaneContainer29InputHandler: the stacked-header container's input
 // handler. A tap on a header opens its page, the stylus tracks the header
-// under it, Ctrl with Home, End, Up or Down changes the page, and Tab and
+// under it until it leaves the field, Ctrl with Home, End, Up or Down changes the page, and Tab and
 // Return move the focus into the open page.
 #include <cstdint>
 
@@ -14,6 +14,7 @@ class CPaneContainer29InputHandler : public CFieldHandler {
   explicit CPaneContainer29InputHandler(CPaneContainer29* container) noexcept;
   int32_t OnButtonDown(CFieldEvent& event) noexcept override;
   int32_t OnPointerMove(CFieldEvent& event) noexcept override;
+  void OnHoverEnd() noexcept override;
   int32_t OnKeyDown(CFieldEvent& event) noexcept override;
   int32_t nFilter(CFieldEvent& event) noexcept override;
 

@@ -8,6 +8,7 @@
 #include "controls/lists/tabs/TabPane.h"
 #include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/text/SelectedFont.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Records.h"
@@ -140,6 +141,7 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
     gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
     gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
     ui::Rect text = context.Moved(caption);
+    const CSelectedFont font(context.dc, &tab_->CaptionFont(selected));
     const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
     gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
   }

@@ -4,6 +4,7 @@
 // through the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
@@ -280,6 +282,35 @@ TEST_F(ComboFunctions, ATextLeftInTheFieldJoinsTheInputHistoryAndComesBackWithTh
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->pszInputHistory, u"Nice\nNantes") << "as last written";
   EXPECT_EQ(Rows(reopened), (Texts{u"Nice", u"Nantes", u"Paris", u"Lyon"}));
+}
+
+// A typed text that matches no row runs event 175 as the field is left;
+// an event that asks for the focus keeps the field (the text joins no
+// history), and the field is left once nothing asks.
+TEST_F(ComboFunctions, AnUnlistedTextsEventThatAsksForTheFocusKeepsTheField) {
+  static CComboBox* stay = nullptr;
+  stay = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
+  ASSERT_NE(stay, nullptr);
+  window->pCodeContext = &context;
+  context.coded = {CComboBox::kEventLeftUnlisted};
+  context.code = [](FakeContext*, uint32_t event) {
+    if (event == CComboBox::kEventLeftUnlisted) RequestFocus(stay, 1);
+  };
+  ASSERT_TRUE(stay->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::SetFocus(stay->hNativeEdit());
+  ui::SendMessage(stay->hNativeEdit(), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Nice");
+  ui::RunUntilIdle();
+  context.events.clear();
+  EXPECT_FALSE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(std::count(context.events.begin(), context.events.end(), CComboBox::kEventLeftUnlisted), 1);
+  EXPECT_EQ(stay->pszInputHistory, u"") << "the field was not left";
+  FocusRequest asked;
+  TakePendingFocusRequest(&asked);
+  EXPECT_EQ(asked.object, stay) << "the request stays pending";
+  context.code = nullptr;
+  EXPECT_TRUE(combo->bTakeFocus(CField::kReasonUser, nullptr));
+  EXPECT_EQ(stay->pszInputHistory, u"Nice");
 }
 
 TEST_F(ComboFunctions, TheDropDownAndTheChoicesRunTheirEvents) {

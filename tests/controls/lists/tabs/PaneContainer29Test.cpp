@@ -17,6 +17,8 @@
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
@@ -263,6 +265,41 @@ TEST_F(PaneContainer29Test, EachHeaderShowsTheStateOfItsPageFromTheImage) {
   EXPECT_EQ(stack->HeaderState(0), 4) << "the open page's header with the focus";
   stack->nImageStates = 3;
   EXPECT_EQ(stack->HeaderState(0), 2) << "no focused state in three";
+}
+
+// The stylus over a closed page's header makes it hot; once the stylus
+// leaves the field no header is hot and the field is drawn again.
+TEST_F(PaneContainer29Test, AHeaderStaysHotOnlyWhileTheStylusIsOverTheField) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  const ui::Rect second = stack->pContainerPaneAt(1)->rcHeader;
+  ui::Point over{second.left + 20, second.top + 5}, away{-500, -500};
+  ui::ClientToScreen(stack->hWnd(), &over);
+  ui::InjectPointer(ui::PointerAction::kMove, over);
+  ui::RunUntilIdle();
+  ASSERT_EQ(stack->nHotHeader, 1);
+  ui::InjectPointer(ui::PointerAction::kMove, away);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nHotHeader, -1);
+  EXPECT_EQ(stack->nLastHoveredHeader, -1) << "coming back makes the header hot and drawn again";
+  ui::InjectPointer(ui::PointerAction::kMove, over);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nHotHeader, 1);
+  ASSERT_FALSE(ui::UpdateRect(stack->hWnd(), nullptr, false));
+  ui::SendMessage(stack->hWnd(), ui::WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(ui::UpdateRect(stack->hWnd(), nullptr, false)) << "drawn again without its hot header";
+}
+
+// Without a stored value the container's value (34) says that it has
+// pages, as the tab's does.
+TEST_F(PaneContainer29Test, ItsValueWithoutAStoredOneSaysThatItHasPages) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  CTypedValue value;
+  stack->GetProperty34(&value);
+  int32_t number = 0;
+  ASSERT_EQ(value.nGetInt32(&number), 0);
+  EXPECT_EQ(number, 1);
 }
 
 TEST_F(PaneContainer29Test, TheHeaderImageIsNamedAndItsStatesAreKeptWithinOneToFive) {

@@ -18,6 +18,7 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
@@ -720,6 +721,70 @@ TEST_F(TabTest, TheLanguageNamesTheTabImageOfTheCurrentStyleAndSide) {
   TakePendingCode();
   EXPECT_EQ(tab->Look().ImageNames[CTab::kLeft], u"left.bmp");
   EXPECT_EQ(tab->Look().ImageNames[CTab::kTop], u"") << "the other sides keep their names";
+}
+
+// The language's font properties read and change the tabs' caption font:
+// both caption styles take it, and the tabs are measured and drawn in it.
+TEST_F(TabTest, TheFontPropertiesChangeBothCaptionStylesAndTheTabsAreMeasuredInTheirFont) {
+  constexpr uint32_t kFontName = 118, kFontSize = 120;
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t before = tab->nTabWidth(0);
+  CTypedValue name, size, read;
+  name.SetString(u"DejaVu Sans");
+  size.SetInt32(36);
+  EXPECT_TRUE(bSetProperty(tab, kFontName, &name, nullptr));
+  EXPECT_TRUE(bSetProperty(tab, kFontSize, &size, nullptr));
+  EXPECT_EQ(TakePendingCode(), 0u) << "the tab has a font";
+  ASSERT_TRUE(bGetProperty(tab, kFontName, &read, nullptr));
+  EXPECT_EQ(TextOf(&read), u"DejaVu Sans");
+  EXPECT_EQ(std::u16string(tab->Look().SelectedTabStyle.font.faceName), u"DejaVu Sans");
+  EXPECT_EQ(nFontHeight(tab->Look().SelectedTabStyle.font), -48);
+  EXPECT_GT(tab->nTabWidth(0), before) << "a 36-point caption is wider";
+}
+
+// Property 65 carries the widths-follow-captions switch in bit 0x40: off,
+// every tab takes the widest tab's width. The value (34) of a tab without
+// a stored value says whether it has pages.
+TEST_F(TabTest, Property65CarriesTheCaptionWidthSwitchAndTheValueSaysWhetherThereArePages) {
+  constexpr uint32_t kValue = 34, kFlags = 65;
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"A", {}), PanePart(u"A much longer one", {})};
+  CTab* tab = Open(spec);
+  ASSERT_NE(tab, nullptr);
+  auto width = [&](int32_t i) { return static_cast<CTabPane*>(tab->pPaneAt(i))->nTabWidth; };
+  EXPECT_LT(width(0), width(1));
+  CTypedValue flags, value;
+  ASSERT_TRUE(bGetProperty(tab, kFlags, &flags, nullptr));
+  EXPECT_EQ(IntOf(&flags), 0x43);
+  flags.SetInt32(3);
+  EXPECT_TRUE(bSetProperty(tab, kFlags, &flags, nullptr));
+  EXPECT_EQ(width(0), width(1)) << "every tab as wide as the widest";
+  ASSERT_TRUE(bGetProperty(tab, kFlags, &flags, nullptr));
+  EXPECT_EQ(IntOf(&flags), 3);
+  EXPECT_TRUE(tab->bTabStop) << "the field's own bits still go to the field";
+  ASSERT_TRUE(bGetProperty(tab, kValue, &value, nullptr));
+  EXPECT_EQ(IntOf(&value), 1);
+}
+
+// The selected tab shows the focus: its strip is drawn again when the tab
+// gains the focus and when it loses it.
+TEST_F(TabTest, TheStripIsDrawnAgainWhenTheTabGainsOrLosesTheFocus) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CField* button = window_->pFindField(u"BTN_OK");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->bTakeFocus(CField::kReasonUser, nullptr));
+  for (CField* next : {static_cast<CField*>(tab), button}) {
+    ui::RunUntilIdle();
+    ASSERT_FALSE(ui::UpdateRect(tab->hWnd(), nullptr, false));
+    ui::SetFocus(next->hWnd());
+    ui::Rect dirty{};
+    EXPECT_TRUE(ui::UpdateRect(tab->hWnd(), &dirty, false)) << (next == tab ? "gained" : "lost");
+    const ui::Rect strip = tab->GetStripRect();
+    EXPECT_TRUE(dirty.left <= strip.left && dirty.top <= strip.top && dirty.right >= strip.right &&
+                dirty.bottom >= strip.bottom);
+  }
 }
 
 // A ring body joins the tabs: no inset, and the selected tab reaches one

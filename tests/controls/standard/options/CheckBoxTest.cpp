@@ -15,6 +15,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "controls/standard/options/ItemFieldHandler.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
 
@@ -410,6 +411,36 @@ TEST_F(CheckBox, ItPaintsItsSquaresAndCaptionsOnTheScreen) {
   EXPECT_EQ(dark(inside1), 0) << "an empty unchecked square";
   EXPECT_GT(dark(checked) - dark(inside0), 20) << "the square's frame";
   EXPECT_GT(dark(box_->pOption(2)->captionRect), 10) << "the caption's text";
+}
+
+// The private messages about an option numbered from 1: its enabled and
+// shown tests and its value, out-of-range numbers on both sides.
+TEST_F(CheckBox, ThePrivateMessagesAnswerAboutAnOptionNumberedFromOne) {
+  CheckBoxSpec spec;
+  spec.options = Captions({u"Checked", u"Greyed", u"Excluded", u"Hidden"});
+  spec.options[1].state = COption::kGreyed;
+  spec.options[2].state = COption::kExcluded;
+  spec.options[3].visible = 0;
+  Open(spec);
+  box_->pOption(0)->checkValue = COption::kChecked;
+  constexpr uint32_t kEnabled = CItemFieldHandler::kMsgItemEnabled, kShown = CItemFieldHandler::kMsgItemShown,
+                     kValue = CItemFieldHandler::kMsgItemValue;
+  struct Row {
+    uint32_t message, item;
+    int32_t answer;
+  };
+  const Row rows[] = {
+      {kEnabled, 0, 1}, {kEnabled, 1, 1}, {kEnabled, 2, 0}, {kEnabled, 4, 1}, {kEnabled, 5, 1},
+      {kShown, 0, 0},   {kShown, 1, 1},   {kShown, 2, 1},   {kShown, 3, 0},   {kShown, 4, 0},
+      {kShown, 5, 0},   {kValue, 0, 0},   {kValue, 1, 1},   {kValue, 2, 0},   {kValue, 5, 0},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Send(row.message, row.item, 0), row.answer) << row.message << " for option " << row.item;
+  box_->SetThreeState(true);
+  box_->pOption(1)->checkValue = COption::kIndeterminate;
+  EXPECT_EQ(Send(kValue, 2, 0), 255) << "an indeterminate option's number";
+  box_->pOption(0)->valueIsNull = 1;
+  EXPECT_EQ(Send(kValue, 1, 0), 0) << "a null value";
 }
 
 }  // namespace

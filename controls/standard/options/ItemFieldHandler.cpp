@@ -1,7 +1,10 @@
-#include "controls/standard/options/CheckBoxEventHandler.h"
+#include "controls/standard/options/ItemFieldHandler.h"
 
 #include <utility>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/options/Option.h"
@@ -18,12 +21,24 @@ namespace {
 constexpr int32_t kWantsArrowsAndChars = 0x0001 | 0x0080;
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
-    {ui::WM_LBUTTONDOWN, Route<&CCheckBoxEventHandler::OnButtonDown>},
-    {ui::WM_MOUSEMOVE, Route<&CCheckBoxEventHandler::OnMouseMove>},
-    {ui::WM_LBUTTONUP, Route<&CCheckBoxEventHandler::OnButtonUp>},
-    {ui::WM_KEYDOWN, Route<&CCheckBoxEventHandler::OnKeyDown>},
-    {ui::WM_GETDLGCODE, Route<&CCheckBoxEventHandler::OnGetDialogCode>},
+    {ui::WM_LBUTTONDOWN, Route<&CItemFieldHandler::OnButtonDown>},
+    {ui::WM_MOUSEMOVE, Route<&CItemFieldHandler::OnMouseMove>},
+    {ui::WM_LBUTTONUP, Route<&CItemFieldHandler::OnButtonUp>},
+    {ui::WM_KEYDOWN, Route<&CItemFieldHandler::OnKeyDown>},
+    {ui::WM_GETDLGCODE, Route<&CItemFieldHandler::OnGetDialogCode>},
+    {CItemFieldHandler::kMsgItemEnabled, Route<&CItemFieldHandler::OnItemEnabled>},
+    {CItemFieldHandler::kMsgItemShown, Route<&CItemFieldHandler::OnItemShown>},
+    {CItemFieldHandler::kMsgItemValue, Route<&CItemFieldHandler::OnItemValue>},
 };
+
+// The option a private message numbers from 1 (null out of range).
+COption* pNumberedOption(CCheckBox* field, uint32_t item) {
+  return item >= 1 && item <= uint32_t(field->nOptionCount()) ? field->pOption(int32_t(item - 1)) : nullptr;
+}
+
+bool bIsIntegerType(uint8_t type) {
+  return (type >= kTypeUInt8 && type <= kTypeInt64) || type == kTypeInt32Wide;
+}
 
 ui::Point PointOf(int32_t lParam) { return {ui::LowWord(lParam), ui::HighWord(lParam)}; }
 
@@ -71,13 +86,13 @@ int32_t OnCheckBoxKey(CCheckBox* field, uint32_t key, int32_t lParam) {
 
 }  // namespace
 
-WindowHandler CCheckBoxEventHandler::GetMessageHandler(uint32_t message) noexcept {
+WindowHandler CItemFieldHandler::GetMessageHandler(uint32_t message) noexcept {
   for (const auto& [number, handler] : kHandlers)
     if (number == message) return handler;
   return nullptr;
 }
 
-int32_t CCheckBoxEventHandler::OnButtonDown(CCheckBox* field, uint32_t, int32_t lParam) noexcept {
+int32_t CItemFieldHandler::OnButtonDown(CCheckBox* field, uint32_t, int32_t lParam) noexcept {
   if (!field->bAcceptsInput()) return 0;
   if (field->bCanTakeFocus()) {
     field->bTakeFocus(CField::kReasonUser, nullptr);
@@ -91,7 +106,7 @@ int32_t CCheckBoxEventHandler::OnButtonDown(CCheckBox* field, uint32_t, int32_t 
 }
 
 // While captured, the pressed option looks pressed only under the pointer.
-int32_t CCheckBoxEventHandler::OnMouseMove(CCheckBox* field, uint32_t wParam, int32_t lParam) noexcept {
+int32_t CItemFieldHandler::OnMouseMove(CCheckBox* field, uint32_t wParam, int32_t lParam) noexcept {
   COption* option = field->pOption(field->hotIndex);
   if (ui::GetCapture() != field->hWnd() || !option) return field->OnMouseMove(wParam, lParam);
   const bool inside = field->HitTestOption(PointOf(lParam), false) == field->hotIndex;
@@ -99,7 +114,7 @@ int32_t CCheckBoxEventHandler::OnMouseMove(CCheckBox* field, uint32_t wParam, in
   return 0;
 }
 
-int32_t CCheckBoxEventHandler::OnButtonUp(CCheckBox* field, uint32_t, int32_t lParam) noexcept {
+int32_t CItemFieldHandler::OnButtonUp(CCheckBox* field, uint32_t, int32_t lParam) noexcept {
   if (ui::GetCapture() != field->hWnd()) return 0;
   ui::ReleaseCapture();
   const int32_t pressed = field->hotIndex;
@@ -118,7 +133,7 @@ int32_t CCheckBoxEventHandler::OnButtonUp(CCheckBox* field, uint32_t, int32_t lP
   return 0;
 }
 
-int32_t CCheckBoxEventHandler::OnKeyDown(CCheckBox* field, uint32_t key, int32_t lParam) noexcept {
+int32_t CItemFieldHandler::OnKeyDown(CCheckBox* field, uint32_t key, int32_t lParam) noexcept {
   if (!field->bAcceptsInput()) return field->nOnKey(key, lParam, ui::WM_KEYDOWN);
   if (auto* radio = dynamic_cast<CRadioButton*>(field)) {
     if (radio->OnKey(key)) return 0;
@@ -127,4 +142,24 @@ int32_t CCheckBoxEventHandler::OnKeyDown(CCheckBox* field, uint32_t key, int32_t
   return OnCheckBoxKey(field, key, lParam);
 }
 
-int32_t CCheckBoxEventHandler::OnGetDialogCode(CCheckBox*, uint32_t, int32_t) noexcept { return kWantsArrowsAndChars; }
+int32_t CItemFieldHandler::OnGetDialogCode(CCheckBox*, uint32_t, int32_t) noexcept { return kWantsArrowsAndChars; }
+
+int32_t CItemFieldHandler::OnItemEnabled(CCheckBox* field, uint32_t item, int32_t) noexcept {
+  const COption* option = pNumberedOption(field, item);
+  return !option || option->state != COption::kGreyed;
+}
+
+int32_t CItemFieldHandler::OnItemShown(CCheckBox* field, uint32_t item, int32_t) noexcept {
+  const COption* option = pNumberedOption(field, item);
+  return option && option->bTakesPlace();
+}
+
+int32_t CItemFieldHandler::OnItemValue(CCheckBox* field, uint32_t item, int32_t) noexcept {
+  COption* option = pNumberedOption(field, item);
+  if (!option) return 0;
+  CTypedValue value;
+  option->GetProperty1(&value);
+  const uint8_t type = value.nLowType();
+  if (type == kTypeBoolean) return !value.bIsNull() && IntOf(&value) != 0;
+  return bIsIntegerType(type) ? IntOf(&value) : 0;
+}
