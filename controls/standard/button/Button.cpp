@@ -12,6 +12,8 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "common/values/CTypedValue.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
 
 void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreateFieldOfKind<CButton>); }
 
@@ -54,6 +56,16 @@ void CButton::SetVisualState(int32_t state) noexcept {
   if (state == visualState_) return;
   visualState_ = state;
   if (hWnd()) InvalidateField(nullptr, 0);
+}
+
+bool CButton::bIsDefaultButton() noexcept {
+  const platform::ui::Hwnd owner = pWindow ? pWindow->hWnd() : 0;
+  return bDefault && (!owner || platform::ui::IsWindowEnabled(owner));
+}
+
+bool CButton::bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept {
+  if (key == platform::ui::VK_RETURN && bIsDefaultButton()) return true;
+  return CField::bKeyMatches(key, keyFlags);
 }
 
 // A validation button's click runs only once the window's edit fields

@@ -30,6 +30,8 @@ class CButton : public CField {
   MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
+  // Enter triggers the window's default button, besides its shortcut.
+  bool bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept override;
 
   // The handler and the painter, made on first need; owned.
   CButtonEventHandler* pEventHandler() noexcept;
@@ -59,8 +61,10 @@ class CButton : public CField {
   // (the OK command presses it), 3 for a cancel button (Escape presses it).
   static constexpr int32_t kValidationButton = 1, kCancelButton = 3;
   int32_t nButtonKind = 0;
-  // The window's default button (Enter presses it).
+  // The window's default button (Enter presses it while its window is
+  // enabled).
   bool bDefault = false;
+  bool bIsDefaultButton() noexcept;
   // A toggle button keeps its pressed look while checked.
   bool bToggle = false;
   bool bChecked = false;

@@ -10,13 +10,6 @@
 #include "controls/windows/boxes/BuiltInElements.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/ExecContext.h"
-#include "platform/MessageBox.h"
-#include "platform/ui/InputScript.h"
-
-namespace {
-
-
-}  // namespace
 
 BoxKind BoxKindOf(int32_t type) noexcept {
   BoxKind box;
@@ -39,12 +32,10 @@ bool bProjectUsesBoxWindows(void* machine) noexcept {
   CApplication* application = pTheApplication();
   if (!machine || !application) return false;
   if (!application->bBoxWindowsAsked) {
-    // Every project has the built-in window unless its library is refused,
-    // or nobody could answer it (no person at the screen, no scripted
-    // input): the plain box then answers with its default button, where
-    // the window would wait for ever. A project's own box window is still
-    // used: it may answer itself, by its countdown.
-    if (platform::bMessageBoxesAnswered() || platform::ui::bScriptedInputGiven()) bLoadBuiltInElements(machine);
+    // Every project has the built-in window unless its library is not
+    // attached; a project's own box window is used in any case: it may
+    // answer itself, by its countdown.
+    bLoadBuiltInElements(machine);
     application->bUsesBoxWindows = bWindowElementKnown(machine, kMessageBoxWindow);
     application->bBoxWindowsAsked = true;
   }
