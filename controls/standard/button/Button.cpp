@@ -90,13 +90,23 @@ int32_t CButton::nImageState() noexcept {
 ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
   stateImageName_ = TextOf(name);
   ReleaseImageObject(stateImage_);
-  if (!stateImageName_.empty()) LoadImageFile(stateImageName_.c_str(), &stateImage_, nullptr, nullptr);
+  if (!stateImageName_.empty()) LoadStateImage();
   if (stateImages_) {
     stateImages_->SetImageName(stateImageName_);
     stateImages_->SetStates(stateImageCount_, 1);
   }
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
+}
+
+// Another button of the window that shows the same image lends it.
+void CButton::LoadStateImage() noexcept {
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (CImageInterface* shared = window ? window->pFindSharedButtonImage(stateImageName_, false) : nullptr) {
+    stateImage_ = pHoldImageObject(shared);
+    return;
+  }
+  LoadImageFile(stateImageName_.c_str(), &stateImage_, nullptr, nullptr);
 }
 
 ILanguageObject* CButton::GetProperty52(CTypedValue* out) noexcept {

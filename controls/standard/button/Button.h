@@ -48,6 +48,7 @@ class CButton : public CField {
   // language (property 52), its number of states set by property 53.
   CStateImageAnimator* pStateImages() noexcept { return stateImages_.get(); }
   CImageInterface* pStateImage() const noexcept { return stateImage_; }
+  const std::u16string& StateImageName() const noexcept { return stateImageName_; }
   // The state of the image grid shown for the visual state (from 1):
   // normal 1, pressed 2, disabled 3, focused 4, hovered 5, each when the
   // grid has it.
@@ -71,6 +72,8 @@ class CButton : public CField {
   bool bFocused = false;
 
  private:
+  void LoadStateImage() noexcept;
+
   int32_t visualState_ = kNormal;
   std::unique_ptr<CButtonEventHandler> handler_;
   std::unique_ptr<CButtonPainter> painter_;
