@@ -206,9 +206,9 @@ bool bPressBoxButton(ui::Hwnd box, uint32_t number) noexcept {
 }
 
 int32_t nRunBoxDialogWindow(CDialogRequest& request, ui::Hwnd owner) noexcept {
-  // Nobody would answer: the default button does, as for a plain message
-  // box.
-  if (!bBoxesAnswered()) {
+  // Nobody would answer and no countdown presses a button: the default
+  // button answers, as for a plain message box.
+  if (!bBoxesAnswered() && TheBoxState().delay == 0) {
     const auto index = size_t(request.defaultButton);
     return index < request.buttons.size() ? request.buttons[index].value : 0;
   }
