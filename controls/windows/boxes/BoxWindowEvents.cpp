@@ -128,6 +128,13 @@ void ArrangeButtons(CWindow& window, const CDialogRequest& request) {
   ui::SetWindowPosition(window.hWnd(), 0, x, y, 0, 0, ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
 }
 
+// A message box window: Enter presses its default button, Escape its last
+// one (an OK box's only button answers both).
+void MarkMessageBoxButtons(CWindow& window, const CDialogRequest& request) {
+  ArrangeButtons(window, request);
+  if (CButton* last = pBoxButton(window, uint32_t(request.buttons.size()))) last->nButtonKind = CButton::kCancelButton;
+}
+
 void InitialiseBox(BoxHookContext& hook) {
   const CDialogRequest& request = hook.request;
   bool textInput = true;
@@ -185,25 +192,24 @@ void OnBoxWindowEvent(const char16_t* name, uint32_t event, void* context) {
   auto* hook = static_cast<BoxHookContext*>(context);
   if (!hook || !hook->window || !name) return;
   try {
-    if (event == kEventInitialisation && hook->windowName && bSameName(name, hook->windowName))
-      InitialiseBox(*hook);
-    else if (event == CButton::kEventClick)
+    if (event == kEventInitialisation && hook->windowName && bSameName(name, hook->windowName)) {
+      if (hook->messageBox)
+        MarkMessageBoxButtons(*hook->window, hook->request);
+      else
+        InitialiseBox(*hook);
+    } else if (event == CButton::kEventClick && !hook->messageBox)
       if (const uint32_t number = nBoxButtonNumber(hook->request, name)) PressButton(*hook, number);
   } catch (...) {
     // Out of memory: the box goes on without what the event asked.
   }
 }
 
-int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd owner) noexcept {
+int32_t nRunHookedBoxWindow(BoxHookContext& hook, const std::vector<CTypedValue>& parameters,
+                            ui::Hwnd owner) noexcept {
   CApplication* application = pTheApplication();
-  if (!machine || !application) return -1;
-  const char16_t* name = bWindowElementKnown(machine, kDialogBoxWindow) ? kQuestionWindow : kDialogBoxWindow;
+  if (!hook.machine || !application) return -1;
   CWindow* window = pMakeWindowObject();
   if (!window) return -1;
-  BoxHookContext hook{request};
-  hook.machine = machine;
-  hook.iconFlags = nIconFlags(request.iconKind);
-  hook.windowName = name;
   hook.window = window;
   window->pHookContext = &hook;
   application->pPreCreatedBoxWindow = window;
@@ -214,12 +220,22 @@ int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd 
   bool opened = false;
   {
     const BoxInProgress inProgress(owner);
-    opened = bOpenWindowModally(machine, name, {}, &returned, &error);
+    opened = bOpenWindowModally(hook.machine, hook.windowName, parameters, &returned, &error);
   }
   application->pPreCreatedBoxWindow = nullptr;
   application->pEventHook = previousHook;
   window->pHookContext = nullptr;
-  ReleaseInputField(request);
+  ReleaseInputField(hook.request);
   window->nReleaseReference();
+  hook.window = nullptr;
   return nBoxWindowResult(opened, returned, error);
+}
+
+int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd owner) noexcept {
+  if (!machine) return -1;
+  BoxHookContext hook{request};
+  hook.machine = machine;
+  hook.iconFlags = nIconFlags(request.iconKind);
+  hook.windowName = bWindowElementKnown(machine, kDialogBoxWindow) ? kQuestionWindow : kDialogBoxWindow;
+  return nRunHookedBoxWindow(hook, {}, owner);
 }
