@@ -80,7 +80,6 @@ void JoinBoxWindow(CField& field, CWindow& window) noexcept {
   field.pWindow = &window;
   window.AddField(&field);
   window.bRegisterField(&field);
-  field.SetFieldOrderNumber(kInputFieldOrder);
 }
 
 bool bIsMultiline(CField& field) noexcept {
@@ -178,6 +177,7 @@ CField* pAddInputFieldToBox(BoxHookContext& hook, bool& textInput) noexcept {
     field->nReleaseReference();
     return nullptr;
   }
+  field->SetFieldOrderNumber(kInputFieldOrder);
   // An edit field shows a value only once it has its window.
   CTypedValue value(input->value);
   if (auto* edit = dynamic_cast<CEdit*>(field))

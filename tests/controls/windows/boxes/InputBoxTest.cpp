@@ -190,6 +190,7 @@ TEST_F(InputBox, AnIntegerGetsANumericEditSizedForItsMaskAndTypedDigitsGoBack) {
       EXPECT_EQ(edit->nValueType, kTypeInt32);
       EXPECT_EQ(edit->bMultiline, 0u);
       EXPECT_EQ(ui::GetFocus(), edit->hWnd());
+      EXPECT_EQ(edit->nOrder, 100) << "the input's place in the field order";
       // The device's number mask without its decimals: "+99 999 999 999 999 999".
       const ui::Size digits = SizeForText(*edit, 23, true);
       EXPECT_EQ(edit->nWidth, digits.cx + 6);
