@@ -483,6 +483,10 @@ class CField : public CWindowObject, public CLanguageObject {
   void SetTabStop(bool on) noexcept;
   bool bHasNoShortcut() const noexcept { return (nShortcut & 0x08FFFFFF) == kNoShortcut; }
   bool bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept;
+  // Whether the key triggers the field: by default its shortcut does.
+  virtual bool bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept {
+    return !bHasNoShortcut() && bShortcutMatches(key, keyFlags);
+  }
   virtual bool bAcceptsShortcuts() noexcept { return false; }
   // The range the state and integer 1 writes accept (base: below 5).
   virtual bool bRangeAccepts(int32_t value) noexcept { return value >= 0 && value < 5; }

@@ -12,6 +12,8 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "common/values/CTypedValue.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
 
 void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreateFieldOfKind<CButton>); }
 
@@ -56,6 +58,16 @@ void CButton::SetVisualState(int32_t state) noexcept {
   if (hWnd()) InvalidateField(nullptr, 0);
 }
 
+bool CButton::bIsDefaultButton() noexcept {
+  const platform::ui::Hwnd owner = pWindow ? pWindow->hWnd() : 0;
+  return bDefault && (!owner || platform::ui::IsWindowEnabled(owner));
+}
+
+bool CButton::bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept {
+  if (key == platform::ui::VK_RETURN && bIsDefaultButton()) return true;
+  return CField::bKeyMatches(key, keyFlags);
+}
+
 // A validation button's click runs only once the window's edit fields
 // accept their contents.
 void CButton::Click() noexcept {
@@ -78,13 +90,23 @@ int32_t CButton::nImageState() noexcept {
 ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
   stateImageName_ = TextOf(name);
   ReleaseImageObject(stateImage_);
-  if (!stateImageName_.empty()) LoadImageFile(stateImageName_.c_str(), &stateImage_, nullptr, nullptr);
+  if (!stateImageName_.empty()) LoadStateImage();
   if (stateImages_) {
     stateImages_->SetImageName(stateImageName_);
     stateImages_->SetStates(stateImageCount_, 1);
   }
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
+}
+
+// Another button of the window that shows the same image lends it.
+void CButton::LoadStateImage() noexcept {
+  auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (CImageInterface* shared = window ? window->pFindSharedButtonImage(stateImageName_, false) : nullptr) {
+    stateImage_ = pHoldImageObject(shared);
+    return;
+  }
+  LoadImageFile(stateImageName_.c_str(), &stateImage_, nullptr, nullptr);
 }
 
 ILanguageObject* CButton::GetProperty52(CTypedValue* out) noexcept {

@@ -30,6 +30,8 @@ class CButton : public CField {
   MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
+  // Enter triggers the window's default button, besides its shortcut.
+  bool bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept override;
 
   // The handler and the painter, made on first need; owned.
   CButtonEventHandler* pEventHandler() noexcept;
@@ -46,6 +48,7 @@ class CButton : public CField {
   // language (property 52), its number of states set by property 53.
   CStateImageAnimator* pStateImages() noexcept { return stateImages_.get(); }
   CImageInterface* pStateImage() const noexcept { return stateImage_; }
+  const std::u16string& StateImageName() const noexcept { return stateImageName_; }
   // The state of the image grid shown for the visual state (from 1):
   // normal 1, pressed 2, disabled 3, focused 4, hovered 5, each when the
   // grid has it.
@@ -59,14 +62,18 @@ class CButton : public CField {
   // (the OK command presses it), 3 for a cancel button (Escape presses it).
   static constexpr int32_t kValidationButton = 1, kCancelButton = 3;
   int32_t nButtonKind = 0;
-  // The window's default button (Enter presses it).
+  // The window's default button (Enter presses it while its window is
+  // enabled).
   bool bDefault = false;
+  bool bIsDefaultButton() noexcept;
   // A toggle button keeps its pressed look while checked.
   bool bToggle = false;
   bool bChecked = false;
   bool bFocused = false;
 
  private:
+  void LoadStateImage() noexcept;
+
   int32_t visualState_ = kNormal;
   std::unique_ptr<CButtonEventHandler> handler_;
   std::unique_ptr<CButtonPainter> painter_;

@@ -9,7 +9,6 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/button/ButtonStatePainter.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -74,9 +73,7 @@ void CStateImageAnimator::SetStates(int32_t count, int32_t imagesPerState) noexc
 
 bool CStateImageAnimator::bIsDefaultButton() const noexcept {
   if (!field_ || field_->nGetControlType() != CButton::kControlType) return false;
-  const auto* button = static_cast<const CButton*>(field_);
-  const platform::ui::Hwnd owner = field_->pWindow ? field_->pWindow->hWnd() : 0;
-  return button->bDefault && (!owner || platform::ui::IsWindowEnabled(owner));
+  return static_cast<CButton*>(field_)->bIsDefaultButton();
 }
 
 uint32_t CStateImageAnimator::nFlags() const noexcept {

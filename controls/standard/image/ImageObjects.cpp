@@ -51,6 +51,11 @@ void ReleaseImageObject(CImageInterface*& image) noexcept {
   image = nullptr;
 }
 
+CImageInterface* pHoldImageObject(CImageInterface* image) noexcept {
+  if (image) image->AddRef();
+  return image;
+}
+
 void DrawImageObject(CImageInterface* image, platform::ui::Hdc dc, const gdi::Rect& source, const gdi::Rect& target,
                      const gdi::Rect& clip, uint32_t mode, uint32_t secondMode) noexcept {
   if (!image || !dc) return;

@@ -20,6 +20,8 @@ void SelectImageFrame(CImageInterface* image, int32_t index) noexcept;
 // width x height, else its smallest size; other images change nothing.
 void ChooseIconSize(CImageInterface* image, int32_t width, int32_t height) noexcept;
 void ReleaseImageObject(CImageInterface*& image) noexcept;
+// The image with one more reference, which the caller releases.
+CImageInterface* pHoldImageObject(CImageInterface* image) noexcept;
 // `source` of the image drawn into `target` through the display mode, not
 // outside `clip`.
 void DrawImageObject(CImageInterface* image, platform::ui::Hdc dc, const platform::gdi::Rect& source,

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/PrivateMessages.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BuiltInElements.h"
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/InputField.h"
 #include "platform/controls/Button.h"
@@ -205,6 +206,12 @@ bool bPressBoxButton(ui::Hwnd box, uint32_t number) noexcept {
 }
 
 int32_t nRunBoxDialogWindow(CDialogRequest& request, ui::Hwnd owner) noexcept {
+  // Nobody would answer and no countdown presses a button: the default
+  // button answers, as for a plain message box.
+  if (!bBoxesAnswered() && TheBoxState().delay == 0) {
+    const auto index = size_t(request.defaultButton);
+    return index < request.buttons.size() ? request.buttons[index].value : 0;
+  }
   std::vector<uint8_t> bytes;
   try {
     bytes = BoxTemplate(request);

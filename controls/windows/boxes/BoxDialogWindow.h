@@ -16,7 +16,9 @@ struct CDialogRequest;
 inline constexpr uint32_t kBoxButtonIdBase = 100;
 inline constexpr uint32_t kBoxInputId = 90;
 
-// The box's result, or -1 when the window cannot be made.
+// The box's result, or -1 when the window cannot be made; the default
+// button's value at once when nobody answers boxes and no box delay is
+// set.
 int32_t nRunBoxDialogWindow(CDialogRequest& request, platform::ui::Hwnd owner) noexcept;
 
 // The click on button number n (from 1): ignored (false) when n is outside

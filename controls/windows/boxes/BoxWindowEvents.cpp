@@ -1,5 +1,6 @@
 #include "controls/windows/boxes/BoxWindowEvents.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,34 @@ int32_t nCancelValue(const CDialogRequest& request) noexcept {
   return request.buttons[cancel < request.buttons.size() ? cancel : 0].value;
 }
 
+// Room between the message and the buttons, and right of the input field.
+constexpr int32_t kInputMargin = 12;
+constexpr int32_t kInputGap = 8;
+constexpr int32_t kInputHeight = 24;
+
+// The input field goes where the buttons were, which move down under it;
+// the window grows by what the field takes.
+CField* pPlaceInputField(BoxHookContext& hook, bool& textInput) {
+  CWindow& window = *hook.window;
+  CButton* first = pBoxButton(window, 1);
+  ui::Rect client{};
+  ui::ClientRect(window.hWnd(), &client);
+  const int32_t top = first ? first->nY : client.bottom - kInputHeight - kInputMargin;
+  hook.box = window.hWnd();
+  hook.place = {kInputMargin, top, std::max(client.right - kInputMargin, kInputMargin + 1), top + kInputHeight};
+  CField* field = pAddInputFieldToBox(hook, textInput);
+  if (!field) return nullptr;
+  SizeInputField(hook, textInput);
+  const int32_t grown = field->nHeight + kInputGap;
+  for (uint32_t n = 1; n <= hook.request.buttons.size(); ++n)
+    if (CButton* button = pBoxButton(window, n)) button->MoveTo(button->nX, button->nY + grown);
+  ui::Rect outer{};
+  ui::WindowRect(window.hWnd(), &outer);
+  ui::SetWindowPosition(window.hWnd(), 0, 0, 0, outer.Width(), outer.Height() + grown,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  return field;
+}
+
 // The cancel button answers Escape, the default one Enter; the buttons
 // take the first one's height in the window; a window centred on the
 // screen is centred again for its final size.
@@ -99,8 +128,17 @@ void ArrangeButtons(CWindow& window, const CDialogRequest& request) {
   ui::SetWindowPosition(window.hWnd(), 0, x, y, 0, 0, ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
 }
 
+// A message box window: Enter presses its default button, Escape its last
+// one (an OK box's only button answers both).
+void MarkMessageBoxButtons(CWindow& window, const CDialogRequest& request) {
+  ArrangeButtons(window, request);
+  if (CButton* last = pBoxButton(window, uint32_t(request.buttons.size()))) last->nButtonKind = CButton::kCancelButton;
+}
+
 void InitialiseBox(BoxHookContext& hook) {
   const CDialogRequest& request = hook.request;
+  bool textInput = true;
+  CField* input = request.input && hook.window->hWnd() ? pPlaceInputField(hook, textInput) : nullptr;
   const std::vector<CTypedValue> values = {
       TextValue(hook.windowName),           TextValue(request.title),
       TextValue(request.message),           TextValue(JoinedCaptions(request)),
@@ -108,9 +146,12 @@ void InitialiseBox(BoxHookContext& hook) {
       NumberValue(int32_t(hook.iconFlags)), TextValue(request.image),
       NumberValue(TheBoxState().delay)};
   if (bRunBoxProcedure(*hook.window, kInitProcedure, values)) ArrangeButtons(*hook.window, request);
+  // The caller's value is what the box asks for: the input takes the focus.
+  if (input && input->hWnd()) input->bTakeFocus(CField::kReasonCode, nullptr);
 }
 
 void PressButton(BoxHookContext& hook, uint32_t number) {
+  ReadBackInput(hook);
   CWindow* window = pFindBoxWindow(hook);
   if (!window) return;
   bRunBoxProcedure(*window, kCloseProcedure, {NumberValue(hook.request.buttons[number - 1].value)});
@@ -151,25 +192,24 @@ void OnBoxWindowEvent(const char16_t* name, uint32_t event, void* context) {
   auto* hook = static_cast<BoxHookContext*>(context);
   if (!hook || !hook->window || !name) return;
   try {
-    if (event == kEventInitialisation && hook->windowName && bSameName(name, hook->windowName))
-      InitialiseBox(*hook);
-    else if (event == CButton::kEventClick)
+    if (event == kEventInitialisation && hook->windowName && bSameName(name, hook->windowName)) {
+      if (hook->messageBox)
+        MarkMessageBoxButtons(*hook->window, hook->request);
+      else
+        InitialiseBox(*hook);
+    } else if (event == CButton::kEventClick && !hook->messageBox)
       if (const uint32_t number = nBoxButtonNumber(hook->request, name)) PressButton(*hook, number);
   } catch (...) {
     // Out of memory: the box goes on without what the event asked.
   }
 }
 
-int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd owner) noexcept {
+int32_t nRunHookedBoxWindow(BoxHookContext& hook, const std::vector<CTypedValue>& parameters,
+                            ui::Hwnd owner) noexcept {
   CApplication* application = pTheApplication();
-  if (!machine || !application) return -1;
-  const char16_t* name = bWindowElementKnown(machine, kDialogBoxWindow) ? kQuestionWindow : kDialogBoxWindow;
+  if (!hook.machine || !application) return -1;
   CWindow* window = pMakeWindowObject();
   if (!window) return -1;
-  BoxHookContext hook{request};
-  hook.machine = machine;
-  hook.iconFlags = nIconFlags(request.iconKind);
-  hook.windowName = name;
   hook.window = window;
   window->pHookContext = &hook;
   application->pPreCreatedBoxWindow = window;
@@ -180,11 +220,22 @@ int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd 
   bool opened = false;
   {
     const BoxInProgress inProgress(owner);
-    opened = bOpenWindowModally(machine, name, {}, &returned, &error);
+    opened = bOpenWindowModally(hook.machine, hook.windowName, parameters, &returned, &error);
   }
   application->pPreCreatedBoxWindow = nullptr;
   application->pEventHook = previousHook;
   window->pHookContext = nullptr;
+  ReleaseInputField(hook.request);
   window->nReleaseReference();
+  hook.window = nullptr;
   return nBoxWindowResult(opened, returned, error);
+}
+
+int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, ui::Hwnd owner) noexcept {
+  if (!machine) return -1;
+  BoxHookContext hook{request};
+  hook.machine = machine;
+  hook.iconFlags = nIconFlags(request.iconKind);
+  hook.windowName = bWindowElementKnown(machine, kDialogBoxWindow) ? kQuestionWindow : kDialogBoxWindow;
+  return nRunHookedBoxWindow(hook, {}, owner);
 }

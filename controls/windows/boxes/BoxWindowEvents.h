@@ -5,9 +5,13 @@
 // initialisation runs the procedure KelvaraQuestionInit with what the box
 // shows and marks its cancel and default buttons; a click on a button
 // "BTN_<n>" (or "BTN_ESC") runs KelvaraQuestionFerme with the button's
-// value, which closes the window with it.
+// value, which closes the window with it. A message box window has only
+// its default and cancel buttons marked: its own code shows and answers
+// the box.
 #include <cstdint>
+#include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "platform/ui/Types.h"
 
 class CWindow;
@@ -34,3 +38,10 @@ uint32_t nBoxButtonNumber(const CDialogRequest& request, const char16_t* name) n
 // The box run by the project's box window: its returned value, 0 when it
 // returned nothing, -1 when the window cannot be run.
 int32_t nRunBoxWindowOfProject(void* machine, CDialogRequest& request, platform::ui::Hwnd owner) noexcept;
+
+// The hook's window (its name and machine) opened modally with the
+// parameters, made beforehand with the hook context and with
+// OnBoxWindowEvent as the application's event hook while it runs; its
+// answer as nRunBoxWindowOfProject's.
+int32_t nRunHookedBoxWindow(BoxHookContext& hook, const std::vector<CTypedValue>& parameters,
+                            platform::ui::Hwnd owner) noexcept;

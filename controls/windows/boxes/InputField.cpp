@@ -9,6 +9,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr char16_t kInputFieldStem[] = u"KVINPUTBOX_INPUT";
 // The design size of a yes/no input.
 constexpr int32_t kYesNoDesignSize = 100;
+// The input field's place in a box window's field order.
+constexpr int32_t kInputFieldOrder = 100;
 
 CField* pNewField(uint32_t kind) noexcept {
   IFieldWindowPart* made = nullptr;
@@ -70,6 +73,14 @@ class CBoxKeys final : public IMessageHookTarget {
   void Shutdown() noexcept override {}
   void Release() noexcept override { delete this; }
 };
+
+// A box window of the application holds the field as one of its own:
+// found by its name, in its tab order, its keys handled by the window.
+void JoinBoxWindow(CField& field, CWindow& window) noexcept {
+  field.pWindow = &window;
+  window.AddField(&field);
+  window.bRegisterField(&field);
+}
 
 bool bIsMultiline(CField& field) noexcept {
   auto* edit = dynamic_cast<CEdit*>(&field);
@@ -160,17 +171,21 @@ CField* pAddInputFieldToBox(BoxHookContext& hook, bool& textInput) noexcept {
   field->nDescY = field->nY = hook.place.top;
   field->nDescWidth = field->nWidth = hook.place.Width();
   field->nDescHeight = field->nHeight = hook.place.Height();
+  if (hook.window) JoinBoxWindow(*field, *hook.window);
   if (!field->bCreateFieldWindow(hook.box, true, nullptr, &hook.place)) {
+    if (hook.window) hook.window->bRemoveField(field);
     field->nReleaseReference();
     return nullptr;
   }
+  field->SetFieldOrderNumber(kInputFieldOrder);
   // An edit field shows a value only once it has its window.
   CTypedValue value(input->value);
   if (auto* edit = dynamic_cast<CEdit*>(field))
     edit->SetValue(&value);
   else
     static_cast<CCheckBox*>(field)->WriteValue(&value);
-  if (!bIsMultiline(*field))
+  // A box window of the application takes its keys itself.
+  if (!hook.window && !bIsMultiline(*field))
     if (auto* keys = new (std::nothrow) CBoxKeys) field->AttachMessageHook(keys, 0);
   input->field = field;
   return field;

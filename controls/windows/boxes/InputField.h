@@ -29,6 +29,9 @@ struct BoxHookContext {
   uint32_t iconFlags = 0;
   const char16_t* windowName = nullptr;
   CWindow* window = nullptr;
+  // A message box window: the request only names its default and cancel
+  // buttons.
+  bool messageBox = false;
 };
 
 // Whether a variable of the type code can be edited in an input box: the

@@ -1,22 +1,19 @@
 #include "controls/windows/boxes/MessageBoxWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/windows/boxes/BoxState.h"
+#include "controls/windows/boxes/BoxWindowEvents.h"
 #include "controls/windows/boxes/BoxWindowValues.h"
 #include "controls/windows/boxes/BuiltInElements.h"
+#include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/boxes/InputField.h"
 #include "controls/windows/elements/OpenElements.h"
 #include "controls/windows/events/ExecContext.h"
-#include "platform/MessageBox.h"
-#include "platform/ui/InputScript.h"
-
-namespace {
-
-
-}  // namespace
 
 BoxKind BoxKindOf(int32_t type) noexcept {
   BoxKind box;
@@ -39,12 +36,10 @@ bool bProjectUsesBoxWindows(void* machine) noexcept {
   CApplication* application = pTheApplication();
   if (!machine || !application) return false;
   if (!application->bBoxWindowsAsked) {
-    // Every project has the built-in window unless its library is refused,
-    // or nobody could answer it (no person at the screen, no scripted
-    // input): the plain box then answers with its default button, where
-    // the window would wait for ever. A project's own box window is still
-    // used: it may answer itself, by its countdown.
-    if (platform::bMessageBoxesAnswered() || platform::ui::bScriptedInputGiven()) bLoadBuiltInElements(machine);
+    // Every project has the built-in window unless its library is not
+    // attached; a project's own box window is used in any case: it may
+    // answer itself, by its countdown.
+    bLoadBuiltInElements(machine);
     application->bUsesBoxWindows = bWindowElementKnown(machine, kMessageBoxWindow);
     application->bBoxWindowsAsked = true;
   }
@@ -55,18 +50,25 @@ int32_t nRunMessageBoxWindow(void* machine, const std::u16string& title, const s
                              platform::ui::Hwnd owner) noexcept {
   if (!bProjectUsesBoxWindows(machine)) return -1;
   const BoxKind box = BoxKindOf(type);
-  CTypedValue returned;
-  CXError error;
-  bool opened = false;
   try {
     const std::vector<CTypedValue> parameters = {TextValue(title), TextValue(message), NumberValue(box.kind),
                                                  NumberValue(box.defaultButton)};
-    const BoxInProgress inProgress(owner);
-    opened = bOpenWindowModally(machine, kMessageBoxWindow, parameters, &returned, &error);
+    // Enter presses the default button, Escape the last one, and a box
+    // delay counts down on the default button.
+    CDialogRequest buttons;
+    const bool two = box.kind == BoxKind::kYesNo || box.kind == BoxKind::kSeveralButtons ||
+                     box.kind == BoxKind::kOkCancel;
+    buttons.buttons.resize(two ? 2 : 1);
+    buttons.defaultButton = std::min<int32_t>(box.defaultButton, int32_t(buttons.buttons.size())) - 1;
+    buttons.cancelButton = int32_t(buttons.buttons.size()) - 1;
+    BoxHookContext hook{buttons};
+    hook.machine = machine;
+    hook.windowName = kMessageBoxWindow;
+    hook.messageBox = true;
+    return nRunHookedBoxWindow(hook, parameters, owner);
   } catch (...) {
     return -1;
   }
-  return nBoxWindowResult(opened, returned, error);
 }
 
 int32_t nBoxWindowResult(bool opened, CTypedValue& returned, const CXError& error) noexcept {

@@ -144,12 +144,11 @@ int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const st
   } catch (...) {
     return -1;
   }
-  // A box window (the project's own or the built-in one) shows a box
-  // without input; the library's own dialog window shows the others, and
-  // all of them when the built-in elements are refused.
+  // A box window (the project's own or the built-in one) shows the box;
+  // the library's own dialog window when the built-in elements are
+  // refused.
   bLoadBuiltInElements(call.machineContext);
-  if (!request.input)
-    if (const int32_t answer = nRunBoxWindowOfProject(call.machineContext, request, owner); answer != -1) return answer;
+  if (const int32_t answer = nRunBoxWindowOfProject(call.machineContext, request, owner); answer != -1) return answer;
   const BoxInProgress inProgress(owner);
   return nRunBoxDialogWindow(request, owner);
 }

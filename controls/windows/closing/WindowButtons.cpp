@@ -1,7 +1,7 @@
 // The buttons a window's keys and commands stand for: the cancel button
 // (its shortcut is Alt+F4, else it is of the cancel kind) and the
-// validation button; the combo whose list is open; the countdown stopped
-// by a key.
+// validation button; the combo whose list is open; the image its buttons
+// share.
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
@@ -41,5 +41,14 @@ CField* CWindow::pFindValidationButton() noexcept {
 CField* CWindow::pFindOpenCombo() noexcept {
   for (CField* field : Fields)
     if (bListIsOpen(field, CComboBox::kControlType)) return field;
+  return nullptr;
+}
+
+CImageInterface* CWindow::pFindSharedButtonImage(const std::u16string& name, bool refused) noexcept {
+  if (refused || name.empty()) return nullptr;
+  for (CField* field : Fields) {
+    auto* button = bIsFieldOfKind(field, CButton::kControlType) ? dynamic_cast<CButton*>(field) : nullptr;
+    if (button && button->pStateImage() && button->StateImageName() == name) return button->pStateImage();
+  }
   return nullptr;
 }

@@ -64,10 +64,8 @@ bool bRunPartMnemonic(CWindowFieldList& list, uint32_t key) noexcept {
 CField* FindShortcutField(CWindowFieldList& list, uint32_t key, uint32_t flags) noexcept {
   for (uint32_t i = 0; i < list.nCount(); ++i) {
     CField* field = list.pFieldAt(i);
-    if (field->bHasNoShortcut() || !field->bIsReallyVisible() || field->bIsDisabled() ||
-        field->bHiddenByContainer(0))
-      continue;
-    if (field->bShortcutMatches(key, flags)) return field;
+    if (!field->bIsReallyVisible() || field->bIsDisabled() || field->bHiddenByContainer(0)) continue;
+    if (field->bKeyMatches(key, flags)) return field;
   }
   return nullptr;
 }

@@ -91,7 +91,7 @@ int32_t CWindow::OnKeyDown(uint32_t vk, int32_t lParam, uint32_t flags) noexcept
 
 bool CWindow::bHandlesShortcut(uint32_t vk, uint32_t flags) noexcept {
   const uint32_t key = nMakeKeyCode(vk, bHeld(ui::VK_SHIFT), bHeld(ui::VK_CONTROL), (flags & kAltContextBit) != 0);
-  auto has = [key](CField* field) { return field && !field->bHasNoShortcut() && field->bShortcutMatches(key, 0); };
+  auto has = [key](CField* field) { return field && field->bKeyMatches(key, 0); };
   for (uint32_t i = 0; i < nCount(); ++i)
     if (has(pFieldAt(i))) return true;
   return std::any_of(Fields.begin(), Fields.end(), has);

@@ -544,6 +544,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t OnEnableRequest(uint32_t enable) noexcept;
   CField* pFindCancelButton() noexcept;
   CField* pFindOpenCombo() noexcept;
+  // The image another button of the window loaded for that state image
+  // name, so that buttons share one loaded image (no reference added);
+  // null when none has it, and always when `refused` is set.
+  CImageInterface* pFindSharedButtonImage(const std::u16string& name, bool refused) noexcept;
   // The parent's child-closing event as this window closes (not for a
   // window opened as a child, nor while the parent runs that event for
   // another window): true when this window is still alive afterwards.

@@ -40,18 +40,29 @@ namespace ui = platform::ui;
 FakeContext gMachine{kTable.entries};
 void* const kContext = &gMachine;
 
+// A person answers the boxes: the system box answers with its default
+// button, the dialog boxes wait for the keys the tests give them.
+int32_t AnswerWithTheDefault(void*, uint32_t, std::u16string_view, std::u16string_view, uint32_t flags) {
+  return platform::DefaultMessageBoxAnswer(flags);
+}
+
 class Boxes : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
     ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7704)), 1);
     TheBoxState().delay = 0;
+    previousHook_ = platform::InstallMessageBoxHook({AnswerWithTheDefault, nullptr, nullptr});
   }
   void TearDown() override {
+    platform::InstallMessageBoxHook(previousHook_);
     TheBoxState().delay = 0;
     ui::RunUntilIdle();
     nEndControlsLibrary();
   }
+
+ private:
+  platform::MessageBoxHook previousHook_;
 };
 
 // Runs `action` once from inside the box's modal loop.
@@ -195,6 +206,18 @@ TEST_F(Boxes, EnterPressesTheDefaultButtonAndEscapeTheCancelOne) {
     BoxCall call{kContext, {}};
     EXPECT_EQ(nShowBox(call, u"Which?", 0, 0, nullptr, &request, nullptr), c.want) << c.key;
   }
+}
+
+// Nobody at the screen and no scripted input: the dialog box answers with
+// its default button at once, as a plain message box does.
+TEST_F(Boxes, ADialogBoxThatNobodyAnswersGivesItsDefaultButton) {
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({});
+  for (int32_t defaultButton : {1, 3}) {
+    CDialogRequest request = Request(u"A\nB\nC", defaultButton);
+    BoxCall call{kContext, {}};
+    EXPECT_EQ(nShowBox(call, u"Which?", 0, 0, nullptr, &request, nullptr), defaultButton);
+  }
+  platform::InstallMessageBoxHook(previous);
 }
 
 TEST_F(Boxes, TheInputIsReadBackBeforeTheBoxEnds) {

@@ -15,17 +15,27 @@
 #include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/InputField.h"
 #include "controls/windows/boxes/ShowBox.h"
+#include "platform/MessageBox.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-void* const kContext = reinterpret_cast<void*>(0x7704);
+// A machine whose project knows no box window: the library's own dialog
+// shows the box.
+FakeContext gMachine{kTable.entries};
+void* const kContext = &gMachine;
+
+// A person answers the boxes.
+int32_t AnswerWithTheDefault(void*, uint32_t, std::u16string_view, std::u16string_view, uint32_t flags) {
+  return platform::DefaultMessageBoxAnswer(flags);
+}
 
 class InputBox : public ::testing::Test {
  protected:
@@ -33,8 +43,10 @@ class InputBox : public ::testing::Test {
     ASSERT_TRUE(platform::display::StartDisplay(platform::display::BackendKind::kHeadless));
     ASSERT_EQ(nStartControlsLibrary(kContext), 1);
     TheBoxState().delay = 0;
+    previousHook_ = platform::InstallMessageBoxHook({AnswerWithTheDefault, nullptr, nullptr});
   }
   void TearDown() override {
+    platform::InstallMessageBoxHook(previousHook_);
     ui::RunUntilIdle();
     nEndControlsLibrary();
   }
@@ -56,6 +68,7 @@ class InputBox : public ::testing::Test {
 
  private:
   static inline std::function<void()> action_;
+  platform::MessageBoxHook previousHook_;
   static void Fire(ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
     ui::KillTimer(0, id);
     if (action_) action_();
@@ -177,6 +190,7 @@ TEST_F(InputBox, AnIntegerGetsANumericEditSizedForItsMaskAndTypedDigitsGoBack) {
       EXPECT_EQ(edit->nValueType, kTypeInt32);
       EXPECT_EQ(edit->bMultiline, 0u);
       EXPECT_EQ(ui::GetFocus(), edit->hWnd());
+      EXPECT_EQ(edit->nOrder, 100) << "the input's place in the field order";
       // The device's number mask without its decimals: "+99 999 999 999 999 999".
       const ui::Size digits = SizeForText(*edit, 23, true);
       EXPECT_EQ(edit->nWidth, digits.cx + 6);

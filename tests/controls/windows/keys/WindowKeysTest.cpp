@@ -2,6 +2,7 @@
 // through the fields' windows to the window's key handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
+#include "controls/standard/button/Button.h"
 #include "controls/windows/keys/KeyCode.h"
 #include "platform/controls/Edit.h"
 #include "platform/display/DeviceProfile.h"
@@ -61,6 +63,25 @@ TEST_F(WindowKeys, EnterWithoutAShortcutButtonMovesOnAsTab) {
   EXPECT_EQ(FocusName(), u"EDT_Second");
   PressWithShift(ui::VK_RETURN);
   EXPECT_EQ(FocusName(), u"EDT_First");
+}
+
+// The window's default button answers Enter without a shortcut of its own,
+// and only while it is the default one.
+TEST_F(WindowKeys, EnterTriggersTheDefaultButton) {
+  CWindow* window = Opened();
+  Field(u"BTN_OK")->nShortcut = CField::kNoShortcut;
+  auto* cancel = dynamic_cast<CButton*>(Field(u"BTN_Cancel"));
+  ASSERT_NE(cancel, nullptr);
+  cancel->bDefault = true;
+  window->pDefaultButton = cancel;
+  Focus(u"EDT_First");
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_Cancel"}));
+  cancel->bDefault = false;
+  log.clear();
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(std::count(log.begin(), log.end(), u"click BTN_Cancel"), 0);
+  EXPECT_EQ(FocusName(), u"EDT_Second");
 }
 
 TEST_F(WindowKeys, EscapeTriggersTheCancelButton) {
