@@ -72,7 +72,9 @@ class CCurrencyOptions {
   std::u16string LinkedFieldName;
   int32_t bApproximationMarkEnabled = 0;
   int32_t nRounding = kNoRounding;
-  CCurrencyRates Table;
+  // The machine's table, the first default being the euro and the second
+  // the franc.
+  CCurrencyRates Table{pMachineCurrencyTable(), 0, 1};
 
   // The last amount the secondary display (the window's status bar) was
   // given; a zero amount leaves it shown.

@@ -1,6 +1,7 @@
 // The secondary display of currency fields in a real window: the amount
 // converted into the finer of two linked currencies shows in the window's
 // status bar as the value changes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/objectmodel/values/ValueArithmetic.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/window/Window.h"
 #include "platform/controls/CommonControls.h"
@@ -122,6 +124,27 @@ TEST_F(CurrencyStatusBar, AFieldWithoutTheSecondaryDisplayLeavesTheBarAlone) {
   CTypedValue value = Amount(u"100");
   euros->SetValue(&value);
   EXPECT_EQ(BarText(), u"Ready");
+}
+
+// The language switching the conversion on gives the field the machine's
+// table, as a description does: its menu lists the currencies.
+TEST_F(CurrencyStatusBar, AConversionSwitchedOnByTheLanguageWorksOnTheMachinesTable) {
+  // Kept loaded: the library keeps the machine's module once bound.
+  void* machine = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(machine, nullptr);
+  ASSERT_NE(bBindVmExecution(machine), 0u);
+  const SCurrencyTable* table = pMachineCurrencyTable();
+  ASSERT_NE(table, nullptr);
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CEdit::kControlType, &part), 0);
+  auto* edit = dynamic_cast<CEdit*>(pFieldOfInterface(part));
+  edits.push_back(edit);
+  CTypedValue bits;
+  bits.SetInt32(kCurrencyBit);
+  edit->SetProperty65(&bits);
+  ASSERT_NE(edit->pCurrencyOptions(), nullptr);
+  EXPECT_EQ(edit->pCurrencyOptions()->Table.pTable, table);
+  EXPECT_EQ(edit->pCurrencyOptions()->Table.Name(1, true), u"F");
 }
 
 }  // namespace
