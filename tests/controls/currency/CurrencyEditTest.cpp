@@ -19,6 +19,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/currency/CurrencyValues.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
@@ -67,13 +68,7 @@ fixture::Bytes CurrencyField(const std::u16string& name, int32_t y, const Curren
   return fixture::FieldRecord(record);
 }
 
-CTypedValue Amount(const char16_t* text) {
-  SDecimal amount;
-  EXPECT_NE(ParseDecimalText(&amount, text), nullptr);
-  CTypedValue value;
-  SetCurrencyAmount(&value, amount);
-  return value;
-}
+using currencytest::Amount;
 
 std::u16string StoredText(CEdit* edit) {
   CTypedValue value;

@@ -19,6 +19,7 @@
 #include "platform/display/Backend.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/currency/CurrencyValues.h"
 #include "tests/controls/fields/TestKinds.h"
 
 namespace {
@@ -27,13 +28,7 @@ namespace ui = platform::ui;
 
 constexpr int32_t kCurrencyBit = 0x100;
 
-CTypedValue Amount(const char16_t* text) {
-  SDecimal amount;
-  EXPECT_NE(ParseDecimalText(&amount, text), nullptr);
-  CTypedValue value;
-  SetCurrencyAmount(&value, amount);
-  return value;
-}
+using currencytest::Amount;
 
 class CurrencyStatusBar : public ::testing::Test {
  protected:
