@@ -56,6 +56,8 @@ class CCurrencyOptions {
   void UpdateLinkedField(CEdit* field, const CTypedValue& value, std::u16string* visited) noexcept;
   void UpdateLinkedColumn(CTableColumn* column, const CTypedValue& value, std::u16string* visited) noexcept;
   void ComputeDisplayedAmount(CEdit* field, CTypedValue* out, uint16_t* currency) const noexcept;
+  // The displayed amount, signed, with its currency, in the status bar of
+  // the field's window (nothing when the window has none).
   void UpdateSecondaryDisplay(CEdit* field, bool flag) noexcept;
   // Puts "~" before the text of a displayed amount that does not give the
   // stored one back.
@@ -70,9 +72,12 @@ class CCurrencyOptions {
   std::u16string LinkedFieldName;
   int32_t bApproximationMarkEnabled = 0;
   int32_t nRounding = kNoRounding;
-  CCurrencyRates Table;
+  // The machine's table, the first default being the euro and the second
+  // the franc.
+  CCurrencyRates Table{pMachineCurrencyTable(), 0, 1};
 
-  // The last text the secondary display showed.
+  // The last amount the secondary display (the window's status bar) was
+  // given; a zero amount leaves it shown.
   std::u16string SecondaryDisplayText;
   // Set while a linked field sets this field's value: its own change
   // handling then runs with the chain's visited list.

@@ -13,6 +13,7 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -21,7 +22,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kElementKind = 4;
-constexpr uint32_t kLeftButtonMenu = 0x0000;
 
 // The field's value as a currency value (null when it is none).
 CTypedValue FieldAmount(CEdit* field) {
@@ -86,7 +86,7 @@ bool CCurrencyOptions::ShowCurrencyMenu(uintptr_t window, int32_t x, int32_t y, 
   if (!bPopupEnabled) return false;
   const auto menu = ui::Hmenu(BuildCurrencyMenu(value, maskSource));
   if (!menu) return false;
-  ui::TrackPopupMenu(menu, kLeftButtonMenu, x, y, ui::Hwnd(window));
+  ui::TrackPopupMenu(menu, ui::TPM_LEFTBUTTON, x, y, ui::Hwnd(window));
   ui::DestroyMenu(menu);
   return true;
 }
@@ -175,6 +175,11 @@ void CCurrencyOptions::UpdateSecondaryDisplay(CEdit* field, bool) noexcept {
     text = (number[0] == u'-' ? u"" : u"+") + number + u" " + Table.Name(currency, true);
   }
   if (!text.empty() || SecondaryDisplayText.empty()) SecondaryDisplayText = text;
+  auto* window = dynamic_cast<CWindow*>(field->pWindow);
+  if (!window || !window->bStatusBar) return;
+  // The window's status bar is the display: its gauge mode ends, the
+  // platform bar comes back and shows the text at once.
+  window->SetStatusText(SecondaryDisplayText, false);
 }
 
 void CCurrencyOptions::MarkApproximation(CEdit* field, const CTypedValue& value, std::u16string* text) const noexcept {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "controls/lists/source/ContextItemAccess.h"
 #include "controls/lists/source/ContextListSource.h"
+#include "controls/objectmodel/component/ControlsModule.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
 
@@ -39,13 +42,22 @@ bool CSortedLookup::bOpen(CXError* error) noexcept {
   if (!source_) {
     void* given = field_ ? field_->pGetDefaultDataSource() : nullptr;
     IDatabaseContextFace* context = given ? static_cast<IDatabaseContextFace*>(given) : pApplicationDatabaseContext();
-    if (!context) return false;
-    source_ = CContextListSource::pNew(context);
-    if (!source_) return false;
+    if (context) source_ = CContextListSource::pNew(context);
+    if (!source_) return ReportMissingSource(nullptr, error), false;
   }
   if (source_->bOpenFile(name_.c_str())) return true;
-  CopyContextError(source_->pContext(), error);
+  ReportMissingSource(source_->pContext(), error);
   return false;
+}
+
+// The context's own error, if it has one, follows the library's message
+// that names the data file.
+void CSortedLookup::ReportMissingSource(IDatabaseContextFace* context, CXError* error) const noexcept {
+  if (!error) return;
+  CopyContextError(context, error);
+  error->PrependResourceError(ControlsModuleInfo(), kMessageNotFound, name_.c_str());
+  error->nCode = int32_t(kMessageNotFound);
+  if (!error->bIsError()) error->nLevel = kErrorLevelError;
 }
 
 bool CSortedLookup::bReadEntry(Entry* entry, CXError* error) noexcept {

@@ -13,6 +13,7 @@
 class CContextListSource;
 class CField;
 class CXError;
+struct IDatabaseContextFace;
 
 class CSortedLookup {
  public:
@@ -32,8 +33,9 @@ class CSortedLookup {
   CSortedLookup(const CSortedLookup&) = delete;
   CSortedLookup& operator=(const CSortedLookup&) = delete;
 
-  // Reads every record; false when the data file cannot be opened or an
-  // item cannot be read (the context's error in `error`).
+  // Reads every record; false when the data file cannot be opened (error
+  // 5842 naming it, before the context's own error) or an item cannot be
+  // read (the context's error).
   bool bBuild(const std::u16string& source, const std::u16string& firstItem, const std::u16string& secondItem,
               CXError* error) noexcept;
   // Finds the first entry whose first value equals SearchValue.
@@ -50,6 +52,7 @@ class CSortedLookup {
 
  private:
   bool bOpen(CXError* error) noexcept;
+  void ReportMissingSource(IDatabaseContextFace* context, CXError* error) const noexcept;
   bool bReadEntry(Entry* entry, CXError* error) noexcept;
   void Sort() noexcept;
 

@@ -32,6 +32,7 @@ inline constexpr uint32_t MF_OWNERDRAW = 0x0100;
 inline constexpr uint32_t MF_BYPOSITION = 0x0400;
 inline constexpr uint32_t MF_SEPARATOR = 0x0800;
 
+inline constexpr uint32_t TPM_LEFTBUTTON = 0x0000;
 inline constexpr uint32_t TPM_LEFTALIGN = 0x0000;
 inline constexpr uint32_t TPM_CENTERALIGN = 0x0004;
 inline constexpr uint32_t TPM_RIGHTALIGN = 0x0008;

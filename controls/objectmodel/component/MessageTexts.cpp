@@ -42,6 +42,7 @@ constexpr WideMessageText kTexts[] = {
     {kMessageEditorCancel, u"Cancel"},
     {kMessageCopyColumns, u"Copy the selected columns"},
     {kMessageCopyOneColumn, u"Copy the column"},
+    {kMessageNotFound, u"\"%1\" cannot be found."},
     // Shown when a mask refuses the text the user leaves (the first one
     // for any mask without its own).
     {5851, u"The text typed does not fit the input mask of the field."},

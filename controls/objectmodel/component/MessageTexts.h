@@ -80,6 +80,9 @@ enum ControlsEditorMessage : uint32_t {
   kMessageEditorCancel = 5277,
 };
 
+// A data file, item or variable a field names that cannot be found.
+enum ControlsLookupMessage : uint32_t { kMessageNotFound = 5842 };  // (name)
+
 // The countdown a timed window's default button shows after its caption.
 enum ControlsWindowMessage : uint32_t {
   kMessageCountdown = 7532,  // (seconds)

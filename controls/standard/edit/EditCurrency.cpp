@@ -53,9 +53,11 @@ void CEdit::MarkApproximateAmount(const CTypedValue& shown, std::u16string* text
   options->MarkApproximation(this, amount, text);
 }
 
+// The menu converts the amount the field shows, in the displayed currency
+// (the stored value is reread from the text at each change).
 bool CEdit::bShowCurrencyMenu(int32_t x, int32_t y) noexcept {
   CCurrencyOptions* options = pCurrencyOptions();
-  return options && options->ShowCurrencyMenu(uintptr_t(hWnd()), x, y, CurrencyValueOf(value_),
+  return options && options->ShowCurrencyMenu(uintptr_t(hWnd()), x, y, CurrencyValueOf(DisplayedAmount(value_)),
                                               dynamic_cast<CNumberMask*>(mask_));
 }
 

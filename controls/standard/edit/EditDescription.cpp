@@ -30,13 +30,9 @@ bool bHasStorageFormat(int32_t kind) {
   return kind == CEdit::kDate || kind == CEdit::kTime || kind == CEdit::kDuration;
 }
 
-// The options work on the machine's currency table, the first default
-// being the euro and the second the franc.
 void ReadCurrency(CBinaryStream& stream, std::unique_ptr<CCurrencyOptions>& options) {
   options.reset(new (std::nothrow) CCurrencyOptions);
-  if (!options) return;
-  options->ReadDescription(stream);
-  options->Table = CCurrencyRates(pMachineCurrencyTable(), 0, 1);
+  if (options) options->ReadDescription(stream);
 }
 
 std::u16string BoundText(const CTypedValue& bound) {

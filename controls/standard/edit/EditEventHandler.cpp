@@ -44,7 +44,6 @@ constexpr uint32_t kLeftButtonHeld = 0x01;
 constexpr uint32_t kEndOfMenu = 0xFFFFFFFF;
 constexpr int32_t kEndOfMenuMark = 0xFFFF;
 constexpr int32_t kHintLeft = 2, kHintTop = 1;
-constexpr uint32_t kLeftButtonMenu = 0x0000;
 
 // Messages the native control answers as they come.
 template <uint32_t kMessage>
@@ -173,7 +172,7 @@ int32_t CEditEventHandler::OnContextMenu(uint32_t wParam, int32_t lParam) noexce
   if (!name.empty()) {
     bContextMenuFromMessage(edit_, ui::Hwnd(wParam), lParam);
   } else if (const ui::Hmenu menu = edit_->BuildContextMenu()) {
-    ui::TrackPopupMenu(menu, kLeftButtonMenu, X(lParam), Y(lParam), edit_->hWnd());
+    ui::TrackPopupMenu(menu, ui::TPM_LEFTBUTTON, X(lParam), Y(lParam), edit_->hWnd());
     ui::DestroyMenu(menu);
   }
   ui::PostMessage(edit_->hWnd(), kCommand, kEndOfMenu, kEndOfMenuMark);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/currency/CurrencyTable.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/currency/CurrencyValues.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
@@ -66,13 +68,7 @@ fixture::Bytes CurrencyField(const std::u16string& name, int32_t y, const Curren
   return fixture::FieldRecord(record);
 }
 
-CTypedValue Amount(const char16_t* text) {
-  SDecimal amount;
-  EXPECT_NE(ParseDecimalText(&amount, text), nullptr);
-  CTypedValue value;
-  SetCurrencyAmount(&value, amount);
-  return value;
-}
+using currencytest::Amount;
 
 std::u16string StoredText(CEdit* edit) {
   CTypedValue value;
@@ -255,6 +251,36 @@ TEST_F(CurrencyEdit, TheContextMenuOfACurrencyFieldIsItsMenuOfCurrencies) {
   ui::RunUntilIdle();
   EXPECT_EQ(edit->pCurrencyOptions()->nDisplayedCurrency, 1) << "the chosen currency is displayed";
   EXPECT_EQ(Shown(edit), u"655,96");
+}
+
+// The menu lists the amount the field shows: a stored amount of 100 euros
+// shown in francs.
+TEST_F(CurrencyEdit, TheMenuOfAFieldShowingAnotherCurrencyListsTheAmountItShows) {
+  CurrencySettings francs;
+  francs.popup = 1, francs.displayed = 1;
+  Open({CurrencyField(u"EDT_Price", 10, francs)});
+  CEdit* edit = edits_[0];
+  CTypedValue value = Amount(u"100");
+  edit->SetValue(&value);
+  ASSERT_EQ(Shown(edit), u"655,96");
+  constexpr uint32_t kInitMenuPopup = 0x0117, kContextMenu = 0x007B;
+  std::u16string euros, shown;
+  ui::MessageSpy spy;
+  spy.SetHandler([&](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+    if (entry.message == kInitMenuPopup) {
+      euros = ui::MenuItemText(ui::Hmenu(entry.wParam), 7021, ui::MF_BYCOMMAND);
+      shown = ui::MenuItemText(ui::Hmenu(entry.wParam), 7022, ui::MF_BYCOMMAND);
+    }
+    return std::nullopt;
+  });
+  spy.Watch(edit->hWnd());
+  ui::InjectKey(ui::VK_ESCAPE, true, 0);
+  ui::InjectKey(ui::VK_ESCAPE, false, 0);
+  ui::SendMessage(edit->hWnd(), kContextMenu, uint32_t(edit->hWnd()), (20 << 16) | 20);
+  ui::RunUntilIdle();
+  EXPECT_EQ(euros, u"\u20AC \t100,00");
+  EXPECT_EQ(shown, u"F \t655,96");
+  EXPECT_EQ(edit->pCurrencyOptions()->nDisplayedCurrency, 1) << "Escape chose nothing";
 }
 
 // A currency field offers its currencies also when it names a context menu.

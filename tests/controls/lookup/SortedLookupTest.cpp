@@ -142,7 +142,14 @@ TEST_F(SortedLookupTest, AnEmptyFileFindsNothingAndAMissingFileOrItemIsRefused) 
   EXPECT_EQ(lookup.nFoundIndex, -1);
   CTypedValue out;
   EXPECT_FALSE(lookup.bReadFound(&out, u"Title", &error));
-  EXPECT_FALSE(lookup.bBuild(u"Missing", u"Size", u"", &error));
+  CXError missing;
+  EXPECT_FALSE(lookup.bBuild(u"Missing", u"Size", u"", &missing));
+  EXPECT_EQ(missing.nCode, 5842);
+  EXPECT_TRUE(missing.bIsError());
+  ASSERT_NE(missing.pszMessage, nullptr);
+  const std::u16string message = missing.pszMessage;
+  EXPECT_EQ(message.rfind(u"\"Missing\" cannot be found.", 0), 0u) << "the name leads the message";
+  EXPECT_GT(message.size(), std::u16string(u"\"Missing\" cannot be found.").size()) << "the context's error follows";
   Add({{1, u"a"}});
   CXError itemError;
   EXPECT_FALSE(lookup.bBuild(u"Note", u"Weight", u"", &itemError));
