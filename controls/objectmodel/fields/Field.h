@@ -197,6 +197,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bCheckAgainst(void*, std::u16string*, std::u16string*) noexcept { return true; }
   // The field group kinds that extend the plain one answer true.
   virtual bool bIsGroupVariant() noexcept { return false; }
+  // The style word of the kind's options or thumb (base: none).
+  virtual int32_t nGetOptionStyle() noexcept { return 0; }
   // Keys: whether the field's window takes a key itself (its shortcuts),
   // and the field's own key operation (base: default processing).
   virtual bool bWindowTakesKey(uint32_t, int32_t) noexcept { return false; }
@@ -714,6 +716,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept;
   void LoadImageDescribed(const ImageDescription& description, IPaintImage** image) noexcept;
   virtual uint32_t nImageLoadMode() noexcept { return 0; }
+  // Loads the pictures the field names again (base: it names none).
+  virtual void ReloadImages() noexcept {}
   // A window answers whether it shows no images.
   virtual bool bImagesSwitchedOff() noexcept { return false; }
   // A window's image list, which caption markup draws from (base: none).

@@ -65,6 +65,8 @@ class CCheckBox : public CInteractiveField {
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunCommand(uint32_t command) noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
+  // The style word the description keeps for the options.
+  int32_t nGetOptionStyle() noexcept override { return optionStyle; }
 
   // The kind's operations (the radio button answers its own).
   virtual int32_t ValidateSelection(int32_t index) noexcept { return index; }
