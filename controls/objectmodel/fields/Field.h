@@ -31,6 +31,7 @@ class CImageInterface;
 struct MarkupImageEntry;
 class CMessageHook;
 class IMessageHookTarget;
+class IItemValues;
 class IPaintImage;
 class CLanguageSettings;
 struct ImageSize;
@@ -846,6 +847,10 @@ class CField : public CWindowObject, public CLanguageObject {
   IValueChecker* pValueChecker = nullptr;
   IFieldHelper* pExtraHelper = nullptr;
   void ReleaseExtraHelper() noexcept;
+  // The field's value read from its bound item, or written into it; false,
+  // the failure in `error`, when the item refuses.
+  virtual bool bReadLink(IItemValues& values, CXError* error) noexcept;
+  virtual bool bWriteLink(IItemValues& values, CXError* error) noexcept;
   // The bindings check: with an alias, the value checker must accept the
   // value, else error 5898 naming the field (at level 3).
   bool bCheckBindings(CXError* error) noexcept;
