@@ -58,6 +58,10 @@ class CFieldBinding {
   int32_t nIndex = kNoIndex;
   BindingLink links[kLinkCount];
 
+  // The bound item's name, "FILE.ITEM" with the element index given
+  // ("[index]", none for kNoIndex); the binding text without an item. The
+  // links are not part of it.
+  std::u16string ItemName(int32_t index) const;
   // The language type of the bound item's values in `source`; 0 when the
   // item cannot be opened.
   uint32_t nItemValueType(IDatabaseContextFace* source) const noexcept;

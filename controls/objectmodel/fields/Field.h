@@ -31,6 +31,7 @@ class CImageInterface;
 struct MarkupImageEntry;
 class CMessageHook;
 class IMessageHookTarget;
+class IItemValues;
 class IPaintImage;
 class CLanguageSettings;
 struct ImageSize;
@@ -197,6 +198,8 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bCheckAgainst(void*, std::u16string*, std::u16string*) noexcept { return true; }
   // The field group kinds that extend the plain one answer true.
   virtual bool bIsGroupVariant() noexcept { return false; }
+  // The style word of the kind's options or thumb (base: none).
+  virtual int32_t nGetOptionStyle() noexcept { return 0; }
   // Keys: whether the field's window takes a key itself (its shortcuts),
   // and the field's own key operation (base: default processing).
   virtual bool bWindowTakesKey(uint32_t, int32_t) noexcept { return false; }
@@ -739,6 +742,8 @@ class CField : public CWindowObject, public CLanguageObject {
   void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept;
   void LoadImageDescribed(const ImageDescription& description, IPaintImage** image) noexcept;
   virtual uint32_t nImageLoadMode() noexcept { return 0; }
+  // Loads the pictures the field names again (base: it names none).
+  virtual void ReloadImages() noexcept {}
   // A window answers whether it shows no images.
   virtual bool bImagesSwitchedOff() noexcept { return false; }
   // A window's image list, which caption markup draws from (base: none).
@@ -872,6 +877,10 @@ class CField : public CWindowObject, public CLanguageObject {
   IValueChecker* pValueChecker = nullptr;
   IFieldHelper* pExtraHelper = nullptr;
   void ReleaseExtraHelper() noexcept;
+  // The field's value read from its bound item, or written into it; false,
+  // the failure in `error`, when the item refuses.
+  virtual bool bReadLink(IItemValues& values, CXError* error) noexcept;
+  virtual bool bWriteLink(IItemValues& values, CXError* error) noexcept;
   // The bindings check: with an alias, the value checker must accept the
   // value, else error 5898 naming the field (at level 3).
   bool bCheckBindings(CXError* error) noexcept;

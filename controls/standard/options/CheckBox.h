@@ -65,9 +65,18 @@ class CCheckBox : public CInteractiveField {
   void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   bool bRunCommand(uint32_t command) noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
+  // The style word the description keeps for the options.
+  int32_t nGetOptionStyle() noexcept override { return optionStyle; }
+  // With several options of their own values, option n is bound to
+  // element n of the item.
+  bool bReadLink(IItemValues& values, CXError* error) noexcept override;
+  bool bWriteLink(IItemValues& values, CXError* error) noexcept override;
 
   // The kind's operations (the radio button answers its own).
   virtual int32_t ValidateSelection(int32_t index) noexcept { return index; }
+  // Whether each option holds a value of its own (a radio button's options
+  // share one).
+  virtual bool IsMultiValue() noexcept { return true; }
   virtual int32_t GetNewOptionState() noexcept { return 0; }
   virtual int32_t GetNewOptionValue() noexcept { return 2; }
   virtual COption* CreateOption(int32_t index) noexcept;

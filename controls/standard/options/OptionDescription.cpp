@@ -25,7 +25,7 @@ bool COption::WriteDescription(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   ok = stream.WriteInt32(0) && stream.WriteInt32(uint32_t(reservedWord)) && ok;
   ok = bWriteDescText(stream, descriptionText) && bWriteDescText(stream, imageName) && ok;
-  const uint32_t setting = owner_ ? uint32_t(owner_->optionStyle) : kNoOwnerSetting;
+  const uint32_t setting = owner_ ? uint32_t(owner_->nGetOptionStyle()) : kNoOwnerSetting;
   ok = stream.WriteInt32(setting) && stream.WriteInt32(uint32_t(heightSetting)) && stream.WriteInt32(0) && ok;
   ok = bWriteDescText(stream, groups) && ok;
   return ok && bEndSizedRecord(stream, start);

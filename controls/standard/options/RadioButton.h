@@ -24,6 +24,7 @@ class CRadioButton : public CCheckBox {
   void SetSavedValueText(const std::u16string& text) noexcept override { CField::SetSavedValueText(text); }
 
   int32_t ValidateSelection(int32_t index) noexcept override;
+  bool IsMultiValue() noexcept override { return false; }
   COption* CreateOption(int32_t index) noexcept override;
   void ReadValue(CTypedValue* out) noexcept override;
   void WriteValue(CTypedValue* value) noexcept override { SetValue(value, false); }

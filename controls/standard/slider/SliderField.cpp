@@ -9,12 +9,10 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
-#include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
-namespace gdi = platform::gdi;
 
 namespace {
 
@@ -63,7 +61,7 @@ int32_t CSliderField::Clamped(int32_t number) const noexcept { return std::clamp
 void CSliderField::Relayout() noexcept {
   const int32_t length = vertical ? nClientHeight : nClientWidth, thickness = vertical ? nClientWidth : nClientHeight;
   if (length <= 0 || thickness <= 0) return;
-  const int32_t half = kThumbLength / 2;
+  const int32_t half = GetThumbExtent().along / 2;
   travelStart = half + 2;
   travelEnd = length - (half + 3);
   const int32_t shift = (sideWord2 == 0 ? kSideWidening : 0) - (sideWord1 == 0 ? kSideWidening : 0);
@@ -76,16 +74,16 @@ void CSliderField::Relayout() noexcept {
 
 void CSliderField::PlaceThumb() noexcept {
   const int32_t pixel = ValueToPixel(value, minimum, maximum, travelStart, travelEnd);
-  const int32_t along = pixel - kThumbLength / 2;
-  const int32_t across = (vertical ? trackRect.left : trackRect.top) + (kTrackThickness - kThumbThickness) / 2;
-  thumbRect = vertical ? ui::Rect{across, along, across + kThumbThickness, along + kThumbLength}
-                       : ui::Rect{along, across, along + kThumbLength, across + kThumbThickness};
+  const ThumbExtent thumb = GetThumbExtent();
+  const int32_t along = pixel - thumb.along / 2;
+  const int32_t across = (vertical ? trackRect.left : trackRect.top) + (kTrackThickness - thumb.across) / 2;
+  thumbRect = vertical ? ui::Rect{across, along, across + thumb.across, along + thumb.along}
+                       : ui::Rect{along, across, along + thumb.along, across + thumb.across};
 }
 
 void CSliderField::PaintContent(ui::Hdc dc) noexcept {
   Relayout();
-  gdi::DrawFrameControl(dc, trackRect, gdi::DFC_BUTTON, gdi::DFCS_BUTTONPUSH | gdi::DFCS_PUSHED);
-  gdi::DrawFrameControl(dc, thumbRect, gdi::DFC_BUTTON, gdi::DFCS_BUTTONPUSH);
+  PaintPictures(dc);
 }
 
 void CSliderField::SetValue(int32_t number) noexcept {
@@ -131,12 +129,12 @@ ILanguageObject* CSliderField::GetProperty1(CTypedValue* out) noexcept {
   return this;
 }
 
-// The pictures are named here; a picture that does not load leaves the
-// built-in thumb and track.
+// A picture that does not load leaves the built-in thumb or track.
 ILanguageObject* CSliderField::SetProperty49(CTypedValue* name) noexcept {
   thumbPicture = TextOf(name);
+  LoadPicture(thumbPicture, thumbImage_);
   Relayout();
-  InvalidateField(nullptr, 0);
+  if (hWnd()) InvalidateField(nullptr, 0);
   return this;
 }
 
@@ -157,6 +155,7 @@ ILanguageObject* CSliderField::GetProperty50(CTypedValue* out) noexcept {
 
 ILanguageObject* CSliderField::SetProperty51(CTypedValue* name) noexcept {
   trackPicture = TextOf(name);
+  if (hWnd()) LoadPicture(trackPicture, trackImage_);
   InvalidateField(nullptr, 0);
   return this;
 }

@@ -4,12 +4,15 @@
 // across or down the field. The value maps to the thumb's pixel and back
 // over one travel (start and end pixels); a press or a drag on the track
 // moves the thumb and sets the value as the user's, running event 28.
+// The track and the thumb are drawn with their pictures when they load.
 #include <cstdint>
 #include <string>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/ui/Types.h"
 
+class CImageInterface;
 class CStyleDesc;
 
 class CSliderField : public CField {
@@ -24,6 +27,7 @@ class CSliderField : public CField {
   static constexpr int32_t kDelaySetting = 300, kUnsetDelay = 250, kUnsetInterval = 32;
 
   CSliderField() noexcept;
+  ~CSliderField() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
@@ -36,6 +40,21 @@ class CSliderField : public CField {
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
   // A stored remembered value is followed by the user-value event.
   bool StoreRememberedValue() noexcept override;
+  // Both pictures loaded again, then the travel and the base layout.
+  CField* UpdateLayoutFromParent() noexcept override;
+  void ReloadImages() noexcept override;
+  // The thumb offset; a vertical slider has none.
+  int32_t nGetOptionStyle() noexcept override { return vertical ? 0 : thumbOffset; }
+
+  // The thumb's length along the slider and its thickness across: those of
+  // the thumb picture (its left half in thumb mode 2), else the built-in
+  // thumb's.
+  struct ThumbExtent {
+    int32_t along, across;
+  };
+  ThumbExtent GetThumbExtent() noexcept;
+  CImageInterface* pTrackImage() const noexcept { return trackImage_; }
+  CImageInterface* pThumbImage() const noexcept { return thumbImage_; }
 
   // The mappings between a value and a pixel of the travel.
   static int32_t ValueToPixel(int32_t value, int32_t minimum, int32_t maximum, int32_t start, int32_t end) noexcept;
@@ -91,7 +110,12 @@ class CSliderField : public CField {
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   int32_t nPointerPixel(int32_t lParam) const noexcept;
   int32_t Clamped(int32_t number) const noexcept;
+  void LoadPicture(const std::u16string& name, CImageInterface*& image) noexcept;
+  // The thumb picture's part that the thumb shows.
+  platform::gdi::Rect ThumbSource() noexcept;
+  void PaintPictures(platform::ui::Hdc dc) noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  CImageInterface *trackImage_ = nullptr, *thumbImage_ = nullptr;  // one reference each
 };
 
 // Installs the creator of type 12 in the control factory.

@@ -5,20 +5,10 @@
 // empty filter) reads its value from its item, or writes it there.
 #include <string_view>
 
-class CTypedValue;
+#include "controls/objectmodel/binding/ItemValues.h"
+
 class CWindow;
 class CXError;
-
-// The values of the items, as the database context of the running code
-// holds them in the files' current records.
-class IItemValues {
- public:
-  virtual bool bReadItem(std::u16string_view item, CTypedValue* value, CXError* error) noexcept = 0;
-  virtual bool bWriteItem(std::u16string_view item, const CTypedValue& value, CXError* error) noexcept = 0;
-
- protected:
-  ~IItemValues() = default;
-};
 
 // The item values the transfers use (null: none, every linked field then
 // fails as an operation that is not supported).

@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "controls/objectmodel/application/Application.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/remembered/MapStore.h"
 
 namespace standardtest {
@@ -97,9 +98,9 @@ class Slider : public StandardTest {
   CSliderField* LoadSlider(const SliderSpec& spec) {
     return dynamic_cast<CSliderField*>(Load({Record(CSliderField::kControlType, SliderPart(spec))}));
   }
-  void Open() {
+  void Open(const SliderSpec& spec = {}) {
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
-    slider_ = LoadSlider({});
+    slider_ = LoadSlider(spec);
     ASSERT_NE(slider_, nullptr) << "type 12 is made by the factory from library start";
     ASSERT_TRUE(slider_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
     slider_->pEventObserver = &users_;
@@ -241,6 +242,92 @@ TEST_F(Slider, ItPaintsItsTrackAndItsThumb) {
   EXPECT_GT(framed, 3) << "the thumb's frame at its left edge";
   EXPECT_EQ(thumb.left + CSliderField::kThumbLength / 2,
             CSliderField::ValueToPixel(50, 0, 100, slider_->travelStart, slider_->travelEnd));
+}
+
+// The pictures load through the real image component (kp200img.so, bound
+// by the machine's own component manager).
+class SliderPictures : public Slider {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-slider");
+    Slider::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    // The thumb picture: two 12 x 16 states side by side, red then blue.
+    images_.WriteBmp("thumb.bmp", 24, 16, [](int32_t x, int32_t) { return x < 12 ? imagetest::kRed : imagetest::kBlue; });
+    images_.WriteBmp("track.bmp", 40, 5, imagetest::kGreen);
+  }
+  void TearDown() override {
+    Slider::TearDown();
+    images_.Stop();
+  }
+  void Name(ILanguageObject* (CSliderField::*setter)(CTypedValue*), const char16_t* name) {
+    CTypedValue text;
+    text.SetString(name);
+    (slider_->*setter)(&text);
+  }
+  imagetest::CImageComponentHarness images_;
+};
+
+// A described track picture loads when the window is made; the thumb
+// picture's size (one half of it in thumb mode 2) sets the travel and the
+// thumb, and both pictures are drawn.
+TEST_F(SliderPictures, TheDescribedPicturesLoadWithTheWindowAndAreDrawn) {
+  SliderSpec spec;
+  spec.track = u"track.bmp", spec.thumb = u"thumb.bmp";
+  Open(spec);
+  ASSERT_NE(slider_->pTrackImage(), nullptr) << "loaded as the window was made";
+  ASSERT_NE(slider_->pThumbImage(), nullptr);
+  EXPECT_EQ(slider_->travelStart, 12 / 2 + 2);
+  EXPECT_EQ(slider_->travelEnd, slider_->nClientWidth - (12 / 2 + 3));
+  const ui::Rect thumb = slider_->thumbRect;
+  EXPECT_EQ(thumb.right - thumb.left, 12) << "one state's half";
+  EXPECT_EQ(thumb.bottom - thumb.top, 16);
+  EXPECT_EQ(thumb.top, slider_->trackRect.top + (CSliderField::kTrackThickness - 16) / 2);
+  const auto shot = images_.Shot(window_->hWnd(), slider_->hWnd());
+  EXPECT_EQ(shot(thumb.right - 2, (thumb.top + thumb.bottom) / 2), imagetest::kRed) << "the first state only";
+  const ui::Rect track = slider_->trackRect;
+  EXPECT_EQ(shot(thumb.right + 20, (track.top + track.bottom) / 2), imagetest::kGreen);
+}
+
+TEST_F(SliderPictures, TheThumbTakesItsPicturesSizeInEachDirectionAndMode) {
+  Open();
+  struct Row {
+    const char16_t* thumb;
+    int32_t vertical, mode, width, height;
+  } rows[] = {
+      {u"thumb.bmp", 0, 2, 12, 16},
+      {u"thumb.bmp", 0, 1, 24, 16},
+      {u"thumb.bmp", 1, 2, 12, 16},
+      {u"missing.bmp", 0, 2, CSliderField::kThumbLength, CSliderField::kThumbThickness},
+      {u"missing.bmp", 1, 2, CSliderField::kThumbThickness, CSliderField::kThumbLength},
+      {u"", 0, 2, CSliderField::kThumbLength, CSliderField::kThumbThickness},
+  };
+  for (const Row& row : rows) {
+    CTypedValue number;
+    number.SetInt32(row.vertical);
+    slider_->SetProperty57(&number);
+    number.SetInt32(row.mode);
+    slider_->SetProperty50(&number);
+    Name(&CSliderField::SetProperty49, row.thumb);
+    slider_->Relayout();
+    const ui::Rect thumb = slider_->thumbRect;
+    EXPECT_EQ(thumb.right - thumb.left, row.width) << row.vertical << row.mode;
+    EXPECT_EQ(thumb.bottom - thumb.top, row.height) << row.vertical << row.mode;
+    const int32_t along = row.vertical ? row.height : row.width;
+    EXPECT_EQ(slider_->travelStart, along / 2 + 2) << row.vertical << row.mode;
+  }
+}
+
+// The thumb offset is its option style, except on a vertical slider.
+TEST_F(Slider, ItsOptionStyleIsTheThumbOffsetWhenHorizontal) {
+  SliderSpec spec;
+  spec.offset = 4;
+  Open(spec);
+  EXPECT_EQ(slider_->nGetOptionStyle(), 4);
+  CTypedValue number;
+  number.SetInt32(1);
+  slider_->SetProperty57(&number);
+  EXPECT_EQ(slider_->nGetOptionStyle(), 0);
 }
 
 }  // namespace

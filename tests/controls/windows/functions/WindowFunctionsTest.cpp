@@ -12,6 +12,8 @@
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/options/CheckBox.h"
+#include "controls/standard/options/Option.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FieldTransfers.h"
@@ -618,6 +620,61 @@ TEST_F(FieldTransfers, TheFirstFailingFieldStopsTheWalk) {
   EXPECT_EQ(caller.nErrorCode(), 10016u) << "without the items' values a linked field cannot be filled";
   caller.Call(from, 1, {u"WIN_None"});
   EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
+}
+
+// A check box of several options binds option n to element n of its item;
+// a check box of one option, and a radio button, bind their one value.
+TEST_F(FieldTransfers, EachOptionOfACheckBoxTakesTheElementOfItsRank) {
+  const ControlsFunctionRow& from = RowOf(WindowFieldsFunctionRows(), 3);
+  const ControlsFunctionRow& to = RowOf(WindowFieldsFunctionRows(), 4);
+  auto options = [](uint32_t kind, const std::u16string& name, std::vector<std::u16string> captions) {
+    fixture::FieldRecordSpec record;
+    record.kind = kind;
+    record.base.name = name;
+    record.base.width = 120, record.base.height = 80;
+    record.appearance = fixture::WriteStyleDescRecord({});
+    record.kindPart = fixture::OptionsPart({.columns = 1, .captions = std::move(captions)});
+    return fixture::FieldRecord(record);
+  };
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.base.name = u"WIN_Days";
+  spec.fieldList = ListOf({options(5, u"CBX_Days", {u"Mon", u"Tue", u"Wed"}), options(5, u"CBX_One", {u"Open"}),
+                           options(6, u"RAD_Size", {u"S", u"M", u"L"})});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  ASSERT_EQ(window->pFindField(u"CBX_Days")->Binding.SetText(u"WEEK.DAY", nullptr), 1);
+  ASSERT_EQ(window->pFindField(u"CBX_One")->Binding.SetText(u"WEEK.OPEN", nullptr), 1);
+  ASSERT_EQ(window->pFindField(u"RAD_Size")->Binding.SetText(u"WEEK.SIZE", nullptr), 1);
+  items.values = {{u"WEEK.DAY[1]", 1}, {u"WEEK.DAY[2]", 0}, {u"WEEK.DAY[3]", 1}, {u"WEEK.OPEN", 1}, {u"WEEK.SIZE", 3}};
+  caller.Call(from, 1, {u"WIN_Days"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(items.reads, (std::vector<std::u16string>{u"WEEK.DAY[1]", u"WEEK.DAY[2]", u"WEEK.DAY[3]", u"WEEK.OPEN",
+                                                      u"WEEK.SIZE"}));
+  auto days = dynamic_cast<CCheckBox*>(window->pFindField(u"CBX_Days"));
+  ASSERT_NE(days, nullptr);
+  auto checked = [&](int32_t index) {
+    CTypedValue value;
+    days->pOption(index)->GetProperty1(&value);
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  };
+  EXPECT_EQ(checked(0), 1);
+  EXPECT_EQ(checked(1), 0);
+  EXPECT_EQ(checked(2), 1);
+
+  items.values.clear();
+  caller.Call(to, 1, {u"WIN_Days"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(items.values, (std::map<std::u16string, int32_t>{
+                              {u"WEEK.DAY[1]", 1}, {u"WEEK.DAY[2]", 0}, {u"WEEK.DAY[3]", 1}, {u"WEEK.OPEN", 1},
+                              {u"WEEK.SIZE", 3}}));
+
+  items.reads.clear();
+  items.values = {{u"WEEK.DAY[1]", 1}, {u"WEEK.DAY[2]", 1}};
+  caller.Call(from, 2, {u"WIN_Days", u"CBX_Days"});
+  EXPECT_EQ(caller.nErrorCode(), uint32_t(RecordItems::kItemNotFound)) << "a missing element stops the read";
+  EXPECT_EQ(items.reads.back(), u"WEEK.DAY[3]");
 }
 
 }  // namespace

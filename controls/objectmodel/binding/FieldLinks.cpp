@@ -1,0 +1,37 @@
+// A field's value and its bound item: read from the item into the field's
+// value (a composite key shown as the texts of its components), and
+// written back as the item takes it.
+#include <string>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/lists/source/ContextItemAccess.h"
+#include "controls/objectmodel/binding/ItemValues.h"
+#include "controls/objectmodel/fields/Field.h"
+
+std::u16string CFieldBinding::ItemName(int32_t index) const {
+  if (pszItem.empty()) return text;
+  std::u16string item = pszFile + u'.' + pszItem;
+  if (index != kNoIndex) {
+    const std::string digits = std::to_string(index);
+    item += u'[' + std::u16string(digits.begin(), digits.end()) + u']';
+  }
+  return item;
+}
+
+bool CField::bReadLink(IItemValues& values, CXError* error) noexcept {
+  CTypedValue value;
+  if (!values.bReadItem(Binding.ItemName(Binding.nIndex), &value, error)) return false;
+  std::u16string key;
+  if (value.nLowType() == kTypeBuffer && Binding.bKeyText(pApplicationDatabaseContext(), value, &key))
+    value.SetString(key.c_str());
+  SetProperty1(&value);
+  return true;
+}
+
+bool CField::bWriteLink(IItemValues& values, CXError* error) noexcept {
+  CTypedValue value;
+  GetProperty1(&value);
+  Binding.AdaptValueToItem(pApplicationDatabaseContext(), &value);
+  return values.bWriteItem(Binding.ItemName(Binding.nIndex), value, error);
+}
