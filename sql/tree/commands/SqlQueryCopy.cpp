@@ -100,6 +100,7 @@ void CSqlQueryCommand::CopyQuery(const CSqlCommand& source, CSqlCopyMap& map) {
   bRepeated = query->bRepeated;
   bUnionAll = query->bUnionAll;
   bDistinct = query->bDistinct;
+  bFromView = query->bFromView;
   GroupByLocation = query->GroupByLocation;
   HavingLocation = query->HavingLocation;
   OrderByLocation = query->OrderByLocation;
@@ -120,6 +121,7 @@ void CSqlQueryCommand::AssignQuery(const CSqlQueryCommand& other) {
   SubqueryAlias = other.SubqueryAlias;
   QueryName = other.QueryName;
   bRepeated = other.bRepeated;
+  bFromView = other.bFromView;
   nListCursor = other.nListCursor;
   BindCopiedLists();
 }
