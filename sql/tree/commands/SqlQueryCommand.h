@@ -222,7 +222,7 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   std::vector<SqlOrderItem> OrderBy;
   std::vector<CSqlCommand*> UnionMembers;  // one reference each
   std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
-  std::vector<CSqlJoin*> RootJoins;               // the joins no other join holds, one reference each
+  std::vector<CSqlJoin*> JoinTrees;               // the joins no other join holds, one reference each
   std::vector<CSqlSubQueryNode*> SubqueryNodes;   // the sub-query expressions, one reference each
   std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
   std::u16string QueryName;      // the name of its result

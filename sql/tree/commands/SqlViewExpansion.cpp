@@ -33,7 +33,7 @@ bool bIsQueryKind(int32_t kind) noexcept { return kind >= kCommandSelect && kind
 }  // namespace
 
 void CSqlQueryCommand::OnSourceReplaced(int32_t index, int32_t subquery) noexcept {
-  for (CSqlJoin* root : RootJoins) root->OnSourceReplaced(index, subquery);
+  for (CSqlJoin* root : JoinTrees) root->OnSourceReplaced(index, subquery);
 }
 
 bool CSqlQueryCommand::bExpandViews(ISqlNameResolver& resolver) {
