@@ -207,10 +207,10 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // A sub-query expression of this command's expressions joins SubqueryNodes
   // (one reference).
   void AddSubqueryNode(CSqlSubQueryNode* node) noexcept;
-  // SELECT, UPDATE, INSERT and DELETE: each FROM table that is a view
-  // becomes a sub-query of FROM parsed from the view's text, and the
-  // sub-queries (of FROM, of expressions, of UNION) expand theirs; a view
-  // met again inside its own expansion is refused.
+  // Each FROM table of a SELECT that is a view becomes a sub-query of FROM
+  // parsed from the view's text, and the sub-queries (of FROM, of
+  // expressions, of UNION) of a SELECT, UPDATE, INSERT or DELETE expand
+  // theirs; a view met again inside its own expansion is refused.
   bool bExpandViews(ISqlNameResolver& resolver) override;
   // The join trees follow FROM source index replaced by the sub-query of FROM at position subquery.
   void OnSourceReplaced(int32_t index, int32_t subquery) noexcept;

@@ -111,4 +111,28 @@ TEST_F(SqlViewExpansion, ViewsThatCannotBeExpandedAreRefused) {
   EXPECT_EQ(Narrow(loop.status.First().text), "LOOP1");
 }
 
+
+TEST_F(SqlViewExpansion, TheTableAChangeWritesStaysATable) {
+  struct Case {
+    const char16_t* text;
+    bool bChecked;
+    const char* written;
+  };
+  const Case cases[] = {
+      {u"UPDATE VT SET A = 1", false, ""},
+      {u"DELETE FROM VT WHERE A = 1", false, ""},
+      {u"INSERT INTO VT (A, B) VALUES (1, 2)", false, ""},
+      {u"DELETE FROM T WHERE A IN (SELECT A FROM VT)", true, "(SELECT A , B \r\nFROM T \r\nWHERE ( A >  1) ) VT"},
+      {u"INSERT INTO T (A, B) SELECT A, B FROM VT", true, "(SELECT A , B \r\nFROM T \r\nWHERE ( A >  1) ) VT"},
+  };
+  for (const Case& c : cases) {
+    Expanded expanded(c.text);
+    EXPECT_EQ(expanded.bChecked, c.bChecked) << Narrow(c.text);
+    if (c.bChecked)
+      EXPECT_NE(expanded.Written().find(c.written), std::string::npos) << expanded.Written();
+    else
+      EXPECT_EQ(expanded.status.nLastMessage(), 9) << Narrow(c.text);
+  }
+}
+
 }  // namespace
