@@ -17,10 +17,10 @@ namespace sql {
 class CSqlQueryNode;
 
 // The value of a literal before it becomes a node.
-class CSqlValueItem : public CSqlPendingObject {
+class CSqlLiteralValue : public CSqlPendingObject {
  public:
-  CSqlValueItem() = default;
-  explicit CSqlValueItem(const CTypedValue& value) : Value(value) {}
+  CSqlLiteralValue() = default;
+  explicit CSqlLiteralValue(const CTypedValue& value) : Value(value) {}
   CTypedValue Value;
 };
 
@@ -99,7 +99,7 @@ class CSqlColumnDefinition : public CSqlPendingObject {
       : nType(type.nType), nSize(type.nSize), nScale(type.nScale) {}
   void SetColumnName(const char16_t* name, const SqlLocation& span) { Name = name ? name : u"", Span = span; }
   // The literal's value, or NULL when there is none (DEFAULT NULL).
-  void SetColumnDefault(const CSqlValueItem* literal) {
+  void SetColumnDefault(const CSqlLiteralValue* literal) {
     bHasDefault = true;
     if (literal) {
       Default = literal->Value;
@@ -113,8 +113,8 @@ class CSqlColumnDefinition : public CSqlPendingObject {
   void SetColumnKey() noexcept { bKey = true; }
   void SetColumnNotNull() noexcept { bNotNull = true; }
   void SetColumnAutoIncrement() noexcept { bAutoIncrement = true; }
-  void SetColumnComment(const CSqlValueItem* text) { if (text) Comment = text->Value; }
-  void SetColumnCollation(const CSqlValueItem* text) { if (text) Collation = text->Value; }
+  void SetColumnComment(const CSqlLiteralValue* text) { if (text) Comment = text->Value; }
+  void SetColumnCollation(const CSqlLiteralValue* text) { if (text) Collation = text->Value; }
 
   int32_t nType;
   int32_t nSize;
@@ -138,7 +138,7 @@ class CSqlAlterTypeDescriptor : public CSqlPendingObject {
   explicit CSqlAlterTypeDescriptor(const CSqlTypeDescriptor& type) noexcept
       : nType(type.nType), nSize(type.nSize), nScale(type.nScale) {}
   void SetTypeAutoIncrement() noexcept { bAutoIncrement = true; }
-  void SetTypeCollation(const CSqlValueItem* text) { if (text) Collation = text->Value; }
+  void SetTypeCollation(const CSqlLiteralValue* text) { if (text) Collation = text->Value; }
   int32_t nType;
   int32_t nSize;
   int32_t nScale;

@@ -38,7 +38,7 @@ void sqlyyerror(SqlLocation*, CSqlStatement* statement, const char*) { statement
 constexpr uint64_t Rights(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(high) << 32) | low; }
 
 sql::CSqlQueryNode* Node(const SqlValue& value) { return static_cast<sql::CSqlQueryNode*>(value.pointer); }
-sql::CSqlValueItem* Literal(const SqlValue& value) { return static_cast<sql::CSqlValueItem*>(value.pointer); }
+sql::CSqlLiteralValue* Literal(const SqlValue& value) { return static_cast<sql::CSqlLiteralValue*>(value.pointer); }
 sql::CSqlLiteralList* Literals(const SqlValue& value) { return static_cast<sql::CSqlLiteralList*>(value.pointer); }
 sql::CSqlExprList* Exprs(const SqlValue& value) { return static_cast<sql::CSqlExprList*>(value.pointer); }
 sql::CSqlColumnList* Columns(const SqlValue& value) { return static_cast<sql::CSqlColumnList*>(value.pointer); }

@@ -231,7 +231,7 @@ class CSqlStatement {
   void DropIndexes(sql::CSqlNameTokenList* names, int32_t bIfExists, const SqlLocation& span);
   void AlterColumnType(const char16_t* column, sql::CSqlAlterTypeDescriptor* type, const SqlLocation& span);
   // The literal's value becomes the default; the literal is taken over.
-  void AlterColumnDefault(const char16_t* column, sql::CSqlValueItem* literal, const SqlLocation& span);
+  void AlterColumnDefault(const char16_t* column, sql::CSqlLiteralValue* literal, const SqlLocation& span);
   void DropColumnDefault(const char16_t* column, const SqlLocation& span);
   void RenameColumn(const char16_t* column, const char16_t* newName, const SqlLocation& span);
   // The list of names that ALTER TABLE drops, each with its place.
@@ -243,12 +243,12 @@ class CSqlStatement {
 
   // ---- builders of literals, names and lists ----
   // Each piece is kept in PendingObjects until a builder takes it over.
-  sql::CSqlValueItem* pNewNumberLiteral(const char16_t* text, int32_t bNegative);
+  sql::CSqlLiteralValue* pNewNumberLiteral(const char16_t* text, int32_t bNegative);
   // The text with its quotes; wide when the statement or the literal is.
-  sql::CSqlValueItem* pNewStringLiteral(const char16_t* text, int32_t bWide);
-  sql::CSqlValueItem* pNewOdbcDate(const char16_t* text);
-  sql::CSqlValueItem* pNewOdbcTime(const char16_t* text);
-  sql::CSqlValueItem* pNewOdbcDateTime(const char16_t* text);
+  sql::CSqlLiteralValue* pNewStringLiteral(const char16_t* text, int32_t bWide);
+  sql::CSqlLiteralValue* pNewOdbcDate(const char16_t* text);
+  sql::CSqlLiteralValue* pNewOdbcTime(const char16_t* text);
+  sql::CSqlLiteralValue* pNewOdbcDateTime(const char16_t* text);
   // A name token's text without the brackets or double quotes around it.
   const char16_t* pIdentifier(const char16_t* text);
   sql::CSqlNameToken* pQualifiedName(const char16_t* base, const SqlLocation& baseSpan, const char16_t* table,
@@ -264,11 +264,11 @@ class CSqlStatement {
   void AddName(sql::CSqlNameTokenList* list, sql::CSqlNameToken* token);
   // A new parameter node at the next position, pending.
   sql::CSqlQueryNode* pNewParameter(const char16_t* name, int32_t likeMode, const SqlLocation& span);
-  sql::CSqlLiteralList* pNewLiteralList(sql::CSqlValueItem* literal, const SqlLocation& span);
+  sql::CSqlLiteralList* pNewLiteralList(sql::CSqlLiteralValue* literal, const SqlLocation& span);
   sql::CSqlLiteralList* pNewParamList(sql::CSqlQueryNode* parameter);
-  void AddLiteral(sql::CSqlLiteralList* list, sql::CSqlValueItem* literal, const SqlLocation& span);
+  void AddLiteral(sql::CSqlLiteralList* list, sql::CSqlLiteralValue* literal, const SqlLocation& span);
   void AddListParameter(sql::CSqlLiteralList* list, sql::CSqlQueryNode* parameter);
-  sql::CSqlQueryNode* pLiteralNode(sql::CSqlValueItem* literal);
+  sql::CSqlQueryNode* pLiteralNode(sql::CSqlLiteralValue* literal);
   sql::CSqlQueryNode* pNullNode();
   sql::CSqlQueryNode* pColumnNode(sql::CSqlColumnName* name);
   sql::CSqlColumnList* pNewColumnList(sql::CSqlColumnName* name);

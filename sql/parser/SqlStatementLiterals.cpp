@@ -19,7 +19,7 @@ using sql::CSqlColumnList;
 using sql::CSqlColumnName;
 using sql::CSqlExprList;
 using sql::CSqlLiteralList;
-using sql::CSqlValueItem;
+using sql::CSqlLiteralValue;
 using sql::CSqlNameToken;
 using sql::CSqlNameTokenList;
 using sql::CSqlQueryNode;
@@ -157,10 +157,10 @@ CSqlQueryNode* CSqlStatement::pKeptNew(CSqlQueryNode* node) {
   return node;
 }
 
-CSqlValueItem* CSqlStatement::pNewNumberLiteral(const char16_t* text, int32_t bNegative) {
+CSqlLiteralValue* CSqlStatement::pNewNumberLiteral(const char16_t* text, int32_t bNegative) {
   const std::u16string digits = text ? text : u"";
   const NumberShape shape = ShapeOf(digits);
-  auto literal = std::make_unique<CSqlValueItem>();
+  auto literal = std::make_unique<CSqlLiteralValue>();
   CTypedValue& value = literal->Value;
   if (shape.fractionDigits == 0 && shape.integerDigits <= 9) {
     const auto n = static_cast<int32_t>(nIntegerOf(digits, shape));
@@ -190,11 +190,11 @@ CSqlValueItem* CSqlStatement::pNewNumberLiteral(const char16_t* text, int32_t bN
   return Link(std::move(literal));
 }
 
-CSqlValueItem* CSqlStatement::pNewStringLiteral(const char16_t* text, int32_t bWide) {
+CSqlLiteralValue* CSqlStatement::pNewStringLiteral(const char16_t* text, int32_t bWide) {
   std::u16string inner = text ? text : u"";
   inner = inner.size() >= 2 ? inner.substr(1, inner.size() - 2) : std::u16string();
   if (!inner.empty()) sql::UnescapeBackslashLiteralW(inner);
-  auto literal = std::make_unique<CSqlValueItem>();
+  auto literal = std::make_unique<CSqlLiteralValue>();
   if (m_bUnicode || bWide) {
     literal->Value.SetType(kTypeOwnWideText);
     literal->Value.nSetTextWZ(inner.c_str());
@@ -204,27 +204,27 @@ CSqlValueItem* CSqlStatement::pNewStringLiteral(const char16_t* text, int32_t bW
   return Link(std::move(literal));
 }
 
-CSqlValueItem* CSqlStatement::pNewOdbcDate(const char16_t* text) {
+CSqlLiteralValue* CSqlStatement::pNewOdbcDate(const char16_t* text) {
   const SDateTime fields = OdbcFields(text ? text : u"", true, false);
-  auto literal = std::make_unique<CSqlValueItem>();
+  auto literal = std::make_unique<CSqlLiteralValue>();
   literal->Value.SetType(kTypeAnsiDateText);
   literal->Value.nSetRaw(DateDigits(fields.date).c_str());
   literal->Value.ClearMarkerBits();
   return Link(std::move(literal));
 }
 
-CSqlValueItem* CSqlStatement::pNewOdbcTime(const char16_t* text) {
+CSqlLiteralValue* CSqlStatement::pNewOdbcTime(const char16_t* text) {
   const SDateTime fields = OdbcFields(text ? text : u"", false, true);
-  auto literal = std::make_unique<CSqlValueItem>();
+  auto literal = std::make_unique<CSqlLiteralValue>();
   literal->Value.SetType(kTypeAnsiTimeText);
   literal->Value.nSetRaw(TimeDigits(fields.nTimeMs).c_str());
   literal->Value.ClearMarkerBits();
   return Link(std::move(literal));
 }
 
-CSqlValueItem* CSqlStatement::pNewOdbcDateTime(const char16_t* text) {
+CSqlLiteralValue* CSqlStatement::pNewOdbcDateTime(const char16_t* text) {
   const SDateTime fields = OdbcFields(text ? text : u"", true, true);
-  auto literal = std::make_unique<CSqlValueItem>();
+  auto literal = std::make_unique<CSqlLiteralValue>();
   literal->Value.SetType(kTypeDateTime);
   literal->Value.nSetRaw(&fields);
   literal->Value.ClearMarkerBits();
@@ -294,7 +294,7 @@ CSqlQueryNode* CSqlStatement::pNewParameter(const char16_t* name, int32_t likeMo
   return pLocated(pKeptNew(new sql::CSqlParamNode(m_paramCount, name ? name : u"", likeMode, span)), span, span);
 }
 
-CSqlLiteralList* CSqlStatement::pNewLiteralList(CSqlValueItem* literal, const SqlLocation& span) {
+CSqlLiteralList* CSqlStatement::pNewLiteralList(CSqlLiteralValue* literal, const SqlLocation& span) {
   CSqlLiteralList* list = Link(std::make_unique<CSqlLiteralList>());
   AddLiteral(list, literal, span);
   return list;
@@ -306,7 +306,7 @@ CSqlLiteralList* CSqlStatement::pNewParamList(CSqlQueryNode* parameter) {
   return list;
 }
 
-void CSqlStatement::AddLiteral(CSqlLiteralList* list, CSqlValueItem* literal, const SqlLocation& span) {
+void CSqlStatement::AddLiteral(CSqlLiteralList* list, CSqlLiteralValue* literal, const SqlLocation& span) {
   if (!list || !literal) return;
   list->AddValue(literal->Value, span);
   Unlink(literal);
@@ -318,7 +318,7 @@ void CSqlStatement::AddListParameter(CSqlLiteralList* list, CSqlQueryNode* param
   ReleasePending(parameter);
 }
 
-CSqlQueryNode* CSqlStatement::pLiteralNode(CSqlValueItem* literal) {
+CSqlQueryNode* CSqlStatement::pLiteralNode(CSqlLiteralValue* literal) {
   if (!literal) return nullptr;
   CSqlQueryNode* node = pKeptNew(new sql::CSqlLiteralNode(literal->Value));
   Unlink(literal);

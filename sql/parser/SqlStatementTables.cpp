@@ -83,7 +83,7 @@ void CSqlStatement::AlterColumnType(const char16_t* column, sql::CSqlAlterTypeDe
   if (auto taken = Take(type)) command->AlterColumnType(column ? column : u"", std::move(taken), span);
 }
 
-void CSqlStatement::AlterColumnDefault(const char16_t* column, sql::CSqlValueItem* literal,
+void CSqlStatement::AlterColumnDefault(const char16_t* column, sql::CSqlLiteralValue* literal,
                                        const SqlLocation& span) {
   auto* command = pCurrentOf<sql::CSqlIndexCommand>(sql::kCommandIndex);
   if (!command || !literal) return;

@@ -17,7 +17,7 @@ template <class T>
 T* Parsed(CSqlStatement& statement) {
   EXPECT_EQ(statement.nRunLocked(), 1);
   for (const auto& piece : statement.PendingObjects()) {
-    EXPECT_NE(dynamic_cast<const sql::CSqlValueItem*>(piece.get()), nullptr)
+    EXPECT_NE(dynamic_cast<const sql::CSqlLiteralValue*>(piece.get()), nullptr)
         << "only the literals copied into the definitions stay with the statement";
   }
   return dynamic_cast<T*>(statement.pCommand());

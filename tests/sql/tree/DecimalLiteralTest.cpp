@@ -49,7 +49,7 @@ TEST_F(DecimalLiteral, WithoutNumericObjectsTheyStayReals) {
 // parses again to the same text.
 TEST_F(DecimalLiteral, NarrowTextWrittenBackParsesAgain) {
   CSqlStatement first(u"'it''s \\\\ 50%'", false, nullptr);
-  sql::CSqlValueItem* literal = first.pNewStringLiteral(u"'it''s \\\\ 50%'", 0);
+  sql::CSqlLiteralValue* literal = first.pNewStringLiteral(u"'it''s \\\\ 50%'", 0);
   sql::CSqlQueryNode* node = first.pLiteralNode(literal);
   std::u16string again;
   static_cast<sql::CSqlLiteralNode*>(node)->WriteSql(again, 0);
