@@ -1,5 +1,7 @@
 #pragma once
-// The two table descriptions the SQL fuzz programs check names against.
+// The two table descriptions the SQL fuzz programs check names against,
+// and the views over them: V1 over T1, V2 over itself, V3 of a text the
+// program gives.
 #include <string>
 #include <vector>
 
@@ -19,9 +21,18 @@ class FuzzTables : public sql::ISqlTableDescriptions {
       if (sql::bSameSqlName(table.Name, name)) return &table;
     return nullptr;
   }
+  const std::u16string* pFindViewText(const std::u16string& name) override {
+    if (sql::bSameSqlName(name, u"V1")) return &m_overT1;
+    if (sql::bSameSqlName(name, u"V2")) return &m_overItself;
+    return sql::bSameSqlName(name, u"V3") ? &m_given : nullptr;
+  }
+  void SetViewText(const std::u16string& text) { m_given = text; }
 
  private:
   std::vector<sql::SqlTableDescription> m_tables;
+  std::u16string m_overT1 = u"SELECT A, B FROM T1 WHERE A > 1";
+  std::u16string m_overItself = u"SELECT A FROM V2";
+  std::u16string m_given;
 };
 
 }  // namespace sqlfuzz

@@ -99,11 +99,38 @@ std::u16string EscapeSqlTextW(const std::u16string& source, const SqlEscapeOptio
   return out;
 }
 
-std::u16string AssignUtf8Literal(std::string_view utf8) {
-  const std::u16string decoded = Utf8ToUtf16(utf8);
+uint32_t nRunCodePage() {
   int32_t charset = pTextService()->nCharset();
   if (charset == 127) charset = 0;
-  const uint32_t codePage = nCharsetToCodePage(static_cast<uint32_t>(charset));
+  return nCharsetToCodePage(static_cast<uint32_t>(charset));
+}
+
+void EncodeUtf8(uint32_t codePoint, char out[5]) noexcept {
+  auto byte = [](uint32_t bits) { return static_cast<char>(static_cast<uint8_t>(bits)); };
+  int n = 0;
+  if (codePoint < 0x80) {
+    out[n++] = byte(codePoint);
+  } else if (codePoint < 0x800) {
+    out[n++] = byte(0xC0 | codePoint >> 6);
+    out[n++] = byte(0x80 | (codePoint & 0x3F));
+  } else if (codePoint <= 0xFFFF) {
+    out[n++] = byte(0xE0 | (codePoint >> 12 & 0x0F));
+    out[n++] = byte(0x80 | (codePoint >> 6 & 0x3F));
+    out[n++] = byte(0x80 | (codePoint & 0x3F));
+  } else if (codePoint <= 0x10FFFF) {
+    out[n++] = byte(0xF0 | (codePoint >> 18 & 0x07));
+    out[n++] = byte(0x80 | (codePoint >> 12 & 0x3F));
+    out[n++] = byte(0x80 | (codePoint >> 6 & 0x3F));
+    out[n++] = byte(0x80 | (codePoint & 0x3F));
+  } else {
+    out[n++] = '?';
+  }
+  out[n] = 0;
+}
+
+std::u16string AssignUtf8Literal(std::string_view utf8) {
+  const std::u16string decoded = Utf8ToUtf16(utf8);
+  const uint32_t codePage = nRunCodePage();
   std::string narrow;
   std::u16string result;
   if (!bCodePageFromWide(codePage, decoded.data(), static_cast<uint32_t>(decoded.size()), '?', &narrow) ||

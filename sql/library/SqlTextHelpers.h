@@ -53,6 +53,13 @@ SqlEscapeOptions LikeRewriteEscapes(char16_t escape) noexcept;
 // characters it lacks become '?') and read back as wide text.
 std::u16string AssignUtf8Literal(std::string_view utf8);
 
+// The code page of the run's character set (the locale's "unset" answer 127
+// counts as the default set).
+uint32_t nRunCodePage();
+// The UTF-8 bytes of the code point and a zero byte; a code point above
+// 0x10FFFF is written as "?".
+void EncodeUtf8(uint32_t codePoint, char out[5]) noexcept;
+
 // The text in code page 1252, the characters it lacks as '?'.
 std::string NarrowTo1252(const std::u16string& text);
 

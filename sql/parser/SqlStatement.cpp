@@ -121,7 +121,7 @@ int32_t CSqlStatement::nRunLocked() {
 
 int32_t CSqlStatement::nRunChecked(sql::ISqlNameResolver& resolver) {
   if (!nRunLocked()) return 0;
-  if (m_command && !m_command->bCheck(resolver)) return 0;
+  if (m_command && (!m_command->bExpandViews(resolver) || !m_command->bCheck(resolver))) return 0;
   return !resolver.pStatus || resolver.pStatus->nLastMessage() == 0 ? 1 : 0;
 }
 

@@ -89,8 +89,8 @@ class CSqlStatement {
 
   // Parses under the library's lock: 1 when parsed without a message.
   int32_t nRunLocked();
-  // Parses, then checks the names of the finished command through the
-  // resolver: 1 when both pass without a message.
+  // Parses, expands the views the resolver knows, then checks the names of
+  // the finished command through the resolver: 1 when all pass without a message.
   int32_t nRunChecked(sql::ISqlNameResolver& resolver);
   // Parses: 1 when accepted and nothing but message 0 was recorded.
   int32_t nParseChecked();

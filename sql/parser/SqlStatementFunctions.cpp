@@ -7,6 +7,7 @@
 #include "sql/parser/SqlStatement.h"
 #include "sql/tree/functions/SqlCallNodes.h"
 #include "sql/tree/functions/SqlFunctionNode.h"
+#include "sql/tree/functions/SqlStringFunc1Node.h"
 
 using sql::CSqlQueryNode;
 
@@ -34,7 +35,12 @@ CSqlQueryNode* CSqlStatement::pCall(int32_t kind, const SqlLocation& span, sql::
 CSqlQueryNode* CSqlStatement::pStringFunction(int32_t kind, const SqlLocation& span, sql::SqlArguments arguments) {
   const bool bOwn = bIsOneOf(kind, {90, 91, 92, 93, 108, 121, 150, 151, 45, 46, 118, 119, 122, 145, 42, 43, 44, 75, 50,
                                     51, 76, 84, 85, 86, 87, 147, 149});
-  return bOwn ? pCall(kind, span, arguments) : nullptr;
+  if (!bOwn) return nullptr;
+  if (!sql::bIsStringFunc1Kind(kind) || arguments.size() != 1 || !arguments.begin()[0]) return pCall(kind, span, arguments);
+  CSqlQueryNode* argument = arguments.begin()[0];
+  CSqlQueryNode* node = pLocated(pKeptNew(new sql::CSqlStringFunc1Node(kind, argument)), span, span);
+  ReleasePending(argument);
+  return node;
 }
 
 CSqlQueryNode* CSqlStatement::pConcatFunction(int32_t kind, const SqlLocation& span, CSqlQueryNode* first,

@@ -165,7 +165,9 @@ class CSqlCommand : public ISqlCommand {
   virtual CSqlCommand* RenameTablesInText() { return this; }
   virtual CSqlCommand* bOptimize() { return this; }
   virtual CSqlCommand* Rewrite() { return this; }
-  virtual bool bExpandViews() { return true; }
+  // Replaces the FROM tables that are views by sub-queries of their text,
+  // recursively: false when a view cannot be expanded.
+  virtual bool bExpandViews(ISqlNameResolver& /*resolver*/) { return true; }
   virtual CSqlCommand* ReplaceTableNames() { return this; }
   // Fills this empty command from source through the map.
   virtual void CopyFrom(const CSqlCommand& source, CSqlCopyMap& map);

@@ -22,6 +22,10 @@ struct SqlJoinColumn {
   bool bMerged = false;  // a column both sides of a full join supply
 };
 
+// An operand's source index with this bit designates the sub-query of FROM
+// at the position of the low bits, until the check makes it a source index.
+inline constexpr uint32_t kDerivedSourceBit = 0x80000000u;
+
 // Kinds of join.
 enum SqlJoinKind : int32_t { kJoinInner = 0, kJoinFull = 1, kJoinRight = 2, kJoinLeft = 3, kJoinCross = 4 };
 
@@ -99,6 +103,10 @@ class CSqlJoin {
   void ShiftAndRebind(int32_t offset, CSqlQueryCommand& command, CSqlQueryCommand& old);
   // Every leaf index moves by offset.
   void ShiftSources(int32_t offset) noexcept;
+  // FROM source index left the list for the sub-query of FROM at position
+  // subquery: its leaves designate that sub-query, later sources move down
+  // by one; leaves that designate a sub-query already stay.
+  void OnSourceReplaced(int32_t index, int32_t subquery) noexcept;
   // As ReplaceSource, the leaf of source index becoming the tree join
   // (taking a reference), whose conditions are rebound first.
   void ReplaceSourceByJoin(int32_t index, CSqlJoin* join, CSqlQueryNode* extra, CSqlQueryCommand& command,

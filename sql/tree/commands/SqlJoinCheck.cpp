@@ -16,18 +16,16 @@
 namespace sql {
 namespace {
 
-constexpr uint32_t kDerivedBit = 0x80000000u;
-
 bool bHasName(const std::vector<SqlJoinColumn>& columns, const std::u16string& name) {
   return std::any_of(columns.begin(), columns.end(),
                      [&name](const SqlJoinColumn& column) { return bSameSqlName(column.Name, name); });
 }
 
 // The operand designates the derived query at position (low 31 bits).
-bool bIsDerivedIndex(int32_t index) noexcept { return index != -2 && (static_cast<uint32_t>(index) & kDerivedBit); }
+bool bIsDerivedIndex(int32_t index) noexcept { return index != -2 && (static_cast<uint32_t>(index) & kDerivedSourceBit); }
 
 int32_t nSourceOfDerived(const CSqlQueryCommand& command, int32_t index) noexcept {
-  const uint32_t position = static_cast<uint32_t>(index) & ~kDerivedBit;
+  const uint32_t position = static_cast<uint32_t>(index) & ~kDerivedSourceBit;
   if (position >= command.FromSubqueries.size()) return -2;
   const CSqlQueryCommand* subquery = command.FromSubqueries[position];
   for (size_t i = 0; i < command.Sources.size(); ++i)

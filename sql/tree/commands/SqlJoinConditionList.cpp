@@ -8,7 +8,7 @@
 namespace sql {
 
 void CSqlQueryCommand::CollectJoinNodes(std::vector<CSqlJoin*>& joins) const {
-  for (CSqlJoin* root : RootJoins) {
+  for (CSqlJoin* root : JoinTrees) {
     std::vector<CSqlJoin*> pending{root};
     while (!pending.empty()) {
       CSqlJoin* join = pending.back();

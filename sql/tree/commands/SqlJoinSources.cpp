@@ -37,6 +37,14 @@ void CSqlJoin::ShiftSources(int32_t offset) noexcept {
   }
 }
 
+void CSqlJoin::OnSourceReplaced(int32_t index, int32_t subquery) noexcept {
+  for (Operand* operand : {&m_left, &m_right}) {
+    if (operand->pJoin) operand->pJoin->OnSourceReplaced(index, subquery);
+    else if (operand->nSource == index) operand->nSource = static_cast<int32_t>(static_cast<uint32_t>(subquery) | kDerivedSourceBit);
+    else if (operand->nSource > index) --operand->nSource;
+  }
+}
+
 void CSqlJoin::ShiftAndRebind(int32_t offset, CSqlQueryCommand& command, CSqlQueryCommand& old) {
   for (Operand* operand : {&m_left, &m_right}) {
     if (operand->pJoin) operand->pJoin->ShiftAndRebind(offset, command, old);

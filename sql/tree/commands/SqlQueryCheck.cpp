@@ -33,7 +33,7 @@ int32_t CSqlQueryCommand::nFindFromSource(const std::u16string& name) const noex
 }
 
 bool CSqlQueryCommand::bIsJoinColumn(const std::u16string& sourceName, const std::u16string& columnName) const {
-  return std::any_of(RootJoins.begin(), RootJoins.end(), [&](const CSqlJoin* root) {
+  return std::any_of(JoinTrees.begin(), JoinTrees.end(), [&](const CSqlJoin* root) {
     return root->bIsJoinColumn(*this, sourceName, columnName, nullptr);
   });
 }
@@ -138,7 +138,7 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
   for (CSqlQueryCommand* subquery : FromSubqueries)
     if (!subquery->bCheck(resolver)) return false;
   if (!bCheckFromList(resolver)) return false;
-  for (CSqlJoin* root : RootJoins) {
+  for (CSqlJoin* root : JoinTrees) {
     if (!root->bCheckConditions(*this, resolver)) return false;
     root->ResolveDerivedIndexes(*this);
     if (!Connection().bRunsOnServer() && !root->bExpandJoinConditions(*this, resolver)) return false;
@@ -153,7 +153,7 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
     if (!condition->Check(resolver, 0)) return false;
   }
   if (!bMergeJoins) return true;
-  for (CSqlJoin* root : RootJoins) root->MarkOuterColumns(*this);
+  for (CSqlJoin* root : JoinTrees) root->MarkOuterColumns(*this);
   if (!(resolver.nResolverFlags & kResolverDescriptions)) ReleaseJoins();
   return true;
 }
@@ -161,7 +161,7 @@ bool CSqlQueryCommand::bValidate(ISqlNameResolver& resolver) {
 void CSqlQueryCommand::MergeJoinConditions() {
   SetWrittenCondition(pWhere());
   CSqlQueryNode* combined = nullptr;
-  for (CSqlJoin* root : RootJoins) {
+  for (CSqlJoin* root : JoinTrees) {
     CSqlQueryNode* condition = root->pCollectConditions(*this);
     if (condition) combined = combined ? new CSqlQueryNode(kOpAnd, combined, condition) : condition;
   }

@@ -45,8 +45,8 @@ void CSqlQueryCommand::ReleaseLists() noexcept {
 }
 
 void CSqlQueryCommand::ReleaseJoins() noexcept {
-  for (CSqlJoin* join : RootJoins) join->Release();
-  RootJoins.clear();
+  for (CSqlJoin* join : JoinTrees) join->Release();
+  JoinTrees.clear();
 }
 
 void CSqlQueryCommand::SetRowLimit(const SqlRowLimit& limit) noexcept {
@@ -122,14 +122,14 @@ void CSqlQueryCommand::AddUnionMember(CSqlCommand* member, bool bAll) {
 }
 
 void CSqlQueryCommand::AddRootJoin(CSqlJoin* join) {
-  RootJoins.reserve(RootJoins.size() + 1);
+  JoinTrees.reserve(JoinTrees.size() + 1);
   for (CSqlJoin* operand : {join->Left().pJoin, join->Right().pJoin}) {
-    const auto found = std::find(RootJoins.begin(), RootJoins.end(), operand);
-    if (!operand || found == RootJoins.end()) continue;
-    RootJoins.erase(found);
+    const auto found = std::find(JoinTrees.begin(), JoinTrees.end(), operand);
+    if (!operand || found == JoinTrees.end()) continue;
+    JoinTrees.erase(found);
     operand->Release();
   }
-  RootJoins.push_back(join);
+  JoinTrees.push_back(join);
   join->AddRef();
 }
 

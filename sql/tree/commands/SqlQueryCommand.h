@@ -47,6 +47,7 @@ struct SqlTableSource {
   SqlLocation Span{};
   SqlLocation AliasSpan{};
   CSqlQueryCommand* pSubquery = nullptr;  // a sub-query of FROM, which FromSubqueries holds
+  std::u16string ViewName;                // the view the source came from (empty when written)
   // The name the rest of the query knows the table by.
   const std::u16string& EffectiveName() const noexcept { return Alias.empty() ? Name : Alias; }
 };
@@ -206,6 +207,13 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   // A sub-query expression of this command's expressions joins SubqueryNodes
   // (one reference).
   void AddSubqueryNode(CSqlSubQueryNode* node) noexcept;
+  // Each FROM table of a SELECT that is a view becomes a sub-query of FROM
+  // parsed from the view's text, and the sub-queries (of FROM, of
+  // expressions, of UNION) of a SELECT, UPDATE, INSERT or DELETE expand
+  // theirs; a view met again inside its own expansion is refused.
+  bool bExpandViews(ISqlNameResolver& resolver) override;
+  // The join trees follow FROM source index replaced by the sub-query of FROM at position subquery.
+  void OnSourceReplaced(int32_t index, int32_t subquery) noexcept;
 
   std::vector<SqlSelectItem> SelectItems;
   std::vector<SqlTableSource> Sources;
@@ -214,12 +222,13 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   std::vector<SqlOrderItem> OrderBy;
   std::vector<CSqlCommand*> UnionMembers;  // one reference each
   std::vector<CSqlQueryCommand*> FromSubqueries;  // one reference each
-  std::vector<CSqlJoin*> RootJoins;               // the joins no other join holds, one reference each
+  std::vector<CSqlJoin*> JoinTrees;               // the joins no other join holds, one reference each
   std::vector<CSqlSubQueryNode*> SubqueryNodes;   // the sub-query expressions, one reference each
   std::u16string SubqueryAlias;  // as a sub-query of FROM: the name its query knows it by
   std::u16string QueryName;      // the name of its result
   bool bUnionAll = false;
   bool bDistinct = false;
+  bool bFromView = false;  // parsed from a view's text
   // As a sub-query expression: its rows depend on the enclosing row, so it
   // runs again for each (set by the execution layer).
   bool bRepeated = false;
@@ -248,6 +257,12 @@ class CSqlQueryCommand : public CSqlFilteredCommand, public ISqlQueryLists {
   void BuildSourceList();
   bool bCheckSelectList(ISqlNameResolver& resolver);
   void CollectTableNames();
+  // bExpandViews within the views whose expansion holds this command.
+  bool bExpandViewsWithin(ISqlNameResolver& resolver, std::vector<std::u16string>& views);
+  // The views of the sub-query expressions and of the UNION members.
+  bool bExpandInnerViews(ISqlNameResolver& resolver, std::vector<std::u16string>& views);
+  // Source index is a view: it becomes a sub-query of FROM.
+  bool bReplaceView(ISqlNameResolver& resolver, size_t index, const std::u16string& text);
 
   CSqlQueryNode* m_having = nullptr;
   SqlRowLimit m_limit;

@@ -84,7 +84,7 @@ void CSqlQueryCommand::CopyQuery(const CSqlCommand& source, CSqlCopyMap& map) {
     copy->AddRef();
     UnionMembers.push_back(copy);
   }
-  for (const CSqlJoin* root : query->RootJoins) AddRootJoin(root->pDuplicate(map, this));
+  for (const CSqlJoin* root : query->JoinTrees) AddRootJoin(root->pDuplicate(map, this));
   SqlRowLimit limit = query->m_limit;
   limit.pCount = limit.pCount ? copyNode(limit.pCount) : nullptr;
   limit.pOffset = limit.pOffset ? copyNode(limit.pOffset) : nullptr;
@@ -100,6 +100,7 @@ void CSqlQueryCommand::CopyQuery(const CSqlCommand& source, CSqlCopyMap& map) {
   bRepeated = query->bRepeated;
   bUnionAll = query->bUnionAll;
   bDistinct = query->bDistinct;
+  bFromView = query->bFromView;
   GroupByLocation = query->GroupByLocation;
   HavingLocation = query->HavingLocation;
   OrderByLocation = query->OrderByLocation;
@@ -120,15 +121,16 @@ void CSqlQueryCommand::AssignQuery(const CSqlQueryCommand& other) {
   SubqueryAlias = other.SubqueryAlias;
   QueryName = other.QueryName;
   bRepeated = other.bRepeated;
+  bFromView = other.bFromView;
   nListCursor = other.nListCursor;
   BindCopiedLists();
 }
 
 void CSqlQueryCommand::InitFrom(const CSqlQueryCommand& source, uintptr_t a) {
   AssignQuery(source);
-  for (CSqlJoin* root : source.RootJoins) {
+  for (CSqlJoin* root : source.JoinTrees) {
     root->AddRef();
-    RootJoins.push_back(root);
+    JoinTrees.push_back(root);
   }
   if (source.pWhere()) SetWhere(source.pWhere()->Clone(a, 0));
   if (source.pWrittenCondition()) SetWrittenCondition(source.pWrittenCondition()->Clone(a, 0));

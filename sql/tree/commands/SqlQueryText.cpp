@@ -115,7 +115,7 @@ bool CSqlQueryCommand::bWriteSourceList(std::u16string& text) {
 
 bool CSqlQueryCommand::bWriteUnjoinedSources(std::u16string& text) {
   uint64_t covered = 0;
-  for (const CSqlJoin* root : RootJoins) covered |= root->nSourceSet();
+  for (const CSqlJoin* root : JoinTrees) covered |= root->nSourceSet();
   bool bFirst = true;
   for (size_t i = 0; i < Sources.size(); ++i) {
     if (i < 64 && (covered >> i & 1)) continue;
@@ -127,11 +127,11 @@ bool CSqlQueryCommand::bWriteUnjoinedSources(std::u16string& text) {
 }
 
 bool CSqlQueryCommand::bWriteFrom(std::u16string& text) {
-  if (RootJoins.empty() && Sources.empty() && FromSubqueries.empty()) return true;
+  if (JoinTrees.empty() && Sources.empty() && FromSubqueries.empty()) return true;
   text += u"\r\nFROM ";
-  if (RootJoins.empty()) return bWriteSourceList(text);
+  if (JoinTrees.empty()) return bWriteSourceList(text);
   std::u16string joined;
-  for (const CSqlJoin* root : RootJoins) {
+  for (const CSqlJoin* root : JoinTrees) {
     std::u16string scratch;
     if (!root->bWriteSql(*this, scratch)) return false;
     if (!joined.empty()) joined += u", ";
@@ -145,7 +145,7 @@ bool CSqlQueryCommand::bWriteFrom(std::u16string& text) {
 }
 
 bool CSqlQueryCommand::bWriteWhere(std::u16string& text) {
-  const bool bJoinsKept = (nMode() == 0 || nMode() == 1) && !RootJoins.empty();
+  const bool bJoinsKept = (nMode() == 0 || nMode() == 1) && !JoinTrees.empty();
   CSqlQueryNode* condition = bJoinsKept ? pWrittenCondition() : pWhere();
   if (!condition) return true;
   text += u"\r\nWHERE ";

@@ -46,7 +46,7 @@ bool bJoinHoldsSubquery(const CSqlJoin* join) {
 bool bHoldsSubqueries(CSqlQueryCommand& query) {
   bool bHolds = bHoldsSubquery(query.pWhere()) || bHoldsSubquery(query.pHaving());
   ForEachExpression(query, [&bHolds](CSqlQueryNode* node) { bHolds = bHolds || bHoldsSubquery(node); });
-  for (const CSqlJoin* root : query.RootJoins) bHolds = bHolds || bJoinHoldsSubquery(root);
+  for (const CSqlJoin* root : query.JoinTrees) bHolds = bHolds || bJoinHoldsSubquery(root);
   return bHolds;
 }
 
@@ -77,11 +77,11 @@ bool bFiltersLeaf(const CSqlJoin& join, int32_t index) {
 // sub-query a tree reads can go to the join above its leaf.
 bool bJoinsCanTake(CSqlQueryCommand& select, CSqlQueryCommand& sub) {
   const int32_t source = select.nFindSource(sub.SubqueryAlias);
-  for (CSqlJoin* root : select.RootJoins) {
+  for (CSqlJoin* root : select.JoinTrees) {
     if (bNamesColumns(root)) return false;
     if (root->bUsesSource(source) && sub.pWhere() && !bFiltersLeaf(*root, source)) return false;
   }
-  for (CSqlJoin* root : sub.RootJoins)
+  for (CSqlJoin* root : sub.JoinTrees)
     if (bNamesColumns(root)) return false;
   return true;
 }
@@ -135,7 +135,7 @@ void RebindItem(SqlSelectItem& item, CSqlQueryCommand& select, CSqlQueryCommand&
 void FlattenOne(CSqlQueryCommand& select, size_t position) {
   CSqlQueryCommand& sub = *select.FromSubqueries[position];
   const int32_t source = select.nFindSource(sub.SubqueryAlias);
-  const bool bJoined = std::any_of(select.RootJoins.begin(), select.RootJoins.end(),
+  const bool bJoined = std::any_of(select.JoinTrees.begin(), select.JoinTrees.end(),
                                    [source](const CSqlJoin* root) { return root->bUsesSource(source); });
   select.Sources.erase(select.Sources.begin() + source);
   const auto offset = static_cast<int32_t>(select.Sources.size());
@@ -172,13 +172,13 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
     // The sub-query's sources, joined as one tree, take its leaf's place.
     CSqlJoin* tree = pCrossJoinOf(sub);
     tree->ShiftSources(offset);
-    for (CSqlJoin* root : select.RootJoins) {
+    for (CSqlJoin* root : select.JoinTrees) {
       if (root->bUsesSource(source)) root->ReplaceSourceByJoin(source, tree, condition, select, sub);
       else root->ReplaceSource(source, offset, nullptr, select, sub);
     }
     tree->Release();
   } else {
-    for (CSqlJoin* root : select.RootJoins)
+    for (CSqlJoin* root : select.JoinTrees)
       root->ReplaceSource(source, offset, bJoined ? condition : nullptr, select, sub);
   }
   if (!bJoined && condition) {
@@ -186,10 +186,10 @@ void FlattenOne(CSqlQueryCommand& select, size_t position) {
     select.SetWhere(outer ? new CSqlQueryNode(kOpAnd, outer, condition) : condition);
   }
   if (!bJoined) {
-    for (CSqlJoin* root : sub.RootJoins) {
+    for (CSqlJoin* root : sub.JoinTrees) {
       root->ShiftAndRebind(offset, select, sub);
       root->AddRef();
-      select.RootJoins.push_back(root);
+      select.JoinTrees.push_back(root);
     }
   }
   if (condition) condition->Release();
@@ -216,7 +216,7 @@ CSqlJoin* pCrossJoinOf(const CSqlQueryCommand& sub) {
     if (tree) tree->Release();
     tree = joined;
   };
-  for (CSqlJoin* root : sub.RootJoins) join({-2, root});
+  for (CSqlJoin* root : sub.JoinTrees) join({-2, root});
   for (size_t i = 0; i < sub.Sources.size(); ++i)
     if (!covers(static_cast<int32_t>(i))) join({static_cast<int32_t>(i), nullptr});
   if (!tree && first.pJoin) {

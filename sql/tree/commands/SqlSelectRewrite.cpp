@@ -120,7 +120,7 @@ CSqlQueryCommand* pRewriteSelect(CSqlQueryCommand& select) {
 }
 
 void RewriteMinMax(CSqlQueryCommand& select, ISqlLibraryEngine& engine) {
-  if (!select.GroupBy.empty() || select.Sources.size() != 1 || !select.RootJoins.empty()) return;
+  if (!select.GroupBy.empty() || select.Sources.size() != 1 || !select.JoinTrees.empty()) return;
   const auto aggregate = std::find_if(select.SelectItems.begin(), select.SelectItems.end(),
                                       [](const SqlSelectItem& item) { return item.nKind == kSelectAggregate; });
   if (aggregate == select.SelectItems.end() ||

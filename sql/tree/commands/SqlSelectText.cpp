@@ -52,7 +52,7 @@ bool CSqlSelectCommand::WriteText(std::u16string& text, int32_t mode) {
   bWriteSelectClause(text);
   bWriteFrom(text);
   if (pWhere()) {
-    const bool bJoinsKept = (nMode() == 0 || nMode() == 1) && !RootJoins.empty();
+    const bool bJoinsKept = (nMode() == 0 || nMode() == 1) && !JoinTrees.empty();
     if (CSqlQueryNode* condition = bJoinsKept ? pWrittenCondition() : pWhere()) {
       text += u"\r\nWHERE ";
       condition->WriteText(text);

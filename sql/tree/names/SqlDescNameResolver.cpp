@@ -44,6 +44,13 @@ int32_t CSqlDescNameResolver::CheckTable(const std::u16string& name, CSqlCommand
   return nReport(kMsgUnknownTable, position, name);
 }
 
+int32_t CSqlDescNameResolver::nGetViewText(const std::u16string& name, std::u16string& text) {
+  const std::u16string* found = m_tables.pFindViewText(name);
+  if (!found) return kNoView;
+  text = *found;
+  return kViewFound;
+}
+
 int32_t CSqlDescNameResolver::CheckQualifiedColumn(const std::u16string& name, const SqlTableSource& source,
                                                    CSqlCommand* command, const SqlNamePosition& qualifierPosition,
                                                    const SqlNamePosition& namePosition, bool) {

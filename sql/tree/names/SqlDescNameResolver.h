@@ -30,6 +30,8 @@ struct SqlTableDescription {
 class ISqlTableDescriptions {
  public:
   virtual const SqlTableDescription* pFindTable(const std::u16string& name) = 0;
+  // The SELECT text of the view of that name, null when there is none.
+  virtual const std::u16string* pFindViewText(const std::u16string& /*name*/) { return nullptr; }
 
  protected:
   ~ISqlTableDescriptions() = default;
@@ -53,6 +55,7 @@ class CSqlDescNameResolver : public ISqlNameResolver {
   bool DescribeColumn(const std::u16string& qualifier, const std::u16string& name, CSqlCommand* command,
                       SqlColumnDescription& out) override;
   int32_t nGetArraySize(const std::u16string& table, const std::u16string& column, CSqlCommand* command) override;
+  int32_t nGetViewText(const std::u16string& name, std::u16string& text) override;
 
  private:
   // The table has the column; DUAL has "dummy" unless a real table DUAL exists.

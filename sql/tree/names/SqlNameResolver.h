@@ -35,6 +35,9 @@ enum SqlResolverFlags : uint8_t {
   kResolverBindListOnly = 0x08,  // bind names even when the command only collects them
 };
 
+// Answers of nGetViewText.
+enum SqlViewAnswer : int32_t { kNoView = 0, kViewFound = 1, kViewFailed = 2 };
+
 // Checking modes.
 enum SqlCheckingMode : int32_t { kCheckingFilter = 0, kCheckingEngine = 1, kCheckingDescriptions = 2 };
 
@@ -76,6 +79,9 @@ class ISqlNameResolver {
   virtual bool DescribeColumn(const std::u16string& qualifier, const std::u16string& name, CSqlCommand* command,
                               SqlColumnDescription& out) = 0;
   virtual int32_t nGetArraySize(const std::u16string& table, const std::u16string& column, CSqlCommand* command) = 0;
+  // A SqlViewAnswer: whether the table is a view, whose text then fills
+  // text; kViewFailed when the question failed (the status says why).
+  virtual int32_t nGetViewText(const std::u16string& /*name*/, std::u16string& /*text*/) { return kNoView; }
 
   // The three words a bound column's description leaves.
   void ClearResults() noexcept { nResults[0] = nResults[1] = nResults[2] = 0; }

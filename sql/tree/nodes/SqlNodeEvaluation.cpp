@@ -49,11 +49,6 @@ BooleanOperation ComparisonOf(int32_t op) noexcept {
 
 bool bIsComparison(int32_t op) noexcept { return op >= kOpEqual && op <= kOpGreaterOrEqual; }
 
-int32_t nValueTypeOfItemType(int32_t itemType) noexcept {
-  SItemTypeRow row;
-  return bGetItemTypeRow(static_cast<uint32_t>(itemType), &row) ? static_cast<int32_t>(row.valueType) : 0;
-}
-
 // The value type two item types are compared in.
 int32_t nCommonValueType(int32_t left, int32_t right) noexcept {
   if ((left == 14 && right == 34) || (left == 34 && right == 14)) return 26;
@@ -77,6 +72,11 @@ bool bCollatedTruth(int32_t op, int32_t answer) noexcept {
 }
 
 }  // namespace
+
+int32_t nValueTypeOfItemType(int32_t itemType) noexcept {
+  SItemTypeRow row;
+  return bGetItemTypeRow(static_cast<uint32_t>(itemType), &row) ? static_cast<int32_t>(row.valueType) : 0;
+}
 
 void ConvertForComparison(CTypedValue& value, int32_t valueType) {
   if (valueType > 0 && value.nLowType() != valueType && !value.bIsNull()) {

@@ -306,6 +306,9 @@ inline constexpr int32_t kMaxNormalizedOrs = 19;
 // value stays as it is when the conversion fails); a boolean above 1 becomes 1.
 void ConvertForComparison(CTypedValue& value, int32_t valueType);
 
+// The value type that holds values of the item type (0 for an unknown one).
+int32_t nValueTypeOfItemType(int32_t itemType) noexcept;
+
 // Sets value to the null boolean.
 void SetNullBoolean(CTypedValue& value) noexcept;
 

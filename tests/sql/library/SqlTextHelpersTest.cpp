@@ -96,6 +96,25 @@ TEST(SqlTextHelpers, Utf8LiteralThroughTheMachinesCodePage) {
   EXPECT_EQ(sql::AssignUtf8Literal(""), u"");
 }
 
+TEST(SqlTextHelpers, Utf8OfACodePointAtEachLengthBoundary) {
+  struct Case {
+    uint32_t codePoint;
+    const char* bytes;
+  } cases[] = {
+      {0x41, "A"},           {0x7F, "\x7f"},           {0x80, "\xc2\x80"},         {0x7FF, "\xdf\xbf"},
+      {0x800, "\xe0\xa0\x80"}, {0x20AC, "\xe2\x82\xac"}, {0xFFFF, "\xef\xbf\xbf"},
+      {0x10000, "\xf0\x90\x80\x80"}, {0x10FFFF, "\xf4\x8f\xbf\xbf"}, {0x110000, "?"},
+  };
+  for (const Case& c : cases) {
+    char out[5] = {1, 1, 1, 1, 1};
+    sql::EncodeUtf8(c.codePoint, out);
+    EXPECT_EQ(std::string(out), c.bytes) << std::hex << c.codePoint;
+  }
+  char zero[5] = {1, 1, 1, 1, 1};
+  sql::EncodeUtf8(0, zero);
+  EXPECT_EQ(zero[0], 0);
+}
+
 TEST(SqlTextHelpers, LocatedTextTakesTheCharactersBetweenItsPositions) {
   struct Case {
     int32_t first, last;

@@ -286,7 +286,7 @@ TEST(SqlQueryBuilders, JoinTrees) {
     sql::CSqlQueryCommand* query = Parsed(statement);
     ASSERT_NE(query, nullptr);
     std::vector<std::string> roots;
-    for (const sql::CSqlJoin* join : query->RootJoins) {
+    for (const sql::CSqlJoin* join : query->JoinTrees) {
       roots.push_back(JoinText(join));
       EXPECT_EQ(join->nReferences(), 1) << "held by the roots alone";
     }
@@ -299,8 +299,8 @@ TEST(SqlQueryBuilders, JoinConditionIsToldItsCommand) {
   CSqlStatement statement(u"SELECT * FROM a INNER JOIN b ON a.x = b.x", true, &status);
   sql::CSqlQueryCommand* query = Parsed(statement);
   ASSERT_NE(query, nullptr);
-  ASSERT_EQ(query->RootJoins.size(), 1u);
-  sql::CSqlQueryNode* condition = query->RootJoins[0]->pCondition();
+  ASSERT_EQ(query->JoinTrees.size(), 1u);
+  sql::CSqlQueryNode* condition = query->JoinTrees[0]->pCondition();
   ASSERT_NE(condition, nullptr);
   EXPECT_EQ(condition->pContext(), query);
   EXPECT_EQ(condition->nReferences(), 1);

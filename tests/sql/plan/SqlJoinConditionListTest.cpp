@@ -23,7 +23,7 @@ class JoinConditionListTest : public sqltest::MachineBound {
     std::vector<std::string> walked;
     if (!select) return walked;
     bool bRestart = true;
-    for (size_t i = 0; i <= select->RootJoins.size() * 4; ++i, bRestart = false) {
+    for (size_t i = 0; i <= select->JoinTrees.size() * 4; ++i, bRestart = false) {
       sql::ISqlExprView* view = select->pNextJoinCondition(bRestart);
       if (!view) {
         walked.push_back("-");

@@ -27,9 +27,9 @@ class WhereBindingTest : public sqltest::MachineBound {
     m_statement = std::make_unique<CSqlStatement>(text, true, &m_status, options);
     EXPECT_EQ(m_statement->nRunLocked(), 1);
     auto* select = dynamic_cast<sql::CSqlQueryCommand*>(m_statement->pCommand());
-    EXPECT_TRUE(select && select->RootJoins.size() == 1);
+    EXPECT_TRUE(select && select->JoinTrees.size() == 1);
     select->SetWrittenCondition(select->pWhere());
-    CSqlQueryNode* on = select->RootJoins[0]->pCondition()->Clone(0, 0);
+    CSqlQueryNode* on = select->JoinTrees[0]->pCondition()->Clone(0, 0);
     select->SetWhere(new CSqlQueryNode(sql::kOpAnd, on, select->pWhere()));
     return select;
   }

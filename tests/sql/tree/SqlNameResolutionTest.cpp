@@ -269,8 +269,8 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   Checked natural;
   Check(u"SELECT NAME FROM Table1 A NATURAL INNER JOIN (SELECT ID, COL FROM Table2) s", tables, natural);
   ASSERT_EQ(natural.nResult, 1);
-  ASSERT_EQ(natural.pQuery->RootJoins.size(), 1u);
-  sql::CSqlJoin& join = *natural.pQuery->RootJoins[0];
+  ASSERT_EQ(natural.pQuery->JoinTrees.size(), 1u);
+  sql::CSqlJoin& join = *natural.pQuery->JoinTrees[0];
   EXPECT_EQ(join.Right().nSource, 1) << "the sub-query operand takes its source's index";
   ASSERT_EQ(join.NaturalNames().size(), 1u);
   EXPECT_EQ(sqltest::Narrow(join.NaturalNames()[0]), "COL");
@@ -285,7 +285,7 @@ TEST_F(SqlNameResolution, JoinConditionsAreCheckedAndNaturalJoinsExpanded) {
   Checked usingJoin;
   Check(u"SELECT ID FROM Table1 A INNER JOIN Table2 B USING (COL)", tables, usingJoin);
   ASSERT_EQ(usingJoin.nResult, 1);
-  const sql::CSqlJoin& byUsing = *usingJoin.pQuery->RootJoins.at(0);
+  const sql::CSqlJoin& byUsing = *usingJoin.pQuery->JoinTrees.at(0);
   ASSERT_EQ(byUsing.UsingColumns().size(), 1u);
   ASSERT_NE(byUsing.pCondition(), nullptr);
   EXPECT_EQ(sqltest::Shape(byUsing.pCondition()), "(9 Table1.COL Table2.COL)");
@@ -344,7 +344,7 @@ std::pair<std::string, std::string> MergedWhere(const char16_t* text, int32_t mo
   if (!checked.pQuery) return {};
   if (checked.pQuery->pWhere()) checked.pQuery->pWhere()->WriteSql(where, 0);
   if (checked.pQuery->pWrittenCondition()) checked.pQuery->pWrittenCondition()->WriteSql(written, 0);
-  EXPECT_EQ(checked.pQuery->RootJoins.size(), 1u) << "the trees stay for the text";
+  EXPECT_EQ(checked.pQuery->JoinTrees.size(), 1u) << "the trees stay for the text";
   return {sqltest::Narrow(where), sqltest::Narrow(written)};
 }
 
