@@ -4,48 +4,16 @@
 // counted it gives back when it goes or is given another context.
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "common/component/ComponentManager.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseManager.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "tests/controls/windows/OpeningFixture.h"
+#include "tests/support/CountedContextFace.h"
 
 namespace {
 
 using windowfixtures::WindowOpening;
-
-// A context that counts the uses added and the releases with the code
-// context that let it go.
-struct CountedFace : IDatabaseContextFace {
-  CountedFace();
-  int uses = 0;
-  std::vector<void*> releasedBy;
-};
-
-uintptr_t Nothing(IDatabaseContextFace*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return 0; }
-uintptr_t AddUse(IDatabaseContextFace* self, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  ++static_cast<CountedFace*>(self)->uses;
-  return 1;
-}
-uintptr_t ReleaseUse(IDatabaseContextFace* self, uintptr_t code, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
-                     uintptr_t) {
-  auto* face = static_cast<CountedFace*>(self);
-  face->releasedBy.push_back(reinterpret_cast<void*>(code));
-  return uintptr_t(--face->uses);
-}
-const std::array<ContextOperation, kContextOperationCount>& Table() {
-  static const auto table = [] {
-    std::array<ContextOperation, kContextOperationCount> made{};
-    made.fill(&Nothing);
-    made[kOpAddRef] = &AddUse;
-    made[kOpRelease] = &ReleaseUse;
-    return made;
-  }();
-  return table;
-}
-CountedFace::CountedFace() { pOperations = Table().data(); }
 
 // The engine's manager: copies the context it is given into `copy`, or
 // refuses with an error.
@@ -64,7 +32,7 @@ class CopyingManager final : public IDatabaseManager {
     return &copy;
   }
   uintptr_t nPumpingMessages() noexcept override { return 0; }
-  CountedFace copy;
+  CountedContextFace copy;
   std::vector<IDatabaseContextFace*> sources;
   uint32_t options = 0;
   bool refuse = false;
@@ -103,7 +71,7 @@ class WindowDatabaseContext : public WindowOpening {
     return window;
   }
   ManagerComponents components;
-  CountedFace shared;
+  CountedContextFace shared;
   CWindow* parent = nullptr;
 };
 
