@@ -309,10 +309,11 @@ IDatabaseContext* pWindowContext(CExecContext* pContext, CEngineDatabaseContext&
   auto* window = static_cast<ILanguageCompanion*>(pContext ? pContext->m_pWindow : nullptr);
   auto* face = static_cast<IDatabaseContextFace*>(window ? window->pDatabaseContext() : nullptr);
   if (!face || face == project.pKnownFace()) return nullptr;
-  IDatabaseContext*& held = pContext->m_pDatabaseContext;
-  if (held && held != &project && held->pEngineContext() == face) return held;
+  IDatabaseContext*& held = pContext->m_pWindowDatabase;
+  if (held && held->pEngineContext() == face) return held;
   auto* made = new (std::nothrow) CEngineDatabaseContext(face);
   if (!made) return nullptr;
+  if (pContext->m_pDatabaseContext == held) pContext->m_pDatabaseContext = made;
   if (held) held->Release();
   held = made;
   return made;

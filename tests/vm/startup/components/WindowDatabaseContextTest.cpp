@@ -41,6 +41,7 @@ TEST_F(WindowDatabaseContext, TheWindowsOwnContextServesItsCodeUntilTheWindowIsD
   ASSERT_EQ(code.nAttachWindow(nullptr, 0, nullptr), 1);
   EXPECT_EQ(own.uses, 0) << "the use is given back with the window";
   EXPECT_EQ(code.m_pDatabaseContext, nullptr);
+  EXPECT_EQ(code.m_pWindowDatabase, nullptr);
 }
 
 TEST_F(WindowDatabaseContext, AContextNeverDetachedIsGivenBackWithTheExecutionContext) {
