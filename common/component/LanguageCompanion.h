@@ -24,6 +24,9 @@ class ILanguageCompanion {
   virtual IDrawingDestination* pMember(uint32_t) noexcept { return nullptr; }
   // 6: the object's control type (1 a window); 0 when it has none.
   virtual uint32_t nControlType() noexcept { return 0; }
+  // 7: the database context the object's code works with (the engine's
+  // face, borrowed); null when it has none of its own.
+  virtual void* pDatabaseContext() noexcept { return nullptr; }
 
  protected:
   ~ILanguageCompanion() = default;

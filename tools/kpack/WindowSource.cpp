@@ -210,6 +210,7 @@ bool bReadWindow(SectionReader& reader, WindowSource* window) {
   reader.Number("COUNTDOWN", 0, &window->countdown);
   window->countdownButton = reader.Text("COUNTDOWNBUTTON");
   window->groups = reader.Text("GROUPS");
+  reader.Number("OWNCONTEXT", 0, &window->ownContext);
   reader.Event("INIT", kInitialisationEvent, &window->events);
   reader.Event("CLOSING", kClosingEvent, &window->events);
   return !reader.bFailed();
@@ -555,6 +556,7 @@ fixture::Bytes WindowDescriptionOf(const WindowSource& window, uint64_t identity
   spec.countdownDelay = window.countdown;
   spec.countdownButton = window.countdownButton;
   spec.groups = GroupLines(window.groups);
+  spec.independentContext = uint32_t(window.ownContext != 0);
   spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_" + window.name, ++next);
   spec.fieldList = fixture::FieldList(list);
   return fixture::WindowDescription(spec);

@@ -111,6 +111,8 @@ struct WindowSource {
   std::vector<FieldSource> fields;
   // The names of the window's groups of fields ("," between names).
   std::u16string groups;
+  // 1: the window's code works on a copy of the opener's database context.
+  int32_t ownContext = 0;
 };
 
 // Reads the window file `name` of the folder; false with a message naming

@@ -152,6 +152,7 @@ IListContent* CLanguageCompanion::pListContent() noexcept {
 
 IDrawingDestination* CLanguageCompanion::pMember(uint32_t number) noexcept { return owner_->pGetMember(number); }
 uint32_t CLanguageCompanion::nControlType() noexcept { return owner_->nGetControlType(); }
+void* CLanguageCompanion::pDatabaseContext() noexcept { return owner_->pGetDefaultDataSource(); }
 
 CLanguageObject::CLanguageObject() noexcept : uniqueId_(nNextObjectId()) {}
 

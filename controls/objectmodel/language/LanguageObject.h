@@ -22,6 +22,8 @@ class CLanguageCompanion final : public CKnownCompanion {
   // The owner's member of the number.
   IDrawingDestination* pMember(uint32_t number) noexcept override;
   uint32_t nControlType() noexcept override;
+  // The owner's database context.
+  void* pDatabaseContext() noexcept override;
 
  private:
   ~CLanguageCompanion() = default;

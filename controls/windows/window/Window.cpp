@@ -56,6 +56,7 @@ CWindow::~CWindow() {
   DestroyOwnWindow();
   if (idCountdownTimer) ui::KillTimer(hWnd(), idCountdownTimer);
   idCountdownTimer = 0;
+  ReleaseContextUse();
   if (pCodeContext) exec_context::Release(pCodeContext);
   pCodeContext = nullptr;
   EmptyFields();

@@ -88,7 +88,18 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override { ComputeStyles(style, exStyle); }
 
   // Opening, in the order the opening request calls them.
+  // Binds the context handed over by the opener; a use the window counted
+  // of its former context is given back.
   void SetDatabaseContext(void* context) noexcept;
+  // The context of the window's code: the parent's or the application's,
+  // counted as used by the window, or a copy of it made by the database
+  // engine's manager for a window with a context of its own.
+  void SetupDatabaseContext() noexcept;
+  void CreateIndependentContext() noexcept;
+  // The context is told that the window's code no longer uses it.
+  void ReleaseContextUse() noexcept;
+  // The database context the window's fields and code work with.
+  void* pGetDefaultDataSource() noexcept override;
   // Makes the system window and the fields' windows; false with the
   // pending error set.
   bool CreateSystemWindow(bool modal) noexcept;

@@ -57,11 +57,6 @@ CWindow* pWindowFromHwnd(ui::Hwnd window) noexcept {
   return field && field->nGetControlType() == CWindow::kControlType ? static_cast<CWindow*>(field) : nullptr;
 }
 
-void CWindow::SetDatabaseContext(void* context) noexcept {
-  bOwnsContextUse = 0;
-  pDatabaseContext = context;
-}
-
 bool CWindow::CreateSystemWindow(bool modal) noexcept {
   bInitStarted = bInitDone = bOpened = bOpeningAnnounced = bClosingAnnounced = bShown = 0;
   bRunsModally = modal;
@@ -78,8 +73,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
     CWindow* ownerWindow = owner ? pWindowFromHwnd(owner) : nullptr;
     pLoopOwner = ownerWindow && ownerWindow != current ? ownerWindow : current;
   }
-  if (!pDatabaseContext && pParentWindow) pDatabaseContext = pParentWindow->pDatabaseContext;
-  if (!pDatabaseContext && application) pDatabaseContext = application->pGetDefaultDataSource();
+  SetupDatabaseContext();
   rcCreate = ComputeCreateRect();
   bVisible = nDescWord;
   nState = nBaseInt1;

@@ -220,6 +220,23 @@ TEST_F(WindowSourceTest, AWindowNamesItsGroupsAndAFieldTheGroupsItBelongsTo) {
       << "empty names are left out";
 }
 
+// OWNCONTEXT sets the description's flag of a window whose code works on
+// its own copy of the database context: one word, same size.
+TEST_F(WindowSourceTest, AWindowAsksForADatabaseContextOfItsOwn) {
+  kpack::WindowSource plain, own;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n", &plain, &error)) << error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\nOWNCONTEXT=1\n", &own, &error)) << error;
+  EXPECT_EQ(plain.ownContext, 0);
+  EXPECT_EQ(own.ownContext, 1);
+  const auto plainBytes = kpack::WindowDescriptionOf(plain, 0x100000000ull);
+  const auto ownBytes = kpack::WindowDescriptionOf(own, 0x100000000ull);
+  ASSERT_EQ(ownBytes.size(), plainBytes.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < ownBytes.size(); ++i) differing += ownBytes[i] != plainBytes[i];
+  EXPECT_EQ(differing, 1u);
+}
+
 TEST_F(WindowSourceTest, AnEditIsACurrencyFieldWhenItsSourceNamesItsCurrency) {
   const std::string head = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=EDT_A\n";
   kpack::WindowSource plain, euros, francs;

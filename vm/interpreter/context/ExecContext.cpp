@@ -1,4 +1,5 @@
 #include "vm/interpreter/context/ExecContext.h"
+#include "vm/interpreter/loops/DatabaseBrowse.h"
 
 #include <mutex>
 
@@ -75,6 +76,7 @@ CExecContext::~CExecContext() {
   ReleaseRelatives();
   // A window never detached (its library closed it some other way).
   ReleaseControlElement(m_pWindow);
+  if (m_pWindowDatabase) m_pWindowDatabase->Release();
   m_ExtraType.Release();
   if (m_pKeyHandlers) m_pKeyHandlers->Release();
   m_DebugObjects.Release();

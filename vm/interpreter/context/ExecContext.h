@@ -1722,6 +1722,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t m_nRunReason = 0;
   // The database context the context works with (borrowed from its maker).
   class IDatabaseContext* m_pDatabaseContext = nullptr;
+  // The database context of the attached window when the window works on
+  // one of its own (one reference, given back when the window is detached).
+  class IDatabaseContext* m_pWindowDatabase = nullptr;
   // The callbacks of procedures handed to native libraries (ProcedureCallbacks.cpp).
   struct SProcedureCallbackList* m_pProcedureCallbacks = nullptr;
   static void DeleteNamedObjectCache(class CNamedObjectCache* pCache) noexcept;

@@ -6,6 +6,7 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/elements/NamedObjectCache.h"
 #include "vm/interpreter/elements/services/ControlObjects.h"
+#include "vm/interpreter/loops/DatabaseBrowse.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t, CXError*) noexcept 
   }
   void* pAttached = m_pWindow;
   m_pWindow = m_pWindowElement = m_pCurrentElement = m_pOwnerElement = nullptr;
+  // The window's own database context goes with the window.
+  if (m_pWindowDatabase) {
+    if (m_pDatabaseContext == m_pWindowDatabase) m_pDatabaseContext = nullptr;
+    m_pWindowDatabase->Release();
+    m_pWindowDatabase = nullptr;
+  }
   ClearNamedObjectCache(this);
   DropIndexedObjects(this);
   ReleaseControlElement(pAttached);

@@ -9,11 +9,13 @@
 
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseManager.h"
+#include "common/component/LanguageCompanion.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "common/strings/StringCodePages.h"
 #include "common/values/TypeCodes.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loops/DatabaseBrowse.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -49,6 +51,24 @@ bool bConditionText(const SBrowseCondition* pCondition, std::u16string* pOut) no
 // answer yet and fails with the engine named.
 class CEngineDatabaseContext final : public IDatabaseContext, public IComponentUnloadNotice {
  public:
+  CEngineDatabaseContext() noexcept = default;
+  // Over a context the engine made for one window, with a use of it that
+  // the last release gives back.
+  explicit CEngineDatabaseContext(IDatabaseContextFace* given) noexcept : m_face(given), m_owned(true) {
+    nCallContext(m_face, kOpAddRef);
+  }
+  void Release() noexcept override {
+    if (!m_owned) return;
+    for (SWalk& walk : m_walks) FreeIterator(walk.iterator);
+    nCallContext(m_face, kOpRelease, 0);
+    delete this;
+  }
+  // The face, when it has been made; none is made.
+  IDatabaseContextFace* pKnownFace() noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_face;
+  }
+
   IDatabaseContextFace* pFace(CXError* pError) noexcept {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_face) return m_face;
@@ -274,6 +294,7 @@ class CEngineDatabaseContext final : public IDatabaseContext, public IComponentU
   std::vector<std::u16string> m_fileNames;
   std::u16string m_pendingFilter;  // filtered by a prepared browse whose walk has not started
   bool m_noticeAdded = false;
+  bool m_owned = false;
 };
 
 CEngineDatabaseContext& ProjectContext() noexcept {
@@ -281,9 +302,27 @@ CEngineDatabaseContext& ProjectContext() noexcept {
   return context;
 }
 
+// The code of a window that works on a context of its own (a copy the
+// engine made for it) works through that context, which its execution
+// context holds until the window is detached; null for the others.
+IDatabaseContext* pWindowContext(CExecContext* pContext, CEngineDatabaseContext& project) noexcept {
+  auto* window = static_cast<ILanguageCompanion*>(pContext ? pContext->m_pWindow : nullptr);
+  auto* face = static_cast<IDatabaseContextFace*>(window ? window->pDatabaseContext() : nullptr);
+  if (!face || face == project.pKnownFace()) return nullptr;
+  IDatabaseContext*& held = pContext->m_pWindowDatabase;
+  if (held && held->pEngineContext() == face) return held;
+  auto* made = new (std::nothrow) CEngineDatabaseContext(face);
+  if (!made) return nullptr;
+  if (pContext->m_pDatabaseContext == held) pContext->m_pDatabaseContext = made;
+  if (held) held->Release();
+  held = made;
+  return made;
+}
+
 // A context that cannot be made is told by the caller's own error (1023).
-IDatabaseContext* pProvide(CExecContext*, CXError*) noexcept {
+IDatabaseContext* pProvide(CExecContext* pContext, CXError*) noexcept {
   CEngineDatabaseContext& context = ProjectContext();
+  if (IDatabaseContext* own = pWindowContext(pContext, context)) return own;
   return context.pFace(nullptr) ? &context : nullptr;
 }
 
