@@ -48,8 +48,7 @@ CInstance* CInstance::pNew(CClassDescription* description) noexcept {
   void* block = pTakeInstanceBlock(pool, bytes);
   if (!block) return nullptr;
   auto* instance = new (block) CInstance(description);
-  if (pool == int32_t(kPooledInstance)) instance->m_nFlags |= kInstanceFromPool;
-  if (pool == int32_t(kPooledRecordItemInstance)) instance->m_nFlags |= kInstanceFromItemPool;
+  instance->m_nFlags |= nInstancePoolFlag(pool);
   if (description) {
     description->AddRef();
     nChangeCount(description->m_nLiveInstances, 1);
@@ -124,9 +123,7 @@ void CInstance::ReleaseStorage() noexcept {
   UnlinkLiveInstance(this);
   CClassDescription* description = m_pDescription;
   delete m_pExtensions.load(std::memory_order_acquire);
-  const int32_t pool = (m_nFlags & kInstanceFromPool)       ? int32_t(kPooledInstance)
-                       : (m_nFlags & kInstanceFromItemPool) ? int32_t(kPooledRecordItemInstance)
-                                                            : -1;
+  const int32_t pool = nInstancePoolOfFlags(m_nFlags);
   this->~CInstance();
   GiveInstanceBlock(pool, this);
   if (description) {

@@ -25,6 +25,7 @@ enum : uint32_t {
   kInstanceFromPool = 0x8,      // the block came from the instance free list
   kInstanceFromItemPool = 0x10,  // ... from the record-item instance free list
   kInstanceNeverConstructed = 0x20,  // destroying it frees the members without the destructor
+  kInstanceFromSmallPool = 0x40,  // ... from the free list of instances with a little member data
 };
 
 // Flags of CInstance::Release (the object-slot flags are handed down).

@@ -10,19 +10,50 @@
 
 namespace {
 constexpr size_t kPooledBlockSize = sizeof(CInstance) + CInstance::kReservedSize;
+// The blocks of the small-instance list: room for a few members (a point,
+// a counter), so that such instances made and dropped in a loop do not go
+// to the allocator each time.
+constexpr size_t kSmallBlockSize = kPooledBlockSize + 64;
+
+// Each list and the instance flag that names it.
+struct SPoolFlag {
+  EPoolKind nPool;
+  uint32_t nFlag;
+};
+constexpr SPoolFlag kPoolFlags[] = {
+    {kPooledInstance, kInstanceFromPool},
+    {kPooledRecordItemInstance, kInstanceFromItemPool},
+    {kPooledSmallInstance, kInstanceFromSmallPool},
+};
 }  // namespace
 
 int32_t nInstancePool(const CClassDescription* description, size_t bytes) noexcept {
+  if (bytes > kPooledBlockSize && bytes <= kSmallBlockSize) return int32_t(kPooledSmallInstance);
   if (bytes != kPooledBlockSize) return -1;
   const bool item = description && description->m_nOwnerComponent == kRecordItemClass.nComponent &&
                     description->m_nTypeIndex == kRecordItemClass.nTypeIndex;
   return int32_t(item ? kPooledRecordItemInstance : kPooledInstance);
 }
 
+uint32_t nInstancePoolFlag(int32_t pool) noexcept {
+  for (const SPoolFlag& entry : kPoolFlags)
+    if (int32_t(entry.nPool) == pool) return entry.nFlag;
+  return 0;
+}
+
+int32_t nInstancePoolOfFlags(uint32_t flags) noexcept {
+  for (const SPoolFlag& entry : kPoolFlags)
+    if (flags & entry.nFlag) return int32_t(entry.nPool);
+  return -1;
+}
+
 // A block outside the pools is allocated and then zeroed: the allocator's
-// per-thread cache serves malloc, not calloc.
+// per-thread cache serves malloc, not calloc. A small-instance block has
+// the list's one size, of which the bytes asked are zeroed.
 void* pTakeInstanceBlock(int32_t pool, size_t bytes) noexcept {
-  void* block = pool < 0 ? std::malloc(bytes) : pPoolTake(uint32_t(pool), bytes);
+  void* block = pool < 0                                ? std::malloc(bytes)
+                : pool == int32_t(kPooledSmallInstance) ? pPoolTake(uint32_t(pool), kSmallBlockSize)
+                                                        : pPoolTake(uint32_t(pool), bytes);
   if (block) std::memset(block, 0, bytes);
   return block;
 }

@@ -50,6 +50,7 @@ enum EPoolKind : uint32_t {
   kPooledValueNode = 22,              // counted nodes of a value's text and words
   kPooledCombinationNode = 23,        // member access nodes of combinations
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
+  kPooledSmallInstance = 25,          // class instance blocks with a little member data
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
   kPooledAssociativeElementRef = 28,  // element references of associative arrays
   kPooledPendingMemberNode = 30,      // pending managed member nodes
@@ -64,6 +65,7 @@ constexpr uint32_t kKinds[] = {
     kPooledFrameStorage,
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
+    kPooledSmallInstance,
     kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
     kPooledFileItemNode,        kPooledSeriesNode,       kPooledValueNode,           kPooledCombinationNode,
 };

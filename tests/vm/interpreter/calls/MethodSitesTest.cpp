@@ -7,6 +7,7 @@
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tests/vm/interpreter/support/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/interpreter/calls/MethodSites.h"
 #include "vm/interpreter/loop/OpcodeTables.h"
 #include "vm/interpreter/members/MembersInPlace.h"
 #include "vm/interpreter/procedures/ProcedureCalls.h"
@@ -275,3 +276,24 @@ TEST_F(MethodSitesTest, AMethodCallInPlaceAgreesWithTheInstructionsOneByOne) {
 }
 
 }  // namespace
+
+// The kept name is compared with the operand unit by unit, two at a time:
+// a difference in any unit, the last of an odd or even count included, is
+// seen, and nothing past the count is read.
+TEST(MethodSiteNames, UnitsDifferingAnywhereAreSeen) {
+  struct SCase {
+    const char16_t* pszA;
+    const char16_t* pszB;
+    size_t nUnits;
+    bool bSame;
+  } const kCases[] = {
+      {u"", u"", 0, true},           {u"S", u"S", 1, true},         {u"S", u"T", 1, false},
+      {u"Step", u"Step", 5, true},   {u"Step", u"Stex", 5, false},  {u"Step", u"Steps", 5, false},
+      {u"Ste", u"Stf", 4, false},    {u"Step", u"Xtep", 5, false},  {u"Step", u"Stop", 4, false},
+      {u"Stepper", u"Stepxyz", 4, true},
+  };
+  for (const SCase& row : kCases) {
+    SCOPED_TRACE(std::string(row.pszA, row.pszA + std::char_traits<char16_t>::length(row.pszA)));
+    EXPECT_EQ(bSameUnits(row.pszA, row.pszB, row.nUnits), row.bSame);
+  }
+}

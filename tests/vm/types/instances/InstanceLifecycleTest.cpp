@@ -64,7 +64,9 @@ TEST_F(InstanceLifecycle, CreationLinksAndLastStorageCountUnlinks) {
 
   EXPECT_EQ(CInstance::Release(instance, 0, nullptr, nullptr), 7);
   EXPECT_EQ(runner.calls, 1);
-  EXPECT_EQ(runner.flagsSeen, uint32_t(kInstanceDestroying));
+  // The state bits the destructor sees (the block's free list aside).
+  constexpr uint32_t kBlockLists = kInstanceFromPool | kInstanceFromItemPool | kInstanceFromSmallPool;
+  EXPECT_EQ(runner.flagsSeen & ~kBlockLists, uint32_t(kInstanceDestroying));
   EXPECT_EQ(car->m_nLiveInstances.load(), 0);
   census.clear();
   InstanceCensus(&census);

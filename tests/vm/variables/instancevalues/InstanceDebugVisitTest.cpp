@@ -2,6 +2,7 @@
 // instance blocks through the per-thread free lists.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,35 @@ TEST_F(InstanceDebugVisit, FreedBlocksAreReusedCleanPerClassVariant) {
   CInstance* big = CInstance::pNew(withData);
   EXPECT_FALSE(big->nFlags() & (kInstanceFromPool | kInstanceFromItemPool)) << "blocks with members are not pooled";
   CInstance::Release(big, 0, nullptr, nullptr);
+}
+
+// An instance with up to 64 bytes of member data takes its block from the
+// small-instance list, which gives a freed block back zeroed to the next
+// such instance of any class; one byte more goes to the allocator.
+TEST_F(InstanceDebugVisit, SmallMemberDataReusesBlocksUpTo64Bytes) {
+  struct SCase {
+    uint32_t nDataBytes;
+    bool bPooled;
+  } const kCases[] = {{4, true}, {60, true}, {64, true}, {65, false}, {200, false}};
+  for (const SCase& row : kCases) {
+    SCOPED_TRACE(row.nDataBytes);
+    CClassDescription* cls = Class(u"Petite");
+    AddVariable(cls, u"n", 0);
+    cls->m_nInstanceSize = row.nDataBytes;
+    Finish(cls);
+    CInstance* first = CInstance::pNew(cls);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((first->nFlags() & kInstanceFromSmallPool) != 0, row.bPooled);
+    std::memset(first->pDataBase(), 0xAB, row.nDataBytes);
+    CInstance::Release(first, 0, nullptr, nullptr);
+    CInstance* again = CInstance::pNew(cls);
+    ASSERT_NE(again, nullptr);
+    if (row.bPooled) EXPECT_EQ(static_cast<void*>(again), static_cast<void*>(first));
+    const std::vector<uint8_t> zeros(row.nDataBytes, 0);
+    EXPECT_EQ(std::memcmp(again->pDataBase(), zeros.data(), row.nDataBytes), 0) << "a reused block is zeroed";
+    EXPECT_EQ(CInstance::nCheckObjectValid(again, 0, nullptr, nullptr), kInstanceUsable);
+    CInstance::Release(again, 0, nullptr, nullptr);
+  }
 }
 
 }  // namespace
