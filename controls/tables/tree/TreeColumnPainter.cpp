@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 namespace ui = platform::ui;
@@ -17,6 +18,7 @@ int32_t CTreeColumnPainter::nPaintBeforeText(CPaintContext& context, int32_t row
     PaintLines(context, row, level, cell);
     PaintBox(context, row, level, cell);
   }
+  PaintNodeImage(context, row, level, cell);
   context.RestoreClip(saved, 0);
   return indent;
 }
@@ -55,6 +57,16 @@ void CTreeColumnPainter::PaintBox(CPaintContext& context, int32_t row, int32_t l
   const int32_t centreX = left + kBoxSide / 2, centreY = top + kBoxSide / 2;
   context.FillColour(kSignColour, {left + 2, centreY, right - 2, centreY + 1});
   if (!table_->bIsExpanded(row)) context.FillColour(kSignColour, {centreX, top + 2, centreX + 1, bottom - 2});
+}
+
+// The node's image in the step after its box.
+void CTreeColumnPainter::PaintNodeImage(CPaintContext& context, int32_t row, int32_t level,
+                                        const ui::Rect& cell) noexcept {
+  CImageInterface* image = table_->pNodeImage(row);
+  if (!image) return;
+  const int32_t step = CHierarchicalTable::kLevelStep;
+  const int32_t left = cell.left + step * (level + 1) - (table_->nRootMode() == 0 ? step : 0);
+  CTablePainter::DrawCellImage(context, image, {left, cell.top, left + step, cell.bottom});
 }
 
 void CTreeColumnPainter::DottedLine(CPaintContext& context, int32_t x, int32_t y, int32_t length,
