@@ -90,9 +90,16 @@ const std::u16string& CHierarchicalTable::NodeImageName(int32_t row) noexcept {
 
 CImageInterface* CHierarchicalTable::pNodeImage(int32_t row) noexcept { return pLoadNodeImage(NodeImageName(row)); }
 
+// A default name whose file did not load gives the new node none (the
+// default picture).
 void CHierarchicalTable::GiveDefaultImages(int32_t row) noexcept {
-  if (!defaultCollapsedImage.empty() || !defaultExpandedImage.empty())
-    bSetNodeImages(row, &defaultCollapsedImage, &defaultExpandedImage);
+  static const std::u16string none;
+  const auto given = [this](const std::u16string& name) -> const std::u16string& {
+    return !bNamesAFile(name) || pLoadNodeImage(name) ? name : none;
+  };
+  const std::u16string& collapsed = given(defaultCollapsedImage);
+  const std::u16string& expanded = given(defaultExpandedImage);
+  if (!collapsed.empty() || !expanded.empty()) bSetNodeImages(row, &collapsed, &expanded);
 }
 
 void CHierarchicalTable::SetDefaultImage(std::u16string& name, CTypedValue* value) noexcept {

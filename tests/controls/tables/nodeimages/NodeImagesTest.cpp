@@ -16,7 +16,6 @@
 #include "platform/ui/Queue.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/tables/TableWindowFixture.h"
-#include "tools/fixturekit/TreeViewDescriptionWriter.h"
 
 namespace {
 
@@ -37,27 +36,14 @@ class NodeImages : public TableWindow {
     images_.WriteBmp("closed.bmp", 16, 16, kRed);
     images_.WriteBmp("open.bmp", 16, 16, kGreen);
     images_.WriteBmp("leaf.bmp", 16, 16, kBlue);
-    view_ = OpenView();
+    view_ = OpenTreeView();
     ASSERT_NE(view_, nullptr);
+    window_ = windows.back();
+    ui::RunUntilIdle();
   }
   void TearDown() override {
     TableWindow::TearDown();
     images_.Stop();
-  }
-  View* OpenView() {
-    fixture::FieldRecordSpec record;
-    record.kind = View::kControlType;
-    record.base.name = u"TREE1";
-    record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
-    record.kindPart = fixture::TreeViewPart({});
-    fixture::WindowSpec window = BasicWindow(7127);
-    window.fieldList = ListOf({fixture::FieldRecord(record)});
-    window_ = Loaded(window);
-    if (!window_ || !window_->CreateSystemWindow(false) || !window_->RunInitCode(nullptr)) return nullptr;
-    auto* view = dynamic_cast<View*>(window_->pFindField(u"TREE1"));
-    window_->RunOpening();
-    ui::RunUntilIdle();
-    return view;
   }
   int32_t nAdd(const char16_t* path) {
     int32_t row = -1;
@@ -158,6 +144,11 @@ TEST_F(NodeImages, NewNodesTakeTheDefaultImagesOfProperties145And146) {
   const int32_t asie = nAdd(u"Asie");
   EXPECT_EQ(view_->pNodeTexts(asie, false)->collapsedImage, View::kNoImageName);
   EXPECT_EQ(view_->pNodeImage(asie), nullptr);
+  // A default that does not load gives a new node no name of its own.
+  value.SetString(u"\\missing.bmp");
+  view_->SetProperty146(&value);
+  const int32_t afrique = nAdd(u"Afrique");
+  EXPECT_EQ(view_->pNodeTexts(afrique, false)->expandedImage, u"");
   EXPECT_EQ(view_->pNodeImage(europe), view_->pLoadNodeImage(u"\\leaf.bmp")) << "earlier nodes keep theirs";
 }
 
