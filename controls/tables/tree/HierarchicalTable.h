@@ -167,6 +167,7 @@ class CHierarchicalTable : public CTable {
   // expanded node with children, else the collapsed one.
   const std::u16string& NodeImageName(int32_t row) noexcept;
   CImageInterface* pNodeImage(int32_t row) noexcept;
+  static bool bIsMarkupImage(const std::u16string& name) noexcept;
   CImageInterface* pLoadNodeImage(const std::u16string& name) noexcept;
   // The default names (properties 145 and 146) given to every new node.
   std::u16string defaultCollapsedImage, defaultExpandedImage;
@@ -220,6 +221,7 @@ class CHierarchicalTable : public CTable {
   uint32_t treeStamp_ = 0, hiddenStamp_ = ~0u;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;
+  void WidenForMarkupImage(const std::u16string& name) noexcept;
   // A null value stores "NULL", a text its name; other values are ignored.
   void SetDefaultImage(std::u16string& name, CTypedValue* value) noexcept;
   static void GetDefaultImage(const std::u16string& name, CTypedValue* out) noexcept;

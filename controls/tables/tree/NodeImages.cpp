@@ -6,20 +6,19 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/standard/image/ImageObjects.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 namespace {
 
-constexpr char16_t kMarkupMark = u'\x1b';
-
 // A name that stands for no image file: none at all, the default
 // picture, or caption markup.
 bool bNamesAFile(const std::u16string& name) noexcept {
-  return !name.empty() && name != CHierarchicalTable::kNoImageName &&
-         name.find(kMarkupMark) == std::u16string::npos;
+  return !name.empty() && name != CHierarchicalTable::kNoImageName && !CHierarchicalTable::bIsMarkupImage(name);
 }
 
 // The texts that name an image in properties 145 and 146.
@@ -75,10 +74,28 @@ bool CHierarchicalTable::bSetNodeImages(int32_t row, const std::u16string* colla
   } catch (...) {
     return false;
   }
-  pLoadNodeImage(node->collapsedImage);
-  pLoadNodeImage(node->expandedImage);
+  for (const std::u16string* name : {&node->collapsedImage, &node->expandedImage}) {
+    pLoadNodeImage(*name);
+    WidenForMarkupImage(*name);
+  }
   InvalidateFromRow(row);
   return true;
+}
+
+bool CHierarchicalTable::bIsMarkupImage(const std::u16string& name) noexcept {
+  return name.find(kMarkupEscape) != std::u16string::npos;
+}
+
+// A markup image wider than the place of node images widens it, unless
+// it is wider than the table itself, and the table is drawn again.
+void CHierarchicalTable::WidenForMarkupImage(const std::u16string& name) noexcept {
+  if (!bIsMarkupImage(name) || !hWnd()) return;
+  CCaptionRenderer renderer(&Appearance().styles[CTableAppearance::kCellsStyle], name);
+  int32_t width = 0, height = 0;
+  MeasureCaption(renderer, hWnd(), &width, &height);
+  if (width <= nodeImageWidth || width > nClientWidth) return;
+  nodeImageWidth = width;
+  Invalidate(nullptr, 0);
 }
 
 const std::u16string& CHierarchicalTable::NodeImageName(int32_t row) noexcept {

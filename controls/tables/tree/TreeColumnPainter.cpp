@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "controls/appearance/base/PaintTarget.h"
+#include "controls/appearance/text/TextPainter.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
@@ -59,14 +62,22 @@ void CTreeColumnPainter::PaintBox(CPaintContext& context, int32_t row, int32_t l
   if (!table_->bIsExpanded(row)) context.FillColour(kSignColour, {centreX, top + 2, centreX + 1, bottom - 2});
 }
 
-// The node's image in the step after its box.
+// The node's image in the step after its box; caption markup is drawn
+// with the field's font over the node image width.
 void CTreeColumnPainter::PaintNodeImage(CPaintContext& context, int32_t row, int32_t level,
                                         const ui::Rect& cell) noexcept {
-  CImageInterface* image = table_->pNodeImage(row);
-  if (!image) return;
   const int32_t step = CHierarchicalTable::kLevelStep;
   const int32_t left = cell.left + step * (level + 1) - (table_->nRootMode() == 0 ? step : 0);
-  CTablePainter::DrawCellImage(context, image, {left, cell.top, left + step, cell.bottom});
+  const std::u16string& name = table_->NodeImageName(row);
+  if (CHierarchicalTable::bIsMarkupImage(name)) {
+    CTextPainter painter(table_->Appearance().styles[CTableAppearance::kCellsStyle]);
+    const SPaintTarget target{context.dc, context.xOffset, context.yOffset};
+    painter.DrawMarkupText(target, name, table_->nGetWindowDpi(),
+                           {left, cell.top, left + table_->nodeImageWidth, cell.bottom}, false, table_);
+    return;
+  }
+  if (CImageInterface* image = table_->pNodeImage(row))
+    CTablePainter::DrawCellImage(context, image, {left, cell.top, left + step, cell.bottom});
 }
 
 void CTreeColumnPainter::DottedLine(CPaintContext& context, int32_t x, int32_t y, int32_t length,

@@ -115,6 +115,26 @@ TEST_F(NodeImages, NodesNamingOneImageShareItAndACopyKeepsTheNames) {
   EXPECT_EQ(view_->pNodeImage(copy), view_->pNodeImage(europe));
 }
 
+// Caption markup draws with the field's font at the image's place; one
+// wider than that place widens it for every node, one wider than the
+// table does not.
+TEST_F(NodeImages, AMarkupImageIsDrawnInPlaceAndWidensThePlaceOfNodeImages) {
+  const int32_t europe = nAdd(u"Europe");
+  const int32_t asie = nAdd(u"Asie");
+  const std::u16string square = u"\x1BR(0,0,11,11,RGB(255,0,0),RGB(255,0,0))";
+  SetImages(europe, square, square);
+  EXPECT_EQ(view_->pNodeImage(europe), nullptr) << "markup loads no file";
+  EXPECT_EQ(view_->nodeImageWidth, 16) << "13 pixels fit the place";
+  const ui::Rect line = view_->GetTableRowRect(europe);
+  EXPECT_EQ(Shot()(line.left + 5, line.top + 5), kRed);
+  const int32_t indent = view_->nRowIndent(asie);
+  SetImages(asie, u"\x1BR(0,0,39,9,RGB(0,0,255),RGB(0,0,255))", View::kNoImageName);
+  EXPECT_EQ(view_->nodeImageWidth, 41);
+  EXPECT_EQ(view_->nRowIndent(asie), indent + 41 - 16) << "every node's text moves right";
+  SetImages(europe, u"\x1BR(0,0,999,9,RGB(0,0,255),RGB(0,0,255))", View::kNoImageName);
+  EXPECT_EQ(view_->nodeImageWidth, 41) << "wider than the table";
+}
+
 TEST_F(NodeImages, NewNodesTakeTheDefaultImagesOfProperties145And146) {
   CTypedValue value, out;
   value.SetString(u"\\leaf.bmp");
