@@ -12,6 +12,7 @@
 #include "platform/ui/Types.h"
 
 class CComboPainter;
+class CImageInterface;
 class CTable;
 class CTableColumn;
 class CTableFrame;
@@ -42,6 +43,9 @@ class CTablePainter final : public CFieldPainter {
   // each merged cell that starts in the row.
   void PaintMergedRowFrame(CPaintContext& context, int32_t row, const platform::ui::Rect& line,
                            CTableFrame& frame) noexcept;
+  // An image drawn into a cell's rectangle (field coordinates), scaled to
+  // fit it and centred, not outside it.
+  static void DrawCellImage(CPaintContext& context, CImageInterface* image, const platform::ui::Rect& rect) noexcept;
   // The appearance's row image behind a row neither selected nor current.
   bool PaintRowImage(CPaintContext& context, int32_t row, const platform::ui::Rect& line) noexcept;
   // A transparent cell draws no background of its own.

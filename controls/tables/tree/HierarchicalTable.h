@@ -12,7 +12,9 @@
 
 #include "controls/tables/table/Table.h"
 
+class CImageInterface;
 class CXError;
+struct STreeNodeTexts;
 
 class CHierarchicalTable : public CTable {
  public:
@@ -26,6 +28,7 @@ class CHierarchicalTable : public CTable {
   static constexpr int32_t kTopLevel = -1, kNoParentRecord = -2;
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  ~CHierarchicalTable() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }
@@ -149,6 +152,31 @@ class CHierarchicalTable : public CTable {
   bool bAcceptsDoubleClick() noexcept override { return true; }
   void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
 
+  // Node images. A name "NULL" shows no image, an empty one the default
+  // picture, one holding the character 27 caption markup; any other name
+  // is an image file, loaded once and shared by every node naming it (no
+  // image when it does not load).
+  static constexpr const char16_t* kNoImageName = u"NULL";
+  // The node's own texts (identifier, image names), made on first use.
+  STreeNodeTexts* pNodeTexts(int32_t row, bool create) noexcept;
+  // A copied node takes the source's texts (its images are shared).
+  bool bCopyNodeTexts(int32_t row, const STreeNodeTexts& texts) noexcept;
+  // Sets the names given (null: unchanged) and loads their images.
+  bool bSetNodeImages(int32_t row, const std::u16string* collapsed, const std::u16string* expanded) noexcept;
+  // The name of the image the node shows now: the expanded one for an
+  // expanded node with children, else the collapsed one.
+  const std::u16string& NodeImageName(int32_t row) noexcept;
+  CImageInterface* pNodeImage(int32_t row) noexcept;
+  static bool bIsMarkupImage(const std::u16string& name) noexcept;
+  CImageInterface* pLoadNodeImage(const std::u16string& name) noexcept;
+  // The default names (properties 145 and 146) given to every new node.
+  std::u16string defaultCollapsedImage, defaultExpandedImage;
+  void GiveDefaultImages(int32_t row) noexcept;
+  ILanguageObject* SetProperty145(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty145(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty146(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty146(CTypedValue* out) noexcept override;
+
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.
   ILanguageObject* SetProperty147(CTypedValue* value) noexcept override;
@@ -193,6 +221,12 @@ class CHierarchicalTable : public CTable {
   uint32_t treeStamp_ = 0, hiddenStamp_ = ~0u;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;
+  void WidenForMarkupImage(const std::u16string& name) noexcept;
+  // A null value stores "NULL", a text its name; other values are ignored.
+  void SetDefaultImage(std::u16string& name, CTypedValue* value) noexcept;
+  static void GetDefaultImage(const std::u16string& name, CTypedValue* out) noexcept;
+  // The loaded node images by name (null for a name that did not load).
+  std::vector<std::pair<std::u16string, CImageInterface*>> nodeImages_;
   void OnTreeKey(uint32_t key, uint32_t keyData, int32_t row) noexcept;
 };
 

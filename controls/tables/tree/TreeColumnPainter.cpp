@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "controls/appearance/base/PaintTarget.h"
+#include "controls/appearance/text/TextPainter.h"
 #include "controls/lists/companions/PaintContext.h"
+#include "controls/tables/appearance/TableAppearance.h"
+#include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 namespace ui = platform::ui;
@@ -17,6 +21,7 @@ int32_t CTreeColumnPainter::nPaintBeforeText(CPaintContext& context, int32_t row
     PaintLines(context, row, level, cell);
     PaintBox(context, row, level, cell);
   }
+  PaintNodeImage(context, row, level, cell);
   context.RestoreClip(saved, 0);
   return indent;
 }
@@ -55,6 +60,24 @@ void CTreeColumnPainter::PaintBox(CPaintContext& context, int32_t row, int32_t l
   const int32_t centreX = left + kBoxSide / 2, centreY = top + kBoxSide / 2;
   context.FillColour(kSignColour, {left + 2, centreY, right - 2, centreY + 1});
   if (!table_->bIsExpanded(row)) context.FillColour(kSignColour, {centreX, top + 2, centreX + 1, bottom - 2});
+}
+
+// The node's image in the step after its box; caption markup is drawn
+// with the field's font over the node image width.
+void CTreeColumnPainter::PaintNodeImage(CPaintContext& context, int32_t row, int32_t level,
+                                        const ui::Rect& cell) noexcept {
+  const int32_t step = CHierarchicalTable::kLevelStep;
+  const int32_t left = cell.left + step * (level + 1) - (table_->nRootMode() == 0 ? step : 0);
+  const std::u16string& name = table_->NodeImageName(row);
+  if (CHierarchicalTable::bIsMarkupImage(name)) {
+    CTextPainter painter(table_->Appearance().styles[CTableAppearance::kCellsStyle]);
+    const SPaintTarget target{context.dc, context.xOffset, context.yOffset};
+    painter.DrawMarkupText(target, name, table_->nGetWindowDpi(),
+                           {left, cell.top, left + table_->nodeImageWidth, cell.bottom}, false, table_);
+    return;
+  }
+  if (CImageInterface* image = table_->pNodeImage(row))
+    CTablePainter::DrawCellImage(context, image, {left, cell.top, left + step, cell.bottom});
 }
 
 void CTreeColumnPainter::DottedLine(CPaintContext& context, int32_t x, int32_t y, int32_t length,

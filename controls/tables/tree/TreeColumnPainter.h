@@ -2,7 +2,8 @@
 // CTreeColumnPainter: what a cell of the tree column shows left of its
 // text: the indent of the row's depth with the dotted lines that join a
 // node to its parent and siblings, and the expand box of a node with
-// children (a minus when expanded, a plus when collapsed).
+// children (a minus when expanded, a plus when collapsed), and the node's
+// image after the box.
 #include <cstdint>
 
 #include "platform/ui/Types.h"
@@ -23,6 +24,7 @@ class CTreeColumnPainter {
  private:
   void PaintLines(CPaintContext& context, int32_t row, int32_t level, const platform::ui::Rect& cell) noexcept;
   void PaintBox(CPaintContext& context, int32_t row, int32_t level, const platform::ui::Rect& cell) noexcept;
+  void PaintNodeImage(CPaintContext& context, int32_t row, int32_t level, const platform::ui::Rect& cell) noexcept;
   // A dotted line: every other pixel from the start, across or down.
   void DottedLine(CPaintContext& context, int32_t x, int32_t y, int32_t length, bool down) noexcept;
   bool bHasNextSibling(int32_t row) noexcept;

@@ -74,6 +74,7 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
   node->treeLevel = pendingParent == kTopLevel ? 0 : nLevel(pendingParent) + 1;
   node->treeFlags = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
   ++treeStamp_;
+  GiveDefaultImages(row);
 }
 
 int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept {

@@ -1,9 +1,11 @@
 // Copying a tree view's node with its whole subtree under another node.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
 namespace {
@@ -32,15 +34,22 @@ bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16strin
   if (target < 0 && !destination.empty()) return Refuse(error, kErrNodePathNotFound, destination), false;
   if (!(mode & kAddHomonym) && nFindChild(target, nNodeText(from)) >= 0)
     return Refuse(error, kErrNodeTextInUse, nNodeText(from)), false;
-  // The branch's texts, identifiers and depths are taken first: the rows
-  // move as the copy is made.
+  // The branch's texts, identifiers, image names and depths are taken
+  // first: the rows move as the copy is made.
   struct SCopied {
     int32_t depth;
-    std::u16string text, identifier;
+    std::u16string text;
+    std::optional<STreeNodeTexts> node;
   };
   std::vector<SCopied> branch;
-  for (int32_t row = from, last = from + nDescendantCount(from); row <= last; ++row)
-    branch.push_back({nLevel(row) - nLevel(from), nNodeText(row), nNodeIdentifier(row)});
+  try {
+    for (int32_t row = from, last = from + nDescendantCount(from); row <= last; ++row) {
+      const STreeNodeTexts* node = pNodeTexts(row, false);
+      branch.push_back({nLevel(row) - nLevel(from), nNodeText(row), node ? std::optional(*node) : std::nullopt});
+    }
+  } catch (...) {
+    return false;
+  }
   std::vector<int32_t> parents{target};
   bool created = false;
   for (size_t n = 0; n < branch.size(); ++n) {
@@ -48,7 +57,7 @@ bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16strin
     parents.resize(size_t(copied.depth) + 1);
     const int32_t row = nAddChild(parents.back(), copied.text, n == 0 ? mode : kAddLast | kAddHomonym, &created);
     if (!created) return false;
-    if (!copied.identifier.empty()) bSetNodeIdentifier(row, copied.identifier);
+    if (copied.node) bCopyNodeTexts(row, *copied.node);
     parents.push_back(row);
   }
   // The copy's ancestors stay open only where the user opened them.

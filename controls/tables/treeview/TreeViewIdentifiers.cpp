@@ -1,22 +1,16 @@
 // A tree view's node identifiers: the text each node may keep beside its
 // own to tell homonyms apart, written in a path element between two
 // escape-"I" markers, and the search of a node by its identifier.
-#include <memory>
 #include <string>
 
-#include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
 namespace {
 
 constexpr char16_t kMarker[] = u"\x1bI";
-
-class CNodeIdentifier final : public CRowAttachment {
- public:
-  std::u16string text;
-};
 
 }  // namespace
 
@@ -29,18 +23,15 @@ CTreeViewTable::SElement CTreeViewTable::SplitElement(const std::u16string& elem
 }
 
 std::u16string CTreeViewTable::nNodeIdentifier(int32_t row) noexcept {
-  CListRow* node = nRowNode(row);
-  auto* identifier = node ? dynamic_cast<CNodeIdentifier*>(node->attachment.get()) : nullptr;
-  return identifier ? identifier->text : std::u16string();
+  const STreeNodeTexts* node = pNodeTexts(row, false);
+  return node ? node->identifier : std::u16string();
 }
 
 bool CTreeViewTable::bSetNodeIdentifier(int32_t row, const std::u16string& identifier) noexcept {
-  CListRow* node = nRowNode(row);
+  STreeNodeTexts* node = pNodeTexts(row, true);
   if (!node) return false;
   try {
-    auto made = std::make_unique<CNodeIdentifier>();
-    made->text = identifier;
-    node->attachment = std::move(made);
+    node->identifier = identifier;
     return true;
   } catch (...) {
     return false;

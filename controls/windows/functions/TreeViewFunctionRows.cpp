@@ -50,6 +50,34 @@ bool bImageArgument(const CFunctionCall& call, uint32_t index) noexcept {
   return value->nGetInt32(&number) == 0 && (number == kNoImage || number == kDefaultImage);
 }
 
+// The name an image argument gives: absent or 0 stores "NULL" (no image)
+// when adding and changes nothing when modifying (false); 7 the empty name
+// of the default picture; any other value is the image's name.
+bool bImageName(const CFunctionCall& call, uint32_t index, bool adding, std::u16string& name) {
+  const CTypedValue* value = call.pValue(index);
+  int32_t number = -1;
+  const bool absent = !value || value->bIsEmpty();
+  const bool numeric = !absent && !bTextValue(value) && value->nGetInt32(&number) == 0;
+  if (absent || (numeric && number == kNoImage)) {
+    if (!adding) return false;
+    name = View::kNoImageName;
+  } else {
+    name = numeric ? std::u16string() : CTableColumn::TextOf(*value);
+  }
+  return true;
+}
+
+// The node's two images from the arguments at `first` and after it.
+void SetNodeImages(const CFunctionCall& call, View& view, int32_t row, uint32_t first, bool adding) noexcept {
+  try {
+    std::u16string collapsed, expanded;
+    const bool setCollapsed = bImageName(call, first, adding, collapsed);
+    const bool setExpanded = bImageName(call, first + 1, adding, expanded);
+    view.bSetNodeImages(row, setCollapsed ? &collapsed : nullptr, setExpanded ? &expanded : nullptr);
+  } catch (...) {
+  }
+}
+
 // Path, collapsed image, expanded image, then the identifier, the mode
 // and a value, each optional.
 void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
@@ -64,6 +92,7 @@ void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
   const uint32_t mode = uint32_t(call.nInteger(5));
   int32_t row = -1;
   const bool added = view->bAddNode(call.pszText(1), mode, &row);
+  if (added) SetNodeImages(call, *view, row, 2, true);
   if (added && call.nCount() > 4) view->bSetNodeIdentifier(row, call.pszText(4));
   call.ReturnBoolean(added);
 }
@@ -81,6 +110,7 @@ void bTreeViewInsert(void* record, CComponentBase* library, void** arguments) {
   }
   int32_t row = -1;
   const bool inserted = view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6)), &row);
+  if (inserted) SetNodeImages(call, *view, row, 3, true);
   if (inserted && call.nCount() > 5) view->bSetNodeIdentifier(row, call.pszText(5));
   call.ReturnBoolean(inserted);
 }
@@ -96,7 +126,10 @@ void bTreeViewModify(void* record, CComponentBase* library, void** arguments) {
     return call.ReturnBoolean(false);
   }
   const std::u16string text = call.pszText(2);
-  call.ReturnBoolean(view->bModifyNode(call.pszText(1), &text));
+  const int32_t row = view->nFindNode(View::kTopLevel, call.pszText(1));
+  const bool modified = view->bModifyNode(call.pszText(1), &text);
+  if (modified) SetNodeImages(call, *view, row, 3, false);
+  call.ReturnBoolean(modified);
 }
 
 // Source path, destination parent path (empty: the top level), mode.

@@ -11,6 +11,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/treeview/TreeViewTable.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
@@ -21,6 +22,7 @@
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
+#include "tools/fixturekit/TreeViewDescriptionWriter.h"
 
 namespace tablewindow {
 
@@ -112,6 +114,22 @@ class TableWindow : public windowfixtures::WindowOpening {
     window->RunOpening();
     ui::RunUntilIdle();
     return table;
+  }
+  // A window holding the tree view TREE1 (and a button after it), opened
+  // as the machine opens it; null when it does not open.
+  CTreeViewTable* OpenTreeView() {
+    fixture::FieldRecordSpec record;
+    record.kind = CTreeViewTable::kControlType;
+    record.base.name = u"TREE1";
+    record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+    record.kindPart = fixture::TreeViewPart({});
+    fixture::WindowSpec window = BasicWindow(7127);
+    window.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    CWindow* opened = Loaded(window);
+    if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
+    auto* view = dynamic_cast<CTreeViewTable*>(opened->pFindField(u"TREE1"));
+    if (view) opened->RunOpening();
+    return view;
   }
   CField* Button() { return windows.back()->pFindField(u"BTN_OK"); }
   // The records of the main menu and the popup menus of the window the

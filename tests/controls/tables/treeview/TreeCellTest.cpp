@@ -12,7 +12,6 @@
 #include "controls/tables/treeview/TreeCell.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "tests/controls/tables/TableWindowFixture.h"
-#include "tools/fixturekit/TreeViewDescriptionWriter.h"
 
 namespace {
 
@@ -28,18 +27,8 @@ using CellPointer = std::unique_ptr<ILanguageObject, Released>;
 class TreeCells : public TableWindow {
  protected:
   View* OpenFilled() {
-    fixture::FieldRecordSpec record;
-    record.kind = View::kControlType;
-    record.base.name = u"TREE1";
-    record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
-    record.kindPart = fixture::TreeViewPart({});
-    fixture::WindowSpec window = BasicWindow(7127);
-    window.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
-    CWindow* opened = Loaded(window);
-    if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
-    auto* view = dynamic_cast<View*>(opened->pFindField(u"TREE1"));
+    View* view = OpenTreeView();
     if (!view) return nullptr;
-    opened->RunOpening();
     for (const char16_t* path : {u"Europe\tFrance\tParis", u"Asie"})
       if (!view->bAddNode(path, 0, nullptr)) return nullptr;
     for (int32_t row = view->nGetRowCount() - 1; row >= 0; --row) view->ExpandRow(row, false);

@@ -19,6 +19,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
@@ -814,6 +815,26 @@ TEST_F(TreeView, IdentifiersTellHomonymsApartInPathsAndSearches) {
   const std::u16string asia = u"Asia";
   ASSERT_TRUE(view->bModifyNode(u"Asie", &asia));
   EXPECT_EQ(view->nNodeIdentifier(view->nFindNode(View::kTopLevel, u"Asia")), u"p2");
+}
+
+// A node's identifier and its cell's own look are kept side by side,
+// whichever comes first.
+TEST_F(TreeView, ANodesIdentifierAndItsCellsOwnLookKeepEachOther) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  constexpr uint32_t kTextColour = 20;
+  CTypedValue red;
+  red.SetInt32(0x0000FF);
+  view->SetCellAttribute(kTextColour, 0, 0, red);
+  ASSERT_TRUE(view->bSetNodeIdentifier(0, u"eu"));
+  const SCellAttributes* first = view->pGetCellAttributes(0, 0, nullptr);
+  ASSERT_NE(first, nullptr) << "the identifier dropped the cell's look";
+  EXPECT_EQ(first->style.nFontColour, 0x0000FFu);
+  EXPECT_EQ(view->nNodeIdentifier(0), u"eu");
+  ASSERT_TRUE(view->bSetNodeIdentifier(5, u"as"));
+  view->SetCellAttribute(kTextColour, 5, 0, red);
+  ASSERT_NE(view->pGetCellAttributes(5, 0, nullptr), nullptr) << "a node with an identifier took no look";
+  EXPECT_EQ(view->nNodeIdentifier(5), u"as");
 }
 
 // A release over a tree view without nodes runs the action event; with
