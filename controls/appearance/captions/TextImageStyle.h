@@ -27,6 +27,9 @@ class CTextImageStyle : public CTextStyle {
   void Draw(const SPaintTarget& paint, const std::u16string& text, CImageInterface* image, bool greyed, bool hot,
             bool isDefault) noexcept;
 
+  // The state pictures the image settings count, 1 at least.
+  int32_t nStatePictures() const noexcept;
+
   int32_t nImagePosition = kImageBelow;
   CImageSettings ImageSettings;
   int32_t nMinImageWidth = 0;
@@ -39,7 +42,6 @@ class CTextImageStyle : public CTextStyle {
   };
   // One state picture's size (none without an image).
   SSize ImageSize(CImageInterface* image) const noexcept;
-  int32_t nStatePictures() const noexcept;
   int32_t nStatePicture(bool greyed, bool hot, bool isDefault) const noexcept;
   // The image and text rectangles in the block, by the image position.
   void SplitBlock(const platform::ui::Rect& block, SSize image, platform::ui::Rect* imageRect,

@@ -1328,3 +1328,17 @@ TEST_F(TabImageTest, ATabShowsThePictureOfItsStateBesideItsCaption) {
   EXPECT_FALSE(bStripShows(tab, kRed));
   EXPECT_FALSE(bStripShows(tab, kGreen)) << "picture 2 is no state of a caption";
 }
+
+TEST_F(TabImageTest, APageImageWidensItsTabByOneStatePicture) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->Look().OtherTabStyle.ImageSettings.nCells1 = 4;
+  const int32_t plain = tab->nTabWidth(0);
+  CTypedValue name;
+  name.SetString(u"states.bmp");
+  tab->pPaneAt(0)->SetProperty52(&name);
+  ASSERT_NE(tab->pPaneAt(0)->pLoadedImage, nullptr);
+  EXPECT_EQ(tab->nTabWidth(0), plain + 16);
+  tab->Look().OtherTabStyle.ImageSettings.nCells1 = 0;
+  EXPECT_EQ(tab->nTabWidth(0), plain + 64) << "no state count counts as one picture";
+}
