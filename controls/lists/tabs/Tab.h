@@ -137,8 +137,6 @@ class CTab : public CPaneContainer {
   // What a page's image adds to its tab: one state picture's width across
   // the strip, its height along a side strip.
   int32_t nPageImageExtent(const CPane& pane) noexcept;
-  // The tab width the tab image gives, within the strip.
-  int32_t nTabImageWidth() noexcept;
   std::unique_ptr<FontDescription> fontDescription_;
 };
 

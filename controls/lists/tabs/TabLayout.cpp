@@ -48,20 +48,12 @@ int32_t CTab::nPageImageExtent(const CPane& pane) noexcept {
   return bHorizontal(*this) ? size.width / Look().OtherTabStyle.nStatePictures() : size.height;
 }
 
-int32_t CTab::nTabImageWidth() noexcept {
-  const ImageSize& size = Look().TabImageSize;
-  return std::min((bHorizontal(*this) ? size.width / 2 : size.height) - 2 * nStripInset(), nStripLength());
-}
-
 int32_t CTab::nTabWidth(int32_t index) noexcept {
   CPane* pane = pPaneAt(index);
   if (!pane) return 0;
-  const bool tabImage = bHasLoadedTabImage();
-  if (tabImage && !bStretchTabImage()) return std::max(0, nTabImageWidth());
-  int64_t width = int64_t(nMeasureCaption(pane->Caption)) + nPageImageExtent(*pane) +
-                  2 * (Look().nHorizontalMargin + 1) + (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing +
-                  nExtraSpacing;
-  if (tabImage) width = std::max<int64_t>(width, int64_t(nTabImageWidth()) + 2 * (nStripInset() - 8));
+  const int64_t width = int64_t(nMeasureCaption(pane->Caption)) + nPageImageExtent(*pane) +
+                        2 * (Look().nHorizontalMargin + 1) + (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing +
+                        nExtraSpacing;
   return int32_t(std::clamp<int64_t>(width, 0, nStripLength()));
 }
 

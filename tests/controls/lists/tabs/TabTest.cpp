@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -745,6 +746,15 @@ TEST_F(TabTest, TheFontPropertiesChangeBothCaptionStylesAndTheTabsAreMeasuredInT
   EXPECT_EQ(std::u16string(tab->Look().SelectedTabStyle.font.faceName), u"DejaVu Sans");
   EXPECT_EQ(nFontHeight(tab->Look().SelectedTabStyle.font), -48);
   EXPECT_GT(tab->nTabWidth(0), before) << "a 36-point caption is wider";
+}
+
+TEST_F(TabTest, ATabIsMeasuredInTheWiderOfItsTwoCaptionFonts) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t before = tab->nTabWidth(0);
+  const int32_t height = -48;
+  std::memcpy(tab->Look().SelectedTabStyle.font.metrics, &height, sizeof height);
+  EXPECT_GT(tab->nTabWidth(0), before) << "the selected tab's larger font alone";
 }
 
 // Property 65 carries the widths-follow-captions switch in bit 0x40: off,
