@@ -43,9 +43,10 @@ bool CTabAppearance::bWrite(CBinaryStream& stream) noexcept {
   ok = OtherTabStyle.bWrite(stream) && SelectedTabStyle.bWrite(stream) && ok;
   ok = BodyFrame.bWrite(stream) && TabFrame.bWrite(stream) && ok;
   ok = stream.WriteInt32(clrBackground) && bWriteText(stream, ImageNames[0]) && ok;
-  ok = bWriteInts(stream, {nTabOption, bStretch, bFrameOption, nCaptionPosition}) && ok;
+  ok = bWriteInts(stream, {nTabOption, bStretch, bFrameOption, OtherTabStyle.nImagePosition}) && ok;
   const uint32_t sizeAt = stream.nPosition();
-  ok = stream.WriteInt32(0) && OtherTabImage.bWrite(stream) && SelectedTabImage.bWrite(stream) && ok;
+  ok = stream.WriteInt32(0) && OtherTabStyle.ImageSettings.bWrite(stream) &&
+       SelectedTabStyle.ImageSettings.bWrite(stream) && ok;
   ok = stream.WriteInt32(uint32_t(nLastStyleWord)) && ok;
   for (int32_t i = 1; i < kImageNames; ++i) ok = bWriteText(stream, ImageNames[i]) && ok;
   ok = stream.WriteInt32(clrB) && bWriteText(stream, TextA) && stream.WriteInt32(uint32_t(nValueA)) && ok;
@@ -83,12 +84,13 @@ void CTabAppearance::ReadTail(CBinaryStream& stream, int32_t version) noexcept {
   if (version > kWithTabOption) nTabOption = ReadInt(stream);
   if (version > kWithStretch) bStretch = ReadInt(stream);
   if (version > kWithFrameOption) bFrameOption = ReadInt(stream);
-  if (version > kWithCaptionPosition) nCaptionPosition = ReadInt(stream);
+  if (version > kWithCaptionPosition)
+    OtherTabStyle.nImagePosition = SelectedTabStyle.nImagePosition = ReadInt(stream);
   const uint32_t sizeAt = stream.nPosition();
   const uint32_t size = version >= kWithSize ? stream.ReadInt32() : 0;
   if (version > kWithImageSettings) {
-    OtherTabImage.Read(stream);
-    SelectedTabImage.Read(stream);
+    OtherTabStyle.ImageSettings.Read(stream);
+    SelectedTabStyle.ImageSettings.Read(stream);
   }
   if (version > kWithLastWord) nLastStyleWord = ReadInt(stream);
   for (int32_t i = 1; i < kImageNames; ++i)

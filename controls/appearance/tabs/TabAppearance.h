@@ -9,11 +9,11 @@
 #include <string>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/captions/TextImageStyle.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/tabs/TabFrame.h"
 #include "controls/objectmodel/images/ImageComponents.h"
-#include "controls/objectmodel/text/TextStyle.h"
 
 class CField;
 class IPaintImage;
@@ -34,7 +34,9 @@ class CTabAppearance : public CStyleDesc {
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
 
-  CTextStyle OtherTabStyle, SelectedTabStyle;
+  // Each caption style keeps its image settings; the image position is
+  // one value of the record, kept in both.
+  CTextImageStyle OtherTabStyle, SelectedTabStyle;
   int32_t nHorizontalMargin = 2;
   int32_t nVerticalMargin = 2;
   CFrameStyle BodyFrame{kBodyShape};
@@ -44,8 +46,6 @@ class CTabAppearance : public CStyleDesc {
   int32_t nTabOption = 0;
   int32_t bStretch = 0;
   int32_t bFrameOption = 0;
-  int32_t nCaptionPosition = 0;
-  CImageSettings OtherTabImage, SelectedTabImage;
   int32_t nLastStyleWord = 0;
   std::u16string ImageNames[kImageNames];
   int32_t nValueA = 1;

@@ -132,7 +132,11 @@ class CTab : public CPaneContainer {
 
  private:
   void CreatePaneWindows() noexcept;
+  // The caption's extent in the larger of the two caption styles' fonts.
   int32_t nMeasureCaption(const std::u16string& caption) noexcept;
+  // What a page's image adds to its tab: one state picture's width across
+  // the strip, its height along a side strip.
+  int32_t nPageImageExtent(const CPane& pane) noexcept;
   std::unique_ptr<FontDescription> fontDescription_;
 };
 

@@ -3,6 +3,7 @@
 // the strip's rectangle and the area the pages cover.
 #include <algorithm>
 
+#include "controls/appearance/images/ImagePieces.h"
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
@@ -30,20 +31,29 @@ int32_t CTab::nStripLength() noexcept {
 int32_t CTab::nMeasureCaption(const std::u16string& caption) noexcept {
   if (caption.empty() || !hWnd()) return 0;
   const ui::Hdc dc = ui::ClientDc(hWnd());
-  gdi::Size size{};
-  {
-    const CSelectedFont font(dc, &CaptionFont(false));
+  int32_t extent = 0;
+  for (bool selected : {false, true}) {
+    gdi::Size size{};
+    const CSelectedFont font(dc, &CaptionFont(selected));
     gdi::TextExtent(dc, caption.c_str(), int32_t(caption.size()), &size);
+    extent = std::max(extent, bHorizontal(*this) ? size.cx : size.cy);
   }
   ui::ReleaseDc(hWnd(), dc);
-  return bHorizontal(*this) ? size.cx : size.cy;
+  return extent;
+}
+
+int32_t CTab::nPageImageExtent(const CPane& pane) noexcept {
+  if (!pane.pLoadedImage) return 0;
+  const SImageSize size = ImageSizeOf(pane.pLoadedImage);
+  return bHorizontal(*this) ? size.width / Look().OtherTabStyle.nStatePictures() : size.height;
 }
 
 int32_t CTab::nTabWidth(int32_t index) noexcept {
   CPane* pane = pPaneAt(index);
   if (!pane) return 0;
-  const int64_t width = int64_t(nMeasureCaption(pane->Caption)) + 2 * (Look().nHorizontalMargin + 1) +
-                        (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing + nExtraSpacing;
+  const int64_t width = int64_t(nMeasureCaption(pane->Caption)) + nPageImageExtent(*pane) +
+                        2 * (Look().nHorizontalMargin + 1) + (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing +
+                        nExtraSpacing;
   return int32_t(std::clamp<int64_t>(width, 0, nStripLength()));
 }
 

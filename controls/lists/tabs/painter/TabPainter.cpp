@@ -6,13 +6,10 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
-#include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
-#include "controls/objectmodel/text/SelectedFont.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Records.h"
-#include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 
@@ -30,10 +27,6 @@ struct Shades {
 
 void Line(CPaintContext& context, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
   context.FillColour(colour, {left, top, std::max(right, left + 1), std::max(bottom, top + 1)});
-}
-
-uint32_t ResolvedColour(uint32_t code, uint32_t fallback) {
-  return code == CTabPane::kNotSet || code == kColourNoneAlt ? nColourToRgb(fallback) : nColourToRgb(code);
 }
 
 }  // namespace
@@ -133,18 +126,8 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
     rect.bottom = std::min(rect.bottom, tab_->ClientArea().bottom);
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
-  const Shades shades;
   PaintTabFrame(context, rect, selected);
-  const ui::Rect caption = DrawPageImage(context, pane->pLoadedImage, GetCaptionRect(rect, tab_->nOrientation));
-  if (context.dc && !pane->Caption.empty()) {
-    const uint32_t style = tab_->nCaptionColour(selected);
-    gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
-    gdi::SetTextColour(context.dc, grayed ? shades.shadow : ResolvedColour(pane->clrCaption, style));
-    ui::Rect text = context.Moved(caption);
-    const CSelectedFont font(context.dc, &tab_->CaptionFont(selected));
-    const uint32_t lines = pane->Caption.find(u'\n') == std::u16string::npos ? gdi::DT_SINGLELINE | gdi::DT_VCENTER : 0;
-    gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &text, gdi::DT_CENTER | lines);
-  }
+  if (context.dc) PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation), selected, grayed, index);
   if (selected) DrawFocus(context, rect);
 }
 
@@ -152,6 +135,21 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
 // tab frame draws at device coordinates, on the side of the strip; with a
 // ring body it takes the flat look that joins the body's outline. The
 // selected tab is told whether it reaches the end of the strip.
+// The page's caption colour, when set, and a caption of several lines
+// change the caption style for this drawing only.
+void CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, const ui::Rect& caption, bool selected,
+                               bool grayed, int32_t index) noexcept {
+  CTextImageStyle& style = selected ? tab_->Look().SelectedTabStyle : tab_->Look().OtherTabStyle;
+  const uint32_t colour = style.nFontColour, multiLine = style.bMultiLine;
+  const ui::Rect area = style.rcArea;
+  if (pane.clrCaption != CTabPane::kNotSet && pane.clrCaption != kColourNoneAlt) style.nFontColour = pane.clrCaption;
+  if (pane.Caption.find(u'\n') != std::u16string::npos) style.bMultiLine = 1;
+  style.rcArea = caption;
+  style.Draw({context.dc, context.xOffset, context.yOffset}, pane.Caption, pane.pLoadedImage, grayed,
+             index == tab_->nHotTab, selected);
+  style.nFontColour = colour, style.bMultiLine = multiLine, style.rcArea = area;
+}
+
 void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
   if (tab_->bUsesTabImage() && tab_->bHasLoadedTabImage()) tab_->ShowTabImageState(nImageState(selected));
   CTabFrame& frame = tab_->Look().TabFrame;

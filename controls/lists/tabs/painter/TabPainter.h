@@ -10,6 +10,7 @@
 #include "platform/ui/Types.h"
 
 class CTab;
+class CTabPane;
 
 class CTabPainter : public CFieldPainter {
  public:
@@ -29,6 +30,9 @@ class CTabPainter : public CFieldPainter {
   // The rectangle of a tab, the selected one raised.
   platform::ui::Rect RaisedRect(platform::ui::Rect rect) noexcept;
   void PaintTab(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
+  // The caption and the page's image in the caption style of the tab.
+  void PaintCaption(CPaintContext& context, const CTabPane& pane, const platform::ui::Rect& caption, bool selected,
+                    bool grayed, int32_t index) noexcept;
   // The face and outline of one tab.
   void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect, bool selected) noexcept;
   // The caption's rectangle inside a tab of a strip on the given side.

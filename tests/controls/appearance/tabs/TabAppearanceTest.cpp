@@ -110,4 +110,20 @@ TEST_F(TabAppearanceTest, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(again.ImageNames[1], u"bottom.bmp");
 }
 
+TEST_F(TabAppearanceTest, TheCaptionStylesShareTheImagePositionAndKeepTheirOwnImageSettings) {
+  CTabAppearance look;
+  EXPECT_EQ(look.OtherTabStyle.nImagePosition, CTextImageStyle::kImageBelow) << "the caption style's default";
+  look.OtherTabStyle.nImagePosition = CTextImageStyle::kImageRight;
+  look.OtherTabStyle.ImageSettings.nCells1 = 3;
+  look.SelectedTabStyle.ImageSettings.nCells1 = 5;
+  CBinaryStream out;
+  ASSERT_TRUE(look.bWrite(out));
+  CTabAppearance again;
+  ASSERT_EQ(Read(again, fixture::Bytes(out.pData(), out.pData() + out.nSize())), 0u);
+  EXPECT_EQ(again.OtherTabStyle.nImagePosition, CTextImageStyle::kImageRight);
+  EXPECT_EQ(again.SelectedTabStyle.nImagePosition, CTextImageStyle::kImageRight) << "one value read into both";
+  EXPECT_EQ(again.OtherTabStyle.ImageSettings.nCells1, 3);
+  EXPECT_EQ(again.SelectedTabStyle.ImageSettings.nCells1, 5);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -14,7 +15,10 @@
 #include "controls/lists/tabs/TabPane.h"
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/painter/TabPainter.h"
+#include "controls/appearance/captions/TextImageStyle.h"
 #include "controls/appearance/tabs/TabAppearance.h"
+#include "controls/appearance/text/TextPainter.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -38,6 +42,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -743,6 +748,15 @@ TEST_F(TabTest, TheFontPropertiesChangeBothCaptionStylesAndTheTabsAreMeasuredInT
   EXPECT_GT(tab->nTabWidth(0), before) << "a 36-point caption is wider";
 }
 
+TEST_F(TabTest, ATabIsMeasuredInTheWiderOfItsTwoCaptionFonts) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t before = tab->nTabWidth(0);
+  const int32_t height = -48;
+  std::memcpy(tab->Look().SelectedTabStyle.font.metrics, &height, sizeof height);
+  EXPECT_GT(tab->nTabWidth(0), before) << "the selected tab's larger font alone";
+}
+
 // Property 65 carries the widths-follow-captions switch in bit 0x40: off,
 // every tab takes the widest tab's width. The value (34) of a tab without
 // a stored value says whether it has pages.
@@ -1224,4 +1238,117 @@ TEST_F(TabTest, APagesImageNameLoadsThroughTheTabAndAMissingOneWarns) {
   tab->nLastWarning = 0;
   page->SetProperty52(&empty);
   EXPECT_EQ(tab->nLastWarning, 0u) << "no name, nothing to load";
+}
+
+// Page images load through the real image component. Their picture is a
+// strip of four state pictures of 16 x 12: red, green, blue and cyan.
+class TabImageTest : public TabTest {
+ protected:
+  static constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kCyan = 0x00FFFF;
+  void SetUp() override {
+    images_.Start("kp-tabimg");
+    TabTest::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    images_.WriteBmp("states.bmp", 64, 12, [](int32_t x, int32_t) {
+      const uint32_t colours[] = {kRed, kGreen, kBlue, kCyan};
+      return colours[x / 16];
+    });
+  }
+  void TearDown() override {
+    TabTest::TearDown();
+    images_.Stop();
+  }
+  // The first page shows the strip, left of its caption, as four pictures.
+  CTab* OpenWithPageImage() {
+    CTab* tab = Open();
+    if (!tab) return nullptr;
+    for (CTextImageStyle* style : {&tab->Look().OtherTabStyle, &tab->Look().SelectedTabStyle}) {
+      style->nImagePosition = CTextImageStyle::kImageLeft;
+      style->ImageSettings.nCells1 = 4;
+    }
+    CTypedValue name;
+    name.SetString(u"states.bmp");
+    tab->pPaneAt(0)->SetProperty52(&name);
+    EXPECT_NE(tab->pPaneAt(0)->pLoadedImage, nullptr);
+    return tab;
+  }
+  // Whether the colour shows anywhere in the tab strip.
+  bool bStripShows(CTab* tab, uint32_t colour) {
+    const auto shot = images_.Shot(window_->hWnd(), tab->hWnd());
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 200; ++x)
+        if (shot(x, y) == colour) return true;
+    return false;
+  }
+  imagetest::CImageComponentHarness images_;
+};
+
+TEST_F(TabImageTest, TheCaptionBlockHoldsTheTextAndOneStatePictureByTheImagePosition) {
+  CTab* tab = OpenWithPageImage();
+  ASSERT_NE(tab, nullptr);
+  CImageInterface* image = tab->pPaneAt(0)->pLoadedImage;
+  ASSERT_NE(image, nullptr);
+  CTextImageStyle style;
+  style.rcArea = {10, 20, 210, 120};
+  style.ImageSettings.nCells1 = 4;
+  int32_t w = 0, h = 0;
+  CTextPainter(style).CalcTextRect(0, u"Tab", &w, &h, false);
+  ASSERT_GT(w, 0);
+  const struct {
+    int32_t position, minimumWidth, pictures;
+    const char16_t* text;
+    uint32_t horizontal, vertical;
+    ui::Rect block;
+  } rows[] = {
+      {CTextImageStyle::kImageLeft, 0, 4, u"", 0, 0, {10, 20, 26, 32}},
+      {CTextImageStyle::kImageLeft, 0, 1, u"", 0, 0, {10, 20, 74, 32}},
+      {CTextImageStyle::kImageRight, 20, 4, u"", 0, 0, {10, 20, 30, 32}},
+      {CTextImageStyle::kImageLeft, 0, 4, u"Tab", 0, 0, {10, 20, 26 + w, 20 + std::max(h, 12)}},
+      {CTextImageStyle::kImageAbove, 0, 4, u"Tab", 0, 0, {10, 20, 10 + std::max(w, 16), 32 + h}},
+      {CTextImageStyle::kImageBelow, 0, 4, u"", 1, 2, {102, 108, 118, 120}},
+      {-1, 0, 4, u"Tab", 0, 0, {10, 20, 10, 20}},
+      {4, 0, 4, u"Tab", 0, 0, {10, 20, 10, 20}},
+  };
+  for (const auto& row : rows) {
+    style.nImagePosition = row.position, style.nMinImageWidth = row.minimumWidth;
+    style.ImageSettings.nCells1 = row.pictures;
+    style.SetAlignment(int32_t(row.vertical), int32_t(row.horizontal));
+    ui::Rect block{};
+    style.MeasureBlock(0, row.text, image, &block);
+    EXPECT_EQ(block, row.block) << "position " << row.position << ", " << row.pictures << " pictures";
+  }
+  ui::Rect block{};
+  style.nImagePosition = CTextImageStyle::kImageLeft;
+  style.SetAlignment(0, 0);
+  style.MeasureBlock(0, u"", nullptr, &block);
+  EXPECT_EQ(block, (ui::Rect{10, 20, 10, 20})) << "no image and no text";
+}
+
+TEST_F(TabImageTest, ATabShowsThePictureOfItsStateBesideItsCaption) {
+  CTab* tab = OpenWithPageImage();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(tab->nCurrentPane, 0);
+  EXPECT_TRUE(bStripShows(tab, kCyan)) << "the selected tab is the default one: picture 4";
+  EXPECT_FALSE(bStripShows(tab, kRed));
+  tab->SelectPane(1, 0);
+  EXPECT_TRUE(bStripShows(tab, kRed)) << "another tab: the first picture";
+  EXPECT_FALSE(bStripShows(tab, kCyan));
+  tab->pPaneAt(0)->nState = CField::kGreyed;
+  EXPECT_TRUE(bStripShows(tab, kBlue)) << "a greyed tab: picture 3";
+  EXPECT_FALSE(bStripShows(tab, kRed));
+  EXPECT_FALSE(bStripShows(tab, kGreen)) << "picture 2 is no state of a caption";
+}
+
+TEST_F(TabImageTest, APageImageWidensItsTabByOneStatePicture) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->Look().OtherTabStyle.ImageSettings.nCells1 = 4;
+  const int32_t plain = tab->nTabWidth(0);
+  CTypedValue name;
+  name.SetString(u"states.bmp");
+  tab->pPaneAt(0)->SetProperty52(&name);
+  ASSERT_NE(tab->pPaneAt(0)->pLoadedImage, nullptr);
+  EXPECT_EQ(tab->nTabWidth(0), plain + 16);
+  tab->Look().OtherTabStyle.ImageSettings.nCells1 = 0;
+  EXPECT_EQ(tab->nTabWidth(0), plain + 64) << "no state count counts as one picture";
 }
