@@ -146,6 +146,18 @@ bool CImageLibrary::SaveDibToFile(const void* dib, const char16_t* path, int32_t
   return written;
 }
 
+bool CImageLibrary::SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
+                                     CXError* error) noexcept {
+  const size_t size = nPackedDibBytes(dib);
+  if (kind != kSavePng || !stream || size == 0) return false;
+  images::PngOptions record = PngOptionsOf(options);
+  record.alpha = 1;
+  record.alphaWord = 1;
+  const bool written = images::bWritePngFromDib(static_cast<const uint8_t*>(dib), size, *stream, record);
+  if (!written) ReportWriteFailure(stream, error);
+  return written;
+}
+
 bool CImageLibrary::bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept {
   if (!image || !stream || !image->pPixels()) return false;
   const bool written = images::bWritePngFromPixels(*image->pPixels(), *stream);
