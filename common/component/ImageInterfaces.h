@@ -15,6 +15,7 @@ class CXError;
 class CImageInterface;
 class IComponentManager;
 class CImageSettings;
+class ITextSourceOwner;
 class IXStream;
 
 // A data provider of another component: fills the buffer with the bytes it
@@ -212,7 +213,8 @@ class CImageFactory {
   virtual const char16_t* GetOpenFilterText() noexcept { return u""; }
   virtual const char16_t* GetFilterTitle() noexcept { return u""; }
   virtual const char16_t* GetExtensionList() noexcept { return u""; }
-  KP_IMAGE_UNOFFERED(LoadFromNamedSourceI)                                     // 13
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromNamedSourceI, ITextSourceOwner* /*source*/, const char16_t* /*name*/,
+                          const char16_t* /*secondName*/, CXError* /*error*/)  // 13
   KP_IMAGE_UNOFFERED(LoadFromResourceCachedI)                                  // 14
   KP_IMAGE_UNOFFERED_LOAD(LoadFromProviderCachedI, CImageDataProvider* /*provider*/, const char16_t* /*name*/,
                           const char16_t* /*secondName*/, CImageSettings* /*settings*/, CXError* /*error*/)  // 15
@@ -268,14 +270,24 @@ class CImageFactory {
     return nullptr;
   }
   KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
-  KP_IMAGE_UNOFFERED(SaveBitmapAsBmp)                                          // 51
+  // 51: the bitmap stored as a BMP file (1, 4, 8 or 24 bits) under the
+  // names of a named source; false when refused or not stored.
+  virtual bool SaveBitmapAsBmp(platform::gdi::Hgdi /*bitmap*/, ITextSourceOwner* /*source*/,
+                               const char16_t* /*name*/, const char16_t* /*secondName*/,
+                               CXError* /*error*/) noexcept {
+    return false;
+  }
   virtual uint32_t GetPaletteFlag() noexcept = 0;                              // 52
   // 53, 55: the information text of a picture in memory or in a file,
   // copied into the caller's string handle (when given); false, with the
   // default text, when nothing could be read.
   virtual bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
                                     CXError* error) noexcept = 0;
-  KP_IMAGE_UNOFFERED(GetInfoTextOfNamedSourceH)                                // 54
+  virtual bool GetInfoTextOfNamedSourceH(CRefString* /*text*/, ITextSourceOwner* /*source*/,
+                                         const char16_t* /*name*/, const char16_t* /*secondName*/,
+                                         CXError* /*error*/) noexcept {
+    return false;
+  }  // 54
   virtual bool GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept = 0;
   // 56: the information text of the picture an item provider gives, as 53.
   virtual bool GetInfoTextOfItemProviderH(CRefString* /*text*/, CImageItemProvider* /*provider*/,

@@ -87,7 +87,7 @@ bool CMultiFormatPicture::bLoadCached(CImageDataProvider* provider, const char16
 bool CMultiFormatPicture::bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromStream(stream, type, error); });
 }
-bool CMultiFormatPicture::bLoadFromNamedSource(void* source, const char16_t* name, const char16_t* second,
+bool CMultiFormatPicture::bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
                                                CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromNamedSource(source, name, second, error); });
 }

@@ -133,9 +133,10 @@ bool CPicture::bLoadFromStream(IXStream* stream, int32_t type, CXError* error) n
   return m_factory && stream && bTake(m_factory->LoadFromStreamI(stream, mode, error));
 }
 
-bool CPicture::bLoadFromNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept {
-  DropImage();  // the factory offers no named-source load yet
-  return false;
+bool CPicture::bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
+                                    CXError* error) noexcept {
+  DropImage();
+  return m_factory && bTake(m_factory->LoadFromNamedSourceI(source, name, second, error));
 }
 
 bool CPicture::bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept {

@@ -23,7 +23,7 @@ class CPicture final : public CPictureBase {
   bool bLoadFromProvider(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored, CXError* error) noexcept override;
   bool bLoadCached(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored, CXError* error) noexcept override;
   bool bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept override;
-  bool bLoadFromNamedSource(void* source, const char16_t* name, const char16_t* second,
+  bool bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
                             CXError* error) noexcept override;
   bool bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept override;
   bool bLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept override;

@@ -10,6 +10,7 @@ class CImageItemProvider;
 class CImageInterface;
 class CImageSettings;
 class CXError;
+class ITextSourceOwner;
 class IXStream;
 class IPictureLock;
 
@@ -51,7 +52,7 @@ class IPicture {
   virtual bool bLoadCached(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored,
                            CXError* error) noexcept = 0;                                             // 8
   virtual bool bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept = 0;          // 9
-  virtual bool bLoadFromNamedSource(void* source, const char16_t* name, const char16_t* second,
+  virtual bool bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
                                     CXError* error) noexcept = 0;                                    // 10
   virtual bool bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept = 0;  // 11
   virtual bool bLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name,

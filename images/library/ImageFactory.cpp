@@ -55,6 +55,22 @@ bool CImageFactoryObject::GetInfoTextOfItemProviderH(CRefString* text, CImageIte
   return m_library->GetInfoTextOfItemProviderH(text, provider, name, secondName, error);
 }
 
+CImageInterface* CImageFactoryObject::LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name,
+                                                           const char16_t* secondName, CXError* error) noexcept {
+  return m_library->LoadFromNamedSourceI(source, name, secondName, error);
+}
+
+bool CImageFactoryObject::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                                          const char16_t* secondName, CXError* error) noexcept {
+  return m_library->SaveBitmapAsBmp(bitmap, source, name, secondName, error);
+}
+
+bool CImageFactoryObject::GetInfoTextOfNamedSourceH(CRefString* text, ITextSourceOwner* source,
+                                                    const char16_t* name, const char16_t* secondName,
+                                                    CXError* error) noexcept {
+  return m_library->GetInfoTextOfNamedSourceH(text, source, name, secondName, error);
+}
+
 int32_t CImageFactoryObject::SetOutputWords(int32_t first, int32_t second) noexcept {
   return m_library->SetOutputWords(first, second);
 }

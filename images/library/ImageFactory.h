@@ -25,6 +25,8 @@ class CImageFactoryObject final : public CImageFactory {
   const char16_t* GetExtensionList() noexcept override;
   CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
                                        CXError* error) noexcept override;
+  CImageInterface* LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                                        CXError* error) noexcept override;
   CImageInterface* LoadFromProviderCachedI(CImageDataProvider* provider, const char16_t* name,
                                            const char16_t* secondName, CImageSettings* settings,
                                            CXError* error) noexcept override;
@@ -49,9 +51,13 @@ class CImageFactoryObject final : public CImageFactory {
   void* Reserved46() noexcept override { return m_library; }
   uintptr_t Reserved47() noexcept override { return 1; }
   uintptr_t Reserved48() noexcept override { return 0; }
+  bool SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                       const char16_t* secondName, CXError* error) noexcept override;
   uint32_t GetPaletteFlag() noexcept override;
   bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
                             CXError* error) noexcept override;
+  bool GetInfoTextOfNamedSourceH(CRefString* text, ITextSourceOwner* source, const char16_t* name,
+                                 const char16_t* secondName, CXError* error) noexcept override;
   bool GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept override;
   bool GetInfoTextOfItemProviderH(CRefString* text, CImageItemProvider* provider, const char16_t* name,
                                   const char16_t* secondName, CXError* error) noexcept override;

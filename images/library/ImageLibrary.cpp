@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/files/FileHelpers.h"
 #include "common/streams/FileStream.h"
+#include "common/streams/TextSourceOwner.h"
 #include "common/strings/CRefString.h"
 #include "images/component/ImageModule.h"
 #include "images/component/ImageMessages.h"
@@ -170,6 +171,23 @@ CImage* CImageLibrary::pLoadFromItemProvider(CImageItemProvider* provider, const
   if (!provider) return nullptr;
   std::vector<uint8_t> buffer;
   return pReadProvided(pFillFromItem(provider, name, secondName, buffer), buffer, name, secondName, error);
+}
+
+CImage* CImageLibrary::pLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name,
+                                            const char16_t* secondName, CXError* error) noexcept {
+  const uint8_t* block = nullptr;
+  uint32_t size = 0;
+  if (!source || !source->bGetNamedBlock(name, secondName, &block, &size) || !block) {
+    RecordImageError(m_error, kErrorNoImage);
+    RecordImageError(error, kErrorNoImage);
+    return nullptr;
+  }
+  return pReadImage(block, size, kLoadModeNamedSource, false, error, name);
+}
+
+CImageInterface* CImageLibrary::LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name,
+                                                     const char16_t* secondName, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromNamedSource(source, name, secondName, error));
 }
 
 template <typename Load>
@@ -382,6 +400,23 @@ bool CImageLibrary::GetInfoTextOfItemProviderH(CRefString* handle, CImageItemPro
                                                CXError* error) noexcept {
   std::u16string text;
   const bool read = GetInfoTextOfItemProvider(text, provider, name, secondName, error);
+  return bCopyToHandle(text, handle, read);
+}
+
+bool CImageLibrary::GetInfoTextOfNamedSource(std::u16string& text, ITextSourceOwner* source, const char16_t* name,
+                                             const char16_t* secondName, CXError* error) noexcept {
+  text = ImageMessageText(kMessageNoInfo);
+  CImage* image = pLoadFromNamedSource(source, name, secondName, error);
+  if (!image) return false;
+  text = image->Description();
+  image->Release();
+  return true;
+}
+
+bool CImageLibrary::GetInfoTextOfNamedSourceH(CRefString* handle, ITextSourceOwner* source, const char16_t* name,
+                                              const char16_t* secondName, CXError* error) noexcept {
+  std::u16string text;
+  const bool read = GetInfoTextOfNamedSource(text, source, name, secondName, error);
   return bCopyToHandle(text, handle, read);
 }
 

@@ -21,6 +21,7 @@ class CImageInterface;
 class CImageSettings;
 class CRefString;
 class CXError;
+class ITextSourceOwner;
 class IXStream;
 
 // Save kinds: BMP (10 only to streams), JPEG (a quality; 101 an options
@@ -35,6 +36,7 @@ inline constexpr int32_t kSaveJpegWithOptions = 101;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
 inline constexpr uint32_t kLoadModeFile = 1;
+inline constexpr uint32_t kLoadModeNamedSource = 2;
 inline constexpr uint32_t kLoadModeResource = 3;
 inline constexpr uint32_t kLoadModeMemory = 4;
 
@@ -66,6 +68,12 @@ class CImageLibrary {
   // itself when the settings ask for sharing).
   CImage* pLoadFromFileCached(const char16_t* path, CImageSettings* settings, CXError* error) noexcept;
   CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings, CXError* error) noexcept;
+  // The block a named source keeps under (name, second name); none there
+  // reports 250004.
+  CImage* pLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                               CXError* error) noexcept;
+  CImageInterface* LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                                        CXError* error) noexcept;
   CImageCache& Cache() noexcept { return m_cache; }
   // A picture a provider of another component gives: its error reaches
   // `error`; an empty buffer gives no image; the bytes are named by the
@@ -105,6 +113,13 @@ class CImageLibrary {
   // the save kind into memory and read back; the image shares the settings.
   CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings, int32_t kind,
                                          uintptr_t options) noexcept;
+  // A packed bitmap of 1, 4, 8 or 24 bits stored as a BMP file under the
+  // names of a named source; other depths write nothing and answer false.
+  bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                    CXError* error) noexcept;
+  // A GDI bitmap packed and stored as with SaveDibAsBmp.
+  bool SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                       const char16_t* secondName, CXError* error) noexcept;
   // A packed bitmap of 32 bits written with its alpha as a PNG; kind 8
   // only, any other kind false.
   bool SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options, CXError* error) noexcept;
@@ -142,6 +157,8 @@ class CImageLibrary {
   bool GetInfoTextOfMemory(std::u16string& text, const char16_t* name, const void* data, uint32_t size,
                            CXError* error) noexcept;
   bool GetInfoTextOfFile(std::u16string& text, const char16_t* path, CXError* error) noexcept;
+  bool GetInfoTextOfNamedSource(std::u16string& text, ITextSourceOwner* source, const char16_t* name,
+                                const char16_t* secondName, CXError* error) noexcept;
   bool GetInfoTextOfProvider(std::u16string& text, CImageDataProvider* provider, const char16_t* name,
                              const char16_t* secondName, CXError* error) noexcept;
   bool GetInfoTextOfItemProvider(std::u16string& text, CImageItemProvider* provider, const char16_t* name,
@@ -152,6 +169,8 @@ class CImageLibrary {
   bool GetInfoTextOfMemoryH(CRefString* handle, const char16_t* name, const void* data, uint32_t size,
                             CXError* error) noexcept;
   bool GetInfoTextOfFileH(CRefString* handle, const char16_t* path, CXError* error) noexcept;
+  bool GetInfoTextOfNamedSourceH(CRefString* handle, ITextSourceOwner* source, const char16_t* name,
+                                 const char16_t* secondName, CXError* error) noexcept;
   bool GetInfoTextOfItemProviderH(CRefString* handle, CImageItemProvider* provider, const char16_t* name,
                                   const char16_t* secondName, CXError* error) noexcept;
 

@@ -9,6 +9,7 @@
 #include "common/component/ImageInterfaces.h"
 #include "common/errors/CXError.h"
 #include "common/streams/MemoryStream.h"
+#include "common/streams/TextSourceOwner.h"
 #include "images/image/ImageSettings.h"
 #include "tests/drawing/pictures/PictureTestBase.h"
 #include "tests/images/ImageFixtures.h"
@@ -132,6 +133,30 @@ class PictureProvider final : public CImageDataProvider, public CImageItemProvid
   int calls = 0;
   CXError missing;
 };
+
+// A named source holding one picture under ("form", "logo").
+class PictureSource final : public ITextSourceOwner {
+ public:
+  bool bGetNamedBlock(const char16_t* name1, const char16_t* name2, const uint8_t** start,
+                      uint32_t* size) noexcept override {
+    if (std::u16string(name1) != u"form" || std::u16string(name2) != u"logo") return false;
+    *start = held.data();
+    *size = uint32_t(held.size());
+    return true;
+  }
+  bool bStoreNamedBlock(const char16_t*, const char16_t*, const void*, uint32_t) noexcept override { return false; }
+  Bytes held = MakeBmp(8, 6, 2);
+};
+
+TEST_F(PictureTest, NamedSourcesGiveTheBlockUnderBothNames) {
+  PictureSource source;
+  CPicture* picture = CPicture::pCreate(factory);
+  ASSERT_TRUE(picture->bLoadFromNamedSource(&source, u"form", u"logo", nullptr));
+  EXPECT_EQ(picture->nCellWidth(), 6);
+  EXPECT_FALSE(picture->bLoadFromNamedSource(&source, u"form", u"other", nullptr));
+  EXPECT_EQ(picture->GetImage(), nullptr);
+  picture->Release();
+}
 
 TEST_F(PictureTest, ProvidersGiveTheirPicturesByTheSecondName) {
   PictureProvider provider;
