@@ -5,6 +5,7 @@
 // is in slot order; an entry whose operation the component does not offer
 // yet answers failure (null or 0).
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Records.h"
@@ -14,7 +15,44 @@ class CXError;
 class CImageInterface;
 class IComponentManager;
 class CImageSettings;
+class ITextSourceOwner;
 class IXStream;
+
+// A data provider of another component: fills the buffer with the bytes it
+// keeps under a name and a second name; null on success, else its error.
+class CImageDataProvider {
+ public:
+  virtual CXError* pFillBuffer(const char16_t* name, const char16_t* secondName,
+                               std::vector<uint8_t>& buffer) noexcept = 0;
+
+ protected:
+  ~CImageDataProvider() = default;
+};
+
+// The request an item provider fills (92 bytes in the 32-bit process); the
+// handle is the provider's own answer to nItemHandle(0, 0).
+struct ImageItemRequest {
+  uint32_t size = 92;
+  const char16_t* name = nullptr;
+  const char16_t* secondName = nullptr;
+  uint32_t unused12 = 0;
+  std::vector<uint8_t>* buffer = nullptr;
+  uint32_t unused20 = 0;
+  uintptr_t handle = 0;
+  uint32_t unused28[16] = {};
+};
+static_assert(sizeof(void*) != 4 || sizeof(ImageItemRequest) == 92);
+
+// A provider that fills a buffer from a request record.
+class CImageItemProvider {
+ public:
+  virtual uintptr_t nItemHandle(uintptr_t first, uintptr_t second) noexcept = 0;
+  // Null on success, else the provider's error.
+  virtual CXError* pFillItem(ImageItemRequest& request) noexcept = 0;
+
+ protected:
+  ~CImageItemProvider() = default;
+};
 
 // An operation the component does not offer yet: no effect, answers 0.
 #define KP_IMAGE_UNOFFERED(name) \
@@ -162,7 +200,8 @@ class CImageFactory {
   virtual int32_t Release() noexcept = 0;                                      // 2
   virtual void* pLibrary() noexcept = 0;                                       // 3
   KP_IMAGE_UNOFFERED_LOAD(LoadFromStreamI, IXStream* /*stream*/, uint32_t /*mode*/, CXError* /*error*/)  // 4
-  KP_IMAGE_UNOFFERED(LoadFromProviderI)                                        // 5
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromProviderI, CImageDataProvider* /*provider*/, const char16_t* /*name*/,
+                          const char16_t* /*secondName*/, CXError* /*error*/)  // 5
   virtual CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                            CXError* error) noexcept = 0;      // 6
   KP_IMAGE_UNOFFERED_LOAD(LoadFromFileI, const char16_t* /*path*/, CXError* /*error*/)  // 7
@@ -174,9 +213,11 @@ class CImageFactory {
   virtual const char16_t* GetOpenFilterText() noexcept { return u""; }
   virtual const char16_t* GetFilterTitle() noexcept { return u""; }
   virtual const char16_t* GetExtensionList() noexcept { return u""; }
-  KP_IMAGE_UNOFFERED(LoadFromNamedSourceI)                                     // 13
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromNamedSourceI, ITextSourceOwner* /*source*/, const char16_t* /*name*/,
+                          const char16_t* /*secondName*/, CXError* /*error*/)  // 13
   KP_IMAGE_UNOFFERED(LoadFromResourceCachedI)                                  // 14
-  KP_IMAGE_UNOFFERED(LoadFromProviderCachedI)                                  // 15
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromProviderCachedI, CImageDataProvider* /*provider*/, const char16_t* /*name*/,
+                          const char16_t* /*secondName*/, CImageSettings* /*settings*/, CXError* /*error*/)  // 15
   KP_IMAGE_UNOFFERED_LOAD(LoadFromFileCachedI, const char16_t* /*path*/, CImageSettings* /*settings*/,
                           CXError* /*error*/)  // 16
   // 17, 29: a packed bitmap written in a save kind; false when refused or
@@ -192,8 +233,10 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromFileByKeyI)                                       // 22
   KP_IMAGE_UNOFFERED(SaveImageToFileOnWhite)                                   // 23
   KP_IMAGE_UNOFFERED(LoadFromRecordI)                                          // 24
-  KP_IMAGE_UNOFFERED(LoadFromItemProviderI)                                    // 25
-  KP_IMAGE_UNOFFERED(LoadFromItemProviderCachedI)                              // 26
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
+                          const char16_t* /*secondName*/, CXError* /*error*/)  // 25
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderCachedI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
+                          const char16_t* /*secondName*/, CImageSettings* /*settings*/, CXError* /*error*/)  // 26
   KP_IMAGE_UNOFFERED(LoadFromItemProviderByKeyI)                               // 27
   KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
   virtual bool SaveDibToStream(const void* /*dib*/, IXStream* /*stream*/, int32_t /*kind*/, uintptr_t /*options*/,
@@ -227,16 +270,31 @@ class CImageFactory {
     return nullptr;
   }
   KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
-  KP_IMAGE_UNOFFERED(SaveBitmapAsBmp)                                          // 51
+  // 51: the bitmap stored as a BMP file (1, 4, 8 or 24 bits) under the
+  // names of a named source; false when refused or not stored.
+  virtual bool SaveBitmapAsBmp(platform::gdi::Hgdi /*bitmap*/, ITextSourceOwner* /*source*/,
+                               const char16_t* /*name*/, const char16_t* /*secondName*/,
+                               CXError* /*error*/) noexcept {
+    return false;
+  }
   virtual uint32_t GetPaletteFlag() noexcept = 0;                              // 52
   // 53, 55: the information text of a picture in memory or in a file,
   // copied into the caller's string handle (when given); false, with the
   // default text, when nothing could be read.
   virtual bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
                                     CXError* error) noexcept = 0;
-  KP_IMAGE_UNOFFERED(GetInfoTextOfNamedSourceH)                                // 54
+  virtual bool GetInfoTextOfNamedSourceH(CRefString* /*text*/, ITextSourceOwner* /*source*/,
+                                         const char16_t* /*name*/, const char16_t* /*secondName*/,
+                                         CXError* /*error*/) noexcept {
+    return false;
+  }  // 54
   virtual bool GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept = 0;
-  KP_IMAGE_UNOFFERED(GetInfoTextOfItemProviderH)                               // 56
+  // 56: the information text of the picture an item provider gives, as 53.
+  virtual bool GetInfoTextOfItemProviderH(CRefString* /*text*/, CImageItemProvider* /*provider*/,
+                                          const char16_t* /*name*/, const char16_t* /*secondName*/,
+                                          CXError* /*error*/) noexcept {
+    return false;
+  }
   KP_IMAGE_UNOFFERED(SaveToBuffer)                                             // 57
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
   virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0

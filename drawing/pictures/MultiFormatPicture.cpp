@@ -76,25 +76,25 @@ IPicture* CMultiFormatPicture::ConvertForIconAuto2(int32_t, int32_t) noexcept {
 bool CMultiFormatPicture::bLoadFromFile(const char16_t* path, uintptr_t ignored, CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromFile(path, ignored, error); });
 }
-bool CMultiFormatPicture::bLoadFromProvider(void* provider, const char16_t* name, uintptr_t ignored,
+bool CMultiFormatPicture::bLoadFromProvider(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored,
                                             CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromProvider(provider, name, ignored, error); });
 }
-bool CMultiFormatPicture::bLoadCached(void* provider, const char16_t* name, uintptr_t ignored,
+bool CMultiFormatPicture::bLoadCached(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored,
                                       CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadCached(provider, name, ignored, error); });
 }
 bool CMultiFormatPicture::bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromStream(stream, type, error); });
 }
-bool CMultiFormatPicture::bLoadFromNamedSource(void* source, const char16_t* name, const char16_t* second,
+bool CMultiFormatPicture::bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
                                                CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromNamedSource(source, name, second, error); });
 }
-bool CMultiFormatPicture::bLoadFromItemProvider(void* provider, const char16_t* name, CXError* error) noexcept {
+bool CMultiFormatPicture::bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromItemProvider(provider, name, error); });
 }
-bool CMultiFormatPicture::bLoadFromItemProviderCached(void* provider, const char16_t* name,
+bool CMultiFormatPicture::bLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name,
                                                       CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromItemProviderCached(provider, name, error); });
 }

@@ -104,19 +104,27 @@ bool CPicture::bLoadFromFile(const char16_t* path, uintptr_t, CXError* error) no
   return m_factory && path && bTake(m_factory->LoadFromFileI(path, error));
 }
 
-bool CPicture::bLoadFromProvider(void* provider, const char16_t* name, uintptr_t, CXError* error) noexcept {
+bool CPicture::bLoadFromProvider(CImageDataProvider* provider, const char16_t* name, uintptr_t, CXError* error) noexcept {
   if (!provider) return bLoadFromFile(name, 0, error);
-  DropImage();  // providers: the factory offers no provider load yet
-  return false;
+  DropImage();
+  return m_factory && bTake(m_factory->LoadFromProviderI(provider, nullptr, name, error));
 }
 
-bool CPicture::bLoadCached(void* provider, const char16_t* name, uintptr_t, CXError* error) noexcept {
+template <typename Load>
+bool CPicture::bLoadKeyed(Load load) noexcept {
   DropImage();
-  if (!m_factory || provider || !name) return false;
+  if (!m_factory) return false;
   CImageSettings* key = pNewSettings();
-  const bool loaded = bTake(m_factory->LoadFromFileCachedI(name, key, error));
+  const bool loaded = bTake(load(key));
   if (key) key->Release();
   return loaded;
+}
+
+bool CPicture::bLoadCached(CImageDataProvider* provider, const char16_t* name, uintptr_t, CXError* error) noexcept {
+  return bLoadKeyed([&](CImageSettings* key) {
+    return provider ? m_factory->LoadFromProviderCachedI(provider, nullptr, name, key, error)
+                    : m_factory->LoadFromFileCachedI(name, key, error);
+  });
 }
 
 bool CPicture::bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept {
@@ -125,19 +133,23 @@ bool CPicture::bLoadFromStream(IXStream* stream, int32_t type, CXError* error) n
   return m_factory && stream && bTake(m_factory->LoadFromStreamI(stream, mode, error));
 }
 
-bool CPicture::bLoadFromNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept {
-  DropImage();  // the factory offers no named-source load yet
-  return false;
+bool CPicture::bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
+                                    CXError* error) noexcept {
+  DropImage();
+  return m_factory && bTake(m_factory->LoadFromNamedSourceI(source, name, second, error));
 }
 
-bool CPicture::bLoadFromItemProvider(void* provider, const char16_t* name, CXError*) noexcept {
+bool CPicture::bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept {
   if (!provider) return bLoadFromFile(name, 0, nullptr);
-  DropImage();  // the factory offers no item-provider load yet
-  return false;
+  DropImage();
+  return m_factory && bTake(m_factory->LoadFromItemProviderI(provider, nullptr, name, error));
 }
 
-bool CPicture::bLoadFromItemProviderCached(void* provider, const char16_t* name, CXError* error) noexcept {
-  return bLoadCached(provider, name, 0, error);
+bool CPicture::bLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept {
+  return bLoadKeyed([&](CImageSettings* key) {
+    return provider ? m_factory->LoadFromItemProviderCachedI(provider, nullptr, name, key, error)
+                    : m_factory->LoadFromFileCachedI(name, key, error);
+  });
 }
 
 bool CPicture::bLoadFromImageValue(void*, CXError*) noexcept {

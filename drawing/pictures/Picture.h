@@ -20,13 +20,13 @@ class CPicture final : public CPictureBase {
   bool bSaveToStreamEx(IXStream* stream, const void* options, CImageSettings* settings,
                        const PictureRect* destination, const PictureRect* source, CXError* error) noexcept override;
   bool bLoadFromFile(const char16_t* path, uintptr_t ignored, CXError* error) noexcept override;
-  bool bLoadFromProvider(void* provider, const char16_t* name, uintptr_t ignored, CXError* error) noexcept override;
-  bool bLoadCached(void* provider, const char16_t* name, uintptr_t ignored, CXError* error) noexcept override;
+  bool bLoadFromProvider(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored, CXError* error) noexcept override;
+  bool bLoadCached(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored, CXError* error) noexcept override;
   bool bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept override;
-  bool bLoadFromNamedSource(void* source, const char16_t* name, const char16_t* second,
+  bool bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
                             CXError* error) noexcept override;
-  bool bLoadFromItemProvider(void* provider, const char16_t* name, CXError* error) noexcept override;
-  bool bLoadFromItemProviderCached(void* provider, const char16_t* name, CXError* error) noexcept override;
+  bool bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept override;
+  bool bLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept override;
   bool bLoadFromImageValue(void* value, CXError* error) noexcept override;
   bool bLoadFromResource(void* module, const char16_t* name, const char16_t* type, CXError* error) noexcept override;
   int32_t nCellWidth() noexcept override;
@@ -82,6 +82,9 @@ class CPicture final : public CPictureBase {
   bool bTake(CImageInterface* image) noexcept;
   void DropImage() noexcept;
   CImageSettings* pNewSettings() noexcept;
+  // A cached load keyed by a new settings object of the factory.
+  template <typename Load>
+  bool bLoadKeyed(Load load) noexcept;
   bool bDraw(CDrawingSurface* surface, CImageSettings* settings, const PictureRect& destination,
              const PictureRect* source, const PictureRect* clip) noexcept;
 

@@ -5,9 +5,12 @@
 #include <cstdint>
 
 class CDrawingSurface;
+class CImageDataProvider;
+class CImageItemProvider;
 class CImageInterface;
 class CImageSettings;
 class CXError;
+class ITextSourceOwner;
 class IXStream;
 class IPictureLock;
 
@@ -44,15 +47,15 @@ class IPicture {
                                const PictureRect* destination, const PictureRect* source,
                                CXError* error) noexcept = 0;                                         // 5
   virtual bool bLoadFromFile(const char16_t* path, uintptr_t ignored, CXError* error) noexcept = 0;   // 6
-  virtual bool bLoadFromProvider(void* provider, const char16_t* name, uintptr_t ignored,
+  virtual bool bLoadFromProvider(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored,
                                  CXError* error) noexcept = 0;                                       // 7
-  virtual bool bLoadCached(void* provider, const char16_t* name, uintptr_t ignored,
+  virtual bool bLoadCached(CImageDataProvider* provider, const char16_t* name, uintptr_t ignored,
                            CXError* error) noexcept = 0;                                             // 8
   virtual bool bLoadFromStream(IXStream* stream, int32_t type, CXError* error) noexcept = 0;          // 9
-  virtual bool bLoadFromNamedSource(void* source, const char16_t* name, const char16_t* second,
+  virtual bool bLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* second,
                                     CXError* error) noexcept = 0;                                    // 10
-  virtual bool bLoadFromItemProvider(void* provider, const char16_t* name, CXError* error) noexcept = 0;  // 11
-  virtual bool bLoadFromItemProviderCached(void* provider, const char16_t* name,
+  virtual bool bLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, CXError* error) noexcept = 0;  // 11
+  virtual bool bLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name,
                                            CXError* error) noexcept = 0;                             // 12
   virtual bool bLoadFromImageValue(void* value, CXError* error) noexcept = 0;                        // 13
   virtual bool bLoadFromResource(void* module, const char16_t* name, const char16_t* type,

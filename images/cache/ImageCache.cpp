@@ -28,6 +28,11 @@ void PutText(ImageCacheKey& key, const char16_t* text) {
   }
 }
 
+// Words no file path's length reaches: they keep provider keys apart from
+// file keys, and an absent name apart from an empty one.
+constexpr uint32_t kProviderFamily = 0xFFFFFFFE;
+constexpr uint32_t kNoText = 0xFFFFFFFF;
+
 const ImageCacheKey& KeyOf(uintptr_t key) { return *reinterpret_cast<const ImageCacheKey*>(key); }
 
 }  // namespace
@@ -50,6 +55,27 @@ ImageCacheKey CImageCache::FileKey(const char16_t* path, CImageSettings* setting
     PutWord(key, uint32_t(reinterpret_cast<uintptr_t>(settings)));
     PutWord(key, variant);
     PutText(key, path);
+  } catch (const std::bad_alloc&) {
+    key.clear();
+  }
+  return key;
+}
+
+ImageCacheKey CImageCache::ProviderKey(const void* provider, const char16_t* name, const char16_t* secondName,
+                                       CImageSettings* settings, uint32_t variant) noexcept {
+  ImageCacheKey key;
+  try {
+    PutWord(key, uint32_t(reinterpret_cast<uintptr_t>(settings)));
+    PutWord(key, variant);
+    PutWord(key, kProviderFamily);
+    PutWord(key, uint32_t(reinterpret_cast<uintptr_t>(provider)));
+    // An absent name is marked, so that the two names never trade places.
+    for (const char16_t* text : {name, secondName}) {
+      if (text)
+        PutText(key, text);
+      else
+        PutWord(key, kNoText);
+    }
   } catch (const std::bad_alloc&) {
     key.clear();
   }

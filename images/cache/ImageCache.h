@@ -27,6 +27,10 @@ class CImageCache final : public CHashMap {
   // The key of a file load: settings identity, variant flag, path (its
   // code page 1252 text as a counted string record).
   static ImageCacheKey FileKey(const char16_t* path, CImageSettings* settings, uint32_t variant) noexcept;
+  // The key of a provider load: settings identity, variant flag, the
+  // provider's identity, then each name that is given.
+  static ImageCacheKey ProviderKey(const void* provider, const char16_t* name, const char16_t* secondName,
+                                   CImageSettings* settings, uint32_t variant) noexcept;
 
   // The image for a new caller when the key is listed: a copy of the listed
   // image, or the image itself with one more reference when the settings

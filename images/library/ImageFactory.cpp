@@ -26,6 +26,51 @@ CImageInterface* CImageFactoryObject::LoadFromFileCachedI(const char16_t* path, 
   return m_library->LoadFromFileCachedI(path, settings, error);
 }
 
+CImageInterface* CImageFactoryObject::LoadFromProviderI(CImageDataProvider* provider, const char16_t* name,
+                                                        const char16_t* secondName, CXError* error) noexcept {
+  return m_library->LoadFromProviderI(provider, name, secondName, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromProviderCachedI(CImageDataProvider* provider, const char16_t* name,
+                                                              const char16_t* secondName, CImageSettings* settings,
+                                                              CXError* error) noexcept {
+  return m_library->LoadFromProviderCachedI(provider, name, secondName, settings, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromItemProviderI(CImageItemProvider* provider, const char16_t* name,
+                                                            const char16_t* secondName, CXError* error) noexcept {
+  return m_library->LoadFromItemProviderI(provider, name, secondName, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromItemProviderCachedI(CImageItemProvider* provider,
+                                                                  const char16_t* name, const char16_t* secondName,
+                                                                  CImageSettings* settings,
+                                                                  CXError* error) noexcept {
+  return m_library->LoadFromItemProviderCachedI(provider, name, secondName, settings, error);
+}
+
+bool CImageFactoryObject::GetInfoTextOfItemProviderH(CRefString* text, CImageItemProvider* provider,
+                                                     const char16_t* name, const char16_t* secondName,
+                                                     CXError* error) noexcept {
+  return m_library->GetInfoTextOfItemProviderH(text, provider, name, secondName, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name,
+                                                           const char16_t* secondName, CXError* error) noexcept {
+  return m_library->LoadFromNamedSourceI(source, name, secondName, error);
+}
+
+bool CImageFactoryObject::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                                          const char16_t* secondName, CXError* error) noexcept {
+  return m_library->SaveBitmapAsBmp(bitmap, source, name, secondName, error);
+}
+
+bool CImageFactoryObject::GetInfoTextOfNamedSourceH(CRefString* text, ITextSourceOwner* source,
+                                                    const char16_t* name, const char16_t* secondName,
+                                                    CXError* error) noexcept {
+  return m_library->GetInfoTextOfNamedSourceH(text, source, name, secondName, error);
+}
+
 int32_t CImageFactoryObject::SetOutputWords(int32_t first, int32_t second) noexcept {
   return m_library->SetOutputWords(first, second);
 }

@@ -17,12 +17,24 @@ class CImageFactoryObject final : public CImageFactory {
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                    CXError* error) noexcept override;
   CImageInterface* LoadFromFileI(const char16_t* path, CXError* error) noexcept override;
+  CImageInterface* LoadFromProviderI(CImageDataProvider* provider, const char16_t* name, const char16_t* secondName,
+                                     CXError* error) noexcept override;
   CImageSettings* CreateSettings() noexcept override;
   const char16_t* GetOpenFilterText() noexcept override;
   const char16_t* GetFilterTitle() noexcept override;
   const char16_t* GetExtensionList() noexcept override;
   CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
                                        CXError* error) noexcept override;
+  CImageInterface* LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                                        CXError* error) noexcept override;
+  CImageInterface* LoadFromProviderCachedI(CImageDataProvider* provider, const char16_t* name,
+                                           const char16_t* secondName, CImageSettings* settings,
+                                           CXError* error) noexcept override;
+  CImageInterface* LoadFromItemProviderI(CImageItemProvider* provider, const char16_t* name,
+                                         const char16_t* secondName, CXError* error) noexcept override;
+  CImageInterface* LoadFromItemProviderCachedI(CImageItemProvider* provider, const char16_t* name,
+                                               const char16_t* secondName, CImageSettings* settings,
+                                               CXError* error) noexcept override;
   bool SaveDibToFile(const void* dib, const char16_t* path, int32_t kind, uintptr_t options,
                      CXError* error) noexcept override;
   bool SaveDibToStream(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
@@ -39,10 +51,16 @@ class CImageFactoryObject final : public CImageFactory {
   void* Reserved46() noexcept override { return m_library; }
   uintptr_t Reserved47() noexcept override { return 1; }
   uintptr_t Reserved48() noexcept override { return 0; }
+  bool SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                       const char16_t* secondName, CXError* error) noexcept override;
   uint32_t GetPaletteFlag() noexcept override;
   bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
                             CXError* error) noexcept override;
+  bool GetInfoTextOfNamedSourceH(CRefString* text, ITextSourceOwner* source, const char16_t* name,
+                                 const char16_t* secondName, CXError* error) noexcept override;
   bool GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept override;
+  bool GetInfoTextOfItemProviderH(CRefString* text, CImageItemProvider* provider, const char16_t* name,
+                                  const char16_t* secondName, CXError* error) noexcept override;
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
   void DeletingDestructor(uint32_t flags) noexcept override;

@@ -3,9 +3,11 @@
 #include <iterator>
 #include <new>
 
+#include "common/component/ImageInterfaces.h"
 #include "common/errors/CXError.h"
 #include "common/files/FileHelpers.h"
 #include "common/streams/FileStream.h"
+#include "common/streams/TextSourceOwner.h"
 #include "common/strings/CRefString.h"
 #include "images/component/ImageModule.h"
 #include "images/component/ImageMessages.h"
@@ -130,6 +132,109 @@ CImage* CImageLibrary::pLoadFromFileCached(const char16_t* path, CImageSettings*
 CImageInterface* CImageLibrary::LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
                                                     CXError* error) noexcept {
   return InterfaceOf(pLoadFromFileCached(path, settings, error));
+}
+
+CImage* CImageLibrary::pReadProvided(CXError* failure, const std::vector<uint8_t>& buffer, const char16_t* name,
+                                     const char16_t* secondName, CXError* error) noexcept {
+  if (failure) {
+    if (error && error != failure) error->Assign(failure);
+    return nullptr;
+  }
+  if (buffer.empty()) return nullptr;
+  return pReadImage(buffer.data(), buffer.size(), kLoadModeMemory, false, error, secondName ? secondName : name);
+}
+
+CImage* CImageLibrary::pLoadFromProvider(CImageDataProvider* provider, const char16_t* name,
+                                         const char16_t* secondName, CXError* error) noexcept {
+  if (!provider) return nullptr;
+  std::vector<uint8_t> buffer;
+  return pReadProvided(provider->pFillBuffer(name, secondName, buffer), buffer, name, secondName, error);
+}
+
+namespace {
+
+// Asks an item provider for the bytes of (name, second name); its error, or null.
+CXError* pFillFromItem(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,
+                       std::vector<uint8_t>& buffer) noexcept {
+  ImageItemRequest request;
+  request.name = name;
+  request.secondName = secondName;
+  request.buffer = &buffer;
+  request.handle = provider->nItemHandle(0, 0);
+  return provider->pFillItem(request);
+}
+
+}  // namespace
+
+CImage* CImageLibrary::pLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name,
+                                             const char16_t* secondName, CXError* error) noexcept {
+  if (!provider) return nullptr;
+  std::vector<uint8_t> buffer;
+  return pReadProvided(pFillFromItem(provider, name, secondName, buffer), buffer, name, secondName, error);
+}
+
+CImage* CImageLibrary::pLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name,
+                                            const char16_t* secondName, CXError* error) noexcept {
+  const uint8_t* block = nullptr;
+  uint32_t size = 0;
+  if (!source || !source->bGetNamedBlock(name, secondName, &block, &size) || !block) {
+    RecordImageError(m_error, kErrorNoImage);
+    RecordImageError(error, kErrorNoImage);
+    return nullptr;
+  }
+  return pReadImage(block, size, kLoadModeNamedSource, false, error, name);
+}
+
+CImageInterface* CImageLibrary::LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name,
+                                                     const char16_t* secondName, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromNamedSource(source, name, secondName, error));
+}
+
+template <typename Load>
+CImage* CImageLibrary::pLoadProviderCached(const void* provider, const char16_t* name, const char16_t* secondName,
+                                           CImageSettings* settings, Load load) noexcept {
+  const std::lock_guard<std::recursive_mutex> hold(m_cache.Lock());
+  const ImageCacheKey key = CImageCache::ProviderKey(provider, name, secondName, settings, 0);
+  if (CImage* found = m_cache.pFind(key, settings)) return found;
+  CImage* image = load();
+  if (image) m_cache.bAdd(image, key, settings);
+  return image;
+}
+
+CImage* CImageLibrary::pLoadFromProviderCached(CImageDataProvider* provider, const char16_t* name,
+                                               const char16_t* secondName, CImageSettings* settings,
+                                               CXError* error) noexcept {
+  return pLoadProviderCached(provider, name, secondName, settings,
+                             [&] { return pLoadFromProvider(provider, name, secondName, error); });
+}
+
+CImage* CImageLibrary::pLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name,
+                                                   const char16_t* secondName, CImageSettings* settings,
+                                                   CXError* error) noexcept {
+  return pLoadProviderCached(provider, name, secondName, settings,
+                             [&] { return pLoadFromItemProvider(provider, name, secondName, error); });
+}
+
+CImageInterface* CImageLibrary::LoadFromProviderI(CImageDataProvider* provider, const char16_t* name,
+                                                  const char16_t* secondName, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromProvider(provider, name, secondName, error));
+}
+
+CImageInterface* CImageLibrary::LoadFromProviderCachedI(CImageDataProvider* provider, const char16_t* name,
+                                                        const char16_t* secondName, CImageSettings* settings,
+                                                        CXError* error) noexcept {
+  return InterfaceOf(pLoadFromProviderCached(provider, name, secondName, settings, error));
+}
+
+CImageInterface* CImageLibrary::LoadFromItemProviderI(CImageItemProvider* provider, const char16_t* name,
+                                                      const char16_t* secondName, CXError* error) noexcept {
+  return InterfaceOf(pLoadFromItemProvider(provider, name, secondName, error));
+}
+
+CImageInterface* CImageLibrary::LoadFromItemProviderCachedI(CImageItemProvider* provider, const char16_t* name,
+                                                            const char16_t* secondName, CImageSettings* settings,
+                                                            CXError* error) noexcept {
+  return InterfaceOf(pLoadFromItemProviderCached(provider, name, secondName, settings, error));
 }
 
 CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
@@ -263,6 +368,56 @@ bool CImageLibrary::GetInfoTextOfFile(std::u16string& text, const char16_t* path
   std::vector<uint8_t> bytes;
   text = ImageMessageText(kMessageNoInfo);
   return bOpenFile(path, bytes, error) && GetInfoTextOfStream(text, bytes.data(), bytes.size(), kLoadModeFile, error);
+}
+
+bool CImageLibrary::ProvidedInfoText(std::u16string& text, CXError* failure, const std::vector<uint8_t>& buffer,
+                                     const char16_t* name, CXError* error) noexcept {
+  text = ImageMessageText(kMessageNoInfo);
+  if (failure) {
+    if (error && error != failure) error->Assign(failure);
+    return false;
+  }
+  return !buffer.empty() && GetInfoTextOfMemory(text, name, buffer.data(), uint32_t(buffer.size()), error);
+}
+
+bool CImageLibrary::GetInfoTextOfProvider(std::u16string& text, CImageDataProvider* provider, const char16_t* name,
+                                          const char16_t* secondName, CXError* error) noexcept {
+  std::vector<uint8_t> buffer;
+  CXError* failure = provider ? provider->pFillBuffer(name, secondName, buffer) : nullptr;
+  return ProvidedInfoText(text, failure, buffer, name ? name : secondName, error);
+}
+
+bool CImageLibrary::GetInfoTextOfItemProvider(std::u16string& text, CImageItemProvider* provider,
+                                              const char16_t* name, const char16_t* secondName,
+                                              CXError* error) noexcept {
+  std::vector<uint8_t> buffer;
+  CXError* failure = provider ? pFillFromItem(provider, name, secondName, buffer) : nullptr;
+  return ProvidedInfoText(text, failure, buffer, name, error);
+}
+
+bool CImageLibrary::GetInfoTextOfItemProviderH(CRefString* handle, CImageItemProvider* provider,
+                                               const char16_t* name, const char16_t* secondName,
+                                               CXError* error) noexcept {
+  std::u16string text;
+  const bool read = GetInfoTextOfItemProvider(text, provider, name, secondName, error);
+  return bCopyToHandle(text, handle, read);
+}
+
+bool CImageLibrary::GetInfoTextOfNamedSource(std::u16string& text, ITextSourceOwner* source, const char16_t* name,
+                                             const char16_t* secondName, CXError* error) noexcept {
+  text = ImageMessageText(kMessageNoInfo);
+  CImage* image = pLoadFromNamedSource(source, name, secondName, error);
+  if (!image) return false;
+  text = image->Description();
+  image->Release();
+  return true;
+}
+
+bool CImageLibrary::GetInfoTextOfNamedSourceH(CRefString* handle, ITextSourceOwner* source, const char16_t* name,
+                                              const char16_t* secondName, CXError* error) noexcept {
+  std::u16string text;
+  const bool read = GetInfoTextOfNamedSource(text, source, name, secondName, error);
+  return bCopyToHandle(text, handle, read);
 }
 
 bool CImageLibrary::GetInfoTextOfMemoryH(CRefString* handle, const char16_t* name, const void* data, uint32_t size,

@@ -13,12 +13,15 @@
 #include "platform/gdi/Records.h"
 
 class CImage;
+class CImageDataProvider;
+class CImageItemProvider;
 class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
 class CImageSettings;
 class CRefString;
 class CXError;
+class ITextSourceOwner;
 class IXStream;
 
 // Save kinds: BMP (10 only to streams), JPEG (a quality; 101 an options
@@ -33,6 +36,7 @@ inline constexpr int32_t kSaveJpegWithOptions = 101;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
 inline constexpr uint32_t kLoadModeFile = 1;
+inline constexpr uint32_t kLoadModeNamedSource = 2;
 inline constexpr uint32_t kLoadModeResource = 3;
 inline constexpr uint32_t kLoadModeMemory = 4;
 
@@ -64,7 +68,36 @@ class CImageLibrary {
   // itself when the settings ask for sharing).
   CImage* pLoadFromFileCached(const char16_t* path, CImageSettings* settings, CXError* error) noexcept;
   CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings, CXError* error) noexcept;
+  // The block a named source keeps under (name, second name); none there
+  // reports 250004.
+  CImage* pLoadFromNamedSource(ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                               CXError* error) noexcept;
+  CImageInterface* LoadFromNamedSourceI(ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                                        CXError* error) noexcept;
   CImageCache& Cache() noexcept { return m_cache; }
+  // A picture a provider of another component gives: its error reaches
+  // `error`; an empty buffer gives no image; the bytes are named by the
+  // second name when given, else the name, and recognised as memory.
+  CImage* pLoadFromProvider(CImageDataProvider* provider, const char16_t* name, const char16_t* secondName,
+                            CXError* error) noexcept;
+  CImageInterface* LoadFromProviderI(CImageDataProvider* provider, const char16_t* name,
+                                     const char16_t* secondName, CXError* error) noexcept;
+  CImage* pLoadFromProviderCached(CImageDataProvider* provider, const char16_t* name, const char16_t* secondName,
+                                  CImageSettings* settings, CXError* error) noexcept;
+  CImageInterface* LoadFromProviderCachedI(CImageDataProvider* provider, const char16_t* name,
+                                           const char16_t* secondName, CImageSettings* settings,
+                                           CXError* error) noexcept;
+  // The same through an item provider's request record.
+  CImage* pLoadFromItemProvider(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,
+                                CXError* error) noexcept;
+  CImageInterface* LoadFromItemProviderI(CImageItemProvider* provider, const char16_t* name,
+                                         const char16_t* secondName, CXError* error) noexcept;
+  CImage* pLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name,
+                                      const char16_t* secondName, CImageSettings* settings,
+                                      CXError* error) noexcept;
+  CImageInterface* LoadFromItemProviderCachedI(CImageItemProvider* provider, const char16_t* name,
+                                               const char16_t* secondName, CImageSettings* settings,
+                                               CXError* error) noexcept;
 
   // Writes a packed bitmap in a save kind (`options` a bare number or a
   // record's address, as the kind takes it). To a file the path is created
@@ -80,6 +113,16 @@ class CImageLibrary {
   // the save kind into memory and read back; the image shares the settings.
   CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings, int32_t kind,
                                          uintptr_t options) noexcept;
+  // A packed bitmap of 1, 4, 8 or 24 bits stored as a BMP file under the
+  // names of a named source; other depths write nothing and answer false.
+  bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
+                    CXError* error) noexcept;
+  // A GDI bitmap packed and stored as with SaveDibAsBmp.
+  bool SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                       const char16_t* secondName, CXError* error) noexcept;
+  // A packed bitmap of 32 bits written with its alpha as a PNG; kind 8
+  // only, any other kind false.
+  bool SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options, CXError* error) noexcept;
   // An image's own pixels (24 or 32 bits, alpha kept) as a PNG.
   bool bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept;
   // The bytes of a packed bitmap as its header counts them; 0 when damaged.
@@ -114,12 +157,22 @@ class CImageLibrary {
   bool GetInfoTextOfMemory(std::u16string& text, const char16_t* name, const void* data, uint32_t size,
                            CXError* error) noexcept;
   bool GetInfoTextOfFile(std::u16string& text, const char16_t* path, CXError* error) noexcept;
+  bool GetInfoTextOfNamedSource(std::u16string& text, ITextSourceOwner* source, const char16_t* name,
+                                const char16_t* secondName, CXError* error) noexcept;
+  bool GetInfoTextOfProvider(std::u16string& text, CImageDataProvider* provider, const char16_t* name,
+                             const char16_t* secondName, CXError* error) noexcept;
+  bool GetInfoTextOfItemProvider(std::u16string& text, CImageItemProvider* provider, const char16_t* name,
+                                 const char16_t* secondName, CXError* error) noexcept;
   bool GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,
                            CXError* error) noexcept;
   // The same texts copied into a string handle of another component (none given: not copied).
   bool GetInfoTextOfMemoryH(CRefString* handle, const char16_t* name, const void* data, uint32_t size,
                             CXError* error) noexcept;
   bool GetInfoTextOfFileH(CRefString* handle, const char16_t* path, CXError* error) noexcept;
+  bool GetInfoTextOfNamedSourceH(CRefString* handle, ITextSourceOwner* source, const char16_t* name,
+                                 const char16_t* secondName, CXError* error) noexcept;
+  bool GetInfoTextOfItemProviderH(CRefString* handle, CImageItemProvider* provider, const char16_t* name,
+                                  const char16_t* secondName, CXError* error) noexcept;
 
   // The size (width, height) and bits per pixel from the header of a BMP,
   // JPEG or GIF picture, without decoding; sets the quick-info text. Other
@@ -151,6 +204,17 @@ class CImageLibrary {
   // nothing comes out.
   CImage* pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
                      const char16_t* name = nullptr) noexcept;
+  // The bytes a provider put in `buffer`, read as memory under the second
+  // name when given, else the name; a provider's error reaches `error`.
+  CImage* pReadProvided(CXError* failure, const std::vector<uint8_t>& buffer, const char16_t* name,
+                        const char16_t* secondName, CXError* error) noexcept;
+  // The information text of provided bytes; false on a provider's error.
+  bool ProvidedInfoText(std::u16string& text, CXError* failure, const std::vector<uint8_t>& buffer,
+                        const char16_t* name, CXError* error) noexcept;
+  // A cached provider load: `load` on a miss.
+  template <typename Load>
+  CImage* pLoadProviderCached(const void* provider, const char16_t* name, const char16_t* secondName,
+                              CImageSettings* settings, Load load) noexcept;
   // As pReadImage; a picture that gives no image adds message 4684 with
   // its name (when it has one) to `error`.
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,

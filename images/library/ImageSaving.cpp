@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/streams/FileStream.h"
 #include "common/streams/MemoryStream.h"
+#include "common/streams/TextSourceOwner.h"
 #include "images/component/ImageModule.h"
 #include "images/image/DibData.h"
 #include "images/image/Image.h"
@@ -143,6 +144,41 @@ bool CImageLibrary::SaveDibToFile(const void* dib, const char16_t* path, int32_t
   else
     written = images::bWriteJpeg(bytes, size, file, JpegOptionsOf(kind, options, false), true);
   if (!written) ReportWriteFailure(&file, error);
+  return written;
+}
+
+bool CImageLibrary::SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name,
+                                 const char16_t* secondName, CXError* error) noexcept {
+  const size_t size = nPackedDibBytes(dib);
+  images::PackedDib layout;
+  const auto* bytes = static_cast<const uint8_t*>(dib);
+  if (!source || size == 0 || !images::bParsePackedDib(bytes, size, layout) ||
+      (layout.bits != 1 && layout.bits != 4 && layout.bits != 8 && layout.bits != 24))
+    return false;
+  CMemoryStream memory;
+  const bool written =
+      memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr) &&
+      images::bWriteBmp(bytes, size, memory) &&
+      source->bStoreNamedBlock(name, secondName, memory.pBlock(), uint32_t(memory.nGetLength()));
+  if (!written) ReportWriteFailure(&memory, error);
+  return written;
+}
+
+bool CImageLibrary::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
+                                    const char16_t* secondName, CXError* error) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return !packed.empty() && SaveDibAsBmp(packed.data(), source, name, secondName, error);
+}
+
+bool CImageLibrary::SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
+                                     CXError* error) noexcept {
+  const size_t size = nPackedDibBytes(dib);
+  if (kind != kSavePng || !stream || size == 0) return false;
+  images::PngOptions record = PngOptionsOf(options);
+  record.alpha = 1;
+  record.alphaWord = 1;
+  const bool written = images::bWritePngFromDib(static_cast<const uint8_t*>(dib), size, *stream, record);
+  if (!written) ReportWriteFailure(stream, error);
   return written;
 }
 

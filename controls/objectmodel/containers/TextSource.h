@@ -7,19 +7,7 @@
 #include <string>
 
 #include "common/streams/StreamBase.h"
-
-class ITextSourceOwner {
- public:
-  // The block kept under the two names (the owner keeps it alive while the
-  // stream reads); false when there is none.
-  virtual bool bGetNamedBlock(const char16_t* name1, const char16_t* name2, const uint8_t** start,
-                              uint32_t* size) noexcept = 0;
-  virtual bool bStoreNamedBlock(const char16_t* name1, const char16_t* name2, const void* block,
-                                uint32_t length) noexcept = 0;
-
- protected:
-  ~ITextSourceOwner() = default;
-};
+#include "common/streams/TextSourceOwner.h"
 
 class CTextSource final : public CStreamBase {
  public:

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "common/component/ImageInterfaces.h"
+#include "common/errors/CXError.h"
 #include "common/streams/MemoryStream.h"
+#include "common/streams/TextSourceOwner.h"
 #include "images/image/ImageSettings.h"
 #include "tests/drawing/pictures/PictureTestBase.h"
 #include "tests/images/ImageFixtures.h"
@@ -110,11 +113,68 @@ TEST_F(PictureTest, CachedLoadsAndProviderlessFormsReadTheFile) {
   EXPECT_TRUE(second->bLoadFromProvider(nullptr, path.c_str(), 0, nullptr));
   EXPECT_TRUE(second->bLoadFromItemProvider(nullptr, path.c_str(), nullptr));
   EXPECT_EQ(second->nCellHeight(), 3);
-  int provider = 0;
-  EXPECT_FALSE(second->bLoadFromProvider(&provider, path.c_str(), 0, nullptr)) << "no provider load yet";
-  EXPECT_EQ(second->GetImage(), nullptr);
   first->Release();
   second->Release();
+}
+
+// A provider of another component holding one picture, under its second name.
+class PictureProvider final : public CImageDataProvider, public CImageItemProvider {
+ public:
+  CXError* pFillBuffer(const char16_t* name, const char16_t* secondName, Bytes& buffer) noexcept override {
+    ++calls;
+    if (name || !secondName || std::u16string(secondName) != u"held") return &missing;
+    buffer = MakeBmp(24, 4, 5);
+    return nullptr;
+  }
+  uintptr_t nItemHandle(uintptr_t, uintptr_t) noexcept override { return 0; }
+  CXError* pFillItem(ImageItemRequest& request) noexcept override {
+    return pFillBuffer(request.name, request.secondName, *request.buffer);
+  }
+  int calls = 0;
+  CXError missing;
+};
+
+// A named source holding one picture under ("form", "logo").
+class PictureSource final : public ITextSourceOwner {
+ public:
+  bool bGetNamedBlock(const char16_t* name1, const char16_t* name2, const uint8_t** start,
+                      uint32_t* size) noexcept override {
+    if (std::u16string(name1) != u"form" || std::u16string(name2) != u"logo") return false;
+    *start = held.data();
+    *size = uint32_t(held.size());
+    return true;
+  }
+  bool bStoreNamedBlock(const char16_t*, const char16_t*, const void*, uint32_t) noexcept override { return false; }
+  Bytes held = MakeBmp(8, 6, 2);
+};
+
+TEST_F(PictureTest, NamedSourcesGiveTheBlockUnderBothNames) {
+  PictureSource source;
+  CPicture* picture = CPicture::pCreate(factory);
+  ASSERT_TRUE(picture->bLoadFromNamedSource(&source, u"form", u"logo", nullptr));
+  EXPECT_EQ(picture->nCellWidth(), 6);
+  EXPECT_FALSE(picture->bLoadFromNamedSource(&source, u"form", u"other", nullptr));
+  EXPECT_EQ(picture->GetImage(), nullptr);
+  picture->Release();
+}
+
+TEST_F(PictureTest, ProvidersGiveTheirPicturesByTheSecondName) {
+  PictureProvider provider;
+  provider.missing.SetError(nullptr, 250002);
+  CPicture* picture = CPicture::pCreate(factory);
+  ASSERT_TRUE(picture->bLoadFromProvider(&provider, u"held", 0, nullptr));
+  EXPECT_EQ(picture->nCellHeight(), 5);
+  ASSERT_TRUE(picture->bLoadFromItemProvider(&provider, u"held", nullptr));
+  EXPECT_EQ(picture->nCellWidth(), 4);
+  CXError error;
+  EXPECT_FALSE(picture->bLoadFromItemProvider(&provider, u"gone", &error)) << "a missing name";
+  EXPECT_EQ(picture->GetImage(), nullptr);
+  EXPECT_TRUE(error.bIsError()) << "the provider's error reaches the caller";
+  const int asked = provider.calls;
+  ASSERT_TRUE(picture->bLoadCached(&provider, u"held", 0, nullptr));
+  ASSERT_TRUE(picture->bLoadFromItemProviderCached(&provider, u"held", nullptr));
+  EXPECT_EQ(provider.calls, asked + 2) << "each picture's settings are a key of their own";
+  picture->Release();
 }
 
 TEST_F(PictureTest, PlacementFollowsTheDisplayModeAndAlignment) {

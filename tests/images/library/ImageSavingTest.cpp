@@ -439,4 +439,26 @@ TEST_F(ImageSavingTest, GifTransparencyColourPicturesAndFailedWrites) {
   EXPECT_FALSE(library->SaveDibToStream(fourBits.data(), &refused.stream, kSaveGif, 16, nullptr));
 }
 
+TEST_F(ImageSavingTest, ThirtyTwoBitBitmapsKeepTheirAlphaAsPngOnly) {
+  Bytes dib32 = PackedDib(32, 2, 1);
+  const uint8_t pixel[] = {50, 100, 200, 128, 1, 2, 3, 4};
+  std::memcpy(&dib32[40], pixel, sizeof pixel);
+  // The alpha is kept whatever the options' alpha words say.
+  const images::PngOptions noAlphaAsked{0, 0, 0, 0};
+  Memory alpha, bare;
+  ASSERT_TRUE(library->SaveDibWithAlpha(dib32.data(), &alpha.stream, kSavePng, uintptr_t(&noAlphaAsked), nullptr));
+  ASSERT_TRUE(library->SaveDibWithAlpha(dib32.data(), &bare.stream, kSavePng, 0, nullptr));
+  EXPECT_EQ(DecodePng(alpha.Held()), (std::vector<uint32_t>{0x80C86432, 0x04030201}));
+  EXPECT_EQ(DecodePng(bare.Held()), DecodePng(alpha.Held()));
+  for (const int32_t kind : {kSaveBmp, kSaveJpeg, kSaveGif, kSaveBmpToStream}) {
+    Memory other;
+    EXPECT_FALSE(library->SaveDibWithAlpha(dib32.data(), &other.stream, kind, 0, nullptr)) << kind;
+    EXPECT_EQ(other.stream.nGetLength(), 0) << kind;
+  }
+  FailingStream full(10);
+  CXError error(ImageModuleInfo());
+  EXPECT_FALSE(library->SaveDibWithAlpha(dib32.data(), &full, kSavePng, 0, &error));
+  EXPECT_TRUE(error.bIsError()) << "a failed write is reported";
+}
+
 }  // namespace
