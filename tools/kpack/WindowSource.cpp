@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kClickEvent = 18, kValueReadEvent = 42, kValueWrittenEvent = 43;
+constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kEvent17 = 17, kClickEvent = 18, kValueReadEvent = 42,
+                   kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kImageKind = 8, kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
                    kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40, kCalendarKind = 47;
@@ -141,6 +142,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   reader.Number("HEIGHT", 1, &field->height);
   reader.Event("INIT", kInitialisationEvent, &field->events);
   reader.Event("CLICK", kClickEvent, &field->events);
+  reader.Event("EVENT17", kEvent17, &field->events);
   reader.Event("READ", kValueReadEvent, &field->events);
   reader.Event("WRITE", kValueWrittenEvent, &field->events);
   field->rows = reader.Text("ROWS");
@@ -213,6 +215,7 @@ bool bReadWindow(SectionReader& reader, WindowSource* window) {
   reader.Number("OWNCONTEXT", 0, &window->ownContext);
   reader.Event("INIT", kInitialisationEvent, &window->events);
   reader.Event("CLOSING", kClosingEvent, &window->events);
+  reader.Event("EVENT17", kEvent17, &window->events);
   return !reader.bFailed();
 }
 

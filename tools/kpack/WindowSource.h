@@ -8,7 +8,9 @@
 //             and CLOSING (its initialisation and closing code, Kelscript
 //             source files of the folder; the initialisation code may
 //             start with "PROCEDURE <window name>(<parameters>)", which
-//             declares the parameters the window is opened with)
+//             declares the parameters the window is opened with),
+//             EVENT17 (the code of its event 17, run when one of its
+//             fields takes the focus)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
 //             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW, INLINE or
@@ -16,7 +18,9 @@
 //             (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
-//             files); an edit also MANDATORY (1: it cannot be left
+//             files), EVENT17 (the code of its event 17: an edit runs it
+//             when its text changes, a field group when a field inside
+//             takes the focus); an edit also MANDATORY (1: it cannot be left
 //             empty; it can by default); a list or a table also ROWS (its first rows,
 //             separated by "|"), or FILE (the data file it browses), KEY (the
 //             item it browses by), ITEM (the item it shows) and STORED (the

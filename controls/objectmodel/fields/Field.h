@@ -513,6 +513,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // field's code context, when that window has its system window and
   // accepts the event for the field.
   void RunEvent(uint32_t event) noexcept;
+  // The window that runs the field's events: its owning window, the
+  // window itself for a window; null for a field in no window.
+  CField* pEventWindow() noexcept;
   // Whether the field's code context holds code for the event (false
   // without a code context).
   bool bHasEventCode(uint32_t event) noexcept;

@@ -9,9 +9,13 @@
 namespace ui = platform::ui;
 
 // A window holds its own events.
-void CField::RunEvent(uint32_t event) noexcept {
+CField* CField::pEventWindow() noexcept {
   constexpr uint32_t kWindowKind = 1;
-  CField* window = pWindow ? pWindow : (nGetControlType() == kWindowKind ? this : nullptr);
+  return pWindow ? pWindow : (nGetControlType() == kWindowKind ? this : nullptr);
+}
+
+void CField::RunEvent(uint32_t event) noexcept {
+  CField* window = pEventWindow();
   if (!window || !window->hWnd() || !ui::IsWindow(window->hWnd()) || !window->bAcceptsEventFor(this, event)) return;
   window->nAddReference();
   RunEventCode(event, this, pCodeContextOf(this), 0, nullptr);

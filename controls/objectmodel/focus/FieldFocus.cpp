@@ -323,7 +323,7 @@ bool CField::bRunExitEvent() noexcept {
 bool CField::bRunEvent17() noexcept {
   FocusRequest taken;
   TakePendingFocusRequest(&taken);
-  CField* window = pWindow;
+  CField* window = pEventWindow();
   if (window) window->nAddReference();
   bRunEvent(kEventAfterExit);
   const bool alive = !window || window->hWnd();

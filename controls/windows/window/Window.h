@@ -665,7 +665,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   int32_t nForwardBorderClick(uint32_t wParam, int32_t x, int32_t y, platform::ui::Hwnd parent) noexcept;
   // A field of the window took the focus: the countdown stops, the field is
   // the current field (the one before it the previous), scrolled into view
-  // in a scroll area.
+  // in a scroll area; its outermost container field, then the window, run
+  // event 17.
   void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
 
  protected:

@@ -37,6 +37,9 @@ namespace {
 namespace ui = platform::ui;
 using namespace windowfixtures;
 
+// The window's event when one of its fields took the focus.
+constexpr uint32_t kEventFieldFocused = 17;
+
 TEST_F(WindowOpening, ALoadedWindowOpensWithItsFieldsAndRunsItsCodeInOrder) {
   CWindow* window = Loaded(BasicWindow(7125));
   window->pCodeContext = &context;
@@ -54,10 +57,11 @@ TEST_F(WindowOpening, ALoadedWindowOpensWithItsFieldsAndRunsItsCodeInOrder) {
   constexpr uint32_t kFieldOpening = CField::kEventRegistered;
   const std::vector<uint32_t> order = {kEventInitialisation, kEventInitialisation, kEventInitialisation,
                                        kFieldOpening,        kFieldOpening,        kEventOpened,
-                                       kEventAfterOpening,   kEventFocusGained,    CField::kEventEntry};
+                                       kEventAfterOpening,   kEventFocusGained,    CField::kEventEntry,
+                                       kEventFieldFocused};
   EXPECT_EQ(context.events, order) << "the fields' initialisation code, the window's, each field's opening step, "
                                       "the opening events, the focus of the window that became active, then "
-                                      "the entry of its first field";
+                                      "the entry of its first field and the window's notice of it";
   EXPECT_EQ(window->bInitDone, 1u);
   EXPECT_EQ(window->bOpened, 1u);
   EXPECT_EQ(pTheApplication()->pCurrentWindow(), window) << "a modal window is current from its creation";
@@ -76,9 +80,9 @@ TEST_F(WindowOpening, AWindowOpenedOverAnActiveOneTakesTheFocusFromIt) {
   second->pCodeContext = &context;
   context.events.clear();
   ASSERT_TRUE(Open(second, false));
-  ASSERT_GE(context.events.size(), 3u);
-  const std::vector<uint32_t> last(context.events.end() - 3, context.events.end());
-  EXPECT_EQ(last, (std::vector<uint32_t>{kEventFocusLost, kEventFocusGained, CField::kEventEntry}));
+  ASSERT_GE(context.events.size(), 4u);
+  const std::vector<uint32_t> last(context.events.end() - 4, context.events.end());
+  EXPECT_EQ(last, (std::vector<uint32_t>{kEventFocusLost, kEventFocusGained, CField::kEventEntry, kEventFieldFocused}));
   EXPECT_EQ(pWindowFromHwnd(ui::GetActiveWindow()), second);
 }
 

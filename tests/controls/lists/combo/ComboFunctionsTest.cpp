@@ -334,8 +334,8 @@ TEST_F(ComboFunctions, TheDropDownAndTheChoicesRunTheirEvents) {
   EXPECT_EQ(Value(), 3);
   EXPECT_EQ(run([] { ui::Key(0x73); ui::Key(ui::VK_ESCAPE); }), (Events{116, 117})) << "Escape closes with the event";
   EXPECT_EQ(run([&] { combo->bOpenDropDown(CComboBox::kOpenByProgram); }), Events{}) << "the program opens quietly";
-  EXPECT_EQ(run([&] { window->pFindField(u"CMB_Typed")->bTakeFocus(CField::kReasonUser, nullptr); }), Events{})
-      << "the focus leaving closes without the event";
+  EXPECT_EQ(run([&] { window->pFindField(u"CMB_Typed")->bTakeFocus(CField::kReasonUser, nullptr); }), Events{17})
+      << "the focus leaving closes without the event (17 is the window's: a field took the focus)";
   EXPECT_FALSE(combo->bIsDroppedDown());
   auto* typed = dynamic_cast<CComboBox*>(window->pFindField(u"CMB_Typed"));
   ui::SetFocus(typed->hNativeEdit());
