@@ -93,6 +93,7 @@ class CDrawingGateStub : public IDrawingObjectFactory {
   IDrawingFont* pCreateFont() noexcept override { return nullptr; }
 };
 
+// A picture that loads nothing, holds no image and counts nothing.
 class CPictureStub : public IPicture {
  public:
   int32_t AddRef() noexcept override { return 0; }
@@ -100,7 +101,10 @@ class CPictureStub : public IPicture {
   bool bSaveToFile(const char16_t*, int32_t, CXError*) noexcept override { return false; }
   bool bSaveToNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept override { return false; }
   bool bSaveToStream(IXStream*, const void*, CXError*) noexcept override { return false; }
-  bool bSaveToStreamEx(IXStream*, const void*, CImageSettings*, const PictureRect*, const PictureRect*, CXError*) noexcept override { return false; }
+  bool bSaveToStreamEx(IXStream*, const void*, CImageSettings*, const PictureRect*, const PictureRect*,
+                       CXError*) noexcept override {
+    return false;
+  }
   bool bLoadFromFile(const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
   bool bLoadFromProvider(void*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
   bool bLoadCached(void*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
@@ -139,13 +143,17 @@ class CPictureStub : public IPicture {
   IPicture* FreeNumbers(int32_t, int32_t*) noexcept override { return nullptr; }
   IPicture* ConvertForIconAuto(int32_t, int32_t) noexcept override { return nullptr; }
   IPicture* ConvertForIconAuto2(int32_t, int32_t) noexcept override { return nullptr; }
-  void GetPlacement(PictureRect*, CImageSettings*, const PictureRect*, const PictureRect*, const PictureSize*) noexcept override {}
+  void GetPlacement(PictureRect*, CImageSettings*, const PictureRect*, const PictureRect*,
+                    const PictureSize*) noexcept override {}
   bool bGetPhysicalSize(PictureSize*) noexcept override { return false; }
   bool bLoadFromListProviderB(void*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
   int32_t nGetReduction() noexcept override { return 0; }
   bool bLoadFromListProvider(void*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
   void DestroyAndFree() noexcept override {}
-  IPicture* DrawWithSettings(CDrawingSurface*, CImageSettings*, const PictureRect*, const PictureRect*, const PictureRect*) noexcept override { return nullptr; }
+  IPicture* DrawWithSettings(CDrawingSurface*, CImageSettings*, const PictureRect*, const PictureRect*,
+                             const PictureRect*) noexcept override {
+    return nullptr;
+  }
   IPicture* DrawAt(CDrawingSurface*, const PictureRect*, int32_t) noexcept override { return nullptr; }
   bool AdoptImage(CImageInterface*, CXError*) noexcept override { return false; }
   bool GetBitmapLayout(void**, uintptr_t, int32_t*) noexcept override { return false; }
