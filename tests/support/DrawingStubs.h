@@ -1,10 +1,12 @@
 #pragma once
-// Stand-ins for the drawing component's gate and surfaces in the suites of
+// Stand-ins for the drawing component's gate, surfaces and pictures in the suites of
 // components that call them: every entry answers nothing and draws nothing;
 // a test overrides the entries it watches.
 #include <cstdint>
 
+#include "common/component/DrawingInterfaces.h"
 #include "common/component/DrawingSurfaceInterface.h"
+#include "drawing/pictures/PictureInterface.h"
 
 class CSurfaceStub : public ISurface {
  public:
@@ -89,4 +91,75 @@ class CDrawingGateStub : public IDrawingObjectFactory {
   uint32_t nDeviceColour(const uint32_t*) noexcept override { return 0; }
   ISurface* pCreateSurfaceWithMeasuring(uint32_t, uint32_t, uint32_t) noexcept override { return nullptr; }
   IDrawingFont* pCreateFont() noexcept override { return nullptr; }
+};
+
+// A picture that loads nothing, holds no image and counts nothing.
+class CPictureStub : public IPicture {
+ public:
+  int32_t AddRef() noexcept override { return 0; }
+  int32_t Release() noexcept override { return 0; }
+  bool bSaveToFile(const char16_t*, int32_t, CXError*) noexcept override { return false; }
+  bool bSaveToNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept override { return false; }
+  bool bSaveToStream(IXStream*, const void*, CXError*) noexcept override { return false; }
+  bool bSaveToStreamEx(IXStream*, const void*, CImageSettings*, const PictureRect*, const PictureRect*,
+                       CXError*) noexcept override {
+    return false;
+  }
+  bool bLoadFromFile(const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
+  bool bLoadFromProvider(void*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
+  bool bLoadCached(void*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
+  bool bLoadFromStream(IXStream*, int32_t, CXError*) noexcept override { return false; }
+  bool bLoadFromNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept override { return false; }
+  bool bLoadFromItemProvider(void*, const char16_t*, CXError*) noexcept override { return false; }
+  bool bLoadFromItemProviderCached(void*, const char16_t*, CXError*) noexcept override { return false; }
+  bool bLoadFromImageValue(void*, CXError*) noexcept override { return false; }
+  bool bLoadFromResource(void*, const char16_t*, const char16_t*, CXError*) noexcept override { return false; }
+  int32_t nCellWidth() noexcept override { return 0; }
+  int32_t nCellHeight() noexcept override { return 0; }
+  int32_t nSettingsValue() noexcept override { return 0; }
+  CImageInterface* GetImage() noexcept override { return nullptr; }
+  bool bIsTransparent() noexcept override { return false; }
+  bool bSecondTest() noexcept override { return false; }
+  int32_t nImageCount() noexcept override { return 0; }
+  int32_t nSelectedImage() noexcept override { return 0; }
+  bool bSelectImage(int32_t) noexcept override { return false; }
+  int32_t nColourTableValue() noexcept override { return 0; }
+  const char16_t* GetDescription() noexcept override { return nullptr; }
+  int32_t nPictureQueryA() noexcept override { return 0; }
+  int32_t nPictureQueryB() noexcept override { return 0; }
+  int32_t nBitsPerPixel() noexcept override { return 0; }
+  IPicture* ConvertForIcon(CDrawingSurface*, const PictureSize*, int32_t) noexcept override { return nullptr; }
+  IPictureLock* LockPixels(const int32_t*, int32_t) noexcept override { return nullptr; }
+  IPicture* GetCellRect(CImageSettings*, PictureRect*, const PictureRect*) noexcept override { return nullptr; }
+  int32_t nFormatClass(int32_t, int32_t) noexcept override { return 0; }
+  bool bSaveToBuffer(void*, const void*, CXError*) noexcept override { return false; }
+  bool bLoadFromMemory(const PictureMemory*, uintptr_t, CXError*) noexcept override { return false; }
+  const char16_t* GetFormatName() noexcept override { return nullptr; }
+  bool bLoadFromResourceIdDefault(void*, uint32_t, const char16_t*, CXError*) noexcept override { return false; }
+  bool bLoadFromResourceId(uintptr_t, void*, uint32_t, const char16_t*, CXError*) noexcept override { return false; }
+  int32_t nPictureQueryC(int32_t, int32_t) noexcept override { return 0; }
+  int32_t nPictureQueryD(int32_t, int32_t, int32_t, int32_t) noexcept override { return 0; }
+  int32_t* GetInfoNumbers(int32_t*, int32_t) noexcept override { return nullptr; }
+  IPicture* FreeNumbers(int32_t, int32_t*) noexcept override { return nullptr; }
+  IPicture* ConvertForIconAuto(int32_t, int32_t) noexcept override { return nullptr; }
+  IPicture* ConvertForIconAuto2(int32_t, int32_t) noexcept override { return nullptr; }
+  void GetPlacement(PictureRect*, CImageSettings*, const PictureRect*, const PictureRect*,
+                    const PictureSize*) noexcept override {}
+  bool bGetPhysicalSize(PictureSize*) noexcept override { return false; }
+  bool bLoadFromListProviderB(void*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
+  int32_t nGetReduction() noexcept override { return 0; }
+  bool bLoadFromListProvider(void*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
+  void DestroyAndFree() noexcept override {}
+  IPicture* DrawWithSettings(CDrawingSurface*, CImageSettings*, const PictureRect*, const PictureRect*,
+                             const PictureRect*) noexcept override {
+    return nullptr;
+  }
+  IPicture* DrawAt(CDrawingSurface*, const PictureRect*, int32_t) noexcept override { return nullptr; }
+  bool AdoptImage(CImageInterface*, CXError*) noexcept override { return false; }
+  bool GetBitmapLayout(void**, uintptr_t, int32_t*) noexcept override { return false; }
+  bool bQuery() noexcept override { return false; }
+  void ResetDestination() noexcept override {}
+  bool bSaveToStreamPlain(IXStream*, const void*, CXError*) noexcept override { return false; }
+  bool bSaveWithExtra(IXStream*, const void*, CXError*) noexcept override { return false; }
+  bool bSaveMultiPage(IXStream*, const void*, CXError*) noexcept override { return false; }
 };

@@ -16,7 +16,7 @@
 #include "controls/objectmodel/images/ImageComponents.h"
 
 class CField;
-class IPaintImage;
+class IPicture;
 
 class CTabAppearance : public CStyleDesc {
  public:
@@ -54,7 +54,7 @@ class CTabAppearance : public CStyleDesc {
   int32_t nTabSpacing = 0;
   int32_t nValueD = 5, nValueE = 5, nValueF = 5;
   int32_t bFocusFlag = 1;
-  IPaintImage* pTabImage = nullptr;  // owned
+  IPicture* pTabImage = nullptr;  // owned
   ImageSize TabImageSize;
   CImageSettings TabImageSettings;
 

@@ -115,20 +115,21 @@ ISurface* CPaintContext::pCreateBufferSurface(ui::Point size, uint32_t kind, uin
   return surface;
 }
 
-IPaintImage* CPaintContext::pCreateImage(void* source, uintptr_t reserved, uint32_t flags) noexcept {
-  auto* gate = static_cast<IDrawingGate*>(pRequestGate());
-  if (!gate) return nullptr;
-  IPaintImage* image = gate->pNewImage(source, reserved, flags, 0);
-  gate->Release();
-  return image;
-}
-
-// The picture the gate makes of an image of the image component, seen
-// through the control library's view of the drawing component's pictures.
-IPaintImage* CPaintContext::pImportImage(void* image) noexcept {
+// A multi-format picture over the source surface (null: an empty one),
+// the reserved word its options; the flags are not the gate's.
+IPicture* CPaintContext::pCreateImage(void* source, uintptr_t reserved, uint32_t) noexcept {
   IDrawingObjectFactory* gate = pGetDrawingGate();
   if (!gate) return nullptr;
-  void* picture = gate->pCreatePictureFromImage(static_cast<CImageInterface*>(image));
+  IPicture* picture = gate->pCreateMultiFormatPicture(static_cast<ISurface*>(source), uint32_t(reserved));
   gate->Destroy();
-  return static_cast<IPaintImage*>(picture);
+  return picture;
+}
+
+// The picture the gate makes of an image of the image component.
+IPicture* CPaintContext::pImportImage(void* image) noexcept {
+  IDrawingObjectFactory* gate = pGetDrawingGate();
+  if (!gate) return nullptr;
+  IPicture* picture = gate->pCreatePictureFromImage(static_cast<CImageInterface*>(image));
+  gate->Destroy();
+  return picture;
 }

@@ -38,8 +38,8 @@ class CPaintContext {
   void RestoreClip(int32_t saved, int32_t mode) noexcept;
   void FillColour(uint32_t colour, const platform::ui::Rect& rect) noexcept;
   ISurface* pCreateBufferSurface(platform::ui::Point size, uint32_t kind, uint32_t flags) noexcept;
-  IPaintImage* pCreateImage(void* source, uintptr_t reserved, uint32_t flags) noexcept;
-  IPaintImage* pImportImage(void* image) noexcept;
+  IPicture* pCreateImage(void* source, uintptr_t reserved, uint32_t flags) noexcept;
+  IPicture* pImportImage(void* image) noexcept;
 
   platform::ui::Rect Moved(const platform::ui::Rect& rect) const noexcept;
 

@@ -15,6 +15,7 @@
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "platform/Modules.h"
 #include "platform/ui/Types.h"
 
 class CApplicationCompanion;
@@ -189,13 +190,13 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // and answers 0 with no image when it fails, or when the drawing or the
   // image component is not available. A name loads as a file without a
   // module, else as a resource of the module.
-  bool bLoadImage(platform::ModuleHandle module, const char16_t* name, void* imageList, IPaintImage** image,
+  bool bLoadImage(platform::ModuleHandle module, const char16_t* name, void* imageList, IPicture** image,
                   ImageSize* size, uint32_t flags) noexcept;
   // Only an image of a library container loads: from the description's
   // block first (fromBlock tells), else from the container.
-  bool bLoadImageDescribed(const ImageDescription& description, void* imageList, IPaintImage** image,
+  bool bLoadImageDescribed(const ImageDescription& description, void* imageList, IPicture** image,
                            ImageSize* size, uint32_t flags, bool* fromBlock) noexcept;
-  bool bLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, void* imageList, IPaintImage** image,
+  bool bLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, void* imageList, IPicture** image,
                            ImageSize* size, uint32_t flags) noexcept;
   // Through the image component's factory: by name (as a file, as a cached
   // file, then from the image list as a list provider when one is given),
@@ -212,7 +213,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   void ReleaseImageModule() noexcept { imageModule_.Release(); }
   // Message 1093 and 0: the image component describes image data, not an
   // image object of the drawing component.
-  int32_t nDescribeImage(IPaintImage* image, char16_t** text) noexcept;
+  int32_t nDescribeImage(IPicture* image, char16_t** text) noexcept;
   // Set around the loading of an image given as a value: a module's
   // resource is then read with mode 2 when the load flags ask for it.
   void SetImageSourceSwitch(bool set) noexcept { imageSourceSwitch_ = set; }

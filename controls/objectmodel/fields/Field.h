@@ -32,7 +32,7 @@ struct MarkupImageEntry;
 class CMessageHook;
 class IMessageHookTarget;
 class IItemValues;
-class IPaintImage;
+class IPicture;
 class CLanguageSettings;
 struct ImageSize;
 struct ImageDescription;
@@ -740,10 +740,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // image component (shown over the client area), or from a description;
   // nothing loads in a window that switched images off. A name that does
   // not load gives the field's warning 10600.
-  bool bLoadImage(const char16_t* name, platform::ModuleHandle source, IPaintImage** image, ImageSize* size,
+  bool bLoadImage(const char16_t* name, platform::ModuleHandle source, IPicture** image, ImageSize* size,
                   void* imageList) noexcept;
   void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept;
-  void LoadImageDescribed(const ImageDescription& description, IPaintImage** image) noexcept;
+  void LoadImageDescribed(const ImageDescription& description, IPicture** image) noexcept;
   virtual uint32_t nImageLoadMode() noexcept { return 0; }
   // Loads the pictures the field names again (base: it names none).
   virtual void ReloadImages() noexcept {}

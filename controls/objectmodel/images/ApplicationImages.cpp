@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kFileMode = 2;
 constexpr uint32_t kResourceMode = 1;
 constexpr uint32_t kResourceModeFlag = 0x10000;  // the resource is read with mode 2
-constexpr uint32_t kBlockKind = 3;
+constexpr int32_t kBlockKind = 3;
 constexpr uint32_t kModuleBlockKind = 4;
 
 template <class Image>
@@ -28,7 +28,7 @@ void ReleaseImage(Image** image) {
 }
 
 // Keeps a loaded image and its size; releases one that did not load.
-bool bKeepLoaded(IPaintImage* loaded, bool ok, IPaintImage** image, ImageSize* size) {
+bool bKeepLoaded(IPicture* loaded, bool ok, IPicture** image, ImageSize* size) {
   if (!ok) {
     if (loaded) loaded->Release();
     return false;
@@ -77,34 +77,34 @@ CMemoryStream* pBlockStream(const uint8_t* block, uint32_t size) {
 }  // namespace
 
 bool CApplication::bLoadImage(platform::ModuleHandle module, const char16_t* name, void* imageList,
-                              IPaintImage** image, ImageSize* size, uint32_t flags) noexcept {
+                              IPicture** image, ImageSize* size, uint32_t flags) noexcept {
   ReleaseImage(image);
   if (!name || !*name) return false;
-  IPaintImage* loaded = pNewPaintImage(manager_, imageList, flags);
+  IPicture* loaded = pNewPicture(manager_, imageList);
   if (!loaded) return false;
   bool ok;
   if (!module) {
-    ok = loaded->bLoadFile(name, kFileMode, 0);
+    ok = loaded->bLoadFromFile(name, kFileMode, nullptr);
   } else {
     uint32_t mode = imageSourceSwitch_ && (flags & kResourceModeFlag) ? kFileMode : kResourceMode;
-    ok = loaded->bLoadResource(module, name, mode, 0);
+    ok = loaded->bLoadFromListProvider(module, name, int32_t(mode), nullptr);
   }
   return bKeepLoaded(loaded, ok, image, size);
 }
 
 bool CApplication::bLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, void* imageList,
-                                       IPaintImage** image, ImageSize* size, uint32_t flags) noexcept {
+                                       IPicture** image, ImageSize* size, uint32_t flags) noexcept {
   ReleaseImage(image);
   if (!block || !blockSize) return false;
-  IPaintImage* loaded = pNewPaintImage(manager_, imageList, flags);
+  IPicture* loaded = pNewPicture(manager_, imageList);
   if (!loaded) return false;
   CMemoryStream* stream = pBlockStream(block, blockSize);
-  bool ok = stream && loaded->bLoadStream(stream, kBlockKind, 0);
+  bool ok = stream && loaded->bLoadFromStream(stream, kBlockKind, nullptr);
   if (stream) stream->Release();
   return bKeepLoaded(loaded, ok, image, size);
 }
 
-bool CApplication::bLoadImageDescribed(const ImageDescription& description, void* imageList, IPaintImage** image,
+bool CApplication::bLoadImageDescribed(const ImageDescription& description, void* imageList, IPicture** image,
                                        ImageSize* size, uint32_t flags, bool* fromBlock) noexcept {
   if (fromBlock) *fromBlock = false;
   ReleaseImage(image);
@@ -113,9 +113,9 @@ bool CApplication::bLoadImageDescribed(const ImageDescription& description, void
     if (fromBlock) *fromBlock = true;
     return true;
   }
-  IPaintImage* loaded = pNewPaintImage(manager_, imageList, flags);
+  IPicture* loaded = pNewPicture(manager_, imageList);
   if (!loaded) return false;
-  bool ok = loaded->bLoadFromContainer(description.container, description.name, description.path, 0);
+  bool ok = loaded->bLoadFromNamedSource(description.container, description.name, description.path, nullptr);
   return bKeepLoaded(loaded, ok, image, size);
 }
 
@@ -145,7 +145,7 @@ bool CApplication::bLoadImageBlockThroughModule(const uint8_t* block, uint32_t b
   return pKeepInterface(loaded, image, size) != nullptr;
 }
 
-int32_t CApplication::nDescribeImage(IPaintImage*, char16_t** text) noexcept {
+int32_t CApplication::nDescribeImage(IPicture*, char16_t** text) noexcept {
   bLoadComponentString(kMessageNoImageDescription, text);
   return 0;
 }

@@ -19,24 +19,24 @@ void ReleaseImage(Image** image) {
 
 }  // namespace
 
-bool pLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, uint32_t flags, IPaintImage** image,
+bool pLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, uint32_t flags, IPicture** image,
                          ImageSize* size) noexcept {
   CApplication* application = pTheApplication();
-  IPaintImage* loaded = nullptr;
+  IPicture* loaded = nullptr;
   if (!application || !application->bLoadImageFromBlock(block, blockSize, nullptr, &loaded, size, flags))
     return false;
   *image = loaded;
   return true;
 }
 
-IPaintImage* pLoadImageResource(const char16_t* resource, platform::ModuleHandle owner, ImageSize* size) noexcept {
+IPicture* pLoadImageResource(const char16_t* resource, platform::ModuleHandle owner, ImageSize* size) noexcept {
   CApplication* application = pTheApplication();
-  IPaintImage* loaded = nullptr;
+  IPicture* loaded = nullptr;
   if (!application || !owner || !application->bLoadImage(owner, resource, nullptr, &loaded, size, 0)) return nullptr;
   return loaded;
 }
 
-bool CField::bLoadImage(const char16_t* name, platform::ModuleHandle source, IPaintImage** image, ImageSize* size,
+bool CField::bLoadImage(const char16_t* name, platform::ModuleHandle source, IPicture** image, ImageSize* size,
                         void* imageList) noexcept {
   if (pWindow && pWindow->bImagesSwitchedOff()) {
     ReleaseImage(image);
@@ -66,7 +66,7 @@ void CField::LoadImageFile(const char16_t* name, CImageInterface** image, ImageS
   }
 }
 
-void CField::LoadImageDescribed(const ImageDescription& description, IPaintImage** image) noexcept {
+void CField::LoadImageDescribed(const ImageDescription& description, IPicture** image) noexcept {
   ReleaseImage(image);
   CApplication* application = pTheApplication();
   if (application) application->bLoadImageDescribed(description, nullptr, image, nullptr, nImageLoadMode(), nullptr);

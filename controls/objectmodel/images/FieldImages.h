@@ -7,12 +7,12 @@
 
 #include "platform/Modules.h"
 
-class IPaintImage;
+class IPicture;
 struct ImageSize;
 
 // On success the image and its size go out; a failure releases the image
 // it made and leaves the out pointer as it was.
-bool pLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, uint32_t flags, IPaintImage** image,
+bool pLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, uint32_t flags, IPicture** image,
                          ImageSize* size) noexcept;
 // A resource of the owner module; null when it does not load.
-IPaintImage* pLoadImageResource(const char16_t* resource, platform::ModuleHandle owner, ImageSize* size) noexcept;
+IPicture* pLoadImageResource(const char16_t* resource, platform::ModuleHandle owner, ImageSize* size) noexcept;

@@ -3,23 +3,25 @@
 #include "common/component/ComponentManager.h"
 #include "common/component/ImageInterfaces.h"
 
-IPaintImage* pNewPaintImage(IComponentManager* manager, void* imageList, uint32_t flags) noexcept {
+IPicture* pNewPicture(IComponentManager* manager, void* source) noexcept {
   if (!manager) return nullptr;
-  auto* gate = static_cast<IDrawingGate*>(
-      manager->pclCreateObject(kDrawingGateClass, kDrawingComponent, kDrawingGateName, nullptr));
+  auto* gate = static_cast<IDrawingObjectFactory*>(manager->pclCreateObject(
+      kDrawingFactoryClass, kDrawingComponentNumber, kDrawingFactoryName, nullptr));
   if (!gate) return nullptr;
-  IPaintImage* image = gate->pNewImage(imageList, 0, flags, 0);
-  gate->Release();
-  return image;
+  IPicture* picture = gate->pCreateMultiFormatPicture(static_cast<ISurface*>(source), 0);
+  gate->Destroy();
+  return picture;
 }
 
-ImageSize ReadImageSize(IPaintImage* image) noexcept {
+ImageSize ReadImageSize(IPicture* picture) noexcept {
   ImageSize size;
-  if (IImageFrames* frames = image->pFrames()) {
-    frames->GetSize(&size);
+  if (CImageInterface* image = picture->GetImage()) {
+    int32_t extent[2] = {};
+    image->GetSize(extent);
+    size = {extent[0], extent[1]};
   } else {
-    size.width = image->nWidth();
-    size.height = image->nHeight();
+    size.width = picture->nCellWidth();
+    size.height = picture->nCellHeight();
   }
   return size;
 }

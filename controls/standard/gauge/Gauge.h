@@ -128,7 +128,7 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   uint32_t lastRepaintTick = 0;
   bool repaintPending = false;
   // The loaded images (one reference each; null: none) and their sizes.
-  IPaintImage *backgroundImage = nullptr, *barImage = nullptr;
+  IPicture *backgroundImage = nullptr, *barImage = nullptr;
   ImageSize backgroundImageSize, barImageSize;
 
  private:

@@ -19,7 +19,7 @@
 
 class CMenu;
 class IAssignedProcedure;
-class IPaintImage;
+class IPicture;
 
 class CMenuItem : public CField, public IOwnerDrawnItem {
  public:
@@ -83,7 +83,7 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   // The image becomes resource number `id` of the module (the image name
   // the resource marker); a resource that does not load leaves no image.
   void SetImageFromResource(platform::ModuleHandle module, uint32_t id) noexcept;
-  IPaintImage* pImage() const noexcept { return image_; }
+  IPicture* pImage() const noexcept { return image_; }
   // The record through a byte buffer (a menu's with its items); the
   // write encodes the stream first.
   bool WriteToBuffer(std::vector<uint8_t>& buffer) noexcept;
@@ -192,7 +192,7 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
 
  private:
   void ReleaseImage() noexcept;
-  IPaintImage* image_ = nullptr;
+  IPicture* image_ = nullptr;
   IAssignedProcedure* procedure_ = nullptr;
   std::unique_ptr<CTypedValue> parameter_;
 };

@@ -17,6 +17,7 @@
 #include "controls/objectmodel/images/FieldImages.h"
 #include "tests/component/support/ImageFactoryDouble.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/support/DrawingStubs.h"
 
 namespace {
 
@@ -25,58 +26,6 @@ struct LoadRecord {
   std::u16string name;
   uint32_t mode = 0;
   std::string bytes;
-};
-
-class CFakeImage final : public IPaintImage, public IImageFrames {
- public:
-  CFakeImage(std::vector<LoadRecord>& log, int& alive, bool succeeds, bool framed)
-      : log(log), alive(alive), succeeds(succeeds), framed(framed) {
-    ++alive;
-  }
-  void Release() noexcept override {
-    --alive;
-    delete this;
-  }
-  bool bLoadFile(const char16_t* path, uint32_t mode, uintptr_t) noexcept override {
-    return Note("file", path, mode);
-  }
-  bool bLoadStream(IXStream* stream, uint32_t kind, uintptr_t) noexcept override {
-    char buffer[16] = {};
-    uint32_t read = 0;
-    stream->bRead(buffer, sizeof buffer, &read);
-    log.push_back({"stream", u"", kind, std::string(buffer, read)});
-    return succeeds;
-  }
-  bool bLoadFromContainer(void*, const char16_t* name, const char16_t* path, uintptr_t) noexcept override {
-    return Note("container", (std::u16string(name) + u"|" + path).c_str(), 0);
-  }
-  int32_t nWidth() noexcept override { return 11; }
-  int32_t nHeight() noexcept override { return 12; }
-  IImageFrames* pFrames() noexcept override { return framed ? this : nullptr; }
-  bool bLoadResource(platform::ModuleHandle, const char16_t* name, uint32_t mode, uintptr_t) noexcept override {
-    return Note("resource", name, mode);
-  }
-  void GetSize(ImageSize* size) noexcept override { *size = {30, 40}; }
-
- private:
-  bool Note(const char* how, const char16_t* name, uint32_t mode) {
-    log.push_back({how, name, mode, {}});
-    return succeeds;
-  }
-  std::vector<LoadRecord>& log;
-  int& alive;
-  bool succeeds, framed;
-};
-
-class CFakeDrawingGate final : public IDrawingGate {
- public:
-  void Release() noexcept override { ++releases; }
-  IPaintImage* pNewImage(void*, uintptr_t, uint32_t, uintptr_t) noexcept override {
-    return new CFakeImage(log, alive, succeeds, framed);
-  }
-  std::vector<LoadRecord> log;
-  int alive = 0, releases = 0;
-  bool succeeds = true, framed = false;
 };
 
 // A picture the fake factory loaded: its size, and whether it was given back.
@@ -117,6 +66,66 @@ class CFakeImageInterface final : public CImageInterface {
  private:
   int& alive;
 };
+
+// A picture of the drawing component: each load is noted; a framed one has
+// an image (the fake factory's picture, 21 by 22) that gives its size.
+class CFakeImage final : public CPictureStub {
+ public:
+  CFakeImage(std::vector<LoadRecord>& log, int& alive, bool succeeds, bool framed)
+      : log(log), alive(alive), succeeds(succeeds), frame(framed ? new CFakeImageInterface(frames) : nullptr) {
+    ++alive;
+  }
+  int32_t Release() noexcept override {
+    if (frame) frame->Release();
+    --alive;
+    delete this;
+    return 0;
+  }
+  bool bLoadFromFile(const char16_t* path, uintptr_t mode, CXError* error) noexcept override {
+    return Note("file", path, uint32_t(mode), error);
+  }
+  bool bLoadFromStream(IXStream* stream, int32_t kind, CXError* error) noexcept override {
+    char buffer[16] = {};
+    uint32_t read = 0;
+    stream->bRead(buffer, sizeof buffer, &read);
+    log.push_back({"stream", u"", uint32_t(kind), std::string(buffer, read)});
+    return succeeds && !error;
+  }
+  bool bLoadFromNamedSource(void*, const char16_t* name, const char16_t* path, CXError* error) noexcept override {
+    return Note("container", (std::u16string(name) + u"|" + path).c_str(), 0, error);
+  }
+  int32_t nCellWidth() noexcept override { return 11; }
+  int32_t nCellHeight() noexcept override { return 12; }
+  CImageInterface* GetImage() noexcept override { return frame; }
+  bool bLoadFromListProvider(void*, const char16_t* name, int32_t mode, CXError* error) noexcept override {
+    return Note("resource", name, uint32_t(mode), error);
+  }
+
+ private:
+  // A load succeeds as asked; it is given no error object.
+  bool Note(const char* how, const char16_t* name, uint32_t mode, CXError* error) {
+    log.push_back({how, name, mode, {}});
+    return succeeds && !error;
+  }
+  std::vector<LoadRecord>& log;
+  int& alive;
+  int frames = 0;
+  bool succeeds;
+  CImageInterface* frame;
+};
+
+class CFakeDrawingGate final : public CDrawingGateStub {
+ public:
+  void Destroy() noexcept override { ++releases; }
+  IPicture* pCreateMultiFormatPicture(ISurface* source, uint32_t options) noexcept override {
+    if (source || options) return nullptr;
+    return new CFakeImage(log, alive, succeeds, framed);
+  }
+  std::vector<LoadRecord> log;
+  int alive = 0, releases = 0;
+  bool succeeds = true, framed = false;
+};
+
 
 // The factory's loads the control library calls, recording their arguments.
 class CFakeImageFactory final : public CImageFactoryDouble {
@@ -175,8 +184,9 @@ class CFakeImageGate final : public CImageLibraryProxy {
 class CFakeManager final : public IComponentManager {
  public:
   void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError*) noexcept override {
-    if (drawing && classId == kDrawingGateClass && component == kDrawingComponent && name == std::u16string(u"MainPnt"))
-      return static_cast<IDrawingGate*>(&gate);
+    if (drawing && classId == kDrawingFactoryClass && component == kDrawingComponentNumber &&
+        name == std::u16string(u"MainPnt"))
+      return static_cast<IDrawingObjectFactory*>(&gate);
     if (imaging && classId == kImageGateClass && component == kImageComponent && name == std::u16string(u"MainIMG")) {
       ++imageGate.count;
       return static_cast<CImageLibraryProxy*>(&imageGate);
@@ -203,7 +213,7 @@ class ApplicationImagesTest : public ::testing::Test {
   }
   CFakeManager manager;
   CApplication* application = new CApplication;
-  IPaintImage* image = nullptr;
+  IPicture* image = nullptr;
   CImageInterface* picture = nullptr;
   ImageSize size;
   platform::ModuleHandle module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x1000));
@@ -247,11 +257,11 @@ TEST_F(ApplicationImagesTest, AFailedLoadReleasesTheImageAndLeavesNull) {
   EXPECT_EQ(manager.gate.log.size(), 2u);
 }
 
-TEST_F(ApplicationImagesTest, TheSizeComesFromTheMultiFrameInterfaceWhenThereIsOne) {
+TEST_F(ApplicationImagesTest, TheSizeComesFromThePicturesImageWhenItHasOne) {
   manager.gate.framed = true;
   ASSERT_TRUE(application->bLoadImage(nullptr, u"a.gif", nullptr, &image, &size, 0));
-  EXPECT_EQ(size.width, 30);
-  EXPECT_EQ(size.height, 40);
+  EXPECT_EQ(size.width, 21);
+  EXPECT_EQ(size.height, 22);
 }
 
 TEST_F(ApplicationImagesTest, ADescribedImageLoadsFromItsBlockElseFromItsContainer) {
@@ -392,7 +402,7 @@ class FieldImagesTest : public testkinds::KindsTest {
   CFakeManager manager;
   CImageWindow* window = nullptr;
   testkinds::CPlainField* field = nullptr;
-  IPaintImage* image = nullptr;
+  IPicture* image = nullptr;
   CImageInterface* picture = nullptr;
   ImageSize size;
 };
@@ -428,14 +438,14 @@ TEST_F(FieldImagesTest, BlocksResourcesAndDescriptionsLoadThroughTheApplication)
   EXPECT_TRUE(pLoadImageFromBlock(bytes, sizeof bytes, 0, &image, &size));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(size.width, 11);
-  IPaintImage* kept = image;
+  IPicture* kept = image;
   manager.gate.succeeds = false;
   EXPECT_FALSE(pLoadImageFromBlock(bytes, sizeof bytes, 0, &image, &size));
   EXPECT_EQ(image, kept) << "a failed load leaves the out pointer as it was";
   EXPECT_EQ(manager.gate.alive, 1) << "and releases the image it made";
   manager.gate.succeeds = true;
   const platform::ModuleHandle module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x1000));
-  IPaintImage* resource = pLoadImageResource(u"IDB_LOGO", module, &size);
+  IPicture* resource = pLoadImageResource(u"IDB_LOGO", module, &size);
   ASSERT_NE(resource, nullptr);
   EXPECT_EQ(manager.gate.log.back().how, "resource");
   resource->Release();

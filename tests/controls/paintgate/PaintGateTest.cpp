@@ -1,13 +1,16 @@
-// The list painters' paint context reaches the drawing component as other
-// components do: the gate "MainPnt" of the loaded kp200pnt.so (bound by the
-// machine's own manager), in the gate's own order of operations.
+// The list painters' paint context, the application's image loads and the
+// tab images reach the drawing component as other components do: the gate
+// "MainPnt" of the loaded kp200pnt.so (bound by the machine's own manager),
+// in the gate's own order of operations, and its pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "common/component/DrawingSurfaceInterface.h"
+#include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/images/FieldImages.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -87,6 +90,39 @@ TEST_F(PaintGateTest, ThePaintContextsSurfacesComeFromTheRealGate) {
     EXPECT_FALSE(buffer->bGetPixel({6, 3}, bgra)) << "6 x 4 pixels";
     EXPECT_EQ(buffer->Release(), 0);
   }
+}
+
+// A named image loads as a picture of the drawing component, its size read
+// back from the picture's image; a tab loads its image the same way.
+TEST_F(PaintGateTest, ApplicationAndTabImagesArePicturesOfTheRealGate) {
+  images_.WriteBmp("logo.bmp", 6, 4, imagetest::kRed);
+  IPicture* picture = nullptr;
+  ImageSize size;
+  ASSERT_TRUE(pTheApplication()->bLoadImage(nullptr, u"logo.bmp", nullptr, &picture, &size, 0));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(size.width, 6);
+  EXPECT_EQ(size.height, 4);
+  EXPECT_FALSE(pTheApplication()->bLoadImage(nullptr, u"missing.bmp", nullptr, &picture, &size, 0));
+  EXPECT_EQ(picture, nullptr) << "the picture held is given back";
+
+  const std::vector<uint8_t> bytes = imagetest::Bmp(3, 5, [](int32_t, int32_t) { return imagetest::kBlue; });
+  ASSERT_TRUE(pLoadImageFromBlock(bytes.data(), uint32_t(bytes.size()), 0, &picture, &size));
+  EXPECT_EQ(size.width, 3);
+  EXPECT_EQ(size.height, 5);
+  EXPECT_EQ(picture->Release(), 0);
+
+  testkinds::CPlainField* owner = Make();
+  {
+    CTabAppearance look;
+    look.LoadTabImage(owner, u"logo.bmp");
+    ASSERT_NE(look.pTabImage, nullptr);
+    EXPECT_EQ(look.TabImageSize.width, 6);
+    EXPECT_EQ(look.TabImageSize.height, 4);
+    look.LoadTabImage(owner, u"missing.bmp");
+    EXPECT_EQ(look.pTabImage, nullptr);
+    look.LoadTabImage(owner, u"logo.bmp");
+  }
+  owner->nReleaseReference();
 }
 
 }  // namespace

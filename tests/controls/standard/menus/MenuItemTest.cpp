@@ -9,6 +9,7 @@
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
+#include "tests/support/DrawingStubs.h"
 
 namespace menutest {
 namespace {
@@ -249,34 +250,38 @@ TEST_F(MenuItems, TheLanguageFindsItemsByName) {
 
 // The drawing component as a resource image load sees it: the module and
 // the name each load asked for, and whether the loads succeed.
-class CResourceImages final : public IComponentManager, public IDrawingGate {
+class CResourceImages final : public IComponentManager {
  public:
-  class CImage final : public IPaintImage {
+  class CImage final : public CPictureStub {
    public:
     explicit CImage(CResourceImages& owner) : owner(owner) { ++owner.alive; }
-    void Release() noexcept override {
+    int32_t Release() noexcept override {
       --owner.alive;
       delete this;
+      return 0;
     }
-    bool bLoadFile(const char16_t*, uint32_t, uintptr_t) noexcept override { return false; }
-    bool bLoadStream(IXStream*, uint32_t, uintptr_t) noexcept override { return false; }
-    bool bLoadFromContainer(void*, const char16_t*, const char16_t*, uintptr_t) noexcept override { return false; }
-    int32_t nWidth() noexcept override { return 16; }
-    int32_t nHeight() noexcept override { return 16; }
-    IImageFrames* pFrames() noexcept override { return nullptr; }
-    bool bLoadResource(platform::ModuleHandle module, const char16_t* name, uint32_t, uintptr_t) noexcept override {
+    int32_t nCellWidth() noexcept override { return 16; }
+    int32_t nCellHeight() noexcept override { return 16; }
+    bool bLoadFromListProvider(void* module, const char16_t* name, int32_t, CXError*) noexcept override {
       owner.module = module;
       owner.name = name;
       return owner.succeeds;
     }
     CResourceImages& owner;
   };
+  class CGate final : public CDrawingGateStub {
+   public:
+    explicit CGate(CResourceImages& owner) : owner(owner) {}
+    IPicture* pCreateMultiFormatPicture(ISurface*, uint32_t) noexcept override { return new CImage(owner); }
+    CResourceImages& owner;
+  };
   void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
-    return classId == kDrawingGateClass && component == kDrawingComponent ? static_cast<IDrawingGate*>(this) : nullptr;
+    return classId == kDrawingFactoryClass && component == kDrawingComponentNumber
+               ? static_cast<IDrawingObjectFactory*>(&gate)
+               : nullptr;
   }
   platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
-  void Release() noexcept override {}
-  IPaintImage* pNewImage(void*, uintptr_t, uint32_t, uintptr_t) noexcept override { return new CImage(*this); }
+  CGate gate{*this};
   platform::ModuleHandle module = nullptr;
   std::u16string name;
   int alive = 0;
