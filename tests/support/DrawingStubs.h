@@ -106,12 +106,16 @@ class CPictureStub : public IPicture {
     return false;
   }
   bool bLoadFromFile(const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
-  bool bLoadFromProvider(void*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
-  bool bLoadCached(void*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
+  bool bLoadFromProvider(CImageDataProvider*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
+  bool bLoadCached(CImageDataProvider*, const char16_t*, uintptr_t, CXError*) noexcept override { return false; }
   bool bLoadFromStream(IXStream*, int32_t, CXError*) noexcept override { return false; }
-  bool bLoadFromNamedSource(void*, const char16_t*, const char16_t*, CXError*) noexcept override { return false; }
-  bool bLoadFromItemProvider(void*, const char16_t*, CXError*) noexcept override { return false; }
-  bool bLoadFromItemProviderCached(void*, const char16_t*, CXError*) noexcept override { return false; }
+  bool bLoadFromNamedSource(ITextSourceOwner*, const char16_t*, const char16_t*, CXError*) noexcept override {
+    return false;
+  }
+  bool bLoadFromItemProvider(CImageItemProvider*, const char16_t*, CXError*) noexcept override { return false; }
+  bool bLoadFromItemProviderCached(CImageItemProvider*, const char16_t*, CXError*) noexcept override {
+    return false;
+  }
   bool bLoadFromImageValue(void*, CXError*) noexcept override { return false; }
   bool bLoadFromResource(void*, const char16_t*, const char16_t*, CXError*) noexcept override { return false; }
   int32_t nCellWidth() noexcept override { return 0; }

@@ -7,6 +7,7 @@
 #include "common/component/ImageInterfaces.h"
 #include "common/streams/IXStream.h"
 #include "common/streams/MemoryStream.h"
+#include "common/streams/TextSourceOwner.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -115,7 +116,9 @@ bool CApplication::bLoadImageDescribed(const ImageDescription& description, void
   }
   IPicture* loaded = pNewPicture(manager_, imageList);
   if (!loaded) return false;
-  bool ok = loaded->bLoadFromNamedSource(description.container, description.name, description.path, nullptr);
+  // A library container is the owner of its named blocks.
+  auto* owner = static_cast<ITextSourceOwner*>(description.container);
+  bool ok = loaded->bLoadFromNamedSource(owner, description.name, description.path, nullptr);
   return bKeepLoaded(loaded, ok, image, size);
 }
 

@@ -91,7 +91,8 @@ class CFakeImage final : public CPictureStub {
     log.push_back({"stream", u"", uint32_t(kind), std::string(buffer, read)});
     return succeeds && !error;
   }
-  bool bLoadFromNamedSource(void*, const char16_t* name, const char16_t* path, CXError* error) noexcept override {
+  bool bLoadFromNamedSource(ITextSourceOwner*, const char16_t* name, const char16_t* path,
+                            CXError* error) noexcept override {
     return Note("container", (std::u16string(name) + u"|" + path).c_str(), 0, error);
   }
   int32_t nCellWidth() noexcept override { return 11; }
