@@ -63,6 +63,8 @@ class CLinkedFile {
 }  // namespace
 
 CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options) : m_source(source), m_options(options) {
+  // A source that skips the checks never reads the links: none are collected.
+  if (source.bSkipsIntegrity()) return;
   if (const CFileDescription* description = source.pGetDescription())
     m_links = source.Core().LinksOfFile(description->Name());
 }
