@@ -6,6 +6,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordMemo.h"
 
 namespace {
 
@@ -157,20 +158,38 @@ uint32_t nBuildKeyFromValue(const CItemDescription& keyItem, uint8_t* key, const
   return significant;
 }
 
-void BuildCompositeKeyFromRecord(const CItemDescription& keyItem, uint8_t* key, const CRecordBuffer& record) {
+namespace {
+
+// One item of the record into its place: a memo text through the memo
+// reader (no memo: an empty text), anything else its record bytes.
+void BuildPartFromRecord(const CItemDescription& keyItem, const CItemDescription& item, uint8_t* destination,
+                         uint32_t length, uint32_t flags, const CRecordBuffer& record, const KeyMemoReader& memos) {
+  const uint32_t kind = item.nKind();
+  if (memos && (kind == kKindBinaryMemo || kind == kKindTextMemo)) {
+    uint32_t size = 0;
+    const IRecordMemo* memo = memos(record, item);
+    const uint8_t* bytes = memo ? memo->pGetData(&size) : nullptr;
+    if (bytes) nBuildKeyPart(keyItem, destination, length, bytes, size, kind, flags);
+    return;
+  }
+  nBuildKeyPart(keyItem, destination, length, record.pGetItemValue(item, 0), item.nItemSize(), kind, flags);
+}
+
+}  // namespace
+
+void BuildCompositeKeyFromRecord(const CItemDescription& keyItem, uint8_t* key, const CRecordBuffer& record,
+                                 const KeyMemoReader& memos) {
   const uint32_t keyLength = keyItem.nGetKeySize();
   std::memset(key, 0, keyLength);
   if (!keyItem.bIsComposite()) {
-    nBuildKeyPart(keyItem, key, keyLength, record.pGetItemValue(keyItem, 0), keyItem.nItemSize(), keyItem.nKind(),
-                  keyItem.nKeyWord());
+    BuildPartFromRecord(keyItem, keyItem, key, keyLength, keyItem.nKeyWord(), record, memos);
     return;
   }
   uint32_t at = 0;
   for (const SKeyComponent& part : keyItem.Components()) {
     if (!part.item || at + part.length > keyLength) continue;
     const uint32_t flags = (part.item->nKeyWord() & (kKeyFastWideText | kKeyBinaryWideText)) | part.flags;
-    nBuildKeyPart(keyItem, key + at, part.length, record.pGetItemValue(*part.item, 0), part.item->nItemSize(),
-                  part.item->nKind(), flags);
+    BuildPartFromRecord(keyItem, *part.item, key + at, part.length, flags, record, memos);
     at += part.length;
   }
 }

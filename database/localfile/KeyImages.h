@@ -5,9 +5,15 @@
 // descending parts inverted). Collated wide texts stay as they are: their
 // trees compare them through the item's collation.
 #include <cstdint>
+#include <functional>
 
 class CItemDescription;
 class CRecordBuffer;
+class IRecordMemo;
+
+// The memo of a memo item in a record, read from its file when needed
+// (null for none): how a key with a memo text part reads that part.
+using KeyMemoReader = std::function<const IRecordMemo*(const CRecordBuffer& record, const CItemDescription& item)>;
 
 // One part of kind `kind` (value bytes as stored) into the destination;
 // flags are the part's order flags. The bytes written.
@@ -25,5 +31,7 @@ enum : uint32_t {
 uint32_t nBuildKeyFromValue(const CItemDescription& keyItem, uint8_t* key, const uint8_t* value, int32_t valueLength,
                             uint32_t partFlags, uint32_t options);
 // The key image of the key item (simple or composite) from a record; the
-// key buffer holds the key length.
-void BuildCompositeKeyFromRecord(const CItemDescription& keyItem, uint8_t* key, const CRecordBuffer& record);
+// key buffer holds the key length. Memo text parts take their text through
+// the memo reader when one is given.
+void BuildCompositeKeyFromRecord(const CItemDescription& keyItem, uint8_t* key, const CRecordBuffer& record,
+                                 const KeyMemoReader& memos = {});

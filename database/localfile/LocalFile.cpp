@@ -103,7 +103,7 @@ void CLocalFile::Initialize(CFileDescription* description) {
   m_fullName = m_dataPath;
   m_dataFile = std::make_unique<CDataFile>(description);
   m_indexPath = m_name + u".ndx";
-  m_keys = description ? std::make_unique<CLocalFileKeys>(*description) : nullptr;
+  m_keys = description ? std::make_unique<CLocalFileKeys>(*description, KeyMemos()) : nullptr;
   m_fullTextPath = m_name + u".ftx";
   m_fullText = description && !description->FullTextIndexes().empty()
                    ? std::make_unique<CLocalFileFullText>(
@@ -112,6 +112,14 @@ void CLocalFile::Initialize(CFileDescription* description) {
                    : nullptr;
   m_memoPath = m_name + u".mmo";
   m_memoFile = description && description->nGetMemoCount() != 0 ? std::make_unique<CMemoFile>() : nullptr;
+}
+
+KeyMemoReader CLocalFile::KeyMemos() {
+  // Loading a memo only fills the record's memo slot: its stored image
+  // stays as it is.
+  return [this](const CRecordBuffer& record, const CItemDescription& item) {
+    return LoadMemo(const_cast<CRecordBuffer&>(record), item);
+  };
 }
 
 bool CLocalFile::bIsOpen() const { return m_dataFile && m_dataFile->Stream().bIsOpen(); }

@@ -282,7 +282,6 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // range (always, without one).
   void CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) override;
   bool bInRange(uint32_t key, const SKeyBrowse& browse);
-  bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
   // Counts the entries of the key value up to what decides the bounds;
   // 71027 for an item that is no key.
   int32_t nCountKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t minimum,
@@ -408,6 +407,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   int64_t nWalkKeyValue(const CItemDescription& item, const uint8_t* value, int32_t length, int64_t limit,
                         const std::function<void(int64_t)>& each);
   bool bHasMemos() const noexcept { return m_memoFile != nullptr; }
+  // The memo reader of the key images.
+  KeyMemoReader KeyMemos();
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.
   bool bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,

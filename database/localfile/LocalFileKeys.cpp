@@ -17,7 +17,8 @@ CPageCache& EnginePageCache() {
   return manager ? manager->PageCache() : fresh;
 }
 
-CLocalFileKeys::CLocalFileKeys(const CFileDescription& description) : m_items(description.nGetKeyCount(), nullptr) {
+CLocalFileKeys::CLocalFileKeys(const CFileDescription& description, KeyMemoReader memos)
+    : m_items(description.nGetKeyCount(), nullptr), m_memos(std::move(memos)) {
   for (uint32_t i = 0; i < description.nGetItemCount(); ++i) {
     // A memo item's rank is its memo slot, not a key rank.
     if (description.pGetItem(i)->bIsMemo()) continue;
@@ -100,7 +101,7 @@ void CLocalFileKeys::Empty() {
 
 std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer& record) const {
   std::vector<uint8_t> value(m_items[key]->nGetKeySize(), 0);
-  BuildCompositeKeyFromRecord(*m_items[key], value.data(), record);
+  BuildCompositeKeyFromRecord(*m_items[key], value.data(), record, m_memos);
   return value;
 }
 

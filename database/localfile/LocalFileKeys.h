@@ -11,6 +11,7 @@
 
 #include "database/localfile/IndexFile.h"
 #include "database/localfile/IndexTree.h"
+#include "database/localfile/KeyImages.h"
 
 class CDataFile;
 class CFileDescription;
@@ -24,7 +25,8 @@ class CRecordBuffer;
 
 class CLocalFileKeys {
  public:
-  explicit CLocalFileKeys(const CFileDescription& description);
+  // Memo text parts of keys are read through the memo reader.
+  CLocalFileKeys(const CFileDescription& description, KeyMemoReader memos);
   ~CLocalFileKeys();
 
   bool bHasKeys() const noexcept { return !m_items.empty(); }
@@ -67,6 +69,7 @@ class CLocalFileKeys {
   CIndexFile m_index;
   std::vector<const CItemDescription*> m_items;  // by key rank
   std::vector<std::unique_ptr<CIndexTree>> keyTrees;
+  KeyMemoReader m_memos;
 };
 
 // An index write phase of a record write: one modification bracket of the

@@ -115,10 +115,3 @@ void CLocalFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t 
   memo->Release();
   if (out.nSetContent(best.data(), uint32_t(best.size())) != kResultOk) throw std::bad_alloc();
 }
-
-bool CLocalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {
-  CFileLock lock(*this);
-  bool value = true, range = true;
-  CheckRecordItems(key, browse, &value, &range);
-  return value && range;
-}

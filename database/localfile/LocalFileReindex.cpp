@@ -127,7 +127,8 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
 void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys) {
   const uint32_t keys = m_keys ? m_keys->nKeyCount() : 0;
   CReindexProgress progress(*m_dataFile, gauge, 6 * keys + 1);
-  CRecordBuffer* record = CRecordBuffer::pCreate(*m_description);
+  // With this file's memo slots: keys with memo text parts read them.
+  CRecordBuffer* record = CRecordBuffer::pCreate(*m_description, this);
   try {
     const SRepairHooks hooks = PrepareRepair(options, *record);
     const uint32_t memos = options & kReindexMemoCheck ? kRepairMemos : 0;
@@ -202,6 +203,7 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
   int quartersGiven = 0;
   int64_t top = INT64_MAX, placed = 0;
   sorter.Start(remaining, nullptr);
+  const KeyMemoReader memos = KeyMemos();
   // A count that the slots do not bear out ends the scan at the last slot;
   // a compaction goes on until no active record is left above.
   for (int64_t n = 1; (compact || remaining > 0) && m_dataFile->bSlotInFile(n, length); ++n) {
@@ -218,7 +220,9 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
       continue;
     }
     uint8_t* slot = sorter.pNextSlot();
-    BuildCompositeKeyFromRecord(item, slot, record);
+    // The record buffer is reused: no memo of the record before stays.
+    record.ForgetMemos();
+    BuildCompositeKeyFromRecord(item, slot, record, memos);
     for (uint32_t i = 0; i < kRecordNumberBytes; ++i) slot[keyLength + i] = uint8_t(uint64_t(n) >> (8 * i));
     --remaining;
   }

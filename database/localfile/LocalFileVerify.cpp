@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
@@ -68,9 +69,9 @@ bool CLocalFile::bWalkKey(uint32_t key, std::u16string& report) {
     bool matches = false;
     try {
       if (!m_dataFile->bIsActive(record)) throw CXException_EOF{};
-      CRecordBuffer* image = m_dataFile->ReadRecord(m_context, record, nullptr);
+      // With this file's memo slots: keys with memo text parts read them.
+      const BufferHolder image{ReadRecord(record, nullptr)};
       matches = tree.nCompare(m_keys->KeyValue(key, *image).data(), cursor.key.data(), keyLength) == 0;
-      image->Release();
     } catch (const CXException_EOF&) {
       // An entry naming a record outside the file or not active.
     }

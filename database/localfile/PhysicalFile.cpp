@@ -77,6 +77,13 @@ void CPhysicalFile::ReserveIdentifiers(int64_t, int64_t* first, int64_t* last) {
   *last = 0;
 }
 
+bool CPhysicalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {
+  CFileLock lock(*this);
+  bool value = true, range = true;
+  CheckRecordItems(key, browse, &value, &range);
+  return value && range;
+}
+
 void CPhysicalFile::GetItemValueOfRecord(const CItemDescription&, int64_t, CRecordBuffer*, CTypedValue& out) {
   out.SetType(kTypeBuffer);
 }

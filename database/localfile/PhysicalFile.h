@@ -201,8 +201,8 @@ class CPhysicalFile {
     return 0;
   }
   // Whether the browse's entry passes both tests of its search value and
-  // range (CheckRecordItems); a kind without browses passes it.
-  virtual bool bCheckRecordItems(uint32_t /*key*/, const SKeyBrowse& /*browse*/) { return true; }
+  // range (CheckRecordItems, under the lock).
+  virtual bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse);
   // The two tests apart: whether the entry starts with the value searched
   // last, whether it lies inside the range; a kind without browses passes
   // both.
@@ -300,14 +300,15 @@ class CPhysicalFile {
     return false;
   }
   // The upkeep of stored key trees, which a kind without them refuses
-  // with 72327.
+  // with 72327; a copy of the file set, which such a kind does not need,
+  // does nothing.
   virtual void ComputeStatistics(const CItemDescription* /*keyItem*/, int32_t /*samples*/) { RaiseUnsupported(); }
   virtual void VerifyIndex(const CItemDescription* /*keyItem*/, std::u16string& /*report*/) { RaiseUnsupported(); }
   virtual void Reindex(uint32_t /*options*/, CProgressGauge* /*gauge*/, uint32_t /*fill*/,
                        const char16_t* /*password*/) {
     RaiseUnsupported();
   }
-  virtual void ReindexByCopy(CProgressGauge* /*gauge*/, const char16_t* /*password*/) { RaiseUnsupported(); }
+  virtual void ReindexByCopy(CProgressGauge* /*gauge*/, const char16_t* /*password*/) {}
   // The per-mille place of the record number (key -1) or of the browse's
   // entry on the key, and the record at a per-mille value, for the kinds
   // whose keys are not stored trees (a local file places its trees

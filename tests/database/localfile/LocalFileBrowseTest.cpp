@@ -286,6 +286,8 @@ TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) 
     file_->CheckRecord(0, browse, &value, &range);
     EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
     EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
+    EXPECT_EQ(file_->bCheckRecordItems(0, browse), row.value && row.range) << "both tests must pass";
+    EXPECT_EQ(file_->nLockDepth(), 0);
     browse.searched.clear();
     browse.filtered = false;
     file_->CheckRecord(0, browse, &value, &range);

@@ -28,6 +28,7 @@
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
 #include "tests/common/streams/StreamTestSupport.h"
+#include "tests/database/localfile/KeyWalk.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ uint32_t nRaisedCode(const std::function<void()>& action, int64_t* record = null
   return 0;
 }
 
-CFileDescription* MakeNotes(uint16_t codeKey) {
+// With a memo key, a composite key of the code and the first bytes of
+// the text (and of the wide text when asked) follows the three items.
+CFileDescription* MakeNotes(uint16_t codeKey, uint32_t memoKeyParts = 0) {
   auto* file = new CFileDescription();
   file->SetName(u"Notes");
   const struct {
@@ -56,6 +59,13 @@ CFileDescription* MakeNotes(uint16_t codeKey) {
     auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
     file->AddItem(item);
     item->Release();
+  }
+  if (memoKeyParts) {
+    auto* key = new CItemDescription(u"CodeText", 2, 0, 1, kKeyComposite | kKeyWithDuplicates);
+    for (uint32_t part = 0; part <= memoKeyParts; ++part)
+      key->AddComponent(part, file->pGetItem(part), part == 0 ? 0 : 6);
+    file->AddItem(key);
+    key->Release();
   }
   file->FinishLayout();
   return file;
@@ -76,7 +86,7 @@ class LocalFileMemoTest : public DeviceRootTest {
  protected:
   void SetUp() override {
     DeviceRootTest::SetUp();
-    description_ = MakeNotes(codeKey_);
+    description_ = MakeNotes(codeKey_, memoKeyParts_);
     file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\notes", 1));
     file_->AddRef();
     file_->Initialize(description_);
@@ -149,6 +159,7 @@ class LocalFileMemoTest : public DeviceRootTest {
   }
 
   uint16_t codeKey_ = kKeyUnique;
+  uint32_t memoKeyParts_ = 0;
   CFileDescription* description_ = nullptr;
   CLocalFile* file_ = nullptr;
 };
@@ -186,6 +197,40 @@ class KeylessMemoTest : public LocalFileMemoTest {
  protected:
   KeylessMemoTest() { codeKey_ = 0; }
 };
+
+// A key of the code and the texts' first bytes: the texts are read from
+// the memos, not from the addresses their record slots hold.
+class MemoTextKeyTest : public LocalFileMemoTest {
+ protected:
+  MemoTextKeyTest() { codeKey_ = 0; }
+};
+
+TEST_F(MemoTextKeyTest, MemoTextPartsOrderTheKeyByTheirTextsThroughEveryWrite) {
+  for (const uint32_t parts : {1u, 2u}) {
+    SCOPED_TRACE(parts);
+    file_->DeleteFiles();
+    TearDown();
+    memoKeyParts_ = parts;
+    SetUp();
+    Add(1, "pear", "b");
+    Add(1, "apple", "b");
+    Add(0, "zebra", "a");
+    Add(1, "apple", "a");
+    // Equal keys follow their record numbers.
+    const std::vector<int64_t> order = parts == 1 ? std::vector<int64_t>{3, 2, 4, 1} : std::vector<int64_t>{3, 4, 2, 1};
+    EXPECT_EQ(KeyWalk(*file_), order);
+    Modify(2, 1, kText, "quince");
+    Modify(4, 1, kWide, "c");
+    EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{3, 4, 1, 2}));
+    file_->Reindex(0, nullptr, 100, nullptr);
+    EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{3, 4, 1, 2})) << "a rebuilt index reads the memos";
+    std::u16string report;
+    file_->VerifyIndex(nullptr, report);
+    EXPECT_TRUE(report.empty());
+    Delete(4);
+    EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{3, 1, 2}));
+  }
+}
 
 TEST_F(KeylessMemoTest, ACompactionStampsTheMemosOfAMovedRecordWithItsNewNumber) {
   Add(1, "one", "uno");

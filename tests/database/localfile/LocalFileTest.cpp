@@ -22,6 +22,7 @@
 #include "platform/builtin/BuiltInModules.h"
 #include "platform/memory/LocalMemory.h"
 #include "tests/common/streams/StreamTestSupport.h"
+#include "tests/database/localfile/KeyWalk.h"
 
 namespace {
 
@@ -279,22 +280,7 @@ TEST_F(LocalFileTest, TablesWithMemosKeepAMemoFileBesideTheirData) {
   withMemo->Release();
 }
 
-// The records of a key in key order, and the record holding a key value.
-std::vector<int64_t> KeyWalk(CLocalFile& file) {
-  CLocalFileKeys& keys = *file.pKeys();
-  keys.IndexFile().BeginAccess(kAccessModeRead, 0);
-  std::vector<int64_t> records;
-  CKeyCursor cursor;
-  int64_t record = -1;
-  if (keys.Tree(0).bReadFirstLast(&record, &cursor, false)) {
-    do records.push_back(record);
-    while (keys.Tree(0).nMove(&record, cursor, 1, 1, false, nullptr) == 1);
-  }
-  keys.Tree(0).CheckIntegrity();
-  keys.IndexFile().EndRead();
-  return records;
-}
-
+// The record holding a key value.
 int64_t llRecordOfKey(CLocalFile& file, int32_t count) {
   CLocalFileKeys& keys = *file.pKeys();
   keys.IndexFile().BeginAccess(kAccessModeRead, 0);

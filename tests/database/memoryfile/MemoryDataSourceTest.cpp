@@ -272,4 +272,11 @@ TEST_F(MemoryDataSourceTest, LocalFileOperationsAreRefusedAsUnsupported) {
   EXPECT_EQ(source_->wGetRecordCount(), 4) << "nothing refused changed the file";
 }
 
+TEST_F(MemoryDataSourceTest, AReindexByCopyHasNoFileSetToCopyAndDoesNothing) {
+  constexpr uint32_t kReindexByCopy = 0x1000;
+  FillFour();
+  EXPECT_EQ(nRaised([&] { source_->Reindex(kReindexByCopy, nullptr, 80); }), 0u);
+  EXPECT_EQ(source_->wGetRecordCount(), 4);
+}
+
 }  // namespace
