@@ -118,6 +118,10 @@ enum ContextPosition : uint32_t {
   kOpCopyRecordFromSource = 613,
   kOpCopyRecordToSource = 614,
   kOpGetPositionFileName = 62,
+  // The key item of a file's filter in force as a new heap text, freed
+  // with position 10 (null while the filter is set aside or there is
+  // none): (file, out text).
+  kOpGetCurrentKeyName = 311,
   kOpRefreshFileInfo = 71,
   kOpGetPositionRecord = 100,
   kOpGetFileVersion = 132,

@@ -150,6 +150,7 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   field->key = reader.Text("KEY");
   field->item = reader.Text("ITEM");
   field->stored = reader.Text("STORED");
+  reader.Number("MEMORY", 0, &field->memory);
   reader.Number("EDITABLE", 0, &field->editable);
   reader.Number("MANDATORY", 0, &field->mandatory);
   reader.Number("CURRENCY", 0, &field->currency);
@@ -225,13 +226,14 @@ fixture::Bytes ListPart(const FieldSource& field) {
   std::u16string rows = field.rows;
   for (size_t at; (at = rows.find(u'|')) != std::u16string::npos;) rows.replace(at, 1, u"\r\n");
   list.initialRows = rows;
-  // A list of a data file browses it (fill mode 1), a list of a language
-  // variable (":name", an at sign may lead) shows its elements (fill mode
-  // 3); the program fills the others (fill mode 0).
+  // A list of a data file browses it (fill mode 1) or, with MEMORY=1,
+  // holds every record (fill mode 2); a list of a language variable
+  // (":name", an at sign may lead) shows its elements (fill mode 3); the
+  // program fills the others (fill mode 0).
   const size_t start = !field.file.empty() && field.file.front() == u'@' ? 1 : 0;
   const bool variable = field.file.size() > start + 1 && field.file[start] == u':';
   list.notBound = field.file.empty() ? 1 : 0;
-  list.fillMode = field.file.empty() ? 0 : variable ? 3 : 1;
+  list.fillMode = field.file.empty() ? 0 : variable ? 3 : field.memory ? 2 : 1;
   list.file = field.file;
   list.browseItem = field.key;
   list.displayedItem = field.item;

@@ -77,6 +77,8 @@ struct FieldSource {
   std::vector<EventSource> events;
   // A list's or a table's rows and binding.
   std::u16string rows, file, key, item, stored;
+  // A list of a data file holding every record in its own rows (1).
+  int32_t memory = 0;
   std::vector<ColumnSource> columns;
   // A combo the user types into.
   int32_t editable = 0;

@@ -202,6 +202,11 @@ class CListContent {
   // Background count and fill.
   bool bStartBackgroundCount() noexcept;
   bool bFillAll(uint32_t* error) noexcept;
+  // A filter in force on another key than the browse key: its rows come
+  // in the filter's order and are re-sorted by the browse key.
+  bool bFilterReordersRows() noexcept;
+  // The browse key's value of the current record (empty when unread).
+  void AppendBrowseKeyValue(std::vector<CTypedValue>* keys) noexcept;
   void StartBackgroundCount(int64_t start) noexcept;
   void StopBackground() noexcept;
   int32_t nBackgroundStep() noexcept;

@@ -309,14 +309,20 @@ bool CListContent::bStartBackgroundCount() noexcept {
 bool CListContent::bFillAll(uint32_t* error) noexcept {
   constexpr uint32_t kErrTooManyRows = 10164;
   if (!bound_) return false;
+  const bool resort = bFilterReordersRows();
   if (!bReadFirstRowIntoCache()) {
     if (timerWindow_ = sink_->hTimerWindow(); timerWindow_) ui::PostMessage(timerWindow_, kMsgFillEnded, 0, 0);
     return true;
   }
+  std::vector<CTypedValue> keys;
+  if (resort) AppendBrowseKeyValue(&keys);
+  // A re-sort needs every row: there is no background fill then.
   const int32_t maximum = int32_t(nMaximumRows());
-  const int32_t limit = std::min(maximum, std::max(sink_->nFirstPageRows(), 1));
+  const int32_t limit = resort ? maximum : std::min(maximum, std::max(sink_->nFirstPageRows(), 1));
   int32_t read = 1;
-  while (read <= limit && bFetchRow(read)) ++read;
+  for (; read <= limit && bFetchRow(read); ++read)
+    if (resort) AppendBrowseKeyValue(&keys);
+  if (resort) sink_->SortItemsByKeys(keys);
   if (read <= limit) {
     rowsCounted_ = read;
     backgroundRunning_ = true;

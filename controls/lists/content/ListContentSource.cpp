@@ -72,6 +72,22 @@ bool CListContent::bGetFilterValue(std::u16string* text, CTypedValue* value) noe
   return true;
 }
 
+bool CListContent::bFilterReordersRows() noexcept {
+  const std::u16string browseKey = pszKeyItem();
+  std::u16string filterKey;
+  return bound_ && !browseKey.empty() && source_->bFilterKeyItem(file_.c_str(), &filterKey) &&
+         nCompareText(filterKey.c_str(), browseKey.c_str(), kIgnoreCaseAndAccents) != 0;
+}
+
+void CListContent::AppendBrowseKeyValue(std::vector<CTypedValue>* keys) noexcept {
+  try {
+    CTypedValue& value = keys->emplace_back();
+    source_->bReadItem(file_.c_str(), pszKeyItem().c_str(), &value);
+  } catch (...) {
+    // A short list of values leaves the rows in the order read.
+  }
+}
+
 bool CListContent::bKeyChanged(std::u16string* defaultKey) noexcept {
   if (!bound_) return false;
   std::u16string filter;

@@ -6,6 +6,7 @@
 // a language variable, the variable itself and the rows of its elements.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "platform/ui/Types.h"
@@ -39,6 +40,9 @@ class IListRowSink {
   // Memory mode: the owner's own rows.
   virtual void AppendItem(const std::u16string&, int32_t) noexcept {}
   virtual void DeleteLastItem() noexcept {}
+  // Re-sorts the own rows in browse order by their browse key's values
+  // (keys[i] the value of row i).
+  virtual void SortItemsByKeys(const std::vector<CTypedValue>&) noexcept {}
   virtual int32_t nItemCount() noexcept { return 0; }
   // The saved record position of an own row (-1: none).
   virtual int32_t nItemPosition(int32_t) noexcept { return -1; }

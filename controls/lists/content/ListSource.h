@@ -99,6 +99,8 @@ class IListSource {
   virtual bool bFilterActive(const char16_t* file) noexcept = 0;
   // The active filter's text (none: null).
   virtual const char16_t* pszFilterText(const char16_t* file) noexcept = 0;
+  // The key item of the file's filter in force; false when none is.
+  virtual bool bFilterKeyItem(const char16_t* file, std::u16string* key) noexcept = 0;
 
   // Descriptions: a property of the file (12 its kind, 103 and 104 the
   // filter's bounds; false when absent), the kind of an item and the file's

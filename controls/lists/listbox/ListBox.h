@@ -728,6 +728,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Memory mode: the records' rows kept as own rows with their positions.
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;
   void DeleteLastItem() noexcept override;
+  void SortItemsByKeys(const std::vector<CTypedValue>& keys) noexcept override;
   int32_t nItemCount() noexcept override { return int32_t(rows_.size()); }
   int32_t nItemPosition(int32_t row) noexcept override;
   // A list showing a language variable (fill mode 3): the variable found

@@ -2,6 +2,7 @@
 // sort of its own rows.
 #include <algorithm>
 
+#include "common/values/TypeCodes.h"
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/SortValues.h"
@@ -77,11 +78,25 @@ void CListBox::Sort(uint32_t flags, int32_t options) noexcept {
   if ((flags & kSortRepaint) && hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
+void CListBox::SortItemsByKeys(const std::vector<CTypedValue>& keys) noexcept {
+  if (keys.size() != rows_.size()) return;
+  CTypedValueArray values(this, u"");
+  for (const CTypedValue& key : keys) values.Append(&key);
+  SortByIndex(&values, values.nCount(), bAscending() ? CompareValueRows : CompareDescending, SwapValueRows);
+}
+
+// Whole numbers by value; other values as texts under the sort options
+// (a value that holds no wide text, such as an 8-bit one, as its shown text).
 int32_t CListBox::nCompareRowValues(const CTypedValue& a, const CTypedValue& b, const std::u16string&) noexcept {
+  int32_t numberA = 0, numberB = 0;
+  if (a.nGetInt32(&numberA) == kResultOk && b.nGetInt32(&numberB) == kResultOk)
+    return numberA < numberB ? -1 : numberA > numberB ? 1 : 0;
   CTypedValue first(a), second(b);
   const char16_t* textA = nullptr;
   const char16_t* textB = nullptr;
-  if (first.nGetTextW(&textA) != 0 || second.nGetTextW(&textB) != 0 || !textA || !textB) return 0;
+  std::u16string shownA, shownB;
+  if (first.nGetTextW(&textA) != 0 || !textA) textA = (shownA = pszValueText(a)).c_str();
+  if (second.nGetTextW(&textB) != 0 || !textB) textB = (shownB = pszValueText(b)).c_str();
   return nCompareSortTexts(textA, textB, nSortComparisonOptions(kSearchWhole));
 }
 

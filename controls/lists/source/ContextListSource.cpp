@@ -279,6 +279,14 @@ bool CContextListSource::bSetFilter(const char16_t*, const char16_t*, const CTyp
   return bUnavailable();
 }
 
+bool CContextListSource::bFilterKeyItem(const char16_t* file, std::u16string* key) noexcept {
+  char16_t* name = nullptr;
+  const bool inForce = nCall(kOpGetCurrentKeyName, Word(Text(file)), Word(&name)) != 0 && name && *name;
+  if (inForce) *key = name;
+  HStrFree(&name);
+  return inForce;
+}
+
 uint32_t CContextListSource::nLastError() noexcept {
   if (unavailable_) return kErrNotOffered;
   const auto* last = reinterpret_cast<const CXError*>(nCall(kOpGetLastError));

@@ -67,6 +67,7 @@ class CContextListSource final : public IListSource {
   void EndFilter(const char16_t*, const char16_t*) noexcept override {}
   bool bFilterActive(const char16_t*) noexcept override { return false; }
   const char16_t* pszFilterText(const char16_t*) noexcept override { return nullptr; }
+  bool bFilterKeyItem(const char16_t* file, std::u16string* key) noexcept override;
 
   bool bFileProperty(const char16_t*, int32_t, CTypedValue*) noexcept override { return false; }
   int32_t nItemKind(const char16_t*, const char16_t*) noexcept override { return 0; }

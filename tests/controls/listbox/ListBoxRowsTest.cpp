@@ -85,5 +85,43 @@ TEST_F(ListBoxRowsTest, TheCurrentRowTheSelectionAndTheBandFollowExchangedRows) 
   EXPECT_EQ(TextOf(list_->HistoryBandRows().front()), u"c");
 }
 
+// The re-sort of a list filled in another key's order: rows by their keys'
+// values in the browse direction, whole numbers by value.
+TEST_F(ListBoxRowsTest, RowsAreReSortedByTheirKeysInTheBrowseDirection) {
+  const auto number = [](int32_t n) {
+    CTypedValue value;
+    value.SetInt32(n);
+    return value;
+  };
+  const auto text = [](const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
+    return value;
+  };
+  struct Row {
+    const char* name;
+    std::vector<CTypedValue> keys;
+    int32_t ascending;
+    std::vector<std::u16string> shown;
+  } rows[] = {
+      {"numbers", {number(100), number(9), number(20)}, 1, {u"a", u"b", u"c"}},
+      {"numbers descending", {number(100), number(9), number(20)}, 0, {u"c", u"b", u"a"}},
+      {"texts", {text(u"Town 3"), text(u"Town 10"), text(u"Town 2")}, 1, {u"a", u"b", u"c"}},
+  };
+  for (const Row& row : rows) {
+    list_->DeleteAll();
+    // Each row's text is its key's place in ascending order.
+    Rows({u"c", u"a", u"b"});
+    list_->ascendingBrowse = row.ascending;
+    list_->SortItemsByKeys(row.keys);
+    std::vector<std::u16string> shown;
+    for (int32_t at = 0; at < list_->nGetRowCount(); ++at) shown.push_back(TextOf(at));
+    EXPECT_EQ(shown, row.shown) << row.name;
+  }
+  list_->ascendingBrowse = 1;
+  list_->SortItemsByKeys({number(1)});
+  EXPECT_EQ(TextOf(0), u"a") << "keys not one per row leave the rows as they are";
+}
+
 }  // namespace
 }  // namespace listboxtest

@@ -367,6 +367,56 @@ TEST_F(ListContent, MemoryModeFillsUpToTheMaximumAndSaysSo) {
   EXPECT_EQ(sink.items.size(), 5u);
 }
 
+// A filter in force on another key than the browse key ("Name") reads
+// every row at once, with their keys, for the re-sort; the same key in
+// another case, or no filter, reads the first page and fills the rest in
+// the background.
+TEST_F(ListContent, MemoryModeReSortsRowsOfAFilterOnAnotherKey) {
+  struct Row {
+    const char* name;
+    const char16_t* filterKey;
+    size_t itemsAtOnce;
+    int sorts;
+  } rows[] = {{"another key", u"Code", 25, 1}, {"the browse key", u"NAME", 11, 0}, {"no filter", u"", 11, 0}};
+  for (const Row& row : rows) {
+    source.records.resize(25);
+    source.filterKey = row.filterKey;
+    sink.fillMode = CListContent::kFillModeMemory;
+    sink.ClearItems();
+    sink.sorts = 0;
+    content = std::make_unique<CListContent>();
+    Bind();
+    uint32_t error = 0;
+    ASSERT_TRUE(content->bFillAll(&error)) << row.name;
+    EXPECT_EQ(sink.items.size(), row.itemsAtOnce) << row.name;
+    EXPECT_EQ(sink.sorts, row.sorts) << row.name;
+    EXPECT_EQ(content->bTimerRunning(), row.sorts == 0) << row.name;
+    if (row.sorts) {
+      ASSERT_EQ(sink.sortKeys.size(), 25u);
+      EXPECT_EQ(sink.sortKeys.front(), Key(0));
+      EXPECT_EQ(sink.sortKeys.back(), Key(24));
+    }
+    RunBackground(200);
+    EXPECT_EQ(sink.items.size(), 25u) << row.name;
+  }
+}
+
+// A re-sort reads one row beyond the maximum, and the list keeps exactly
+// the maximum.
+TEST_F(ListContent, AReSortedFillStopsAtTheMaximum) {
+  source.records.resize(50);
+  source.filterKey = u"Code";
+  sink.fillMode = CListContent::kFillModeMemory;
+  sink.maximum = 20;
+  Bind();
+  uint32_t error = 0;
+  EXPECT_FALSE(content->bFillAll(&error));
+  EXPECT_EQ(error, 10164u);
+  EXPECT_EQ(sink.sortKeys.size(), 21u) << "sorted with the row beyond";
+  EXPECT_EQ(sink.items.size(), 20u);
+  EXPECT_FALSE(content->bTimerRunning());
+}
+
 TEST_F(ListContent, DescendingBrowsesFromTheLastRecord) {
   source.records.resize(30);
   sink.ascending = false;

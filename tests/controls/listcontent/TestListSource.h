@@ -165,6 +165,11 @@ class CTestListSource final : public IListSource {
   void EndFilter(const char16_t*, const char16_t*) noexcept override { filtered = false; }
   bool bFilterActive(const char16_t*) noexcept override { return filtered; }
   const char16_t* pszFilterText(const char16_t*) noexcept override { return filtered ? filterText.c_str() : nullptr; }
+  bool bFilterKeyItem(const char16_t*, std::u16string* key) noexcept override {
+    if (filterKey.empty()) return false;
+    *key = filterKey;
+    return true;
+  }
   bool bFileProperty(const char16_t*, int32_t property, CTypedValue* value) noexcept override {
     const auto found = properties.find(property);
     if (found == properties.end()) return false;
@@ -198,6 +203,8 @@ class CTestListSource final : public IListSource {
   bool filtered = false;
   std::u16string filterLow, filterHigh, declaredKey;
   static constexpr int32_t kTextKind = 2;
+  // The key item of the filter in force (empty: none).
+  std::u16string filterKey;
   std::u16string filterText, defaultKey = u"Name", errorText, firstItem = u"Name";
   std::map<int32_t, CTypedValue> properties;
   std::map<std::u16string, int32_t> itemKinds;

@@ -41,6 +41,17 @@ class CTestSink final : public IListRowSink {
     items.pop_back();
   }
   int32_t nItemCount() noexcept override { return int32_t(items.size()); }
+  // The keys of a re-sort, as texts; the rows stay as they are.
+  void SortItemsByKeys(const std::vector<CTypedValue>& keys) noexcept override {
+    ++sorts;
+    sortKeys.clear();
+    for (const CTypedValue& key : keys) {
+      CTypedValue copy(key);
+      const char16_t* text = nullptr;
+      copy.nGetTextW(&text);
+      sortKeys.push_back(text ? text : u"");
+    }
+  }
   platform::ui::Hwnd hTimerWindow() noexcept override { return window; }
   void BackgroundStepped(bool ended) noexcept override {
     ++steps;
@@ -69,6 +80,8 @@ class CTestSink final : public IListRowSink {
   int changes = 0, steps = 0, endings = 0, limitShown = 0, filterRuns = 0;
   std::function<int(const std::u16string&)> filter;
   std::vector<std::pair<std::u16string, int32_t>> items;
+  int sorts = 0;
+  std::vector<std::u16string> sortKeys;
 
  private:
   IListSource* source_;
