@@ -104,6 +104,7 @@ class CFuzzTable final : public IProviderTable {
   }
   bool bActivateFilter(CProviderCall*, const char16_t*, int32_t) override { return Answer(); }
   bool bDeactivateFilter(CProviderCall*, const char16_t*, int32_t) override { return Answer(); }
+  bool bRestorePosition(CProviderCall*, int32_t, char16_t*, bool, uint32_t) override { return Answer(); }
   bool bFreePosition(CProviderCall*, int32_t) override { return Answer(); }
   bool bSavePosition(CProviderCall*, const char16_t*, int32_t* bookmark, uint32_t) override {
     *bookmark = int8_t(m_in.nByte());

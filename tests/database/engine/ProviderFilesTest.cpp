@@ -165,6 +165,12 @@ class CTestTable final : public IProviderTable {
     return Note(c, "bDeactivateFilter");
   }
   // A bookmark is 100 and the record stood on.
+  bool bRestorePosition(CProviderCall* c, int32_t bookmark, char16_t* scratch, bool forward,
+                        uint32_t options) override {
+    scratch[255] = u'x';  // the buffer's whole room is the provider's
+    Go(bookmark - 100);
+    return Note(c, "bRestorePosition", bookmark, forward, options);
+  }
   bool bFreePosition(CProviderCall* c, int32_t bookmark) override { return Note(c, "bFreePosition", bookmark); }
   bool bSavePosition(CProviderCall* c, const char16_t*, int32_t* bookmark, uint32_t) override {
     if (makesBookmarks) *bookmark = int32_t(100 + current);
@@ -222,7 +228,6 @@ class CTestTable final : public IProviderTable {
     return 1;
   }
   bool bPositionFromBookmark(CProviderCall* c, const char16_t*, int32_t, int32_t, int32_t bookmark) override {
-    Go(bookmark - 100);
     return Note(c, "bPositionFromBookmark", bookmark);
   }
   bool bEmpty(CProviderCall* c) override { return Note(c, "bEmpty") && (rows.clear(), true); }
@@ -766,7 +771,7 @@ TEST_F(ProviderFiles, SavedPlacesKeepTheProvidersBookmarksUntilTheirLastHandleGo
   EXPECT_EQ(Calls(), "bComparePositions 102 103");
   ASSERT_TRUE(context_->RestorePosition(second, 0)) << nError();
   const std::string restore = Calls();
-  EXPECT_NE(restore.find("bPositionFromBookmark 102"), std::string::npos) << restore;
+  EXPECT_NE(restore.find("bRestorePosition 102 0 0"), std::string::npos) << restore;
   EXPECT_NE(restore.find("bFreePosition 102"), std::string::npos) << "the handle went with the restore";
   EXPECT_EQ(nQuantity(), 20) << "back on the bookmarked record";
   ASSERT_TRUE(context_->FreePosition(third)) << nError();
