@@ -158,6 +158,7 @@ class CFuzzTable final : public IProviderTable {
     return Answer();
   }
   int32_t nGetNativeFlag() override { return m_in.nByte(); }
+  bool bWriteMemoFromFile(CProviderCall*, uint32_t, const char16_t*) override { return Answer(); }
   bool bPositionFromBookmark(CProviderCall*, const char16_t*, int32_t, int32_t, int32_t) override { return Answer(); }
   bool bEmpty(CProviderCall*) override { return Answer(); }
 
@@ -210,7 +211,7 @@ void Step(CProviderFile& file, CInput& in, SKeyBrowse& browse, CRecordBuffer& bu
     case 7: (void)file.GetRecordState(int64_t(in.nByte())); break;
     case 8: (void)file.bCheckRecordItems(0, browse); break;
     case 9: (void)file.nCompareBookmarks(file.nSaveBookmark(u"Code"), in.nByte()); break;
-    case 10: (void)file.llGoToBookmark(u"Code", in.nByte()); break;
+    case 10: (void)file.llRestoreBookmark(u"Code", in.nByte(), in.nByte()); break;
     default: file.Open(in.bFlag() ? kAccessRead : kAccessReadWrite, u"", 0); break;
   }
 }

@@ -211,6 +211,10 @@ class CTestTable final : public IProviderTable {
     written.push_back(value.bIsNull() ? "<null>" : std::string(static_cast<const char*>(bytes), bytes ? length : 0));
     return Note(c, "bWriteMemo", item);
   }
+  bool bWriteMemoFromFile(CProviderCall* c, uint32_t item, const char16_t* path) override {
+    memoPaths.emplace_back(path);
+    return Note(c, "bWriteMemoFromFile", item);
+  }
   bool bBuildSearchValue(CProviderCall* c, CTypedValue* out, const char16_t*, uint32_t count,
                          const CTypedValue*) override {
     out->SetType(kTypeBuffer);
@@ -260,6 +264,7 @@ class CTestTable final : public IProviderTable {
   std::string memo = "hello";
   std::vector<std::u16string> walkKeys;
   std::vector<std::string> written;  // the memos, in the order written
+  std::vector<std::u16string> memoPaths;  // the files memos were written from
 
  private:
   template <class... Arguments>
@@ -873,6 +878,26 @@ TEST_F(ProviderFiles, AMemoGivenToTheRecordIsSentToTheProviderWithTheRecordsWrit
     ASSERT_FALSE(table.written.empty());
     EXPECT_EQ(table.written.back(), b.sent);
   }
+}
+
+TEST_F(ProviderFiles, ABinaryMemoTakenFromADeviceFileIsWrittenByTheProviderFromThatFile) {
+  CDatabaseContext* context = pContextWith(Parts());
+  Connect(*context);
+  CTypedValue one;
+  one.SetInt32(1);
+  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CTestTable& table = *provider_.tables.back();
+  WriteHost("scan.bin", "scanned");
+  const std::u16string path = u"\\scan.bin";
+  ASSERT_TRUE(context->AttachMemo(u"Customer", u"Blob", &path, 23, nullptr)) << context->LastError().nCode;
+  Calls();
+  ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+  const std::string calls = Calls();
+  EXPECT_NE(calls.find("bWriteMemoFromFile 4"), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("bWriteMemo 4"), std::string::npos) << "the content is not sent as well";
+  ASSERT_EQ(table.memoPaths.size(), 1u);
+  const std::u16string sent = table.memoPaths[0];
+  EXPECT_EQ(sent.substr(sent.size() - 8), u"scan.bin") << "the device path of the file";
 }
 
 TEST_F(ProviderFiles, OnlyAnXBaseTableFromLevelSevenBuildsTheValueOfACompositeKey) {
