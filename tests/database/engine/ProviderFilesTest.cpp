@@ -343,6 +343,8 @@ struct SLibraryHolder {
   CTestProvider provider_;
 };
 
+fixture::AnalysisSpec Parts();
+
 class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
  protected:
   void SetUp() override {
@@ -388,6 +390,15 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
     CTypedValue typed;
     typed.SetInt32(value);
     return context_->SetItemValue(u"Customer", 1, -1, u"", typed);
+  }
+  // A context of the parts analysis on the test provider, the Customer
+  // table open with a quantity given; null when the value was refused.
+  CDatabaseContext* pConnectedParts() {
+    CDatabaseContext* context = pContextWith(Parts());
+    Connect(*context);
+    CTypedValue one;
+    one.SetInt32(1);
+    return context->SetItemValue(u"Customer", 1, -1, u"", one) ? context : nullptr;
   }
   int32_t nQuantity() {
     CTypedValue typed;
@@ -810,11 +821,8 @@ TEST_F(ProviderFiles, SavedPlacesKeepTheProvidersBookmarksUntilTheirLastHandleGo
 }
 
 TEST_F(ProviderFiles, AMemoIsReadFromTheProviderWhenItsItemHasAValue) {
-  CDatabaseContext* context = pContextWith(Parts());
-  Connect(*context);
-  CTypedValue one;
-  one.SetInt32(1);
-  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CDatabaseContext* context = pConnectedParts();
+  ASSERT_TRUE(context);
   CTestTable& table = *provider_.tables.back();
   table.rows = {{10, 0, 0}};
   table.memo = "memo";
@@ -881,11 +889,8 @@ TEST_F(ProviderFiles, AMemoGivenToTheRecordIsSentToTheProviderWithTheRecordsWrit
 }
 
 TEST_F(ProviderFiles, ABinaryMemoTakenFromADeviceFileIsWrittenByTheProviderFromThatFile) {
-  CDatabaseContext* context = pContextWith(Parts());
-  Connect(*context);
-  CTypedValue one;
-  one.SetInt32(1);
-  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CDatabaseContext* context = pConnectedParts();
+  ASSERT_TRUE(context);
   CTestTable& table = *provider_.tables.back();
   WriteHost("scan.bin", "scanned");
   const std::u16string path = u"\\scan.bin";
