@@ -104,6 +104,7 @@ class CFuzzTable final : public IProviderTable {
   }
   bool bActivateFilter(CProviderCall*, const char16_t*, int32_t) override { return Answer(); }
   bool bDeactivateFilter(CProviderCall*, const char16_t*, int32_t) override { return Answer(); }
+  bool bRestorePosition(CProviderCall*, int32_t, char16_t*, bool, uint32_t) override { return Answer(); }
   bool bFreePosition(CProviderCall*, int32_t) override { return Answer(); }
   bool bSavePosition(CProviderCall*, const char16_t*, int32_t* bookmark, uint32_t) override {
     *bookmark = int8_t(m_in.nByte());
@@ -157,6 +158,7 @@ class CFuzzTable final : public IProviderTable {
     return Answer();
   }
   int32_t nGetNativeFlag() override { return m_in.nByte(); }
+  bool bWriteMemoFromFile(CProviderCall*, uint32_t, const char16_t*) override { return Answer(); }
   bool bPositionFromBookmark(CProviderCall*, const char16_t*, int32_t, int32_t, int32_t) override { return Answer(); }
   bool bEmpty(CProviderCall*) override { return Answer(); }
 
@@ -209,7 +211,7 @@ void Step(CProviderFile& file, CInput& in, SKeyBrowse& browse, CRecordBuffer& bu
     case 7: (void)file.GetRecordState(int64_t(in.nByte())); break;
     case 8: (void)file.bCheckRecordItems(0, browse); break;
     case 9: (void)file.nCompareBookmarks(file.nSaveBookmark(u"Code"), in.nByte()); break;
-    case 10: (void)file.llGoToBookmark(u"Code", in.nByte()); break;
+    case 10: (void)file.llRestoreBookmark(u"Code", in.nByte(), in.nByte()); break;
     default: file.Open(in.bFlag() ? kAccessRead : kAccessReadWrite, u"", 0); break;
   }
 }

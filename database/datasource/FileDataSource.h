@@ -636,7 +636,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // records hold none).
   IRecordFile* pRecordFile() const noexcept;
   // The record a saved position stands on again, its key's browse with it.
-  int64_t RestoredRecord(const CFilePosition& position);
+  int64_t RestoredRecord(const CFilePosition& position, uint64_t options);
   // The key rank of a name (null or empty: the current key, else the
   // default key); -1 when it names no key.
   int32_t nResolveKey(const char16_t* keyName) const;

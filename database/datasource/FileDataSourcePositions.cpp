@@ -127,7 +127,7 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
   int64_t record = -1;
   if (position->recordNumber != -1 && !position->out) {
     try {
-      record = RestoredRecord(*position);
+      record = RestoredRecord(*position, options);
     } catch (const CXException_EOF&) {
     }
   }
@@ -139,13 +139,14 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
   SetFound(position->found && record == position->recordNumber);
 }
 
-int64_t CFileDataSource::RestoredRecord(const CFilePosition& position) {
+int64_t CFileDataSource::RestoredRecord(const CFilePosition& position, uint64_t options) {
   SKeyState* state = position.key < 0 ? nullptr : &m_keys[size_t(position.key)];
   CProviderFile* provider = pProvider();
   if (!provider || position.bookmark == -1) return File().RestorePosition(position.key, state, position.recordNumber);
   // The provider goes back to its bookmark.
   const CItemDescription* key = position.key < 0 ? nullptr : File().pKeyItem(uint32_t(position.key));
-  const int64_t record = provider->llGoToBookmark(key ? key->Name().c_str() : u"", position.bookmark);
+  const int64_t record = provider->llRestoreBookmark(key ? key->Name().c_str() : u"", position.bookmark,
+                                                     uint32_t(options & ~kRestoreFilter));
   if (state) {
     state->cursor.recordNumber = record;
     state->cursor.positioned = true;

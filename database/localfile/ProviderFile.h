@@ -112,8 +112,9 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // The order of two bookmarks as the provider tells it.
   int32_t nCompareBookmarks(int32_t first, int32_t second);
   // The provider goes back to the bookmark and answers the record it
-  // stands on (end of file when it stands on none).
-  int64_t llGoToBookmark(const char16_t* keyName, int32_t bookmark);
+  // stands on (end of file when it stands on none); option 0x0002 walks
+  // on forward.
+  int64_t llRestoreBookmark(const char16_t* keyName, int32_t bookmark, uint32_t options);
   // The table's own binary form of items: 0 below level 11.
   int32_t nGetNativeFlag();
 

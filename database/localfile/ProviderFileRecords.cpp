@@ -9,6 +9,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/localfile/BinaryMemo.h"
 #include "database/localfile/ConcurrentChange.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
@@ -111,9 +112,16 @@ void CProviderFile::StoreMemos(CRecordBuffer& buffer) {
     const CItemDescription& item = *m_description->pGetItem(index);
     const int32_t slot = m_description->nGetKeyRank(index);
     if (!item.bIsMemo() || !buffer.bIsMemoSlotMarked(slot)) continue;
+    const IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false);
+    // A memo that stays in its device file is read by the provider itself.
+    const auto* linked = dynamic_cast<const CBinaryMemo*>(memo);
+    if (linked && linked->bIsLinked()) {
+      Check(m_table->bWriteMemoFromFile(&m_call, index, linked->Name().c_str()));
+      continue;
+    }
     const uint8_t* bytes = nullptr;
     uint32_t length = 0;
-    if (const IRecordMemo* memo = buffer.pGetMemo(slot, item.nKind(), false)) bytes = memo->pGetData(&length);
+    if (memo) bytes = memo->pGetData(&length);
     // An object memo goes as its bytes, an empty one as null; a text memo
     // as its text.
     CTypedValue value;

@@ -12,6 +12,11 @@ namespace {
 constexpr uint32_t kLevelSearchValue = 7;
 constexpr uint32_t kLevelNativeFlag = 11;
 
+// The restore's option that walks on forward from the bookmark, and the
+// room of the text buffer the provider may use while it restores.
+constexpr uint32_t kRestoreForward = 0x0002;
+constexpr size_t kRestoreScratchLength = 256;
+
 }  // namespace
 
 bool CProviderFile::bIsFilterActive(const char16_t* keyName) {
@@ -51,11 +56,11 @@ int32_t CProviderFile::nCompareBookmarks(int32_t first, int32_t second) {
   });
 }
 
-int64_t CProviderFile::llGoToBookmark(const char16_t* keyName, int32_t bookmark) {
+int64_t CProviderFile::llRestoreBookmark(const char16_t* keyName, int32_t bookmark, uint32_t options) {
   return Run([&] {
-    const char16_t* name = keyName ? keyName : u"";
-    Check(m_table->bPositionFromBookmark(&m_call, name, 0, 0, bookmark));
-    return llPositioned(name);
+    char16_t scratch[kRestoreScratchLength] = {};
+    Check(m_table->bRestorePosition(&m_call, bookmark, scratch, (options & kRestoreForward) != 0, options));
+    return llPositioned(keyName ? keyName : u"");
   });
 }
 

@@ -102,6 +102,9 @@ class IProviderTable {
                           const CTypedValue* high, uint32_t highOption, const void* condition) = 0;
   virtual bool bActivateFilter(CProviderCall* call, const char16_t* keyName, int32_t zero) = 0;
   virtual bool bDeactivateFilter(CProviderCall* call, const char16_t* keyName, int32_t zero) = 0;
+  // Goes back to a saved bookmark, walking on forward or backward from it.
+  virtual bool bRestorePosition(CProviderCall* call, int32_t bookmark, char16_t* scratch, bool forward,
+                                uint32_t options) = 0;
   // Saved positions: a bookmark the provider makes (*bookmark preset to
   // -1) lives until it is freed.
   virtual bool bFreePosition(CProviderCall* call, int32_t bookmark) = 0;
@@ -116,6 +119,9 @@ class IProviderTable {
   virtual bool bReadMemo(CProviderCall* call, uint32_t item, CTypedValue* value) = 0;
   virtual bool bWriteMemo(CProviderCall* call, uint32_t item, const CTypedValue& value) = 0;
   virtual bool bGetRecord(CProviderCall* call, IProviderRecord** record) = 0;
+  // A binary memo item of the current record takes the content of the
+  // device file at the path.
+  virtual bool bWriteMemoFromFile(CProviderCall* call, uint32_t item, const char16_t* path) = 0;
   virtual bool bCancelSearch(CProviderCall* call, const char16_t* keyName) = 0;
   virtual bool bChangeKey(CProviderCall* call, const char16_t* keyName, uint32_t options) = 0;
   // The search value of a composite key from the values of its parts.

@@ -165,6 +165,12 @@ class CTestTable final : public IProviderTable {
     return Note(c, "bDeactivateFilter");
   }
   // A bookmark is 100 and the record stood on.
+  bool bRestorePosition(CProviderCall* c, int32_t bookmark, char16_t* scratch, bool forward,
+                        uint32_t options) override {
+    scratch[255] = u'x';  // the buffer's whole room is the provider's
+    Go(bookmark - 100);
+    return Note(c, "bRestorePosition", bookmark, forward, options);
+  }
   bool bFreePosition(CProviderCall* c, int32_t bookmark) override { return Note(c, "bFreePosition", bookmark); }
   bool bSavePosition(CProviderCall* c, const char16_t*, int32_t* bookmark, uint32_t) override {
     if (makesBookmarks) *bookmark = int32_t(100 + current);
@@ -205,6 +211,10 @@ class CTestTable final : public IProviderTable {
     written.push_back(value.bIsNull() ? "<null>" : std::string(static_cast<const char*>(bytes), bytes ? length : 0));
     return Note(c, "bWriteMemo", item);
   }
+  bool bWriteMemoFromFile(CProviderCall* c, uint32_t item, const char16_t* path) override {
+    memoPaths.emplace_back(path);
+    return Note(c, "bWriteMemoFromFile", item);
+  }
   bool bBuildSearchValue(CProviderCall* c, CTypedValue* out, const char16_t*, uint32_t count,
                          const CTypedValue*) override {
     out->SetType(kTypeBuffer);
@@ -222,7 +232,6 @@ class CTestTable final : public IProviderTable {
     return 1;
   }
   bool bPositionFromBookmark(CProviderCall* c, const char16_t*, int32_t, int32_t, int32_t bookmark) override {
-    Go(bookmark - 100);
     return Note(c, "bPositionFromBookmark", bookmark);
   }
   bool bEmpty(CProviderCall* c) override { return Note(c, "bEmpty") && (rows.clear(), true); }
@@ -255,6 +264,7 @@ class CTestTable final : public IProviderTable {
   std::string memo = "hello";
   std::vector<std::u16string> walkKeys;
   std::vector<std::string> written;  // the memos, in the order written
+  std::vector<std::u16string> memoPaths;  // the files memos were written from
 
  private:
   template <class... Arguments>
@@ -333,6 +343,8 @@ struct SLibraryHolder {
   CTestProvider provider_;
 };
 
+fixture::AnalysisSpec Parts();
+
 class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
  protected:
   void SetUp() override {
@@ -378,6 +390,15 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
     CTypedValue typed;
     typed.SetInt32(value);
     return context_->SetItemValue(u"Customer", 1, -1, u"", typed);
+  }
+  // A context of the parts analysis on the test provider, the Customer
+  // table open with a quantity given; null when the value was refused.
+  CDatabaseContext* pConnectedParts() {
+    CDatabaseContext* context = pContextWith(Parts());
+    Connect(*context);
+    CTypedValue one;
+    one.SetInt32(1);
+    return context->SetItemValue(u"Customer", 1, -1, u"", one) ? context : nullptr;
   }
   int32_t nQuantity() {
     CTypedValue typed;
@@ -766,7 +787,7 @@ TEST_F(ProviderFiles, SavedPlacesKeepTheProvidersBookmarksUntilTheirLastHandleGo
   EXPECT_EQ(Calls(), "bComparePositions 102 103");
   ASSERT_TRUE(context_->RestorePosition(second, 0)) << nError();
   const std::string restore = Calls();
-  EXPECT_NE(restore.find("bPositionFromBookmark 102"), std::string::npos) << restore;
+  EXPECT_NE(restore.find("bRestorePosition 102 0 0"), std::string::npos) << restore;
   EXPECT_NE(restore.find("bFreePosition 102"), std::string::npos) << "the handle went with the restore";
   EXPECT_EQ(nQuantity(), 20) << "back on the bookmarked record";
   ASSERT_TRUE(context_->FreePosition(third)) << nError();
@@ -800,11 +821,8 @@ TEST_F(ProviderFiles, SavedPlacesKeepTheProvidersBookmarksUntilTheirLastHandleGo
 }
 
 TEST_F(ProviderFiles, AMemoIsReadFromTheProviderWhenItsItemHasAValue) {
-  CDatabaseContext* context = pContextWith(Parts());
-  Connect(*context);
-  CTypedValue one;
-  one.SetInt32(1);
-  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CDatabaseContext* context = pConnectedParts();
+  ASSERT_TRUE(context);
   CTestTable& table = *provider_.tables.back();
   table.rows = {{10, 0, 0}};
   table.memo = "memo";
@@ -868,6 +886,23 @@ TEST_F(ProviderFiles, AMemoGivenToTheRecordIsSentToTheProviderWithTheRecordsWrit
     ASSERT_FALSE(table.written.empty());
     EXPECT_EQ(table.written.back(), b.sent);
   }
+}
+
+TEST_F(ProviderFiles, ABinaryMemoTakenFromADeviceFileIsWrittenByTheProviderFromThatFile) {
+  CDatabaseContext* context = pConnectedParts();
+  ASSERT_TRUE(context);
+  CTestTable& table = *provider_.tables.back();
+  WriteHost("scan.bin", "scanned");
+  const std::u16string path = u"\\scan.bin";
+  ASSERT_TRUE(context->AttachMemo(u"Customer", u"Blob", &path, 23, nullptr)) << context->LastError().nCode;
+  Calls();
+  ASSERT_TRUE(context->AddRecord(u"Customer", 0)) << context->LastError().nCode;
+  const std::string calls = Calls();
+  EXPECT_NE(calls.find("bWriteMemoFromFile 4"), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("bWriteMemo 4"), std::string::npos) << "the content is not sent as well";
+  ASSERT_EQ(table.memoPaths.size(), 1u);
+  const std::u16string sent = table.memoPaths[0];
+  EXPECT_EQ(sent.substr(sent.size() - 8), u"scan.bin") << "the device path of the file";
 }
 
 TEST_F(ProviderFiles, OnlyAnXBaseTableFromLevelSevenBuildsTheValueOfACompositeKey) {
