@@ -109,11 +109,17 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   }
   CreateMenuBar();
   SyncStatusBar();
+  // The fields' windows must not cover the status bar.
+  if (hStatusWindow)
+    ui::SetWindowPosition(hStatusWindow, ui::HWND_BOTTOM, 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
   InitScrollArea();
   LoadBackgroundImage();
   // The fields' windows exist now: their first layout when no resize ran it.
   FinishFirstLayout();
   pCurrentField = nullptr;
+  // A modal window starts without the busy cursor of the code that opened it.
+  if (modal && application) application->ClearBusyFlag();
   // A popup runs modally too: its own code finds it as the current window.
   if (modal || bPopup) pMakeApplicationCurrent();
   return true;
@@ -297,6 +303,8 @@ void CWindow::SetVisible(bool visible) noexcept {
     if (!was) PickDefaultButton();
   } else {
     ui::ShowWindow(hWnd(), ui::SW_HIDE);
+    // The tooltip exists from the first hide on, shown or not.
+    pGetToolTip();
   }
   if (!(byFlags & kFlagFrozen)) ui::UpdateWindow(hWnd());
 }
