@@ -298,6 +298,8 @@ void CWindow::SetVisible(bool visible) noexcept {
   bVisible = visible;
   if (!hWnd()) return;
   if (visible) {
+    // Fields may have been shown or hidden while the window was hidden.
+    if (!was && nShownPlane) ApplyPlane(nShownPlane, nShownPlane);
     if (bShown) ui::ShowWindow(hWnd(), ui::SW_SHOW);
     else Show();
     if (!was) PickDefaultButton();
@@ -324,9 +326,11 @@ ILanguageObject* CWindow::GetProperty5(CTypedValue* out) noexcept {
 }
 
 void CWindow::ShowPlaneFields(int32_t plane) noexcept {
-  if (nShownPlane == plane) return;
+  if (nShownPlane != plane) ApplyPlane(nShownPlane, plane);
+}
+
+void CWindow::ApplyPlane(int32_t previous, int32_t plane) noexcept {
   SetFreeze(true);
-  const int32_t previous = nShownPlane;
   nShownPlane = plane;
   for (CField* field : Fields) {
     field->OnPlaneChange(previous, plane, 0);

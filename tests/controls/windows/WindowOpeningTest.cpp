@@ -353,6 +353,17 @@ TEST_F(WindowOpening, HidingAWindowNeverShownCreatesItsTooltip) {
   EXPECT_NE(window->pToolTipPopup, nullptr);
 }
 
+TEST_F(WindowOpening, ShowingAHiddenWindowAppliesItsPlaneAgain) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  CField* field = window->Fields[0];
+  field->nPlane = window->nShownPlane;
+  window->SetVisible(false);
+  ui::ShowWindow(field->hWnd(), ui::SW_HIDE);
+  window->SetVisible(true);
+  EXPECT_NE(ui::WindowWord(field->hWnd(), ui::GWL_STYLE) & ui::WS_VISIBLE, 0u);
+}
+
 TEST_F(WindowOpening, TheStatusBarLiesBelowTheFieldsWindows) {
   CWindow* window = Loaded(BasicWindow(7125));  // with a status bar
   ASSERT_TRUE(window->CreateSystemWindow(false));
