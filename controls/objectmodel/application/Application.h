@@ -91,6 +91,8 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   uint32_t BeginBusy() noexcept;
   void EndBusy() noexcept;
   bool bIsBusy() const noexcept { return busy_; }
+  // Drops the busy flag alone; the count and the saved cursor stay.
+  void ClearBusyFlag() noexcept { busy_ = false; }
   // Ends every busy begin at once and puts back the saved cursor; false
   // when no cursor was saved.
   bool bRestoreSavedCursor() noexcept;

@@ -691,6 +691,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void ShowTaskBarAfterFullScreen() noexcept;
   platform::ui::Rect FrameAround(const platform::ui::Rect& client) noexcept;
   void Cascade(platform::ui::Rect& rect) noexcept;
+  // Shows and hides the fields for a plane coming after the previous one.
+  void ApplyPlane(int32_t previous, int32_t plane) noexcept;
   static int32_t OnDestroyMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnEnableRequestMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);
   static int32_t OnCommandMessage(CWindowObject* object, uint32_t wParam, int32_t lParam);

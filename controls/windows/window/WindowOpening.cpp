@@ -109,11 +109,17 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   }
   CreateMenuBar();
   SyncStatusBar();
+  // The fields' windows must not cover the status bar.
+  if (hStatusWindow)
+    ui::SetWindowPosition(hStatusWindow, ui::HWND_BOTTOM, 0, 0, 0, 0,
+                          ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
   InitScrollArea();
   LoadBackgroundImage();
   // The fields' windows exist now: their first layout when no resize ran it.
   FinishFirstLayout();
   pCurrentField = nullptr;
+  // A modal window starts without the busy cursor of the code that opened it.
+  if (modal && application) application->ClearBusyFlag();
   // A popup runs modally too: its own code finds it as the current window.
   if (modal || bPopup) pMakeApplicationCurrent();
   return true;
@@ -292,11 +298,15 @@ void CWindow::SetVisible(bool visible) noexcept {
   bVisible = visible;
   if (!hWnd()) return;
   if (visible) {
+    // Fields may have been shown or hidden while the window was hidden.
+    if (!was && nShownPlane) ApplyPlane(nShownPlane, nShownPlane);
     if (bShown) ui::ShowWindow(hWnd(), ui::SW_SHOW);
     else Show();
     if (!was) PickDefaultButton();
   } else {
     ui::ShowWindow(hWnd(), ui::SW_HIDE);
+    // The tooltip exists from the first hide on, shown or not.
+    pGetToolTip();
   }
   if (!(byFlags & kFlagFrozen)) ui::UpdateWindow(hWnd());
 }
@@ -316,9 +326,11 @@ ILanguageObject* CWindow::GetProperty5(CTypedValue* out) noexcept {
 }
 
 void CWindow::ShowPlaneFields(int32_t plane) noexcept {
-  if (nShownPlane == plane) return;
+  if (nShownPlane != plane) ApplyPlane(nShownPlane, plane);
+}
+
+void CWindow::ApplyPlane(int32_t previous, int32_t plane) noexcept {
   SetFreeze(true);
-  const int32_t previous = nShownPlane;
   nShownPlane = plane;
   for (CField* field : Fields) {
     field->OnPlaneChange(previous, plane, 0);

@@ -343,6 +343,46 @@ TEST_F(WindowOpening, TheVisiblePropertyHidesAndShowsTheWindow) {
   }
 }
 
+TEST_F(WindowOpening, HidingAWindowNeverShownCreatesItsTooltip) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(window->CreateSystemWindow(false));
+  ASSERT_EQ(window->bShown, 0u);
+  ASSERT_EQ(window->pToolTipPopup, nullptr);
+  window->SetVisible(false);
+  EXPECT_FALSE(ui::IsWindowVisible(window->hWnd()));
+  EXPECT_NE(window->pToolTipPopup, nullptr);
+}
+
+TEST_F(WindowOpening, ShowingAHiddenWindowAppliesItsPlaneAgain) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  CField* field = window->Fields[0];
+  field->nPlane = window->nShownPlane;
+  window->SetVisible(false);
+  ui::ShowWindow(field->hWnd(), ui::SW_HIDE);
+  window->SetVisible(true);
+  EXPECT_NE(ui::WindowWord(field->hWnd(), ui::GWL_STYLE) & ui::WS_VISIBLE, 0u);
+}
+
+TEST_F(WindowOpening, TheStatusBarLiesBelowTheFieldsWindows) {
+  CWindow* window = Loaded(BasicWindow(7125));  // with a status bar
+  ASSERT_TRUE(window->CreateSystemWindow(false));
+  const ui::Hwnd bar = window->hStatusBar();
+  ASSERT_NE(bar, 0u);
+  EXPECT_EQ(ui::RelatedWindow(bar, ui::GW_HWNDLAST), bar);
+}
+
+TEST_F(WindowOpening, AModalWindowStartsWithoutTheBusyFlagAndIsCurrent) {
+  CApplication* application = pTheApplication();
+  application->BeginBusy();
+  ASSERT_TRUE(application->bIsBusy());
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(window->CreateSystemWindow(true));
+  EXPECT_FALSE(application->bIsBusy());
+  EXPECT_EQ(application->pCurrentWindow(), window);
+  application->bRestoreSavedCursor();
+}
+
 TEST_F(WindowOpening, TheCaptionPropertyIsTheWindowsTitle) {
   CWindow* window = Loaded(BasicWindow(7125));
   ASSERT_TRUE(Open(window, false));
