@@ -11,6 +11,7 @@
 #include "platform/HostText.h"
 #include "platform/LastError.h"
 #include "platform/builtin/BuiltInModules.h"
+#include "platform/font/FontLink.h"
 
 namespace platform {
 
@@ -71,6 +72,7 @@ ModuleHandle LoadModuleFile(const std::string& hostPath) {
 }
 
 ModuleHandle LoadModule(std::u16string_view logicalName) {
+  font::RegisterFontLinkModule();
   if (void* builtIn = FindBuiltInModule(logicalName)) return builtIn;
   return LoadModuleFile(ResolveModuleFile(logicalName));
 }

@@ -12,9 +12,9 @@ constexpr uint32_t kPreferredCodePages[] = {1252, 0,    874,  932,  936,  949,  
                                             1251, 1253, 1254, 1255, 1256, 1257, 1258, 1361};
 constexpr uint32_t kFallbackCodePage = 1252;
 
-using GetFontLinkFn = int32_t (*)(IFontLinkObject** object);
+using GetFontLinkFn = int32_t (*)(platform::font::IFontLinkObject** object);
 
-std::atomic<IFontLinkObject*> gFontLink{nullptr};
+std::atomic<platform::font::IFontLinkObject*> gFontLink{nullptr};
 
 // Whether the code page writes the character and reads it back.
 bool bCodePageHolds(uint32_t codePage, char16_t character) noexcept {
@@ -25,7 +25,7 @@ bool bCodePageHolds(uint32_t codePage, char16_t character) noexcept {
   return nMultiByteToWide(codePage, bytes, written, back, 4) == 1 && back[0] == character;
 }
 
-uint32_t nLinkedCodePage(IFontLinkObject& link, char16_t character) noexcept {
+uint32_t nLinkedCodePage(platform::font::IFontLinkObject& link, char16_t character) noexcept {
   uint32_t codePages = 0;
   if (link.GetCharCodePages(character, &codePages) != 0) return kFallbackCodePage;
   for (uint32_t preferred : kPreferredCodePages) {
@@ -41,19 +41,19 @@ void ObtainFontLink() noexcept {
   const platform::ModuleHandle module = platform::LoadModule(u"MLANG.DLL");
   auto entry = module ? reinterpret_cast<GetFontLinkFn>(platform::GetModuleExport(module, "GetGlobalFontLinkObject"))
                       : nullptr;
-  IFontLinkObject* object = nullptr;
+  platform::font::IFontLinkObject* object = nullptr;
   if (entry && entry(&object) != 0) object = nullptr;
   gFontLink.store(object);
 }
 
 void ReleaseFontLink() noexcept {
-  if (IFontLinkObject* object = gFontLink.exchange(nullptr)) object->Release();
+  if (platform::font::IFontLinkObject* object = gFontLink.exchange(nullptr)) object->Release();
 }
 
-IFontLinkObject* pFontLink() noexcept { return gFontLink.load(); }
+platform::font::IFontLinkObject* pFontLink() noexcept { return gFontLink.load(); }
 
 uint32_t nCharacterCodePage(char16_t character) noexcept {
-  if (IFontLinkObject* link = pFontLink()) return nLinkedCodePage(*link, character);
+  if (platform::font::IFontLinkObject* link = pFontLink()) return nLinkedCodePage(*link, character);
   for (uint32_t preferred : kPreferredCodePages)
     if (bCodePageHolds(preferred, character)) return preferred;
   return kFallbackCodePage;

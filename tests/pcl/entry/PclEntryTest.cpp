@@ -75,9 +75,9 @@ TEST_F(PclEntry, TheDriverDrawsTextForAPrinterModel) {
   EXPECT_NE(contents.find("\x1b*rB\x0c"), std::string::npos);
 }
 
-// The library starts on a device without the platform's font-link service,
+// The library starts, with the platform's font-link service,
 // and starting or ending it again does nothing more.
-TEST_F(PclEntry, TheLibraryStartsWithoutAFontLinkService) {
+TEST_F(PclEntry, TheLibraryStartsAndEndsOnce) {
   void* module = dlopen(KP_FRAMEWORK_DIR "/kp200pcl.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(module, nullptr) << dlerror();
   auto start = reinterpret_cast<bool (*)(void*)>(dlsym(module, "bInitLibrary"));

@@ -16,8 +16,9 @@ std::vector<TextRun> Runs(const std::u16string& text) {
   return line.Runs();
 }
 
+// Through the platform's font-link service and, on a device without it,
+// through the preferred code pages: both give the same runs.
 TEST(TextLine, RunsFollowTheCodePagesOfTheCharacters) {
-  ASSERT_EQ(pFontLink(), nullptr) << "this device has no font-link service";
   struct Row {
     std::u16string text;
     std::vector<TextRun> runs;
@@ -33,11 +34,17 @@ TEST(TextLine, RunsFollowTheCodePagesOfTheCharacters) {
       {u"ab\u0490cd", {{0, 2, 1252}, {2, 1, 1251}, {3, 2, 1252}}},
       {u"\u0e01\u0e02x", {{0, 3, 874}}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text.size());
-    EXPECT_EQ(Runs(row.text), row.runs);
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "font link" : "no font link");
+    if (linked) ObtainFontLink();
+    ASSERT_EQ(pFontLink() != nullptr, linked);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.text.size());
+      EXPECT_EQ(Runs(row.text), row.runs);
+    }
+    EXPECT_EQ(nCharacterCodePage(u'\uffff'), 1252u) << "no preferred code page holds it";
+    ReleaseFontLink();
   }
-  EXPECT_EQ(nCharacterCodePage(u'\uffff'), 1252u) << "no preferred code page holds it";
 }
 
 TEST(TextLine, TheRunEndIsThatOfTheRunHoldingThePosition) {
