@@ -71,6 +71,7 @@ class CPclDriver final : public IPclDriver {
   // Page contents (PclDriverPage.cpp).
   bool bPrintText(IPageElement* element) noexcept;
   bool bAddText(IPageElement* element) noexcept;
+  bool bAddBarcode(IPageElement* element) noexcept;
   bool bAddImage(IPageElement* element) noexcept;
   DotRect ElementBox(IPageElement* element) const noexcept;
   bool bAddShape(IPageElement* element, int32_t kind) noexcept;

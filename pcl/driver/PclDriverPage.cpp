@@ -14,6 +14,7 @@
 #include "pcl/kit/PrinterFont.h"
 #include "pcl/kit/PrinterJob.h"
 #include "pcl/page/PageElement.h"
+#include "pcl/page/PclBarcodeItem.h"
 #include "pcl/page/PageGeometry.h"
 #include "pcl/page/PclImageItem.h"
 #include "pcl/page/PageImage.h"
@@ -75,7 +76,7 @@ uint32_t CPclDriver::AddElement(IPageElement* element) noexcept {
   if (kind == kElementText && nCurrentPrinterType() == kUniversalPclType) return bPrintText(element) ? 1 : 0;
   if (kind == kElementText) return bAddText(element) ? 1 : 0;
   if (kind == kElementImage) return bAddImage(element) ? 1 : 0;
-  if (kind == kElementBarcode && !element->pBarcodeDescription()) return 1;
+  if (kind == kElementBarcode) return bAddBarcode(element) ? 1 : 0;
   return 0;
 }
 
@@ -135,6 +136,19 @@ bool CPclDriver::bAddText(IPageElement* element) noexcept {
     item = new (std::nothrow) CPclTextItem(
         &m_error, ElementBox(element), m_context->nOutputRowWidth(), text ? text : u"",
         {look.face ? look.face : u"", look.points, look.weightCode, look.italic, look.underline, look.colour});
+  } catch (...) {
+    item = nullptr;
+  }
+  return bAddItem(item);
+}
+
+// A barcode element without a description has nothing to draw.
+bool CPclDriver::bAddBarcode(IPageElement* element) noexcept {
+  const auto* description = static_cast<const CBarcodeDescription*>(element->pBarcodeDescription());
+  if (!description) return true;
+  CPclBarcodeItem* item = nullptr;
+  try {
+    item = new (std::nothrow) CPclBarcodeItem(&m_error, *description, ElementBox(element), m_context->nOutputRowWidth());
   } catch (...) {
     item = nullptr;
   }

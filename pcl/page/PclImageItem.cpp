@@ -57,13 +57,18 @@ bool CPclImageItem::bSetUpBitmap() noexcept {
   return true;
 }
 
-void CPclImageItem::Draw(int32_t, const uint8_t* pageColour, uint32_t stride) noexcept {
+void CPclImageItem::FillFromPage(const uint8_t* pageColour, uint32_t stride) noexcept {
   for (int32_t y = 0; y < m_height; ++y) CopySwapped(m_bits + size_t(y) * stride, pageColour, m_width);
+}
+
+bool CPclImageItem::bDraw(int32_t, const uint8_t* pageColour, uint32_t stride) noexcept {
+  FillFromPage(pageColour, stride);
   gdi::Rect bounds = {0, 0, m_width, m_height};
   m_image->SetBounds(bounds);
   bounds.right = std::min(bounds.right, int32_t(m_rowWidth));
   m_image->SetVisibleBounds(bounds);
   m_image->Paint(m_dc);
+  return true;
 }
 
 bool CPclImageItem::bRenderOwnRow(int32_t row, uint8_t*, uint8_t* colour, bool*, bool* colourUsed) noexcept {
@@ -71,7 +76,7 @@ bool CPclImageItem::bRenderOwnRow(int32_t row, uint8_t*, uint8_t* colour, bool*,
   *colourUsed = true;
   const uint32_t stride = ((uint32_t(m_width) * 24 + 31) / 32) * 4;
   uint8_t* pageColour = colour + 3 * size_t(m_box.left);
-  if (bDrawsOnRow(row)) Draw(row, pageColour, stride);
+  if (bDrawsOnRow(row) && !bDraw(row, pageColour, stride)) return false;
   CopySwapped(pageColour, pBitmapRow(row, stride), m_width);
   return true;
 }

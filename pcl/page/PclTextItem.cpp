@@ -115,7 +115,7 @@ void CPclTextItem::LayOut() noexcept {
   gdi::DeleteDc(dc);
 }
 
-void CPclTextItem::Draw(int32_t row, const uint8_t* pageColour, uint32_t stride) noexcept {
+bool CPclTextItem::bDraw(int32_t row, const uint8_t* pageColour, uint32_t stride) noexcept {
   CopySwapped(pBitmapRow(row, stride), pageColour, m_width);
   const int32_t mode = gdi::SetBackMode(m_dc, gdi::TRANSPARENT);
   const gdi::ColourRef colour = gdi::SetTextColour(m_dc, m_look.colour);
@@ -123,4 +123,5 @@ void CPclTextItem::Draw(int32_t row, const uint8_t* pageColour, uint32_t stride)
   nDrawTextBox(m_text.c_str(), m_dc, m_font, &box, kTextBoxDraw);
   gdi::SetTextColour(m_dc, colour);
   gdi::SetBackMode(m_dc, mode);
+  return true;
 }

@@ -24,7 +24,7 @@ class CPclTextItem final : public CPclImageItem {
 
  private:
   bool bDrawsOnRow(int32_t) const noexcept override { return true; }
-  void Draw(int32_t row, const uint8_t* pageColour, uint32_t stride) noexcept override;
+  bool bDraw(int32_t row, const uint8_t* pageColour, uint32_t stride) noexcept override;
   // The font of the look at the given width (0: the face's own).
   platform::gdi::Hgdi hMakeFont(int32_t width) const noexcept;
   void MakeFont(platform::gdi::Hdc dc) noexcept;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "barcodes/object/BarcodeDescription.h"
 #include "pcl/driver/PclDriver.h"
 #include "pcl/page/PageElement.h"
 #include "pcl/page/PageImage.h"
@@ -57,11 +58,13 @@ class Element : public IPageElement {
   int32_t nWidth() noexcept override { return x2_ - x1_; }
   int32_t nHeight() noexcept override { return y2_ - y1_; }
   IPageImage* pImage() noexcept override { return image; }
+  void* pBarcodeDescription() noexcept override { return barcode; }
   int32_t nDisplayedWidth() noexcept override { return 2540; }  // 30 dots
   int32_t nDisplayedHeight() noexcept override { return 5080; }
 
   const char16_t* text = nullptr;
   IPageImage* image = nullptr;
+  CBarcodeDescription* barcode = nullptr;
 
  private:
   int32_t kind_, x1_, y1_, x2_, y2_, width_;
@@ -267,6 +270,20 @@ TEST_F(PclDriverPage, OtherElementsAreNotPlaced) {
   EXPECT_EQ(driver_->AddElement(&barcode), 1u) << "a barcode without a description draws nothing";
   EXPECT_EQ(driver_->AddElement(nullptr), 0u);
   EXPECT_EQ(Printed(), kJobStart + kJobEnd);
+}
+
+// Outside the machine no barcode component can be asked: the page stops
+// with error 8.
+TEST_F(PclDriverPage, ABarcodeWithoutTheBarcodeComponentStopsThePage) {
+  Start(nullptr);
+  CBarcodeDescription description;
+  description.SetType(1);
+  description.SetText(u"ABC");
+  Element barcode(kElementBarcode, kLeft, kTop, 25400, kBottom);
+  barcode.barcode = &description;
+  EXPECT_EQ(driver_->AddElement(&barcode), 1u);
+  EXPECT_EQ(driver_->NewPage(), 0u);
+  EXPECT_EQ(driver_->GetError()->nCode, 8);
 }
 
 }  // namespace
