@@ -18,8 +18,8 @@ CPclBarcodeItem::CPclBarcodeItem(CXError* error, const CBarcodeDescription& desc
                                  uint32_t rowWidth) noexcept
     : CPclImageItem(error, kLayerPicture, box, rowWidth), m_description(description) {}
 
-bool CPclBarcodeItem::bDraw(int32_t, const uint8_t* pageColour, uint32_t stride) noexcept {
-  FillFromPage(pageColour, stride);
+// The barcode fills its whole rectangle, its background included.
+bool CPclBarcodeItem::bDraw(int32_t, const uint8_t*, uint32_t) noexcept {
   auto* manager = static_cast<IComponentManager*>(component::Services().manager);
   if (!manager) {
     m_error->SetError(PclModuleInfo(), kErrorNoBarcodeGate);

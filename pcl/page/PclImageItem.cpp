@@ -57,12 +57,8 @@ bool CPclImageItem::bSetUpBitmap() noexcept {
   return true;
 }
 
-void CPclImageItem::FillFromPage(const uint8_t* pageColour, uint32_t stride) noexcept {
-  for (int32_t y = 0; y < m_height; ++y) CopySwapped(m_bits + size_t(y) * stride, pageColour, m_width);
-}
-
 bool CPclImageItem::bDraw(int32_t, const uint8_t* pageColour, uint32_t stride) noexcept {
-  FillFromPage(pageColour, stride);
+  for (int32_t y = 0; y < m_height; ++y) CopySwapped(m_bits + size_t(y) * stride, pageColour, m_width);
   gdi::Rect bounds = {0, 0, m_width, m_height};
   m_image->SetBounds(bounds);
   bounds.right = std::min(bounds.right, int32_t(m_rowWidth));

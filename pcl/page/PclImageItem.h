@@ -23,8 +23,6 @@ class CPclImageItem : public CPclPageItem {
   // Draws into the bitmap; the page's colour row at the item's left is the
   // content beneath it. False fails the row (the error object says why).
   virtual bool bDraw(int32_t row, const uint8_t* pageColour, uint32_t stride) noexcept;
-  // Starts every row of the bitmap from the page beneath the item.
-  void FillFromPage(const uint8_t* pageColour, uint32_t stride) noexcept;
   // Copies pixels exchanging the first and third byte of each.
   static void CopySwapped(uint8_t* to, const uint8_t* from, int32_t pixels) noexcept;
   uint8_t* pBitmapRow(int32_t row, uint32_t stride) const noexcept {
