@@ -131,9 +131,18 @@ CInstrList* CompileTypedAssignmentTo(CCodeGenerator& generator, CInstrList* targ
   return nullptr;
 }
 
+// "=" of a value given by "<-" or "<=": a target left for a later store is
+// marked to take it plainly.
+CInstrList* CompilePlainStoreTo(CCodeGenerator& generator, CInstrList* target, const CNod* value,
+                                const ExpressionType& type, bool storeNow) noexcept {
+  if (!storeNow) target->SetFlags(target->nFlags() | kListPlainStore);
+  return CompileTypedAssignmentTo(generator, target, value, type, storeNow, 0);
+}
+
 // Writes the target's list with the store of the mode.
 void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, const CLeaf* position) noexcept {
-  if (bPlainValueTarget(generator, target)) mode = StoreMode::kPlain;
+  if (bPlainValueTarget(generator, target) || (target && (target->nFlags() & kListPlainStore)))
+    mode = StoreMode::kPlain;
   switch (mode) {
     case StoreMode::kPlain:
       EmitReferenceForm(generator, target, 0);
@@ -179,8 +188,8 @@ CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* target
   if (bPlainValueTarget(generator, target)) return CompileAssignmentTo(generator, target, value, storeNow, 0);
   ExpressionType type;
   TypeExpression(generator, value, &type);
-  if (storeNow && bUntypedName(generator, target) && bPlainValue(type, true))
-    return CompileTypedAssignmentTo(generator, target, value, type, storeNow, 0);
+  if (bUntypedName(generator, target) && bPlainValue(type, true))
+    return CompilePlainStoreTo(generator, target, value, type, storeNow);
   CompileSharedValue(generator, value, type);
   if (!storeNow) return target;
   StoreInto(generator, target, StoreMode::kShare, position);
@@ -197,8 +206,8 @@ CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* ta
   if (bPlainValueTarget(generator, target)) return CompileAssignmentTo(generator, target, value, storeNow, 0);
   ExpressionType type;
   TypeExpression(generator, value, &type);
-  if (storeNow && bUntypedName(generator, target) && bPlainValue(type, false))
-    return CompileTypedAssignmentTo(generator, target, value, type, storeNow, 0);
+  if (bUntypedName(generator, target) && bPlainValue(type, false))
+    return CompilePlainStoreTo(generator, target, value, type, storeNow);
   CheckValueGivesValue(generator, value, type, 0);
   if (!target) return nullptr;
   CompileCopiedValue(generator, *target, value);
