@@ -93,6 +93,7 @@ enum : uint32_t {
   kListKeepLast = 0x4,     // kept at the end of a candidate set
   kListModified = 0x8,
   kListThird = 0x10,
+  kListPlainStore = 0x20,  // its value pushed as for "=", the store is plain
 };
 
 // Error number an appended copy does not carry over.

@@ -437,7 +437,14 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       return;
     case IK_MEMBER_BY_NAME:
     case IK_MEMBER_VARIABLE:
-      // A structure's member has no reference for a step after it.
+      // An inner structure whose member is found by name is made the
+      // current object; a structure's member has no reference for any
+      // other step after it.
+      if (!last && next->nKind == IK_INSTANCE && record.nKind == IK_MEMBER_VARIABLE) {
+        EmitMemberReference(generator, record);
+        code.AppendByte(kOpSlotToCurrent);
+        return;
+      }
       if (!last && (record.nFlags & kInstrStructureMember)) {
         RefuseAt(generator, record, kErrNoCodeGenerator);
         return;
@@ -637,8 +644,9 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
   for (int32_t i = 0; i < list.nCount(); ++i) {
     const CInstrRecord& record = list.Entry(i);
     if (bFuseLocalPart(generator, list, i, fused, flags)) continue;
-    if (i + 1 < list.nCount() && bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),
-                                                       list.Entry(i + 1), i + 2 < list.nCount() || !(flags & kFormSecondValue))) {
+    if (record.nKind == IK_LOCAL_VARIABLE && i + 1 < list.nCount() &&
+        bEmitClassInstanceStep(generator, record, nLocalSlot(record), nLocalType(record),
+                               list.Entry(i + 1), i + 2 < list.nCount() || !(flags & kFormSecondValue))) {
       if (i + 2 < list.nCount() && list.Entry(i + 1).nKind == IK_SUB_ELEMENT_BY_NAME &&
           bStepsIntoMember(list.Entry(i + 2)))
         generator.CodeBuffer().AppendByte(kOpDereference);
@@ -649,7 +657,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
     // A local's instance or an element made current stands for the
     // separator after it.
     if ((record.nKind == IK_LOCAL_VARIABLE || record.nKind == IK_ARRAY_ELEMENT || record.nKind == IK_LOOP_ELEMENT ||
-         bImplicitNameKind(record.nKind)) &&
+         record.nKind == IK_MEMBER_VARIABLE || bImplicitNameKind(record.nKind)) &&
         i + 1 < list.nCount() &&
         list.Entry(i + 1).nKind == IK_INSTANCE)
       ++i;

@@ -157,23 +157,21 @@ void AdmitMemberByName(CCandidateSet& set, size_t pending, const CMemberRecord& 
 // (the local, array element or loop element made the current object); the
 // member of an inner structure is reached at once at its offset in the
 // outer one. A member not read at an offset (a variant, an array, an
-// object) is found by name in the composite; in an inner structure it is
-// refused as not generated. A name the composite lacks is refused (1003).
+// object) is found by name in the composite, an inner structure made the
+// current object through its names. A name the composite lacks is refused
+// (1003).
 void AdmitCompositeMember(CCodeGenerator& generator, CCandidateSet& set, size_t pending,
                           const CCompiledClassDesc& desc, const CLeaf& name) noexcept {
   const std::u16string member = name.text ? name.text : u"";
   const CMemberRecord* record = generator.MemberRecords().pFind(desc, member);
   const bool inner = set.Pending()[pending]->pCurrentEntry()->nKind == IK_MEMBER_VARIABLE;
   const bool atOffset = record && (bMemberAtOffset(record->typeCode) || bCompositeCode(record->typeCode));
-  if (record && !atOffset && !inner) {
+  if (record && !atOffset) {
     AdmitMemberByName(set, pending, *record, name.span);
     return;
   }
-  int32_t number = 0;
-  if (!record) number = kErrNotAClassMember;
-  else if (!atOffset) number = kErrNoCodeGenerator;
-  if (number) {
-    set.SetDiagnostic(generator.Environment().pMakeMessageAt(number, kPositionLineColumn, &name.span,
+  if (!record) {
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrNotAClassMember, kPositionLineColumn, &name.span,
                                                              {member.c_str(), desc.Name().c_str()}));
     // Dropped now: no later step may read the name otherwise.
     if (CInstrList* list = std::exchange(set.Pending()[pending], nullptr)) list->Release();

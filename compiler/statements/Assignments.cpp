@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/bytebuffer/GrowBuffer.h"
+#include "common/values/TypeCodes.h"
 
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
@@ -100,9 +101,48 @@ bool bPlainValueTarget(CCodeGenerator& generator, const CInstrList* target) noex
   return bPlainValueCode(nTargetType(generator, *target));
 }
 
+// Whether the target is a lone name whose type this code does not know (a
+// global of another element's code): given a plain value, which has
+// nothing to share and nothing to copy from, "<-" and "<=" store it as
+// "=".
+bool bUntypedName(CCodeGenerator& generator, const CInstrList* target) noexcept {
+  return target && target->nCount() == 1 && bImplicitNameKind(target->Entry(0).nKind) &&
+         !pCodeGlobal(generator, target->Entry(0).pszName);
+}
+
+// Whether the value is plain: of a plain type, or a text or character
+// constant. A text only when texts count: "<=" of a text may name the data
+// source that a target of code 20 copies.
+bool bPlainValue(const ExpressionType& type, bool textsToo) noexcept {
+  const auto code = uint16_t(type.type);
+  const bool text = (code >= kTypeString && code <= kTypeAnsiString) || code == kTypeOwnWideText || code == kTypeWideChar;
+  return text ? textsToo : bPlainValueCode(code);
+}
+
+// "=" of a value already typed.
+CInstrList* CompileTypedAssignmentTo(CCodeGenerator& generator, CInstrList* target, const CNod* value,
+                                     const ExpressionType& type, bool storeNow, uint32_t storeFlags) noexcept {
+  const uint16_t targetType = nTargetType(generator, *target);
+  CheckValueGivesValue(generator, value, type, targetType);
+  CompileExpression(generator, value, nValueFlags(targetType));
+  if (!storeNow) return target;
+  EmitReferenceForm(generator, target, storeFlags);
+  target->Release();
+  return nullptr;
+}
+
+// "=" of a value given by "<-" or "<=": a target left for a later store is
+// marked to take it plainly.
+CInstrList* CompilePlainStoreTo(CCodeGenerator& generator, CInstrList* target, const CNod* value,
+                                const ExpressionType& type, bool storeNow) noexcept {
+  if (!storeNow) target->SetFlags(target->nFlags() | kListPlainStore);
+  return CompileTypedAssignmentTo(generator, target, value, type, storeNow, 0);
+}
+
 // Writes the target's list with the store of the mode.
 void StoreInto(CCodeGenerator& generator, CInstrList* target, StoreMode mode, const CLeaf* position) noexcept {
-  if (bPlainValueTarget(generator, target)) mode = StoreMode::kPlain;
+  if (bPlainValueTarget(generator, target) || (target && (target->nFlags() & kListPlainStore)))
+    mode = StoreMode::kPlain;
   switch (mode) {
     case StoreMode::kPlain:
       EmitReferenceForm(generator, target, 0);
@@ -127,10 +167,8 @@ CInstrList* CompileAssignment(CCodeGenerator& generator, const CNod* targetNode,
   return CompileAssignmentTo(generator, target, value, storeNow, storeFlags);
 }
 
-// "<-": the value's reference, then the target.
-void CompileSharedValue(CCodeGenerator& generator, const CNod* value) noexcept {
-  ExpressionType type;
-  TypeExpression(generator, value, &type);
+// "<-": the value's reference (the value typed), then the target.
+void CompileSharedValue(CCodeGenerator& generator, const CNod* value, const ExpressionType& type) noexcept {
   CheckValueGivesValue(generator, value, type, 0);
   CompileExpression(generator, value, kExprReference);
 }
@@ -142,13 +180,17 @@ void CompileCopiedValue(CCodeGenerator& generator, const CInstrList& target, con
   CompileExpression(generator, value, accessForm ? 0u : uint32_t(kExprReference));
 }
 
-// "<-": the value's reference shared by the target; a plain value is
-// stored as with "=".
+// "<-": the value's reference shared by the target; a plain target, or a
+// plain value given to a name of unknown type, is stored as with "=".
 CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
                                    bool storeNow, const CLeaf* position) noexcept {
   CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
   if (bPlainValueTarget(generator, target)) return CompileAssignmentTo(generator, target, value, storeNow, 0);
-  CompileSharedValue(generator, value);
+  ExpressionType type;
+  TypeExpression(generator, value, &type);
+  if (bUntypedName(generator, target) && bPlainValue(type, true))
+    return CompilePlainStoreTo(generator, target, value, type, storeNow);
+  CompileSharedValue(generator, value, type);
   if (!storeNow) return target;
   StoreInto(generator, target, StoreMode::kShare, position);
   if (target) target->Release();
@@ -156,13 +198,16 @@ CInstrList* CompileArrowAssignment(CCodeGenerator& generator, const CNod* target
 }
 
 // "<=": the target, then the value (its reference, unless the target is
-// the access form); a plain value is stored as with "=".
+// the access form); a plain target, or a plain value other than a text
+// given to a name of unknown type, is stored as with "=".
 CInstrList* CompileLessEqualAssignment(CCodeGenerator& generator, const CNod* targetNode, const CNod* value,
                                        bool storeNow, const CLeaf* position) noexcept {
   CInstrList* target = pCompileExpressionList(generator, targetNode, targetNode, true);
   if (bPlainValueTarget(generator, target)) return CompileAssignmentTo(generator, target, value, storeNow, 0);
   ExpressionType type;
   TypeExpression(generator, value, &type);
+  if (bUntypedName(generator, target) && bPlainValue(type, false))
+    return CompilePlainStoreTo(generator, target, value, type, storeNow);
   CheckValueGivesValue(generator, value, type, 0);
   if (!target) return nullptr;
   CompileCopiedValue(generator, *target, value);
@@ -367,15 +412,9 @@ void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
 
 CInstrList* CompileAssignmentTo(CCodeGenerator& generator, CInstrList* target, const CNod* value, bool storeNow,
                                 uint32_t storeFlags) noexcept {
-  const uint16_t targetType = nTargetType(generator, *target);
   ExpressionType type;
   TypeExpression(generator, value, &type);
-  CheckValueGivesValue(generator, value, type, targetType);
-  CompileExpression(generator, value, nValueFlags(targetType));
-  if (!storeNow) return target;
-  EmitReferenceForm(generator, target, storeFlags);
-  target->Release();
-  return nullptr;
+  return CompileTypedAssignmentTo(generator, target, value, type, storeNow, storeFlags);
 }
 
 namespace {
@@ -391,9 +430,12 @@ StoreMode StoreModeOf(int32_t form) noexcept {
 // The value pushed for the target by the form; answers the target.
 CInstrList* pValueFor(CCodeGenerator& generator, CInstrList* target, const CNod* value, int32_t form) noexcept {
   switch (form) {
-    case kInitialShare:
-      CompileSharedValue(generator, value);
+    case kInitialShare: {
+      ExpressionType type;
+      TypeExpression(generator, value, &type);
+      CompileSharedValue(generator, value, type);
       return target;
+    }
     case kInitialCopy: {
       ExpressionType type;
       TypeExpression(generator, value, &type);

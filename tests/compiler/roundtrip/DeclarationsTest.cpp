@@ -165,6 +165,13 @@ TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
       {u"x est un entier\r\nx <- 5", {163, 5, 0, 0, 0, 158, 0, 0}},
       {u"x est un entier\r\nx <= 5", {163, 5, 0, 0, 0, 158, 0, 0}},
       {u"s est une chaîne\r\ns <= \"y\"", {158, 0, 0}},
+      // A name this code does not declare (a global of another element)
+      // takes a plain value as with "=", but for a text given by "<=".
+      {u"gN <- 5", {163, 5, 0, 0, 0, 80, 0, 0, 37}},
+      {u"gN <= 5", {163, 5, 0, 0, 0, 80, 0, 0, 37}},
+      {u"gS <- \"a\"", {80, 0, 0, 37}},
+      {u"gS <= \"a\"", {80, 0, 0, 7, 52}},
+      {u"v est un variant\r\ngV <- v", {64, 0, 0, 0, 0, 0, 0, 80, 0, 0, 7, 53}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

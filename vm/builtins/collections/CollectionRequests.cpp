@@ -67,6 +67,11 @@ class CSequenceQueueEdit final : public IQueueEdit {
   CSequenceContainer* m_pContainer;
 };
 
+// The text of a queue, a stack or a list, by its kind.
+const char16_t* SequenceText(uint32_t nKind) noexcept {
+  return nKind == kSequenceStack ? u"Pile" : nKind == kSequenceList ? u"Liste" : u"File";
+}
+
 }  // namespace
 
 int32_t CSequenceCollection::nRequest(ECollectionInterface which, uint16_t, void** ppInterface,
@@ -79,14 +84,15 @@ int32_t CSequenceCollection::nRequest(ECollectionInterface which, uint16_t, void
 }
 
 std::u16string CSequenceCollection::Description() noexcept {
-  if (!m_pContainer) return u"File";
-  return m_pContainer->nKind() == kSequenceStack ? u"Pile" : m_pContainer->nKind() == kSequenceList ? u"Liste" : u"File";
+  return SequenceText(m_pContainer ? m_pContainer->nKind() : kSequenceQueue);
 }
 
 std::u16string ArrayValueDescription(const CValueType* pType) noexcept {
   const uint16_t nKind = pType ? uint16_t(pType->nCode() & 0xfeff) : uint16_t(kVtDynamicArray);
   if (nKind == kVtDynamicArray || nKind == kVtFixedArray)
     return u"Tableau";
+  if (nKind == kSequenceValueCode && pType->pDescription())
+    return SequenceText(pType->pDescription()->nKind());
   try {
     return TypeDisplayText(*pType);
   } catch (...) {

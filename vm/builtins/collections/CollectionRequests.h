@@ -55,7 +55,8 @@ class ICollectionValue {
 };
 
 // The description of a value seen as an array (error 1162): "Tableau"
-// for an array (or no value), else the text of the value's own type.
+// for an array (or no value), "Liste", "Pile" or "File" for a list, a
+// stack or a queue, else the text of the value's own type.
 std::u16string ArrayValueDescription(const CValueType* pType) noexcept;
 
 // An array seen as a collection value: it serves every request but the
