@@ -19,9 +19,7 @@ KeyMemoReader CMemoryFile::KeyMemos() const {
   // The records keep their memos in their slots: nothing is read.
   return [this](const CRecordBuffer& record, const CItemDescription& item) -> const IRecordMemo* {
     const CFileDescription* description = pGetDescription();
-    const int32_t index = description ? description->nIndexOf(&item) : -1;
-    if (index < 0) return nullptr;
-    return const_cast<CRecordBuffer&>(record).pGetMemo(description->nGetKeyRank(uint32_t(index)), item.nKind(), false);
+    return description ? pSlotMemo(const_cast<CRecordBuffer&>(record), *description, item) : nullptr;
   };
 }
 

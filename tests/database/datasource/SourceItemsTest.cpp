@@ -298,3 +298,75 @@ TEST_F(SourceItemsTest, ARecordAddedThroughTheSafeEntryKeepsItsMemosAndAConflict
 }
 
 }  // namespace
+
+namespace {
+
+// Notes (notes): Code, a text memo Blob and a composite key of the code and
+// the memo's first six bytes.
+class MemoKeyPartTest : public EngineCoreTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    fixture::AnalysisFile file;
+    file.name = u"Notes";
+    file.physicalName = u"notes";
+    fixture::AnalysisItem code, blob, both;
+    code.name = u"Code";
+    code.type = 5;
+    code.size = 4;
+    blob.name = u"Blob";
+    blob.type = 15;
+    blob.size = 8;
+    both.name = u"CodeBlob";
+    both.size = 0;
+    both.keyWord = 0x1000 | kKeyWithDuplicates;
+    both.components = {{0, 4, 0}, {1, 6, 0}};
+    file.items = {code, blob, both};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
+    spec.files = {file};
+    context_ = pContextWith(spec);
+    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedReadWrite, true, u""));
+    ASSERT_NE(source_, nullptr);
+  }
+  void TearDown() override {
+    if (context_) manager_.ReleaseContext(context_);
+    EngineCoreTest::TearDown();
+  }
+  CSourceItem& Item(uint32_t n) const { return *source_->pGetSourceItem(*source_->pGetDescription()->pGetItem(n)); }
+
+  CDatabaseContext* context_ = nullptr;
+  CFileDataSource* source_ = nullptr;
+};
+
+// The key holds the memo's text, read from the memo file, not the memo
+// address the record's slot holds.
+TEST_F(MemoKeyPartTest, AMemoPartOfACompositeKeyIsReadAsTheMemosText) {
+  CXError error;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(7), -1, &error)) << error.nCode;
+  ASSERT_TRUE(Item(1).bSetValue(AnsiText("pearls and more"), -1, &error)) << error.nCode;
+  ASSERT_TRUE(source_->bAddRecord(0));
+  const int64_t added = source_->wGetCurrentRecordNumber();
+  ASSERT_TRUE(source_->bReadRecord(added, 0, 0, true));
+
+  CTypedValue read;
+  CLanguageValue into(read);
+  ASSERT_TRUE(Item(2).bGetValueTo(into, -1, &error)) << error.nCode;
+  const void* content = nullptr;
+  uint32_t size = 0;
+  ASSERT_FALSE(IsFailure(read.nGetContentPtr(&content)) || IsFailure(read.nGetDataSize(&size)));
+  const auto* bytes = static_cast<const uint8_t*>(content);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes("\x07\0\0\0pearls", 10));
+  uint8_t key[10] = {};
+  ASSERT_TRUE(Item(2).bGetValueText(key, sizeof key, -1, &error)) << error.nCode;
+  EXPECT_EQ(std::vector<uint8_t>(key, key + 10), Bytes("\x07\0\0\0pearls", 10));
+  // The value built from the language's parts is the same and finds the record.
+  const std::vector<uint8_t> sought = source_->BuildKeyValueByName(u"CodeBlob", {Integer(7), AnsiText("pearls")});
+  EXPECT_EQ(sought, Bytes("\x07\0\0\0pearls", 10));
+  ASSERT_TRUE(source_->bReadRecord(added, 0, 0, true));
+  source_->bSeekIgnoringFilter(u"CodeBlob", sought.data(), int32_t(sought.size()), kSearchForward);
+  EXPECT_FALSE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), added);
+}
+
+}  // namespace
