@@ -39,35 +39,16 @@ CTypedValue Integer(int32_t n) {
 }
 std::vector<uint8_t> Bytes(const char* text, size_t n) { return std::vector<uint8_t>(text, text + n); }
 
-class SourceItemsTest : public EngineCoreTest {
+// A source on the file Notes (notes) of the items given.
+class NotesSourceTest : public EngineCoreTest {
  protected:
-  void SetUp() override {
-    EngineCoreTest::SetUp();
-    fixture::AnalysisSpec spec;
-    spec.name = u"Shop";
+  void Open(const std::vector<fixture::AnalysisItem>& items) {
     fixture::AnalysisFile file;
     file.name = u"Notes";
     file.physicalName = u"notes";
-    const struct {
-      const char16_t* name;
-      uint16_t type, size, key;
-    } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Body", 40, 8, 0}, {u"Name", 2, 4, kKeyWithDuplicates},
-                 {u"Blob", 15, 8, 0}};
-    for (const auto& item : items) {
-      fixture::AnalysisItem column;
-      column.name = item.name;
-      column.type = item.type;
-      column.size = item.size;
-      column.keyWord = item.key;
-      file.items.push_back(column);
-    }
-    // A composite key of Code and Name: no storage of its own.
-    fixture::AnalysisItem both;
-    both.name = u"CodeName";
-    both.size = 0;
-    both.keyWord = 0x1000 | kKeyWithDuplicates;
-    both.components = {{0, 4, 0}, {2, 5, 0}};
-    file.items.push_back(both);
+    file.items = items;
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
     spec.files = {file};
     context_ = pContextWith(spec);
     source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedReadWrite, true, u""));
@@ -81,6 +62,35 @@ class SourceItemsTest : public EngineCoreTest {
 
   CDatabaseContext* context_ = nullptr;
   CFileDataSource* source_ = nullptr;
+};
+
+class SourceItemsTest : public NotesSourceTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    std::vector<fixture::AnalysisItem> columns;
+    const struct {
+      const char16_t* name;
+      uint16_t type, size, key;
+    } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Body", 40, 8, 0}, {u"Name", 2, 4, kKeyWithDuplicates},
+                 {u"Blob", 15, 8, 0}};
+    for (const auto& item : items) {
+      fixture::AnalysisItem column;
+      column.name = item.name;
+      column.type = item.type;
+      column.size = item.size;
+      column.keyWord = item.key;
+      columns.push_back(column);
+    }
+    // A composite key of Code and Name: no storage of its own.
+    fixture::AnalysisItem both;
+    both.name = u"CodeName";
+    both.size = 0;
+    both.keyWord = 0x1000 | kKeyWithDuplicates;
+    both.components = {{0, 4, 0}, {2, 5, 0}};
+    columns.push_back(both);
+    Open(columns);
+  }
 };
 
 TEST_F(SourceItemsTest, AnItemIsMadeForEachItemAndTheMemoItemsAreNumbered) {
@@ -301,15 +311,12 @@ TEST_F(SourceItemsTest, ARecordAddedThroughTheSafeEntryKeepsItsMemosAndAConflict
 
 namespace {
 
-// Notes (notes): Code, a text memo Blob and a composite key of the code and
-// the memo's first six bytes.
-class MemoKeyPartTest : public EngineCoreTest {
+// Notes: Code, a text memo Blob and a composite key of the code and the
+// memo's first six bytes.
+class MemoKeyPartTest : public NotesSourceTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    fixture::AnalysisFile file;
-    file.name = u"Notes";
-    file.physicalName = u"notes";
     fixture::AnalysisItem code, blob, both;
     code.name = u"Code";
     code.type = 5;
@@ -321,22 +328,8 @@ class MemoKeyPartTest : public EngineCoreTest {
     both.size = 0;
     both.keyWord = 0x1000 | kKeyWithDuplicates;
     both.components = {{0, 4, 0}, {1, 6, 0}};
-    file.items = {code, blob, both};
-    fixture::AnalysisSpec spec;
-    spec.name = u"Shop";
-    spec.files = {file};
-    context_ = pContextWith(spec);
-    source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedReadWrite, true, u""));
-    ASSERT_NE(source_, nullptr);
+    Open({code, blob, both});
   }
-  void TearDown() override {
-    if (context_) manager_.ReleaseContext(context_);
-    EngineCoreTest::TearDown();
-  }
-  CSourceItem& Item(uint32_t n) const { return *source_->pGetSourceItem(*source_->pGetDescription()->pGetItem(n)); }
-
-  CDatabaseContext* context_ = nullptr;
-  CFileDataSource* source_ = nullptr;
 };
 
 // The key holds the memo's text, read from the memo file, not the memo
