@@ -2,9 +2,11 @@
 // only one set has moved, a failing part putting back the parts before
 // it; the exchange of two files; the reservation of a temporary base.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,7 @@
 #include "database/localfile/FileSets.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/StructureChange.h"
+#include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -129,6 +132,33 @@ TEST_F(FileSetsTest, TwoFilesExchangeTheirNamesOrStayWhereTheyWere) {
   EXPECT_FALSE(ExchangeFiles(u"\\App\\a.fic", u"\\App\\missing.fic", &error));
   EXPECT_EQ(error.nCode, int32_t(kErrMoveFile));
   EXPECT_EQ(Present(), (Files{{"a.fic", "B"}, {"b.fic", "A"}})) << "no temporary file left";
+}
+
+// The two names are exchanged in one step, so neither is ever free; a host
+// file system that cannot exchange names gets the three moves.
+TEST_F(FileSetsTest, AnExchangeSwapsTheNamesInOneStepWhereTheHostCan) {
+  static std::vector<unsigned> renames;
+  static bool exchangeRefused = false;
+  platform::FileSystemCalls recording = platform::HostFileSystemCalls();
+  recording.rename = [](const char* from, const char* to, unsigned flags) {
+    renames.push_back(flags);
+    if (exchangeRefused && flags == RENAME_EXCHANGE) {
+      errno = EINVAL;
+      return -1;
+    }
+    return platform::HostFileSystemCalls().rename(from, to, flags);
+  };
+  const platform::ScopedFileSystemCalls scoped(recording);
+  Lay({{"a.fic", "A"}, {"b.fic", "B"}});
+  for (const bool refused : {false, true}) {
+    renames.clear();
+    exchangeRefused = refused;
+    CXError error;
+    ASSERT_TRUE(ExchangeFiles(u"\\App\\a.fic", u"\\App\\b.fic", &error)) << refused;
+    EXPECT_EQ(renames.size(), refused ? 4u : 1u) << "the refused exchange, then three moves";
+    EXPECT_EQ(renames.front(), unsigned(RENAME_EXCHANGE));
+  }
+  EXPECT_EQ(Present(), (Files{{"a.fic", "A"}, {"b.fic", "B"}})) << "exchanged twice";
 }
 
 // Processes exchanging their own files in one folder draw temporary names
