@@ -35,7 +35,7 @@ bool bMakePlaceholders(const std::u16string& base, bool withIndex, bool withMemo
   for (const auto& part : parts) {
     if (!part.wanted) continue;
     const std::u16string path = base + part.extension;
-    if (!bCopyFile(path.c_str(), data.c_str(), true, nullptr)) {
+    if (!bCopyFile(path.c_str(), data.c_str(), false, nullptr)) {
       platform::DeleteFile(data);
       for (size_t i = 0; i < count; ++i) platform::DeleteFile(made[i]);
       return false;

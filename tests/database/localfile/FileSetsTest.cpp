@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/StructureChange.h"
 #include "platform/FileSystemCalls.h"
+#include "platform/Files.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -194,6 +196,47 @@ TEST_F(FileSetsTest, ExchangesOfSeveralProcessesInOneFolderAllSucceed) {
     expected["b" + std::to_string(p) + ".fic"] = kExchanges % 2 ? "A" : "B";
   }
   EXPECT_EQ(Present(), expected) << "every file kept, no temporary file left";
+}
+
+// Processes building sets under temporary bases of one folder and
+// exchanging them with their own files, all drawing the same names (forked
+// after the parent drew one): a base another process holds is never taken
+// and none of its files is overwritten or removed.
+TEST_F(FileSetsTest, ProcessesReservingTheSameNamesNeverTakeEachOthersBases) {
+  constexpr int kProcesses = 4, kRounds = 200;
+  char16_t drawn[kEnginePathChars];
+  ReserveTempBaseName(drawn, false, false, false);
+  platform::DeleteFile(std::u16string(drawn) + u".fic");
+  for (int p = 0; p < kProcesses; ++p) Lay({{"own" + std::to_string(p) + ".fic", "start"}});
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::u16string own = u"\\App\\own" + Utf8ToUtf16(std::to_string(p)) + u".fic";
+      const std::string mark = "set of " + std::to_string(p);
+      int failures = 0;
+      for (int i = 0; i < kRounds; ++i) {
+        char16_t base[kEnginePathChars];
+        ReserveTempBaseName(base, true, false, false);
+        const std::u16string data = std::u16string(base) + u".fic", index = std::u16string(base) + u".ndx";
+        std::string host = Utf16ToUtf8(data.substr(1));
+        std::replace(host.begin(), host.end(), '\\', '/');
+        WriteHost(host, mark);
+        CXError error;
+        if (!ExchangeFiles(data, own, &error) || ReadHost("App/own" + std::to_string(p) + ".fic") != mark) ++failures;
+        if (!platform::DeleteFile(data)) ++failures;
+        if (!platform::DeleteFile(index)) ++failures;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process lost a file of its set";
+  }
 }
 
 TEST_F(FileSetsTest, ATemporaryBaseHasEmptyPlaceholdersForTheAskedParts) {
