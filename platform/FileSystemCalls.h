@@ -27,7 +27,8 @@ struct FileSystemCalls {
   int (*flock)(int fd, int operation);
   // statx(dirFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, result).
   int (*stat)(int dirFd, const char* path, int flags, struct statx* result);
-  // renameat2 relative to the current folder; flags 0 or RENAME_NOREPLACE.
+  // renameat2 relative to the current folder; flags 0, RENAME_NOREPLACE or
+  // RENAME_EXCHANGE.
   int (*rename)(const char* from, const char* to, unsigned flags);
   int (*unlink)(const char* path);
   int (*mkdir)(const char* path, mode_t mode);

@@ -416,6 +416,23 @@ bool MoveFile(std::u16string_view from, std::u16string_view to) noexcept {
   }
 }
 
+bool SwapFiles(std::u16string_view first, std::u16string_view second) noexcept {
+  try {
+    HostPath a, b;
+    if (!ResolveExisting(first, &a) || !ResolveExisting(second, &b)) return false;
+    struct statx aInfo, bInfo;
+    if (!StatHost(a.path, &aInfo) || !StatHost(b.path, &bInfo)) return FailFromErrno();
+    if (S_ISDIR(aInfo.stx_mode) || S_ISDIR(bInfo.stx_mode)) return FailWith(kErrorAccessDenied);
+    std::lock_guard lock(gOpenMutex);
+    if (IsOpenInProcess(aInfo) || IsOpenInProcess(bInfo)) return FailWith(kErrorSharingViolation);
+    if (Calls().rename(a.path.c_str(), b.path.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return FailWith(kErrorNotSupported);
+    return FailFromErrno();
+  } catch (...) {
+    return FailWith(kErrorNotEnoughMemory);
+  }
+}
+
 bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) noexcept {
   try {
     FileHandle source = OpenFile(from, kFileAccessRead, kFileShareRead | kFileShareWrite, kOpenExisting, 0);

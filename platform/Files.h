@@ -85,6 +85,10 @@ KP_PLATFORM_API bool DeleteFile(std::u16string_view devicePath) noexcept;
 // Moves or renames a file or folder; 183 when the destination exists, 32
 // when the file is open.
 KP_PLATFORM_API bool MoveFile(std::u16string_view from, std::u16string_view to) noexcept;
+// Exchanges the names of two existing files in one step, so that neither
+// name is ever free for another process to take; 32 when either is open,
+// 50 when the host file system cannot exchange names.
+KP_PLATFORM_API bool SwapFiles(std::u16string_view first, std::u16string_view second) noexcept;
 // Copies content, attributes and last write time; 80 when the destination
 // exists and `failIfExists`.
 KP_PLATFORM_API bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) noexcept;

@@ -160,9 +160,7 @@ IRecordMemo* CFileDataSource::pLoadMemo(CRecordBuffer& record, const CItemDescri
   if (CLocalFile* local = pLocal()) return local->LoadMemo(record, item);
   if (CProviderFile* provider = pProvider()) return provider->pLoadMemo(record, item);
   // A kind without a memo file keeps each memo in its record's slot.
-  const CFileDescription& description = *File().pGetDescription();
-  const int32_t slot = description.nGetKeyRank(uint32_t(description.nIndexOf(&item)));
-  return item.bIsMemo() && slot >= 0 ? record.pGetMemo(slot, item.nKind(), false) : nullptr;
+  return pSlotMemo(record, *File().pGetDescription(), item);
 }
 
 uint32_t CFileDataSource::nGetMemoModeOf(const CItemDescription& item) noexcept {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/datasource/DataSource.h"
+#include "database/descriptions/AnalysisLink.h"
 #include "database/datasource/FilterScan.h"
 #include "database/datasource/FullTextIndexSlots.h"
 #include "database/localfile/KeyBrowse.h"
@@ -896,7 +897,17 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   CRecordBuffer* m_pConflictReadRecord = nullptr;
   CRecordBuffer* m_pConflictFileRecord = nullptr;
   CRecordBuffer* m_pConflictWrittenRecord = nullptr;
+  // The links of the file as the core's links stood at their generation.
+  struct SLinksKept {
+    uint32_t generation = 0;
+    std::u16string file;
+    std::shared_ptr<const std::vector<CAnalysisLink>> links;
+  } m_linksKept;
  public:
+  // The links that join the file to another (the core's LinksOfFile), kept
+  // between writes until the program declares a link or the analysis
+  // changes.
+  std::shared_ptr<const std::vector<CAnalysisLink>> pLinksOfFile();
   // The context's calls on the data file (FileDataSourceContextCalls.cpp).
   int32_t nGetPositionFraction(int32_t* out, const char16_t* key, uint32_t scale, uint32_t extra) override;
   void SendBinaryMemoText(const std::u16string& item, const std::u16string* text) override;

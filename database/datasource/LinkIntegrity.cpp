@@ -62,17 +62,28 @@ class CLinkedFile {
 
 }  // namespace
 
+std::shared_ptr<const std::vector<CAnalysisLink>> CFileDataSource::pLinksOfFile() {
+  const CFileDescription* description = pGetDescription();
+  const std::u16string file = description ? description->Name() : std::u16string();
+  const uint32_t generation = Core().nLinksGeneration();
+  if (!m_linksKept.links || m_linksKept.generation != generation || m_linksKept.file != file) {
+    auto links = std::make_shared<std::vector<CAnalysisLink>>();
+    if (description) *links = Core().LinksOfFile(file);
+    m_linksKept = {generation, file, std::move(links)};
+  }
+  return m_linksKept.links;
+}
+
 CLinkIntegrity::CLinkIntegrity(CFileDataSource& source, uint32_t options) : m_source(source), m_options(options) {
   // A source that skips the checks never reads the links: none are collected.
   if (source.bSkipsIntegrity()) return;
-  if (const CFileDescription* description = source.pGetDescription())
-    m_links = source.Core().LinksOfFile(description->Name());
+  m_links = source.pLinksOfFile();
 }
 
 std::u16string CLinkIntegrity::SourceName() const { return m_source.LogicalName(); }
 
 bool CLinkIntegrity::bChecked(uint32_t phase) const {
-  return !m_links.empty() && !m_source.bSkipsIntegrity() && !m_source.nLinkState(phase);
+  return !bNoLinks() && !m_source.bSkipsIntegrity() && !m_source.nLinkState(phase);
 }
 
 bool CLinkIntegrity::bOwns(const CAnalysisLink& link, const CItemDescription& item) const {
@@ -90,7 +101,7 @@ void CLinkIntegrity::AddPass(const CRecordBuffer& record) {
 }
 
 void CLinkIntegrity::DeletePasses(const CRecordBuffer& record, bool crossOut) {
-  if (m_links.empty()) return;
+  if (bNoLinks()) return;
   const CFileDescription& description = *m_source.pGetDescription();
   const MemberChange cascade = crossOut ? MemberChange::kCrossOut : MemberChange::kDelete;
   if (bChecked(kPhaseDelete)) {
@@ -124,7 +135,7 @@ void CLinkIntegrity::ModifyPasses(const CRecordBuffer& old, const CRecordBuffer&
 void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer& record) {
   // A link item without a value (a cleared link) names no owner.
   if (!record.bHasValue(item)) return;
-  for (const CAnalysisLink& link : m_links) {
+  for (const CAnalysisLink& link : *m_links) {
     const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
     const std::vector<std::u16string> memberBounds{BoundText(link.targetMinimum), BoundText(link.targetMaximum),
                                                    owner.file, owner.item, member.file, member.item};
@@ -144,7 +155,7 @@ void CLinkIntegrity::AddPassOf(const CItemDescription& item, const CRecordBuffer
 
 void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffer& record, uint32_t phase,
                                 bool firstSweep, MemberChange cascade, const CRecordBuffer* newImage) {
-  for (const CAnalysisLink& link : m_links) {
+  for (const CAnalysisLink& link : *m_links) {
     if (!bOwns(link, item) || !m_source.bIsLinkActive(link.name, phase, true)) continue;
     const SSide member{link.targetFile, link.targetItem};
     switch (phase == kPhaseDelete ? link.nDeleteRule() : link.nModifyRule()) {
@@ -167,7 +178,7 @@ void CLinkIntegrity::ApplyRules(const CItemDescription& item, const CRecordBuffe
 
 void CLinkIntegrity::AfterPassOf(const CItemDescription& item, const CRecordBuffer& record) {
   if (!record.bHasValue(item)) return;
-  for (const CAnalysisLink& link : m_links) {
+  for (const CAnalysisLink& link : *m_links) {
     const SSide owner{link.sourceFile, link.sourceItem}, member{link.targetFile, link.targetItem};
     if (bOwns(link, item) && link.sourceMinimum != 0 && m_source.bIsLinkActive(link.name, kPhaseAdd, true) &&
         bCheckReferencedRecord(item, record, member, 1, -1, true))

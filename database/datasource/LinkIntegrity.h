@@ -11,6 +11,7 @@
 // value), 3 clears their link item; then the after pass checks the bounds
 // the change leaves.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class CLinkIntegrity final : public ILinkPasses {
   // Whether the links are checked in the phase (1 add, 2 delete, 3 modify);
   // the add and after passes and rule 1 are skipped by option 0x10000.
   bool bChecked(uint32_t phase) const;
+  bool bNoLinks() const noexcept { return !m_links || m_links->empty(); }
   bool bRefusals(uint32_t phase) const { return bChecked(phase) && !(m_options & kSkipIntegrity); }
   bool bOwns(const CAnalysisLink& link, const CItemDescription& item) const;
   bool bIsMember(const CAnalysisLink& link, const CItemDescription& item) const;
@@ -73,7 +75,8 @@ class CLinkIntegrity final : public ILinkPasses {
   static constexpr uint32_t kSkipIntegrity = 0x10000;
   CFileDataSource& m_source;
   uint32_t m_options;
-  std::vector<CAnalysisLink> m_links;
+  // Null for a source that skips the checks.
+  std::shared_ptr<const std::vector<CAnalysisLink>> m_links;
 };
 
 // The source's link passes installed on its physical file for one write

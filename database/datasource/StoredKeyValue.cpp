@@ -6,21 +6,32 @@
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineError.h"
+#include "database/localfile/LocalFile.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
 #include "database/records/TypeBounds.h"
 
 namespace {
 
-// A blank record of the description seen through a view, released at the end.
+// The memos of a scratch record, held in memory only.
+class CScratchMemos final : public IRecordFile {
+ public:
+  IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept override { return pNewRecordMemo(itemKind, nullptr); }
+  IRecordMemo* pReadMemo(CBinaryStream&) noexcept override { return nullptr; }
+};
+
+// A blank record of the description seen through a view, released at the
+// end; its memo items take their values in memory.
 struct SScratchRecord {
-  explicit SScratchRecord(const CFileDescription& description) : record(CRecordBuffer::pCreate(description)) {
+  explicit SScratchRecord(const CFileDescription& description)
+      : record(CRecordBuffer::pCreate(description, &memos)) {
     view.Bind(description, *record);
   }
   ~SScratchRecord() { record->Release(); }
   SScratchRecord(const SScratchRecord&) = delete;
   SScratchRecord& operator=(const SScratchRecord&) = delete;
 
+  CScratchMemos memos;
   CRecordBuffer* record;
   CRecordView view;
 };
@@ -83,6 +94,9 @@ std::vector<uint8_t> StoredCompositeValue(const CFileDescription& description, c
     if (part && !view.WriteItemValue(*part, ConvertSearchValue(*part, parts[n], false), 0)) throw _CXErrorModule7(kErrConverter, part->Name().c_str());
   }
   std::vector<uint8_t> bytes(key.nGetKeySize(), 0);
-  bytes.resize(nBuildKeyValue(key, bytes.data(), *scratch.record));
+  const KeyMemoReader memos = [&description](const CRecordBuffer& record, const CItemDescription& item) {
+    return pSlotMemo(const_cast<CRecordBuffer&>(record), description, item);
+  };
+  bytes.resize(nBuildKeyValue(key, bytes.data(), *scratch.record, memos));
   return bytes;
 }

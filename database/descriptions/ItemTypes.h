@@ -64,6 +64,8 @@ inline uint32_t nGetItemValueType(uint32_t itemType) noexcept { return nItemType
 // The first item type whose values have that value type (0 unknown).
 uint32_t nItemTypeCode(uint32_t valueType) noexcept;
 bool bIsMemoKind(uint32_t kind) noexcept;
+// The memo kinds whose key parts take the memo's text (12 and 21).
+inline bool bIsTextMemoKind(uint32_t kind) noexcept { return kind == kKindBinaryMemo || kind == kKindTextMemo; }
 // An 8-bit text value type: the owned or the language's.
 inline bool bIsAnsiText(uint32_t valueType) noexcept {
   return valueType == kTypeOwnAnsiText || valueType == kTypeAnsiString;

@@ -13,6 +13,7 @@
 #include "database/foundation/TextFolding.h"
 #include "platform/Directories.h"
 #include "platform/DevicePaths.h"
+#include "platform/Threads.h"
 #include "platform/Files.h"
 #include "platform/LastError.h"
 
@@ -142,7 +143,9 @@ bool bCreateTempFileName(std::u16string* out, const char16_t* folder, const char
     return false;
   }
   const std::u16string start = std::u16string(TextOrEmpty(prefix)).substr(0, 3);
-  static uint32_t counter = 0;
+  // Each process walks the names from its own place: processes sharing the
+  // folder would otherwise all try the same names in the same order.
+  static uint32_t counter = (platform::CurrentProcessId() * 2654435761u) >> 16;
   for (uint32_t attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     char number[16];
     std::snprintf(number, sizeof number, "%04X", (++counter + attempt * 7919u) & 0xFFFF);

@@ -35,7 +35,7 @@ bool bMakePlaceholders(const std::u16string& base, bool withIndex, bool withMemo
   for (const auto& part : parts) {
     if (!part.wanted) continue;
     const std::u16string path = base + part.extension;
-    if (!bCopyFile(path.c_str(), data.c_str(), true, nullptr)) {
+    if (!bCopyFile(path.c_str(), data.c_str(), false, nullptr)) {
       platform::DeleteFile(data);
       for (size_t i = 0; i < count; ++i) platform::DeleteFile(made[i]);
       return false;
@@ -65,6 +65,9 @@ bool bMoveToTempName(const std::u16string& path, const std::u16string& folder, s
 }  // namespace
 
 bool ExchangeFiles(const std::u16string& oldPath, const std::u16string& newPath, CXError* error) noexcept {
+  // In one step where the host can: the three moves free the old path for
+  // a moment, and another process reserving a temporary name may take it.
+  if (platform::SwapFiles(oldPath, newPath)) return true;
   std::u16string temp;
   if (!bMoveToTempName(newPath, FolderOf(oldPath), &temp, error)) return false;
   if (!bMoveFile(newPath.c_str(), oldPath.c_str(), error)) {

@@ -165,7 +165,7 @@ namespace {
 void BuildPartFromRecord(const CItemDescription& keyItem, const CItemDescription& item, uint8_t* destination,
                          uint32_t length, uint32_t flags, const CRecordBuffer& record, const KeyMemoReader& memos) {
   const uint32_t kind = item.nKind();
-  if (memos && (kind == kKindBinaryMemo || kind == kKindTextMemo)) {
+  if (memos && bIsTextMemoKind(kind)) {
     uint32_t size = 0;
     const IRecordMemo* memo = memos(record, item);
     const uint8_t* bytes = memo ? memo->pGetData(&size) : nullptr;

@@ -5,15 +5,11 @@
 // descending parts inverted). Collated wide texts stay as they are: their
 // trees compare them through the item's collation.
 #include <cstdint>
-#include <functional>
+
+#include "database/records/RecordMemo.h"
 
 class CItemDescription;
 class CRecordBuffer;
-class IRecordMemo;
-
-// The memo of a memo item in a record, read from its file when needed
-// (null for none): how a key with a memo text part reads that part.
-using KeyMemoReader = std::function<const IRecordMemo*(const CRecordBuffer& record, const CItemDescription& item)>;
 
 // One part of kind `kind` (value bytes as stored) into the destination;
 // flags are the part's order flags. The bytes written.

@@ -168,6 +168,8 @@ class CMemoryFile : public CPhysicalFile {
   friend class CMemoryRecordStore;
 
   const CItemDescription& KeyItem(uint32_t key) const;
+  // How the indexes read a record's memo: from its memo slot.
+  KeyMemoReader KeyMemos() const;
   CMemoryIndex& IndexForRead(const CItemDescription& item, bool descending);
   // Raises CXException_EOF unless the record is stored.
   CRecordBuffer& RequireRecord(int64_t recordNumber) const;

@@ -15,6 +15,14 @@ const CItemDescription& CMemoryFile::KeyItem(uint32_t key) const {
   throw _CXErrorModule7(u"##InternalError##", kErrNotAKey, u"", m_name.c_str());
 }
 
+KeyMemoReader CMemoryFile::KeyMemos() const {
+  // The records keep their memos in their slots: nothing is read.
+  return [this](const CRecordBuffer& record, const CItemDescription& item) -> const IRecordMemo* {
+    const CFileDescription* description = pGetDescription();
+    return description ? pSlotMemo(const_cast<CRecordBuffer&>(record), *description, item) : nullptr;
+  };
+}
+
 CMemoryIndex* CMemoryFile::pFindMemoryIndex(const CItemDescription& item) noexcept {
   for (const auto& index : m_indexes)
     if (&index->Item() == &item) return index.get();
@@ -28,7 +36,8 @@ CMemoryIndex* CMemoryFile::pCreateMemoryIndex(const CItemDescription& item, uint
   const bool charging = (m_flags & 1) && m_budget;
   if (charging && !m_budget->bCharge(charge)) throw _CXErrorModule7(u"##InternalError##", kErrMemoryBudget);
   try {
-    auto index = std::make_unique<CMemoryIndex>([this](int64_t number) { return pRecord(number); }, item, option);
+    auto index =
+        std::make_unique<CMemoryIndex>([this](int64_t number) { return pRecord(number); }, KeyMemos(), item, option);
     std::vector<int64_t> active;
     active.reserve(m_records.size());
     for (size_t i = 0; i < m_records.size(); ++i)
@@ -68,7 +77,7 @@ void CMemoryFile::DropMemoryIndexes() noexcept {
 
 bool CMemoryFile::bKeyUsedByOther(const CMemoryIndex& index, const CRecordBuffer& record,
                                   const CItemDescription&) {
-  CMemoryIndex probe([&record](int64_t) { return &record; }, index.Item(), 0);
+  CMemoryIndex probe([&record](int64_t) { return &record; }, KeyMemos(), index.Item(), 0);
   probe.SetDirection(index.bDescending());
   const std::vector<uint8_t> key = probe.KeyOf(0);
   const int64_t first = index.llSeek(key, false);
@@ -80,7 +89,8 @@ bool CMemoryFile::bKeyUsedByOther(const CMemoryIndex& index, const CRecordBuffer
 }
 
 bool CMemoryFile::bKeyUsedByOtherScan(const CRecordBuffer& record, const CItemDescription& item) {
-  CMemoryIndex probe([this, &record](int64_t number) { return number == 0 ? &record : pRecord(number); }, item, 0);
+  CMemoryIndex probe([this, &record](int64_t number) { return number == 0 ? &record : pRecord(number); }, KeyMemos(),
+                     item, 0);
   const std::vector<uint8_t> key = probe.KeyOf(0);
   for (size_t i = 0; i < m_records.size(); ++i) {
     const CRecordBuffer* other = m_records[i];

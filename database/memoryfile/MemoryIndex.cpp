@@ -8,8 +8,8 @@
 #include "database/records/KeyComparison.h"
 #include "database/records/RecordBuffer.h"
 
-CMemoryIndex::CMemoryIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option)
-    : m_recordOf(std::move(recordOf)), m_item(item), m_option(option) {}
+CMemoryIndex::CMemoryIndex(RecordOf recordOf, KeyMemoReader memos, const CItemDescription& item, uint32_t option)
+    : m_recordOf(std::move(recordOf)), m_memos(std::move(memos)), m_item(item), m_option(option) {}
 
 void CMemoryIndex::SetDirection(bool descending) {
   if (descending == m_descending) return;
@@ -19,7 +19,8 @@ void CMemoryIndex::SetDirection(bool descending) {
 
 std::vector<uint8_t> CMemoryIndex::KeyOf(int64_t recordNumber) const {
   std::vector<uint8_t> key(std::max<uint32_t>(m_item.nGetKeySize(), 1), 0);
-  if (const CRecordBuffer* record = m_recordOf(recordNumber)) BuildCompositeKeyFromRecord(m_item, key.data(), *record);
+  if (const CRecordBuffer* record = m_recordOf(recordNumber))
+    BuildCompositeKeyFromRecord(m_item, key.data(), *record, m_memos);
   return key;
 }
 

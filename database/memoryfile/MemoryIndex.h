@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "database/localfile/KeyImages.h"
+
 class CItemDescription;
 class CRecordBuffer;
 
@@ -17,7 +19,8 @@ class CMemoryIndex {
   // The record of a number, null for one not loaded.
   using RecordOf = std::function<const CRecordBuffer*(int64_t)>;
 
-  CMemoryIndex(RecordOf recordOf, const CItemDescription& item, uint32_t option);
+  // The memo reader gives the memo texts of memo items and memo parts.
+  CMemoryIndex(RecordOf recordOf, KeyMemoReader memos, const CItemDescription& item, uint32_t option);
 
   const CItemDescription& Item() const noexcept { return m_item; }
   uint32_t nOption() const noexcept { return m_option; }
@@ -60,6 +63,7 @@ class CMemoryIndex {
   void Reserve(size_t more);
 
   RecordOf m_recordOf;
+  KeyMemoReader m_memos;
   const CItemDescription& m_item;
   uint32_t m_option;
   bool m_descending = false;

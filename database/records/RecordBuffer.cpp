@@ -193,19 +193,20 @@ bool CRecordBuffer::bIsConvertedStale(int32_t index) const noexcept {
   return index < 0 || size_t(index) >= m_stale.size() || (m_stale[size_t(index)] & kStaleBit) != 0;
 }
 
-const std::vector<uint8_t>& CRecordBuffer::pGetConvertedValue(CItemDescription& item) {
+const std::vector<uint8_t>& CRecordBuffer::pGetConvertedValue(CItemDescription& item, const KeyMemoReader& memos) {
   const size_t index = size_t(nAssignConvertedIndex(item));
   if (m_converted.size() <= index) m_converted.resize(index + 1);
   std::vector<uint8_t>& value = m_converted[index];
   if (value.empty() || (m_stale[index] & kStaleBit) || item.bIsComposite()) {
     value.assign(std::max(item.nGetKeySize(), item.nItemSize()), 0);
-    value.resize(nBuildKeyValue(item, value.data(), *this));
+    value.resize(nBuildKeyValue(item, value.data(), *this, memos));
     m_stale[index] &= uint8_t(~kStaleBit);
   }
   return value;
 }
 
-uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecordBuffer& record) {
+uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecordBuffer& record,
+                        const KeyMemoReader& memos) {
   if (!item.bIsComposite()) {
     std::memcpy(key, record.pGetItemValue(item, 0), item.nItemSize());
     return item.nItemSize();
@@ -213,12 +214,26 @@ uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecor
   uint32_t length = 0;
   for (const SKeyComponent& part : item.Components()) {
     if (!part.item) continue;
-    const uint32_t n = std::min(part.length, part.item->nItemSize());
-    std::memcpy(key + length, record.pGetItemValue(*part.item, 0), n);
+    const uint8_t* bytes = record.pGetItemValue(*part.item, 0);
+    uint32_t size = part.item->nItemSize();
+    if (memos && bIsTextMemoKind(part.item->nKind())) {
+      // The memo's text, not the address its slot holds (no memo: empty).
+      const IRecordMemo* memo = memos(record, *part.item);
+      bytes = memo ? memo->pGetData(&size) : nullptr;
+      if (!bytes) size = 0;
+    }
+    const uint32_t n = std::min(part.length, size);
+    if (n) std::memcpy(key + length, bytes, n);
     std::memset(key + length + n, 0, part.length - n);
     length += part.length;
   }
   return length;
+}
+
+IRecordMemo* pSlotMemo(CRecordBuffer& record, const CFileDescription& description, const CItemDescription& item) {
+  const int32_t index = description.nIndexOf(&item);
+  const int32_t slot = index >= 0 ? description.nGetKeyRank(uint32_t(index)) : -1;
+  return item.bIsMemo() && slot >= 0 ? record.pGetMemo(slot, item.nKind(), false) : nullptr;
 }
 
 CRecordBuffer* CRecordBuffer::pClone(uint32_t flags) const {

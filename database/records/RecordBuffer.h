@@ -11,6 +11,7 @@
 
 #include "database/foundation/RefCounted.h"
 #include "database/foundation/SizedArray.h"
+#include "database/records/RecordMemo.h"
 
 class CBinaryStream;
 class CCloneMap;
@@ -141,11 +142,16 @@ class CRecordBuffer : public CRefCounted<CRecordBuffer> {
   // The computed key of the item, built again from the image when it is
   // missing or stale or the item is a composite key (an index is assigned
   // on first use).
-  const std::vector<uint8_t>& pGetConvertedValue(CItemDescription& item);
+  // Memo text parts take their text through the memo reader when one is
+  // given.
+  const std::vector<uint8_t>& pGetConvertedValue(CItemDescription& item, const KeyMemoReader& memos = {});
   // The key bytes of a computed key as the item objects read them: the
   // local files keep no conversion context apart from the record, so this
-  // is the record's own computed key.
-  const std::vector<uint8_t>& pGetConvertedKey(CItemDescription& item) { return pGetConvertedValue(item); }
+  // is the record's own computed key, its memo parts read through the data
+  // source's memo reader.
+  const std::vector<uint8_t>& pGetConvertedKey(CItemDescription& item, const KeyMemoReader& memos) {
+    return pGetConvertedValue(item, memos);
+  }
   uint32_t nGetCachedCount() const noexcept { return uint32_t(m_stale.size()); }
 
   // Copies and comparison.
@@ -259,8 +265,13 @@ class CNodeRecordBuffer final : public CRecordBuffer {
 int64_t llGetInt8(const CItemDescription& item, const CRecordBuffer& record) noexcept;
 void SetInt8(const CItemDescription& item, CRecordBuffer& record, int64_t value);
 // The item's key bytes built from the record: a composite key's components
-// one after the other, each over its length; another item's bytes. Answers
-// the length (the item's key size).
-uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecordBuffer& record);
+// one after the other, each over its length (a memo text part the first
+// bytes of its text through the memo reader, when one is given); another
+// item's bytes. Answers the length (the item's key size).
+uint32_t nBuildKeyValue(const CItemDescription& item, uint8_t* key, const CRecordBuffer& record,
+                        const KeyMemoReader& memos = {});
+// The memo the record keeps in the memo item's slot of the description
+// (null for none, or for an item that is no memo of it).
+IRecordMemo* pSlotMemo(CRecordBuffer& record, const CFileDescription& description, const CItemDescription& item);
 // True when the item's bytes (or has-value bits) differ in the two records.
 bool bValuesDiffer(const CItemDescription& item, const CRecordBuffer& a, const CRecordBuffer& b, int32_t element) noexcept;

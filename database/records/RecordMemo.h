@@ -4,9 +4,17 @@
 // belong to the local file engine; this is the interface through which a
 // record buffer holds, copies, streams and sizes their values.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CBinaryStream;
+class CItemDescription;
+class CRecordBuffer;
+class IRecordMemo;
+
+// The memo of a memo item in a record, read from its file when needed
+// (null for none): how a key with a memo text part reads that part.
+using KeyMemoReader = std::function<const IRecordMemo*(const CRecordBuffer& record, const CItemDescription& item)>;
 
 // What an object memo keeps beside its bytes: the file it was taken from,
 // a comment, its content type, an attribute word and the file's time.

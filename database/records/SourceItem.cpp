@@ -168,6 +168,12 @@ void CSourceItem::WriteValueAt(CRecordBuffer& record, const CTypedValue& value, 
     throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
 }
 
+KeyMemoReader CSourceItem::SourceMemos() const {
+  return [source = m_source](const CRecordBuffer& record, const CItemDescription& item) {
+    return source->pLoadMemo(const_cast<CRecordBuffer&>(record), item);
+  };
+}
+
 bool CSourceItem::bGetValue(CTypedValue& value, int32_t element, CXError* error) {
   return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t at) {
     ReadValue(value, record, at);
@@ -179,7 +185,7 @@ bool CSourceItem::bGetValue(CTypedValue& value, int32_t element, CXError* error)
 bool CSourceItem::bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error) {
   return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t) {
     if (m_description->bIsComposite()) {
-      const std::vector<uint8_t>& key = record.pGetConvertedKey(*m_description);
+      const std::vector<uint8_t>& key = record.pGetConvertedKey(*m_description, SourceMemos());
       if (buffer && !key.empty()) std::memcpy(buffer, key.data(), std::min(uint32_t(key.size()), length));
     } else {
       std::vector<uint8_t> key(std::max(m_description->nGetKeySize(), m_description->nItemSize()) + 8, 0);
@@ -195,7 +201,7 @@ bool CSourceItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXError
   return bGuarded(element, false, error, [&](CRecordBuffer& record, uint32_t at) {
     if (m_description->bIsComposite()) {
       // A composite key is handed as the bytes of its components.
-      const std::vector<uint8_t>& key = record.pGetConvertedKey(*m_description);
+      const std::vector<uint8_t>& key = record.pGetConvertedKey(*m_description, SourceMemos());
       CTypedValue value;
       value.SetType(kTypeBuffer);
       if (IsFailure(value.nSetContent(key.data(), uint32_t(key.size()))) || !receiver.bTakeValue(value, error))

@@ -17,6 +17,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/records/ItemSearchState.h"
 #include "database/records/ItemSource.h"
+#include "database/records/RecordMemo.h"
 
 class CTypedValue;
 class IValueProvider;
@@ -137,6 +138,8 @@ class CSourceItem {
   void ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const;
   // The value converted to the item's type into the element.
   void WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element);
+  // The memos of records as the data source loads them.
+  KeyMemoReader SourceMemos() const;
 
  private:
   enum : uint8_t {

@@ -60,6 +60,7 @@ void CEngineCore::CopyStateFrom(CEngineCore& source, CCloneMap& map, uint32_t fl
   if (!m_analysis && source.m_analysis) {
     source.m_analysis->AddRef();
     m_analysis = source.m_analysis;
+    ++m_linksGeneration;
   }
   if (partial) return;
   CopyOpenDataSourcesFrom(source, map);

@@ -28,6 +28,7 @@ void CEngineCore::SetAnalysis(const std::u16string& path, const std::u16string& 
     throw;
   }
   m_analysis = analysis;
+  ++m_linksGeneration;
 }
 
 void CEngineCore::SetAnalysis(CAnalysis* analysis) {
@@ -35,6 +36,7 @@ void CEngineCore::SetAnalysis(CAnalysis* analysis) {
   if (analysis) analysis->AddRef();
   CloseAll();
   m_analysis = analysis;
+  ++m_linksGeneration;
 }
 
 void CEngineCore::CloseAll() {
@@ -46,6 +48,7 @@ void CEngineCore::CloseAll() {
   m_declaredLinks.clear();
   m_manager.ReleaseAnalysis(m_analysis);
   m_analysis = nullptr;
+  ++m_linksGeneration;
   ReleaseAllConnections();
 }
 

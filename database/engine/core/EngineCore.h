@@ -187,6 +187,10 @@ class CEngineCore {
   // The links that join the file to another: those the program declared,
   // then those of the analysis that none of them replaces.
   std::vector<CAnalysisLink> LinksOfFile(const std::u16string& file) const;
+  // Raised each time the links may have changed (a link declared, the
+  // analysis set or closed), so that a file's links can be kept between
+  // writes.
+  uint32_t nLinksGeneration() const noexcept { return m_linksGeneration; }
   void DescribeLink(const CAnalysisLink& description);
   // The rules of a link between files of a server are the server's too,
   // which this engine does not reach.
@@ -498,4 +502,5 @@ class CEngineCore {
   CAnalysis* m_analysis = nullptr;
   COptionSwitchSet m_switches;
   std::vector<CAnalysisLink> m_declaredLinks;
+  uint32_t m_linksGeneration = 0;
 };

@@ -96,6 +96,7 @@ void CEngineCore::DescribeLink(const CAnalysisLink& description) {
   RefuseServerLink(description);
   m_declaredLinks.emplace_back();
   CopyLinkRecord(&m_declaredLinks.back(), description);
+  ++m_linksGeneration;
 }
 
 // The source item is a unique key, the target item a key, and both hold

@@ -127,6 +127,26 @@ TEST_F(LinkIntegrityTest, AnOrderNeedsItsBuyerAndARefusedOneLeavesNothing) {
   EXPECT_EQ(OrdersOf(7), 2);
 }
 
+TEST_F(LinkIntegrityTest, ALinkTheProgramDeclaresCountsFromTheNextWrite) {
+  fixture::AnalysisSpec shop = Shop(0, -1);
+  CAnalysisLink buys;
+  buys.name = shop.links[0].name;
+  buys.sourceFile = u"Customer";
+  buys.sourceItem = u"Id";
+  buys.sourceMinimum = buys.sourceMaximum = 1;
+  buys.targetFile = u"Orders";
+  buys.targetItem = u"Buyer";
+  shop.links.clear();
+  context_ = pContextWith(shop);
+  customers_ = Source(u"Customer");
+  orders_ = Source(u"Orders");
+  ASSERT_EQ(AddCustomer(7), 0u);
+  EXPECT_EQ(AddOrder(1, 9), 0u) << "no link yet";
+  ASSERT_TRUE(context_->DescribeLink(&buys));
+  EXPECT_EQ(AddOrder(2, 9), uint32_t(kErrLinkOwnerMissing)) << "the links kept by the orders are stale";
+  EXPECT_EQ(AddOrder(2, 7), 0u);
+}
+
 TEST_F(LinkIntegrityTest, ACustomerGoesWhenTheOrdersWereNeverMade) {
   context_ = pContextWith(Shop(kLinkDeleteRefuse, -1));
   customers_ = Source(u"Customer");

@@ -39,35 +39,16 @@ CTypedValue Integer(int32_t n) {
 }
 std::vector<uint8_t> Bytes(const char* text, size_t n) { return std::vector<uint8_t>(text, text + n); }
 
-class SourceItemsTest : public EngineCoreTest {
+// A source on the file Notes (notes) of the items given.
+class NotesSourceTest : public EngineCoreTest {
  protected:
-  void SetUp() override {
-    EngineCoreTest::SetUp();
-    fixture::AnalysisSpec spec;
-    spec.name = u"Shop";
+  void Open(const std::vector<fixture::AnalysisItem>& items) {
     fixture::AnalysisFile file;
     file.name = u"Notes";
     file.physicalName = u"notes";
-    const struct {
-      const char16_t* name;
-      uint16_t type, size, key;
-    } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Body", 40, 8, 0}, {u"Name", 2, 4, kKeyWithDuplicates},
-                 {u"Blob", 15, 8, 0}};
-    for (const auto& item : items) {
-      fixture::AnalysisItem column;
-      column.name = item.name;
-      column.type = item.type;
-      column.size = item.size;
-      column.keyWord = item.key;
-      file.items.push_back(column);
-    }
-    // A composite key of Code and Name: no storage of its own.
-    fixture::AnalysisItem both;
-    both.name = u"CodeName";
-    both.size = 0;
-    both.keyWord = 0x1000 | kKeyWithDuplicates;
-    both.components = {{0, 4, 0}, {2, 5, 0}};
-    file.items.push_back(both);
+    file.items = items;
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
     spec.files = {file};
     context_ = pContextWith(spec);
     source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Notes", kNeedReadWrite, true, u""));
@@ -81,6 +62,35 @@ class SourceItemsTest : public EngineCoreTest {
 
   CDatabaseContext* context_ = nullptr;
   CFileDataSource* source_ = nullptr;
+};
+
+class SourceItemsTest : public NotesSourceTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    std::vector<fixture::AnalysisItem> columns;
+    const struct {
+      const char16_t* name;
+      uint16_t type, size, key;
+    } items[] = {{u"Code", 5, 4, kKeyWithDuplicates}, {u"Body", 40, 8, 0}, {u"Name", 2, 4, kKeyWithDuplicates},
+                 {u"Blob", 15, 8, 0}};
+    for (const auto& item : items) {
+      fixture::AnalysisItem column;
+      column.name = item.name;
+      column.type = item.type;
+      column.size = item.size;
+      column.keyWord = item.key;
+      columns.push_back(column);
+    }
+    // A composite key of Code and Name: no storage of its own.
+    fixture::AnalysisItem both;
+    both.name = u"CodeName";
+    both.size = 0;
+    both.keyWord = 0x1000 | kKeyWithDuplicates;
+    both.components = {{0, 4, 0}, {2, 5, 0}};
+    columns.push_back(both);
+    Open(columns);
+  }
 };
 
 TEST_F(SourceItemsTest, AnItemIsMadeForEachItemAndTheMemoItemsAreNumbered) {
@@ -295,6 +305,61 @@ TEST_F(SourceItemsTest, ARecordAddedThroughTheSafeEntryKeepsItsMemosAndAConflict
   blob.SetInt32(3);
   ASSERT_TRUE(source_->bGetConflictItemValue(blob, u"Blob", -1, 2011));
   EXPECT_EQ(TextOf(blob), u"") << "a binary memo reads as the empty text";
+}
+
+}  // namespace
+
+namespace {
+
+// Notes: Code, a text memo Blob and a composite key of the code and the
+// memo's first six bytes.
+class MemoKeyPartTest : public NotesSourceTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    fixture::AnalysisItem code, blob, both;
+    code.name = u"Code";
+    code.type = 5;
+    code.size = 4;
+    blob.name = u"Blob";
+    blob.type = 15;
+    blob.size = 8;
+    both.name = u"CodeBlob";
+    both.size = 0;
+    both.keyWord = 0x1000 | kKeyWithDuplicates;
+    both.components = {{0, 4, 0}, {1, 6, 0}};
+    Open({code, blob, both});
+  }
+};
+
+// The key holds the memo's text, read from the memo file, not the memo
+// address the record's slot holds.
+TEST_F(MemoKeyPartTest, AMemoPartOfACompositeKeyIsReadAsTheMemosText) {
+  CXError error;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(7), -1, &error)) << error.nCode;
+  ASSERT_TRUE(Item(1).bSetValue(AnsiText("pearls and more"), -1, &error)) << error.nCode;
+  ASSERT_TRUE(source_->bAddRecord(0));
+  const int64_t added = source_->wGetCurrentRecordNumber();
+  ASSERT_TRUE(source_->bReadRecord(added, 0, 0, true));
+
+  CTypedValue read;
+  CLanguageValue into(read);
+  ASSERT_TRUE(Item(2).bGetValueTo(into, -1, &error)) << error.nCode;
+  const void* content = nullptr;
+  uint32_t size = 0;
+  ASSERT_FALSE(IsFailure(read.nGetContentPtr(&content)) || IsFailure(read.nGetDataSize(&size)));
+  const auto* bytes = static_cast<const uint8_t*>(content);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes("\x07\0\0\0pearls", 10));
+  uint8_t key[10] = {};
+  ASSERT_TRUE(Item(2).bGetValueText(key, sizeof key, -1, &error)) << error.nCode;
+  EXPECT_EQ(std::vector<uint8_t>(key, key + 10), Bytes("\x07\0\0\0pearls", 10));
+  // The value built from the language's parts is the same and finds the record.
+  const std::vector<uint8_t> sought = source_->BuildKeyValueByName(u"CodeBlob", {Integer(7), AnsiText("pearls")});
+  EXPECT_EQ(sought, Bytes("\x07\0\0\0pearls", 10));
+  ASSERT_TRUE(source_->bReadRecord(added, 0, 0, true));
+  source_->bSeekIgnoringFilter(u"CodeBlob", sought.data(), int32_t(sought.size()), kSearchForward);
+  EXPECT_FALSE(source_->bIsOut());
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), added);
 }
 
 }  // namespace

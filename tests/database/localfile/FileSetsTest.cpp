@@ -2,9 +2,12 @@
 // only one set has moved, a failing part putting back the parts before
 // it; the exchange of two files; the reservation of a temporary base.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +20,8 @@
 #include "database/localfile/FileSets.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/StructureChange.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/Files.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -131,6 +136,33 @@ TEST_F(FileSetsTest, TwoFilesExchangeTheirNamesOrStayWhereTheyWere) {
   EXPECT_EQ(Present(), (Files{{"a.fic", "B"}, {"b.fic", "A"}})) << "no temporary file left";
 }
 
+// The two names are exchanged in one step, so neither is ever free; a host
+// file system that cannot exchange names gets the three moves.
+TEST_F(FileSetsTest, AnExchangeSwapsTheNamesInOneStepWhereTheHostCan) {
+  static std::vector<unsigned> renames;
+  static bool exchangeRefused = false;
+  platform::FileSystemCalls recording = platform::HostFileSystemCalls();
+  recording.rename = [](const char* from, const char* to, unsigned flags) {
+    renames.push_back(flags);
+    if (exchangeRefused && flags == RENAME_EXCHANGE) {
+      errno = EINVAL;
+      return -1;
+    }
+    return platform::HostFileSystemCalls().rename(from, to, flags);
+  };
+  const platform::ScopedFileSystemCalls scoped(recording);
+  Lay({{"a.fic", "A"}, {"b.fic", "B"}});
+  for (const bool refused : {false, true}) {
+    renames.clear();
+    exchangeRefused = refused;
+    CXError error;
+    ASSERT_TRUE(ExchangeFiles(u"\\App\\a.fic", u"\\App\\b.fic", &error)) << refused;
+    EXPECT_EQ(renames.size(), refused ? 4u : 1u) << "the refused exchange, then three moves";
+    EXPECT_EQ(renames.front(), unsigned(RENAME_EXCHANGE));
+  }
+  EXPECT_EQ(Present(), (Files{{"a.fic", "A"}, {"b.fic", "B"}})) << "exchanged twice";
+}
+
 // Processes exchanging their own files in one folder draw temporary names
 // from the same sequence; a name another process takes between its release
 // and the move must not fail the exchange or lose a file.
@@ -164,6 +196,47 @@ TEST_F(FileSetsTest, ExchangesOfSeveralProcessesInOneFolderAllSucceed) {
     expected["b" + std::to_string(p) + ".fic"] = kExchanges % 2 ? "A" : "B";
   }
   EXPECT_EQ(Present(), expected) << "every file kept, no temporary file left";
+}
+
+// Processes building sets under temporary bases of one folder and
+// exchanging them with their own files, all drawing the same names (forked
+// after the parent drew one): a base another process holds is never taken
+// and none of its files is overwritten or removed.
+TEST_F(FileSetsTest, ProcessesReservingTheSameNamesNeverTakeEachOthersBases) {
+  constexpr int kProcesses = 4, kRounds = 200;
+  char16_t drawn[kEnginePathChars];
+  ReserveTempBaseName(drawn, false, false, false);
+  platform::DeleteFile(std::u16string(drawn) + u".fic");
+  for (int p = 0; p < kProcesses; ++p) Lay({{"own" + std::to_string(p) + ".fic", "start"}});
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::u16string own = u"\\App\\own" + Utf8ToUtf16(std::to_string(p)) + u".fic";
+      const std::string mark = "set of " + std::to_string(p);
+      int failures = 0;
+      for (int i = 0; i < kRounds; ++i) {
+        char16_t base[kEnginePathChars];
+        ReserveTempBaseName(base, true, false, false);
+        const std::u16string data = std::u16string(base) + u".fic", index = std::u16string(base) + u".ndx";
+        std::string host = Utf16ToUtf8(data.substr(1));
+        std::replace(host.begin(), host.end(), '\\', '/');
+        WriteHost(host, mark);
+        CXError error;
+        if (!ExchangeFiles(data, own, &error) || ReadHost("App/own" + std::to_string(p) + ".fic") != mark) ++failures;
+        if (!platform::DeleteFile(data)) ++failures;
+        if (!platform::DeleteFile(index)) ++failures;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process lost a file of its set";
+  }
 }
 
 TEST_F(FileSetsTest, ATemporaryBaseHasEmptyPlaceholdersForTheAskedParts) {

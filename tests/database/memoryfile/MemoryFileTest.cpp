@@ -17,6 +17,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/TextMemo.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -281,6 +282,61 @@ TEST_F(MemoryFileTest, PositionsArePerMilleOfTheRecordsOrOfTheIndex) {
   EXPECT_EQ(file_->SetPosition(-1, browse, 500), 1);
   EXPECT_EQ(file_->SetPosition(-1, browse, 1000), 3);
   EXPECT_THROW(file_->SetPosition(-1, browse, 100), CXException_EOF) << "(3 × 100) / 1000 is 0";
+}
+
+// The memos of the records copied into a memory file come from their own
+// data file; here they are plain text memos.
+class CTextMemos final : public IRecordFile {
+ public:
+  IRecordMemo* pCreateMemo(uint32_t) noexcept override { return new CTextMemo(nullptr); }
+  IRecordMemo* pReadMemo(CBinaryStream&) noexcept override { return nullptr; }
+};
+
+// The records keep their memos in their slots: a key with a memo text part
+// orders them by the texts, not by the slot bytes of the record.
+TEST_F(MemoryFileTest, AKeyWithAMemoTextPartFollowsTheMemoTexts) {
+  auto* notes = new CFileDescription();
+  notes->SetName(u"Result");
+  auto* id = new CItemDescription(u"Id", 5, 4, 1, kKeyUnique);
+  auto* note = new CItemDescription(u"Note", 15, 0);  // a text memo
+  auto* key = new CItemDescription(u"NoteId", 2, 0, 1, kKeyComposite | kKeyWithDuplicates);
+  key->AddComponent(0, note, 6);
+  key->AddComponent(1, id, 0);
+  for (CItemDescription* item : {id, note, key}) {
+    notes->AddItem(item);
+    item->Release();
+  }
+  notes->FinishLayout();
+  file_->Initialize(notes);
+  CTextMemos memos;
+  const struct {
+    int32_t id;
+    const char* text;
+  } rows[] = {{1, "pear"}, {2, "apple"}, {3, "zebra"}, {4, "apple"}};
+  for (const auto& row : rows) {
+    CRecordBuffer* record = CRecordBuffer::pCreate(*notes, &memos);
+    record->WriteRawValue(*id, reinterpret_cast<const uint8_t*>(&row.id), 4, 0);
+    record->pGetMemo(0, note->nKind(), true)->SetData(reinterpret_cast<const uint8_t*>(row.text), strlen(row.text));
+    record->MarkMemoLoaded(0);
+    file_->AddRecord(*record, 0);
+    record->Release();
+  }
+  const int32_t rank = notes->nGetKeyRank(uint32_t(notes->nIndexOf(key)));
+  ASSERT_GE(rank, 0);
+  std::vector<int32_t> ids;
+  SKeyBrowse browse;
+  try {
+    for (int64_t n = file_->ReadInOrder(uint32_t(rank), browse, kStepFirst);;
+         n = file_->ReadInOrder(uint32_t(rank), browse, kStepNext)) {
+      int32_t value = 0;
+      std::memcpy(&value, file_->pRecord(n)->pGetItemValue(*id, 0), 4);
+      ids.push_back(value);
+    }
+  } catch (const CXException_EOF&) {
+  }
+  EXPECT_EQ(ids, (std::vector<int32_t>{2, 4, 1, 3}));
+  file_->Initialize(description_);
+  notes->Release();
 }
 
 TEST_F(MemoryFileTest, AFullBudgetRefusesARecordAndKeepsTheCounts) {

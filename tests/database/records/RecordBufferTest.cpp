@@ -476,7 +476,7 @@ TEST(ConvertedKeys, AKeyShorterThanItsItemHoldsTheWholeItem) {
   file->FinishLayout();
   ASSERT_LT(bytes->nGetKeySize(), bytes->nItemSize());
   CRecordBuffer* record = CRecordBuffer::pCreate(*file);
-  const std::vector<uint8_t>& key = record->pGetConvertedKey(*bytes);
+  const std::vector<uint8_t>& key = record->pGetConvertedKey(*bytes, {});
   EXPECT_EQ(key.size(), bytes->nItemSize());
   record->Release();
   bytes->Release();

@@ -270,6 +270,32 @@ TEST_F(FilesTest, DeletesMovesAndCopies) {
   EXPECT_EQ(ReadHost("moved/b.txt"), "new");
 }
 
+TEST_F(FilesTest, SwapsExchangeTwoFilesNamesOrChangeNothing) {
+  WriteHost("a.txt", "A");
+  WriteHost("b.txt", "B");
+  ASSERT_TRUE(SwapFiles(u"\\A.TXT", u"\\b.txt"));
+  EXPECT_EQ(ReadHost("a.txt"), "B");
+  EXPECT_EQ(ReadHost("b.txt"), "A");
+  std::filesystem::create_directory(Host("dir"));
+  FileHandle open = OpenFile(u"\\a.txt", kFileAccessRead, kFileShareRead, kOpenExisting, 0);
+  const struct {
+    std::u16string_view first, second;
+    uint32_t error;
+  } refused[] = {
+      {u"\\a.txt", u"\\missing.txt", kErrorFileNotFound},
+      {u"\\a.txt", u"\\nowhere\\b.txt", kErrorPathNotFound},
+      {u"\\b.txt", u"\\dir", kErrorAccessDenied},
+      {u"\\b.txt", u"\\a.txt", kErrorSharingViolation},  // open in this process
+  };
+  for (const auto& row : refused) {
+    EXPECT_FALSE(SwapFiles(row.first, row.second));
+    EXPECT_EQ(GetLastError(), row.error) << std::string(row.second.begin(), row.second.end());
+  }
+  CloseFile(open);
+  EXPECT_EQ(ReadHost("a.txt"), "B");
+  EXPECT_EQ(ReadHost("b.txt"), "A");
+}
+
 TEST_F(FilesTest, CreatesAndRemovesDirectories) {
   ASSERT_TRUE(CreateDirectory(u"\\Data"));
   EXPECT_FALSE(CreateDirectory(u"\\data"));
