@@ -528,8 +528,9 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
     record.appearance = TabAppearanceOf(field);
   else if (!listed)
     record.appearance = field.kind == kButtonKind  ? fixture::WriteStateSetDescRecord({})
-                        : field.kind == kGaugeKind ? fixture::GaugeAppearanceRecord({})
-                                                   : fixture::WriteStyleDescRecord({});
+                        : field.kind == kGaugeKind  ? fixture::GaugeAppearanceRecord({})
+                        : field.kind == kStaticKind ? fixture::WritePlainStyleDescRecord({})
+                                                    : fixture::WriteStyleDescRecord({});
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
   else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)
