@@ -510,6 +510,17 @@ fixture::Bytes InternalWindowPartOf(const WindowSource& window, const FieldSourc
 
 // One field's record; a tab's holds its pages with the fields on them, a
 // field group's the fields in it.
+// The appearance record that each kind's description object reads.
+fixture::Bytes AppearanceRecordOf(uint32_t kind) {
+  switch (kind) {
+    case kButtonKind: return fixture::WriteStateSetDescRecord({});
+    case kGaugeKind: return fixture::GaugeAppearanceRecord({});
+    case kStaticKind:
+    case kImageKind: return fixture::WritePlainStyleDescRecord({});
+    default: return fixture::WriteStyleDescRecord({});
+  }
+}
+
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
   fixture::FieldRecordSpec record;
   record.kind = RecordKind(field);
@@ -527,10 +538,7 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
   else if (!listed)
-    record.appearance = field.kind == kButtonKind  ? fixture::WriteStateSetDescRecord({})
-                        : field.kind == kGaugeKind  ? fixture::GaugeAppearanceRecord({})
-                        : field.kind == kStaticKind ? fixture::WritePlainStyleDescRecord({})
-                                                    : fixture::WriteStyleDescRecord({});
+    record.appearance = AppearanceRecordOf(field.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
   else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)

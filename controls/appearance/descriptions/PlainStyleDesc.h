@@ -2,9 +2,11 @@
 // CPlainStyleDesc: the description of the static text, the base alone in a
 // record of its own: the word 701, the base record, a reserved word. A
 // record that does not start with 701 is the older form (700): the base
-// record only.
+// record only. CInsetHolderStyleDesc, the image field's, shares the record
+// and holds an inset description that the record does not carry.
 #include <cstdint>
 
+#include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 
 class CPlainStyleDesc : public CStyleDesc {
@@ -13,4 +15,9 @@ class CPlainStyleDesc : public CStyleDesc {
 
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
+};
+
+class CInsetHolderStyleDesc : public CPlainStyleDesc {
+ public:
+  CInsetStyleDesc Inset;
 };
