@@ -126,6 +126,20 @@ Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  if (!spec.tagged) return out;
+  AppendU32(out, 0x12345EF3);
+  AppendU32(out, spec.version);
+  if (spec.version <= 900) return out;
+  Append(out, WriteInsetStyleDescRecord(spec.inset));
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   for (const Bytes& part : {WriteImageSettingsRecord(spec.first), WriteFrameStyleRecord(spec.frame),

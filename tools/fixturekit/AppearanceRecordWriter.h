@@ -116,6 +116,17 @@ struct InsetStyleDescSpec {
   Bytes tailExtra;  // bytes of a later version inside the tail
 };
 
+// The internal window field's description: the base record, then (unless
+// untagged, the form of version 900) the tag 0x12345EF3, the version (901;
+// 900 ends there), the inset record and an empty tail.
+struct TaggedInsetStyleDescSpec {
+  StyleDescSpec base;
+  bool tagged = true;
+  uint32_t version = 901;
+  InsetStyleDescSpec inset;
+  Bytes tailExtra;
+};
+
 // The window's description: the base record, image settings, a frame
 // style, image settings, a word.
 struct ImagePairDescSpec {
@@ -151,6 +162,7 @@ Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec);
 Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
 Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec);
 Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec);
+Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);

@@ -288,7 +288,7 @@ fixture::Bytes CellRecord(const ColumnSource& column) {
   cell.kind = column.cellKind;
   cell.base.name = column.name + u"_CELL";
   cell.tabStop = column.cellKind == kEditKind ? 1 : 0;
-  cell.appearance = fixture::WriteStyleDescRecord({});
+  cell.appearance = fixture::DefaultAppearanceRecord(column.cellKind);
   cell.kindPart = column.cellKind == kEditKind ? PlainEditPart() : fixture::PlainStaticPart();
   return fixture::FieldRecord(cell);
 }
@@ -510,17 +510,6 @@ fixture::Bytes InternalWindowPartOf(const WindowSource& window, const FieldSourc
 
 // One field's record; a tab's holds its pages with the fields on them, a
 // field group's the fields in it.
-// The appearance record that each kind's description object reads.
-fixture::Bytes AppearanceRecordOf(uint32_t kind) {
-  switch (kind) {
-    case kButtonKind: return fixture::WriteStateSetDescRecord({});
-    case kGaugeKind: return fixture::GaugeAppearanceRecord({});
-    case kStaticKind:
-    case kImageKind: return fixture::WritePlainStyleDescRecord({});
-    default: return fixture::WriteStyleDescRecord({});
-  }
-}
-
 fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& field, uint64_t* next, int32_t order) {
   fixture::FieldRecordSpec record;
   record.kind = RecordKind(field);
@@ -538,7 +527,7 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
   else if (!listed)
-    record.appearance = AppearanceRecordOf(field.kind);
+    record.appearance = fixture::DefaultAppearanceRecord(field.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
   else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)

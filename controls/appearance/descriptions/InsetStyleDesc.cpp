@@ -62,3 +62,21 @@ void CInsetStyleDesc::ReadTail(CBinaryStream& stream, int32_t version) noexcept 
   if (version >= kVersionFlag) nFlag = ReadInt(stream);
   if (length) EndRecord(stream, tail, length);
 }
+
+bool CTaggedInsetStyleDesc::bWrite(CBinaryStream& stream) noexcept {
+  if (!CStyleDesc::bWrite(stream) || !stream.WriteInt32(kTag) || !stream.WriteInt32(uint32_t(kVersionWritten)) ||
+      !Inset.bWrite(stream))
+    return false;
+  const uint32_t tail = stream.nPosition();
+  return stream.WriteInt32(0) && bEndSizedRecord(stream, tail);
+}
+
+void CTaggedInsetStyleDesc::Read(CBinaryStream& stream) noexcept {
+  CStyleDesc::Read(stream);
+  if (!bTakeWord(stream, kTag)) return;
+  int32_t version = 0;
+  if (!bReadVersion(stream, kOldestVersion, kNewestVersion, &version) || version == kOldestVersion) return;
+  Inset.Read(stream);
+  const uint32_t tail = stream.nPosition();
+  if (const uint32_t length = stream.ReadInt32()) EndRecord(stream, tail, length);
+}

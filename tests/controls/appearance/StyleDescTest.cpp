@@ -170,6 +170,49 @@ TEST(StyleDescRecord, InsetVersionTable) {
   }
 }
 
+// The internal window field's record: the base, the tag, the version and
+// the inset record; without the tag the base record alone (900).
+TEST(StyleDescRecord, TaggedInsetVersionTable) {
+  struct Row {
+    const char* what;
+    bool tagged;
+    uint32_t version;
+    size_t cut;
+    int32_t margin;  // the inset's horizontal margin read
+    uint32_t error;
+  } rows[] = {{"no tag: the base record alone", false, 0, 0, 0, 0},
+              {"900: nothing after the version", true, 900, 0, 0, 0},
+              {"901: the inset record and the tail", true, 901, 0, 7, 0},
+              {"1000: a later tail is skipped", true, 1000, 0, 7, 0},
+              {"1001 is too new", true, 1001, 0, 0, 10084},
+              {"899 is too old", true, 899, 0, 0, 10014},
+              {"one byte short: the tail's length is cut, nothing skipped", true, 901, 1, 7, 0}};
+  for (const Row& row : rows) {
+    fixture::TaggedInsetStyleDescSpec spec;
+    spec.tagged = row.tagged, spec.version = row.version;
+    spec.base.name = u"IW";
+    spec.inset.horizontalMargin = 7;
+    if (row.version == 1000) spec.tailExtra = Bytes(3, 0xCD);
+    Bytes bytes = fixture::WriteTaggedInsetStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);  // what follows the record stays unread
+    CTaggedInsetStyleDesc desc;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, u"IW") << row.what;
+    EXPECT_EQ(desc.Inset.nHorizontalMargin, row.margin) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut && !row.error) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+  fixture::TaggedInsetStyleDescSpec spec;
+  spec.inset.firstText = u"x";
+  const Bytes written = fixture::WriteTaggedInsetStyleDescRecord(spec);
+  CTaggedInsetStyleDesc desc;
+  ReadInto(desc, written);
+  CBinaryStream out;
+  ASSERT_TRUE(desc.bWrite(out));
+  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+}
+
 TEST(StyleDescRecord, ATailLongerThanTheBytesRaisesTheOverrun) {
   fixture::StyleDescSpec spec;
   Bytes bytes = fixture::WriteStyleDescRecord(spec);
