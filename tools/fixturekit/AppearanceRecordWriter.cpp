@@ -95,6 +95,51 @@ Bytes WriteStyleDescRecord(const StyleDescSpec& spec) {
   return out;
 }
 
+Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec) {
+  Bytes out;
+  if (spec.versioned) AppendU32(out, 701);
+  const Bytes base = WriteStyleDescRecord(spec.base);
+  out.insert(out.end(), base.begin(), base.end());
+  if (spec.versioned) AppendU32(out, spec.reserved);
+  return out;
+}
+
+Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  AppendU32(out, spec.version);
+  if (spec.version >= 2) AppendU32(out, 0);
+  Append(out, WriteFrameStyleRecord(spec.inner));
+  AppendU32(out, uint32_t(spec.horizontalMargin));
+  AppendU32(out, uint32_t(spec.verticalMargin));
+  for (const FrameStyleSpec& frame : spec.states) Append(out, WriteFrameStyleRecord(frame));
+  AppendU32(out, spec.colour);
+  if (spec.version < 3) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  if (spec.version >= 5) {
+    Append(out, StringRecord(spec.firstText));
+    Append(out, StringRecord(spec.secondText));
+  }
+  if (spec.version >= 6) AppendU32(out, uint32_t(spec.flag));
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  if (!spec.tagged) return out;
+  AppendU32(out, 0x12345EF3);
+  AppendU32(out, spec.version);
+  if (spec.version <= 900) return out;
+  Append(out, WriteInsetStyleDescRecord(spec.inset));
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   for (const Bytes& part : {WriteImageSettingsRecord(spec.first), WriteFrameStyleRecord(spec.frame),

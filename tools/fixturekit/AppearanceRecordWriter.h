@@ -93,6 +93,40 @@ struct StyleDescSpec {
   Bytes tailExtra;  // bytes of a later version inside the tail
 };
 
+// The static text's description: the word 701, the base record and a
+// reserved word; without the word (version 700) the base record alone.
+struct PlainStyleDescSpec {
+  bool versioned = true;
+  StyleDescSpec base;
+  uint32_t reserved = 0;
+};
+
+// The scroll bar's description: the base record, the version (6, or 0 to
+// 100), a reserved word from 2, the inner frame, two margins, three state
+// frames, a colour, then from 3 a tail (two texts from 5, the flag from 6).
+struct InsetStyleDescSpec {
+  StyleDescSpec base;
+  uint32_t version = 6;
+  FrameStyleSpec inner;
+  int32_t horizontalMargin = 0, verticalMargin = 0;
+  FrameStyleSpec states[3];
+  uint32_t colour = 0xF4000000;
+  std::u16string firstText, secondText;
+  int32_t flag = 1;
+  Bytes tailExtra;  // bytes of a later version inside the tail
+};
+
+// The internal window field's description: the base record, then (unless
+// untagged, the form of version 900) the tag 0x12345EF3, the version (901;
+// 900 ends there), the inset record and an empty tail.
+struct TaggedInsetStyleDescSpec {
+  StyleDescSpec base;
+  bool tagged = true;
+  uint32_t version = 901;
+  InsetStyleDescSpec inset;
+  Bytes tailExtra;
+};
+
 // The window's description: the base record, image settings, a frame
 // style, image settings, a word.
 struct ImagePairDescSpec {
@@ -126,6 +160,9 @@ struct StateSetDescSpec {
 
 Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec);
 Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
+Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec);
+Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec);
+Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);

@@ -226,4 +226,19 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
   return out;
 }
 
+Bytes DefaultAppearanceRecord(uint32_t kind) {
+  enum : uint32_t { kStatic = 3, kButton = 4, kImage = 8, kGauge = 10, kScrollBar = 18, kInternalWindow = 31,
+                    kInline = 32 };
+  switch (kind) {
+    case kButton: return WriteStateSetDescRecord({});
+    case kGauge: return GaugeAppearanceRecord({});
+    case kStatic:
+    case kImage: return WritePlainStyleDescRecord({});
+    case kScrollBar: return WriteInsetStyleDescRecord({});
+    case kInternalWindow:
+    case kInline: return WriteTaggedInsetStyleDescRecord({});
+    default: return WriteStyleDescRecord({});
+  }
+}
+
 }  // namespace fixture

@@ -78,6 +78,10 @@ struct GaugeAppearanceSpec {
 
 Bytes GaugeAppearanceRecord(const GaugeAppearanceSpec& spec);
 
+// The appearance record, with its defaults, that the description object of
+// a kind reads (the base record for kinds that make none of their own).
+Bytes DefaultAppearanceRecord(uint32_t kind);
+
 // A field group's part: its child field list (a field list record), then,
 // unless the version is 0, the extension: marker, version, the sized rest
 // (the two texts, scrollable, from 1202 the area's size, from 1203 the mode).

@@ -288,7 +288,7 @@ fixture::Bytes CellRecord(const ColumnSource& column) {
   cell.kind = column.cellKind;
   cell.base.name = column.name + u"_CELL";
   cell.tabStop = column.cellKind == kEditKind ? 1 : 0;
-  cell.appearance = fixture::WriteStyleDescRecord({});
+  cell.appearance = fixture::DefaultAppearanceRecord(column.cellKind);
   cell.kindPart = column.cellKind == kEditKind ? PlainEditPart() : fixture::PlainStaticPart();
   return fixture::FieldRecord(cell);
 }
@@ -527,9 +527,7 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
   else if (!listed)
-    record.appearance = field.kind == kButtonKind  ? fixture::WriteStateSetDescRecord({})
-                        : field.kind == kGaugeKind ? fixture::GaugeAppearanceRecord({})
-                                                   : fixture::WriteStyleDescRecord({});
+    record.appearance = fixture::DefaultAppearanceRecord(field.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
   else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)

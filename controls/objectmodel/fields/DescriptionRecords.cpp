@@ -60,3 +60,11 @@ bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) no
 }
 
 int32_t ReadInt(CBinaryStream& stream) noexcept { return int32_t(stream.ReadInt32()); }
+
+bool bTakeWord(CBinaryStream& stream, uint32_t word) noexcept {
+  const uint32_t start = stream.nPosition();
+  if (stream.nSize() < start || stream.nSize() - start < 4) return false;
+  if (stream.ReadInt32() == word) return true;
+  stream.bSetPosition(start);
+  return false;
+}

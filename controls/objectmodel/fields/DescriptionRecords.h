@@ -34,3 +34,6 @@ bool bEndSizedRecord(CBinaryStream& stream, uint32_t start) noexcept;
 // still tried). A word read back as a signed number.
 bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) noexcept;
 int32_t ReadInt(CBinaryStream& stream) noexcept;
+// Reads the word at the cursor when it is `word` (a marker that older
+// records lack); otherwise the cursor stays where it was.
+bool bTakeWord(CBinaryStream& stream, uint32_t word) noexcept;

@@ -153,7 +153,10 @@ void CField::SetState(int32_t state) noexcept {
     nLastInvalidateFlags = 0x100000;
     InvalidateField(nullptr, 0x100000);
     RepaintNow();
-    if (bIsDisabled() && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
+    // A field that no longer takes input (read-only states too) gives up
+    // the mouse capture.
+    const bool enabled = nState == kActive && !bIsDisabled();
+    if (!enabled && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
   }
   if (state != kActive && !bCanTakeKeyboardFocus()) MoveFocusOnFrom();
 }

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/base/PaintTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
@@ -37,7 +37,9 @@ CImageField::~CImageField() {
   ReleaseImageObject(image_);
 }
 
-MadeAppearance CImageField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CImageField::CreateAppearance() noexcept {
+  return pMakeDescAppearance<CInsetHolderStyleDesc>(&style_);
+}
 
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);

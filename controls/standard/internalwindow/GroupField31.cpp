@@ -1,6 +1,7 @@
 #include "controls/standard/internalwindow/GroupField31.h"
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
@@ -30,6 +31,8 @@ CGroupFieldInterface* CGroupField31::pGetExternalInterface() noexcept {
   if (!externalInterface) externalInterface = new (std::nothrow) CGroupFieldInterface(this);
   return externalInterface;
 }
+
+MadeAppearance CGroupField31::CreateAppearance() noexcept { return pMakeDescAppearance<CTaggedInsetStyleDesc>(); }
 
 void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   if (!inlineFlag && !loadedWindow && !sourceName.empty()) {

@@ -32,6 +32,8 @@ class CGroupField31 final : public CFieldGroupField {
   CGroupField31() noexcept = default;
 
   uint32_t nGetControlType() noexcept override { return inlineFlag ? kInlineType : kControlType; }
+  // The tagged inset description.
+  MadeAppearance CreateAppearance() noexcept override;
   // Made for type 32: the children are held inline.
   void SetVariantFlag() noexcept override { inlineFlag = 1; }
   const int32_t* pGetEventList() const noexcept { return inlineFlag ? kInlineEvents : kEvents; }

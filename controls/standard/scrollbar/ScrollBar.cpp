@@ -5,7 +5,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/base/PaintTarget.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/appearance/glyphs/ArrowGlyphStyle.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -40,7 +40,7 @@ CScrollBar::CScrollBar() noexcept {
 
 const char16_t* CScrollBar::pszWindowClassName() noexcept { return kScrollBarClassName; }
 
-MadeAppearance CScrollBar::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CScrollBar::CreateAppearance() noexcept { return pMakeDescAppearance<CInsetStyleDesc>(&style_); }
 
 int32_t CScrollBar::nInitialise() noexcept {
   Value.SetString(u"");

@@ -62,8 +62,8 @@ void CSliderField::ReadOwnRecord(CBinaryStream& stream) noexcept {
   if (repeatDelaySetting < 1) repeatDelaySetting = kUnset;
   if (repeatIntervalSetting < 1) repeatIntervalSetting = kUnset;
   thumbKind = int32_t(stream.ReadInt32());
-  if (hWnd()) LoadPicture(trackPicture, trackImage_);
-  LoadPicture(thumbPicture, thumbImage_);
+  if (hWnd()) LoadPicture(track_, trackPicture);
+  LoadPicture(thumb_, thumbPicture);
   SetValue(value);
   thumbOffset = 0;
   if (version < kWithSubRecord) return;

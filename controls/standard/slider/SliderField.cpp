@@ -132,7 +132,7 @@ ILanguageObject* CSliderField::GetProperty1(CTypedValue* out) noexcept {
 // A picture that does not load leaves the built-in thumb or track.
 ILanguageObject* CSliderField::SetProperty49(CTypedValue* name) noexcept {
   thumbPicture = TextOf(name);
-  LoadPicture(thumbPicture, thumbImage_);
+  LoadPicture(thumb_, thumbPicture);
   Relayout();
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
@@ -155,7 +155,7 @@ ILanguageObject* CSliderField::GetProperty50(CTypedValue* out) noexcept {
 
 ILanguageObject* CSliderField::SetProperty51(CTypedValue* name) noexcept {
   trackPicture = TextOf(name);
-  if (hWnd()) LoadPicture(trackPicture, trackImage_);
+  if (hWnd()) LoadPicture(track_, trackPicture);
   InvalidateField(nullptr, 0);
   return this;
 }

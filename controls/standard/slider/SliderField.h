@@ -40,8 +40,10 @@ class CSliderField : public CField {
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
   // A stored remembered value is followed by the user-value event.
   bool StoreRememberedValue() noexcept override;
-  // Both pictures loaded again, then the travel and the base layout.
+  // The pictures not yet loaded from their names loaded, then the travel
+  // and the base layout.
   CField* UpdateLayoutFromParent() noexcept override;
+  // Both pictures loaded again from their files.
   void ReloadImages() noexcept override;
   // The thumb offset; a vertical slider has none.
   int32_t nGetOptionStyle() noexcept override { return vertical ? 0 : thumbOffset; }
@@ -53,8 +55,8 @@ class CSliderField : public CField {
     int32_t along, across;
   };
   ThumbExtent GetThumbExtent() noexcept;
-  CImageInterface* pTrackImage() const noexcept { return trackImage_; }
-  CImageInterface* pThumbImage() const noexcept { return thumbImage_; }
+  CImageInterface* pTrackImage() const noexcept { return track_.image; }
+  CImageInterface* pThumbImage() const noexcept { return thumb_.image; }
 
   // The mappings between a value and a pixel of the travel.
   static int32_t ValueToPixel(int32_t value, int32_t minimum, int32_t maximum, int32_t start, int32_t end) noexcept;
@@ -110,12 +112,18 @@ class CSliderField : public CField {
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   int32_t nPointerPixel(int32_t lParam) const noexcept;
   int32_t Clamped(int32_t number) const noexcept;
-  void LoadPicture(const std::u16string& name, CImageInterface*& image) noexcept;
+  // A loaded picture (one reference) and the name it was loaded from.
+  struct Picture {
+    CImageInterface* image = nullptr;
+    std::u16string loadedName;
+  };
+  void LoadPicture(Picture& picture, const std::u16string& name) noexcept;
+  void RefreshPicture(Picture& picture, const std::u16string& name) noexcept;
   // The thumb picture's part that the thumb shows.
   platform::gdi::Rect ThumbSource() noexcept;
   void PaintPictures(platform::ui::Hdc dc) noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
-  CImageInterface *trackImage_ = nullptr, *thumbImage_ = nullptr;  // one reference each
+  Picture track_, thumb_;
 };
 
 // Installs the creator of type 12 in the control factory.

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "common/values/TypeCodes.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/application/DisplayTexts.h"
@@ -59,7 +59,7 @@ CStatic::CStatic() noexcept {
 
 CStatic::~CStatic() { ReleaseMask(mask_); }
 
-MadeAppearance CStatic::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CStatic::CreateAppearance() noexcept { return pMakeDescAppearance<CPlainStyleDesc>(&style_); }
 
 int32_t CStatic::nInitialise() noexcept {
   if (CField::nInitialise() < 0 || !pAppearance) return kNoAppearance;

@@ -110,6 +110,29 @@ TEST_F(Focus, TabOrderAndStatesMoveTheFocusOn) {
   EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
 }
 
+// A field that stops taking input gives up the mouse capture, read-only
+// states included; one made active again keeps it.
+TEST_F(Focus, AFieldThatNoLongerTakesInputGivesUpTheCapture) {
+  constexpr int32_t kTreatedAsReadOnly = 5;
+  struct Row {
+    int32_t from, to;
+    bool kept;
+  } rows[] = {{CField::kActive, CField::kReadOnly, false},
+              {CField::kActive, CField::kReadOnlyGreyed, false},
+              {CField::kActive, CField::kGreyed, false},
+              {CField::kActive, kTreatedAsReadOnly, false},
+              {CField::kReadOnly, CField::kActive, true}};
+  for (const Row& row : rows) {
+    CField* field = fields_[2];
+    field->SetState(row.from);
+    ui::SetCapture(field->hWnd());
+    field->SetState(row.to);
+    EXPECT_EQ(ui::GetCapture() == field->hWnd(), row.kept) << row.from << " -> " << row.to;
+    ui::ReleaseCapture();
+    field->SetState(CField::kActive);
+  }
+}
+
 TEST_F(Focus, PlanesDecideWhereAFieldExists) {
   CField* field = fields_[0];
   struct Row {

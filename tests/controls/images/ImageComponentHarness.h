@@ -86,6 +86,7 @@ class CImageComponentHarness {
     std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                          std::streamsize(bytes.size()));
   }
+  void Remove(const char* name) const { std::filesystem::remove(root_ / name); }
   void WriteBmp(const char* name, int32_t width, int32_t height, uint32_t colour) const {
     WriteBmp(name, width, height, [colour](int32_t, int32_t) { return colour; });
   }

@@ -9,6 +9,7 @@
 #include "controls/standard/StandardKinds.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
 
 namespace standardtest {
@@ -50,7 +51,7 @@ class StandardTest : public KindsTest {
   // One field record of a kind with its own part; the field list numbers
   // the fields it reads from 1.
   static Bytes Record(uint32_t kind, const Bytes& part, const std::u16string& caption = u"Label",
-                      int32_t order = 1, const Bytes& appearance = fixture::WriteStyleDescRecord({})) {
+                      int32_t order = 1, const Bytes& appearance = {}) {
     fixture::FieldRecordSpec record;
     record.kind = kind;
     record.base.name = u"FIELD1";
@@ -59,7 +60,7 @@ class StandardTest : public KindsTest {
     record.order = order;
     record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 24;
     record.caption = caption;
-    record.appearance = appearance;
+    record.appearance = appearance.empty() ? fixture::DefaultAppearanceRecord(kind) : appearance;
     record.kindPart = part;
     return fixture::FieldRecord(record);
   }

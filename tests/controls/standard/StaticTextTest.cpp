@@ -40,7 +40,10 @@ std::u16string Text(const CTypedValue& value) {
 using StaticText = StandardTest;
 
 TEST_F(StaticText, AWindowDescriptionMakesItAndItWritesItsRecordBackByteForByte) {
-  const Bytes record = Record(CStatic::kControlType, DateRecordPart(), u"31/12/2008");
+  fixture::PlainStyleDescSpec appearance;
+  appearance.base.name = u"STC";
+  const Bytes record = Record(CStatic::kControlType, DateRecordPart(), u"31/12/2008", 1,
+                              fixture::WritePlainStyleDescRecord(appearance));
   auto* label = dynamic_cast<CStatic*>(Load({record}));
   ASSERT_NE(label, nullptr) << "type 3 is made by the factory from library start";
   EXPECT_TRUE(NoPendingError());

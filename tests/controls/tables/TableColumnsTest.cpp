@@ -271,7 +271,9 @@ TEST_F(TableColumns, DamagedColumnsAreRefused) {
       {"column version below", versioned(600), kErrDescriptionTooOld},
       {"column version above", versioned(706), kErrDescriptionTooNew},
       {"a kind without a class", part(Column(u"NOM"), 44), kErrUnknownControlKind},
-      {"a dialog-kind entry over another kind's cell", part(Column(u"NOM"), 40), kErrRecordOverrun},
+      // The group's reader misreads the static text's record, whose
+      // appearance starts with 701, and stops at a version it refuses.
+      {"a dialog-kind entry over another kind's cell", part(Column(u"NOM"), 40), kErrDescriptionTooNew},
       {"one byte short", cut(1), kErrRecordOverrun},
       {"one field short", cut(4), kErrRecordOverrun},
       {"cut inside the cell", cut(columnOnly.size() / 2), kErrRecordOverrun},

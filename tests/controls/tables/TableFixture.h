@@ -10,6 +10,7 @@
 #include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
@@ -39,7 +40,7 @@ inline Bytes StaticCell(const std::u16string& name) {
   record.order = 1;
   record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 24;
   record.caption = u"Label";
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(CStatic::kControlType);
   record.kindPart.clear();
   Put(record.kindPart, {uint32_t(body.size() + 4)});
   record.kindPart.insert(record.kindPart.end(), body.begin(), body.end());

@@ -110,7 +110,8 @@ const Words kGiven{0, 3, 4, 50, 60, 7, 1, 8, 9, 10, 1, 11};
 using ImageFieldRecord = StandardTest;
 
 TEST_F(ImageFieldRecord, AWindowDescriptionMakesItAndItWritesItsRecordBackByteForByte) {
-  const Bytes record = Record(CImageField::kControlType, KindPart(12, kGiven));
+  const Bytes record = Record(CImageField::kControlType, KindPart(12, kGiven), u"Label", 1,
+                              fixture::WritePlainStyleDescRecord({}));
   auto* field = dynamic_cast<CImageField*>(Load({record}));
   ASSERT_NE(field, nullptr) << "type 8 is made by the factory from library start";
   EXPECT_TRUE(NoPendingError());

@@ -40,7 +40,7 @@ inline Bytes FieldRecord(uint32_t kind, const std::u16string& name, const Bytes&
   record.order = tab + 1;
   record.tabStop = kind == kStaticKind ? 0 : 1;
   record.caption = name;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(kind);
   record.kindPart = part;
   return fixture::FieldRecord(record);
 }

@@ -68,6 +68,10 @@ int32_t At(int32_t x, int32_t y) { return int32_t(uint32_t(y) << 16 | (uint32_t(
 
 class ScrollBar : public StandardTest {
  protected:
+  // A bar's field record: its appearance is the inset description.
+  static Bytes BarRecord(const Bytes& part) {
+    return Record(CScrollBar::kControlType, part, u"Label", 1, fixture::WriteInsetStyleDescRecord({}));
+  }
   // A vertical bar 20 x 200 in a window, range 0..200, page 20.
   void Open(const BarSpec& spec = {}) {
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 240}));
@@ -77,7 +81,7 @@ class ScrollBar : public StandardTest {
     record.tabStop = 0;
     record.order = 1;
     record.base.x = 10, record.base.y = 10, record.base.width = 20, record.base.height = 200;
-    record.appearance = fixture::WriteStyleDescRecord({});
+    record.appearance = fixture::WriteInsetStyleDescRecord({});
     record.kindPart = BarPart(spec);
     bar_ = dynamic_cast<CScrollBar*>(Load({fixture::FieldRecord(record)}));
     ASSERT_NE(bar_, nullptr) << "type 18 is made by the factory from library start";
@@ -129,7 +133,7 @@ TEST_F(ScrollBar, ItsRecordRoundTripsAndADamagedOneLeavesAPendingError) {
     BarSpec spec;
     spec.version = step == 1 ? 4 : 5;
     spec.lineStep = step;
-    const Bytes record = Record(CScrollBar::kControlType, BarPart(spec));
+    const Bytes record = BarRecord(BarPart(spec));
     auto* bar = dynamic_cast<CScrollBar*>(Load({record}));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(NoPendingError());
@@ -156,7 +160,7 @@ TEST_F(ScrollBar, ItsRecordRoundTripsAndADamagedOneLeavesAPendingError) {
   };
   for (const Row& row : rows) {
     TakePendingCode();
-    Load({Record(CScrollBar::kControlType, row.part)});
+    Load({BarRecord(row.part)});
     EXPECT_EQ(TakePendingCode(), row.error) << row.what;
     window_->ClearFields();
   }

@@ -289,6 +289,32 @@ TEST_F(SliderPictures, TheDescribedPicturesLoadWithTheWindowAndAreDrawn) {
   EXPECT_EQ(shot(thumb.right + 20, (track.top + track.bottom) / 2), imagetest::kGreen);
 }
 
+// Once loaded, the pictures are not read again when the window's fields
+// follow its new size (their files are gone by then); a new name and an
+// explicit reload read the file.
+TEST_F(SliderPictures, ARelayoutKeepsTheLoadedPicturesAndANewNameLoadsAgain) {
+  SliderSpec spec;
+  spec.track = u"track.bmp", spec.thumb = u"thumb.bmp";
+  Open(spec);
+  CImageInterface* const track = slider_->pTrackImage();
+  CImageInterface* const thumb = slider_->pThumbImage();
+  ASSERT_NE(track, nullptr);
+  ASSERT_NE(thumb, nullptr);
+  images_.Remove("track.bmp");
+  images_.Remove("thumb.bmp");
+  window_->ResizeFields(window_->hWnd(), 60, 20, false);
+  EXPECT_EQ(slider_->pTrackImage(), track);
+  EXPECT_EQ(slider_->pThumbImage(), thumb);
+  EXPECT_EQ(slider_->travelStart, 12 / 2 + 2) << "the thumb picture still sets the travel";
+  images_.WriteBmp("other.bmp", 10, 8, imagetest::kBlue);
+  Name(&CSliderField::SetProperty49, u"other.bmp");
+  ASSERT_NE(slider_->pThumbImage(), nullptr);
+  EXPECT_EQ(slider_->GetThumbExtent().along, 5) << "half of the new picture in thumb mode 2";
+  slider_->ReloadImages();
+  EXPECT_EQ(slider_->pTrackImage(), nullptr) << "an explicit reload reads the removed file";
+  EXPECT_NE(slider_->pThumbImage(), nullptr);
+}
+
 TEST_F(SliderPictures, TheThumbTakesItsPicturesSizeInEachDirectionAndMode) {
   Open();
   struct Row {
