@@ -65,7 +65,14 @@ bool CButton::bIsDefaultButton() noexcept {
 
 bool CButton::bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept {
   if (key == platform::ui::VK_RETURN && bIsDefaultButton()) return true;
+  if (key == platform::ui::VK_ESCAPE && nButtonKind == kCancelButton) return true;
+  if (key == platform::ui::VK_F1 && nButtonKind == kHelpButton) return true;
   return CField::bKeyMatches(key, keyFlags);
+}
+
+bool CButton::bClickTakesFocus() const noexcept {
+  constexpr int32_t kWithoutKey = 2;
+  return nButtonKind < kWithoutKey || nButtonKind > kHelpButton;
 }
 
 // A validation button's click runs only once the window's edit fields
@@ -88,7 +95,12 @@ int32_t CButton::nImageState() noexcept {
 }
 
 ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
-  stateImageName_ = TextOf(name);
+  UseStateImage(TextOf(name));
+  return this;
+}
+
+void CButton::UseStateImage(const std::u16string& name) noexcept {
+  stateImageName_ = name;
   ReleaseImageObject(stateImage_);
   if (!stateImageName_.empty()) LoadStateImage();
   if (stateImages_) {
@@ -96,7 +108,6 @@ ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
     stateImages_->SetStates(stateImageCount_, 1);
   }
   if (hWnd()) InvalidateField(nullptr, 0);
-  return this;
 }
 
 // Another button of the window that shows the same image lends it.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/fields/Field.h"
 
 class CButtonEventHandler;
@@ -30,7 +31,11 @@ class CButton : public CField {
   MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
-  // Enter triggers the window's default button, besides its shortcut.
+  // The button's own part of the description, after the common part.
+  bool WriteKindDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
+  // Besides its shortcut: Enter triggers the window's default button,
+  // Escape a cancel button and F1 a help button.
   bool bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept override;
 
   // The handler and the painter, made on first need; owned.
@@ -59,9 +64,19 @@ class CButton : public CField {
   ILanguageObject* GetProperty53(CTypedValue* out) noexcept override;
 
   // What the button stands for in its window: 1 for a validation button
-  // (the OK command presses it), 3 for a cancel button (Escape presses it).
-  static constexpr int32_t kValidationButton = 1, kCancelButton = 3;
+  // (the OK command presses it), 3 for a cancel button (Escape presses it),
+  // 4 for a help button (F1 presses it).
+  static constexpr int32_t kValidationButton = 1, kCancelButton = 3, kHelpButton = 4;
   int32_t nButtonKind = 0;
+  // A click takes the focus except on a button without key (kind 2), a
+  // cancel or a help button.
+  bool bClickTakesFocus() const noexcept;
+  // The pictogram shown beside the caption: its name and state count,
+  // kept and written back with the description.
+  std::u16string pszPictogramName;
+  int32_t nPictogramStates = 1;
+  // The steps of the change from one state picture to the next.
+  int32_t nTransitionSteps = 1;
   // The window's default button (Enter presses it while its window is
   // enabled).
   bool bDefault = false;
@@ -72,9 +87,14 @@ class CButton : public CField {
   bool bFocused = false;
 
  private:
+  void UseStateImage(const std::u16string& name) noexcept;
   void LoadStateImage() noexcept;
+  void ReadOwnRecord(CBinaryStream& stream, int32_t version) noexcept;
 
   int32_t visualState_ = kNormal;
+  // Two state words kept and written back, not interpreted.
+  int32_t stateWords_[2] = {2, 0};
+  CFrameStyle frame_{CFrameStyle::kBackgroundOnly};
   std::unique_ptr<CButtonEventHandler> handler_;
   std::unique_ptr<CButtonPainter> painter_;
   CStyleDesc* style_ = nullptr;  // the appearance's description

@@ -81,7 +81,7 @@ void CButtonEventHandler::ForgetPreviousFocus() noexcept {
 int32_t CButtonEventHandler::OnButtonDown(uint32_t, int32_t) noexcept {
   if (!bAcceptsInput(button_)) return 0;
   KeepPreviousFocus();
-  if (button_->bCanTakeFocus()) {
+  if (button_->bCanTakeFocus() && button_->bClickTakesFocus()) {
     button_->bTakeFocus(CField::kReasonUser, nullptr);
     if (!button_->hWnd()) return 0;
   }

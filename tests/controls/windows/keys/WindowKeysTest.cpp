@@ -109,6 +109,37 @@ TEST_F(WindowKeys, EscapeFindsTheCancelButtonOfItsKindAndPrefersTheOneOfAltF4) {
   EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
 }
 
+// Without shortcuts of their own, Escape presses a button of the cancel
+// kind and F1 one of the help kind, each key only its own kind and only
+// without modifiers.
+TEST_F(WindowKeys, EscapePressesACancelButtonAndF1AHelpButtonByTheirKind) {
+  struct Row {
+    int32_t kind;
+    uint32_t key;
+    bool shift, pressed;
+  };
+  const Row rows[] = {{CButton::kCancelButton, ui::VK_ESCAPE, false, true},
+                      {CButton::kHelpButton, ui::VK_F1, false, true},
+                      {CButton::kHelpButton, ui::VK_ESCAPE, false, false},
+                      {CButton::kCancelButton, ui::VK_F1, false, false},
+                      {CButton::kValidationButton, ui::VK_F1, false, false},
+                      {0, ui::VK_F1, false, false},
+                      {CButton::kHelpButton, ui::VK_F1, true, false}};
+  Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  ASSERT_NE(ok, nullptr);
+  ok->nShortcut = CField::kNoShortcut;
+  Field(u"BTN_Cancel")->nShortcut = CField::kNoShortcut;
+  for (const Row& row : rows) {
+    ok->nButtonKind = row.kind;
+    Focus(u"EDT_First");
+    log.clear();
+    row.shift ? PressWithShift(row.key) : Press(row.key);
+    EXPECT_EQ(std::count(log.begin(), log.end(), u"click BTN_OK"), row.pressed ? 1 : 0)
+        << "kind " << row.kind << ", key " << row.key << (row.shift ? " with Shift" : "");
+  }
+}
+
 TEST_F(WindowKeys, AShortcutTriggersItsButtonAndAPlainLetterReachesTheEdit) {
   Opened();
   Field(u"BTN_Cancel")->nShortcut = kKeyAlt | 'C';
