@@ -5,6 +5,7 @@
 
 #include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/button/ButtonEventHandler.h"
 #include "controls/standard/button/ButtonPainter.h"
 #include "controls/standard/button/StateImageAnimator.h"
@@ -61,6 +62,22 @@ void CButton::SetVisualState(int32_t state) noexcept {
 bool CButton::bIsDefaultButton() noexcept {
   const platform::ui::Hwnd owner = pWindow ? pWindow->hWnd() : 0;
   return bDefault && (!owner || platform::ui::IsWindowEnabled(owner));
+}
+
+bool CButton::bIsDefaultCandidate() noexcept {
+  return nButtonKind == kValidationButton && bVisible && !bIsDisabled();
+}
+
+void CButton::MakeDefault() noexcept {
+  if (!hWnd() || bDefault) return;
+  for (uint32_t i = 0; pContainer && i < pContainer->nCount(); ++i) {
+    auto* other = dynamic_cast<CButton*>(pContainer->pFieldAt(i));
+    if (!other || !other->bDefault) continue;
+    other->bDefault = false;
+    if (other->hWnd()) other->InvalidateField(nullptr, 0);
+  }
+  bDefault = true;
+  InvalidateField(nullptr, 0);
 }
 
 bool CButton::bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept {

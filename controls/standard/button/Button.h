@@ -81,6 +81,11 @@ class CButton : public CField {
   // enabled).
   bool bDefault = false;
   bool bIsDefaultButton() noexcept;
+  // An enabled validation button whose visible flag is set.
+  bool bIsDefaultCandidate() noexcept override;
+  // Makes the button its window's default push button: the buttons beside
+  // it lose that role.
+  void MakeDefault() noexcept;
   // A toggle button keeps its pressed look while checked.
   bool bToggle = false;
   bool bChecked = false;

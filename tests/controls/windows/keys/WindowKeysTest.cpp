@@ -84,6 +84,32 @@ TEST_F(WindowKeys, EnterTriggersTheDefaultButton) {
   EXPECT_EQ(FocusName(), u"EDT_Second");
 }
 
+// A validation button becomes the default button when it is shown, and
+// when its hidden window is shown again: Enter presses it, and the
+// default button before it loses that role.
+TEST_F(WindowKeys, AValidationButtonShownBecomesTheDefaultButton) {
+  CWindow* window = Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  auto* cancel = dynamic_cast<CButton*>(Field(u"BTN_Cancel"));
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  ok->nShortcut = CField::kNoShortcut;
+  cancel->bDefault = true;
+  ok->nButtonKind = CButton::kValidationButton;
+  ui::ShowWindow(ok->hWnd(), ui::SW_HIDE);
+  ui::ShowWindow(ok->hWnd(), ui::SW_SHOW);
+  EXPECT_TRUE(ok->bDefault);
+  EXPECT_FALSE(cancel->bDefault) << "one default button in a window";
+  Focus(u"EDT_First");
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+  ok->bDefault = false;
+  window->SetVisible(false);
+  window->SetVisible(true);
+  EXPECT_TRUE(ok->bDefault);
+  EXPECT_EQ(window->pGetDefaultButton(), ok);
+}
+
 TEST_F(WindowKeys, EscapeTriggersTheCancelButton) {
   Opened();
   Focus(u"EDT_Third");
