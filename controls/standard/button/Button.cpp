@@ -104,8 +104,8 @@ void CButton::Click() noexcept {
 int32_t CButton::nImageState() noexcept {
   enum : int32_t { kNormalImage = 1, kPressedImage = 2, kDisabledImage = 3, kFocusedImage = 4, kHoveredImage = 5 };
   int32_t state = kNormalImage;
-  if (visualState_ == kPressed || (bToggle && bChecked)) state = kPressedImage;
-  else if (nState != kActive || bIsDisabled()) state = kDisabledImage;
+  if (nState != kActive || bIsDisabled()) state = kDisabledImage;
+  else if (visualState_ == kPressed || (bToggle && bChecked)) state = kPressedImage;
   else if (visualState_ == kHovered) state = kHoveredImage;
   else if (bFocused || bDefault) state = kFocusedImage;
   return state <= stateImageCount_ ? state : kNormalImage;

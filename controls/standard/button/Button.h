@@ -55,8 +55,8 @@ class CButton : public CField {
   CImageInterface* pStateImage() const noexcept { return stateImage_; }
   const std::u16string& StateImageName() const noexcept { return stateImageName_; }
   // The state of the image grid shown for the visual state (from 1):
-  // normal 1, pressed 2, disabled 3, focused 4, hovered 5, each when the
-  // grid has it.
+  // disabled 3 (whatever the state), pressed 2, hovered 5, focused or
+  // default 4, else normal 1, each when the grid has it.
   int32_t nImageState() noexcept;
   ILanguageObject* SetProperty52(CTypedValue* name) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;

@@ -114,6 +114,27 @@ TEST_F(ButtonStateImage, TheStatesAreTheGridOfTheAnimationAndAStateTheGridLacksI
   EXPECT_EQ(states->ShowState(button_->nImageState()), 0) << "cell 0: the normal row";
 }
 
+// A greyed button shows its disabled picture even when it is down or the
+// default button.
+TEST_F(ButtonStateImage, EachStateShowsItsPictureAndAGreyedButtonItsDisabledOne) {
+  struct Row {
+    const char* what;
+    bool greyed, pressed, toggledDown, isDefault;
+    int32_t picture;
+  } rows[] = {{"normal", false, false, false, false, 1},      {"pressed", false, true, false, false, 2},
+              {"toggled down", false, false, true, false, 2}, {"default", false, false, false, true, 4},
+              {"greyed", true, false, false, false, 3},       {"greyed and pressed", true, true, false, false, 3},
+              {"greyed and down", true, false, true, false, 3}, {"greyed default", true, false, false, true, 3}};
+  Set(&CButton::SetProperty53, nullptr, 5);
+  for (const Row& row : rows) {
+    button_->ApplyState(row.greyed ? CField::kGreyed : CField::kActive);
+    button_->SetVisualState(row.pressed ? CButton::kPressed : CButton::kNormal);
+    button_->bToggle = button_->bChecked = row.toggledDown;
+    button_->bDefault = row.isDefault;
+    EXPECT_EQ(button_->nImageState(), row.picture) << row.what;
+  }
+}
+
 TEST_F(ButtonStateImage, AButtonWithoutImageShowsNothingAndLeavesTimersAlone) {
   EXPECT_EQ(button_->pStateImages()->ShowState(1), -1);
   EXPECT_EQ(button_->pStateImages()->OnTimer(CStateImageAnimator::kTimerId, 1), 0);
