@@ -68,6 +68,15 @@ bool CButton::bIsDefaultCandidate() noexcept {
   return nButtonKind == kValidationButton && bVisible && !bIsDisabled();
 }
 
+void CButton::SetState(int32_t state) noexcept {
+  const int32_t old = nState;
+  CField::SetState(state);
+  if (!hWnd() || state != kActive || state == old) return;
+  CField* current = pWindow ? pWindow->pKeyFocusField() : nullptr;
+  const bool otherButton = current && current != this && current->nGetControlType() == kControlType;
+  if (!otherButton && bIsDefaultCandidate()) MakeDefault();
+}
+
 void CButton::MakeDefault() noexcept {
   if (!hWnd() || bDefault) return;
   for (uint32_t i = 0; pContainer && i < pContainer->nCount(); ++i) {

@@ -83,6 +83,9 @@ class CButton : public CField {
   bool bIsDefaultButton() noexcept;
   // An enabled validation button whose visible flag is set.
   bool bIsDefaultCandidate() noexcept override;
+  // A validation button made active becomes the default push button,
+  // unless another button is the window's current field.
+  void SetState(int32_t state) noexcept override;
   // Makes the button its window's default push button: the buttons beside
   // it lose that role.
   void MakeDefault() noexcept;

@@ -110,6 +110,26 @@ TEST_F(WindowKeys, AValidationButtonShownBecomesTheDefaultButton) {
   EXPECT_EQ(window->pGetDefaultButton(), ok);
 }
 
+// A greyed validation button made active becomes the default button,
+// unless another button is the window's current field.
+TEST_F(WindowKeys, AValidationButtonMadeActiveBecomesTheDefaultButton) {
+  Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  ASSERT_NE(ok, nullptr);
+  ok->nShortcut = CField::kNoShortcut;
+  ok->nButtonKind = CButton::kValidationButton;
+  for (const char* current : {"BTN_Cancel", "EDT_First"}) {
+    ok->bDefault = false;
+    ok->SetState(CField::kGreyed);
+    const std::string name = current;
+    Focus(std::u16string(name.begin(), name.end()).c_str());
+    ok->SetState(CField::kActive);
+    EXPECT_EQ(ok->bDefault, name == "EDT_First") << "current field " << name;
+  }
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+}
+
 TEST_F(WindowKeys, EscapeTriggersTheCancelButton) {
   Opened();
   Focus(u"EDT_Third");
