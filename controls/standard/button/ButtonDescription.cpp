@@ -45,7 +45,10 @@ void CButton::ReadKindDescription(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   const int32_t version = ReadInt(stream);
   stream.bSetPosition(start);
-  if (version == 0) return CField::ReadKindDescription(stream);
+  if (version == 0) {
+    CField::ReadKindDescription(stream);
+    return;
+  }
   int32_t accepted = 0;
   if (bReadVersionOrSkip(stream, kOldestVersion, kNewestVersion, &accepted)) ReadOwnRecord(stream, accepted);
   if (stream.bReadPastEnd() && !bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nSize() - start, 0);
