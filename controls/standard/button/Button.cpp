@@ -29,6 +29,7 @@ CButton::CButton() noexcept : stateImages_(new (std::nothrow) CStateImageAnimato
 CButton::~CButton() {
   stateImages_.reset();
   ReleaseImageObject(stateImage_);
+  ReleaseImageObject(pictogram_);
 }
 
 // The look of each state is the button's seven-state description.
@@ -110,14 +111,16 @@ void CButton::Click() noexcept {
   nReleaseReference();
 }
 
-int32_t CButton::nImageState() noexcept {
+int32_t CButton::nImageState() noexcept { return nStatePicture(stateImageCount_); }
+
+int32_t CButton::nStatePicture(int32_t pictures) noexcept {
   enum : int32_t { kNormalImage = 1, kPressedImage = 2, kDisabledImage = 3, kFocusedImage = 4, kHoveredImage = 5 };
   int32_t state = kNormalImage;
   if (nState != kActive || bIsDisabled()) state = kDisabledImage;
   else if (visualState_ == kPressed || (bToggle && bChecked)) state = kPressedImage;
   else if (visualState_ == kHovered) state = kHoveredImage;
   else if (bFocused || bDefault) state = kFocusedImage;
-  return state <= stateImageCount_ ? state : kNormalImage;
+  return state <= pictures ? state : kNormalImage;
 }
 
 ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {

@@ -10,6 +10,7 @@
 
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 
 class CButtonEventHandler;
 class CButtonPainter;
@@ -58,6 +59,14 @@ class CButton : public CField {
   // disabled 3 (whatever the state), pressed 2, hovered 5, focused or
   // default 4, else normal 1, each when the grid has it.
   int32_t nImageState() noexcept;
+  // The same for a strip of the given number of pictures.
+  int32_t nStatePicture(int32_t pictures) noexcept;
+  // The value given to the button: an image file name becomes its
+  // pictogram (shown before the caption), any other value its caption.
+  void AssignValue(CTypedValue* value) noexcept override;
+  CImageInterface* pPictogram() const noexcept { return pictogram_; }
+  // The width of one state picture of the pictogram (0 without one).
+  int32_t nGetPictogramWidth() const noexcept;
   ILanguageObject* SetProperty52(CTypedValue* name) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty53(CTypedValue* count) noexcept override;
@@ -98,6 +107,11 @@ class CButton : public CField {
   void UseStateImage(const std::u16string& name) noexcept;
   void LoadStateImage() noexcept;
   void ReadOwnRecord(CBinaryStream& stream, int32_t version) noexcept;
+  CImageInterface* pLoadImageFromValue(CTypedValue& value, ImageSize* size) noexcept;
+  // The pictogram by its name (none for an empty name or a failed load).
+  void LoadPictogram() noexcept;
+  // Takes the image's reference in place of the pictogram held.
+  void UsePictogram(CImageInterface* image, const ImageSize& size) noexcept;
 
   int32_t visualState_ = kNormal;
   // Two state words kept and written back, not interpreted.
@@ -109,7 +123,16 @@ class CButton : public CField {
   std::u16string stateImageName_;
   int32_t stateImageCount_ = 1;
   CImageInterface* stateImage_ = nullptr;  // one reference
+  CImageInterface* pictogram_ = nullptr;   // one reference
+  ImageSize pictogramSize_;
   std::unique_ptr<CStateImageAnimator> stateImages_;
 };
 
 void InstallButtonKind() noexcept;
+
+// Whether a text names an image file: at most 260 characters, one colon at
+// most, and an extension other than ".kvp", ".kpp" and ".tlp".
+bool bIsImageFileName(const std::u16string& text) noexcept;
+// Whether a value is a buffer of 5 bytes or more starting with the PNG
+// signature.
+bool bIsPngBuffer(CTypedValue& value) noexcept;

@@ -71,6 +71,7 @@ void CButton::ReadOwnRecord(CBinaryStream& stream, int32_t version) noexcept {
   // A kind outside 0..4 stays stored: such a button has no key of its own.
   nButtonKind = version >= kWithKind ? ReadInt(stream) : 0;
   if (!imageName.empty()) UseStateImage(imageName);
+  LoadPictogram();
   nTransitionSteps = 1;
   if (version < kWithExtension) return;
   const uint32_t start = stream.nPosition();
