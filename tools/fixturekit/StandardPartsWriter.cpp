@@ -154,6 +154,30 @@ Bytes SpinPart(const SpinPartSpec& spec) {
   return out;
 }
 
+Bytes ButtonPart(const ButtonPartSpec& spec) {
+  constexpr uint32_t kOtherStateWord = 2, kStates = 1;
+  Bytes out;
+  Put(out, {uint32_t(spec.version), 0, kOtherStateWord, 0});
+  FrameStyleSpec frame;
+  frame.shape = 1;
+  Append(out, WriteFrameStyleRecord(frame));
+  PutText(out, spec.caption);
+  PutText(out, u"");
+  Put(out, {kStates});
+  PutText(out, u"");
+  Put(out, {kStates});
+  if (spec.version < 4) return out;
+  Put(out, {uint32_t(spec.kind)});
+  if (spec.version < 5) return out;
+  Bytes rest;
+  Put(rest, {uint32_t(spec.toggle), 0, 1, 0, 0});
+  PutText(rest, u"");
+  PutText(rest, u"");
+  Put(rest, {0, 0});
+  Append(out, Sized(rest));
+  return out;
+}
+
 Bytes EditPart(const EditPartSpec& spec) {
   Bytes out;
   Put(out, {uint32_t(spec.version), uint32_t(spec.maxLength), uint32_t(spec.richInk), uint32_t(spec.multiline),

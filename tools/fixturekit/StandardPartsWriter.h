@@ -126,6 +126,16 @@ struct SpinPartSpec {
 
 Bytes SpinPart(const SpinPartSpec& spec);
 
+// A push button's record of version 12: plain frame, no images, a kind
+// (0 normal, 1 validation, 2 without key, 3 cancel, 4 help).
+struct ButtonPartSpec {
+  int32_t version = 12;
+  std::u16string caption;
+  int32_t kind = 0, toggle = 0;
+};
+
+Bytes ButtonPart(const ButtonPartSpec& spec);
+
 // The part of a kind that keeps none of its own: an empty block.
 inline Bytes EmptyKindPart() { return {0, 0, 0, 0, 0}; }
 

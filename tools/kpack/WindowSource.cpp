@@ -153,6 +153,9 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
   reader.Number("MEMORY", 0, &field->memory);
   reader.Number("EDITABLE", 0, &field->editable);
   reader.Number("MANDATORY", 0, &field->mandatory);
+  reader.Number("BUTTONKIND", 0, &field->buttonKind);
+  if (field->buttonKind > 4) reader.Fail("BUTTONKIND is 0 to 4");
+  if (field->buttonKind && field->kind != kButtonKind) reader.Fail("BUTTONKIND is given to a field that is no BUTTON");
   reader.Number("CURRENCY", 0, &field->currency);
   reader.Number("DISPLAYED", 0, &field->displayed);
   field->currencyLink = reader.Text("CURRENCYLINK");
@@ -391,6 +394,7 @@ fixture::Bytes KindPart(const FieldSource& field) {
   if (kind == kTableKind) return TablePart(field);
   if (kind == kStaticKind) return fixture::PlainStaticPart();
   if (kind == kImageKind) return fixture::PlainImagePart();
+  if (kind == kButtonKind) return fixture::ButtonPart({.caption = field.caption, .kind = field.buttonKind});
   if (kind == kCalendarKind) return fixture::CalendarPart({});
   if (kind == kEditKind && field.currency >= 0) return CurrencyEditPart(field);
   if (kind == kEditKind) return PlainEditPart(field.mandatory != 0);

@@ -21,7 +21,9 @@
 //             files), EVENT17 (the code of its event 17: an edit runs it
 //             when its text changes, a field group when a field inside
 //             takes the focus); an edit also MANDATORY (1: it cannot be left
-//             empty; it can by default); a list or a table also ROWS (its first rows,
+//             empty; it can by default); a button also BUTTONKIND (0 normal, 1
+//             validation, 2 without key, 3 cancel: Escape presses it, 4
+//             help: F1 presses it); a list or a table also ROWS (its first rows,
 //             separated by "|"), or FILE (the data file it browses), KEY (the
 //             item it browses by), ITEM (the item it shows) and STORED (the
 //             item its value is, ITEM when absent); a combo also ROWS (its
@@ -74,6 +76,8 @@ struct FieldSource {
   uint32_t kind = 0;  // the control type
   std::u16string name, caption, link;
   int32_t x = 0, y = 0, width = 80, height = 24;
+  // A button's kind.
+  int32_t buttonKind = 0;
   std::vector<EventSource> events;
   // A list's or a table's rows and binding.
   std::u16string rows, file, key, item, stored;

@@ -25,7 +25,7 @@ bool CField::bReadLink(IItemValues& values, CXError* error) noexcept {
   std::u16string key;
   if (value.nLowType() == kTypeBuffer && Binding.bKeyText(pApplicationDatabaseContext(), value, &key))
     value.SetString(key.c_str());
-  SetProperty1(&value);
+  AssignValue(&value);
   return true;
 }
 

@@ -884,6 +884,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // the failure in `error`, when the item refuses.
   virtual bool bReadLink(IItemValues& values, CXError* error) noexcept;
   virtual bool bWriteLink(IItemValues& values, CXError* error) noexcept;
+  // Gives the field a value read from outside (its bound item): the base
+  // takes it as its value (property 1).
+  virtual void AssignValue(CTypedValue* value) noexcept { SetProperty1(value); }
   // The bindings check: with an alias, the value checker must accept the
   // value, else error 5898 naming the field (at level 3).
   bool bCheckBindings(CXError* error) noexcept;

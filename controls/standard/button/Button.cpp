@@ -5,6 +5,7 @@
 
 #include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/button/ButtonEventHandler.h"
 #include "controls/standard/button/ButtonPainter.h"
 #include "controls/standard/button/StateImageAnimator.h"
@@ -28,6 +29,7 @@ CButton::CButton() noexcept : stateImages_(new (std::nothrow) CStateImageAnimato
 CButton::~CButton() {
   stateImages_.reset();
   ReleaseImageObject(stateImage_);
+  ReleaseImageObject(pictogram_);
 }
 
 // The look of each state is the button's seven-state description.
@@ -63,9 +65,41 @@ bool CButton::bIsDefaultButton() noexcept {
   return bDefault && (!owner || platform::ui::IsWindowEnabled(owner));
 }
 
+bool CButton::bIsDefaultCandidate() noexcept {
+  return nButtonKind == kValidationButton && bVisible && !bIsDisabled();
+}
+
+void CButton::SetState(int32_t state) noexcept {
+  const int32_t old = nState;
+  CField::SetState(state);
+  if (!hWnd() || state != kActive || state == old) return;
+  CField* current = pWindow ? pWindow->pKeyFocusField() : nullptr;
+  const bool otherButton = current && current != this && current->nGetControlType() == kControlType;
+  if (!otherButton && bIsDefaultCandidate()) MakeDefault();
+}
+
+void CButton::MakeDefault() noexcept {
+  if (!hWnd() || bDefault) return;
+  for (uint32_t i = 0; pContainer && i < pContainer->nCount(); ++i) {
+    auto* other = dynamic_cast<CButton*>(pContainer->pFieldAt(i));
+    if (!other || !other->bDefault) continue;
+    other->bDefault = false;
+    if (other->hWnd()) other->InvalidateField(nullptr, 0);
+  }
+  bDefault = true;
+  InvalidateField(nullptr, 0);
+}
+
 bool CButton::bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept {
   if (key == platform::ui::VK_RETURN && bIsDefaultButton()) return true;
+  if (key == platform::ui::VK_ESCAPE && nButtonKind == kCancelButton) return true;
+  if (key == platform::ui::VK_F1 && nButtonKind == kHelpButton) return true;
   return CField::bKeyMatches(key, keyFlags);
+}
+
+bool CButton::bClickTakesFocus() const noexcept {
+  constexpr int32_t kWithoutKey = 2;
+  return nButtonKind < kWithoutKey || nButtonKind > kHelpButton;
 }
 
 // A validation button's click runs only once the window's edit fields
@@ -77,18 +111,25 @@ void CButton::Click() noexcept {
   nReleaseReference();
 }
 
-int32_t CButton::nImageState() noexcept {
+int32_t CButton::nImageState() noexcept { return nStatePicture(stateImageCount_); }
+
+int32_t CButton::nStatePicture(int32_t pictures) noexcept {
   enum : int32_t { kNormalImage = 1, kPressedImage = 2, kDisabledImage = 3, kFocusedImage = 4, kHoveredImage = 5 };
   int32_t state = kNormalImage;
-  if (visualState_ == kPressed || (bToggle && bChecked)) state = kPressedImage;
-  else if (nState != kActive || bIsDisabled()) state = kDisabledImage;
+  if (nState != kActive || bIsDisabled()) state = kDisabledImage;
+  else if (visualState_ == kPressed || (bToggle && bChecked)) state = kPressedImage;
   else if (visualState_ == kHovered) state = kHoveredImage;
   else if (bFocused || bDefault) state = kFocusedImage;
-  return state <= stateImageCount_ ? state : kNormalImage;
+  return state <= pictures ? state : kNormalImage;
 }
 
 ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
-  stateImageName_ = TextOf(name);
+  UseStateImage(TextOf(name));
+  return this;
+}
+
+void CButton::UseStateImage(const std::u16string& name) noexcept {
+  stateImageName_ = name;
   ReleaseImageObject(stateImage_);
   if (!stateImageName_.empty()) LoadStateImage();
   if (stateImages_) {
@@ -96,7 +137,6 @@ ILanguageObject* CButton::SetProperty52(CTypedValue* name) noexcept {
     stateImages_->SetStates(stateImageCount_, 1);
   }
   if (hWnd()) InvalidateField(nullptr, 0);
-  return this;
 }
 
 // Another button of the window that shows the same image lends it.

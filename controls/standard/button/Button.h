@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "controls/appearance/frames/FrameStyle.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 
 class CButtonEventHandler;
 class CButtonPainter;
@@ -30,7 +32,11 @@ class CButton : public CField {
   MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
-  // Enter triggers the window's default button, besides its shortcut.
+  // The button's own part of the description, after the common part.
+  bool WriteKindDescription(CBinaryStream& stream) noexcept override;
+  void ReadKindDescription(CBinaryStream& stream) noexcept override;
+  // Besides its shortcut: Enter triggers the window's default button,
+  // Escape a cancel button and F1 a help button.
   bool bKeyMatches(uint32_t key, uint32_t keyFlags) noexcept override;
 
   // The handler and the painter, made on first need; owned.
@@ -50,38 +56,83 @@ class CButton : public CField {
   CImageInterface* pStateImage() const noexcept { return stateImage_; }
   const std::u16string& StateImageName() const noexcept { return stateImageName_; }
   // The state of the image grid shown for the visual state (from 1):
-  // normal 1, pressed 2, disabled 3, focused 4, hovered 5, each when the
-  // grid has it.
+  // disabled 3 (whatever the state), pressed 2, hovered 5, focused or
+  // default 4, else normal 1, each when the grid has it.
   int32_t nImageState() noexcept;
+  // The same for a strip of the given number of pictures.
+  int32_t nStatePicture(int32_t pictures) noexcept;
+  // The value given to the button: an image file name becomes its
+  // pictogram (shown before the caption), any other value its caption.
+  void AssignValue(CTypedValue* value) noexcept override;
+  CImageInterface* pPictogram() const noexcept { return pictogram_; }
+  // The width of one state picture of the pictogram (0 without one).
+  int32_t nGetPictogramWidth() const noexcept;
   ILanguageObject* SetProperty52(CTypedValue* name) noexcept override;
   ILanguageObject* GetProperty52(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty53(CTypedValue* count) noexcept override;
   ILanguageObject* GetProperty53(CTypedValue* out) noexcept override;
 
   // What the button stands for in its window: 1 for a validation button
-  // (the OK command presses it), 3 for a cancel button (Escape presses it).
-  static constexpr int32_t kValidationButton = 1, kCancelButton = 3;
+  // (the OK command presses it), 3 for a cancel button (Escape presses it),
+  // 4 for a help button (F1 presses it).
+  static constexpr int32_t kValidationButton = 1, kCancelButton = 3, kHelpButton = 4;
   int32_t nButtonKind = 0;
+  // A click takes the focus except on a button without key (kind 2), a
+  // cancel or a help button.
+  bool bClickTakesFocus() const noexcept;
+  // The pictogram shown beside the caption: its name and state count,
+  // kept and written back with the description.
+  std::u16string pszPictogramName;
+  int32_t nPictogramStates = 1;
+  // The steps of the change from one state picture to the next.
+  int32_t nTransitionSteps = 1;
   // The window's default button (Enter presses it while its window is
   // enabled).
   bool bDefault = false;
   bool bIsDefaultButton() noexcept;
+  // An enabled validation button whose visible flag is set.
+  bool bIsDefaultCandidate() noexcept override;
+  // A validation button made active becomes the default push button,
+  // unless another button is the window's current field.
+  void SetState(int32_t state) noexcept override;
+  // Makes the button its window's default push button: the buttons beside
+  // it lose that role.
+  void MakeDefault() noexcept;
   // A toggle button keeps its pressed look while checked.
   bool bToggle = false;
   bool bChecked = false;
   bool bFocused = false;
 
  private:
+  void UseStateImage(const std::u16string& name) noexcept;
   void LoadStateImage() noexcept;
+  void ReadOwnRecord(CBinaryStream& stream, int32_t version) noexcept;
+  CImageInterface* pLoadImageFromValue(CTypedValue& value, ImageSize* size) noexcept;
+  // The pictogram by its name (none for an empty name or a failed load).
+  void LoadPictogram() noexcept;
+  // Takes the image's reference in place of the pictogram held.
+  void UsePictogram(CImageInterface* image, const ImageSize& size) noexcept;
 
   int32_t visualState_ = kNormal;
+  // Two state words kept and written back, not interpreted.
+  int32_t stateWords_[2] = {2, 0};
+  CFrameStyle frame_{CFrameStyle::kBackgroundOnly};
   std::unique_ptr<CButtonEventHandler> handler_;
   std::unique_ptr<CButtonPainter> painter_;
   CStyleDesc* style_ = nullptr;  // the appearance's description
   std::u16string stateImageName_;
   int32_t stateImageCount_ = 1;
   CImageInterface* stateImage_ = nullptr;  // one reference
+  CImageInterface* pictogram_ = nullptr;   // one reference
+  ImageSize pictogramSize_;
   std::unique_ptr<CStateImageAnimator> stateImages_;
 };
 
 void InstallButtonKind() noexcept;
+
+// Whether a text names an image file: at most 260 characters, one colon at
+// most, and an extension other than ".kvp", ".kpp" and ".tlp".
+bool bIsImageFileName(const std::u16string& text) noexcept;
+// Whether a value is a buffer of 5 bytes or more starting with the PNG
+// signature.
+bool bIsPngBuffer(CTypedValue& value) noexcept;

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kMouseMove = 0x0200, kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100,
                    kKeyUp = 0x0101, kSetText = 0x000C, kGetText = 0x000D, kGetTextLength = 0x000E,
                    kGetDialogCode = 0x0087, kSetStyle = 0x00F4, kSetFocus = 0x0007, kKillFocus = 0x0008,
-                   kTimer = 0x0113;
+                   kTimer = 0x0113, kShowWindow = 0x0018;
 constexpr uint32_t kSpace = 0x20;
 // Dialog codes: the default push button, any other push button.
 constexpr uint32_t kArrowLeft = 0x25, kArrowRight = 0x27;
@@ -39,6 +39,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kSetFocus, CButtonEventHandler::Route<&CButtonEventHandler::OnSetFocus>},
     {kKillFocus, CButtonEventHandler::Route<&CButtonEventHandler::OnKillFocus>},
     {kTimer, CButtonEventHandler::Route<&CButtonEventHandler::OnTimer>},
+    {kShowWindow, CButtonEventHandler::Route<&CButtonEventHandler::OnShowWindow>},
 };
 
 bool bAcceptsInput(CField* field) { return field->nState == CField::kActive && !field->bIsDisabled(); }
@@ -81,7 +82,7 @@ void CButtonEventHandler::ForgetPreviousFocus() noexcept {
 int32_t CButtonEventHandler::OnButtonDown(uint32_t, int32_t) noexcept {
   if (!bAcceptsInput(button_)) return 0;
   KeepPreviousFocus();
-  if (button_->bCanTakeFocus()) {
+  if (button_->bCanTakeFocus() && button_->bClickTakesFocus()) {
     button_->bTakeFocus(CField::kReasonUser, nullptr);
     if (!button_->hWnd()) return 0;
   }
@@ -185,6 +186,14 @@ int32_t CButtonEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexce
   button_->bFocused = false;
   if (button_->hWnd()) button_->InvalidateField(nullptr, 0);
   return button_->nDefaultProcessing(button_->hWnd(), kKillFocus, wParam, lParam);
+}
+
+// A validation button that is shown, when made visible as when its window
+// is being made, becomes its window's default push button.
+int32_t CButtonEventHandler::OnShowWindow(uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t result = button_->nDefaultProcessing(button_->hWnd(), kShowWindow, wParam, lParam);
+  if (wParam && button_->bIsDefaultCandidate()) button_->MakeDefault();
+  return result;
 }
 
 // The ticks of the state image's animation; other timers go on.

@@ -36,6 +36,7 @@ class CButtonEventHandler : public CFieldEventHandler<CButton, CButtonEventHandl
   int32_t OnSetFocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnKillFocus(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnShowWindow(uint32_t wParam, int32_t lParam) noexcept;
 
   // Flags of LayoutPart.
   static constexpr uint32_t kProportionalTop = 1, kProportionalHeight = 2, kProportionalLeftAndWidth = 4,

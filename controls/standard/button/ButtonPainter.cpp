@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/images/ImagePieces.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/images/ClippedImageDrawing.h"
@@ -41,6 +42,7 @@ void CButtonPainter::Paint(ui::Hdc dc) noexcept {
   button_->Style().Frame.SetRect(0, 0, button_->nClientWidth, button_->nClientHeight);
   button_->Style().Frame.Draw(context);
   DrawStateImage(dc);
+  DrawPictogram(dc);
   DrawCaption(dc);
   DrawBorder(dc);
 }
@@ -77,6 +79,20 @@ void CButtonPainter::DrawStateImage(ui::Hdc dc) noexcept {
   CStateImageAnimator* states = button_->pStateImages();
   if (image && states && states->ShowState(button_->nImageState()) >= 0)
     DrawImageClipped(image, dc, rcCaption, rcContent);
+}
+
+// One state picture of the pictogram at the left of the caption, centred
+// vertically; the caption takes the room after it.
+void CButtonPainter::DrawPictogram(ui::Hdc dc) noexcept {
+  CImageInterface* pictogram = button_->pPictogram();
+  const int32_t width = button_->nGetPictogramWidth();
+  if (!pictogram || width <= 0) return;
+  const SImageSize size = ImageSizeOf(pictogram);
+  const int32_t state = button_->nStatePicture(button_->nPictogramStates);
+  const int32_t top = rcCaption.top + (rcCaption.bottom - rcCaption.top - size.height) / 2;
+  DrawImagePiece(pictogram, dc, {(state - 1) * width, 0, state * width, size.height},
+                 {rcCaption.left, top, rcCaption.left + width, top + size.height});
+  rcCaption.left = std::min(rcCaption.left + width, rcCaption.right);
 }
 
 void CButtonPainter::DrawBorder(ui::Hdc dc) noexcept {

@@ -18,6 +18,7 @@ class CButtonPainter {
   void ComputeContentRect(platform::ui::Hdc dc) noexcept;
   void DrawStateImage(platform::ui::Hdc dc) noexcept;
   void DrawCaption(platform::ui::Hdc dc) noexcept;
+  void DrawPictogram(platform::ui::Hdc dc) noexcept;
   void DrawBorder(platform::ui::Hdc dc) noexcept;
   CButton* button_;
 };

@@ -2,6 +2,7 @@
 // validation buttons, and the cursor that glides to it on opening.
 #include <cmath>
 
+#include "controls/standard/button/Button.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/Threads.h"
@@ -30,6 +31,7 @@ void CWindow::PickDefaultButton() noexcept {
   for (CField* field : Fields) {
     if (field->nGetControlType() == kButtonKind && field->bIsDefaultCandidate()) {
       pDefaultButton = field;
+      if (auto* button = dynamic_cast<CButton*>(field)) button->MakeDefault();
       return;
     }
   }

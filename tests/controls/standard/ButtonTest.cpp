@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/button/ButtonEventHandler.h"
 #include "controls/windows/events/EventCode.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace standardtest {
 namespace {
@@ -68,14 +70,66 @@ using ButtonRecord = StandardTest;
 TEST_F(ButtonRecord, AWindowDescriptionMakesItWithItsSevenStateLookAndItWritesItBackByteForByte) {
   fixture::StateSetDescSpec look;
   look.name = u"BTN";
-  const Bytes record =
-      Record(CButton::kControlType, {0, 0, 0, 0, 0}, u"Valider", 1, fixture::WriteStateSetDescRecord(look));
+  const Bytes record = Record(CButton::kControlType, fixture::ButtonPart({.caption = u"Valider", .kind = 3}), u"Valider",
+                              1, fixture::WriteStateSetDescRecord(look));
   auto* button = dynamic_cast<CButton*>(Load({record}));
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(NoPendingError());
   EXPECT_EQ(button->pszCaption, u"Valider");
   EXPECT_EQ(button->Style().pszName, u"BTN");
   EXPECT_EQ(Written(button), record);
+}
+
+// The button's own part: its kind from version 4, its toggle mode from 6;
+// a kind outside 0..4 stays as read. The empty block of earlier writers
+// reads as a plain button.
+TEST_F(ButtonRecord, ItsPartGivesItsKindAndToggleModeByVersion) {
+  struct Row {
+    const char* what;
+    Bytes part;
+    int32_t kind;
+    bool toggle;
+  } rows[] = {
+      {"version 3, no kind yet", fixture::ButtonPart({.version = 3, .caption = u"OK", .kind = 3}), 0, false},
+      {"version 4", fixture::ButtonPart({.version = 4, .caption = u"OK", .kind = 3}), 3, false},
+      {"version 12", fixture::ButtonPart({.caption = u"OK", .kind = 4, .toggle = 1}), 4, true},
+      {"a kind outside 0..4", fixture::ButtonPart({.caption = u"OK", .kind = 7}), 7, false},
+      {"the empty block", fixture::EmptyKindPart(), 0, false},
+  };
+  for (const Row& row : rows) {
+    auto* button = dynamic_cast<CButton*>(
+        Load({Record(CButton::kControlType, row.part, u"OK", 1, fixture::WriteStateSetDescRecord({}))}));
+    ASSERT_NE(button, nullptr) << row.what;
+    EXPECT_TRUE(NoPendingError()) << row.what;
+    EXPECT_EQ(button->pszCaption, u"OK") << row.what;
+    EXPECT_EQ(button->nButtonKind, row.kind) << row.what;
+    EXPECT_EQ(button->bToggle, row.toggle) << row.what;
+    window_->ClearFields();
+  }
+}
+
+TEST_F(ButtonRecord, ADamagedPartLeavesAPendingErrorAndNoCrash) {
+  const Bytes whole = fixture::ButtonPart({.caption = u"OK"});
+  Bytes oneFieldShort = whole;
+  oneFieldShort.resize(whole.size() - 4);  // no last reserved word; the extension says it is there
+  const Bytes kindless = fixture::ButtonPart({.version = 4, .caption = u"OK"});
+  struct Row {
+    const char* what;
+    Bytes part;
+    uint32_t error;
+  } rows[] = {
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", oneFieldShort, kErrRecordOverrun},
+      {"version 4 without its kind", Bytes(kindless.begin(), kindless.end() - 4), kErrRecordOverrun},
+      {"version 2", fixture::ButtonPart({.version = 2}), kErrDescriptionTooOld},
+      {"version 104", fixture::ButtonPart({.version = 104}), kErrDescriptionTooNew},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    Load({Record(CButton::kControlType, row.part, u"OK", 1, fixture::WriteStateSetDescRecord({}))});
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+    window_->ClearFields();
+  }
 }
 
 TEST_F(Button, ATapOnTheScreenClicksIt) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TreeViewDescriptionWriter.h"
 #include "tools/kpack/WindowSource.h"
 
@@ -31,6 +32,21 @@ class WindowSourceTest : public ::testing::Test {
   bool bRead(const std::string& text, kpack::WindowSource* window, std::string* error) {
     Write("w.kwin", text);
     return kpack::bReadWindowSource(dir_.string(), "w.kwin", window, error);
+  }
+  struct Refusal {
+    const char* what;
+    const char* text;
+    const char* message;
+  };
+  // Each text is refused with an error holding its message.
+  void ExpectRefused(std::initializer_list<Refusal> refusals) {
+    for (const Refusal& row : refusals) {
+      SCOPED_TRACE(row.what);
+      kpack::WindowSource refused;
+      std::string error;
+      EXPECT_FALSE(bRead(row.text, &refused, &error));
+      EXPECT_NE(error.find(row.message), std::string::npos) << error;
+    }
   }
   fs::path dir_;
 };
@@ -418,11 +434,7 @@ TEST_F(WindowSourceTest, ATableShownAsATreeViewIsWrittenAsATreeView) {
   ASSERT_NE(at, description.end());
   const std::vector<uint8_t> kind{19, 0, 0, 0};
   EXPECT_NE(std::search(description.begin(), at, kind.begin(), kind.end()), at);
-  const struct {
-    const char* what;
-    const char* text;
-    const char* message;
-  } refusals[] = {
+  ExpectRefused({
       {"one past the last value", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREEVIEW=2\n", "TREEVIEW is 0 or 1"},
       {"a tree view of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\nTREEVIEW=1\n",
        "TREEVIEW is given to a field that is no TABLE, or with TREE"},
@@ -430,13 +442,24 @@ TEST_F(WindowSourceTest, ATableShownAsATreeViewIsWrittenAsATreeView) {
        "TREEVIEW is given to a field that is no TABLE, or with TREE"},
       {"a column of its own", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREEVIEW=1\n[COLUMN]\nNAME=C\n",
        "[COLUMN] follows a TREEVIEW table"},
-  };
-  for (const auto& row : refusals) {
-    SCOPED_TRACE(row.what);
-    kpack::WindowSource refused;
-    EXPECT_FALSE(bRead(row.text, &refused, &error));
-    EXPECT_NE(error.find(row.message), std::string::npos) << error;
-  }
+  });
+}
+
+// A button's kind is written in its own part; 0..4 only, and only for a
+// button.
+TEST_F(WindowSourceTest, AButtonsKindIsWrittenInItsPart) {
+  kpack::WindowSource window;
+  std::string error;
+  ASSERT_TRUE(bRead("[WINDOW]\nNAME=W\n[FIELD]\nKIND=BUTTON\nNAME=B\nCAPTION=Stop\nBUTTONKIND=3\n", &window, &error))
+      << error;
+  const std::vector<uint8_t> description = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  const std::vector<uint8_t> part = fixture::ButtonPart({.caption = u"Stop", .kind = 3});
+  EXPECT_NE(std::search(description.begin(), description.end(), part.begin(), part.end()), description.end());
+  ExpectRefused({
+      {"one past the last kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=BUTTON\nNAME=B\nBUTTONKIND=5\n", "BUTTONKIND is 0 to 4"},
+      {"a kind for an edit", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nBUTTONKIND=3\n",
+       "BUTTONKIND is given to a field that is no BUTTON"},
+  });
 }
 
 }  // namespace

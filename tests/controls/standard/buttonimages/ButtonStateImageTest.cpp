@@ -1,11 +1,17 @@
 // A push button's state image: named by property 52, its number of states
 // by property 53, loaded through the real image component (kp200img.so,
 // bound by the machine's own component manager); the button shows the
-// image row of its state. Also the state-image animator's intervals and
-// the library's painting sequence.
+// image row of its state; an image file name given as its value becomes
+// its pictogram. Also the state-image animator's intervals and the
+// library's painting sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/button/Button.h"
@@ -48,6 +54,11 @@ class ButtonStateImage : public StandardTest {
     if (text) value.SetString(text);
     else value.SetInt32(number);
     (button_->*setter)(&value);
+  }
+  void Assign(const char16_t* text) {
+    CTypedValue value;
+    value.SetString(text);
+    button_->AssignValue(&value);
   }
   // A grid of two 40 x 20 state images: red over blue.
   void GiveTwoStateImage() {
@@ -112,6 +123,83 @@ TEST_F(ButtonStateImage, TheStatesAreTheGridOfTheAnimationAndAStateTheGridLacksI
   button_->bFocused = true;  // the focused state 4 is not in a grid of two
   EXPECT_EQ(button_->nImageState(), 1);
   EXPECT_EQ(states->ShowState(button_->nImageState()), 0) << "cell 0: the normal row";
+}
+
+// A greyed button shows its disabled picture even when it is down or the
+// default button.
+TEST_F(ButtonStateImage, EachStateShowsItsPictureAndAGreyedButtonItsDisabledOne) {
+  struct Row {
+    const char* what;
+    bool greyed, pressed, toggledDown, isDefault;
+    int32_t picture;
+  } rows[] = {{"normal", false, false, false, false, 1},      {"pressed", false, true, false, false, 2},
+              {"toggled down", false, false, true, false, 2}, {"default", false, false, false, true, 4},
+              {"greyed", true, false, false, false, 3},       {"greyed and pressed", true, true, false, false, 3},
+              {"greyed and down", true, false, true, false, 3}, {"greyed default", true, false, false, true, 3}};
+  Set(&CButton::SetProperty53, nullptr, 5);
+  for (const Row& row : rows) {
+    button_->ApplyState(row.greyed ? CField::kGreyed : CField::kActive);
+    button_->SetVisualState(row.pressed ? CButton::kPressed : CButton::kNormal);
+    button_->bToggle = button_->bChecked = row.toggledDown;
+    button_->bDefault = row.isDefault;
+    EXPECT_EQ(button_->nImageState(), row.picture) << row.what;
+  }
+}
+
+// An image file name given as the button's value becomes its pictogram:
+// its first state picture (of two) stands before the caption; any other
+// value becomes the caption and leaves the pictogram.
+TEST_F(ButtonStateImage, AnImageFileNameGivenAsItsValueBecomesItsPictogram) {
+  images_.WriteBmp("pic.bmp", 40, 20, [](int32_t x, int32_t) { return x < 20 ? kRed : kBlue; });
+  button_->nPictogramStates = 2;
+  Assign(u"pic.bmp");
+  ASSERT_NE(button_->pPictogram(), nullptr);
+  EXPECT_EQ(button_->pszPictogramName, u"pic.bmp");
+  EXPECT_EQ(button_->nGetPictogramWidth(), 20);
+  const auto shot = images_.Shot(window_->hWnd(), button_->hWnd());
+  const ui::Rect caption = button_->pPainter()->rcCaption;
+  const int32_t middle = (caption.top + caption.bottom) / 2;
+  EXPECT_EQ(shot(caption.left - 10, middle), kRed) << "the first state picture before the caption";
+  EXPECT_NE(shot(caption.left + 10, middle), kBlue) << "the second picture is not shown";
+  Assign(u"Continuer");
+  EXPECT_EQ(button_->pszCaption, u"Continuer");
+  EXPECT_EQ(button_->pszPictogramName, u"pic.bmp");
+  Assign(u"missing.bmp");
+  EXPECT_EQ(button_->pszCaption, u"missing.bmp") << "an image that does not load leaves the text as the caption";
+}
+
+TEST_F(ButtonStateImage, OnlyANameWithAnImageExtensionIsAnImageFileName) {
+  const struct {
+    std::u16string text;
+    bool image;
+  } rows[] = {{u"icon.PNG", true},       {u"C:\\img\\a.bmp", true}, {u"a.kvp", false},
+              {u"b.KPP", false},         {u"c.tlp", false},         {u"noextension", false},
+              {u"c:\\x:y.png", false}, {std::u16string(257, u'a') + u".png", false},
+              {std::u16string(256, u'a') + u".png", true}};
+  for (const auto& row : rows)
+    EXPECT_EQ(bIsImageFileName(row.text), row.image) << std::string(row.text.begin(), row.text.begin() + std::min<size_t>(row.text.size(), 20));
+}
+
+TEST_F(ButtonStateImage, APngBufferIsKnownByItsSignatureAndALongBufferIsNoFileName) {
+  const uint8_t png[] = {0x89, 'P', 'N', 'G', 0};
+  const struct {
+    std::vector<uint8_t> bytes;
+    bool isPng;
+  } rows[] = {{std::vector<uint8_t>(png, png + 5), true},
+              {std::vector<uint8_t>(png, png + 4), false},
+              {{0x88, 'P', 'N', 'G', 0}, false}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    value.nSetFromBytes(row.bytes.data(), uint32_t(row.bytes.size()), kTypeBuffer);
+    EXPECT_EQ(bIsPngBuffer(value), row.isPng) << row.bytes.size() << " bytes";
+  }
+  images_.WriteBmp("pic.bmp", 20, 20, [](int32_t, int32_t) { return kRed; });
+  std::string name = "pic.bmp";
+  name.resize(600, ' ');
+  CTypedValue longValue;
+  longValue.nSetFromBytes(name.data(), uint32_t(name.size()), kTypeBuffer);
+  button_->AssignValue(&longValue);
+  EXPECT_EQ(button_->pPictogram(), nullptr) << "600 bytes are never taken for a file name";
 }
 
 TEST_F(ButtonStateImage, AButtonWithoutImageShowsNothingAndLeavesTimersAlone) {

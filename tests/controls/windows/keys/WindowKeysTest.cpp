@@ -84,6 +84,52 @@ TEST_F(WindowKeys, EnterTriggersTheDefaultButton) {
   EXPECT_EQ(FocusName(), u"EDT_Second");
 }
 
+// A validation button becomes the default button when it is shown, and
+// when its hidden window is shown again: Enter presses it, and the
+// default button before it loses that role.
+TEST_F(WindowKeys, AValidationButtonShownBecomesTheDefaultButton) {
+  CWindow* window = Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  auto* cancel = dynamic_cast<CButton*>(Field(u"BTN_Cancel"));
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  ok->nShortcut = CField::kNoShortcut;
+  cancel->bDefault = true;
+  ok->nButtonKind = CButton::kValidationButton;
+  ui::ShowWindow(ok->hWnd(), ui::SW_HIDE);
+  ui::ShowWindow(ok->hWnd(), ui::SW_SHOW);
+  EXPECT_TRUE(ok->bDefault);
+  EXPECT_FALSE(cancel->bDefault) << "one default button in a window";
+  Focus(u"EDT_First");
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+  ok->bDefault = false;
+  window->SetVisible(false);
+  window->SetVisible(true);
+  EXPECT_TRUE(ok->bDefault);
+  EXPECT_EQ(window->pGetDefaultButton(), ok);
+}
+
+// A greyed validation button made active becomes the default button,
+// unless another button is the window's current field.
+TEST_F(WindowKeys, AValidationButtonMadeActiveBecomesTheDefaultButton) {
+  Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  ASSERT_NE(ok, nullptr);
+  ok->nShortcut = CField::kNoShortcut;
+  ok->nButtonKind = CButton::kValidationButton;
+  for (const char* current : {"BTN_Cancel", "EDT_First"}) {
+    ok->bDefault = false;
+    ok->SetState(CField::kGreyed);
+    const std::string name = current;
+    Focus(std::u16string(name.begin(), name.end()).c_str());
+    ok->SetState(CField::kActive);
+    EXPECT_EQ(ok->bDefault, name == "EDT_First") << "current field " << name;
+  }
+  Press(ui::VK_RETURN);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+}
+
 TEST_F(WindowKeys, EscapeTriggersTheCancelButton) {
   Opened();
   Focus(u"EDT_Third");
@@ -107,6 +153,37 @@ TEST_F(WindowKeys, EscapeFindsTheCancelButtonOfItsKindAndPrefersTheOneOfAltF4) {
   Focus(u"EDT_First");
   Press(ui::VK_ESCAPE);
   EXPECT_EQ(log, (std::vector<std::u16string>{u"click BTN_OK"}));
+}
+
+// Without shortcuts of their own, Escape presses a button of the cancel
+// kind and F1 one of the help kind, each key only its own kind and only
+// without modifiers.
+TEST_F(WindowKeys, EscapePressesACancelButtonAndF1AHelpButtonByTheirKind) {
+  struct Row {
+    int32_t kind;
+    uint32_t key;
+    bool shift, pressed;
+  };
+  const Row rows[] = {{CButton::kCancelButton, ui::VK_ESCAPE, false, true},
+                      {CButton::kHelpButton, ui::VK_F1, false, true},
+                      {CButton::kHelpButton, ui::VK_ESCAPE, false, false},
+                      {CButton::kCancelButton, ui::VK_F1, false, false},
+                      {CButton::kValidationButton, ui::VK_F1, false, false},
+                      {0, ui::VK_F1, false, false},
+                      {CButton::kHelpButton, ui::VK_F1, true, false}};
+  Opened();
+  auto* ok = dynamic_cast<CButton*>(Field(u"BTN_OK"));
+  ASSERT_NE(ok, nullptr);
+  ok->nShortcut = CField::kNoShortcut;
+  Field(u"BTN_Cancel")->nShortcut = CField::kNoShortcut;
+  for (const Row& row : rows) {
+    ok->nButtonKind = row.kind;
+    Focus(u"EDT_First");
+    log.clear();
+    row.shift ? PressWithShift(row.key) : Press(row.key);
+    EXPECT_EQ(std::count(log.begin(), log.end(), u"click BTN_OK"), row.pressed ? 1 : 0)
+        << "kind " << row.kind << ", key " << row.key << (row.shift ? " with Shift" : "");
+  }
 }
 
 TEST_F(WindowKeys, AShortcutTriggersItsButtonAndAPlainLetterReachesTheEdit) {

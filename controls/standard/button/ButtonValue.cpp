@@ -1,0 +1,87 @@
+// A value given to a push button (read from its bound item): an image
+// file name becomes its pictogram, any other value its caption.
+#include <algorithm>
+#include <string>
+
+#include "common/files/PathHelpers.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/standard/button/Button.h"
+#include "controls/standard/image/ImageObjects.h"
+
+namespace {
+
+// A value longer than this is never taken for a file name.
+constexpr uint32_t kLongestNameValue = 520;
+
+bool bSameIgnoringCase(const std::u16string& a, const char16_t* b) noexcept {
+  const std::u16string other(b);
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+  return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(),
+                                                [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
+uint32_t nValueSize(CTypedValue& value) noexcept {
+  uint32_t size = 0;
+  return value.nGetContentSize(&size) == 0 ? size : 0;
+}
+
+}  // namespace
+
+bool bIsImageFileName(const std::u16string& text) noexcept {
+  if (text.size() > kPathChars || std::count(text.begin(), text.end(), u':') > 1) return false;
+  char16_t extension[kPathBuffer] = {};
+  SplitPath(text.c_str(), nullptr, nullptr, nullptr, extension);
+  const std::u16string found(extension);
+  if (found.size() < 2) return false;
+  return !bSameIgnoringCase(found, u".kvp") && !bSameIgnoringCase(found, u".kpp") && !bSameIgnoringCase(found, u".tlp");
+}
+
+bool bIsPngBuffer(CTypedValue& value) noexcept {
+  constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G'};
+  const void* content = nullptr;
+  if (value.nType() != kTypeBuffer || nValueSize(value) < 5 || value.nGetContentPtr(&content) != 0 || !content)
+    return false;
+  return std::equal(std::begin(kSignature), std::end(kSignature), static_cast<const uint8_t*>(content));
+}
+
+CImageInterface* CButton::pLoadImageFromValue(CTypedValue& value, ImageSize* size) noexcept {
+  if (bIsPngBuffer(value) || nValueSize(value) > kLongestNameValue) return nullptr;
+  const std::u16string name = TextOf(&value);
+  if (!bIsImageFileName(name)) return nullptr;
+  CImageInterface* image = nullptr;
+  LoadImageFile(name.c_str(), &image, size, nullptr);
+  return image;
+}
+
+void CButton::AssignValue(CTypedValue* value) noexcept {
+  ImageSize size;
+  if (CImageInterface* image = value ? pLoadImageFromValue(*value, &size) : nullptr) {
+    pszPictogramName = TextOf(value);
+    UsePictogram(image, size);
+  } else {
+    pszCaption = value ? TextOf(value) : std::u16string();
+  }
+  if (hWnd()) {
+    InvalidateField(nullptr, 0);
+    RepaintNow();
+  }
+}
+
+void CButton::LoadPictogram() noexcept {
+  CImageInterface* image = nullptr;
+  ImageSize size;
+  if (!pszPictogramName.empty()) LoadImageFile(pszPictogramName.c_str(), &image, &size, nullptr);
+  UsePictogram(image, size);
+}
+
+void CButton::UsePictogram(CImageInterface* image, const ImageSize& size) noexcept {
+  ReleaseImageObject(pictogram_);
+  pictogram_ = image;
+  pictogramSize_ = image ? size : ImageSize{};
+}
+
+int32_t CButton::nGetPictogramWidth() const noexcept {
+  return pictogram_ ? pictogramSize_.width / std::max(nPictogramStates, 1) : 0;
+}
