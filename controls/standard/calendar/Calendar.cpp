@@ -4,7 +4,6 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/masks/dates/CompactDates.h"
 #include "controls/masks/dates/DateNames.h"
 #include "controls/masks/dates/LanguageSettings.h"
@@ -13,6 +12,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/calendar/CalendarDay.h"
+#include "controls/standard/calendar/CalendarStyleDesc.h"
 #include "platform/ui/Input.h"
 
 namespace {
@@ -55,7 +55,12 @@ CField* CCalendar::UpdateLayoutFromParent() noexcept {
   return CInteractiveField::UpdateLayoutFromParent();
 }
 
-MadeAppearance CCalendar::CreateAppearance() noexcept { return pMakeDescAppearance(&styleDesc_); }
+// The appearance's description carries the looks' record.
+MadeAppearance CCalendar::CreateAppearance() noexcept {
+  MadeAppearance made = pMakeDescAppearance<CCalendarStyleDesc>(&styleDesc_);
+  if (styleDesc_) static_cast<CCalendarStyleDesc*>(styleDesc_)->pLooks = &looks;
+  return made;
+}
 
 int32_t CCalendar::nInitialise() noexcept {
   return CInteractiveField::nInitialise() < 0 || !styleDesc_ ? kFailed : 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class CBinaryStream;
+
 class CCalendarLook {
  public:
   static constexpr uint32_t kDefaultColour = 0xFF000000, kUnsetColour = 0xFBADC0DE;
@@ -24,6 +26,16 @@ class CCalendarLook {
   // answers this look.
   CCalendarLook* pLayer(const CCalendarLook& upper) noexcept;
   void SetLayerBits(uint32_t bits) noexcept { layerMask |= bits & ~kDerived; }
+  // The look's record: a version, its length, the appearance part, the
+  // layer mask. The look keeps what it draws with from the appearance part.
+  bool Write(CBinaryStream& stream) const noexcept;
+  void Read(CBinaryStream& stream) noexcept;
+  // The appearance part (frame, caption text style) alone.
+  bool WriteAppearancePart(CBinaryStream& stream) const noexcept;
+  void ReadAppearancePart(CBinaryStream& stream) noexcept;
+  // The text style alone (font, text colour, alignments).
+  bool WriteTextStyle(CBinaryStream& stream) const noexcept;
+  void ReadTextStyle(CBinaryStream& stream) noexcept;
 
   int32_t frameShape = 0;
   uint32_t background = kDefaultColour, border1 = kDefaultColour, border2 = kDefaultColour;
@@ -38,7 +50,14 @@ class CCalendarLook {
 
 class CCalendarStyle {
  public:
+  static constexpr uint32_t kVersionWritten = 13105;
+  // The first word of a style set record lies in this range.
+  static constexpr uint32_t kOldestVersion = 13100, kNewestVersion = 13999;
+
   CCalendarStyle() noexcept;
+  // The style set's record inside the calendar's appearance description.
+  bool WriteDescription(CBinaryStream& stream) const noexcept;
+  void ReadDescription(CBinaryStream& stream) noexcept;
 
   CCalendarLook field, dayCells, oddRows, evenRows, saturdays, sundays, holidays, outOfLimits, otherMonths, today,
       selected, todayBar, dayHeader, title, arrows;

@@ -21,6 +21,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/CalendarPartWriter.h"
 
 namespace standardtest {
 namespace {
@@ -120,11 +121,44 @@ class Calendar : public StandardTest {
   Events events_;
 };
 
+// The calendar's appearance: the base record, then its looks' record.
+Bytes CalendarAppearance(const fixture::CalendarStyleSpec& style) {
+  Bytes out = fixture::WriteStyleDescRecord({});
+  const Bytes looks = fixture::CalendarStyleRecord(style);
+  out.insert(out.end(), looks.begin(), looks.end());
+  return out;
+}
+
+fixture::CalendarLookSpec LookSpec(int32_t shape, uint32_t background, uint32_t text, uint32_t mask) {
+  fixture::CalendarLookSpec look;
+  look.part.frame.shape = shape, look.part.frame.background = background;
+  look.part.captionStyle.font.colour = text, look.part.captionStyle.horizontal = 1;
+  look.mask = mask;
+  return look;
+}
+
+// Day cells, Sundays, the holidays, the title and the arrows' images told
+// apart from the defaults.
+fixture::CalendarStyleSpec OwnLooks(uint32_t version) {
+  fixture::CalendarStyleSpec style;
+  style.version = version;
+  for (fixture::CalendarLookSpec& look : style.looks) look = LookSpec(2, 0xFF000000, 0xFF000000, 0);
+  style.looks[0] = LookSpec(2, 0x101010, 0x202020, 0);
+  style.looks[4] = LookSpec(2, 0x00FF00, 0xFF000000, 0x80);
+  style.looks[4].part.captionStyle.font.face = u"Sunday", style.looks[4].part.captionStyle.font.weight = 700;
+  style.holidays = LookSpec(5, 0x0000FF, 0x00FFFF, 0x4);
+  style.nextArrow = u"next.png", style.previousArrow = u"previous.png";
+  style.title = LookSpec(0, 0xFF000000, 0x303030, 0);
+  style.oldTitle = style.title.part.captionStyle;
+  return style;
+}
+
 TEST_F(Calendar, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
   CalendarSpec spec;
   spec.minimum = u"20080101", spec.maximum = u"20091231", spec.initials = u"abcdefg", spec.caption = u"Now";
   spec.firstDay = 0, spec.style = 0x41;
-  const Bytes record = Record(CCalendar::kControlType, CalendarPart(spec));
+  const Bytes record =
+      Record(CCalendar::kControlType, CalendarPart(spec), u"Label", 1, CalendarAppearance(OwnLooks(13105)));
   auto* calendar = dynamic_cast<CCalendar*>(Load({record}));
   ASSERT_NE(calendar, nullptr);
   EXPECT_TRUE(NoPendingError());
@@ -132,7 +166,66 @@ TEST_F(Calendar, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
   EXPECT_EQ(calendar->dayInitials, u"abcdefg") << "Sunday first: no rotation";
   EXPECT_EQ(Narrow(calendar->GetKindKey()), "112");
   EXPECT_TRUE(calendar->bIsWithinLimits(calendar->mainDate)) << "today clamped into the limits";
+  EXPECT_EQ(calendar->looks.sundays.face, u"Sunday");
+  EXPECT_EQ(calendar->looks.holidays.frameShape, 5);
   EXPECT_EQ(Written(calendar), record);
+}
+
+TEST_F(Calendar, ItsLooksComeFromItsAppearanceByTheVersionOfTheirRecord) {
+  fixture::CalendarStyleSpec later = OwnLooks(13106);
+  later.oldTitle.font.colour = 0x999999;  // older forms a later writer keeps: not taken
+  later.oldTodayBar.frame.shape = 9;
+  struct Row {
+    const char* what;
+    fixture::CalendarStyleSpec style;
+    uint32_t holidayBackground, titleText;
+    int32_t todayBarShape;
+    const char16_t* nextArrow;
+  } rows[] = {
+      {"13101: no holidays, arrow images or newer looks", OwnLooks(13101), 0xACFFD9, 0x303030, 0, u""},
+      {"13103: the arrow images", OwnLooks(13103), 0x0000FF, 0x303030, 0, u"next.png"},
+      {"13105", OwnLooks(13105), 0x0000FF, 0x303030, 0, u"next.png"},
+      {"13106: the newer looks win", later, 0x0000FF, 0x303030, 0, u"next.png"},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    auto* calendar = dynamic_cast<CCalendar*>(
+        Load({Record(CCalendar::kControlType, CalendarPart({}), u"Label", 1, CalendarAppearance(row.style))}));
+    ASSERT_NE(calendar, nullptr) << row.what;
+    EXPECT_EQ(TakePendingCode(), 0u) << row.what;
+    const CCalendarStyle& looks = calendar->looks;
+    EXPECT_EQ(looks.dayCells.background, 0x101010u) << row.what;
+    EXPECT_EQ(looks.dayCells.text, 0x202020u) << row.what;
+    EXPECT_EQ(looks.sundays.layerMask, 0x80u) << row.what;
+    EXPECT_EQ(looks.sundays.weight, 700) << row.what;
+    EXPECT_EQ(looks.holidays.background, row.holidayBackground) << row.what;
+    EXPECT_EQ(looks.title.text, row.titleText) << row.what;
+    EXPECT_EQ(looks.todayBar.frameShape, row.todayBarShape) << row.what;
+    EXPECT_EQ(looks.nextArrowImage, row.nextArrow) << row.what;
+    window_->ClearFields();
+  }
+}
+
+TEST(CalendarStyle, ARecordCutShortLeavesAPendingError) {
+  const Bytes whole = fixture::CalendarStyleRecord(OwnLooks(13105));
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    uint32_t error;
+  } rows[] = {
+      {"whole", whole, 0},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    CBinaryStream stream;
+    stream.WriteBytes(row.bytes.data(), uint32_t(row.bytes.size()));
+    stream.bSetPosition(0);
+    CCalendarStyle style;
+    style.ReadDescription(stream);
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+  }
 }
 
 TEST_F(Calendar, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
