@@ -166,6 +166,35 @@ TEST_F(CellObjects, ACellsColoursAreWrittenReadAndPainted) {
   EXPECT_EQ(CountInRow(table, 1, kGreen), 0);
 }
 
+TEST_F(CellObjects, AColumnsOwnColoursShowUnderItsCellsOwnAndOverItsRows) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  EXPECT_EQ(Read(column, 21), -1);
+  EXPECT_EQ(Read(column, 20), -1);
+  Write(column, 21, kGreen);
+  Write(column, 20, kMagenta);
+  EXPECT_EQ(Read(column, 21), kGreen);
+  EXPECT_EQ(Read(column, 20), kMagenta);
+  for (int32_t row : {0, 1, 2}) EXPECT_GT(CountInRow(table, row, kGreen), 0) << "every row: " << row;
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 0, 0, false)->nBackColour, table->pGetRowTextStyle(0)->nBackColour)
+      << "the other columns keep their rows' look";
+  CellPointer cell(column->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  Write(cell.get(), 21, kRed);
+  EXPECT_EQ(CountInRow(table, 1, kGreen), 0) << "the cell's own colour wins";
+  EXPECT_GT(CountInRow(table, 1, kMagenta), 0) << "and takes the column's text colour";
+  Write(column, 20, -1);
+  EXPECT_EQ(Read(column, 20), -1);
+  EXPECT_NE(column->pOwnStyle(), nullptr) << "its background is still its own";
+  EXPECT_GT(CountInRow(table, 0, kGreen), 0);
+  const int32_t defaultColour = int32_t(0xFF000000);
+  Write(column, 21, defaultColour);
+  EXPECT_EQ(Read(column, 21), -1);
+  EXPECT_EQ(column->pOwnStyle(), nullptr) << "both colours the default: the own style goes";
+  EXPECT_EQ(CountInRow(table, 0, kGreen), 0);
+}
+
 TEST_F(CellObjects, ACellMergesAndUnmergesWithItsNeighbours) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
