@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -52,6 +53,7 @@ CTableColumn::CTableColumn(CTable* table, const std::u16string& name, uint32_t c
 }
 
 CTableColumn::~CTableColumn() {
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
   delete interface_;
   if (linkedControl) linkedControl->nReleaseReference();
   if (cell_) cell_->nReleaseReference();

@@ -18,6 +18,7 @@ class CBinaryStream;
 class CColumnInterface;
 class CField;
 class CTable;
+struct FontDescription;
 
 // The item of a data source that a column of a bound table shows; bit 0 of
 // the flags marks a column the table made at run time.
@@ -167,6 +168,12 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   void SetTextColour(uint32_t colour) noexcept;
   void SetBackgroundColour(uint32_t colour) noexcept;
   const CTextStyle* pOwnStyle() const noexcept { return ownStyle_.get(); }
+  bool bHasOwnFont() const noexcept { return ownFont_; }
+  // The font the language gives the column (and its colour unless
+  // omitted) goes into its own style; the font it reads is that one, else
+  // the table's.
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  void* pGetFont() noexcept override;
   // The colours as RGB, -1 for the default.
   ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
@@ -280,7 +287,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The own style, made on demand from the table's cells style with both
   // colours the default; null without memory.
   CTextStyle* pGetOwnStyle() noexcept;
-  // One of the own colours; the style goes when both are the default.
+  // One of the own colours; the style goes when both are the default and
+  // the column has no font of its own.
   void SetOwnColour(uint32_t CTextStyle::*colour, uint32_t value) noexcept;
 
   CTable* table_;
@@ -289,6 +297,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   uint32_t cellKind_;
   int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;
   std::unique_ptr<CTextStyle> ownStyle_;
+  bool ownFont_ = false;
+  std::unique_ptr<FontDescription> fontDescription_;
 };
 
 #undef KP_CELL_PROPERTY

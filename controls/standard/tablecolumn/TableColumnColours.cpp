@@ -1,11 +1,12 @@
-// The column's own colours: a style of its own over the looks of its rows,
-// made on the first colour the program gives and dropped when both colours
-// are the default again.
+// The column's own colours and font: a style of its own over the looks of
+// its rows, made on the first colour or font the program gives and dropped
+// when both colours are the default again and it has no font of its own.
 #include <new>
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
@@ -36,7 +37,7 @@ CTextStyle* CTableColumn::pGetOwnStyle() noexcept {
 void CTableColumn::SetOwnColour(uint32_t CTextStyle::*colour, uint32_t value) noexcept {
   if (bIsDefault(value)) {
     if (ownStyle_) ownStyle_.get()->*colour = CTableAppearance::kNoColour;
-    if (ownStyle_ && CTableAppearance::bUnset(ownStyle_->nBackColour) &&
+    if (ownStyle_ && !ownFont_ && CTableAppearance::bUnset(ownStyle_->nBackColour) &&
         CTableAppearance::bUnset(ownStyle_->nFontColour))
       ownStyle_.reset();
   } else if (CTextStyle* style = pGetOwnStyle()) {
@@ -64,4 +65,19 @@ ILanguageObject* CTableColumn::SetProperty21(CTypedValue* value) noexcept {
 ILanguageObject* CTableColumn::GetProperty21(CTypedValue* out) noexcept {
   PutColour(ownStyle_.get(), &CTextStyle::nBackColour, out);
   return this;
+}
+
+void CTableColumn::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  CTextStyle* style = logFont ? pGetOwnStyle() : nullptr;
+  if (!style) return;
+  style->font = *static_cast<const LogFontRecord*>(logFont);
+  style->nCachedMeasure = 0;
+  ownFont_ = true;
+  if (colour != kColourOmitted) style->nFontColour = colour;
+  RepaintTable();
+}
+
+void* CTableColumn::pGetFont() noexcept {
+  if (!ownFont_ || !ownStyle_) return table_ ? table_->pGetFont() : nullptr;
+  return pDescribeFont(fontDescription_, ownStyle_->font, ownStyle_->nFontColour);
 }

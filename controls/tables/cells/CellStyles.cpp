@@ -46,6 +46,7 @@ std::shared_ptr<CTextStyle> CTable::pGetCellStyle(std::vector<STableCell>* cells
     if (const CTextStyle* colours = owner ? owner->pOwnStyle() : nullptr; colours && columnStyle) {
       if (!CTableAppearance::bUnset(colours->nBackColour)) columnStyle->nBackColour = colours->nBackColour;
       if (!CTableAppearance::bUnset(colours->nFontColour)) columnStyle->nFontColour = colours->nFontColour;
+      if (owner->bHasOwnFont()) columnStyle->font = colours->font, columnStyle->nCachedMeasure = 0;
     }
     const SCellAttributes* own = pGetCellAttributes(row, column, cells);
     if (!own || !columnStyle) return columnStyle;

@@ -16,6 +16,7 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/cells/CellObject.h"
 #include "controls/tables/table/Table.h"
@@ -193,6 +194,30 @@ TEST_F(CellObjects, AColumnsOwnColoursShowUnderItsCellsOwnAndOverItsRows) {
   EXPECT_EQ(Read(column, 21), -1);
   EXPECT_EQ(column->pOwnStyle(), nullptr) << "both colours the default: the own style goes";
   EXPECT_EQ(CountInRow(table, 0, kGreen), 0);
+}
+
+TEST_F(CellObjects, AColumnsFontGoesToItsCellsAndIsReadBack) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  auto face = [](const LogFontRecord& font) { return std::u16string(font.faceName); };
+  LogFontRecord read{};
+  uint32_t resolution = 0;
+  ASSERT_TRUE(bGetLogFont(column, &read, &resolution));
+  const std::u16string tableFace = face(table->Appearance().styles[CTableAppearance::kCellsStyle].font);
+  EXPECT_EQ(face(read), tableFace) << "without a font of its own, the table's";
+  LogFontRecord font{};
+  std::u16string(u"Courier New").copy(font.faceName, 11);
+  SetFontHeight(font, -20);
+  column->SetFont(&font, kMagenta, 0);
+  ASSERT_TRUE(bGetLogFont(column, &read, &resolution));
+  EXPECT_EQ(face(read), u"Courier New");
+  EXPECT_EQ(nFontHeight(read), -20);
+  EXPECT_EQ(Read(column, 20), kMagenta) << "the colour given with the font";
+  EXPECT_EQ(face(table->pGetCellStyle(nullptr, 0, 1, false)->font), u"Courier New");
+  EXPECT_EQ(face(table->pGetCellStyle(nullptr, 0, 0, false)->font), face(table->pGetRowTextStyle(0)->font));
+  Write(column, 20, -1);
+  EXPECT_NE(column->pOwnStyle(), nullptr) << "kept for its font";
 }
 
 TEST_F(CellObjects, ACellMergesAndUnmergesWithItsNeighbours) {
