@@ -11,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/CalendarDay.h"
 #include "controls/standard/calendar/CalendarStyleDesc.h"
 #include "platform/ui/Input.h"
@@ -34,6 +35,7 @@ CCalendar::CCalendar() noexcept : painter_(*this), handler_(*this) {
 }
 
 CCalendar::~CCalendar() {
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
   ReleaseDayObjects();
   if (languageSettings_) languageSettings_->Release();
 }

@@ -1,9 +1,11 @@
 #include "controls/standard/calendar/CalendarPainter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/component/ImageInterfaces.h"
 #include "common/heapstrings/HeapString.h"
+#include "controls/appearance/fonts/FieldFont.h"
 #include "controls/masks/dates/DateFormat.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/component/MessageStrings.h"
@@ -282,6 +284,18 @@ CCalendarLook CCalendarPainter::pGetDayLook(uint32_t state, CCalendarDay* day) c
 
 namespace {
 
+// Selects the look's own font, made through the font cache into `font`;
+// the font that was selected, or none when the look has no font.
+ui::Hgdi hSelectLookFont(ui::Hdc dc, const CCalendarLook& look, CFieldFont& font) {
+  if (!look.bHasOwnFont()) return 0;
+  const LogFontRecord record = look.LogFont();
+  gdi::LogFont logical;
+  static_assert(sizeof logical == sizeof record);
+  std::memcpy(&logical, &record, sizeof logical);
+  const ui::Hgdi handle = font.SetLogFont(&logical) ? font.hGetFont() : 0;
+  return handle ? gdi::SelectObject(dc, handle) : 0;
+}
+
 void DrawLook(ui::Hdc dc, const CCalendarLook& look, const ui::Rect& rect, const std::u16string& text, bool disabled,
               bool pressed = false) {
   if (CCalendarLook::bIsSetColour(look.background)) {
@@ -311,7 +325,10 @@ void DrawLook(ui::Hdc dc, const CCalendarLook& look, const ui::Rect& rect, const
   ui::Rect area = rect;
   const uint32_t across = look.horizontal == 1 ? gdi::DT_CENTER : look.horizontal == 2 ? gdi::DT_RIGHT : gdi::DT_LEFT;
   const uint32_t down = look.vertical == 1 ? gdi::DT_VCENTER : look.vertical == 2 ? gdi::DT_BOTTOM : gdi::DT_TOP;
+  CFieldFont font;
+  const ui::Hgdi previous = hSelectLookFont(dc, look, font);
   gdi::DrawText(dc, text.c_str(), int32_t(text.size()), &area, across | down | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX);
+  if (previous) gdi::SelectObject(dc, previous);
 }
 
 }  // namespace
@@ -340,8 +357,12 @@ void CCalendarPainter::PaintBackground(ui::Hdc dc) noexcept {
   background_->bDraw(dc);
 }
 
+// The day cells' font is held for the whole paint, so that the cells that
+// draw with it share one handle.
 void CCalendarPainter::Paint(ui::Hdc dc) noexcept {
   const CCalendarStyle& style = calendar_.looks;
+  CFieldFont dayFont;
+  if (const ui::Hgdi previous = hSelectLookFont(dc, style.dayCells, dayFont)) gdi::SelectObject(dc, previous);
   const ui::Rect client{0, 0, calendar_.nClientWidth, calendar_.nClientHeight};
   DrawLook(dc, style.field, client, {}, false);
   PaintBackground(dc);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/containers/LogFontRecord.h"
+
 class CBinaryStream;
 
 class CCalendarLook {
@@ -26,6 +28,11 @@ class CCalendarLook {
   // answers this look.
   CCalendarLook* pLayer(const CCalendarLook& upper) noexcept;
   void SetLayerBits(uint32_t bits) noexcept { layerMask |= bits & ~kDerived; }
+  // The look's font as a logical font record, and back; a look without a
+  // face or a height draws with the font in place.
+  LogFontRecord LogFont() const noexcept;
+  void SetLogFont(const LogFontRecord& font) noexcept;
+  bool bHasOwnFont() const noexcept { return !face.empty() || height != 0; }
   // The look's record: a version, its length, the appearance part, the
   // layer mask. The look keeps what it draws with from the appearance part.
   bool Write(CBinaryStream& stream) const noexcept;

@@ -3,12 +3,9 @@
 // today bar looks, the arrows, then by version the holiday look, the arrow
 // image names, two reserved words and the newer forms of those three looks.
 // A look's appearance part is the captioned frame record of appearances.
-#include <algorithm>
-
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
-#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/CalendarStyle.h"
 
 namespace {
@@ -22,28 +19,14 @@ void ToTextStyle(const CCalendarLook& look, CTextStyle& style) noexcept {
   style.nFontColour = look.text;
   style.nHorizontalAlignment = uint32_t(look.horizontal);
   style.nVerticalAlignment = uint32_t(look.vertical);
-  LogFontRecord& font = style.font;
-  const size_t length = std::min<size_t>(look.face.size(), kFaceNameLength - 1);
-  std::fill(std::begin(font.faceName), std::end(font.faceName), u'\0');
-  std::copy_n(look.face.begin(), length, font.faceName);
-  SetFontHeight(font, look.height);
-  SetFontWeight(font, look.weight);
-  font.metrics[kFontItalic] = look.italic ? 1 : 0;
-  font.metrics[kFontUnderline] = look.underline ? 1 : 0;
-  font.metrics[kFontStrikeOut] = look.strikeOut ? 1 : 0;
+  style.font = look.LogFont();
 }
 
 void FromTextStyle(const CTextStyle& style, CCalendarLook& look) noexcept {
   look.text = style.nFontColour;
   look.horizontal = int32_t(style.nHorizontalAlignment);
   look.vertical = int32_t(style.nVerticalAlignment);
-  const LogFontRecord& font = style.font;
-  look.face.assign(font.faceName, std::find(std::begin(font.faceName), std::end(font.faceName), u'\0'));
-  look.height = nFontHeight(font);
-  look.weight = nFontWeight(font);
-  look.italic = font.metrics[kFontItalic] != 0;
-  look.underline = font.metrics[kFontUnderline] != 0;
-  look.strikeOut = font.metrics[kFontStrikeOut] != 0;
+  look.SetLogFont(style.font);
 }
 
 }  // namespace

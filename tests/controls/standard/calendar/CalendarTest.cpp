@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/calendar/CalendarDay.h"
 #include "controls/windows/events/EventCode.h"
@@ -598,6 +599,42 @@ TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {
   const uint32_t highlight = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
   EXPECT_EQ(shot->Read(origin.x + selected.left + 2, origin.y + selected.top + 2), highlight);
   EXPECT_NE(shot->Read(origin.x + other.left + 2, origin.y + other.top + 2), highlight);
+}
+
+TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {
+  Open();
+  Select(u"20081215");
+  const ui::Rect day = Day(u"20081210");
+  auto dark = [&] {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-calendar-font-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(calendar_->hWnd(), &origin);
+    int32_t count = 0;
+    for (int32_t y = day.top + 1; shot && y < day.bottom - 1; ++y)
+      for (int32_t x = day.left + 1; x < day.right - 1; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0 ? 1 : 0;
+    return count;
+  };
+  const int32_t plain = dark();
+  ASSERT_GT(plain, 0) << "the digits in black";
+  LogFontRecord font{};
+  SetFontHeight(font, -26);
+  SetFontWeight(font, 700);
+  calendar_->SetFont(&font, kColourOmitted, 0);
+  EXPECT_EQ(calendar_->looks.dayCells.height, -26);
+  EXPECT_EQ(calendar_->looks.dayCells.text, 0u) << "an omitted colour keeps the text colour";
+  LogFontRecord read{};
+  uint32_t resolution = 0;
+  ASSERT_TRUE(bGetLogFont(calendar_, &read, &resolution));
+  EXPECT_EQ(nFontHeight(read), -26);
+  EXPECT_EQ(nFontWeight(read), 700);
+  EXPECT_GT(dark(), plain + plain / 2) << "larger, bold digits";
+  calendar_->SetFont(&font, 0x00FF00, 0);
+  EXPECT_EQ(calendar_->looks.dayCells.text, 0x00FF00u);
 }
 
 }  // namespace
