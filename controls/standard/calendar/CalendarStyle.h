@@ -18,6 +18,7 @@ class CCalendarLook {
                             kHeight = 0x20, kFrame = 0x80, kHorizontal = 0x100, kVertical = 0x200,
                             kBackgroundSet = 0x10000, kTextSet = 0x20000, kBackgroundForced = 0x10000000;
   static constexpr uint32_t kDerived = kBackgroundSet | kTextSet;
+  static constexpr int32_t kNormalWeight = 400;
 
   static bool bIsSetColour(uint32_t colour) noexcept {
     return colour != kUnsetColour && colour != kDefaultColour && colour != 0xFFFFFFFF;
@@ -28,11 +29,13 @@ class CCalendarLook {
   // answers this look.
   CCalendarLook* pLayer(const CCalendarLook& upper) noexcept;
   void SetLayerBits(uint32_t bits) noexcept { layerMask |= bits & ~kDerived; }
-  // The look's font as a logical font record, and back; a look without a
-  // face or a height draws with the font in place.
+  // The look's font as a logical font record, and back; a look whose font
+  // attributes are all the defaults draws with the font in place.
   LogFontRecord LogFont() const noexcept;
   void SetLogFont(const LogFontRecord& font) noexcept;
-  bool bHasOwnFont() const noexcept { return !face.empty() || height != 0; }
+  bool bHasOwnFont() const noexcept {
+    return !face.empty() || height != 0 || weight != kNormalWeight || italic || underline || strikeOut;
+  }
   // The look's record: a version, its length, the appearance part, the
   // layer mask. The look keeps what it draws with from the appearance part.
   bool Write(CBinaryStream& stream) const noexcept;
@@ -48,7 +51,7 @@ class CCalendarLook {
   uint32_t background = kDefaultColour, border1 = kDefaultColour, border2 = kDefaultColour;
   uint32_t text = kDefaultColour;
   std::u16string face;
-  int32_t weight = 400, height = 0;
+  int32_t weight = kNormalWeight, height = 0;
   bool italic = false, underline = false, strikeOut = false;
   // 0 left or top, 1 centre, 2 right or bottom.
   int32_t horizontal = 0, vertical = 1;

@@ -601,24 +601,27 @@ TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {
   EXPECT_NE(shot->Read(origin.x + other.left + 2, origin.y + other.top + 2), highlight);
 }
 
+// The black pixels inside a day's cell, as the screen shows them.
+int32_t DarkPixelsOf(CCalendar* calendar, CField* window, const ui::Rect& day) {
+  ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-calendar-font-" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(calendar->hWnd(), &origin);
+  int32_t count = 0;
+  for (int32_t y = day.top + 1; shot && y < day.bottom - 1; ++y)
+    for (int32_t x = day.left + 1; x < day.right - 1; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0 ? 1 : 0;
+  return count;
+}
+
 TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {
   Open();
   Select(u"20081215");
   const ui::Rect day = Day(u"20081210");
-  auto dark = [&] {
-    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-    ui::RunUntilIdle();
-    const std::string path = "/tmp/kp-calendar-font-" + std::to_string(getpid()) + ".png";
-    EXPECT_TRUE(platform::display::WriteScreenshot(path));
-    auto shot = platform::display::ReadPng(path);
-    unlink(path.c_str());
-    ui::Point origin{0, 0};
-    ui::ClientToScreen(calendar_->hWnd(), &origin);
-    int32_t count = 0;
-    for (int32_t y = day.top + 1; shot && y < day.bottom - 1; ++y)
-      for (int32_t x = day.left + 1; x < day.right - 1; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0 ? 1 : 0;
-    return count;
-  };
+  auto dark = [&] { return DarkPixelsOf(calendar_, window_, day); };
   const int32_t plain = dark();
   ASSERT_GT(plain, 0) << "the digits in black";
   LogFontRecord font{};
@@ -635,6 +638,33 @@ TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {
   EXPECT_GT(dark(), plain + plain / 2) << "larger, bold digits";
   calendar_->SetFont(&font, 0x00FF00, 0);
   EXPECT_EQ(calendar_->looks.dayCells.text, 0x00FF00u);
+}
+
+TEST_F(Calendar, ADaysFontMarksTheAttributesItChangesAndDrawsItsCell) {
+  Open();
+  Select(u"20081215");
+  const ui::Rect cell = Day(u"20081210"), other = Day(u"20081211");
+  const int32_t plain = DarkPixelsOf(calendar_, window_, cell), otherPlain = DarkPixelsOf(calendar_, window_, other);
+  ASSERT_GT(plain, 0);
+  CTypedValue index = Text(u"20081210");
+  ILanguageObject* object = calendar_->GetDay(&index, nullptr);
+  auto* day = dynamic_cast<CCalendarDay*>(object);
+  ASSERT_NE(day, nullptr);
+  LogFontRecord font{};
+  SetFontWeight(font, 700);
+  font.metrics[kFontUnderline] = 1;
+  day->SetFont(&font, kColourOmitted, 0);
+  EXPECT_EQ(day->look.layerMask, CCalendarLook::kWeight | CCalendarLook::kUnderline)
+      << "the attributes that differ from the previous font";
+  LogFontRecord read{};
+  uint32_t resolution = 0;
+  ASSERT_TRUE(bGetLogFont(day, &read, &resolution));
+  EXPECT_EQ(nFontWeight(read), 700);
+  EXPECT_GT(DarkPixelsOf(calendar_, window_, cell), plain) << "its digits underlined";
+  EXPECT_EQ(DarkPixelsOf(calendar_, window_, other), otherPlain) << "the other days keep the calendar's font";
+  day->SetFont(&font, 0x0000FF, 0);
+  EXPECT_EQ(day->look.text, 0x0000FFu);
+  object->nReleaseReference();
 }
 
 }  // namespace
