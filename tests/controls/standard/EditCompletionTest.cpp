@@ -1,20 +1,17 @@
 // Completion of the edit field's typed text from the item its binding
 // shows through a link: the link's data file "Note" of the engine, searched
 // on its key "Title" ("Note 1" to "Note 3").
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/component/ValueOperationBinding.h"
 #include "controls/lists/source/ContextListSource.h"
-#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
-#include "tests/controls/lists/EngineDataFile.h"
+#include "tests/controls/lists/ApplicationDataFile.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
@@ -27,23 +24,13 @@ class EditCompletion : public StandardTest {
  protected:
   void SetUp() override {
     StandardTest::SetUp();
-    file_.titleKey = true;
-    file_.Start(3);
-    ASSERT_NE(file_.context, nullptr);
-    pTheApplication()->SetDefaultDataSource(file_.context);
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr);
-    ASSERT_TRUE(BindConversionFromVm(vmModule_, 2, 1));
-    ASSERT_TRUE(BindCalcFromVm(vmModule_, 2, 1));
+    data_.file.titleKey = true;
+    data_.Start(3);
   }
   // The fields, which keep the engine's context, go before the engine.
   void TearDown() override {
     window_->ClearFields();
-    BindCalcFromVm(nullptr, 2, 1);
-    BindConversionFromVm(nullptr, 2, 1);
-    if (vmModule_) dlclose(vmModule_);
-    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
-    file_.Stop();
+    data_.Stop();
     StandardTest::TearDown();
   }
   // An edit field bound to an item shown through a link on the file.
@@ -78,8 +65,8 @@ class EditCompletion : public StandardTest {
     return {start, end};
   }
 
-  enginefile::EngineDataFile file_;
-  void* vmModule_ = nullptr;
+  enginefile::ApplicationDataFile data_;
+  enginefile::EngineDataFile& file_ = data_.file;
 };
 
 TEST_F(EditCompletion, TheTypedTextIsCompletedFromTheLinkedFileAndTheFileKeepsItsRecord) {
