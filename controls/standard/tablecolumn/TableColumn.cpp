@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "common/heapstrings/HeapString.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -134,6 +135,14 @@ std::u16string CTableColumn::DisplayText(const CTypedValue& value) noexcept {
 std::u16string CTableColumn::Name() const {
   const char16_t* name = const_cast<CTableColumn*>(this)->pszGetName();
   return name ? std::u16string(name) : std::u16string();
+}
+
+void CTableColumn::GetFullName(char16_t** text) noexcept {
+  HStrFree(text);
+  if (table_) table_->GetFullName(text);
+  if (*text && **text) HStrAppendN(text, u".", 1);
+  const std::u16string name = Name();
+  HStrAppendN(text, name.c_str(), int32_t(name.size()));
 }
 
 std::u16string CTableColumn::BaseName() const {

@@ -113,6 +113,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   std::u16string BaseName() const;
   bool bAnswersName(const std::u16string& name) const noexcept;
   std::u16string Name() const;
+  // The table's full name, ".", the column's name.
+  void GetFullName(char16_t** text) noexcept override;
 
   int32_t nWidth() const noexcept { return width_; }
   int32_t nInitialWidth() const noexcept { return initialWidth_; }

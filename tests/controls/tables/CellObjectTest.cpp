@@ -8,6 +8,7 @@
 
 #include "common/component/LanguageCompanion.h"
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -194,6 +195,17 @@ TEST_F(CellObjects, AColumnsOwnColoursShowUnderItsCellsOwnAndOverItsRows) {
   EXPECT_EQ(Read(column, 21), -1);
   EXPECT_EQ(column->pOwnStyle(), nullptr) << "both colours the default: the own style goes";
   EXPECT_EQ(CountInRow(table, 0, kGreen), 0);
+}
+
+TEST_F(CellObjects, AColumnsFullNameIsItsTablesFollowedByItsName) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  char16_t* tableName = nullptr;
+  table->GetFullName(&tableName);
+  ASSERT_NE(tableName, nullptr);
+  EXPECT_EQ(ReadText(column, 136), std::u16string(tableName) + u"." + column->Name());
+  HStrFree(&tableName);
 }
 
 TEST_F(CellObjects, AColumnsFontGoesToItsCellsAndIsReadBack) {
