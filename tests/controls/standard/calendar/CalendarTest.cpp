@@ -620,22 +620,24 @@ int32_t DarkPixelsOf(CCalendar* calendar, CField* window, const ui::Rect& day) {
 TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {
   Open();
   Select(u"20081215");
-  const ui::Rect day = Day(u"20081210");
-  auto dark = [&] { return DarkPixelsOf(calendar_, window_, day); };
+  auto dark = [&] { return DarkPixelsOf(calendar_, window_, Day(u"20081210")); };
   const int32_t plain = dark();
   ASSERT_GT(plain, 0) << "the digits in black";
+  const int32_t titleHeight = calendar_->Painter().nGetTitleHeight();
   LogFontRecord font{};
-  SetFontHeight(font, -26);
+  SetFontHeight(font, -18);
   SetFontWeight(font, 700);
   calendar_->SetFont(&font, kColourOmitted, 0);
-  EXPECT_EQ(calendar_->looks.dayCells.height, -26);
+  EXPECT_GT(calendar_->Painter().nGetTitleHeight(), titleHeight) << "the title and header bars take its line height";
+  EXPECT_GE(calendar_->Painter().nGetTitleHeight(), 18 + 7);
+  EXPECT_EQ(calendar_->looks.dayCells.height, -18);
   EXPECT_EQ(calendar_->looks.dayCells.text, 0u) << "an omitted colour keeps the text colour";
   LogFontRecord read{};
   uint32_t resolution = 0;
   ASSERT_TRUE(bGetLogFont(calendar_, &read, &resolution));
-  EXPECT_EQ(nFontHeight(read), -26);
+  EXPECT_EQ(nFontHeight(read), -18);
   EXPECT_EQ(nFontWeight(read), 700);
-  EXPECT_GT(dark(), plain + plain / 2) << "larger, bold digits";
+  EXPECT_GT(dark(), plain + plain / 4) << "larger, bold digits";
   calendar_->SetFont(&font, 0x00FF00, 0);
   EXPECT_EQ(calendar_->looks.dayCells.text, 0x00FF00u);
 }
