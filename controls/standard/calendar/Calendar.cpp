@@ -4,7 +4,6 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/masks/dates/CompactDates.h"
 #include "controls/masks/dates/DateNames.h"
 #include "controls/masks/dates/LanguageSettings.h"
@@ -12,7 +11,9 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/CalendarDay.h"
+#include "controls/standard/calendar/CalendarStyleDesc.h"
 #include "platform/ui/Input.h"
 
 namespace {
@@ -34,6 +35,7 @@ CCalendar::CCalendar() noexcept : painter_(*this), handler_(*this) {
 }
 
 CCalendar::~CCalendar() {
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
   ReleaseDayObjects();
   if (languageSettings_) languageSettings_->Release();
 }
@@ -55,7 +57,12 @@ CField* CCalendar::UpdateLayoutFromParent() noexcept {
   return CInteractiveField::UpdateLayoutFromParent();
 }
 
-MadeAppearance CCalendar::CreateAppearance() noexcept { return pMakeDescAppearance(&styleDesc_); }
+// The appearance's description carries the looks' record.
+MadeAppearance CCalendar::CreateAppearance() noexcept {
+  MadeAppearance made = pMakeDescAppearance<CCalendarStyleDesc>(&styleDesc_);
+  if (styleDesc_) static_cast<CCalendarStyleDesc*>(styleDesc_)->pLooks = &looks;
+  return made;
+}
 
 int32_t CCalendar::nInitialise() noexcept {
   return CInteractiveField::nInitialise() < 0 || !styleDesc_ ? kFailed : 0;

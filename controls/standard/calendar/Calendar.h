@@ -18,6 +18,7 @@
 
 class CCalendarDay;
 class CLanguageSettings;
+struct FontDescription;
 class CStyleDesc;
 
 // The state of one day cell as the painter sees it.
@@ -55,6 +56,10 @@ class CCalendar : public CInteractiveField {
 
   CCalendar() noexcept;
   ~CCalendar() override;
+  // The language's font is the day cells' (with their text colour unless
+  // omitted); every element drawn over the day-cell look takes it.
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  void* pGetFont() noexcept override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   // The calendar's kind text, the message that names its kind.
@@ -196,6 +201,7 @@ class CCalendar : public CInteractiveField {
   std::map<DateText, CCalendarDay*> days_;
   CCalendarPainter painter_;
   CCalendarWindowHandler handler_;
+  std::unique_ptr<FontDescription> fontDescription_;
 };
 
 // Installs the creator of type 47 in the control factory.

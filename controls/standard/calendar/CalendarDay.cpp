@@ -5,13 +5,14 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/Calendar.h"
 
 namespace {
 
 constexpr int32_t kOutOfMemory = int32_t(0x8007000E);
 constexpr uint32_t kToolTipReason = 4, kTextReason = 20, kBackgroundReason = 21, kVerticalReason = 40,
-                   kHorizontalReason = 41;
+                   kHorizontalReason = 41, kFontReason = 80;
 
 }  // namespace
 
@@ -52,6 +53,25 @@ uint32_t CCalendarDay::nStoredColour(int32_t colour) noexcept {
 int32_t CCalendarDay::nShownColour(uint32_t colour) noexcept {
   return colour == CCalendarLook::kDefaultColour ? -1 : int32_t(nColourToRgb(colour));
 }
+
+CCalendarDay::~CCalendarDay() {
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
+}
+
+void CCalendarDay::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont) return;
+  const CCalendarLook previous = look;
+  look.SetLogFont(*static_cast<const LogFontRecord*>(logFont));
+  look.SetLayerBits((look.face != previous.face ? CCalendarLook::kFace : 0) |
+                    (look.weight != previous.weight ? CCalendarLook::kWeight : 0) |
+                    (look.italic != previous.italic ? CCalendarLook::kItalic : 0) |
+                    (look.underline != previous.underline ? CCalendarLook::kUnderline : 0) |
+                    (look.strikeOut != previous.strikeOut ? CCalendarLook::kStrikeOut : 0));
+  if (colour != kColourOmitted) look.text = colour;
+  NotifyChange(kFontReason);
+}
+
+void* CCalendarDay::pGetFont() noexcept { return pDescribeFont(fontDescription_, look.LogFont(), look.text); }
 
 void CCalendarDay::SetTextColour(int32_t colour) noexcept {
   look.text = nStoredColour(colour);

@@ -4,6 +4,7 @@
 // own colours, alignment and tooltip text, laid over the day's other
 // looks when the painter draws its cell.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "controls/objectmodel/language/LanguageObject.h"
@@ -13,6 +14,7 @@
 
 class CCalendar;
 class CTypedValue;
+struct FontDescription;
 
 class CCalendarDay : public CLanguageObject, public IFieldWindowPart {
  public:
@@ -21,6 +23,7 @@ class CCalendarDay : public CLanguageObject, public IFieldWindowPart {
 
   // A day of a calendar (null: none, the date is then today's).
   CCalendarDay(CCalendar* calendar, const DateText& date) noexcept;
+  ~CCalendarDay() override;
   // The factory's creator of type 69: a day of no calendar.
   static int32_t Create(IFieldWindowPart** out) noexcept;
 
@@ -38,6 +41,11 @@ class CCalendarDay : public CLanguageObject, public IFieldWindowPart {
   void SetBackgroundColour(int32_t colour) noexcept;
   void SetVerticalAlignment(CTypedValue* value) noexcept;
   void SetHorizontalAlignment(CTypedValue* value) noexcept;
+  // The language's font replaces the look's (the colour, unless omitted,
+  // its text colour); each attribute that differs from the previous font
+  // marks its layer bit.
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  void* pGetFont() noexcept override;
   // Tells the calendar's painter the day changed (only for a day of the
   // displayed month).
   void NotifyChange(uint32_t reason) noexcept;
@@ -64,4 +72,5 @@ class CCalendarDay : public CLanguageObject, public IFieldWindowPart {
   static int32_t nShownColour(uint32_t colour) noexcept;
   CCalendar* calendar_;
   DateText date_;
+  std::unique_ptr<FontDescription> fontDescription_;
 };

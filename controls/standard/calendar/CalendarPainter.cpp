@@ -1,9 +1,12 @@
 #include "controls/standard/calendar/CalendarPainter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/component/ImageInterfaces.h"
 #include "common/heapstrings/HeapString.h"
+#include "controls/appearance/fonts/FieldFont.h"
 #include "controls/masks/dates/DateFormat.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/component/MessageStrings.h"
@@ -24,7 +27,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-// The line height of the looks' fonts.
+// The line height of the default font.
 constexpr int32_t kLineHeight = 13, kFramePadding = 7;
 constexpr int32_t kPlainFrame = 2, kGridFrame = 26, kButtonFrame = 17, kHeaderFrame = 13;
 constexpr int32_t kTodayBarWidth = 80, kRangeWidening = 15;
@@ -32,14 +35,50 @@ constexpr uint32_t kDisabledColour = 0xC0C0C0;
 
 int32_t Modulo7(int32_t number) { return (number % 7 + 7) % 7; }
 
-}  // namespace
-
-int32_t CCalendarPainter::nGetTitleHeight() const noexcept {
-  const int32_t share = calendar_.nClientHeight / (calendar_.bHasStyleFlag(CCalendar::kTodayBar) ? 9 : 8);
-  return std::max(kLineHeight + kFramePadding, share);
+// Selects the look's own font, made through the font cache into `font`;
+// the font that was selected, or none when the look has no font.
+ui::Hgdi hSelectLookFont(ui::Hdc dc, const CCalendarLook& look, CFieldFont& font) {
+  if (!look.bHasOwnFont()) return 0;
+  const LogFontRecord record = look.LogFont();
+  gdi::LogFont logical;
+  static_assert(sizeof logical == sizeof record);
+  std::memcpy(&logical, &record, sizeof logical);
+  const ui::Hgdi handle = font.SetLogFont(&logical) ? font.hGetFont() : 0;
+  return handle ? gdi::SelectObject(dc, handle) : 0;
 }
 
-int32_t CCalendarPainter::nGetHeaderHeight() const noexcept { return nGetTitleHeight(); }
+// The line height of the look's font; the default font's without one.
+int32_t nLineHeightOf(const CCalendarLook& look) {
+  if (!look.bHasOwnFont()) return kLineHeight;
+  const ui::Hdc dc = gdi::CreateMemoryDc(0);
+  CFieldFont font;
+  const ui::Hgdi previous = dc ? hSelectLookFont(dc, look, font) : 0;
+  gdi::TextMetric metrics{};
+  const bool measured = previous && gdi::TextMetrics(dc, &metrics);
+  if (previous) gdi::SelectObject(dc, previous);
+  if (dc) gdi::DeleteDc(dc);
+  return measured ? metrics.height : kLineHeight;
+}
+
+// The day-cell look with another laid over it.
+CCalendarLook LaidOverDayCells(const CCalendarStyle& style, const CCalendarLook& upper) {
+  CCalendarLook look = style.dayCells;
+  look.pLayer(upper);
+  return look;
+}
+
+// The title bar's or the day header's height: the line height of its look
+// with the frame's padding, at least its share of the field's height.
+int32_t BarHeight(CCalendar& calendar, const CCalendarLook& upper) {
+  const int32_t share = calendar.nClientHeight / (calendar.bHasStyleFlag(CCalendar::kTodayBar) ? 9 : 8);
+  return std::max(nLineHeightOf(LaidOverDayCells(calendar.looks, upper)) + kFramePadding, share);
+}
+
+}  // namespace
+
+int32_t CCalendarPainter::nGetTitleHeight() const noexcept { return BarHeight(calendar_, calendar_.looks.title); }
+
+int32_t CCalendarPainter::nGetHeaderHeight() const noexcept { return BarHeight(calendar_, calendar_.looks.dayHeader); }
 
 ui::Rect CCalendarPainter::GetGridRect() const noexcept {
   const int32_t width = calendar_.nClientWidth, height = calendar_.nClientHeight;
@@ -311,7 +350,10 @@ void DrawLook(ui::Hdc dc, const CCalendarLook& look, const ui::Rect& rect, const
   ui::Rect area = rect;
   const uint32_t across = look.horizontal == 1 ? gdi::DT_CENTER : look.horizontal == 2 ? gdi::DT_RIGHT : gdi::DT_LEFT;
   const uint32_t down = look.vertical == 1 ? gdi::DT_VCENTER : look.vertical == 2 ? gdi::DT_BOTTOM : gdi::DT_TOP;
+  CFieldFont font;
+  const ui::Hgdi previous = hSelectLookFont(dc, look, font);
   gdi::DrawText(dc, text.c_str(), int32_t(text.size()), &area, across | down | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX);
+  if (previous) gdi::SelectObject(dc, previous);
 }
 
 }  // namespace
@@ -340,8 +382,12 @@ void CCalendarPainter::PaintBackground(ui::Hdc dc) noexcept {
   background_->bDraw(dc);
 }
 
+// The day cells' font is held for the whole paint, so that the cells that
+// draw with it share one handle.
 void CCalendarPainter::Paint(ui::Hdc dc) noexcept {
   const CCalendarStyle& style = calendar_.looks;
+  CFieldFont dayFont;
+  if (const ui::Hgdi previous = hSelectLookFont(dc, style.dayCells, dayFont)) gdi::SelectObject(dc, previous);
   const ui::Rect client{0, 0, calendar_.nClientWidth, calendar_.nClientHeight};
   DrawLook(dc, style.field, client, {}, false);
   PaintBackground(dc);
@@ -390,14 +436,14 @@ void CCalendarPainter::PaintArrow(ui::Hdc dc, int32_t code) noexcept {
 }
 
 void CCalendarPainter::PaintHeader(ui::Hdc dc) noexcept {
-  CCalendarLook look = calendar_.looks.dayCells;
-  look.pLayer(calendar_.looks.dayHeader);
+  CCalendarLook look = LaidOverDayCells(calendar_.looks, calendar_.looks.dayHeader);
   look.frameShape = 0;
+  const int32_t fontHeight = look.height ? std::abs(look.height) : kLineHeight;
   const ui::Rect header = GetHeaderRect();
   const int32_t width = header.Width() / 7;
   for (int32_t column = 0; column < 7; ++column) {
     const ui::Rect cell{header.left + column * width, header.top, header.left + (column + 1) * width, header.bottom};
-    DrawLook(dc, look, cell, GetHeaderText(column, width, kLineHeight), !calendar_.bIsActive());
+    DrawLook(dc, look, cell, GetHeaderText(column, width, fontHeight), !calendar_.bIsActive());
   }
   CCalendarLook outline;
   outline.frameShape = kPlainFrame, outline.border1 = calendar_.looks.dayHeader.border1;

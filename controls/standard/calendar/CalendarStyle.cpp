@@ -1,6 +1,9 @@
 #include "controls/standard/calendar/CalendarStyle.h"
 
+#include <algorithm>
+
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/language/FontDescription.h"
 
 namespace {
 
@@ -32,6 +35,26 @@ CCalendarLook* CCalendarLook::pLayer(const CCalendarLook& upper) noexcept {
   if (mask & kVertical) vertical = upper.vertical;
   if (mask & kHorizontal) horizontal = upper.horizontal;
   return this;
+}
+
+LogFontRecord CCalendarLook::LogFont() const noexcept {
+  LogFontRecord font{};
+  std::copy_n(face.begin(), std::min<size_t>(face.size(), kFaceNameLength - 1), font.faceName);
+  SetFontHeight(font, height);
+  SetFontWeight(font, weight);
+  font.metrics[kFontItalic] = italic ? 1 : 0;
+  font.metrics[kFontUnderline] = underline ? 1 : 0;
+  font.metrics[kFontStrikeOut] = strikeOut ? 1 : 0;
+  return font;
+}
+
+void CCalendarLook::SetLogFont(const LogFontRecord& font) noexcept {
+  face.assign(font.faceName, std::find(std::begin(font.faceName), std::end(font.faceName), u'\0'));
+  height = nFontHeight(font);
+  weight = nFontWeight(font);
+  italic = font.metrics[kFontItalic] != 0;
+  underline = font.metrics[kFontUnderline] != 0;
+  strikeOut = font.metrics[kFontStrikeOut] != 0;
 }
 
 CCalendarStyle::CCalendarStyle() noexcept {

@@ -8,6 +8,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/currency/CurrencyOptions.h"
+#include "controls/lists/source/ContextListSource.h"
 #include "controls/masks/factory/MaskFactory.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/application/Application.h"
@@ -54,6 +55,7 @@ CEdit::~CEdit() {
   ReleaseMask(mask_);
   DropFullScreenEditor(*this);
   ReleaseHistoryList();
+  if (completionSource_) completionSource_->Release();
 }
 
 MadeAppearance CEdit::CreateAppearance() noexcept { return pMakeDescAppearance(); }

@@ -25,6 +25,8 @@ class CEditEventHandler;
 class CStyleDesc;
 class CFieldEditorWindow;
 class CListBox;
+class CContextListSource;
+struct BindingLink;
 
 class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner {
  public:
@@ -148,6 +150,13 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   void LoadDropDownSize() noexcept;
   void SaveDropDownSize() noexcept;
   void OnHistoryTyping() noexcept;
+  // Completion from the item the field's binding shows through a link:
+  // after a user change that lengthened the text, with the caret at the
+  // end, the first record of the link's file whose shown item starts with
+  // the typed text (ignoring case) completes it, the completed part
+  // selected. A file that cannot be opened switches completion off.
+  void AutoComplete() noexcept;
+  const std::u16string& CompletionText() const noexcept { return completionText_; }
   void AddToHistory() noexcept;
   void ClearHistory() noexcept;
   // Switches remembering the history, kept in the saved state.
@@ -357,6 +366,15 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool historyChanged_ = false, historyOpen_ = false, takingEntry_ = false;
   bool dropSizeSet_ = false, dropSizeChanged_ = false;
   int32_t dropWidth_ = 0, dropHeight_ = 0;
+  // The item shown through the binding's last link; null without one.
+  const BindingLink* pCompletionLink() const noexcept;
+  // The shown item of the first record that starts with the text, as a
+  // line of text; false when none does. The file keeps its current record.
+  bool bFindCompletion(const BindingLink& link, const std::u16string& typed, std::u16string* found) noexcept;
+  CContextListSource* completionSource_ = nullptr;  // kept while the link works
+  bool completionOff_ = false;
+  std::u16string completionText_;
+  size_t completionTyped_ = 0;
 
  public:
   bool bSettingText() const noexcept { return settingText_; }

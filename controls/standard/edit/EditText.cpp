@@ -123,9 +123,12 @@ void CEdit::OnModified(bool byUser) noexcept {
   if (pWindow && (pWindow->byFlags & kFlagClosing)) return;
   if (bPassword && nInputKind == kText) nullValue_ = false;
   if (!byUser) {
+    completionText_.clear();
+    completionTyped_ = GetControlText(0).size();
     if (pContainerField) pContainerField->OnTemplateValueSet(this, 0);
     return NotifyCurrencyChange();
   }
+  if (!takingEntry_ && bHasLiveWindow()) AutoComplete();
   markedUp_.clear();
   StopHintFade();
   if (mask_) StoreMaskedText();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "common/heapstrings/HeapString.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -52,6 +54,7 @@ CTableColumn::CTableColumn(CTable* table, const std::u16string& name, uint32_t c
 }
 
 CTableColumn::~CTableColumn() {
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
   delete interface_;
   if (linkedControl) linkedControl->nReleaseReference();
   if (cell_) cell_->nReleaseReference();
@@ -132,6 +135,14 @@ std::u16string CTableColumn::DisplayText(const CTypedValue& value) noexcept {
 std::u16string CTableColumn::Name() const {
   const char16_t* name = const_cast<CTableColumn*>(this)->pszGetName();
   return name ? std::u16string(name) : std::u16string();
+}
+
+void CTableColumn::GetFullName(char16_t** text) noexcept {
+  HStrFree(text);
+  if (table_) table_->GetFullName(text);
+  if (*text && **text) HStrAppendN(text, u".", 1);
+  const std::u16string name = Name();
+  HStrAppendN(text, name.c_str(), int32_t(name.size()));
 }
 
 std::u16string CTableColumn::BaseName() const {

@@ -5,10 +5,12 @@
 // the column's cells. Control kind 56 makes a stand-alone column whose cell
 // is an edit field.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/text/TextStyle.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 #include "platform/ui/Types.h"
 
@@ -16,6 +18,7 @@ class CBinaryStream;
 class CColumnInterface;
 class CField;
 class CTable;
+struct FontDescription;
 
 // The item of a data source that a column of a bound table shows; bit 0 of
 // the flags marks a column the table made at run time.
@@ -110,6 +113,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   std::u16string BaseName() const;
   bool bAnswersName(const std::u16string& name) const noexcept;
   std::u16string Name() const;
+  // The table's full name, ".", the column's name.
+  void GetFullName(char16_t** text) noexcept override;
 
   int32_t nWidth() const noexcept { return width_; }
   int32_t nInitialWidth() const noexcept { return initialWidth_; }
@@ -159,6 +164,23 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty170(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty181(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty181(CTypedValue* out) noexcept override;
+  // The column's own colours, drawn over its rows' looks: a colour value,
+  // or 0xFF000000, -1 or -3 for the default. The own style is made on the
+  // first colour and dropped when both are the default again.
+  void SetTextColour(uint32_t colour) noexcept;
+  void SetBackgroundColour(uint32_t colour) noexcept;
+  const CTextStyle* pOwnStyle() const noexcept { return ownStyle_.get(); }
+  bool bHasOwnFont() const noexcept { return ownFont_; }
+  // The font the language gives the column (and its colour unless
+  // omitted) goes into its own style; the font it reads is that one, else
+  // the table's.
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  void* pGetFont() noexcept override;
+  // The colours as RGB, -1 for the default.
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
   // 2 when the column is marked, else 0.
   ILanguageObject* SetProperty157(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty157(CTypedValue* out) noexcept override;
@@ -264,12 +286,21 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bReadCell(CBinaryStream& stream) noexcept;
   void ReadTail(CBinaryStream& stream, int32_t v) noexcept;
   bool bWriteTail(CBinaryStream& stream) noexcept;
+  // The own style, made on demand from the table's cells style with both
+  // colours the default; null without memory.
+  CTextStyle* pGetOwnStyle() noexcept;
+  // One of the own colours; the style goes when both are the default and
+  // the column has no font of its own.
+  void SetOwnColour(uint32_t CTextStyle::*colour, uint32_t value) noexcept;
 
   CTable* table_;
   CColumnInterface* interface_ = nullptr;
   CField* cell_ = nullptr;
   uint32_t cellKind_;
   int32_t width_ = kDefaultWidth, initialWidth_ = kDefaultWidth;
+  std::unique_ptr<CTextStyle> ownStyle_;
+  bool ownFont_ = false;
+  std::unique_ptr<FontDescription> fontDescription_;
 };
 
 #undef KP_CELL_PROPERTY

@@ -1,10 +1,11 @@
 // The style a cell is drawn with, resolved when needed: the cell's own
-// attributes, then the row's alternating style; a selected cell takes the
-// selection's colours over that.
+// attributes, then its column's own colours, then the row's alternating
+// style; a selected cell takes the selection's colours over that.
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
@@ -40,10 +41,17 @@ std::shared_ptr<CTextStyle> CTable::pGetCellStyle(std::vector<STableCell>* cells
   if (selected && nSelectionMode() == 5 && !editing) selected = false;
   const CTextStyle& rowStyle = *pGetRowTextStyle(row);
   if (!selected) {
+    std::shared_ptr<CTextStyle> columnStyle = pCopyStyle(rowStyle);
+    const CTableColumn* owner = pGetColumn(column);
+    if (const CTextStyle* colours = owner ? owner->pOwnStyle() : nullptr; colours && columnStyle) {
+      if (!CTableAppearance::bUnset(colours->nBackColour)) columnStyle->nBackColour = colours->nBackColour;
+      if (!CTableAppearance::bUnset(colours->nFontColour)) columnStyle->nFontColour = colours->nFontColour;
+      if (owner->bHasOwnFont()) columnStyle->font = colours->font, columnStyle->nCachedMeasure = 0;
+    }
     const SCellAttributes* own = pGetCellAttributes(row, column, cells);
-    if (!own) return pCopyStyle(rowStyle);
+    if (!own || !columnStyle) return columnStyle;
     std::shared_ptr<CTextStyle> style = pCopyStyle(own->style);
-    if (style && !bBothColoursSet(*style)) MergeStyle(*style, rowStyle);
+    if (style && !bBothColoursSet(*style)) MergeStyle(*style, *columnStyle);
     return style;
   }
   const std::shared_ptr<CTextStyle> unselected = pGetCellStyle(cells, row, column, false);

@@ -95,8 +95,9 @@ class EngineDataFile {
   }
 
   IDatabaseContextFace* context = nullptr;
-  // Set before Start: the file has the composite key "SizeTitle" too.
-  bool compositeKey = false;
+  // Set before Start: the file has the composite key "SizeTitle" too; its
+  // item "Title" is a key.
+  bool compositeKey = false, titleKey = false;
 
  private:
   void MakeFile() {
@@ -119,6 +120,7 @@ class EngineDataFile {
     title.name = u"Title";
     title.type = 2;
     title.size = 12;
+    if (titleKey) title.keyWord = 0x2000;
     note.items = {size, title};
     if (compositeKey) {
       fixture::AnalysisItem both;

@@ -13,7 +13,7 @@
 #include "controls/lookup/SortedLookup.h"
 #include "controls/objectmodel/application/Application.h"
 #include "tests/controls/fields/TestKinds.h"
-#include "tests/controls/lists/EngineDataFile.h"
+#include "tests/controls/lists/ApplicationDataFile.h"
 
 namespace {
 
@@ -28,20 +28,10 @@ class SortedLookupTest : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
-    file_.Start(0);
-    ASSERT_NE(file_.context, nullptr);
-    pTheApplication()->SetDefaultDataSource(file_.context);
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr);
-    ASSERT_TRUE(BindConversionFromVm(vmModule_, 2, 1)) << "the machine's conversions";
-    ASSERT_TRUE(BindCalcFromVm(vmModule_, 2, 1)) << "the machine's comparisons";
+    data_.Start(0);
   }
   void TearDown() override {
-    BindCalcFromVm(nullptr, 2, 1);
-    BindConversionFromVm(nullptr, 2, 1);
-    if (vmModule_) dlclose(vmModule_);
-    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
-    file_.Stop();
+    data_.Stop();
     KindsTest::TearDown();
   }
   void Add(const std::vector<Row>& rows) {
@@ -73,8 +63,8 @@ class SortedLookupTest : public KindsTest {
     return enginefile::TextOf(title);
   }
 
-  enginefile::EngineDataFile file_;
-  void* vmModule_ = nullptr;
+  enginefile::ApplicationDataFile data_;
+  enginefile::EngineDataFile& file_ = data_.file;
 };
 
 TEST_F(SortedLookupTest, EntriesAreOrderedByBothItemsThenByReadingOrder) {

@@ -14,7 +14,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/binding/FieldBinding.h"
 #include "tests/controls/fields/TestKinds.h"
-#include "tests/controls/lists/EngineDataFile.h"
+#include "tests/controls/lists/ApplicationDataFile.h"
 
 namespace {
 
@@ -24,13 +24,7 @@ class ValueListCacheTest : public KindsTest {
  protected:
   void SetUp() override {
     KindsTest::SetUp();
-    file_.Start(0);
-    ASSERT_NE(file_.context, nullptr);
-    pTheApplication()->SetDefaultDataSource(file_.context);
-    vmModule_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(vmModule_, nullptr);
-    ASSERT_TRUE(BindConversionFromVm(vmModule_, 2, 1));
-    ASSERT_TRUE(BindCalcFromVm(vmModule_, 2, 1));
+    data_.Start(0);
     CContextListSource* source = CContextListSource::pNew(file_.context);
     ASSERT_NE(source, nullptr);
     const struct {
@@ -50,11 +44,7 @@ class ValueListCacheTest : public KindsTest {
   }
   void TearDown() override {
     binding_ = CFieldBinding{};  // its lists hold the context's sources
-    BindCalcFromVm(nullptr, 2, 1);
-    BindConversionFromVm(nullptr, 2, 1);
-    if (vmModule_) dlclose(vmModule_);
-    if (CApplication* application = pTheApplication()) application->SetDefaultDataSource(nullptr);
-    file_.Stop();
+    data_.Stop();
     KindsTest::TearDown();
   }
   // The displayed values the open list gives, in turn.
@@ -64,8 +54,8 @@ class ValueListCacheTest : public KindsTest {
     return titles;
   }
 
-  enginefile::EngineDataFile file_;
-  void* vmModule_ = nullptr;
+  enginefile::ApplicationDataFile data_;
+  enginefile::EngineDataFile& file_ = data_.file;
   CFieldBinding binding_;
 };
 

@@ -116,6 +116,11 @@ TEST_F(TableColumn, TheLanguageReadsAndWritesTheColumnsOwnSettings) {
   CTypedValue out;
   ASSERT_TRUE(bGetProperty(column, 5, &out, nullptr));
   EXPECT_EQ(CTableColumn::TextOf(out), u"Ville");
+  title.SetString(u"Pays");
+  ASSERT_TRUE(bSetProperty(column, 143, &title, nullptr)) << "143 is the title too";
+  ASSERT_TRUE(bGetProperty(column, 143, &out, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Pays");
+  EXPECT_EQ(column->title, u"Pays");
   column->nReleaseReference();
 }
 

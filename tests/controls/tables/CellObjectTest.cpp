@@ -8,6 +8,7 @@
 
 #include "common/component/LanguageCompanion.h"
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -16,6 +17,7 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/cells/CellObject.h"
 #include "controls/tables/table/Table.h"
@@ -164,6 +166,70 @@ TEST_F(CellObjects, ACellsColoursAreWrittenReadAndPainted) {
   Write(cell.get(), 21, -3);
   EXPECT_EQ(Read(cell.get(), 21), -1) << "-3 takes the colour away";
   EXPECT_EQ(CountInRow(table, 1, kGreen), 0);
+}
+
+TEST_F(CellObjects, AColumnsOwnColoursShowUnderItsCellsOwnAndOverItsRows) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  EXPECT_EQ(Read(column, 21), -1);
+  EXPECT_EQ(Read(column, 20), -1);
+  Write(column, 21, kGreen);
+  Write(column, 20, kMagenta);
+  EXPECT_EQ(Read(column, 21), kGreen);
+  EXPECT_EQ(Read(column, 20), kMagenta);
+  for (int32_t row : {0, 1, 2}) EXPECT_GT(CountInRow(table, row, kGreen), 0) << "every row: " << row;
+  EXPECT_EQ(table->pGetCellStyle(nullptr, 0, 0, false)->nBackColour, table->pGetRowTextStyle(0)->nBackColour)
+      << "the other columns keep their rows' look";
+  CellPointer cell(column->pCellObject(1));
+  ASSERT_NE(cell, nullptr);
+  Write(cell.get(), 21, kRed);
+  EXPECT_EQ(CountInRow(table, 1, kGreen), 0) << "the cell's own colour wins";
+  EXPECT_GT(CountInRow(table, 1, kMagenta), 0) << "and takes the column's text colour";
+  Write(column, 20, -1);
+  EXPECT_EQ(Read(column, 20), -1);
+  EXPECT_NE(column->pOwnStyle(), nullptr) << "its background is still its own";
+  EXPECT_GT(CountInRow(table, 0, kGreen), 0);
+  const int32_t defaultColour = int32_t(0xFF000000);
+  Write(column, 21, defaultColour);
+  EXPECT_EQ(Read(column, 21), -1);
+  EXPECT_EQ(column->pOwnStyle(), nullptr) << "both colours the default: the own style goes";
+  EXPECT_EQ(CountInRow(table, 0, kGreen), 0);
+}
+
+TEST_F(CellObjects, AColumnsFullNameIsItsTablesFollowedByItsName) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  char16_t* tableName = nullptr;
+  table->GetFullName(&tableName);
+  ASSERT_NE(tableName, nullptr);
+  EXPECT_EQ(ReadText(column, 136), std::u16string(tableName) + u"." + column->Name());
+  HStrFree(&tableName);
+}
+
+TEST_F(CellObjects, AColumnsFontGoesToItsCellsAndIsReadBack) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  auto face = [](const LogFontRecord& font) { return std::u16string(font.faceName); };
+  LogFontRecord read{};
+  uint32_t resolution = 0;
+  ASSERT_TRUE(bGetLogFont(column, &read, &resolution));
+  const std::u16string tableFace = face(table->Appearance().styles[CTableAppearance::kCellsStyle].font);
+  EXPECT_EQ(face(read), tableFace) << "without a font of its own, the table's";
+  LogFontRecord font{};
+  std::u16string(u"Courier New").copy(font.faceName, 11);
+  SetFontHeight(font, -20);
+  column->SetFont(&font, kMagenta, 0);
+  ASSERT_TRUE(bGetLogFont(column, &read, &resolution));
+  EXPECT_EQ(face(read), u"Courier New");
+  EXPECT_EQ(nFontHeight(read), -20);
+  EXPECT_EQ(Read(column, 20), kMagenta) << "the colour given with the font";
+  EXPECT_EQ(face(table->pGetCellStyle(nullptr, 0, 1, false)->font), u"Courier New");
+  EXPECT_EQ(face(table->pGetCellStyle(nullptr, 0, 0, false)->font), face(table->pGetRowTextStyle(0)->font));
+  Write(column, 20, -1);
+  EXPECT_NE(column->pOwnStyle(), nullptr) << "kept for its font";
 }
 
 TEST_F(CellObjects, ACellMergesAndUnmergesWithItsNeighbours) {

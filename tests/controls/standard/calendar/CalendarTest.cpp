@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/calendar/CalendarDay.h"
 #include "controls/windows/events/EventCode.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/CalendarPartWriter.h"
 
 namespace standardtest {
 namespace {
@@ -120,11 +122,44 @@ class Calendar : public StandardTest {
   Events events_;
 };
 
+// The calendar's appearance: the base record, then its looks' record.
+Bytes CalendarAppearance(const fixture::CalendarStyleSpec& style) {
+  Bytes out = fixture::WriteStyleDescRecord({});
+  const Bytes looks = fixture::CalendarStyleRecord(style);
+  out.insert(out.end(), looks.begin(), looks.end());
+  return out;
+}
+
+fixture::CalendarLookSpec LookSpec(int32_t shape, uint32_t background, uint32_t text, uint32_t mask) {
+  fixture::CalendarLookSpec look;
+  look.part.frame.shape = shape, look.part.frame.background = background;
+  look.part.captionStyle.font.colour = text, look.part.captionStyle.horizontal = 1;
+  look.mask = mask;
+  return look;
+}
+
+// Day cells, Sundays, the holidays, the title and the arrows' images told
+// apart from the defaults.
+fixture::CalendarStyleSpec OwnLooks(uint32_t version) {
+  fixture::CalendarStyleSpec style;
+  style.version = version;
+  for (fixture::CalendarLookSpec& look : style.looks) look = LookSpec(2, 0xFF000000, 0xFF000000, 0);
+  style.looks[0] = LookSpec(2, 0x101010, 0x202020, 0);
+  style.looks[4] = LookSpec(2, 0x00FF00, 0xFF000000, 0x80);
+  style.looks[4].part.captionStyle.font.face = u"Sunday", style.looks[4].part.captionStyle.font.weight = 700;
+  style.holidays = LookSpec(5, 0x0000FF, 0x00FFFF, 0x4);
+  style.nextArrow = u"next.png", style.previousArrow = u"previous.png";
+  style.title = LookSpec(0, 0xFF000000, 0x303030, 0);
+  style.oldTitle = style.title.part.captionStyle;
+  return style;
+}
+
 TEST_F(Calendar, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
   CalendarSpec spec;
   spec.minimum = u"20080101", spec.maximum = u"20091231", spec.initials = u"abcdefg", spec.caption = u"Now";
   spec.firstDay = 0, spec.style = 0x41;
-  const Bytes record = Record(CCalendar::kControlType, CalendarPart(spec));
+  const Bytes record =
+      Record(CCalendar::kControlType, CalendarPart(spec), u"Label", 1, CalendarAppearance(OwnLooks(13105)));
   auto* calendar = dynamic_cast<CCalendar*>(Load({record}));
   ASSERT_NE(calendar, nullptr);
   EXPECT_TRUE(NoPendingError());
@@ -132,7 +167,66 @@ TEST_F(Calendar, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
   EXPECT_EQ(calendar->dayInitials, u"abcdefg") << "Sunday first: no rotation";
   EXPECT_EQ(Narrow(calendar->GetKindKey()), "112");
   EXPECT_TRUE(calendar->bIsWithinLimits(calendar->mainDate)) << "today clamped into the limits";
+  EXPECT_EQ(calendar->looks.sundays.face, u"Sunday");
+  EXPECT_EQ(calendar->looks.holidays.frameShape, 5);
   EXPECT_EQ(Written(calendar), record);
+}
+
+TEST_F(Calendar, ItsLooksComeFromItsAppearanceByTheVersionOfTheirRecord) {
+  fixture::CalendarStyleSpec later = OwnLooks(13106);
+  later.oldTitle.font.colour = 0x999999;  // older forms a later writer keeps: not taken
+  later.oldTodayBar.frame.shape = 9;
+  struct Row {
+    const char* what;
+    fixture::CalendarStyleSpec style;
+    uint32_t holidayBackground, titleText;
+    int32_t todayBarShape;
+    const char16_t* nextArrow;
+  } rows[] = {
+      {"13101: no holidays, arrow images or newer looks", OwnLooks(13101), 0xACFFD9, 0x303030, 0, u""},
+      {"13103: the arrow images", OwnLooks(13103), 0x0000FF, 0x303030, 0, u"next.png"},
+      {"13105", OwnLooks(13105), 0x0000FF, 0x303030, 0, u"next.png"},
+      {"13106: the newer looks win", later, 0x0000FF, 0x303030, 0, u"next.png"},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    auto* calendar = dynamic_cast<CCalendar*>(
+        Load({Record(CCalendar::kControlType, CalendarPart({}), u"Label", 1, CalendarAppearance(row.style))}));
+    ASSERT_NE(calendar, nullptr) << row.what;
+    EXPECT_EQ(TakePendingCode(), 0u) << row.what;
+    const CCalendarStyle& looks = calendar->looks;
+    EXPECT_EQ(looks.dayCells.background, 0x101010u) << row.what;
+    EXPECT_EQ(looks.dayCells.text, 0x202020u) << row.what;
+    EXPECT_EQ(looks.sundays.layerMask, 0x80u) << row.what;
+    EXPECT_EQ(looks.sundays.weight, 700) << row.what;
+    EXPECT_EQ(looks.holidays.background, row.holidayBackground) << row.what;
+    EXPECT_EQ(looks.title.text, row.titleText) << row.what;
+    EXPECT_EQ(looks.todayBar.frameShape, row.todayBarShape) << row.what;
+    EXPECT_EQ(looks.nextArrowImage, row.nextArrow) << row.what;
+    window_->ClearFields();
+  }
+}
+
+TEST(CalendarStyle, ARecordCutShortLeavesAPendingError) {
+  const Bytes whole = fixture::CalendarStyleRecord(OwnLooks(13105));
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    uint32_t error;
+  } rows[] = {
+      {"whole", whole, 0},
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1), kErrRecordOverrun},
+      {"one field short", Bytes(whole.begin(), whole.end() - 4), kErrRecordOverrun},
+  };
+  for (const Row& row : rows) {
+    TakePendingCode();
+    CBinaryStream stream;
+    stream.WriteBytes(row.bytes.data(), uint32_t(row.bytes.size()));
+    stream.bSetPosition(0);
+    CCalendarStyle style;
+    style.ReadDescription(stream);
+    EXPECT_EQ(TakePendingCode(), row.error) << row.what;
+  }
 }
 
 TEST_F(Calendar, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
@@ -505,6 +599,74 @@ TEST_F(Calendar, ItPaintsTheSelectedDayInTheHighlightColour) {
   const uint32_t highlight = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
   EXPECT_EQ(shot->Read(origin.x + selected.left + 2, origin.y + selected.top + 2), highlight);
   EXPECT_NE(shot->Read(origin.x + other.left + 2, origin.y + other.top + 2), highlight);
+}
+
+// The black pixels inside a day's cell, as the screen shows them.
+int32_t DarkPixelsOf(CCalendar* calendar, CField* window, const ui::Rect& day) {
+  ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-calendar-font-" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ui::Point origin{0, 0};
+  ui::ClientToScreen(calendar->hWnd(), &origin);
+  int32_t count = 0;
+  for (int32_t y = day.top + 1; shot && y < day.bottom - 1; ++y)
+    for (int32_t x = day.left + 1; x < day.right - 1; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0 ? 1 : 0;
+  return count;
+}
+
+TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {
+  Open();
+  Select(u"20081215");
+  auto dark = [&] { return DarkPixelsOf(calendar_, window_, Day(u"20081210")); };
+  const int32_t plain = dark();
+  ASSERT_GT(plain, 0) << "the digits in black";
+  const int32_t titleHeight = calendar_->Painter().nGetTitleHeight();
+  LogFontRecord font{};
+  SetFontHeight(font, -18);
+  SetFontWeight(font, 700);
+  calendar_->SetFont(&font, kColourOmitted, 0);
+  EXPECT_GT(calendar_->Painter().nGetTitleHeight(), titleHeight) << "the title and header bars take its line height";
+  EXPECT_GE(calendar_->Painter().nGetTitleHeight(), 18 + 7);
+  EXPECT_EQ(calendar_->looks.dayCells.height, -18);
+  EXPECT_EQ(calendar_->looks.dayCells.text, 0u) << "an omitted colour keeps the text colour";
+  LogFontRecord read{};
+  uint32_t resolution = 0;
+  ASSERT_TRUE(bGetLogFont(calendar_, &read, &resolution));
+  EXPECT_EQ(nFontHeight(read), -18);
+  EXPECT_EQ(nFontWeight(read), 700);
+  EXPECT_GT(dark(), plain + plain / 4) << "larger, bold digits";
+  calendar_->SetFont(&font, 0x00FF00, 0);
+  EXPECT_EQ(calendar_->looks.dayCells.text, 0x00FF00u);
+}
+
+TEST_F(Calendar, ADaysFontMarksTheAttributesItChangesAndDrawsItsCell) {
+  Open();
+  Select(u"20081215");
+  const ui::Rect cell = Day(u"20081210"), other = Day(u"20081211");
+  const int32_t plain = DarkPixelsOf(calendar_, window_, cell), otherPlain = DarkPixelsOf(calendar_, window_, other);
+  ASSERT_GT(plain, 0);
+  CTypedValue index = Text(u"20081210");
+  ILanguageObject* object = calendar_->GetDay(&index, nullptr);
+  auto* day = dynamic_cast<CCalendarDay*>(object);
+  ASSERT_NE(day, nullptr);
+  LogFontRecord font{};
+  SetFontWeight(font, 700);
+  font.metrics[kFontUnderline] = 1;
+  day->SetFont(&font, kColourOmitted, 0);
+  EXPECT_EQ(day->look.layerMask, CCalendarLook::kWeight | CCalendarLook::kUnderline)
+      << "the attributes that differ from the previous font";
+  LogFontRecord read{};
+  uint32_t resolution = 0;
+  ASSERT_TRUE(bGetLogFont(day, &read, &resolution));
+  EXPECT_EQ(nFontWeight(read), 700);
+  EXPECT_GT(DarkPixelsOf(calendar_, window_, cell), plain) << "its digits underlined";
+  EXPECT_EQ(DarkPixelsOf(calendar_, window_, other), otherPlain) << "the other days keep the calendar's font";
+  day->SetFont(&font, 0x0000FF, 0);
+  EXPECT_EQ(day->look.text, 0x0000FFu);
+  object->nReleaseReference();
 }
 
 }  // namespace
