@@ -97,6 +97,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // the scroll go; a list leaving memory mode loses its rows.
   void SetFillMode(int32_t mode) noexcept;
   int32_t nGetFillMode() const noexcept { return fillMode; }
+  // A kind that holds its bound rows in memory takes a browsing mode as
+  // linked and loaded in memory; its description keeps browsing.
+  virtual bool bLoadsBrowsedRows() noexcept { return false; }
+  int32_t nDescribedFillMode() const noexcept { return browseDescribed_ && fillMode == kFillMemory ? kFillBrowse : fillMode; }
   // Takes a new count only in a list already showing several columns.
   bool SetColumnsPerLine(int32_t count) noexcept;
   bool bIsMultiColumn() const noexcept { return columnsPerLine > 1; }
@@ -786,6 +790,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  int32_t nTakenFillMode(int32_t mode) noexcept;
+  void TakeFillMode(int32_t mode) noexcept;
+  bool browseDescribed_ = false;
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;

@@ -33,6 +33,9 @@ class CHierarchicalTable : public CTable {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }
   const int32_t* pElementList0() noexcept override;
+  // Bound to a data file, the tree holds its rows in memory: a browsing
+  // description is taken as linked and loaded in memory.
+  bool bLoadsBrowsedRows() noexcept override { return true; }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   // The tree's own block after the table's.
