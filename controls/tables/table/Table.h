@@ -966,6 +966,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // with the selection and the edit following.
   bool bDeleteRow(int32_t row) noexcept override;
   bool bDeleteRowInMemory(int32_t row) noexcept;
+  // A row of a table holding its file in memory: its record is deleted
+  // from the file (a row not written yet has none); false with the error
+  // pending when the record cannot be reached or deleted.
+  bool bDeleteRecordOfRow(int32_t row) noexcept;
   // The same for a caller that takes no error object.
   bool bDeleteRowNoError(int32_t row, uint32_t option) noexcept;
 

@@ -406,6 +406,39 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   copy->nReleaseReference();
 }
 
+// The language deletes rows of a table holding the file in memory: a
+// written row's record goes with it, a row not written yet touches no
+// record, and a row whose record is gone stays with the error for the
+// program.
+TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  const auto deleteRow = [&](int32_t row) {
+    caller_.Call(functioncalls::RowOf(TableFieldFunctionRows(), 7), 1, {u"TABLE1", row});
+    return caller_.nErrorCode();
+  };
+  EXPECT_EQ(deleteRow(2), 0u);
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1));
+  ASSERT_EQ(table->nGetRowCount(), kRecords - 1);
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  EXPECT_EQ(TextOf(table, 1), Row(3));
+
+  ASSERT_GE(table->nAddRowFromText(u"New\t7"), 0);
+  EXPECT_EQ(deleteRow(kRecords), 0u) << "the row the program added";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1));
+  EXPECT_EQ(table->nGetRowCount(), kRecords - 1);
+
+  // The program deletes record 4 behind the table.
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  EXPECT_EQ(deleteRow(3), 10068u) << "the row has no record";
+  EXPECT_EQ(table->nGetRowCount(), kRecords - 1) << "the row is kept";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 2));
+  TableDisplay(table);
+  ASSERT_EQ(table->nGetRowCount(), kRecords - 2) << "filled again, the table agrees with its file";
+  EXPECT_EQ(TextOf(table, 1), Row(3));
+  EXPECT_EQ(TextOf(table, 2), Row(5));
+}
+
 TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {
   CTable* table = Open(CListBox::kFillMemory);
   ASSERT_NE(table, nullptr);
