@@ -704,6 +704,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The focus: the table's and its editors' windows are the table's own.
   bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
   bool bHasFocus() noexcept;
+  // A selection shows while rows can be selected and the field is active,
+  // or read-only in a table, repeater or hierarchical table with a
+  // selection mode.
+  bool bSelectionShown() noexcept;
+  // The current row is redrawn when the focus goes, and when it comes to a
+  // table that shows a selection.
+  void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override;
   bool bEnterHandler(int32_t reason) noexcept override;
   bool bSelectColumnField(CField* field) noexcept override;
   bool bLeaveHandler() noexcept override;
