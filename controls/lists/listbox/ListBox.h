@@ -218,6 +218,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The source and its items: a source name or a browse item changed
   // refills a list that has a window.
   void SetSourceName(const std::u16string& name) noexcept;
+  // The source text as property 48 and the description hold it: the
+  // browsed source's name (a kind may hold a list of sources there).
+  virtual const std::u16string& SourceText() noexcept { return linkedFile; }
   static constexpr uint32_t kBrowseItemInitialToo = 0x10, kBrowseItemForce = 0x20;
   void SetBrowseItem(const std::u16string& item, bool descending, uint32_t flags) noexcept;
   bool RefillAfterSourceChange(bool reread) noexcept;

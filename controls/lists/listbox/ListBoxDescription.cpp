@@ -100,7 +100,7 @@ void CListBox::ReadDescription(CBinaryStream& stream) noexcept {
 
 bool CListBox::bWriteListPart(CBinaryStream& stream) noexcept {
   bool ok = bWriteInts(stream, {kWrittenVersion, multipleSelection, fillMode == kFillByProgram ? 1 : 0, programmedBrowse});
-  ok = bWriteDescText(stream, initialRowsText) && bWriteDescText(stream, linkedFile) &&
+  ok = bWriteDescText(stream, initialRowsText) && bWriteDescText(stream, SourceText()) &&
        bWriteDescText(stream, browseItem) && ok;
   ok = stream.WriteInt32(uint32_t(ascendingBrowse)) && ok;
   ok = bWriteDescText(stream, displayedItem) && bWriteDescText(stream, storedItem) && ok;

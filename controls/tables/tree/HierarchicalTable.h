@@ -180,6 +180,14 @@ class CHierarchicalTable : public CTable {
   ILanguageObject* SetProperty146(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty146(CTypedValue* out) noexcept override;
 
+  // The level source list (property 48 and the description's source
+  // text): entry n names the source of the rows of level n; the table
+  // browses the level-0 source, taken again after each change.
+  std::u16string levelSources;
+  void TakeLevelSources(const std::u16string& text) noexcept;
+  const std::u16string& SourceText() noexcept override { return levelSources; }
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.
   ILanguageObject* SetProperty147(CTypedValue* value) noexcept override;

@@ -356,13 +356,18 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryKeepsItsSortWhenItIsFilledAgai
   EXPECT_EQ(table->sortDirection, 0);
 }
 
-// A hierarchical table holds its rows in memory: described as browsing its
-// file, it is linked to the file with every record a top-level node, sorts
-// and writes its edited rows as a table in memory does, and its description
-// keeps browsing.
+// A hierarchical table holds its rows in memory: described as browsing the
+// level-0 source of its level source list, it is linked to that file with
+// every record a top-level node, sorts and writes its edited rows as a
+// table in memory does, and its description keeps browsing and the list.
 TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory) {
-  auto* tree = dynamic_cast<CHierarchicalTable*>(Open(CListBox::kFillBrowse, u"Note", CHierarchicalTable::kControlType));
+  constexpr const char16_t* kLevels = u"Note;;Title\t";
+  auto* tree = dynamic_cast<CHierarchicalTable*>(Open(CListBox::kFillBrowse, kLevels, CHierarchicalTable::kControlType));
   ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->linkedFile, u"Note");
+  CTypedValue sources;
+  tree->GetProperty48(&sources);
+  EXPECT_EQ(CTableColumn::TextOf(sources), kLevels);
   EXPECT_EQ(tree->nGetFillMode(), CListBox::kFillMemory);
   CTypedValue mode;
   tree->GetProperty174(&mode);
@@ -382,6 +387,14 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   EXPECT_EQ(Count(), uintptr_t(kRecords));
   tree->SortRows({{1, false}}, CTable::kSortSaves);
   EXPECT_EQ(TextOf(tree, 0), Row(kRecords));
+  // A new list read again from its level-0 source.
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 1, 0), 1u);
+  CTypedValue uniform;
+  uniform.SetString(u"@Note;;Title\t");
+  tree->SetProperty48(&uniform);
+  CountAll(tree);
+  EXPECT_EQ(tree->nItemCount(), kRecords - 1);
+  tree->SetProperty48(&sources);
 
   CBinaryStream out;
   ASSERT_TRUE(tree->bWriteDescription(out));
@@ -394,6 +407,8 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   EXPECT_EQ(TakePendingCode(), 0u);
   EXPECT_EQ(copy->nGetFillMode(), CListBox::kFillMemory);
   EXPECT_EQ(copy->nDescribedFillMode(), CListBox::kFillBrowse) << "the stored mode is the one read";
+  EXPECT_EQ(copy->levelSources, kLevels);
+  EXPECT_EQ(copy->linkedFile, u"Note");
   // A mode the program sets is the one stored; browsing is taken the same way.
   const std::pair<int32_t, int32_t> modes[] = {{CListBox::kFillMemory, CListBox::kFillMemory},
                                                {CListBox::kFillBrowse, CListBox::kFillMemory},
