@@ -363,6 +363,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
+  // The area a row's repaint covers in the field's window (a kind that
+  // lays its rows out beside a header moves it).
+  virtual platform::ui::Rect RowPaintRect(int32_t row) noexcept { return GetRowRect(row); }
 
   // Scroll-bar modes.
   static constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;

@@ -364,6 +364,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nAcross() const noexcept;
   // A row beside the header.
   platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
+  platform::ui::Rect RowPaintRect(int32_t row) noexcept override { return GetTableRowRect(row); }
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
   // The zone under a point, and the column there in *column (-1 none).

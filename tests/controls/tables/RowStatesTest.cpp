@@ -122,6 +122,28 @@ TEST_F(RowStates, TheFocusNoticeRedrawsTheCurrentRowWhereASelectionShows) {
   table->selectionOverride = 0;
 }
 
+// A row whose selection changes is repainted where the table shows it,
+// beside the header, in both orientations.
+TEST_F(RowStates, ASelectedRowIsRepaintedWhereTheTableShowsIt) {
+  for (const int32_t horizontal : {0, 1}) {
+    SCOPED_TRACE(horizontal);
+    CTable* table = OpenTable(3, horizontal);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    ui::UpdateWindow(table->hWnd());
+    ui::ValidateRect(table->hWnd(), nullptr);
+    table->SetCurrentAndSelect(2);
+    ui::Rect dirty{};
+    ASSERT_TRUE(ui::UpdateRect(table->hWnd(), &dirty, false));
+    for (const int32_t row : {0, 2}) {
+      const ui::Rect shown = table->GetTableRowRect(row);
+      EXPECT_TRUE(dirty.left <= shown.left && dirty.top <= shown.top && dirty.right >= shown.right &&
+                  dirty.bottom >= shown.bottom)
+          << row;
+    }
+  }
+}
+
 // Records the value of the first column each time the row display event runs.
 struct SDisplayTrace final : IEventObserver {
   explicit SDisplayTrace(CTable* table) : table(table) {}
