@@ -182,10 +182,13 @@ class CHierarchicalTable : public CTable {
 
   // The level source list (property 48 and the description's source
   // text): entry n names the source of the rows of level n; the table
-  // browses the level-0 source, taken again after each change.
-  std::u16string levelSources;
+  // browses the level-0 source, taken again after each change. A source
+  // the table was given another way is its source text alone.
+  std::u16string levelSources, levelZeroSource;
   void TakeLevelSources(const std::u16string& text) noexcept;
-  const std::u16string& SourceText() noexcept override { return levelSources; }
+  const std::u16string& SourceText() noexcept override {
+    return linkedFile == levelZeroSource ? levelSources : linkedFile;
+  }
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
 
   // New nodes start collapsed (147); the binding property (44) is not one

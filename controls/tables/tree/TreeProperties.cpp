@@ -14,6 +14,7 @@ void CHierarchicalTable::TakeLevelSources(const std::u16string& text) noexcept {
     std::u16string* fields[CLevelSourceList::kFields] = {&source, nullptr, nullptr, nullptr, nullptr};
     list.GetEntry(0, fields);
     levelSources = text;
+    levelZeroSource = source;
     SetSourceName(source);
   } catch (...) {
   }

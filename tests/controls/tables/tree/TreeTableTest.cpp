@@ -165,6 +165,10 @@ TEST_F(TreeTable, TheLevelSourceListNamesTheSourceOfLevelZero) {
     tree->GetProperty48(&out);
     EXPECT_EQ(CTableColumn::TextOf(out), c.list);
   }
+  tree->SetSourceName(u"Autre");
+  CTypedValue out;
+  tree->GetProperty48(&out);
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Autre") << "a source given another way stands alone";
 }
 
 // Each kind of table names itself in the texts that speak of it, as a
