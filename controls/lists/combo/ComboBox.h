@@ -41,6 +41,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   CComboBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  CField* pEditableCombo() noexcept override { return bEditable ? this : nullptr; }
   const char16_t* pszWindowClassName() noexcept override { return u"ComboBox"; }
   int32_t nInitialise() noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;

@@ -410,7 +410,7 @@ int32_t CListBox::nItemPosition(int32_t row) noexcept {
 void CListBox::InvalidateRow(int32_t row) noexcept {
   if (bHistoryBandShown()) historyBand_.InvalidateItem(row);
   if (!hWnd() || row < firstVisible_ || row > firstVisible_ + visibleRows_) return;
-  const ui::Rect rect = GetRowRect(row);
+  const ui::Rect rect = RowPaintRect(row);
   ui::InvalidateRect(hWnd(), &rect, false);
 }
 

@@ -97,6 +97,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // the scroll go; a list leaving memory mode loses its rows.
   void SetFillMode(int32_t mode) noexcept;
   int32_t nGetFillMode() const noexcept { return fillMode; }
+  // A kind that holds its bound rows in memory takes a browsing mode as
+  // linked and loaded in memory; its description keeps browsing.
+  virtual bool bLoadsBrowsedRows() noexcept { return false; }
+  int32_t nDescribedFillMode() const noexcept { return browseDescribed_ && fillMode == kFillMemory ? kFillBrowse : fillMode; }
   // Takes a new count only in a list already showing several columns.
   bool SetColumnsPerLine(int32_t count) noexcept;
   bool bIsMultiColumn() const noexcept { return columnsPerLine > 1; }
@@ -214,6 +218,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The source and its items: a source name or a browse item changed
   // refills a list that has a window.
   void SetSourceName(const std::u16string& name) noexcept;
+  // The source text as property 48 and the description hold it: the
+  // browsed source's name (a kind may hold a list of sources there).
+  virtual const std::u16string& SourceText() noexcept { return linkedFile; }
   static constexpr uint32_t kBrowseItemInitialToo = 0x10, kBrowseItemForce = 0x20;
   void SetBrowseItem(const std::u16string& item, bool descending, uint32_t flags) noexcept;
   bool RefillAfterSourceChange(bool reread) noexcept;
@@ -356,6 +363,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
+  // The area a row's repaint covers in the field's window (a kind that
+  // lays its rows out beside a header moves it).
+  virtual platform::ui::Rect RowPaintRect(int32_t row) noexcept { return GetRowRect(row); }
 
   // Scroll-bar modes.
   static constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
@@ -786,6 +796,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  int32_t nTakenFillMode(int32_t mode) noexcept;
+  void TakeFillMode(int32_t mode) noexcept;
+  bool browseDescribed_ = false;
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;

@@ -100,7 +100,7 @@ void CListBox::ReadDescription(CBinaryStream& stream) noexcept {
 
 bool CListBox::bWriteListPart(CBinaryStream& stream) noexcept {
   bool ok = bWriteInts(stream, {kWrittenVersion, multipleSelection, fillMode == kFillByProgram ? 1 : 0, programmedBrowse});
-  ok = bWriteDescText(stream, initialRowsText) && bWriteDescText(stream, linkedFile) &&
+  ok = bWriteDescText(stream, initialRowsText) && bWriteDescText(stream, SourceText()) &&
        bWriteDescText(stream, browseItem) && ok;
   ok = stream.WriteInt32(uint32_t(ascendingBrowse)) && ok;
   ok = bWriteDescText(stream, displayedItem) && bWriteDescText(stream, storedItem) && ok;
@@ -112,7 +112,7 @@ bool CListBox::bWriteListPart(CBinaryStream& stream) noexcept {
   ok = bWriteInts(stream, {searchOption, browsePixelScrolling, variableRowHeights}) && ok;
   const uint32_t blockAt = stream.nPosition();
   ok = stream.WriteInt32(0) && ok;
-  ok = bWriteInts(stream, {storedValueFlag, 0, languageOptionB, fillMode, maximumRows, sortOptions, 0, pixelScrolling,
+  ok = bWriteInts(stream, {storedValueFlag, 0, languageOptionB, nDescribedFillMode(), maximumRows, sortOptions, 0, pixelScrolling,
                            forcedPixelScrolling, tooltipReset, pressHighlightMode, 0, languageOptionE,
                            languageOptionF}) &&
        ok;
@@ -195,6 +195,6 @@ void CListBox::ReadListPart(CBinaryStream& stream) noexcept {
     languageOptionE = ReadInt(stream);
     languageOptionF = ReadInt(stream);
   }
-  if (fillMode < kFillByProgram || fillMode > kFillVariable) fillMode = kFillByProgram;
+  TakeFillMode(fillMode < kFillByProgram || fillMode > kFillVariable ? kFillByProgram : fillMode);
   if (block) EndRecord(stream, blockAt, block);
 }

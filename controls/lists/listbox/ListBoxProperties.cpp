@@ -144,12 +144,21 @@ ILanguageObject* CListBox::GetProperty174(CTypedValue* out) noexcept {
   return this;
 }
 
+int32_t CListBox::nTakenFillMode(int32_t mode) noexcept {
+  return mode == kFillBrowse && bLoadsBrowsedRows() ? kFillMemory : mode;
+}
+
+void CListBox::TakeFillMode(int32_t mode) noexcept {
+  fillMode = nTakenFillMode(mode);
+  browseDescribed_ = fillMode != mode;
+}
+
 void CListBox::SetFillMode(int32_t mode) noexcept {
-  if (mode == fillMode) return;
+  if (nTakenFillMode(mode) == fillMode) return TakeFillMode(mode);
   ClearSelectionMarks();
   SetCurrentRow(-1);
   if (fillMode == kFillMemory) FreeAllRows(false, false);
-  fillMode = mode;
+  TakeFillMode(mode);
   ScrollToTop();
   if (mode != kFillByProgram) content_.ResetContent();
   RowsChanged();

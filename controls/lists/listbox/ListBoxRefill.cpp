@@ -174,7 +174,7 @@ ILanguageObject* CListBox::SetProperty48(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CListBox::GetProperty48(CTypedValue* out) noexcept {
-  out->SetString(linkedFile.c_str());
+  out->SetString(SourceText().c_str());
   return this;
 }
 

@@ -160,6 +160,9 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bWantsDefaultFocusProcessing() noexcept { return true; }
   // The field a window hosts in place of its own content (base: none).
   virtual CField* pHostedField() noexcept { return nullptr; }
+  // A combo box the user types in answers itself, so that callers treat it
+  // as an edit field; every other kind answers null.
+  virtual CField* pEditableCombo() noexcept { return nullptr; }
   virtual bool bIsAlwaysInFront() noexcept { return false; }
   // The fields a container field holds, and the named sub-elements of a
   // field (list columns and the like); the base has none.

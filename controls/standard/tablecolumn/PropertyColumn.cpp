@@ -115,9 +115,12 @@ void CPropertyColumn::NormaliseValue(CTypedValue* out, const CTypedValue& in) no
   if (out->nConvert(ConversionTarget(target), 0, nullptr) != 0) GetValue(out);
 }
 
+// The value of a field the user types in loses its trailing blanks when
+// the application asks for it.
 bool CPropertyColumn::bFormatForDisplay(CTypedValue* value, std::u16string* text) noexcept {
   CApplication* application = pTheApplication();
-  if (linkedProperty == kValueProperty && linked_ && application && application->bTrimTrailingBlanks) {
+  const bool typed = linked_ && (linked_->nGetControlType() == kEditKind || linked_->pEditableCombo());
+  if (linkedProperty == kValueProperty && typed && application && application->bTrimTrailingBlanks) {
     std::u16string shown = TextOf(*value);
     if (!shown.empty() && shown.back() == u' ') {
       shown.erase(shown.find_last_not_of(u' ') + 1);

@@ -4,8 +4,10 @@
 // and ends the edit without taking the focus back.
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
+#include "controls/tables/tree/HierarchicalTable.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 
@@ -26,6 +28,22 @@ bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {
 }
 
 bool CTable::bHasFocus() noexcept { return bOwnsWindow(ui::GetFocus()); }
+
+bool CTable::bSelectionShown() noexcept {
+  if (!bSelectionEnabled()) return false;
+  if (nState == kStateNormal) return true;
+  const uint32_t type = nGetControlType();
+  const bool tableKind =
+      type == kControlType || type == CRepeater::kControlType || type == CHierarchicalTable::kControlType;
+  return nState == kStateReadOnly && tableKind && nSelectionMode() != 0;
+}
+
+void CTable::OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept {
+  const int32_t row = nGetCurrentRow();
+  if (!hWnd() || row < 0 || ((flags & kFocusGained) && !bSelectionShown())) return;
+  const ui::Rect rect = GetTableRowRect(row);
+  Invalidate(&rect, 0);
+}
 
 bool CTable::bEnterHandler(int32_t reason) noexcept {
   CTableHold hold(this);

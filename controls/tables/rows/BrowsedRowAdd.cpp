@@ -1,7 +1,8 @@
 // Rows added to a table that browses a data file: the new row stands after
 // the file's rows, with a record of its own, until its record is written
 // or the add is cancelled; and the deletion of a row, which only drops
-// the row being added and keeps the selection on a row in memory.
+// the row being added, takes a written row's record with it and keeps the
+// selection on a row in memory.
 #include <algorithm>
 #include <new>
 #include <string>
@@ -93,6 +94,7 @@ bool CTable::bDeleteRow(int32_t row) noexcept {
   // Merges across the row would leave the cells around it covered.
   UnmergeRowVertically(row);
   if (fillMode == kFillBrowse) return CListBox::bDeleteRow(row);
+  if (fillMode == kFillMemory && !bDeleteRecordOfRow(row)) return false;
   return bDeleteRowInMemory(row);
 }
 

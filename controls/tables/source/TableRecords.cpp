@@ -183,6 +183,24 @@ bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std:
   return bReloadRowFromRecord(source, row);
 }
 
+bool CTable::bDeleteRecordOfRow(int32_t row) noexcept {
+  const CListRow* record = pGetRowRecord(row);
+  if (!record || record->position == listsource::kNoPosition || pCalculationRow(row)) return true;
+  auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
+  if (!source) {
+    SetPendingError(kErrNoDatabaseContext, pszGetName());
+    return false;
+  }
+  if (!bPositionOnRecordOrRaise(source, row)) return false;
+  if (!source->bDeleteRecord(linkedFile.c_str())) {
+    KeepSourceError(source);
+    return false;
+  }
+  // The edits of a row whose record is gone have nowhere to go.
+  if (row == nGetCurrentRow()) rowModified = 0;
+  return true;
+}
+
 // Edits that cannot be written keep the row: the leave is refused with an
 // error pending.
 bool CTable::WriteCurrentRow(uint32_t) noexcept {

@@ -364,6 +364,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nAcross() const noexcept;
   // A row beside the header.
   platform::ui::Rect GetTableRowRect(int32_t row) noexcept;
+  platform::ui::Rect RowPaintRect(int32_t row) noexcept override { return GetTableRowRect(row); }
   platform::ui::Rect GetCellRect(int32_t row, int32_t position) noexcept;
   platform::ui::Rect GetColumnRect(int32_t column, uint32_t flags) noexcept;
   // The zone under a point, and the column there in *column (-1 none).
@@ -704,6 +705,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The focus: the table's and its editors' windows are the table's own.
   bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
   bool bHasFocus() noexcept;
+  // A selection shows while rows can be selected and the field is active,
+  // or read-only in a table, repeater or hierarchical table with a
+  // selection mode.
+  bool bSelectionShown() noexcept;
+  // The current row is redrawn when the focus goes, and when it comes to a
+  // table that shows a selection.
+  void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override;
   bool bEnterHandler(int32_t reason) noexcept override;
   bool bSelectColumnField(CField* field) noexcept override;
   bool bLeaveHandler() noexcept override;
@@ -966,6 +974,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // with the selection and the edit following.
   bool bDeleteRow(int32_t row) noexcept override;
   bool bDeleteRowInMemory(int32_t row) noexcept;
+  // A row of a table holding its file in memory: its record is deleted
+  // from the file (a row not written yet has none); false with the error
+  // pending when the record cannot be reached or deleted.
+  bool bDeleteRecordOfRow(int32_t row) noexcept;
   // The same for a caller that takes no error object.
   bool bDeleteRowNoError(int32_t row, uint32_t option) noexcept;
 

@@ -33,6 +33,9 @@ class CHierarchicalTable : public CTable {
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }
   const int32_t* pElementList0() noexcept override;
+  // Bound to a data file, the tree holds its rows in memory: a browsing
+  // description is taken as linked and loaded in memory.
+  bool bLoadsBrowsedRows() noexcept override { return true; }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   // The tree's own block after the table's.
@@ -176,6 +179,17 @@ class CHierarchicalTable : public CTable {
   ILanguageObject* GetProperty145(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty146(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty146(CTypedValue* out) noexcept override;
+
+  // The level source list (property 48 and the description's source
+  // text): entry n names the source of the rows of level n; the table
+  // browses the level-0 source, taken again after each change. A source
+  // the table was given another way is its source text alone.
+  std::u16string levelSources, levelZeroSource;
+  void TakeLevelSources(const std::u16string& text) noexcept;
+  const std::u16string& SourceText() noexcept override {
+    return linkedFile == levelZeroSource ? levelSources : linkedFile;
+  }
+  ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
 
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.

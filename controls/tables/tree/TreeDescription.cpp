@@ -14,6 +14,7 @@ bool CHierarchicalTable::bWriteDescription(CBinaryStream& stream) noexcept {
 void CHierarchicalTable::ReadDescription(CBinaryStream& stream) noexcept {
   CTable::ReadDescription(stream);
   if (bHasPendingError()) return;
+  TakeLevelSources(linkedFile);
   ReadTreePart(stream);
 }
 

@@ -98,7 +98,7 @@ void CHierarchicalTable::SortChildren(const std::vector<SSortKey>& keys, int32_t
 }
 
 void CHierarchicalTable::SortRows(const std::vector<SSortKey>& keys, uint32_t flags) noexcept {
-  if (fillMode == kFillBrowse || keys.empty()) return;
+  if (keys.empty()) return;
   SortChildren(keys, kTopLevel, true);
   if (flags & kSortKeepsKeys) multiSort = keys.size() > 1 ? keys : std::vector<SSortKey>{};
   sortColumn = keys[0].column;

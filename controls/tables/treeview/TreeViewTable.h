@@ -159,7 +159,7 @@ class CTreeViewTable : public CHierarchicalTable {
   int32_t descriptionSetting = 2, editableTexts = 0, checkBoxes = 0, multiLineTexts = 0, checkBoxOption = 1;
   // Options of the field and the list base the block carries through.
   int32_t baseOptions[3] = {0, 0, 0}, listOption = 0, listValue = 0;
-  std::u16string levelSources, listTexts[3];
+  std::u16string listTexts[3];
 
  protected:
   // CTreeViewMouseHandler: the table's, with the tree view's release.

@@ -8,6 +8,7 @@
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
@@ -15,17 +16,22 @@
 
 namespace {
 
-// Row -1 with several selected rows deletes them all; with none selected
-// nothing happens.
+// Row -1 with several selected rows deletes them all, their errors
+// dropped; with none selected nothing happens. A refused deletion of one
+// row leaves its error to the program.
 void TableDeleteRow(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
   const int32_t row = call.nInteger(1, -1);
   if (!table || (row == -1 && table->SelectedRows().empty())) return;
-  if (row == -1 && table->SelectedRows().size() > 1) return table->DeleteSelectedRows();
+  if (row == -1 && table->SelectedRows().size() > 1) {
+    table->DeleteSelectedRows();
+    bTakePendingErrorInto(nullptr);
+    return;
+  }
   int32_t index = -1;
-  if (bResolveRowIndex(call, *table, row, &index)) table->bDeleteRow(index);
+  if (bResolveRowIndex(call, *table, row, &index) && !table->bDeleteRow(index)) bTakePendingErrorInto(call.pError());
 }
 
 // A row from a tab-separated text (empty in the first form).

@@ -8,6 +8,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -161,6 +163,57 @@ TEST_F(PropertyColumn, ALinkedColumnFollowsTheFieldOfItsName) {
   EXPECT_EQ(none.nType(), kTypeOwnWideText) << "the column's own default";
   table->nReleaseReference();
   edit->nReleaseReference();
+}
+
+// With the application's option, the value of a field the user types in
+// (an edit field, a combo box with its edit part) loses its trailing
+// blanks; any other field's value is shown as it is.
+TEST_F(PropertyColumn, TheValueOfATypedFieldLosesItsTrailingBlanks) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  ASSERT_NE(table, nullptr);
+  window_->AddField(table);
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  auto* combo = Make<CComboBox>(CComboBox::kControlType);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(combo, nullptr);
+  edit->SetName(u"PRICE");
+  combo->SetName(u"CHOICE");
+  for (CField* field : {static_cast<CField*>(edit), static_cast<CField*>(combo)}) {
+    window_->AddField(field);
+    ASSERT_TRUE(window_->bRegisterField(field));
+  }
+  EXPECT_EQ(edit->pEditableCombo(), nullptr);
+  CApplication* application = pTheApplication();
+  ASSERT_NE(application, nullptr);
+  application->bTrimTrailingBlanks = true;
+  struct Case {
+    const char* what;
+    const char16_t* linked;
+    int32_t editable;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"an edit field", u"PRICE", 1, u"12"},
+      {"a combo box the user types in", u"CHOICE", 1, u"12"},
+      {"a combo box without an edit part", u"CHOICE", 0, u"12  "},
+  };
+  for (const Case& c : cases) {
+    combo->bEditable = c.editable;
+    EXPECT_EQ(combo->pEditableCombo(), c.editable ? combo : nullptr) << c.what;
+    CPropertyColumn* column = CPropertyColumn::pMake(table, u"P");
+    columns_.push_back(column);
+    column->linkedName = c.linked;
+    column->LinkField();
+    CTypedValue value;
+    value.SetString(u"12  ");
+    std::u16string text;
+    ASSERT_TRUE(column->bFormatForDisplay(&value, &text));
+    EXPECT_EQ(CTableColumn::TextOf(value), c.shown) << c.what;
+  }
+  application->bTrimTrailingBlanks = false;
+  table->nReleaseReference();
+  edit->nReleaseReference();
+  combo->nReleaseReference();
 }
 
 TEST_F(PropertyColumn, ColumnsTellTheKindOfTheirCells) {

@@ -75,6 +75,75 @@ TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {
   EXPECT_FALSE(table->bAllColumnsReadOnly(false, CTable::kByKey));
 }
 
+TEST_F(RowStates, ASelectionShowsInAnActiveTableOrAReadOnlyOneWithASelectionMode) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    const char* what;
+    int32_t state, override;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"active", CField::kActive, 0, true},
+      {"read-only", CField::kReadOnly, 0, true},
+      {"greyed", CField::kGreyed, 0, false},
+      {"read-only and greyed", CField::kReadOnlyGreyed, 0, false},
+      {"rows cannot be selected", CField::kActive, 1, false},
+  };
+  for (const Case& c : cases) {
+    table->nState = c.state;
+    table->selectionOverride = c.override;
+    EXPECT_EQ(table->bSelectionShown(), c.shown) << c.what;
+  }
+  table->nState = CField::kActive;
+  table->selectionOverride = 0;
+}
+
+// The focus notice redraws the current row when the focus goes, and when
+// it comes only where a selection shows.
+TEST_F(RowStates, TheFocusNoticeRedrawsTheCurrentRowWhereASelectionShows) {
+  CTable* table = OpenTable(3);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(1);
+  const ui::Rect row = table->GetTableRowRect(1);
+  const auto redrawn = [&](uint32_t flags) {
+    ui::UpdateWindow(table->hWnd());
+    ui::ValidateRect(table->hWnd(), nullptr);
+    table->OnFocusNotification(flags, 0, 0);
+    ui::Rect dirty{};
+    return ui::UpdateRect(table->hWnd(), &dirty, false) && dirty.top <= row.top && dirty.bottom >= row.bottom;
+  };
+  for (const int32_t override : {0, 1}) {
+    SCOPED_TRACE(override);
+    table->selectionOverride = override;
+    EXPECT_EQ(redrawn(CField::kFocusGained), override == 0);
+    EXPECT_TRUE(redrawn(0));
+  }
+  table->selectionOverride = 0;
+}
+
+// A row whose selection changes is repainted where the table shows it,
+// beside the header, in both orientations.
+TEST_F(RowStates, ASelectedRowIsRepaintedWhereTheTableShowsIt) {
+  for (const int32_t horizontal : {0, 1}) {
+    SCOPED_TRACE(horizontal);
+    CTable* table = OpenTable(3, horizontal);
+    ASSERT_NE(table, nullptr);
+    table->SetCurrentAndSelect(0);
+    ui::UpdateWindow(table->hWnd());
+    ui::ValidateRect(table->hWnd(), nullptr);
+    table->SetCurrentAndSelect(2);
+    ui::Rect dirty{};
+    ASSERT_TRUE(ui::UpdateRect(table->hWnd(), &dirty, false));
+    for (const int32_t row : {0, 2}) {
+      const ui::Rect shown = table->GetTableRowRect(row);
+      EXPECT_TRUE(dirty.left <= shown.left && dirty.top <= shown.top && dirty.right >= shown.right &&
+                  dirty.bottom >= shown.bottom)
+          << row;
+    }
+  }
+}
+
 // Records the value of the first column each time the row display event runs.
 struct SDisplayTrace final : IEventObserver {
   explicit SDisplayTrace(CTable* table) : table(table) {}

@@ -14,6 +14,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
@@ -22,6 +23,7 @@
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/TreeTableDescriptionWriter.h"
 
 namespace {
 
@@ -47,14 +49,14 @@ fixture::TableColumnEntry BoundColumn(const std::u16string& name, const std::u16
 // The table browses the file in record order (no key) or on the key
 // "Size"; it is high enough for two rows under its header.
 Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, int32_t fillMode,
-                       const std::u16string& file = u"Note") {
+                       const std::u16string& file = u"Note", uint32_t kind = CTable::kControlType) {
   const bool bound = fillMode != CListBox::kFillByProgram;
   fixture::TablePartSpec part;
   part.selectionMode = 4;
   part.addRow = 0;
   part.columns = {BoundColumn(u"TITRE", u"Title", 90), BoundColumn(u"TAILLE", u"Note.Size", 60)};
   fixture::FieldRecordSpec record;
-  record.kind = CTable::kControlType;
+  record.kind = kind;
   record.base.name = name;
   record.base.x = 10, record.base.y = bound ? 10 : 120, record.base.width = 180, record.base.height = 17 + 2 * 16;
   fixture::ListBoxPartSpec list;
@@ -65,6 +67,10 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, in
   record.kindPart = fixture::ListBoxPart(list);
   const Bytes table = fixture::TablePart(part);
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  if (kind == CHierarchicalTable::kControlType) {
+    const Bytes tree = fixture::TreeTablePart({});
+    record.kindPart.insert(record.kindPart.end(), tree.begin(), tree.end());
+  }
   return fixture::FieldRecord(record);
 }
 
@@ -87,9 +93,10 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     TableWindow::TearDown();
     file_.Stop();
   }
-  CTable* Open(int32_t fillMode = CListBox::kFillBrowse, const std::u16string& file = u"Note") {
+  CTable* Open(int32_t fillMode = CListBox::kFillBrowse, const std::u16string& file = u"Note",
+               uint32_t kind = CTable::kControlType) {
     fixture::WindowSpec spec = BasicWindow(7125);
-    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode, file), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
+    spec.fieldList = ListOf({BoundTableRecord(u"TABLE1", GetParam(), fillMode, file, kind), FieldEntry(testkinds::kPlainKind, u"BTN_OK"),
                              BoundTableRecord(u"TABLE2", u"", CListBox::kFillByProgram)});
     CWindow* window = Loaded(spec);
     window_ = window;
@@ -347,6 +354,104 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryKeepsItsSortWhenItIsFilledAgai
   for (int32_t row = 0; row < kRecords; ++row) EXPECT_EQ(TextOf(table, row), Row(kRecords - row)) << row;
   EXPECT_EQ(table->sortColumn, 0);
   EXPECT_EQ(table->sortDirection, 0);
+}
+
+// A hierarchical table holds its rows in memory: described as browsing the
+// level-0 source of its level source list, it is linked to that file with
+// every record a top-level node, sorts and writes its edited rows as a
+// table in memory does, and its description keeps browsing and the list.
+TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory) {
+  constexpr const char16_t* kLevels = u"Note;;Title\t";
+  auto* tree = dynamic_cast<CHierarchicalTable*>(Open(CListBox::kFillBrowse, kLevels, CHierarchicalTable::kControlType));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->linkedFile, u"Note");
+  CTypedValue sources;
+  tree->GetProperty48(&sources);
+  EXPECT_EQ(CTableColumn::TextOf(sources), kLevels);
+  EXPECT_EQ(tree->nGetFillMode(), CListBox::kFillMemory);
+  CTypedValue mode;
+  tree->GetProperty174(&mode);
+  int32_t answered = -1;
+  EXPECT_EQ(mode.nGetInt32(&answered), 0);
+  EXPECT_EQ(answered, CListBox::kFillMemory);
+  ASSERT_EQ(tree->nItemCount(), kRecords) << "every record is a row of its own";
+  for (int32_t row = 0; row < kRecords; ++row) {
+    EXPECT_EQ(TextOf(tree, row), Row(row + 1)) << row;
+    EXPECT_EQ(tree->nLevel(row), 0) << row;
+  }
+  EditTitleOfRow1(tree, u"Kept");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(Record(2), u"Kept\t20");
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+  tree->SortRows({{1, false}}, CTable::kSortSaves);
+  EXPECT_EQ(TextOf(tree, 0), Row(kRecords));
+  // A new list read again from its level-0 source.
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 1, 0), 1u);
+  CTypedValue uniform;
+  uniform.SetString(u"@Note;;Title\t");
+  tree->SetProperty48(&uniform);
+  CountAll(tree);
+  EXPECT_EQ(tree->nItemCount(), kRecords - 1);
+  tree->SetProperty48(&sources);
+
+  CBinaryStream out;
+  ASSERT_TRUE(tree->bWriteDescription(out));
+  out.bSetPosition(0);
+  ASSERT_EQ(out.ReadInt32(), CHierarchicalTable::kControlType);
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(CHierarchicalTable::nCreate(&made), 0);
+  auto* copy = static_cast<CHierarchicalTable*>(pFieldOfInterface(made));
+  copy->ReadDescription(out);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(copy->nGetFillMode(), CListBox::kFillMemory);
+  EXPECT_EQ(copy->nDescribedFillMode(), CListBox::kFillBrowse) << "the stored mode is the one read";
+  EXPECT_EQ(copy->levelSources, kLevels);
+  EXPECT_EQ(copy->linkedFile, u"Note");
+  // A mode the program sets is the one stored; browsing is taken the same way.
+  const std::pair<int32_t, int32_t> modes[] = {{CListBox::kFillMemory, CListBox::kFillMemory},
+                                               {CListBox::kFillBrowse, CListBox::kFillMemory},
+                                               {CListBox::kFillByProgram, CListBox::kFillByProgram}};
+  for (const auto& [set, taken] : modes) {
+    copy->SetFillMode(set);
+    EXPECT_EQ(copy->nGetFillMode(), taken) << set;
+    EXPECT_EQ(copy->nDescribedFillMode(), set) << set;
+  }
+  copy->nReleaseReference();
+}
+
+// The language deletes rows of a table holding the file in memory: a
+// written row's record goes with it, a row not written yet touches no
+// record, and a row whose record is gone stays with the error for the
+// program.
+TEST_P(TableDataFile, DeletingARowOfATableInMemoryDeletesItsRecord) {
+  CTable* table = Open(CListBox::kFillMemory);
+  ASSERT_NE(table, nullptr);
+  const auto deleteRow = [&](int32_t row) {
+    caller_.Call(functioncalls::RowOf(TableFieldFunctionRows(), 7), 1, {u"TABLE1", row});
+    return caller_.nErrorCode();
+  };
+  EXPECT_EQ(deleteRow(2), 0u);
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1));
+  ASSERT_EQ(table->nGetRowCount(), kRecords - 1);
+  EXPECT_EQ(TextOf(table, 0), Row(1));
+  EXPECT_EQ(TextOf(table, 1), Row(3));
+
+  ASSERT_GE(table->nAddRowFromText(u"New\t7"), 0);
+  EXPECT_EQ(deleteRow(kRecords), 0u) << "the row the program added";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 1));
+  EXPECT_EQ(table->nGetRowCount(), kRecords - 1);
+
+  // The program deletes record 4 behind the table.
+  ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 4, 0), 1u);
+  EXPECT_EQ(deleteRow(3), 10068u) << "the row has no record";
+  EXPECT_EQ(table->nGetRowCount(), kRecords - 1) << "the row is kept";
+  EXPECT_EQ(Count(), uintptr_t(kRecords - 2));
+  TableDisplay(table);
+  ASSERT_EQ(table->nGetRowCount(), kRecords - 2) << "filled again, the table agrees with its file";
+  EXPECT_EQ(TextOf(table, 1), Row(3));
+  EXPECT_EQ(TextOf(table, 2), Row(5));
 }
 
 TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEditedAndLeft) {

@@ -137,6 +137,40 @@ TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn)
   copy->nReleaseReference();
 }
 
+// Property 48 holds the level source list; the table's source is the
+// first entry's source.
+TEST_F(TreeTable, TheLevelSourceListNamesTheSourceOfLevelZero) {
+  Tree* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  struct Case {
+    const char16_t* list;
+    const char16_t* source;
+  };
+  const Case cases[] = {
+      {u"Note;;Title\t", u"Note"},
+      {u"Client;Nom;:Ville\tCommande;Numero\t", u"Client"},
+      {u"@Fichier;Cle\t", u"Fichier"},
+      {u"Note", u"Note"},
+      {u"\tNote\t", u""},
+      {u"", u""},
+  };
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    SCOPED_TRACE(n);
+    const Case& c = cases[n];
+    CTypedValue value;
+    value.SetString(c.list);
+    tree->SetProperty48(&value);
+    EXPECT_EQ(tree->linkedFile, c.source);
+    CTypedValue out;
+    tree->GetProperty48(&out);
+    EXPECT_EQ(CTableColumn::TextOf(out), c.list);
+  }
+  tree->SetSourceName(u"Autre");
+  CTypedValue out;
+  tree->GetProperty48(&out);
+  EXPECT_EQ(CTableColumn::TextOf(out), u"Autre") << "a source given another way stands alone";
+}
+
 // Each kind of table names itself in the texts that speak of it, as a
 // property it does not offer on a hierarchical table.
 TEST_F(TreeTable, EachKindOfTableNamesItsOwnKind) {
