@@ -194,6 +194,14 @@ struct SPairMemory {
   return bDone;
 }
 
+// Whether OP_LOCAL_TO_CURRENT_OBJECT at pIp (past its opcode) is followed
+// by one of the pushes a method call in place runs: no member form.
+inline bool bArgumentPushFollows(const uint8_t* pIp) noexcept {
+  const uint8_t nNext = nOpcodeOf(pIp + 2);
+  return nNext == inline_opcodes::kPushEmpty || nNext == inline_opcodes::kPushInt32 ||
+         nNext == inline_opcodes::kPushLocalInt32;
+}
+
 // OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
 // arguments, on a plain usable class instance of the local with nothing
 // held current (as bLocalMember): the call runs at once as the handler
@@ -201,10 +209,7 @@ struct SPairMemory {
 // for it; false, with nothing run, when it does not.
 [[gnu::noinline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
                                               CStackEntry* pTop, SPairMemory& memory) noexcept {
-  const uint8_t nNext = nOpcodeOf(pIp + 2);
-  if (nNext != inline_opcodes::kPushEmpty && nNext != inline_opcodes::kPushInt32 &&
-      nNext != inline_opcodes::kPushLocalInt32)
-    return false;
+  if (!bArgumentPushFollows(pIp)) return false;
   CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
   if (!pInstance) return false;
   code.m_pIp = pIp + 2;
