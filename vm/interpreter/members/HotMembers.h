@@ -196,11 +196,7 @@ struct SPairMemory {
 
 // Whether OP_LOCAL_TO_CURRENT_OBJECT at pIp (past its opcode) is followed
 // by one of the pushes a method call in place runs: no member form.
-inline bool bArgumentPushFollows(const uint8_t* pIp) noexcept {
-  const uint8_t nNext = nOpcodeOf(pIp + 2);
-  return nNext == inline_opcodes::kPushEmpty || nNext == inline_opcodes::kPushInt32 ||
-         nNext == inline_opcodes::kPushLocalInt32;
-}
+inline bool bArgumentPushFollows(const uint8_t* pIp) noexcept { return bArgumentPushOpcode(nOpcodeOf(pIp + 2)); }
 
 // OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
 // arguments, on a plain usable class instance of the local with nothing
