@@ -351,9 +351,8 @@ lPushLocalReal8:
 lLocalToCurrentObject:
   // With the member instruction that follows (a read pushes, a write
   // pops), or with the method call after its arguments' pushes, which
-  // leaves the loop's state as a handler does (a push after it is no
-  // member form).
-  if (!hot::bArgumentPushFollows(pIp) && hot::bLocalMember(p, *pCode, pIp, pTop, pairs)) KP_NEXT_PUSHED;
+  // leaves the loop's state as a handler does.
+  if (hot::bLocalMember(p, *pCode, pIp, pTop, pairs)) KP_NEXT_PUSHED;
   if (!hot::bLocalMethodCall(p, *pCode, pIp, pTop, pairs)) goto lTable;
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);

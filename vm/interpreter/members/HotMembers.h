@@ -194,10 +194,6 @@ struct SPairMemory {
   return bDone;
 }
 
-// Whether OP_LOCAL_TO_CURRENT_OBJECT at pIp (past its opcode) is followed
-// by one of the pushes a method call in place runs: no member form.
-inline bool bArgumentPushFollows(const uint8_t* pIp) noexcept { return bArgumentPushOpcode(nOpcodeOf(pIp + 2)); }
-
 // OP_LOCAL_TO_CURRENT_OBJECT followed by the pushes of a method call's
 // arguments, on a plain usable class instance of the local with nothing
 // held current (as bLocalMember): the call runs at once as the handler
@@ -205,7 +201,7 @@ inline bool bArgumentPushFollows(const uint8_t* pIp) noexcept { return bArgument
 // for it; false, with nothing run, when it does not.
 [[gnu::noinline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
                                               CStackEntry* pTop, SPairMemory& memory) noexcept {
-  if (!bArgumentPushFollows(pIp)) return false;
+  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return false;
   CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
   if (!pInstance) return false;
   code.m_pIp = pIp + 2;
