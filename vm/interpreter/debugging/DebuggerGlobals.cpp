@@ -30,13 +30,11 @@ void ListOwnGlobals(CExecContext* pContext, CDebuggerLink* pDebugger, IDebuggerV
   }
 }
 
-// Written at the run's start and close, read by every thread.
-std::atomic<CDebuggerLink*> gpRunDebuggerLink{nullptr};
-
 }  // namespace
 
+std::atomic<CDebuggerLink*> gpRunDebuggerLink{nullptr};
+
 void SetRunDebuggerLink(CDebuggerLink* pLink) noexcept { gpRunDebuggerLink = pLink; }
-CDebuggerLink* pRunDebuggerLink() noexcept { return gpRunDebuggerLink; }
 
 CListeningPause::CListeningPause() noexcept {
   CDebuggerLink* pLink = pRunDebuggerLink();

@@ -118,7 +118,10 @@ class CDebuggerLink : public IDebugObjectLink {
 // The link of a run started for debugging: contexts whose project has no
 // link of its own reach it (null: the run is not debugged).
 void SetRunDebuggerLink(CDebuggerLink* pLink) noexcept;
-CDebuggerLink* pRunDebuggerLink() noexcept;
+// Written at the run's start and close, read by every thread (at every
+// call that asks whether a debugger is active: one load).
+extern std::atomic<CDebuggerLink*> gpRunDebuggerLink;
+inline CDebuggerLink* pRunDebuggerLink() noexcept { return gpRunDebuggerLink; }
 // Keeps the run's link from listening while it lives (the project's
 // initialisation talks with the development environment itself), when the
 // link listened.

@@ -608,14 +608,15 @@ bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept {
   const uint8_t* pCall = pStart;
   const SMethodCallForm* pForm = pPushedUpToCall(p, pCall);
   if (!pForm) return false;
-  pIp = pCall;
   // The call forms take no fixed number of slots that the loop would
   // check before their handlers: the count on top gives theirs.
   if (!hot::bRunFlag(p)) return bDeclineInPlace(p, pTop, pStart);
-  const uint32_t nName = ReadU32(p);
-  SkipOperand(p, pForm->nSkipped);
-  SkipOperand(p, 4);
-  const uint32_t nCallFlags = ReadU32(p);
+  // The name's address, the form's own bytes, the selector, the flags
+  // (fixed operands: they lie inside the code or its guard).
+  const uint32_t nName = hot::Peek<uint32_t>(pCall);
+  const uint8_t* const pFlags = pCall + 4 + pForm->nSkipped + 4;
+  const uint32_t nCallFlags = hot::Peek<uint32_t>(pFlags);
+  pIp = pFlags + 4;
   const auto* pszOperand = reinterpret_cast<const char16_t*>(uintptr_t(nName));
   bool bDone = false;
   if (!bCallKeptLocalInstanceMethod(p, pInstance, pszOperand, nCallFlags, &bDone)) {

@@ -361,9 +361,7 @@ namespace {
 bool bNextInPlace(CExecContext* p, CInstance* pInstance) noexcept {
   const uint8_t nNext = nOpcodeOf(p->m_pCodeInstance->m_pIp);
   // A push starts no member form: it may start the arguments of a method call.
-  if (nNext == inline_opcodes::kPushEmpty || nNext == inline_opcodes::kPushInt32 ||
-      nNext == inline_opcodes::kPushLocalInt32)
-    return bMethodCallInPlace(p, pInstance);
+  if (bArgumentPushOpcode(nNext)) return bMethodCallInPlace(p, pInstance);
   const OpcodeFn pfnNext = p->m_pOpcodeTable[nNext].pfnHandler;
   return (bMayReachMemberInPlace(pfnNext) &&
           (bMemberByOffsetInPlace(p, pInstance, pfnNext) || bMemberByNameInPlace(p, pInstance, pfnNext))) ||

@@ -201,10 +201,7 @@ struct SPairMemory {
 // for it; false, with nothing run, when it does not.
 [[gnu::noinline]] inline bool bLocalMethodCall(CExecContext* p, CRunningCode& code, const uint8_t* pIp,
                                               CStackEntry* pTop, SPairMemory& memory) noexcept {
-  const uint8_t nNext = nOpcodeOf(pIp + 2);
-  if (nNext != inline_opcodes::kPushEmpty && nNext != inline_opcodes::kPushInt32 &&
-      nNext != inline_opcodes::kPushLocalInt32)
-    return false;
+  if (!bArgumentPushOpcode(nOpcodeOf(pIp + 2))) return false;
   CInstance* pInstance = pPairInstance(p, code, Peek<uint16_t>(pIp), memory.local);
   if (!pInstance) return false;
   code.m_pIp = pIp + 2;

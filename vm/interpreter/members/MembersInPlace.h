@@ -2,6 +2,7 @@
 // Members reached on an instance without making it the current object.
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/Instructions.h"
+#include "vm/interpreter/loop/OpcodeLabels.h"
 
 class CInstance;
 
@@ -27,6 +28,13 @@ bool bMemberByNameInPlace(CExecContext* p, CInstance* pInstance, OpcodeFn pfnNex
 // operands, the run flag is down, or the name is no text of the code (the
 // instructions then run one by one).
 bool bMethodCallInPlace(CExecContext* p, CInstance* pInstance) noexcept;
+
+// Whether the opcode is one of the pushes a method call in place runs
+// before its call; no member form starts with one.
+inline bool bArgumentPushOpcode(uint8_t nOpcode) noexcept {
+  return nOpcode == inline_opcodes::kPushEmpty || nOpcode == inline_opcodes::kPushInt32 ||
+         nOpcode == inline_opcodes::kPushLocalInt32;
+}
 
 // Whether the handler is one of the forms the two above reach in place: read
 // inline first, so that an instruction of any other kind (a method call

@@ -64,11 +64,6 @@ void FreeProjectLink(SProjectLink* pLink) noexcept {
   delete pLink;
 }
 
-CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept {
-  CDebuggerLink* pDebugger = pLink && pLink->pProject ? pLink->pProject->pDebuggerLink() : pRunDebuggerLink();
-  return pDebugger && pDebugger->m_bActive ? pDebugger : nullptr;
-}
-
 void NotifyDebuggerElementCall(CExecContext* pContext, uint32_t nComponent, uint32_t nElement,
                                const CStackEntry& result) noexcept {
   if (!pContext->m_pCodeInstance) return;

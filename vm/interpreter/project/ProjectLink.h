@@ -4,6 +4,8 @@
 // interpreter asks of the project object behind it.
 #include <cstdint>
 
+#include "vm/interpreter/debugging/DebuggerLink.h"
+
 class CDebuggerLink;
 class CExecContext;
 struct CStackEntry;
@@ -83,7 +85,11 @@ void TakeProjectLink(SProjectLink* pLink) noexcept;
 // object, which is going.
 void ForgetUnownedLinksTo(const IProjectObject* pProject) noexcept;
 // The debugger link of a context's project when it is active, else null.
-CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept;
+// Asked at every call that may take a light road: inline.
+inline CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept {
+  CDebuggerLink* pDebugger = pLink && pLink->pProject ? pLink->pProject->pDebuggerLink() : pRunDebuggerLink();
+  return pDebugger && pDebugger->m_bActive ? pDebugger : nullptr;
+}
 // Tells the active debugger link of the context's project that an element
 // call made from the context's running code succeeded.
 void NotifyDebuggerElementCall(CExecContext* pContext, uint32_t nComponent, uint32_t nElement,

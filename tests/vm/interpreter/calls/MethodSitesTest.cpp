@@ -275,6 +275,28 @@ TEST_F(MethodSitesTest, AMethodCallInPlaceAgreesWithTheInstructionsOneByOne) {
   }
 }
 
+// Two call sites in place in a loop of the code, pass after pass on one
+// instance, each after a push of a local: Triple runs on the flat road,
+// Half on the light road. Every pass gives its answers; the instance's
+// count is given back.
+TEST_F(MethodSitesTest, CallsInPlaceInALoopAnswerEveryPass) {
+  h.AddLocal(8);  // i
+  h.AddLocal(8);  // the sum
+  const auto call = [](const char* pszMethod) {
+    return std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 1\n") +
+           "OP_CALL_METHOD_BY_NAME_64 t:\"" + pszMethod + "\" d:0 d:0 d:2\nOP_PUSH_LOCAL 2\nOP_ADD\nOP_STORE_LOCAL 2\n";
+  };
+  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 1\nOP_PUSH_INT32 0\nOP_STORE_LOCAL 2\nloop:\n"
+         "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 4\nOP_LT_INT_JUMP_IF_FALSE @done\n" +
+             call("Triple") + "OP_INC_LOCAL_INT32 1\n" + call("Half") +
+             "OP_JUMP @loop\ndone:\nOP_PUSH_LOCAL 2\nOP_RETURN_VALUE\n",
+         600);
+  // Triple of 0 to 3, then Half of 1 to 4: 18 + (10 + 5 + 3 + 2).
+  EXPECT_EQ(nCallOn(shape), 38);
+  EXPECT_EQ(gRaised.nCode, 0);
+  EXPECT_EQ(nCallOn(shape), 38) << "a second run, on the roads the first opened";
+}
+
 }  // namespace
 
 // The kept name is compared with the operand unit by unit, two at a time:
