@@ -356,6 +356,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual void EnsureRowVisible(int32_t row) noexcept;
   int32_t nRowFromPoint(int32_t x, int32_t y) noexcept;
   platform::ui::Rect GetRowRect(int32_t row) noexcept;
+  // The width of a row: the field's, shared by the columns of a
+  // multi-column layout.
+  int32_t nColumnWidth() const noexcept { return bIsMultiColumn() ? nFieldWidth() / columnsPerLine : nFieldWidth(); }
 
   // Scroll-bar modes.
   static constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
@@ -807,6 +810,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
   void RowsChanged(int32_t fromRow = 0) noexcept;
   int32_t nFieldWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
+  int32_t nColumnRowFromPoint(int32_t x, int32_t y) noexcept;
+  platform::ui::Rect GetColumnRowRect(int32_t row) noexcept;
   int32_t nFieldHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
   // Sets the first visible row without repainting (1 when it changed).
   int32_t nMoveFirstVisibleRow(int32_t row) noexcept;
