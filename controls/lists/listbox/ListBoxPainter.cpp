@@ -21,7 +21,8 @@ CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list),
 
 void CListBoxPainter::Paint(CPaintContext& context) noexcept {
   const CListBox::CRowsAsShown shown(list_);
-  const ui::Rect field{0, 0, nRowWidth(), list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
+  const ui::Rect field{0, 0, list_->nClientWidth ? list_->nClientWidth : list_->nWidth,
+                       list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
   const int32_t saved = context.nClipTo(field, 0);
   context.FillColour(kBackColour, field);
   PaintRows(context);
