@@ -22,7 +22,7 @@ constexpr uint32_t kPositionFlags = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::
 int32_t SeparatorDisplacement(const CField* separator, int32_t growth, bool vertical) {
   const uint16_t flags = separator->wAnchorFlags;
   int64_t displacement = 0;
-  if (!(flags & CField::kAnchorSeparatorNoOwnPosition)) displacement = vertical ? separator->nBaseY : separator->nBaseX;
+  if (!(flags & CField::kAnchorSeparatorNoOwnPosition)) displacement = separator->nSeparatorPosition(vertical);
   const uint16_t follows = vertical ? CField::kAnchorMoveY : CField::kAnchorMoveX;
   if (flags & follows)
     displacement += nScaleByRate(growth, vertical ? separator->nAnchorRateY : separator->nAnchorRateX);
