@@ -61,6 +61,9 @@ class CSavedPositionField28 : public CField {
   void MoveWithinLimits(int32_t position) noexcept;
   void MoveSplitter(int32_t x, int32_t y) noexcept;
   void ApplyRestoredPosition() noexcept;
+  // After its container's size changed: a splitter left beyond a limit
+  // goes back to it.
+  void KeepWithinLimits() noexcept;
 
   int32_t OnButtonDown(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;

@@ -58,8 +58,15 @@ CField* CSavedPositionField28::UpdateLayoutFromParent() noexcept {
     homeSet_ = true;
   }
   AttachSides();
-  RecomputeLimits();
+  KeepWithinLimits();
   return parent;
+}
+
+void CSavedPositionField28::KeepWithinLimits() noexcept {
+  RecomputeLimits();
+  if (!bHasLiveLayout() || (nAnchorFlags() & kAnchorSeparatorNoOwnPosition) || largestPosition < smallestPosition) return;
+  const int32_t position = std::clamp(nPosition(), smallestPosition, largestPosition);
+  if (position != nPosition()) MoveSplitter(vertical ? position : nX, vertical ? nY : position);
 }
 
 void CSavedPositionField28::OnFirstLayout(uint32_t stage) noexcept {

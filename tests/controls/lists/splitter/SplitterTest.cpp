@@ -315,6 +315,23 @@ TEST_F(SplitterTest, ThePositionIsKeptWithinTheLimitsAndTheAttachedFieldsFollow)
   EXPECT_EQ(Int(read), 50);
 }
 
+TEST_F(SplitterTest, AWindowMadeNarrowerBringsTheSplitterBackWithinItsLimits) {
+  Open();
+  CSavedPositionField28* splitter = Splitter();
+  ASSERT_NE(splitter, nullptr);
+  CTypedValue value;
+  value.SetInt32(250);
+  splitter->SetProperty1(&value);
+  ASSERT_EQ(splitter->nPosition(), 250);
+  ui::Rect outer{};
+  ASSERT_TRUE(ui::WindowRect(window_->hWnd(), &outer));
+  ui::SetWindowPosition(window_->hWnd(), 0, outer.left, outer.top, 200, outer.Height(), ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  const int32_t client = window_->nClientWidth ? window_->nClientWidth : window_->nWidth;
+  EXPECT_EQ(splitter->nPosition(), client - 6) << "at the window's new edge";
+  EXPECT_EQ(splitter->nLargestPosition(), client - 6);
+}
+
 TEST_F(SplitterTest, ADragMovesTheSplitterAndRunsItsEventAndEndsWithTheButton) {
   records[1] = ButtonRecord({u"LEFT", 10, 10, 80, 100, CField::kAnchorGrowWidth});
   Open();
