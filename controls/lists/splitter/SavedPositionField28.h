@@ -51,9 +51,13 @@ class CSavedPositionField28 : public CField {
   // The room the fields of one side are looked for in; the nearest
   // splitter of the same direction on that side cuts it.
   platform::ui::Rect Region(bool before) noexcept;
-  int32_t nLargestPosition() noexcept;
-  int32_t nSmallestPosition() noexcept;
-  void RecomputeLimits() noexcept;
+  // Limits; the flags of the room: 1 the side before, 4 after a resize
+  // (fields that follow the window do not bound a field's room).
+  static constexpr uint32_t kRoomBefore = 1, kRoomKeepingLimits = 4;
+  int32_t nLargestPosition(uint32_t flags = 0) noexcept;
+  int32_t nSmallestPosition(uint32_t flags = 0) noexcept;
+  void RecomputeLimits(uint32_t flags = 0) noexcept;
+  int32_t nRoomOfSide(uint32_t flags) noexcept;
   // The position in the splitter's direction: x when vertical, else y.
   int32_t nPosition() const noexcept { return vertical ? nX : nY; }
   // Moves the splitter to a position kept within the limits; the attached
@@ -95,6 +99,12 @@ class CSavedPositionField28 : public CField {
   bool bAttachable(CField* field, const platform::ui::Rect& side, const platform::ui::Rect& other) noexcept;
   void LayOutAttachedFields() noexcept;
   int32_t nHomePosition() const noexcept { return vertical ? homeX_ : homeY_; }
+  struct SRoomFrame {
+    int32_t width, height, growthX, growthY;
+  };
+  SRoomFrame RoomFrame() noexcept;
+  int32_t nRoomOfField(uint32_t flags, CField& field, const SRoomFrame& frame) noexcept;
+  int32_t nFollowingEdgeBeside(CField& field, int32_t extent) noexcept;
   bool bHasLiveLayout() noexcept;
 
   CStyleDesc* style_ = nullptr;  // the appearance's description

@@ -63,7 +63,7 @@ CField* CSavedPositionField28::UpdateLayoutFromParent() noexcept {
 }
 
 void CSavedPositionField28::KeepWithinLimits() noexcept {
-  RecomputeLimits();
+  RecomputeLimits(kRoomKeepingLimits);
   if (!bHasLiveLayout() || (nAnchorFlags() & kAnchorSeparatorNoOwnPosition) || largestPosition < smallestPosition) return;
   const int32_t position = std::clamp(nPosition(), smallestPosition, largestPosition);
   if (position != nPosition()) MoveSplitter(vertical ? position : nX, vertical ? nY : position);
@@ -140,27 +140,32 @@ void CSavedPositionField28::DetachAll() noexcept {
 
 // The limits: a setting given, else the nearest splitters and the edges of
 // the splitter's frame (its container's owner, else its window).
-int32_t CSavedPositionField28::nLargestPosition() noexcept {
+int32_t CSavedPositionField28::nLargestPosition(uint32_t flags) noexcept {
   if (largestSetting != kComputed) return largestSetting;
   if (!bHasLiveLayout()) return kUnboundedLargest;
   CField* frame = pContainer && pContainer->pOwnerField() ? pContainer->pOwnerField() : pWindow;
   const int32_t width = frame->nClientWidth ? frame->nClientWidth : frame->nWidth;
   const int32_t height = frame->nClientHeight ? frame->nClientHeight : frame->nHeight;
   const ui::Rect region = Region(false);
-  const int32_t largest = vertical ? std::min(region.right, width) - nWidth : std::min(region.bottom, height) - nHeight;
+  int32_t largest = vertical ? std::min(region.right, width) - nWidth : std::min(region.bottom, height) - nHeight;
+  if (!fieldsAfter.empty())
+    largest = std::min(largest, Saturated(int64_t(nRoomOfSide(flags & ~kRoomBefore)) + nHomePosition()));
   return smallestSetting != kComputed && largest < smallestSetting ? smallestSetting : largest;
 }
 
-int32_t CSavedPositionField28::nSmallestPosition() noexcept {
+int32_t CSavedPositionField28::nSmallestPosition(uint32_t flags) noexcept {
   if (smallestSetting != kComputed) return smallestSetting;
   if (!bHasLiveLayout()) return 0;
   const ui::Rect region = Region(true);
-  return std::max(vertical ? region.left : region.top, 0);
+  int32_t smallest = std::max(vertical ? region.left : region.top, 0);
+  if (!fieldsBefore.empty())
+    smallest = std::max(smallest, Saturated(int64_t(nHomePosition()) - nRoomOfSide(flags | kRoomBefore)));
+  return smallest;
 }
 
-void CSavedPositionField28::RecomputeLimits() noexcept {
-  largestPosition = nLargestPosition();
-  smallestPosition = nSmallestPosition();
+void CSavedPositionField28::RecomputeLimits(uint32_t flags) noexcept {
+  largestPosition = nLargestPosition(flags);
+  smallestPosition = nSmallestPosition(flags);
 }
 
 // The smallest wins when the limits cross.

@@ -358,6 +358,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // What a separator adds to the fields attached to it along one axis,
   // before its anchoring (base: its reference position).
   virtual int32_t nSeparatorPosition(bool vertical) const noexcept { return vertical ? nBaseY : nBaseX; }
+  // The distance a separator moves the fields attached to it for a growth
+  // of their container: its position, and its share of the growth when it
+  // follows it.
+  int32_t nSeparatorOffset(int32_t growth, bool vertical) const noexcept;
   // Containers: the field's origin in its window's client coordinates
   // (each enclosing container without a window of its own adds its
   // position), a move to a point of that window, the container field and

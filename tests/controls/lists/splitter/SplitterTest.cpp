@@ -64,6 +64,7 @@ struct Placed {
   std::u16string name;
   int32_t x, y, width, height;
   uint16_t anchors = 0;
+  int32_t minWidth = 0;
 };
 
 fixture::Bytes ButtonRecord(const Placed& at) {
@@ -71,6 +72,7 @@ fixture::Bytes ButtonRecord(const Placed& at) {
   record.kind = 4;
   record.base.name = at.name;
   record.base.x = at.x, record.base.y = at.y, record.base.width = at.width, record.base.height = at.height;
+  record.base.minWidth = at.minWidth;
   record.anchorFlags = at.anchors;
   record.appearance = fixture::WriteStateSetDescRecord({});
   return fixture::FieldRecord(record);
@@ -99,7 +101,7 @@ class SplitterTest : public ::testing::Test {
     // The machine's store of saved states.
     pTheApplication()->SavedState().SetPersistence(&store);
     records = {SplitterRecord({u"SPLIT", 100, 0, 6, 150}, part), ButtonRecord({u"LEFT", 10, 10, 80, 100}),
-               ButtonRecord({u"RIGHT", 120, 10, 150, 100}), ButtonRecord({u"ACROSS", 50, 160, 200, 30})};
+               ButtonRecord({u"RIGHT", 120, 10, 150, 100}), ButtonRecord({u"ACROSS", 50, 175, 200, 20})};
   }
   void TearDown() override {
     Close();
@@ -274,9 +276,10 @@ TEST_F(SplitterTest, TwoSplittersShareTheFieldsBetweenThemAndStopAtEachOther) {
   ASSERT_EQ(right->fieldsBefore.size(), 1u);
   EXPECT_EQ(right->fieldsBefore[0], Field(u"MIDDLE"));
   EXPECT_EQ(left->nLargestPosition(), 200 - 6) << "up to the other splitter";
-  EXPECT_EQ(right->nSmallestPosition(), 106) << "from the other splitter's far edge";
-  EXPECT_EQ(left->nSmallestPosition(), 0);
-  EXPECT_EQ(right->nLargestPosition(), 300 - 6) << "up to the window's edge";
+  // Fields of a fixed size bound the splitter where it would meet them.
+  EXPECT_EQ(right->nSmallestPosition(), 180) << "the middle field's right edge";
+  EXPECT_EQ(left->nSmallestPosition(), 90) << "the left field's right edge";
+  EXPECT_EQ(right->nLargestPosition(), 200 + (300 - 280)) << "as far as the right field has room before the edge";
 }
 
 TEST_F(SplitterTest, ThePositionIsKeptWithinTheLimitsAndTheAttachedFieldsFollow) {
@@ -315,7 +318,45 @@ TEST_F(SplitterTest, ThePositionIsKeptWithinTheLimitsAndTheAttachedFieldsFollow)
   EXPECT_EQ(Int(read), 50);
 }
 
+// The fields on each side bound the limits: one that follows the splitter
+// by its width down to its smallest width, one of a fixed size where the
+// splitter would meet it (or the room it has before the frame's edge).
+TEST_F(SplitterTest, TheAttachedFieldsRoomBoundsTheLimits) {
+  const struct {
+    uint16_t leftAnchors;
+    int32_t leftMinimum;
+    uint16_t rightAnchors;
+    int32_t smallest, largest;
+  } rows[] = {
+      {CField::kAnchorGrowWidth, 50, CField::kAnchorGrowWidth, 100 - 30, 100 + 150},
+      {CField::kAnchorGrowWidth, 0, CField::kAnchorGrowWidth, 100 - 80, 100 + 150},
+      {CField::kAnchorGrowWidth, 80, 0, 100, 100 + (300 - 270)},
+      {0, 0, 0, 90, 130},
+  };
+  for (const auto& row : rows) {
+    records[1] = ButtonRecord({u"LEFT", 10, 10, 80, 100, row.leftAnchors, row.leftMinimum});
+    records[2] = ButtonRecord({u"RIGHT", 120, 10, 150, 100, row.rightAnchors});
+    Open();
+    CSavedPositionField28* splitter = Splitter();
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->nSmallestPosition(), row.smallest) << row.leftMinimum;
+    // A field that grows with the window has its growth more room.
+    int32_t dx = 0, dy = 0;
+    window_->GetGrowth(&dx, &dy);
+    const int32_t growth = row.rightAnchors & CField::kAnchorGrowWidth ? dx : 0;
+    EXPECT_EQ(splitter->nLargestPosition(), row.largest + growth) << row.rightAnchors;
+    CTypedValue value;
+    value.SetInt32(-50);
+    splitter->SetProperty1(&value);
+    EXPECT_EQ(splitter->nPosition(), row.smallest);
+    EXPECT_GE(Field(u"LEFT")->nWidth, row.leftMinimum) << "never below its smallest width";
+    Close();
+  }
+}
+
 TEST_F(SplitterTest, AWindowMadeNarrowerBringsTheSplitterBackWithinItsLimits) {
+  records[1] = ButtonRecord({u"LEFT", 10, 10, 80, 100, CField::kAnchorGrowWidth});
+  records[2] = ButtonRecord({u"RIGHT", 120, 10, 150, 100, CField::kAnchorGrowWidth});
   Open();
   CSavedPositionField28* splitter = Splitter();
   ASSERT_NE(splitter, nullptr);
@@ -328,12 +369,13 @@ TEST_F(SplitterTest, AWindowMadeNarrowerBringsTheSplitterBackWithinItsLimits) {
   ui::SetWindowPosition(window_->hWnd(), 0, outer.left, outer.top, 200, outer.Height(), ui::SWP_NOZORDER);
   ui::RunUntilIdle();
   const int32_t client = window_->nClientWidth ? window_->nClientWidth : window_->nWidth;
-  EXPECT_EQ(splitter->nPosition(), client - 6) << "at the window's new edge";
-  EXPECT_EQ(splitter->nLargestPosition(), client - 6);
+  EXPECT_LE(splitter->nPosition(), client - 6) << "within the window's new edge";
+  EXPECT_EQ(splitter->nPosition(), splitter->nLargestPosition(CSavedPositionField28::kRoomKeepingLimits));
 }
 
 TEST_F(SplitterTest, ADragMovesTheSplitterAndRunsItsEventAndEndsWithTheButton) {
   records[1] = ButtonRecord({u"LEFT", 10, 10, 80, 100, CField::kAnchorGrowWidth});
+  records[2] = ButtonRecord({u"RIGHT", 120, 10, 150, 100, CField::kAnchorGrowWidth});
   Open();
   CSavedPositionField28* splitter = Splitter();
   ASSERT_NE(splitter, nullptr);
@@ -347,11 +389,11 @@ TEST_F(SplitterTest, ADragMovesTheSplitterAndRunsItsEventAndEndsWithTheButton) {
   EXPECT_EQ(splitter->nPosition(), 140);
   EXPECT_EQ(Field(u"LEFT")->nWidth, leftWidth + 40);
   ui::SendMessage(bar, ui::WM_MOUSEMOVE, 1, (20 << 16) | uint16_t(int16_t(3 - 1000)));
-  EXPECT_EQ(splitter->nPosition(), 0) << "not past the smallest position";
+  EXPECT_EQ(splitter->nPosition(), 20) << "not past the left field's smallest width (0)";
   ui::SendMessage(bar, ui::WM_MOUSEMOVE, 0, (20 << 16) | 60);
-  EXPECT_EQ(splitter->nPosition(), 0) << "without the button the drag ends";
+  EXPECT_EQ(splitter->nPosition(), 20) << "without the button the drag ends";
   ui::SendMessage(bar, ui::WM_MOUSEMOVE, 1, (20 << 16) | 60);
-  EXPECT_EQ(splitter->nPosition(), 0);
+  EXPECT_EQ(splitter->nPosition(), 20);
 }
 
 TEST_F(SplitterTest, TheSavedPositionComesBackOnlyForTheSameLayout) {
@@ -359,6 +401,7 @@ TEST_F(SplitterTest, TheSavedPositionComesBackOnlyForTheSameLayout) {
   ASSERT_NE(application, nullptr);
   part.save = 1;
   records[0] = SplitterRecord({u"SPLIT", 100, 0, 6, 150}, part);
+  records[2] = ButtonRecord({u"RIGHT", 120, 10, 150, 100, CField::kAnchorGrowWidth});
   Open();
   CTypedValue value;
   value.SetInt32(170);
