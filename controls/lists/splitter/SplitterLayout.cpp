@@ -36,6 +36,13 @@ CField*& LinkOf(CField& field, bool vertical, bool before) {
   return before ? field.pSepEndY : field.pSepStartY;
 }
 
+// Fields on disjoint sets of planes never meet; plane 0 is every plane.
+bool bSharesPlane(CField& a, CField& b) {
+  if (a.nPlane == 0 || b.nPlane == 0 || b.bExistsInPlane(a.nPlane, 1)) return true;
+  return std::any_of(a.pExtraPlanes.begin(), a.pExtraPlanes.end(),
+                     [&](int32_t plane) { return b.bExistsInPlane(plane, 1); });
+}
+
 }  // namespace
 
 bool CSavedPositionField28::bHasLiveLayout() noexcept { return pWindow && hWnd(); }
@@ -82,7 +89,7 @@ ui::Rect CSavedPositionField28::Region(bool before) noexcept {
   if (!pContainer) return region;
   for (uint32_t i = 0; i < pContainer->nCount(); ++i) {
     auto* other = dynamic_cast<CSavedPositionField28*>(pContainer->pFieldAt(i));
-    if (!other || other == this || other->vertical != vertical) continue;
+    if (!other || other == this || other->vertical != vertical || !bSharesPlane(*this, *other)) continue;
     const ui::Rect bar = RectOf(*other);
     if (!bIntersects(bar, region)) continue;
     int32_t& edge = vertical ? (before ? region.left : region.right) : (before ? region.top : region.bottom);
@@ -96,6 +103,7 @@ ui::Rect CSavedPositionField28::Region(bool before) noexcept {
 bool CSavedPositionField28::bAttachable(CField* field, const ui::Rect& side, const ui::Rect& other) noexcept {
   if (!field || field == this || field->nGetControlType() == kNeverAttachedKind) return false;
   if (auto* splitter = dynamic_cast<CSavedPositionField28*>(field); splitter && splitter->vertical == vertical) return false;
+  if (!bSharesPlane(*this, *field)) return false;
   const ui::Rect rect = RectOf(*field);
   const int32_t thickness = vertical ? nWidth : nHeight;
   const ui::Rect beyond = vertical ? other.Inflate(-thickness, 0) : other.Inflate(0, -thickness);

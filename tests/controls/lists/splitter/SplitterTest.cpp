@@ -65,6 +65,7 @@ struct Placed {
   int32_t x, y, width, height;
   uint16_t anchors = 0;
   int32_t minWidth = 0;
+  int32_t plane = 0;
 };
 
 fixture::Bytes ButtonRecord(const Placed& at) {
@@ -73,6 +74,7 @@ fixture::Bytes ButtonRecord(const Placed& at) {
   record.base.name = at.name;
   record.base.x = at.x, record.base.y = at.y, record.base.width = at.width, record.base.height = at.height;
   record.base.minWidth = at.minWidth;
+  record.plane = at.plane;
   record.anchorFlags = at.anchors;
   record.appearance = fixture::WriteStateSetDescRecord({});
   return fixture::FieldRecord(record);
@@ -81,6 +83,7 @@ fixture::Bytes ButtonRecord(const Placed& at) {
 fixture::Bytes SplitterRecord(const Placed& at, const SplitterPartSpec& part, uint64_t identity = 0x100000007ull) {
   fixture::FieldRecordSpec record;
   record.kind = CSavedPositionField28::kControlType;
+  record.plane = at.plane;
   record.base.name = at.name;
   record.base.identity = identity;
   record.base.x = at.x, record.base.y = at.y, record.base.width = at.width, record.base.height = at.height;
@@ -261,6 +264,23 @@ TEST_F(SplitterTest, TheFieldsOnEachSideAreAttachedAndOneAcrossIsNot) {
   EXPECT_EQ(Field(u"ACROSS")->pSepEndX, nullptr);
   EXPECT_EQ(Field(u"ACROSS")->pSepStartX, nullptr);
   EXPECT_FALSE(Field(u"ACROSS")->wAnchorFlags & CField::kAnchorSeparatorsX);
+}
+
+// Fields of another plane are never shown with the splitter: it leaves
+// them alone.
+TEST_F(SplitterTest, AFieldOfAnotherPlaneIsNotAttached) {
+  records[0] = SplitterRecord({u"SPLIT", 100, 0, 6, 150, 0, 0, 1}, part);
+  records[1] = ButtonRecord({u"LEFT", 10, 10, 80, 100, 0, 0, 2});
+  records[2] = ButtonRecord({u"RIGHT", 120, 10, 150, 100, 0, 0, 1});
+  records.push_back(ButtonRecord({u"EVERY", 10, 120, 80, 20}));
+  Open();
+  CSavedPositionField28* splitter = Splitter();
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->fieldsBefore.size(), 1u);
+  EXPECT_EQ(splitter->fieldsBefore[0], Field(u"EVERY")) << "plane 0 is every plane";
+  ASSERT_EQ(splitter->fieldsAfter.size(), 1u);
+  EXPECT_EQ(splitter->fieldsAfter[0], Field(u"RIGHT"));
+  EXPECT_EQ(Field(u"LEFT")->pSepEndX, nullptr);
 }
 
 TEST_F(SplitterTest, TwoSplittersShareTheFieldsBetweenThemAndStopAtEachOther) {
