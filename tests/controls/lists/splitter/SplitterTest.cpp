@@ -22,6 +22,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -123,16 +124,10 @@ class SplitterTest : public ::testing::Test {
     spec.clientWidth = 300, spec.clientHeight = 200;
     spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Split", 99);
     spec.fieldList = fixture::FieldList(list);
-    const fixture::Bytes bytes = fixture::WindowDescription(spec);
-    IFieldWindowPart* made = nullptr;
-    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
-    CBinaryStream stream;
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.bSetPosition(0);
-    window_->Load(stream);
-    uint32_t error = TakePendingCode();
-    if (error == 0 && !window_->DroppedEntries.empty()) error = window_->DroppedEntries.front().error;
+    uint32_t error = 0;
+    window_ = readwindow::pReadWindow(spec, &error);
+    EXPECT_NE(window_, nullptr);
+    if (!window_) return nullptr;
     if (code) *code = error;
     else EXPECT_EQ(error, 0u);
     EXPECT_TRUE(window_->CreateSystemWindow(false));

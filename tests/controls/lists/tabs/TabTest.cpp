@@ -42,6 +42,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -135,18 +136,9 @@ class TabTest : public ::testing::Test {
     spec.clientWidth = 240, spec.clientHeight = 200;
     spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Tabs", 99);
     spec.fieldList = fixture::FieldList(list);
-    const fixture::Bytes bytes = fixture::WindowDescription(spec);
     if (window_) window_->nReleaseReference();
-    IFieldWindowPart* made = nullptr;
-    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
-    CBinaryStream stream;
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.bSetPosition(0);
-    window_->Load(stream);
-    // The window keeps loading past a damaged field and records its error.
-    *code = TakePendingCode();
-    if (*code == 0 && !window_->DroppedEntries.empty()) *code = window_->DroppedEntries.front().error;
+    window_ = readwindow::pReadWindow(spec, code);
+    EXPECT_NE(window_, nullptr);
     return window_;
   }
   CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
