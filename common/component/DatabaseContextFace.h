@@ -175,6 +175,8 @@ enum ContextPosition : uint32_t {
   // The items of a file as a new heap text, freed with position 10: (out
   // text, file name, options).
   kOpListItems = 87,
+  // The keys of a file, the same way.
+  kOpListKeys = 81,
 };
 
 // The nine values that describe a connection, handed by address to the

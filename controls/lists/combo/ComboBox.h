@@ -304,7 +304,6 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   bool bMovesFocusOnSmartphone(uint32_t key) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
   // Writes a saved-state value after the field's identity and checksum.
-  void SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept;
   void Repaint() noexcept;
 
   // The selected row's text, as the closed field shows it.

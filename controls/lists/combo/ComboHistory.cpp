@@ -4,9 +4,7 @@
 // of the history (newest first, "\n" between lines); a text typed again
 // moves to the top. The history is kept in the field's saved state under
 // "ListeHistoriqueSaisie" and its rows come back when the window opens.
-#include <cinttypes>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,21 +18,12 @@ namespace {
 
 constexpr char16_t kInputHistoryName[] = u"ListeHistoriqueSaisie";
 constexpr char16_t kDropSizeName[] = u"TailleDD";
-constexpr char16_t kIdentityName[] = u"QUID";
-constexpr char16_t kChecksumName[] = u"Checksum";
 constexpr char16_t kLineBreak = u'\n';
 // The rows the input history keeps at most; older lines fall out.
 constexpr int32_t kMaximumHistoryLines = 100;
 constexpr int32_t kDropGeometryY = 32000, kDropGeometryWidth = 200, kDropGeometryHeight = 20000;
 
 std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-// The field's identity as the saved state keeps it (hexadecimal).
-std::u16string IdentityText(uint64_t identity) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%" PRIX64, identity);
-  return Ascii(buffer);
-}
 
 }  // namespace
 
@@ -102,14 +91,6 @@ bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16
 
 bool CComboBox::bInputHistoryEnabled() noexcept {
   return bEditable && pszPopupWindow.empty() && pList && pList->fillMode != CListBox::kFillBrowse && bInputHistory;
-}
-
-void CComboBox::SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept {
-  const std::u16string key = GetStateKey();
-  if (key.empty()) return;
-  if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
-  SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
-  SaveState(key.c_str(), name, text.c_str());
 }
 
 void CComboBox::SaveInputHistory() noexcept {

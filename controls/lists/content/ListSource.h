@@ -110,6 +110,9 @@ class IListSource {
   virtual const char16_t* pszDefaultKeyItem(const char16_t* file) noexcept = 0;
   // The name of the file's first item; false when the file has none.
   virtual bool bFirstItemName(const char16_t* file, std::u16string* name) noexcept = 0;
+  // Whether the item is one of the file's keys (a source that cannot tell
+  // answers true).
+  virtual bool bHasKey(const char16_t*, const char16_t*) noexcept { return true; }
 
   // The context follows the owner's window; detached around closings.
   virtual void DetachWindow(uintptr_t window) noexcept = 0;

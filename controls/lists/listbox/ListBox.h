@@ -366,6 +366,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The area a row's repaint covers in the field's window (a kind that
   // lays its rows out beside a header moves it).
   virtual platform::ui::Rect RowPaintRect(int32_t row) noexcept { return GetRowRect(row); }
+  // The width of a row: the field's, shared by the columns of a
+  // multi-column layout.
+  int32_t nColumnWidth() const noexcept { return bIsMultiColumn() ? nFieldWidth() / columnsPerLine : nFieldWidth(); }
 
   // Scroll-bar modes.
   static constexpr int32_t kBarAlways = 0, kBarAutomatic = 1, kBarNever = 2;
@@ -820,6 +823,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nCompareSortTexts(const std::u16string& a, const std::u16string& b, uint32_t options) noexcept;
   void RowsChanged(int32_t fromRow = 0) noexcept;
   int32_t nFieldWidth() const noexcept { return nClientWidth ? nClientWidth : nWidth; }
+  int32_t nColumnRowFromPoint(int32_t x, int32_t y) noexcept;
+  platform::ui::Rect GetColumnRowRect(int32_t row) noexcept;
   int32_t nFieldHeight() const noexcept { return std::max(nClientHeight ? nClientHeight : nHeight, 0); }
   // Sets the first visible row without repainting (1 when it changed).
   int32_t nMoveFirstVisibleRow(int32_t row) noexcept;

@@ -98,9 +98,10 @@ bool CListBox::bOpenSourceItems(IListSource* source, const std::u16string& name,
   if (displayedItem.empty()) SetDisplayedItemFromDescription(source, name);
   CTypedValue kind;
   int32_t code = 0;
-  if (source->bFileProperty(name.c_str(), kFilePropertyKind, &kind) && kind.nGetInt32(&code) == 0 &&
-      (code == kKindWithoutKeyOrder || code == kKindWithoutKeyOrder2))
-    browseItem.clear();
+  const bool recordOrderOnly = source->bFileProperty(name.c_str(), kFilePropertyKind, &kind) &&
+                               kind.nGetInt32(&code) == 0 &&
+                               (code == kKindWithoutKeyOrder || code == kKindWithoutKeyOrder2);
+  if (recordOrderOnly || !source->bHasKey(name.c_str(), browseItem.c_str())) browseItem.clear();
   return true;
 }
 

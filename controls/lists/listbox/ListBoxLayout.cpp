@@ -75,6 +75,14 @@ int32_t CListBox::nRecomputeVisibleRows() noexcept {
     pageRows_ = height / rowHeight_;
   }
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
+  if (bIsMultiColumn()) {
+    // Every column of the page shows whole rows; the cut line below them
+    // still shortens a page move.
+    const int64_t page = int64_t(nPageRows()) * columnsPerLine;
+    visibleRows_ = int32_t(std::clamp<int64_t>(int64_t(count) - firstVisible_, 0, page));
+    partialLastRow_ = shown > pageRows_;
+    return visibleRows_;
+  }
   if (bHidesRows() && count > 0 && shown > 0) {
     // The displayed rows span the row indexes of `shown` shown rows.
     visibleRows_ = nStepShownRows(firstVisible_, shown - 1) - firstVisible_ + 1;
@@ -125,6 +133,7 @@ void CListBox::EnsureRowVisible(int32_t row) noexcept {
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   if (x < 0 || y < 0 || x >= nFieldWidth()) return -1;
+  if (bIsMultiColumn()) return nColumnRowFromPoint(x, y);
   // The history band lies above the scrolling rows.
   const int32_t band = nHistoryBandHeight();
   if (y < band) return nHistoryBandRowAt(x, y);
@@ -139,7 +148,26 @@ int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   return row < nGetRowCount() && line < visibleRows_ ? int32_t(row) : -1;
 }
 
+// Rows flow down a column of a page's rows, then into the next column.
+int32_t CListBox::nColumnRowFromPoint(int32_t x, int32_t y) noexcept {
+  const int32_t width = nColumnWidth(), perColumn = nPageRows();
+  const int32_t column = width > 0 ? x / width : columnsPerLine, line = y / rowHeight_;
+  if (column >= columnsPerLine || line >= perColumn) return -1;
+  const int64_t index = int64_t(column) * perColumn + line;
+  return index < visibleRows_ ? int32_t(firstVisible_ + index) : -1;
+}
+
+ui::Rect CListBox::GetColumnRowRect(int32_t row) noexcept {
+  if (row < firstVisible_) return {};
+  const int32_t width = nColumnWidth(), perColumn = nPageRows();
+  const int64_t index = int64_t(row) - firstVisible_;
+  const int32_t left = int32_t(std::min<int64_t>(index / perColumn * width, INT32_MAX / 2));
+  const int32_t top = int32_t(index % perColumn) * rowHeight_;
+  return {left, top, left + width, top + rowHeight_};
+}
+
 ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
+  if (bIsMultiColumn()) return GetColumnRowRect(row);
   const bool hiding = bHidesRows();
   const int64_t lines = hiding ? nShownRowsBetween(firstVisible_, row) : int64_t(row) - firstVisible_;
   const int64_t offset = lines * rowHeight_ - topPixelOffset_ + nHistoryBandHeight();

@@ -21,17 +21,15 @@ CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list),
 
 void CListBoxPainter::Paint(CPaintContext& context) noexcept {
   const CListBox::CRowsAsShown shown(list_);
-  const ui::Rect field{0, 0, nRowWidth(), list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
+  const ui::Rect field{0, 0, list_->nClientWidth ? list_->nClientWidth : list_->nWidth,
+                       list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
   const int32_t saved = context.nClipTo(field, 0);
   context.FillColour(kBackColour, field);
   PaintRows(context);
   context.RestoreClip(saved, 0);
 }
 
-int32_t CListBoxPainter::nRowWidth() const noexcept {
-  const int32_t width = list_->nClientWidth ? list_->nClientWidth : list_->nWidth;
-  return list_->columnsPerLine > 1 ? width / list_->columnsPerLine : width;
-}
+int32_t CListBoxPainter::nRowWidth() const noexcept { return list_->nColumnWidth(); }
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
   if (list_->columnsPerLine > 1) return PaintColumns(context);
@@ -55,19 +53,10 @@ int32_t CListBoxPainter::PaintHistoryBand(CPaintContext& context) noexcept {
 }
 
 void CListBoxPainter::PaintColumns(CPaintContext& context) noexcept {
-  const int32_t height = list_->nGetRowHeight(), columnWidth = nRowWidth();
-  const int32_t fieldHeight = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
-  int32_t x = 0, y = 0;
   const int32_t first = list_->nFirstVisibleRow();
   for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
-    const ui::Rect rect{x, y, x + columnWidth, y + height};
-    if (context.bRectVisible(&rect)) PaintRow(row, context, x, y);
-    if (y + 2 * height > fieldHeight) {
-      x += columnWidth;
-      y = 0;
-    } else {
-      y += height;
-    }
+    const ui::Rect rect = list_->GetRowRect(row);
+    if (context.bRectVisible(&rect)) PaintRow(row, context, rect.left, rect.top);
   }
 }
 

@@ -1,11 +1,12 @@
 #include "controls/lists/source/ContextListSource.h"
 
+#include <algorithm>
 #include <new>
-#include <string_view>
 
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
+#include "common/text/WideText.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/source/ContextItemAccess.h"
 
@@ -57,15 +58,30 @@ bool CContextListSource::bOpenFile(const char16_t* file) noexcept {
   return nCall(kOpFileExists, Word(Text(file)), Word(&exists)) != 0 && exists != 0;
 }
 
+bool CContextListSource::bListLines(uint32_t position, const char16_t* file, std::u16string* lines) noexcept {
+  char16_t* text = nullptr;
+  const bool listed = nCall(position, Word(&text), Word(Text(file)), 0) != 0 && text;
+  if (listed) *lines = text;
+  HStrFree(&text);
+  return listed;
+}
+
 bool CContextListSource::bFirstItemName(const char16_t* file, std::u16string* name) noexcept {
-  char16_t* items = nullptr;
-  const bool listed = nCall(kOpListItems, Word(&items), Word(Text(file)), 0) != 0 && items;
-  if (listed) {
-    const std::u16string_view lines(items);
-    *name = std::u16string(lines.substr(0, lines.find_first_of(u"\r\n\t")));
+  std::u16string lines;
+  if (!bListLines(kOpListItems, file, &lines)) return false;
+  *name = lines.substr(0, lines.find_first_of(u"\r\n\t"));
+  return !name->empty();
+}
+
+bool CContextListSource::bHasKey(const char16_t* file, const char16_t* item) noexcept {
+  std::u16string lines;
+  if (!item || !bListLines(kOpListKeys, file, &lines)) return false;
+  for (size_t start = 0; start < lines.size();) {
+    const size_t end = std::min(lines.find_first_of(u"\r\n", start), lines.size());
+    if (nWideCompareNoCase(lines.substr(start, end - start).c_str(), item) == 0) return true;
+    start = lines.find_first_not_of(u"\r\n", end);
   }
-  HStrFree(&items);
-  return listed && !name->empty();
+  return false;
 }
 
 bool CContextListSource::bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t) noexcept {

@@ -74,6 +74,8 @@ class CContextListSource final : public IListSource {
   const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return u""; }
   // The first line of the context's list of the file's items.
   bool bFirstItemName(const char16_t* file, std::u16string* name) noexcept override;
+  // Looked for in the context's list of the file's keys, ignoring case.
+  bool bHasKey(const char16_t* file, const char16_t* item) noexcept override;
 
   void DetachWindow(uintptr_t) noexcept override {}
   void ReattachWindow() noexcept override {}
@@ -110,6 +112,8 @@ class CContextListSource final : public IListSource {
   uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
                   uintptr_t a5 = 0) noexcept;
   bool bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t options) noexcept;
+  // The lines of one of the context's lists of a file (items or keys).
+  bool bListLines(uint32_t position, const char16_t* file, std::u16string* lines) noexcept;
   bool bFlag(uint32_t position, const char16_t* file) noexcept;
   bool bSeek(uint32_t position, const char16_t* file, const char16_t* item, const CTypedValue& value,
              uint32_t options) noexcept;

@@ -106,6 +106,17 @@ class CTab : public CPaneContainer {
   static constexpr int32_t kWidthsFollowCaptionsFlag = 0x40;
   ILanguageObject* SetProperty65(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty65(CTypedValue* out) noexcept override;
+  // The modified flag goes to every field of every page; the tab is
+  // modified when one of them is.
+  ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
+  int32_t bGetVisibleDirect() noexcept override;
+  // The tab image's number of states, 1 to 5.
+  static constexpr int32_t kMostTabImageStates = 5;
+  ILanguageObject* SetProperty53(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty53(CTypedValue* out) noexcept override;
+  // A tab that is no tab stop has no place of its own in the tab order
+  // when its page has a field to take the focus.
+  ILanguageObject* GetProperty76(CTypedValue* out) noexcept override;
   // The tab image: its name for the style and orientation, whether the
   // strip draws its tabs from it, stretches it, and shows five states.
   std::u16string* ppTabImageName() noexcept;

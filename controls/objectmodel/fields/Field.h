@@ -358,6 +358,13 @@ class CField : public CWindowObject, public CLanguageObject {
   void SetAnchorFlags(uint32_t flags) noexcept;
   // Forgets a separator that goes away.
   void ForgetSeparator(const CField* separator) noexcept;
+  // What a separator adds to the fields attached to it along one axis,
+  // before its anchoring (base: its reference position).
+  virtual int32_t nSeparatorPosition(bool vertical) const noexcept { return vertical ? nBaseY : nBaseX; }
+  // The distance a separator moves the fields attached to it for a growth
+  // of their container: its position, and its share of the growth when it
+  // follows it.
+  int32_t nSeparatorOffset(int32_t growth, bool vertical) const noexcept;
   // Containers: the field's origin in its window's client coordinates
   // (each enclosing container without a window of its own adds its
   // position), a move to a point of that window, the container field and
@@ -737,6 +744,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void SaveState(const char16_t* key, const char16_t* name, const char16_t* text) noexcept;
   void SaveStateInt(const char16_t* key, const char16_t* name, int32_t value) noexcept;
   bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;
+  // A state value under the field's key, with the identity and checksum
+  // that `bIdentityMatches` checks before it is read back.
+  void SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept;
   void SetBaseText6(CTypedValue* value) noexcept;
   // ---- Images (images/) ----
   // By name (a file, or a resource of the source module), through the

@@ -18,17 +18,6 @@ namespace {
 
 constexpr uint32_t kPositionFlags = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_NOOWNERZORDER;
 
-// The displacement of a separator for a growth along one axis.
-int32_t SeparatorDisplacement(const CField* separator, int32_t growth, bool vertical) {
-  const uint16_t flags = separator->wAnchorFlags;
-  int64_t displacement = 0;
-  if (!(flags & CField::kAnchorSeparatorNoOwnPosition)) displacement = vertical ? separator->nBaseY : separator->nBaseX;
-  const uint16_t follows = vertical ? CField::kAnchorMoveY : CField::kAnchorMoveX;
-  if (flags & follows)
-    displacement += nScaleByRate(growth, vertical ? separator->nAnchorRateY : separator->nAnchorRateX);
-  return Saturated(displacement);
-}
-
 // One axis of the separator adjustment: the growth, and the reference
 // position moved by a start separator.
 struct AxisAdjustment {
@@ -40,12 +29,12 @@ struct AxisAdjustment {
 AxisAdjustment AdjustAxis(const CField* start, const CField* end, int32_t growth, bool vertical) {
   AxisAdjustment result{growth, 0, false};
   if (!start && end) {
-    result.growth = SeparatorDisplacement(end, growth, vertical);
+    result.growth = end->nSeparatorOffset(growth, vertical);
   } else if (start) {
-    const int32_t shift = SeparatorDisplacement(start, growth, vertical);
+    const int32_t shift = start->nSeparatorOffset(growth, vertical);
     result.referenceShift = shift;
     result.moved = true;
-    const int64_t to = end ? SeparatorDisplacement(end, growth, vertical) : growth;
+    const int64_t to = end ? end->nSeparatorOffset(growth, vertical) : growth;
     result.growth = Saturated(to - shift);
   }
   return result;
@@ -110,6 +99,14 @@ void CField::GetGrowthForParentDelta(int32_t dx, int32_t dy, int32_t out[2]) noe
   const uint16_t flags = nAnchorFlags();
   out[0] = (flags & kAnchorGrowWidth) ? nScaleByRate(adjusted.x.growth, nAnchorRateWidth) : 0;
   out[1] = (flags & kAnchorGrowHeight) ? nScaleByRate(adjusted.y.growth, nAnchorRateHeight) : 0;
+}
+
+int32_t CField::nSeparatorOffset(int32_t growth, bool vertical) const noexcept {
+  int64_t displacement = 0;
+  if (!(wAnchorFlags & kAnchorSeparatorNoOwnPosition)) displacement = nSeparatorPosition(vertical);
+  if (wAnchorFlags & (vertical ? kAnchorMoveY : kAnchorMoveX))
+    displacement += nScaleByRate(growth, vertical ? nAnchorRateY : nAnchorRateX);
+  return Saturated(displacement);
 }
 
 ui::Rect CField::WindowRectOfLogical() noexcept { return ClientRectOf(CurrentRect()); }

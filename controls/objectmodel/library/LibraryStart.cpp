@@ -7,6 +7,7 @@
 #include "controls/lists/combo/table/TableCombo.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/lists/splitter/SavedPositionField28.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
@@ -99,6 +100,7 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   InstallStandardKinds();
   InstallTableKind();
   InstallTabKind();
+  InstallSplitterKind();
   InstallPaneContainer29Kind();
   InstallHierarchicalTableKind();
   InstallTreeViewKind();

@@ -72,6 +72,14 @@ std::u16string CField::GetChecksumText() noexcept {
   return Decimal(int32_t(sum));
 }
 
+void CField::SaveGuardedState(const char16_t* name, const std::u16string& text) noexcept {
+  const std::u16string key = GetStateKey();
+  if (key.empty()) return;
+  if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
+  SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
+  SaveState(key.c_str(), name, text.c_str());
+}
+
 void CField::SaveState(const char16_t* key, const char16_t* name, const char16_t* text) noexcept {
   if (CApplication* application = pTheApplication()) application->SaveStateValue(kNormalSave, key, name, text);
 }

@@ -102,6 +102,21 @@ TEST_F(ListBoxPainting, RowsTabColumnsAndTheFocusedSelectionMatchTheGolden) {
   EXPECT_EQ(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
 }
 
+TEST_F(ListBoxPainting, AMultiColumnListPaintsItsRowsDownEachColumn) {
+  list_->columnsPerLine = 2;
+  for (int i = 0; i < 10; ++i) list_->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i)));
+  Open();
+  list_->bSelectRow(7, true);
+  Repaint();
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight(), column = list_->nClientWidth / 2;
+  EXPECT_NE(picture->Read(column + 1, h + 1), kWhitePixel) << "row 7 is the second row of the second column";
+  EXPECT_EQ(picture->Read(1, h + 1), kWhitePixel) << "row 1 is not selected";
+  EXPECT_GT(InkIn(*picture, {column, 3 * h, 2 * column, 4 * h}, kWhitePixel), 0) << "row 9";
+  EXPECT_EQ(InkIn(*picture, {column, 4 * h, 2 * column, 5 * h}, kWhitePixel), 0) << "no row 10";
+  EXPECT_EQ(DifferingFromGolden(*picture, "multi-column"), 0);
+}
+
 TEST_F(ListBoxPainting, AScrolledListPaintsFromItsFirstVisibleRowAndAnOwnerMayAskForOneRow) {
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row " + std::u16string(1, char16_t(u'A' + i)));
   Open();

@@ -67,6 +67,40 @@ TEST_F(ListBoxRowGeometry, RowsAreClampedAndSnappedToTheirLine) {
   for (const auto& s : snaps) EXPECT_EQ(list_->nSnapToLine(s.row), s.snapped) << s.row;
 }
 
+// Rows flow down a column, then into the next one, as they are painted:
+// a tap finds the row of the column it lands in.
+TEST_F(ListBoxRowGeometry, AMultiColumnListPlacesAndFindsRowsByColumn) {
+  list_->columnsPerLine = 2;
+  Open();
+  Rows({u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"});
+  const int32_t width = (list_->nClientWidth ? list_->nClientWidth : list_->nWidth) / 2;
+  const int32_t perColumn = list_->nPageRows();
+  ASSERT_EQ(perColumn, 6) << "100 pixels hold six rows of 16";
+  EXPECT_EQ(list_->nVisibleRows(), 10) << "both columns are shown";
+  const struct {
+    int32_t row;
+    platform::ui::Rect rect;
+  } rects[] = {{0, {0, 0, width, 16}},
+               {5, {0, 80, width, 96}},
+               {6, {width, 0, 2 * width, 16}},
+               {9, {width, 48, 2 * width, 64}}};
+  for (const auto& r : rects) {
+    const platform::ui::Rect rect = list_->GetRowRect(r.row);
+    EXPECT_EQ(rect.left, r.rect.left) << r.row;
+    EXPECT_EQ(rect.top, r.rect.top) << r.row;
+    EXPECT_EQ(rect.right, r.rect.right) << r.row;
+    EXPECT_EQ(rect.bottom, r.rect.bottom) << r.row;
+  }
+  const struct {
+    int32_t x, y, row;
+  } hits[] = {{1, 1, 0},          {width - 1, 95, 5}, {width, 0, 6},     {width + 5, 63, 9},
+              {width + 5, 64, -1}, {2 * width, 1, -1}, {1, 96 + 2, -1}};
+  for (const auto& h : hits) EXPECT_EQ(list_->nRowFromPoint(h.x, h.y), h.row) << h.x << "," << h.y;
+  Send(platform::ui::WM_LBUTTONDOWN, 1, (20 << 16) | (width + 5));
+  Send(platform::ui::WM_LBUTTONUP, 0, (20 << 16) | (width + 5));
+  EXPECT_EQ(list_->nSelectedRow(), 7) << "the tapped row of the second column";
+}
+
 TEST_F(ListBoxRowGeometry, TheCacheHoldsTheRowsOfTheViewLessTheExtraFirstRow) {
   EXPECT_EQ(list_->nRowsToFetch(0), 0) << "no rows, nothing to fetch";
   Rows({u"1", u"2"});

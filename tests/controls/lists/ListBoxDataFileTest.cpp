@@ -619,3 +619,17 @@ TEST_P(DataFileList, ARecordAddedAtARowKeepsItsPlaceWhileTheRowsScrollOverIt) {
 INSTANTIATE_TEST_SUITE_P(RecordAndKeyOrder, DataFileList, ::testing::Values(u"", u"Size"));
 
 }  // namespace
+
+TEST_P(DataFileList, ABrowseItemThatIsNoKeyReadsInRecordOrder) {
+  CListBox* box = Load(CListBox::kFillByProgram);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->FillFromDataFile(u"Note", u"Title", u"Size", u""));
+  EXPECT_TRUE(box->browseItem.empty()) << "the file has no key Title";
+  ASSERT_EQ(box->nGetRowCount(), kRecords);
+  EXPECT_EQ(TextOf(box, 0), u"10");
+  EXPECT_EQ(TextOf(box, kRecords - 1), Shown(kRecords));
+  ASSERT_TRUE(box->FillFromSource(u"Note", 2, 0, nullptr));
+  box->browseItem = u"size";
+  ASSERT_TRUE(box->FillFromSource(u"Note", 2, 0, nullptr));
+  EXPECT_EQ(box->browseItem, u"size") << "a key's name is matched ignoring case";
+}

@@ -24,6 +24,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/ReadWindow.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -99,17 +100,10 @@ class PaneContainer29Test : public ::testing::Test {
     spec.clientWidth = 220, spec.clientHeight = 200;
     spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Stack", 98);
     spec.fieldList = fixture::FieldList(list);
-    const fixture::Bytes bytes = fixture::WindowDescription(spec);
     if (window_) window_->nReleaseReference();
-    IFieldWindowPart* made = nullptr;
-    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
-    CBinaryStream stream;
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.bSetPosition(0);
-    window_->Load(stream);
-    uint32_t code = TakePendingCode();
-    if (code == 0 && !window_->DroppedEntries.empty()) code = window_->DroppedEntries.front().error;
+    uint32_t code = 0;
+    window_ = readwindow::pReadWindow(spec, &code);
+    EXPECT_NE(window_, nullptr);
     return code;
   }
   CPaneContainer29* Open() {

@@ -42,6 +42,7 @@
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -135,18 +136,9 @@ class TabTest : public ::testing::Test {
     spec.clientWidth = 240, spec.clientHeight = 200;
     spec.mainMenu = fixture::EmptyMenuRecord(u"MENU_Tabs", 99);
     spec.fieldList = fixture::FieldList(list);
-    const fixture::Bytes bytes = fixture::WindowDescription(spec);
     if (window_) window_->nReleaseReference();
-    IFieldWindowPart* made = nullptr;
-    EXPECT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
-    window_ = static_cast<CWindow*>(pFieldOfInterface(made));
-    CBinaryStream stream;
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.bSetPosition(0);
-    window_->Load(stream);
-    // The window keeps loading past a damaged field and records its error.
-    *code = TakePendingCode();
-    if (*code == 0 && !window_->DroppedEntries.empty()) *code = window_->DroppedEntries.front().error;
+    window_ = readwindow::pReadWindow(spec, code);
+    EXPECT_NE(window_, nullptr);
     return window_;
   }
   CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
@@ -261,6 +253,77 @@ TEST_F(TabTest, ATabThatIsNoTabStopPassesTheFocusIntoItsPage) {
   EXPECT_FALSE(tab->bCanTakeFocus()) << "without a current page there is nothing to pass the focus to";
   EXPECT_FALSE(tab->bSetFocus(CField::kReasonUser, nullptr));
   EXPECT_EQ(ui::GetFocus(), button->hWnd()) << "the focus stays where it was";
+}
+
+// The tab's modified flag is its pages' fields': writing it reaches every
+// field of every page, reading it asks them.
+TEST_F(TabTest, TheModifiedFlagIsGivenToEveryPagesFieldsAndReadFromThem) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const auto modified = [&] {
+    CTypedValue value;
+    tab->GetProperty24(&value);
+    int32_t flag = -1;
+    value.nGetInt32(&flag);
+    return flag;
+  };
+  EXPECT_EQ(modified(), 0);
+  CTypedValue on;
+  on.SetBoolean(true);
+  tab->SetProperty24(&on);
+  for (const char16_t* name : {u"EDT_A", u"EDT_B", u"EDT_C"})
+    EXPECT_NE(window_->pFindField(name)->bGetVisibleDirect(), 0) << "a field of either page";
+  EXPECT_EQ(modified(), 1);
+  CTypedValue off;
+  off.SetBoolean(false);
+  window_->pFindField(u"EDT_A")->SetProperty24(&off);
+  window_->pFindField(u"EDT_B")->SetProperty24(&off);
+  EXPECT_EQ(modified(), 1) << "the second page's field is still modified";
+  tab->SetProperty24(&off);
+  EXPECT_EQ(modified(), 0);
+}
+
+// The tab image's states: an integer clamped to 1..5.
+TEST_F(TabTest, TheTabImageStatesAreClampedToOneToFive) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const struct {
+    int32_t written, read;
+  } rows[] = {{9, 5}, {5, 5}, {4, 4}, {1, 1}, {0, 1}, {-3, 1}};
+  for (const auto& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.written);
+    tab->SetProperty53(&value);
+    CTypedValue read;
+    tab->GetProperty53(&read);
+    int32_t states = 0;
+    read.nGetInt32(&states);
+    EXPECT_EQ(states, row.read) << row.written;
+  }
+  CTypedValue five;
+  five.SetInt32(5);
+  tab->SetProperty53(&five);
+  EXPECT_TRUE(tab->bHasFiveStateImage());
+}
+
+// The place in the tab order (76): a tab that is no tab stop but passes
+// the focus into its page has none of its own.
+TEST_F(TabTest, ATabThatPassesTheFocusIntoItsPageHasNoPlaceInTheTabOrder) {
+  for (bool stop : {true, false}) {
+    tabStop_ = stop;
+    CTab* tab = Open();
+    ASSERT_NE(tab, nullptr);
+    CTypedValue value;
+    tab->GetProperty76(&value);
+    int32_t place = 0;
+    value.nGetInt32(&place);
+    EXPECT_EQ(place, stop ? tab->nTabIndex + 1 : -1) << stop;
+    tab->SelectPane(-1, CPaneContainer::kReasonProgram);
+    tab->GetProperty76(&value);
+    value.nGetInt32(&place);
+    EXPECT_EQ(place, tab->nTabIndex + 1) << "without a page to take the focus, " << stop;
+    Close();
+  }
 }
 
 // The fields of the current page show the tab's state: a change of it
