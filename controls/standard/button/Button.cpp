@@ -55,9 +55,19 @@ void CButton::PaintContent(platform::ui::Hdc dc) noexcept {
 }
 
 void CButton::SetVisualState(int32_t state) noexcept {
+  if (bHeldDown() || (bToggle && bChecked)) state = kPressed;
   if (state == visualState_) return;
   visualState_ = state;
   if (hWnd()) InvalidateField(nullptr, 0);
+}
+
+void CButton::SetHeldDown(bool down) noexcept {
+  byFlags = uint8_t(down ? byFlags | kFlagHeldDown : byFlags & ~kFlagHeldDown);
+  if (!hWnd()) return;
+  if (down) return SetVisualState(kPressed);
+  platform::ui::Point cursor = platform::ui::CursorPosition();
+  platform::ui::ScreenToClient(hWnd(), &cursor);
+  SetVisualState(bCoversPoint(cursor.x, cursor.y) ? kHovered : kNormal);
 }
 
 bool CButton::bIsDefaultButton() noexcept {
@@ -107,7 +117,13 @@ bool CButton::bClickTakesFocus() const noexcept {
 void CButton::Click() noexcept {
   nAddReference();
   auto* window = dynamic_cast<CWindow*>(pWindow);
-  if (nButtonKind != kValidationButton || !window || window->bValidateEditFields()) bRunEvent(kEventClick);
+  if (nButtonKind != kValidationButton || !window || window->bValidateEditFields()) {
+    if (bToggle) {
+      bChecked = !bChecked;
+      SetVisualState(bChecked ? kPressed : kNormal);
+    }
+    bRunEvent(kEventClick);
+  }
   nReleaseReference();
 }
 

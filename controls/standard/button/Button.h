@@ -42,11 +42,22 @@ class CButton : public CField {
   // The handler and the painter, made on first need; owned.
   CButtonEventHandler* pEventHandler() noexcept;
   CButtonPainter* pPainter() noexcept;
-  // Changes the visual state and repaints when it changed.
+  // Changes the visual state and repaints when it changed. A button held
+  // down, or a toggle button that is down, stays pressed.
   void SetVisualState(int32_t state) noexcept;
+  // The held-down mark (bit 0x40 of the flag byte). Its release shows the
+  // hovered look while the pointer is over the button, else the normal one.
+  static constexpr uint8_t kFlagHeldDown = 0x40;
+  void SetHeldDown(bool down) noexcept;
+  bool bHeldDown() const noexcept { return (byFlags & kFlagHeldDown) != 0; }
+  // Whether a point of the button's client area lies on it.
+  bool bCoversPoint(int32_t x, int32_t y) const noexcept {
+    return x >= 0 && y >= 0 && x < nClientWidth && y < nClientHeight;
+  }
   int32_t nVisualState() const noexcept { return visualState_; }
   // Runs the click event; a validation button's only when the window's
-  // edit fields accept their contents.
+  // edit fields accept their contents. A toggle button goes down or up
+  // first.
   void Click() noexcept;
   CStyleDesc& Style() noexcept { return *style_; }
 
@@ -61,8 +72,9 @@ class CButton : public CField {
   int32_t nImageState() noexcept;
   // The same for a strip of the given number of pictures.
   int32_t nStatePicture(int32_t pictures) noexcept;
-  // The value given to the button: an image file name becomes its
-  // pictogram (shown before the caption), any other value its caption.
+  // The value given to the button: an image file name or a picture's bytes
+  // become its pictogram (shown before the caption), any other value its
+  // caption.
   void AssignValue(CTypedValue* value) noexcept override;
   CImageInterface* pPictogram() const noexcept { return pictogram_; }
   // The width of one state picture of the pictogram (0 without one).
@@ -107,7 +119,7 @@ class CButton : public CField {
   void UseStateImage(const std::u16string& name) noexcept;
   void LoadStateImage() noexcept;
   void ReadOwnRecord(CBinaryStream& stream, int32_t version) noexcept;
-  CImageInterface* pLoadImageFromValue(CTypedValue& value, ImageSize* size) noexcept;
+  CImageInterface* pLoadImageFromValue(CTypedValue& value, ImageSize* size, std::u16string* name) noexcept;
   // The pictogram by its name (none for an empty name or a failed load).
   void LoadPictogram() noexcept;
   // Takes the image's reference in place of the pictogram held.

@@ -64,7 +64,7 @@ WindowHandler CButtonEventHandler::GetMessageHandler(uint32_t message) noexcept 
 
 bool CButtonEventHandler::bInside(int32_t lParam) const noexcept {
   const int32_t x = int16_t(lParam & 0xFFFF), y = int16_t(uint32_t(lParam) >> 16);
-  return x >= 0 && y >= 0 && x < button_->nClientWidth && y < button_->nClientHeight;
+  return button_->bCoversPoint(x, y);
 }
 
 void CButtonEventHandler::KeepPreviousFocus() noexcept {
@@ -117,8 +117,6 @@ int32_t CButtonEventHandler::OnKeyDown(uint32_t key, int32_t lParam) noexcept {
   if (key == kArrowLeft || key == kArrowRight) return MoveFocus(key == kArrowRight), 0;
   if (key != kSpace) return button_->nOnKey(key, lParam, kKeyDown);
   if (button_->bToggle) {
-    button_->bChecked = !button_->bChecked;
-    button_->SetVisualState(button_->bChecked ? CButton::kPressed : CButton::kNormal);
     button_->Click();
   } else if (button_->nVisualState() != CButton::kPressed) {
     ui::SetCapture(button_->hWnd());

@@ -1,11 +1,13 @@
 // A value given to a push button (read from its bound item): an image
-// file name becomes its pictogram, any other value its caption.
+// file name or a picture's bytes become its pictogram, any other value its
+// caption.
 #include <algorithm>
 #include <string>
 
 #include "common/files/PathHelpers.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/image/ImageObjects.h"
@@ -46,19 +48,32 @@ bool bIsPngBuffer(CTypedValue& value) noexcept {
   return std::equal(std::begin(kSignature), std::end(kSignature), static_cast<const uint8_t*>(content));
 }
 
-CImageInterface* CButton::pLoadImageFromValue(CTypedValue& value, ImageSize* size) noexcept {
-  if (bIsPngBuffer(value) || nValueSize(value) > kLongestNameValue) return nullptr;
-  const std::u16string name = TextOf(&value);
-  if (!bIsImageFileName(name)) return nullptr;
+// A short value names a file; a PNG buffer, or a buffer too long for a
+// name, holds the picture's bytes. `name` gets the file name used, or
+// stays empty.
+CImageInterface* CButton::pLoadImageFromValue(CTypedValue& value, ImageSize* size, std::u16string* name) noexcept {
+  const bool png = bIsPngBuffer(value);
+  const uint32_t bytes = nValueSize(value);
   CImageInterface* image = nullptr;
-  LoadImageFile(name.c_str(), &image, size, nullptr);
+  if (!png && bytes <= kLongestNameValue && bIsImageFileName(TextOf(&value))) {
+    *name = TextOf(&value);
+    LoadImageFile(name->c_str(), &image, size, nullptr);
+    if (image) return image;
+    name->clear();
+  }
+  const void* content = nullptr;
+  CApplication* application = pTheApplication();
+  if ((png || (value.nType() == kTypeBuffer && bytes > kPathChars)) && application &&
+      value.nGetContentPtr(&content) == 0 && content)
+    application->bLoadImageBlockThroughModule(static_cast<const uint8_t*>(content), bytes, &image, size, nullptr);
   return image;
 }
 
 void CButton::AssignValue(CTypedValue* value) noexcept {
   ImageSize size;
-  if (CImageInterface* image = value ? pLoadImageFromValue(*value, &size) : nullptr) {
-    pszPictogramName = TextOf(value);
+  std::u16string name;
+  if (CImageInterface* image = value ? pLoadImageFromValue(*value, &size, &name) : nullptr) {
+    pszPictogramName = name;
     UsePictogram(image, size);
   } else {
     pszCaption = value ? TextOf(value) : std::u16string();

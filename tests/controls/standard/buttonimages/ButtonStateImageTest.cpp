@@ -17,6 +17,7 @@
 #include "controls/standard/button/Button.h"
 #include "controls/standard/button/ButtonPainter.h"
 #include "controls/standard/button/StateImageAnimator.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/images/ImageComponentHarness.h"
@@ -139,8 +140,8 @@ TEST_F(ButtonStateImage, EachStateShowsItsPictureAndAGreyedButtonItsDisabledOne)
   Set(&CButton::SetProperty53, nullptr, 5);
   for (const Row& row : rows) {
     button_->ApplyState(row.greyed ? CField::kGreyed : CField::kActive);
-    button_->SetVisualState(row.pressed ? CButton::kPressed : CButton::kNormal);
     button_->bToggle = button_->bChecked = row.toggledDown;
+    button_->SetVisualState(row.pressed ? CButton::kPressed : CButton::kNormal);
     button_->bDefault = row.isDefault;
     EXPECT_EQ(button_->nImageState(), row.picture) << row.what;
   }
@@ -200,6 +201,78 @@ TEST_F(ButtonStateImage, APngBufferIsKnownByItsSignatureAndALongBufferIsNoFileNa
   longValue.nSetFromBytes(name.data(), uint32_t(name.size()), kTypeBuffer);
   button_->AssignValue(&longValue);
   EXPECT_EQ(button_->pPictogram(), nullptr) << "600 bytes are never taken for a file name";
+}
+
+// A buffer longer than a file name holds the picture's bytes: from 261
+// bytes it is loaded from memory and becomes the pictogram, without a
+// name; up to 260 bytes it stays a text, the caption.
+TEST_F(ButtonStateImage, APictureBufferGivenAsItsValueBecomesItsPictogram) {
+  std::vector<uint8_t> bmp = imagetest::Bmp(4, 4, [](int32_t, int32_t) { return kRed; });
+  ASSERT_LT(bmp.size(), 260u);
+  const struct {
+    size_t bytes;
+    bool image;
+  } rows[] = {{260, false}, {261, true}, {2000, true}};
+  for (const auto& row : rows) {
+    Assign(u"Texte");
+    CImageInterface* before = button_->pPictogram();
+    bmp.resize(row.bytes, 0);
+    CTypedValue value;
+    value.nSetFromBytes(bmp.data(), uint32_t(bmp.size()), kTypeBuffer);
+    button_->AssignValue(&value);
+    EXPECT_EQ(button_->pPictogram() != before, row.image) << row.bytes << " bytes";
+    EXPECT_EQ(button_->pszPictogramName, u"") << row.bytes << " bytes";
+    if (row.image) EXPECT_EQ(button_->nGetPictogramWidth(), 4);
+    else EXPECT_NE(button_->pszCaption, u"Texte") << row.bytes << " bytes are the caption";
+  }
+  const uint8_t brokenPng[] = {0x89, 'P', 'N', 'G', 0, 0};
+  CImageInterface* before = button_->pPictogram();
+  CTypedValue png;
+  png.nSetFromBytes(brokenPng, sizeof brokenPng, kTypeBuffer);
+  button_->AssignValue(&png);
+  EXPECT_EQ(button_->pPictogram(), before) << "a short PNG buffer is read as a picture, and this one fails";
+}
+
+// A click goes through a toggle button's click action, which puts it down
+// or up: it shows its pressed picture while it is down.
+TEST_F(ButtonStateImage, AClickPutsAToggleButtonDownAndTheNextOneUp) {
+  GiveTwoStateImage();
+  button_->bToggle = true;
+  Send(kLeftButtonDown, 0, 5 << 16 | 5);
+  Send(kLeftButtonUp, 0, 5 << 16 | 5);
+  EXPECT_TRUE(button_->bChecked);
+  EXPECT_EQ(button_->nVisualState(), CButton::kPressed);
+  EXPECT_EQ(ImagePixel(), kBlue) << "down";
+  button_->SetVisualState(CButton::kNormal);
+  EXPECT_EQ(button_->nVisualState(), CButton::kPressed) << "a toggle button that is down stays pressed";
+  Send(kLeftButtonDown, 0, 5 << 16 | 5);
+  Send(kLeftButtonUp, 0, 5 << 16 | 5);
+  EXPECT_FALSE(button_->bChecked);
+  EXPECT_EQ(ImagePixel(), kRed) << "up";
+}
+
+// Held down, the button stays pressed; released, it shows the hovered look
+// when the pointer is over it, else the normal one.
+TEST_F(ButtonStateImage, AButtonHeldDownStaysPressedAndItsReleaseFollowsThePointer) {
+  GiveTwoStateImage();
+  ui::Point over{5, 5};
+  ui::ClientToScreen(button_->hWnd(), &over);
+  const struct {
+    ui::Point cursor;
+    int32_t released;
+  } rows[] = {{over, CButton::kHovered}, {{over.x - 10, over.y}, CButton::kNormal}};
+  for (const auto& row : rows) {
+    button_->SetHeldDown(true);
+    EXPECT_TRUE(button_->bHeldDown());
+    button_->SetVisualState(CButton::kNormal);
+    EXPECT_EQ(button_->nVisualState(), CButton::kPressed);
+    EXPECT_EQ(ImagePixel(), kBlue);
+    ui::SetCursorPosition(row.cursor.x, row.cursor.y);
+    button_->SetHeldDown(false);
+    EXPECT_FALSE(button_->bHeldDown());
+    EXPECT_EQ(button_->nVisualState(), row.released);
+  }
+  EXPECT_EQ(ImagePixel(), kRed);
 }
 
 TEST_F(ButtonStateImage, AButtonWithoutImageShowsNothingAndLeavesTimersAlone) {
