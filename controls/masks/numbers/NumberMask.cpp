@@ -222,7 +222,7 @@ struct Writer {
       } else if (c == u'\\' && next) {
         Literal(next), ++i;
       } else if (c == kMaskThousands || (c == u'.' && kMaskDecimal != u'.')) {
-        if (c == u'.' && !bPositionAfter(i)) Literal(c);
+        if (c == u'.' && !bPositionAfter(i)) out += c;  // a plain point, in edit mode too
         else Thousands(i);
       } else {
         Literal(c);

@@ -42,6 +42,7 @@ TEST(NumberMask, ValuesAreLaidOutByTheirSection) {
       {u"999 999 +", u"5", u"5", u"5"},        // the separator before a trailing sign
       {u"999 999 +", u"-5", u"5 -", u"-5"},    // stands only for a negative value
       {u"999 999 $", u"5", u"5 \u20AC", u"5"},
+      {u"999 Fr.", u"12", u"12 Fr.", u"12."},   // a point that no position follows
   };
   for (const Row& row : rows) {
     CNumberMask mask(row.mask);
