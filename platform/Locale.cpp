@@ -1,6 +1,7 @@
 #include "platform/Locale.h"
 
 #include <unicode/dcfmtsym.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/decimfmt.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
@@ -133,8 +134,30 @@ Text DateTimePicture(const icu::Locale& locale, bool date) {
   return Picture(DeviceText(pattern));
 }
 
+// The name a date of the locale is written with: weekday 1 Sunday to 7
+// Saturday, month 0 January to 11 December.
+Text DateName(const icu::Locale& locale, bool day, int32_t index, bool abbreviated) {
+  UErrorCode error = U_ZERO_ERROR;
+  icu::DateFormatSymbols symbols(locale, error);
+  if (U_FAILURE(error)) return std::nullopt;
+  const auto width = abbreviated ? icu::DateFormatSymbols::ABBREVIATED : icu::DateFormatSymbols::WIDE;
+  int32_t count = 0;
+  const icu::UnicodeString* names = day ? symbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT, width)
+                                        : symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, width);
+  if (!names || index < 0 || index >= count) return std::nullopt;
+  return NonEmpty(DeviceText(names[index]));
+}
+
+bool bInRange(uint32_t item, uint32_t first, uint32_t last) { return item >= first && item <= last; }
+
 Text ItemText(uint32_t item, const icu::Locale& locale) {
   using Symbols = icu::DecimalFormatSymbols;
+  if (bInRange(item, LOCALE_SDAYNAME1, LOCALE_SDAYNAME7))  // Monday first; Sunday is weekday 1
+    return DateName(locale, true, int32_t(item - LOCALE_SDAYNAME1 + 1) % 7 + 1, false);
+  if (bInRange(item, LOCALE_SMONTHNAME1, LOCALE_SMONTHNAME12))
+    return DateName(locale, false, int32_t(item - LOCALE_SMONTHNAME1), false);
+  if (bInRange(item, LOCALE_SABBREVMONTHNAME1, LOCALE_SABBREVMONTHNAME12))
+    return DateName(locale, false, int32_t(item - LOCALE_SABBREVMONTHNAME1), true);
   switch (item) {
     case LOCALE_SDECIMAL: return Symbol(locale, Symbols::kDecimalSeparatorSymbol);
     case LOCALE_STHOUSAND: return Symbol(locale, Symbols::kGroupingSeparatorSymbol);
@@ -149,6 +172,9 @@ Text ItemText(uint32_t item, const icu::Locale& locale) {
 }
 
 bool bIsKnownItem(uint32_t item) {
+  if (bInRange(item, LOCALE_SDAYNAME1, LOCALE_SDAYNAME7) || bInRange(item, LOCALE_SMONTHNAME1, LOCALE_SMONTHNAME12) ||
+      bInRange(item, LOCALE_SABBREVMONTHNAME1, LOCALE_SABBREVMONTHNAME12))
+    return true;
   switch (item) {
     case LOCALE_SDECIMAL: case LOCALE_STHOUSAND: case LOCALE_IDIGITS: case LOCALE_SCURRENCY:
     case LOCALE_ICURRDIGITS: case LOCALE_ICURRENCY: case LOCALE_SSHORTDATE: case LOCALE_STIMEFORMAT:

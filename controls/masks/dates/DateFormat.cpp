@@ -113,7 +113,7 @@ void SetMonthFromName(const std::u16string& chars, int32_t code, const DateConte
     }
   if (code <= 15)
     for (int32_t m = 1; m <= 12; ++m)
-      if (bEqualsIgnoringCase(chars, MonthName(context.client, m).substr(0, 4))) {
+      if (bEqualsIgnoringCase(chars, FourLetterMonthName(context.client, m))) {
         parts->month = uint16_t(m);
         return;
       }

@@ -2,11 +2,14 @@
 
 #include <unicode/uchar.h>
 
+#include <iterator>
+
 #include "common/heapstrings/HeapString.h"
 #include "common/text/CodePages.h"
 #include "controls/masks/base/InputMask.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/component/MessageTexts.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -32,6 +35,26 @@ std::u16string ListItem(const std::u16string& list, size_t index) {
 
 bool bOwnLists(IMaskClient* client) { return client && !client->bDatesFollowRegion(); }
 
+// A name of the device's locale; empty when it gives none.
+std::u16string RegionalName(uint32_t item) {
+  char16_t name[64];
+  const int32_t written = platform::GetLocaleInfoW(platform::LOCALE_SYSTEM_DEFAULT, item, name, int32_t(std::size(name)));
+  return written > 0 ? std::u16string(name, size_t(written - 1)) : std::u16string();
+}
+
+// The client's list item, the device locale's name for a client that
+// follows the regional settings, else the library's message.
+std::u16string ChosenName(IMaskClient* client, bool days, size_t index, uint32_t regionalItem, uint32_t message) {
+  std::u16string name;
+  if (bOwnLists(client)) {
+    std::u16string mask, dayList, monthList;
+    client->GetDateFormat(&mask, &dayList, &monthList);
+    return ListItem(days ? dayList : monthList, index);
+  }
+  if (client) name = RegionalName(regionalItem);
+  return name.empty() ? Message(message) : name;
+}
+
 void SetFirstLetter(std::u16string& name, int32_t letterCase) {
   if (name.empty() || letterCase == 0) return;
   name[0] = char16_t(letterCase == 1 ? u_toupper(name[0]) : u_tolower(name[0]));
@@ -47,27 +70,25 @@ bool bOutside1252(const std::u16string& name) {
 }  // namespace
 
 std::u16string DayName(IMaskClient* client, int32_t day) {
-  std::u16string name;
-  if (bOwnLists(client)) {
-    std::u16string mask, days, months;
-    client->GetDateFormat(&mask, &days, &months);
-    name = ListItem(days, size_t(day == 0 ? 6 : day - 1));
-  } else {
-    name = Message(day == 0 ? kMessageSundayName : kMessageMondayName + uint32_t(day - 1));
-  }
-  return name.substr(0, kLongestName);
+  const size_t fromMonday = size_t(day == 0 ? 6 : day - 1);
+  const uint32_t message = day == 0 ? kMessageSundayName : kMessageMondayName + uint32_t(day - 1);
+  return ChosenName(client, true, fromMonday, platform::LOCALE_SDAYNAME1 + uint32_t(fromMonday), message)
+      .substr(0, kLongestName);
 }
 
 std::u16string MonthName(IMaskClient* client, int32_t month) {
-  std::u16string name;
-  if (bOwnLists(client)) {
-    std::u16string mask, days, months;
-    client->GetDateFormat(&mask, &days, &months);
-    name = ListItem(months, size_t(month - 1));
-  } else {
-    name = Message(kMessageFirstMonthName + uint32_t(month - 1));
-  }
-  return name.substr(0, kLongestName);
+  const size_t index = size_t(month - 1);
+  return ChosenName(client, false, index, platform::LOCALE_SMONTHNAME1 + uint32_t(index),
+                    kMessageFirstMonthName + uint32_t(index))
+      .substr(0, kLongestName);
+}
+
+std::u16string FourLetterMonthName(IMaskClient* client, int32_t month) {
+  if (client && !bOwnLists(client))
+    if (std::u16string regional = RegionalName(platform::LOCALE_SABBREVMONTHNAME1 + uint32_t(month - 1));
+        !regional.empty())
+      return regional;
+  return MonthName(client, month).substr(0, 4);
 }
 
 std::u16string ShapeDayName(std::u16string name, bool abbreviated, int32_t letterCase, uint32_t codePage) {

@@ -166,6 +166,8 @@ struct Writer {
     return false;
   }
   bool bNineAfter(size_t i) const { return section.find(u'9', i + 1) != std::u16string::npos; }
+  // Only room for a sign or a closing parenthesis is left after i.
+  bool bOnlySignAfter(size_t i) const { return section.find_first_not_of(u" )+-", i + 1) == std::u16string::npos; }
 
   void Literal(char16_t c) {
     if (!editMode) out += c;
@@ -189,6 +191,7 @@ struct Writer {
 
   void Thousands(size_t i) {
     if (!passedPosition) return Literal(section[i]);
+    if (!number.negative && bOnlySignAfter(i)) return;
     if (!bNineAfter(i)) return Literal(u' ');
     if (digitWritten && !editMode) out += thousands;
   }
@@ -219,7 +222,7 @@ struct Writer {
       } else if (c == u'\\' && next) {
         Literal(next), ++i;
       } else if (c == kMaskThousands || (c == u'.' && kMaskDecimal != u'.')) {
-        if (c == u'.' && !bPositionAfter(i)) Literal(c);
+        if (c == u'.' && !bPositionAfter(i)) out += c;  // a plain point, in edit mode too
         else Thousands(i);
       } else {
         Literal(c);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/masks/dates/DateFormat.h"
 #include "controls/masks/dates/DateMask.h"
 #include "controls/masks/dates/SystemDateMasks.h"
 #include "platform/Clock.h"
@@ -99,6 +101,38 @@ TEST(DateMask, TheClientsNamesAndDesignatorsReplaceTheLibrarysOwn) {
   CDateMask months(u"Mmm AAAA", CDateMask::kDateMode);
   months.Attach(&client, 4, 0);
   EXPECT_EQ(Display(months, u"20240701"), u"Juil 2024") << "names beginning with jui keep four letters";
+}
+
+// A client that asks nothing of its own follows the regional settings.
+class RegionalClient : public IMaskClient {};
+
+TEST(DateMask, AClientFollowingTheRegionalSettingsTakesTheDeviceLocalesNames) {
+  const char* saved = std::getenv("KP_DEVICE_LOCALE");
+  const std::string previous = saved ? saved : "";
+  struct Row {
+    const char* locale;
+    const char16_t* shown;
+    const char16_t* abbreviation;  // read back as the month
+  } const rows[] = {
+      {"fr-FR", u"Lundi 26 F\u00E9vrier 2024", u"f\u00E9vr."},
+      {"de-DE", u"Montag 26 Februar 2024", u"Feb."},
+  };
+  for (const Row& row : rows) {
+    setenv("KP_DEVICE_LOCALE", row.locale, 1);
+    RegionalClient client;
+    CDateMask mask(u"Jjjj J Mmmm AAAA", CDateMask::kDateMode);
+    mask.Attach(&client, 4, 0);
+    EXPECT_EQ(Display(mask, u"20240226"), row.shown) << row.locale;
+    DateContext context;
+    context.client = &client;
+    DateParts parts;
+    EXPECT_TRUE(ParseDate(std::u16string(row.abbreviation) + u" 2024", u"Mmm AAAA", 0, context, &parts));
+    EXPECT_EQ(parts.month, 2) << row.locale;
+  }
+  CDateMask own(u"Jjjj J Mmmm AAAA", CDateMask::kDateMode);
+  EXPECT_EQ(Display(own, u"20240226"), u"Monday 26 February 2024") << "without a client: the library's names";
+  if (saved) setenv("KP_DEVICE_LOCALE", previous.c_str(), 1);
+  else unsetenv("KP_DEVICE_LOCALE");
 }
 
 TEST(DateMask, SystemMasksFollowTheClientOrTheRegionalFormats) {

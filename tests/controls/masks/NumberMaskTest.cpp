@@ -39,6 +39,10 @@ TEST(NumberMask, ValuesAreLaidOutByTheirSection) {
       {u"NumSystemMask", u"1234567", u"1 234 567", u"1234567"},
       {u"MoneySystemMask$", u"1234.5", u"1 234,50 \u20AC", u"1234,50"},
       {u"999", u"", u"0", u"0"},
+      {u"999 999 +", u"5", u"5", u"5"},        // the separator before a trailing sign
+      {u"999 999 +", u"-5", u"5 -", u"-5"},    // stands only for a negative value
+      {u"999 999 $", u"5", u"5 \u20AC", u"5"},
+      {u"999 Fr.", u"12", u"12 Fr.", u"12."},   // a point that no position follows
   };
   for (const Row& row : rows) {
     CNumberMask mask(row.mask);

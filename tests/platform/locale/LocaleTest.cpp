@@ -65,6 +65,32 @@ TEST(Locale, EveryItemOfEveryLocale) {
   }
 }
 
+TEST(Locale, DayAndMonthNamesAreThoseDatesAreWrittenWith) {
+  struct Row {
+    const char* name;
+    const char16_t *monday, *sunday, *january, *december, *abbreviatedFebruary;
+  } rows[] = {
+      {nullptr, u"lundi", u"dimanche", u"janvier", u"d\u00E9cembre", u"f\u00E9vr."},
+      {"en-US", u"Monday", u"Sunday", u"January", u"December", u"Feb"},
+  };
+  for (const Row& row : rows) {
+    DeviceLocaleSetting setting(row.name);
+    uint32_t error = 0;
+    const char* name = row.name ? row.name : "(none)";
+    EXPECT_EQ(Item(LOCALE_SDAYNAME1, &error), row.monday) << name;
+    EXPECT_EQ(Item(LOCALE_SDAYNAME7, &error), row.sunday) << name;
+    EXPECT_EQ(Item(LOCALE_SMONTHNAME1, &error), row.january) << name;
+    EXPECT_EQ(Item(LOCALE_SMONTHNAME12, &error), row.december) << name;
+    EXPECT_EQ(Item(LOCALE_SABBREVMONTHNAME1 + 1, &error), row.abbreviatedFebruary) << name;
+    EXPECT_EQ(error, 0u);
+  }
+  uint32_t error = 0;
+  EXPECT_EQ(Item(LOCALE_SDAYNAME7 + 1, &error), u"") << "past Sunday";
+  EXPECT_EQ(error, uint32_t(kErrorInvalidParameter));
+  EXPECT_EQ(Item(LOCALE_SABBREVMONTHNAME12 + 1, &error), u"") << "past December";
+  EXPECT_EQ(error, uint32_t(kErrorInvalidParameter));
+}
+
 TEST(Locale, TheHostLocaleDoesNotCount) {
   DeviceLocaleSetting setting(nullptr);
   const char* saved = std::getenv("LC_ALL");
