@@ -12,12 +12,15 @@
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/text/TextStyle.h"
+#include "controls/windows/memory/MemoryCensus.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
+#include "tests/vm/startup/dump/ReportRecords.h"
+#include "vm/startup/dump/MemoryReport.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/windows/OpeningFixture.h"
 
@@ -87,6 +90,29 @@ TEST_F(WindowBackground, TheNameSetLaterReplacesTheImageAndAnEmptyNameReleasesIt
   window->SetProperty51(&name);
   EXPECT_EQ(window->pBackgroundImage(), nullptr);
   EXPECT_NE(Shot(window)(100, 60), kBlue) << "only the background colour is left";
+}
+
+TEST_F(WindowBackground, TheMemoryCensusCountsTheBackgroundImageAndEachImageOfTheList) {
+  WriteImage("back.bmp", kRed);
+  images_.WriteBmp("wide.bmp", 16, 4, kBlue);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->AddListImage(1, u"\\wide.bmp", 1, 1), 1);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  window->ReportMemory(CMemoryCensus(static_cast<IMemoryReport*>(&report)));
+  std::vector<reportrecords::SSeen> images;
+  for (const reportrecords::SSeen& seen : reportrecords::Records(report))
+    if (seen.first == reinterpret_cast<uintptr_t>(window->pBackgroundImage()) ||
+        seen.first == reinterpret_cast<uintptr_t>(window->Images[1].image))
+      images.push_back(seen);
+  const int32_t bits = window->pBackgroundImage()->nBitsPerPixel();
+  ASSERT_GT(bits, 0);
+  const std::vector<reportrecords::SSeen> expected = {
+      {kRecordBlock, reinterpret_cast<uintptr_t>(window->pBackgroundImage()), uint64_t(8 * 8 * bits / 8), 0},
+      {kRecordBlock, reinterpret_cast<uintptr_t>(window->Images[1].image), uint64_t(16 * 4 * bits / 8), 0}};
+  EXPECT_EQ(images, expected) << "the list's empty entry reports nothing";
 }
 
 TEST_F(WindowBackground, AnImageThatDoesNotLoadLeavesNoneAndTheModeSetterAnswersFalse) {
