@@ -192,6 +192,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // of the client area onto a device context whose origin is the
   // rectangle's corner.
   void LoadBackgroundImage() noexcept;
+  // The image (its reference taken over; null: none) becomes the
+  // background image, shown as the settings say.
+  void UseBackgroundImage(CImageInterface* image) noexcept;
+  CImageInterface* pBackgroundPictureOf(CTypedValue& value) noexcept;
   void ReleaseBackgroundImage() noexcept;
   void ApplyBackgroundSettings() noexcept;
   bool SetBackgroundImageAndMode(const std::u16string& name, uint32_t mode) noexcept;

@@ -8,6 +8,7 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/text/TextPainter.h"
@@ -90,6 +91,32 @@ TEST_F(WindowBackground, TheNameSetLaterReplacesTheImageAndAnEmptyNameReleasesIt
   window->SetProperty51(&name);
   EXPECT_EQ(window->pBackgroundImage(), nullptr);
   EXPECT_NE(Shot(window)(100, 60), kBlue) << "only the background colour is left";
+}
+
+TEST_F(WindowBackground, APictureGivenInMemoryBecomesTheImageAndAShortBufferNamesIt) {
+  CWindow* window = Opened(u"");
+  ASSERT_NE(window, nullptr);
+  const std::vector<uint8_t> picture = imagetest::Bmp(16, 16, [](int32_t, int32_t) { return kBlue; });
+  ASSERT_GT(picture.size(), 520u);
+  window->pszImageName = u"old.bmp";
+  CTypedValue value;
+  value.nSetFromBytes(picture.data(), uint32_t(picture.size()), kTypeBuffer);
+  window->SetProperty51(&value);
+  ASSERT_NE(window->pBackgroundImage(), nullptr);
+  EXPECT_EQ(window->pszImageName, u"") << "the name is cleared";
+  EXPECT_EQ(Shot(window)(100, 60), kBlue);
+  // 520 bytes are a name, whatever they hold.
+  const std::u16string name(260, u'a');
+  value.nSetFromBytes(name.data(), 520, kTypeBuffer);
+  window->SetProperty51(&value);
+  EXPECT_EQ(window->pBackgroundImage(), nullptr);
+  EXPECT_EQ(window->pszImageName, name);
+  // A long buffer that is no picture names the image too.
+  const std::vector<uint8_t> noise(600, 'b');
+  value.nSetFromBytes(noise.data(), uint32_t(noise.size()), kTypeBuffer);
+  window->SetProperty51(&value);
+  EXPECT_EQ(window->pBackgroundImage(), nullptr);
+  EXPECT_FALSE(window->pszImageName.empty());
 }
 
 TEST_F(WindowBackground, TheMemoryCensusCountsTheBackgroundImageAndEachImageOfTheList) {
