@@ -157,10 +157,6 @@ bool CWindowEventHandler::bHandleCloseRequest() noexcept {
   return window_->hWnd() != 0;
 }
 
-void CWindowEventHandler::Close() noexcept {
-  if (window_->hWnd()) ui::SendMessage(window_->hWnd(), kClose, kCloseMark, 0);
-}
-
 int32_t CWindowEventHandler::OnClose(uint32_t wParam, int32_t lParam) noexcept {
   const bool asked = wParam == kCloseMark || uint32_t(lParam) == uint32_t(uintptr_t(this)) || bHandleCloseRequest();
   if (!asked || window_->bDestroying || !window_->hWnd()) return 0;
@@ -178,7 +174,7 @@ int32_t CWindowEventHandler::OnClose(uint32_t wParam, int32_t lParam) noexcept {
 
 int32_t CWindowEventHandler::OnSysCommand(uint32_t wParam, int32_t lParam) noexcept {
   if ((wParam & kCommandMask) != kCloseCommand) return window_->CallDefaultProc(kSysCommand, wParam, lParam);
-  if (bHandleCloseRequest()) Close();
+  if (bHandleCloseRequest()) window_->Close();
   return 0;
 }
 
@@ -249,7 +245,7 @@ void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
   if (!application || !window_->bPopup || !window_->bIsEnabled()) return;
   CHwndMap* map = pHwndMap();
   if (other && map && map->pLookUp(other)) return;
-  if (window_->hWnd()) ui::SendMessage(window_->hWnd(), kClose, kCloseMark, 0);
+  window_->Close();
 }
 
 int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
@@ -261,7 +257,7 @@ int32_t CWindowEventHandler::OnRefocus(uint32_t, int32_t) noexcept {
 
 // Another thread asks the window to close: the close runs on its own thread.
 int32_t CWindowEventHandler::OnCloseFromThread(uint32_t, int32_t) noexcept {
-  Close();
+  window_->Close();
   return 0;
 }
 

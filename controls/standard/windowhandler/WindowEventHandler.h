@@ -59,8 +59,6 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
   // 1 when a close request is left to the normal close (the close-request
   // event kept the window and nothing else took it).
   bool bHandleCloseRequest() noexcept;
-  // Closes the window through its close message.
-  void Close() noexcept;
 
   bool bDragging() const noexcept { return dragging_; }
 

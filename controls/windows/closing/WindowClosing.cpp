@@ -10,6 +10,7 @@
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/ExecContext.h"
 #include "controls/windows/window/Window.h"
+#include "platform/Threads.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
@@ -19,6 +20,9 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kOkId = 1;
+
+// The window a close message carries, as its 32-bit word.
+int32_t CloseWord(const CWindow* window) noexcept { return int32_t(uintptr_t(window)); }
 
 }  // namespace
 
@@ -100,6 +104,25 @@ bool CWindow::bChildrenMayClose() noexcept {
   return agreed;
 }
 
+void CWindow::Close() noexcept {
+  const ui::Hwnd window = hWnd();
+  if (!window) return;
+  if (ui::WindowThread(window) != platform::CurrentThreadId()) {
+    ui::PostMessage(window, ui::WM_CLOSE, CWindowEventHandler::kCloseMark, CloseWord(this));
+    return;
+  }
+  nAddReference();
+  ui::SendMessage(window, ui::WM_CLOSE, CWindowEventHandler::kCloseMark, CloseWord(this));
+  nReleaseReference();
+}
+
+void CWindow::CloseLater() noexcept {
+  const ui::Hwnd window = hWnd();
+  if (!window || bClosing) return;
+  ui::PostMessage(window, ui::WM_CLOSE, CWindowEventHandler::kCloseMark, CloseWord(this));
+  ui::PostMessage(window, ui::WM_NULL, 0, 0);
+}
+
 bool CWindow::bIsOkCommand(uint32_t wParam) noexcept {
   if ((wParam & 0xFFFF) != kOkId) return false;
   const bool notified = (wParam >> 16) != 0;
@@ -115,7 +138,7 @@ void CWindow::CloseByUser() noexcept {
   if (bHasLiveWindow() && !bHasPendingFocusRequest()) {
     PutPendingFocusRequest(taken);
     if (CField* button = pCodeContext ? pFindValidationButton() : nullptr) button->bRunEvent(CField::kEventAction);
-    else ui::SendMessage(hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
+    else Close();
   }
   nReleaseReference();
 }

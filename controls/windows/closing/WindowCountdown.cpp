@@ -6,7 +6,6 @@
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/standard/button/Button.h"
-#include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/boxes/BoxCountdown.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
@@ -110,7 +109,7 @@ bool CWindow::OnCountdownTimer(uint32_t id) noexcept {
   ui::KillTimer(hWnd(), idCountdownTimer);
   idCountdownTimer = 0;
   if (pszCountdownButton.empty()) {
-    ui::SendMessage(hWnd(), ui::WM_CLOSE, CWindowEventHandler::kCloseMark, 0);
+    Close();
   } else if (CButton* button = pCountdownButton()) {
     ShowCountdown(0);
     button->RepaintNow();

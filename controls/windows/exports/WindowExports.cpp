@@ -124,9 +124,13 @@ KP_EXPORT int32_t KSE_bOuvre2(HostWindowCall* call, const char16_t* name, ui::Hw
   if (!call) return 0;
   ResetRecord(*call);
   call->parameters = nullptr;
-  if (!call->machine || !name || !pTheApplication()) return 0;
+  CApplication* application = pTheApplication();
+  if (!name || !application) return 0;
+  // Without a machine of its own the host opens below the application's.
+  void* machine = call->machine ? call->machine : application->Host().vmInterface;
+  if (!machine) return 0;
   CXError failure;
-  CWindow* window = pOpenWindowForHost(call->machine, name, pParentFor(parent), &failure);
+  CWindow* window = pOpenWindowForHost(machine, name, pParentFor(parent), &failure);
   // A failed opening is not reported to the host.
   if (CXError* pending = pTakePendingError()) {
     pending->Release();

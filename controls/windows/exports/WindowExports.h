@@ -17,7 +17,8 @@ struct HostWindowCall {
   // Out: null, or the failure of the modal run; the library's, valid until
   // the next opening call or a failing modal run.
   CXError* error;
-  // In: the machine context the window opens below.
+  // In: the machine context the window opens below; null: the
+  // application's.
   void* machine;
   uint32_t resultKind;  // out: kHostResult...
   int32_t integer;

@@ -6,10 +6,6 @@
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Queue.h"
-
-namespace ui = platform::ui;
 
 void CloseWindowByName(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -23,8 +19,5 @@ void CloseWindowByName(void* record, CComponentBase* library, void** arguments) 
   if (const CTypedValue* value = call.pValue(1); value && !value->bIsEmpty()) window->vReturnValue = *value;
   // The window closes once the running code has given the hand back: its
   // own code may be the caller.
-  if (window->hWnd() && !window->bClosing) {
-    ui::PostMessage(window->hWnd(), ui::WM_CLOSE, 0, 0);
-    ui::PostMessage(window->hWnd(), ui::WM_NULL, 0, 0);
-  }
+  window->CloseLater();
 }

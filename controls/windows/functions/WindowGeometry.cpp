@@ -126,10 +126,7 @@ void SetWindowStateOf(CWindow& window, int32_t state, CXError* error) noexcept {
       return;
     case kStateMinimised: window.nState = kStateMinimised; return;
     case kStateClosed:
-      if (bOpen(window)) {
-        ui::PostMessage(window.hWnd(), ui::WM_CLOSE, 0, 0);
-        ui::PostMessage(window.hWnd(), ui::WM_NULL, 0, 0);
-      }
+      if (bOpen(window)) window.CloseLater();
       return;
     case kStateParked: Park(window); return;
     case kStateToTop: PlaceInZOrder(window, ui::HWND_TOP); return;

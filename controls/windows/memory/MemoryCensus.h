@@ -4,6 +4,7 @@
 // and their objects use, and which object holds which. The census is the
 // machine's object: its operations are called by their places in its table.
 #include <cstdint>
+#include <string>
 
 class CMemoryCensus {
  public:
@@ -21,12 +22,17 @@ class CMemoryCensus {
 // Kinds of the window's records.
 inline constexpr uint32_t kCensusWindow = 8;
 inline constexpr uint32_t kCensusObject = 21;
+inline constexpr uint32_t kCensusImage = 22;
 
 class CField;
+class CImageInterface;
 // The common memory size of a field: its language-object base, 208 more
 // unless flag 1, its appearance object unless flag 2, and the characters
 // of its nine common texts.
 uint64_t nObjectMemorySize(CField& field, uint32_t flags) noexcept;
+
+// An image's pixels (width x height x bits per pixel / 8) under its name.
+void ReportObjectMemory(const CMemoryCensus& census, CImageInterface* image, const std::u16string& name) noexcept;
 
 // Every window of the application's list of open windows reports itself
 // to the census: false without a census or an application.

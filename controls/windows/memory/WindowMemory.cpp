@@ -4,7 +4,9 @@
 
 #include "common/component/NumberedOperation.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/appearance/markup/MarkupImages.h"
 #include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/standard/image/ImageObjects.h"
 #include "controls/windows/memory/MemoryCensus.h"
 #include "controls/windows/window/Window.h"
 
@@ -74,6 +76,13 @@ void CWindow::ReportMemory(const CMemoryCensus& census) noexcept {
   census.RecordBlock(language.nAddress(), kCensusWindow, size, pszGetName());
   if (pDatabaseContext) census.RecordLink(language.nAddress(), reinterpret_cast<uintptr_t>(pDatabaseContext));
   ForEachObject([&](CField* object) { ReportObject(census, language.nAddress(), object); }, kAllObjects);
+  if (pImage) ReportObjectMemory(census, pImage, pszImageName);
+  for (const MarkupImageEntry& entry : Images)
+    if (entry.image) ReportObjectMemory(census, entry.image, entry.name);
+}
+
+void ReportObjectMemory(const CMemoryCensus& census, CImageInterface* image, const std::u16string& name) noexcept {
+  census.RecordBlock(reinterpret_cast<uintptr_t>(image), kCensusImage, nImageBytes(image), name.c_str());
 }
 
 bool ReportWindowsMemory(void* machineCensus) noexcept {

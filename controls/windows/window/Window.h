@@ -192,6 +192,10 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // of the client area onto a device context whose origin is the
   // rectangle's corner.
   void LoadBackgroundImage() noexcept;
+  // The image (its reference taken over; null: none) becomes the
+  // background image, shown as the settings say.
+  void UseBackgroundImage(CImageInterface* image) noexcept;
+  CImageInterface* pBackgroundPictureOf(CTypedValue& value) noexcept;
   void ReleaseBackgroundImage() noexcept;
   void ApplyBackgroundSettings() noexcept;
   bool SetBackgroundImageAndMode(const std::u16string& name, uint32_t mode) noexcept;
@@ -517,6 +521,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // combo, and the countdown's stop on a key.
   static constexpr uint32_t kEventClosing = 2, kEventValidation = 40;
   void RunClosing(bool* refused) noexcept;
+  // The program's close: the close message carries the close mark and the
+  // window (compared, never followed), so the user's close request (event
+  // 40) does not run. Sent on the window's own thread, posted from another.
+  // CloseLater always posts it, then wakes the message loop: the code that
+  // asked (it may be the window's own) ends first.
+  void Close() noexcept;
+  void CloseLater() noexcept;
   // The user's OK command: the validation event, then the validation
   // button's click, else the close.
   void CloseByUser() noexcept;

@@ -6,6 +6,8 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/images/ClippedImageDrawing.h"
@@ -25,6 +27,9 @@ ui::Rect Intersection(const ui::Rect& a, const ui::Rect& b) noexcept {
 }
 
 bool bEmptyRect(const ui::Rect& r) noexcept { return r.right <= r.left || r.bottom <= r.top; }
+
+// A value this long or shorter is a name, never a picture.
+constexpr uint32_t kLongestImageName = 520;
 
 }  // namespace
 
@@ -46,10 +51,15 @@ void CWindow::ReleaseBackgroundImage() noexcept {
 }
 
 void CWindow::LoadBackgroundImage() noexcept {
+  CImageInterface* image = nullptr;
+  if (!pszImageName.empty()) LoadImageFile(pszImageName.c_str(), &image, nullptr, nullptr);
+  UseBackgroundImage(image);
+}
+
+void CWindow::UseBackgroundImage(CImageInterface* image) noexcept {
   ReleaseBackgroundImage();
-  if (!pszImageName.empty()) {
-    LoadImageFile(pszImageName.c_str(), &pImage, nullptr, nullptr);
-    if (!pImage) return;
+  pImage = image;
+  if (pImage) {
     int32_t size[2] = {0, 0};
     pImage->GetSize(size);
     const gdi::Rect whole{0, 0, size[0], size[1]}, display{0, 0, nClientWidth, nClientHeight};
@@ -58,6 +68,21 @@ void CWindow::LoadBackgroundImage() noexcept {
     ApplyBackgroundSettings();
   }
   if (bHasImageFrame && ImageFrame) ImageFrame->SetImageObject(pImage);
+}
+
+// A picture of more than 520 bytes given in memory: null when the value is
+// none or no image can be made of it.
+CImageInterface* CWindow::pBackgroundPictureOf(CTypedValue& value) noexcept {
+  uint32_t size = 0;
+  const void* bytes = nullptr;
+  if (bBareWindow || value.nType() != kTypeBuffer || value.nGetContentSize(&size) != 0 || size <= kLongestImageName ||
+      value.nGetContentPtr(&bytes) != 0 || !bytes)
+    return nullptr;
+  CApplication* application = pTheApplication();
+  CImageInterface* picture = nullptr;
+  if (application)
+    application->bLoadImageBlockThroughModule(static_cast<const uint8_t*>(bytes), size, &picture, nullptr, nullptr);
+  return picture;
 }
 
 bool CWindow::SetBackgroundImageAndMode(const std::u16string& name, uint32_t mode) noexcept {
@@ -108,11 +133,18 @@ void CWindow::PaintContent(ui::Hdc dc) noexcept {
   DrawBackgroundImage(dc, 0, 0, &visible);
 }
 
+// A picture given in memory becomes the background image and the name is
+// cleared; any other value (or a picture that makes no image) names it.
 ILanguageObject* CWindow::SetProperty51(CTypedValue* value) noexcept {
-  pszImageName = TextOf(value);
-  if (!hWnd()) return this;
-  LoadBackgroundImage();
-  InvalidateAll(kInvalidateWithErase);
+  if (CImageInterface* picture = pBackgroundPictureOf(*value)) {
+    pszImageName.clear();
+    UseBackgroundImage(picture);
+  } else {
+    pszImageName = TextOf(value);
+    if (!hWnd()) return this;
+    LoadBackgroundImage();
+  }
+  if (hWnd()) InvalidateAll(kInvalidateWithErase);
   return this;
 }
 

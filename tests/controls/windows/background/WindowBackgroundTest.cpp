@@ -8,16 +8,20 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/text/TextStyle.h"
+#include "controls/windows/memory/MemoryCensus.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
+#include "tests/vm/startup/dump/ReportRecords.h"
+#include "vm/startup/dump/MemoryReport.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/windows/OpeningFixture.h"
 
@@ -87,6 +91,55 @@ TEST_F(WindowBackground, TheNameSetLaterReplacesTheImageAndAnEmptyNameReleasesIt
   window->SetProperty51(&name);
   EXPECT_EQ(window->pBackgroundImage(), nullptr);
   EXPECT_NE(Shot(window)(100, 60), kBlue) << "only the background colour is left";
+}
+
+TEST_F(WindowBackground, APictureGivenInMemoryBecomesTheImageAndAShortBufferNamesIt) {
+  CWindow* window = Opened(u"");
+  ASSERT_NE(window, nullptr);
+  const std::vector<uint8_t> picture = imagetest::Bmp(16, 16, [](int32_t, int32_t) { return kBlue; });
+  ASSERT_GT(picture.size(), 520u);
+  window->pszImageName = u"old.bmp";
+  CTypedValue value;
+  value.nSetFromBytes(picture.data(), uint32_t(picture.size()), kTypeBuffer);
+  window->SetProperty51(&value);
+  ASSERT_NE(window->pBackgroundImage(), nullptr);
+  EXPECT_EQ(window->pszImageName, u"") << "the name is cleared";
+  EXPECT_EQ(Shot(window)(100, 60), kBlue);
+  // 520 bytes are a name, whatever they hold.
+  const std::u16string name(260, u'a');
+  value.nSetFromBytes(name.data(), 520, kTypeBuffer);
+  window->SetProperty51(&value);
+  EXPECT_EQ(window->pBackgroundImage(), nullptr);
+  EXPECT_EQ(window->pszImageName, name);
+  // A long buffer that is no picture names the image too.
+  const std::vector<uint8_t> noise(600, 'b');
+  value.nSetFromBytes(noise.data(), uint32_t(noise.size()), kTypeBuffer);
+  window->SetProperty51(&value);
+  EXPECT_EQ(window->pBackgroundImage(), nullptr);
+  EXPECT_FALSE(window->pszImageName.empty());
+}
+
+TEST_F(WindowBackground, TheMemoryCensusCountsTheBackgroundImageAndEachImageOfTheList) {
+  WriteImage("back.bmp", kRed);
+  images_.WriteBmp("wide.bmp", 16, 4, kBlue);
+  CWindow* window = Opened(u"\\back.bmp");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->AddListImage(1, u"\\wide.bmp", 1, 1), 1);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  window->ReportMemory(CMemoryCensus(static_cast<IMemoryReport*>(&report)));
+  std::vector<reportrecords::SSeen> images;
+  for (const reportrecords::SSeen& seen : reportrecords::Records(report))
+    if (seen.first == reinterpret_cast<uintptr_t>(window->pBackgroundImage()) ||
+        seen.first == reinterpret_cast<uintptr_t>(window->Images[1].image))
+      images.push_back(seen);
+  const int32_t bits = window->pBackgroundImage()->nBitsPerPixel();
+  ASSERT_GT(bits, 0);
+  const std::vector<reportrecords::SSeen> expected = {
+      {kRecordBlock, reinterpret_cast<uintptr_t>(window->pBackgroundImage()), uint64_t(8 * 8 * bits / 8), 0},
+      {kRecordBlock, reinterpret_cast<uintptr_t>(window->Images[1].image), uint64_t(16 * 4 * bits / 8), 0}};
+  EXPECT_EQ(images, expected) << "the list's empty entry reports nothing";
 }
 
 TEST_F(WindowBackground, AnImageThatDoesNotLoadLeavesNoneAndTheModeSetterAnswersFalse) {

@@ -120,6 +120,24 @@ TEST_F(WindowClosing, AChildWindowsRefusalKeepsItsParentOpen) {
   child->pCodeContext = nullptr;
 }
 
+TEST_F(WindowClosing, TheProgramsCloseOnTheWindowsThreadClosesAtOnce) {
+  OpenedWithCode();
+  window_->Close();
+  EXPECT_FALSE(bOpen());
+  EXPECT_EQ(code.runs, 1);
+  EXPECT_EQ(code.validations, 0) << "not the user's close request";
+}
+
+TEST_F(WindowClosing, TheProgramsCloseFromAnotherThreadIsPostedToTheWindowsOwn) {
+  OpenedWithCode();
+  std::thread([this] { window_->Close(); }).join();
+  EXPECT_TRUE(bOpen());
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bOpen());
+  EXPECT_EQ(code.runs, 1);
+  EXPECT_EQ(code.validations, 0);
+}
+
 TEST_F(WindowClosing, AWindowWithoutCodeClosesWithoutClosingCode) {
   OpenedWithCode();
   code.refuse = Field(u"EDT_Second");

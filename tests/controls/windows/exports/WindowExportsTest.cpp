@@ -149,10 +149,21 @@ TEST_F(WindowExports, FailuresAreAnsweredWithoutAWindowLeftOpen) {
   EXPECT_EQ(KSE_bOuvre(nullptr, u"WIN_Host", 0), 0);
   EXPECT_EQ(KSE_bOuvre(&call, nullptr, 0), 0);
   call.machine = nullptr;
+  ASSERT_EQ(pTheApplication()->Host().vmInterface, nullptr);
   EXPECT_EQ(KSE_bOuvre(&call, u"WIN_Host", 0), 0) << "no machine to open it with";
   EXPECT_EQ(KSE_DoModal(nullptr, u"WIN_Host"), nullptr);
   EXPECT_EQ(pTheApplication()->Windows().size(), before);
   EXPECT_FALSE(bHasPendingError());
+}
+
+TEST_F(WindowExports, WithoutAMachineOfItsOwnTheHostOpensBelowTheApplicationsMachine) {
+  gInit.returned.SetInt32(12);
+  call.machine = nullptr;
+  pTheApplication()->Host().vmInterface = &machine;
+  EXPECT_EQ(KSE_bOuvre(&call, u"WIN_Host", 0), 1);
+  pTheApplication()->Host().vmInterface = nullptr;
+  EXPECT_EQ(call.resultKind, kHostResultInteger);
+  EXPECT_EQ(call.integer, 12);
 }
 
 TEST_F(WindowExports, AnErrorOfTheModalRunComesBackInTheRecord) {

@@ -2,7 +2,9 @@
 // windows opened from their descriptions on the headless display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +142,40 @@ TEST_F(WindowFunctions, CloseByNameTakesTheReturnValueAndClosesOnceTheCodeHasEnd
   EXPECT_FALSE(ui::IsWindow(main->hWnd())) << "no name: the current window";
   main->vReturnValue.nGetInt32(&returned);
   EXPECT_EQ(returned, 7) << "without a value the earlier return value stays";
+}
+
+// The events a window runs, in their order.
+struct EventLog final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+TEST_F(WindowFunctions, TheProgramsCloseRunsTheClosingCodeButNotTheUsersCloseRequest) {
+  const ControlsFunctionRow& close = RowOf(WindowOpeningFunctionRows(), 2);
+  const ControlsFunctionRow& state = RowOf(WindowGeometryFunctionRows(), 74);
+  const struct {
+    const char* road;
+    CWindow* window;
+    std::function<void()> call;
+  } roads[] = {
+      {"close by name", other, [&] { caller.Call(close, 1, {u"WIN_Other"}); }},
+      {"the closed state", main, [&] { caller.Call(state, 2, {u"WIN_Main", kStateClosed}); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    EventLog log;
+    road.window->pEventObserver = &log;
+    // The window has code: its closing code runs.
+    road.window->pCodeContext = &caller.Machine().windowCode;
+    ++caller.Machine().windowCode.references;
+    road.call();
+    ASSERT_EQ(caller.nErrorCode(), 0u);
+    ui::RunUntilIdle();
+    EXPECT_FALSE(ui::IsWindow(road.window->hWnd()));
+    road.window->pEventObserver = nullptr;
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CWindow::kEventValidation), 0);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CWindow::kEventClosing), 1);
+  }
 }
 
 TEST_F(WindowFunctions, SetWindowRectMovesAndSizesOnlyWhatIsGiven) {
