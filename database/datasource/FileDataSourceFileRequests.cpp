@@ -3,7 +3,6 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/localfile/LocalFile.h"
-#include "database/localfile/BufferHolder.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
@@ -41,18 +40,22 @@ void CFileDataSource::DeleteAllRecords() {
 }
 
 bool CFileDataSource::bGetItemValueOfRecord(const std::u16string& itemName, int64_t recordNumber, CTypedValue& out) {
-  OpenFileLazily(0);
+  OpenFileLazily(m_nOpenMode);
   OpenFile(kAccessRead, false);
   CPhysicalFile& file = File();
-  CSourceItem& item = pGetItemByNameOrNumber(itemName);
+  const CSourceItem& item = pGetItemByNameOrNumber(itemName);
   CFileLock lock(file);
-  BufferHolder record;
+  out.nSetFromBytes(nullptr, 0, kTypeBuffer);
+  const int64_t working = m_pRecordBuffer ? m_pRecordBuffer->llGetRecordNumber() : -1;
+  const bool other = recordNumber != 0 && recordNumber != working;
   try {
-    record.reset(file.ReadRecord(recordNumber, nullptr));
+    // A record deleted or crossed out holds no value to give.
+    if (other && file.GetRecordState(recordNumber) != kStateActive) return false;
+    file.GetItemValueOfRecord(*item.pGetDescription(), recordNumber, m_pRecordBuffer, out);
   } catch (const CXException_EOF&) {
     return false;
   }
-  return record->bIsActive() && bGetItemValueIn(item, *record, out, -1);
+  return true;
 }
 
 bool CFileDataSource::bCheckKeyValue(const CItemDescription& key, const uint8_t* value, int32_t length,

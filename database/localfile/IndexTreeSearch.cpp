@@ -231,10 +231,11 @@ int CIndexTree::nMove(int64_t* recordNumber, CKeyCursor& cursor, uint32_t direct
     cursor.Invalidate();
   }
   if (!page || (*page)->nWriteCounter() != cursor.writeCounter) {
-    // The page changed since the cursor was set: search again by key.
+    // The page changed since the cursor was set: search again by key and
+    // record, then step; the step moved when it reached an entry.
     page.reset();
-    return nSeek(recordNumber, &cursor, key.data(), false, forward ? 1 : 2, m_entryKeyLength, true, distinct,
-                 kSearchEqual);
+    nSeek(recordNumber, &cursor, key.data(), false, forward ? 1 : 2, m_entryKeyLength, true, distinct, kSearchEqual);
+    return *recordNumber == kNoRecord ? 0 : 1;
   }
   int32_t index = 0;
   const bool found = (*page)->bSearch(*this, key.data(), kNoRecord, m_entryKeyLength, true, kSearchEqual, &index);

@@ -88,9 +88,7 @@ void CLocalFile::GetItemValueOfRecord(const CItemDescription& item, int64_t reco
     CRecordBuffer* record;
     ~SRelease() { record->Release(); }
   } release{record};
-  out.SetType(kTypeBuffer);
-  if (out.nSetContent(record->pGetItemValue(item, 0), item.nItemSize()) != kResultOk)
-    throw std::bad_alloc();
+  SetStoredItemValue(*record, item, out);
 }
 
 void CLocalFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,

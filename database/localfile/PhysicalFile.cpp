@@ -5,6 +5,7 @@
 #include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/records/RecordBuffer.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -82,6 +83,11 @@ bool CPhysicalFile::bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) {
   bool value = true, range = true;
   CheckRecordItems(key, browse, &value, &range);
   return value && range;
+}
+
+void CPhysicalFile::SetStoredItemValue(const CRecordBuffer& record, const CItemDescription& item, CTypedValue& out) {
+  out.SetType(kTypeBuffer);
+  if (out.nSetContent(record.pGetItemValue(item, 0), item.nItemSize()) != kResultOk) throw std::bad_alloc();
 }
 
 void CPhysicalFile::GetItemValueOfRecord(const CItemDescription&, int64_t, CRecordBuffer*, CTypedValue& out) {

@@ -353,6 +353,8 @@ class CPhysicalFile {
 
  protected:
   [[noreturn]] static void RaiseUnsupported();
+  // The item's stored bytes in the record, as a binary buffer value.
+  static void SetStoredItemValue(const CRecordBuffer& record, const CItemDescription& item, CTypedValue& out);
   // A folder made absolute, with its trailing backslash.
   static bool bAbsoluteFolder(std::u16string folder, std::u16string* value, CXError& error);
 

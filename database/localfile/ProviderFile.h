@@ -57,6 +57,8 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t GetRecordState(int64_t recordNumber) override;
+  void GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                            CTypedValue& out) override;
 
   int64_t ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) override;
   int64_t ReadInOrder(int64_t current, uint32_t direction) override;

@@ -10,6 +10,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
 #include "database/localfile/BinaryMemo.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/ConcurrentChange.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
@@ -189,6 +190,21 @@ CRecordBuffer* CProviderFile::ReadRecord(int64_t recordNumber, CRecordBuffer* bu
     if (recordNumber != 0) llPositioned(u"");
     return Fetch(buffer);
   });
+}
+
+void CProviderFile::GetItemValueOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,
+                                         CTypedValue& out) {
+  if (!current || recordNumber == 0 || recordNumber == current->llGetRecordNumber()) {
+    if (current) SetStoredItemValue(*current, item, out);
+    else out.SetType(kTypeBuffer);
+    return;
+  }
+  // Reading the record moves the provider's cursor: the former current
+  // record is read again after.
+  const int64_t former = current->llGetRecordNumber();
+  BufferHolder record(ReadRecord(recordNumber, nullptr));
+  SetStoredItemValue(*record, item, out);
+  if (former > 0) ReadRecord(former, nullptr)->Release();
 }
 
 void CProviderFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {

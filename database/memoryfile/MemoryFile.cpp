@@ -323,8 +323,7 @@ void CMemoryFile::GetItemValueOfRecord(const CItemDescription& item, int64_t rec
                                        CTypedValue& out) {
   CFileLock lock(*this);
   const CRecordBuffer& record = recordNumber == 0 && current ? *current : RequireRecord(recordNumber);
-  out.SetType(kTypeBuffer);
-  if (out.nSetContent(record.pGetItemValue(item, 0), item.nItemSize()) != kResultOk) throw std::bad_alloc();
+  SetStoredItemValue(record, item, out);
 }
 
 void CMemoryFile::GetMemoThumbnailOfRecord(const CItemDescription& item, int64_t recordNumber, CRecordBuffer* current,

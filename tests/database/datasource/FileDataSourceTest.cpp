@@ -281,6 +281,28 @@ TEST_F(FileDataSourceTest, SearchesPlaceTheSourceOnTheFirstMatchOrTheNextEntry) 
   EXPECT_TRUE(source_->bIsFiltered(u"Code")) << "and it is back";
 }
 
+TEST_F(FileDataSourceTest, AKeyWalkGoesOnPastARecordAnotherSourceAddedToTheFile) {
+  Open();
+  Build(30);
+  Numbers expected = Ordered(0);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  Numbers walked{source_->wGetCurrentRecordNumber()};
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
+  walked.push_back(source_->wGetCurrentRecordNumber());
+  // A copy of the source shares the file: its add writes the key page
+  // the walk stands on.
+  CCloneMap map;
+  CFileDataSource* other = source_->pDuplicate(map);
+  const int32_t last = 500;
+  other->pGetCurrentRecordBuffer()->WriteRawValue(Item(0), Bytes(last), 4, 0);
+  ASSERT_TRUE(other->bAddRecord(0));
+  expected.push_back(other->wGetCurrentRecordNumber());
+  other->ReleaseReference();
+  while (source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself))
+    walked.push_back(source_->wGetCurrentRecordNumber());
+  EXPECT_EQ(walked, expected);
+}
+
 TEST_F(FileDataSourceTest, PositionsCountsAndCopiesFollowTheModel) {
   Open();
   Build(300);

@@ -22,9 +22,7 @@ class FileSourceCloseTest : public FileDataSourceTest {
   int32_t Code(int64_t record) {
     CTypedValue value;
     EXPECT_TRUE(source_->bGetItemValueOfRecord(u"Code", record, value));
-    int32_t code = 0;
-    value.nGetInt32(&code);
-    return code;
+    return StoredInt32(value);
   }
 };
 

@@ -86,11 +86,9 @@ TEST_F(FileSourceFileRequestsTest, AnItemValueIsReadFromTheRecordOfTheNumberOnly
   } cases[] = {{2, true, 8}, {1, true, 7}, {3, false, -1} /* deleted */, {4, false, -1}};
   for (const auto& c : cases) {
     CTypedValue value;
-    value.SetInt32(-1);
     EXPECT_EQ(source_->bGetItemValueOfRecord(u"Code", c.number, value), c.read) << c.number;
-    int32_t code = 0;
-    ASSERT_EQ(value.nGetInt32(&code), 0);
-    EXPECT_EQ(code, c.code) << c.number;
+    EXPECT_EQ(value.nLowType(), kTypeBuffer) << "the stored bytes";
+    EXPECT_EQ(StoredInt32(value), c.code) << c.number;
   }
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), 1) << "the current record stays";
   EXPECT_EQ(Current().code, 7);

@@ -211,9 +211,7 @@ TEST_F(SourceInterfacesTest, TheRecordLevelWritesAndReadsByNumber) {
   ASSERT_TRUE(access.bReadRecordByNumber(number, 0, 0, true));
   CTypedValue value;
   ASSERT_TRUE(source_->bGetItemValueOfRecordEx(u"Amount", number, value));
-  int32_t amount = -1;
-  value.nGetInt32(&amount);
-  EXPECT_EQ(amount, model_.at(number).amount);
+  EXPECT_EQ(StoredInt32(value), model_.at(number).amount);
 
   Fill({1, "new", 2});
   EXPECT_TRUE(access.bModify(0, 0));

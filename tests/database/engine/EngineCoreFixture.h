@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
@@ -20,6 +21,17 @@
 
 class EngineCoreTest : public DeviceRootTest {
  protected:
+  // The 32-bit integer a binary value holds; -1 for a value of another
+  // type or size.
+  static int32_t StoredInt32(const CTypedValue& value) {
+    const void* bytes = nullptr;
+    uint32_t size = 0;
+    int32_t stored = -1;
+    if (value.nLowType() == kTypeBuffer && !IsFailure(const_cast<CTypedValue&>(value).nGetContentPtr(&bytes)) &&
+        !IsFailure(value.nGetDataSize(&size)) && size == sizeof(stored))
+      std::memcpy(&stored, bytes, size);
+    return stored;
+  }
   static fixture::AnalysisFile Table(const char16_t* name, const char16_t* physical,
                                      std::vector<const char16_t*> items) {
     fixture::AnalysisFile file;

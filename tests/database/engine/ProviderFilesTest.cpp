@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/ConnectionErrors.h"
 #include "database/engine/connections/Connection.h"
@@ -468,6 +469,30 @@ TEST_F(ProviderFiles, ARecordReadComesFromTheProvidersImageWithItsState) {
     EXPECT_EQ(state, row.state) << row.record;
   }
   EXPECT_FALSE(context_->ReadRecord(u"Customer", 9, 0)) << "out of the provider's table";
+  EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
+}
+
+TEST_F(ProviderFiles, AnItemOfAnotherRecordIsReadAndTheProviderGoesBackToTheCurrentOne) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0}, {20, 0}, {30, 0x40}};
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 1, 0)) << nError();
+  auto* source = dynamic_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Customer"));
+  ASSERT_NE(source, nullptr);
+  Calls();
+  const struct {
+    int64_t record;
+    bool read;
+    int32_t quantity;
+  } cases[] = {{2, true, 20}, {0, true, 10}, {1, true, 10}, {3, false, -1} /* crossed out */};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    ASSERT_EQ(source->bGetItemValueOfRecord(u"Quantity", c.record, value), c.read) << c.record;
+    EXPECT_EQ(StoredInt32(value), c.quantity) << c.record;
+    EXPECT_EQ(Table().current, 1) << "the provider is back on the current record";
+  }
+  const std::string calls = Calls();
+  EXPECT_EQ(calls.substr(0, 17), "bRead 2 | bRead 1") << calls;
+  EXPECT_EQ(nQuantity(), 10);
   EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
 }
 

@@ -365,6 +365,62 @@ TEST_F(IndexTreeShapeTest, AFullRootLeafSplitsAndTheTreeShrinksBackWhenEmptied) 
   EXPECT_NO_THROW(tree.CheckIntegrity());
 }
 
+TEST_F(IndexTreeShapeTest, ACursorWhosePageWasRewrittenStepsOnFromItsKeyAndRecord) {
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  MakeTree(tree, 4, false);
+  for (uint32_t n = 1; n <= 20; ++n) Modify([&] { tree.InsertKey(Key(n << 8).data(), n, nullptr); });
+  auto read = [&](const std::function<void()>& steps) {
+    index_.BeginAccess(kAccessModeRead, 0);
+    steps();
+    index_.EndRead();
+  };
+  // Each row: the cursor put on a record, a change to its page, a step.
+  const struct {
+    const char* change;
+    uint32_t on;
+    std::function<void()> rewrite;
+    uint32_t direction;
+    int64_t reached;
+  } cases[] = {
+      {"an entry inserted before it", 10, [&] { tree.InsertKey(Key(5 << 8 | 1 << 16).data(), 100, nullptr); }, 1, 11},
+      {"its own entry removed, forward", 12, [&] { tree.DeleteKey(Key(12 << 8).data(), 12); }, 1, 13},
+      {"its own entry removed, backward", 14, [&] { tree.DeleteKey(Key(14 << 8).data(), 14); }, 2, 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    CKeyCursor cursor;
+    int64_t record = -1;
+    read([&] { ASSERT_EQ(tree.nSeekEntry(&record, cursor, Key(c.on << 8).data(), c.on), 1); });
+    const uint32_t seen = cursor.writeCounter;
+    Modify(c.rewrite);
+    read([&] {
+      EXPECT_EQ(tree.nMove(&record, cursor, c.direction, 1, false, nullptr), 1);
+      EXPECT_EQ(record, c.reached);
+    });
+    EXPECT_NE(cursor.writeCounter, seen) << "the cursor stands on the page as it is now";
+  }
+}
+
+TEST_F(IndexTreeShapeTest, ASeekForTheLastKeyBelowEveryEntryOfItsLeafTakesTheLeftNeighboursLast) {
+  CPageCache cache(0, 1000);
+  CIndexTree tree(cache, nullptr);
+  MakeTree(tree, 4, false);
+  for (uint32_t n = 1; n <= kCapacity + 3; ++n) Modify([&] { tree.InsertKey(Key(n << 8).data(), n, nullptr); });
+  ASSERT_EQ(tree.nDepth(), 2u);
+  const int64_t left = llValue(tree.llRootPosition(), 0);
+  const uint32_t lastOfLeft = nCount(left);
+  index_.BeginAccess(kAccessModeRead, 0);
+  CKeyCursor cursor;
+  int64_t record = -1;
+  // Between the left leaf's last key and the right leaf's first one.
+  EXPECT_EQ(tree.nSeek(&record, &cursor, Key(lastOfLeft << 8 | 0x80 << 16).data(), true, 0, 4, false, false, kSearchEqual),
+            0);
+  EXPECT_EQ(record, lastOfLeft);
+  EXPECT_EQ(cursor.pagePosition, left);
+  index_.EndRead();
+}
+
 struct SDamage {
   const char* name;
   bool treeHeader;  // else the first leaf

@@ -113,6 +113,30 @@ TEST_F(LocalFileBrowseTest, AKeyWalkKeepsToItsRangeBothWays) {
   }
 }
 
+TEST_F(LocalFileBrowseTest, AWalkGoesOnPastARecordAddedToItsPageMeanwhile) {
+  Add({10, 20, 30, 40});
+  // Each walk takes two steps, a record is added (record 5, then 6),
+  // which writes the key page the walk stands on again, and the walk goes
+  // on to its end.
+  const struct {
+    uint32_t first, move;
+    int32_t added;
+    std::vector<int64_t> records;
+  } walks[] = {{kStepFirst, kStepNext, 25, {1, 2, 5, 3, 4}}, {kStepLast, kStepPrevious, 15, {4, 3, 5, 2, 6, 1}}};
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.move);
+    SKeyBrowse browse;
+    std::vector<int64_t> records{file_->ReadInOrder(0, browse, walk.first)};
+    records.push_back(file_->ReadInOrder(0, browse, walk.move));
+    Add({walk.added});
+    try {
+      for (;;) records.push_back(file_->ReadInOrder(0, browse, walk.move));
+    } catch (const CXException_EOF&) {
+    }
+    EXPECT_EQ(records, walk.records);
+  }
+}
+
 TEST_F(LocalFileBrowseTest, ARecordOrderWalkPassesOverRecordsThatAreNotActive) {
   Add({1, 2, 3, 4, 5});
   for (const int64_t number : {int64_t(2), int64_t(5)}) {
