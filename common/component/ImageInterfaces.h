@@ -63,6 +63,8 @@ class CImageItemProvider {
   virtual CImageInterface* name(__VA_ARGS__) noexcept { return nullptr; }
 
 inline constexpr uint32_t kImageSettingsShared = 1;
+// The colour argument a caller leaves out.
+inline constexpr uint32_t kImageOmittedColour = 0xFBADC0DE;
 
 // The pixel memory of an image: rows bottom-up, each `rowSize` bytes.
 struct ImageBitmapDescription {
@@ -96,6 +98,17 @@ class CImageSettings {
   // 11: the flags; kImageSettingsShared makes cached loads hand out the
   // cached image itself instead of a copy.
   virtual uint32_t nFlags() noexcept { return 0; }
+  // 12, 13: the transparency mode (1 none, 2 default key colour, 3 the
+  // top-left pixel, 4 the given colour).
+  virtual int32_t SetTransparencyMode(int32_t mode) noexcept = 0;
+  virtual int32_t nTransparencyMode() noexcept = 0;
+  // 14, 15: the current cell, kept 0-based: set with a 1-based number
+  // (answering the previous one), read 0-based.
+  virtual int32_t SetCurrentCell(int32_t number) noexcept = 0;
+  virtual int32_t nCurrentCell() noexcept = 0;
+  // 16: whether the display mode fills the area: false for plain top-left
+  // (mode 1 without alignment bits) and for tiling (mode 4).
+  virtual bool bFillsArea() noexcept = 0;
 
  protected:
   ~CImageSettings() = default;
@@ -114,32 +127,35 @@ class CImageInterface {
   virtual void GetSize(int32_t* size) noexcept = 0;                            // 7: width, height
   virtual int32_t nCellWidth() noexcept = 0;                                   // 8
   virtual int32_t nCellHeight() noexcept = 0;                                  // 9
-  KP_IMAGE_UNOFFERED(SetCurrentCell)                                           // 10
+  virtual int32_t SetCurrentCell(int32_t number) noexcept = 0;                // 10: the settings' answer
   virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
   KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
   // 13: the picture as a device bitmap the image keeps (0 without pixels).
   virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
-  KP_IMAGE_UNOFFERED(DescriptionText)                                          // 15
+  virtual const char16_t* DescriptionText() noexcept = 0;                      // 15
   KP_IMAGE_UNOFFERED(AnimationStep)                                            // 16
   KP_IMAGE_UNOFFERED(AnimationStart)                                           // 17
   KP_IMAGE_UNOFFERED(AnimationTick)                                            // 18
   KP_IMAGE_UNOFFERED(AnimationStop)                                            // 19
-  KP_IMAGE_UNOFFERED(hIcon)                                                    // 20
+  virtual uintptr_t hIcon() noexcept = 0;                                      // 20
   KP_IMAGE_UNOFFERED(Reserved21)                                               // 21
-  KP_IMAGE_UNOFFERED(SetClipRectOwnerless)                                     // 22
+  // 22: the clip rectangle, both owner words -1; answers -1.
+  virtual int32_t SetClipRectOwnerless(const platform::gdi::Rect* rect) noexcept = 0;
   KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
   virtual int32_t SetOffscreenComposition(int32_t flag) noexcept = 0;          // 24
   KP_IMAGE_UNOFFERED(DrawDisabled)                                             // 25
   KP_IMAGE_UNOFFERED(bAnimates)                                                // 26
   virtual void GetDestRect(platform::gdi::Rect* rect) noexcept = 0;            // 27
   virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
-  KP_IMAGE_UNOFFERED(Resolution)                                               // 29
+  // 29: dots per inch; false without pixels.
+  virtual bool Resolution(int32_t* x, int32_t* y) noexcept = 0;
   KP_IMAGE_UNOFFERED(Thumbnail)                                                // 30
   KP_IMAGE_UNOFFERED(PixelDataQuery)                                           // 31
-  KP_IMAGE_UNOFFERED(SetClipRect)                                              // 32
-  KP_IMAGE_UNOFFERED(GetClipRectAndOwner)                                      // 33
-  KP_IMAGE_UNOFFERED(SetOwnTransparency)                                       // 34
+  virtual void SetClipRect(const platform::gdi::Rect* rect, int32_t owner1, int32_t owner2) noexcept = 0;  // 32
+  virtual void GetClipRectAndOwner(platform::gdi::Rect* rect, int32_t* owner1, int32_t* owner2) noexcept = 0;  // 33
+  // 34: the colour is kept when it is kImageOmittedColour.
+  virtual void SetOwnTransparency(int32_t mode, uint32_t colour) noexcept = 0;
   virtual int32_t nKind() noexcept = 0;                                        // 35
   KP_IMAGE_UNOFFERED(FitRect)                                                  // 36
   virtual void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 37
@@ -148,10 +164,11 @@ class CImageInterface {
   // 40: the picture's cells played as a strip; not offered yet.
   virtual int32_t ConfigureStrip(int32_t, int32_t, int32_t, int32_t) noexcept { return 0; }
   KP_IMAGE_UNOFFERED(Reserved41)                                               // 41
-  KP_IMAGE_UNOFFERED(EmptyText)                                                // 42
-  KP_IMAGE_UNOFFERED(NotOffered43)                                             // 43
-  KP_IMAGE_UNOFFERED(NotOffered44)                                             // 44
-  KP_IMAGE_UNOFFERED(NotOffered45)                                             // 45
+  virtual const char16_t* EmptyText() noexcept = 0;                           // 42
+  // 43-45: not offered by the image kinds: error 250006 on `error`, 0.
+  virtual int32_t NotOffered43(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
+  virtual int32_t NotOffered44(uintptr_t, uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
+  virtual int32_t NotOffered45(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
   virtual void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 46
   KP_IMAGE_UNOFFERED(WriteDisplayState)                                        // 47
   KP_IMAGE_UNOFFERED(ReadDisplayState)                                         // 48
@@ -168,22 +185,24 @@ class CImageInterface {
   // a header (bits null when the picture was read for its size alone).
   virtual bool bBitmapDescription(ImageBitmapDescription* /*out*/) noexcept { return false; }
   KP_IMAGE_UNOFFERED(Animation)                                                // 56
-  KP_IMAGE_UNOFFERED(bIsTransparent)                                           // 57
-  KP_IMAGE_UNOFFERED(bFits)                                                    // 58
-  KP_IMAGE_UNOFFERED(nCellColumns)                                             // 59
-  KP_IMAGE_UNOFFERED(nCellRows)                                                // 60
-  KP_IMAGE_UNOFFERED(bSettingsFillArea)                                        // 61
+  virtual bool bIsTransparent() noexcept = 0;                                  // 57
+  // 58: whether the picture can be shown in an area of that size.
+  virtual bool bFits(int32_t height, int32_t width) noexcept = 0;
+  virtual int32_t nCellColumns() noexcept = 0;                                 // 59
+  virtual int32_t nCellRows() noexcept = 0;                                    // 60
+  virtual bool bSettingsFillArea() noexcept = 0;                               // 61
   KP_IMAGE_UNOFFERED(DrawDisabled2)                                            // 62
-  KP_IMAGE_UNOFFERED(nTransparencyMode)                                        // 63
-  KP_IMAGE_UNOFFERED(GetCellRect)                                              // 64
-  KP_IMAGE_UNOFFERED(bHasTransparency)                                         // 65
+  virtual int32_t nTransparencyMode() noexcept = 0;                            // 63: effective
+  virtual void GetCellRect(platform::gdi::Rect* rect) noexcept = 0;            // 64
+  virtual bool bHasTransparency() noexcept = 0;                                // 65
   KP_IMAGE_UNOFFERED(DisableRenderCache)                                       // 66
   KP_IMAGE_UNOFFERED(Nothing67)                                                // 67
   virtual int32_t Release2() noexcept = 0;                                     // 68
   KP_IMAGE_UNOFFERED(DrawToDeviceWithPainter)                                  // 69
-  KP_IMAGE_UNOFFERED(GetAlphaOptions)                                          // 70
+  virtual void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept = 0;  // 70
   KP_IMAGE_UNOFFERED(PartCopyAsInterface)                                      // 71
-  KP_IMAGE_UNOFFERED(pColourTable)                                             // 72
+  // 72: the colour table after the 40-byte header, or null.
+  virtual const void* pColourTable() noexcept = 0;
   virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 73
 
  protected:

@@ -10,6 +10,8 @@ class CXError;
 inline constexpr uint32_t kErrorImageNotWritten = 250001;
 // No image came out of the bytes given.
 inline constexpr uint32_t kErrorNoImage = 250004;
+// The image kinds do not offer the operation.
+inline constexpr uint32_t kErrorNotOffered = 250006;
 
 const ModuleInfo* ImageModuleInfo() noexcept;
 
