@@ -250,7 +250,11 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
   KP_IMAGE_UNOFFERED(LoadFromProviderByKeyI)                                   // 21
   KP_IMAGE_UNOFFERED(LoadFromFileByKeyI)                                       // 22
-  KP_IMAGE_UNOFFERED(SaveImageToFileOnWhite)                                   // 23
+  // 23, 30, 35, 40: an image drawn on a background colour (white for 23
+  // and 30) into a bitmap of its clip rectangle and written in a save
+  // kind; false when it does not draw or is not written.
+  virtual bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                                      CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED(LoadFromRecordI)                                          // 24
   KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
                           const char16_t* /*secondName*/, CXError* /*error*/)  // 25
@@ -262,18 +266,21 @@ class CImageFactory {
                                CXError* /*error*/) noexcept {
     return false;
   }
-  KP_IMAGE_UNOFFERED(SaveImageToStreamDefault)                                 // 30
+  virtual bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                        CXError* error) noexcept = 0;  // 30
   KP_IMAGE_UNOFFERED(LoadFromItemProviderMatchI)                               // 31
   KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32
   KP_IMAGE_UNOFFERED(LoadFromFileMatchI)                                       // 33
   KP_IMAGE_UNOFFERED(LoadFromRecordI2)                                         // 34
-  KP_IMAGE_UNOFFERED(SaveImageToFile)                                          // 35
+  virtual bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                               CXError* error, uint32_t background) noexcept = 0;  // 35
   // 36: CreateImageFromBitmap in kind 1 without options.
   virtual CImageInterface* CreateImageFromBitmapI(platform::gdi::Hgdi, CImageSettings*) noexcept { return nullptr; }
   virtual int32_t SetOutputWords(int32_t first, int32_t second) noexcept = 0;  // 37
   virtual uintptr_t Reserved38() noexcept = 0;                                 // 38: 0
   virtual uintptr_t Reserved39() noexcept = 0;                                 // 39: 0
-  KP_IMAGE_UNOFFERED(SaveImageToStream)                                        // 40
+  virtual bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                 CXError* error, uint32_t background) noexcept = 0;  // 40
   KP_IMAGE_UNOFFERED(MakeThumbnail)                                            // 41
   KP_IMAGE_UNOFFERED(ComposeImages)                                            // 42
   virtual uintptr_t Reserved43() noexcept = 0;                                 // 43: 0
@@ -314,7 +321,10 @@ class CImageFactory {
                                           CXError* /*error*/) noexcept {
     return false;
   }
-  KP_IMAGE_UNOFFERED(SaveToBuffer)                                             // 57
+  // 57: the image saved on white into the caller's buffer (resized to
+  // the bytes written).
+  virtual bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
+                            CXError* error) noexcept = 0;
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
   virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0
   KP_IMAGE_UNOFFERED(RotateObjectImage)                                        // 60

@@ -122,3 +122,28 @@ const char16_t* CImageFactoryObject::GetOpenFilterText() noexcept { return m_lib
 const char16_t* CImageFactoryObject::GetFilterTitle() noexcept { return m_library->GetFilterTitle(); }
 
 const char16_t* CImageFactoryObject::GetExtensionList() noexcept { return m_library->GetExtensionList(); }
+
+bool CImageFactoryObject::SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind,
+                                                 uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveImageToFileOnWhite(image, path, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind,
+                                                   uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveImageToStreamDefault(image, stream, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind,
+                                          uintptr_t options, CXError* error, uint32_t background) noexcept {
+  return m_library->SaveImageToFile(image, path, kind, options, error, background);
+}
+
+bool CImageFactoryObject::SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind,
+                                            uintptr_t options, CXError* error, uint32_t background) noexcept {
+  return m_library->SaveImageToStream(image, stream, kind, options, error, background);
+}
+
+bool CImageFactoryObject::SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options,
+                                       std::vector<uint8_t>* buffer, CXError* error) noexcept {
+  return m_library->SaveToBuffer(image, kind, options, buffer, error);
+}

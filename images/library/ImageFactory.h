@@ -63,6 +63,16 @@ class CImageFactoryObject final : public CImageFactory {
                                   const char16_t* secondName, CXError* error) noexcept override;
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
+  bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                              CXError* error) noexcept override;
+  bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                CXError* error) noexcept override;
+  bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options, CXError* error,
+                       uint32_t background) noexcept override;
+  bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options, CXError* error,
+                         uint32_t background) noexcept override;
+  bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
+                    CXError* error) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

@@ -19,6 +19,7 @@ class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
 class CImageSettings;
+class CMemoryStream;
 class CRefString;
 class CXError;
 class ITextSourceOwner;
@@ -125,6 +126,24 @@ class CImageLibrary {
   bool SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options, CXError* error) noexcept;
   // An image's own pixels (24 or 32 bits, alpha kept) as a PNG.
   bool bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept;
+  // An image drawn on a background colour (0x00BBGGRR) into a 24-bit
+  // bitmap of its clip rectangle, then written in a save kind as a packed
+  // bitmap is; false when the image has no clip rectangle or does not draw.
+  // Kind 100 fills with its transparent colour, kind 8 with its background
+  // colour when its options give one.
+  bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options, CXError* error,
+                         uint32_t background) noexcept;
+  bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                CXError* error) noexcept;
+  // The same to a file; a PNG picture saved as PNG is written from its own
+  // pixels, alpha kept.
+  bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                       CXError* error, uint32_t background) noexcept;
+  bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                              CXError* error) noexcept;
+  // The image written on white into `buffer` (resized to the bytes written).
+  bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
+                    CXError* error) noexcept;
   // The bytes of a packed bitmap as its header counts them; 0 when damaged.
   static size_t nPackedDibBytes(const void* dib) noexcept;
   CImageSettings* CreateSettings() noexcept;
@@ -197,6 +216,10 @@ class CImageLibrary {
   CImageLibrary() noexcept = default;
   ~CImageLibrary();
   void ReportWriteFailure(IXStream* stream, CXError* error) noexcept;
+  // A memory stream opened for writing (a failure reported); its bytes
+  // copied into a buffer (false when memory runs out).
+  bool bOpenMemory(CMemoryStream& memory, CXError* error) noexcept;
+  static bool bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer) noexcept;
   // The factory {table, this library}; none when memory runs out.
   void CreateFactory() noexcept;
   // Detects the kind and reads the picture with the image's full reader

@@ -3,6 +3,7 @@
 // replace answers nothing (null, 0), the reserved ones as the component's own
 // table does where no library is at hand.
 #include <cstdint>
+#include <vector>
 
 #include "common/component/ImageInterfaces.h"
 
@@ -32,5 +33,20 @@ class CImageFactoryDouble : public CImageFactory {
   bool GetInfoTextOfFileH(CRefString*, const char16_t*, CXError*) noexcept override { return false; }
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
+  bool SaveImageToFileOnWhite(CImageInterface*, const char16_t*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  bool SaveImageToStreamDefault(CImageInterface*, IXStream*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  bool SaveImageToFile(CImageInterface*, const char16_t*, int32_t, uintptr_t, CXError*, uint32_t) noexcept override {
+    return false;
+  }
+  bool SaveImageToStream(CImageInterface*, IXStream*, int32_t, uintptr_t, CXError*, uint32_t) noexcept override {
+    return false;
+  }
+  bool SaveToBuffer(CImageInterface*, int32_t, uintptr_t, std::vector<uint8_t>*, CXError*) noexcept override {
+    return false;
+  }
   void DeletingDestructor(uint32_t) noexcept override {}
 };

@@ -110,8 +110,8 @@ TEST_F(ImageComponentTest, FactoryReservedSlotsAnswerTheirFixedValues) {
   EXPECT_EQ(factory->Reserved59(), 0u);
   EXPECT_EQ(factory->GetPaletteFlag(), 0u);
   EXPECT_EQ(factory->SetOutputWords(5, 6), 1);
-  EXPECT_EQ(factory->LoadFromFileI(u"a.png", nullptr), nullptr) << "not offered";
-  EXPECT_EQ(factory->SaveToBuffer(), 0u) << "not offered";
+  EXPECT_EQ(factory->LoadFromFileI(u"a.png", nullptr), nullptr) << "no such file";
+  EXPECT_FALSE(factory->SaveToBuffer(nullptr, 1, 0, nullptr, nullptr)) << "nothing to save";
 }
 
 TEST_F(ImageComponentTest, DestroyedFactoryIsMadeAgainOnTheNextRequest) {
