@@ -54,6 +54,20 @@ class CImageItemProvider {
   ~CImageItemProvider() = default;
 };
 
+// The caller's object that chooses the settings of a keyed load.
+class CImageKeyObject {
+ public:
+  virtual void KeyReserved0() noexcept = 0;  // 0-2: the caller's own
+  virtual void KeyReserved1() noexcept = 0;
+  virtual void KeyReserved2() noexcept = 0;
+  // 3: the settings for a request, given its first three arguments (null:
+  // none); the caller keeps its reference.
+  virtual CImageSettings* pSettingsFor(uintptr_t first, uintptr_t second, uintptr_t third) noexcept = 0;
+
+ protected:
+  ~CImageKeyObject() = default;
+};
+
 // An operation the component does not offer yet: no effect, answers 0.
 #define KP_IMAGE_UNOFFERED(name) \
   virtual uintptr_t name() noexcept { return 0; }
@@ -248,8 +262,14 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
   KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
   KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
-  KP_IMAGE_UNOFFERED(LoadFromProviderByKeyI)                                   // 21
-  KP_IMAGE_UNOFFERED(LoadFromFileByKeyI)                                       // 22
+  // 21, 22, 27: loads through the cache with the settings the key object
+  // gives; 31, 33: the same, a new picture equal to a listed one being
+  // replaced by a copy of that one.
+  virtual CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                                  const char16_t* secondName, CImageKeyObject* key,
+                                                  CXError* error) noexcept = 0;
+  virtual CImageInterface* LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key,
+                                              CXError* error) noexcept = 0;
   // 23, 30, 35, 40: an image drawn on a background colour (white for 23
   // and 30) into a bitmap of its clip rectangle and written in a save
   // kind; false when it does not draw or is not written.
@@ -260,7 +280,9 @@ class CImageFactory {
                           const char16_t* /*secondName*/, CXError* /*error*/)  // 25
   KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderCachedI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
                           const char16_t* /*secondName*/, CImageSettings* /*settings*/, CXError* /*error*/)  // 26
-  KP_IMAGE_UNOFFERED(LoadFromItemProviderByKeyI)                               // 27
+  virtual CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                                      const char16_t* secondName, CImageKeyObject* key,
+                                                      CXError* error) noexcept = 0;  // 27
   KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
   virtual bool SaveDibToStream(const void* /*dib*/, IXStream* /*stream*/, int32_t /*kind*/, uintptr_t /*options*/,
                                CXError* /*error*/) noexcept {
@@ -268,9 +290,12 @@ class CImageFactory {
   }
   virtual bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
                                         CXError* error) noexcept = 0;  // 30
-  KP_IMAGE_UNOFFERED(LoadFromItemProviderMatchI)                               // 31
+  virtual CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                                      const char16_t* secondName, CImageKeyObject* key,
+                                                      CXError* error) noexcept = 0;  // 31
   KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32
-  KP_IMAGE_UNOFFERED(LoadFromFileMatchI)                                       // 33
+  virtual CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,
+                                              CXError* error) noexcept = 0;  // 33
   KP_IMAGE_UNOFFERED(LoadFromRecordI2)                                         // 34
   virtual bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
                                CXError* error, uint32_t background) noexcept = 0;  // 35

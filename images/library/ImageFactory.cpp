@@ -147,3 +147,31 @@ bool CImageFactoryObject::SaveToBuffer(CImageInterface* image, int32_t kind, uin
                                        std::vector<uint8_t>* buffer, CXError* error) noexcept {
   return m_library->SaveToBuffer(image, kind, options, buffer, error);
 }
+
+CImageInterface* CImageFactoryObject::LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                                             const char16_t* secondName, CImageKeyObject* key,
+                                                             CXError* error) noexcept {
+  return m_library->LoadFromProviderByKeyI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key,
+                                                         CXError* error) noexcept {
+  return m_library->LoadFromFileByKeyI(path, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                                                 const char16_t* secondName, CImageKeyObject* key,
+                                                                 CXError* error) noexcept {
+  return m_library->LoadFromItemProviderByKeyI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                                                 const char16_t* secondName, CImageKeyObject* key,
+                                                                 CXError* error) noexcept {
+  return m_library->LoadFromItemProviderMatchI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,
+                                                         CXError* error) noexcept {
+  return m_library->LoadFromFileMatchI(path, key, error);
+}

@@ -73,6 +73,17 @@ class CImageFactoryObject final : public CImageFactory {
                          uint32_t background) noexcept override;
   bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
                     CXError* error) noexcept override;
+  CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                          const char16_t* secondName, CImageKeyObject* key,
+                                          CXError* error) noexcept override;
+  CImageInterface* LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
+  CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept override;
+  CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept override;
+  CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

@@ -15,6 +15,7 @@
 class CImage;
 class CImageDataProvider;
 class CImageItemProvider;
+class CImageKeyObject;
 class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
@@ -99,6 +100,19 @@ class CImageLibrary {
   CImageInterface* LoadFromItemProviderCachedI(CImageItemProvider* provider, const char16_t* name,
                                                const char16_t* secondName, CImageSettings* settings,
                                                CXError* error) noexcept;
+  // Cached loads with the settings a key object gives for the request's
+  // first three arguments; the match forms hand out a copy of a listed
+  // picture whose pixels equal the new one's instead of listing it.
+  CImageInterface* LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept;
+  CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept;
+  CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                          const char16_t* secondName, CImageKeyObject* key, CXError* error) noexcept;
+  CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept;
+  CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept;
 
   // Writes a packed bitmap in a save kind (`options` a bare number or a
   // record's address, as the kind takes it). To a file the path is created
@@ -234,10 +248,17 @@ class CImageLibrary {
   // The information text of provided bytes; false on a provider's error.
   bool ProvidedInfoText(std::u16string& text, CXError* failure, const std::vector<uint8_t>& buffer,
                         const char16_t* name, CXError* error) noexcept;
-  // A cached provider load: `load` on a miss.
+  // The image's interface, the library's reference given up.
+  static CImageInterface* InterfaceOf(CImage* image) noexcept;
+  // A cached load: the listed image for the key, else `load`, listed; when
+  // matching, a new picture equal to a listed one is replaced by a copy of
+  // that one.
   template <typename Load>
-  CImage* pLoadProviderCached(const void* provider, const char16_t* name, const char16_t* secondName,
-                              CImageSettings* settings, Load load) noexcept;
+  CImage* pLoadCached(const ImageCacheKey& key, CImageSettings* settings, bool matching, Load load) noexcept;
+  // The keyed file and item-provider loads, matching or not.
+  CImage* pLoadFileByKey(const char16_t* path, CImageKeyObject* key, CXError* error, bool matching) noexcept;
+  CImage* pLoadItemByKey(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,
+                         CImageKeyObject* key, CXError* error, bool matching) noexcept;
   // As pReadImage; a picture that gives no image adds message 4684 with
   // its name (when it has one) to `error`.
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,

@@ -48,5 +48,19 @@ class CImageFactoryDouble : public CImageFactory {
   bool SaveToBuffer(CImageInterface*, int32_t, uintptr_t, std::vector<uint8_t>*, CXError*) noexcept override {
     return false;
   }
+  CImageInterface* LoadFromProviderByKeyI(CImageDataProvider*, const char16_t*, const char16_t*, CImageKeyObject*,
+                                          CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromFileByKeyI(const char16_t*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
+  CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider*, const char16_t*, const char16_t*, CImageKeyObject*,
+                                              CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider*, const char16_t*, const char16_t*, CImageKeyObject*,
+                                              CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromFileMatchI(const char16_t*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
   void DeletingDestructor(uint32_t) noexcept override {}
 };
