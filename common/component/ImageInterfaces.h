@@ -54,6 +54,28 @@ class CImageItemProvider {
   ~CImageItemProvider() = default;
 };
 
+// The record of an image another component describes (32-bit words at
+// these offsets; the others are not read). The data block is a string
+// handle: its byte length is the word before its first byte, at any
+// byte address.
+struct ImageRecord {
+  uint32_t unused0[2] = {};
+  const char16_t* path = nullptr;        // 8: read with kImageRecordByPath
+  const char16_t* name = nullptr;        // 12: the named source's names when
+  const char16_t* secondName = nullptr;  // 16: no size is requested
+  uint32_t unused20[2] = {};
+  ITextSourceOwner* source = nullptr;    // 28
+  int32_t width = -1;                    // 32: -1 none
+  int32_t height = -1;                   // 36
+  const char16_t* element = nullptr;     // 40: the names when a size is
+  const char16_t* elementSecond = nullptr;  // 44: requested
+  uint32_t flags = 0;                    // 48
+  const uint8_t* data = nullptr;         // 52: read with kImageRecordFromData
+};
+static_assert(sizeof(void*) != 4 || sizeof(ImageRecord) == 56);
+inline constexpr uint32_t kImageRecordFromData = 1;
+inline constexpr uint32_t kImageRecordByPath = 0x8000;
+
 // The caller's object that chooses the settings of a keyed load.
 class CImageKeyObject {
  public:
@@ -275,7 +297,9 @@ class CImageFactory {
   // kind; false when it does not draw or is not written.
   virtual bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
                                       CXError* error) noexcept = 0;
-  KP_IMAGE_UNOFFERED(LoadFromRecordI)                                          // 24
+  // 24, 34: the image a record describes, with the key object's settings.
+  virtual CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key,
+                                           CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
                           const char16_t* /*secondName*/, CXError* /*error*/)  // 25
   KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderCachedI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
@@ -296,7 +320,8 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32
   virtual CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,
                                               CXError* error) noexcept = 0;  // 33
-  KP_IMAGE_UNOFFERED(LoadFromRecordI2)                                         // 34
+  virtual CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
+                                            CXError* error) noexcept = 0;  // 34
   virtual bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
                                CXError* error, uint32_t background) noexcept = 0;  // 35
   // 36: CreateImageFromBitmap in kind 1 without options.

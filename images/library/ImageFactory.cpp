@@ -175,3 +175,13 @@ CImageInterface* CImageFactoryObject::LoadFromFileMatchI(const char16_t* path, C
                                                          CXError* error) noexcept {
   return m_library->LoadFromFileMatchI(path, key, error);
 }
+
+CImageInterface* CImageFactoryObject::LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key,
+                                                      CXError* error) noexcept {
+  return m_library->LoadFromRecordI(record, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
+                                                       CXError* error) noexcept {
+  return m_library->LoadFromRecordI(record, key, error);
+}

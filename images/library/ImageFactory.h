@@ -84,6 +84,9 @@ class CImageFactoryObject final : public CImageFactory {
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept override;
   CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
+  CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept override;
+  CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
+                                    CXError* error) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

@@ -16,6 +16,7 @@ class CImage;
 class CImageDataProvider;
 class CImageItemProvider;
 class CImageKeyObject;
+struct ImageRecord;
 class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
@@ -113,6 +114,11 @@ class CImageLibrary {
   CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept;
+  // The image a record describes: by path (a keyed file load), from its
+  // data block, or from its named source, with the key object's settings
+  // for (record, key, error). A requested size needs the element
+  // operations of the record's source, not offered here: error 250002.
+  CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept;
 
   // Writes a packed bitmap in a save kind (`options` a bare number or a
   // record's address, as the kind takes it). To a file the path is created

@@ -62,5 +62,9 @@ class CImageFactoryDouble : public CImageFactory {
     return nullptr;
   }
   CImageInterface* LoadFromFileMatchI(const char16_t*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
+  CImageInterface* LoadFromRecordI(const ImageRecord*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
+  CImageInterface* LoadFromRecordI2(const ImageRecord*, CImageKeyObject*, CXError*) noexcept override {
+    return nullptr;
+  }
   void DeletingDestructor(uint32_t) noexcept override {}
 };

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/errors/CXError.h"
+#include "common/streams/TextSourceOwner.h"
 #include "platform/DevicePaths.h"
 #include "tests/images/ImageFixtures.h"
 #include "tests/images/component/ImageComponentFixture.h"
@@ -50,6 +52,21 @@ class CountingProviders final : public CImageDataProvider, public CImageItemProv
   }
   Bytes bytes;
   int fills = 0;
+};
+
+// Keeps one block under any names, and the names last asked for.
+class OneBlockSource final : public ITextSourceOwner {
+ public:
+  bool bGetNamedBlock(const char16_t* name1, const char16_t* name2, const uint8_t** start,
+                      uint32_t* size) noexcept override {
+    asked = {name1 ? name1 : u"", name2 ? name2 : u""};
+    *start = bytes.data();
+    *size = uint32_t(bytes.size());
+    return true;
+  }
+  bool bStoreNamedBlock(const char16_t*, const char16_t*, const void*, uint32_t) noexcept override { return false; }
+  Bytes bytes;
+  std::vector<std::u16string> asked;
 };
 
 class ImageKeyedLoad : public image_component::ImageComponentTest {
@@ -160,6 +177,75 @@ TEST_F(ImageKeyedLoad, ProvidersAreAskedOncePerKeyedRequest) {
   providers.bytes.clear();
   EXPECT_EQ(factory->LoadFromItemProviderMatchI(&providers, u"empty", nullptr, &key, nullptr), nullptr);
   for (CImageInterface* image : {first, second, item, itemAgain, matched}) EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageKeyedLoad, ARecordIsReadFromItsDataBlockPathOrNamedSource) {
+  const Bytes picture = MakeBmp(24, 3, 2);
+  // The data block at an odd address, its length in the word before it.
+  Bytes handle(5 + 4 + picture.size());
+  PutU32(handle, 5, uint32_t(picture.size()));
+  std::copy(picture.begin(), picture.end(), handle.begin() + 9);
+  ImageRecord record;
+  record.flags = kImageRecordFromData;
+  record.data = handle.data() + 9;
+  CXError error;
+  CImageInterface* fromData = factory->LoadFromRecordI(&record, &key, &error);
+  ASSERT_NE(fromData, nullptr);
+  EXPECT_EQ(Width(fromData), 3);
+  ASSERT_EQ(key.asked.size(), 1u);
+  EXPECT_EQ(key.asked[0], (std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(&record),
+                                                  reinterpret_cast<uintptr_t>(&key),
+                                                  reinterpret_cast<uintptr_t>(&error)}));
+  CImageSettings* attached = fromData->pSettings();
+  EXPECT_EQ(attached, key.settings);
+  attached->Release();
+
+  Write("r.bmp", MakeBmp(24, 4, 2));
+  ImageRecord byPath;
+  byPath.flags = kImageRecordByPath | kImageRecordFromData;
+  byPath.path = u"\\r.bmp";
+  CImageInterface* fromFile = factory->LoadFromRecordI2(&byPath, &key, nullptr);
+  ASSERT_NE(fromFile, nullptr);
+  EXPECT_EQ(Width(fromFile), 4) << "the path wins over the data block";
+
+  OneBlockSource source;
+  source.bytes = MakeBmp(24, 5, 2);
+  ImageRecord named;
+  named.source = &source;
+  named.name = u"field";
+  named.secondName = u"second";
+  CImageInterface* fromSource = factory->LoadFromRecordI(&named, &key, nullptr);
+  ASSERT_NE(fromSource, nullptr);
+  EXPECT_EQ(Width(fromSource), 5);
+  EXPECT_EQ(source.asked, (std::vector<std::u16string>{u"field", u"second"}));
+  for (CImageInterface* image : {fromData, fromFile, fromSource}) EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageKeyedLoad, ARecordWithoutASourceOrWithASizeGivesNoImage) {
+  OneBlockSource source;
+  source.bytes = MakeBmp(24, 5, 2);
+  const struct {
+    const char* what;
+    ITextSourceOwner* source;
+    int32_t width, height;
+    uint32_t code;
+  } rows[] = {{"no source", nullptr, -1, -1, 0},
+              {"height asked", &source, -1, 100, 250002},
+              {"width asked", &source, 100, -1, 250002},
+              {"both asked", &source, 10, 10, 250002}};
+  for (const auto& row : rows) {
+    ImageRecord record;
+    record.source = row.source;
+    record.width = row.width;
+    record.height = row.height;
+    CXError error;
+    EXPECT_EQ(factory->LoadFromRecordI(&record, &key, &error), nullptr) << row.what;
+    EXPECT_EQ(error.nCode, row.code) << row.what;
+  }
+  ImageRecord empty;
+  empty.flags = kImageRecordFromData;
+  EXPECT_EQ(factory->LoadFromRecordI(&empty, &key, nullptr), nullptr) << "no data block";
+  EXPECT_EQ(factory->LoadFromRecordI(nullptr, &key, nullptr), nullptr);
 }
 
 }  // namespace
