@@ -281,7 +281,10 @@ class CImageFactory {
                              CXError* /*error*/) noexcept {
     return false;
   }
-  KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
+  // 18, 50: a bitmap (not selected into a device context) packed and
+  // written in a save kind, as a packed bitmap is.
+  virtual bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,
+                                CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
   KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
   // 21, 22, 27: loads through the cache with the settings the key object
@@ -345,7 +348,8 @@ class CImageFactory {
                                                  uintptr_t) noexcept {
     return nullptr;
   }
-  KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
+  virtual bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                                  CXError* error) noexcept = 0;  // 50
   // 51: the bitmap stored as a BMP file (1, 4, 8 or 24 bits) under the
   // names of a named source; false when refused or not stored.
   virtual bool SaveBitmapAsBmp(platform::gdi::Hgdi /*bitmap*/, ITextSourceOwner* /*source*/,

@@ -185,3 +185,13 @@ CImageInterface* CImageFactoryObject::LoadFromRecordI2(const ImageRecord* record
                                                        CXError* error) noexcept {
   return m_library->LoadFromRecordI(record, key, error);
 }
+
+bool CImageFactoryObject::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind,
+                                           uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveBitmapToFile(bitmap, path, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind,
+                                             uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveBitmapToStream(bitmap, stream, kind, options, error);
+}

@@ -87,6 +87,10 @@ class CImageFactoryObject final : public CImageFactory {
   CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept override;
   CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
                                     CXError* error) noexcept override;
+  bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,
+                        CXError* error) noexcept override;
+  bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                          CXError* error) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

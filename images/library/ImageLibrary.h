@@ -138,6 +138,12 @@ class CImageLibrary {
   // names of a named source; other depths write nothing and answer false.
   bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
                     CXError* error) noexcept;
+  // A GDI bitmap (not selected into a device context) packed and written
+  // as SaveDibToFile and SaveDibToStream write a packed bitmap.
+  bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,
+                        CXError* error) noexcept;
+  bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                          CXError* error) noexcept;
   // A GDI bitmap packed and stored as with SaveDibAsBmp.
   bool SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
                        const char16_t* secondName, CXError* error) noexcept;

@@ -170,6 +170,18 @@ bool CImageLibrary::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner
   return !packed.empty() && SaveDibAsBmp(packed.data(), source, name, secondName, error);
 }
 
+bool CImageLibrary::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind,
+                                     uintptr_t options, CXError* error) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return !packed.empty() && SaveDibToFile(packed.data(), path, kind, options, error);
+}
+
+bool CImageLibrary::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                                       CXError* error) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
+}
+
 bool CImageLibrary::SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
                                      CXError* error) noexcept {
   const size_t size = nPackedDibBytes(dib);

@@ -66,5 +66,11 @@ class CImageFactoryDouble : public CImageFactory {
   CImageInterface* LoadFromRecordI2(const ImageRecord*, CImageKeyObject*, CXError*) noexcept override {
     return nullptr;
   }
+  bool SaveBitmapToFile(platform::gdi::Hgdi, const char16_t*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  bool SaveBitmapToStream(platform::gdi::Hgdi, IXStream*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
   void DeletingDestructor(uint32_t) noexcept override {}
 };

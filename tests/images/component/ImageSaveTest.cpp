@@ -14,6 +14,10 @@
 #include "common/errors/CXError.h"
 #include "common/streams/MemoryStream.h"
 #include "platform/DevicePaths.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "tests/images/ImageFixtures.h"
 #include "tests/images/component/ImageComponentFixture.h"
 
@@ -176,6 +180,37 @@ TEST_F(ImageSave, AnImageThatDoesNotDrawSavesNothing) {
   EXPECT_FALSE(factory->SaveImageToStreamDefault(shown, nullptr, 1, 0, nullptr));
   EXPECT_EQ(shown->Release(), 0);
   EXPECT_EQ(undrawn->Release(), 0);
+}
+
+TEST_F(ImageSave, ABitmapIsWrittenToAStreamOrAFile) {
+  using namespace platform::gdi;
+  const Hgdi bitmap = CreateBitmap(2, 1, 1, 32, nullptr);
+  const Hdc dc = CreateMemoryDc(0);
+  const Hgdi old = SelectObject(dc, bitmap);
+  SetPixel(dc, 0, 0, 0x0000FF);  // red
+  SetPixel(dc, 1, 0, 0xFF0000);  // blue
+  SelectObject(dc, old);
+  DeleteDc(dc);
+
+  CMemoryStream stream;
+  ASSERT_TRUE(stream.bOpen(u"out", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(factory->SaveBitmapToStream(bitmap, &stream, 10, 0, nullptr));
+  CImageInterface* back = Load(Bytes(stream.pBlock(), stream.pBlock() + stream.nGetLength()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Pixel(back, 0, 0), 0xFF0000u);
+  EXPECT_EQ(Pixel(back, 1, 0), 0x0000FFu);
+  EXPECT_EQ(back->Release(), 0);
+
+  CXError error;
+  ASSERT_TRUE(factory->SaveBitmapToFile(bitmap, u"\\bitmap.png", 8, 0, &error));
+  CImageInterface* file = factory->LoadFromFileI(u"\\bitmap.png", nullptr);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->nKind(), 8);
+  EXPECT_EQ(Pixel(file, 0, 0), 0xFF0000u);
+  EXPECT_EQ(file->Release(), 0);
+  EXPECT_FALSE(factory->SaveBitmapToFile(bitmap, u"\\bitmap.bmp", 10, 0, &error)) << "kind 10 is for streams";
+  EXPECT_FALSE(factory->SaveBitmapToStream(0, &stream, 1, 0, nullptr)) << "no bitmap";
+  DeleteObject(bitmap);
 }
 
 }  // namespace
