@@ -193,7 +193,9 @@ class CImageInterface {
   // 34: the colour is kept when it is kImageOmittedColour.
   virtual void SetOwnTransparency(int32_t mode, uint32_t colour) noexcept = 0;
   virtual int32_t nKind() noexcept = 0;                                        // 35
-  KP_IMAGE_UNOFFERED(FitRect)                                                  // 36
+  // 36: the rectangle the picture takes in a destination under its
+  // settings' display mode (mode 1 without settings), in place.
+  virtual void FitRect(platform::gdi::Rect* rect) noexcept = 0;
   virtual void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 37
   KP_IMAGE_UNOFFERED(Reserved38)                                               // 38
   virtual int32_t nBitsPerPixel() noexcept = 0;                                // 39
@@ -335,7 +337,10 @@ class CImageFactory {
   virtual bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
                                  CXError* error, uint32_t background) noexcept = 0;  // 40
   KP_IMAGE_UNOFFERED(MakeThumbnail)                                            // 41
-  KP_IMAGE_UNOFFERED(ComposeImages)                                            // 42
+  // 42: one image of several cells, side by side or one under another,
+  // at the rectangle's size when one is given (null when it is too small).
+  virtual CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
+                                         int32_t vertical, const platform::gdi::Rect* rect) noexcept = 0;
   virtual uintptr_t Reserved43() noexcept = 0;                                 // 43: 0
   virtual void* Reserved44() noexcept = 0;                                     // 44: the library
   virtual void* Reserved45() noexcept = 0;                                     // 45: the library

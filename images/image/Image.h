@@ -107,6 +107,7 @@ class CImage : public CImageInterface {
   bool bHasTransparency() noexcept override;
   void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept override;
   const void* pColourTable() noexcept override;
+  void FitRect(platform::gdi::Rect* rect) noexcept override;
 
   // The grid of equal cells the picture holds (a GIF's frames are its rows).
   int32_t nGridColumns() const noexcept { return m_cellColumns; }

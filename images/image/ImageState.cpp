@@ -1,6 +1,7 @@
 // The image's own state as its interface answers it: the current cell,
 // the clip rectangle with its owner words, the transparency and alpha
-// words, the grid, the fit of an area and the colour table.
+// words, the grid, the fit of an area and the fit rectangle, and the colour
+// table.
 #include "common/charsets/NumberText.h"
 #include "images/component/ImageModule.h"
 #include "images/image/DibData.h"
@@ -123,4 +124,11 @@ const void* CImage::pColourTable() noexcept {
   const platform::gdi::BitmapInfo* info = m_pixels ? m_pixels->pInfo() : nullptr;
   if (!info || info->header.bitCount > kMostIndexedBits) return nullptr;
   return info->colours;
+}
+
+void CImage::FitRect(Rect* rect) noexcept {
+  if (!rect) return;
+  const uint32_t word = m_settings ? images::nDrawnModeWord(m_settings->nDisplayMode()) : images::kDisplayNormal;
+  const Rect cell = CellRect();
+  *rect = images::FitRect(word, cell.Width(), cell.Height(), *rect);
 }

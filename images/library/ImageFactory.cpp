@@ -195,3 +195,9 @@ bool CImageFactoryObject::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStrea
                                              uintptr_t options, CXError* error) noexcept {
   return m_library->SaveBitmapToStream(bitmap, stream, kind, options, error);
 }
+
+CImageInterface* CImageFactoryObject::ComposeImages(CImageSettings* settings, CImageInterface* const* images,
+                                                    int32_t count, int32_t vertical,
+                                                    const platform::gdi::Rect* rect) noexcept {
+  return m_library->ComposeImages(settings, images, count, vertical, rect);
+}

@@ -91,6 +91,8 @@ class CImageFactoryObject final : public CImageFactory {
                         CXError* error) noexcept override;
   bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
                           CXError* error) noexcept override;
+  CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
+                                 int32_t vertical, const platform::gdi::Rect* rect) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

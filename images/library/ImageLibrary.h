@@ -138,6 +138,13 @@ class CImageLibrary {
   // names of a named source; other depths write nothing and answer false.
   bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
                     CXError* error) noexcept;
+  // One image of the images' cells drawn one after the other (across, or
+  // down when `vertical`) on white (any has alpha) or magenta, written in
+  // the first image's kind and read back with the settings; the canvas
+  // takes the rectangle's size when given. Null for no images, a zero
+  // size, a rectangle too small or a kind that is not written.
+  CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
+                                 int32_t vertical, const platform::gdi::Rect* rect) noexcept;
   // A GDI bitmap (not selected into a device context) packed and written
   // as SaveDibToFile and SaveDibToStream write a packed bitmap.
   bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,

@@ -72,5 +72,9 @@ class CImageFactoryDouble : public CImageFactory {
   bool SaveBitmapToStream(platform::gdi::Hgdi, IXStream*, int32_t, uintptr_t, CXError*) noexcept override {
     return false;
   }
+  CImageInterface* ComposeImages(CImageSettings*, CImageInterface* const*, int32_t, int32_t,
+                                 const platform::gdi::Rect*) noexcept override {
+    return nullptr;
+  }
   void DeletingDestructor(uint32_t) noexcept override {}
 };

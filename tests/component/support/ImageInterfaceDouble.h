@@ -39,4 +39,5 @@ class CImageInterfaceDouble : public CImageInterface {
   bool bHasTransparency() noexcept override { return false; }
   void GetAlphaOptions(int32_t*, uint32_t*) noexcept override {}
   const void* pColourTable() noexcept override { return nullptr; }
+  void FitRect(platform::gdi::Rect*) noexcept override {}
 };

@@ -213,4 +213,43 @@ TEST_F(ImageSave, ABitmapIsWrittenToAStreamOrAFile) {
   DeleteObject(bitmap);
 }
 
+TEST_F(ImageSave, ImagesAreComposedAcrossOrDown) {
+  CImageInterface* parts[2] = {Shown(MakeBmp(24, 2, 1), 2, 1), Shown(MakeBmp(24, 3, 2), 3, 2)};
+  ASSERT_TRUE(parts[0] && parts[1]);
+  const struct {
+    const char* what;
+    int32_t vertical;
+    const Rect* rect;
+    int32_t width, height;
+  } rows[] = {{"across", 0, nullptr, 5, 2}, {"down", 1, nullptr, 3, 3}};
+  for (const auto& row : rows) {
+    CImageInterface* composed = factory->ComposeImages(nullptr, parts, 2, row.vertical, row.rect);
+    ASSERT_NE(composed, nullptr) << row.what;
+    int32_t size[2] = {};
+    composed->GetSize(size);
+    EXPECT_EQ(size[0], row.width) << row.what;
+    EXPECT_EQ(size[1], row.height) << row.what;
+    EXPECT_EQ(composed->nKind(), 1) << row.what;
+    EXPECT_EQ(Pixel(composed, 1, 0), FixtureColour(1, 0, 24)) << row.what;
+    const int32_t x = row.vertical ? 2 : 4, y = row.vertical ? 2 : 1;  // the second image's (2, 1)
+    EXPECT_EQ(Pixel(composed, x, y), FixtureColour(2, 1, 24)) << row.what;
+    // Beside the first, smaller image the canvas shows.
+    EXPECT_EQ(Pixel(composed, row.vertical ? 2 : 1, row.vertical ? 0 : 1), 0xFF00FFu) << row.what;
+    EXPECT_EQ(composed->Release(), 0);
+  }
+  const Rect large{0, 0, 6, 3}, narrow{0, 0, 4, 3};
+  CImageInterface* framed = factory->ComposeImages(nullptr, parts, 2, 0, &large);
+  ASSERT_NE(framed, nullptr);
+  int32_t size[2] = {};
+  framed->GetSize(size);
+  EXPECT_EQ(size[0], 6);
+  EXPECT_EQ(Pixel(framed, 5, 2), 0xFF00FFu);
+  EXPECT_EQ(framed->Release(), 0);
+  EXPECT_EQ(factory->ComposeImages(nullptr, parts, 2, 0, &narrow), nullptr) << "too narrow";
+  EXPECT_EQ(factory->ComposeImages(nullptr, parts, 0, 0, &large), nullptr) << "no images";
+  EXPECT_EQ(factory->ComposeImages(nullptr, nullptr, 2, 0, nullptr), nullptr);
+  EXPECT_EQ(factory->ComposeImages(nullptr, parts, -1, 0, nullptr), nullptr);
+  for (CImageInterface* part : parts) EXPECT_EQ(part->Release(), 0);
+}
+
 }  // namespace

@@ -247,4 +247,27 @@ TEST_F(ImageState, OperationsTheKindsDoNotOfferRaiseTheirError) {
   EXPECT_EQ(image->Release(), 0);
 }
 
+TEST_F(ImageState, TheFitRectangleFollowsTheDisplayMode) {
+  CImageInterface* image = Load(MakeBmp(24, 3, 2));
+  ASSERT_NE(image, nullptr);
+  Rect fit{0, 0, 9, 9};
+  image->FitRect(&fit);
+  EXPECT_EQ(fit.right, 3) << "no settings: natural size";
+  EXPECT_EQ(fit.bottom, 2);
+  settings = factory->CreateSettings();
+  image->ShareSettings(settings);
+  const struct {
+    uint32_t mode;
+    Rect fit;
+  } rows[] = {{1, {0, 0, 3, 2}}, {3, {0, 0, 9, 9}}, {4, {0, 0, 9, 9}}, {5, {0, 0, 9, 6}}};
+  for (const auto& row : rows) {
+    settings->SetDisplayMode(row.mode);
+    Rect got{0, 0, 9, 9};
+    image->FitRect(&got);
+    EXPECT_TRUE(got == row.fit) << row.mode << ": " << got.right << "x" << got.bottom;
+  }
+  image->FitRect(nullptr);
+  EXPECT_EQ(image->Release(), 0);
+}
+
 }  // namespace
