@@ -1,6 +1,7 @@
 #pragma once
 // kp200img.so attached to the stand-in machine (kpcplhost), with the
 // factory its gate hands out; every reference is given back at the end.
+// The files form has a device root of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "common/component/ProtocolRecords.h"
 #include "platform/Modules.h"
 #include "tests/images/ImageFixtures.h"
+#include "tests/images/TemporaryDeviceRoot.h"
 
 namespace image_component {
 
@@ -74,5 +76,17 @@ class ImageComponentTest : public ::testing::Test {
   CImageFactory* factory = nullptr;
 };
 
+// The same with a fresh device root of its own.
+class ImageComponentFilesTest : public ImageComponentTest, protected TemporaryDeviceRoot {
+ protected:
+  void SetUp() override {
+    ImageComponentTest::SetUp();
+    MakeRoot();
+  }
+  void TearDown() override {
+    RemoveRoot();
+    ImageComponentTest::TearDown();
+  }
+};
 
 }  // namespace image_component

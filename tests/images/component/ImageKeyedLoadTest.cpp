@@ -4,18 +4,13 @@
 // match forms hand out a copy of a listed picture with equal pixels.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/component/ImageInterfaces.h"
 #include "common/errors/CXError.h"
 #include "common/streams/TextSourceOwner.h"
-#include "platform/DevicePaths.h"
 #include "tests/images/ImageFixtures.h"
 #include "tests/images/component/ImageComponentFixture.h"
 
@@ -69,32 +64,21 @@ class OneBlockSource final : public ITextSourceOwner {
   std::vector<std::u16string> asked;
 };
 
-class ImageKeyedLoad : public image_component::ImageComponentTest {
+class ImageKeyedLoad : public image_component::ImageComponentFilesTest {
  protected:
   void SetUp() override {
-    ImageComponentTest::SetUp();
-    root = std::filesystem::temp_directory_path() / ("kp-image-keyed-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    platform::SetDeviceRoot(root.string());
+    ImageComponentFilesTest::SetUp();
     key.settings = factory->CreateSettings();
   }
   void TearDown() override {
     EXPECT_EQ(key.settings->Release(), 0) << "the images gave theirs back";
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root);
-    ImageComponentTest::TearDown();
-  }
-  void Write(const char* name, const Bytes& bytes) {
-    std::ofstream(root / name, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ImageComponentFilesTest::TearDown();
   }
   static int32_t Width(CImageInterface* image) {
     int32_t size[2] = {};
     image->GetSize(size);
     return size[0];
   }
-  std::filesystem::path root;
   CountingKey key;
 };
 

@@ -4,16 +4,12 @@
 // alpha; an image that does not draw saves nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/component/ImageInterfaces.h"
 #include "common/errors/CXError.h"
 #include "common/streams/MemoryStream.h"
-#include "platform/DevicePaths.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -26,20 +22,8 @@ namespace {
 using namespace image_fixtures;
 using platform::gdi::Rect;
 
-class ImageSave : public image_component::ImageComponentTest {
+class ImageSave : public image_component::ImageComponentFilesTest {
  protected:
-  void SetUp() override {
-    ImageComponentTest::SetUp();
-    root = std::filesystem::temp_directory_path() / ("kp-image-save-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    platform::SetDeviceRoot(root.string());
-  }
-  void TearDown() override {
-    platform::SetDeviceRoot({});
-    std::filesystem::remove_all(root);
-    ImageComponentTest::TearDown();
-  }
   // An image with settings and its whole picture as destination.
   CImageInterface* Shown(const Bytes& file, int32_t width, int32_t height) {
     CImageInterface* image = Load(file);
@@ -58,7 +42,6 @@ class ImageSave : public image_component::ImageComponentTest {
     const auto* p = static_cast<const uint8_t*>(d.bits) + size_t(d.height - 1 - y) * d.rowSize + size_t(x) * 3;
     return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
   }
-  std::filesystem::path root;
 };
 
 TEST_F(ImageSave, AnImageSavedToABufferReadsBackWithItsPixels) {
