@@ -175,7 +175,7 @@ class CImageInterface {
   KP_IMAGE_UNOFFERED(AnimationTick)                                            // 18
   KP_IMAGE_UNOFFERED(AnimationStop)                                            // 19
   virtual uintptr_t hIcon() noexcept = 0;                                      // 20
-  KP_IMAGE_UNOFFERED(Reserved21)                                               // 21
+  virtual uintptr_t Reserved21() noexcept { return 0; }  // 21: reserved, 0
   // 22: the clip rectangle, both owner words -1; answers -1.
   virtual int32_t SetClipRectOwnerless(const platform::gdi::Rect* rect) noexcept = 0;
   KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
@@ -197,11 +197,11 @@ class CImageInterface {
   // settings' display mode (mode 1 without settings), in place.
   virtual void FitRect(platform::gdi::Rect* rect) noexcept = 0;
   virtual void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 37
-  KP_IMAGE_UNOFFERED(Reserved38)                                               // 38
+  virtual uintptr_t Reserved38() noexcept { return 0; }  // 38: reserved, 0
   virtual int32_t nBitsPerPixel() noexcept = 0;                                // 39
   // 40: the picture's cells played as a strip; not offered yet.
   virtual int32_t ConfigureStrip(int32_t, int32_t, int32_t, int32_t) noexcept { return 0; }
-  KP_IMAGE_UNOFFERED(Reserved41)                                               // 41
+  virtual uintptr_t Reserved41() noexcept { return 0; }  // 41: reserved, 0
   virtual const char16_t* EmptyText() noexcept = 0;                           // 42
   // 43-45: not offered by the image kinds: error 250006 on `error`, 0.
   virtual int32_t NotOffered43(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
@@ -210,7 +210,7 @@ class CImageInterface {
   virtual void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 46
   KP_IMAGE_UNOFFERED(WriteDisplayState)                                        // 47
   KP_IMAGE_UNOFFERED(ReadDisplayState)                                         // 48
-  KP_IMAGE_UNOFFERED(Reserved49)                                               // 49
+  virtual uintptr_t Reserved49() noexcept { return 0; }  // 49: reserved, 0
   virtual int32_t nImageCount() noexcept = 0;                                  // 50
   // 51, 52: the selected picture of a file that holds several (icons);
   // other pictures answer 0 and select nothing.
@@ -234,7 +234,7 @@ class CImageInterface {
   virtual void GetCellRect(platform::gdi::Rect* rect) noexcept = 0;            // 64
   virtual bool bHasTransparency() noexcept = 0;                                // 65
   KP_IMAGE_UNOFFERED(DisableRenderCache)                                       // 66
-  KP_IMAGE_UNOFFERED(Nothing67)                                                // 67
+  virtual uintptr_t Nothing67() noexcept { return 0; }  // 67: reserved, 0
   virtual int32_t Release2() noexcept = 0;                                     // 68
   KP_IMAGE_UNOFFERED(DrawToDeviceWithPainter)                                  // 69
   virtual void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept = 0;  // 70

@@ -244,6 +244,9 @@ TEST_F(ImageState, OperationsTheKindsDoNotOfferRaiseTheirError) {
     EXPECT_EQ(error.nCode, 250006) << slot;
   }
   EXPECT_EQ(image->NotOffered43(0, 0, 0, nullptr), 0);
+  for (uintptr_t reserved : {image->Reserved21(), image->Reserved38(), image->Reserved41(), image->Reserved49(),
+                             image->Nothing67()})
+    EXPECT_EQ(reserved, 0u);
   EXPECT_EQ(image->Release(), 0);
 }
 
