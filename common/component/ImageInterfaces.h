@@ -312,7 +312,9 @@ class CImageFactory {
   virtual CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
                                                       const char16_t* secondName, CImageKeyObject* key,
                                                       CXError* error) noexcept = 0;  // 27
-  KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
+  // 28: the palette flag and the device context whose colour table the
+  // component's colours refer to when the flag is non-zero.
+  virtual void SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept = 0;
   virtual bool SaveDibToStream(const void* /*dib*/, IXStream* /*stream*/, int32_t /*kind*/, uintptr_t /*options*/,
                                CXError* /*error*/) noexcept {
     return false;

@@ -201,3 +201,7 @@ CImageInterface* CImageFactoryObject::ComposeImages(CImageSettings* settings, CI
                                                     const platform::gdi::Rect* rect) noexcept {
   return m_library->ComposeImages(settings, images, count, vertical, rect);
 }
+
+void CImageFactoryObject::SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept {
+  m_library->SetPaletteSource(flag, dc);
+}

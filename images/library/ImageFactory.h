@@ -93,6 +93,7 @@ class CImageFactoryObject final : public CImageFactory {
                           CXError* error) noexcept override;
   CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
                                  int32_t vertical, const platform::gdi::Rect* rect) noexcept override;
+  void SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

@@ -22,6 +22,7 @@
 #include "images/readers/JpegReader.h"
 #include "images/readers/PixelBuffer.h"
 #include "images/readers/PngReader.h"
+#include "platform/gdi/Bitmaps.h"
 
 namespace {
 
@@ -230,6 +231,18 @@ int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {
   m_outputWords[0] = first;
   m_outputWords[1] = second;
   return 1;
+}
+
+std::atomic<uint32_t>& PaletteColourFlag() noexcept {
+  static std::atomic<uint32_t> flag{0};
+  return flag;
+}
+
+void CImageLibrary::SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept {
+  m_paletteFlag = flag;
+  m_paletteDc = dc;
+  if (dc) platform::gdi::DibColourTable(dc, 0, 256, m_paletteTable);
+  PaletteColourFlag().store(flag ? kPaletteRelativeColour : 0);
 }
 
 CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {

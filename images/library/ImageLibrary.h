@@ -38,6 +38,11 @@ inline constexpr int32_t kSaveGifWithTransparency = 100;
 inline constexpr int32_t kSaveJpegWithOptions = 101;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
+// The component's palette colour flag: 0x02000000 while a palette source
+// with a non-zero flag is set (colours are then palette-relative), else 0.
+inline constexpr uint32_t kPaletteRelativeColour = 0x02000000;
+std::atomic<uint32_t>& PaletteColourFlag() noexcept;
+
 inline constexpr uint32_t kLoadModeFile = 1;
 inline constexpr uint32_t kLoadModeNamedSource = 2;
 inline constexpr uint32_t kLoadModeResource = 3;
@@ -190,6 +195,11 @@ class CImageLibrary {
   CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
   uint32_t nPaletteFlag() const noexcept { return m_paletteFlag; }
+  // Keeps the palette flag and device context; the context's 256 colour
+  // table entries become the library's palette table; a non-zero flag
+  // makes the component's colours palette-relative (0x02000000).
+  void SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept;
+  const platform::gdi::RgbQuad* PaletteTable() const noexcept { return m_paletteTable; }
 
   // The kind of the bytes for a load mode: for a file or a named memory
   // buffer, the kind of the name's extension when the content confirms it;
@@ -288,6 +298,8 @@ class CImageLibrary {
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
   uint32_t m_paletteFlag = 0;
+  platform::gdi::Hdc m_paletteDc = 0;
+  platform::gdi::RgbQuad m_paletteTable[256] = {};
   int32_t m_outputWords[2] = {0, 0};
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::u16string m_quickInfo;  // the text of the last header read

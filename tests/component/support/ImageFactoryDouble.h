@@ -76,5 +76,6 @@ class CImageFactoryDouble : public CImageFactory {
                                  const platform::gdi::Rect*) noexcept override {
     return nullptr;
   }
+  void SetPaletteSource(uint32_t, platform::gdi::Hdc) noexcept override {}
   void DeletingDestructor(uint32_t) noexcept override {}
 };

@@ -109,6 +109,9 @@ TEST_F(ImageComponentTest, FactoryReservedSlotsAnswerTheirFixedValues) {
   EXPECT_EQ(factory->Reserved58(), 0u);
   EXPECT_EQ(factory->Reserved59(), 0u);
   EXPECT_EQ(factory->GetPaletteFlag(), 0u);
+  factory->SetPaletteSource(3, 0);
+  EXPECT_EQ(factory->GetPaletteFlag(), 3u);
+  factory->SetPaletteSource(0, 0);
   EXPECT_EQ(factory->SetOutputWords(5, 6), 1);
   EXPECT_EQ(factory->LoadFromFileI(u"a.png", nullptr), nullptr) << "no such file";
   EXPECT_FALSE(factory->SaveToBuffer(nullptr, 1, 0, nullptr, nullptr)) << "nothing to save";
