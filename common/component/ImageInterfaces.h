@@ -54,6 +54,42 @@ class CImageItemProvider {
   ~CImageItemProvider() = default;
 };
 
+// The record of an image another component describes (32-bit words at
+// these offsets; the others are not read). The data block is a string
+// handle: its byte length is the word before its first byte, at any
+// byte address.
+struct ImageRecord {
+  uint32_t unused0[2] = {};
+  const char16_t* path = nullptr;        // 8: read with kImageRecordByPath
+  const char16_t* name = nullptr;        // 12: the named source's names when
+  const char16_t* secondName = nullptr;  // 16: no size is requested
+  uint32_t unused20[2] = {};
+  ITextSourceOwner* source = nullptr;    // 28
+  int32_t width = -1;                    // 32: -1 none
+  int32_t height = -1;                   // 36
+  const char16_t* element = nullptr;     // 40: the names when a size is
+  const char16_t* elementSecond = nullptr;  // 44: requested
+  uint32_t flags = 0;                    // 48
+  const uint8_t* data = nullptr;         // 52: read with kImageRecordFromData
+};
+static_assert(sizeof(void*) != 4 || sizeof(ImageRecord) == 56);
+inline constexpr uint32_t kImageRecordFromData = 1;
+inline constexpr uint32_t kImageRecordByPath = 0x8000;
+
+// The caller's object that chooses the settings of a keyed load.
+class CImageKeyObject {
+ public:
+  virtual void KeyReserved0() noexcept = 0;  // 0-2: the caller's own
+  virtual void KeyReserved1() noexcept = 0;
+  virtual void KeyReserved2() noexcept = 0;
+  // 3: the settings for a request, given its first three arguments (null:
+  // none); the caller keeps its reference.
+  virtual CImageSettings* pSettingsFor(uintptr_t first, uintptr_t second, uintptr_t third) noexcept = 0;
+
+ protected:
+  ~CImageKeyObject() = default;
+};
+
 // An operation the component does not offer yet: no effect, answers 0.
 #define KP_IMAGE_UNOFFERED(name) \
   virtual uintptr_t name() noexcept { return 0; }
@@ -63,6 +99,8 @@ class CImageItemProvider {
   virtual CImageInterface* name(__VA_ARGS__) noexcept { return nullptr; }
 
 inline constexpr uint32_t kImageSettingsShared = 1;
+// The colour argument a caller leaves out.
+inline constexpr uint32_t kImageOmittedColour = 0xFBADC0DE;
 
 // The pixel memory of an image: rows bottom-up, each `rowSize` bytes.
 struct ImageBitmapDescription {
@@ -96,6 +134,17 @@ class CImageSettings {
   // 11: the flags; kImageSettingsShared makes cached loads hand out the
   // cached image itself instead of a copy.
   virtual uint32_t nFlags() noexcept { return 0; }
+  // 12, 13: the transparency mode (1 none, 2 default key colour, 3 the
+  // top-left pixel, 4 the given colour).
+  virtual int32_t SetTransparencyMode(int32_t mode) noexcept = 0;
+  virtual int32_t nTransparencyMode() noexcept = 0;
+  // 14, 15: the current cell, kept 0-based: set with a 1-based number
+  // (answering the previous one), read 0-based.
+  virtual int32_t SetCurrentCell(int32_t number) noexcept = 0;
+  virtual int32_t nCurrentCell() noexcept = 0;
+  // 16: whether the display mode fills the area: false for plain top-left
+  // (mode 1 without alignment bits) and for tiling (mode 4).
+  virtual bool bFillsArea() noexcept = 0;
 
  protected:
   ~CImageSettings() = default;
@@ -114,48 +163,54 @@ class CImageInterface {
   virtual void GetSize(int32_t* size) noexcept = 0;                            // 7: width, height
   virtual int32_t nCellWidth() noexcept = 0;                                   // 8
   virtual int32_t nCellHeight() noexcept = 0;                                  // 9
-  KP_IMAGE_UNOFFERED(SetCurrentCell)                                           // 10
+  virtual int32_t SetCurrentCell(int32_t number) noexcept = 0;                // 10: the settings' answer
   virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
   KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
   // 13: the picture as a device bitmap the image keeps (0 without pixels).
   virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
-  KP_IMAGE_UNOFFERED(DescriptionText)                                          // 15
+  virtual const char16_t* DescriptionText() noexcept = 0;                      // 15
   KP_IMAGE_UNOFFERED(AnimationStep)                                            // 16
   KP_IMAGE_UNOFFERED(AnimationStart)                                           // 17
   KP_IMAGE_UNOFFERED(AnimationTick)                                            // 18
   KP_IMAGE_UNOFFERED(AnimationStop)                                            // 19
-  KP_IMAGE_UNOFFERED(hIcon)                                                    // 20
-  KP_IMAGE_UNOFFERED(Reserved21)                                               // 21
-  KP_IMAGE_UNOFFERED(SetClipRectOwnerless)                                     // 22
+  virtual uintptr_t hIcon() noexcept = 0;                                      // 20
+  virtual uintptr_t Reserved21() noexcept { return 0; }  // 21: reserved, 0
+  // 22: the clip rectangle, both owner words -1; answers -1.
+  virtual int32_t SetClipRectOwnerless(const platform::gdi::Rect* rect) noexcept = 0;
   KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
   virtual int32_t SetOffscreenComposition(int32_t flag) noexcept = 0;          // 24
   KP_IMAGE_UNOFFERED(DrawDisabled)                                             // 25
   KP_IMAGE_UNOFFERED(bAnimates)                                                // 26
   virtual void GetDestRect(platform::gdi::Rect* rect) noexcept = 0;            // 27
   virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
-  KP_IMAGE_UNOFFERED(Resolution)                                               // 29
+  // 29: dots per inch; false without pixels.
+  virtual bool Resolution(int32_t* x, int32_t* y) noexcept = 0;
   KP_IMAGE_UNOFFERED(Thumbnail)                                                // 30
   KP_IMAGE_UNOFFERED(PixelDataQuery)                                           // 31
-  KP_IMAGE_UNOFFERED(SetClipRect)                                              // 32
-  KP_IMAGE_UNOFFERED(GetClipRectAndOwner)                                      // 33
-  KP_IMAGE_UNOFFERED(SetOwnTransparency)                                       // 34
+  virtual void SetClipRect(const platform::gdi::Rect* rect, int32_t owner1, int32_t owner2) noexcept = 0;  // 32
+  virtual void GetClipRectAndOwner(platform::gdi::Rect* rect, int32_t* owner1, int32_t* owner2) noexcept = 0;  // 33
+  // 34: the colour is kept when it is kImageOmittedColour.
+  virtual void SetOwnTransparency(int32_t mode, uint32_t colour) noexcept = 0;
   virtual int32_t nKind() noexcept = 0;                                        // 35
-  KP_IMAGE_UNOFFERED(FitRect)                                                  // 36
+  // 36: the rectangle the picture takes in a destination under its
+  // settings' display mode (mode 1 without settings), in place.
+  virtual void FitRect(platform::gdi::Rect* rect) noexcept = 0;
   virtual void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 37
-  KP_IMAGE_UNOFFERED(Reserved38)                                               // 38
+  virtual uintptr_t Reserved38() noexcept { return 0; }  // 38: reserved, 0
   virtual int32_t nBitsPerPixel() noexcept = 0;                                // 39
   // 40: the picture's cells played as a strip; not offered yet.
   virtual int32_t ConfigureStrip(int32_t, int32_t, int32_t, int32_t) noexcept { return 0; }
-  KP_IMAGE_UNOFFERED(Reserved41)                                               // 41
-  KP_IMAGE_UNOFFERED(EmptyText)                                                // 42
-  KP_IMAGE_UNOFFERED(NotOffered43)                                             // 43
-  KP_IMAGE_UNOFFERED(NotOffered44)                                             // 44
-  KP_IMAGE_UNOFFERED(NotOffered45)                                             // 45
+  virtual uintptr_t Reserved41() noexcept { return 0; }  // 41: reserved, 0
+  virtual const char16_t* EmptyText() noexcept = 0;                           // 42
+  // 43-45: not offered by the image kinds: error 250006 on `error`, 0.
+  virtual int32_t NotOffered43(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
+  virtual int32_t NotOffered44(uintptr_t, uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
+  virtual int32_t NotOffered45(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
   virtual void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 46
   KP_IMAGE_UNOFFERED(WriteDisplayState)                                        // 47
   KP_IMAGE_UNOFFERED(ReadDisplayState)                                         // 48
-  KP_IMAGE_UNOFFERED(Reserved49)                                               // 49
+  virtual uintptr_t Reserved49() noexcept { return 0; }  // 49: reserved, 0
   virtual int32_t nImageCount() noexcept = 0;                                  // 50
   // 51, 52: the selected picture of a file that holds several (icons);
   // other pictures answer 0 and select nothing.
@@ -168,22 +223,24 @@ class CImageInterface {
   // a header (bits null when the picture was read for its size alone).
   virtual bool bBitmapDescription(ImageBitmapDescription* /*out*/) noexcept { return false; }
   KP_IMAGE_UNOFFERED(Animation)                                                // 56
-  KP_IMAGE_UNOFFERED(bIsTransparent)                                           // 57
-  KP_IMAGE_UNOFFERED(bFits)                                                    // 58
-  KP_IMAGE_UNOFFERED(nCellColumns)                                             // 59
-  KP_IMAGE_UNOFFERED(nCellRows)                                                // 60
-  KP_IMAGE_UNOFFERED(bSettingsFillArea)                                        // 61
+  virtual bool bIsTransparent() noexcept = 0;                                  // 57
+  // 58: whether the picture can be shown in an area of that size.
+  virtual bool bFits(int32_t height, int32_t width) noexcept = 0;
+  virtual int32_t nCellColumns() noexcept = 0;                                 // 59
+  virtual int32_t nCellRows() noexcept = 0;                                    // 60
+  virtual bool bSettingsFillArea() noexcept = 0;                               // 61
   KP_IMAGE_UNOFFERED(DrawDisabled2)                                            // 62
-  KP_IMAGE_UNOFFERED(nTransparencyMode)                                        // 63
-  KP_IMAGE_UNOFFERED(GetCellRect)                                              // 64
-  KP_IMAGE_UNOFFERED(bHasTransparency)                                         // 65
+  virtual int32_t nTransparencyMode() noexcept = 0;                            // 63: effective
+  virtual void GetCellRect(platform::gdi::Rect* rect) noexcept = 0;            // 64
+  virtual bool bHasTransparency() noexcept = 0;                                // 65
   KP_IMAGE_UNOFFERED(DisableRenderCache)                                       // 66
-  KP_IMAGE_UNOFFERED(Nothing67)                                                // 67
+  virtual uintptr_t Nothing67() noexcept { return 0; }  // 67: reserved, 0
   virtual int32_t Release2() noexcept = 0;                                     // 68
   KP_IMAGE_UNOFFERED(DrawToDeviceWithPainter)                                  // 69
-  KP_IMAGE_UNOFFERED(GetAlphaOptions)                                          // 70
+  virtual void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept = 0;  // 70
   KP_IMAGE_UNOFFERED(PartCopyAsInterface)                                      // 71
-  KP_IMAGE_UNOFFERED(pColourTable)                                             // 72
+  // 72: the colour table after the 40-byte header, or null.
+  virtual const void* pColourTable() noexcept = 0;
   virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 73
 
  protected:
@@ -226,37 +283,66 @@ class CImageFactory {
                              CXError* /*error*/) noexcept {
     return false;
   }
-  KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
+  // 18, 50: a bitmap (not selected into a device context) packed and
+  // written in a save kind, as a packed bitmap is.
+  virtual bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,
+                                CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
   KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
-  KP_IMAGE_UNOFFERED(LoadFromProviderByKeyI)                                   // 21
-  KP_IMAGE_UNOFFERED(LoadFromFileByKeyI)                                       // 22
-  KP_IMAGE_UNOFFERED(SaveImageToFileOnWhite)                                   // 23
-  KP_IMAGE_UNOFFERED(LoadFromRecordI)                                          // 24
+  // 21, 22, 27: loads through the cache with the settings the key object
+  // gives; 31, 33: the same, a new picture equal to a listed one being
+  // replaced by a copy of that one.
+  virtual CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                                  const char16_t* secondName, CImageKeyObject* key,
+                                                  CXError* error) noexcept = 0;
+  virtual CImageInterface* LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key,
+                                              CXError* error) noexcept = 0;
+  // 23, 30, 35, 40: an image drawn on a background colour (white for 23
+  // and 30) into a bitmap of its clip rectangle and written in a save
+  // kind; false when it does not draw or is not written.
+  virtual bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                                      CXError* error) noexcept = 0;
+  // 24, 34: the image a record describes, with the key object's settings.
+  virtual CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key,
+                                           CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
                           const char16_t* /*secondName*/, CXError* /*error*/)  // 25
   KP_IMAGE_UNOFFERED_LOAD(LoadFromItemProviderCachedI, CImageItemProvider* /*provider*/, const char16_t* /*name*/,
                           const char16_t* /*secondName*/, CImageSettings* /*settings*/, CXError* /*error*/)  // 26
-  KP_IMAGE_UNOFFERED(LoadFromItemProviderByKeyI)                               // 27
-  KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
+  virtual CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                                      const char16_t* secondName, CImageKeyObject* key,
+                                                      CXError* error) noexcept = 0;  // 27
+  // 28: the palette flag and the device context whose colour table the
+  // component's colours refer to when the flag is non-zero.
+  virtual void SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept = 0;
   virtual bool SaveDibToStream(const void* /*dib*/, IXStream* /*stream*/, int32_t /*kind*/, uintptr_t /*options*/,
                                CXError* /*error*/) noexcept {
     return false;
   }
-  KP_IMAGE_UNOFFERED(SaveImageToStreamDefault)                                 // 30
-  KP_IMAGE_UNOFFERED(LoadFromItemProviderMatchI)                               // 31
+  virtual bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                        CXError* error) noexcept = 0;  // 30
+  virtual CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                                      const char16_t* secondName, CImageKeyObject* key,
+                                                      CXError* error) noexcept = 0;  // 31
   KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32
-  KP_IMAGE_UNOFFERED(LoadFromFileMatchI)                                       // 33
-  KP_IMAGE_UNOFFERED(LoadFromRecordI2)                                         // 34
-  KP_IMAGE_UNOFFERED(SaveImageToFile)                                          // 35
+  virtual CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,
+                                              CXError* error) noexcept = 0;  // 33
+  virtual CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
+                                            CXError* error) noexcept = 0;  // 34
+  virtual bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                               CXError* error, uint32_t background) noexcept = 0;  // 35
   // 36: CreateImageFromBitmap in kind 1 without options.
   virtual CImageInterface* CreateImageFromBitmapI(platform::gdi::Hgdi, CImageSettings*) noexcept { return nullptr; }
   virtual int32_t SetOutputWords(int32_t first, int32_t second) noexcept = 0;  // 37
   virtual uintptr_t Reserved38() noexcept = 0;                                 // 38: 0
   virtual uintptr_t Reserved39() noexcept = 0;                                 // 39: 0
-  KP_IMAGE_UNOFFERED(SaveImageToStream)                                        // 40
+  virtual bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                 CXError* error, uint32_t background) noexcept = 0;  // 40
   KP_IMAGE_UNOFFERED(MakeThumbnail)                                            // 41
-  KP_IMAGE_UNOFFERED(ComposeImages)                                            // 42
+  // 42: one image of several cells, side by side or one under another,
+  // at the rectangle's size when one is given (null when it is too small).
+  virtual CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
+                                         int32_t vertical, const platform::gdi::Rect* rect) noexcept = 0;
   virtual uintptr_t Reserved43() noexcept = 0;                                 // 43: 0
   virtual void* Reserved44() noexcept = 0;                                     // 44: the library
   virtual void* Reserved45() noexcept = 0;                                     // 45: the library
@@ -269,7 +355,8 @@ class CImageFactory {
                                                  uintptr_t) noexcept {
     return nullptr;
   }
-  KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
+  virtual bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                                  CXError* error) noexcept = 0;  // 50
   // 51: the bitmap stored as a BMP file (1, 4, 8 or 24 bits) under the
   // names of a named source; false when refused or not stored.
   virtual bool SaveBitmapAsBmp(platform::gdi::Hgdi /*bitmap*/, ITextSourceOwner* /*source*/,
@@ -295,7 +382,10 @@ class CImageFactory {
                                           CXError* /*error*/) noexcept {
     return false;
   }
-  KP_IMAGE_UNOFFERED(SaveToBuffer)                                             // 57
+  // 57: the image saved on white into the caller's buffer (resized to
+  // the bytes written).
+  virtual bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
+                            CXError* error) noexcept = 0;
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
   virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0
   KP_IMAGE_UNOFFERED(RotateObjectImage)                                        // 60

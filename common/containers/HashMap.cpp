@@ -143,6 +143,16 @@ bool CHashMap::bNext(uint32_t* cursor, uintptr_t* value, uintptr_t* key) {
   return false;
 }
 
+uintptr_t CHashMap::nFindValue(bool (*accept)(uintptr_t value, void* context), void* context) {
+  for (uint32_t i = 0; m_buckets && i < m_bucketCount; ++i) {
+    CLinkedList& bucket = m_buckets[i];
+    if (bucket.nCount() == 0) continue;
+    for (auto* pair = static_cast<Pair*>(bucket.pSeek(0)); pair; pair = static_cast<Pair*>(bucket.pNext()))
+      if (accept(pair->value, context)) return pair->value;
+  }
+  return 0;
+}
+
 void CHashMap::DeleteBuckets() {
   if (!m_buckets) return;
   FreeBuckets(m_buckets, m_bucketCount);

@@ -40,6 +40,8 @@ public:
   // Draining walk: takes the head pair of the first non-empty bucket at or
   // after *cursor and removes it; false (value 0) when none is left.
   bool bNext(uint32_t* cursor, uintptr_t* value, uintptr_t* key);
+  // The first value `accept` takes, every pair left in place; 0 when none.
+  uintptr_t nFindValue(bool (*accept)(uintptr_t value, void* context), void* context);
   void DeleteBuckets();
   uint32_t nCount() const { return m_count; }
   uint32_t nBucketCount() const { return m_bucketCount; }

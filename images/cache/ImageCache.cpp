@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/text/CodePages.h"
+#include "images/image/DibData.h"
 #include "images/image/Image.h"
 
 namespace {
@@ -112,6 +113,21 @@ CImage* CImageCache::pFind(const ImageCacheKey& key, CImageSettings* settings) n
   listed->Release();
   if (image) image->ShareSettings(settings);
   return image;
+}
+
+CImage* CImageCache::pFindEqual(const CImage* image, CImageSettings* settings) noexcept {
+  const std::lock_guard<std::recursive_mutex> hold(m_lock);
+  if (!image->pPixels()) return nullptr;
+  const auto equalPixels = [](uintptr_t value, void* context) {
+    const CDibData* listed = reinterpret_cast<CImage*>(value)->pPixels();
+    return listed && listed->bEquals(*static_cast<const CDibData*>(context));
+  };
+  auto* listed = reinterpret_cast<CImage*>(nFindValue(equalPixels, const_cast<CDibData*>(image->pPixels())));
+  if (!listed || !listed->bTryAddRef()) return nullptr;
+  CImage* copy = listed->pCopy();
+  listed->Release();
+  if (copy) copy->ShareSettings(settings);
+  return copy;
 }
 
 bool CImageCache::bAdd(CImage* image, const ImageCacheKey& key, CImageSettings* settings) noexcept {

@@ -36,6 +36,9 @@ class CImageCache final : public CHashMap {
   // image, or the image itself with one more reference when the settings
   // ask for sharing; the settings are attached. Null on a miss.
   CImage* pFind(const ImageCacheKey& key, CImageSettings* settings) noexcept;
+  // A copy, with the settings attached, of the first listed image whose
+  // pixels equal the image's; null when none does.
+  CImage* pFindEqual(const CImage* image, CImageSettings* settings) noexcept;
   // Lists the image under the key (the settings attached first); false when
   // memory runs out, the image then staying unlisted.
   bool bAdd(CImage* image, const ImageCacheKey& key, CImageSettings* settings) noexcept;

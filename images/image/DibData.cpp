@@ -56,3 +56,8 @@ bool CDibData::bAttachMask(const uint8_t* mask, size_t bytes) noexcept {
     return false;
   }
 }
+
+bool CDibData::bEquals(const CDibData& other) const noexcept {
+  return bHasBits() && other.bHasBits() && !m_info.empty() && !other.m_info.empty() &&
+         m_maskOffset == other.m_maskOffset && std::memcmp(m_bits.data(), other.m_bits.data(), m_maskOffset) == 0;
+}

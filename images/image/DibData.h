@@ -17,6 +17,8 @@ class CDibData {
   // A private copy of the header, rows and mask plane; null when memory runs out.
   CDibData* pClone() const noexcept;
   bool bShared() const noexcept { return m_references.load() > 1; }
+  // Both hold rows of the same size, byte for byte the same.
+  bool bEquals(const CDibData& other) const noexcept;
   int32_t AddRef() noexcept;
   int32_t Release() noexcept;
 

@@ -31,6 +31,11 @@ inline constexpr uint32_t kAlignCentre = 0x40000;
 inline constexpr uint32_t kAlignRight = 0x80000;
 inline constexpr uint32_t kDisplayModeBits = 0xFFFF;
 
+// The mode word as drawing reads it: 0 and 100 stand for mode 1.
+inline constexpr uint32_t nDrawnModeWord(uint32_t word) noexcept {
+  return word == 0 || word == 100 ? uint32_t(kDisplayNormal) : word;
+}
+
 // A block of the destination the cell is drawn into, at the block's size.
 struct CellBlock {
   platform::gdi::Rect target;

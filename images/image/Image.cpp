@@ -259,8 +259,16 @@ Rect CImage::CellRect() const noexcept {
   const Rect source{
       int32_t(std::clamp<int64_t>(m_source.left, 0, width)), int32_t(std::clamp<int64_t>(m_source.top, 0, height)),
       int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
-  // A crop is drawn as it is; the whole picture shows its first cell.
-  if (source.left > 0 || source.top > 0 || source.Width() < width || source.Height() < height) return source;
-  return {source.left, source.top, source.left + int32_t(width / m_cellColumns),
-          source.top + int32_t(height / m_cellRows)};
+  // The image's own grid, else the settings' one.
+  int32_t columns = m_cellColumns, rows = m_cellRows;
+  if (m_settings && columns == 1) columns = std::max(m_settings->nFirstCellCount(), 1);
+  if (m_settings && rows == 1) rows = std::max(m_settings->nSecondCellCount(), 1);
+  const uint32_t cell = m_settings ? uint32_t(m_settings->nCurrentCell()) : 0;
+  const int64_t column = cell % uint32_t(columns), row = std::min<int64_t>(cell / uint32_t(columns), rows - 1);
+  const bool crop = source.left > 0 || source.top > 0 || source.Width() < width || source.Height() < height;
+  const int64_t cellWidth = crop ? source.Width() : source.Width() / columns;
+  const int64_t cellHeight = crop ? source.Height() : source.Height() / rows;
+  const int64_t x = source.left + width / columns * column, y = source.top + height / rows * row;
+  return {int32_t(std::min(x, width)), int32_t(std::min(y, height)), int32_t(std::min(x + cellWidth, width)),
+          int32_t(std::min(y + cellHeight, height))};
 }

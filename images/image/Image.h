@@ -84,6 +84,31 @@ class CImage : public CImageInterface {
   int32_t Release2() noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
+  // The image's own state, answered through its interface (ImageState.cpp).
+  int32_t SetCurrentCell(int32_t number) noexcept override;
+  const char16_t* DescriptionText() noexcept override;
+  uintptr_t hIcon() noexcept override { return 0; }
+  int32_t SetClipRectOwnerless(const platform::gdi::Rect* rect) noexcept override;
+  bool Resolution(int32_t* x, int32_t* y) noexcept override;
+  void SetClipRect(const platform::gdi::Rect* rect, int32_t owner1, int32_t owner2) noexcept override;
+  void GetClipRectAndOwner(platform::gdi::Rect* rect, int32_t* owner1, int32_t* owner2) noexcept override;
+  void SetOwnTransparency(int32_t mode, uint32_t colour) noexcept override;
+  const char16_t* EmptyText() noexcept override { return u""; }
+  int32_t NotOffered43(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept override;
+  int32_t NotOffered44(uintptr_t, uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept override;
+  int32_t NotOffered45(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept override;
+  bool bIsTransparent() noexcept override;
+  bool bFits(int32_t height, int32_t width) noexcept override;
+  int32_t nCellColumns() noexcept override { return m_cellColumns; }
+  int32_t nCellRows() noexcept override { return m_cellRows; }
+  bool bSettingsFillArea() noexcept override;
+  int32_t nTransparencyMode() noexcept override;
+  void GetCellRect(platform::gdi::Rect* rect) noexcept override;
+  bool bHasTransparency() noexcept override;
+  void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept override;
+  const void* pColourTable() noexcept override;
+  void FitRect(platform::gdi::Rect* rect) noexcept override;
+
   // The grid of equal cells the picture holds (a GIF's frames are its rows).
   int32_t nGridColumns() const noexcept { return m_cellColumns; }
   int32_t nGridRows() const noexcept { return m_cellRows; }
@@ -118,9 +143,9 @@ class CImage : public CImageInterface {
   CImageAnimation& EditAnimation() noexcept { return m_animation; }
 
  private:
-  // The part of the picture drawn: the source rectangle, clamped to the
-  // picture; the whole picture gives the first cell of its grid (empty when
-  // there are no pixels).
+  // The part of the picture drawn: the settings' current cell of the grid
+  // inside the source rectangle, clamped to the picture; a crop is drawn
+  // whole (empty when there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
   using Reader = bool (CImage::*)(const uint8_t*, size_t, uint32_t, CDibData&, bool*, CXError*) noexcept;
   bool bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;

@@ -25,8 +25,6 @@ using platform::gdi::Rect;
 
 namespace {
 
-constexpr uint32_t kModeNormal = 1;
-constexpr uint32_t kModeUnsetAlias = 100;
 constexpr int32_t kModeKeyColour = 4;
 // Tiles drawn at most in one drawing.
 constexpr size_t kMaximumTiles = 1u << 14;
@@ -34,11 +32,9 @@ constexpr size_t kMaximumTiles = 1u << 14;
 // The settings' display mode word, 0 and 100 normalised to 1 in the settings.
 uint32_t nDisplayWord(CImageSettings& settings) noexcept {
   const uint32_t word = settings.nDisplayMode();
-  if (word == 0 || word == kModeUnsetAlias) {
-    settings.SetDisplayMode(kModeNormal);
-    return kModeNormal;
-  }
-  return word;
+  const uint32_t drawn = images::nDrawnModeWord(word);
+  if (drawn != word) settings.SetDisplayMode(drawn);
+  return drawn;
 }
 
 // Where one drawing puts which part of the picture: the block the source

@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "images/image/DisplayModes.h"
+
 namespace {
 
 constexpr uint32_t kSecondModeLimit = 6;
@@ -43,3 +45,16 @@ void CImageSettingsObject::SetCellCounts(int32_t columns, int32_t rows) noexcept
 int32_t CImageSettingsObject::nFirstCellCount() noexcept { return m_cellColumns; }
 
 int32_t CImageSettingsObject::nSecondCellCount() noexcept { return m_cellRows; }
+
+int32_t CImageSettingsObject::SetTransparencyMode(int32_t mode) noexcept {
+  return std::exchange(m_transparencyMode, mode);
+}
+
+int32_t CImageSettingsObject::SetCurrentCell(int32_t number) noexcept {
+  return std::exchange(m_currentCell, std::max(number - 1, 0)) + 1;
+}
+
+bool CImageSettingsObject::bFillsArea() noexcept {
+  const uint32_t mode = images::nDrawnModeWord(m_displayMode);
+  return mode != images::kDisplayNormal && (mode & images::kDisplayModeBits) != images::kDisplayTiled;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The display settings of an image: how drawing places the picture in its
 // destination (display mode 1 natural size at the top-left, 3 stretched;
-// 0 and 100 are read as 1), the second mode word and the cell counts.
+// 0 and 100 are read as 1), the second mode word, the cell counts and
+// the current cell, and the transparency mode.
 #include <atomic>
 
 #include "common/component/ImageInterfaces.h"
@@ -21,6 +22,11 @@ class CImageSettingsObject final : public CImageSettings {
   int32_t nFirstCellCount() noexcept override;
   int32_t nSecondCellCount() noexcept override;
   uint32_t nFlags() noexcept override { return m_flags; }
+  int32_t SetTransparencyMode(int32_t mode) noexcept override;
+  int32_t nTransparencyMode() noexcept override { return m_transparencyMode; }
+  int32_t SetCurrentCell(int32_t number) noexcept override;
+  int32_t nCurrentCell() noexcept override { return m_currentCell; }
+  bool bFillsArea() noexcept override;
   void SetFlags(uint32_t flags) noexcept { m_flags = flags; }
 
  private:
@@ -33,4 +39,6 @@ class CImageSettingsObject final : public CImageSettings {
   int32_t m_cellColumns = 1;
   int32_t m_cellRows = 1;
   uint32_t m_flags = 0;
+  int32_t m_transparencyMode = 1;
+  int32_t m_currentCell = 0;
 };

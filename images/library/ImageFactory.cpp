@@ -122,3 +122,86 @@ const char16_t* CImageFactoryObject::GetOpenFilterText() noexcept { return m_lib
 const char16_t* CImageFactoryObject::GetFilterTitle() noexcept { return m_library->GetFilterTitle(); }
 
 const char16_t* CImageFactoryObject::GetExtensionList() noexcept { return m_library->GetExtensionList(); }
+
+bool CImageFactoryObject::SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind,
+                                                 uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveImageToFileOnWhite(image, path, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind,
+                                                   uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveImageToStreamDefault(image, stream, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind,
+                                          uintptr_t options, CXError* error, uint32_t background) noexcept {
+  return m_library->SaveImageToFile(image, path, kind, options, error, background);
+}
+
+bool CImageFactoryObject::SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind,
+                                            uintptr_t options, CXError* error, uint32_t background) noexcept {
+  return m_library->SaveImageToStream(image, stream, kind, options, error, background);
+}
+
+bool CImageFactoryObject::SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options,
+                                       std::vector<uint8_t>* buffer, CXError* error) noexcept {
+  return m_library->SaveToBuffer(image, kind, options, buffer, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                                             const char16_t* secondName, CImageKeyObject* key,
+                                                             CXError* error) noexcept {
+  return m_library->LoadFromProviderByKeyI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key,
+                                                         CXError* error) noexcept {
+  return m_library->LoadFromFileByKeyI(path, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                                                 const char16_t* secondName, CImageKeyObject* key,
+                                                                 CXError* error) noexcept {
+  return m_library->LoadFromItemProviderByKeyI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                                                 const char16_t* secondName, CImageKeyObject* key,
+                                                                 CXError* error) noexcept {
+  return m_library->LoadFromItemProviderMatchI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,
+                                                         CXError* error) noexcept {
+  return m_library->LoadFromFileMatchI(path, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key,
+                                                      CXError* error) noexcept {
+  return m_library->LoadFromRecordI(record, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
+                                                       CXError* error) noexcept {
+  return m_library->LoadFromRecordI(record, key, error);
+}
+
+bool CImageFactoryObject::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind,
+                                           uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveBitmapToFile(bitmap, path, kind, options, error);
+}
+
+bool CImageFactoryObject::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind,
+                                             uintptr_t options, CXError* error) noexcept {
+  return m_library->SaveBitmapToStream(bitmap, stream, kind, options, error);
+}
+
+CImageInterface* CImageFactoryObject::ComposeImages(CImageSettings* settings, CImageInterface* const* images,
+                                                    int32_t count, int32_t vertical,
+                                                    const platform::gdi::Rect* rect) noexcept {
+  return m_library->ComposeImages(settings, images, count, vertical, rect);
+}
+
+void CImageFactoryObject::SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept {
+  m_library->SetPaletteSource(flag, dc);
+}

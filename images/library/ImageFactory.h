@@ -63,6 +63,37 @@ class CImageFactoryObject final : public CImageFactory {
                                   const char16_t* secondName, CXError* error) noexcept override;
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
+  bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                              CXError* error) noexcept override;
+  bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                CXError* error) noexcept override;
+  bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options, CXError* error,
+                       uint32_t background) noexcept override;
+  bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options, CXError* error,
+                         uint32_t background) noexcept override;
+  bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
+                    CXError* error) noexcept override;
+  CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                          const char16_t* secondName, CImageKeyObject* key,
+                                          CXError* error) noexcept override;
+  CImageInterface* LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
+  CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept override;
+  CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept override;
+  CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
+  CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept override;
+  CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,
+                                    CXError* error) noexcept override;
+  bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,
+                        CXError* error) noexcept override;
+  bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                          CXError* error) noexcept override;
+  CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
+                                 int32_t vertical, const platform::gdi::Rect* rect) noexcept override;
+  void SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
   ~CImageFactoryObject() = default;

@@ -22,6 +22,7 @@
 #include "images/readers/JpegReader.h"
 #include "images/readers/PixelBuffer.h"
 #include "images/readers/PngReader.h"
+#include "platform/gdi/Bitmaps.h"
 
 namespace {
 
@@ -34,15 +35,14 @@ bool bCopyToHandle(const std::u16string& text, CRefString* handle, bool read) no
   return read;
 }
 
-// The image's interface, the library's reference given up.
-CImageInterface* InterfaceOf(CImage* image) noexcept {
+}  // namespace
+
+CImageInterface* CImageLibrary::InterfaceOf(CImage* image) noexcept {
   if (!image) return nullptr;
   CImageInterface* face = image->pInterface();
   image->Release();
   return face;
 }
-
-}  // namespace
 
 CImageLibrary* CImageLibrary::pCreate() noexcept {
   auto* library = new (std::nothrow) CImageLibrary;
@@ -120,20 +120,6 @@ CImageInterface* CImageLibrary::LoadFromFileI(const char16_t* path, CXError* err
   return InterfaceOf(pLoadFromFile(path, error));
 }
 
-CImage* CImageLibrary::pLoadFromFileCached(const char16_t* path, CImageSettings* settings, CXError* error) noexcept {
-  const std::lock_guard<std::recursive_mutex> hold(m_cache.Lock());
-  const ImageCacheKey key = CImageCache::FileKey(path, settings, 0);
-  if (CImage* found = m_cache.pFind(key, settings)) return found;
-  CImage* image = pLoadFromFile(path, error);
-  if (image) m_cache.bAdd(image, key, settings);
-  return image;
-}
-
-CImageInterface* CImageLibrary::LoadFromFileCachedI(const char16_t* path, CImageSettings* settings,
-                                                    CXError* error) noexcept {
-  return InterfaceOf(pLoadFromFileCached(path, settings, error));
-}
-
 CImage* CImageLibrary::pReadProvided(CXError* failure, const std::vector<uint8_t>& buffer, const char16_t* name,
                                      const char16_t* secondName, CXError* error) noexcept {
   if (failure) {
@@ -190,40 +176,9 @@ CImageInterface* CImageLibrary::LoadFromNamedSourceI(ITextSourceOwner* source, c
   return InterfaceOf(pLoadFromNamedSource(source, name, secondName, error));
 }
 
-template <typename Load>
-CImage* CImageLibrary::pLoadProviderCached(const void* provider, const char16_t* name, const char16_t* secondName,
-                                           CImageSettings* settings, Load load) noexcept {
-  const std::lock_guard<std::recursive_mutex> hold(m_cache.Lock());
-  const ImageCacheKey key = CImageCache::ProviderKey(provider, name, secondName, settings, 0);
-  if (CImage* found = m_cache.pFind(key, settings)) return found;
-  CImage* image = load();
-  if (image) m_cache.bAdd(image, key, settings);
-  return image;
-}
-
-CImage* CImageLibrary::pLoadFromProviderCached(CImageDataProvider* provider, const char16_t* name,
-                                               const char16_t* secondName, CImageSettings* settings,
-                                               CXError* error) noexcept {
-  return pLoadProviderCached(provider, name, secondName, settings,
-                             [&] { return pLoadFromProvider(provider, name, secondName, error); });
-}
-
-CImage* CImageLibrary::pLoadFromItemProviderCached(CImageItemProvider* provider, const char16_t* name,
-                                                   const char16_t* secondName, CImageSettings* settings,
-                                                   CXError* error) noexcept {
-  return pLoadProviderCached(provider, name, secondName, settings,
-                             [&] { return pLoadFromItemProvider(provider, name, secondName, error); });
-}
-
 CImageInterface* CImageLibrary::LoadFromProviderI(CImageDataProvider* provider, const char16_t* name,
                                                   const char16_t* secondName, CXError* error) noexcept {
   return InterfaceOf(pLoadFromProvider(provider, name, secondName, error));
-}
-
-CImageInterface* CImageLibrary::LoadFromProviderCachedI(CImageDataProvider* provider, const char16_t* name,
-                                                        const char16_t* secondName, CImageSettings* settings,
-                                                        CXError* error) noexcept {
-  return InterfaceOf(pLoadFromProviderCached(provider, name, secondName, settings, error));
 }
 
 CImageInterface* CImageLibrary::LoadFromItemProviderI(CImageItemProvider* provider, const char16_t* name,
@@ -231,11 +186,6 @@ CImageInterface* CImageLibrary::LoadFromItemProviderI(CImageItemProvider* provid
   return InterfaceOf(pLoadFromItemProvider(provider, name, secondName, error));
 }
 
-CImageInterface* CImageLibrary::LoadFromItemProviderCachedI(CImageItemProvider* provider, const char16_t* name,
-                                                            const char16_t* secondName, CImageSettings* settings,
-                                                            CXError* error) noexcept {
-  return InterfaceOf(pLoadFromItemProviderCached(provider, name, secondName, settings, error));
-}
 
 CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
                                   const char16_t* name) noexcept {
@@ -281,6 +231,18 @@ int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {
   m_outputWords[0] = first;
   m_outputWords[1] = second;
   return 1;
+}
+
+std::atomic<uint32_t>& PaletteColourFlag() noexcept {
+  static std::atomic<uint32_t> flag{0};
+  return flag;
+}
+
+void CImageLibrary::SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept {
+  m_paletteFlag = flag;
+  m_paletteDc = dc;
+  if (dc) platform::gdi::DibColourTable(dc, 0, 256, m_paletteTable);
+  PaletteColourFlag().store(flag ? kPaletteRelativeColour : 0);
 }
 
 CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {

@@ -15,10 +15,13 @@
 class CImage;
 class CImageDataProvider;
 class CImageItemProvider;
+class CImageKeyObject;
+struct ImageRecord;
 class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
 class CImageSettings;
+class CMemoryStream;
 class CRefString;
 class CXError;
 class ITextSourceOwner;
@@ -35,6 +38,11 @@ inline constexpr int32_t kSaveGifWithTransparency = 100;
 inline constexpr int32_t kSaveJpegWithOptions = 101;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
+// The component's palette colour flag: 0x02000000 while a palette source
+// with a non-zero flag is set (colours are then palette-relative), else 0.
+inline constexpr uint32_t kPaletteRelativeColour = 0x02000000;
+std::atomic<uint32_t>& PaletteColourFlag() noexcept;
+
 inline constexpr uint32_t kLoadModeFile = 1;
 inline constexpr uint32_t kLoadModeNamedSource = 2;
 inline constexpr uint32_t kLoadModeResource = 3;
@@ -98,6 +106,24 @@ class CImageLibrary {
   CImageInterface* LoadFromItemProviderCachedI(CImageItemProvider* provider, const char16_t* name,
                                                const char16_t* secondName, CImageSettings* settings,
                                                CXError* error) noexcept;
+  // Cached loads with the settings a key object gives for the request's
+  // first three arguments; the match forms hand out a copy of a listed
+  // picture whose pixels equal the new one's instead of listing it.
+  CImageInterface* LoadFromFileByKeyI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept;
+  CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept;
+  CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
+                                          const char16_t* secondName, CImageKeyObject* key, CXError* error) noexcept;
+  CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept;
+  CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
+                                              const char16_t* secondName, CImageKeyObject* key,
+                                              CXError* error) noexcept;
+  // The image a record describes: by path (a keyed file load), from its
+  // data block, or from its named source, with the key object's settings
+  // for (record, key, error). A requested size needs the element
+  // operations of the record's source, not offered here: error 250002.
+  CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept;
 
   // Writes a packed bitmap in a save kind (`options` a bare number or a
   // record's address, as the kind takes it). To a file the path is created
@@ -117,6 +143,19 @@ class CImageLibrary {
   // names of a named source; other depths write nothing and answer false.
   bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
                     CXError* error) noexcept;
+  // One image of the images' cells drawn one after the other (across, or
+  // down when `vertical`) on white (any has alpha) or magenta, written in
+  // the first image's kind and read back with the settings; the canvas
+  // takes the rectangle's size when given. Null for no images, a zero
+  // size, a rectangle too small or a kind that is not written.
+  CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
+                                 int32_t vertical, const platform::gdi::Rect* rect) noexcept;
+  // A GDI bitmap (not selected into a device context) packed and written
+  // as SaveDibToFile and SaveDibToStream write a packed bitmap.
+  bool SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind, uintptr_t options,
+                        CXError* error) noexcept;
+  bool SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                          CXError* error) noexcept;
   // A GDI bitmap packed and stored as with SaveDibAsBmp.
   bool SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner* source, const char16_t* name,
                        const char16_t* secondName, CXError* error) noexcept;
@@ -125,6 +164,24 @@ class CImageLibrary {
   bool SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options, CXError* error) noexcept;
   // An image's own pixels (24 or 32 bits, alpha kept) as a PNG.
   bool bSaveImagePixels(CImage* image, IXStream* stream, CXError* error) noexcept;
+  // An image drawn on a background colour (0x00BBGGRR) into a 24-bit
+  // bitmap of its clip rectangle, then written in a save kind as a packed
+  // bitmap is; false when the image has no clip rectangle or does not draw.
+  // Kind 100 fills with its transparent colour, kind 8 with its background
+  // colour when its options give one.
+  bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options, CXError* error,
+                         uint32_t background) noexcept;
+  bool SaveImageToStreamDefault(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
+                                CXError* error) noexcept;
+  // The same to a file; a PNG picture saved as PNG is written from its own
+  // pixels, alpha kept.
+  bool SaveImageToFile(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                       CXError* error, uint32_t background) noexcept;
+  bool SaveImageToFileOnWhite(CImageInterface* image, const char16_t* path, int32_t kind, uintptr_t options,
+                              CXError* error) noexcept;
+  // The image written on white into `buffer` (resized to the bytes written).
+  bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
+                    CXError* error) noexcept;
   // The bytes of a packed bitmap as its header counts them; 0 when damaged.
   static size_t nPackedDibBytes(const void* dib) noexcept;
   CImageSettings* CreateSettings() noexcept;
@@ -138,6 +195,11 @@ class CImageLibrary {
   CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
   uint32_t nPaletteFlag() const noexcept { return m_paletteFlag; }
+  // Keeps the palette flag and device context; the context's 256 colour
+  // table entries become the library's palette table; a non-zero flag
+  // makes the component's colours palette-relative (0x02000000).
+  void SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept;
+  const platform::gdi::RgbQuad* PaletteTable() const noexcept { return m_paletteTable; }
 
   // The kind of the bytes for a load mode: for a file or a named memory
   // buffer, the kind of the name's extension when the content confirms it;
@@ -197,6 +259,10 @@ class CImageLibrary {
   CImageLibrary() noexcept = default;
   ~CImageLibrary();
   void ReportWriteFailure(IXStream* stream, CXError* error) noexcept;
+  // A memory stream opened for writing (a failure reported); its bytes
+  // copied into a buffer (false when memory runs out).
+  bool bOpenMemory(CMemoryStream& memory, CXError* error) noexcept;
+  static bool bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer) noexcept;
   // The factory {table, this library}; none when memory runs out.
   void CreateFactory() noexcept;
   // Detects the kind and reads the picture with the image's full reader
@@ -211,10 +277,17 @@ class CImageLibrary {
   // The information text of provided bytes; false on a provider's error.
   bool ProvidedInfoText(std::u16string& text, CXError* failure, const std::vector<uint8_t>& buffer,
                         const char16_t* name, CXError* error) noexcept;
-  // A cached provider load: `load` on a miss.
+  // The image's interface, the library's reference given up.
+  static CImageInterface* InterfaceOf(CImage* image) noexcept;
+  // A cached load: the listed image for the key, else `load`, listed; when
+  // matching, a new picture equal to a listed one is replaced by a copy of
+  // that one.
   template <typename Load>
-  CImage* pLoadProviderCached(const void* provider, const char16_t* name, const char16_t* secondName,
-                              CImageSettings* settings, Load load) noexcept;
+  CImage* pLoadCached(const ImageCacheKey& key, CImageSettings* settings, bool matching, Load load) noexcept;
+  // The keyed file and item-provider loads, matching or not.
+  CImage* pLoadFileByKey(const char16_t* path, CImageKeyObject* key, CXError* error, bool matching) noexcept;
+  CImage* pLoadItemByKey(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,
+                         CImageKeyObject* key, CXError* error, bool matching) noexcept;
   // As pReadImage; a picture that gives no image adds message 4684 with
   // its name (when it has one) to `error`.
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
@@ -225,6 +298,8 @@ class CImageLibrary {
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
   uint32_t m_paletteFlag = 0;
+  platform::gdi::Hdc m_paletteDc = 0;
+  platform::gdi::RgbQuad m_paletteTable[256] = {};
   int32_t m_outputWords[2] = {0, 0};
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::u16string m_quickInfo;  // the text of the last header read

@@ -170,6 +170,18 @@ bool CImageLibrary::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner
   return !packed.empty() && SaveDibAsBmp(packed.data(), source, name, secondName, error);
 }
 
+bool CImageLibrary::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind,
+                                     uintptr_t options, CXError* error) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return !packed.empty() && SaveDibToFile(packed.data(), path, kind, options, error);
+}
+
+bool CImageLibrary::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
+                                       CXError* error) noexcept {
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
+}
+
 bool CImageLibrary::SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,
                                      CXError* error) noexcept {
   const size_t size = nPackedDibBytes(dib);
@@ -192,14 +204,19 @@ bool CImageLibrary::bSaveImagePixels(CImage* image, IXStream* stream, CXError* e
 bool CImageLibrary::SaveToBuffer(const void* dib, int32_t kind, uintptr_t options, std::vector<uint8_t>& buffer,
                                  CXError* error) noexcept {
   CMemoryStream memory;
-  if (!memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) {
-    ReportWriteFailure(&memory, error);
-    return false;
-  }
-  if (!SaveDibToStream(dib, &memory, kind, options, error)) return false;
-  const auto length = size_t(memory.nGetLength());
+  return bOpenMemory(memory, error) && SaveDibToStream(dib, &memory, kind, options, error) &&
+         bCopyOut(memory, buffer);
+}
+
+bool CImageLibrary::bOpenMemory(CMemoryStream& memory, CXError* error) noexcept {
+  if (memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) return true;
+  ReportWriteFailure(&memory, error);
+  return false;
+}
+
+bool CImageLibrary::bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer) noexcept {
   try {
-    buffer.assign(memory.pBlock(), memory.pBlock() + length);
+    buffer.assign(memory.pBlock(), memory.pBlock() + size_t(memory.nGetLength()));
   } catch (const std::bad_alloc&) {
     return false;
   }

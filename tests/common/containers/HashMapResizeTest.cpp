@@ -89,4 +89,19 @@ TEST(HashMapResize, FindIntLeavesTheBucketPositionAndRemoveAllEmpties) {
   EXPECT_EQ(map.nCount(), 1u);
 }
 
+TEST(HashMapResize, FindValueWalksEveryPairInPlace) {
+  CIdentityMap map(7, 0, 0);
+  for (uintptr_t key = 0; key < 20; ++key) ASSERT_TRUE(map.bAdd(key, key * 10 + 1));  // several a bucket
+  const auto is = [](uintptr_t value, void* wanted) { return value == *static_cast<uintptr_t*>(wanted); };
+  for (uintptr_t wanted : {1u, 71u, 191u}) {
+    uintptr_t copy = wanted;
+    EXPECT_EQ(map.nFindValue(is, &copy), wanted) << wanted;
+  }
+  uintptr_t missing = 5;
+  EXPECT_EQ(map.nFindValue(is, &missing), 0u);
+  EXPECT_EQ(map.nCount(), 20u) << "nothing was taken";
+  CIdentityMap empty(7, 0, 0);
+  EXPECT_EQ(empty.nFindValue(is, &missing), 0u);
+}
+
 }  // namespace

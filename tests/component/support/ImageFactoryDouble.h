@@ -3,6 +3,7 @@
 // replace answers nothing (null, 0), the reserved ones as the component's own
 // table does where no library is at hand.
 #include <cstdint>
+#include <vector>
 
 #include "common/component/ImageInterfaces.h"
 
@@ -32,5 +33,49 @@ class CImageFactoryDouble : public CImageFactory {
   bool GetInfoTextOfFileH(CRefString*, const char16_t*, CXError*) noexcept override { return false; }
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
+  bool SaveImageToFileOnWhite(CImageInterface*, const char16_t*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  bool SaveImageToStreamDefault(CImageInterface*, IXStream*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  bool SaveImageToFile(CImageInterface*, const char16_t*, int32_t, uintptr_t, CXError*, uint32_t) noexcept override {
+    return false;
+  }
+  bool SaveImageToStream(CImageInterface*, IXStream*, int32_t, uintptr_t, CXError*, uint32_t) noexcept override {
+    return false;
+  }
+  bool SaveToBuffer(CImageInterface*, int32_t, uintptr_t, std::vector<uint8_t>*, CXError*) noexcept override {
+    return false;
+  }
+  CImageInterface* LoadFromProviderByKeyI(CImageDataProvider*, const char16_t*, const char16_t*, CImageKeyObject*,
+                                          CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromFileByKeyI(const char16_t*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
+  CImageInterface* LoadFromItemProviderByKeyI(CImageItemProvider*, const char16_t*, const char16_t*, CImageKeyObject*,
+                                              CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider*, const char16_t*, const char16_t*, CImageKeyObject*,
+                                              CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromFileMatchI(const char16_t*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
+  CImageInterface* LoadFromRecordI(const ImageRecord*, CImageKeyObject*, CXError*) noexcept override { return nullptr; }
+  CImageInterface* LoadFromRecordI2(const ImageRecord*, CImageKeyObject*, CXError*) noexcept override {
+    return nullptr;
+  }
+  bool SaveBitmapToFile(platform::gdi::Hgdi, const char16_t*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  bool SaveBitmapToStream(platform::gdi::Hgdi, IXStream*, int32_t, uintptr_t, CXError*) noexcept override {
+    return false;
+  }
+  CImageInterface* ComposeImages(CImageSettings*, CImageInterface* const*, int32_t, int32_t,
+                                 const platform::gdi::Rect*) noexcept override {
+    return nullptr;
+  }
+  void SetPaletteSource(uint32_t, platform::gdi::Hdc) noexcept override {}
   void DeletingDestructor(uint32_t) noexcept override {}
 };

@@ -16,6 +16,7 @@
 #include "controls/objectmodel/images/ImageDescription.h"
 #include "controls/objectmodel/images/FieldImages.h"
 #include "tests/component/support/ImageFactoryDouble.h"
+#include "tests/component/support/ImageInterfaceDouble.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/support/DrawingStubs.h"
 
@@ -29,7 +30,7 @@ struct LoadRecord {
 };
 
 // A picture the fake factory loaded: its size, and whether it was given back.
-class CFakeImageInterface final : public CImageInterface {
+class CFakeImageInterface final : public CImageInterfaceDouble {
  public:
   explicit CFakeImageInterface(int& alive) : alive(alive) { ++alive; }
   void Destroy() noexcept override {}

@@ -20,71 +20,14 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/RasterOps.h"
 #include "tests/images/ImageFixtures.h"
+#include "tests/images/component/ImageComponentFixture.h"
 
 namespace {
 
 using namespace image_fixtures;
+using image_component::FactoryFn;
+using image_component::ImageComponentTest;
 using platform::gdi::Rect;
-using QueryProxyExFn2 = void* (*)(uint32_t, uintptr_t);
-using FactoryFn = CImageFactory* (*)();
-
-class ImageComponentTest : public ::testing::Test {
- protected:
-  void SetUp() override { Load(7); }
-  void TearDown() override { Unload(); }
-
-  void Load(uint32_t platformCode) {
-    platform::SetFrameworkFolder(KP_FRAMEWORK_DIR);
-    host = platform::LoadModuleFile(std::string(KP_TEST_MODULE_DIR) + "/kpcplhost.so");
-    ASSERT_NE(host, nullptr);
-    reinterpret_cast<void (*)(platform::ModuleHandle, uintptr_t, uintptr_t)>(
-        platform::GetModuleExport(host, "HostStart"))(host, 9, 20);
-    images = platform::LoadModuleFile(std::string(KP_FRAMEWORK_DIR) + "/kp200img.so");
-    ASSERT_NE(images, nullptr);
-    execution = Export<ExecutionFn>("Execution");
-    info = Export<InfoComposanteFn>("InfoComposante");
-    query = Export<QueryProxyFn>("pQueryProxy");
-    queryEx = Export<QueryProxyExFn2>("pQueryProxyEx");
-    ASSERT_TRUE(execution && info && query && queryEx && Export<FactoryFn>("pclQueryIMGFactory"));
-    AttachBlock block{sizeof(AttachBlock), host, 3, platformCode, nullptr};
-    ASSERT_EQ(execution(kExecAttach, reinterpret_cast<uintptr_t>(&block), 0), 1u);
-    auto* gate = static_cast<CImageLibraryProxy*>(queryEx(1, 2));
-    ASSERT_NE(gate, nullptr);
-    factory = gate->pGetFactory();
-    gate->Release();
-    ASSERT_NE(factory, nullptr);
-  }
-  void Unload() {
-    if (factory) factory->Release();
-    factory = nullptr;
-    if (execution) execution(kExecDetach, 0, 0);
-    if (images) platform::FreeModule(images);
-    if (host) platform::FreeModule(host);
-    images = host = nullptr;
-    platform::SetFrameworkFolder({});
-  }
-
-  template <class F>
-  F Export(const char* name) {
-    return reinterpret_cast<F>(platform::GetModuleExport(images, name));
-  }
-  // The factory's references on its library (one more counted, then given back).
-  int32_t nLibraryReferences() {
-    const int32_t count = factory->AddRef() - 1;
-    factory->Release();
-    return count;
-  }
-  CImageInterface* Load(const Bytes& b) {
-    return factory->LoadFromMemoryI(u"picture", b.data(), uint32_t(b.size()), nullptr);
-  }
-
-  platform::ModuleHandle host = nullptr, images = nullptr;
-  ExecutionFn execution = nullptr;
-  InfoComposanteFn info = nullptr;
-  QueryProxyFn query = nullptr;
-  QueryProxyExFn2 queryEx = nullptr;
-  CImageFactory* factory = nullptr;
-};
 
 TEST_F(ImageComponentTest, InfoComposanteAnswersItsNumbers) {
   const struct {
@@ -166,9 +109,12 @@ TEST_F(ImageComponentTest, FactoryReservedSlotsAnswerTheirFixedValues) {
   EXPECT_EQ(factory->Reserved58(), 0u);
   EXPECT_EQ(factory->Reserved59(), 0u);
   EXPECT_EQ(factory->GetPaletteFlag(), 0u);
+  factory->SetPaletteSource(3, 0);
+  EXPECT_EQ(factory->GetPaletteFlag(), 3u);
+  factory->SetPaletteSource(0, 0);
   EXPECT_EQ(factory->SetOutputWords(5, 6), 1);
-  EXPECT_EQ(factory->LoadFromFileI(u"a.png", nullptr), nullptr) << "not offered";
-  EXPECT_EQ(factory->SaveToBuffer(), 0u) << "not offered";
+  EXPECT_EQ(factory->LoadFromFileI(u"a.png", nullptr), nullptr) << "no such file";
+  EXPECT_FALSE(factory->SaveToBuffer(nullptr, 1, 0, nullptr, nullptr)) << "nothing to save";
 }
 
 TEST_F(ImageComponentTest, DestroyedFactoryIsMadeAgainOnTheNextRequest) {
@@ -499,6 +445,26 @@ TEST_F(ImageDrawing, DestinationAndClipFollowTheSetter) {
   EXPECT_EQ(clip.right, 3);
   EXPECT_EQ(image->SetOffscreenComposition(0), 1);
   EXPECT_EQ(image->SetOffscreenComposition(1), 0);
+  EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageDrawing, TheOwnKeyColourStaysWhenTheColourIsLeftOut) {
+  CImageInterface* image = Load(MakeBmp(24, 3, 1));  // black, red, green
+  ASSERT_NE(image, nullptr);
+  CImageSettings* settings = factory->CreateSettings();
+  image->ShareSettings(settings);
+  settings->Release();
+  const Rect dest{0, 0, 3, 1};
+  image->SetDestRect(&dest);
+  image->SetOwnTransparency(4, 0x00FF00);
+  for (const uint32_t colour : {0x00FF00u, kImageOmittedColour}) {
+    image->SetOwnTransparency(4, colour);
+    ASSERT_TRUE(platform::gdi::Blit(dc, 0, 0, 12, 8, 0, 0, 0, platform::gdi::WHITENESS));
+    ASSERT_TRUE(image->bDraw(dc));
+    EXPECT_EQ(Pixel(0, 0), 0u) << std::hex << colour;
+    EXPECT_EQ(Pixel(1, 0), 0xFF0000u) << std::hex << colour;
+    EXPECT_EQ(Pixel(2, 0), 0xFFFFFFu) << "the key colour stays transparent: " << std::hex << colour;
+  }
   EXPECT_EQ(image->Release(), 0);
 }
 

@@ -10,13 +10,14 @@
 #include "common/errors/CXError.h"
 #include "common/component/ImageInterfaces.h"
 #include "tests/component/support/ImageFactoryDouble.h"
+#include "tests/component/support/ImageInterfaceDouble.h"
 #include "launcher/splash/Splash.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 
 namespace launcher {
 
-class FakeSettings final : public CImageSettings {
+class FakeSettings final : public CImageSettingsDouble {
  public:
   CImageSettings* pIdentity() noexcept override { return this; }
   int32_t AddRef() noexcept override { return ++references; }
@@ -38,7 +39,7 @@ class FakeSettings final : public CImageSettings {
   uint32_t mode = 0;
 };
 
-class FakeImage final : public CImageObject {
+class FakeImage final : public CImageInterfaceDouble {
  public:
   void Destroy() noexcept override {}
   int32_t AddRef() noexcept override { return ++references; }

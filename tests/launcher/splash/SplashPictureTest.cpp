@@ -169,7 +169,8 @@ TEST_F(SplashPicture, ReducedSplashShowsTheFirstCell) {
   ui::WindowRect(SplashWindow(), &window);
   ASSERT_EQ(window.Width(), 4) << "40 / 10";
   ASSERT_EQ(window.Height(), 4) << "30 / 8 = 3.75, rounded";
-  EXPECT_EQ(PixelsOtherThanThePicture(4, 4), 0);
+  // The first cell of the 10 x 8 grid: 4 x 3 pixels (30 / 8, truncated).
+  EXPECT_EQ(PixelsOtherThanThePicture(4, 3), 0);
 }
 
 TEST_F(SplashPicture, ShowsAJpegPicture) {
