@@ -206,7 +206,8 @@ bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
   if (bBrowsing() && extraFirstRow && int64_t(firstVisible_) + rows < 0) rows = -firstVisible_;
   if (rows > 0) {
     if (bIsRowFullyVisible(count - 1)) return false;
-    const int64_t last = int64_t(firstVisible_) + std::max(pageRows_, 1) - 1 + rows;
+    const int64_t page = bIsMultiColumn() ? nColumnPageRows() : std::max(pageRows_, 1);
+    const int64_t last = int64_t(firstVisible_) + page - 1 + rows;
     if (last >= count && !(bBrowsing() && bMayHaveMoreRows())) {
       *stopped = last == count;
       ScrollToBottom();
@@ -313,7 +314,8 @@ void CListBox::ScrollToBottom(bool keepPosition, bool check) noexcept {
   if (check && bAtBottom()) return;
   const bool keep = keepPosition && bBrowsing();
   const int32_t saved = keep ? content_.nSaveFilePosition() : 0;
-  if (count > 0 && bIsPixelScrolling()) {
+  // Columns of rows end on a whole column, never on a pixel offset.
+  if (count > 0 && bIsPixelScrolling() && !bIsMultiColumn()) {
     SetPixelScrollPosition(std::max(nGetRowsHeight(-1) - nRowsAreaHeight(), 0));
   } else {
     ResetPixelOffsets();
@@ -324,12 +326,8 @@ void CListBox::ScrollToBottom(bool keepPosition, bool check) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
-// The rows a page moves: a multi-column layout moves whole lines, a line
-// fewer than the page holds when its last line shows whole.
-int32_t CListBox::nPageMoveRows() noexcept {
-  if (columnsPerLine <= 1) return std::max(nGetPageRowCount(), 1);
-  return std::max(pageRows_ - (partialLastRow_ ? 0 : 1), 1) * columnsPerLine;
-}
+// The rows a page moves: every column of a multi-column page.
+int32_t CListBox::nPageMoveRows() noexcept { return std::max(nGetPageRowCount(), 1); }
 
 // A page of rows towards the end (1) or the start (-1).
 void CListBox::ScrollPage(int32_t direction) noexcept {

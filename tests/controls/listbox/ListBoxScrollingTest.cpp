@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
@@ -166,20 +167,51 @@ TEST_F(ListBoxScrolling, PixelScrollingBringsTheLastRowOntoTheBottomEdge) {
 
 // Rows laid out three to a line move by whole lines: the page's lines, one
 // fewer when its last line shows whole.
-TEST_F(ListBoxScrolling, APageOfRowsSeveralToALineMovesWholeLines) {
+// Rows flow down the columns of a page: a page move shows the next
+// columns, and the last page ends on the column of the last row.
+TEST_F(ListBoxScrolling, AMultiColumnPageShowsAndMovesEveryColumn) {
+  enum { kPageDown, kTwoPagesDown, kBottom };
   struct Row {
-    int32_t height, first;
-  } rows[] = {{100, 18}, {96, 15}};
+    int32_t count, columns, height, action, first, visible;
+  } rows[] = {{10, 2, 100, kPageDown, 0, 10},     {12, 2, 100, kPageDown, 0, 12},
+              {13, 2, 100, kPageDown, 6, 7},      {30, 2, 100, kPageDown, 12, 12},
+              {30, 2, 100, kTwoPagesDown, 18, 12}, {14, 2, 100, kBottom, 6, 8},
+              {60, 3, 100, kPageDown, 18, 18},     {60, 3, 96, kPageDown, 18, 18}};
   for (const Row& row : rows) {
-    list_->columnsPerLine = 3;
+    list_->columnsPerLine = row.columns;
     list_->nDescHeight = row.height;
     list_->nHeight = row.height;
     list_->DeleteAll();
-    for (int i = 0; i < 60; ++i) list_->nAddRowText(u"Row");
+    for (int i = 0; i < row.count; ++i) list_->nAddRowText(u"Row");
     list_->ScrollToTop();
-    list_->PageDown();
-    EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << row.height;
+    ASSERT_EQ(list_->nPageRows(), 6) << "six rows of 16 to a column";
+    EXPECT_FALSE(list_->bPartialLastRow()) << "a column shows whole rows only";
+    if (row.action == kBottom) list_->ScrollToBottom();
+    else list_->PageDown();
+    if (row.action == kTwoPagesDown) list_->PageDown();
+    EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << row.count << " rows, " << row.columns << " columns";
+    EXPECT_EQ(list_->nVisibleRows(), row.visible) << row.count << " rows, " << row.columns << " columns";
   }
+}
+
+TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
+  list_->columnsPerLine = 2;
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->SetCurrentAndSelect(5);
+  Send(ui::WM_KEYDOWN, ui::VK_DOWN);
+  EXPECT_EQ(list_->nGetCurrentRow(), 6);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "row 6 heads the second column";
+  Send(ui::WM_KEYDOWN, ui::VK_RIGHT);
+  EXPECT_EQ(list_->nGetCurrentRow(), 12);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 6) << "one column on";
+  list_->EnsureRowVisible(29);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 18);
+  EXPECT_TRUE(list_->bIsRowFullyVisible(29));
+  EXPECT_TRUE(list_->bIsRowFullyVisible(18));
+  EXPECT_FALSE(list_->bIsRowFullyVisible(17));
+  list_->EnsureRowVisible(2);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
 }
 
 TEST_F(ListBoxScrolling, RowsChangesRefreshTheCurrentRowAndTheTabStops) {
