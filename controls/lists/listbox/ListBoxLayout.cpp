@@ -56,8 +56,7 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
   if (list.bIsMultiColumn()) {
     // A page starts a column, and the last one ends on the last row's column.
     const int64_t perColumn = list.nPageRows();
-    const int64_t columns = (int64_t(count) + perColumn - 1) / perColumn;
-    const int64_t last = std::max<int64_t>(columns - list.columnsPerLine, 0) * perColumn;
+    const int64_t last = std::max<int64_t>(list.nColumnsOfRows() - list.columnsPerLine, 0) * perColumn;
     const int64_t first = std::clamp<int64_t>(row, 0, last);
     return int32_t(first - first % perColumn);
   }
@@ -130,6 +129,11 @@ bool CListBox::bIsRowFullyVisible(int32_t row) noexcept {
 
 int32_t CListBox::nColumnPageRows() const noexcept {
   return int32_t(std::min<int64_t>(int64_t(nPageRows()) * std::max(columnsPerLine, 1), INT32_MAX));
+}
+
+int32_t CListBox::nColumnsOfRows() noexcept {
+  const int64_t perColumn = nPageRows();
+  return int32_t((int64_t(nGetRowCount()) + perColumn - 1) / perColumn);
 }
 
 bool CListBox::bScrollBy(int32_t rows) noexcept {

@@ -214,6 +214,36 @@ TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
   EXPECT_EQ(list_->nFirstVisibleRow(), 0);
 }
 
+// The horizontal bar of a multi-column list counts columns: its range is
+// every column of the rows, its page the columns shown, its position the
+// first shown column, and its codes move the list by columns.
+TEST_F(ListBoxScrolling, TheHorizontalBarOfAMultiColumnListMovesByColumns) {
+  list_->columnsPerLine = 2;
+  Open();
+  for (int i = 0; i < 12; ++i) list_->nAddRowText(u"Row");
+  const int32_t width = list_->nClientWidth ? list_->nClientWidth : list_->nWidth;
+  EXPECT_FALSE(list_->bNeedsHorizontalScrollBar(width)) << "two whole columns fit";
+  list_->nAddRowText(u"Row");
+  EXPECT_TRUE(list_->bNeedsHorizontalScrollBar(width)) << "a third column does not";
+  for (int i = 0; i < 17; ++i) list_->nAddRowText(u"Row");
+  list_->UpdateScrollBars();
+  ui::ScrollInfo info = Bar(list_, ui::SB_HORZ);
+  EXPECT_EQ(info.minimum, 0);
+  EXPECT_EQ(info.maximum, 4) << "five columns of six rows";
+  EXPECT_EQ(info.page, 2u);
+  const struct {
+    uint32_t code;
+    int32_t position, first;
+  } moves[] = {{1, 0, 6},  {3, 0, 12}, {7, 0, 18}, {1, 0, 18}, {0, 0, 12}, {2, 0, 6},
+               {4, 3, 18}, {5, 1, 6},  {4, 9, 18}, {6, 0, 0},  {4, 0, 0}};
+  for (const auto& move : moves) {
+    Send(ui::WM_HSCROLL, move.code | uint32_t(move.position) << 16);
+    EXPECT_EQ(list_->nFirstVisibleRow(), move.first) << move.code << " " << move.position;
+    EXPECT_EQ(Bar(list_, ui::SB_HORZ).position, move.first / 6) << move.code << " " << move.position;
+  }
+  EXPECT_EQ(list_->nHorizontalOffset(), 0) << "columns move, never pixels";
+}
+
 TEST_F(ListBoxScrolling, RowsChangesRefreshTheCurrentRowAndTheTabStops) {
   Open();
   Rows({u"Nom\tVille\tCode", u"b", u"c"});
