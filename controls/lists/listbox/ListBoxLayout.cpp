@@ -278,7 +278,7 @@ void CListBox::MovePageDown() noexcept {
   if (nGetRowCount() == 0) return;
   int32_t target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
   if (target >= 0 && currentRow_ >= target) {
-    bScrollBy(std::max(pageRows_, 1));
+    bScrollBy(nPageMoveRows());
     target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
   }
   MoveToRowByKey(target);
@@ -289,7 +289,7 @@ void CListBox::MovePageUp() noexcept {
   int32_t target = nPreviousRow(firstVisible_ + 1);
   if (target < 0) target = nNextRow(firstVisible_);
   if (target >= 0 && target >= currentRow_ && currentRow_ >= 0) {
-    bScrollBy(-std::max(pageRows_, 1));
+    bScrollBy(-nPageMoveRows());
     target = nPreviousRow(firstVisible_ + 1);
     if (target < 0) target = nNextRow(firstVisible_);
   }

@@ -212,6 +212,15 @@ TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
   EXPECT_FALSE(list_->bIsRowFullyVisible(17));
   list_->EnsureRowVisible(2);
   EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  // The page keys go from the last shown row a whole page on and back.
+  list_->SetCurrentAndSelect(11);
+  Send(ui::WM_KEYDOWN, ui::VK_NEXT);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 12);
+  EXPECT_EQ(list_->nGetCurrentRow(), 23);
+  list_->SetCurrentAndSelect(12);
+  Send(ui::WM_KEYDOWN, ui::VK_PRIOR);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
 }
 
 // The horizontal bar of a multi-column list counts columns: its range is
