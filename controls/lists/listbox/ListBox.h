@@ -427,6 +427,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // all the rows take.
   int32_t nColumnPageRows() const noexcept;
   int32_t nColumnsOfRows() noexcept;
+  // The rows a height holds whole.
+  int32_t nWholeRowsIn(int32_t height) const noexcept;
   // A multi-column list shown from the column of a row (the horizontal bar).
   void ScrollToColumnOf(int32_t row) noexcept;
   // The height the rows are laid out in: the field's, less a band above them.

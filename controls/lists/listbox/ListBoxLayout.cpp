@@ -72,14 +72,14 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
   int32_t height = nRowsAreaHeight() + topPixelOffset_;
-  pageRows_ = height / rowHeight_;
+  pageRows_ = nWholeRowsIn(height);
   const int32_t count = nGetRowCount();
   const bool banded = bHistoryBandShown();
   firstVisible_ = nClampFirstRow(*this, firstVisible_, pageRows_);
   // The history band shows only at the top of the list.
   if (banded != bHistoryBandShown()) {
     height = nRowsAreaHeight() + topPixelOffset_;
-    pageRows_ = height / rowHeight_;
+    pageRows_ = nWholeRowsIn(height);
   }
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   if (bIsMultiColumn()) {
@@ -97,6 +97,12 @@ int32_t CListBox::nRecomputeVisibleRows() noexcept {
   visibleRows_ = std::max(std::min(shown, count - firstVisible_), 0);
   partialLastRow_ = visibleRows_ > pageRows_;
   return visibleRows_;
+}
+
+// A row that lacks a single pixel counts as whole.
+int32_t CListBox::nWholeRowsIn(int32_t height) const noexcept {
+  height = std::max(height, 0);
+  return height / rowHeight_ + (rowHeight_ > 1 && height % rowHeight_ == rowHeight_ - 1 ? 1 : 0);
 }
 
 int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {

@@ -32,10 +32,10 @@ bool CListBox::bNeedsVerticalScrollBar(int32_t height) noexcept {
   const int32_t count = nGetRowCount();
   if (count == 0) return false;
   if (firstVisible_ > 0) return true;
-  // The rows the height holds from the top, a row short of one pixel whole.
-  const int32_t rest = std::max(height, 0) % rowHeight_;
-  const int32_t rows = std::max(height, 0) / rowHeight_ + (rest ? 1 : 0);
-  const bool cut = rest != 0 && rest != rowHeight_ - 1;
+  // The rows the height holds from the top, the last one perhaps cut.
+  const int32_t whole = nWholeRowsIn(height);
+  const bool cut = int64_t(whole) * rowHeight_ < height;
+  const int32_t rows = whole + (cut ? 1 : 0);
   return rows < count || (rows == count && cut);
 }
 

@@ -167,6 +167,27 @@ TEST_F(ListBoxScrolling, PixelScrollingBringsTheLastRowOntoTheBottomEdge) {
 
 // Rows laid out three to a line move by whole lines: the page's lines, one
 // fewer when its last line shows whole.
+// A row that lacks a single pixel counts as whole: the page holds it and
+// the last row is not cut.
+TEST_F(ListBoxScrolling, ARowOnePixelShortCountsAsWhole) {
+  struct Row {
+    int32_t height, page;
+    bool partial;
+    int32_t afterPageDown;
+  } rows[] = {{96, 6, false, 6}, {95, 6, false, 6}, {94, 5, true, 5}, {97, 6, true, 6}, {15, 1, false, 1}};
+  for (const Row& row : rows) {
+    list_->nDescHeight = row.height;
+    list_->nHeight = row.height;
+    list_->DeleteAll();
+    for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+    list_->ScrollToTop();
+    EXPECT_EQ(list_->nGetPageRowCount(), row.page) << row.height;
+    EXPECT_EQ(list_->bPartialLastRow(), row.partial) << row.height;
+    list_->PageDown();
+    EXPECT_EQ(list_->nFirstVisibleRow(), row.afterPageDown) << row.height;
+  }
+}
+
 // Rows flow down the columns of a page: a page move shows the next
 // columns, and the last page ends on the column of the last row.
 TEST_F(ListBoxScrolling, AMultiColumnPageShowsAndMovesEveryColumn) {
