@@ -326,7 +326,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Layout and vertical scrolling.
   int32_t nGetRowHeight() const noexcept { return rowHeight_; }
   void SetRowHeight(int32_t height) noexcept;
-  int32_t nGetPageRowCount() const noexcept { return pageRows_; }
+  // The rows a page holds: every shown row of a multi-column list.
+  int32_t nGetPageRowCount() const noexcept { return bIsMultiColumn() ? visibleRows_ : pageRows_; }
   int32_t nVisibleRows() const noexcept { return visibleRows_; }
   int32_t nFirstVisibleRow() const noexcept { return firstVisible_; }
   int32_t nLastVisibleFrom(int32_t first) noexcept;
@@ -422,6 +423,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Row geometry, scroll bars and scrolling by rows and pixels.
   int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
   int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
+  // The rows of every column of a multi-column page, and the columns that
+  // all the rows take.
+  int32_t nColumnPageRows() const noexcept;
+  int32_t nColumnsOfRows() noexcept;
+  // The rows a height holds whole.
+  int32_t nWholeRowsIn(int32_t height) const noexcept;
+  // A multi-column list shown from the column of a row (the horizontal bar).
+  void ScrollToColumnOf(int32_t row) noexcept;
   // The height the rows are laid out in: the field's, less a band above them.
   virtual int32_t nRowsAreaHeight() const noexcept { return std::max(nFieldHeight() - nHistoryBandHeight(), 0); }
   bool bNeedsVerticalScrollBar(int32_t height) noexcept;
@@ -689,6 +698,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // scroll (line, page, thumb, ends, end of scroll).
   void OnVerticalScroll(int32_t code, int32_t position) noexcept;
   void OnHorizontalScroll(int32_t code, int32_t position) noexcept;
+  void ScrollByColumns(int32_t code, int32_t position) noexcept;
   bool bAtTop() noexcept { return firstVisible_ < 1 && topPixelOffset_ == 0; }
   bool bAtBottom() noexcept;
 

@@ -53,6 +53,13 @@ namespace {
 // a hidden row gives way to the shown row before it.
 int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
   const int32_t count = list.nGetRowCount();
+  if (list.bIsMultiColumn()) {
+    // A page starts a column, and the last one ends on the last row's column.
+    const int64_t perColumn = list.nPageRows();
+    const int64_t last = std::max<int64_t>(list.nColumnsOfRows() - list.columnsPerLine, 0) * perColumn;
+    const int64_t first = std::clamp<int64_t>(row, 0, last);
+    return int32_t(first - first % perColumn);
+  }
   if (!list.bHidesRows()) return std::clamp(row, 0, std::max(count - pageRows, 0));
   int32_t lastShown = count - 1;
   while (lastShown > 0 && list.bRowHidden(lastShown)) --lastShown;
@@ -65,22 +72,20 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
   int32_t height = nRowsAreaHeight() + topPixelOffset_;
-  pageRows_ = height / rowHeight_;
+  pageRows_ = nWholeRowsIn(height);
   const int32_t count = nGetRowCount();
   const bool banded = bHistoryBandShown();
   firstVisible_ = nClampFirstRow(*this, firstVisible_, pageRows_);
   // The history band shows only at the top of the list.
   if (banded != bHistoryBandShown()) {
     height = nRowsAreaHeight() + topPixelOffset_;
-    pageRows_ = height / rowHeight_;
+    pageRows_ = nWholeRowsIn(height);
   }
   const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
   if (bIsMultiColumn()) {
-    // Every column of the page shows whole rows; the cut line below them
-    // still shortens a page move.
-    const int64_t page = int64_t(nPageRows()) * columnsPerLine;
-    visibleRows_ = int32_t(std::clamp<int64_t>(int64_t(count) - firstVisible_, 0, page));
-    partialLastRow_ = shown > pageRows_;
+    // Every column of the page shows whole rows only.
+    visibleRows_ = std::clamp(count - firstVisible_, 0, nColumnPageRows());
+    partialLastRow_ = false;
     return visibleRows_;
   }
   if (bHidesRows() && count > 0 && shown > 0) {
@@ -94,8 +99,15 @@ int32_t CListBox::nRecomputeVisibleRows() noexcept {
   return visibleRows_;
 }
 
+// A row that lacks a single pixel counts as whole.
+int32_t CListBox::nWholeRowsIn(int32_t height) const noexcept {
+  height = std::max(height, 0);
+  return height / rowHeight_ + (rowHeight_ > 1 && height % rowHeight_ == rowHeight_ - 1 ? 1 : 0);
+}
+
 int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
   const int32_t count = nGetRowCount();
+  if (bIsMultiColumn()) return std::max(std::min<int64_t>(int64_t(first) + nColumnPageRows(), count) - 1, int64_t(-1));
   if (bHidesRows() && count > 0) return nStepShownRows(first, std::max(pageRows_, 1) - 1);
   return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
 }
@@ -117,7 +129,17 @@ int32_t CListBox::nSetFirstVisibleRow(int32_t row) noexcept {
 }
 
 bool CListBox::bIsRowFullyVisible(int32_t row) noexcept {
-  return row >= firstVisible_ && row <= nGetLastVisibleRow() && row - firstVisible_ < pageRows_;
+  const int32_t page = bIsMultiColumn() ? nColumnPageRows() : pageRows_;
+  return row >= firstVisible_ && row <= nGetLastVisibleRow() && row - firstVisible_ < page;
+}
+
+int32_t CListBox::nColumnPageRows() const noexcept {
+  return int32_t(std::min<int64_t>(int64_t(nPageRows()) * std::max(columnsPerLine, 1), INT32_MAX));
+}
+
+int32_t CListBox::nColumnsOfRows() noexcept {
+  const int64_t perColumn = nPageRows();
+  return int32_t((int64_t(nGetRowCount()) + perColumn - 1) / perColumn);
 }
 
 bool CListBox::bScrollBy(int32_t rows) noexcept {
@@ -128,6 +150,9 @@ bool CListBox::bScrollBy(int32_t rows) noexcept {
 void CListBox::EnsureRowVisible(int32_t row) noexcept {
   if (row < 0) return;
   if (row < firstVisible_) nSetFirstVisibleRow(row);
+  else if (row > nLastVisibleFrom(firstVisible_) && bIsMultiColumn())
+    // The row's column becomes the last one shown.
+    nSetFirstVisibleRow(int32_t(std::max<int64_t>(int64_t(row) - nColumnPageRows() + nPageRows(), 0)));
   else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(nStepShownRows(row, 1 - std::max(pageRows_, 1)));
 }
 
@@ -259,7 +284,7 @@ void CListBox::MovePageDown() noexcept {
   if (nGetRowCount() == 0) return;
   int32_t target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
   if (target >= 0 && currentRow_ >= target) {
-    bScrollBy(std::max(pageRows_, 1));
+    bScrollBy(nPageMoveRows());
     target = nNextRow(nLastVisibleFrom(firstVisible_) - 1);
   }
   MoveToRowByKey(target);
@@ -270,7 +295,7 @@ void CListBox::MovePageUp() noexcept {
   int32_t target = nPreviousRow(firstVisible_ + 1);
   if (target < 0) target = nNextRow(firstVisible_);
   if (target >= 0 && target >= currentRow_ && currentRow_ >= 0) {
-    bScrollBy(-std::max(pageRows_, 1));
+    bScrollBy(-nPageMoveRows());
     target = nPreviousRow(firstVisible_ + 1);
     if (target < 0) target = nNextRow(firstVisible_);
   }

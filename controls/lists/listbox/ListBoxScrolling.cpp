@@ -32,16 +32,17 @@ bool CListBox::bNeedsVerticalScrollBar(int32_t height) noexcept {
   const int32_t count = nGetRowCount();
   if (count == 0) return false;
   if (firstVisible_ > 0) return true;
-  // The rows the height holds from the top, a row short of one pixel whole.
-  const int32_t rest = std::max(height, 0) % rowHeight_;
-  const int32_t rows = std::max(height, 0) / rowHeight_ + (rest ? 1 : 0);
-  const bool cut = rest != 0 && rest != rowHeight_ - 1;
+  // The rows the height holds from the top, the last one perhaps cut.
+  const int32_t whole = nWholeRowsIn(height);
+  const bool cut = int64_t(whole) * rowHeight_ < height;
+  const int32_t rows = whole + (cut ? 1 : 0);
   return rows < count || (rows == count && cut);
 }
 
 bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
   if (horizontalScrollMode == kBarNever) return false;
   if (horizontalScrollMode == kBarAlways) return true;
+  if (bIsMultiColumn()) return int64_t(nColumnsOfRows()) * nColumnWidth() > width;
   return widestRow_ > width;
 }
 
@@ -117,16 +118,22 @@ void CListBox::SetVerticalScrollPos() noexcept {
 
 void CListBox::UpdateHorizontalExtent() noexcept { contentWidth_ = widestRow_; }
 
+// A multi-column list's bar counts columns: every column of the rows, a
+// page of the columns shown; others count the pixels of the rows' width.
 void CListBox::UpdateHorizontalScroll() noexcept {
   if (horizontalScrollMode == kBarNever || !hWnd()) return;
-  const ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE, 0, std::max(contentWidth_ - 1, 0),
-                            uint32_t(std::max(nSidewaysPage(), 0)), 0, 0};
+  const bool columns = bIsMultiColumn();
+  const int32_t maximum = columns ? nColumnsOfRows() - 1 : contentWidth_ - 1;
+  const int32_t page = columns ? columnsPerLine : nSidewaysPage();
+  const ui::ScrollInfo info{
+      sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE, 0, std::max(maximum, 0), uint32_t(std::max(page, 0)), 0, 0};
   ui::SetScrollInfo(hWnd(), ui::SB_HORZ, &info, true);
 }
 
 void CListBox::UpdateHorizontalScrollPos() noexcept {
   if (horizontalScrollMode == kBarNever || !hWnd()) return;
-  ui::SetScrollPosition(hWnd(), ui::SB_HORZ, horizontalOffset_, true);
+  const int32_t position = bIsMultiColumn() ? firstVisible_ / nPageRows() : horizontalOffset_;
+  ui::SetScrollPosition(hWnd(), ui::SB_HORZ, position, true);
 }
 
 void CListBox::SetHorizontalScrollOffset(int32_t offset) noexcept {
@@ -206,7 +213,8 @@ bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
   if (bBrowsing() && extraFirstRow && int64_t(firstVisible_) + rows < 0) rows = -firstVisible_;
   if (rows > 0) {
     if (bIsRowFullyVisible(count - 1)) return false;
-    const int64_t last = int64_t(firstVisible_) + std::max(pageRows_, 1) - 1 + rows;
+    const int64_t page = bIsMultiColumn() ? nColumnPageRows() : std::max(pageRows_, 1);
+    const int64_t last = int64_t(firstVisible_) + page - 1 + rows;
     if (last >= count && !(bBrowsing() && bMayHaveMoreRows())) {
       *stopped = last == count;
       ScrollToBottom();
@@ -313,7 +321,8 @@ void CListBox::ScrollToBottom(bool keepPosition, bool check) noexcept {
   if (check && bAtBottom()) return;
   const bool keep = keepPosition && bBrowsing();
   const int32_t saved = keep ? content_.nSaveFilePosition() : 0;
-  if (count > 0 && bIsPixelScrolling()) {
+  // Columns of rows end on a whole column, never on a pixel offset.
+  if (count > 0 && bIsPixelScrolling() && !bIsMultiColumn()) {
     SetPixelScrollPosition(std::max(nGetRowsHeight(-1) - nRowsAreaHeight(), 0));
   } else {
     ResetPixelOffsets();
@@ -324,12 +333,8 @@ void CListBox::ScrollToBottom(bool keepPosition, bool check) noexcept {
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
-// The rows a page moves: a multi-column layout moves whole lines, a line
-// fewer than the page holds when its last line shows whole.
-int32_t CListBox::nPageMoveRows() noexcept {
-  if (columnsPerLine <= 1) return std::max(nGetPageRowCount(), 1);
-  return std::max(pageRows_ - (partialLastRow_ ? 0 : 1), 1) * columnsPerLine;
-}
+// The rows a page moves: every column of a multi-column page.
+int32_t CListBox::nPageMoveRows() noexcept { return std::max(nGetPageRowCount(), 1); }
 
 // A page of rows towards the end (1) or the start (-1).
 void CListBox::ScrollPage(int32_t direction) noexcept {
@@ -358,6 +363,10 @@ void CListBox::GoToRowLine(int32_t row, bool keepOffsets) noexcept {
   nMoveFirstVisibleRow(row);
   nRecomputeVisibleRows();
   SetVerticalScrollPos();
+  if (bIsMultiColumn()) {
+    UpdateHorizontalScroll();
+    UpdateHorizontalScrollPos();
+  }
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
@@ -485,9 +494,24 @@ void CListBox::OnVerticalScroll(int32_t code, int32_t position) noexcept {
   }
 }
 
+namespace {
+
+// The codes of the horizontal scroll message.
+enum { kLineLeft, kLineRight, kPageLeft, kPageRight, kThumbPosition, kThumbTrack, kLeft, kRight, kEndScroll };
+
+}  // namespace
+
+void CListBox::ScrollToColumnOf(int32_t row) noexcept {
+  const int32_t perColumn = nPageRows();
+  if (row == firstVisible_) return;
+  if (int64_t(row) == int64_t(firstVisible_) + perColumn) return ScrollColumnPage(true);
+  if (int64_t(row) == int64_t(firstVisible_) - perColumn) return ScrollColumnPage(false);
+  GoToRowLine(row, false);
+}
+
 void CListBox::OnHorizontalScroll(int32_t code, int32_t position) noexcept {
-  enum { kLineLeft, kLineRight, kPageLeft, kPageRight, kThumbPosition, kThumbTrack, kLeft, kRight, kEndScroll };
   constexpr int32_t kLineStep = 10;
+  if (bIsMultiColumn()) return ScrollByColumns(code, position);
   UpdateHorizontalExtent();
   const int32_t width = nSidewaysPage();
   if (contentWidth_ <= width) return;
@@ -501,6 +525,28 @@ void CListBox::OnHorizontalScroll(int32_t code, int32_t position) noexcept {
     case kThumbTrack: SetHorizontalScrollOffset(position); break;
     case kLeft: SetHorizontalScrollOffset(0); break;
     case kRight: SetHorizontalScrollOffset(contentWidth_ - width); break;
+    case kEndScroll:
+      UpdateHorizontalScroll();
+      UpdateHorizontalScrollPos();
+      break;
+    default: break;
+  }
+}
+
+// The horizontal bar of a multi-column list moves it a column at a time,
+// or to the column of the thumb's position.
+void CListBox::ScrollByColumns(int32_t code, int32_t position) noexcept {
+  switch (code) {
+    case kLineLeft:
+    case kPageLeft: ScrollColumnPage(false); break;
+    case kLineRight:
+    case kPageRight:
+    case kRight: ScrollColumnPage(true); break;
+    case kThumbPosition:
+    case kThumbTrack:
+      ScrollToColumnOf(int32_t(std::clamp<int64_t>(int64_t(std::max(position, 0)) * nPageRows(), 0, INT32_MAX)));
+      break;
+    case kLeft: GoToRowLine(0, false); break;
     case kEndScroll:
       UpdateHorizontalScroll();
       UpdateHorizontalScrollPos();

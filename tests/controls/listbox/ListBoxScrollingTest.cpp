@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
@@ -166,20 +167,111 @@ TEST_F(ListBoxScrolling, PixelScrollingBringsTheLastRowOntoTheBottomEdge) {
 
 // Rows laid out three to a line move by whole lines: the page's lines, one
 // fewer when its last line shows whole.
-TEST_F(ListBoxScrolling, APageOfRowsSeveralToALineMovesWholeLines) {
+// A row that lacks a single pixel counts as whole: the page holds it and
+// the last row is not cut.
+TEST_F(ListBoxScrolling, ARowOnePixelShortCountsAsWhole) {
   struct Row {
-    int32_t height, first;
-  } rows[] = {{100, 18}, {96, 15}};
+    int32_t height, page;
+    bool partial;
+    int32_t afterPageDown;
+  } rows[] = {{96, 6, false, 6}, {95, 6, false, 6}, {94, 5, true, 5}, {97, 6, true, 6}, {15, 1, false, 1}};
   for (const Row& row : rows) {
-    list_->columnsPerLine = 3;
     list_->nDescHeight = row.height;
     list_->nHeight = row.height;
     list_->DeleteAll();
-    for (int i = 0; i < 60; ++i) list_->nAddRowText(u"Row");
+    for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
     list_->ScrollToTop();
+    EXPECT_EQ(list_->nGetPageRowCount(), row.page) << row.height;
+    EXPECT_EQ(list_->bPartialLastRow(), row.partial) << row.height;
     list_->PageDown();
-    EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << row.height;
+    EXPECT_EQ(list_->nFirstVisibleRow(), row.afterPageDown) << row.height;
   }
+}
+
+// Rows flow down the columns of a page: a page move shows the next
+// columns, and the last page ends on the column of the last row.
+TEST_F(ListBoxScrolling, AMultiColumnPageShowsAndMovesEveryColumn) {
+  enum { kPageDown, kTwoPagesDown, kBottom };
+  struct Row {
+    int32_t count, columns, height, action, first, visible;
+  } rows[] = {{10, 2, 100, kPageDown, 0, 10},     {12, 2, 100, kPageDown, 0, 12},
+              {13, 2, 100, kPageDown, 6, 7},      {30, 2, 100, kPageDown, 12, 12},
+              {30, 2, 100, kTwoPagesDown, 18, 12}, {14, 2, 100, kBottom, 6, 8},
+              {60, 3, 100, kPageDown, 18, 18},     {60, 3, 96, kPageDown, 18, 18}};
+  for (const Row& row : rows) {
+    list_->columnsPerLine = row.columns;
+    list_->nDescHeight = row.height;
+    list_->nHeight = row.height;
+    list_->DeleteAll();
+    for (int i = 0; i < row.count; ++i) list_->nAddRowText(u"Row");
+    list_->ScrollToTop();
+    ASSERT_EQ(list_->nPageRows(), 6) << "six rows of 16 to a column";
+    EXPECT_FALSE(list_->bPartialLastRow()) << "a column shows whole rows only";
+    if (row.action == kBottom) list_->ScrollToBottom();
+    else list_->PageDown();
+    if (row.action == kTwoPagesDown) list_->PageDown();
+    EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << row.count << " rows, " << row.columns << " columns";
+    EXPECT_EQ(list_->nVisibleRows(), row.visible) << row.count << " rows, " << row.columns << " columns";
+  }
+}
+
+TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
+  list_->columnsPerLine = 2;
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->SetCurrentAndSelect(5);
+  Send(ui::WM_KEYDOWN, ui::VK_DOWN);
+  EXPECT_EQ(list_->nGetCurrentRow(), 6);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "row 6 heads the second column";
+  Send(ui::WM_KEYDOWN, ui::VK_RIGHT);
+  EXPECT_EQ(list_->nGetCurrentRow(), 12);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 6) << "one column on";
+  list_->EnsureRowVisible(29);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 18);
+  EXPECT_TRUE(list_->bIsRowFullyVisible(29));
+  EXPECT_TRUE(list_->bIsRowFullyVisible(18));
+  EXPECT_FALSE(list_->bIsRowFullyVisible(17));
+  list_->EnsureRowVisible(2);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  // The page keys go from the last shown row a whole page on and back.
+  list_->SetCurrentAndSelect(11);
+  Send(ui::WM_KEYDOWN, ui::VK_NEXT);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 12);
+  EXPECT_EQ(list_->nGetCurrentRow(), 23);
+  list_->SetCurrentAndSelect(12);
+  Send(ui::WM_KEYDOWN, ui::VK_PRIOR);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+}
+
+// The horizontal bar of a multi-column list counts columns: its range is
+// every column of the rows, its page the columns shown, its position the
+// first shown column, and its codes move the list by columns.
+TEST_F(ListBoxScrolling, TheHorizontalBarOfAMultiColumnListMovesByColumns) {
+  list_->columnsPerLine = 2;
+  Open();
+  for (int i = 0; i < 12; ++i) list_->nAddRowText(u"Row");
+  const int32_t width = list_->nClientWidth ? list_->nClientWidth : list_->nWidth;
+  EXPECT_FALSE(list_->bNeedsHorizontalScrollBar(width)) << "two whole columns fit";
+  list_->nAddRowText(u"Row");
+  EXPECT_TRUE(list_->bNeedsHorizontalScrollBar(width)) << "a third column does not";
+  for (int i = 0; i < 17; ++i) list_->nAddRowText(u"Row");
+  list_->UpdateScrollBars();
+  ui::ScrollInfo info = Bar(list_, ui::SB_HORZ);
+  EXPECT_EQ(info.minimum, 0);
+  EXPECT_EQ(info.maximum, 4) << "five columns of six rows";
+  EXPECT_EQ(info.page, 2u);
+  const struct {
+    uint32_t code;
+    int32_t position, first;
+  } moves[] = {{1, 0, 6},  {3, 0, 12}, {7, 0, 18}, {1, 0, 18}, {0, 0, 12}, {2, 0, 6},
+               {4, 3, 18}, {5, 1, 6},  {4, 9, 18}, {6, 0, 0},  {4, 0, 0}};
+  for (const auto& move : moves) {
+    Send(ui::WM_HSCROLL, move.code | uint32_t(move.position) << 16);
+    EXPECT_EQ(list_->nFirstVisibleRow(), move.first) << move.code << " " << move.position;
+    EXPECT_EQ(Bar(list_, ui::SB_HORZ).position, move.first / 6) << move.code << " " << move.position;
+  }
+  EXPECT_EQ(list_->nHorizontalOffset(), 0) << "columns move, never pixels";
 }
 
 TEST_F(ListBoxScrolling, RowsChangesRefreshTheCurrentRowAndTheTabStops) {
