@@ -127,6 +127,53 @@ struct TaggedInsetStyleDescSpec {
   Bytes tailExtra;
 };
 
+// The edit field's description: the base record, the version (3, or 0 to
+// 2; -1 writes the older form without it, which also lacks the inset
+// record), the font, the content frame, a colour, the inset record, then
+// from 1 a tail (the extra text flag and its style, from 2 a word, from 3
+// the skin frame, the word 130 and a tail holding the skin's image name).
+struct FontFrameStyleDescSpec {
+  StyleDescSpec base;
+  int32_t version = 3;
+  FontSpec font{.colour = 0xF4000000};
+  FrameStyleSpec frame{.shape = 5};
+  uint32_t colour = 0xF4800000;
+  InsetStyleDescSpec inset;
+  uint32_t extraText = 0;
+  TextStyleSpec extraStyle;
+  uint32_t word = 0;
+  FrameStyleSpec skin{.shape = 1, .background = 0xF2000000};
+  std::u16string skinName;
+  Bytes tailExtra;  // bytes of a later version inside the tail
+};
+
+// The list's description: the base record, the version (5, or 2 to 102;
+// 1 writes the older form without it, which also lacks the inset record),
+// the pair's two text styles and word, a frame, the inset record, then
+// from 3 a tail (the margin from 5).
+struct TextPairStyleDescSpec {
+  StyleDescSpec base;
+  int32_t version = 5;
+  TextStyleSpec first{.background = 0xF4800000};
+  TextStyleSpec second{.background = 0xF5000000, .font = {.colour = 0xF5800000}};
+  int32_t word = 15;
+  FrameStyleSpec frame{.shape = 5};
+  InsetStyleDescSpec inset;
+  int32_t margin = 0;
+  Bytes tailExtra;
+};
+
+// The tree view's description: the version (800; below it the reader
+// stops), a tail holding the list's record, a tail holding three captioned
+// frames and six colours.
+struct TripleFrameStyleDescSpec {
+  uint32_t version = 800;
+  TextPairStyleDescSpec pair;
+  CaptionedFrameSpec captions[3];
+  uint32_t colours[6] = {0xF4800000, 0xF4800000, 0xF4800000, 0xF5000000, 0xF4000000, 0xF4000000};
+  Bytes tailExtra;  // bytes of a later version inside the second tail
+};
+
 // The window's description: the base record, image settings, a frame
 // style, image settings, a word.
 struct ImagePairDescSpec {
@@ -163,6 +210,9 @@ Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
 Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec);
 Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec);
 Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
+Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec);
+Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec);
+Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);

@@ -251,9 +251,10 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
 }
 
 Bytes DefaultAppearanceRecord(uint32_t kind) {
-  enum : uint32_t { kStatic = 3, kButton = 4, kImage = 8, kGauge = 10, kScrollBar = 18, kInternalWindow = 31,
+  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kImage = 8, kGauge = 10, kScrollBar = 18, kInternalWindow = 31,
                     kInline = 32 };
   switch (kind) {
+    case kEdit: return WriteFontFrameStyleDescRecord({});
     case kButton: return WriteStateSetDescRecord({});
     case kGauge: return GaugeAppearanceRecord({});
     case kStatic:

@@ -330,7 +330,7 @@ fixture::Bytes ComboPart(const FieldSource& field) {
     fixture::FieldRecordSpec edit;
     edit.kind = kEditKind;
     edit.base.name = field.name + u"_EDIT";
-    edit.appearance = fixture::WriteStyleDescRecord({});
+    edit.appearance = fixture::DefaultAppearanceRecord(kEditKind);
     edit.kindPart = PlainEditPart();
     combo.editRecord = fixture::FieldRecord(edit);
   }
