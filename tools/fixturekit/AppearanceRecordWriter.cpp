@@ -201,6 +201,22 @@ Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec) {
+  Bytes out;
+  if (spec.version > 1000) AppendU32(out, uint32_t(spec.version));
+  Append(out, WritePlainStyleDescRecord(spec.plain));
+  if (spec.version <= 1000) return out;
+  AppendU32(out, uint32_t(spec.fonts.size()));
+  for (const FontSpec& font : spec.fonts) Append(out, WriteFontRecord(font));
+  const size_t tail = out.size();
+  if (spec.version >= 1003) AppendU32(out, 0);
+  if (spec.version >= 1002)
+    for (uint32_t colour : spec.colours) AppendU32(out, colour);
+  Append(out, spec.tailExtra);
+  if (spec.version >= 1003) StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   for (const Bytes& part : {WriteImageSettingsRecord(spec.first), WriteFrameStyleRecord(spec.frame),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/fixturekit/StoredFormats.h"
 
@@ -127,6 +128,23 @@ struct TaggedInsetStyleDescSpec {
   Bytes tailExtra;
 };
 
+// Records with one or two values other than the defaults.
+inline FrameStyleSpec FrameOfShape(int32_t shape, uint32_t background = 0xFF000000) {
+  FrameStyleSpec frame;
+  frame.shape = shape, frame.background = background;
+  return frame;
+}
+inline FontSpec FontOfColour(uint32_t colour) {
+  FontSpec font;
+  font.colour = colour;
+  return font;
+}
+inline TextStyleSpec TextOfColours(uint32_t background, uint32_t text) {
+  TextStyleSpec style;
+  style.background = background, style.font.colour = text;
+  return style;
+}
+
 // The edit field's description: the base record, the version (3, or 0 to
 // 2; -1 writes the older form without it, which also lacks the inset
 // record), the font, the content frame, a colour, the inset record, then
@@ -135,14 +153,14 @@ struct TaggedInsetStyleDescSpec {
 struct FontFrameStyleDescSpec {
   StyleDescSpec base;
   int32_t version = 3;
-  FontSpec font{.colour = 0xF4000000};
-  FrameStyleSpec frame{.shape = 5};
+  FontSpec font = FontOfColour(0xF4000000);
+  FrameStyleSpec frame = FrameOfShape(5);
   uint32_t colour = 0xF4800000;
   InsetStyleDescSpec inset;
   uint32_t extraText = 0;
   TextStyleSpec extraStyle;
   uint32_t word = 0;
-  FrameStyleSpec skin{.shape = 1, .background = 0xF2000000};
+  FrameStyleSpec skin = FrameOfShape(1, 0xF2000000);
   std::u16string skinName;
   Bytes tailExtra;  // bytes of a later version inside the tail
 };
@@ -154,10 +172,10 @@ struct FontFrameStyleDescSpec {
 struct TextPairStyleDescSpec {
   StyleDescSpec base;
   int32_t version = 5;
-  TextStyleSpec first{.background = 0xF4800000};
-  TextStyleSpec second{.background = 0xF5000000, .font = {.colour = 0xF5800000}};
+  TextStyleSpec first = TextOfColours(0xF4800000, 0);
+  TextStyleSpec second = TextOfColours(0xF5000000, 0xF5800000);
   int32_t word = 15;
-  FrameStyleSpec frame{.shape = 5};
+  FrameStyleSpec frame = FrameOfShape(5);
   InsetStyleDescSpec inset;
   int32_t margin = 0;
   Bytes tailExtra;
@@ -172,6 +190,18 @@ struct TripleFrameStyleDescSpec {
   CaptionedFrameSpec captions[3];
   uint32_t colours[6] = {0xF4800000, 0xF4800000, 0xF4800000, 0xF5000000, 0xF4000000, 0xF4000000};
   Bytes tailExtra;  // bytes of a later version inside the second tail
+};
+
+// The chart field's description: the version (1003, or 1001 and 1002;
+// 1000 writes the older form, the image field's record alone), the image
+// field's record, the font count and the fonts, then the seven colours,
+// in a tail from 1003.
+struct FontSetStyleDescSpec {
+  int32_t version = 1003;
+  PlainStyleDescSpec plain;
+  std::vector<FontSpec> fonts = std::vector<FontSpec>(5);
+  uint32_t colours[7] = {0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE};
+  Bytes tailExtra;
 };
 
 // The window's description: the base record, image settings, a frame
@@ -213,6 +243,7 @@ Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
 Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec);
 Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec);
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec);
+Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);

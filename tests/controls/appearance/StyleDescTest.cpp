@@ -4,6 +4,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/descriptions/FontFrameStyleDesc.h"
+#include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
@@ -439,6 +440,71 @@ TEST(StyleDescRecord, TheTripleFrameDefaultsAndWidestBorder) {
   desc.SetMargin(4);
   EXPECT_EQ(desc.nStateWord, 4);
   EXPECT_EQ(desc.Pair.Second.nMargin, 4);
+}
+
+// The chart's record: the version, the image field's record, the fonts,
+// the colours in a tail.
+TEST(StyleDescRecord, FontSetVersionTable) {
+  struct Row {
+    const char* what;
+    int32_t version;
+    size_t fonts, cut;
+    uint32_t lastColour;  // 0: not looked at
+    uint32_t error;
+  } rows[] = {{"1003: the colours in a tail", 1003, 5, 0, 0x77, 0},
+              {"1002: the colours, no tail length", 1002, 5, 0, 0x77, 0},
+              {"1001: no colours", 1001, 5, 0, 0xFBADC0DE, 0},
+              {"older form (1000): the image field's record alone", 1000, 5, 0, 0xFBADC0DE, 0},
+              {"seven fonts: the last two are read and dropped", 1003, 7, 0, 0x77, 0},
+              {"1099: a later tail is skipped", 1099, 5, 0, 0x77, 0},
+              {"one byte short", 1003, 5, 1, 0, 10011},
+              {"one field short", 1003, 5, 4, 0, 10011}};
+  for (const Row& row : rows) {
+    fixture::FontSetStyleDescSpec spec;
+    spec.version = row.version;
+    spec.plain.base.name = u"CH";
+    spec.fonts.resize(row.fonts);
+    spec.colours[6] = 0x77;
+    if (row.version == 1099) spec.tailExtra = Bytes(3, 0xAB);
+    Bytes bytes = fixture::WriteFontSetStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);  // what follows the record stays unread
+    CFontSetStyleDesc desc;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, u"CH") << row.what;
+    if (row.lastColour) EXPECT_EQ(desc.Colours[6], row.lastColour) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+}
+
+// A font count far beyond the bytes present stops at their end.
+TEST(StyleDescRecord, AFontSetCountBeyondTheBytesStopsAtTheirEnd) {
+  fixture::FontSetStyleDescSpec spec;
+  spec.version = 1001;
+  spec.fonts.clear();
+  Bytes bytes = fixture::WriteFontSetStyleDescRecord(spec);
+  bytes[bytes.size() - 4] = 0xFF, bytes[bytes.size() - 1] = 0x7F;  // the count
+  CFontSetStyleDesc desc;
+  EXPECT_EQ(ReadInto(desc, bytes), bytes.size());
+  testkinds::TakePendingCode();
+}
+
+TEST(StyleDescRecord, TheFontSetRecordRoundTripsByteExact) {
+  fixture::FontSetStyleDescSpec spec;
+  spec.plain.base.name = u"CH";
+  spec.fonts[3].face = u"Arial";
+  spec.colours[0] = 0x10;
+  const Bytes written = fixture::WriteFontSetStyleDescRecord(spec);
+  CFontSetStyleDesc desc;
+  ReadInto(desc, written);
+  EXPECT_EQ(desc.pGetFont(0), nullptr) << "fonts 1 to 4 by index";
+  ASSERT_NE(desc.pGetFont(3), nullptr);
+  EXPECT_FALSE(desc.pGetFont(3)->bEquals(desc.Fonts[2]));
+  CBinaryStream out;
+  ASSERT_TRUE(desc.bWrite(out));
+  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 
 TEST(StyleDescRecord, ATailLongerThanTheBytesRaisesTheOverrun) {
