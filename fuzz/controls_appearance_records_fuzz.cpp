@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
-// font, captioned frame, window, seven-state, static text, scroll bar and
-// internal window description records (the first byte picks the reader): none reads past the data
-// or grows it, and what one read writes back reads into the same bytes.
+// font, captioned frame, window, seven-state, static text, scroll bar,
+// internal window, edit field, list, tree view and chart description records
+// (the first byte picks the reader): none reads past the data or grows it, and
+// what one read writes back reads into the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +10,13 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/descriptions/FontFrameStyleDesc.h"
+#include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/appearance/fonts/FieldFont.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 9) {
+  switch (data[0] % 13) {
     case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
@@ -51,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5: RoundTrip<CPlainStyleDesc>(stream, size - 1); break;
     case 6: RoundTrip<CInsetStyleDesc>(stream, size - 1); break;
     case 7: RoundTrip<CTaggedInsetStyleDesc>(stream, size - 1); break;
+    case 8: RoundTrip<CFontFrameStyleDesc>(stream, size - 1); break;
+    case 9: RoundTrip<CTextPairStyleDesc>(stream, size - 1); break;
+    case 10: RoundTrip<CTripleFrameStyleDesc>(stream, size - 1); break;
+    case 11: RoundTrip<CFontSetStyleDesc>(stream, size - 1); break;
     default: RoundTrip<CFieldFont>(stream, size - 1); break;
   }
   if (CXError* pending = pTakePendingError()) pending->Release();

@@ -140,6 +140,83 @@ Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  if (spec.version >= 0) AppendU32(out, uint32_t(spec.version));
+  Append(out, WriteFontRecord(spec.font));
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  AppendU32(out, spec.colour);
+  if (spec.version < 0) return out;
+  Append(out, WriteInsetStyleDescRecord(spec.inset));
+  if (spec.version < 1) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  AppendU32(out, spec.extraText);
+  if (spec.extraText) Append(out, WriteTextStyleRecord(spec.extraStyle));
+  if (spec.version >= 2) AppendU32(out, spec.word);
+  if (spec.version >= 3) {
+    Append(out, WriteFrameStyleRecord(spec.skin));
+    AppendU32(out, 130);
+    const size_t name = out.size();
+    AppendU32(out, 0);
+    Append(out, StringRecord(spec.skinName));
+    StoreU32At(out, name, uint32_t(out.size() - name));
+  }
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  const bool versioned = spec.version >= 2;
+  if (versioned) AppendU32(out, uint32_t(spec.version));
+  Append(out, WriteTextStyleRecord(spec.first));
+  Append(out, WriteTextStyleRecord(spec.second));
+  AppendU32(out, uint32_t(spec.word));
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  if (versioned) Append(out, WriteInsetStyleDescRecord(spec.inset));
+  if (spec.version < 3) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  if (spec.version >= 5) AppendU32(out, uint32_t(spec.margin));
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec) {
+  Bytes out;
+  AppendU32(out, spec.version);
+  const size_t pair = out.size();
+  AppendU32(out, 0);
+  Append(out, WriteTextPairStyleDescRecord(spec.pair));
+  StoreU32At(out, pair, uint32_t(out.size() - pair));
+  const size_t captions = out.size();
+  AppendU32(out, 0);
+  for (const CaptionedFrameSpec& caption : spec.captions) Append(out, WriteCaptionedFrameRecord(caption));
+  for (uint32_t colour : spec.colours) AppendU32(out, colour);
+  Append(out, spec.tailExtra);
+  StoreU32At(out, captions, uint32_t(out.size() - captions));
+  return out;
+}
+
+Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec) {
+  Bytes out;
+  if (spec.version > 1000) AppendU32(out, uint32_t(spec.version));
+  Append(out, WritePlainStyleDescRecord(spec.plain));
+  if (spec.version <= 1000) return out;
+  AppendU32(out, uint32_t(spec.fonts.size()));
+  for (const FontSpec& font : spec.fonts) Append(out, WriteFontRecord(font));
+  const size_t tail = out.size();
+  if (spec.version >= 1003) AppendU32(out, 0);
+  if (spec.version >= 1002)
+    for (uint32_t colour : spec.colours) AppendU32(out, colour);
+  Append(out, spec.tailExtra);
+  if (spec.version >= 1003) StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   for (const Bytes& part : {WriteImageSettingsRecord(spec.first), WriteFrameStyleRecord(spec.frame),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/fixturekit/StoredFormats.h"
 
@@ -127,6 +128,82 @@ struct TaggedInsetStyleDescSpec {
   Bytes tailExtra;
 };
 
+// Records with one or two values other than the defaults.
+inline FrameStyleSpec FrameOfShape(int32_t shape, uint32_t background = 0xFF000000) {
+  FrameStyleSpec frame;
+  frame.shape = shape, frame.background = background;
+  return frame;
+}
+inline FontSpec FontOfColour(uint32_t colour) {
+  FontSpec font;
+  font.colour = colour;
+  return font;
+}
+inline TextStyleSpec TextOfColours(uint32_t background, uint32_t text) {
+  TextStyleSpec style;
+  style.background = background, style.font.colour = text;
+  return style;
+}
+
+// The edit field's description: the base record, the version (3, or 0 to
+// 2; -1 writes the older form without it, which also lacks the inset
+// record), the font, the content frame, a colour, the inset record, then
+// from 1 a tail (the extra text flag and its style, from 2 a word, from 3
+// the skin frame, the word 130 and a tail holding the skin's image name).
+struct FontFrameStyleDescSpec {
+  StyleDescSpec base;
+  int32_t version = 3;
+  FontSpec font = FontOfColour(0xF4000000);
+  FrameStyleSpec frame = FrameOfShape(5);
+  uint32_t colour = 0xF4800000;
+  InsetStyleDescSpec inset;
+  uint32_t extraText = 0;
+  TextStyleSpec extraStyle;
+  uint32_t word = 0;
+  FrameStyleSpec skin = FrameOfShape(1, 0xF2000000);
+  std::u16string skinName;
+  Bytes tailExtra;  // bytes of a later version inside the tail
+};
+
+// The list's description: the base record, the version (5, or 2 to 102;
+// 1 writes the older form without it, which also lacks the inset record),
+// the pair's two text styles and word, a frame, the inset record, then
+// from 3 a tail (the margin from 5).
+struct TextPairStyleDescSpec {
+  StyleDescSpec base;
+  int32_t version = 5;
+  TextStyleSpec first = TextOfColours(0xF4800000, 0);
+  TextStyleSpec second = TextOfColours(0xF5000000, 0xF5800000);
+  int32_t word = 15;
+  FrameStyleSpec frame = FrameOfShape(5);
+  InsetStyleDescSpec inset;
+  int32_t margin = 0;
+  Bytes tailExtra;
+};
+
+// The tree view's description: the version (800; below it the reader
+// stops), a tail holding the list's record, a tail holding three captioned
+// frames and six colours.
+struct TripleFrameStyleDescSpec {
+  uint32_t version = 800;
+  TextPairStyleDescSpec pair;
+  CaptionedFrameSpec captions[3];
+  uint32_t colours[6] = {0xF4800000, 0xF4800000, 0xF4800000, 0xF5000000, 0xF4000000, 0xF4000000};
+  Bytes tailExtra;  // bytes of a later version inside the second tail
+};
+
+// The chart field's description: the version (1003, or 1001 and 1002;
+// 1000 writes the older form, the image field's record alone), the image
+// field's record, the font count and the fonts, then the seven colours,
+// in a tail from 1003.
+struct FontSetStyleDescSpec {
+  int32_t version = 1003;
+  PlainStyleDescSpec plain;
+  std::vector<FontSpec> fonts = std::vector<FontSpec>(5);
+  uint32_t colours[7] = {0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE, 0xFBADC0DE};
+  Bytes tailExtra;
+};
+
 // The window's description: the base record, image settings, a frame
 // style, image settings, a word.
 struct ImagePairDescSpec {
@@ -163,6 +240,10 @@ Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
 Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec);
 Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec);
 Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
+Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec);
+Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec);
+Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec);
+Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);
 Bytes WriteTextStyleRecord(const TextStyleSpec& spec);

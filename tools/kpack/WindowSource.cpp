@@ -330,7 +330,7 @@ fixture::Bytes ComboPart(const FieldSource& field) {
     fixture::FieldRecordSpec edit;
     edit.kind = kEditKind;
     edit.base.name = field.name + u"_EDIT";
-    edit.appearance = fixture::WriteStyleDescRecord({});
+    edit.appearance = fixture::DefaultAppearanceRecord(kEditKind);
     edit.kindPart = PlainEditPart();
     combo.editRecord = fixture::FieldRecord(edit);
   }
@@ -526,12 +526,13 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.order = order;
   record.note = field.groups;
   record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind || field.kind == kImageKind ? 0 : 1;
-  // Lists and tables keep no appearance object: their records carry none.
+  // Lists and tables keep no appearance object: their records carry none;
+  // a tree view carries its description's.
   const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
-  else if (!listed)
-    record.appearance = fixture::DefaultAppearanceRecord(field.kind);
+  else if (!listed || record.kind == kTreeViewKind)
+    record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
   else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)

@@ -154,18 +154,28 @@ void CCaptionedFrame::MeasureCaptionText(ui::Hdc dc, const std::u16string& text,
   *width = size.cx, *height = size.cy;
 }
 
-void CCaptionedFrame::MeasureCaption(const SPaintTarget& paint, const std::u16string& text, bool) noexcept {
+int32_t nCaptionTextLines(const std::u16string& text) noexcept {
   int32_t lines = 1;
-  if (CaptionStyle.bMultiLine)
-    for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2)) ++lines;
+  for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2)) ++lines;
+  return lines;
+}
+
+void CCaptionedFrame::MeasureCaption(const SPaintTarget& paint, const std::u16string& text, bool) noexcept {
   if (nCaptionLineHeight == -1) {
     UpdateCaptionHeight();
     LayoutCaption();
   }
-  if (lines != nCaptionLines) {
-    nCaptionLines = lines;
-    LayoutCaption();
-  }
+  SetCaptionLines(CaptionStyle.bMultiLine ? nCaptionTextLines(text) : 1);
+  PlaceCaption(paint, text);
+}
+
+void CCaptionedFrame::SetCaptionLines(int32_t lines) noexcept {
+  if (lines == nCaptionLines) return;
+  nCaptionLines = lines;
+  LayoutCaption();
+}
+
+void CCaptionedFrame::PlaceCaption(const SPaintTarget& paint, const std::u16string& text) noexcept {
   Rect placed{};
   CTextPainter(CaptionStyle).PlaceText(paint.dc, text, &placed, nShape != kMiddleLine);
   nCaptionTextWidth = placed.right - placed.left;
@@ -180,7 +190,8 @@ void CCaptionedFrame::FillOuterPart(const SPaintTarget& paint, const Rect& part)
   gdi::DeleteObject(brush);
 }
 
-void CCaptionedFrame::DrawCaptionText(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept {
+void CCaptionedFrame::DrawCaptionText(const SPaintTarget& paint, const std::u16string& text, bool disabled,
+                                      bool imageClearsBackground) noexcept {
   if (!bCaption || text.empty()) return;
   int32_t saved = 0;
   if (bExclusion) {
@@ -190,15 +201,20 @@ void CCaptionedFrame::DrawCaptionText(const SPaintTarget& paint, const std::u16s
     content = Shifted(content, paint.x, paint.y);
     gdi::ExcludeClipRect(paint.dc, content.left, content.top, content.right, content.bottom);
   }
-  if (nShape == kImage) CaptionStyle.nBackColour = kColourTransparent;
+  if (imageClearsBackground && nShape == kImage) CaptionStyle.nBackColour = kColourTransparent;
   CTextPainter(CaptionStyle).DrawText(paint, text, disabled);
   if (saved) gdi::RestoreDc(paint.dc, saved);
 }
 
 void CCaptionedFrame::DrawWithCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept {
-  const bool caption = bCaption && !text.empty();
-  if (caption) MeasureCaption(paint, text, disabled);
+  if (bCaption && !text.empty()) MeasureCaption(paint, text, disabled);
+  DrawMeasured(paint, text, disabled, kPlainCaption);
+}
+
+void CCaptionedFrame::DrawMeasured(const SPaintTarget& paint, const std::u16string& text, bool disabled,
+                                   CaptionForm form) noexcept {
   if (!paint.dc) return;
+  const bool caption = bCaption && !text.empty();
   int32_t saved = 0;
   if (caption && nCaptionPosition == kOnBorder) {
     FillOuterPart(paint, rcOuter);
@@ -208,8 +224,9 @@ void CCaptionedFrame::DrawWithCaption(const SPaintTarget& paint, const std::u16s
     placed = Shifted(placed, paint.x, paint.y);
     gdi::ExcludeClipRect(paint.dc, placed.left - kGroupBoxGap, placed.top, placed.right + kGroupBoxGap, placed.bottom);
   }
-  if (caption && (nCaptionPosition == kAbove || nShape == kMiddleLine)) FillOuterPart(paint, Subtracted(rcOuter, rect));
+  const bool band = nCaptionPosition == kAbove || (form == kPlainCaption && nShape == kMiddleLine);
+  if (caption && band) FillOuterPart(paint, Subtracted(rcOuter, rect));
   Draw(paint);
   if (saved) gdi::RestoreDc(paint.dc, saved);
-  DrawCaptionText(paint, text, disabled);
+  DrawCaptionText(paint, text, disabled, form == kPlainCaption);
 }

@@ -42,7 +42,7 @@ class CCaptionedFrame : public CFrameStyle {
   int32_t nCaptionHeight() noexcept;
   void MeasureCaptionText(platform::ui::Hdc dc, const std::u16string& text, int32_t* width, int32_t* height) noexcept;
   void MeasureCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
-  void DrawWithCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
+  virtual void DrawWithCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
 
   // The frame style's copy, then the caption's settings, margins and layout.
   void CopyFrom(const CCaptionedFrame& other) noexcept;
@@ -64,10 +64,34 @@ class CCaptionedFrame : public CFrameStyle {
   int32_t nCaptionGap = 0;
   int32_t nCaptionTextWidth = 0;
 
+ protected:
+  // How the drawing treats the caption: a line-limited caption paints no
+  // band for shape 25 and keeps its background over an image frame.
+  enum CaptionForm : int32_t { kPlainCaption = 0, kLineLimitedCaption = 1 };
+  // The line count; a new one lays the caption out again.
+  void SetCaptionLines(int32_t lines) noexcept;
+  // Places the caption text and keeps its width.
+  void PlaceCaption(const SPaintTarget& paint, const std::u16string& text) noexcept;
+  // The frame and the caption once measured.
+  void DrawMeasured(const SPaintTarget& paint, const std::u16string& text, bool disabled, CaptionForm form) noexcept;
+
  private:
   int32_t nMeasuredLineHeight() noexcept;
   void AdjustForCaption(platform::ui::Rect* rect) noexcept;
   void LayoutAroundLine() noexcept;
   void FillOuterPart(const SPaintTarget& paint, const platform::ui::Rect& part) const noexcept;
-  void DrawCaptionText(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept;
+  void DrawCaptionText(const SPaintTarget& paint, const std::u16string& text, bool disabled,
+                       bool imageClearsBackground) noexcept;
+};
+
+// The lines of a caption text: one more than its "\r\n".
+int32_t nCaptionTextLines(const std::u16string& text) noexcept;
+
+// CLineLimitedCaptionFrame: a captioned frame whose caption shows at most
+// a given number of lines (none below 0), measured again at every drawing.
+class CLineLimitedCaptionFrame : public CCaptionedFrame {
+ public:
+  void DrawWithCaption(const SPaintTarget& paint, const std::u16string& text, bool disabled) noexcept override;
+
+  int32_t nLineLimit = 1;
 };

@@ -62,9 +62,15 @@ bool bWriteInts(CBinaryStream& stream, std::initializer_list<int32_t> values) no
 int32_t ReadInt(CBinaryStream& stream) noexcept { return int32_t(stream.ReadInt32()); }
 
 bool bTakeWord(CBinaryStream& stream, uint32_t word) noexcept {
+  int32_t taken = 0;
+  return bTakeWordIn(stream, int32_t(word), int32_t(word), &taken);
+}
+
+bool bTakeWordIn(CBinaryStream& stream, int32_t first, int32_t last, int32_t* word) noexcept {
   const uint32_t start = stream.nPosition();
   if (stream.nSize() < start || stream.nSize() - start < 4) return false;
-  if (stream.ReadInt32() == word) return true;
+  *word = ReadInt(stream);
+  if (*word >= first && *word <= last) return true;
   stream.bSetPosition(start);
   return false;
 }

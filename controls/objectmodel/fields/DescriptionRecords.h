@@ -37,3 +37,6 @@ int32_t ReadInt(CBinaryStream& stream) noexcept;
 // Reads the word at the cursor when it is `word` (a marker that older
 // records lack); otherwise the cursor stays where it was.
 bool bTakeWord(CBinaryStream& stream, uint32_t word) noexcept;
+// The same for a word that lies in first..last (a version that older
+// records lack), given in `word`.
+bool bTakeWordIn(CBinaryStream& stream, int32_t first, int32_t last, int32_t* word) noexcept;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -17,6 +18,8 @@ void InstallChartFieldKind() noexcept { SetKindCreator(CChartField::kControlType
 CChartField::CChartField() noexcept {
   for (uint32_t& colour : nAppearanceColours) colour = kColourNotSet;
 }
+
+MadeAppearance CChartField::CreateAppearance() noexcept { return MakeAppearanceOf<CFontSetStyleDesc>(); }
 
 CChartField::~CChartField() {
   bNotifyEnabled_ = false;

@@ -34,6 +34,8 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   uint32_t nGetKindNameMessage() noexcept override { return kClassConstant; }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The image field's description with the chart's five fonts.
+  MadeAppearance CreateAppearance() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   CField* UpdateLayoutFromParent() noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;

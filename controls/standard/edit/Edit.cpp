@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/values/TypeCodes.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/FontFrameStyleDesc.h"
 #include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/currency/CurrencyOptions.h"
 #include "controls/lists/source/ContextListSource.h"
@@ -58,7 +58,7 @@ CEdit::~CEdit() {
   if (completionSource_) completionSource_->Release();
 }
 
-MadeAppearance CEdit::CreateAppearance() noexcept { return pMakeDescAppearance(); }
+MadeAppearance CEdit::CreateAppearance() noexcept { return pMakeDescAppearance<CFontFrameStyleDesc>(); }
 
 INativeEdit* CEdit::pGetControlInterface() noexcept {
   if (!native_) native_.reset(bRichInk ? new (std::nothrow) CInkEdit(this) : new (std::nothrow) CNativeEdit(this));

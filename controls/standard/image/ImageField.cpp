@@ -37,9 +37,7 @@ CImageField::~CImageField() {
   ReleaseImageObject(image_);
 }
 
-MadeAppearance CImageField::CreateAppearance() noexcept {
-  return pMakeDescAppearance<CInsetHolderStyleDesc>(&style_);
-}
+MadeAppearance CImageField::CreateAppearance() noexcept { return MakeAppearanceOf<CInsetHolderStyleDesc>(); }
 
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);

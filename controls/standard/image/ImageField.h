@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/animation/AnimatedPicture.h"
@@ -145,6 +146,14 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   int32_t nOptionA = 0, nOptionB = 0, nOptionC = 1000, nOptionD = 0;
   double dZoom = 100.0;
   int32_t bOrientationFix = 0;
+
+ protected:
+  // The appearance over a new description of type Desc, kept as the
+  // field's description.
+  template <class Desc>
+  MadeAppearance MakeAppearanceOf() noexcept {
+    return pMakeDescAppearance<Desc>(&style_);
+  }
 
  private:
   void KeepImage(CImageInterface* loaded, const ImageSize& size) noexcept;

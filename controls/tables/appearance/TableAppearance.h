@@ -3,14 +3,18 @@
 // (the cells' own, the selection's and the even and odd rows'), the grid
 // lines, the row selector, the colour past the last column, and the frames
 // drawn over selected rows, over the current row and behind the others.
-// The table's description carries no appearance block: a table starts from
-// these defaults and the program changes them through its properties.
+// A table starts from these defaults and the program changes them through
+// its properties. The plain table's description carries no appearance
+// block; a kind that has a description of its own (the tree view) keeps it
+// here, and the block is that description's record.
 #include <cstdint>
 #include <string>
 
 #include "controls/objectmodel/fields/FieldAppearance.h"
 #include "controls/tables/appearance/TableFrame.h"
 #include "controls/objectmodel/text/TextStyle.h"
+
+class CStyleDesc;
 
 class CTableAppearance final : public IFieldAppearance {
  public:
@@ -24,16 +28,20 @@ class CTableAppearance final : public IFieldAppearance {
   static constexpr uint32_t kNoColour = 0xFF000000, kNoColourAlt = 0xFFFFFFFF;
 
   CTableAppearance() noexcept;
+  ~CTableAppearance() override;
+  CTableAppearance(const CTableAppearance&) = delete;
+  CTableAppearance& operator=(const CTableAppearance&) = delete;
 
-  bool bWrite(CBinaryStream&) noexcept override { return true; }
-  void Read(CBinaryStream&) noexcept override {}
+  bool bWrite(CBinaryStream& stream) noexcept override;
+  void Read(CBinaryStream& stream) noexcept override;
   void InnerRect(platform::ui::Rect&) noexcept override {}
   uint32_t nTextColour() noexcept override { return styles[kCellsStyle].nFontColour; }
   // The field's own background is the frame's, none by default.
   uint32_t nBackColour() noexcept override { return fieldBackColour; }
   void SetTextColour(uint32_t colour) noexcept override { styles[kCellsStyle].nFontColour = colour; }
   void SetBackColour(uint32_t colour) noexcept override { fieldBackColour = colour; }
-  void Apply(CField&) noexcept override {}
+  // The description's frames load their images through the table.
+  void Apply(CField& field) noexcept override;
 
   // A colour that leaves its place to the next source.
   static bool bUnset(uint32_t colour) noexcept { return colour == kNoColour || colour == kNoColourAlt; }
@@ -54,4 +62,5 @@ class CTableAppearance final : public IFieldAppearance {
   // row image frame with the selection frame's settings.
   std::u16string rowImageName;
   CTableFrame rowImageFrame{1};
+  CStyleDesc* pDescription = nullptr;  // owned; none for the plain table
 };

@@ -28,6 +28,10 @@ class CTreeViewTable : public CHierarchicalTable {
   const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
+  // The table's looks holding the tree view's description (three
+  // line-limited captions over the list's), whose record the common part
+  // carries.
+  MadeAppearance CreateAppearance() noexcept override;
   // The tree view's own block, after the field's common part.
   bool bWriteViewPart(CBinaryStream& stream) noexcept;
   void ReadViewPart(CBinaryStream& stream) noexcept;

@@ -123,4 +123,25 @@ TEST_F(CaptionLayout, CaptionTextsAreMeasuredAndWrappedToTheirArea) {
   EXPECT_EQ(wrappedHeight, oneLine);  // nowhere to break
 }
 
+// A line-limited caption keeps the lines up to its limit (its own count
+// without limit) and lays the frame out for them.
+TEST_F(CaptionLayout, ALineLimitedCaptionShowsAtMostItsLimitOfLines) {
+  struct Row {
+    int32_t limit, lines;
+  } rows[] = {{2, 2}, {1, 1}, {5, 5}, {0, 3}, {-1, 3}};
+  for (const Row& row : rows) {
+    CLineLimitedCaptionFrame frame;
+    frame.CaptionStyle.CopyFrom(frame_.CaptionStyle);
+    frame.CaptionStyle.bMultiLine = 1;
+    frame.SetShape(CFrameStyle::kRing);
+    frame.nLineLimit = row.limit;
+    frame.SetOuterRect({10, 10, 200, 150});
+    frame.DrawWithCaption({screen_, 0, 0}, u"One\r\nTwo\r\nThree", false);
+    EXPECT_EQ(frame.nCaptionLines, row.lines) << row.limit;
+    ui::Rect content{};
+    frame.GetRect(&content);
+    EXPECT_EQ(content.top, 10 + row.lines * frame.nCaptionLineHeight) << row.limit;
+  }
+}
+
 }  // namespace

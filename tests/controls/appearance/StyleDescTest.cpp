@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/descriptions/FontFrameStyleDesc.h"
+#include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -211,6 +216,295 @@ TEST(StyleDescRecord, TaggedInsetVersionTable) {
   CBinaryStream out;
   ASSERT_TRUE(desc.bWrite(out));
   EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+}
+
+// The edit field's record: the base, the version, the font, the content
+// frame, the colour, the inset record, then the tail with the extra text
+// style, the word and the skin frame with its image name.
+fixture::FontFrameStyleDescSpec FontFrameSpec(int32_t version) {
+  fixture::FontFrameStyleDescSpec spec;
+  spec.base.name = u"ED";
+  spec.version = version;
+  spec.colour = 0x00123456;
+  spec.inset.horizontalMargin = 7;
+  spec.extraText = 1;
+  spec.extraStyle.background = 0x00ABCDEF;
+  spec.word = 9;
+  spec.skin.shape = 3;  // read back as shape 1 whatever was stored
+  spec.skinName = u"skin.png";
+  return spec;
+}
+
+TEST(StyleDescRecord, FontFrameVersionTable) {
+  struct Row {
+    const char* what;
+    int32_t version;
+    size_t cut;
+    int32_t margin;
+    uint32_t extraText, word;
+    const char16_t* skinName;  // null: not looked at
+    uint32_t error;
+  } rows[] = {{"3: the skin frame and its image name", 3, 0, 7, 1, 9, u"skin.png", 0},
+              {"2: the word, no skin frame", 2, 0, 7, 1, 9, u"", 0},
+              {"1: the extra text style, no word", 1, 0, 7, 1, 0, u"", 0},
+              {"0: the inset record, no tail", 0, 0, 7, 0, 0, u"", 0},
+              {"older form: a first word of 9 is the font's", -1, 0, 0, 0, 0, u"", 0},
+              {"a later tail is skipped", 3, 0, 7, 1, 9, u"skin.png", 0},
+              {"one byte short", 3, 1, 7, 1, 9, nullptr, 10011},
+              {"one field short", 3, 4, 7, 1, 9, nullptr, 10011}};
+  for (const Row& row : rows) {
+    fixture::FontFrameStyleDescSpec spec = FontFrameSpec(row.version);
+    if (row.version < 0) spec.font.height = 9;
+    if (std::string(row.what).starts_with("a later")) spec.tailExtra = Bytes(5, 0xAB);
+    Bytes bytes = fixture::WriteFontFrameStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);  // what follows the record stays unread
+    CFontFrameStyleDesc desc;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, u"ED") << row.what;
+    EXPECT_EQ(desc.nColour, 0x00123456u) << row.what;
+    EXPECT_EQ(desc.ContentFrame.nShape, CFrameStyle::kSunken) << row.what;
+    EXPECT_EQ(desc.Inset.nHorizontalMargin, row.margin) << row.what;
+    EXPECT_EQ(desc.bExtraText, row.extraText) << row.what;
+    if (row.extraText) {
+      ASSERT_NE(desc.pExtraTextStyle, nullptr) << row.what;
+      EXPECT_EQ(desc.pExtraTextStyle->nBackColour, 0x00ABCDEFu) << row.what;
+    }
+    EXPECT_EQ(desc.nWord, row.word) << row.what;
+    if (row.skinName) {
+      EXPECT_EQ(desc.SkinFrame.pszSkinName, row.skinName) << row.what;
+    }
+    EXPECT_EQ(desc.SkinFrame.nShape, CFrameStyle::kBackgroundOnly) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+}
+
+TEST(StyleDescRecord, TheFontFrameRecordRoundTripsByteExact) {
+  fixture::FontFrameStyleDescSpec spec = FontFrameSpec(3);
+  spec.skin.shape = 1;
+  for (const Bytes& written : {fixture::WriteFontFrameStyleDescRecord(spec),
+                               fixture::WriteFontFrameStyleDescRecord({})}) {
+    CFontFrameStyleDesc desc;
+    ReadInto(desc, written);
+    CBinaryStream out;
+    ASSERT_TRUE(desc.bWrite(out));
+    EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  }
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
+}
+
+// A new description's defaults: the caption beside the content, the skin
+// frame naming the library's own bitmap, no extra text style yet.
+TEST(StyleDescRecord, TheFontFrameDefaults) {
+  CFontFrameStyleDesc desc;
+  EXPECT_EQ(desc.Frame.nCaptionPosition, CCaptionedFrame::kBeside);
+  EXPECT_EQ(desc.Frame.bExclusion, 1u);
+  EXPECT_EQ(desc.Frame.CaptionStyle.nHorizontalAlignment, 1u);
+  EXPECT_EQ(desc.Font.nColour, 0xF4000000u);
+  EXPECT_EQ(desc.SkinFrame.nBackground, 0xF2000000u);
+  EXPECT_EQ(desc.SkinFrame.nResourceId, CImageSkinFrame::kDefaultResource);
+  EXPECT_EQ(desc.SkinFrame.bSkinLoaded, 0u);
+  EXPECT_EQ(desc.pExtraTextStyle, nullptr);
+  CTextStyle* extra = desc.pGetExtraTextStyle();
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->nBackColour, desc.nColour);
+  EXPECT_EQ(extra->nFontColour, 0x808080u);
+  EXPECT_EQ(extra->bMultiLine, 0u);
+}
+
+// The list's record: the base, the version, the pair's styles and word,
+// the frame, the inset record, the tail with the margin.
+fixture::TextPairStyleDescSpec TextPairSpec(int32_t version) {
+  fixture::TextPairStyleDescSpec spec;
+  spec.base.name = u"LB";
+  spec.base.number = 3;
+  spec.inset.base.number = 3;  // the inset takes the description's number
+  spec.version = version;
+  spec.word = 18;
+  spec.inset.horizontalMargin = 7;
+  spec.margin = 6;
+  return spec;
+}
+
+TEST(StyleDescRecord, TextPairVersionTable) {
+  struct Row {
+    const char* what;
+    int32_t version;
+    size_t cut;
+    int32_t insetMargin, margin;
+    uint32_t error;
+  } rows[] = {{"5: the margin", 5, 0, 7, 6, 0},
+              {"3: a tail length, no margin", 3, 0, 7, 0, 0},
+              {"2: the inset record, no tail", 2, 0, 7, 0, 0},
+              {"older form (1): no inset record", 1, 0, 0, 0, 0},
+              {"102: a later tail is skipped", 102, 0, 7, 6, 0},
+              {"one byte short", 5, 1, 7, 0, 10011},
+              {"one field short", 5, 4, 7, 0, 10011}};
+  for (const Row& row : rows) {
+    fixture::TextPairStyleDescSpec spec = TextPairSpec(row.version);
+    if (row.version == 102) spec.tailExtra = Bytes(3, 0xAB);
+    Bytes bytes = fixture::WriteTextPairStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);  // what follows the record stays unread
+    CTextPairStyleDesc desc;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, u"LB") << row.what;
+    EXPECT_EQ(desc.Pair.First.nBackColour, 0xF4800000u) << row.what;
+    EXPECT_EQ(desc.Pair.Second.nFontColour, 0xF5800000u) << row.what;
+    EXPECT_EQ(desc.Pair.nWord, 18) << row.what;
+    EXPECT_EQ(desc.PairFrame.nShape, CFrameStyle::kSunken) << row.what;
+    EXPECT_EQ(desc.Inset.nHorizontalMargin, row.insetMargin) << row.what;
+    EXPECT_EQ(desc.Inset.nNumber, 3) << row.what << ": the description's number passes to the inset";
+    EXPECT_EQ(desc.nGetMargin(), row.margin) << row.what;
+    EXPECT_EQ(desc.Pair.Second.nMargin, row.margin) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+}
+
+// The tree view's record: the version, the list's record and the three
+// captioned frames with six colours, each in a tail; when the owner asks
+// for compatibility, the list's record alone.
+TEST(StyleDescRecord, TripleFrameVersionTable) {
+  struct Row {
+    const char* what;
+    uint32_t version;
+    bool compatible;
+    size_t cut;
+    int32_t position;  // the third caption's
+    int64_t lastColour;  // -1: not looked at
+    uint32_t error;
+  } rows[] = {{"800: both tails", 800, false, 0, 3, 0x123, 0},
+              {"a later tail is skipped", 801, false, 0, 3, 0x123, 0},
+              {"799 is too old: nothing more is read", 799, false, 0, 0, 0xF4000000, 10014},
+              {"compatible: the list's record alone", 800, true, 0, 0, 0xF4000000, 0},
+              {"one byte short", 800, false, 1, 3, -1, 10011},
+              {"one field short", 800, false, 4, 3, -1, 10011}};
+  for (const Row& row : rows) {
+    fixture::TripleFrameStyleDescSpec spec;
+    spec.version = row.version;
+    spec.pair = TextPairSpec(5);
+    spec.captions[2].position = 3;
+    spec.colours[5] = 0x123;
+    if (row.version == 801) spec.tailExtra = Bytes(5, 0xCD);
+    Bytes bytes = row.compatible ? fixture::WriteTextPairStyleDescRecord(spec.pair)
+                                 : fixture::WriteTripleFrameStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);
+    CTripleFrameStyleDesc desc;
+    desc.bCompatible = row.compatible;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, row.error == 10014 ? u"" : u"LB") << row.what;
+    EXPECT_EQ(desc.nGetMargin(), row.error == 10014 ? 0 : 6) << row.what;
+    EXPECT_EQ(desc.Captions[2].nCaptionPosition, row.position) << row.what;
+    if (row.lastColour >= 0) EXPECT_EQ(desc.Colours[5], uint32_t(row.lastColour)) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut && !row.error) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+}
+
+TEST(StyleDescRecord, TheListRecordsRoundTripByteExact) {
+  fixture::TripleFrameStyleDescSpec spec;
+  spec.pair = TextPairSpec(5);
+  spec.captions[1].caption = 0;
+  const Bytes pair = fixture::WriteTextPairStyleDescRecord(spec.pair);
+  const Bytes triple = fixture::WriteTripleFrameStyleDescRecord(spec);
+  CTextPairStyleDesc list;
+  ReadInto(list, pair);
+  CTripleFrameStyleDesc tree;
+  ReadInto(tree, triple);
+  for (CStyleDesc* desc : {static_cast<CStyleDesc*>(&list), static_cast<CStyleDesc*>(&tree)}) {
+    CBinaryStream out;
+    ASSERT_TRUE(desc->bWrite(out));
+    EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), desc == &list ? pair : triple);
+  }
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
+}
+
+// The three captioned frames: one line each, bottom-aligned, their own
+// colours; the widest border among them.
+TEST(StyleDescRecord, TheTripleFrameDefaultsAndWidestBorder) {
+  CTripleFrameStyleDesc desc;
+  EXPECT_EQ(desc.Pair.First.bPrefix, 0u);
+  EXPECT_EQ(desc.nStateWord, 2);
+  for (const CLineLimitedCaptionFrame& caption : desc.Captions) {
+    EXPECT_EQ(caption.nLineLimit, 1);
+    EXPECT_EQ(caption.CaptionStyle.nVerticalAlignment, 2u);
+  }
+  EXPECT_EQ(desc.Captions[2].CaptionStyle.nFontColour, 0xF5800000u);
+  EXPECT_EQ(desc.nMaxBorderWidth(), 0);
+  desc.Captions[1].SetShape(CFrameStyle::kQuadSunken);
+  EXPECT_EQ(desc.nMaxBorderWidth(), desc.Captions[1].nBorderWidth());
+  EXPECT_GT(desc.nMaxBorderWidth(), 0);
+  desc.SetMargin(4);
+  EXPECT_EQ(desc.nStateWord, 4);
+  EXPECT_EQ(desc.Pair.Second.nMargin, 4);
+}
+
+// The chart's record: the version, the image field's record, the fonts,
+// the colours in a tail.
+TEST(StyleDescRecord, FontSetVersionTable) {
+  struct Row {
+    const char* what;
+    int32_t version;
+    size_t fonts, cut;
+    uint32_t lastColour;  // 0: not looked at
+    uint32_t error;
+  } rows[] = {{"1003: the colours in a tail", 1003, 5, 0, 0x77, 0},
+              {"1002: the colours, no tail length", 1002, 5, 0, 0x77, 0},
+              {"1001: no colours", 1001, 5, 0, 0xFBADC0DE, 0},
+              {"older form (1000): the image field's record alone", 1000, 5, 0, 0xFBADC0DE, 0},
+              {"seven fonts: the last two are read and dropped", 1003, 7, 0, 0x77, 0},
+              {"1099: a later tail is skipped", 1099, 5, 0, 0x77, 0},
+              {"one byte short", 1003, 5, 1, 0, 10011},
+              {"one field short", 1003, 5, 4, 0, 10011}};
+  for (const Row& row : rows) {
+    fixture::FontSetStyleDescSpec spec;
+    spec.version = row.version;
+    spec.plain.base.name = u"CH";
+    spec.fonts.resize(row.fonts);
+    spec.colours[6] = 0x77;
+    if (row.version == 1099) spec.tailExtra = Bytes(3, 0xAB);
+    Bytes bytes = fixture::WriteFontSetStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);  // what follows the record stays unread
+    CFontSetStyleDesc desc;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, u"CH") << row.what;
+    if (row.lastColour) EXPECT_EQ(desc.Colours[6], row.lastColour) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+}
+
+// A font count far beyond the bytes present stops at their end.
+TEST(StyleDescRecord, AFontSetCountBeyondTheBytesStopsAtTheirEnd) {
+  fixture::FontSetStyleDescSpec spec;
+  spec.version = 1001;
+  spec.fonts.clear();
+  Bytes bytes = fixture::WriteFontSetStyleDescRecord(spec);
+  bytes[bytes.size() - 4] = 0xFF, bytes[bytes.size() - 1] = 0x7F;  // the count
+  CFontSetStyleDesc desc;
+  EXPECT_EQ(ReadInto(desc, bytes), bytes.size());
+  testkinds::TakePendingCode();
+}
+
+TEST(StyleDescRecord, TheFontSetRecordRoundTripsByteExact) {
+  fixture::FontSetStyleDescSpec spec;
+  spec.plain.base.name = u"CH";
+  spec.fonts[3].face = u"Arial";
+  spec.colours[0] = 0x10;
+  const Bytes written = fixture::WriteFontSetStyleDescRecord(spec);
+  CFontSetStyleDesc desc;
+  ReadInto(desc, written);
+  EXPECT_EQ(desc.pGetFont(0), nullptr) << "fonts 1 to 4 by index";
+  ASSERT_NE(desc.pGetFont(3), nullptr);
+  EXPECT_FALSE(desc.pGetFont(3)->bEquals(desc.Fonts[2]));
+  CBinaryStream out;
+  ASSERT_TRUE(desc.bWrite(out));
+  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 
 TEST(StyleDescRecord, ATailLongerThanTheBytesRaisesTheOverrun) {

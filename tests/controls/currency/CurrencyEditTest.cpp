@@ -63,7 +63,7 @@ fixture::Bytes CurrencyField(const std::u16string& name, int32_t y, const Curren
   record.base.identity = 0x0000000300000009ull + uint64_t(y);
   record.order = 1;
   record.base.x = 10, record.base.y = y, record.base.width = 160, record.base.height = 24;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
 }

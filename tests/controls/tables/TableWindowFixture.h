@@ -122,6 +122,7 @@ class TableWindow : public windowfixtures::WindowOpening {
     record.kind = CTreeViewTable::kControlType;
     record.base.name = u"TREE1";
     record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+    record.appearance = fixture::DefaultAppearanceRecord(CTreeViewTable::kControlType);
     record.kindPart = fixture::TreeViewPart({});
     fixture::WindowSpec window = BasicWindow(7127);
     window.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});

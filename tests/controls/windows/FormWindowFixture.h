@@ -48,7 +48,7 @@ inline Bytes EditRecord(const std::u16string& name, int32_t tabIndex, int32_t y,
   record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = 22;
   record.tabIndex = tabIndex;
   record.order = tabIndex + 1;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   fixture::EditPartSpec edit;
   edit.maxLength = 0;
   edit.multiline = multiline;

@@ -434,6 +434,8 @@ TEST_F(WindowSourceTest, ATableShownAsATreeViewIsWrittenAsATreeView) {
   ASSERT_NE(at, description.end());
   const std::vector<uint8_t> kind{19, 0, 0, 0};
   EXPECT_NE(std::search(description.begin(), at, kind.begin(), kind.end()), at);
+  const std::vector<uint8_t> looks = fixture::DefaultAppearanceRecord(19);
+  EXPECT_NE(std::search(description.begin(), at, looks.begin(), looks.end()), at) << "the tree view's description";
   ExpectRefused({
       {"one past the last value", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TABLE\nNAME=T\nTREEVIEW=2\n", "TREEVIEW is 0 or 1"},
       {"a tree view of a list", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=LIST\nNAME=L\nTREEVIEW=1\n",

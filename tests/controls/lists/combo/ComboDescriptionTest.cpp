@@ -58,7 +58,7 @@ fixture::Bytes EditRecord() {
   fixture::FieldRecordSpec record;
   record.kind = CEdit::kControlType;
   record.base.name = u"CMB_EDIT";
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
 }

@@ -46,7 +46,7 @@ Bytes EditRecord() {
   fixture::FieldRecordSpec record;
   record.kind = 2;
   record.base.name = u"CMB_Typed_EDIT";
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(2);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
 }

@@ -65,7 +65,7 @@ fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
   record.kind = CEdit::kControlType;
   record.base.name = name;
   record.base.x = 10, record.base.y = y, record.base.width = 100, record.base.height = 20;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
+#include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tests/controls/standard/chart/TestChartGate.h"
 
@@ -227,6 +228,34 @@ TEST_F(ChartTest, AWindowDescriptionLoadsTheFieldAndItWritesItBackByteForByte) {
   EXPECT_EQ(field->nChartOptionB, 14);
   EXPECT_EQ(Written(field), record);
   EXPECT_EQ(WrittenSection(field), Given().Build()) << "the section as the writer lays it out";
+}
+
+// The chart's description is the image field's with five fonts and seven
+// colours: what one field writes another reads whole and writes back.
+TEST_F(ChartTest, ItsFontSetDescriptionIsReadWholeAndWrittenBack) {
+  CChartField* source = Make();
+  ReadSection(source, Given().Build());
+  ASSERT_TRUE(NoPendingError());
+  source->nOrder = 1;
+  auto* looks = dynamic_cast<CDescAppearance*>(source->pAppearance);
+  ASSERT_NE(looks, nullptr);
+  auto* desc = dynamic_cast<CFontSetStyleDesc*>(looks->Description);
+  ASSERT_NE(desc, nullptr) << "the chart describes itself with the font-set description";
+  desc->pszName = u"CHT";
+  desc->Colours[6] = 0x445566;
+  desc->Fonts[4].SetHeight(-20);
+  const Bytes record = Written(source);
+  auto* field = dynamic_cast<CChartField*>(Load({record}));
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(field->nChartKind, 9) << "the chart's own part after the description";
+  auto* read = dynamic_cast<CFontSetStyleDesc*>(dynamic_cast<CDescAppearance*>(field->pAppearance)->Description);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->pszName, u"CHT");
+  EXPECT_EQ(read->Colours[6], 0x445566u);
+  EXPECT_TRUE(read->pGetFont(4)->bEquals(desc->Fonts[4]));
+  EXPECT_FALSE(read->pGetFont(4)->bEquals(read->Fonts[0]));
+  EXPECT_EQ(Written(field), record);
 }
 
 TEST_F(ChartTest, TheChartKindWrittenIsTheKindCopy) {

@@ -32,7 +32,7 @@ Bytes ChildRecord(const std::u16string& name, int32_t x, int32_t tab, uint32_t k
   record.base.x = x, record.base.y = 5, record.base.width = 40, record.base.height = 20;
   record.tabIndex = tab;
   record.caption = name;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(kind);
   record.kindPart = kind == kStaticKind ? fixture::PlainStaticPart() : fixture::EditPart({});
   return fixture::FieldRecord(record);
 }

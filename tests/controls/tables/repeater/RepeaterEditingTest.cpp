@@ -31,7 +31,7 @@ Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
   spec.base.x = x, spec.base.y = 4, spec.base.width = 90, spec.base.height = 22;
   spec.tabIndex = tabIndex;
   spec.order = tabIndex + 1;
-  spec.appearance = fixture::WriteStyleDescRecord({});
+  spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   fixture::EditPartSpec edit;
   edit.maxLength = 0;
   edit.settings[9] = 0;

@@ -30,6 +30,7 @@ Bytes ViewRecord(const std::u16string& levelSources) {
   record.kind = View::kControlType;
   record.base.name = u"TREE1";
   record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+  record.appearance = fixture::DefaultAppearanceRecord(View::kControlType);
   record.kindPart = fixture::TreeViewPart(spec);
   return fixture::FieldRecord(record);
 }

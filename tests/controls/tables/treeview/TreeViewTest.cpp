@@ -15,10 +15,12 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/events/EventCode.h"
@@ -35,11 +37,12 @@ namespace {
 using namespace tablewindow;
 using View = CTreeViewTable;
 
-Bytes ViewRecord(const fixture::TreeViewPartSpec& spec) {
+Bytes ViewRecord(const fixture::TreeViewPartSpec& spec, const Bytes& looks = {}) {
   fixture::FieldRecordSpec record;
   record.kind = View::kControlType;
   record.base.name = u"TREE1";
   record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
+  record.appearance = looks.empty() ? fixture::DefaultAppearanceRecord(View::kControlType) : looks;
   record.kindPart = fixture::TreeViewPart(spec);
   return fixture::FieldRecord(record);
 }
@@ -55,9 +58,9 @@ Bytes BlockOf(const fixture::TreeViewPartSpec& spec) { return fixture::TreeViewP
 // Asie                   row 5 (the last row)
 class TreeView : public TableWindow {
  protected:
-  View* OpenView(const fixture::TreeViewPartSpec& spec = {}) {
+  View* OpenView(const fixture::TreeViewPartSpec& spec = {}, const Bytes& looks = {}) {
     fixture::WindowSpec window = BasicWindow(7126);
-    window.fieldList = ListOf({ViewRecord(spec), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    window.fieldList = ListOf({ViewRecord(spec, looks), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* opened = Loaded(window);
     if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
     auto* view = dynamic_cast<View*>(opened->pFindField(u"TREE1"));
@@ -198,6 +201,37 @@ TEST_F(TreeView, TheBlockReadsBackWhatItWroteAndOlderVersionsKeepTheirDefaults) 
   EXPECT_EQ(copy->storedSetting, view->storedSetting);
   EXPECT_EQ(out.nPosition(), out.nSize());
   copy->nReleaseReference();
+}
+
+// The tree view's looks are its description, three line-limited captions
+// over the list's: the stored record is read whole (the block after it
+// still reads) and written back as it was.
+TEST_F(TreeView, ItsDescriptionRecordIsReadWholeAndWrittenBack) {
+  fixture::TripleFrameStyleDescSpec spec;
+  spec.pair.base.name = u"TRV";
+  spec.pair.margin = 5;
+  spec.captions[0].position = 3;
+  spec.colours[3] = 0x112233;
+  const Bytes looks = fixture::WriteTripleFrameStyleDescRecord(spec);
+  fixture::TreeViewPartSpec block;
+  block.checkBoxes = 1;
+  View* view = OpenView(block, looks);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(view->checkBoxes, 1);
+  auto* desc = dynamic_cast<CTripleFrameStyleDesc*>(view->Appearance().pDescription);
+  ASSERT_NE(desc, nullptr) << "the tree view describes itself with the triple-frame description";
+  EXPECT_EQ(desc->pszName, u"TRV");
+  EXPECT_EQ(desc->nGetMargin(), 5);
+  EXPECT_EQ(desc->Captions[0].nCaptionPosition, 3);
+  EXPECT_EQ(desc->Colours[3], 0x112233u);
+  EXPECT_EQ(desc->Captions[0].pOwner, view);
+  CBinaryStream out;
+  ASSERT_TRUE(view->bWriteDescription(out));
+  const Bytes written(out.pData(), out.pData() + out.nSize());
+  ASSERT_GE(written.size(), 12 + looks.size());
+  EXPECT_EQ(Bytes(written.begin() + 12, written.begin() + 12 + long(looks.size())), looks)
+      << "the common part starts with the description's record";
 }
 
 TEST_F(TreeView, ABlockOneByteOrOneFieldShortRaisesTheOverrun) {

@@ -32,7 +32,7 @@ Bytes NotesRecord(const std::u16string& name, int32_t tabIndex, int32_t y, int32
   record.caption = u"&Notes";
   record.tabIndex = tabIndex;
   record.order = tabIndex + 1;
-  record.appearance = fixture::WriteStyleDescRecord({});
+  record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   fixture::EditPartSpec edit;
   edit.maxLength = 0;
   edit.multiline = multiline;

@@ -84,7 +84,7 @@ class ConversionServices : public WindowOpening {
     spec.kind = kind;
     spec.base.name = name;
     spec.base.width = 100, spec.base.height = 60;
-    spec.appearance = fixture::WriteStyleDescRecord({});
+    spec.appearance = fixture::DefaultAppearanceRecord(kind);
     spec.kindPart = part;
     return fixture::FieldRecord(spec);
   }

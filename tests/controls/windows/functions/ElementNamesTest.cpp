@@ -63,7 +63,7 @@ class CalendarOnlyFunction : public WindowOpening {
     edit.kind = CEdit::kControlType;
     edit.base.name = u"EDT_When";
     edit.base.width = 120, edit.base.height = 24;
-    edit.appearance = fixture::WriteStyleDescRecord({});
+    edit.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
     edit.kindPart = fixture::EditPart({});
     spec.fieldList = ListOf({fixture::FieldRecord(edit)});
     window_ = Loaded(spec);

@@ -41,7 +41,7 @@ class FieldResets : public WindowOpening {
     spec.base.name = name;
     spec.base.width = 120, spec.base.height = 24;
     spec.initialValue = initial;
-    spec.appearance = fixture::WriteStyleDescRecord({});
+    spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
     spec.kindPart = fixture::EditPart({});
     return fixture::FieldRecord(spec);
   }

@@ -67,7 +67,7 @@ class ItemTransfers : public WindowOpening {
     spec.kind = CEdit::kControlType;
     spec.base.name = name;
     spec.base.width = 120, spec.base.height = 24;
-    spec.appearance = fixture::WriteStyleDescRecord({});
+    spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
     spec.kindPart = fixture::EditPart({});
     return fixture::FieldRecord(spec);
   }

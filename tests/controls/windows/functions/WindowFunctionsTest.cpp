@@ -70,7 +70,7 @@ class WindowFunctions : public WindowOpening {
     record.kind = CEdit::kControlType;
     record.base.name = editName;
     record.base.width = 120, record.base.height = 24;
-    record.appearance = fixture::WriteStyleDescRecord({});
+    record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
     record.kindPart = fixture::EditPart(edit);
     fixture::WindowSpec spec = BasicWindow(7125);
     spec.base.name = u"WIN_Edit";

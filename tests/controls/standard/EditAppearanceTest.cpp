@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "controls/appearance/descriptions/FontFrameStyleDesc.h"
+#include "controls/standard/edit/Edit.h"
+#include "tests/controls/standard/StandardFixture.h"
+#include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
+
+namespace standardtest {
+namespace {
+
+using EditAppearance = StandardTest;
+
+// A stored edit field's description is the font-frame record: read whole
+// (what follows it, the field's own items, stays right) and written back
+// byte for byte; once its window is made, the skin frame has the field its
+// image loads through.
+TEST_F(EditAppearance, AWindowDescriptionReadsTheFontFrameRecordWholeAndWritesItBack) {
+  fixture::FontFrameStyleDescSpec spec;
+  spec.base.name = u"EDT";
+  spec.colour = 0x00C0FFEE;
+  spec.inset.verticalMargin = 3;
+  spec.word = 4;
+  spec.skinName = u"skin.png";
+  const Bytes record = Record(CEdit::kControlType, fixture::EditPart({}), u"Name", 1,
+                              fixture::WriteFontFrameStyleDescRecord(spec));
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  auto* edit = dynamic_cast<CEdit*>(Load({record}));
+  ASSERT_NE(edit, nullptr) << "type 2 is made by the factory from library start";
+  EXPECT_EQ(Written(edit), record);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(edit->pszCaption, u"Name");
+  auto* appearance = dynamic_cast<CDescAppearance*>(edit->pAppearance);
+  ASSERT_NE(appearance, nullptr);
+  auto* desc = dynamic_cast<CFontFrameStyleDesc*>(appearance->Description);
+  ASSERT_NE(desc, nullptr) << "the edit field describes itself with the font-frame description";
+  EXPECT_EQ(desc->pszName, u"EDT");
+  EXPECT_EQ(desc->nColour, 0x00C0FFEEu);
+  EXPECT_EQ(desc->Inset.nVerticalMargin, 3);
+  EXPECT_EQ(desc->nWord, 4u);
+  EXPECT_EQ(desc->SkinFrame.pszSkinName, u"skin.png");
+  ASSERT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  EXPECT_EQ(desc->SkinFrame.pOwner, edit);
+}
+
+}  // namespace
+}  // namespace standardtest
