@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
@@ -81,8 +85,16 @@ TEST(CalendarRepeat, AHeldArrowWaitsASecondThenRepeatsFasterDownToTwentyMillisec
         << row.speed << " " << row.count;
 }
 
+// The window's language settings follow the device's regional settings, so
+// the day names are the device locale's: the tests run on an English device.
 class Calendar : public StandardTest {
  protected:
+  void SetUp() override {
+    const char* saved = std::getenv("KP_DEVICE_LOCALE");
+    savedLocale_ = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("KP_DEVICE_LOCALE", "en-US", 1);
+    StandardTest::SetUp();
+  }
   CCalendar* LoadCalendar(const CalendarSpec& spec) {
     return dynamic_cast<CCalendar*>(Load({Record(CCalendar::kControlType, CalendarPart(spec))}));
   }
@@ -99,7 +111,10 @@ class Calendar : public StandardTest {
   void TearDown() override {
     if (calendar_) calendar_->pEventObserver = nullptr;
     StandardTest::TearDown();
+    if (savedLocale_) setenv("KP_DEVICE_LOCALE", savedLocale_->c_str(), 1);
+    else unsetenv("KP_DEVICE_LOCALE");
   }
+  std::optional<std::string> savedLocale_;
   void Select(const char16_t* date) {
     CTypedValue value = Text(date);
     calendar_->SetProperty1(&value);
