@@ -88,7 +88,9 @@ std::u16string FourLetterMonthName(IMaskClient* client, int32_t month) {
     if (std::u16string regional = RegionalName(platform::LOCALE_SABBREVMONTHNAME1 + uint32_t(month - 1));
         !regional.empty())
       return regional;
-  return MonthName(client, month).substr(0, 4);
+  // Cut as an abbreviation, but for a name of exactly four characters.
+  const std::u16string name = MonthName(client, month);
+  return name.size() == 4 ? name : ShapeMonthName(name, true, 0);
 }
 
 std::u16string ShapeDayName(std::u16string name, bool abbreviated, int32_t letterCase, uint32_t codePage) {

@@ -13,7 +13,8 @@ std::u16string DayName(IMaskClient* client, int32_t day);
 std::u16string MonthName(IMaskClient* client, int32_t month);
 // The four-letter abbreviation a month name is also read by: the device
 // locale's abbreviation as it is for a client that follows the regional
-// settings, else the name's first four characters.
+// settings, else the name cut as an abbreviation (after three characters,
+// after four for a name beginning with "jui"), a name of four kept whole.
 std::u16string FourLetterMonthName(IMaskClient* client, int32_t month);
 // A name written as a token asks: abbreviated or not, the first letter
 // upper-cased (1), lower-cased (2) or as it is (0). The code pages 936, 950

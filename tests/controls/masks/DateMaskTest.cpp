@@ -356,3 +356,30 @@ TEST(DateMask, DeletingScripts) {
 }
 
 }  // namespace
+
+namespace {
+
+// An abbreviated month name reads as the abbreviation its token writes, or
+// as the four-letter one: a cut after three letters but for names of four
+// letters (and names beginning with "jui", cut after four).
+TEST(DateMask, AMonthNameReadsAsItsAbbreviationOrItsFourLetterForm) {
+  const struct {
+    const char16_t* text;
+    bool read;
+    int month;
+  } rows[] = {
+      {u"Jun 2024", true, 6}, {u"June 2024", true, 6}, {u"July 2024", true, 7}, {u"Feb 2024", true, 2},
+      {u"Febr 2024", false, 0}, {u"Sept 2024", false, 0},
+  };
+  for (const auto& row : rows) {
+    DateContext context;
+    DateParts parts;
+    const bool read = ParseDate(row.text, u"Mmm AAAA", 0, context, &parts);
+    EXPECT_EQ(read && parts.month >= 1 && parts.month <= 12, row.read) << std::u16string(row.text).size();
+    if (row.read) {
+      EXPECT_EQ(parts.month, row.month);
+    }
+  }
+}
+
+}  // namespace
