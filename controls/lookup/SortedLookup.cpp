@@ -43,19 +43,30 @@ bool CSortedLookup::bOpen(CXError* error) noexcept {
     void* given = field_ ? field_->pGetDefaultDataSource() : nullptr;
     IDatabaseContextFace* context = given ? static_cast<IDatabaseContextFace*>(given) : pApplicationDatabaseContext();
     if (context) source_ = CContextListSource::pNew(context);
-    if (!source_) return ReportMissingSource(nullptr, error), false;
+    if (!source_) return ReportNotFound(nullptr, name_, error), false;
   }
   if (source_->bOpenFile(name_.c_str())) return true;
-  ReportMissingSource(source_->pContext(), error);
+  ReportNotFound(source_->pContext(), name_, error);
   return false;
 }
 
+bool CSortedLookup::bItemsReadable(CXError* error) noexcept {
+  for (const std::u16string* item : {&firstItem_, &secondItem_}) {
+    if (item == &secondItem_ && item->empty()) continue;
+    if (source_->bHasItem(name_.c_str(), item->c_str())) continue;
+    ReportNotFound(source_->pContext(), *item, error);
+    return false;
+  }
+  return true;
+}
+
 // The context's own error, if it has one, follows the library's message
-// that names the data file.
-void CSortedLookup::ReportMissingSource(IDatabaseContextFace* context, CXError* error) const noexcept {
+// that names the data file or item.
+void CSortedLookup::ReportNotFound(IDatabaseContextFace* context, const std::u16string& name,
+                                   CXError* error) const noexcept {
   if (!error) return;
   CopyContextError(context, error);
-  error->PrependResourceError(ControlsModuleInfo(), kMessageNotFound, name_.c_str());
+  error->PrependResourceError(ControlsModuleInfo(), kMessageNotFound, name.c_str());
   error->nCode = int32_t(kMessageNotFound);
   if (!error->bIsError()) error->nLevel = kErrorLevelError;
 }
@@ -73,7 +84,7 @@ bool CSortedLookup::bBuild(const std::u16string& source, const std::u16string& f
   name_ = source, firstItem_ = firstItem, secondItem_ = secondItem;
   entries_.clear();
   nFoundIndex = -1;
-  if (!bOpen(error)) return false;
+  if (!bOpen(error) || !bItemsReadable(error)) return false;
   for (bool more = source_->bReadFirst(name_.c_str(), u"", 0); more; more = source_->bReadNext(name_.c_str(), u"", 0)) {
     std::unique_ptr<Entry> entry(new (std::nothrow) Entry);
     if (!entry) return false;

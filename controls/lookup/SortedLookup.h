@@ -52,7 +52,9 @@ class CSortedLookup {
 
  private:
   bool bOpen(CXError* error) noexcept;
-  void ReportMissingSource(IDatabaseContextFace* context, CXError* error) const noexcept;
+  void ReportNotFound(IDatabaseContextFace* context, const std::u16string& name, CXError* error) const noexcept;
+  // Whether the file has the lookup's items (their readers can be made).
+  bool bItemsReadable(CXError* error) noexcept;
   bool bReadEntry(Entry* entry, CXError* error) noexcept;
   void Sort() noexcept;
 

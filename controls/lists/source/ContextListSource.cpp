@@ -73,15 +73,24 @@ bool CContextListSource::bFirstItemName(const char16_t* file, std::u16string* na
   return !name->empty();
 }
 
-bool CContextListSource::bHasKey(const char16_t* file, const char16_t* item) noexcept {
+bool CContextListSource::bListHolds(uint32_t position, const char16_t* file, const char16_t* name) noexcept {
   std::u16string lines;
-  if (!item || !bListLines(kOpListKeys, file, &lines)) return false;
+  if (!name || !bListLines(position, file, &lines)) return false;
   for (size_t start = 0; start < lines.size();) {
     const size_t end = std::min(lines.find_first_of(u"\r\n", start), lines.size());
-    if (nWideCompareNoCase(lines.substr(start, end - start).c_str(), item) == 0) return true;
+    const std::u16string line = lines.substr(start, end - start);
+    if (nWideCompareNoCase(line.substr(0, line.find(u'\t')).c_str(), name) == 0) return true;
     start = lines.find_first_not_of(u"\r\n", end);
   }
   return false;
+}
+
+bool CContextListSource::bHasKey(const char16_t* file, const char16_t* item) noexcept {
+  return bListHolds(kOpListKeys, file, item);
+}
+
+bool CContextListSource::bHasItem(const char16_t* file, const char16_t* item) noexcept {
+  return bListHolds(kOpListItems, file, item);
 }
 
 bool CContextListSource::bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t) noexcept {

@@ -76,6 +76,8 @@ class CContextListSource final : public IListSource {
   bool bFirstItemName(const char16_t* file, std::u16string* name) noexcept override;
   // Looked for in the context's list of the file's keys, ignoring case.
   bool bHasKey(const char16_t* file, const char16_t* item) noexcept override;
+  // Looked for in the context's list of the file's items, ignoring case.
+  bool bHasItem(const char16_t* file, const char16_t* item) noexcept;
 
   void DetachWindow(uintptr_t) noexcept override {}
   void ReattachWindow() noexcept override {}
@@ -114,6 +116,8 @@ class CContextListSource final : public IListSource {
   bool bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t options) noexcept;
   // The lines of one of the context's lists of a file (items or keys).
   bool bListLines(uint32_t position, const char16_t* file, std::u16string* lines) noexcept;
+  // Whether a line of the list (up to a tab) is the name, ignoring case.
+  bool bListHolds(uint32_t position, const char16_t* file, const char16_t* name) noexcept;
   bool bFlag(uint32_t position, const char16_t* file) noexcept;
   bool bSeek(uint32_t position, const char16_t* file, const char16_t* item, const CTypedValue& value,
              uint32_t options) noexcept;

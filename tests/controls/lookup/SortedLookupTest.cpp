@@ -140,6 +140,14 @@ TEST_F(SortedLookupTest, AnEmptyFileFindsNothingAndAMissingFileOrItemIsRefused) 
   const std::u16string message = missing.pszMessage;
   EXPECT_EQ(message.rfind(u"\"Missing\" cannot be found.", 0), 0u) << "the name leads the message";
   EXPECT_GT(message.size(), std::u16string(u"\"Missing\" cannot be found.").size()) << "the context's error follows";
+  for (const char16_t* second : {u"", u"Weight"}) {
+    CXError emptyItem;
+    const char16_t* first = *second ? u"Size" : u"Weight";
+    EXPECT_FALSE(lookup.bBuild(u"Note", first, second, &emptyItem)) << "refused before any record is read";
+    EXPECT_EQ(emptyItem.nCode, 5842);
+    ASSERT_NE(emptyItem.pszMessage, nullptr);
+    EXPECT_EQ(std::u16string(emptyItem.pszMessage).rfind(u"\"Weight\" cannot be found.", 0), 0u);
+  }
   Add({{1, u"a"}});
   CXError itemError;
   EXPECT_FALSE(lookup.bBuild(u"Note", u"Weight", u"", &itemError));
