@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t kFailed = int32_t(0x80004005);
 constexpr int32_t kScreenDpi = 96;
+constexpr int32_t kEvents[] = {14, 15, 16, 17, -1};
 int32_t ClampColumns(int32_t columns, int32_t options) { return std::max(1, std::min(columns, options)); }
 
 }  // namespace
@@ -33,6 +34,8 @@ void InstallOptionKinds() noexcept {
   SetKindCreator(COption::kCheckOptionType, COption::nCreate);
   SetKindCreator(COption::kRadioOptionType, COption::nCreateRadio);
 }
+
+const int32_t* CCheckBox::pElementList0() noexcept { return kEvents; }
 
 CCheckBox::CCheckBox(int32_t optionCount, int32_t columns) noexcept
     : columnCount(ClampColumns(columns, optionCount)) {

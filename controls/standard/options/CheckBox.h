@@ -36,6 +36,8 @@ class CCheckBox : public CInteractiveField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
+  // The events of the kind: registered, entry, exit, value changed.
+  const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;

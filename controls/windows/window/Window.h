@@ -86,6 +86,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // `exStyle`; the window part's style step is this.
   void ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept;
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override { ComputeStyles(style, exStyle); }
+  // Re-applies the computed styles and frame to the live system window,
+  // after one of the flags they come from changed.
+  void UpdateStyles() noexcept;
 
   // Opening, in the order the opening request calls them.
   // Binds the context handed over by the opener; a use the window counted
@@ -312,6 +315,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The message that names the window's kind in error texts.
   uint32_t nKindMessage() const noexcept;
   uint32_t nTypeNameMessage() noexcept override { return nKindMessage(); }
+  // The window's two event lists, each ended by -1.
+  const int32_t* pElementList0() noexcept override;
+  const int32_t* pElementList1() noexcept override;
   // The current field while it is still one of the window's fields, else null.
   CField* pGetCurrentField() const noexcept;
   // The image list by index (window/WindowImageList.cpp): the language's

@@ -10,6 +10,16 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
+namespace {
+
+constexpr int32_t kEventList0[] = {34, 0, 2, 40, 234, 177, -1};
+constexpr int32_t kEventList1[] = {13, 11, 12, 17, 238, -1};
+
+}  // namespace
+
+const int32_t* CWindow::pElementList0() noexcept { return kEventList0; }
+const int32_t* CWindow::pElementList1() noexcept { return kEventList1; }
+
 CWindowEventHandler* CWindow::pCreateCompanion(int32_t kind) noexcept {
   return kind == kEventHandlerKind ? new (std::nothrow) CWindowEventHandler(this) : nullptr;
 }

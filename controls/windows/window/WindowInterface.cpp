@@ -18,6 +18,8 @@ uint32_t CWindowInterface::nTypeCode() const noexcept { return CWindow::kControl
 
 ui::Hwnd CWindowInterface::hWnd() const noexcept { return window_->hWnd(); }
 
+bool CWindowInterface::bInFirstEventList(uint32_t event) noexcept { return window_->bInElementList(event, 0); }
+
 void CWindowInterface::SetParentWindow(const CWindowInterface* parent) noexcept {
   CWindow* window = parent ? parent->pWindow() : nullptr;
   if (window_->pParentWindow != window) window_->pParentWindow = window;

@@ -24,6 +24,8 @@ class CWindowInterface {
   CWindow* pWindow() const noexcept { return window_; }
   uint32_t nTypeCode() const noexcept;
   platform::ui::Hwnd hWnd() const noexcept;
+  // Whether an event number is in the window's first event list.
+  bool bInFirstEventList(uint32_t event) noexcept;
 
   // The parent becomes the window behind another window's interface.
   void SetParentWindow(const CWindowInterface* parent) noexcept;

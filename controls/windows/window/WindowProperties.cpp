@@ -155,12 +155,15 @@ ILanguageObject* CWindow::GetProperty64(CTypedValue* out) noexcept {
   return this;
 }
 
-// The status bar comes or goes with the flag on a live window.
+// The status bar comes or goes with the flag on a live window; the styles
+// and frame are refreshed in every case.
 ILanguageObject* CWindow::SetProperty112(CTypedValue* value) noexcept {
   bStatusBar = BoolOf(value);
-  if (!hWnd()) return this;
-  SyncStatusBar();
-  OnResized();
+  if (hWnd()) {
+    SyncStatusBar();
+    OnResized();
+  }
+  UpdateStyles();
   return this;
 }
 ILanguageObject* CWindow::GetProperty112(CTypedValue* out) noexcept {

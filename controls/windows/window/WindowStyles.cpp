@@ -2,6 +2,7 @@
 // its handheld mode and the device it runs on.
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -13,6 +14,10 @@ namespace {
 constexpr uint32_t kNoCloseBox = 0x00010000;
 constexpr uint32_t kBorderlessBits = 0x00CF0000;
 constexpr uint32_t kStandardShellHandheldBits = 0x00C90000;
+// Bits a window that is not bare keeps from its creation: its border and
+// its two box bits.
+constexpr uint32_t kKeptFromCreation = ui::WS_BORDER | kNoCloseBox | 0x00020000;
+constexpr uint32_t kDoneButtonShown = 1, kDoneButtonHidden = 2;
 
 // Border style 0 (and 3): a frame that resizes or a dialog frame.
 void AddFrame(const CWindow& w, uint32_t& s, uint32_t& x) noexcept {
@@ -65,4 +70,24 @@ void CWindow::ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept {
     x &= ~ui::WS_EX_CAPTIONOKBTN;
   }
   if (standardShell && handheld) s &= ~kStandardShellHandheldBits;
+}
+
+void CWindow::UpdateStyles() noexcept {
+  const ui::Hwnd window = hWnd();
+  if (!window) {
+    ComputeClientSize();
+    return;
+  }
+  const uint32_t current = ui::WindowWord(window, ui::GWL_STYLE);
+  uint32_t style = current & (ui::WS_VISIBLE | ui::WS_CHILD), exStyle = 0;
+  ComputeStyles(&style, &exStyle);
+  if (!bIsBare()) style = (style & ~kKeptFromCreation) | (current & kKeptFromCreation);
+  ui::SetWindowWord(window, ui::GWL_STYLE, style);
+  ui::SetWindowWord(window, ui::GWL_EXSTYLE, exStyle);
+  ui::SetWindowPosition(window, 0, 0, 0, 0, 0,
+                        ui::SWP_FRAMECHANGED | ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER |
+                            ui::SWP_NOACTIVATE);
+  if (nHandheldMode != 0) ui::ShellDoneButton(window, bDoneButton ? kDoneButtonShown : kDoneButtonHidden);
+  ComputeClientSize();
+  if (bIsBare()) OnResized();
 }

@@ -33,6 +33,18 @@ TEST_F(WindowInterface, TheWindowsLanguageObjectComesWithTheInterfaceKeptOnce) {
   EXPECT_EQ(face->hWnd(), window->hWnd());
 }
 
+// Only the first list counts: 13 and 17 are the window's second list.
+TEST_F(WindowInterface, AnEventIsAskedForInTheWindowsFirstList) {
+  CWindowInterface* face = Face(Opened());
+  ASSERT_NE(face, nullptr);
+  const struct {
+    uint32_t event;
+    bool held;
+  } rows[] = {{34, true}, {0, true}, {2, true}, {40, true}, {234, true}, {177, true},
+              {1, false}, {13, false}, {17, false}, {238, false}, {233, false}};
+  for (const auto& row : rows) EXPECT_EQ(face->bInFirstEventList(row.event), row.held) << row.event;
+}
+
 TEST_F(WindowInterface, TheZoomTakesOnlyValuesFrom100To200) {
   CWindowInterface* face = Face(Opened());
   ASSERT_NE(face, nullptr);

@@ -10,6 +10,7 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/windows/functions/WindowLookup.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
@@ -131,6 +132,23 @@ TEST_F(WindowProperties, TheStatusBarComesAndGoesWithItsFlag) {
   EXPECT_NE(window_->hStatusBar(), 0u);
   EXPECT_EQ(nRead(112), 1);
   Write(112, 0);
+  EXPECT_EQ(window_->hStatusBar(), 0u);
+}
+
+// A frame flag changed since the opening reaches the live window with the
+// next write of the status bar flag, whichever way the flag goes.
+TEST_F(WindowProperties, TheStatusBarFlagRefreshesTheLiveWindowsStylesAndFrame) {
+  const auto thickFrame = [&] { return (ui::WindowWord(window_->hWnd(), ui::GWL_STYLE) & ui::WS_THICKFRAME) != 0; };
+  const bool resizable = window_->bResizable != 0;
+  ASSERT_EQ(thickFrame(), resizable);
+  for (const int32_t flag : {1, 0}) {
+    window_->bResizable = resizable ? 0 : 1;
+    Write(112, flag);
+    EXPECT_EQ(thickFrame(), !resizable) << flag;
+    window_->bResizable = resizable ? 1 : 0;
+    Write(112, flag);
+    EXPECT_EQ(thickFrame(), resizable) << flag;
+  }
   EXPECT_EQ(window_->hStatusBar(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
 
 namespace optionstest {
@@ -85,6 +86,30 @@ TEST_F(CheckBoxRecord, EachVersionReadsWhatItHoldsAndStopsAtItsEnd) {
     EXPECT_EQ(box->optionStyle, row.optionStyle) << row.version;
     box->nReleaseReference();
   }
+}
+
+// The kind's events (registered, entry, exit, value changed) are the same
+// for a factory check box and for the check box of a table's cells.
+TEST_F(CheckBoxRecord, TheKindAcceptsItsFourEventsAndNoOther) {
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CCheckBox::kControlType, &made), 0);
+  auto* box = dynamic_cast<CCheckBox*>(made);
+  ASSERT_NE(box, nullptr);
+  CCheckBoxCell* cell = CCheckBoxCell::pMake();
+  ASSERT_NE(cell, nullptr);
+  const struct {
+    uint32_t event;
+    bool held;
+  } rows[] = {{14, true}, {15, true}, {16, true}, {17, true}, {13, false}, {18, false}, {0, false}};
+  for (CCheckBox* field : {box, static_cast<CCheckBox*>(cell)}) {
+    for (const auto& row : rows) {
+      EXPECT_EQ(field->bInElementList(row.event, 0), row.held) << row.event;
+      EXPECT_FALSE(field->bInElementList(row.event, 1)) << row.event;
+    }
+  }
+  EXPECT_EQ(box->nOptionCount(), 0) << "no option before the description is read";
+  cell->nReleaseReference();
+  box->nReleaseReference();
 }
 
 TEST_F(CheckBoxRecord, ColumnsAreKeptWithinTheOptionCount) {
