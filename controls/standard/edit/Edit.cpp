@@ -180,16 +180,17 @@ std::u16string CEdit::SignatureText() noexcept {
   return std::u16string(digits.begin(), digits.end());
 }
 
-void CEdit::BuildMask() noexcept {
+void CEdit::BuildMask(uint32_t buildFlags) noexcept {
   uint32_t error = 0;
-  BuildMask(StorageFormat, &error);
+  BuildMask(StorageFormat, buildFlags, &error);
   if (error) SetPendingError(error);
 }
 
-void CEdit::BuildMask(const std::u16string& storage, uint32_t* error) noexcept {
+void CEdit::BuildMask(const std::u16string& storage, uint32_t buildFlags, uint32_t* error) noexcept {
   ReleaseMask(mask_);
   mask_ = pBuildMask(*this, MaskValue, storage, error);
   SetMaskDigits();
+  TakeMaskValueType(buildFlags);
   PassBoundsToMask();
 }
 
@@ -207,11 +208,21 @@ void CEdit::SetMaskDigits() noexcept {
   if (auto* numbers = dynamic_cast<CNumberMask*>(mask_); numbers && digits) numbers->SetIntegerDigits(digits);
 }
 
+// A number mask chooses how the field stores its value (an integer of 4 or
+// 8 bytes, or a real), except for currency amounts and, unless the build
+// says otherwise, the second numeric form.
+void CEdit::TakeMaskValueType(uint32_t buildFlags) noexcept {
+  auto* numbers = dynamic_cast<CNumberMask*>(mask_);
+  if (!numbers || nValueType == kCurrencyValueType) return;
+  if (nValueType == kSecondNumericValueType && !(buildFlags & kMaskRetypesSecondNumeric)) return;
+  nValueType = numbers->ValueType();
+}
+
 int32_t CEdit::ApplyMask(const CTypedValue& mask, CXError* error, const std::u16string& storageFormat,
                          uint32_t buildFlags) noexcept {
   MaskValue = mask;
   uint32_t refused = 0;
-  BuildMask(StorageFormat.empty() ? storageFormat : StorageFormat, &refused);
+  BuildMask(StorageFormat.empty() ? storageFormat : StorageFormat, buildFlags, &refused);
   if (refused) {
     // The refused expression is the message's one insert.
     const std::u16string expression = pszGetValueString(mask, -1);

@@ -68,6 +68,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // Build flag of ApplyMask: the mask the field is created with (the
   // creation shows the value itself).
   static constexpr uint32_t kMaskAtCreation = 1;
+  // Build flag: a field of the second numeric form takes the number
+  // mask's value type too (descriptions older than 626).
+  static constexpr uint32_t kMaskRetypesSecondNumeric = 2;
   // Makes the mask that a mask value names: dates, times and durations in
   // the field's own storage format, else the given one; a refused
   // expression leaves no mask and an empty mask value, its error in
@@ -327,9 +330,10 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // The type code and record of a calendar with the defaults (empty when
   // none can be made).
   static std::vector<uint8_t> PlainCalendarRecord() noexcept;
-  void BuildMask() noexcept;
-  void BuildMask(const std::u16string& storage, uint32_t* error) noexcept;
+  void BuildMask(uint32_t buildFlags = 0) noexcept;
+  void BuildMask(const std::u16string& storage, uint32_t buildFlags, uint32_t* error) noexcept;
   void SetMaskDigits() noexcept;
+  void TakeMaskValueType(uint32_t buildFlags) noexcept;
   void PassBoundsToMask() noexcept;
   void ShowText(const std::u16string& text) noexcept;
   CDateMask* pDateMask() noexcept;

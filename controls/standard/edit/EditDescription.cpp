@@ -73,7 +73,7 @@ void CEdit::ReadDescription(CBinaryStream& stream) noexcept {
   if (bHasPendingError()) return;
   if (version < 615 && nInputKind == kNumeric && !bCurrencyConversion && !bIntegerMask(MaskValue))
     DoubleMaskSigns(MaskValue);
-  BuildMask();
+  BuildMask(version < 626 ? kMaskAtCreation | kMaskRetypesSecondNumeric : kMaskAtCreation);
 }
 
 void CEdit::ReadItems(CBinaryStream& stream, int32_t v) noexcept {

@@ -150,8 +150,9 @@ CField* pCreateInputField(BoxHookContext& hook, bool& textInput) noexcept {
   const bool multiline = kind == CEdit::kText && bHoldsLineBreak(input->value);
   if (kind != CEdit::kText) textInput = false;
   edit->SetInputKind(kind);
-  if (kind == CEdit::kNumeric) edit->nValueType = input->value.nLowType();
   if (kind == CEdit::kNumeric || kind == CEdit::kCurrency) SetNumericMask(*edit, kind, input->value.nLowType());
+  // The edit keeps the variable's value type, whatever its mask prefers.
+  if (kind == CEdit::kNumeric) edit->nValueType = input->value.nLowType();
   edit->bMultiline = multiline ? 1 : 0;
   edit->bNumericEmptyIsNull = 0;
   return edit;

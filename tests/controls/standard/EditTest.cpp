@@ -610,7 +610,7 @@ TEST_F(Edit, NumericKindsReportTheirValueType) {
   struct Row {
     int32_t set, reported;
     uint16_t type;
-  } rows[] = {{4, 4, 10}, {7, 7, 13}, {1, 1, 8}, {2, 2, 110}, {6, 2, 110}};
+  } rows[] = {{4, 4, 10}, {7, 7, 13}, {1, 1, 9}, {2, 2, 110}, {6, 2, 110}};
   for (const Row& row : rows) {
     CTypedValue kind;
     kind.SetInt32(row.set);
@@ -1156,6 +1156,47 @@ TEST_F(Edit, AssignedValuesAreRoundedForIntegerFields) {
   EXPECT_EQ(clamped, 127);
 }
 
+// Currency amounts keep their type, the second numeric form unless build
+// flag 2; a hexadecimal mask leaves the type the default mask gave.
+TEST_F(Edit, ANumberMaskChoosesTheStoredValueType) {
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  struct Row {
+    int32_t kind;
+    const char16_t* mask;
+    uint32_t flags;
+    uint16_t type;
+  } rows[] = {
+      {CEdit::kNumeric, u"999 999 999", 0, 8},     {CEdit::kNumeric, u"9 999 999 999", 0, 9},
+      {CEdit::kNumeric, u"999,99", 0, 12},         {CEdit::kNumeric, u"99 %", 0, 12},
+      {CEdit::kNumeric, u"NumSystemMask", 0, 12},  {CEdit::kNumeric, u"DiskSize", 0, 9},
+      {CEdit::kCurrency, u"999,99", 2, 10},        {CEdit::kSecondNumeric, u"999,99", 1, 13},
+      {CEdit::kSecondNumeric, u"999,99", 2, 12},   {CEdit::kNumeric, u"0xFFFF", 0, 9},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    edit->SetInputKind(row.kind);
+    CTypedValue mask;
+    mask.SetString(row.mask);
+    edit->ApplyMask(mask, nullptr, u"", row.flags);
+    EXPECT_EQ(edit->nValueType, row.type) << "row " << i;
+  }
+  edit->nReleaseReference();
+}
+
+TEST_F(Edit, ANumericFieldWithDecimalsKeepsTheDecimalsOfAnAssignedValue) {
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  edit->SetInputKind(CEdit::kNumeric);
+  CTypedValue mask;
+  mask.SetString(u"999,99");
+  edit->SetProperty16(&mask);
+  CTypedValue stored = edit->ConvertForAssign(RealValue(2.25));
+  EXPECT_EQ(stored.nLowType(), 12) << "it was rounded to an integer";
+  double real = 0;
+  if (stored.nLowType() == 12) std::memcpy(&real, stored.pData(), sizeof real);
+  EXPECT_EQ(real, 2.25);
+  edit->nReleaseReference();
+}
+
 TEST_F(Edit, PastesGoThroughTheMask) {
   EditSpec spec;
   spec.mask = u"regexp:[0-9 ]*";
@@ -1294,8 +1335,10 @@ TEST_F(Edit, ADiskSizeFieldShowsItsByteCountWithItsUnitAndIsEditedAsANumber) {
   CEdit* edit = Open(spec);
   ASSERT_NE(edit, nullptr);
   edit->bMandatory = 0;
+  EXPECT_EQ(edit->nValueType, 9) << "a byte count is an 8-byte integer";
+  // Given as a text: this suite binds no conversion of integers to text.
   CTypedValue value;
-  value = RealValue(1536);
+  value.SetString(u"1536");
   edit->SetProperty1(&value);
   EXPECT_EQ(Text(edit), u"1,50 KB");
   ui::SetFocus(edit->hWnd());

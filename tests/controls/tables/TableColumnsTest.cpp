@@ -184,7 +184,8 @@ TEST_F(TableColumns, AnEditColumnLoadsItsEditCellWithoutHistoryAndWritesItBack) 
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->nReportedInputKind(), CEdit::kNumeric);
   EXPECT_EQ(read->bRememberHistory, 0u) << "a cell keeps no input history";
-  EXPECT_EQ(table->pGetColumn(0)->nValueType(), CEdit::kNumericValueType);
+  // The default numeric mask holds ten digits: an 8-byte integer.
+  EXPECT_EQ(table->pGetColumn(0)->nValueType(), kTypeInt64);
   // The cell as the column set it up: without its history.
   spec.cellRecord.assign(plain.pData(), plain.pData() + plain.nSize());
   EXPECT_EQ(Written(table), fixture::TablePart(WithColumns({spec, Column(u"NOM")})));
