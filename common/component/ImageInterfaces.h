@@ -9,6 +9,7 @@
 
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Records.h"
+#include "platform/ui/Types.h"
 
 class CRefString;
 class CXError;
@@ -170,10 +171,16 @@ class CImageInterface {
   virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
   virtual const char16_t* DescriptionText() noexcept = 0;                      // 15
-  KP_IMAGE_UNOFFERED(AnimationStep)                                            // 16
-  KP_IMAGE_UNOFFERED(AnimationStart)                                           // 17
-  KP_IMAGE_UNOFFERED(AnimationTick)                                            // 18
-  KP_IMAGE_UNOFFERED(AnimationStop)                                            // 19
+  // 16-19: the frames played with a window timer. A step selects the next
+  // frame and invalidates the destination in `window` (0: none); false when
+  // the animation has ended. Start rewinds and, for a picture that animates,
+  // sets the timer with the current frame's delay: the timer id, else 0. A
+  // tick of the running timer steps and sets it again while frames remain
+  // (1); another id is ignored (0). Stop kills the timer and rewinds.
+  virtual bool bAnimationStep(platform::ui::Hwnd window) noexcept = 0;
+  virtual uint32_t nAnimationStart(platform::ui::Hwnd window, uint32_t timerId) noexcept = 0;
+  virtual int32_t nAnimationTick(uint32_t timerId) noexcept = 0;
+  virtual void AnimationStop() noexcept = 0;
   virtual uintptr_t hIcon() noexcept = 0;                                      // 20
   virtual uintptr_t Reserved21() noexcept { return 0; }  // 21: reserved, 0
   // 22: the clip rectangle, both owner words -1; answers -1.
@@ -181,7 +188,7 @@ class CImageInterface {
   KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
   virtual int32_t SetOffscreenComposition(int32_t flag) noexcept = 0;          // 24
   KP_IMAGE_UNOFFERED(DrawDisabled)                                             // 25
-  KP_IMAGE_UNOFFERED(bAnimates)                                                // 26
+  virtual bool bAnimates() noexcept = 0;                                       // 26: more than one frame
   virtual void GetDestRect(platform::gdi::Rect* rect) noexcept = 0;            // 27
   virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
   // 29: dots per inch; false without pixels.

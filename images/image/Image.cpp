@@ -18,6 +18,7 @@
 using platform::gdi::Rect;
 
 CImage::~CImage() {
+  KillAnimationTimer();
   ReleaseBitmap();
   if (m_cache) m_cache->Remove(this);
   if (m_pixels) m_pixels->Release();

@@ -109,6 +109,13 @@ class CImage : public CImageInterface {
   const void* pColourTable() noexcept override;
   void FitRect(platform::gdi::Rect* rect) noexcept override;
 
+  // The frames played with a window timer (ImageAnimationTimer.cpp).
+  bool bAnimationStep(platform::ui::Hwnd window) noexcept override;
+  uint32_t nAnimationStart(platform::ui::Hwnd window, uint32_t timerId) noexcept override;
+  int32_t nAnimationTick(uint32_t timerId) noexcept override;
+  void AnimationStop() noexcept override;
+  bool bAnimates() noexcept override { return m_animation.bAnimates(); }
+
   // The grid of equal cells the picture holds (a GIF's frames are its rows).
   int32_t nGridColumns() const noexcept { return m_cellColumns; }
   int32_t nGridRows() const noexcept { return m_cellRows; }
@@ -147,6 +154,12 @@ class CImage : public CImageInterface {
   // inside the source rectangle, clamped to the picture; a crop is drawn
   // whole (empty when there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
+  // Kills a running animation timer and forgets its id and window.
+  void KillAnimationTimer() noexcept;
+  // Sets the timer with the current frame's delay; its id, 0 on failure.
+  uint32_t nSetAnimationTimer(platform::ui::Hwnd window, uint32_t timerId) noexcept;
+  // Selects the current frame and invalidates the destination in `window`.
+  void ShowFrame(platform::ui::Hwnd window) noexcept;
   using Reader = bool (CImage::*)(const uint8_t*, size_t, uint32_t, CDibData&, bool*, CXError*) noexcept;
   bool bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
 
@@ -158,6 +171,8 @@ class CImage : public CImageInterface {
   platform::gdi::Rect m_source{};
   platform::gdi::Rect m_clip{};
   CImageAnimation m_animation;
+  uint32_t m_timerId = 0;  // of the running animation timer, 0 when none
+  platform::ui::Hwnd m_timerWindow = 0;
   int32_t m_cellColumns = 1;
   int32_t m_cellRows = 1;
   int32_t m_ownTransparencyMode = 1;

@@ -1,10 +1,12 @@
 #pragma once
 // The animation state every image carries: the frames of an animated
 // picture with their delays and transparency, the current frame and the
-// looping flag. Stepping through the frames with a window timer belongs to
-// the window that shows the image.
+// looping, backwards and two-ways flags. The image drives it with a window
+// timer (ImageAnimationTimer.cpp).
 #include <cstdint>
 #include <vector>
+
+#include "common/animation/FrameStepping.h"
 
 // The values of one frame.
 // The transparency mode of a picture or frame that has a transparent colour.
@@ -22,19 +24,27 @@ class CImageAnimation {
   int32_t nDelay() const noexcept { return m_delay; }
   // Sets the frame count; the current frame goes back to the first.
   void SetFrameCount(int32_t count) noexcept;
-  int32_t nFrameCount() const noexcept { return m_frameCount; }
+  int32_t nFrameCount() const noexcept { return m_walk.count; }
   // 1-based.
-  int32_t nCurrentFrame() const noexcept { return m_currentFrame; }
-  void SetLooping(bool looping) noexcept { m_looping = looping; }
-  bool bLooping() const noexcept { return m_looping; }
+  int32_t nCurrentFrame() const noexcept { return m_walk.current; }
+  void SetLooping(bool looping) noexcept { m_walk.loop = looping; }
+  bool bLooping() const noexcept { return m_walk.loop; }
+  void SetBackwards(bool backwards) noexcept { m_walk.backwards = backwards; }
+  void SetTwoWays(bool twoWays) noexcept { m_walk.twoWays = twoWays; }
+  // Moves to the next frame; false when the animation has ended.
+  bool bStep() noexcept { return common::bAdvanceFrame(m_walk); }
+  // Back to the start: forwards, at the last frame when backwards, else the first.
+  void Rewind() noexcept;
+  // Whether there is more than one frame to show.
+  bool bAnimates() const noexcept { return m_walk.count > 1; }
+  // The current frame's own delay, or the default delay without one.
+  int32_t nFrameDelay() const noexcept;
   // The frames' values, by 0-based frame index.
   void SetFrames(std::vector<ImageFrame> frames) noexcept { m_frames = std::move(frames); }
   const std::vector<ImageFrame>& Frames() const noexcept { return m_frames; }
 
  private:
   int32_t m_delay = 300;
-  bool m_looping = true;
-  int32_t m_frameCount = 1;
-  int32_t m_currentFrame = 1;
+  common::FrameWalk m_walk;
   std::vector<ImageFrame> m_frames;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/animation/FrameStepping.h"
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -151,28 +152,11 @@ void CAnimatedPicture::GetSettingValue(int32_t index, CTypedValue* out) const no
 }
 
 bool CAnimatedPicture::bAdvance() noexcept {
-  if (imageCount_ < 1) return false;
-  // At most a turn, then a new cycle, before an image is taken.
-  for (int32_t round = 0; round < 3; ++round) {
-    if (reverse_ != step_) {
-      if (current_ != 1) {
-        --current_;
-        return true;
-      }
-    } else if (current_ != imageCount_) {
-      ++current_;
-      return true;
-    }
-    if (twoWays_ && step_ == 0) {
-      step_ = 1;  // the turn: the same way test again
-      continue;
-    }
-    if (!loop_) return false;
-    current_ = reverse_ ? imageCount_ : 1;
-    step_ = 0;
-    if (!twoWays_ || imageCount_ <= 1) return true;
-  }
-  return true;
+  common::FrameWalk walk{imageCount_, current_, step_, loop_ != 0, reverse_ != 0, twoWays_ != 0};
+  const bool advanced = common::bAdvanceFrame(walk);
+  current_ = walk.current;
+  step_ = walk.step;
+  return advanced;
 }
 
 bool CAnimatedPicture::bIsFinished() const noexcept {

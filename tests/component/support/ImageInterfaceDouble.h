@@ -40,4 +40,9 @@ class CImageInterfaceDouble : public CImageInterface {
   void GetAlphaOptions(int32_t*, uint32_t*) noexcept override {}
   const void* pColourTable() noexcept override { return nullptr; }
   void FitRect(platform::gdi::Rect*) noexcept override {}
+  bool bAnimationStep(platform::ui::Hwnd) noexcept override { return false; }
+  uint32_t nAnimationStart(platform::ui::Hwnd, uint32_t) noexcept override { return 0; }
+  int32_t nAnimationTick(uint32_t) noexcept override { return 0; }
+  void AnimationStop() noexcept override {}
+  bool bAnimates() noexcept override { return false; }
 };
