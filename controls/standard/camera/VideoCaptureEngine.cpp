@@ -31,7 +31,6 @@ int32_t CVideoCaptureEngine::Init() noexcept {
   if (bStarted()) return kOk;
   commandEvent_ = platform::CreateEvent(false, false);
   completionEvent_ = platform::CreateEvent(false, false);
-  handleCount_ = 1;
   if (commandEvent_ != platform::kNoObject && completionEvent_ != platform::kNoObject)
     thread_ = platform::StartThread(&CVideoCaptureEngine::ThreadProc, this);
   if (thread_ != platform::kNoObject) return kOk;
@@ -60,7 +59,7 @@ int32_t CVideoCaptureEngine::BuildGraph() noexcept {
   if (result == kOk) result = graph->SetVideoFileName(kIdleVideoFile);
   if (result != kOk) return Fail(result, "Building graph=0x%08x");
   graph_ = std::move(graph);
-  handleCount_ = 2;
+  graphEvent_ = graph_->EventHandle();
   flags_ |= kGraphBuilt;
   Notify(kProgress, u"The graph is builded");
   return kOk;
@@ -174,9 +173,11 @@ void CVideoCaptureEngine::RunCommand(int32_t command) noexcept {
 uint32_t CVideoCaptureEngine::ThreadProc(void* argument) {
   auto* engine = static_cast<CVideoCaptureEngine*>(argument);
   for (;;) {
-    const platform::ObjectHandle handles[2] = {engine->commandEvent_,
-                                               engine->graph_ ? engine->graph_->EventHandle() : platform::kNoObject};
-    const uint32_t signalled = platform::WaitForObjects(engine->handleCount_, handles, false, platform::kWaitForever);
+    // One reading of the graph's event: the graph may be built meanwhile.
+    const platform::ObjectHandle graphEvent = engine->graphEvent_.load();
+    const platform::ObjectHandle handles[2] = {engine->commandEvent_, graphEvent};
+    const uint32_t count = graphEvent == platform::kNoObject ? 1 : 2;
+    const uint32_t signalled = platform::WaitForObjects(count, handles, false, platform::kWaitForever);
     if (signalled == 0) {
       const int32_t command = engine->command_.exchange(kNoCommand);
       if (command == kEndThread) return 0;
@@ -222,7 +223,7 @@ void CVideoCaptureEngine::Shutdown() noexcept {
   }
   graph_.reset();
   thread_ = platform::kNoObject;
-  handleCount_ = 0;
+  graphEvent_ = platform::kNoObject;
   command_ = kNoCommand;
   owner_ = 0;
   flags_ = 0;

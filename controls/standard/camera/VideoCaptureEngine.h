@@ -79,7 +79,9 @@ class CVideoCaptureEngine {
   platform::ObjectHandle commandEvent_ = platform::kNoObject;
   platform::ObjectHandle completionEvent_ = platform::kNoObject;
   platform::ObjectHandle thread_ = platform::kNoObject;
-  std::atomic<uint32_t> handleCount_ = 0;
+  // The graph's event handle, published once the graph is built: the thread
+  // waits on it beside the command event.
+  std::atomic<platform::ObjectHandle> graphEvent_ = platform::kNoObject;
   platform::ui::Hwnd owner_ = 0;
   std::atomic<int32_t> command_ = kNoCommand;
   std::atomic<uint32_t> flags_ = 0;
