@@ -325,10 +325,11 @@ void CLocalFile::DeleteFiles() {
 void CLocalFile::ResetFiles() {
   CFileLock lock(*this);
   RequireWritable();
-  m_dataFile->EmptyFile();
+  // The records go last: a failure before leaves every record in place.
   if (m_keys->bHasKeys()) m_keys->Empty();
   if (m_fullText) m_fullText->Empty();
   if (bHasMemos()) m_memoFile->EmptyFile();
+  m_dataFile->EmptyFile();
 }
 
 bool CLocalFile::bIsRecordCountWithin(int64_t number) {

@@ -91,11 +91,11 @@ void CLocalFileKeys::Close() noexcept {
 
 void CLocalFileKeys::Empty() {
   CIndexModification bracket(m_index);
-  for (uint32_t k = 0; k < keyTrees.size(); ++k) {
-    keyTrees[k]->ReadHeader();
-    m_index.SetKeyRoot(k, keyTrees[k]->llReset());
-  }
-  m_index.MarkChanged();
+  // Each tree keeps its sizes from its header; the file then starts again
+  // from its header with one empty tree for each.
+  for (const auto& tree : keyTrees) tree->ReadHeader();
+  m_index.DropTrees();
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) m_index.SetKeyRoot(k, keyTrees[k]->llReset());
   m_index.WriteKeyRoots();
 }
 
