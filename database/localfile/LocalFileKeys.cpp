@@ -1,5 +1,7 @@
 #include "database/localfile/LocalFileKeys.h"
 
+#include <utility>
+
 #include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -171,11 +173,19 @@ CIndexWritePhase::CIndexWritePhase(CLocalFileKeys& keys) {
   m_index = &index;
 }
 
+void CIndexWritePhase::End() {
+  CIndexFile* index = std::exchange(m_index, nullptr);
+  if (!index) return;
+  struct SLowered {
+    CIndexFile& index;
+    ~SLowered() { index.LowerBuildCounter(kCounterWritePhases); }
+  } lowered{*index};
+  index->EndModification();
+}
+
 CIndexWritePhase::~CIndexWritePhase() {
-  if (!m_index) return;
   try {
-    m_index->EndModification();
+    End();
   } catch (...) {
   }
-  m_index->LowerBuildCounter(kCounterWritePhases);
 }
