@@ -85,6 +85,16 @@ void CIndexFile::ResetHeader() noexcept {
   Store64(m_block + kRootsOffset, kNoRecord);
 }
 
+void CIndexFile::DropTrees() {
+  m_block[kModificationState] = 1;
+  WriteHeaderBlock();
+  if (CEngineManager* manager = pEngineManager()) manager->PageCache().DropFilePages(this);
+  if (!m_stream.bSetLength(m_versionPosition + 4 + kIndexHeaderBlockSize, 0)) RaiseStreamError(m_stream, m_path);
+  Store64(m_block + kRootsOffset, kNoRecord);
+  m_keyRoots.assign(m_keyRoots.size(), kNoRecord);
+  m_changed = true;
+}
+
 void CIndexFile::SetKeyCount(const CFileDescription& description) {
   m_keyRoots.assign(m_fullText ? description.FullTextIndexes().size() : description.nGetKeyCount(), kNoRecord);
   Store16(m_block + kKeyCountField, uint16_t(m_keyRoots.size()));

@@ -63,6 +63,10 @@ class CIndexFile {
   void ReadKeyRoots();
   void WriteKeyRoots();
   void ResetHeader() noexcept;
+  // Inside a modification bracket: the file cut back to its header, every
+  // tree and root table after it dropped; the header marks the change in
+  // progress until the bracket ends.
+  void DropTrees();
   void SetKeyCount(const CFileDescription& description);
 
   // Brackets: every read inside BeginAccess(read) ... EndRead, every change

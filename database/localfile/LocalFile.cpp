@@ -1,6 +1,7 @@
 #include "database/localfile/LocalFile.h"
 
 #include <cstring>
+#include <optional>
 
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
@@ -325,10 +326,11 @@ void CLocalFile::DeleteFiles() {
 void CLocalFile::ResetFiles() {
   CFileLock lock(*this);
   RequireWritable();
-  m_dataFile->EmptyFile();
+  // The records go last: a failure before leaves every record in place.
   if (m_keys->bHasKeys()) m_keys->Empty();
   if (m_fullText) m_fullText->Empty();
   if (bHasMemos()) m_memoFile->EmptyFile();
+  m_dataFile->EmptyFile();
 }
 
 bool CLocalFile::bIsRecordCountWithin(int64_t number) {
@@ -397,18 +399,19 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
   PadTexts(buffer);
   m_dataFile->RereadCounters();
   if (const CItemDescription* item = pAutoIdItem()) m_dataFile->AssignAutoId(*item, buffer, options);
-  if (!bHasMemos()) {
-    AddWithKeys(buffer, options);
-    return;
-  }
-  const std::vector<SMemoChain> written = StoreMemos(buffer, nullptr);
+  std::vector<SMemoChain> written;
+  std::optional<CIndexWritePhase> phase;
   try {
+    if (bHasMemos()) written = StoreMemos(buffer, nullptr);
+    phase.emplace(*m_keys);
     AddWithKeys(buffer, options);
   } catch (...) {
     FreeMemoChains(written);
     throw;
   }
-  RestampMemoOwners(buffer);
+  if (bHasMemos()) RestampMemoOwners(buffer);
+  // The record stands with its memos: the end of the phase can only report.
+  phase->End();
 }
 
 void CLocalFile::PadTexts(CRecordBuffer& buffer) const {
@@ -441,7 +444,6 @@ CFullTextIndexObject* CLocalFile::pOpenFullTextIndex(const void*, const std::u16
 
 void CLocalFile::AddWithKeys(CRecordBuffer& buffer, uint32_t options) {
   CLocalRecordStore store = Store(options);
-  CIndexWritePhase phase(*m_keys);
   RunAddSequence(store, buffer, options, pLinkPasses());
 }
 
@@ -461,24 +463,23 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   m_dataFile->RereadCounters();
   CRecordBuffer* stored = bHasMemos() ? pStoredWithMemos(recordNumber) : nullptr;
   std::vector<SMemoChain> written;
-  std::vector<SMemoChain> replaced;
+  std::optional<CIndexWritePhase> phase;
   try {
     if (bHasMemos()) written = StoreMemos(buffer, stored);
+    phase.emplace(*m_keys);
     WriteInPlace(buffer, recordNumber, options);
   } catch (...) {
     FreeMemoChains(written);
     if (stored) stored->Release();
     throw;
   }
-  if (!stored) return;
-  // The chains no longer referenced by the record go.
-  const std::vector<SMemoChain> now = MemoChains(buffer);
-  const std::vector<SMemoChain> before = MemoChains(*stored);
-  stored->Release();
-  for (size_t i = 0; i < before.size(); ++i)
-    if (before[i].address != now[i].address) replaced.push_back(before[i]);
-  FreeMemoChains(replaced);
-  RestampMemoOwners(buffer);
+  if (stored) {
+    const BufferHolder held(stored);
+    FreeReplacedMemos(buffer, *stored);
+    RestampMemoOwners(buffer);
+  }
+  // The record stands with its memos: the end of the phase can only report.
+  phase->End();
 }
 
 void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* old, CRecordBuffer& record,
@@ -498,7 +499,6 @@ void CLocalFile::CarryAutoId(const CItemDescription& item, const CRecordBuffer* 
 
 void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) {
   CLocalRecordStore store = Store(options);
-  CIndexWritePhase phase(*m_keys);
   buffer.SetRecordNumber(recordNumber);
   const CItemDescription* autoId = pAutoIdItem();
   if (BufferHolder old{pActiveImage(recordNumber)}) {
@@ -534,6 +534,7 @@ void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordS
   if (!stored) {
     buffer.ClearFlag10();
     sequence(store, buffer, pLinkPasses());
+    phase.End();
     return;
   }
   stored->SetFlag10();
@@ -542,6 +543,7 @@ void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordS
   buffer.ClearFlag10();
   if (stored->bIsFlag80()) buffer.SetFlag80();
   if (stored->bIsFlag40()) buffer.SetFlag40();
+  phase.End();
 }
 
 void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
@@ -588,6 +590,7 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
     }
     throw;
   }
+  phase.End();
 }
 
 void CLocalFile::FreeCrossedRecords() {

@@ -428,6 +428,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // every chain of the record; a damaged chain is left as it is.
   void FreeMemoChain(const SMemoChain& chain) noexcept;
   void FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept;
+  // The chains of the stored image that the record written over it no
+  // longer refers to.
+  void FreeReplacedMemos(const CRecordBuffer& record, const CRecordBuffer& stored);
   void FreeAllMemos(const CRecordBuffer& record) noexcept { FreeMemoChains(MemoChains(record)); }
   // The record's memos stamped with its number.
   void RestampMemoOwners(const CRecordBuffer& record) noexcept;

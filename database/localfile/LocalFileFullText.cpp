@@ -94,11 +94,11 @@ void CLocalFileFullText::Close() noexcept {
 
 void CLocalFileFullText::Empty() {
   CIndexModification bracket(m_file);
-  for (uint32_t i = 0; i < fullTextIndexes.size(); ++i) {
-    fullTextIndexes[i]->ReadHeader();
-    m_file.SetKeyRoot(i, fullTextIndexes[i]->llReset());
-  }
-  m_file.MarkChanged();
+  // Each tree keeps its sizes from its header; the file then starts again
+  // from its header with one empty tree for each.
+  for (const auto& tree : fullTextIndexes) tree->ReadHeader();
+  m_file.DropTrees();
+  for (uint32_t k = 0; k < fullTextIndexes.size(); ++k) m_file.SetKeyRoot(k, fullTextIndexes[k]->llReset());
   m_file.WriteKeyRoots();
 }
 

@@ -1,5 +1,7 @@
 #include "database/localfile/LocalFileKeys.h"
 
+#include <utility>
+
 #include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -91,11 +93,11 @@ void CLocalFileKeys::Close() noexcept {
 
 void CLocalFileKeys::Empty() {
   CIndexModification bracket(m_index);
-  for (uint32_t k = 0; k < keyTrees.size(); ++k) {
-    keyTrees[k]->ReadHeader();
-    m_index.SetKeyRoot(k, keyTrees[k]->llReset());
-  }
-  m_index.MarkChanged();
+  // Each tree keeps its sizes from its header; the file then starts again
+  // from its header with one empty tree for each.
+  for (const auto& tree : keyTrees) tree->ReadHeader();
+  m_index.DropTrees();
+  for (uint32_t k = 0; k < keyTrees.size(); ++k) m_index.SetKeyRoot(k, keyTrees[k]->llReset());
   m_index.WriteKeyRoots();
 }
 
@@ -171,11 +173,19 @@ CIndexWritePhase::CIndexWritePhase(CLocalFileKeys& keys) {
   m_index = &index;
 }
 
+void CIndexWritePhase::End() {
+  CIndexFile* index = std::exchange(m_index, nullptr);
+  if (!index) return;
+  struct SLowered {
+    CIndexFile& index;
+    ~SLowered() { index.LowerBuildCounter(kCounterWritePhases); }
+  } lowered{*index};
+  index->EndModification();
+}
+
 CIndexWritePhase::~CIndexWritePhase() {
-  if (!m_index) return;
   try {
-    m_index->EndModification();
+    End();
   } catch (...) {
   }
-  m_index->LowerBuildCounter(kCounterWritePhases);
 }

@@ -78,6 +78,11 @@ class CLocalFileKeys {
 class CIndexWritePhase {
  public:
   explicit CIndexWritePhase(CLocalFileKeys& keys);
+  // Ends the phase once the write is complete: a failure to publish the
+  // index's changes is raised.
+  void End();
+  // A phase not ended is left by an error: it ends quietly, the error in
+  // flight being the one reported.
   ~CIndexWritePhase();
   CIndexWritePhase(const CIndexWritePhase&) = delete;
   CIndexWritePhase& operator=(const CIndexWritePhase&) = delete;

@@ -226,6 +226,15 @@ void CLocalFile::FreeMemoChains(const std::vector<SMemoChain>& chains) noexcept 
   for (const SMemoChain& chain : chains) FreeMemoChain(chain);
 }
 
+void CLocalFile::FreeReplacedMemos(const CRecordBuffer& record, const CRecordBuffer& stored) {
+  const std::vector<SMemoChain> now = MemoChains(record);
+  const std::vector<SMemoChain> before = MemoChains(stored);
+  std::vector<SMemoChain> replaced;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i].address != now[i].address) replaced.push_back(before[i]);
+  FreeMemoChains(replaced);
+}
+
 void CLocalFile::RestampMemoOwners(const CRecordBuffer& record) noexcept {
   for (const SMemoChain& chain : MemoChains(record)) {
     if (chain.address < 0) continue;

@@ -27,6 +27,7 @@
 #include "database/localfile/ThumbnailChoice.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
 #include "tests/database/localfile/KeyWalk.h"
 
@@ -311,6 +312,48 @@ TEST_F(LocalFileMemoTest, ARefusedWriteFreesTheChainsItWroteAndKeepsTheOldMemos)
   EXPECT_EQ(Address(3, kText), refused);
   EXPECT_EQ(Memo(3, kText), Pattern(400, 'y'));
   EXPECT_GT(MemoLength(), length);
+}
+
+// While set, every write of an index header block (the 41 bytes after the
+// 4-byte version word at offset 90) fails as on a full disk.
+bool gFailIndexHeaders = false;
+
+ssize_t WriteFailingIndexHeaders(int fd, const void* bytes, size_t count, off_t offset) {
+  if (gFailIndexHeaders && count == kIndexHeaderBlockSize && offset == 94) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return platform::HostFileSystemCalls().pwrite(fd, bytes, count, offset);
+}
+
+TEST_F(LocalFileMemoTest, AWriteWhoseIndexChangesCannotBePublishedIsReportedAndKeepsItsMemos) {
+  Add(1, "first", "one");
+  Add(2, "second", "two");
+  platform::FileSystemCalls calls = platform::CurrentFileSystemCalls();
+  calls.pwrite = WriteFailingIndexHeaders;
+  {
+    platform::ScopedFileSystemCalls failing(calls);
+    gFailIndexHeaders = true;
+    for (const auto& write : std::vector<std::function<void()>>{[&] { Add(3, "third", "three"); },
+                                                                [&] { Modify(1, 4, kText, "changed"); },
+                                                                [&] { Delete(2); }}) {
+      try {
+        write();
+        ADD_FAILURE() << "reported as done";
+      } catch (const _CXErrorModule7& raised) {
+        EXPECT_EQ(raised.Error().nSystemError, 112) << "the disk is full";
+      }
+    }
+    gFailIndexHeaders = false;
+  }
+  // What was written stands, its memos with it; the next write publishes.
+  EXPECT_EQ(Memo(3, kText), "third");
+  EXPECT_EQ(Memo(1, kText), "changed");
+  EXPECT_EQ(Add(5, "fifth", "five"), 2) << "the deleted slot is free";
+  Reopen();
+  EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{3, 1, 2}));
+  EXPECT_EQ(Memo(1, kWide), "one");
+  EXPECT_EQ(Memo(3, kWide), "three");
 }
 
 TEST_F(LocalFileMemoTest, ACopiedRecordGetsChainsOfItsOwnStampedWithItsNumber) {

@@ -354,6 +354,32 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
 }
 
+TEST_F(LocalFileTest, EmptyingCutsTheIndexFileBackToOneEmptyTreePerKey) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  const std::string index = root_ + "/App/orders.ndx";
+  const auto fill = [&] {
+    for (int32_t i = 0; i < 300; ++i) Add(file, i % 7);
+  };
+  fill();
+  const auto full = std::filesystem::file_size(index);
+  file.ResetFiles();
+  const auto emptied = std::filesystem::file_size(index);
+  EXPECT_LT(emptied, full);
+  fill();
+  file.ResetFiles();
+  EXPECT_EQ(std::filesystem::file_size(index), emptied) << "an emptied index file does not grow from one emptying to the next";
+  EXPECT_TRUE(KeyWalk(file).empty());
+  EXPECT_EQ(Add(file, 4), 1);
+  file.Close();
+  file.Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(KeyWalk(file), std::vector<int64_t>{1});
+  EXPECT_EQ(llRecordOfKey(file, 4), 1);
+}
+
 TEST_F(LocalFileTest, TheInIndexesMarkFollowsTheRecordAndAnImageWrittenDeletedTakesNoKey) {
   description_->Release();
   description_ = MakeOrders(kKeyUnique);
