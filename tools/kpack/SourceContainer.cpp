@@ -21,14 +21,14 @@ constexpr uint64_t kFirstProcedureObject = 0x7002;
 // identity: each window's, then its fields' and its menu's after it.
 constexpr uint64_t kWindowObjectStride = 0x1000;
 bool bCompileFile(CSourceCompiler& compiler, const std::string& path, const std::string& element,
-                  fixture::ProjectCodeSpec* code, std::string* error) {
+                  fixture::ProjectCodeSpec* code, std::string* error, bool projectCode = false) {
   fixture::Bytes text;
   if (!fixture::ReadFileBytes(path, text)) {
     *error = "cannot read " + path;
     return false;
   }
   SourceError failure;
-  if (!compiler.bCompile(element, std::string(text.begin(), text.end()), &code->compiled, &failure)) {
+  if (!compiler.bCompile(element, std::string(text.begin(), text.end()), &code->compiled, &failure, projectCode)) {
     *error = path + ":" + std::to_string(failure.line) + ":" + std::to_string(failure.column) + ": " +
              failure.message;
     return false;
@@ -109,7 +109,8 @@ bool bCompileSourceContainer(const std::string& frameworkFolder, Project* projec
   if (!bCompileClasses(compiler, *project, &spec.classes, error)) return false;
   fixture::ProjectCodeSpec initialisation;
   initialisation.codeId = kInitialisationCode;
-  if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error)) return false;
+  if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error, true))
+    return false;
   spec.code.push_back(std::move(initialisation));
   uint64_t objectId = (uint64_t(project->windowIdentity - 1) << 32) | kFirstProcedureObject;
   for (const std::string& path : project->procedureSources) {
