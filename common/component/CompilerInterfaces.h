@@ -96,6 +96,9 @@ struct CompileRequest {
   uint32_t unused56[2];
 };
 static_assert(sizeof(void*) != 4 || sizeof(CompileRequest) == 64);
+// Request flag: the source is the project's own code, whose globals every
+// element compiled after it sees.
+inline constexpr uint32_t kRequestProjectCode = 0x2;
 
 // A variable description query of the host.
 struct VariableQuery {

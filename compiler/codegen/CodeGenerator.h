@@ -14,6 +14,7 @@
 #include "compiler/classes/MemberRecords.h"
 #include "compiler/codegen/ExternalReferences.h"
 #include "compiler/declarations/ParameterState.h"
+#include "compiler/declarations/ProjectGlobals.h"
 #include "compiler/designators/ResolutionCache.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/messages/CompileEnvironment.h"
@@ -238,6 +239,9 @@ class CCodeGenerator final : public CNameResolver {
   // For an internal procedure's generator, the declaring routine's global
   // variables; null otherwise.
   const std::vector<std::unique_ptr<CVariableRecord>>* pDeclaringGlobals() const noexcept { return m_declaringGlobals; }
+  // The globals the element declared, by name and type, once the routine
+  // tables wrote them (the project keeps them for the elements after it).
+  std::vector<SDeclaredGlobal>& WrittenGlobals() noexcept { return m_writtenGlobals; }
   int32_t nLocalCode() const noexcept { return m_localCode; }
   void SetLocalCode(int32_t local) noexcept { m_localCode = local; }
   // The running total of the local variables' storage.
@@ -295,5 +299,6 @@ class CCodeGenerator final : public CNameResolver {
   std::vector<std::unique_ptr<CVariableRecord>> m_locals;
   std::vector<std::unique_ptr<CVariableRecord>> m_globals;
   const std::vector<std::unique_ptr<CVariableRecord>>* m_declaringGlobals;
+  std::vector<SDeclaredGlobal> m_writtenGlobals;
   int32_t m_localCode = 1;
 };

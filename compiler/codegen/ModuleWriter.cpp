@@ -1,5 +1,6 @@
 #include "compiler/codegen/ModuleWriter.h"
 
+#include <new>
 #include <string>
 
 #include "common/bytebuffer/GrowBuffer.h"
@@ -60,6 +61,8 @@ class CModuleWriter {
   void WriteEmptyRoutineTables() noexcept;
   void CompileRoutine(const CNod* root) noexcept;
   void WriteRoutineTables() noexcept;
+  // The written globals' names and types, for the generator's owner.
+  void KeepWrittenGlobals() noexcept;
   // A variable name's folded form as a text operand.
   void EmitFoldedName(const std::u16string& name) noexcept;
   void PatchInt16(uint32_t offset, uint16_t value) noexcept;
@@ -186,8 +189,17 @@ void CModuleWriter::WriteRoutineTables() noexcept {
     PatchInt16(globalsAt, uint16_t(g.GlobalVariables().size()));
     g.PatchWord(globalsAt + 2, storage);
   }
+  KeepWrittenGlobals();
   g.GlobalVariables().clear();
   code.AppendInt16(kMarkGlobalsEnd);
+}
+
+void CModuleWriter::KeepWrittenGlobals() noexcept {
+  try {
+    for (const auto& global : g.GlobalVariables()) g.WrittenGlobals().push_back({global->name, global->type.code});
+  } catch (const std::bad_alloc&) {
+    g.WrittenGlobals().clear();  // the elements after it know none of them
+  }
 }
 
 void CModuleWriter::EmitFoldedName(const std::u16string& name) noexcept {

@@ -14,6 +14,7 @@
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/LoopReadings.h"
 #include "compiler/designators/MemberAccess.h"
+#include "compiler/declarations/ProjectGlobals.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/designators/SubscriptSteps.h"
@@ -362,4 +363,11 @@ const CVariableRecord* pCodeGlobal(CCodeGenerator& generator, const std::u16stri
       if (bSameName(variable->name, name)) return variable.get();
   }
   return nullptr;
+}
+
+const SDeclaredGlobal* pSeenGlobal(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  const CProjectGlobals* project = generator.Environment().projectGlobals;
+  const CompileOrigin* origin = generator.pOrigin();
+  if (!project || !origin || !origin->elementName) return nullptr;
+  return project->pSeen(origin->elementName, name);
 }

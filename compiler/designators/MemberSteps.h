@@ -9,6 +9,7 @@ class CCandidateSet;
 class CCodeGenerator;
 class CNameResolver;
 struct CLeaf;
+struct SDeclaredGlobal;
 struct CVariableRecord;
 
 // Members of object values: a value of a type the run time resolves takes
@@ -45,3 +46,7 @@ void ResolveCallResultMember(CCandidateSet& set, const CLeaf& name) noexcept;
 // routine's, or the routine's that declares the internal procedure); null
 // for any other name.
 const CVariableRecord* pCodeGlobal(CCodeGenerator& generator, const std::u16string& name) noexcept;
+// The global of another element's code of that name this compilation
+// sees (the project's code's, or what the element's earlier compilations
+// declared), or null.
+const SDeclaredGlobal* pSeenGlobal(CCodeGenerator& generator, const std::u16string& name) noexcept;

@@ -16,6 +16,7 @@
 class CCompileMessageList;
 class CElementDictionary;
 class CProjectClasses;
+class CProjectGlobals;
 struct CTargetConfig;
 
 using MessageArguments = std::initializer_list<const char16_t*>;
@@ -97,6 +98,9 @@ class CCompileEnvironment : public CCompileEnvironmentBase {
   const CElementDictionary* dictionary = nullptr;
   // The project's classes compiled before, kept by the compile service; or null.
   const CProjectClasses* projectClasses = nullptr;
+  // The globals the project's elements compiled before declared, kept by
+  // the compile service; or null.
+  const CProjectGlobals* projectGlobals = nullptr;
   // The compile service's target configuration, or null.
   const CTargetConfig* targetConfig = nullptr;
   std::u16string detailText;

@@ -100,17 +100,18 @@ CompiledCodeBuffer* pClassElementResult(CCompileService& service, CCodeGenerator
   }
 }
 
-// Lends the compile environment the project's classes and the service's
-// target configuration for the compilation's duration.
+// Lends the compile environment the project's classes and globals and the
+// service's target configuration for the compilation's duration.
 struct LentClasses {
   CCompileEnvironment& environment;
-  LentClasses(CCompileEnvironment& owner, const CProjectClasses& classes, const CTargetConfig& config) noexcept
-      : environment(owner) {
-    environment.projectClasses = &classes;
-    environment.targetConfig = &config;
+  LentClasses(CCompileEnvironment& owner, CCompileService& service) noexcept : environment(owner) {
+    environment.projectClasses = &service.ProjectClasses();
+    environment.projectGlobals = &service.ProjectGlobals();
+    environment.targetConfig = &service.Config();
   }
   ~LentClasses() {
     environment.projectClasses = nullptr;
+    environment.projectGlobals = nullptr;
     environment.targetConfig = nullptr;
   }
 };
@@ -139,7 +140,7 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CScopeHeader rootScope;
   CNameTable rootNames;
   LentDictionary lent(compiler.Environment(), request);
-  LentClasses classes(compiler.Environment(), service.ProjectClasses(), service.Config());
+  LentClasses classes(compiler.Environment(), service);
   CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
                             request.generatorFlags, &rootScope, &rootNames},
                            buffers);
@@ -154,6 +155,9 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   if (!code) return false;
   // A method element ("Class.Method") declares its method in the kept class.
   if (!classElement && request.elementName) service.ProjectClasses().bDeclareMethod(request.elementName);
+  if (request.elementName)
+    service.ProjectGlobals().bKeep(request.elementName, (request.requestFlags & kRequestProjectCode) != 0,
+                                   generator.WrittenGlobals());
   request.result = code;
   return true;
 }

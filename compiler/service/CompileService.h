@@ -9,6 +9,7 @@
 
 #include "common/component/CompilerInterfaces.h"
 #include "compiler/classes/ClassDeclarations.h"
+#include "compiler/declarations/ProjectGlobals.h"
 #include "compiler/frontend/lexer/Scanner.h"
 #include "compiler/service/TargetConfig.h"
 
@@ -69,6 +70,9 @@ class CCompileService final : public ICompileService {
   // The classes of the project compiled through this service: a class
   // element's compilation keeps its class, the compilations after it find it.
   CProjectClasses& ProjectClasses() noexcept { return m_classes; }
+  // The globals the project's elements declared: each compilation keeps
+  // its element's, the compilations after it see them.
+  CProjectGlobals& ProjectGlobals() noexcept { return m_globals; }
 
  private:
   // Hands the parse's messages to the compiler's message list.
@@ -86,6 +90,7 @@ class CCompileService final : public ICompileService {
   CMessageSink m_sink{*this};
   CTargetConfig m_config;
   CProjectClasses m_classes;
+  CProjectGlobals m_globals;
   // Unique among the library's services, from 1.
   const uint64_t m_number;
 };

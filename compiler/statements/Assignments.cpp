@@ -15,6 +15,7 @@
 #include "compiler/designators/InstrList.h"
 #include "compiler/designators/ListCode.h"
 #include "compiler/designators/MemberSteps.h"
+#include "compiler/declarations/ProjectGlobals.h"
 #include "compiler/declarations/VariableRecord.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -89,25 +90,33 @@ void CheckValueGivesValue(CCodeGenerator& generator, const CNod* value, const Ex
 // (shared).
 enum class StoreMode { kPlain, kCopy, kShare };
 
+// Whether the target is a lone name (a global, of this code or another
+// element's, is read by name).
+bool bLoneName(const CInstrList* target) noexcept {
+  return target && target->nCount() == 1 && bImplicitNameKind(target->Entry(0).nKind);
+}
+
 // Whether the target holds a plain value, which takes "<-" and "<=" as "="
-// (a global of the code by its declared type).
+// (a global by the type its code declared: this code, or another element's
+// this compilation sees).
 bool bPlainValueTarget(CCodeGenerator& generator, const CInstrList* target) noexcept {
   if (!target || target->nCount() == 0) return false;
-  const CInstrRecord& only = target->Entry(0);
-  if (target->nCount() == 1 && bImplicitNameKind(only.nKind)) {
-    const CVariableRecord* global = pCodeGlobal(generator, only.pszName);
-    return global && bPlainValueCode(global->type.code);
+  if (bLoneName(target)) {
+    const std::u16string& name = target->Entry(0).pszName;
+    if (const CVariableRecord* global = pCodeGlobal(generator, name)) return bPlainValueCode(global->type.code);
+    const SDeclaredGlobal* seen = pSeenGlobal(generator, name);
+    return seen && bPlainValueCode(seen->typeCode);
   }
   return bPlainValueCode(nTargetType(generator, *target));
 }
 
-// Whether the target is a lone name whose type this code does not know (a
-// global of another element's code): given a plain value, which has
-// nothing to share and nothing to copy from, "<-" and "<=" store it as
-// "=".
+// Whether the target is a lone name whose type this compilation does not
+// know (a global of an element it does not see): given a plain value,
+// which has nothing to share and nothing to copy from, "<-" and "<=" store
+// it as "=".
 bool bUntypedName(CCodeGenerator& generator, const CInstrList* target) noexcept {
-  return target && target->nCount() == 1 && bImplicitNameKind(target->Entry(0).nKind) &&
-         !pCodeGlobal(generator, target->Entry(0).pszName);
+  return bLoneName(target) && !pCodeGlobal(generator, target->Entry(0).pszName) &&
+         !pSeenGlobal(generator, target->Entry(0).pszName);
 }
 
 // Whether the value is plain: of a plain type, or a text or character

@@ -56,12 +56,12 @@ bool CSourceCompiler::bStart(std::string* error) {
 }
 
 bool CSourceCompiler::bCompile(const std::string& elementName, const std::string& source,
-                               std::vector<uint8_t>* module, SourceError* error) {
+                               std::vector<uint8_t>* module, SourceError* error, bool projectCode) {
   std::u16string message;
   CompiledCodeBuffer* block = nullptr;
   m_machine->error.Reset();
   m_machine->link->nCompileCode(Utf8ToUtf16(elementName), Utf8ToUtf16(source), nullptr, message, &block, false,
-                                &m_machine->error);
+                                &m_machine->error, projectCode ? kRequestProjectCode : 0);
   if (!block) {
     *error = SplitCompileMessage(Utf16ToUtf8(message.empty() ? u"the source does not compile" : message));
     return false;

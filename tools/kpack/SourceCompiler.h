@@ -30,8 +30,11 @@ class CSourceCompiler {
   bool bStart(std::string* error);
   // The module compiled from the UTF-8 source as the named element's code;
   // false with the error (line and column 0 when the compiler gave none).
+  // The project's own code (projectCode) is compiled before the elements
+  // that use its globals: the compiler keeps their declared types for them,
+  // as it keeps each element's own for its later compilations.
   bool bCompile(const std::string& elementName, const std::string& source, std::vector<uint8_t>* module,
-                SourceError* error);
+                SourceError* error, bool projectCode = false);
 
  private:
   struct Machine;

@@ -21,14 +21,14 @@ constexpr uint64_t kFirstProcedureObject = 0x7002;
 // identity: each window's, then its fields' and its menu's after it.
 constexpr uint64_t kWindowObjectStride = 0x1000;
 bool bCompileFile(CSourceCompiler& compiler, const std::string& path, const std::string& element,
-                  fixture::ProjectCodeSpec* code, std::string* error) {
+                  fixture::ProjectCodeSpec* code, std::string* error, bool projectCode = false) {
   fixture::Bytes text;
   if (!fixture::ReadFileBytes(path, text)) {
     *error = "cannot read " + path;
     return false;
   }
   SourceError failure;
-  if (!compiler.bCompile(element, std::string(text.begin(), text.end()), &code->compiled, &failure)) {
+  if (!compiler.bCompile(element, std::string(text.begin(), text.end()), &code->compiled, &failure, projectCode)) {
     *error = path + ":" + std::to_string(failure.line) + ":" + std::to_string(failure.column) + ": " +
              failure.message;
     return false;
@@ -66,6 +66,16 @@ bool bCompileDeclaration(CSourceCompiler& compiler, const std::string& path, fix
   return true;
 }
 
+// The kept class a method element "<class>.<method>" belongs to, or null.
+fixture::ApplicationClassSpec* pMethodOwner(std::vector<fixture::ApplicationClassSpec>& classes,
+                                            const std::u16string& name) {
+  const size_t dot = name.find(u'.');
+  for (fixture::ApplicationClassSpec& element : classes)
+    if (dot != std::u16string::npos && name.compare(0, dot, element.block.name) == 0 && element.block.name.size() == dot)
+      return &element;
+  return nullptr;
+}
+
 // The classes first (the compiler keeps each; the code after them finds
 // it), then their methods, each element "<class>.<method>" numbered as the
 // compiler numbers it; then each class again, whose description now lists
@@ -80,23 +90,33 @@ bool bCompileClasses(CSourceCompiler& compiler, const Project& project, std::vec
   }
   for (const std::string& path : project.methodSources) {
     const std::u16string name = Utf8ToUtf16(std::filesystem::path(path).stem().string());
-    const size_t dot = name.find(u'.');
-    fixture::ApplicationClassSpec* owner = nullptr;
-    for (fixture::ApplicationClassSpec& element : *classes)
-      if (dot != std::u16string::npos && name.compare(0, dot, element.block.name) == 0 && element.block.name.size() == dot)
-        owner = &element;
+    fixture::ApplicationClassSpec* owner = pMethodOwner(*classes, name);
     if (!owner) {
       *error = path + ": METHODS names a method of a class CLASSES does not list";
       return false;
     }
     fixture::ProjectCodeSpec method;
-    method.procedure = name.substr(dot + 1);
+    method.procedure = name.substr(name.find(u'.') + 1);
     method.codeId = kFirstMethodCode + uint32_t(owner->methods.size());
     if (!bCompileFile(compiler, path, Utf16ToUtf8(name), &method, error)) return false;
     owner->methods.push_back(std::move(method));
   }
   for (size_t i = 0; i < project.classSources.size() && !project.methodSources.empty(); ++i)
     if (!bCompileDeclaration(compiler, project.classSources[i], &(*classes)[i], error)) return false;
+  return true;
+}
+
+// The methods once more, now that the project's code is compiled: their
+// code then knows the types of the globals it declares.
+bool bRecompileMethods(CSourceCompiler& compiler, const Project& project,
+                       std::vector<fixture::ApplicationClassSpec>& classes, std::string* error) {
+  std::vector<size_t> done(classes.size(), 0);
+  for (const std::string& path : project.methodSources) {
+    const std::u16string name = Utf8ToUtf16(std::filesystem::path(path).stem().string());
+    fixture::ApplicationClassSpec* owner = pMethodOwner(classes, name);
+    fixture::ProjectCodeSpec& method = owner->methods[done[size_t(owner - classes.data())]++];
+    if (!bCompileFile(compiler, path, Utf16ToUtf8(name), &method, error)) return false;
+  }
   return true;
 }
 
@@ -109,8 +129,10 @@ bool bCompileSourceContainer(const std::string& frameworkFolder, Project* projec
   if (!bCompileClasses(compiler, *project, &spec.classes, error)) return false;
   fixture::ProjectCodeSpec initialisation;
   initialisation.codeId = kInitialisationCode;
-  if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error)) return false;
+  if (!bCompileFile(compiler, project->codeSource, Utf16ToUtf8(project->name), &initialisation, error, true))
+    return false;
   spec.code.push_back(std::move(initialisation));
+  if (!bRecompileMethods(compiler, *project, spec.classes, error)) return false;
   uint64_t objectId = (uint64_t(project->windowIdentity - 1) << 32) | kFirstProcedureObject;
   for (const std::string& path : project->procedureSources) {
     fixture::ProjectCodeSpec procedure;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/frontend/component/CompilerLibrary.h"
@@ -33,6 +34,14 @@ class CompileServiceTest : public ::testing::Test {
     return service->Compile(&request, 0);
   }
   std::u16string ErrorText() { return service->GetErrorText(); }
+  // The element's compiled code (mode 0); empty when it does not compile.
+  std::vector<uint8_t> Code(const char16_t* element, const char16_t* source, uint32_t flags = 0) {
+    CompileRequest one{64, element, u"", source, kCompileDynamic, flags, nullptr, 0, 1, 2, 3, 0, nullptr, nullptr, {}};
+    if (!service->Compile(&one, 0) || !one.result) return {};
+    std::vector<uint8_t> code(one.result->data, one.result->data + one.result->length);
+    service->FreeCompiledCode(one.result);
+    return code;
+  }
 
   CCompiler* compiler = nullptr;
   ICompileService* service = nullptr;
@@ -280,6 +289,57 @@ TEST(CompileConcurrencyTest, ALaterServiceInTheRefusedOnesPlaceIsNotRefused) {
   later->~CCompileService();
   busy->Release();
   other->Release();
+}
+
+// Compilations through one service, as a project is packed: the globals an
+// element declares are known to the compilations that see them.
+constexpr const char16_t* kProjectCode = u"GLOBAL\r\ngS est une chaîne\r\ngN est un entier\r\ngV est un variant\r\n";
+
+// Which compilations know a global's declared type: "<=" of a text into a
+// plain global it knows compiles as "=" (the share or copy store a plain
+// variable refuses otherwise).
+TEST_F(CompileServiceTest, AGlobalsTypeIsKnownWhereItsElementIsSeen) {
+  struct Row {
+    const char* what;
+    const char16_t* declaring;  // element declaring the globals
+    uint32_t flags;             // of the declaring compilation
+    const char16_t* element;    // element compiled after it
+    const char16_t* store;      // its assignment
+    const char16_t* plain;      // the same with "="
+    bool known;
+  };
+  const Row rows[] = {
+      {"the project's code, seen by a procedure", u"Projet", kRequestProjectCode, u"Remplir", u"gS <= \"x\"",
+       u"gS = \"x\"", true},
+      {"names fold case and accents", u"Projet", kRequestProjectCode, u"Remplir", u"GS <= \"x\"", u"GS = \"x\"",
+       true},
+      {"an integer given a variable", u"Projet", kRequestProjectCode, u"Remplir", u"v est un variant = 1\r\ngN <- v",
+       u"v est un variant = 1\r\ngN = v", true},
+      {"a variant global keeps the copy", u"Projet", kRequestProjectCode, u"Remplir", u"gV <= \"x\"", u"gV = \"x\"",
+       false},
+      {"another element's code is not seen", u"Autre", 0, u"Remplir", u"gS <= \"x\"", u"gS = \"x\"", false},
+      {"an element sees its own earlier code", u"Fenetre", 0, u"Fenetre", u"gS <= \"x\"", u"gS = \"x\"", true},
+      {"one byte short of the name", u"Projet", kRequestProjectCode, u"Remplir", u"g <= \"x\"", u"g = \"x\"", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    ASSERT_FALSE(Code(row.declaring, kProjectCode, row.flags).empty());
+    const std::vector<uint8_t> stored = Code(row.element, row.store);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored == Code(row.element, row.plain), row.known);
+  }
+}
+
+// A name the element declares again takes its new type; one that does not
+// compile keeps nothing.
+TEST_F(CompileServiceTest, TheNewestDeclarationOfAnElementCounts) {
+  ASSERT_FALSE(Code(u"Fenetre", u"GLOBAL\r\ngS est un variant\r\n").empty());
+  ASSERT_FALSE(Code(u"Fenetre", u"GLOBAL\r\ngS est une chaîne\r\n").empty());
+  EXPECT_EQ(Code(u"Fenetre", u"gS <= \"x\""), Code(u"Fenetre", u"gS = \"x\""));
+  EXPECT_TRUE(Code(u"Fenetre", u"GLOBAL\r\ngT est une chaîne\r\nx = = 1").empty());
+  EXPECT_NE(Code(u"Fenetre", u"gT <= \"x\""), Code(u"Fenetre", u"gT = \"x\""));
 }
 
 }  // namespace

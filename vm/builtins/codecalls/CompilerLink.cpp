@@ -126,7 +126,7 @@ std::u16string CompilerMessage(ICompileService& compile) {
 
 int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
                                     std::u16string& message, CompiledCodeBuffer** block, bool immediate,
-                                    CXError* error) noexcept {
+                                    CXError* error, uint32_t requestFlags) noexcept {
   if (block) *block = nullptr;
   try {
     std::shared_lock<std::shared_mutex> use(m_useLock, std::defer_lock);
@@ -145,6 +145,7 @@ int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16st
     request.mode = kRequestProcedure;
     request.generatorFlags = immediate ? kCompileImmediateFlag : 0;
     request.contextOverride = owner;
+    request.requestFlags = requestFlags;
     CompiledCodeBuffer* compiled = nullptr;
     if (compile->Compile(&request, immediate ? 1 : 0)) compiled = request.result;
     if (compiled) {

@@ -41,9 +41,12 @@ class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNoti
   // the compiler is not asked again) or kCompilerFailed.
   int32_t nEnsureCompiler(CXError* error) noexcept;
   // kCompiled with the block (given back by ReleaseBlock), kCompileError
-  // with the compiler's message, kCompilerUnavailable with "ERR".
+  // with the compiler's message, kCompilerUnavailable with "ERR". The
+  // request flags go with the request (kRequestProjectCode: the source is
+  // the project's own code).
   int32_t nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
-                       std::u16string& message, CompiledCodeBuffer** block, bool immediate, CXError* error) noexcept;
+                       std::u16string& message, CompiledCodeBuffer** block, bool immediate, CXError* error,
+                       uint32_t requestFlags = 0) noexcept;
   // A code module loaded from the source compiled as a module; null when
   // the source is empty, nothing compiled or the module cannot be loaded.
   CCodeModule* pCompileToModule(const std::u16string& source, bool kindFlag, void* owner, uint32_t option,
