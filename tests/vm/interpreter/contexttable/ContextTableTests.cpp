@@ -279,7 +279,7 @@ TEST_F(ContextTable, TheObjectInterfaceQueryIsNeverAnsweredAsDone) {
 TEST_F(ContextTable, ThePlacesThatDoNothingLeaveTheContextAsItIs) {
   IExecContext* p = Table();
   void (IExecContext::*const apOperations[])() noexcept = {
-      &IExecContext::Reserved3,   &IExecContext::Reserved4,   &IExecContext::Reserved5,   &IExecContext::Reserved26,
+      &IExecContext::Reserved3,   &IExecContext::Reserved4,   &IExecContext::Reserved5,
       &IExecContext::Reserved27,  &IExecContext::Reserved28,  &IExecContext::Reserved29,
       &IExecContext::Reserved30,  &IExecContext::Reserved31,  &IExecContext::Reserved32,  &IExecContext::Reserved33,
       &IExecContext::Reserved34,  &IExecContext::Reserved35,  &IExecContext::Reserved36,  &IExecContext::Reserved37,
