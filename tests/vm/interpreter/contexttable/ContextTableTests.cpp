@@ -58,6 +58,8 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {13, nPlaceOf(&IExecContext::nUserFlags)},
       {20, nPlaceOf(&IExecContext::nVMOperation20)},
       {24, nPlaceOf(&IExecContext::pCallbackInterface)},
+      {25, nPlaceOf(&IExecContext::nAttachComponentLibrary)},
+      {26, nPlaceOf(&IExecContext::nRegionalInputMasks)},
       {30, nPlaceOf(&IExecContext::Reserved30)},
       {40, nPlaceOf(&IExecContext::Reserved40)},
       {50, nPlaceOf(&IExecContext::Reserved50)},
