@@ -43,6 +43,8 @@ void CWindowInterface::SetMaximizeBox(bool shown) noexcept { SetFrameFlag(*windo
 
 void CWindowInterface::SetDoneButton(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bDoneButton, shown); }
 
+void CWindowInterface::SetHelpButton(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bHelpButton, shown); }
+
 void CWindowInterface::SetResizable(bool resizable) noexcept {
   window_->bResizable = resizable ? 1 : 0;
   if (hWnd()) window_->SyncStatusBar();

@@ -38,6 +38,7 @@ class CWindowInterface {
   void SetResizable(bool resizable) noexcept;
   void SetBorderStyle(int32_t style) noexcept;
   void SetDoneButton(bool shown) noexcept;
+  void SetHelpButton(bool shown) noexcept;
 
   // The parent becomes the window behind another window's interface.
   void SetParentWindow(const CWindowInterface* parent) noexcept;

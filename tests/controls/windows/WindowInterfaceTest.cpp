@@ -84,7 +84,6 @@ TEST_F(WindowInterface, TheFrameSettersRefreshTheLiveWindowsStyles) {
   const ui::Hwnd hwnd = window->hWnd();
   const auto style = [hwnd](uint32_t bit) { return (ui::WindowWord(hwnd, ui::GWL_STYLE) & bit) != 0; };
   const auto exStyle = [hwnd](uint32_t bit) { return (ui::WindowWord(hwnd, ui::GWL_EXSTYLE) & bit) != 0; };
-  window->bHelpButton = 1;
   face->SetResizable(true);
   using Set = std::function<void(bool)>;
   using Seen = std::function<bool()>;
@@ -98,6 +97,13 @@ TEST_F(WindowInterface, TheFrameSettersRefreshTheLiveWindowsStyles) {
       {"system menu", [&](bool on) { face->SetSystemMenu(on); }, [&] { return style(ui::WS_SYSMENU); }},
       {"done button", [&](bool on) { face->SetDoneButton(on); }, [&] { return exStyle(ui::WS_EX_CAPTIONOKBTN); }},
       // The help button shows only without the minimise and maximise boxes.
+      {"help button",
+       [&](bool on) {
+         face->SetMinimizeBox(false);
+         face->SetMaximizeBox(false);
+         face->SetHelpButton(on);
+       },
+       [&] { return exStyle(ui::WS_EX_CONTEXTHELP); }},
       {"minimise box",
        [&](bool on) {
          face->SetMaximizeBox(false);
