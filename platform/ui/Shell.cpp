@@ -21,6 +21,7 @@ namespace {
 struct ShellState {
   std::mutex lock;
   bool taskBarHidden = false;
+  bool inputPanelButtonHidden = false;
   uint32_t panelFlags = SIPF_DOCKED;
   std::u16string navigationText;
 };
@@ -81,7 +82,14 @@ int32_t ShellFullScreen(Hwnd window, uint32_t flags) noexcept {
   std::lock_guard lock(State().lock);
   if (flags & SHFS_HIDETASKBAR) State().taskBarHidden = true;
   if (flags & SHFS_SHOWTASKBAR) State().taskBarHidden = false;
+  if (flags & SHFS_HIDESIPBUTTON) State().inputPanelButtonHidden = true;
+  if (flags & SHFS_SHOWSIPBUTTON) State().inputPanelButtonHidden = false;
   return 1;
+}
+
+bool bInputPanelButtonShown() noexcept {
+  std::lock_guard lock(State().lock);
+  return !State().inputPanelButtonHidden;
 }
 
 int32_t ShellInitDialog(ShellInitDialogInfo* info) noexcept {

@@ -93,6 +93,9 @@ struct MenuBarInfo {
 static_assert(sizeof(MenuBarInfo) == 36);
 
 KP_PLATFORM_API int32_t ShellFullScreen(Hwnd window, uint32_t flags) noexcept;
+// Whether the input panel's button shows (SHFS_SHOWSIPBUTTON and
+// SHFS_HIDESIPBUTTON of the last full-screen calls).
+KP_PLATFORM_API bool bInputPanelButtonShown() noexcept;
 KP_PLATFORM_API int32_t ShellInitDialog(ShellInitDialogInfo* info) noexcept;
 KP_PLATFORM_API int32_t ShellInputPanelInfo(uint32_t action, uint32_t parameter, void* value, uint32_t flags) noexcept;
 KP_PLATFORM_API int32_t ShellInputPanelPreference(Hwnd window, uint32_t state) noexcept;

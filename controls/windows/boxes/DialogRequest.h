@@ -39,6 +39,9 @@ struct CDialogRequest {
   std::vector<DialogButton> buttons;
   // The variable the input field edits (null: no input field).
   BoxInput* input = nullptr;
+  // The execution context the box is asked in: the input's masks follow
+  // its project's regional settings.
+  void* machine = nullptr;
 };
 
 // The icon flags the box shows for an icon kind (1 → 0x20, 2 → 0x30,

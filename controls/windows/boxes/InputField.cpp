@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <new>
 
+#include "common/component/RegionalInputMasks.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/interaction/MessageHook.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/windows/boxes/DialogRequest.h"
+#include "controls/windows/events/ExecContext.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Messages.h"
 
@@ -35,22 +37,48 @@ bool bHoldsLineBreak(const CTypedValue& value) noexcept {
   return std::u16string_view(text).find(u"\r\n") != std::u16string_view::npos;
 }
 
-// The number mask when the project's regional settings do not reach the
-// library: the device's number mask with the two decimals its money mask
-// has.
+// The number mask when the project gives no regional settings: the
+// device's number mask with the two decimals its money mask has.
 constexpr char16_t kDeviceNumberMask[] = u"+99 999 999 999 999 999,99";
 
 bool bIsIntegerType(uint8_t type) noexcept { return (type >= kTypeUInt8 && type <= kTypeInt64) || type == kTypeInt32Wide; }
 
-// The mask of a numeric kind: the money mask for currencies, else the
-// number mask, without decimals for an integer variable.
-void SetNumericMask(CEdit& edit, int32_t kind, uint8_t type) noexcept {
+// The number mask of the settings or the device, without decimals for an
+// integer variable.
+std::u16string NumberMaskFor(std::u16string_view mask, uint8_t type) {
+  return bIsIntegerType(type) ? MaskWithoutDecimals(mask) : std::u16string(mask);
+}
+
+// The kind's default mask in the project's regional settings; a text has
+// none.
+std::u16string RegionalMask(const SRegionalInputMasks& masks, int32_t kind, uint8_t type) {
+  switch (kind) {
+    case CEdit::kNumeric: return NumberMaskFor(masks.numberMask, type);
+    case CEdit::kDate: return masks.dateMask;
+    case CEdit::kTime: return masks.timeMask;
+    case CEdit::kCurrency: return masks.currencyMask;
+    default: return {};
+  }
+}
+
+// Without regional settings a number takes the device's number mask and a
+// currency the money mask; the other kinds keep their own.
+std::u16string DeviceMask(int32_t kind, uint8_t type) {
+  if (kind == CEdit::kCurrency) return u"MoneySystemMask";
+  return kind == CEdit::kNumeric ? NumberMaskFor(kDeviceNumberMask, type) : std::u16string();
+}
+
+// The input's mask: the regional one of its kind, the edit then writing
+// in the settings' character set, else the device's.
+void SetInputMask(CEdit& edit, int32_t kind, uint8_t type, void* machine) noexcept {
+  SRegionalInputMasks masks;
+  const bool regional = machine && exec_context::bRegionalInputMasks(machine, &masks);
+  if (regional) edit.SetCharSetFromCodePage(masks.codePage);
   CTypedValue mask;
   try {
-    if (kind == CEdit::kCurrency)
-      mask.SetString(u"MoneySystemMask");
-    else
-      mask.SetString((bIsIntegerType(type) ? MaskWithoutDecimals(kDeviceNumberMask) : kDeviceNumberMask).c_str());
+    const std::u16string text = regional ? RegionalMask(masks, kind, type) : DeviceMask(kind, type);
+    if (text.empty()) return;
+    mask.SetString(text.c_str());
   } catch (...) {
     return;
   }
@@ -150,7 +178,7 @@ CField* pCreateInputField(BoxHookContext& hook, bool& textInput) noexcept {
   const bool multiline = kind == CEdit::kText && bHoldsLineBreak(input->value);
   if (kind != CEdit::kText) textInput = false;
   edit->SetInputKind(kind);
-  if (kind == CEdit::kNumeric || kind == CEdit::kCurrency) SetNumericMask(*edit, kind, input->value.nLowType());
+  SetInputMask(*edit, kind, input->value.nLowType(), hook.request.machine);
   // The edit keeps the variable's value type, whatever its mask prefers.
   if (kind == CEdit::kNumeric) edit->nValueType = input->value.nLowType();
   edit->bMultiline = multiline ? 1 : 0;

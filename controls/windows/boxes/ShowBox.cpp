@@ -144,6 +144,7 @@ int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const st
   } catch (...) {
     return -1;
   }
+  request.machine = call.machineContext;
   // A box window (the project's own or the built-in one) shows the box;
   // the library's own dialog window when the built-in elements are
   // refused.

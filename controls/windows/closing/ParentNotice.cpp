@@ -5,6 +5,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -52,6 +53,8 @@ void CWindow::GiveBackActivation() noexcept {
       if (parentWindow->nHandheldMode == 1 && nHandheldMode != 1) parentWindow->ApplyHandheldMode(true);
       ui::BringWindowToTop(parent);
       ui::SetForegroundWindow(parent);
+      // A full-screen child may have hidden the input panel's button.
+      if (parentWindow->nHandheldMode == 1) ui::ShellFullScreen(parent, ui::SHFS_SHOWSIPBUTTON);
     }
     return;
   }

@@ -8,6 +8,10 @@ void AddRef(void* context) noexcept { CallNumberedOperation<void>(context, kAddR
 
 void Release(void* context) noexcept { CallNumberedOperation<void>(context, kRelease); }
 
+bool bRegionalInputMasks(void* context, SRegionalInputMasks* masks) noexcept {
+  return CallNumberedOperation<uintptr_t, SRegionalInputMasks*>(context, kRegionalInputMasks, masks) != 0;
+}
+
 bool bPushValue(void* context, const CTypedValue& value, CXError* error) noexcept {
   return CallNumberedOperation<bool, const CTypedValue*, CXError*>(context, kPushTypedValue, &value, error);
 }

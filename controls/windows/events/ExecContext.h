@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CBinaryStream;
+struct SRegionalInputMasks;
 class CTypedValue;
 class CXError;
 
@@ -13,6 +14,7 @@ namespace exec_context {
 // Places in the machine's table of context operations.
 inline constexpr uint32_t kMachineRequest = 9;
 inline constexpr uint32_t kAttachComponentLibrary = 25;
+inline constexpr uint32_t kRegionalInputMasks = 26;
 inline constexpr uint32_t kRelease = 52;
 inline constexpr uint32_t kNewChildContext = 53;
 inline constexpr uint32_t kRestartWithWindow = 63;
@@ -36,6 +38,9 @@ void AddRef(void* context) noexcept;
 bool bAttachComponentLibrary(void* context, const void* module, uint32_t resource, const uint8_t* data, uint32_t size,
                              CXError* error) noexcept;
 void Release(void* context) noexcept;
+// The regional settings of the run's nation in the context's project:
+// false when the project gives none.
+bool bRegionalInputMasks(void* context, SRegionalInputMasks* masks) noexcept;
 bool bPushValue(void* context, const CTypedValue& value, CXError* error) noexcept;
 // The next run stores its return value there.
 void SetResultReceiver(void* context, CTypedValue* value) noexcept;

@@ -36,6 +36,15 @@ void CWindow::SyncStatusBar() noexcept {
   if (!bStatusBar && hStatusWindow) DropStatusWindow();
 }
 
+void CWindow::SetStatusBarShown(bool shown) noexcept {
+  bStatusBar = shown ? 1 : 0;
+  if (hWnd()) {
+    SyncStatusBar();
+    OnResized();
+  }
+  UpdateStyles();
+}
+
 void CWindow::DropStatusWindow() noexcept {
   if (pStatusHook) pStatusHook->Detach();
   if (hStatusWindow && ui::IsWindow(hStatusWindow)) ui::DestroyWindow(hStatusWindow);

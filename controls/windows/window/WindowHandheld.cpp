@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kTaskBarRoom = 26;
 constexpr int32_t kThinTaskBar = 6;
-constexpr uint32_t kFullScreenOn = 17;   // hide the task bar, show the input panel button
+constexpr uint32_t kFullScreenOn = 17;   // show the task bar and the start icon
 constexpr uint32_t kFullScreenMode2 = 8, kFullScreenMode2After = 1, kFullScreenMode3 = 10;
 constexpr uint32_t kMoveOnly = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE;
 constexpr uint32_t kSizeOnly = ui::SWP_NOMOVE | ui::SWP_NOZORDER;

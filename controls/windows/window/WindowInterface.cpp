@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 
@@ -19,6 +20,42 @@ uint32_t CWindowInterface::nTypeCode() const noexcept { return CWindow::kControl
 ui::Hwnd CWindowInterface::hWnd() const noexcept { return window_->hWnd(); }
 
 bool CWindowInterface::bInFirstEventList(uint32_t event) noexcept { return window_->bInElementList(event, 0); }
+
+namespace {
+
+// A frame flag is stored and the styles follow it.
+void SetFrameFlag(CWindow& window, uint32_t CWindow::*flag, bool on) noexcept {
+  window.*flag = on ? 1 : 0;
+  window.UpdateStyles();
+}
+
+}  // namespace
+
+void CWindowInterface::SetStatusBar(bool shown) noexcept { window_->SetStatusBarShown(shown); }
+
+void CWindowInterface::SetTitleBar(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bTitleBar, shown); }
+
+void CWindowInterface::SetSystemMenu(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bSystemMenu, shown); }
+
+void CWindowInterface::SetMinimizeBox(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bMinimizeBox, shown); }
+
+void CWindowInterface::SetMaximizeBox(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bMaximizeBox, shown); }
+
+void CWindowInterface::SetDoneButton(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bDoneButton, shown); }
+
+void CWindowInterface::SetHelpButton(bool shown) noexcept { SetFrameFlag(*window_, &CWindow::bHelpButton, shown); }
+
+void CWindowInterface::SetResizable(bool resizable) noexcept {
+  window_->bResizable = resizable ? 1 : 0;
+  if (hWnd()) window_->SyncStatusBar();
+  window_->UpdateStyles();
+  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+}
+
+void CWindowInterface::SetBorderStyle(int32_t style) noexcept {
+  window_->nBorderStyle = style;
+  window_->UpdateStyles();
+}
 
 void CWindowInterface::SetParentWindow(const CWindowInterface* parent) noexcept {
   CWindow* window = parent ? parent->pWindow() : nullptr;

@@ -27,6 +27,19 @@ class CWindowInterface {
   // Whether an event number is in the window's first event list.
   bool bInFirstEventList(uint32_t event) noexcept;
 
+  // The frame's parts: each is stored and the window's styles and frame
+  // are refreshed. The status bar also comes or goes on a live window (as
+  // the window's property), and the resizable frame's size grip with it.
+  void SetStatusBar(bool shown) noexcept;
+  void SetTitleBar(bool shown) noexcept;
+  void SetSystemMenu(bool shown) noexcept;
+  void SetMinimizeBox(bool shown) noexcept;
+  void SetMaximizeBox(bool shown) noexcept;
+  void SetResizable(bool resizable) noexcept;
+  void SetBorderStyle(int32_t style) noexcept;
+  void SetDoneButton(bool shown) noexcept;
+  void SetHelpButton(bool shown) noexcept;
+
   // The parent becomes the window behind another window's interface.
   void SetParentWindow(const CWindowInterface* parent) noexcept;
   // The popup menus by position and by name.

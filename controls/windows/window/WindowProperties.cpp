@@ -155,15 +155,8 @@ ILanguageObject* CWindow::GetProperty64(CTypedValue* out) noexcept {
   return this;
 }
 
-// The status bar comes or goes with the flag on a live window; the styles
-// and frame are refreshed in every case.
 ILanguageObject* CWindow::SetProperty112(CTypedValue* value) noexcept {
-  bStatusBar = BoolOf(value);
-  if (hWnd()) {
-    SyncStatusBar();
-    OnResized();
-  }
-  UpdateStyles();
+  SetStatusBarShown(BoolOf(value));
   return this;
 }
 ILanguageObject* CWindow::GetProperty112(CTypedValue* out) noexcept {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/component/RegionalInputMasks.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/windows/events/ExecContext.h"
@@ -72,6 +73,14 @@ struct FakeContext {
     error->nLevel = 2;
     return 0;
   }
+  // The project's regional settings, when it gives them.
+  const SRegionalInputMasks* regional = nullptr;
+  static uintptr_t RegionalMasks(void* self, SRegionalInputMasks* out) {
+    const SRegionalInputMasks* regional = static_cast<FakeContext*>(self)->regional;
+    if (!regional) return 0;
+    *out = *regional;
+    return 1;
+  }
 };
 
 struct FakeTable {
@@ -87,6 +96,7 @@ struct FakeTable {
     entries[exec_context::kPushTypedValue] = reinterpret_cast<void*>(&FakeContext::Push);
     entries[exec_context::kMachineRequest] = reinterpret_cast<void*>(&FakeContext::RequestElement);
     entries[exec_context::kAttachComponentLibrary] = reinterpret_cast<void*>(&FakeContext::AttachLibrary);
+    entries[exec_context::kRegionalInputMasks] = reinterpret_cast<void*>(&FakeContext::RegionalMasks);
   }
 };
 inline const FakeTable kTable;

@@ -26,6 +26,7 @@
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/menus/MenuRecords.h"
@@ -233,6 +234,32 @@ TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
 
 // On a device of the standard shell a full-screen window hides the task bar;
 // the bar comes back when the last full-screen window of its chain goes.
+// A child in mode 2 hides the input panel's button; handing the activation
+// back to a modal parent in mode 1 shows it again, and a parent in another
+// mode does not.
+TEST_F(Handheld, AParentInMode1GetsTheInputPanelButtonBackFromItsChild) {
+  UsePlatform(platform::display::PlatformType::kPocketPc);
+  for (const int32_t parentMode : {1, 2}) {
+    fixture::WindowSpec spec = BasicWindow(7127);
+    spec.handheldMode = parentMode;
+    CWindow* parent = Loaded(spec);
+    ASSERT_TRUE(Open(parent, false));
+    spec.handheldMode = 2;
+    CWindow* child = Loaded(spec);
+    child->pParentWindow = parent;
+    ASSERT_TRUE(Open(child, false));
+    ASSERT_FALSE(ui::bInputPanelButtonShown()) << "mode 2 hides it";
+    // The parent's modal run waits for the child.
+    parent->bRunsModally = 1;
+    child->GiveBackActivation();
+    EXPECT_EQ(ui::bInputPanelButtonShown(), parentMode == 1) << parentMode;
+    ui::ShellFullScreen(parent->hWnd(), ui::SHFS_SHOWSIPBUTTON);
+    child->pParentWindow = nullptr;
+    child->DestroyOwnWindow();
+    parent->DestroyOwnWindow();
+  }
+}
+
 TEST_F(Handheld, TheTaskBarComesBackWhenTheLastFullScreenWindowGoes) {
   UsePlatform(platform::display::PlatformType::kStandardShell);
   ui::WindowClassSpec taskBarClass{};

@@ -3,6 +3,8 @@
 // menus.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls/windows/window/WindowInterface.h"
 #include "platform/ui/Styles.h"
 #include "tests/controls/windows/FormWindowFixture.h"
@@ -72,6 +74,60 @@ TEST_F(WindowInterface, MembersWrittenThroughTheInterfaceAreTheWindows) {
   EXPECT_TRUE(window->bIsBare());
   face->PutOnTop();
   EXPECT_TRUE(ui::WindowWord(window->hWnd(), ui::GWL_EXSTYLE) & ui::WS_EX_TOPMOST);
+}
+
+// Each frame setter changes the live window's styles at once, both ways.
+TEST_F(WindowInterface, TheFrameSettersRefreshTheLiveWindowsStyles) {
+  CWindow* window = Opened();
+  CWindowInterface* face = Face(window);
+  ASSERT_NE(face, nullptr);
+  const ui::Hwnd hwnd = window->hWnd();
+  const auto style = [hwnd](uint32_t bit) { return (ui::WindowWord(hwnd, ui::GWL_STYLE) & bit) != 0; };
+  const auto exStyle = [hwnd](uint32_t bit) { return (ui::WindowWord(hwnd, ui::GWL_EXSTYLE) & bit) != 0; };
+  face->SetResizable(true);
+  using Set = std::function<void(bool)>;
+  using Seen = std::function<bool()>;
+  const struct {
+    const char* name;
+    Set set;
+    Seen seen;
+  } rows[] = {
+      {"resizable", [&](bool on) { face->SetResizable(on); }, [&] { return style(ui::WS_THICKFRAME); }},
+      {"title bar", [&](bool on) { face->SetTitleBar(on); }, [&] { return style(ui::WS_DLGFRAME); }},
+      {"system menu", [&](bool on) { face->SetSystemMenu(on); }, [&] { return style(ui::WS_SYSMENU); }},
+      {"done button", [&](bool on) { face->SetDoneButton(on); }, [&] { return exStyle(ui::WS_EX_CAPTIONOKBTN); }},
+      // The help button shows only without the minimise and maximise boxes.
+      {"help button",
+       [&](bool on) {
+         face->SetMinimizeBox(false);
+         face->SetMaximizeBox(false);
+         face->SetHelpButton(on);
+       },
+       [&] { return exStyle(ui::WS_EX_CONTEXTHELP); }},
+      {"minimise box",
+       [&](bool on) {
+         face->SetMaximizeBox(false);
+         face->SetMinimizeBox(!on);
+       },
+       [&] { return exStyle(ui::WS_EX_CONTEXTHELP); }},
+      {"maximise box",
+       [&](bool on) {
+         face->SetMinimizeBox(false);
+         face->SetMaximizeBox(!on);
+       },
+       [&] { return exStyle(ui::WS_EX_CONTEXTHELP); }},
+      {"sunken border",
+       [&](bool on) { face->SetBorderStyle(on ? CWindow::kSunkenFrame : CWindow::kDialogFrame); },
+       [&] { return exStyle(ui::WS_EX_CLIENTEDGE); }},
+      {"status bar", [&](bool on) { face->SetStatusBar(on); }, [&] { return window->hStatusBar() != 0; }},
+  };
+  for (const auto& row : rows)
+    for (const bool on : {true, false, true}) {
+      row.set(on);
+      EXPECT_EQ(row.seen(), on) << row.name << " " << on;
+    }
+  face->SetStatusBar(false);
+  EXPECT_EQ(window->hStatusBar(), 0u);
 }
 
 TEST_F(WindowInterface, PopupMenusAreNamedByPositionAndRemovedByName) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/charsets/CharacterSets.h"
 #include "common/heapstrings/HeapString.h"
 #include "vm/code/project/DescriptionInput.h"
 
@@ -36,6 +37,15 @@ std::optional<std::u16string> Made(Make make) noexcept {
 
 void CRegionalSettings::Release() noexcept {
   if (--m_nReferences == 0) delete this;
+}
+
+void CRegionalSettings::FillInputMasks(SRegionalInputMasks& out) const noexcept {
+  constexpr uint32_t kSize = SRegionalInputMasks::kMaskLength + 1;
+  out.codePage = nCharsetToCodePage(characterSet);
+  nNumberMask(out.numberMask, kSize);
+  nCurrencyMask(out.currencyMask, kSize);
+  nCopyInto(date.format, out.dateMask, kSize);
+  nCopyInto(date.timeText, out.timeMask, kSize);
 }
 
 const char16_t* CRegionalSettings::pszSizeUnits() const noexcept {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/component/RegionalInputMasks.h"
 #include "vm/code/project/RegionalMasks.h"
 #include "vm/code/project/RegionalSettings.h"
 
@@ -82,6 +83,10 @@ class CRegionalSettings : public SRegionalSettings {
   virtual const char16_t* pszNumberedText(uint32_t textNumber) const noexcept;  // 55
   virtual uint32_t nSlot56() const noexcept { return 0; }               // 56
   virtual ~CRegionalSettings() = default;                               // 57
+
+  // The code page and the default masks of the input fields: the number
+  // and currency masks, the date format and the time text.
+  void FillInputMasks(SRegionalInputMasks& out) const noexcept;
 
  private:
   uint32_t m_nReferences = 1;

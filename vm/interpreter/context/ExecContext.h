@@ -1324,7 +1324,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   IContextLibraryAccess* pCallbackInterface(IExecContext* pContext) noexcept override;
   uintptr_t nAttachComponentLibrary(const void* pModule, uint32_t nResource, const uint8_t* pData, uint32_t nSize,
                                     CXError* pError) noexcept override;
-  void Reserved26() noexcept override;
+  uintptr_t nRegionalInputMasks(SRegionalInputMasks* pOut) noexcept override;
   void Reserved27() noexcept override;
   void Reserved28() noexcept override;
   void Reserved29() noexcept override;

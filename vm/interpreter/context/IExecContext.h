@@ -25,6 +25,7 @@ class IVariable;
 class IElementNameVisitor;
 struct SNamedTypeDeclaration;
 struct SElementArgs;
+struct SRegionalInputMasks;
 
 // Told by the context when a run with its pending run state has ended.
 class IRunNotify {
@@ -147,7 +148,10 @@ class IExecContext {
   // 0 with the error set.
   virtual uintptr_t nAttachComponentLibrary(const void* pModule, uint32_t nResource, const uint8_t* pData,
                                             uint32_t nSize, CXError* pError) noexcept = 0;
-  virtual void Reserved26() noexcept = 0;
+  // The regional settings of the run's nation in the context's project,
+  // as the components' input fields take them: 1 with the record filled,
+  // 0 when the project gives none.
+  virtual uintptr_t nRegionalInputMasks(SRegionalInputMasks* pOut) noexcept = 0;
   virtual void Reserved27() noexcept = 0;
   virtual void Reserved28() noexcept = 0;
   virtual void Reserved29() noexcept = 0;

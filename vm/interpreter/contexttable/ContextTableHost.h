@@ -33,6 +33,7 @@ enum EMachinePlace : uint32_t {
   kMachineOperation21 = 21,
   kMachineOperation22 = 22,
   kMachineAttachLibrary = 25,
+  kMachineRegionalMasks = 26,
 };
 
 class IContextTableHost {

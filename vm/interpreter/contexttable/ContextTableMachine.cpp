@@ -49,6 +49,11 @@ uintptr_t CExecContext::nAttachComponentLibrary(const void* pModule, uint32_t nR
   return ContextTableHost().nMachineOperation(kMachineAttachLibrary, anWords, 6);
 }
 
+uintptr_t CExecContext::nRegionalInputMasks(SRegionalInputMasks* pOut) noexcept {
+  const uintptr_t anWords[] = {reinterpret_cast<uintptr_t>(m_pProjectLink), reinterpret_cast<uintptr_t>(pOut)};
+  return ContextTableHost().nMachineOperation(kMachineRegionalMasks, anWords, 2);
+}
+
 uintptr_t CExecContext::nVMOperation12() noexcept { return nMachinePair(kMachineOptionBits, 0, 0); }
 uintptr_t CExecContext::nVMOperation14(uintptr_t a, uintptr_t b) noexcept {
   return nMachinePair(kMachineOperation14, a, b);

@@ -10,7 +10,6 @@ uint32_t CExecContext::Reserved2() noexcept { return 0; }
 void CExecContext::Reserved3() noexcept {}
 void CExecContext::Reserved4() noexcept {}
 void CExecContext::Reserved5() noexcept {}
-void CExecContext::Reserved26() noexcept {}
 void CExecContext::Reserved27() noexcept {}
 void CExecContext::Reserved28() noexcept {}
 void CExecContext::Reserved29() noexcept {}

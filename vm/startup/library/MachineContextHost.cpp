@@ -70,6 +70,18 @@ uintptr_t nAttachComponentLibrary(const uintptr_t* pWords) noexcept {
   }
 }
 
+// The record of the run's nation in the project's description, when the
+// project gives one.
+uintptr_t nRegionalInputMasks(CVM& vm, const uintptr_t* pWords) noexcept {
+  auto* out = reinterpret_cast<SRegionalInputMasks*>(pWords[1]);
+  CProject* project = pProjectOfLink(reinterpret_cast<const SProjectLink*>(pWords[0]));
+  const CProjectDescription* description = project ? project->pDescription() : nullptr;
+  const RegionalSettingsRef settings = description ? description->pRegionalSettings(vm.nNation) : nullptr;
+  if (!out || !settings) return 0;
+  settings->FillInputMasks(*out);
+  return 1;
+}
+
 class CMachineContextHost final : public IContextTableHost {
  public:
   // The element request takes six words (names, destination, kind, option
@@ -84,6 +96,8 @@ class CMachineContextHost final : public IContextTableHost {
         return pWords && nCount >= 6 ? nRequestElement(machine, pWords) : 0;
       case kMachineAttachLibrary:
         return pWords && nCount >= 6 ? nAttachComponentLibrary(pWords) : 0;
+      case kMachineRegionalMasks:
+        return pWords && nCount >= 2 ? nRegionalInputMasks(*vm, pWords) : 0;
       case kMachineOptionBits:
         return machine.nOptionBits();
       case kMachineNumberedQuery:

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/component/RegionalInputMasks.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/standard/edit/Edit.h"
@@ -262,6 +263,46 @@ TEST_F(InputBox, ATextInputTakesTheBoxsWidthAndAsksRoomForItsCharacters) {
       ui::Key(ui::VK_RETURN);
     });
   }
+}
+
+// The project's regional settings give each kind its mask; an integer's number mask loses its decimals in
+// both sections, a text takes no mask.
+TEST_F(InputBox, TheProjectsRegionalSettingsGiveTheInputItsMask) {
+  SRegionalInputMasks regional;
+  const auto copy = [](char16_t* to, std::u16string_view from) { from.copy(to, from.size()); };
+  copy(regional.numberMask, u"+99 999,999;(99 999,999)");
+  copy(regional.dateMask, u"MM-JJ-AAAA");
+  copy(regional.timeMask, u"HH.MM");
+  copy(regional.currencyMask, u"+99 999,99 $");
+  gMachine.regional = &regional;
+  const struct {
+    CTypedValue value;
+    int32_t kind;
+    const char16_t* mask;
+  } rows[] = {
+      {Integer(5), CEdit::kNumeric, u"+99 999;(99 999)"},
+      {OfType(kTypeReal64), CEdit::kNumeric, u"+99 999,999;(99 999,999)"},
+      {OfType(kTypeDateText), CEdit::kDate, u"MM-JJ-AAAA"},
+      {OfType(kTypeTimeText), CEdit::kTime, u"HH.MM"},
+      // A currency is a numeric edit of the currency value type.
+      {OfType(kTypeCurrency), CEdit::kNumeric, u"+99 999,99 $"},
+      {Text(u"abc"), CEdit::kText, u""},
+  };
+  for (const auto& row : rows) {
+    BoxInput variable = Variable(row.value);
+    Show(variable, [&row](CDialogRequest& request) {
+      auto* edit = dynamic_cast<CEdit*>(request.input->field);
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->nInputKind, row.kind);
+      CTypedValue mask;
+      edit->GetProperty16(&mask);
+      const char16_t* text = nullptr;
+      mask.nGetTextW(&text);
+      EXPECT_EQ(std::u16string(text ? text : u""), row.mask) << row.kind;
+      ui::Key(ui::VK_ESCAPE);
+    });
+  }
+  gMachine.regional = nullptr;
 }
 
 TEST_F(InputBox, AnUnsupportedTypeGivesNoFieldAndTheBoxStillRuns) {

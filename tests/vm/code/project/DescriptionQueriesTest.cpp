@@ -409,6 +409,27 @@ TEST(ProjectSettingsInterface, ConfigurationSkinsAndSizes) {
   EXPECT_EQ(NewTargetConfiguration(7), nullptr) << "an unknown platform kind";
 }
 
+// The input masks a record gives are cut at 200 characters: a format of
+// exactly 200 stays whole, one of 201 loses its last character.
+TEST(ProjectSettingsInterface, TheInputMasksOfARecordTakeAtMost200Characters) {
+  for (const size_t length : {size_t(200), size_t(201)}) {
+    fixture::ProjectDescriptionSpec layout = Project();
+    layout.regional.resize(1);
+    layout.regional[0].dateFormat = std::u16string(length - 1, u'J') + u'A';
+    layout.regional[0].timeText = std::u16string(length, u'H');
+    CProjectDescription d;
+    ASSERT_TRUE(Read(d, layout));
+    RegionalSettingsRef settings = d.pRegionalSettings(1);
+    ASSERT_NE(settings, nullptr);
+    SRegionalInputMasks masks;
+    settings->FillInputMasks(masks);
+    EXPECT_EQ(std::u16string(masks.dateMask).size(), 200u) << length;
+    EXPECT_EQ(masks.dateMask[199], length == 200 ? u'A' : u'J') << length;
+    EXPECT_EQ(std::u16string(masks.timeMask), std::u16string(200, u'H')) << length;
+    EXPECT_EQ(masks.codePage, 1252u);
+  }
+}
+
 // The description hands a nation's regional settings out with a reference:
 // their masks, formats and numbered texts through the record's operations.
 TEST(ProjectSettingsInterface, ANationsRegionalSettingsAnswerTheirOperations) {

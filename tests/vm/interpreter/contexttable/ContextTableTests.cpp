@@ -58,6 +58,8 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {13, nPlaceOf(&IExecContext::nUserFlags)},
       {20, nPlaceOf(&IExecContext::nVMOperation20)},
       {24, nPlaceOf(&IExecContext::pCallbackInterface)},
+      {25, nPlaceOf(&IExecContext::nAttachComponentLibrary)},
+      {26, nPlaceOf(&IExecContext::nRegionalInputMasks)},
       {30, nPlaceOf(&IExecContext::Reserved30)},
       {40, nPlaceOf(&IExecContext::Reserved40)},
       {50, nPlaceOf(&IExecContext::Reserved50)},
@@ -279,7 +281,7 @@ TEST_F(ContextTable, TheObjectInterfaceQueryIsNeverAnsweredAsDone) {
 TEST_F(ContextTable, ThePlacesThatDoNothingLeaveTheContextAsItIs) {
   IExecContext* p = Table();
   void (IExecContext::*const apOperations[])() noexcept = {
-      &IExecContext::Reserved3,   &IExecContext::Reserved4,   &IExecContext::Reserved5,   &IExecContext::Reserved26,
+      &IExecContext::Reserved3,   &IExecContext::Reserved4,   &IExecContext::Reserved5,
       &IExecContext::Reserved27,  &IExecContext::Reserved28,  &IExecContext::Reserved29,
       &IExecContext::Reserved30,  &IExecContext::Reserved31,  &IExecContext::Reserved32,  &IExecContext::Reserved33,
       &IExecContext::Reserved34,  &IExecContext::Reserved35,  &IExecContext::Reserved36,  &IExecContext::Reserved37,

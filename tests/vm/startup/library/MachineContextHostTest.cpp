@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/component/RegionalInputMasks.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/project/ProjectLink.h"
@@ -116,6 +117,12 @@ class MachineLibraries : public projecttest::ProjectTest {
     WriteApplication(u"\\App\\CompP.kvl");
     fixture::ProjectDescriptionSpec description;
     description.name = u"CompProj";
+    // Nation 2 writes its dates and times its own way.
+    description.regional.resize(2);
+    description.regional[1].nation = 2;
+    description.regional[1].characterSet = 161;
+    description.regional[1].dateFormat = u"MM-JJ-AAAA";
+    description.regional[1].timeText = u"HH.MM.SS";
     fixture::KvlContainer component;
     component.texts[4] = u"10.0";
     component.texts[6] = u"9.0";
@@ -189,6 +196,42 @@ TEST_F(MachineLibraries, LibrariesAreSearchedFromTheProjectOfTheLink) {
       EXPECT_FALSE(context->m_clError.bIsError());
     }
   }
+}
+
+// The regional settings of the run's nation come from the project the
+// context runs for: the application gives none, the component two nations.
+TEST_F(MachineLibraries, TheRegionalMasksAreThoseOfTheRunsNationInTheLinksProject) {
+  CVM vm{nullptr};
+  CVM::Publish(&vm);
+  const std::unique_ptr<CProject>& component = project_->pFindComponentLink(u"Comp")->ownedProject;
+  ASSERT_NE(component, nullptr);
+  const struct {
+    bool fromComponent;
+    uint32_t nation;
+    uintptr_t answer;
+    uint32_t codePage;
+    const char16_t* dateMask;
+    const char16_t* timeMask;
+  } rows[] = {
+      {false, 1, 0, 0, u"", u""},
+      {true, 1, 1, 1252, u"JJ/MM/AAAA", u"HH:MM"},
+      {true, 2, 1, 1253, u"MM-JJ-AAAA", u"HH.MM.SS"},
+      {true, 7, 0, 0, u"", u""},
+  };
+  for (const auto& row : rows) {
+    vm.nNation = row.nation;
+    std::unique_ptr<CExecContext> context = pContextOf(row.fromComponent ? component : project_);
+    SRegionalInputMasks masks;
+    EXPECT_EQ(context->nRegionalInputMasks(&masks), row.answer) << row.nation;
+    EXPECT_EQ(masks.codePage, row.codePage) << row.nation;
+    EXPECT_EQ(std::u16string(masks.dateMask), row.dateMask) << row.nation;
+    EXPECT_EQ(std::u16string(masks.timeMask), row.timeMask) << row.nation;
+    if (row.answer) {
+      EXPECT_EQ(std::u16string(masks.numberMask), u"+99 999 999 999 999 999,99");
+      EXPECT_EQ(std::u16string(masks.currencyMask), u"+99 999 999 999 999 999,99 $");
+    }
+  }
+  CVM::Publish(nullptr);
 }
 
 // A link whose project went finds no library.
