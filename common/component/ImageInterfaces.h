@@ -77,6 +77,18 @@ static_assert(sizeof(void*) != 4 || sizeof(ImageRecord) == 56);
 inline constexpr uint32_t kImageRecordFromData = 1;
 inline constexpr uint32_t kImageRecordByPath = 0x8000;
 
+// What lies under a picture drawn through its pixels for a device that
+// cannot be read back (a printer, a metafile): painted into `dc`, whose
+// `area` (from 0, 0) stands for `destination` of the target.
+class CImageBackgroundPainter {
+ public:
+  virtual void PaintBackground(platform::gdi::Hdc dc, const platform::gdi::Rect* destination,
+                               const platform::gdi::Rect* area, uint32_t flags) noexcept = 0;
+
+ protected:
+  ~CImageBackgroundPainter() = default;
+};
+
 // The caller's object that chooses the settings of a keyed load.
 class CImageKeyObject {
  public:
@@ -166,7 +178,9 @@ class CImageInterface {
   virtual int32_t nCellHeight() noexcept = 0;                                  // 9
   virtual int32_t SetCurrentCell(int32_t number) noexcept = 0;                // 10: the settings' answer
   virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
-  KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
+  // 12, 69: drawn through the picture's pixels, what lies under it read
+  // from the painter when one is given, else from the target.
+  virtual bool DrawToDevice(platform::gdi::Hdc dc) noexcept = 0;
   // 13: the picture as a device bitmap the image keeps (0 without pixels).
   virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
@@ -187,7 +201,8 @@ class CImageInterface {
   virtual int32_t SetClipRectOwnerless(const platform::gdi::Rect* rect) noexcept = 0;
   KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
   virtual int32_t SetOffscreenComposition(int32_t flag) noexcept = 0;          // 24
-  KP_IMAGE_UNOFFERED(DrawDisabled)                                             // 25
+  // 25, 62: the disabled (embossed) look of the picture at its destination.
+  virtual bool DrawDisabled(platform::gdi::Hdc dc) noexcept = 0;
   virtual bool bAnimates() noexcept = 0;                                       // 26: more than one frame
   virtual void GetDestRect(platform::gdi::Rect* rect) noexcept = 0;            // 27
   virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
@@ -236,14 +251,14 @@ class CImageInterface {
   virtual int32_t nCellColumns() noexcept = 0;                                 // 59
   virtual int32_t nCellRows() noexcept = 0;                                    // 60
   virtual bool bSettingsFillArea() noexcept = 0;                               // 61
-  KP_IMAGE_UNOFFERED(DrawDisabled2)                                            // 62
+  virtual bool DrawDisabled2(platform::gdi::Hdc dc) noexcept = 0;             // 62
   virtual int32_t nTransparencyMode() noexcept = 0;                            // 63: effective
   virtual void GetCellRect(platform::gdi::Rect* rect) noexcept = 0;            // 64
   virtual bool bHasTransparency() noexcept = 0;                                // 65
   KP_IMAGE_UNOFFERED(DisableRenderCache)                                       // 66
   virtual uintptr_t Nothing67() noexcept { return 0; }  // 67: reserved, 0
   virtual int32_t Release2() noexcept = 0;                                     // 68
-  KP_IMAGE_UNOFFERED(DrawToDeviceWithPainter)                                  // 69
+  virtual bool DrawToDeviceWithPainter(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept = 0;  // 69
   virtual void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept = 0;  // 70
   KP_IMAGE_UNOFFERED(PartCopyAsInterface)                                      // 71
   // 72: the colour table after the 40-byte header, or null.

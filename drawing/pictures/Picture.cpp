@@ -24,6 +24,17 @@ constexpr int32_t kAccessTrueColour = 2;
 
 Rect ToRect(const PictureRect& r) noexcept { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
+// Settings that ask for the drawing through the picture's pixels (printers
+// and metafiles), or a mode word whose transparency the picture cannot
+// give itself.
+constexpr uint32_t kDrawThroughPixels = 4;
+bool bDrawsThroughPixels(CImageSettings* settings, CImageInterface& image) noexcept {
+  if (!settings) return false;
+  if (settings->nFlags() & kDrawThroughPixels) return true;
+  return (settings->nDisplayMode() & kDrawThroughPixels) && settings->nTransparencyMode() != 1 &&
+         !image.bHasTransparency();
+}
+
 // The save options record: 32-bit words, the first its size in bytes, the
 // eighth the format (0 BMP, 1 PNG, 3 JPEG, 4 GIF, 5 multi-page).
 constexpr int32_t kFormatMultiPage = 5;
@@ -307,10 +318,16 @@ bool CPicture::bDraw(CDrawingSurface* surface, CImageSettings* settings, const P
     }
     const Rect rect = ToRect(destination);
     m_image->SetDestRect(&rect);
-    (void)clip;  // the image interface offers no clip rectangle yet
+    if (clip) {
+      const Rect limit = ToRect(*clip);
+      m_image->SetClipRectOwnerless(&limit);
+    }
     CImageSettings* previous = m_image->pSettings();  // with a reference
     if (settings) m_image->ShareSettings(settings);
-    m_image->bDraw(dc);
+    if (bDrawsThroughPixels(settings, *m_image))
+      m_image->DrawToDevice(dc);
+    else
+      m_image->bDraw(dc);
     m_image->ShareSettings(previous);
     if (previous) previous->Release();
   }

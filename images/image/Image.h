@@ -65,6 +65,11 @@ class CImage : public CImageInterface {
   int32_t nCellWidth() noexcept override;
   int32_t nCellHeight() noexcept override;
   bool bDraw(platform::gdi::Hdc dc) noexcept override;
+  bool DrawToDevice(platform::gdi::Hdc dc) noexcept override;
+  bool DrawToDeviceWithPainter(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept override;
+  // The disabled look (ImageDisabled.cpp).
+  bool DrawDisabled(platform::gdi::Hdc dc) noexcept override;
+  bool DrawDisabled2(platform::gdi::Hdc dc) noexcept override { return DrawDisabled(dc); }
   CImageSettings* pSettings() noexcept override;
   uintptr_t hDeviceBitmap() noexcept override { return hGetBitmap(); }
   // The device bitmap of the picture (24 or 32 bits a pixel), built on the
@@ -154,6 +159,9 @@ class CImage : public CImageInterface {
   // inside the source rectangle, clamped to the picture; a crop is drawn
   // whole (empty when there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
+  // The drawing under the settings; `painter`, when given, paints what lies
+  // under a transparent picture instead of the target being read back.
+  bool bDrawThrough(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept;
   // Kills a running animation timer and forgets its id and window.
   void KillAnimationTimer() noexcept;
   // Sets the timer with the current frame's delay; its id, 0 on failure.
