@@ -208,8 +208,13 @@ class CImageInterface {
   virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
   // 29: dots per inch; false without pixels.
   virtual bool Resolution(int32_t* x, int32_t* y) noexcept = 0;
-  KP_IMAGE_UNOFFERED(Thumbnail)                                                // 30
-  KP_IMAGE_UNOFFERED(PixelDataQuery)                                           // 31
+  // 30: a new image of `size` (width, height): the picture drawn there over
+  // the colour (not filled for a transparent or system colour code), with
+  // its own settings; null when it cannot be made.
+  virtual CImageInterface* Thumbnail(const int32_t* size, uint32_t colour) noexcept = 0;
+  // 31: the identity stamp of the picture's pixels (shared by its copies);
+  // 0 without pixels.
+  virtual uint64_t nPixelStamp() noexcept = 0;
   virtual void SetClipRect(const platform::gdi::Rect* rect, int32_t owner1, int32_t owner2) noexcept = 0;  // 32
   virtual void GetClipRectAndOwner(platform::gdi::Rect* rect, int32_t* owner1, int32_t* owner2) noexcept = 0;  // 33
   // 34: the colour is kept when it is kImageOmittedColour.

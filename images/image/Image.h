@@ -13,6 +13,7 @@
 
 class CDibData;
 class CImageCache;
+class CImageLibrary;
 class CXError;
 
 // Image kinds this component reads.
@@ -47,6 +48,9 @@ class CImage : public CImageInterface {
   // image's destructor takes it off the list).
   void RememberCache(CImageCache* cache, const std::vector<uint8_t>* key) noexcept;
   void ForgetCache() noexcept;
+  // The library that made the image (its copies keep it): it renders the
+  // image's thumbnails.
+  void SetLibrary(CImageLibrary* library) noexcept { m_library = library; }
   const std::vector<uint8_t>* pCacheKey() const noexcept { return m_cacheKey; }
   // The decoded pixels; null before a read.
   const CDibData* pPixels() const noexcept { return m_pixels; }
@@ -113,6 +117,8 @@ class CImage : public CImageInterface {
   void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept override;
   const void* pColourTable() noexcept override;
   void FitRect(platform::gdi::Rect* rect) noexcept override;
+  CImageInterface* Thumbnail(const int32_t* size, uint32_t colour) noexcept override;
+  uint64_t nPixelStamp() noexcept override;
 
   // The frames played with a window timer (ImageAnimationTimer.cpp).
   bool bAnimationStep(platform::ui::Hwnd window) noexcept override;
@@ -173,6 +179,7 @@ class CImage : public CImageInterface {
 
   std::atomic<int32_t> m_references{1};
   CImageCache* m_cache = nullptr;
+  CImageLibrary* m_library = nullptr;
   const std::vector<uint8_t>* m_cacheKey = nullptr;
   CImageSettings* m_settings = nullptr;
   platform::gdi::Rect m_dest{};

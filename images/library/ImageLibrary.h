@@ -139,6 +139,16 @@ class CImageLibrary {
   // the save kind into memory and read back; the image shares the settings.
   CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings, int32_t kind,
                                          uintptr_t options) noexcept;
+  // A packed bitmap written in the save kind into memory and read back, as
+  // CreateImageFromBitmap does.
+  CImageInterface* pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings, int32_t kind,
+                                 uintptr_t options) noexcept;
+  // The image drawn over `colour` (a plain colour; other codes are not
+  // filled) into a 24-bit bitmap of `size` (width, height), read back as a
+  // BMP with settings of its own and that size as its destination; the
+  // image's rectangles are put back. Null for an empty or too large size or
+  // when the image does not draw.
+  CImageInterface* pThumbnail(CImageInterface& image, const int32_t* size, uint32_t colour) noexcept;
   // A packed bitmap of 1, 4, 8 or 24 bits stored as a BMP file under the
   // names of a named source; other depths write nothing and answer false.
   bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,

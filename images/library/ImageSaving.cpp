@@ -225,7 +225,11 @@ bool CImageLibrary::bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer
 
 CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
                                                      int32_t kind, uintptr_t options) noexcept {
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return pImageFromDib(images::PackBitmap(bitmap), settings, kind, options);
+}
+
+CImageInterface* CImageLibrary::pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings,
+                                              int32_t kind, uintptr_t options) noexcept {
   CMemoryStream memory;
   if (packed.empty() ||
       !memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr) ||

@@ -49,4 +49,6 @@ class CImageInterfaceDouble : public CImageInterface {
   bool DrawToDeviceWithPainter(platform::gdi::Hdc, CImageBackgroundPainter*) noexcept override { return false; }
   bool DrawDisabled(platform::gdi::Hdc) noexcept override { return false; }
   bool DrawDisabled2(platform::gdi::Hdc) noexcept override { return false; }
+  CImageInterface* Thumbnail(const int32_t*, uint32_t) noexcept override { return nullptr; }
+  uint64_t nPixelStamp() noexcept override { return 0; }
 };

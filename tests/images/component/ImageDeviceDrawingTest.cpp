@@ -3,6 +3,7 @@
 // white pixels.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "common/component/ImageInterfaces.h"
@@ -177,6 +178,110 @@ TEST_F(ImageDeviceDrawing, NoDisabledLookWithoutADestinationOrSettings) {
   image->ShareSettings(nullptr);
   EXPECT_FALSE(image->DrawDisabled(dc)) << "a picture that does not draw";
   EXPECT_EQ(At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(image->Release(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// 0x00RRGGBB of pixel (x, y) (y from the top) of a 24-bit image.
+uint32_t PixelOf(CImageInterface* image, int32_t x, int32_t y) {
+  ImageBitmapDescription d;
+  if (!image->bBitmapDescription(&d) || d.bitsPerPixel != 24) return 0xDEAD;
+  const auto* p = static_cast<const uint8_t*>(d.bits) + size_t(d.height - 1 - y) * d.rowSize + size_t(x) * 3;
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+using ImageThumbnail = ImageDeviceDrawing;
+
+TEST_F(ImageThumbnail, IsThePictureDrawnIntoANewImageOfTheSize) {
+  CImageInterface* image = Shown(MakeBmp(24, 3, 2), Rect{1, 1, 4, 3});
+  ASSERT_NE(image, nullptr);
+  CImageSettings* settings = image->pSettings();
+  settings->SetDisplayMode(3);  // stretched
+  const Rect clip{1, 1, 2, 2};
+  image->SetClipRect(&clip, 5, 6);
+  const int32_t size[2] = {6, 4};
+  CImageInterface* thumbnail = image->Thumbnail(size, 0x00FFFF);
+  ASSERT_NE(thumbnail, nullptr);
+  int32_t got[2] = {};
+  thumbnail->GetSize(got);
+  EXPECT_EQ(got[0], 6);
+  EXPECT_EQ(got[1], 4);
+  EXPECT_EQ(thumbnail->nKind(), 1) << "read back as a BMP";
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(PixelOf(thumbnail, x, y), FixtureColour(x / 2, y / 2, 24)) << x << "," << y;
+  Rect dest{};
+  thumbnail->GetDestRect(&dest);
+  EXPECT_EQ(dest.right, 6);
+  EXPECT_EQ(dest.bottom, 4);
+  CImageSettings* own = thumbnail->pSettings();
+  ASSERT_NE(own, nullptr) << "settings of its own";
+  EXPECT_NE(own, settings);
+  EXPECT_EQ(own->Release(), 1);
+  // The image keeps its rectangles and owner words.
+  Rect kept{};
+  int32_t owner1 = 0, owner2 = 0;
+  image->GetDestRect(&dest);
+  image->GetClipRectAndOwner(&kept, &owner1, &owner2);
+  EXPECT_EQ(dest.left, 1);
+  EXPECT_EQ(dest.right, 4);
+  EXPECT_EQ(kept.right, 2);
+  EXPECT_EQ(owner1, 5);
+  EXPECT_EQ(owner2, 6);
+
+  // At its natural size the rest is the colour; a transparent code fills nothing.
+  settings->SetDisplayMode(1);
+  const int32_t wider[2] = {5, 3};
+  const struct {
+    uint32_t colour, expected;
+  } rows[] = {{0x00FFFF, 0xFFFF00}, {0xFF000000, 0}, {kImageOmittedColour, 0}, {0xFFFFFF, 0xFFFFFF}};
+  for (const auto& row : rows) {
+    CImageInterface* framed = image->Thumbnail(wider, row.colour);
+    ASSERT_NE(framed, nullptr) << std::hex << row.colour;
+    EXPECT_EQ(PixelOf(framed, 0, 0), FixtureColour(0, 0, 24)) << std::hex << row.colour;
+    EXPECT_EQ(PixelOf(framed, 4, 0), row.expected) << std::hex << row.colour;
+    EXPECT_EQ(PixelOf(framed, 0, 2), row.expected) << std::hex << row.colour;
+    // A thumbnail and a copy make thumbnails of their own.
+    CImageInterface* copy = framed->pCopyImage();
+    ASSERT_NE(copy, nullptr);
+    CImageInterface* again = copy->Thumbnail(size, 0);
+    EXPECT_NE(again, nullptr);
+    if (again) EXPECT_EQ(again->Release(), 0);
+    EXPECT_EQ(copy->Release(), 0);
+    EXPECT_EQ(framed->Release(), 0);
+  }
+  settings->Release();
+  EXPECT_EQ(thumbnail->Release(), 0);
+  EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageThumbnail, NoneForAnEmptySizeOrAPictureThatDoesNotDraw) {
+  CImageInterface* image = Shown(MakeBmp(24, 3, 2), Rect{0, 0, 3, 2});
+  ASSERT_NE(image, nullptr);
+  const int32_t sizes[][2] = {{0, 4}, {4, 0}, {-1, 4}, {1 << 15, 1 << 15}};
+  for (const auto& size : sizes) EXPECT_EQ(image->Thumbnail(size, 0), nullptr) << size[0] << "x" << size[1];
+  EXPECT_EQ(image->Thumbnail(nullptr, 0), nullptr);
+  image->ShareSettings(nullptr);
+  const int32_t size[2] = {2, 2};
+  EXPECT_EQ(image->Thumbnail(size, 0), nullptr) << "nothing drawn without settings";
+  EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageThumbnail, ThePixelsCarryAStampOfTheirMakingSharedByCopies) {
+  const int64_t before = int64_t(std::time(nullptr));
+  CImageInterface* image = Load(MakeBmp(24, 3, 2));
+  const int64_t after = int64_t(std::time(nullptr));
+  ASSERT_NE(image, nullptr);
+  const uint64_t stamp = image->nPixelStamp();
+  const int64_t seconds = int64_t(stamp >> 32);
+  EXPECT_GE(seconds, before - 1) << "a negative low word borrows one second";
+  EXPECT_LE(seconds, after);
+  CImageInterface* copy = image->pCopyImage();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->nPixelStamp(), stamp) << "the copy shows the same pixels";
+  EXPECT_EQ(copy->Release(), 0);
   EXPECT_EQ(image->Release(), 0);
 }
 
