@@ -365,7 +365,13 @@ class CImageFactory {
   virtual uintptr_t Reserved39() noexcept = 0;                                 // 39: 0
   virtual bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
                                  CXError* error, uint32_t background) noexcept = 0;  // 40
-  KP_IMAGE_UNOFFERED(MakeThumbnail)                                            // 41
+  // 41: the image fitted in `size` (width, height; the fitted size is
+  // written back) under the display mode and saved on white into `*stream`
+  // in its own kind (an icon in `defaultKind`), the stream opened anew under
+  // the name "Thumb"; a null `*stream` gets a new memory stream (one
+  // reference for the caller). False when nothing is saved.
+  virtual bool MakeThumbnail(CImageInterface* image, int32_t* size, uint32_t mode, int32_t defaultKind,
+                             IXStream** stream, CXError* error) noexcept = 0;
   // 42: one image of several cells, side by side or one under another,
   // at the rectangle's size when one is given (null when it is too small).
   virtual CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,

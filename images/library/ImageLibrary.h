@@ -149,6 +149,10 @@ class CImageLibrary {
   // image's rectangles are put back. Null for an empty or too large size or
   // when the image does not draw.
   CImageInterface* pThumbnail(CImageInterface& image, const int32_t* size, uint32_t colour) noexcept;
+  // The image fitted in `size` under the display mode and saved on white
+  // into `*stream` (made when null) by its kind (ImageThumbnails.cpp).
+  bool MakeThumbnail(CImageInterface* image, int32_t* size, uint32_t mode, int32_t defaultKind, IXStream** stream,
+                     CXError* error) noexcept;
   // A packed bitmap of 1, 4, 8 or 24 bits stored as a BMP file under the
   // names of a named source; other depths write nothing and answer false.
   bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
@@ -305,6 +309,7 @@ class CImageLibrary {
 
   std::atomic<int32_t> m_references{1};
   std::mutex m_factoryLock;  // the factory is made and forgotten under it
+  std::mutex m_thumbnailLock;  // held by MakeThumbnail
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
   uint32_t m_paletteFlag = 0;
