@@ -8,10 +8,6 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "platform/display/DeviceProfile.h"
-#include "platform/gdi/Bitmaps.h"
-#include "platform/gdi/Dc.h"
-#include "platform/gdi/Draw.h"
-#include "platform/gdi/Objects.h"
 #include "tests/images/ImageFixtures.h"
 #include "tests/images/component/ImageComponentFixture.h"
 
@@ -38,20 +34,8 @@ class FlatPainter final : public CImageBackgroundPainter {
   std::vector<Rect> destinations, areas;
 };
 
-class ImageDeviceDrawing : public image_component::ImageComponentTest {
+class ImageDeviceDrawing : public image_component::ImageDrawingTest {
  protected:
-  void SetUp() override {
-    ImageComponentTest::SetUp();
-    dc = platform::gdi::CreateMemoryDc(0);
-    bitmap = platform::gdi::CreateBitmap(12, 8, 1, 32, nullptr);
-    old = platform::gdi::SelectObject(dc, bitmap);
-  }
-  void TearDown() override {
-    platform::gdi::SelectObject(dc, old);
-    platform::gdi::DeleteObject(bitmap);
-    platform::gdi::DeleteDc(dc);
-    ImageComponentTest::TearDown();
-  }
   // An image with settings of its own, shown at `dest`.
   CImageInterface* Shown(const Bytes& file, const Rect& dest) {
     CImageInterface* image = Load(file);
@@ -69,9 +53,20 @@ class ImageDeviceDrawing : public image_component::ImageComponentTest {
   }
   // The colour reference (0x00BBGGRR) at (x, y).
   uint32_t At(int x, int y) { return platform::gdi::GetPixel(dc, x, y); }
-
-  platform::gdi::Hdc dc = 0;
-  platform::gdi::Hgdi bitmap = 0, old = 0;
+  // The image's destination and clip rectangles (their left and right) and
+  // owner words are still these.
+  static void ExpectKept(CImageInterface* image, int32_t left, int32_t right, int32_t clipRight, int32_t owner1,
+                         int32_t owner2) {
+    Rect dest{}, clip{};
+    int32_t owners[2] = {};
+    image->GetDestRect(&dest);
+    image->GetClipRectAndOwner(&clip, &owners[0], &owners[1]);
+    EXPECT_EQ(dest.left, left);
+    EXPECT_EQ(dest.right, right);
+    EXPECT_EQ(clip.right, clipRight);
+    EXPECT_EQ(owners[0], owner1);
+    EXPECT_EQ(owners[1], owner2);
+  }
 };
 
 // Opaque red, half-transparent green, transparent blue, opaque white.
@@ -149,16 +144,7 @@ TEST_F(ImageDeviceDrawing, TheDisabledLookStampsTheBlackAndWhitePixels) {
   };
   for (const auto& row : rows) EXPECT_EQ(At(row.x, row.y), row.colour) << row.what;
 
-  // The rectangles and owner words are put back.
-  Rect dest{}, kept{};
-  int32_t owner1 = 0, owner2 = 0;
-  image->GetDestRect(&dest);
-  image->GetClipRectAndOwner(&kept, &owner1, &owner2);
-  EXPECT_EQ(dest.left, 2);
-  EXPECT_EQ(dest.right, 6);
-  EXPECT_EQ(kept.right, 5);
-  EXPECT_EQ(owner1, 7);
-  EXPECT_EQ(owner2, 8);
+  ExpectKept(image, 2, 6, 5, 7, 8);
 
   // The second entry draws the same look.
   Fill(kGround);
@@ -220,16 +206,7 @@ TEST_F(ImageThumbnail, IsThePictureDrawnIntoANewImageOfTheSize) {
   ASSERT_NE(own, nullptr) << "settings of its own";
   EXPECT_NE(own, settings);
   EXPECT_EQ(own->Release(), 1);
-  // The image keeps its rectangles and owner words.
-  Rect kept{};
-  int32_t owner1 = 0, owner2 = 0;
-  image->GetDestRect(&dest);
-  image->GetClipRectAndOwner(&kept, &owner1, &owner2);
-  EXPECT_EQ(dest.left, 1);
-  EXPECT_EQ(dest.right, 4);
-  EXPECT_EQ(kept.right, 2);
-  EXPECT_EQ(owner1, 5);
-  EXPECT_EQ(owner2, 6);
+  ExpectKept(image, 1, 4, 2, 5, 6);
 
   // At its natural size the rest is the colour; a transparent code fills nothing.
   settings->SetDisplayMode(1);
