@@ -55,6 +55,21 @@ class CImageItemProvider {
   ~CImageItemProvider() = default;
 };
 
+// A list provider of another component: its item count, and the bytes of
+// a named item put into a buffer; the second form, used when the count is
+// above 1, also answers a word (the reduction of the picture it gave).
+// False when it has no such item.
+class CImageListProvider {
+ public:
+  virtual int32_t nItemCount() noexcept = 0;                                                      // 0
+  virtual bool bFill(const char16_t* name, std::vector<uint8_t>& buffer, CXError* error) noexcept = 0;  // 1
+  virtual bool bFillWithWord(const char16_t* name, std::vector<uint8_t>& buffer, int32_t* word,
+                             CXError* error) noexcept = 0;                                        // 2
+
+ protected:
+  ~CImageListProvider() = default;
+};
+
 // The record of an image another component describes (32-bit words at
 // these offsets; the others are not read). The data block is a string
 // handle: its byte length is the word before its first byte, at any
@@ -422,9 +437,13 @@ class CImageFactory {
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
   virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0
   KP_IMAGE_UNOFFERED(RotateObjectImage)                                        // 60
-  KP_IMAGE_UNOFFERED_LOAD(LoadFromListProviderI, void* /*listProvider*/, const char16_t* /*name*/,
-                          CImageSettings* /*settings*/, CXError* /*error*/)  // 61
-  KP_IMAGE_UNOFFERED(LoadFromListProviderI2)                                   // 62
+  // 61, 62: the named item of a list provider, read as memory; through the
+  // cache (with the settings, as keyed loads are for 62) only when settings
+  // are given.
+  virtual CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name,
+                                                 CImageSettings* settings, CXError* error) noexcept = 0;
+  virtual CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                                  CImageSettings* settings, CXError* error) noexcept = 0;
   virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 63
 
  protected:

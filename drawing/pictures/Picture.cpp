@@ -1,6 +1,7 @@
 #include "drawing/pictures/Picture.h"
 
 #include <new>
+#include <vector>
 
 #include "common/component/ImageInterfaces.h"
 #include "drawing/pictures/PictureLock.h"
@@ -179,9 +180,19 @@ bool CPicture::bLoadFromResourceId(uintptr_t, void* module, uint32_t identifier,
   return bLoadFromResource(module, name, type, error);
 }
 
-bool CPicture::bLoadFromListProvider(void* provider, const char16_t* name, int32_t mode, CXError* error) noexcept {
+bool CPicture::bLoadFromListProvider(CImageListProvider* provider, const char16_t* name, int32_t mode,
+                                     CXError* error) noexcept {
   DropImage();
-  if (!m_factory || !provider || mode == 0) return false;  // mode 0 needs the provider's fill operations
+  if (!m_factory || !provider) return false;
+  if (mode == 0) {
+    // The provider's bytes, read as memory; a provider of several items
+    // also gives the reduction of the picture.
+    std::vector<uint8_t> bytes;
+    const bool filled = provider->nItemCount() >= 2 ? provider->bFillWithWord(name, bytes, &m_reduction, error)
+                                                    : provider->bFill(name, bytes, error);
+    const PictureMemory memory{0, bytes.data(), uint32_t(bytes.size())};
+    return filled && !bytes.empty() && bytes.size() <= UINT32_MAX && bLoadFromMemory(&memory, 0, error);
+  }
   CImageSettings* key = pNewSettings();
   const bool loaded = bTake(m_factory->LoadFromListProviderI(provider, name, key, error));
   if (key) key->Release();

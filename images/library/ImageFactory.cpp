@@ -176,6 +176,16 @@ CImageInterface* CImageFactoryObject::LoadFromItemProviderMatchI(CImageItemProvi
   return m_library->LoadFromItemProviderMatchI(provider, name, secondName, key, error);
 }
 
+CImageInterface* CImageFactoryObject::LoadFromListProviderI(CImageListProvider* provider, const char16_t* name,
+                                                            CImageSettings* settings, CXError* error) noexcept {
+  return m_library->LoadFromListProviderI(provider, name, settings, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                                             CImageSettings* settings, CXError* error) noexcept {
+  return m_library->LoadFromListProviderI2(provider, name, settings, error);
+}
+
 CImageInterface* CImageFactoryObject::LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,
                                                          CXError* error) noexcept {
   return m_library->LoadFromFileMatchI(path, key, error);

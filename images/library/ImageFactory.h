@@ -85,6 +85,10 @@ class CImageFactoryObject final : public CImageFactory {
   CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept override;
+  CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,
+                                         CXError* error) noexcept override;
+  CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                          CImageSettings* settings, CXError* error) noexcept override;
   CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
   CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept override;
   CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,

@@ -16,6 +16,7 @@ class CImage;
 class CImageDataProvider;
 class CImageItemProvider;
 class CImageKeyObject;
+class CImageListProvider;
 struct ImageRecord;
 class CImageFactory;
 class CImageFactoryObject;
@@ -119,6 +120,15 @@ class CImageLibrary {
   CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept;
+  // The named item of a list provider read as memory (the provider's error
+  // reaches `error`; the read reports to the library's error); through the
+  // cache only when settings are given, keyed by the provider and the name,
+  // with the settings as given (I) or as keyed loads take them (I2).
+  CImage* pLoadFromListProvider(CImageListProvider* provider, const char16_t* name, CXError* error) noexcept;
+  CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,
+                                         CXError* error) noexcept;
+  CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                          CImageSettings* settings, CXError* error) noexcept;
   // The image a record describes: by path (a keyed file load), from its
   // data block, or from its named source, with the key object's settings
   // for (record, key, error). A requested size needs the element
@@ -298,6 +308,10 @@ class CImageLibrary {
   // that one.
   template <typename Load>
   CImage* pLoadCached(const ImageCacheKey& key, CImageSettings* settings, bool matching, Load load) noexcept;
+  // A list provider's item, through the cache in a settings variant when
+  // settings are given.
+  CImage* pLoadListed(CImageListProvider* provider, const char16_t* name, CImageSettings* settings, uint32_t variant,
+                      CXError* error) noexcept;
   // The keyed file and item-provider loads, matching or not.
   CImage* pLoadFileByKey(const char16_t* path, CImageKeyObject* key, CXError* error, bool matching) noexcept;
   CImage* pLoadItemByKey(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,

@@ -80,5 +80,13 @@ class CImageFactoryDouble : public CImageFactory {
     return nullptr;
   }
   void SetPaletteSource(uint32_t, platform::gdi::Hdc) noexcept override {}
+  CImageInterface* LoadFromListProviderI(CImageListProvider*, const char16_t*, CImageSettings*,
+                                         CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromListProviderI2(CImageListProvider*, const char16_t*, CImageSettings*,
+                                          CXError*) noexcept override {
+    return nullptr;
+  }
   void DeletingDestructor(uint32_t) noexcept override {}
 };
