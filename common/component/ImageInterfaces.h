@@ -55,6 +55,21 @@ class CImageItemProvider {
   ~CImageItemProvider() = default;
 };
 
+// A list provider of another component: its item count, and the bytes of
+// a named item put into a buffer; the second form, used when the count is
+// above 1, also answers a word (the reduction of the picture it gave).
+// False when it has no such item.
+class CImageListProvider {
+ public:
+  virtual int32_t nItemCount() noexcept = 0;                                                      // 0
+  virtual bool bFill(const char16_t* name, std::vector<uint8_t>& buffer, CXError* error) noexcept = 0;  // 1
+  virtual bool bFillWithWord(const char16_t* name, std::vector<uint8_t>& buffer, int32_t* word,
+                             CXError* error) noexcept = 0;                                        // 2
+
+ protected:
+  ~CImageListProvider() = default;
+};
+
 // The record of an image another component describes (32-bit words at
 // these offsets; the others are not read). The data block is a string
 // handle: its byte length is the word before its first byte, at any
@@ -76,6 +91,18 @@ struct ImageRecord {
 static_assert(sizeof(void*) != 4 || sizeof(ImageRecord) == 56);
 inline constexpr uint32_t kImageRecordFromData = 1;
 inline constexpr uint32_t kImageRecordByPath = 0x8000;
+
+// What lies under a picture drawn through its pixels for a device that
+// cannot be read back (a printer, a metafile): painted into `dc`, whose
+// `area` (from 0, 0) stands for `destination` of the target.
+class CImageBackgroundPainter {
+ public:
+  virtual void PaintBackground(platform::gdi::Hdc dc, const platform::gdi::Rect* destination,
+                               const platform::gdi::Rect* area, uint32_t flags) noexcept = 0;
+
+ protected:
+  ~CImageBackgroundPainter() = default;
+};
 
 // The caller's object that chooses the settings of a keyed load.
 class CImageKeyObject {
@@ -166,7 +193,9 @@ class CImageInterface {
   virtual int32_t nCellHeight() noexcept = 0;                                  // 9
   virtual int32_t SetCurrentCell(int32_t number) noexcept = 0;                // 10: the settings' answer
   virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
-  KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
+  // 12, 69: drawn through the picture's pixels, what lies under it read
+  // from the painter when one is given, else from the target.
+  virtual bool DrawToDevice(platform::gdi::Hdc dc) noexcept = 0;
   // 13: the picture as a device bitmap the image keeps (0 without pixels).
   virtual uintptr_t hDeviceBitmap() noexcept { return 0; }
   virtual CImageSettings* pSettings() noexcept = 0;                            // 14
@@ -187,14 +216,20 @@ class CImageInterface {
   virtual int32_t SetClipRectOwnerless(const platform::gdi::Rect* rect) noexcept = 0;
   KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
   virtual int32_t SetOffscreenComposition(int32_t flag) noexcept = 0;          // 24
-  KP_IMAGE_UNOFFERED(DrawDisabled)                                             // 25
+  // 25, 62: the disabled (embossed) look of the picture at its destination.
+  virtual bool DrawDisabled(platform::gdi::Hdc dc) noexcept = 0;
   virtual bool bAnimates() noexcept = 0;                                       // 26: more than one frame
   virtual void GetDestRect(platform::gdi::Rect* rect) noexcept = 0;            // 27
   virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
   // 29: dots per inch; false without pixels.
   virtual bool Resolution(int32_t* x, int32_t* y) noexcept = 0;
-  KP_IMAGE_UNOFFERED(Thumbnail)                                                // 30
-  KP_IMAGE_UNOFFERED(PixelDataQuery)                                           // 31
+  // 30: a new image of `size` (width, height): the picture drawn there over
+  // the colour (not filled for a transparent or system colour code), with
+  // its own settings; null when it cannot be made.
+  virtual CImageInterface* Thumbnail(const int32_t* size, uint32_t colour) noexcept = 0;
+  // 31: the identity stamp of the picture's pixels (shared by its copies);
+  // 0 without pixels.
+  virtual uint64_t nPixelStamp() noexcept = 0;
   virtual void SetClipRect(const platform::gdi::Rect* rect, int32_t owner1, int32_t owner2) noexcept = 0;  // 32
   virtual void GetClipRectAndOwner(platform::gdi::Rect* rect, int32_t* owner1, int32_t* owner2) noexcept = 0;  // 33
   // 34: the colour is kept when it is kImageOmittedColour.
@@ -236,14 +271,14 @@ class CImageInterface {
   virtual int32_t nCellColumns() noexcept = 0;                                 // 59
   virtual int32_t nCellRows() noexcept = 0;                                    // 60
   virtual bool bSettingsFillArea() noexcept = 0;                               // 61
-  KP_IMAGE_UNOFFERED(DrawDisabled2)                                            // 62
+  virtual bool DrawDisabled2(platform::gdi::Hdc dc) noexcept = 0;             // 62
   virtual int32_t nTransparencyMode() noexcept = 0;                            // 63: effective
   virtual void GetCellRect(platform::gdi::Rect* rect) noexcept = 0;            // 64
   virtual bool bHasTransparency() noexcept = 0;                                // 65
   KP_IMAGE_UNOFFERED(DisableRenderCache)                                       // 66
   virtual uintptr_t Nothing67() noexcept { return 0; }  // 67: reserved, 0
   virtual int32_t Release2() noexcept = 0;                                     // 68
-  KP_IMAGE_UNOFFERED(DrawToDeviceWithPainter)                                  // 69
+  virtual bool DrawToDeviceWithPainter(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept = 0;  // 69
   virtual void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept = 0;  // 70
   KP_IMAGE_UNOFFERED(PartCopyAsInterface)                                      // 71
   // 72: the colour table after the 40-byte header, or null.
@@ -345,7 +380,13 @@ class CImageFactory {
   virtual uintptr_t Reserved39() noexcept = 0;                                 // 39: 0
   virtual bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
                                  CXError* error, uint32_t background) noexcept = 0;  // 40
-  KP_IMAGE_UNOFFERED(MakeThumbnail)                                            // 41
+  // 41: the image fitted in `size` (width, height; the fitted size is
+  // written back) under the display mode and saved on white into `*stream`
+  // in its own kind (an icon in `defaultKind`), the stream opened anew under
+  // the name "Thumb"; a null `*stream` gets a new memory stream (one
+  // reference for the caller). False when nothing is saved.
+  virtual bool MakeThumbnail(CImageInterface* image, int32_t* size, uint32_t mode, int32_t defaultKind,
+                             IXStream** stream, CXError* error) noexcept = 0;
   // 42: one image of several cells, side by side or one under another,
   // at the rectangle's size when one is given (null when it is too small).
   virtual CImageInterface* ComposeImages(CImageSettings* settings, CImageInterface* const* images, int32_t count,
@@ -396,9 +437,13 @@ class CImageFactory {
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
   virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0
   KP_IMAGE_UNOFFERED(RotateObjectImage)                                        // 60
-  KP_IMAGE_UNOFFERED_LOAD(LoadFromListProviderI, void* /*listProvider*/, const char16_t* /*name*/,
-                          CImageSettings* /*settings*/, CXError* /*error*/)  // 61
-  KP_IMAGE_UNOFFERED(LoadFromListProviderI2)                                   // 62
+  // 61, 62: the named item of a list provider, read as memory; through the
+  // cache (with the settings, as keyed loads are for 62) only when settings
+  // are given.
+  virtual CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name,
+                                                 CImageSettings* settings, CXError* error) noexcept = 0;
+  virtual CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                                  CImageSettings* settings, CXError* error) noexcept = 0;
   virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 63
 
  protected:

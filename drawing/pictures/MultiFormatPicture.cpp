@@ -112,7 +112,7 @@ bool CMultiFormatPicture::bLoadFromResourceId(uintptr_t ignored, void* module, u
                                               const char16_t* type, CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromResourceId(ignored, module, identifier, type, error); });
 }
-bool CMultiFormatPicture::bLoadFromListProvider(void* provider, const char16_t* name, int32_t mode,
+bool CMultiFormatPicture::bLoadFromListProvider(CImageListProvider* provider, const char16_t* name, int32_t mode,
                                                 CXError* error) noexcept {
   return bLoadWith([&](IPicture& p) { return p.bLoadFromListProvider(provider, name, mode, error); });
 }

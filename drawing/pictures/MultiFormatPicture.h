@@ -67,7 +67,7 @@ class CMultiFormatPicture final : public CPictureBase {
   // A copy sharing the inner picture.
   IPicture* ConvertForIconAuto2(int32_t a, int32_t b) noexcept override;
   bool bGetPhysicalSize(PictureSize* out) noexcept override;
-  bool bLoadFromListProvider(void* provider, const char16_t* name, int32_t mode, CXError* error) noexcept override;
+  bool bLoadFromListProvider(CImageListProvider* provider, const char16_t* name, int32_t mode, CXError* error) noexcept override;
   void DestroyAndFree() noexcept override { delete this; }
   IPicture* DrawWithSettings(CDrawingSurface* surface, CImageSettings* settings, const PictureRect* destination,
                              const PictureRect* source, const PictureRect* clip) noexcept override;

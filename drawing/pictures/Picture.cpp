@@ -1,6 +1,7 @@
 #include "drawing/pictures/Picture.h"
 
 #include <new>
+#include <vector>
 
 #include "common/component/ImageInterfaces.h"
 #include "drawing/pictures/PictureLock.h"
@@ -23,6 +24,17 @@ constexpr int32_t kKindGifSaved = 100;
 constexpr int32_t kAccessTrueColour = 2;
 
 Rect ToRect(const PictureRect& r) noexcept { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// Settings that ask for the drawing through the picture's pixels (printers
+// and metafiles), or a mode word whose transparency the picture cannot
+// give itself.
+constexpr uint32_t kDrawThroughPixels = 4;
+bool bDrawsThroughPixels(CImageSettings* settings, CImageInterface& image) noexcept {
+  if (!settings) return false;
+  if (settings->nFlags() & kDrawThroughPixels) return true;
+  return (settings->nDisplayMode() & kDrawThroughPixels) && settings->nTransparencyMode() != 1 &&
+         !image.bHasTransparency();
+}
 
 // The save options record: 32-bit words, the first its size in bytes, the
 // eighth the format (0 BMP, 1 PNG, 3 JPEG, 4 GIF, 5 multi-page).
@@ -168,9 +180,19 @@ bool CPicture::bLoadFromResourceId(uintptr_t, void* module, uint32_t identifier,
   return bLoadFromResource(module, name, type, error);
 }
 
-bool CPicture::bLoadFromListProvider(void* provider, const char16_t* name, int32_t mode, CXError* error) noexcept {
+bool CPicture::bLoadFromListProvider(CImageListProvider* provider, const char16_t* name, int32_t mode,
+                                     CXError* error) noexcept {
   DropImage();
-  if (!m_factory || !provider || mode == 0) return false;  // mode 0 needs the provider's fill operations
+  if (!m_factory || !provider) return false;
+  if (mode == 0) {
+    // The provider's bytes, read as memory; a provider of several items
+    // also gives the reduction of the picture.
+    std::vector<uint8_t> bytes;
+    const bool filled = provider->nItemCount() >= 2 ? provider->bFillWithWord(name, bytes, &m_reduction, error)
+                                                    : provider->bFill(name, bytes, error);
+    const PictureMemory memory{0, bytes.data(), uint32_t(bytes.size())};
+    return filled && !bytes.empty() && bytes.size() <= UINT32_MAX && bLoadFromMemory(&memory, 0, error);
+  }
   CImageSettings* key = pNewSettings();
   const bool loaded = bTake(m_factory->LoadFromListProviderI(provider, name, key, error));
   if (key) key->Release();
@@ -307,10 +329,16 @@ bool CPicture::bDraw(CDrawingSurface* surface, CImageSettings* settings, const P
     }
     const Rect rect = ToRect(destination);
     m_image->SetDestRect(&rect);
-    (void)clip;  // the image interface offers no clip rectangle yet
+    if (clip) {
+      const Rect limit = ToRect(*clip);
+      m_image->SetClipRectOwnerless(&limit);
+    }
     CImageSettings* previous = m_image->pSettings();  // with a reference
     if (settings) m_image->ShareSettings(settings);
-    m_image->bDraw(dc);
+    if (bDrawsThroughPixels(settings, *m_image))
+      m_image->DrawToDevice(dc);
+    else
+      m_image->bDraw(dc);
     m_image->ShareSettings(previous);
     if (previous) previous->Release();
   }

@@ -54,7 +54,7 @@ class CPicture final : public CPictureBase {
   int32_t* GetInfoNumbers(int32_t* count, int32_t a) noexcept override;
   IPicture* FreeNumbers(int32_t a, int32_t* numbers) noexcept override;
   bool bGetPhysicalSize(PictureSize* out) noexcept override;
-  bool bLoadFromListProvider(void* provider, const char16_t* name, int32_t mode, CXError* error) noexcept override;
+  bool bLoadFromListProvider(CImageListProvider* provider, const char16_t* name, int32_t mode, CXError* error) noexcept override;
   void DestroyAndFree() noexcept override;
   IPicture* DrawWithSettings(CDrawingSurface* surface, CImageSettings* settings, const PictureRect* destination,
                              const PictureRect* source, const PictureRect* clip) noexcept override;

@@ -143,7 +143,7 @@ IPicture* CPictureBase::ConvertForIconAuto(int32_t, int32_t) noexcept {
 
 IPicture* CPictureBase::ConvertForIconAuto2(int32_t a, int32_t b) noexcept { return ConvertForIconAuto(a, b); }
 
-bool CPictureBase::bLoadFromListProviderB(void* provider, const char16_t* name, int32_t flag,
+bool CPictureBase::bLoadFromListProviderB(CImageListProvider* provider, const char16_t* name, int32_t flag,
                                           CXError* error) noexcept {
   return bLoadFromListProvider(provider, name, flag ? 1 : 0, error);
 }

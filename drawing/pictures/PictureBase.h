@@ -19,7 +19,7 @@ class CPictureBase : public IPicture {
   IPicture* ConvertForIconAuto2(int32_t a, int32_t b) noexcept override;
   void GetPlacement(PictureRect* out, CImageSettings* settings, const PictureRect* box, const PictureRect* picture,
                     const PictureSize* size) noexcept override;
-  bool bLoadFromListProviderB(void* provider, const char16_t* name, int32_t flag, CXError* error) noexcept override;
+  bool bLoadFromListProviderB(CImageListProvider* provider, const char16_t* name, int32_t flag, CXError* error) noexcept override;
   int32_t nGetReduction() noexcept override { return m_reduction; }
 
  protected:

@@ -7,6 +7,7 @@
 class CDrawingSurface;
 class CImageDataProvider;
 class CImageItemProvider;
+class CImageListProvider;
 class CImageInterface;
 class CImageSettings;
 class CXError;
@@ -100,10 +101,10 @@ class IPicture {
   virtual uintptr_t Zero49() noexcept { return 0; }                                                   // 49
   virtual bool bGetPhysicalSize(PictureSize* out) noexcept = 0;                                       // 50
   virtual uintptr_t Zero51() noexcept { return 0; }                                                   // 51
-  virtual bool bLoadFromListProviderB(void* provider, const char16_t* name, int32_t flag,
+  virtual bool bLoadFromListProviderB(CImageListProvider* provider, const char16_t* name, int32_t flag,
                                       CXError* error) noexcept = 0;                                  // 52
   virtual int32_t nGetReduction() noexcept = 0;                                                       // 53
-  virtual bool bLoadFromListProvider(void* provider, const char16_t* name, int32_t mode,
+  virtual bool bLoadFromListProvider(CImageListProvider* provider, const char16_t* name, int32_t mode,
                                      CXError* error) noexcept = 0;                                   // 54
   virtual void DestroyAndFree() noexcept = 0;                                                         // 55
   virtual IPicture* DrawWithSettings(CDrawingSurface* surface, CImageSettings* settings, const PictureRect* destination,

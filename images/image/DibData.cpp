@@ -1,10 +1,39 @@
 #include "images/image/DibData.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <random>
+
+#include "platform/Clock.h"
 
 using platform::gdi::BitmapInfo;
 using platform::gdi::BitmapInfoHeader;
+
+namespace {
+
+constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
+constexpr uint64_t kSecondsFrom1601To1970 = 11644473600;
+
+uint64_t nNewStamp() noexcept {
+  static std::mutex lock;
+  static std::minstd_rand random(platform::TickCount());
+  uint64_t fileTime = 0;
+  platform::SystemTimeToFileTime(platform::CurrentUtcTime(), &fileTime);
+  const uint64_t since1601 = fileTime / kFileTimeUnitsPerSecond;
+  const uint64_t seconds = since1601 > kSecondsFrom1601To1970 ? since1601 - kSecondsFrom1601To1970 : 0;
+  uint32_t high;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    high = uint32_t(random());
+  }
+  const int32_t low = int32_t((platform::TickCount() & 0xFFFF) | high << 16);
+  return (seconds << 32) + uint64_t(int64_t(low));
+}
+
+}  // namespace
+
+CDibData::CDibData() noexcept : m_stamp(nNewStamp()) {}
 
 CDibData* CDibData::pCreate() noexcept { return new (std::nothrow) CDibData; }
 

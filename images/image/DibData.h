@@ -13,12 +13,17 @@
 
 class CDibData {
  public:
+  // New pixels, with a new identity stamp.
   static CDibData* pCreate() noexcept;
-  // A private copy of the header, rows and mask plane; null when memory runs out.
+  // A private copy of the header, rows and mask plane, with a new identity
+  // stamp; null when memory runs out.
   CDibData* pClone() const noexcept;
   bool bShared() const noexcept { return m_references.load() > 1; }
   // Both hold rows of the same size, byte for byte the same.
   bool bEquals(const CDibData& other) const noexcept;
+  // The seconds since 1970 when the pixels were made, times 2^32, plus a
+  // signed word of the tick count's low half and a random high half.
+  uint64_t nStamp() const noexcept { return m_stamp; }
   int32_t AddRef() noexcept;
   int32_t Release() noexcept;
 
@@ -40,9 +45,10 @@ class CDibData {
   const uint8_t* pMask() const noexcept { return m_maskOffset < m_bits.size() ? &m_bits[m_maskOffset] : nullptr; }
 
  private:
-  CDibData() noexcept = default;
+  CDibData() noexcept;
 
   std::atomic<int32_t> m_references{1};
+  uint64_t m_stamp;
   int32_t m_width = 0;
   int32_t m_height = 0;
   std::vector<uint8_t> m_info;

@@ -89,6 +89,7 @@ CImage* CImage::pCopy() noexcept {
   copy->m_alphaThresholdMode = m_alphaThresholdMode;
   copy->m_alphaOptions = m_alphaOptions;
   copy->m_transparentColourFlag = m_transparentColourFlag;
+  copy->m_library = m_library;
   return copy;
 }
 

@@ -13,6 +13,7 @@
 
 class CDibData;
 class CImageCache;
+class CImageLibrary;
 class CXError;
 
 // Image kinds this component reads.
@@ -47,6 +48,9 @@ class CImage : public CImageInterface {
   // image's destructor takes it off the list).
   void RememberCache(CImageCache* cache, const std::vector<uint8_t>* key) noexcept;
   void ForgetCache() noexcept;
+  // The library that made the image (its copies keep it): it renders the
+  // image's thumbnails.
+  void SetLibrary(CImageLibrary* library) noexcept { m_library = library; }
   const std::vector<uint8_t>* pCacheKey() const noexcept { return m_cacheKey; }
   // The decoded pixels; null before a read.
   const CDibData* pPixels() const noexcept { return m_pixels; }
@@ -65,6 +69,11 @@ class CImage : public CImageInterface {
   int32_t nCellWidth() noexcept override;
   int32_t nCellHeight() noexcept override;
   bool bDraw(platform::gdi::Hdc dc) noexcept override;
+  bool DrawToDevice(platform::gdi::Hdc dc) noexcept override;
+  bool DrawToDeviceWithPainter(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept override;
+  // The disabled look (ImageDisabled.cpp).
+  bool DrawDisabled(platform::gdi::Hdc dc) noexcept override;
+  bool DrawDisabled2(platform::gdi::Hdc dc) noexcept override { return DrawDisabled(dc); }
   CImageSettings* pSettings() noexcept override;
   uintptr_t hDeviceBitmap() noexcept override { return hGetBitmap(); }
   // The device bitmap of the picture (24 or 32 bits a pixel), built on the
@@ -108,6 +117,8 @@ class CImage : public CImageInterface {
   void GetAlphaOptions(int32_t* thresholdMode, uint32_t* options) noexcept override;
   const void* pColourTable() noexcept override;
   void FitRect(platform::gdi::Rect* rect) noexcept override;
+  CImageInterface* Thumbnail(const int32_t* size, uint32_t colour) noexcept override;
+  uint64_t nPixelStamp() noexcept override;
 
   // The frames played with a window timer (ImageAnimationTimer.cpp).
   bool bAnimationStep(platform::ui::Hwnd window) noexcept override;
@@ -154,6 +165,9 @@ class CImage : public CImageInterface {
   // inside the source rectangle, clamped to the picture; a crop is drawn
   // whole (empty when there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
+  // The drawing under the settings; `painter`, when given, paints what lies
+  // under a transparent picture instead of the target being read back.
+  bool bDrawThrough(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept;
   // Kills a running animation timer and forgets its id and window.
   void KillAnimationTimer() noexcept;
   // Sets the timer with the current frame's delay; its id, 0 on failure.
@@ -165,6 +179,7 @@ class CImage : public CImageInterface {
 
   std::atomic<int32_t> m_references{1};
   CImageCache* m_cache = nullptr;
+  CImageLibrary* m_library = nullptr;
   const std::vector<uint8_t>* m_cacheKey = nullptr;
   CImageSettings* m_settings = nullptr;
   platform::gdi::Rect m_dest{};

@@ -4,7 +4,8 @@
 // Pictures with an alpha channel are blended over what the context holds;
 // pictures with a mask plane (icons) or a transparent key colour (GIF)
 // leave the context as it is where the mask is set or the key colour
-// stands. One drawing at a time in the component.
+// stands; for a device that cannot be read back, a painter gives what lies
+// under them. One drawing at a time in the component.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -131,14 +132,25 @@ class Canvas {
   void* m_bits = nullptr;
 };
 
-// Reads the target back into a canvas, lets `compose` put the picture over
-// it, and puts the result back.
+// What lies under the shown part, put into the canvas: the painter's
+// drawing when there is a painter, else the target read back.
+bool bUnderlay(const Canvas& canvas, platform::gdi::Hdc dc, const Placement& p,
+               CImageBackgroundPainter* painter) noexcept {
+  if (!painter) return platform::gdi::Blit(canvas.hDc(), 0, 0, p.width, p.height, dc, p.x, p.y, platform::gdi::SRCCOPY);
+  const Rect destination{p.x, p.y, p.x + p.width, p.y + p.height};
+  const Rect area{0, 0, p.width, p.height};
+  painter->PaintBackground(canvas.hDc(), &destination, &area, 0);
+  return true;
+}
+
+// Puts what lies under the part into a canvas, lets `compose` put the
+// picture over it, and puts the result into the target.
 template <class Compose>
-bool bDrawOverTarget(platform::gdi::Hdc dc, const Placement& p, Compose compose) noexcept {
+bool bDrawOverTarget(platform::gdi::Hdc dc, const Placement& p, CImageBackgroundPainter* painter,
+                     Compose compose) noexcept {
   using platform::gdi::Blit;
   const Canvas canvas(dc, p.width, p.height);
-  if (!canvas.bReady() || !Blit(canvas.hDc(), 0, 0, p.width, p.height, dc, p.x, p.y, platform::gdi::SRCCOPY))
-    return false;
+  if (!canvas.bReady() || !bUnderlay(canvas, dc, p, painter)) return false;
   compose(canvas.pBits());
   return Blit(dc, p.x, p.y, p.width, p.height, canvas.hDc(), 0, 0, platform::gdi::SRCCOPY);
 }
@@ -216,10 +228,10 @@ bool bCopyOpaquePixels(uint8_t* canvas, const Placement& p, const CDibData& pixe
 }
 
 bool bDrawTransparent(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixels,
-                      const Transparency& transparency) noexcept {
+                      const Transparency& transparency, CImageBackgroundPainter* painter) noexcept {
   bool sampled = true;
   const bool drawn = bDrawOverTarget(
-      dc, p, [&](uint8_t* canvas) { sampled = bCopyOpaquePixels(canvas, p, pixels, transparency); });
+      dc, p, painter, [&](uint8_t* canvas) { sampled = bCopyOpaquePixels(canvas, p, pixels, transparency); });
   return drawn && sampled;
 }
 
@@ -230,7 +242,17 @@ std::mutex& ImageDrawingLock() noexcept {
   return lock;
 }
 
-bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
+bool CImage::bDraw(platform::gdi::Hdc dc) noexcept { return bDrawThrough(dc, nullptr); }
+
+// Every picture is drawn from its pixels here, so the device road is the
+// screen's but for what lies under a transparent picture.
+bool CImage::DrawToDevice(platform::gdi::Hdc dc) noexcept { return bDrawThrough(dc, nullptr); }
+
+bool CImage::DrawToDeviceWithPainter(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept {
+  return bDrawThrough(dc, painter);
+}
+
+bool CImage::bDrawThrough(platform::gdi::Hdc dc, CImageBackgroundPainter* painter) noexcept {
   const std::lock_guard<std::mutex> hold(ImageDrawingLock());
   if (!m_settings || !m_pixels || !m_pixels->bHasBits()) return false;
   const Rect cell = CellRect();
@@ -259,9 +281,9 @@ bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
     Placement p = WholeBlock(block.target, cell);
     if (!bShownPart(p, clip)) continue;
     if (alpha)
-      drawn = bDrawOverTarget(dc, p, [&](uint8_t* canvas) { Blend(canvas, p, *m_pixels); }) && drawn;
+      drawn = bDrawOverTarget(dc, p, painter, [&](uint8_t* canvas) { Blend(canvas, p, *m_pixels); }) && drawn;
     else if (transparency.mask || transparency.key >= 0)
-      drawn = bDrawTransparent(dc, p, *m_pixels, transparency) && drawn;
+      drawn = bDrawTransparent(dc, p, *m_pixels, transparency, painter) && drawn;
     else
       drawn = bDrawOpaque(dc, p, *m_pixels) && drawn;
   }

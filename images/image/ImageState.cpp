@@ -7,6 +7,7 @@
 #include "images/image/DibData.h"
 #include "images/image/DisplayModes.h"
 #include "images/image/Image.h"
+#include "images/library/ImageLibrary.h"
 
 using platform::gdi::Rect;
 
@@ -132,3 +133,9 @@ void CImage::FitRect(Rect* rect) noexcept {
   const Rect cell = CellRect();
   *rect = images::FitRect(word, cell.Width(), cell.Height(), *rect);
 }
+
+CImageInterface* CImage::Thumbnail(const int32_t* size, uint32_t colour) noexcept {
+  return m_library ? m_library->pThumbnail(*this, size, colour) : nullptr;
+}
+
+uint64_t CImage::nPixelStamp() noexcept { return m_pixels ? m_pixels->nStamp() : 0; }

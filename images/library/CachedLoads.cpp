@@ -1,8 +1,10 @@
-// The image library's loads through its cache: by path, by provider and by
-// item provider, with the caller's settings (variant 0) or with the
+// The image library's loads through its cache: by path, by provider, by
+// item provider and by list provider, with the caller's settings (variant 0) or with the
 // settings a key object gives (variant 1); the match forms replace a new
 // picture equal to a listed one by a copy of that one.
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "common/component/ImageInterfaces.h"
 #include "images/image/Image.h"
@@ -119,4 +121,32 @@ CImageInterface* CImageLibrary::LoadFromItemProviderMatchI(CImageItemProvider* p
                                                            const char16_t* secondName, CImageKeyObject* key,
                                                            CXError* error) noexcept {
   return InterfaceOf(pLoadItemByKey(provider, name, secondName, key, error, true));
+}
+
+CImage* CImageLibrary::pLoadFromListProvider(CImageListProvider* provider, const char16_t* name,
+                                             CXError* error) noexcept {
+  if (!provider) return nullptr;
+  std::vector<uint8_t> buffer;
+  int32_t word = 0;
+  const bool filled =
+      provider->nItemCount() > 1 ? provider->bFillWithWord(name, buffer, &word, error) : provider->bFill(name, buffer, error);
+  if (!filled || buffer.empty() || buffer.size() > UINT32_MAX) return nullptr;
+  return pLoadFromMemory(name, buffer.data(), uint32_t(buffer.size()), m_error);
+}
+
+CImage* CImageLibrary::pLoadListed(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,
+                                   uint32_t variant, CXError* error) noexcept {
+  if (!settings) return pLoadFromListProvider(provider, name, error);
+  return pLoadCached(CImageCache::ProviderKey(provider, nullptr, name, settings, variant), settings, false,
+                     [&] { return pLoadFromListProvider(provider, name, error); });
+}
+
+CImageInterface* CImageLibrary::LoadFromListProviderI(CImageListProvider* provider, const char16_t* name,
+                                                      CImageSettings* settings, CXError* error) noexcept {
+  return InterfaceOf(pLoadListed(provider, name, settings, kOwnSettings, error));
+}
+
+CImageInterface* CImageLibrary::LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                                       CImageSettings* settings, CXError* error) noexcept {
+  return InterfaceOf(pLoadListed(provider, name, settings, kKeyedSettings, error));
 }

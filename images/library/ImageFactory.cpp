@@ -143,6 +143,11 @@ bool CImageFactoryObject::SaveImageToStream(CImageInterface* image, IXStream* st
   return m_library->SaveImageToStream(image, stream, kind, options, error, background);
 }
 
+bool CImageFactoryObject::MakeThumbnail(CImageInterface* image, int32_t* size, uint32_t mode, int32_t defaultKind,
+                                        IXStream** stream, CXError* error) noexcept {
+  return m_library->MakeThumbnail(image, size, mode, defaultKind, stream, error);
+}
+
 bool CImageFactoryObject::SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options,
                                        std::vector<uint8_t>* buffer, CXError* error) noexcept {
   return m_library->SaveToBuffer(image, kind, options, buffer, error);
@@ -169,6 +174,16 @@ CImageInterface* CImageFactoryObject::LoadFromItemProviderMatchI(CImageItemProvi
                                                                  const char16_t* secondName, CImageKeyObject* key,
                                                                  CXError* error) noexcept {
   return m_library->LoadFromItemProviderMatchI(provider, name, secondName, key, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromListProviderI(CImageListProvider* provider, const char16_t* name,
+                                                            CImageSettings* settings, CXError* error) noexcept {
+  return m_library->LoadFromListProviderI(provider, name, settings, error);
+}
+
+CImageInterface* CImageFactoryObject::LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                                             CImageSettings* settings, CXError* error) noexcept {
+  return m_library->LoadFromListProviderI2(provider, name, settings, error);
 }
 
 CImageInterface* CImageFactoryObject::LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key,

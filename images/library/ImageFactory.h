@@ -71,6 +71,8 @@ class CImageFactoryObject final : public CImageFactory {
                        uint32_t background) noexcept override;
   bool SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options, CXError* error,
                          uint32_t background) noexcept override;
+  bool MakeThumbnail(CImageInterface* image, int32_t* size, uint32_t mode, int32_t defaultKind, IXStream** stream,
+                     CXError* error) noexcept override;
   bool SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t options, std::vector<uint8_t>* buffer,
                     CXError* error) noexcept override;
   CImageInterface* LoadFromProviderByKeyI(CImageDataProvider* provider, const char16_t* name,
@@ -83,6 +85,10 @@ class CImageFactoryObject final : public CImageFactory {
   CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept override;
+  CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,
+                                         CXError* error) noexcept override;
+  CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                          CImageSettings* settings, CXError* error) noexcept override;
   CImageInterface* LoadFromFileMatchI(const char16_t* path, CImageKeyObject* key, CXError* error) noexcept override;
   CImageInterface* LoadFromRecordI(const ImageRecord* record, CImageKeyObject* key, CXError* error) noexcept override;
   CImageInterface* LoadFromRecordI2(const ImageRecord* record, CImageKeyObject* key,

@@ -245,7 +245,9 @@ void CImageLibrary::SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexc
   PaletteColourFlag().store(flag ? kPaletteRelativeColour : 0);
 }
 
-CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
+namespace {
+
+CImage* pNewImageOfKind(int32_t kind) noexcept {
   switch (kind) {
     case kKindBmp:
       return CBmpImage::pCreate();
@@ -260,6 +262,14 @@ CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
+  CImage* image = pNewImageOfKind(kind);
+  if (image) image->SetLibrary(this);
+  return image;
 }
 
 int32_t CImageLibrary::nDetectKind(const uint8_t* data, size_t size, uint32_t mode,

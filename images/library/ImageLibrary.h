@@ -16,6 +16,7 @@ class CImage;
 class CImageDataProvider;
 class CImageItemProvider;
 class CImageKeyObject;
+class CImageListProvider;
 struct ImageRecord;
 class CImageFactory;
 class CImageFactoryObject;
@@ -119,6 +120,15 @@ class CImageLibrary {
   CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept;
+  // The named item of a list provider read as memory (the provider's error
+  // reaches `error`; the read reports to the library's error); through the
+  // cache only when settings are given, keyed by the provider and the name,
+  // with the settings as given (I) or as keyed loads take them (I2).
+  CImage* pLoadFromListProvider(CImageListProvider* provider, const char16_t* name, CXError* error) noexcept;
+  CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,
+                                         CXError* error) noexcept;
+  CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
+                                          CImageSettings* settings, CXError* error) noexcept;
   // The image a record describes: by path (a keyed file load), from its
   // data block, or from its named source, with the key object's settings
   // for (record, key, error). A requested size needs the element
@@ -139,6 +149,20 @@ class CImageLibrary {
   // the save kind into memory and read back; the image shares the settings.
   CImageInterface* CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings, int32_t kind,
                                          uintptr_t options) noexcept;
+  // A packed bitmap written in the save kind into memory and read back, as
+  // CreateImageFromBitmap does.
+  CImageInterface* pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings, int32_t kind,
+                                 uintptr_t options) noexcept;
+  // The image drawn over `colour` (a plain colour; other codes are not
+  // filled) into a 24-bit bitmap of `size` (width, height), read back as a
+  // BMP with settings of its own and that size as its destination; the
+  // image's rectangles are put back. Null for an empty or too large size or
+  // when the image does not draw.
+  CImageInterface* pThumbnail(CImageInterface& image, const int32_t* size, uint32_t colour) noexcept;
+  // The image fitted in `size` under the display mode and saved on white
+  // into `*stream` (made when null) by its kind (ImageThumbnails.cpp).
+  bool MakeThumbnail(CImageInterface* image, int32_t* size, uint32_t mode, int32_t defaultKind, IXStream** stream,
+                     CXError* error) noexcept;
   // A packed bitmap of 1, 4, 8 or 24 bits stored as a BMP file under the
   // names of a named source; other depths write nothing and answer false.
   bool SaveDibAsBmp(const void* dib, ITextSourceOwner* source, const char16_t* name, const char16_t* secondName,
@@ -284,6 +308,10 @@ class CImageLibrary {
   // that one.
   template <typename Load>
   CImage* pLoadCached(const ImageCacheKey& key, CImageSettings* settings, bool matching, Load load) noexcept;
+  // A list provider's item, through the cache in a settings variant when
+  // settings are given.
+  CImage* pLoadListed(CImageListProvider* provider, const char16_t* name, CImageSettings* settings, uint32_t variant,
+                      CXError* error) noexcept;
   // The keyed file and item-provider loads, matching or not.
   CImage* pLoadFileByKey(const char16_t* path, CImageKeyObject* key, CXError* error, bool matching) noexcept;
   CImage* pLoadItemByKey(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,
@@ -295,6 +323,7 @@ class CImageLibrary {
 
   std::atomic<int32_t> m_references{1};
   std::mutex m_factoryLock;  // the factory is made and forgotten under it
+  std::mutex m_thumbnailLock;  // held by MakeThumbnail
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
   uint32_t m_paletteFlag = 0;

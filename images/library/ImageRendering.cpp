@@ -8,6 +8,7 @@
 #include "common/streams/MemoryStream.h"
 #include "images/image/Image.h"
 #include "images/library/ImageLibrary.h"
+#include "images/readers/PixelBuffer.h"
 #include "images/writers/BitmapPacking.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -19,6 +20,8 @@ using platform::gdi::Rect;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+// Thumbnails are read back from a BMP of this depth.
+constexpr uintptr_t kThumbnailDepth = 24;
 
 // The colour under the picture: the transparent colour of a GIF saved with
 // transparency, the background word of PNG options that give one, else the
@@ -41,9 +44,10 @@ bool bShifted(const Rect& rect, int64_t dx, int64_t dy, Rect& out) noexcept {
 }
 
 // Draws the image, its clip rectangle moved to (0, 0), into a 24-bit
-// section filled with `fill` under its destination; the section packed, or
-// empty when it cannot be made or the image does not draw.
-std::vector<uint8_t> RenderedImage(CImageInterface& image, uint32_t fill) noexcept {
+// section filled with `fill` (when given) under its destination; the
+// section packed, or empty when it cannot be made or the image does not
+// draw.
+std::vector<uint8_t> RenderedImage(CImageInterface& image, const uint32_t* fill) noexcept {
   using namespace platform::gdi;
   Rect dest{}, clip{};
   int32_t owner1 = -1, owner2 = -1;
@@ -64,9 +68,11 @@ std::vector<uint8_t> RenderedImage(CImageInterface& image, uint32_t fill) noexce
     const Hgdi old = SelectObject(dc, section);
     image.SetDestRect(&movedDest);
     image.SetClipRectOwnerless(&movedClip);
-    const Hgdi brush = CreateSolidBrush(fill);
-    FillRect(dc, movedDest, brush);
-    DeleteObject(brush);
+    if (fill) {
+      const Hgdi brush = CreateSolidBrush(*fill);
+      FillRect(dc, movedDest, brush);
+      DeleteObject(brush);
+    }
     const int32_t composition = image.SetOffscreenComposition(0);
     drawn = image.bDraw(dc);
     image.SetOffscreenComposition(composition);
@@ -85,7 +91,8 @@ std::vector<uint8_t> RenderedImage(CImageInterface& image, uint32_t fill) noexce
 bool CImageLibrary::SaveImageToStream(CImageInterface* image, IXStream* stream, int32_t kind, uintptr_t options,
                                       CXError* error, uint32_t background) noexcept {
   if (!image || !stream) return false;
-  const std::vector<uint8_t> packed = RenderedImage(*image, nFillColour(kind, options, background));
+  const uint32_t fill = nFillColour(kind, options, background);
+  const std::vector<uint8_t> packed = RenderedImage(*image, &fill);
   return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
 }
 
@@ -105,7 +112,8 @@ bool CImageLibrary::SaveImageToFile(CImageInterface* image, const char16_t* path
     }
     return bSaveImagePixels(static_cast<CImage*>(image->pImage()), &file, error);
   }
-  const std::vector<uint8_t> packed = RenderedImage(*image, nFillColour(kind, options, background));
+  const uint32_t fill = nFillColour(kind, options, background);
+  const std::vector<uint8_t> packed = RenderedImage(*image, &fill);
   return !packed.empty() && SaveDibToFile(packed.data(), path, kind, options, error);
 }
 
@@ -119,4 +127,23 @@ bool CImageLibrary::SaveToBuffer(CImageInterface* image, int32_t kind, uintptr_t
   CMemoryStream memory;
   return buffer && bOpenMemory(memory, error) && SaveImageToStreamDefault(image, &memory, kind, options, error) &&
          bCopyOut(memory, *buffer);
+}
+
+CImageInterface* CImageLibrary::pThumbnail(CImageInterface& image, const int32_t* size, uint32_t colour) noexcept {
+  if (!size || size[0] <= 0 || size[1] <= 0 || uint64_t(size[0]) * uint64_t(size[1]) * 4 > images::kMaximumPixelBytes)
+    return nullptr;
+  Rect dest{}, clip{};
+  int32_t owner1 = -1, owner2 = -1;
+  image.GetDestRect(&dest);
+  image.GetClipRectAndOwner(&clip, &owner1, &owner2);
+  const Rect area{0, 0, size[0], size[1]};
+  image.SetDestRect(&area);
+  const std::vector<uint8_t> packed = RenderedImage(image, colour <= kWhite ? &colour : nullptr);
+  image.SetDestRect(&dest);
+  image.SetClipRect(&clip, owner1, owner2);
+  CImageSettings* settings = packed.empty() ? nullptr : CreateSettings();
+  CImageInterface* thumbnail = settings ? pImageFromDib(packed, settings, kSaveBmp, kThumbnailDepth) : nullptr;
+  if (settings) settings->Release();
+  if (thumbnail) thumbnail->SetDestRect(&area);
+  return thumbnail;
 }

@@ -13,6 +13,7 @@
 #include "images/image/Image.h"
 #include "images/library/ImageLibrary.h"
 #include "images/writers/BitmapPacking.h"
+#include "platform/gdi/Objects.h"
 #include "images/writers/BmpWriter.h"
 #include "images/writers/ColourQuantizer.h"
 #include "images/writers/GifWriter.h"
@@ -66,6 +67,15 @@ images::PngOptions PngOptionsOf(uintptr_t options) {
   if (options) std::memcpy(&record, reinterpret_cast<const void*>(options), sizeof record);
   if (record.alpha != 1) record.alpha = 0;
   return record;
+}
+
+// A bitmap saved as PNG keeps its alpha when the options' first and last
+// words ask for it: it is then packed at 32 bits.
+constexpr uint16_t kAlphaDepth = 32;
+bool bAlphaAsked(int32_t kind, uintptr_t options) {
+  if (kind != kSavePng || !options) return false;
+  const images::PngOptions record = PngOptionsOf(options);
+  return record.alpha == 1 && record.alphaWord != 0;
 }
 
 // BMP files; reduction 4 writes an 8- or 24-bit picture with the
@@ -172,13 +182,27 @@ bool CImageLibrary::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner
 
 bool CImageLibrary::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind,
                                      uintptr_t options, CXError* error) noexcept {
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
-  return !packed.empty() && SaveDibToFile(packed.data(), path, kind, options, error);
+  platform::gdi::BitmapRecord record{};
+  const bool described = bitmap && platform::gdi::ObjectInfo(bitmap, sizeof record, &record) == int32_t(sizeof record);
+  if (!bAlphaAsked(kind, options) || !described) {
+    const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+    return !packed.empty() && SaveDibToFile(packed.data(), path, kind, options, error);
+  }
+  // The alpha of a bitmap comes only from pixels the bitmap lays out itself.
+  if (!record.bits || !path) return false;
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap, kAlphaDepth);
+  if (packed.empty()) return false;
+  CFileStream file;
+  if (!file.bOpen(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) {
+    ReportWriteFailure(&file, error);
+    return false;
+  }
+  return SaveDibWithAlpha(packed.data(), &file, kind, options, error);
 }
 
 bool CImageLibrary::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
                                        CXError* error) noexcept {
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  const std::vector<uint8_t> packed = images::PackBitmap(bitmap, bAlphaAsked(kind, options) ? kAlphaDepth : 24);
   return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
 }
 
@@ -225,7 +249,11 @@ bool CImageLibrary::bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer
 
 CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
                                                      int32_t kind, uintptr_t options) noexcept {
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
+  return pImageFromDib(images::PackBitmap(bitmap), settings, kind, options);
+}
+
+CImageInterface* CImageLibrary::pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings,
+                                              int32_t kind, uintptr_t options) noexcept {
   CMemoryStream memory;
   if (packed.empty() ||
       !memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr) ||

@@ -15,8 +15,6 @@ namespace images {
 
 namespace {
 
-constexpr uint16_t kPackedDepth = 24;
-
 // A device context with a bitmap selected, given back at the end.
 class Selected {
  public:
@@ -39,12 +37,12 @@ class Selected {
 
 }  // namespace
 
-std::vector<uint8_t> PackBitmap(Hgdi bitmap) noexcept {
+std::vector<uint8_t> PackBitmap(Hgdi bitmap, uint16_t depth) noexcept {
   BitmapRecord record{};
-  if (!bitmap || ObjectInfo(bitmap, sizeof record, &record) != int32_t(sizeof record) || record.width <= 0 ||
-      record.height <= 0)
+  if (!bitmap || (depth != 24 && depth != 32) || ObjectInfo(bitmap, sizeof record, &record) != int32_t(sizeof record) ||
+      record.width <= 0 || record.height <= 0)
     return {};
-  const size_t rowBytes = (size_t(record.width) * 3 + 3) / 4 * 4;
+  const size_t rowBytes = (size_t(record.width) * (depth / 8) + 3) / 4 * 4;
   const size_t imageBytes = rowBytes * size_t(record.height);
   if (imageBytes > kMaximumPixelBytes) return {};
   BitmapInfo info{};
@@ -52,7 +50,7 @@ std::vector<uint8_t> PackBitmap(Hgdi bitmap) noexcept {
   info.header.width = record.width;
   info.header.height = record.height;
   info.header.planes = 1;
-  info.header.bitCount = kPackedDepth;
+  info.header.bitCount = depth;
   info.header.compression = BI_RGB;
   void* bits = nullptr;
   const Hgdi section = CreateDibSection(0, &info, DIB_RGB_COLORS, &bits);

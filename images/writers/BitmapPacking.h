@@ -1,6 +1,7 @@
 #pragma once
 // A GDI bitmap as a packed bitmap: whatever its depth, a 40-byte header,
-// no colour table and 24-bit rows bottom-up.
+// no colour table and rows bottom-up of 24 bits, or of 32 with the bitmap's
+// fourth byte (its alpha) when asked.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,6 @@ namespace images {
 
 // Empty when the bitmap cannot be read (it must not be selected into a
 // device context) or memory runs out.
-std::vector<uint8_t> PackBitmap(platform::gdi::Hgdi bitmap) noexcept;
+std::vector<uint8_t> PackBitmap(platform::gdi::Hgdi bitmap, uint16_t depth = 24) noexcept;
 
 }  // namespace images

@@ -150,9 +150,9 @@ class CPictureStub : public IPicture {
   void GetPlacement(PictureRect*, CImageSettings*, const PictureRect*, const PictureRect*,
                     const PictureSize*) noexcept override {}
   bool bGetPhysicalSize(PictureSize*) noexcept override { return false; }
-  bool bLoadFromListProviderB(void*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
+  bool bLoadFromListProviderB(CImageListProvider*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
   int32_t nGetReduction() noexcept override { return 0; }
-  bool bLoadFromListProvider(void*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
+  bool bLoadFromListProvider(CImageListProvider*, const char16_t*, int32_t, CXError*) noexcept override { return false; }
   void DestroyAndFree() noexcept override {}
   IPicture* DrawWithSettings(CDrawingSurface*, CImageSettings*, const PictureRect*, const PictureRect*,
                              const PictureRect*) noexcept override {

@@ -5,22 +5,10 @@
 #include "controls/appearance/images/LibraryResources.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/images/ImageComponents.h"
-#include "platform/gdi/Draw.h"
 
 namespace {
 
 constexpr char16_t kImageResourceType[] = u"RT_IIMAGE";
-
-// The drawn pixels of the rectangle turned to their grey: a skin without
-// an image of its own for the disabled state shows it greyed.
-void GreyRect(platform::gdi::Hdc dc, const platform::gdi::Rect& rect) noexcept {
-  for (int32_t y = rect.top; y < rect.bottom; ++y)
-    for (int32_t x = rect.left; x < rect.right; ++x) {
-      const uint32_t c = platform::gdi::GetPixel(dc, x, y);
-      const uint32_t grey = ((c & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + ((c >> 16) & 0xFF) * 11) / 100;
-      platform::gdi::SetPixel(dc, x, y, grey | grey << 8 | grey << 16);
-    }
-}
 
 }  // namespace
 
@@ -60,7 +48,8 @@ void CImageSkinFrame::DrawForState(const SPaintTarget& paint, int32_t state) noe
 }
 
 // The state's image over the content rectangle, moved by a pixel while
-// pressed.
+// pressed; a skin without an image of its own for the disabled state shows
+// the image's disabled look.
 void CImageSkinFrame::DrawSkin(const SPaintTarget& paint, int32_t state) noexcept {
   platform::ui::Rect content;
   GetOwnInnerRect(&content);
@@ -73,6 +62,8 @@ void CImageSkinFrame::DrawSkin(const SPaintTarget& paint, int32_t state) noexcep
                                         content.right + paint.x + shift, content.bottom + paint.y + shift};
   pSkinImage->SetSourceRect(&source);
   pSkinImage->SetDestRect(&destination);
-  pSkinImage->bDraw(paint.dc);
-  if (state == kSkinDisabled && nSkinStates < 2) GreyRect(paint.dc, destination);
+  if (state == kSkinDisabled && nSkinStates < 2)
+    pSkinImage->DrawDisabled(paint.dc);
+  else
+    pSkinImage->bDraw(paint.dc);
 }

@@ -89,7 +89,7 @@ int32_t SetMemoryImage(MarkupImageList& list, CImageInterface* image, uint32_t i
   return 1;
 }
 
-int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, const std::u16string& name, uint32_t index,
+int32_t LoadListImage(MarkupImageList& list, CField& loader, CImageListProvider* context, const std::u16string& name, uint32_t index,
                       int32_t columns, int32_t rows, int32_t kind) noexcept {
   CImageInterface* image = nullptr;
   const int32_t resource = nResourceId(name);

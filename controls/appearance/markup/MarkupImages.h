@@ -12,6 +12,7 @@
 
 class CField;
 class CImageInterface;
+class CImageListProvider;
 class CImageSettings;
 
 struct MarkupImageEntry {
@@ -47,7 +48,7 @@ int32_t SetMemoryImage(MarkupImageList& list, CImageInterface* image, uint32_t i
 // there or adding empty entries up to it; its settings draw the second
 // mode 2 over the given cell counts. 1 when loaded, 0 (nothing changed)
 // otherwise.
-int32_t LoadListImage(MarkupImageList& list, CField& loader, void* context, const std::u16string& name, uint32_t index,
+int32_t LoadListImage(MarkupImageList& list, CField& loader, CImageListProvider* context, const std::u16string& name, uint32_t index,
                       int32_t columns, int32_t rows, int32_t kind) noexcept;
 // Draws the image's first cell in the rectangle (none: measures only);
 // answers the cell width and gives its height. DrawListImage takes an

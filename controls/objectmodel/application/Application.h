@@ -22,6 +22,7 @@ class CApplicationCompanion;
 class CApplicationHook;
 class ILanguageCompanion;
 struct ImageDescription;
+class CImageListProvider;
 class CXError;
 class IComponentManager;
 
@@ -203,7 +204,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   // Through the image component's factory: by name (as a file, as a cached
   // file, then from the image list as a list provider when one is given),
   // or from a block of bytes read as a stream.
-  CImageInterface* pLoadImageThroughModule(const char16_t* name, void* imageList, CImageInterface** image,
+  CImageInterface* pLoadImageThroughModule(const char16_t* name, CImageListProvider* imageList, CImageInterface** image,
                                            ImageSize* size) noexcept;
   bool bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, CImageInterface** image,
                                     ImageSize* size, CXError* error) noexcept;

@@ -28,6 +28,7 @@ class CDeferredLayout;
 class CInteractionHandler;
 class CToolTipPopup;
 class CImageInterface;
+class CImageListProvider;
 struct MarkupImageEntry;
 class CMessageHook;
 class IMessageHookTarget;
@@ -755,7 +756,8 @@ class CField : public CWindowObject, public CLanguageObject {
   // not load gives the field's warning 10600.
   bool bLoadImage(const char16_t* name, platform::ModuleHandle source, IPicture** image, ImageSize* size,
                   void* imageList) noexcept;
-  void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept;
+  void LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size,
+                     CImageListProvider* imageList) noexcept;
   void LoadImageDescribed(const ImageDescription& description, IPicture** image) noexcept;
   virtual uint32_t nImageLoadMode() noexcept { return 0; }
   // Loads the pictures the field names again (base: it names none).

@@ -13,6 +13,7 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/images/ImageDescription.h"
+#include "controls/objectmodel/images/ModuleImageList.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ bool CApplication::bLoadImage(platform::ModuleHandle module, const char16_t* nam
     ok = loaded->bLoadFromFile(name, kFileMode, nullptr);
   } else {
     uint32_t mode = imageSourceSwitch_ && (flags & kResourceModeFlag) ? kFileMode : kResourceMode;
-    ok = loaded->bLoadFromListProvider(module, name, int32_t(mode), nullptr);
+    CModuleImageList resources(module);
+    ok = loaded->bLoadFromListProvider(&resources, name, int32_t(mode), nullptr);
   }
   return bKeepLoaded(loaded, ok, image, size);
 }
@@ -124,7 +126,8 @@ bool CApplication::bLoadImageDescribed(const ImageDescription& description, void
 
 CImageFactory* CApplication::pImageFactory() noexcept { return imageModule_.pBind(manager_); }
 
-CImageInterface* CApplication::pLoadImageThroughModule(const char16_t* name, void* imageList, CImageInterface** image,
+CImageInterface* CApplication::pLoadImageThroughModule(const char16_t* name, CImageListProvider* imageList,
+                                                       CImageInterface** image,
                                                        ImageSize* size) noexcept {
   ReleaseImage(image);
   CImageFactory* factory = name && *name ? pImageFactory() : nullptr;

@@ -49,7 +49,8 @@ bool CField::bLoadImage(const char16_t* name, platform::ModuleHandle source, IPi
   return loaded;
 }
 
-void CField::LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size, void* imageList) noexcept {
+void CField::LoadImageFile(const char16_t* name, CImageInterface** image, ImageSize* size,
+                           CImageListProvider* imageList) noexcept {
   if (pWindow && pWindow->bImagesSwitchedOff()) {
     ReleaseImage(image);
     return;

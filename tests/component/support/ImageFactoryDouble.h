@@ -45,6 +45,9 @@ class CImageFactoryDouble : public CImageFactory {
   bool SaveImageToStream(CImageInterface*, IXStream*, int32_t, uintptr_t, CXError*, uint32_t) noexcept override {
     return false;
   }
+  bool MakeThumbnail(CImageInterface*, int32_t*, uint32_t, int32_t, IXStream**, CXError*) noexcept override {
+    return false;
+  }
   bool SaveToBuffer(CImageInterface*, int32_t, uintptr_t, std::vector<uint8_t>*, CXError*) noexcept override {
     return false;
   }
@@ -77,5 +80,13 @@ class CImageFactoryDouble : public CImageFactory {
     return nullptr;
   }
   void SetPaletteSource(uint32_t, platform::gdi::Hdc) noexcept override {}
+  CImageInterface* LoadFromListProviderI(CImageListProvider*, const char16_t*, CImageSettings*,
+                                         CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageInterface* LoadFromListProviderI2(CImageListProvider*, const char16_t*, CImageSettings*,
+                                          CXError*) noexcept override {
+    return nullptr;
+  }
   void DeletingDestructor(uint32_t) noexcept override {}
 };

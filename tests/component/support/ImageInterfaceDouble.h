@@ -45,4 +45,10 @@ class CImageInterfaceDouble : public CImageInterface {
   int32_t nAnimationTick(uint32_t) noexcept override { return 0; }
   void AnimationStop() noexcept override {}
   bool bAnimates() noexcept override { return false; }
+  bool DrawToDevice(platform::gdi::Hdc) noexcept override { return false; }
+  bool DrawToDeviceWithPainter(platform::gdi::Hdc, CImageBackgroundPainter*) noexcept override { return false; }
+  bool DrawDisabled(platform::gdi::Hdc) noexcept override { return false; }
+  bool DrawDisabled2(platform::gdi::Hdc) noexcept override { return false; }
+  CImageInterface* Thumbnail(const int32_t*, uint32_t) noexcept override { return nullptr; }
+  uint64_t nPixelStamp() noexcept override { return 0; }
 };

@@ -15,6 +15,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageDescription.h"
 #include "controls/objectmodel/images/FieldImages.h"
+#include "controls/objectmodel/images/ModuleImageList.h"
 #include "tests/component/support/ImageFactoryDouble.h"
 #include "tests/component/support/ImageInterfaceDouble.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -27,6 +28,7 @@ struct LoadRecord {
   std::u16string name;
   uint32_t mode = 0;
   std::string bytes;
+  platform::ModuleHandle module = nullptr;
 };
 
 // A picture the fake factory loaded: its size, and whether it was given back.
@@ -99,8 +101,12 @@ class CFakeImage final : public CPictureStub {
   int32_t nCellWidth() noexcept override { return 11; }
   int32_t nCellHeight() noexcept override { return 12; }
   CImageInterface* GetImage() noexcept override { return frame; }
-  bool bLoadFromListProvider(void*, const char16_t* name, int32_t mode, CXError* error) noexcept override {
-    return Note("resource", name, uint32_t(mode), error);
+  // The resources of a module: the module reaches the picture as its list.
+  bool bLoadFromListProvider(CImageListProvider* list, const char16_t* name, int32_t mode,
+                             CXError* error) noexcept override {
+    const bool loaded = Note("resource", name, uint32_t(mode), error);
+    log.back().module = list ? static_cast<CModuleImageList*>(list)->hModule() : nullptr;
+    return loaded;
   }
 
  private:
@@ -147,7 +153,7 @@ class CFakeImageFactory final : public CImageFactoryDouble {
     EXPECT_EQ(settings, nullptr);
     return Named("16", path);
   }
-  CImageInterface* LoadFromListProviderI(void* listProvider, const char16_t* name, CImageSettings*,
+  CImageInterface* LoadFromListProviderI(CImageListProvider* listProvider, const char16_t* name, CImageSettings*,
                                          CXError*) noexcept override {
     provider = listProvider;
     return Named("61", name);
@@ -160,7 +166,7 @@ class CFakeImageFactory final : public CImageFactoryDouble {
   std::string tried, answering = "7", streamBytes;
   uint32_t streamMode = 0;
   CXError* streamError = nullptr;
-  void* provider = nullptr;
+  CImageListProvider* provider = nullptr;
   int alive = 0, releases = 0;
 };
 
@@ -293,10 +299,10 @@ TEST_F(ApplicationImagesTest, ADescribedImageLoadsFromItsBlockElseFromItsContain
 }
 
 TEST_F(ApplicationImagesTest, TheImageComponentLoadsByNameAsAFileACachedFileThenFromTheList) {
-  int list = 0;
+  CModuleImageList list(nullptr);
   struct Case {
     const char* answering;
-    void* list;
+    CImageListProvider* list;
     const char* tried;
     bool loads;
   } cases[] = {
@@ -355,7 +361,8 @@ TEST_F(ApplicationImagesTest, WithoutTheComponentsNothingLoads) {
   EXPECT_FALSE(application->bLoadImage(nullptr, u"a.png", nullptr, &image, &size, 0));
   EXPECT_FALSE(application->bLoadImageFromBlock(bytes, sizeof bytes, nullptr, &image, &size, 0));
   EXPECT_FALSE(application->bLoadImageDescribed(description, nullptr, &image, &size, 0, nullptr));
-  EXPECT_EQ(application->pLoadImageThroughModule(u"a", &container, &picture, &size), nullptr);
+  CModuleImageList list(nullptr);
+  EXPECT_EQ(application->pLoadImageThroughModule(u"a", &list, &picture, &size), nullptr);
   EXPECT_FALSE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &picture, &size, nullptr));
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(picture, nullptr);
@@ -450,6 +457,7 @@ TEST_F(FieldImagesTest, BlocksResourcesAndDescriptionsLoadThroughTheApplication)
   IPicture* resource = pLoadImageResource(u"IDB_LOGO", module, &size);
   ASSERT_NE(resource, nullptr);
   EXPECT_EQ(manager.gate.log.back().how, "resource");
+  EXPECT_EQ(manager.gate.log.back().module, module) << "the module's resources are the picture's list";
   resource->Release();
   int container = 0;
   ImageDescription description{&container, u"logo", u"img\\logo.png", nullptr, 0};

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "drawing/pictures/MultiFormatPicture.h"
+#include "drawing/pictures/Picture.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "drawing/targets/DrawingTarget.h"
 #include "images/image/ImageSettings.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Objects.h"
+#include "tests/component/support/ImageInterfaceDouble.h"
 #include "tests/drawing/pictures/PictureTestBase.h"
 #include "tests/images/ImageFixtures.h"
 
@@ -76,6 +78,92 @@ TEST_F(PictureDrawTest, AtItsOwnSizeAndIntoADestination) {
   EXPECT_EQ(picture->DrawWithSettings(nullptr, settings, &destination, nullptr, nullptr), picture->GetInner());
   settings->Release();
   picture->Release();
+}
+
+// An image that notes how it was asked to draw and with which clip.
+class CRecordingImage final : public CImageInterfaceDouble {
+ public:
+  void Destroy() noexcept override {}
+  int32_t AddRef() noexcept override { return ++references; }
+  int32_t Release() noexcept override { return --references; }
+  void* pImage() noexcept override { return this; }
+  void ShareSettings(CImageSettings* settings) noexcept override {
+    if (settings) settings->AddRef();
+    if (shared) shared->Release();
+    shared = settings;
+  }
+  void SetSourceRect(const Rect*) noexcept override {}
+  void SetDestRect(const Rect* rect) noexcept override { clip = *rect; }
+  void GetSize(int32_t* size) noexcept override { size[0] = size[1] = 2; }
+  int32_t nCellWidth() noexcept override { return 2; }
+  int32_t nCellHeight() noexcept override { return 2; }
+  bool bDraw(Hdc) noexcept override { return ++screenDrawings, true; }
+  bool DrawToDevice(Hdc) noexcept override { return ++deviceDrawings, true; }
+  CImageSettings* pSettings() noexcept override {
+    if (shared) shared->AddRef();
+    return shared;
+  }
+  int32_t SetClipRectOwnerless(const Rect* rect) noexcept override {
+    clip = *rect;
+    return -1;
+  }
+  bool bHasTransparency() noexcept override { return transparent; }
+  int32_t SetOffscreenComposition(int32_t) noexcept override { return 1; }
+  void GetDestRect(Rect*) noexcept override {}
+  void GetClipRect(Rect*) noexcept override {}
+  int32_t nKind() noexcept override { return 1; }
+  void SetAlphaOptions(int32_t, uint32_t) noexcept override {}
+  int32_t nBitsPerPixel() noexcept override { return 24; }
+  void SetAlphaOptions2(int32_t, uint32_t) noexcept override {}
+  int32_t nImageCount() noexcept override { return 1; }
+  bool bHasAlpha() noexcept override { return false; }
+  int32_t Release2() noexcept override { return Release(); }
+  void DeletingDestructor(uint32_t) noexcept override {}
+
+  int32_t references = 1;
+  CImageSettings* shared = nullptr;
+  bool transparent = false;
+  int screenDrawings = 0, deviceDrawings = 0;
+  Rect clip{};
+};
+
+TEST_F(PictureDrawTest, SettingsChooseTheDrawingThroughThePixelsAndTheClipIsGiven) {
+  const struct {
+    uint32_t flags, mode;
+    int32_t transparency;
+    bool imageTransparent, throughPixels;
+    const char* what;
+  } rows[] = {
+      {0, 1, 1, false, false, "plain settings"},
+      {4, 1, 1, false, true, "the settings ask for it"},
+      {4, 1, 1, true, true, "asked, whatever the picture"},
+      {0, 5, 2, false, true, "a mode word with bit 2 and a transparency the picture lacks"},
+      {0, 5, 2, true, false, "the picture has a transparency of its own"},
+      {0, 5, 1, false, false, "no transparency asked"},
+      {0, 3, 2, false, false, "a mode word without bit 2"},
+  };
+  for (const auto& row : rows) {
+    CRecordingImage image;
+    image.transparent = row.imageTransparent;
+    CPicture* picture = CPicture::pCreate(factory);
+    ASSERT_TRUE(picture->AdoptImage(&image, nullptr));
+    CImageSettingsObject* settings = CImageSettingsObject::pCreate();
+    settings->SetFlags(row.flags);
+    settings->SetDisplayMode(row.mode);
+    settings->SetTransparencyMode(row.transparency);
+    const PictureRect destination{1, 1, 6, 6}, clip{2, 3, 4, 2};
+    picture->DrawWithSettings(surface, settings, &destination, nullptr, &clip);
+    EXPECT_EQ(image.deviceDrawings, row.throughPixels ? 1 : 0) << row.what;
+    EXPECT_EQ(image.screenDrawings, row.throughPixels ? 0 : 1) << row.what;
+    EXPECT_EQ(image.clip.left, 2) << "the caller's clip reaches the image: " << row.what;
+    EXPECT_EQ(image.clip.top, 3) << row.what;
+    EXPECT_EQ(image.clip.right, 6) << row.what;
+    EXPECT_EQ(image.clip.bottom, 5) << row.what;
+    picture->Release();
+    settings->Release();
+    EXPECT_EQ(image.references, 1) << "the picture gave its reference back: " << row.what;
+    image.ShareSettings(nullptr);
+  }
 }
 
 }  // namespace

@@ -303,3 +303,65 @@ TEST_F(PictureTest, AStreamSaveWritesAndOnlyTheMultiPageStepOfOtherFormatsSuccee
 }
 
 }  // namespace
+
+namespace {
+
+using image_fixtures::Bytes;
+
+// A list provider of one picture named "logo"; a count of 2 or more makes
+// pictures ask its fill with a word, which answers a reduction of 2.
+class ListProvider final : public CImageListProvider {
+ public:
+  ListProvider(Bytes bytes, int32_t count) : bytes(std::move(bytes)), count(count) {}
+  int32_t nItemCount() noexcept override { return count; }
+  bool bFill(const char16_t* name, Bytes& buffer, CXError*) noexcept override {
+    ++plainFills;
+    return Give(name, buffer);
+  }
+  bool bFillWithWord(const char16_t* name, Bytes& buffer, int32_t* word, CXError*) noexcept override {
+    ++wordFills;
+    *word = 2;
+    return Give(name, buffer);
+  }
+  bool Give(const char16_t* name, Bytes& buffer) {
+    if (std::u16string(name) != u"logo") return false;
+    buffer = bytes;
+    return true;
+  }
+  Bytes bytes;
+  int32_t count;
+  int plainFills = 0, wordFills = 0;
+};
+
+TEST_F(PictureTest, AListProviderFillsThePictureOrLoadsItThroughTheFactory) {
+  const struct {
+    int32_t count, mode;
+    const char16_t* name;
+    bool loads;
+    int plain, word, reduction;
+    const char* what;
+  } rows[] = {
+      {1, 0, u"logo", true, 1, 0, 0, "mode 0: the provider's bytes"},
+      {2, 0, u"logo", true, 0, 1, 2, "mode 0, several items: the fill with the reduction"},
+      {1, 0, u"none", false, 1, 0, 0, "mode 0: an item the provider lacks"},
+      {1, 1, u"logo", true, 1, 0, 0, "mode 1: through the factory"},
+      {2, 2, u"logo", true, 0, 1, 0, "mode 2: through the factory"},
+      {1, 1, u"none", false, 1, 0, 0, "mode 1: an item the provider lacks"},
+  };
+  for (const auto& row : rows) {
+    ListProvider provider(MakeBmp(24, 3, 2), row.count);
+    CPicture* picture = CPicture::pCreate(factory);
+    EXPECT_EQ(picture->bLoadFromListProvider(&provider, row.name, row.mode, nullptr), row.loads) << row.what;
+    EXPECT_EQ(picture->GetImage() != nullptr, row.loads) << row.what;
+    if (row.loads) EXPECT_EQ(picture->nCellWidth(), 3) << row.what;
+    EXPECT_EQ(provider.plainFills, row.plain) << row.what;
+    EXPECT_EQ(provider.wordFills, row.word) << row.what;
+    EXPECT_EQ(picture->nGetReduction(), row.reduction) << row.what;
+    EXPECT_EQ(picture->bLoadFromListProviderB(&provider, row.name, 7, nullptr), row.loads) << "flag 7 is mode 1";
+    EXPECT_FALSE(picture->bLoadFromListProvider(nullptr, u"logo", 0, nullptr)) << row.what;
+    EXPECT_EQ(picture->GetImage(), nullptr) << "a failed load keeps no image";
+    picture->Release();
+  }
+}
+
+}  // namespace

@@ -9,6 +9,10 @@
 #include "common/component/ImageInterfaces.h"
 #include "common/component/ProtocolRecords.h"
 #include "platform/Modules.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Objects.h"
 #include "tests/images/ImageFixtures.h"
 #include "tests/images/TemporaryDeviceRoot.h"
 
@@ -87,6 +91,30 @@ class ImageComponentFilesTest : public ImageComponentTest, protected TemporaryDe
     RemoveRoot();
     ImageComponentTest::TearDown();
   }
+};
+
+// The same with a 12 x 8 bitmap of 32 bits to draw on.
+class ImageDrawingTest : public ImageComponentTest {
+ protected:
+  void SetUp() override {
+    ImageComponentTest::SetUp();
+    dc = platform::gdi::CreateMemoryDc(0);
+    bitmap = platform::gdi::CreateBitmap(12, 8, 1, 32, nullptr);
+    old = platform::gdi::SelectObject(dc, bitmap);
+  }
+  void TearDown() override {
+    platform::gdi::SelectObject(dc, old);
+    platform::gdi::DeleteObject(bitmap);
+    platform::gdi::DeleteDc(dc);
+    ImageComponentTest::TearDown();
+  }
+  // 0x00RRGGBB at (x, y).
+  uint32_t Pixel(int x, int y) {
+    const uint32_t c = platform::gdi::GetPixel(dc, x, y);
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  }
+  platform::gdi::Hdc dc = 0;
+  platform::gdi::Hgdi bitmap = 0, old = 0;
 };
 
 }  // namespace image_component

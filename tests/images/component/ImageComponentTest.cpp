@@ -291,28 +291,7 @@ TEST_F(ImageComponentTest, AnErrorOfTheComponentCarriesItsMessageText) {
   EXPECT_EQ(std::u16string(error.pszMessage), u"No image could be read from the data given.");
 }
 
-class ImageDrawing : public ImageComponentTest {
- protected:
-  void SetUp() override {
-    ImageComponentTest::SetUp();
-    dc = platform::gdi::CreateMemoryDc(0);
-    bitmap = platform::gdi::CreateBitmap(12, 8, 1, 32, nullptr);
-    old = platform::gdi::SelectObject(dc, bitmap);
-  }
-  void TearDown() override {
-    platform::gdi::SelectObject(dc, old);
-    platform::gdi::DeleteObject(bitmap);
-    platform::gdi::DeleteDc(dc);
-    ImageComponentTest::TearDown();
-  }
-  // 0x00RRGGBB at (x, y).
-  uint32_t Pixel(int x, int y) {
-    const uint32_t c = platform::gdi::GetPixel(dc, x, y);
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-  }
-  platform::gdi::Hdc dc = 0;
-  platform::gdi::Hgdi bitmap = 0, old = 0;
-};
+using ImageDrawing = image_component::ImageDrawingTest;
 
 TEST_F(ImageDrawing, NaturalSizeAndStretchedDrawingPutThePixelsInPlace) {
   // The PNG holds the 24-bit fixture's colours.

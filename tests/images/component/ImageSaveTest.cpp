@@ -236,3 +236,88 @@ TEST_F(ImageSave, ImagesAreComposedAcrossOrDown) {
 }
 
 }  // namespace
+
+namespace {
+
+using image_fixtures::GifFile;
+
+// The picture a thumbnail stream holds, read back.
+CImageInterface* ReadBack(CImageFactory* factory, IXStream* stream) {
+  return stream ? factory->LoadFromStreamI(stream, 4, nullptr) : nullptr;
+}
+
+TEST_F(ImageSave, AThumbnailIsTheFittedImageSavedInItsOwnKind) {
+  const uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0x80, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  GifFile gif(2, 2, {0, 0xFF0000});
+  gif.Image(0, 0, 2, 2, Bytes(4, 1));
+  const struct {
+    Bytes file;
+    int32_t defaultKind, savedKind;
+    bool transparent;
+    const char* what;
+  } rows[] = {
+      {MakeBmp(24, 4, 2), 2, 1, false, "a BMP as BMP"},
+      {MakeFlatJpeg(3, 4, 2, 0x336699), 3, 2, false, "a JPEG as JPEG"},
+      {gif.End(), 2, 3, true, "a GIF as GIF with its transparent colour"},
+      {MakePng(PNG_FORMAT_RGBA, 2, 2, rgba), 2, 8, false, "a PNG as PNG, drawn on white"},
+      {MakeIcon({MakeIconDib(24, 4, 4)}), 2, 2, false, "an icon in the default kind"},
+  };
+  for (const auto& row : rows) {
+    CImageInterface* image = Load(row.file);
+    ASSERT_NE(image, nullptr) << row.what;
+    int32_t size[2] = {2, 2};
+    IXStream* stream = nullptr;
+    ASSERT_TRUE(factory->MakeThumbnail(image, size, 5, row.defaultKind, &stream, nullptr)) << row.what;
+    ASSERT_NE(stream, nullptr) << "a stream is made: " << row.what;
+    EXPECT_TRUE(std::u16string(stream->pszPath()) == u"Thumb") << row.what;
+    CImageInterface* back = ReadBack(factory, stream);
+    ASSERT_NE(back, nullptr) << row.what;
+    EXPECT_EQ(back->nKind(), row.savedKind) << row.what;
+    EXPECT_EQ(back->bHasTransparency(), row.transparent) << row.what;
+    int32_t got[2] = {};
+    back->GetSize(got);
+    EXPECT_EQ(got[0], size[0]) << row.what;
+    EXPECT_EQ(got[1], size[1]) << row.what;
+    EXPECT_EQ(back->Release(), 0);
+    CImageSettings* settings = image->pSettings();
+    ASSERT_NE(settings, nullptr) << "settings given to the image: " << row.what;
+    EXPECT_EQ(settings->nDisplayMode(), 3u) << "proportional becomes stretched: " << row.what;
+    settings->Release();
+    EXPECT_EQ(stream->Release(), 0) << row.what;
+    EXPECT_EQ(image->Release(), 0) << row.what;
+  }
+}
+
+TEST_F(ImageSave, AThumbnailWritesTheFittedSizeBackAndReusesTheStream) {
+  CImageInterface* image = Load(MakeBmp(24, 4, 2));
+  ASSERT_NE(image, nullptr);
+  const struct {
+    uint32_t mode;
+    int32_t in[2], out[2];
+  } rows[] = {{5, {2, 2}, {2, 1}}, {1, {5, 5}, {4, 2}}, {3, {5, 3}, {5, 3}}, {7, {2, 2}, {4, 2}}};
+  IXStream* stream = nullptr;
+  IXStream* first = nullptr;
+  for (const auto& row : rows) {
+    int32_t size[2] = {row.in[0], row.in[1]};
+    ASSERT_TRUE(factory->MakeThumbnail(image, size, row.mode, 2, &stream, nullptr)) << row.mode;
+    if (!first) first = stream;
+    EXPECT_EQ(stream, first) << "the caller's stream is used again";
+    EXPECT_EQ(size[0], row.out[0]) << row.mode;
+    EXPECT_EQ(size[1], row.out[1]) << row.mode;
+    CImageInterface* back = ReadBack(factory, stream);
+    ASSERT_NE(back, nullptr);
+    int32_t got[2] = {};
+    back->GetSize(got);
+    EXPECT_EQ(got[0], row.out[0]) << row.mode;
+    EXPECT_EQ(got[1], row.out[1]) << row.mode;
+    EXPECT_EQ(back->Release(), 0);
+  }
+  int32_t size[2] = {2, 2};
+  EXPECT_FALSE(factory->MakeThumbnail(nullptr, size, 5, 2, &stream, nullptr));
+  EXPECT_FALSE(factory->MakeThumbnail(image, nullptr, 5, 2, &stream, nullptr));
+  EXPECT_FALSE(factory->MakeThumbnail(image, size, 5, 2, nullptr, nullptr));
+  EXPECT_EQ(stream->Release(), 0);
+  EXPECT_EQ(image->Release(), 0);
+}
+
+}  // namespace

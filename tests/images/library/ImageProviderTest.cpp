@@ -160,3 +160,93 @@ TEST_F(ImageProviderTest, InformationTextsOfProvidedPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list provider holding one picture under one name; its count chooses the
+// fill operation the library asks.
+class TestListProvider final : public CImageListProvider {
+ public:
+  TestListProvider(Bytes bytes, int32_t count) : m_bytes(std::move(bytes)), m_count(count) {}
+  int32_t nItemCount() noexcept override { return m_count; }
+  bool bFill(const char16_t* name, Bytes& buffer, CXError* error) noexcept override {
+    ++plainFills;
+    return Fill(name, buffer, error);
+  }
+  bool bFillWithWord(const char16_t* name, Bytes& buffer, int32_t* word, CXError* error) noexcept override {
+    ++wordFills;
+    *word = 2;
+    return Fill(name, buffer, error);
+  }
+  int plainFills = 0, wordFills = 0;
+  CXError* seenError = nullptr;
+
+ private:
+  bool Fill(const char16_t* name, Bytes& buffer, CXError* error) {
+    seenError = error;
+    if (std::u16string(name) != u"logo") return false;
+    buffer = m_bytes;
+    return true;
+  }
+  Bytes m_bytes;
+  int32_t m_count;
+};
+
+TEST_F(ImageProviderTest, AListProvidersItemLoadsThroughTheFillItsCountChooses) {
+  const Bytes bmp = MakeBmp(24, 3, 2);
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int32_t count;
+    const char16_t* name;
+    bool loads;
+    int plain, word;
+  } rows[] = {
+      {"one item: the plain fill", bmp, 1, u"logo", true, 1, 0},
+      {"no count: the plain fill", bmp, 0, u"logo", true, 1, 0},
+      {"two items: the fill with a word", bmp, 2, u"logo", true, 0, 1},
+      {"a name it does not have", bmp, 1, u"other", false, 1, 0},
+      {"an empty item", {}, 1, u"logo", false, 1, 0},
+      {"one byte short", Bytes(bmp.begin(), bmp.end() - 1), 1, u"logo", false, 1, 0},
+  };
+  CXError error(ImageModuleInfo());
+  for (const auto& row : rows) {
+    TestListProvider provider(row.bytes, row.count);
+    CImageInterface* image = library->LoadFromListProviderI(&provider, row.name, nullptr, &error);
+    EXPECT_EQ(image != nullptr, row.loads) << row.what;
+    EXPECT_EQ(provider.plainFills, row.plain) << row.what;
+    EXPECT_EQ(provider.wordFills, row.word) << row.what;
+    EXPECT_EQ(provider.seenError, &error) << "the caller's error reaches the provider: " << row.what;
+    if (image) {
+      int32_t size[2] = {};
+      image->GetSize(size);
+      EXPECT_EQ(size[0], 3) << row.what;
+      EXPECT_EQ(image->Release(), 0) << row.what;
+    }
+  }
+  EXPECT_EQ(library->LoadFromListProviderI(nullptr, u"logo", nullptr, nullptr), nullptr);
+  EXPECT_EQ(library->LoadFromListProviderI2(nullptr, u"logo", nullptr, nullptr), nullptr);
+}
+
+TEST_F(ImageProviderTest, AListProviderIsCachedOnlyWithSettingsAndPerVariant) {
+  TestListProvider provider(MakeBmp(24, 2, 2), 1);
+  CImageInterface* plain[2] = {library->LoadFromListProviderI(&provider, u"logo", nullptr, nullptr),
+                               library->LoadFromListProviderI(&provider, u"logo", nullptr, nullptr)};
+  EXPECT_EQ(provider.plainFills, 2) << "without settings nothing is listed";
+  CImageSettings* settings = library->CreateSettings();
+  CImageInterface* listed[4] = {library->LoadFromListProviderI(&provider, u"logo", settings, nullptr),
+                                library->LoadFromListProviderI(&provider, u"logo", settings, nullptr),
+                                library->LoadFromListProviderI2(&provider, u"logo", settings, nullptr),
+                                library->LoadFromListProviderI2(&provider, u"logo", settings, nullptr)};
+  EXPECT_EQ(provider.plainFills, 4) << "once per variant";
+  for (CImageInterface* image : plain) ASSERT_NE(image, nullptr);
+  for (CImageInterface* image : listed) ASSERT_NE(image, nullptr);
+  CImageSettings* held = listed[1]->pSettings();
+  EXPECT_EQ(held, settings) << "a hit takes the settings";
+  if (held) held->Release();
+  for (CImageInterface* image : plain) EXPECT_EQ(image->Release(), 0);
+  for (CImageInterface* image : listed) image->Release();
+  settings->Release();
+}
+
+}  // namespace

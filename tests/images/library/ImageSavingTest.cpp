@@ -462,3 +462,58 @@ TEST_F(ImageSavingTest, ThirtyTwoBitBitmapsKeepTheirAlphaAsPngOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 32-bit section of two pixels: blue, green, red, alpha each.
+platform::gdi::Hgdi AlphaSection() {
+  platform::gdi::BitmapInfo info{};
+  info.header = {40, 2, 1, 1, 32, platform::gdi::BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const platform::gdi::Hgdi section = platform::gdi::CreateDibSection(0, &info, platform::gdi::DIB_RGB_COLORS, &bits);
+  const uint8_t pixels[] = {50, 100, 200, 128, 1, 2, 3, 0xFF};
+  if (bits) std::memcpy(bits, pixels, sizeof pixels);
+  return section;
+}
+
+TEST_F(ImageSavingTest, ABitmapSavedAsPngKeepsItsAlphaWhenTheOptionsAskForIt) {
+  const platform::gdi::Hgdi section = AlphaSection();
+  ASSERT_NE(section, 0u);
+  const images::PngOptions alpha{1, 0, 0, 1}, firstWordOnly{1, 0, 0, 0}, lastWordOnly{0, 0, 0, 1};
+  const std::vector<uint32_t> kept{0x80C86432, 0xFF030201}, opaque{0xFFC86432, 0xFF030201};
+  const struct {
+    const images::PngOptions* options;
+    const std::vector<uint32_t>* pixels;
+    const char* what;
+  } rows[] = {{&alpha, &kept, "both words ask"},
+              {&firstWordOnly, &opaque, "the last word is 0"},
+              {&lastWordOnly, &opaque, "the first word is 0"},
+              {nullptr, &opaque, "no options"}};
+  for (const auto& row : rows) {
+    Memory memory;
+    ASSERT_TRUE(library->SaveBitmapToStream(section, &memory.stream, kSavePng, uintptr_t(row.options), nullptr))
+        << row.what;
+    EXPECT_EQ(DecodePng(memory.Held()), *row.pixels) << "to a stream: " << row.what;
+    const std::u16string path = Path("alpha.png");
+    ASSERT_TRUE(library->SaveBitmapToFile(section, path.c_str(), kSavePng, uintptr_t(row.options), nullptr))
+        << row.what;
+    EXPECT_EQ(DecodePng(Slurp(path)), *row.pixels) << "to a file: " << row.what;
+  }
+  platform::gdi::DeleteObject(section);
+
+  // A bitmap whose pixels are not laid out for the caller gives no alpha
+  // file; without alpha asked it is written as before.
+  const platform::gdi::Hgdi device = platform::gdi::CreateBitmap(2, 1, 1, 32, nullptr);
+  CXError error(ImageModuleInfo());
+  EXPECT_FALSE(library->SaveBitmapToFile(device, Path("device.png").c_str(), kSavePng, uintptr_t(&alpha), &error));
+  EXPECT_TRUE(Slurp(Path("device.png")).empty());
+  EXPECT_TRUE(library->SaveBitmapToFile(device, Path("device.png").c_str(), kSavePng, uintptr_t(&firstWordOnly), &error));
+  platform::gdi::DeleteObject(device);
+  const platform::gdi::Hgdi again = AlphaSection();
+  EXPECT_FALSE(library->SaveBitmapToFile(again, u"\\missing\\folder\\a.png", kSavePng, uintptr_t(&alpha), &error))
+      << "a failed open";
+  EXPECT_TRUE(error.bIsError());
+  platform::gdi::DeleteObject(again);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/gauge/Gauge.h"
 #include "controls/standard/gauge/GaugeAppearance.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
@@ -319,16 +320,25 @@ TEST_F(ImageFrameOnScreen, ASkinFrameDrawsTheImageOfItsStateOverItsContent) {
     EXPECT_EQ(shown(21, 151), row.shifted) << row.what;
     EXPECT_EQ(skin.nShape, CFrameStyle::kBackgroundOnly) << "the shape comes back";
   }
+  // One image: the disabled state stamps its black pixels in the button
+  // shadow colour, with the highlight one pixel down and right; its red
+  // half is not drawn.
+  images_.WriteBmp("dim.bmp", 12, 12, [](int32_t x, int32_t) { return x < 6 ? 0u : kRed; });
   CImageSkinFrame single;
   single.pOwner = owner;
-  single.pszSkinName = u"\\skin.bmp";
+  single.pszSkinName = u"\\dim.bmp";
   single.SetRect(20, 150, 44, 174);
   white();
   single.DrawForState({screen, 0, 0}, CImageSkinFrame::kSkinDisabled);
-  const uint32_t grey = shown(22, 152);
-  EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF) << "greyed";
-  EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF) << "greyed";
-  EXPECT_NE(grey, 0xFFFFFFu);
+  ui::Rect content;
+  single.GetOwnInnerRect(&content);
+  const auto rgb = [](uint32_t c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); };
+  const uint32_t light = rgb(platform::display::SystemColour(platform::display::COLOR_BTNHIGHLIGHT));
+  const uint32_t shadow = rgb(platform::display::SystemColour(platform::display::COLOR_BTNSHADOW));
+  const int32_t x = content.left, y = content.top;
+  EXPECT_EQ(shown(x, y), shadow) << "black: the shadow";
+  EXPECT_EQ(shown(x + 6, y + 12), light) << "the highlight under the black half";
+  EXPECT_EQ(shown(x + 8, y + 2), kWhite) << "the red half is not drawn";
 
   CImageSkinFrame wide;
   wide.pOwner = owner;

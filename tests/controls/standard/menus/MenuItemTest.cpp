@@ -6,6 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageComponents.h"
+#include "controls/objectmodel/images/ModuleImageList.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
@@ -262,8 +263,8 @@ class CResourceImages final : public IComponentManager {
     }
     int32_t nCellWidth() noexcept override { return 16; }
     int32_t nCellHeight() noexcept override { return 16; }
-    bool bLoadFromListProvider(void* module, const char16_t* name, int32_t, CXError*) noexcept override {
-      owner.module = module;
+    bool bLoadFromListProvider(CImageListProvider* list, const char16_t* name, int32_t, CXError*) noexcept override {
+      owner.module = static_cast<CModuleImageList*>(list)->hModule();
       owner.name = name;
       return owner.succeeds;
     }
