@@ -217,6 +217,64 @@ Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteKindStyleDescRecord(const KindStyleDescSpec& spec) {
+  const uint32_t v = spec.version;
+  Bytes out = WriteStyleDescRecord(spec.base);
+  if (v != 0) out.push_back(spec.version);
+  out.push_back(spec.kind);
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  for (uint32_t colour : spec.firstColours) AppendU32(out, colour);
+  Append(out, WriteTextStyleRecord(spec.text));
+  if (v != 0)
+    for (uint32_t colour : spec.secondColours) AppendU32(out, colour);
+  if (v >= 16) AppendU32(out, spec.word);
+  if (v <= 16) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  Append(out, WriteFrameStyleRecord(spec.secondFrame));
+  Append(out, WriteTextStyleRecord(spec.secondText));
+  for (uint32_t word : spec.tailWords) AppendU32(out, word);
+  Append(out, WriteImageSettingsRecord(spec.image));
+  if (v >= 18) AppendU32(out, spec.secondWord);
+  if (v >= 19) AppendU32(out, spec.colour);
+  if (v >= 20) Append(out, StringRecord(spec.text2));
+  if (v >= 21) {
+    AppendU32(out, spec.textColour);
+    for (uint32_t word : spec.reserved) AppendU32(out, word);
+    AppendU32(out, spec.thirdWord);
+  }
+  if (v >= 22) AppendU32(out, spec.lastWord);
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteImageSetStyleDescRecord(const ImageSetStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  Append(out, WriteImageSettingsRecord(spec.first));
+  Append(out, WriteImageSettingsRecord(spec.second));
+  AppendU32(out, spec.framesWord);
+  AppendU32(out, spec.colour);
+  if (spec.framesWord != 2) return out;
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  Append(out, WriteFrameStyleRecord(spec.secondFrame));
+  return out;
+}
+
+Bytes WriteTextBoxStyleDescRecord(const TextBoxStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  const bool text = spec.marked && !spec.text.empty();
+  if (spec.marked) AppendU32(out, text ? 0xFBADC0DF : 0xFBADC0DE);
+  for (uint32_t word : spec.words) AppendU32(out, word);
+  if (!text) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  Append(out, StringRecord(spec.text));
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   for (const Bytes& part : {WriteImageSettingsRecord(spec.first), WriteFrameStyleRecord(spec.frame),

@@ -251,12 +251,15 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
 }
 
 Bytes DefaultAppearanceRecord(uint32_t kind) {
-  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kImage = 8, kGauge = 10, kScrollBar = 18, kTreeView = 19,
-                    kInternalWindow = 31, kInline = 32, kChart = 33 };
+  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kImage = 8, kGauge = 10, kSpin = 11, kSlider = 12,
+                    kScrollBar = 18, kTreeView = 19, kInternalWindow = 31, kInline = 32, kChart = 33 };
   switch (kind) {
     case kEdit: return WriteFontFrameStyleDescRecord({});
     case kButton: return WriteStateSetDescRecord({});
     case kGauge: return GaugeAppearanceRecord({});
+    case kRadio: return WriteKindStyleDescRecord({});
+    case kSpin: return WriteTextBoxStyleDescRecord({});
+    case kSlider: return WriteImageSetStyleDescRecord({});
     case kStatic:
     case kImage: return WritePlainStyleDescRecord({});
     case kScrollBar: return WriteInsetStyleDescRecord({});
