@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
 // font, captioned frame, window, seven-state, static text, scroll bar,
-// internal window, edit field, list, tree view, chart, radio button, slider
-// and spin button description records
+// internal window, edit field, list, tree view, chart, radio button, slider,
+// spin button and repeater description records
 // (the first byte picks the reader): none reads past the data or grows it, and
 // what one read writes back reads into the same bytes.
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/descriptions/CompositeStyleDesc.h"
 #include "controls/appearance/descriptions/FontFrameStyleDesc.h"
 #include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "controls/appearance/descriptions/ImageSetStyleDesc.h"
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 16) {
+  switch (data[0] % 17) {
     case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 13: RoundTrip<CKindStyleDesc>(stream, size - 1); break;
     case 14: RoundTrip<CImageSetStyleDesc>(stream, size - 1); break;
     case 15: RoundTrip<CTextBoxStyleDesc>(stream, size - 1); break;
+    case 16: RoundTrip<CCompositeStyleDesc>(stream, size - 1); break;
     default: RoundTrip<CFieldFont>(stream, size - 1); break;
   }
   if (CXError* pending = pTakePendingError()) pending->Release();

@@ -185,6 +185,18 @@ Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteCompositeStyleDescRecord(const CompositeStyleDescSpec& spec) {
+  Bytes out = WriteFontFrameStyleDescRecord(spec.own);
+  if (!spec.parts) return out;
+  AppendU32(out, 6001);
+  Append(out, WriteFontFrameStyleDescRecord(spec.first));
+  Append(out, WriteTextPairStyleDescRecord(spec.second));
+  AppendU32(out, spec.word);
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  AppendU32(out, spec.colour);
+  return out;
+}
+
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec) {
   Bytes out;
   AppendU32(out, spec.version);

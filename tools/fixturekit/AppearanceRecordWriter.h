@@ -181,6 +181,19 @@ struct TextPairStyleDescSpec {
   Bytes tailExtra;
 };
 
+// The repeater's description: its own edit field record, then (unless
+// without parts) the word 6001, the edit field record of the first part,
+// the list record of the second, a word, a frame and a colour.
+struct CompositeStyleDescSpec {
+  FontFrameStyleDescSpec own;
+  bool parts = true;
+  FontFrameStyleDescSpec first;
+  TextPairStyleDescSpec second;
+  uint32_t word = 0;
+  FrameStyleSpec frame = FrameOfShape(14, 0xF2000000);
+  uint32_t colour = 0xF4000000;
+};
+
 // The tree view's description: the version (800; below it the reader
 // stops), a tail holding the list's record, a tail holding three captioned
 // frames and six colours.
@@ -294,6 +307,7 @@ Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
 Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec);
 Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec);
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec);
+Bytes WriteCompositeStyleDescRecord(const CompositeStyleDescSpec& spec);
 Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);

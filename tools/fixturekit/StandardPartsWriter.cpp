@@ -252,7 +252,7 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
 
 Bytes DefaultAppearanceRecord(uint32_t kind) {
   enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kImage = 8, kGauge = 10, kSpin = 11, kSlider = 12,
-                    kScrollBar = 18, kTreeView = 19, kInternalWindow = 31, kInline = 32, kChart = 33 };
+                    kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31, kInline = 32, kChart = 33 };
   switch (kind) {
     case kEdit: return WriteFontFrameStyleDescRecord({});
     case kButton: return WriteStateSetDescRecord({});
@@ -264,6 +264,7 @@ Bytes DefaultAppearanceRecord(uint32_t kind) {
     case kImage: return WritePlainStyleDescRecord({});
     case kScrollBar: return WriteInsetStyleDescRecord({});
     case kTreeView: return WriteTripleFrameStyleDescRecord({});
+    case kRepeater: return WriteCompositeStyleDescRecord({});
     case kChart: return WriteFontSetStyleDescRecord({});
     case kInternalWindow:
     case kInline: return WriteTaggedInsetStyleDescRecord({});

@@ -47,7 +47,7 @@ void CTextPairStyleDesc::Read(CBinaryStream& stream) noexcept {
   Pair.nWord = ReadInt(stream);
   PairFrame.Read(stream);
   if (version > kOlderRecord) Inset.Read(stream);
-  Inset.nNumber = nNumber;
+  Inset.SetNumber(nNumber);
   if (version < kVersionTail) return;
   ReadSized(stream, [&] {
     if (version >= kVersionMargin) SetMargin(ReadInt(stream));
