@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
 // font, captioned frame, window, seven-state, static text, scroll bar,
 // internal window, edit field, list, tree view, chart, radio button, slider,
-// spin button and repeater description records
+// spin button, repeater and table list-element description records
 // (the first byte picks the reader): none reads past the data or grows it, and
 // what one read writes back reads into the same bytes.
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/tables/appearance/ListElementStyleDesc.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void RoundTrip(CBinaryStream& stream, size_t size) {
   CBinaryStream out;
   if (!record.bWrite(out)) return;
   out.bSetPosition(0);
+  // Each load starts without a pending error, as the library's loads do.
+  if (CXError* pending = pTakePendingError()) pending->Release();
   Record again;
   again.Read(out);
   CBinaryStream twice;
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 17) {
+  switch (data[0] % 20) {
     case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
@@ -68,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 14: RoundTrip<CImageSetStyleDesc>(stream, size - 1); break;
     case 15: RoundTrip<CTextBoxStyleDesc>(stream, size - 1); break;
     case 16: RoundTrip<CCompositeStyleDesc>(stream, size - 1); break;
+    case 17: RoundTrip<CListElementStyleDesc>(stream, size - 1); break;
+    case 18: RoundTrip<CCaptionedListStyleDesc>(stream, size - 1); break;
+    case 19: RoundTrip<CCompactListStyleDesc>(stream, size - 1); break;
     default: RoundTrip<CFieldFont>(stream, size - 1); break;
   }
   if (CXError* pending = pTakePendingError()) pending->Release();

@@ -3,12 +3,11 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 
 namespace {
 constexpr uint32_t kFaceColour = 0xF2000000;
-// The font's own default: the library keeps no configured text colour.
-constexpr uint32_t kDefaultTextColour = 0;
 
 // A list sub-description of the kind with the composite's settings.
 CTextPairStyleDesc* pMakeSecond(int32_t kind) noexcept {
@@ -16,7 +15,7 @@ CTextPairStyleDesc* pMakeSecond(int32_t kind) noexcept {
       kind ? new (std::nothrow) CTripleFrameStyleDesc : new (std::nothrow) CTextPairStyleDesc;
   if (!second) return nullptr;
   second->Frame.SetShape(CFrameStyle::kRing);
-  second->Frame.nFrameColour = kDefaultTextColour;
+  second->Frame.nFrameColour = kColourDefaultText;
   second->PairFrame.SetShape(CFrameStyle::kBackgroundOnly);
   return second;
 }

@@ -50,7 +50,7 @@ void CTextPairStyleDesc::Read(CBinaryStream& stream) noexcept {
   Inset.SetNumber(nNumber);
   if (version < kVersionTail) return;
   ReadSized(stream, [&] {
-    if (version >= kVersionMargin) SetMargin(ReadInt(stream));
+    if (version >= kVersionMargin) CTextPairStyleDesc::SetMargin(ReadInt(stream));
   });
 }
 

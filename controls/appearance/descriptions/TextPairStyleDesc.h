@@ -40,8 +40,8 @@ class CTextPairStyleDesc : public CStyleDesc {
     Inset.SetNumber(number);
   }
   // The text margin of both styles of the pair, kept in the state word too.
-  void SetMargin(int32_t margin) noexcept;
-  int32_t nGetMargin() const noexcept { return Pair.First.nMargin; }
+  virtual void SetMargin(int32_t margin) noexcept;
+  virtual int32_t nGetMargin() const noexcept { return Pair.First.nMargin; }
 
   CTextPair Pair;
   CFrameStyle PairFrame{CFrameStyle::kSunken};

@@ -72,7 +72,9 @@ TEST(CompositeStyleDesc, VersionTable) {
     EXPECT_EQ(desc.First.pszName, row.firstName) << row.what;
     EXPECT_EQ(desc.nExtraColour, row.colour) << row.what;
     EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
-    if (!row.cut) EXPECT_EQ(cursor, bytes.size()) << row.what;
+    if (!row.cut) {
+      EXPECT_EQ(cursor, bytes.size()) << row.what;
+    }
   }
 }
 

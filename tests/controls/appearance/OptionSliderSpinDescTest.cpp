@@ -117,7 +117,9 @@ TEST(KindStyleDesc, VersionTable) {
     EXPECT_EQ(desc.nTextColour, row.textColour) << row.what;
     EXPECT_EQ(desc.nLastWord, row.lastWord) << row.what;
     EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
-    if (!row.cut) EXPECT_EQ(cursor, bytes.size()) << row.what;
+    if (!row.cut) {
+      EXPECT_EQ(cursor, bytes.size()) << row.what;
+    }
   }
 }
 
@@ -169,7 +171,9 @@ TEST(ImageSetStyleDesc, VersionTable) {
     EXPECT_EQ(desc.SecondFrame.nShape, row.secondShape) << row.what;
     EXPECT_EQ(desc.nColour, row.cut == 4 ? 0u : 0x00ABCDEFu) << row.what;
     EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
-    if (!row.cut) EXPECT_EQ(cursor, bytes.size()) << row.what;
+    if (!row.cut) {
+      EXPECT_EQ(cursor, bytes.size()) << row.what;
+    }
   }
 }
 
@@ -228,9 +232,13 @@ TEST(TextBoxStyleDesc, VersionTable) {
     const uint32_t cursor = ReadInto(desc, bytes);
     EXPECT_EQ(desc.Words[0], row.firstWord) << row.what;
     EXPECT_EQ(desc.Words[3], row.lastWord) << row.what;
-    if (row.textRead) EXPECT_EQ(desc.pszText, row.textRead) << row.what;
+    if (row.textRead) {
+      EXPECT_EQ(desc.pszText, row.textRead) << row.what;
+    }
     EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
-    if (!row.cut) EXPECT_EQ(cursor, bytes.size()) << row.what;
+    if (!row.cut) {
+      EXPECT_EQ(cursor, bytes.size()) << row.what;
+    }
   }
 }
 
