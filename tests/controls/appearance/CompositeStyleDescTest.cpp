@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/controls/appearance/DescriptionBytes.h"
 #include "controls/appearance/descriptions/CompositeStyleDesc.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -10,14 +11,8 @@
 namespace {
 
 using fixture::Bytes;
-
-uint32_t ReadInto(CStyleDesc& desc, const Bytes& bytes) {
-  CBinaryStream in;
-  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-  in.bSetPosition(0);
-  desc.Read(in);
-  return in.nPosition();
-}
+using descbytes::ReadInto;
+using descbytes::Written;
 
 fixture::CompositeStyleDescSpec Given() {
   fixture::CompositeStyleDescSpec spec;
@@ -45,9 +40,7 @@ TEST(CompositeStyleDesc, TheRepeatersRecordRoundTripsByteExact) {
   EXPECT_EQ(desc.nPartsWord, 0x21u);
   EXPECT_EQ(desc.ExtraFrame.nBackground, 0x00222222u);
   EXPECT_EQ(desc.nExtraColour, 0x00333333u);
-  CBinaryStream out;
-  ASSERT_TRUE(desc.bWrite(out));
-  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(Written(desc), written);
   EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/controls/appearance/DescriptionBytes.h"
 #include "controls/appearance/descriptions/ImageSetStyleDesc.h"
 #include "controls/appearance/descriptions/KindStyleDesc.h"
 #include "controls/appearance/descriptions/TextBoxStyleDesc.h"
@@ -15,20 +16,8 @@
 namespace {
 
 using fixture::Bytes;
-
-uint32_t ReadInto(CStyleDesc& desc, const Bytes& bytes) {
-  CBinaryStream in;
-  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-  in.bSetPosition(0);
-  desc.Read(in);
-  return in.nPosition();
-}
-
-Bytes Written(CStyleDesc& desc) {
-  CBinaryStream out;
-  EXPECT_TRUE(desc.bWrite(out));
-  return Bytes(out.pData(), out.pData() + out.nSize());
-}
+using descbytes::ReadInto;
+using descbytes::Written;
 
 fixture::KindStyleDescSpec GivenKind() {
   fixture::KindStyleDescSpec spec;

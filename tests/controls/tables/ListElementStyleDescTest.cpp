@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/controls/appearance/DescriptionBytes.h"
 #include "controls/tables/appearance/ListElementStyleDesc.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/ListElementRecordWriter.h"
@@ -11,20 +12,8 @@
 namespace {
 
 using fixture::Bytes;
-
-uint32_t ReadInto(CStyleDesc& desc, const Bytes& bytes) {
-  CBinaryStream in;
-  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-  in.bSetPosition(0);
-  desc.Read(in);
-  return in.nPosition();
-}
-
-Bytes Written(CStyleDesc& desc) {
-  CBinaryStream out;
-  EXPECT_TRUE(desc.bWrite(out));
-  return Bytes(out.pData(), out.pData() + out.nSize());
-}
+using descbytes::ReadInto;
+using descbytes::Written;
 
 fixture::ListElementStyleDescSpec GivenElement() {
   fixture::ListElementStyleDescSpec spec;
