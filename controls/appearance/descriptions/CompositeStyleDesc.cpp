@@ -30,7 +30,7 @@ CCompositeStyleDesc::CCompositeStyleDesc() noexcept : pSecond(pMakeSecond(0)) {
   ExtraFrame.nFrameColour = ExtraFrame.nBackground = kFaceColour;
 }
 
-bool CCompositeStyleDesc::bSetSubDescriptionKind(int32_t kind) noexcept {
+bool CCompositeStyleDesc::SetSubDescriptionKind(int32_t kind) noexcept {
   CTextPairStyleDesc* second = pMakeSecond(kind);
   if (!second) return false;
   pSecond.reset(second);

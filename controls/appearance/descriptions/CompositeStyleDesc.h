@@ -22,7 +22,7 @@ class CCompositeStyleDesc : public CFontFrameStyleDesc {
   void SetNumber(int32_t number) noexcept override;
   // Replaces the list sub-description by a triple-frame one (kind not 0)
   // or a text-pair one (0); false when memory runs out (the old one stays).
-  bool bSetSubDescriptionKind(int32_t kind) noexcept;
+  bool SetSubDescriptionKind(int32_t kind) noexcept;
 
   CFontFrameStyleDesc First;
   std::unique_ptr<CTextPairStyleDesc> pSecond;  // null only when memory ran out

@@ -81,11 +81,11 @@ TEST(CompositeStyleDesc, ItsPartsStartWithTheirShapesAndTheListPartChangesKind) 
   ASSERT_NE(desc.pSecond, nullptr);
   EXPECT_EQ(desc.pSecond->Frame.nShape, 2);
   EXPECT_EQ(dynamic_cast<CTripleFrameStyleDesc*>(desc.pSecond.get()), nullptr);
-  ASSERT_TRUE(desc.bSetSubDescriptionKind(1));
+  ASSERT_TRUE(desc.SetSubDescriptionKind(1));
   EXPECT_NE(dynamic_cast<CTripleFrameStyleDesc*>(desc.pSecond.get()), nullptr);
   EXPECT_EQ(desc.pSecond->Frame.nShape, 2) << "the same settings";
   EXPECT_EQ(desc.pSecond->PairFrame.nShape, 1);
-  ASSERT_TRUE(desc.bSetSubDescriptionKind(0));
+  ASSERT_TRUE(desc.SetSubDescriptionKind(0));
   EXPECT_EQ(dynamic_cast<CTripleFrameStyleDesc*>(desc.pSecond.get()), nullptr);
 }
 
