@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
 // font, captioned frame, window, seven-state, static text, scroll bar,
-// internal window, edit field, list, tree view and chart description records
+// internal window, edit field, list, tree view, chart, radio button, slider,
+// spin button, repeater and table list-element description records
 // (the first byte picks the reader): none reads past the data or grows it, and
 // what one read writes back reads into the same bytes.
 #include <cstdint>
@@ -10,17 +11,22 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "controls/appearance/captions/CaptionedFrame.h"
+#include "controls/appearance/descriptions/CompositeStyleDesc.h"
 #include "controls/appearance/descriptions/FontFrameStyleDesc.h"
 #include "controls/appearance/descriptions/FontSetStyleDesc.h"
+#include "controls/appearance/descriptions/ImageSetStyleDesc.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
+#include "controls/appearance/descriptions/KindStyleDesc.h"
 #include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/descriptions/StateSetStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/TextBoxStyleDesc.h"
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/appearance/fonts/FieldFont.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/tables/appearance/ListElementStyleDesc.h"
 
 namespace {
 
@@ -32,6 +38,8 @@ void RoundTrip(CBinaryStream& stream, size_t size) {
   CBinaryStream out;
   if (!record.bWrite(out)) return;
   out.bSetPosition(0);
+  // Each load starts without a pending error, as the library's loads do.
+  if (CXError* pending = pTakePendingError()) pending->Release();
   Record again;
   again.Read(out);
   CBinaryStream twice;
@@ -46,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 13) {
+  switch (data[0] % 20) {
     case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
@@ -59,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 9: RoundTrip<CTextPairStyleDesc>(stream, size - 1); break;
     case 10: RoundTrip<CTripleFrameStyleDesc>(stream, size - 1); break;
     case 11: RoundTrip<CFontSetStyleDesc>(stream, size - 1); break;
+    case 13: RoundTrip<CKindStyleDesc>(stream, size - 1); break;
+    case 14: RoundTrip<CImageSetStyleDesc>(stream, size - 1); break;
+    case 15: RoundTrip<CTextBoxStyleDesc>(stream, size - 1); break;
+    case 16: RoundTrip<CCompositeStyleDesc>(stream, size - 1); break;
+    case 17: RoundTrip<CListElementStyleDesc>(stream, size - 1); break;
+    case 18: RoundTrip<CCaptionedListStyleDesc>(stream, size - 1); break;
+    case 19: RoundTrip<CCompactListStyleDesc>(stream, size - 1); break;
     default: RoundTrip<CFieldFont>(stream, size - 1); break;
   }
   if (CXError* pending = pTakePendingError()) pending->Release();

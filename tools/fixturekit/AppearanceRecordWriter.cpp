@@ -185,6 +185,18 @@ Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteCompositeStyleDescRecord(const CompositeStyleDescSpec& spec) {
+  Bytes out = WriteFontFrameStyleDescRecord(spec.own);
+  if (!spec.parts) return out;
+  AppendU32(out, 6001);
+  Append(out, WriteFontFrameStyleDescRecord(spec.first));
+  Append(out, WriteTextPairStyleDescRecord(spec.second));
+  AppendU32(out, spec.word);
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  AppendU32(out, spec.colour);
+  return out;
+}
+
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec) {
   Bytes out;
   AppendU32(out, spec.version);
@@ -214,6 +226,64 @@ Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec) {
     for (uint32_t colour : spec.colours) AppendU32(out, colour);
   Append(out, spec.tailExtra);
   if (spec.version >= 1003) StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteKindStyleDescRecord(const KindStyleDescSpec& spec) {
+  const uint32_t v = spec.version;
+  Bytes out = WriteStyleDescRecord(spec.base);
+  if (v != 0) out.push_back(spec.version);
+  out.push_back(spec.kind);
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  for (uint32_t colour : spec.firstColours) AppendU32(out, colour);
+  Append(out, WriteTextStyleRecord(spec.text));
+  if (v != 0)
+    for (uint32_t colour : spec.secondColours) AppendU32(out, colour);
+  if (v >= 16) AppendU32(out, spec.word);
+  if (v <= 16) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  Append(out, WriteFrameStyleRecord(spec.secondFrame));
+  Append(out, WriteTextStyleRecord(spec.secondText));
+  for (uint32_t word : spec.tailWords) AppendU32(out, word);
+  Append(out, WriteImageSettingsRecord(spec.image));
+  if (v >= 18) AppendU32(out, spec.secondWord);
+  if (v >= 19) AppendU32(out, spec.colour);
+  if (v >= 20) Append(out, StringRecord(spec.text2));
+  if (v >= 21) {
+    AppendU32(out, spec.textColour);
+    for (uint32_t word : spec.reserved) AppendU32(out, word);
+    AppendU32(out, spec.thirdWord);
+  }
+  if (v >= 22) AppendU32(out, spec.lastWord);
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
+Bytes WriteImageSetStyleDescRecord(const ImageSetStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  Append(out, WriteImageSettingsRecord(spec.first));
+  Append(out, WriteImageSettingsRecord(spec.second));
+  AppendU32(out, spec.framesWord);
+  AppendU32(out, spec.colour);
+  if (spec.framesWord != 2) return out;
+  Append(out, WriteFrameStyleRecord(spec.frame));
+  Append(out, WriteFrameStyleRecord(spec.secondFrame));
+  return out;
+}
+
+Bytes WriteTextBoxStyleDescRecord(const TextBoxStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  const bool text = spec.marked && !spec.text.empty();
+  if (spec.marked) AppendU32(out, text ? 0xFBADC0DF : 0xFBADC0DE);
+  for (uint32_t word : spec.words) AppendU32(out, word);
+  if (!text) return out;
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  Append(out, StringRecord(spec.text));
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
   return out;
 }
 

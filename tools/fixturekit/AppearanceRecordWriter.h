@@ -181,6 +181,19 @@ struct TextPairStyleDescSpec {
   Bytes tailExtra;
 };
 
+// The repeater's description: its own edit field record, then (unless
+// without parts) the word 6001, the edit field record of the first part,
+// the list record of the second, a word, a frame and a colour.
+struct CompositeStyleDescSpec {
+  FontFrameStyleDescSpec own;
+  bool parts = true;
+  FontFrameStyleDescSpec first;
+  TextPairStyleDescSpec second;
+  uint32_t word = 0;
+  FrameStyleSpec frame = FrameOfShape(14, 0xF2000000);
+  uint32_t colour = 0xF4000000;
+};
+
 // The tree view's description: the version (800; below it the reader
 // stops), a tail holding the list's record, a tail holding three captioned
 // frames and six colours.
@@ -235,6 +248,57 @@ struct StateSetDescSpec {
   int32_t gradientWord = 0;  // the single word of every gradient written
 };
 
+// The radio button's description: the base record, the version byte (23,
+// or 16 to 22 and 10; 0 writes the older form without it), the kind byte,
+// a frame, two colours, a text style, then from 10 two more colours, from
+// 16 a word, and from 17 a tail (a frame, a text style, four words, image
+// settings, from 18 a word, from 19 a colour, from 20 a text, from 21 a
+// colour, 16 reserved bytes and a word, from 22 the last word).
+struct KindStyleDescSpec {
+  StyleDescSpec base;
+  uint8_t version = 23;
+  uint8_t kind = 3;
+  FrameStyleSpec frame;
+  uint32_t firstColours[2] = {0xF4000000, 0xF4800000};
+  TextStyleSpec text;
+  uint32_t secondColours[2] = {0xF1000000, 0xF3000000};
+  uint32_t word = 1;
+  FrameStyleSpec secondFrame = FrameOfShape(1, 0xF5000000);
+  TextStyleSpec secondText;
+  uint32_t tailWords[4] = {};
+  ImageSettingsSpec image;
+  uint32_t secondWord = 1, colour = 0xF5800000;
+  std::u16string text2;
+  uint32_t textColour = 0xFF000001;
+  uint32_t reserved[4] = {};
+  uint32_t thirdWord = 0, lastWord = 2;
+  Bytes tailExtra;
+};
+
+// The slider's description: the base record, two image settings, a word
+// (2 when the two frames follow), a colour, two frames.
+struct ImageSetStyleDescSpec {
+  StyleDescSpec base;
+  ImageSettingsSpec first, second;
+  uint32_t framesWord = 2;
+  uint32_t colour = 0xF4000000;
+  FrameStyleSpec frame, secondFrame = FrameOfShape(3);
+};
+
+// The spin button's description: the base record, the marker (0xFBADC0DF
+// when a text follows, 0xFBADC0DE otherwise; unmarked: the older form
+// without it), four words, then the text in a tail.
+struct TextBoxStyleDescSpec {
+  StyleDescSpec base;
+  bool marked = true;
+  uint32_t words[4] = {0xF2000000, 0xF3000000, 0xF1000000, 0xF4000000};
+  std::u16string text;
+  Bytes tailExtra;
+};
+
+Bytes WriteKindStyleDescRecord(const KindStyleDescSpec& spec);
+Bytes WriteImageSetStyleDescRecord(const ImageSetStyleDescSpec& spec);
+Bytes WriteTextBoxStyleDescRecord(const TextBoxStyleDescSpec& spec);
 Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec);
 Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
 Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec);
@@ -243,6 +307,7 @@ Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
 Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec);
 Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec);
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec);
+Bytes WriteCompositeStyleDescRecord(const CompositeStyleDescSpec& spec);
 Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec);
 Bytes WriteImagePairDescRecord(const ImagePairDescSpec& spec);
 Bytes WriteFontRecord(const FontSpec& spec);

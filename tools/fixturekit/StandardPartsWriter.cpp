@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "tools/fixturekit/AppearanceRecordWriter.h"
+#include "tools/fixturekit/ListElementRecordWriter.h"
 
 namespace fixture {
 
@@ -251,16 +252,22 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
 }
 
 Bytes DefaultAppearanceRecord(uint32_t kind) {
-  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kImage = 8, kGauge = 10, kScrollBar = 18, kTreeView = 19,
-                    kInternalWindow = 31, kInline = 32, kChart = 33 };
+  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kImage = 8, kGauge = 10, kSpin = 11, kSlider = 12,
+                    kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31, kInline = 32, kChart = 33,
+                    kTreeTable = 35 };
   switch (kind) {
     case kEdit: return WriteFontFrameStyleDescRecord({});
     case kButton: return WriteStateSetDescRecord({});
     case kGauge: return GaugeAppearanceRecord({});
+    case kRadio: return WriteKindStyleDescRecord({});
+    case kSpin: return WriteTextBoxStyleDescRecord({});
+    case kSlider: return WriteImageSetStyleDescRecord({});
     case kStatic:
     case kImage: return WritePlainStyleDescRecord({});
     case kScrollBar: return WriteInsetStyleDescRecord({});
     case kTreeView: return WriteTripleFrameStyleDescRecord({});
+    case kRepeater: return WriteCompositeStyleDescRecord({});
+    case kTreeTable: return WriteCompactListStyleDescRecord({});
     case kChart: return WriteFontSetStyleDescRecord({});
     case kInternalWindow:
     case kInline: return WriteTaggedInsetStyleDescRecord({});

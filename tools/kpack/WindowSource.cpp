@@ -527,11 +527,11 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.note = field.groups;
   record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind || field.kind == kImageKind ? 0 : 1;
   // Lists and tables keep no appearance object: their records carry none;
-  // a tree view carries its description's.
+  // a tree table and a tree view carry their descriptions'.
   const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
-  else if (!listed || record.kind == kTreeViewKind)
+  else if (!listed || record.kind == kTreeViewKind || record.kind == kTreeTableKind)
     record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);

@@ -28,6 +28,14 @@ void CFontFrameStyleDesc::SetImage(CField* owner, CImageInterface* image) noexce
   Inset.SetImage(owner, image);
 }
 
+void CFontFrameStyleDesc::SetRect(const platform::ui::Rect& rect) noexcept {
+  Frame.nCaptionGap = ContentFrame.nBorderWidth() + 1;
+  CStyleDesc::SetRect(rect);
+  platform::ui::Rect content{};
+  Frame.GetOwnInnerRect(&content);
+  ContentFrame.SetRectFromRect(content);
+}
+
 CTextStyle* CFontFrameStyleDesc::pGetExtraTextStyle() noexcept {
   if (pExtraTextStyle) return pExtraTextStyle.get();
   pExtraTextStyle.reset(new (std::nothrow) CTextStyle);

@@ -25,6 +25,9 @@ class CFontFrameStyleDesc : public CStyleDesc {
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
   void SetImage(CField* owner, CImageInterface* image) noexcept override;
+  // The caption keeps the content frame's border and one pixel away; the
+  // content frame takes the captioned frame's content.
+  void SetRect(const platform::ui::Rect& rect) noexcept override;
   // The extra text style, made on first need (the colour word behind grey
   // text centred at the top, on one line); null when memory runs out.
   CTextStyle* pGetExtraTextStyle() noexcept;

@@ -22,6 +22,14 @@ CInsetStyleDesc::CInsetStyleDesc() noexcept {
   }
 }
 
+void CInsetStyleDesc::SetRect(const platform::ui::Rect& rect) noexcept {
+  CStyleDesc::SetRect(rect);
+  platform::ui::Rect content{};
+  Frame.GetOwnInnerRect(&content);
+  InnerFrame.SetRect(content.left + nHorizontalMargin, content.top + nVerticalMargin,
+                     content.right - nHorizontalMargin, content.bottom - nVerticalMargin);
+}
+
 bool CInsetStyleDesc::bWrite(CBinaryStream& stream) noexcept {
   if (!CStyleDesc::bWrite(stream) || !bWriteInts(stream, {kVersionWritten, 0}) || !InnerFrame.bWrite(stream) ||
       !bWriteInts(stream, {nHorizontalMargin, nVerticalMargin}))

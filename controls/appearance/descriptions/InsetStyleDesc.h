@@ -20,6 +20,9 @@ class CInsetStyleDesc : public CStyleDesc {
 
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
+  // The inner frame takes the captioned frame's content set in by the
+  // margins.
+  void SetRect(const platform::ui::Rect& rect) noexcept override;
 
   CFrameStyle InnerFrame{CFrameStyle::kBackgroundOnly};
   int32_t nHorizontalMargin = 0, nVerticalMargin = 0;

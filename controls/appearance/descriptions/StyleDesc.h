@@ -29,6 +29,11 @@ class CStyleDesc : public CAppearanceObject {
   // Gives the owning field (and an image, or none to load by name) to
   // every frame of the description.
   virtual void SetImage(CField* owner, CImageInterface* image) noexcept { Frame.SetImage(owner, image); }
+  // Descriptions that embed others pass the number on.
+  virtual void SetNumber(int32_t number) noexcept { nNumber = number; }
+  // The rectangle of the element described: the captioned frame lays its
+  // caption out in it; descriptions with inner parts place them too.
+  virtual void SetRect(const platform::ui::Rect& rect) noexcept { Frame.SetOuterRect(rect); }
 
   std::u16string pszName;
   CCaptionedFrame Frame;
@@ -71,8 +76,10 @@ class CDescAppearance final : public IFieldAppearance {
   // The frame's image loads through the field that shows it.
   void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
   const CFrameStyle* pFrame() const noexcept override { return &Description->Frame; }
-  // A nine-part image frame redraws the bands the new size moves.
+  // The description takes the field's new rectangle; a nine-part image
+  // frame redraws the bands the new size moves.
   void Resized(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) noexcept override {
+    Description->SetRect({0, 0, width, height});
     CFrameStyle& frame = Description->Frame;
     if (frame.nShape == CFrameStyle::kImage && frame.pImageFrame)
       frame.pImageFrame->InvalidateForResize(field, oldWidth, oldHeight, width, height);

@@ -12,22 +12,6 @@ constexpr int32_t kOlderRecord = 1, kVersionTail = 3, kVersionMargin = 5;
 constexpr uint32_t kRowsBackground = 0xF4800000, kSelectedText = 0xF5800000, kSelectedBackground = 0xF5000000;
 constexpr uint32_t kCaptionColours[] = {0xF4000000, 0xF4000000, 0xF5800000};
 constexpr uint32_t kAlignBottom = 2;
-
-// Reads a length-prefixed block with `read` and ends it at its length.
-template <class Read>
-void ReadSized(CBinaryStream& stream, Read read) noexcept {
-  const uint32_t start = stream.nPosition();
-  const uint32_t length = stream.ReadInt32();
-  read();
-  if (length) EndRecord(stream, start, length);
-}
-
-// Writes a length-prefixed block with `write`.
-template <class Write>
-bool bWriteSized(CBinaryStream& stream, Write write) noexcept {
-  const uint32_t start = stream.nPosition();
-  return stream.WriteInt32(0) && write() && bEndSizedRecord(stream, start);
-}
 }  // namespace
 
 CTextPair::CTextPair() noexcept {
@@ -63,10 +47,10 @@ void CTextPairStyleDesc::Read(CBinaryStream& stream) noexcept {
   Pair.nWord = ReadInt(stream);
   PairFrame.Read(stream);
   if (version > kOlderRecord) Inset.Read(stream);
-  Inset.nNumber = nNumber;
+  Inset.SetNumber(nNumber);
   if (version < kVersionTail) return;
   ReadSized(stream, [&] {
-    if (version >= kVersionMargin) SetMargin(ReadInt(stream));
+    if (version >= kVersionMargin) CTextPairStyleDesc::SetMargin(ReadInt(stream));
   });
 }
 

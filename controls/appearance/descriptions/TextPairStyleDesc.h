@@ -35,9 +35,13 @@ class CTextPairStyleDesc : public CStyleDesc {
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
   void SetImage(CField* owner, CImageInterface* image) noexcept override;
+  void SetNumber(int32_t number) noexcept override {
+    CStyleDesc::SetNumber(number);
+    Inset.SetNumber(number);
+  }
   // The text margin of both styles of the pair, kept in the state word too.
-  void SetMargin(int32_t margin) noexcept;
-  int32_t nGetMargin() const noexcept { return Pair.First.nMargin; }
+  virtual void SetMargin(int32_t margin) noexcept;
+  virtual int32_t nGetMargin() const noexcept { return Pair.First.nMargin; }
 
   CTextPair Pair;
   CFrameStyle PairFrame{CFrameStyle::kSunken};

@@ -13,6 +13,9 @@ inline constexpr uint32_t kColourOmitted = 0xFBADC0DE;
 inline constexpr uint32_t kColourUnresolved = 0xFFFFFFFF;
 inline constexpr uint32_t kColourWhite = 0x00FFFFFF;
 inline constexpr uint32_t kColourBlack = 0x00000000;
+// The default text colour of descriptions: the fonts' own, black (the
+// library keeps no configured text colour).
+inline constexpr uint32_t kColourDefaultText = kColourBlack;
 // System colour codes that the relief ramp walks.
 inline constexpr uint32_t kColourButtonHighlight = 0xF1000000;
 inline constexpr uint32_t kColourButtonHighlightLight = 0xF1800000;

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-class CBinaryStream;
+#include "common/binarystream/BinaryStream.h"
 
 // A text of the description: a string record, or 8-bit code page 1252 text
 // of older writers. False (text left empty) when none stands at the cursor.
@@ -40,3 +40,19 @@ bool bTakeWord(CBinaryStream& stream, uint32_t word) noexcept;
 // The same for a word that lies in first..last (a version that older
 // records lack), given in `word`.
 bool bTakeWordIn(CBinaryStream& stream, int32_t first, int32_t last, int32_t* word) noexcept;
+
+// Reads a length-prefixed block with `read` and ends it at its length.
+template <class Read>
+void ReadSized(CBinaryStream& stream, Read read) noexcept {
+  const uint32_t start = stream.nPosition();
+  const uint32_t length = stream.ReadInt32();
+  read();
+  if (length) EndRecord(stream, start, length);
+}
+
+// Writes a length-prefixed block with `write`.
+template <class Write>
+bool bWriteSized(CBinaryStream& stream, Write write) noexcept {
+  const uint32_t start = stream.nPosition();
+  return stream.WriteInt32(0) && write() && bEndSizedRecord(stream, start);
+}

@@ -21,9 +21,7 @@ CBinaryStream& CTextStyle::Read(CBinaryStream& stream, CTextStyle& style) noexce
       *targets[i] = uint32_t(words[4 * i]) | uint32_t(words[4 * i + 1]) << 8 | uint32_t(words[4 * i + 2]) << 16 |
                     uint32_t(words[4 * i + 3]) << 24;
   }
-  LogFontRecord font{};
-  if (ReadLogFont(stream, &font)) style.font = font;
-  style.nFontColour = stream.ReadInt32();
+  ReadFont(stream, style);
   style.nCachedMeasure = 0;
   if (version > kOldestVersion) style.bMultiLine = stream.ReadInt32();
   if (version < kVersionWithEffect) {
@@ -40,12 +38,21 @@ bool CTextStyle::bWrite(CBinaryStream& stream) const noexcept {
   bool ok = stream.WriteInt32(nEffect ? kVersionWithEffect : kVersion);
   for (uint32_t word : {nBackColour, bRichText, nHorizontalAlignment, nVerticalAlignment})
     ok = stream.WriteInt32(word) && ok;
-  ok = stream.WriteBytes(font.metrics, sizeof font.metrics) && ok;
-  // The face name is a whole string record even when empty: a lone 0 byte
-  // would not read back as one.
-  ok = stream.WriteStringAs(font.faceName, kStringRecordAlways) && ok;
-  ok = stream.WriteInt32(nFontColour) && stream.WriteInt32(bMultiLine) && ok;
+  ok = bWriteFont(stream) && stream.WriteInt32(bMultiLine) && ok;
   if (nEffect)
     ok = stream.WriteInt32(nEffect) && stream.WriteInt32(nEffectColour) && stream.WriteInt32(nEffectColour2) && ok;
   return ok;
+}
+
+void CTextStyle::ReadFont(CBinaryStream& stream, CTextStyle& style) noexcept {
+  LogFontRecord font{};
+  if (ReadLogFont(stream, &font)) style.font = font;
+  style.nFontColour = stream.ReadInt32();
+}
+
+bool CTextStyle::bWriteFont(CBinaryStream& stream) const noexcept {
+  // The face name is a whole string record even when empty: a lone 0 byte
+  // would not read back as one.
+  return stream.WriteBytes(font.metrics, sizeof font.metrics) &&
+         stream.WriteStringAs(font.faceName, kStringRecordAlways) && stream.WriteInt32(nFontColour);
 }

@@ -22,6 +22,9 @@ class CTextStyle {
   // could not read unchanged.
   static CBinaryStream& Read(CBinaryStream& stream, CTextStyle& style) noexcept;
   bool bWrite(CBinaryStream& stream) const noexcept;
+  // The font record alone: the design, then the text colour.
+  bool bWriteFont(CBinaryStream& stream) const noexcept;
+  static void ReadFont(CBinaryStream& stream, CTextStyle& style) noexcept;
   // Every setting and the cached line height.
   void CopyFrom(const CTextStyle& other) noexcept {
     if (&other != this) *this = other;

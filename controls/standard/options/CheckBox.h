@@ -151,6 +151,7 @@ class CCheckBox : public CInteractiveField {
   // The kind's part of the description after the common part.
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   std::vector<COption*> options_;  // one reference each
+  CStyleDesc* style_ = nullptr;    // the appearance's description
 
  private:
   struct Placed {
@@ -166,7 +167,6 @@ class CCheckBox : public CInteractiveField {
   std::vector<Placed> MeasureOptions(platform::ui::Hdc dc) noexcept;
   Columns ColumnsOf(const std::vector<Placed>& placed) const noexcept;
   void PlaceOptions(platform::ui::Hdc dc) noexcept;
-  CStyleDesc* style_ = nullptr;  // the appearance's description
 };
 
 // Installs the creators of types 5, 6, 50 and 51 in the control factory.

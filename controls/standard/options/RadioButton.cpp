@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/descriptions/KindStyleDesc.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/standard/options/Option.h"
@@ -22,6 +23,8 @@ CRadioButton::CRadioButton() noexcept : CCheckBox(0, 1) {
   tabBetweenOptions = 0;
   Value.SetInt32(1);
 }
+
+MadeAppearance CRadioButton::CreateAppearance() noexcept { return pMakeDescAppearance<CKindStyleDesc>(&style_); }
 
 int32_t CRadioButton::nInitialise() noexcept {
   if (CCheckBox::nInitialise() < 0) return kFailed;

@@ -18,6 +18,8 @@ class CRadioButton : public CCheckBox {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
+  // The radio button's description is the kind description.
+  MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
   void ReadKindDescription(CBinaryStream& stream) noexcept override;
   std::u16string GetSavedValueText() noexcept override;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/ImageSetStyleDesc.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -25,7 +25,7 @@ void InstallSliderKind() noexcept { SetKindCreator(CSliderField::kControlType, n
 
 CSliderField::CSliderField() noexcept = default;
 
-MadeAppearance CSliderField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CSliderField::CreateAppearance() noexcept { return pMakeDescAppearance<CImageSetStyleDesc>(&style_); }
 
 int32_t CSliderField::nInitialise() noexcept { return CField::nInitialise() < 0 || !style_ ? kFailed : 0; }
 

@@ -1,10 +1,11 @@
 #include "controls/standard/spin/SpinButton.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/TextBoxStyleDesc.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -15,8 +16,9 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int32_t kFailed = int32_t(0x80004005);
-// The buttons' colours: background, frame, second and glyph colour.
-constexpr uint32_t kButtonColours[4] = {kColourButtonFace, kColourButtonShadow, kColourButtonHighlight, 0xF4000000};
+// The buttons' colours of a new description: background, frame, second and
+// glyph colour.
+constexpr uint32_t kButtonColours[CTextBoxStyleDesc::kWords] = {kColourButtonFace, kColourButtonShadow, kColourButtonHighlight, 0xF4000000};
 
 }  // namespace
 
@@ -24,14 +26,21 @@ void InstallSpinButtonKind() noexcept { SetKindCreator(CSpinButton::kControlType
 
 CSpinButton::CSpinButton() noexcept = default;
 
-MadeAppearance CSpinButton::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
+MadeAppearance CSpinButton::CreateAppearance() noexcept {
+  CStyleDesc* made = nullptr;
+  IFieldAppearance* appearance = pMakeDescAppearance<CTextBoxStyleDesc>(&made);
+  style_ = static_cast<CTextBoxStyleDesc*>(made);
+  if (style_) std::copy(std::begin(kButtonColours), std::end(kButtonColours), style_->Words);
+  return appearance;
+}
 
 int32_t CSpinButton::nInitialise() noexcept {
   Value.SetString(u"");
   if (CInteractiveField::nInitialise() < 0 || !style_) return kFailed;
+  const uint32_t* colours = style_->Words;
   for (CArrowGlyphStyle* button : {&firstButton, &secondButton}) {
-    button->nBackground = kButtonColours[0], button->nFrameColour = kButtonColours[1];
-    button->nSecondColour = kButtonColours[2], button->nGlyphColour = kButtonColours[3];
+    button->nBackground = colours[0], button->nFrameColour = colours[1];
+    button->nSecondColour = colours[2], button->nGlyphColour = colours[3];
   }
   return 0;
 }
@@ -63,8 +72,9 @@ void CSpinButton::PaintContent(ui::Hdc dc) noexcept {
   const bool showPressed = !(byFlags & kFlagFrozen);
   const CFrameStyle shape(CFrameStyle::kRaised);
   const SPaintTarget context{dc, 0, 0};
-  firstButton.Draw(context, kButtonColours, shape, firstArrow, showPressed && firstPressed, firstDisabled, false);
-  secondButton.Draw(context, kButtonColours, shape, secondArrow, showPressed && secondPressed, secondDisabled, false);
+  const uint32_t(&colours)[CTextBoxStyleDesc::kWords] = style_->Words;
+  firstButton.Draw(context, colours, shape, firstArrow, showPressed && firstPressed, firstDisabled, false);
+  secondButton.Draw(context, colours, shape, secondArrow, showPressed && secondPressed, secondDisabled, false);
 }
 
 // The value first into the range when asked, then the step; past a bound

@@ -11,7 +11,7 @@
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/ui/Types.h"
 
-class CStyleDesc;
+class CTextBoxStyleDesc;
 
 // An object told of every step and asked whether each button is disabled.
 class ISpinButtonListener {
@@ -98,7 +98,7 @@ class CSpinButton : public CInteractiveField {
   void StopTimer() noexcept;
   bool bAcceptsPress() noexcept;
   int32_t Clamped(int32_t number) const noexcept;
-  CStyleDesc* style_ = nullptr;  // the appearance's description
+  CTextBoxStyleDesc* style_ = nullptr;  // the appearance's description
 };
 
 // Installs the creator of type 11 in the control factory.

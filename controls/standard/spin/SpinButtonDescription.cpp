@@ -2,7 +2,7 @@
 // words (arrows, bounds, step, delays, direction), a version, two spare
 // words, a text, then from version 2 a sized rest holding the wrap switch.
 #include "common/binarystream/BinaryStream.h"
-#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/appearance/descriptions/TextBoxStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"

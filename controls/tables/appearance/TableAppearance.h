@@ -8,6 +8,7 @@
 // block; a kind that has a description of its own (the tree view) keeps it
 // here, and the block is that description's record.
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "controls/objectmodel/fields/FieldAppearance.h"
@@ -64,3 +65,15 @@ class CTableAppearance final : public IFieldAppearance {
   CTableFrame rowImageFrame{1};
   CStyleDesc* pDescription = nullptr;  // owned; none for the plain table
 };
+
+// Table looks that keep a new description of type Desc; null when memory
+// runs out.
+template <class Desc>
+CTableAppearance* pMakeTableAppearance() noexcept {
+  auto* looks = new (std::nothrow) CTableAppearance;
+  if (!looks) return nullptr;
+  looks->pDescription = new (std::nothrow) Desc;
+  if (looks->pDescription) return looks;
+  delete looks;
+  return nullptr;
+}

@@ -1,6 +1,8 @@
 #include "controls/tables/repeater/Repeater.h"
 
+#include "controls/appearance/descriptions/CompositeStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 
@@ -12,6 +14,8 @@ constexpr int32_t kEvents[] = {14, 35, 33, 15, 16, 17, 19, 20, 21, 22, 23, 24, 2
 }  // namespace
 
 int32_t CRepeater::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CRepeater>(out); }
+
+MadeAppearance CRepeater::CreateAppearance() noexcept { return pMakeTableAppearance<CCompositeStyleDesc>(); }
 
 void InstallRepeaterKind() noexcept { SetKindCreator(CRepeater::kControlType, CRepeater::nCreate); }
 

@@ -45,6 +45,8 @@ class CRepeater : public CTable {
   static constexpr uint32_t kEventTemplateChanged = 17;
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
+  // The repeater's looks carry the composite description.
+  MadeAppearance CreateAppearance() noexcept override;
   CRepeater() noexcept;
   ~CRepeater() override;
 

@@ -29,6 +29,8 @@ class CHierarchicalTable : public CTable {
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
   ~CHierarchicalTable() override;
+  // The tree's looks carry the compact list description.
+  MadeAppearance CreateAppearance() noexcept override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kTypeNameHierarchicalTable; }

@@ -5,7 +5,11 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
+#include "controls/tables/appearance/ListElementStyleDesc.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+
+MadeAppearance CHierarchicalTable::CreateAppearance() noexcept { return pMakeTableAppearance<CCompactListStyleDesc>(); }
 
 bool CHierarchicalTable::bWriteDescription(CBinaryStream& stream) noexcept {
   return CTable::bWriteDescription(stream) && bWriteTreePart(stream);

@@ -4,7 +4,6 @@
 // field and the list base it carries, each from the version that stores
 // it. What a shorter block lacks keeps its default; the reader always
 // ends at the block's end.
-#include <new>
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
@@ -13,14 +12,7 @@
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
-MadeAppearance CTreeViewTable::CreateAppearance() noexcept {
-  auto* looks = new (std::nothrow) CTableAppearance;
-  if (!looks) return nullptr;
-  looks->pDescription = new (std::nothrow) CTripleFrameStyleDesc;
-  if (looks->pDescription) return looks;
-  delete looks;
-  return nullptr;
-}
+MadeAppearance CTreeViewTable::CreateAppearance() noexcept { return pMakeTableAppearance<CTripleFrameStyleDesc>(); }
 
 bool CTreeViewTable::bWriteDescription(CBinaryStream& stream) noexcept {
   return bWriteCommonPart(stream) && bWriteViewPart(stream);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/controls/appearance/DescriptionBytes.h"
 #include "controls/appearance/descriptions/FontFrameStyleDesc.h"
 #include "controls/appearance/descriptions/FontSetStyleDesc.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
@@ -15,14 +16,8 @@
 namespace {
 
 using fixture::Bytes;
-
-uint32_t ReadInto(CStyleDesc& desc, const Bytes& bytes) {
-  CBinaryStream in;
-  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-  in.bSetPosition(0);
-  desc.Read(in);
-  return in.nPosition();
-}
+using descbytes::ReadInto;
+using descbytes::Written;
 
 TEST(StyleDescRecord, TheWindowsDescriptionRoundTripsByteExact) {
   fixture::ImagePairDescSpec spec;
@@ -41,9 +36,7 @@ TEST(StyleDescRecord, TheWindowsDescriptionRoundTripsByteExact) {
   EXPECT_EQ(desc.Frame.nBackground, 0x00FFFFFFu);
   EXPECT_EQ(desc.ImageFrame.pszImageName, u"back.png");
   EXPECT_EQ(desc.nWord, 0x55u);
-  CBinaryStream out;
-  ASSERT_TRUE(desc.bWrite(out));
-  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(Written(desc), written);
   EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 
@@ -133,9 +126,7 @@ TEST(StyleDescRecord, TheInsetRecordRoundTripsByteExact) {
   EXPECT_EQ(desc.nColour, 0x00123456u);
   EXPECT_EQ(desc.pszSecondText, u"deux");
   EXPECT_EQ(desc.nFlag, 0);
-  CBinaryStream out;
-  ASSERT_TRUE(desc.bWrite(out));
-  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(Written(desc), written);
   EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 
@@ -213,9 +204,7 @@ TEST(StyleDescRecord, TaggedInsetVersionTable) {
   const Bytes written = fixture::WriteTaggedInsetStyleDescRecord(spec);
   CTaggedInsetStyleDesc desc;
   ReadInto(desc, written);
-  CBinaryStream out;
-  ASSERT_TRUE(desc.bWrite(out));
-  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(Written(desc), written);
 }
 
 // The edit field's record: the base, the version, the font, the content
@@ -501,9 +490,7 @@ TEST(StyleDescRecord, TheFontSetRecordRoundTripsByteExact) {
   EXPECT_EQ(desc.pGetFont(0), nullptr) << "fonts 1 to 4 by index";
   ASSERT_NE(desc.pGetFont(3), nullptr);
   EXPECT_FALSE(desc.pGetFont(3)->bEquals(desc.Fonts[2]));
-  CBinaryStream out;
-  ASSERT_TRUE(desc.bWrite(out));
-  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), written);
+  EXPECT_EQ(Written(desc), written);
   EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 

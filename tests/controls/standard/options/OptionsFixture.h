@@ -105,7 +105,8 @@ class OptionsTest : public standardtest::StandardTest {
   // unless the record says otherwise).
   // One field record of the kind at (10, 10) of a size, a tab stop of a rank
   // (0 the first).
-  static Bytes SizedRecord(uint32_t kind, const Bytes& part, int32_t width, int32_t height, int32_t rank = 0) {
+  static Bytes SizedRecord(uint32_t kind, const Bytes& part, int32_t width, int32_t height, int32_t rank = 0,
+                           const Bytes& appearance = {}) {
     fixture::FieldRecordSpec record;
     record.kind = kind;
     record.base.name = u"CHOICE";
@@ -116,7 +117,7 @@ class OptionsTest : public standardtest::StandardTest {
     if (rank) record.base.name += char16_t(u'0' + rank);
     record.base.x = 10, record.base.y = 10, record.base.width = width, record.base.height = height;
     record.caption = u"Title";
-    record.appearance = fixture::WriteStyleDescRecord({});
+    record.appearance = appearance.empty() ? fixture::DefaultAppearanceRecord(kind) : appearance;
     record.kindPart = part;
     return fixture::FieldRecord(record);
   }

@@ -54,6 +54,25 @@ class RadioButton : public OptionsTest {
   CField* after_ = nullptr;
 };
 
+TEST_F(RadioButton, ItsDescriptionIsTheKindRecordAndItWritesItBack) {
+  fixture::KindStyleDescSpec looks;
+  looks.kind = 2, looks.colour = 0x00123456, looks.text2 = u"radio";
+  CheckBoxSpec spec;
+  spec.options = Captions({u"Small", u"Large"});
+  const Bytes record = SizedRecord(CRadioButton::kControlType, CheckBoxPart(spec), 200, 100, 0,
+                                   fixture::WriteKindStyleDescRecord(looks));
+  auto* radio = dynamic_cast<CRadioButton*>(Load({record}));
+  ASSERT_NE(radio, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  // The options' check values follow the selection: the common part, the
+  // description with it, is compared.
+  const Bytes written = Written(radio);
+  const size_t common = record.size() - CheckBoxPart(spec).size();
+  ASSERT_GE(written.size(), common);
+  EXPECT_EQ(Bytes(written.begin(), written.begin() + common), Bytes(record.begin(), record.begin() + common))
+      << "the kind record is read whole and written back";
+}
+
 TEST_F(RadioButton, ItsValueIsTheSelectedOptionsNumberAndOutOfRangeValuesAreIgnored) {
   Open({});
   EXPECT_EQ(radio_->pOption(0)->bIsRadio(), true);

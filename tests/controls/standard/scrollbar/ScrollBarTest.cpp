@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/interaction/MessageHook.h"
 #include "controls/standard/scrollbar/ScrollBar.h"
@@ -73,7 +74,7 @@ class ScrollBar : public StandardTest {
     return Record(CScrollBar::kControlType, part, u"Label", 1, fixture::WriteInsetStyleDescRecord({}));
   }
   // A vertical bar 20 x 200 in a window, range 0..200, page 20.
-  void Open(const BarSpec& spec = {}) {
+  void Open(const BarSpec& spec = {}, const fixture::InsetStyleDescSpec& looks = {}) {
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 240}));
     fixture::FieldRecordSpec record;
     record.kind = CScrollBar::kControlType;
@@ -81,7 +82,7 @@ class ScrollBar : public StandardTest {
     record.tabStop = 0;
     record.order = 1;
     record.base.x = 10, record.base.y = 10, record.base.width = 20, record.base.height = 200;
-    record.appearance = fixture::WriteInsetStyleDescRecord({});
+    record.appearance = fixture::WriteInsetStyleDescRecord(looks);
     record.kindPart = BarPart(spec);
     bar_ = dynamic_cast<CScrollBar*>(Load({fixture::FieldRecord(record)}));
     ASSERT_NE(bar_, nullptr) << "type 18 is made by the factory from library start";
@@ -163,6 +164,35 @@ TEST_F(ScrollBar, ItsRecordRoundTripsAndADamagedOneLeavesAPendingError) {
     Load({BarRecord(row.part)});
     EXPECT_EQ(TakePendingCode(), row.error) << row.what;
     window_->ClearFields();
+  }
+}
+
+// The field's size reaches its description: the inner frame lies inside
+// the captioned frame's content, set in by the margins.
+TEST_F(ScrollBar, ItsDescriptionsInnerFrameFollowsTheFieldsSize) {
+  fixture::InsetStyleDescSpec looks;
+  looks.base.frame.frame = fixture::FrameOfShape(5);
+  looks.base.frame.caption = 0;
+  looks.horizontalMargin = 3, looks.verticalMargin = 2;
+  Open({}, looks);
+  auto* appearance = dynamic_cast<CDescAppearance*>(bar_->pAppearance);
+  ASSERT_NE(appearance, nullptr);
+  auto* inset = dynamic_cast<CInsetStyleDesc*>(appearance->Description);
+  ASSERT_NE(inset, nullptr);
+  for (const ui::Rect size : {ui::Rect{0, 0, 30, 100}, ui::Rect{0, 0, 24, 150}}) {
+    ASSERT_TRUE(ui::MoveWindow(bar_->hWnd(), 10, 10, size.right, size.bottom, true));
+    ui::RunUntilIdle();
+    ui::Rect outer{}, inner{};
+    inset->Frame.GetOuterRect(&outer);
+    EXPECT_EQ(outer.right, size.right);
+    EXPECT_EQ(outer.bottom, size.bottom);
+    inset->InnerFrame.GetRect(&inner);
+    const int32_t border = inset->Frame.nBorderWidth();
+    EXPECT_GT(border, 0);
+    EXPECT_EQ(inner.left, border + 3);
+    EXPECT_EQ(inner.top, border + 2);
+    EXPECT_EQ(inner.right, size.right - border - 3);
+    EXPECT_EQ(inner.bottom, size.bottom - border - 2);
   }
 }
 

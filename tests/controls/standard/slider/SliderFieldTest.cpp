@@ -130,6 +130,20 @@ TEST_F(Slider, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
   EXPECT_EQ(Written(slider), record);
 }
 
+TEST_F(Slider, ItsDescriptionIsTheImageSetRecordAndItWritesItBackByteForByte) {
+  fixture::ImageSetStyleDescSpec looks;
+  looks.colour = 0x00123456;
+  looks.second.words[2] = 3;
+  looks.frame = fixture::FrameOfShape(6, 0x00FFFFFF);
+  const Bytes record = Record(CSliderField::kControlType, SliderPart({}), u"Label", 1,
+                              fixture::WriteImageSetStyleDescRecord(looks));
+  auto* slider = dynamic_cast<CSliderField*>(Load({record}));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(slider->trackPicture, u"track.png") << "the slider's own part after the description";
+  EXPECT_EQ(Written(slider), record);
+}
+
 TEST_F(Slider, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingError) {
   SliderSpec v2, v3, unset, tooNew, first;
   v2.version = 2, v3.version = 3, tooNew.version = 104, first.version = 1;

@@ -108,6 +108,19 @@ TEST_F(SpinButton, AWindowDescriptionMakesItAndItWritesItBackByteForByte) {
   EXPECT_EQ(Written(spin), record);
 }
 
+TEST_F(SpinButton, ItsDescriptionIsTheTextBoxRecordAndItWritesItBackByteForByte) {
+  fixture::TextBoxStyleDescSpec looks;
+  looks.words[0] = 0x00102030, looks.words[3] = 0x00405060;
+  looks.text = u"box";
+  const Bytes record = Record(CSpinButton::kControlType, SpinPart({}), u"Label", 1,
+                              fixture::WriteTextBoxStyleDescRecord(looks));
+  auto* spin = dynamic_cast<CSpinButton*>(Load({record}));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_EQ(spin->descriptionText, u"SPIN") << "the spin button's own part after the description";
+  EXPECT_EQ(Written(spin), record);
+}
+
 TEST_F(SpinButton, TheDelaysAre300And50UntilADescriptionWithoutThemGives250And32) {
   IFieldWindowPart* made = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CSpinButton::kControlType, &made), 0);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/descriptions/CompositeStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/NotAvailable.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/StoredFormats.h"
@@ -85,6 +87,33 @@ class RepeaterDescription : public KindsTest {
   }
   std::vector<CRepeater*> made_;
 };
+
+// The repeater's looks carry the composite description: what one
+// repeater's description holds, another reads back, and the repeater's own
+// block after it still reads right.
+TEST_F(RepeaterDescription, ItsLooksCarryTheCompositeDescription) {
+  auto composite = [](CRepeater* repeater) {
+    auto* looks = dynamic_cast<CTableAppearance*>(repeater->pAppearance);
+    return looks ? dynamic_cast<CCompositeStyleDesc*>(looks->pDescription) : nullptr;
+  };
+  CRepeater* source = MakeRepeater();
+  ASSERT_NE(composite(source), nullptr);
+  composite(source)->nExtraColour = 0x00123456;
+  composite(source)->First.pszName = u"ONE";
+  source->itemLength = 48;
+  CBinaryStream stream;
+  ASSERT_TRUE(source->bWriteDescription(stream));
+  stream.WriteInt32(kNextDescription);
+  stream.bSetPosition(4);  // after the kind word
+  CRepeater* copy = MakeRepeater();
+  copy->ReadDescription(stream);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(stream.ReadInt32(), kNextDescription);
+  ASSERT_NE(composite(copy), nullptr);
+  EXPECT_EQ(composite(copy)->nExtraColour, 0x00123456u);
+  EXPECT_EQ(composite(copy)->First.pszName, u"ONE");
+  EXPECT_EQ(copy->itemLength, 48);
+}
 
 TEST_F(RepeaterDescription, WritingThenReadingKeepsEverySetting) {
   CRepeater* source = MakeRepeater();

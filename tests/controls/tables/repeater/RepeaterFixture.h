@@ -19,6 +19,7 @@ inline Bytes RepeaterRecord(const std::vector<fixture::TableColumnEntry>& column
   record.kind = CRepeater::kControlType;
   record.base.name = u"REP1";
   record.base.x = 10, record.base.y = 10, record.base.width = width, record.base.height = height;
+  record.appearance = fixture::DefaultAppearanceRecord(CRepeater::kControlType);
   record.kindPart = fixture::ListBoxPart({});
   const Bytes table = fixture::TablePart(part);
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());

@@ -68,6 +68,7 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, in
   const Bytes table = fixture::TablePart(part);
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
   if (kind == CHierarchicalTable::kControlType) {
+    record.appearance = fixture::DefaultAppearanceRecord(kind);
     const Bytes tree = fixture::TreeTablePart({});
     record.kindPart.insert(record.kindPart.end(), tree.begin(), tree.end());
   }

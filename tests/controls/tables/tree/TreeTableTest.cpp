@@ -35,6 +35,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
+#include "tools/fixturekit/ListElementRecordWriter.h"
 #include "tools/fixturekit/TreeTableDescriptionWriter.h"
 
 namespace {
@@ -46,12 +47,13 @@ using Tree = CHierarchicalTable;
 constexpr uint32_t kPadPlus = 0x6B, kPadMinus = 0x6D;
 
 // The table's record: a table of kind 35, its tree block after the table's.
-Bytes TreeRecord(const fixture::TreeTablePartSpec& tree) {
+Bytes TreeRecord(const fixture::TreeTablePartSpec& tree, const Bytes& looks = {}) {
   fixture::TablePartSpec part;
   part.selectionMode = 1;
   part.columns = {EditColumn(u"NOM", 120, CEdit::kText), EditColumn(u"TAILLE", 60, CEdit::kText)};
   fixture::FieldRecordSpec record;
   record.kind = Tree::kControlType;
+  record.appearance = looks.empty() ? fixture::DefaultAppearanceRecord(Tree::kControlType) : looks;
   record.base.name = u"TABLE1";
   record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
   record.kindPart = fixture::ListBoxPart({});
@@ -69,9 +71,9 @@ Bytes TreeRecord(const fixture::TreeTablePartSpec& tree) {
 // Asie                row 5, level 0 (the last row)
 class TreeTable : public TableWindow {
  protected:
-  Tree* OpenTree(const fixture::TreeTablePartSpec& spec = {}) {
+  Tree* OpenTree(const fixture::TreeTablePartSpec& spec = {}, const Bytes& looks = {}) {
     fixture::WindowSpec window = BasicWindow(7125);
-    window.fieldList = ListOf({TreeRecord(spec), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    window.fieldList = ListOf({TreeRecord(spec, looks), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* opened = Loaded(window);
     if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
     auto* tree = dynamic_cast<Tree*>(opened->pFindField(u"TABLE1"));
@@ -110,6 +112,25 @@ class TreeTable : public TableWindow {
   // The screen point of a row's tree cell, dx from its left edge.
   static ui::Point TreeCellPoint(Tree* tree, int32_t row, int32_t dx) { return CellCentre(tree, row, 0, dx); }
 };
+
+// The tree keeps the compact list description in its looks: a described
+// one is read whole (the tree's own block after it reads right) and is
+// written back as it was.
+TEST_F(TreeTable, ItsLooksCarryTheCompactListDescription) {
+  fixture::CompactListStyleDescSpec looks;
+  looks.version = 8, looks.x4 = 3, looks.text = u"arbre";
+  looks.rowBackground = 0x00FFEEDD, looks.backgrounds[0] = looks.backgrounds[1] = 0x00FFEEDD;
+  const Bytes record = fixture::WriteCompactListStyleDescRecord(looks);
+  fixture::TreeTablePartSpec spec;
+  spec.treeColumn = 1;
+  Tree* tree = OpenTree(spec, record);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(tree->treeColumn, 1);
+  CBinaryStream out;
+  ASSERT_TRUE(tree->pAppearance->bWrite(out));
+  EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), record);
+}
 
 TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn) {
   fixture::TreeTablePartSpec spec;
