@@ -13,6 +13,7 @@
 #include "common/text/Utf8.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageComponents.h"
+#include "controls/objectmodel/images/ModuleImageList.h"
 #include "platform/Modules.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -73,7 +74,7 @@ TEST_F(ImageBindingThroughTheManager, LoadsTheComponentDoesNotOfferAnswerNoImage
   application->SetComponentManager(manager);
   CImageInterface* picture = nullptr;
   ImageSize size;
-  int list = 0;
+  CModuleImageList list(nullptr);
   EXPECT_EQ(application->pLoadImageThroughModule(u"pic.png", &list, &picture, &size), nullptr);
   EXPECT_EQ(picture, nullptr);
   static const uint8_t bytes[] = {'B', 'M', 0, 0};

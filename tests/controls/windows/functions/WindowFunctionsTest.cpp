@@ -668,7 +668,7 @@ TEST_F(FieldTransfers, EachOptionOfACheckBoxTakesTheElementOfItsRank) {
     record.kind = kind;
     record.base.name = name;
     record.base.width = 120, record.base.height = 80;
-    record.appearance = fixture::WriteStyleDescRecord({});
+    record.appearance = fixture::DefaultAppearanceRecord(kind);
     record.kindPart = fixture::OptionsPart({.columns = 1, .captions = std::move(captions)});
     return fixture::FieldRecord(record);
   };
