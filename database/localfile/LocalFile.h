@@ -355,7 +355,6 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
-  [[noreturn]] void RaiseNotAKey(const std::u16string& itemName) const;
   // Raises 71027 for a rank that names no key of the file.
   void RequireKeyRank(uint32_t key) const;
   void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);

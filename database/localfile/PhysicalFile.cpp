@@ -48,6 +48,10 @@ void CPhysicalFile::Unlock() noexcept {
 
 void CPhysicalFile::RaiseUnsupported() { throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation); }
 
+void CPhysicalFile::RaiseNotAKey(const std::u16string& itemName) const {
+  throw _CXErrorModule7(u"##InternalError##", kErrNotAKey, itemName.c_str(), m_description->Name().c_str());
+}
+
 std::u16string CPhysicalFile::pGetPhysicalName() {
   CFileLock lock(*this);
   return m_description ? m_description->PhysicalName() : std::u16string();

@@ -353,6 +353,8 @@ class CPhysicalFile {
 
  protected:
   [[noreturn]] static void RaiseUnsupported();
+  // 71027: the item named is no key of the file.
+  [[noreturn]] void RaiseNotAKey(const std::u16string& itemName) const;
   // The item's stored bytes in the record, as a binary buffer value.
   static void SetStoredItemValue(const CRecordBuffer& record, const CItemDescription& item, CTypedValue& out);
   // A folder made absolute, with its trailing backslash.
