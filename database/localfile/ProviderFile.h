@@ -174,12 +174,16 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // it, else the record number it stands on.
   int64_t llPositioned(const char16_t* keyName);
   void Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uint8_t>& value, bool exact, bool forward);
-  // The provider seeks the value; whether it stands on a record after.
   // A bound in stored form as a value of the item's type.
   void TypedBound(const CItemDescription& item, const std::vector<uint8_t>& stored, CTypedValue& out);
   // A range read from the lower bound forward or the upper one backward.
   void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
-  bool bSought(uint32_t key, const std::vector<uint8_t>& value, bool exact, bool forward);
+  // The two steps of the engine's own walks: the provider seeks the value
+  // or steps in the direction (no record read); the record it stands on
+  // after, -1 when it is out of the file.
+  int64_t SeekKey(uint32_t key, const std::vector<uint8_t>& value, bool exact, bool forward);
+  int64_t BrowseStep(uint32_t key, uint32_t direction);
+  int64_t llStandsOn(const char16_t* keyName);
   bool bIsXBase() const noexcept;
   // The table's key bytes of the item: of the source bytes when given,
   // else of the table's current record image.

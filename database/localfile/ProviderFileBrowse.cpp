@@ -18,6 +18,8 @@ namespace {
 // The per-mille mode that the engine's positions use.
 constexpr uint32_t kPositionByKey = 1;
 constexpr uint32_t kRawValue = 0x1000000;
+// The lock code of the steps the engine's own walks take.
+constexpr uint32_t kBrowseLockCode = 1;
 
 // A value of the key item in stored form; a length below 0 stands for
 // the whole key.
@@ -46,10 +48,9 @@ void SetBinary(CTypedValue& value, const uint8_t* bytes, size_t length) {
 }  // namespace
 
 int64_t CProviderFile::llPositioned(const char16_t* keyName) {
-  int32_t out = 1;
-  Check(m_table->bIsOut(&m_call, keyName, &out));
-  if (out) throw CXException_EOF();
-  return m_table->llGetRecordNumber(&m_call);
+  const int64_t record = llStandsOn(keyName);
+  if (record == -1) throw CXException_EOF();
+  return record;
 }
 
 int64_t CProviderFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
@@ -88,19 +89,28 @@ int64_t CProviderFile::SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t di
   });
 }
 
-bool CProviderFile::bSought(uint32_t key, const std::vector<uint8_t>& value, bool exact, bool forward) {
+int64_t CProviderFile::SeekKey(uint32_t key, const std::vector<uint8_t>& value, bool exact, bool forward) {
   CTypedValue typed;
   SetBinary(typed, value.data(), nSoughtLength(pKeyItem(key), value));
   const SProviderOptions mapped = MapProviderOptions(kRawValue | (exact ? 0u : uint32_t(kSeekGeneric)));
   Check(m_table->bSeek(&m_call, KeyName(key), typed, exact, false, 0, 0, forward, mapped.bits));
+  return llStandsOn(KeyName(key));
+}
+
+int64_t CProviderFile::BrowseStep(uint32_t key, uint32_t direction) {
+  Check(m_table->bReadByKey(&m_call, KeyName(key), direction, false, kBrowseLockCode, 0, 0));
+  return llStandsOn(KeyName(key));
+}
+
+int64_t CProviderFile::llStandsOn(const char16_t* keyName) {
   int32_t out = 1;
-  Check(m_table->bIsOut(&m_call, KeyName(key), &out));
-  return out == 0;
+  Check(m_table->bIsOut(&m_call, keyName, &out));
+  return out ? -1 : m_table->llGetRecordNumber(&m_call);
 }
 
 void CProviderFile::Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uint8_t>& value, bool exact,
                          bool forward) {
-  const bool found = bSought(key, value, exact, forward);
+  const bool found = SeekKey(key, value, exact, forward) != -1;
   if (bIsXBase()) {
     // The engine checks where the table's seek led and walks on from it.
     if (!found) StartAtEnd(key, forward);
@@ -125,7 +135,7 @@ void CProviderFile::ReadLastInRange(uint32_t key, SKeyBrowse& browse) {
 void CProviderFile::ReadBound(uint32_t key, SKeyBrowse& browse, bool last) {
   const std::vector<uint8_t>& bound = last ? browse.upper : browse.lower;
   if (!bIsXBase()) return Seek(key, browse, bound, false, !last);
-  if (!bSought(key, bound, false, !last)) StartAtEnd(key, !last);
+  if (SeekKey(key, bound, false, !last) == -1) StartAtEnd(key, !last);
   llWalkIntoRange(key, browse, last ? kStepPrevious : kStepNext, false);
 }
 

@@ -96,13 +96,12 @@ int64_t CProviderFile::llWalkIntoRange(uint32_t key, SKeyBrowse& browse, uint32_
     CheckRecordItems(key, browse, &low, &high);
     // A walk keeps to the range; a search also to the value.
     if (high && (low || !withValue)) return browse.cursor.recordNumber;
-    Check(m_table->bReadByKey(&m_call, KeyName(key), direction, false, 0, 0, 0));
-    // A step that does not move ends the walk.
-    if (llPositioned(KeyName(key)) == browse.cursor.recordNumber) throw CXException_EOF();
+    // A step out of the file, or one that does not move, ends the walk.
+    const int64_t reached = BrowseStep(key, direction);
+    if (reached == -1 || reached == browse.cursor.recordNumber) throw CXException_EOF();
   }
 }
 
 void CProviderFile::StartAtEnd(uint32_t key, bool forward) {
-  Check(m_table->bReadByKey(&m_call, KeyName(key), forward ? kStepFirst : kStepLast, false, 0, 0, 0));
-  llPositioned(KeyName(key));
+  if (BrowseStep(key, forward ? kStepFirst : kStepLast) == -1) throw CXException_EOF();
 }
