@@ -112,6 +112,8 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // XBase table, the stored bytes themselves on any other.
   std::vector<uint8_t> BuildSearchKey(const CItemDescription& item, const std::vector<uint8_t>& value);
 
+  // The engine keeps the filters of an XBase table itself.
+  bool bIsXBase() const noexcept;
   // What the file data source asks of a provider file directly.
   // Whether the filter on the key (empty: the current one) is in force.
   bool bIsFilterActive(const char16_t* keyName);
@@ -184,7 +186,6 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   int64_t SeekKey(uint32_t key, const std::vector<uint8_t>& value, bool exact, bool forward);
   int64_t BrowseStep(uint32_t key, uint32_t direction);
   int64_t llStandsOn(const char16_t* keyName);
-  bool bIsXBase() const noexcept;
   // The table's key bytes of the item: of the source bytes when given,
   // else of the table's current record image.
   std::vector<uint8_t> ProviderKey(const CItemDescription& item, const uint8_t* source, uint32_t length);

@@ -1192,6 +1192,8 @@ TEST_F(ProviderFiles, AFiltersBoundsReachTheTableAsValuesOfTheKeysTypeAndAnXBase
     Calls();
     std::u16string key;
     ASSERT_TRUE(context->SetFilterByValues(&key, u"Customer", u"Quantity", &twenty, &thirty, u""));
+    // The engine answers for the filter it keeps; any other table for its own.
+    EXPECT_EQ(key, c.low == -1 ? u"Quantity" : u"");
     std::string calls = Calls();
     EXPECT_EQ(calls.find("bSetFilter") == std::string::npos ? "" : calls.substr(calls.find("bSetFilter"), 14), c.calls);
     EXPECT_EQ(table.filterLow, c.low);
