@@ -345,6 +345,10 @@ class CPhysicalFile {
 
   void Lock();
   void Unlock() noexcept;
+  // Gives up the thread's hold of the lock whatever its depth, answering
+  // the depth, and takes it back at that depth.
+  int32_t nReleaseLockFully() noexcept;
+  void RetakeLock(int32_t depth);
 
   // The link passes of the write under way, set by the data source that
   // writes while it holds the lock; null: the links are not checked.
