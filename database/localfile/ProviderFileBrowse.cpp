@@ -18,8 +18,9 @@ namespace {
 // The per-mille mode that the engine's positions use.
 constexpr uint32_t kPositionByKey = 1;
 constexpr uint32_t kRawValue = 0x1000000;
-// The lock code of the steps the engine's own walks take.
-constexpr uint32_t kBrowseLockCode = 1;
+// The engine's own walk steps lock nothing: a record they pass over is
+// not the one read.
+constexpr uint32_t kBrowseLockCode = 0;
 
 // A value of the key item in stored form; a length below 0 stands for
 // the whole key.
