@@ -50,6 +50,7 @@ class CFuzzTable final : public IProviderTable {
     *active = m_in.nByte();
     return Answer();
   }
+  void FreeBuffer(CProviderCall*, uint8_t** buffer) override { *buffer = nullptr; }
   bool bReindex(CProviderCall*, uint32_t, int32_t) override { return Answer(); }
   bool bCreateIfMissing(CProviderCall*, uint32_t, const char16_t*) override { return Answer(); }
   bool bCreate(CProviderCall*, const char16_t*) override { return Answer(); }
@@ -153,6 +154,14 @@ class CFuzzTable final : public IProviderTable {
   }
   bool bExtraFileCallA(CProviderCall*) override { return Answer(); }
   bool bExtraFileCallB(CProviderCall*) override { return Answer(); }
+  // Key bytes of any length the table's buffer holds, or no buffer.
+  bool bBuildKeyValue(CProviderCall*, const char16_t*, uint8_t** buffer, const uint8_t*, uint32_t* length, uint16_t,
+                      int32_t) override {
+    m_key.assign(m_in.nByte() % 16, m_in.nByte());
+    *buffer = m_in.bFlag() ? m_key.data() : nullptr;
+    *length = uint32_t(m_key.size());
+    return Answer();
+  }
   bool bComparePositions(CProviderCall*, int32_t, int32_t, int32_t* result) override {
     *result = int8_t(m_in.nByte());
     return Answer();
@@ -168,6 +177,7 @@ class CFuzzTable final : public IProviderTable {
   CInput& m_in;
   CFuzzRecord m_record;
   std::vector<uint8_t> m_memo;
+  std::vector<uint8_t> m_key;
   SProviderError m_error{true, 9, 1, u"refused", u"", u""};
 };
 
@@ -222,9 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CInput input(data, size);
   CFuzzProvider provider(input);
   CEngineManager manager;
-  manager.RegisterAccessLibrary(32, [&provider] { return &provider; });
+  // A MySQL table, or an XBase one whose walks the engine keeps itself.
+  for (int32_t kind : {32, 19}) manager.RegisterAccessLibrary(kind, [&provider] { return &provider; });
   CConnectionDescription* connection = new CConnectionDescription();
-  connection->provider = u"MySQL";
+  connection->provider = input.bFlag() ? u"XBase" : u"MySQL";
   CFileDescription* description = pDescription();
   CProviderFile* file = new CProviderFile(u"stock", manager, *connection);
   file->AddRef();

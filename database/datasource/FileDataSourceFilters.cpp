@@ -223,8 +223,9 @@ void CFileDataSource::RemoveFilter(bool) {
 
 bool CFileDataSource::bIsFiltered(const char16_t* keyName) const {
   CFileLock lock(File());
-  // A provider keeps the filters of its table.
-  if (CProviderFile* provider = pProvider()) return provider->bIsFilterActive(keyName);
+  // A provider keeps the filters of its table, but for an XBase one.
+  CProviderFile* provider = pProvider();
+  if (provider && !provider->bIsXBase()) return provider->bIsFilterActive(keyName);
   if (m_conditionOn) return true;
   // A key named without a filter of its own answers for the current key.
   const bool current =

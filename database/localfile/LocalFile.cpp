@@ -24,8 +24,6 @@ namespace {
 
 constexpr int64_t kLargestIdentifier = INT64_MAX;
 constexpr int32_t kSystemAccessDenied = 5;
-constexpr uint32_t kFilesFromHook = 1;
-constexpr uint32_t kFilesFromDisk = 2;
 
 
 bool bPathExists(const std::u16string& path) noexcept {
@@ -346,14 +344,6 @@ bool CLocalFile::bIsRecordCountWithin(int64_t number) {
   }
   if (!wasOpen) m_dataFile->Close();
   return beyond;
-}
-
-uint32_t CLocalFile::nGetFileHeaderValue() {
-  CFileLock lock(*this);
-  if (bIsOpen()) return m_dataFile->nGetUserWord();
-  CDataFile header(nullptr);
-  header.Open(m_dataPath, true);
-  return header.nGetUserWord();
 }
 
 const CItemDescription* CLocalFile::pAutoIdItem() const noexcept {

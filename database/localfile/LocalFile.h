@@ -91,7 +91,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void Open(IRecordImages* source, uint32_t access, const char16_t* password, uint32_t flags) override;
   void Close() override;
   bool bIsRecordCountWithin(int64_t number) override;
+  // The header's answers, from the open data file or, when it is closed,
+  // from its header read for the question alone.
   uint32_t nGetFileHeaderValue() override;
+  bool bGetPasswordFlag(bool* isProtected, CXError& error) override;
+  bool bGetStructureGeneration(uint32_t* generation, CXError& error) override;
+  bool bGetIdentificationName1(std::u16string* value, CXError& error) override;
+  bool bGetIdentificationName2(std::u16string* value, CXError& error) override;
 
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
   // The record on disk before it is written over (a blank image, created
@@ -217,6 +223,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // then make and read (none: detaches them, when the source lets the
   // file go).
   void AttachDataSource(IRecordImages* source, bool attach);
+  // Where the streams of a file come from, as an open error tells.
+  enum : uint32_t { kFilesFromHook = 1, kFilesFromDisk = 2 };
   // What the engine knows of a failed open of a part file, added to its
   // error: access denied to a file that is not read only sets bit 0 of the
   // error's extra information. File access mode 1: the files come from the
@@ -355,10 +363,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;
-  [[noreturn]] void RaiseNotAKey(const std::u16string& itemName) const;
   // Raises 71027 for a rank that names no key of the file.
   void RequireKeyRank(uint32_t key) const;
   void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
+  // The answer taken from the open data file or from a header opened read
+  // only for it; a failed open raises its completed error.
+  void AnswerFromHeader(const std::function<void(const CDataFile&)>& answer);
+  // The same, the error copied into the caller's error object.
+  bool bHeaderQuestion(CXError& error, const std::function<void(const CDataFile&)>& answer) noexcept;
   // One step on the key: 1 on an entry inside the range, 0 when there is
   // none.
   int nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t direction);

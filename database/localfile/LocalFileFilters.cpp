@@ -36,7 +36,3 @@ void CLocalFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, cons
   pszSetKeyRange(uint32_t(key), browse, lower, lowerLength, upper, upperLength);
 }
 
-void CLocalFile::RaiseNotAKey(const std::u16string& itemName) const {
-  _CXErrorModule7 error(u"##InternalError##", kErrNotAKey, itemName.c_str(), m_description->Name().c_str());
-  throw error;
-}

@@ -46,7 +46,26 @@ void CPhysicalFile::Unlock() noexcept {
   if (--m_lockCount == 0) m_lock.unlock();
 }
 
+int32_t CPhysicalFile::nReleaseLockFully() noexcept {
+  const int32_t depth = m_lockCount;
+  if (depth > 0) {
+    m_lockCount = 0;
+    m_lock.unlock();
+  }
+  return depth;
+}
+
+void CPhysicalFile::RetakeLock(int32_t depth) {
+  if (depth <= 0) return;
+  m_lock.lock();
+  m_lockCount = depth;
+}
+
 void CPhysicalFile::RaiseUnsupported() { throw _CXErrorModule7(u"##InternalError##", kErrUnsupportedOperation); }
+
+void CPhysicalFile::RaiseNotAKey(const std::u16string& itemName) const {
+  throw _CXErrorModule7(u"##InternalError##", kErrNotAKey, itemName.c_str(), m_description->Name().c_str());
+}
 
 std::u16string CPhysicalFile::pGetPhysicalName() {
   CFileLock lock(*this);

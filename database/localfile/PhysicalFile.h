@@ -345,6 +345,10 @@ class CPhysicalFile {
 
   void Lock();
   void Unlock() noexcept;
+  // Gives up the thread's hold of the lock whatever its depth, answering
+  // the depth, and takes it back at that depth.
+  int32_t nReleaseLockFully() noexcept;
+  void RetakeLock(int32_t depth);
 
   // The link passes of the write under way, set by the data source that
   // writes while it holds the lock; null: the links are not checked.
@@ -353,6 +357,8 @@ class CPhysicalFile {
 
  protected:
   [[noreturn]] static void RaiseUnsupported();
+  // 71027: the item named is no key of the file.
+  [[noreturn]] void RaiseNotAKey(const std::u16string& itemName) const;
   // The item's stored bytes in the record, as a binary buffer value.
   static void SetStoredItemValue(const CRecordBuffer& record, const CItemDescription& item, CTypedValue& out);
   // A folder made absolute, with its trailing backslash.

@@ -90,8 +90,11 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   bool GetFolder(std::u16string* value, CXError& error) override;
 
   // Whether the record stood on lies within the key's filter bounds on
-  // both sides, as the provider tells.
-  bool bCheckRecordItems(uint32_t key, const SKeyBrowse& browse) override;
+  // the low and the high side, as the provider tells; on an XBase table
+  // the engine keeps the range itself, and a side passes only when the
+  // record's key also matches the value searched (low) and lies within
+  // the range (high).
+  void CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* lowSide, bool* highSide) override;
   void Reserved60() override;
   void Reserved61() override;
   // The memo of the memo item in the provider's current record, read into
@@ -101,7 +104,16 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // The memos of its records are held in memory.
   IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept override;
   IRecordMemo* pReadMemo(CBinaryStream& stream) noexcept override;
+  // An XBase table keys its records in its own form: the record is put
+  // into the table's image and the table builds the item's key bytes.
+  // Any other table keys with the engine's key images (false).
+  bool bExtractKey(CRecordBuffer& record, const CItemDescription& item, std::vector<uint8_t>& key) override;
+  // The key bytes of a value of the item in stored form: built by an
+  // XBase table, the stored bytes themselves on any other.
+  std::vector<uint8_t> BuildSearchKey(const CItemDescription& item, const std::vector<uint8_t>& value);
 
+  // The engine keeps the filters of an XBase table itself.
+  bool bIsXBase() const noexcept;
   // What the file data source asks of a provider file directly.
   // Whether the filter on the key (empty: the current one) is in force.
   bool bIsFilterActive(const char16_t* keyName);
@@ -164,6 +176,30 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // it, else the record number it stands on.
   int64_t llPositioned(const char16_t* keyName);
   void Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uint8_t>& value, bool exact, bool forward);
+  // A bound in stored form as a value of the item's type.
+  void TypedBound(const CItemDescription& item, const std::vector<uint8_t>& stored, CTypedValue& out);
+  // A range read from the lower bound forward or the upper one backward.
+  void ReadBound(uint32_t key, SKeyBrowse& browse, bool last);
+  // The two steps of the engine's own walks: the provider seeks the value
+  // or steps in the direction (no record read); the record it stands on
+  // after, -1 when it is out of the file.
+  int64_t SeekKey(uint32_t key, const std::vector<uint8_t>& value, bool exact, bool forward);
+  int64_t BrowseStep(uint32_t key, uint32_t direction);
+  int64_t llStandsOn(const char16_t* keyName);
+  // The table's key bytes of the item: of the source bytes when given,
+  // else of the table's current record image.
+  std::vector<uint8_t> ProviderKey(const CItemDescription& item, const uint8_t* source, uint32_t length);
+  // Whether the key bytes lie within the browse's range, its bounds made
+  // the table's keys.
+  bool bKeyInRange(const CItemDescription& item, const std::vector<uint8_t>& entry, const SKeyBrowse& browse);
+  // XBase: from the record stood on, walks on in the direction to the
+  // first record inside the range (and matching the value searched, with
+  // the value asked); each record's key goes into the browse's cursor.
+  // Answers its record number; end of file when none is left.
+  int64_t llWalkIntoRange(uint32_t key, SKeyBrowse& browse, uint32_t direction, bool withValue);
+  // XBase: where the walk stands when the provider is out of the file: it
+  // starts again from the first (forward) or last record.
+  void StartAtEnd(uint32_t key, bool forward);
   void BeginCreation(CDatabaseContext* context);
   void EndCreation();
 

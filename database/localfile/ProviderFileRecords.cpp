@@ -65,7 +65,7 @@ uint32_t nImageDataLength(const IProviderRecord& record) noexcept {
 
 CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
   const int64_t number = m_table->llGetRecordNumber(&m_call);
-  CMadeRecord made(buffer ? nullptr : CRecordBuffer::pCreate(*m_description));
+  CMadeRecord made(buffer ? nullptr : CRecordBuffer::pCreate(*m_description, this));
   CRecordBuffer& target = buffer ? *buffer : *made.record;
   if (nProviderType() == kProviderXBase && number == -1) {
     target.SetRecordNumber(-1);

@@ -66,6 +66,8 @@ class IProviderTable {
   virtual bool bIsOpen(CProviderCall* call) = 0;
   // Whether the key's filter is in force (*active preset to 1).
   virtual bool bIsFilterActive(CProviderCall* call, int32_t* active, const char16_t* keyName) = 0;
+  // Gives back a buffer that bBuildKeyValue made (*buffer becomes null).
+  virtual void FreeBuffer(CProviderCall* call, uint8_t** buffer) = 0;
   virtual bool bReindex(CProviderCall* call, uint32_t options, int32_t argument) = 0;
   virtual bool bCreateIfMissing(CProviderCall* call, uint32_t modeCode, const char16_t* password) = 0;
   virtual bool bCreate(CProviderCall* call, const char16_t* password) = 0;
@@ -130,6 +132,11 @@ class IProviderTable {
   // Told around a transfer of the file's parts.
   virtual bool bExtraFileCallA(CProviderCall* call) = 0;
   virtual bool bExtraFileCallB(CProviderCall* call) = 0;
+  // The item's key bytes in the table's own key form: of the source bytes
+  // when given, else of the current record's image. A null *buffer asks
+  // the table for a buffer of its own, *length bytes long on return.
+  virtual bool bBuildKeyValue(CProviderCall* call, const char16_t* itemName, uint8_t** buffer, const uint8_t* source,
+                              uint32_t* length, uint16_t option, int32_t argument) = 0;
   virtual bool bComparePositions(CProviderCall* call, int32_t first, int32_t second, int32_t* result) = 0;
   // Whether the table keeps its items in the provider's own binary form;
   // takes no call block.

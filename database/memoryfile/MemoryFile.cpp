@@ -138,13 +138,7 @@ const CRecordBuffer* CMemoryFile::pRecord(int64_t recordNumber) const noexcept {
   return m_records[size_t(recordNumber - 1)];
 }
 
-CRecordBuffer& CMemoryFile::RequireRecord(int64_t recordNumber) const {
-  const CRecordBuffer* record = pRecord(recordNumber);
-  if (!record) throw CXException_EOF();
-  return *const_cast<CRecordBuffer*>(record);
-}
-
-uint32_t CMemoryFile::nRecordState(int64_t recordNumber) const {
+uint32_t CMemoryFile::nRecordState(int64_t recordNumber) {
   const CRecordBuffer& record = RequireRecord(recordNumber);
   if (record.bIsFlag80()) return kStateDeleted;
   return record.bIsFlag40() ? kStateCrossedOut : kStateActive;
@@ -164,6 +158,7 @@ int64_t CMemoryFile::llGetCachedActiveCount() { return llGetLastRecordNumber(); 
 
 int64_t CMemoryFile::nGetRecordCount(uint32_t selector) {
   CFileLock lock(*this);
+  CompleteFill();
   selector = (selector & 0x20) ? 0x06 : (selector & 0xFF);
   if (selector & 0x08) selector |= 0x07;
   return ((selector & 0x11) ? m_active : 0) + ((selector & 0x02) ? m_crossedOut : 0) +

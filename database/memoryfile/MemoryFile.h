@@ -122,7 +122,7 @@ class CMemoryFile : public CPhysicalFile {
   // outside the file.
   const CRecordBuffer* pRecord(int64_t recordNumber) const noexcept;
   // The state of a record (kState*); CXException_EOF outside the file.
-  uint32_t nRecordState(int64_t recordNumber) const;
+  uint32_t nRecordState(int64_t recordNumber);
   // Bytes held: 4, each index's capacity × 8 + 44, each record's size.
   int64_t nReserved1();
   // The per-mille position of the record number (no key) or of the
@@ -157,6 +157,15 @@ class CMemoryFile : public CPhysicalFile {
   bool RemoveKeyEntries(CBinaryStream& stream);
   bool InsertKeyEntries(CBinaryStream& stream);
 
+  // The fill of the file by another thread (the query layer's): until it
+  // ends, a reader of a record not yet added, a count and the creation of
+  // a memory index wait for it, the file's lock given up while they
+  // sleep. A fill that failed hands its error to every reader that waits.
+  // A file no fill has begun for is complete.
+  void BeginFill();
+  void EndFill(const CXError* failure = nullptr);
+  bool bFillComplete() const;
+
   // Bit 0 of the flag byte: the file charges its memory to the budget.
   void SetBudgetCharging(bool charging) noexcept;
   int32_t nActive() const noexcept { return m_active; }
@@ -171,8 +180,18 @@ class CMemoryFile : public CPhysicalFile {
   // How the indexes read a record's memo: from its memo slot.
   KeyMemoReader KeyMemos() const;
   CMemoryIndex& IndexForRead(const CItemDescription& item, bool descending);
-  // Raises CXException_EOF unless the record is stored.
-  CRecordBuffer& RequireRecord(int64_t recordNumber) const;
+  // Raises CXException_EOF unless the record is stored, once the fill
+  // can bring it no more.
+  CRecordBuffer& RequireRecord(int64_t recordNumber);
+  // One turn of a wait for the filler: the lock given up for the delay of
+  // the turn; the filler's error raised when it failed.
+  void WaitForFill(uint32_t turn);
+  // Waits until the fill has ended.
+  void CompleteFill();
+  // Raises the error of a fill that failed (nothing after one that did not).
+  void RaiseFillFailure() const;
+  // Past the records of an ended fill: its error, else CXException_EOF.
+  [[noreturn]] void RaiseEndOfFill() const;
   void Clear() noexcept;
   void ReleaseRecords() noexcept;
   // Budget charges, refused with 71909.
@@ -196,6 +215,8 @@ class CMemoryFile : public CPhysicalFile {
   int32_t m_deleted = 0;
   int32_t m_loaded = 0;
   uint8_t m_flags = 0;
+  bool m_filling = false;
+  std::unique_ptr<CXError> m_fillFailure;
   uint32_t m_contextNumber;
   SMemoryBudget* m_budget;
 };

@@ -149,18 +149,24 @@ void CMemoryFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* valu
 
 int64_t CMemoryFile::ReadInOrder(int64_t current, uint32_t direction) {
   CFileLock lock(*this);
-  const int64_t count = int64_t(m_records.size());
+  // The last record is known once the fill has ended.
+  if (direction == kStepLast) CompleteFill();
   int64_t number = direction == kStepFirst ? 1
-                   : direction == kStepLast ? count
+                   : direction == kStepLast ? int64_t(m_records.size())
                    : direction == kStepNext ? current + 1
                    : direction == kStepPrevious ? current - 1
                                                 : current;
   const int64_t step = (direction == kStepLast || direction == kStepPrevious) ? -1 : 1;
-  for (; number >= 1 && number <= count; number += step) {
-    const CRecordBuffer* record = m_records[size_t(number - 1)];
-    if (record && record->bIsActive()) return number;
+  for (uint32_t turn = 1;; ++turn) {
+    for (; number >= 1 && number <= int64_t(m_records.size()); number += step) {
+      const CRecordBuffer* record = m_records[size_t(number - 1)];
+      if (record && record->bIsActive()) return number;
+    }
+    // Forward, the records the filler adds still come.
+    if (step < 0 || number < 1) throw CXException_EOF();
+    if (!m_filling) RaiseEndOfFill();
+    WaitForFill(turn);
   }
-  throw CXException_EOF();
 }
 
 int64_t CMemoryFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t saved) {

@@ -31,6 +31,7 @@ CMemoryIndex* CMemoryFile::pFindMemoryIndex(const CItemDescription& item) noexce
 
 CMemoryIndex* CMemoryFile::pCreateMemoryIndex(const CItemDescription& item, uint32_t option) {
   CFileLock lock(*this);
+  CompleteFill();
   if (CMemoryIndex* existing = pFindMemoryIndex(item)) return existing;
   const int64_t charge = nIndexCharge();
   const bool charging = (m_flags & 1) && m_budget;

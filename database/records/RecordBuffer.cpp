@@ -198,8 +198,10 @@ const std::vector<uint8_t>& CRecordBuffer::pGetConvertedValue(CItemDescription& 
   if (m_converted.size() <= index) m_converted.resize(index + 1);
   std::vector<uint8_t>& value = m_converted[index];
   if (value.empty() || (m_stale[index] & kStaleBit) || item.bIsComposite()) {
-    value.assign(std::max(item.nGetKeySize(), item.nItemSize()), 0);
-    value.resize(nBuildKeyValue(item, value.data(), *this, memos));
+    if (!m_file || !m_file->bExtractKey(*this, item, value)) {
+      value.assign(std::max(item.nGetKeySize(), item.nItemSize()), 0);
+      value.resize(nBuildKeyValue(item, value.data(), *this, memos));
+    }
     m_stale[index] &= uint8_t(~kStaleBit);
   }
   return value;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CBinaryStream;
 class CItemDescription;
@@ -79,6 +80,12 @@ class IRecordFile {
  public:
   virtual IRecordMemo* pCreateMemo(uint32_t itemKind) noexcept = 0;
   virtual IRecordMemo* pReadMemo(CBinaryStream& stream) noexcept = 0;
+  // The item's key bytes as the file keys them, taken from the record;
+  // false for a file that keys with the engine's own key images.
+  virtual bool bExtractKey(CRecordBuffer& /*record*/, const CItemDescription& /*item*/,
+                           std::vector<uint8_t>& /*key*/) {
+    return false;
+  }
 
  protected:
   ~IRecordFile() = default;

@@ -53,6 +53,7 @@ struct SRow {
   int32_t value;
   uint32_t state;
   uint8_t key = 0;  // the first byte of the key value the row answers to
+  std::string label = "";  // its 4-byte text after the quantity
 };
 
 // A table of rows numbered from 1 that writes down every call it gets.
@@ -67,6 +68,11 @@ class CTestTable final : public IProviderTable {
   bool bIsFilterActive(CProviderCall* c, int32_t* active, const char16_t*) override {
     if (answersFilter) *active = filterActive ? 1 : 0;
     return Note(c, "bIsFilterActive");
+  }
+  void FreeBuffer(CProviderCall*, uint8_t** buffer) override {
+    delete[] *buffer;
+    *buffer = nullptr;
+    ++buffersFreed;
   }
   bool bReindex(CProviderCall* c, uint32_t options, int32_t argument) override {
     return Note(c, "bReindex", options, argument);
@@ -107,6 +113,7 @@ class CTestTable final : public IProviderTable {
     const void* bytes = nullptr;
     const_cast<CTypedValue&>(value).nGetContentPtr(&bytes);
     value.nGetContentSize(&length);
+    sought.assign(static_cast<const char*>(bytes), bytes ? length : 0);
     out = true;
     for (size_t i = 0; i < rows.size() && length >= 1; ++i)
       if (rows[i].key == static_cast<const uint8_t*>(bytes)[0]) {
@@ -193,7 +200,12 @@ class CTestTable final : public IProviderTable {
     return Note(c, "bSetPosition", perMille, mode);
   }
   bool bGetRecord(CProviderCall*, IProviderRecord** record) override {
-    if (current >= 1 && current <= int64_t(rows.size())) image.SetValue(rows[size_t(current - 1)].value);
+    if (current >= 1 && current <= int64_t(rows.size())) {
+      const SRow& row = rows[size_t(current - 1)];
+      image.SetValue(row.value);
+      std::memset(image.bytes + 4, 0, 4);
+      std::memcpy(image.bytes + 4, row.label.data(), std::min<size_t>(row.label.size(), 4));
+    }
     image.refCount = 1;
     ++imagesGiven;
     *record = &image;
@@ -224,6 +236,25 @@ class CTestTable final : public IProviderTable {
   }
   bool bExtraFileCallA(CProviderCall* c) override { return Note(c, "bExtraFileCallA"); }
   bool bExtraFileCallB(CProviderCall* c) override { return Note(c, "bExtraFileCallB"); }
+  // The table keys a quantity by its big-endian bytes (so that the keys
+  // order as the numbers), any other item by the text after the quantity
+  // (of the value given, or of the record image) up to its terminator.
+  bool bBuildKeyValue(CProviderCall* c, const char16_t* item, uint8_t** buffer, const uint8_t* source,
+                      uint32_t* length, uint16_t, int32_t) override {
+    if (!Note(c, "bBuildKeyValue", source != nullptr)) return false;
+    std::vector<uint8_t> key;
+    if (std::u16string(item) == u"Quantity") {
+      for (int i = 3; i >= 0; --i) key.push_back(source && *length == 4 ? source[i] : image.bytes[i]);
+    } else {
+      const uint8_t* text = source ? source : image.bytes + 4;
+      for (uint32_t i = 0; i < (source ? *length : 4) && text[i]; ++i) key.push_back(text[i]);
+    }
+    *buffer = new uint8_t[key.size() + 1];
+    std::copy(key.begin(), key.end(), *buffer);
+    *length = uint32_t(key.size());
+    ++buffersMade;
+    return true;
+  }
   bool bComparePositions(CProviderCall* c, int32_t first, int32_t second, int32_t* result) override {
     *result = 42;
     return Note(c, "bComparePositions", first, second);
@@ -238,6 +269,8 @@ class CTestTable final : public IProviderTable {
   bool bEmpty(CProviderCall* c) override { return Note(c, "bEmpty") && (rows.clear(), true); }
   bool bSetFilter(CProviderCall* c, const char16_t*, const CTypedValue* low, uint32_t, const CTypedValue* high,
                   uint32_t, const void*) override {
+    filterLow = low ? nNumberOf(*low) : -1;
+    filterHigh = high ? nNumberOf(*high) : -1;
     return Note(c, "bSetFilter", low != nullptr, high != nullptr);
   }
   bool bCancelSearch(CProviderCall* c, const char16_t*) override { return Note(c, "bCancelSearch"); }
@@ -256,11 +289,14 @@ class CTestTable final : public IProviderTable {
   bool out = true;
   CTestRecord image;
   int imagesGiven = 0;
+  int buffersMade = 0, buffersFreed = 0;
   uint32_t lastContext = 0;
   const void* lastCaller = nullptr;
   bool answersFilter = true;
   bool filterActive = false;
   int32_t lowSide = 1, highSide = 1;
+  std::string sought;  // the bytes of the value sought last
+  int32_t filterLow = -1, filterHigh = -1;  // the filter's bounds as numbers (-1: none)
   bool makesBookmarks = true;
   std::string memo = "hello";
   std::vector<std::u16string> walkKeys;
@@ -277,6 +313,11 @@ class CTestTable final : public IProviderTable {
     lastContext = call->contextNumber;
     lastCaller = call->pGetCaller();
     return failing != name;
+  }
+  static int32_t nNumberOf(const CTypedValue& value) {
+    CTypedValue copy(value);
+    int32_t number = -1;
+    return copy.nLowType() == kTypeBuffer || IsFailure(copy.nGetInt32(&number)) ? -2 : number;
   }
   void Go(int64_t n) {
     out = n < 1 || n > int64_t(rows.size());
@@ -346,6 +387,14 @@ struct SLibraryHolder {
 
 fixture::AnalysisSpec Parts();
 
+// The Customer table's quantity in the context's current record (-1: none).
+int32_t nQuantityOf(CDatabaseContext& context) {
+  CTypedValue typed;
+  int32_t value = -1;
+  if (context.GetItemValue(&typed, u"Customer", 1, -1, u"")) typed.nGetInt32(&value);
+  return value;
+}
+
 class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
  protected:
   void SetUp() override {
@@ -401,11 +450,25 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
     one.SetInt32(1);
     return context->SetItemValue(u"Customer", 1, -1, u"", one) ? context : nullptr;
   }
-  int32_t nQuantity() {
-    CTypedValue typed;
-    int32_t value = -1;
-    if (context_->GetItemValue(&typed, u"Customer", 1, -1, u"")) typed.nGetInt32(&value);
-    return value;
+  int32_t nQuantity() { return nQuantityOf(*context_); }
+
+  // A new context of the keyed shop on the provider whose Customer table
+  // holds the rows, filtered on the quantities from low to high.
+  CTestTable& FilteredCustomers(CDatabaseContext*& context, const char16_t* provider, int32_t low, int32_t high,
+                                std::vector<SRow> rows) {
+    context = pContextWith(KeyedShop());
+    Connect(*context, provider);
+    CTypedValue one, lower, upper;
+    one.SetInt32(1);
+    lower.SetInt32(low);
+    upper.SetInt32(high);
+    EXPECT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+    CTestTable& table = *provider_.tables.back();
+    table.rows = std::move(rows);
+    std::u16string key;
+    EXPECT_TRUE(context->SetFilterByValues(&key, u"Customer", u"Quantity", &lower, &upper, u""))
+        << context->LastError().nCode;
+    return table;
   }
 
   int loads_ = 0;
@@ -980,6 +1043,169 @@ TEST_F(ProviderFiles, TheTablesOwnBinaryFormAndTheTransferNoticesWaitForTheirLev
     file->Reserved60();
     file->Reserved61();
     EXPECT_EQ(Calls(), row.calls);
+  }
+}
+
+// The quantities a walk on the Customer table's key reads, in order, to
+// its end.
+std::vector<int32_t> WalkQuantities(CDatabaseContext& context, bool backward) {
+  const auto step = [&](bool start) {
+    if (start)
+      return backward ? context.ReadLast(u"Customer", u"Quantity", 0) : context.ReadFirst(u"Customer", u"Quantity", 0);
+    return backward ? context.ReadPrevious(u"Customer", u"Quantity", 0) : context.ReadNext(u"Customer", u"Quantity", 0);
+  };
+  std::vector<int32_t> read;
+  for (bool more = step(true); more && read.size() < 10; more = step(false)) read.push_back(nQuantityOf(context));
+  return read;
+}
+
+TEST_F(ProviderFiles, AWalkOnAFilteredKeyOfAnXBaseTableKeepsToTheRangeTheEngineTests) {
+  const struct {
+    const char16_t* provider;
+    bool backward;
+    std::vector<int32_t> read;
+  } cases[] = {{u"XBase", false, {20, 30}},
+               {u"XBase", true, {30, 20}},
+               // Any other table keeps its filter itself: this one keeps none.
+               {u"MySQL", false, {20, 30, 40}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.provider, c.provider + 5) + (c.backward ? " backward" : ""));
+    CDatabaseContext* context = nullptr;
+    CTestTable& table =
+        FilteredCustomers(context, c.provider, 20, 30, {{10, 0, 10}, {20, 0, 20}, {30, 0, 30}, {40, 0, 40}});
+    EXPECT_EQ(WalkQuantities(*context, c.backward), c.read);
+    EXPECT_EQ(table.buffersFreed, table.buffersMade) << "every key buffer given back to the table";
+    EXPECT_EQ(table.image.destroyed, table.imagesGiven);
+    context->CloseFiles(u"Customer");
+  }
+}
+
+TEST_F(ProviderFiles, AnXBaseRangeReadThatTheTableStartsOutsideTheRangeWalksIntoIt) {
+  CDatabaseContext* context = nullptr;
+  // The table's seek of 25 lands on the record of 10.
+  CTestTable& table = FilteredCustomers(context, u"XBase", 25, 35, {{10, 0, 25}, {25, 0, 0}, {30, 0, 0}, {50, 0, 0}});
+  EXPECT_EQ(WalkQuantities(*context, false), (std::vector<int32_t>{25, 30}));
+  // A table whose seek finds nothing: the walk starts from the end.
+  table.rows = {{10, 0, 0}, {30, 0, 0}, {40, 0, 0}};
+  EXPECT_EQ(WalkQuantities(*context, false), (std::vector<int32_t>{30}));
+  EXPECT_EQ(WalkQuantities(*context, true), (std::vector<int32_t>{30}));
+  // Nothing inside the range: the end of the file.
+  table.rows = {{10, 0, 0}, {40, 0, 0}};
+  EXPECT_EQ(WalkQuantities(*context, false), std::vector<int32_t>{});
+  EXPECT_EQ(table.buffersFreed, table.buffersMade);
+}
+
+TEST_F(ProviderFiles, AnXBaseTableBuildsTheKeyOfItsCurrentRecordsCompositeKey) {
+  const struct {
+    const char16_t* provider;
+    std::string key;
+  } cases[] = {{u"XBase", "ab"}, {u"MySQL", std::string("\x07\0\0\0ab\0\0", 8)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.size());
+    CDatabaseContext* context = pContextWith(Parts());
+    Connect(*context, c.provider);
+    CTypedValue seven, label;
+    seven.SetInt32(7);
+    label.SetString(u"ab");
+    ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", seven)) << context->LastError().nCode;
+    ASSERT_TRUE(context->SetNamedItemValue(u"Customer", u"Label", -1, label)) << context->LastError().nCode;
+    CTypedValue built;
+    ASSERT_TRUE(context->BuildKeyValue(&built, u"Customer", u"QuantityLabel")) << context->LastError().nCode;
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    built.nGetContentPtr(&bytes);
+    built.nGetContentSize(&length);
+    EXPECT_EQ(std::string(static_cast<const char*>(bytes), bytes ? length : 0), c.key);
+    CTestTable& table = *provider_.tables.back();
+    EXPECT_EQ(table.buffersFreed, table.buffersMade);
+    context->CloseFiles(u"Customer");
+  }
+}
+
+TEST_F(ProviderFiles, AnXBaseSearchOnAFilteredKeyFindsTheFirstMatchingRecordInsideTheRange) {
+  CDatabaseContext* context = nullptr;
+  // The table's seek of 30 lands on the record of 10, outside the range.
+  CTestTable& table = FilteredCustomers(context, u"XBase", 20, 40, {{10, 0, 30}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}});
+  const struct {
+    int32_t sought;
+    bool found;
+  } cases[] = {{30, true}, {35, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sought);
+    CTypedValue value;
+    value.SetInt32(c.sought);
+    EXPECT_EQ(context->SeekFirstByValue(u"Customer", u"Quantity", &value, 0), c.found) << context->LastError().nCode;
+    if (c.found) EXPECT_EQ(table.current, 3) << "on the record of 30";
+  }
+  EXPECT_EQ(table.buffersFreed, table.buffersMade);
+}
+
+TEST_F(ProviderFiles, AnXBaseSearchOfATextPrefixInsideTheRangeStartsFromTheRangesBound) {
+  fixture::AnalysisSpec spec = Parts();
+  spec.files[0].items[1].keyWord = kKeyWithDuplicates;
+  const struct {
+    const char16_t* provider;
+    const char* sought;
+    int64_t found;
+  } cases[] = {{u"XBase", "ab", 3},
+               // Any other table seeks the prefix and stands where its seek led.
+               {u"MySQL", "ac", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sought);
+    CDatabaseContext* context = pContextWith(spec);
+    Connect(*context, c.provider);
+    CTypedValue one, low, high, prefix;
+    one.SetInt32(1);
+    low.SetString(u"ab");
+    high.SetString(u"az");
+    prefix.SetString(u"ac");
+    ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+    CTestTable& table = *provider_.tables.back();
+    table.rows = {{1, 0, 'a', "aa"}, {2, 0, 'a', "ab"}, {3, 0, 'a', "ac"}, {4, 0, 'b', "ba"}};
+    std::u16string key;
+    ASSERT_TRUE(context->SetFilterByValues(&key, u"Customer", u"Label", &low, &high, u""));
+    EXPECT_TRUE(context->SearchByKey(u"Customer", u"Label", &prefix, true, 0x1000, true))
+        << context->LastError().nCode;
+    EXPECT_EQ(table.sought.substr(0, 2), c.sought);
+    EXPECT_EQ(table.current, c.found);
+    EXPECT_EQ(table.buffersFreed, table.buffersMade);
+    context->CloseFiles(u"Customer");
+  }
+}
+
+TEST_F(ProviderFiles, AFiltersBoundsReachTheTableAsValuesOfTheKeysTypeAndAnXBaseTableKeepsNone) {
+  const struct {
+    const char16_t* provider;
+    const char* calls;
+    int32_t low, high;
+  } cases[] = {{u"MySQL", "bSetFilter 1 1", 20, 30}, {u"XBase", "", -1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.calls);
+    CDatabaseContext* context = pContextWith(Parts());
+    Connect(*context, c.provider);
+    CTypedValue one, twenty, thirty;
+    one.SetInt32(1);
+    twenty.SetInt32(20);
+    thirty.SetInt32(30);
+    ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+    CTestTable& table = *provider_.tables.back();
+    Calls();
+    std::u16string key;
+    ASSERT_TRUE(context->SetFilterByValues(&key, u"Customer", u"Quantity", &twenty, &thirty, u""));
+    // The engine answers for the filter it keeps; any other table for its own.
+    EXPECT_EQ(key, c.low == -1 ? u"Quantity" : u"");
+    std::string calls = Calls();
+    EXPECT_EQ(calls.find("bSetFilter") == std::string::npos ? "" : calls.substr(calls.find("bSetFilter"), 14), c.calls);
+    EXPECT_EQ(table.filterLow, c.low);
+    EXPECT_EQ(table.filterHigh, c.high);
+    // An XBase filter on an item that is no key is refused.
+    CPhysicalFile* file = context->Core().pFindOpenDataSource(u"Customer")->pGetPhysicalFile();
+    const CItemDescription& label = *file->pGetDescription()->pGetItem(1);
+    SKeyBrowse browse;
+    const uint8_t bound[4] = {'a'};
+    const int32_t code = Raised([&] { file->FilterRange(label, browse, bound, 4, nullptr, 0); }).nCode;
+    EXPECT_EQ(code, c.low == -1 ? 71027 : 0);
+    context->CloseFiles(u"Customer");
   }
 }
 

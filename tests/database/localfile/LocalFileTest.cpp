@@ -176,6 +176,43 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   EXPECT_EQ(Add(*again, 7), 3) << "the last freed slot is reused first";
 }
 
+TEST_F(LocalFileTest, TheHeaderAnswersWhetherTheFileIsOpenOrNot) {
+  description_->SetIdentificationNames(u"Shop", u"Orders2");
+  description_->SetGeneration(3);
+  FileHolder file = Make();
+  file->CreateWithPassword(u"Secret");
+  const auto ask = [&](CPhysicalFile& asked, std::u16string* first, std::u16string* second, CXError& error) {
+    bool isProtected = false;
+    uint32_t generation = 0;
+    const bool answered = asked.bGetPasswordFlag(&isProtected, error) &&
+                          asked.bGetStructureGeneration(&generation, error) &&
+                          asked.bGetIdentificationName1(first, error) && asked.bGetIdentificationName2(second, error);
+    return answered && isProtected && generation == 3;
+  };
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open);
+    if (!open) file->Close();
+    CXError error;
+    std::u16string first, second;
+    EXPECT_TRUE(ask(*file, &first, &second, error)) << error.nCode;
+    EXPECT_EQ(first, u"Shop");
+    EXPECT_EQ(second, u"Orders2");
+    EXPECT_EQ(file->bIsOpen(), open) << "a closed file stays closed";
+  }
+  // A file whose data file is missing answers no and tells why.
+  description_->SetPhysicalName(u"missing");
+  FileHolder missing(pCreatePhysicalFile(u"\App\missing", 1));
+  missing->AddRef();
+  missing->Initialize(description_);
+  CXError error;
+  std::u16string first, second;
+  EXPECT_FALSE(ask(*missing, &first, &second, error));
+  EXPECT_TRUE(error.bIsError()) << "the open's error";
+  EXPECT_EQ(error.nSystemError, 2) << "no such file";
+  EXPECT_THROW(missing->nGetFileHeaderValue(), _CXErrorModule7);
+  static_cast<CLocalFile&>(*file).DeleteFiles();
+}
+
 TEST_F(LocalFileTest, AWrongPasswordIsRefusedWhetherOpenOrNot) {
   FileHolder file = Make();
   file->CreateWithPassword(u"Secret");
@@ -677,11 +714,6 @@ TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   description_->SetFolder(u"\\Data");
   ASSERT_TRUE(file->GetDescriptionFolder(&value, error));
   EXPECT_EQ(value, u"\\Data\\");
-  ASSERT_TRUE(file->bGetIdentificationName1(&value, error));
-  EXPECT_TRUE(value.empty());
-  bool isProtected = false;
-  EXPECT_FALSE(file->bGetPasswordFlag(&isProtected, error));
-  EXPECT_EQ(uint32_t(error.nCode), uint32_t(kErrNoHeaderQuery));
   EXPECT_EQ(file->nSetLockMode(0, kLockModeWithInterface, 0), kLockModeWithoutInterface);
   EXPECT_EQ(nRaisedCode([&] { file->nGetChangeCounter(); }), uint32_t(kErrNoChangeCounter));
   EXPECT_EQ(nRaisedCode([&] { file->ConvertStructure(); }), uint32_t(kErrNoStructureChange));

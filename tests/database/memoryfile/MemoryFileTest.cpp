@@ -4,7 +4,9 @@
 // compactions, relative positions and the cache budget.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -357,6 +359,49 @@ TEST_F(MemoryFileTest, AFullBudgetRefusesARecordAndKeepsTheCounts) {
   file_->ResetFiles();
   EXPECT_EQ(budget.inUse, 0) << "what was charged is returned";
   budget.limit = INT64_MAX;
+}
+
+TEST_F(MemoryFileTest, ReadersWaitForTheRecordsAnotherThreadFillsIn) {
+  file_->BeginFill();
+  EXPECT_FALSE(file_->bFillComplete());
+  std::thread filler([&] {
+    for (int32_t id = 1; id <= 20; ++id) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Add(id, id % 3);
+    }
+    file_->EndFill();
+  });
+  // Each read waits for its record; a walk in record order goes on to the
+  // last one the filler adds; the count and a key walk wait for the end.
+  EXPECT_EQ(nIdOf(5), 5);
+  std::vector<int64_t> walked;
+  try {
+    for (int64_t n = file_->ReadInOrder(int64_t(0), kStepFirst);; n = file_->ReadInOrder(n, kStepNext))
+      walked.push_back(n);
+  } catch (const CXException_EOF&) {
+  }
+  EXPECT_EQ(walked.size(), 20u);
+  EXPECT_EQ(file_->nGetRecordCount(0x01), 20);
+  EXPECT_EQ(IdsInOrder(0).size(), 20u);
+  filler.join();
+  EXPECT_TRUE(file_->bFillComplete());
+  EXPECT_THROW(file_->ReadRecord(21, nullptr), CXException_EOF) << "past the end once the fill is complete";
+}
+
+TEST_F(MemoryFileTest, AReaderWaitingForAFillThatFailsReceivesItsError) {
+  file_->BeginFill();
+  Add(1, 1);
+  std::thread filler([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    _CXErrorModule7 failure(u"##InternalError##", kErrMemoryBudget);
+    file_->EndFill(&failure.Error());
+  });
+  EXPECT_EQ(nIdOf(1), 1) << "a record already there is read at once";
+  EXPECT_EQ(nRaised([&] { file_->ReadRecord(2, nullptr); }), uint32_t(kErrMemoryBudget));
+  filler.join();
+  EXPECT_EQ(nRaised([&] { file_->ReadRecord(2, nullptr); }), uint32_t(kErrMemoryBudget))
+      << "a failed fill is no end of the records";
+  EXPECT_EQ(nIdOf(1), 1);
 }
 
 }  // namespace
