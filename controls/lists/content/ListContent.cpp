@@ -246,6 +246,10 @@ int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
   return kFailed;
 }
 
+bool CListContent::bReadFirstKept() noexcept { return bReadFirst() && bSkipRejected(false, nullptr); }
+
+bool CListContent::bReadLastKept() noexcept { return bReadLast() && bSkipRejected(true, nullptr); }
+
 bool CListContent::bSkipRejected(bool backwards, uint32_t* error) noexcept {
   int32_t answer = nRunFilterProcedure(error);
   while (answer == 0) {
@@ -364,6 +368,8 @@ bool CListContent::bStoreRow(int32_t index, std::u16string itemData, bool second
   if (!row) return false;
   if (secondVariant) row->flags |= CListRow::kReadWithSecondVariant;
   if (index >= 0 && index < int32_t(rows_.size())) {
+    // What the owner attached to the row stays with it.
+    if (!row->attachment) row->attachment = std::move(rows_[index]->attachment);
     rows_[index]->Release();
     rows_[index] = row;
   } else {
@@ -505,12 +511,12 @@ void CListContent::SetFirstRow(int32_t row) noexcept {
   bool positioned;
   const int64_t total = nGetRowCount();
   if (row == 0) {
-    positioned = bReadFirst();
+    positioned = bReadFirstKept();
   } else if (row == total - 1 && !timerId_) {
-    positioned = bReadLast();
+    positioned = bReadLastKept();
   } else {
     positioned = !rows_.empty() && bRestoreRowPosition(rows_.front()) && bMoveBy(delta, firstRow_);
-    if (!positioned) positioned = bReadFirst() && bMoveBy(row, 0);
+    if (!positioned) positioned = bReadFirstKept() && bMoveBy(row, 0);
   }
   ClearCache();
   firstRow_ = row;
@@ -568,15 +574,15 @@ bool CListContent::bPositionOnRow(int32_t row) noexcept {
   bool positioned = false;
   const int32_t pinned = lastPositionPin_.row;
   if (row == 0) {
-    positioned = bReadFirst();
+    positioned = bReadFirstKept();
   } else if (pinned >= 0 && row > pinned && row - pinned < 10 && bRestoreRowPosition(lastPositionPin_.record)) {
     positioned = bSkipForward(row - pinned);
   } else if (pinned >= 0 && row < pinned && pinned - row < 10 && bRestoreRowPosition(lastPositionPin_.record)) {
     positioned = bSkipBackward(pinned - row);
   } else if (!rows_.empty() && row == firstRow_ + int32_t(rows_.size()) && bRestoreRowPosition(rows_.back())) {
-    positioned = bReadNext();
+    positioned = bReadRowAfter(int32_t(rows_.size()) - 1);
   } else {
-    positioned = bReadFirst() && bSkipForward(row);
+    positioned = bReadFirstKept() && bSkipForward(row);
   }
   if (!positioned) return false;
   bPinLastPosition(row);
@@ -726,7 +732,7 @@ bool CListContent::bGoToCachedRow(int32_t index) noexcept {
 
 bool CListContent::bRefreshRow(int32_t row) noexcept {
   const int32_t index = nCacheIndex(row);
-  if (index < 0) return false;
+  if (index < 0 || index >= int32_t(rows_.size())) return false;
   if (!bRestoreRowPosition(rows_[size_t(index)])) return false;
   if (source_->nRecordState(file_.c_str()) == ls::kRecordDeleted) return false;
   std::u16string item;

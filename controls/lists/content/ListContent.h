@@ -88,6 +88,9 @@ class CListContent {
   // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
   int32_t nRunFilterProcedure(uint32_t* error) noexcept;
   bool bSkipRejected(bool backwards, uint32_t* error) noexcept;
+  // The first (last) record the filter procedure keeps.
+  bool bReadFirstKept() noexcept;
+  bool bReadLastKept() noexcept;
   // The program ended the browse (the next procedure check consumes it).
   void SignalEnd() noexcept { endSignalled_ = true; }
   uint32_t nLastFilterError() const noexcept { return filterError_; }

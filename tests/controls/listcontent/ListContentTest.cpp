@@ -555,6 +555,59 @@ TEST_F(ListContentFilter, TheFilterProcedureKeepsSkipsOrEndsTheRows) {
   }
 }
 
+// The records the filter rejects are never a row: not at the top, not at
+// the bottom and not where a row outside the cache is looked up.
+TEST_F(ListContentFilter, PositioningStepsOverTheRecordsTheFilterRejects) {
+  source.records.resize(100);
+  sink.filter = [](const std::u16string& k) { return Number(k) < 2 || Number(k) == 99 ? 0 : 1; };
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground(400);
+  ASSERT_EQ(content->nGetRowCount(), 97);
+  ASSERT_TRUE(content->bResizeCache(5, false));
+  struct Row {
+    int32_t first;
+    std::u16string key;
+  } rows[] = {{50, Key(52)}, {0, Key(2)}, {96, Key(98)}, {0, Key(2)}};
+  for (const Row& row : rows) {
+    content->SetFirstRow(row.first);
+    EXPECT_EQ(RowKey(row.first), row.key) << "first row " << row.first;
+  }
+  struct Place {
+    int32_t row;
+    std::u16string key;
+  } places[] = {{0, Key(2)}, {3, Key(5)}, {40, Key(42)}, {5, Key(7)}};
+  for (const Place& place : places) {
+    ASSERT_TRUE(content->bPositionOnRow(place.row)) << place.row;
+    EXPECT_EQ(source.CurrentKey(), place.key) << "row " << place.row;
+  }
+  content->EndBrowse();
+}
+
+}  // namespace
+
+namespace {
+
+// What the owner attached to a cached row (a table row's cell looks, an
+// image list row's image) outlives a new reading of the row.
+struct CTestAttachment final : CRowAttachment {};
+
+TEST_F(ListContent, ARowReadAgainKeepsWhatTheOwnerAttachedToIt) {
+  Bind();
+  ASSERT_TRUE(content->bResizeCache(6, false));
+  auto* attached = new CTestAttachment;
+  content->pGetRow(2)->attachment.reset(attached);
+  const CListRow* before = content->pGetRow(2);
+  ASSERT_TRUE(content->bRefreshRow(2));
+  EXPECT_NE(content->pGetRow(2), before) << "a new row record";
+  EXPECT_EQ(content->pGetRow(2)->attachment.get(), attached);
+  EXPECT_EQ(RowKey(2), Key(2));
+  int32_t moved = 0;
+  EXPECT_EQ(content->nScroll(1, &moved), 0);
+  EXPECT_EQ(content->pGetRow(3)->attachment, nullptr) << "a row read for the first time has none";
+  content->EndBrowse();
+}
+
 }  // namespace
 
 namespace {
