@@ -1,6 +1,7 @@
 #include "controls/lists/content/ListContent.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "common/values/TypeCodes.h"
@@ -185,9 +186,18 @@ bool CListContent::bReadNext() noexcept {
   const uint32_t error = source_->nLastError();
   if (error == ls::kErrRetryWithVariant) {
     source_->ClearError();
-    return read(ls::kReadPlain | ls::kReadSecondVariant) && bAfterRead(true);
+    if (read(ls::kReadPlain | ls::kReadSecondVariant)) return bAfterRead(true);
   }
+  ReportReadError();
   return false;
+}
+
+// Some failures are told to the user; the others only end the rows.
+void CListContent::ReportReadError() noexcept {
+  const uint32_t error = source_->nLastError();
+  if (std::find(std::begin(ls::kReportedReadErrors), std::end(ls::kReportedReadErrors), error) !=
+      std::end(ls::kReportedReadErrors))
+    sink_->ReportSourceError(error, pszErrorText());
 }
 
 bool CListContent::bReadPrevious() noexcept {
@@ -196,6 +206,7 @@ bool CListContent::bReadPrevious() noexcept {
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadPrevious(file_.c_str(), key.c_str(), ls::kReadPlain)
                                         : source_->bReadNext(file_.c_str(), key.c_str(), ls::kReadPlain);
+  if (!read) ReportReadError();
   return read && bAfterRead(read);
 }
 

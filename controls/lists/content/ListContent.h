@@ -286,6 +286,7 @@ class CListContent {
 
  private:
   bool bAfterRead(bool read) noexcept;
+  void ReportReadError() noexcept;
   bool bLacksFirstBrowseProcedure() noexcept;
   bool bReadWithSearchValue(bool first) noexcept;
   CListRow* pNewCurrentRow(std::u16string itemData) noexcept;

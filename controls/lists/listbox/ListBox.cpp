@@ -396,6 +396,14 @@ void CListBox::ReportError(CXError* error) noexcept {
   }
 }
 
+void CListBox::ReportSourceError(uint32_t code, const char16_t* message) noexcept {
+  CXError error;
+  error.nCode = int32_t(code);
+  error.nLevel = kErrorLevelError;
+  error.AppendMessage(message);
+  ReportError(&error);
+}
+
 void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {
   if (nAppendRowData(text, position, -1) < 0) content_.FreeRowPosition(position);
 }

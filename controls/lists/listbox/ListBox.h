@@ -748,6 +748,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // 1 while the work goes on.
   int32_t AppendFetchedRows() noexcept;
   void ShowLimitMessage(int32_t maximum) noexcept override;
+  void ReportSourceError(uint32_t code, const char16_t* message) noexcept override;
   // Memory mode: the records' rows kept as own rows with their positions.
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;
   void DeleteLastItem() noexcept override;

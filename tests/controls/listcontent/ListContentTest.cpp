@@ -588,6 +588,32 @@ TEST_F(ListContentFilter, PositioningStepsOverTheRecordsTheFilterRejects) {
 
 namespace {
 
+// A failed read ends the rows; the failures the engine reports as damage
+// or refusal are told to the owner with the engine's message, once.
+TEST_F(ListContent, AReadThatFailsWithAReportedErrorTellsTheOwner) {
+  source.errorText = u"Damaged memo";
+  struct Row {
+    uint32_t code;
+    bool reported;
+  } rows[] = {{70034, true}, {70199, true}, {70311, true}, {70019, false}, {70100, false}, {0, false}};
+  for (const Row& row : rows) {
+    source.failNextFrom = 4;
+    source.lastError = row.code;
+    sink.reports.clear();
+    content = std::make_unique<CListContent>();
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount()) << row.code;
+    EXPECT_EQ(content->nCachedRows(), 5) << row.code;
+    EXPECT_EQ(content->nGetRowCount(), 5) << row.code;
+    ASSERT_EQ(sink.reports.size(), row.reported ? 1u : 0u) << row.code;
+    if (row.reported) {
+      EXPECT_EQ(sink.reports[0].first, row.code);
+      EXPECT_EQ(sink.reports[0].second, u"Damaged memo");
+    }
+    content->EndBrowse();
+  }
+}
+
 // What the owner attached to a cached row (a table row's cell looks, an
 // image list row's image) outlives a new reading of the row.
 struct CTestAttachment final : CRowAttachment {};
