@@ -111,7 +111,7 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   bool found = source_->bSeekFirst(file_.c_str(), item.c_str(), value, options);
   if (options == ls::kSeekNearest) found = !source_->bOutOfRange(file_.c_str());
   if (!found && !bIn(kSeekModesGoOn, mode)) return -1;
-  if (source_->bOutOfRange(file_.c_str())) return -1;
+  if (source_->bOutOfRange(file_.c_str()) || !bSkipRejected(false, nullptr)) return -1;
   if (bIn(kSeekModesPlain, mode)) return 1;
   if (bMemoryMode()) {
     const int32_t here = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
@@ -199,7 +199,7 @@ void CListContent::ReloadFromEnd(int32_t rows) noexcept {
     if (CListRow* empty = new (std::nothrow) CListRow(this, u"", -1)) rows_.push_back(empty);
   firstRow_ = int32_t(std::min<int64_t>(total - int64_t(rows_.size()), INT32_MAX));
   std::u16string item;
-  if (rows_.empty() || !bReadLast() || !bCurrentItemData(&item)) return;
+  if (rows_.empty() || !bReadLastKept() || !bCurrentItemData(&item)) return;
   const int32_t last = int32_t(rows_.size()) - 1;
   if (!bStoreRow(last, std::move(item), false)) return;
   NotifyRow(last, 4);

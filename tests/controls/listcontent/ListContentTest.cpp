@@ -556,7 +556,8 @@ TEST_F(ListContentFilter, TheFilterProcedureKeepsSkipsOrEndsTheRows) {
 }
 
 // The records the filter rejects are never a row: not at the top, not at
-// the bottom and not where a row outside the cache is looked up.
+// the bottom, not where a row outside the cache is looked up and not where
+// a seek lands.
 TEST_F(ListContentFilter, PositioningStepsOverTheRecordsTheFilterRejects) {
   source.records.resize(100);
   sink.filter = [](const std::u16string& k) { return Number(k) < 2 || Number(k) == 99 ? 0 : 1; };
@@ -581,6 +582,13 @@ TEST_F(ListContentFilter, PositioningStepsOverTheRecordsTheFilterRejects) {
     ASSERT_TRUE(content->bPositionOnRow(place.row)) << place.row;
     EXPECT_EQ(source.CurrentKey(), place.key) << "row " << place.row;
   }
+  content->ReloadFromEnd(5);
+  EXPECT_EQ(RowKey(96), Key(98)) << "the cache filled from the end";
+  EXPECT_EQ(RowKey(92), Key(94));
+  CTypedValue sought;
+  sought.SetString(Key(1).c_str());
+  EXPECT_EQ(content->nSeek(u"Name", sought, CListContent::kSeekGenericMode, nullptr), 0);
+  EXPECT_EQ(RowKey(0), Key(2)) << "a seek onto a rejected record goes on to the next one kept";
   content->EndBrowse();
 }
 
