@@ -25,6 +25,7 @@ TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   list_->initialRowsText = u"Un\r\nDeux\nTrois";
   Open();
   EXPECT_EQ(list_->nGetControlType(), 7u);
+  EXPECT_EQ(static_cast<ILanguageObject*>(list_)->nTypeNameMessage(), 746u) << "the kind's name";
   EXPECT_EQ(list_->nGetRowCount(), 3);
   EXPECT_EQ(TextOf(1), u"Deux");
   EXPECT_EQ(list_->nGetPageRowCount(), 6);
