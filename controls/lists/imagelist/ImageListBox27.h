@@ -28,6 +28,7 @@ class CImageListBox27 final : public CListBox {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bWriteImagePart(CBinaryStream& stream) noexcept;

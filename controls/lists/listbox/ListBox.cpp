@@ -25,6 +25,8 @@ namespace {
 
 constexpr char16_t kListClass[] = u"LISTBOX";
 constexpr char16_t kComboListClass[] = u"ComboLBox";
+// The events a list's code may handle.
+constexpr int32_t kEvents[] = {14, 35, 33, 15, 16, 22, 23, 24, 25, -1};
 
 }  // namespace
 
@@ -395,6 +397,8 @@ void CListBox::ReportError(CXError* error) noexcept {
   } catch (...) {
   }
 }
+
+const int32_t* CListBox::pElementList0() noexcept { return kEvents; }
 
 void CListBox::ReportSourceError(uint32_t code, const char16_t* message) noexcept {
   CXError error;

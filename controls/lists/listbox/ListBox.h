@@ -46,6 +46,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override;
   // The native list's style words: a multiple-selection list of any height
   // (the field draws and selects its rows itself), multi-column with more
