@@ -105,15 +105,13 @@ CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
   return extraRow_;
 }
 
+// An own row's text, a bound row's, or the extra first row's caption.
 const std::u16string* CListBox::pszGetRowTextAt(int32_t row) noexcept {
-  CListRow* record = pGetRowRecordAt(row);
-  return record ? &record->itemData : nullptr;
-}
-
-const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept {
   CListRow* record = pGetRowRecord(row);
   return record ? &record->itemData : nullptr;
 }
+
+const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept { return pszGetRowTextAt(row); }
 
 CListRow* CListBox::pNewOwnRow(const std::u16string& text, int32_t position) noexcept {
   return new (std::nothrow) CListRow(&content_, text, position);
