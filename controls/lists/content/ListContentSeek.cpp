@@ -122,10 +122,7 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   bool exact = false;
   const int64_t row = nCurrentRowNumber(item == pszKeyItem() ? kKeepKeyItem : 0, &exact);
   if (row < 0) return -1;
-  if (backgroundRunning_ && !endReached_ && row >= rowsCounted_) {
-    rowsCounted_ = row + 1;
-    SaveBackgroundCursor();
-  }
+  if (backgroundRunning_ && !endReached_ && row >= rowsCounted_) CountOnFromFoundRow(row);
   const int32_t found32 = int32_t(std::min<int64_t>(row, INT32_MAX));
   return bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition) ? found32 : -1;
 }

@@ -254,6 +254,33 @@ TEST_F(ListContent, SeeksAndShowsTheFoundRecordFirst) {
   EXPECT_TRUE(source.filtered);
 }
 
+// A record found past the rows counted so far counts a page of rows more
+// at once: it shows first, not at the bottom of a window that would end at
+// it. Both ways of counting: by the engine's skips and by reading.
+TEST_F(ListContent, ASeekPastTheRowsCountedCountsOnFromTheFoundRecord) {
+  for (const bool engineCounts : {true, false}) {
+    source.countsDirectly = engineCounts;
+    content = std::make_unique<CListContent>();
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount());
+    ASSERT_TRUE(content->bTimerRunning());
+    ASSERT_LT(content->nGetRowCount(), 100);
+    const int steps = sink.steps;
+    CTypedValue value;
+    value.SetString(Key(500).c_str());
+    int32_t first = -1;
+    const int32_t row = content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first);
+    ASSERT_GE(row, 0) << engineCounts;
+    EXPECT_EQ(content->nGetRowCount(), row + 1 + sink.firstPage) << engineCounts;
+    EXPECT_EQ(first, row) << engineCounts;
+    EXPECT_EQ(RowKey(row), Key(500)) << engineCounts;
+    EXPECT_EQ(source.CurrentKey(), Key(500)) << "the file stays on the found record";
+    EXPECT_EQ(sink.steps, steps + 1) << "the owner shows the new count";
+    EXPECT_TRUE(content->bTimerRunning()) << "the count goes on in the background";
+    content->EndBrowse();
+  }
+}
+
 TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
   source.records.resize(20);
   Bind();
