@@ -26,8 +26,8 @@ void CListContent::FreeRowPosition(int32_t position) noexcept {
 
 // Binding.
 
-bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                               const std::u16string& keyItem, uint32_t* error) noexcept {
+bool CListContent::BindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
+                              const std::u16string& keyItem, uint32_t* error) noexcept {
   rowsCounted_ = 0;
   sink_ = sink;
   memoryMode_ = sink && sink->nFillMode() == kFillModeMemory;
@@ -661,7 +661,7 @@ void CListContent::SetSourceNames(const std::u16string& file, const std::u16stri
 
 bool CListContent::BindSourceIfNeeded(IListSource* source, IListRowSink* sink) noexcept {
   if (bound_) return true;
-  return bBindSource(source, sink, file_, keyItem_);
+  return BindSource(source, sink, file_, keyItem_);
 }
 
 void CListContent::GetItemValue(CTypedValue* value, const std::u16string& item) noexcept {

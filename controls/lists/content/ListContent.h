@@ -48,8 +48,8 @@ class CListContent {
   // ':' and a name (an at sign may lead) binds the language variable of
   // that name, which needs no source; a failure leaves its error number in
   // *error (when given).
-  bool bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                   const std::u16string& keyItem, uint32_t* error = nullptr) noexcept;
+  bool BindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
+                  const std::u16string& keyItem, uint32_t* error = nullptr) noexcept;
   void ResetContent() noexcept;
   void CloseSource() noexcept;
   void EndBrowse() noexcept;

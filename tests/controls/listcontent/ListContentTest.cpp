@@ -37,7 +37,7 @@ class ListContent : public KindsTest {
     window_->nReleaseReference();
     KindsTest::TearDown();
   }
-  void Bind() { ASSERT_TRUE(content->bBindSource(&source, &sink, u"Customer", u"")); }
+  void Bind() { ASSERT_TRUE(content->BindSource(&source, &sink, u"Customer", u"")); }
   // Lets the timer run until the background work ends.
   int RunBackground(int limit = 100) {
     int ticks = 0;
@@ -62,7 +62,7 @@ class ListContent : public KindsTest {
 };
 
 TEST_F(ListContent, BindingNeedsANameAndTakesOneReference) {
-  EXPECT_FALSE(content->bBindSource(&source, &sink, u"", u""));
+  EXPECT_FALSE(content->BindSource(&source, &sink, u"", u""));
   EXPECT_FALSE(content->bBound());
   Bind();
   EXPECT_EQ(source.references, 1);
@@ -710,7 +710,7 @@ TEST_F(ListContentSource, TheEndOfABrowseDetachesTemporarySourcesOfMostKinds) {
     SCOPED_TRACE(row.kind);
     source.detached = source.released = 0;
     source.properties[12].SetInt32(row.kind);
-    ASSERT_TRUE(content->bBindSource(&source, &sink, row.file, u""));
+    ASSERT_TRUE(content->BindSource(&source, &sink, row.file, u""));
     content->EndBrowse();
     EXPECT_EQ(source.detached, row.detached);
     EXPECT_EQ(source.released, 1) << "the engine's browse is released either way";
