@@ -124,7 +124,9 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   if (row < 0) return -1;
   if (backgroundRunning_ && !endReached_ && row >= rowsCounted_) CountOnFromFoundRow(row);
   const int32_t found32 = int32_t(std::min<int64_t>(row, INT32_MAX));
-  return bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition) ? found32 : -1;
+  if (bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition)) return found32;
+  sink_->RefillFromSource();
+  return -1;
 }
 
 int32_t CListContent::nFindRowOfPosition(int32_t position) noexcept {

@@ -753,6 +753,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t AppendFetchedRows() noexcept;
   void ShowLimitMessage(int32_t maximum) noexcept override;
   void ReportSourceError(uint32_t code, const char16_t* message) noexcept override;
+  void RefillFromSource() noexcept override { nBoundOperation(1, nullptr, nullptr); }
   // Memory mode: the records' rows kept as own rows with their positions.
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;
   void DeleteLastItem() noexcept override;

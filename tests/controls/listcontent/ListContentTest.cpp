@@ -281,6 +281,24 @@ TEST_F(ListContent, ASeekPastTheRowsCountedCountsOnFromTheFoundRecord) {
   }
 }
 
+// A found record whose rows cannot all be read again (the file changed
+// under the list) gives no row, and the owner fills itself again.
+TEST_F(ListContent, ASeekWhoseRowsCannotBeReadAgainHasTheOwnerRefill) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  CTypedValue value;
+  value.SetString(Key(300).c_str());
+  int32_t first = -1;
+  ASSERT_GE(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), 0);
+  EXPECT_EQ(sink.refills, 0);
+  source.failNextFrom = 503;
+  value.SetString(Key(500).c_str());
+  EXPECT_EQ(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), -1);
+  EXPECT_EQ(sink.refills, 1);
+  content->EndBrowse();
+}
+
 TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
   source.records.resize(20);
   Bind();

@@ -83,7 +83,8 @@ class CTestSink final : public IListRowSink {
   int changes = 0, steps = 0, endings = 0, limitShown = 0, filterRuns = 0;
   std::function<int(const std::u16string&)> filter;
   std::vector<std::pair<std::u16string, int32_t>> items;
-  int sorts = 0;
+  int sorts = 0, refills = 0;
+  void RefillFromSource() noexcept override { ++refills; }
   std::vector<std::pair<uint32_t, std::u16string>> reports;
   std::vector<std::u16string> sortKeys;
 
