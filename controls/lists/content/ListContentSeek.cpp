@@ -353,6 +353,8 @@ bool CListContent::bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* erro
     if (firstRow_ + int64_t(count) > nGetRowCount() || count < 2) closeAtFront();
     else if (!bRestoreRowPosition(rows_[size_t(count) - 2]) || !bFetchRow(count - 1)) closeAtFront();
   }
+  // The deleted record's pin goes before the later ones take its number.
+  UnpinRow(row);
   ShiftPins(-1, row);
   for (int32_t shown = std::max(index, 0); shown < int32_t(rows_.size()); ++shown) NotifyRow(shown, 4);
   return true;

@@ -299,6 +299,23 @@ TEST_F(ListContent, ASeekWhoseRowsCannotBeReadAgainHasTheOwnerRefill) {
   content->EndBrowse();
 }
 
+// A pinned row (a selected row of a browsing list) that is deleted takes
+// its pin along; the pinned row after it takes its number.
+TEST_F(ListContent, ADeletedPinnedRowLeavesItsNumberToTheNextPinnedRow) {
+  Bind();
+  ASSERT_TRUE(content->bResizeCache(10, false));
+  ASSERT_TRUE(content->bPinRow(3));
+  ASSERT_TRUE(content->bPinRow(4));
+  content->SetFirstRow(50);
+  ASSERT_EQ(content->nCacheIndex(3), -1) << "the pinned rows left the cache";
+  bool refilled = false;
+  uint32_t error = 0;
+  ASSERT_TRUE(content->bDeleteRow(3, &refilled, &error));
+  EXPECT_EQ(RowKey(3), Key(4));
+  EXPECT_EQ(RowKey(4), u"<none>");
+  content->EndBrowse();
+}
+
 TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
   source.records.resize(20);
   Bind();
