@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/FieldPainter.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
@@ -142,7 +143,10 @@ int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexce
     return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags | kAddInOrder));
   }
   if (!sorted) return nAppendRow(text, flags);
-  return nInsertRowText(text, nBisectText(text, kSearchWhole, 0, true));
+  const int32_t position = nBisectText(text, kSearchWhole, 0, true);
+  if (auto* owner = dynamic_cast<IComboListOwner*>(owningCombo); owner && owner->bInsertRow(text, position))
+    return position;
+  return nInsertRowText(text, position);
 }
 
 int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t flags) noexcept {
