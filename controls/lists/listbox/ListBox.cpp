@@ -321,7 +321,7 @@ void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
   rows_.insert(rows_.begin() + to, moved);
   for (int32_t& selected : selection_) FollowMove(selected, from, to);
   for (int32_t& entry : historyBand_.rows) FollowMove(entry, from, to);
-  FollowMove(currentRow_, from, to);
+  for (int32_t* row : {&currentRow_, &pressedRow_, &hotRow_}) FollowMove(*row, from, to);
   OnRowsChanged(kRowsMoved, std::min(from, to));
   RowsChanged();
 }
@@ -337,7 +337,7 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
 
 void CListBox::SwapCurrentRow(int32_t a, int32_t b) noexcept {
   const auto follow = [a, b](int32_t& row) { row = row == a ? b : row == b ? a : row; };
-  follow(currentRow_);
+  for (int32_t* row : {&currentRow_, &pressedRow_, &hotRow_}) follow(*row);
   for (int32_t& selected : selection_) follow(selected);
   for (int32_t& entry : historyBand_.rows) follow(entry);
 }
