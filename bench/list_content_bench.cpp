@@ -38,7 +38,7 @@ struct Model {
     platform::ui::DestroyWindow(window);
   }
   void Open() {
-    content.bBindSource(&source, &sink, u"Customer", u"");
+    content.BindSource(&source, &sink, u"Customer", u"");
     content.bStartBackgroundCount();
     while (content.bTimerRunning()) {
       platform::ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);

@@ -130,6 +130,10 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   // A row inserted, moved or swapped: the selected row follows its row.
   // In popup-window mode the rows keep their order.
   void InsertRow(const std::u16string& text, int32_t position) noexcept;
+  bool bInsertRow(const std::u16string& text, int32_t position) noexcept override {
+    InsertRow(text, position);
+    return true;
+  }
   void MoveRow(int32_t from, int32_t to) noexcept;
   void SwapRows(int32_t a, int32_t b) noexcept;
   // A row text carrying an embedded key marks the rows as keyed.

@@ -1,8 +1,10 @@
 #pragma once
 // What a list serving as a drop-down tells the field that owns it: a row
-// chosen by a tap (reason 2) or by the keyboard (reason 1), and rows
-// that the list sorted (its current row moved with its row).
+// chosen by a tap (reason 2) or by the keyboard (reason 1), rows that the
+// list sorted (its current row moved with its row), and a row to insert at
+// its sorted place (true when the owner inserted it).
 #include <cstdint>
+#include <string>
 
 class CListBox;
 
@@ -11,6 +13,7 @@ class IComboListOwner {
   static constexpr int32_t kChosenByKey = 1, kChosenByTap = 2;
   virtual void OnRowChosen(CListBox* list, int32_t reason) noexcept = 0;
   virtual void OnRowsSorted(CListBox*) noexcept {}
+  virtual bool bInsertRow(const std::u16string&, int32_t) noexcept { return false; }
 
  protected:
   ~IComboListOwner() = default;

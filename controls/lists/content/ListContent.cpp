@@ -1,6 +1,7 @@
 #include "controls/lists/content/ListContent.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "common/values/TypeCodes.h"
@@ -25,8 +26,8 @@ void CListContent::FreeRowPosition(int32_t position) noexcept {
 
 // Binding.
 
-bool CListContent::bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                               const std::u16string& keyItem, uint32_t* error) noexcept {
+bool CListContent::BindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
+                              const std::u16string& keyItem, uint32_t* error) noexcept {
   rowsCounted_ = 0;
   sink_ = sink;
   memoryMode_ = sink && sink->nFillMode() == kFillModeMemory;
@@ -185,9 +186,18 @@ bool CListContent::bReadNext() noexcept {
   const uint32_t error = source_->nLastError();
   if (error == ls::kErrRetryWithVariant) {
     source_->ClearError();
-    return read(ls::kReadPlain | ls::kReadSecondVariant) && bAfterRead(true);
+    if (read(ls::kReadPlain | ls::kReadSecondVariant)) return bAfterRead(true);
   }
+  ReportReadError();
   return false;
+}
+
+// Some failures are told to the user; the others only end the rows.
+void CListContent::ReportReadError() noexcept {
+  const uint32_t error = source_->nLastError();
+  if (std::find(std::begin(ls::kReportedReadErrors), std::end(ls::kReportedReadErrors), error) !=
+      std::end(ls::kReportedReadErrors))
+    sink_->ReportSourceError(error, pszErrorText());
 }
 
 bool CListContent::bReadPrevious() noexcept {
@@ -196,6 +206,7 @@ bool CListContent::bReadPrevious() noexcept {
   const std::u16string key = pszKeyItem();
   const bool read = sink_->bAscending() ? source_->bReadPrevious(file_.c_str(), key.c_str(), ls::kReadPlain)
                                         : source_->bReadNext(file_.c_str(), key.c_str(), ls::kReadPlain);
+  if (!read) ReportReadError();
   return read && bAfterRead(read);
 }
 
@@ -245,6 +256,10 @@ int32_t CListContent::nRunFilterProcedure(uint32_t* error) noexcept {
   filterError_ = kErrUnexpectedFilterAnswer;
   return kFailed;
 }
+
+bool CListContent::bReadFirstKept() noexcept { return bReadFirst() && bSkipRejected(false, nullptr); }
+
+bool CListContent::bReadLastKept() noexcept { return bReadLast() && bSkipRejected(true, nullptr); }
 
 bool CListContent::bSkipRejected(bool backwards, uint32_t* error) noexcept {
   int32_t answer = nRunFilterProcedure(error);
@@ -364,6 +379,8 @@ bool CListContent::bStoreRow(int32_t index, std::u16string itemData, bool second
   if (!row) return false;
   if (secondVariant) row->flags |= CListRow::kReadWithSecondVariant;
   if (index >= 0 && index < int32_t(rows_.size())) {
+    // What the owner attached to the row stays with it.
+    if (!row->attachment) row->attachment = std::move(rows_[index]->attachment);
     rows_[index]->Release();
     rows_[index] = row;
   } else {
@@ -505,12 +522,12 @@ void CListContent::SetFirstRow(int32_t row) noexcept {
   bool positioned;
   const int64_t total = nGetRowCount();
   if (row == 0) {
-    positioned = bReadFirst();
+    positioned = bReadFirstKept();
   } else if (row == total - 1 && !timerId_) {
-    positioned = bReadLast();
+    positioned = bReadLastKept();
   } else {
     positioned = !rows_.empty() && bRestoreRowPosition(rows_.front()) && bMoveBy(delta, firstRow_);
-    if (!positioned) positioned = bReadFirst() && bMoveBy(row, 0);
+    if (!positioned) positioned = bReadFirstKept() && bMoveBy(row, 0);
   }
   ClearCache();
   firstRow_ = row;
@@ -568,15 +585,15 @@ bool CListContent::bPositionOnRow(int32_t row) noexcept {
   bool positioned = false;
   const int32_t pinned = lastPositionPin_.row;
   if (row == 0) {
-    positioned = bReadFirst();
+    positioned = bReadFirstKept();
   } else if (pinned >= 0 && row > pinned && row - pinned < 10 && bRestoreRowPosition(lastPositionPin_.record)) {
     positioned = bSkipForward(row - pinned);
   } else if (pinned >= 0 && row < pinned && pinned - row < 10 && bRestoreRowPosition(lastPositionPin_.record)) {
     positioned = bSkipBackward(pinned - row);
   } else if (!rows_.empty() && row == firstRow_ + int32_t(rows_.size()) && bRestoreRowPosition(rows_.back())) {
-    positioned = bReadNext();
+    positioned = bReadRowAfter(int32_t(rows_.size()) - 1);
   } else {
-    positioned = bReadFirst() && bSkipForward(row);
+    positioned = bReadFirstKept() && bSkipForward(row);
   }
   if (!positioned) return false;
   bPinLastPosition(row);
@@ -644,7 +661,7 @@ void CListContent::SetSourceNames(const std::u16string& file, const std::u16stri
 
 bool CListContent::BindSourceIfNeeded(IListSource* source, IListRowSink* sink) noexcept {
   if (bound_) return true;
-  return bBindSource(source, sink, file_, keyItem_);
+  return BindSource(source, sink, file_, keyItem_);
 }
 
 void CListContent::GetItemValue(CTypedValue* value, const std::u16string& item) noexcept {
@@ -726,7 +743,7 @@ bool CListContent::bGoToCachedRow(int32_t index) noexcept {
 
 bool CListContent::bRefreshRow(int32_t row) noexcept {
   const int32_t index = nCacheIndex(row);
-  if (index < 0) return false;
+  if (index < 0 || index >= int32_t(rows_.size())) return false;
   if (!bRestoreRowPosition(rows_[size_t(index)])) return false;
   if (source_->nRecordState(file_.c_str()) == ls::kRecordDeleted) return false;
   std::u16string item;

@@ -48,8 +48,8 @@ class CListContent {
   // ':' and a name (an at sign may lead) binds the language variable of
   // that name, which needs no source; a failure leaves its error number in
   // *error (when given).
-  bool bBindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
-                   const std::u16string& keyItem, uint32_t* error = nullptr) noexcept;
+  bool BindSource(IListSource* source, IListRowSink* sink, const std::u16string& file,
+                  const std::u16string& keyItem, uint32_t* error = nullptr) noexcept;
   void ResetContent() noexcept;
   void CloseSource() noexcept;
   void EndBrowse() noexcept;
@@ -88,6 +88,9 @@ class CListContent {
   // 1 keep, 0 skip, 2 stop, 4 failed (the error is set).
   int32_t nRunFilterProcedure(uint32_t* error) noexcept;
   bool bSkipRejected(bool backwards, uint32_t* error) noexcept;
+  // The first (last) record the filter procedure keeps.
+  bool bReadFirstKept() noexcept;
+  bool bReadLastKept() noexcept;
   // The program ended the browse (the next procedure check consumes it).
   void SignalEnd() noexcept { endSignalled_ = true; }
   uint32_t nLastFilterError() const noexcept { return filterError_; }
@@ -213,6 +216,9 @@ class CListContent {
   // The step of the timer, through the owner (nRunBackgroundStep).
   int32_t nTimedStep() noexcept;
   void AdaptBatch(uint32_t startTick) noexcept;
+  // A record found past the rows counted so far: the count goes on from
+  // it at once by a page of rows, and the owner shows the new count.
+  void CountOnFromFoundRow(int64_t row) noexcept;
   bool bBackgroundRunning() const noexcept { return backgroundRunning_; }
   bool bTimerRunning() const noexcept { return timerId_ != 0; }
   int64_t nRowsCounted() const noexcept { return rowsCounted_; }
@@ -283,6 +289,7 @@ class CListContent {
 
  private:
   bool bAfterRead(bool read) noexcept;
+  void ReportReadError() noexcept;
   bool bLacksFirstBrowseProcedure() noexcept;
   bool bReadWithSearchValue(bool first) noexcept;
   CListRow* pNewCurrentRow(std::u16string itemData) noexcept;

@@ -268,6 +268,19 @@ int32_t CListContent::nBackgroundStep() noexcept {
   return goesOn ? 1 : 0;
 }
 
+void CListContent::CountOnFromFoundRow(int64_t row) noexcept {
+  const int32_t place = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+  rowsCounted_ = row + 1;
+  SaveBackgroundCursor();
+  const int64_t batch = batch_;
+  batch_ = std::max(sink_->nFirstPageRows(), 1);
+  const bool goesOn = bEngineCanCount() ? bCountBySkipping() : bCountByReading();
+  batch_ = batch;
+  rowsCounted_ = std::max(rowsCounted_, row + 1);
+  GiveBackPosition(place);
+  sink_->BackgroundStepped(!goesOn);
+}
+
 bool CListContent::bStartBackgroundCount() noexcept {
   if (!bound_) return false;
   if (bMemoryMode() && sink_->bFillsTree()) return bTreeFill(0, nullptr);

@@ -111,7 +111,7 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   bool found = source_->bSeekFirst(file_.c_str(), item.c_str(), value, options);
   if (options == ls::kSeekNearest) found = !source_->bOutOfRange(file_.c_str());
   if (!found && !bIn(kSeekModesGoOn, mode)) return -1;
-  if (source_->bOutOfRange(file_.c_str())) return -1;
+  if (source_->bOutOfRange(file_.c_str()) || !bSkipRejected(false, nullptr)) return -1;
   if (bIn(kSeekModesPlain, mode)) return 1;
   if (bMemoryMode()) {
     const int32_t here = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
@@ -122,12 +122,11 @@ int32_t CListContent::nSeek(const std::u16string& item, const CTypedValue& value
   bool exact = false;
   const int64_t row = nCurrentRowNumber(item == pszKeyItem() ? kKeepKeyItem : 0, &exact);
   if (row < 0) return -1;
-  if (backgroundRunning_ && !endReached_ && row >= rowsCounted_) {
-    rowsCounted_ = row + 1;
-    SaveBackgroundCursor();
-  }
+  if (backgroundRunning_ && !endReached_ && row >= rowsCounted_) CountOnFromFoundRow(row);
   const int32_t found32 = int32_t(std::min<int64_t>(row, INT32_MAX));
-  return bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition) ? found32 : -1;
+  if (bRepositionWindow(found32, firstRow, mode & kSeekKeepPosition)) return found32;
+  sink_->RefillFromSource();
+  return -1;
 }
 
 int32_t CListContent::nFindRowOfPosition(int32_t position) noexcept {
@@ -199,7 +198,7 @@ void CListContent::ReloadFromEnd(int32_t rows) noexcept {
     if (CListRow* empty = new (std::nothrow) CListRow(this, u"", -1)) rows_.push_back(empty);
   firstRow_ = int32_t(std::min<int64_t>(total - int64_t(rows_.size()), INT32_MAX));
   std::u16string item;
-  if (rows_.empty() || !bReadLast() || !bCurrentItemData(&item)) return;
+  if (rows_.empty() || !bReadLastKept() || !bCurrentItemData(&item)) return;
   const int32_t last = int32_t(rows_.size()) - 1;
   if (!bStoreRow(last, std::move(item), false)) return;
   NotifyRow(last, 4);
@@ -354,6 +353,8 @@ bool CListContent::bDeleteRow(int32_t row, bool* refilledAtFront, uint32_t* erro
     if (firstRow_ + int64_t(count) > nGetRowCount() || count < 2) closeAtFront();
     else if (!bRestoreRowPosition(rows_[size_t(count) - 2]) || !bFetchRow(count - 1)) closeAtFront();
   }
+  // The deleted record's pin goes before the later ones take its number.
+  UnpinRow(row);
   ShiftPins(-1, row);
   for (int32_t shown = std::max(index, 0); shown < int32_t(rows_.size()); ++shown) NotifyRow(shown, 4);
   return true;

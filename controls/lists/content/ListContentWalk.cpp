@@ -7,7 +7,7 @@ CListRow* CListContent::pWalkRecord(const CListRow* from, bool backwards) noexce
   if (!bound_ || bMemoryMode()) return nullptr;
   const bool read = from ? bRestoreRowPosition(from) && (backwards ? bReadPrevious() : bReadNext()) &&
                                bSkipRejected(backwards, nullptr)
-                         : bReadFirst() && bSkipRejected(false, nullptr);
+                         : bReadFirstKept();
   std::u16string item;
   return read && bCurrentItemData(&item) ? pNewCurrentRow(std::move(item)) : nullptr;
 }

@@ -66,6 +66,12 @@ class IListRowSink {
   virtual void RunBrowseProcedure(uint32_t) noexcept {}
   // An information message (the row limit was reached).
   virtual void ShowLimitMessage(int32_t maximum) noexcept = 0;
+  // A read of the source failed with an error the user is told of (its
+  // engine code and message).
+  virtual void ReportSourceError(uint32_t, const char16_t*) noexcept {}
+  // The rows could not be read again around a found record: the owner
+  // fills itself again from its source.
+  virtual void RefillFromSource() noexcept {}
 
   // A source that is a language variable. Whether the owner's code runs
   // already (a variable is only looked for then); the variable of a name

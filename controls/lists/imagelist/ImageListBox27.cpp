@@ -21,7 +21,12 @@ CImageSettingsRef* pNewImageSettings(uint32_t mode) noexcept {
   return settings;
 }
 
+// The list's events and the row event.
+constexpr int32_t kEvents[] = {14, 35, 33, 15, 16, 22, 23, 24, 25, 21, -1};
+
 }  // namespace
+
+const int32_t* CImageListBox27::pElementList0() noexcept { return kEvents; }
 
 int32_t pCreateImageListBox27(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CImageListBox27>(out); }
 

@@ -19,6 +19,7 @@ class CImageSettingsRef;
 class CImageListBox27 final : public CListBox {
  public:
   static constexpr uint32_t kControlType = 27;
+  static constexpr uint32_t kKindNameMessage = 3460;
   static constexpr int32_t kWrittenVersion = 803, kOldestVersion = 800;
   static constexpr uint32_t kLargeImageMode = 0x50005, kSmallImageMode = 0x50001, kKeptModeBit = 0x200000;
   static constexpr uint32_t kRowEvent = 21;
@@ -26,6 +27,8 @@ class CImageListBox27 final : public CListBox {
   CImageListBox27() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bWriteImagePart(CBinaryStream& stream) noexcept;

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/FieldPainter.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr char16_t kListClass[] = u"LISTBOX";
 constexpr char16_t kComboListClass[] = u"ComboLBox";
+// The events a list's code may handle.
+constexpr int32_t kEvents[] = {14, 35, 33, 15, 16, 22, 23, 24, 25, -1};
 
 }  // namespace
 
@@ -103,15 +106,13 @@ CListRow* CListBox::pGetRowRecord(int32_t row) noexcept {
   return extraRow_;
 }
 
+// An own row's text, a bound row's, or the extra first row's caption.
 const std::u16string* CListBox::pszGetRowTextAt(int32_t row) noexcept {
-  CListRow* record = pGetRowRecordAt(row);
-  return record ? &record->itemData : nullptr;
-}
-
-const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept {
   CListRow* record = pGetRowRecord(row);
   return record ? &record->itemData : nullptr;
 }
+
+const std::u16string* CListBox::pszGetRowText(int32_t row) noexcept { return pszGetRowTextAt(row); }
 
 CListRow* CListBox::pNewOwnRow(const std::u16string& text, int32_t position) noexcept {
   return new (std::nothrow) CListRow(&content_, text, position);
@@ -142,7 +143,10 @@ int32_t CListBox::nAddRowText(const std::u16string& text, uint32_t flags) noexce
     return ui::SendMessage(hWnd(), kMsgAppendRow, TextParameter(text), int32_t(flags | kAddInOrder));
   }
   if (!sorted) return nAppendRow(text, flags);
-  return nInsertRowText(text, nBisectText(text, kSearchWhole, 0, true));
+  const int32_t position = nBisectText(text, kSearchWhole, 0, true);
+  if (auto* owner = dynamic_cast<IComboListOwner*>(owningCombo); owner && owner->bInsertRow(text, position))
+    return position;
+  return nInsertRowText(text, position);
 }
 
 int32_t CListBox::nAppendRow(const std::u16string& text, uint32_t flags) noexcept {
@@ -317,7 +321,7 @@ void CListBox::MoveRow(int32_t from, int32_t to) noexcept {
   rows_.insert(rows_.begin() + to, moved);
   for (int32_t& selected : selection_) FollowMove(selected, from, to);
   for (int32_t& entry : historyBand_.rows) FollowMove(entry, from, to);
-  FollowMove(currentRow_, from, to);
+  for (int32_t* row : {&currentRow_, &pressedRow_, &hotRow_}) FollowMove(*row, from, to);
   OnRowsChanged(kRowsMoved, std::min(from, to));
   RowsChanged();
 }
@@ -333,7 +337,7 @@ void CListBox::SwapRows(int32_t a, int32_t b) noexcept {
 
 void CListBox::SwapCurrentRow(int32_t a, int32_t b) noexcept {
   const auto follow = [a, b](int32_t& row) { row = row == a ? b : row == b ? a : row; };
-  follow(currentRow_);
+  for (int32_t* row : {&currentRow_, &pressedRow_, &hotRow_}) follow(*row);
   for (int32_t& selected : selection_) follow(selected);
   for (int32_t& entry : historyBand_.rows) follow(entry);
 }
@@ -394,6 +398,16 @@ void CListBox::ReportError(CXError* error) noexcept {
     ShowFieldInfo(this, error->pszMessage ? error->pszMessage : u"");
   } catch (...) {
   }
+}
+
+const int32_t* CListBox::pElementList0() noexcept { return kEvents; }
+
+void CListBox::ReportSourceError(uint32_t code, const char16_t* message) noexcept {
+  CXError error;
+  error.nCode = int32_t(code);
+  error.nLevel = kErrorLevelError;
+  error.AppendMessage(message);
+  ReportError(&error);
 }
 
 void CListBox::AppendItem(const std::u16string& text, int32_t position) noexcept {

@@ -25,6 +25,8 @@ class CContextListSource;
 class CListBox : public CCompanionField, public IListRowSink, public IListContentSource {
  public:
   static constexpr uint32_t kControlType = 7;
+  // The message that names the kind in the language's error messages.
+  static constexpr uint32_t kKindNameMessage = 746;
   static constexpr int32_t kWrittenVersion = 624, kOldestVersion = 602, kNewestVersion = 711;
   // Row flags.
   static constexpr uint32_t kRowSelected = 0x1;
@@ -43,6 +45,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   CListBox() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override;
   // The native list's style words: a multiple-selection list of any height
   // (the field draws and selects its rows itself), multi-column with more
@@ -748,6 +752,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // 1 while the work goes on.
   int32_t AppendFetchedRows() noexcept;
   void ShowLimitMessage(int32_t maximum) noexcept override;
+  void ReportSourceError(uint32_t code, const char16_t* message) noexcept override;
+  void RefillFromSource() noexcept override { nBoundOperation(1, nullptr, nullptr); }
   // Memory mode: the records' rows kept as own rows with their positions.
   void AppendItem(const std::u16string& text, int32_t position) noexcept override;
   void DeleteLastItem() noexcept override;

@@ -49,8 +49,8 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   if (!inFillDone_) fillDone_ = false;
   content_.cacheSizeHint = kCacheRows;
   uint32_t error = 0;
-  const bool bound = (source || variable) && content_.bBindSource(variable ? nullptr : source, this, linkedFile,
-                                                                  browseItem, &error);
+  const bool bound = (source || variable) && content_.BindSource(variable ? nullptr : source, this, linkedFile,
+                                                                 browseItem, &error);
   if (!bound) ReportBindError(error);
   if (bound && !variable) {
     content_.SetSearchValue(browseRestrictionOff_ ? CTypedValue() : searchValue);

@@ -314,6 +314,16 @@ bool CContextListSource::bFilterKeyItem(const char16_t* file, std::u16string* ke
 
 uint32_t CContextListSource::nLastError() noexcept {
   if (unavailable_) return kErrNotOffered;
+  const CXError* last = pLastError();
+  return last ? uint32_t(last->nCode) : 0;
+}
+
+const char16_t* CContextListSource::pszErrorText() noexcept {
+  const CXError* last = unavailable_ ? nullptr : pLastError();
+  return last && last->pszMessage ? last->pszMessage : u"";
+}
+
+const CXError* CContextListSource::pLastError() noexcept {
   const auto* last = reinterpret_cast<const CXError*>(nCall(kOpGetLastError));
-  return last && last->bIsError() ? uint32_t(last->nCode) : 0;
+  return last && last->bIsError() ? last : nullptr;
 }

@@ -17,6 +17,7 @@
 
 #include "controls/lists/content/ListSource.h"
 
+class CXError;
 struct IDatabaseContextFace;
 
 class CContextListSource final : public IListSource {
@@ -83,7 +84,7 @@ class CContextListSource final : public IListSource {
   void ReattachWindow() noexcept override {}
 
   uint32_t nLastError() noexcept override;
-  const char16_t* pszErrorText() noexcept override { return u""; }
+  const char16_t* pszErrorText() noexcept override;
   void ClearError() noexcept override { unavailable_ = false; }
 
   // The current record's number; -1 without one.
@@ -111,6 +112,8 @@ class CContextListSource final : public IListSource {
   };
   explicit CContextListSource(IDatabaseContextFace* context) noexcept;
   ~CContextListSource();
+  // The context's last error, when it holds one.
+  const CXError* pLastError() noexcept;
   uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0, uintptr_t a4 = 0,
                   uintptr_t a5 = 0) noexcept;
   bool bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t options) noexcept;

@@ -58,6 +58,10 @@ class ImageListBox : public KindsTest {
 
 TEST_F(ImageListBox, FactoryMakesTheKindWithItsDefaults) {
   EXPECT_EQ(list_->nGetControlType(), 27u);
+  EXPECT_EQ(static_cast<ILanguageObject*>(list_)->nTypeNameMessage(), 3460u) << "the kind's name";
+  EXPECT_TRUE(list_->bInElementList(21, 0)) << "the row event";
+  EXPECT_TRUE(list_->bInElementList(33, 0));
+  EXPECT_FALSE(list_->bInElementList(17, 0));
   EXPECT_EQ(list_->gridMode, 1);
   EXPECT_EQ(list_->verticalScrolling, 1);
   EXPECT_EQ(list_->imageWidth, 100);

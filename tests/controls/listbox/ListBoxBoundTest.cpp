@@ -154,6 +154,26 @@ TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRo
   EXPECT_EQ(Text(read), u"") << "no row: the empty text";
 }
 
+// A value whose record is found but whose rows cannot all be read again
+// (the file changed under the list) refills the list from its source.
+TEST_F(BoundListBox, AFoundRecordWhoseRowsCannotBeReadAgainRefillsTheList) {
+  list_->storedItem = u"Code";
+  Open();
+  CountAll();
+  list_->nSetFirstVisibleRow(400);
+  ASSERT_NE(TextOf(list_->nFirstVisibleRow()), listtest::Key(0));
+  source_.failNextFrom = 70003;
+  CTypedValue wanted;
+  wanted.SetString(listtest::Key(70000).c_str());
+  static_cast<ILanguageObject*>(list_)->SetProperty1(&wanted);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "the list shows its first rows again";
+  EXPECT_EQ(TextOf(0), listtest::Key(0));
+  EXPECT_EQ(TextOf(5), listtest::Key(5));
+  source_.failNextFrom = -1;
+  CountAll();
+  EXPECT_EQ(list_->nGetRowCount(), kRecords);
+}
+
 // Under a search value the row of a value counts only the records the
 // search value keeps.
 TEST_F(BoundListBox, TheValueFindsItsRowAmongTheRecordsTheSearchValueKeeps) {

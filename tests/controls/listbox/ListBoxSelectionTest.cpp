@@ -153,6 +153,21 @@ TEST_F(ListBoxSelection, PressHighlightShowsThePressedRowWhileItIsHeld) {
   }
 }
 
+// Rows moved or exchanged by the program while a row is held: the pressed
+// row follows its record.
+TEST_F(ListBoxSelection, ThePressedRowFollowsItsRecordWhenRowsMove) {
+  Rows({u"r0", u"r1", u"r2", u"r3"});
+  Open();
+  Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
+  ASSERT_EQ(list_->nPressedRow(), 1);
+  list_->MoveRow(1, 3);
+  EXPECT_EQ(list_->nPressedRow(), 3);
+  list_->SwapRows(3, 0);
+  EXPECT_EQ(list_->nPressedRow(), 0);
+  EXPECT_EQ(TextOf(0), u"r1");
+  Send(ui::WM_LBUTTONUP, 0, (20 << 16) | 5);
+}
+
 TEST_F(ListBoxSelection, SelectionStateComesBackAfterTheRowChanged) {
   Rows({u"r0", u"r1", u"r2", u"r3", u"r4"});
   Open();

@@ -25,6 +25,10 @@ TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   list_->initialRowsText = u"Un\r\nDeux\nTrois";
   Open();
   EXPECT_EQ(list_->nGetControlType(), 7u);
+  EXPECT_EQ(static_cast<ILanguageObject*>(list_)->nTypeNameMessage(), 746u) << "the kind's name";
+  for (uint32_t event : {14u, 35u, 33u, 15u, 16u, 22u, 23u, 24u, 25u})
+    EXPECT_TRUE(list_->bInElementList(event, 0)) << "event " << event;
+  EXPECT_FALSE(list_->bInElementList(21, 0)) << "the row event is the image list's";
   EXPECT_EQ(list_->nGetRowCount(), 3);
   EXPECT_EQ(TextOf(1), u"Deux");
   EXPECT_EQ(list_->nGetPageRowCount(), 6);

@@ -37,7 +37,7 @@ class ListContent : public KindsTest {
     window_->nReleaseReference();
     KindsTest::TearDown();
   }
-  void Bind() { ASSERT_TRUE(content->bBindSource(&source, &sink, u"Customer", u"")); }
+  void Bind() { ASSERT_TRUE(content->BindSource(&source, &sink, u"Customer", u"")); }
   // Lets the timer run until the background work ends.
   int RunBackground(int limit = 100) {
     int ticks = 0;
@@ -62,7 +62,7 @@ class ListContent : public KindsTest {
 };
 
 TEST_F(ListContent, BindingNeedsANameAndTakesOneReference) {
-  EXPECT_FALSE(content->bBindSource(&source, &sink, u"", u""));
+  EXPECT_FALSE(content->BindSource(&source, &sink, u"", u""));
   EXPECT_FALSE(content->bBound());
   Bind();
   EXPECT_EQ(source.references, 1);
@@ -252,6 +252,68 @@ TEST_F(ListContent, SeeksAndShowsTheFoundRecordFirst) {
   EXPECT_EQ(content->nSeekWrapper(u"Name", value, CListContent::kSeekGenericMode, &first), 50)
       << "row 50 of the records starting with the search value";
   EXPECT_TRUE(source.filtered);
+}
+
+// A record found past the rows counted so far counts a page of rows more
+// at once: it shows first, not at the bottom of a window that would end at
+// it. Both ways of counting: by the engine's skips and by reading.
+TEST_F(ListContent, ASeekPastTheRowsCountedCountsOnFromTheFoundRecord) {
+  for (const bool engineCounts : {true, false}) {
+    source.countsDirectly = engineCounts;
+    content = std::make_unique<CListContent>();
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount());
+    ASSERT_TRUE(content->bTimerRunning());
+    ASSERT_LT(content->nGetRowCount(), 100);
+    const int steps = sink.steps;
+    CTypedValue value;
+    value.SetString(Key(500).c_str());
+    int32_t first = -1;
+    const int32_t row = content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first);
+    ASSERT_GE(row, 0) << engineCounts;
+    EXPECT_EQ(content->nGetRowCount(), row + 1 + sink.firstPage) << engineCounts;
+    EXPECT_EQ(first, row) << engineCounts;
+    EXPECT_EQ(RowKey(row), Key(500)) << engineCounts;
+    EXPECT_EQ(source.CurrentKey(), Key(500)) << "the file stays on the found record";
+    EXPECT_EQ(sink.steps, steps + 1) << "the owner shows the new count";
+    EXPECT_TRUE(content->bTimerRunning()) << "the count goes on in the background";
+    content->EndBrowse();
+  }
+}
+
+// A found record whose rows cannot all be read again (the file changed
+// under the list) gives no row, and the owner fills itself again.
+TEST_F(ListContent, ASeekWhoseRowsCannotBeReadAgainHasTheOwnerRefill) {
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground();
+  CTypedValue value;
+  value.SetString(Key(300).c_str());
+  int32_t first = -1;
+  ASSERT_GE(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), 0);
+  EXPECT_EQ(sink.refills, 0);
+  source.failNextFrom = 503;
+  value.SetString(Key(500).c_str());
+  EXPECT_EQ(content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first), -1);
+  EXPECT_EQ(sink.refills, 1);
+  content->EndBrowse();
+}
+
+// A pinned row (a selected row of a browsing list) that is deleted takes
+// its pin along; the pinned row after it takes its number.
+TEST_F(ListContent, ADeletedPinnedRowLeavesItsNumberToTheNextPinnedRow) {
+  Bind();
+  ASSERT_TRUE(content->bResizeCache(10, false));
+  ASSERT_TRUE(content->bPinRow(3));
+  ASSERT_TRUE(content->bPinRow(4));
+  content->SetFirstRow(50);
+  ASSERT_EQ(content->nCacheIndex(3), -1) << "the pinned rows left the cache";
+  bool refilled = false;
+  uint32_t error = 0;
+  ASSERT_TRUE(content->bDeleteRow(3, &refilled, &error));
+  EXPECT_EQ(RowKey(3), Key(4));
+  EXPECT_EQ(RowKey(4), u"<none>");
+  content->EndBrowse();
 }
 
 TEST_F(ListContent, DeletedAndInsertedRecordsKeepTheWindowFull) {
@@ -555,6 +617,93 @@ TEST_F(ListContentFilter, TheFilterProcedureKeepsSkipsOrEndsTheRows) {
   }
 }
 
+// The records the filter rejects are never a row: not at the top, not at
+// the bottom, not where a row outside the cache is looked up and not where
+// a seek lands.
+TEST_F(ListContentFilter, PositioningStepsOverTheRecordsTheFilterRejects) {
+  source.records.resize(100);
+  sink.filter = [](const std::u16string& k) { return Number(k) < 2 || Number(k) == 99 ? 0 : 1; };
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  RunBackground(400);
+  ASSERT_EQ(content->nGetRowCount(), 97);
+  ASSERT_TRUE(content->bResizeCache(5, false));
+  struct Row {
+    int32_t first;
+    std::u16string key;
+  } rows[] = {{50, Key(52)}, {0, Key(2)}, {96, Key(98)}, {0, Key(2)}};
+  for (const Row& row : rows) {
+    content->SetFirstRow(row.first);
+    EXPECT_EQ(RowKey(row.first), row.key) << "first row " << row.first;
+  }
+  struct Place {
+    int32_t row;
+    std::u16string key;
+  } places[] = {{0, Key(2)}, {3, Key(5)}, {40, Key(42)}, {5, Key(7)}};
+  for (const Place& place : places) {
+    ASSERT_TRUE(content->bPositionOnRow(place.row)) << place.row;
+    EXPECT_EQ(source.CurrentKey(), place.key) << "row " << place.row;
+  }
+  content->ReloadFromEnd(5);
+  EXPECT_EQ(RowKey(96), Key(98)) << "the cache filled from the end";
+  EXPECT_EQ(RowKey(92), Key(94));
+  CTypedValue sought;
+  sought.SetString(Key(1).c_str());
+  EXPECT_EQ(content->nSeek(u"Name", sought, CListContent::kSeekGenericMode, nullptr), 0);
+  EXPECT_EQ(RowKey(0), Key(2)) << "a seek onto a rejected record goes on to the next one kept";
+  content->EndBrowse();
+}
+
+}  // namespace
+
+namespace {
+
+// A failed read ends the rows; the failures the engine reports as damage
+// or refusal are told to the owner with the engine's message, once.
+TEST_F(ListContent, AReadThatFailsWithAReportedErrorTellsTheOwner) {
+  source.errorText = u"Damaged memo";
+  struct Row {
+    uint32_t code;
+    bool reported;
+  } rows[] = {{70034, true}, {70199, true}, {70311, true}, {70019, false}, {70100, false}, {0, false}};
+  for (const Row& row : rows) {
+    source.failNextFrom = 4;
+    source.lastError = row.code;
+    sink.reports.clear();
+    content = std::make_unique<CListContent>();
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount()) << row.code;
+    EXPECT_EQ(content->nCachedRows(), 5) << row.code;
+    EXPECT_EQ(content->nGetRowCount(), 5) << row.code;
+    ASSERT_EQ(sink.reports.size(), row.reported ? 1u : 0u) << row.code;
+    if (row.reported) {
+      EXPECT_EQ(sink.reports[0].first, row.code);
+      EXPECT_EQ(sink.reports[0].second, u"Damaged memo");
+    }
+    content->EndBrowse();
+  }
+}
+
+// What the owner attached to a cached row (a table row's cell looks, an
+// image list row's image) outlives a new reading of the row.
+struct CTestAttachment final : CRowAttachment {};
+
+TEST_F(ListContent, ARowReadAgainKeepsWhatTheOwnerAttachedToIt) {
+  Bind();
+  ASSERT_TRUE(content->bResizeCache(6, false));
+  auto* attached = new CTestAttachment;
+  content->pGetRow(2)->attachment.reset(attached);
+  const CListRow* before = content->pGetRow(2);
+  ASSERT_TRUE(content->bRefreshRow(2));
+  EXPECT_NE(content->pGetRow(2), before) << "a new row record";
+  EXPECT_EQ(content->pGetRow(2)->attachment.get(), attached);
+  EXPECT_EQ(RowKey(2), Key(2));
+  int32_t moved = 0;
+  EXPECT_EQ(content->nScroll(1, &moved), 0);
+  EXPECT_EQ(content->pGetRow(3)->attachment, nullptr) << "a row read for the first time has none";
+  content->EndBrowse();
+}
+
 }  // namespace
 
 namespace {
@@ -596,7 +745,7 @@ TEST_F(ListContentSource, TheEndOfABrowseDetachesTemporarySourcesOfMostKinds) {
     SCOPED_TRACE(row.kind);
     source.detached = source.released = 0;
     source.properties[12].SetInt32(row.kind);
-    ASSERT_TRUE(content->bBindSource(&source, &sink, row.file, u""));
+    ASSERT_TRUE(content->BindSource(&source, &sink, row.file, u""));
     content->EndBrowse();
     EXPECT_EQ(source.detached, row.detached);
     EXPECT_EQ(source.released, 1) << "the engine's browse is released either way";

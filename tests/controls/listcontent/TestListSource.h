@@ -50,6 +50,7 @@ class CTestListSource final : public IListSource {
   bool bReadFirst(const char16_t*, const char16_t*, uint32_t) noexcept override { return Go(low()); }
   bool bReadLast(const char16_t*, const char16_t*, uint32_t) noexcept override { return Go(high() - 1); }
   bool bReadNext(const char16_t*, const char16_t*, uint32_t) noexcept override {
+    if (failNextFrom >= 0 && current_ >= failNextFrom) return Go(-1);
     return current_ < 0 ? Go(-1) : Go(current_ + 1);
   }
   bool bReadPrevious(const char16_t*, const char16_t*, uint32_t) noexcept override {
@@ -188,7 +189,7 @@ class CTestListSource final : public IListSource {
   const char16_t* pszErrorText() noexcept override { return errorText.c_str(); }
   void DetachWindow(uintptr_t) noexcept override { ++detached; }
   void ReattachWindow() noexcept override {}
-  uint32_t nLastError() noexcept override { return 0; }
+  uint32_t nLastError() noexcept override { return lastError; }
   void ClearError() noexcept override {}
 
   std::u16string CurrentKey() const { return current_ < 0 ? u"" : records[size_t(current_)].key; }
@@ -209,6 +210,9 @@ class CTestListSource final : public IListSource {
   std::map<int32_t, CTypedValue> properties;
   std::map<std::u16string, int32_t> itemKinds;
   int32_t sizeHint = 0;
+  // A next read from this record on fails (-1: none), leaving lastError.
+  int64_t failNextFrom = -1;
+  uint32_t lastError = 0;
 
  private:
   static std::u16string Text(const CTypedValue& value) {

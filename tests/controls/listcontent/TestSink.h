@@ -58,6 +58,9 @@ class CTestSink final : public IListRowSink {
     if (ended) ++endings;
   }
   void ShowLimitMessage(int32_t limit) noexcept override { limitShown = limit; }
+  void ReportSourceError(uint32_t code, const char16_t* message) noexcept override {
+    reports.emplace_back(code, message);
+  }
   // Only a filter's code (event 45) exists.
   bool bHasEventCode(uint32_t event) noexcept override { return event == 45 && bool(filter); }
   // The filter answers a number for a record's key, or -1 for no value.
@@ -80,7 +83,9 @@ class CTestSink final : public IListRowSink {
   int changes = 0, steps = 0, endings = 0, limitShown = 0, filterRuns = 0;
   std::function<int(const std::u16string&)> filter;
   std::vector<std::pair<std::u16string, int32_t>> items;
-  int sorts = 0;
+  int sorts = 0, refills = 0;
+  void RefillFromSource() noexcept override { ++refills; }
+  std::vector<std::pair<uint32_t, std::u16string>> reports;
   std::vector<std::u16string> sortKeys;
 
  private:

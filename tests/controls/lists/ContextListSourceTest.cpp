@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/component/DatabaseContextFace.h"
@@ -125,6 +126,26 @@ TEST_F(ContextListSourceRestore, ADeletedRecordIsNotRestored) {
   ASSERT_TRUE(source_->bDeleteRecord(u"Note"));
   EXPECT_FALSE(source_->bRestorePosition(saved, listsource::kRestoreKeep));
   source_->FreePosition(saved);
+}
+
+}  // namespace
+
+namespace {
+
+using ContextListSourceErrors = ContextListSourceRestore;
+
+// The context's last error gives its number and its message; none gives 0
+// and an empty text.
+TEST_F(ContextListSourceErrors, TheLastErrorGivesItsNumberAndItsMessage) {
+  source_->ClearError();
+  EXPECT_EQ(source_->nLastError(), 0u);
+  EXPECT_EQ(std::u16string(source_->pszErrorText()), u"");
+  ASSERT_TRUE(source_->bReadRecordNumber(u"Note", 12));
+  CTypedValue value;
+  EXPECT_FALSE(source_->bReadItem(u"Note", u"NoSuchItem", &value));
+  ASSERT_NE(source_->nLastError(), 0u);
+  const std::u16string message = source_->pszErrorText();
+  EXPECT_NE(message.find(u"NoSuchItem"), std::u16string::npos);
 }
 
 }  // namespace

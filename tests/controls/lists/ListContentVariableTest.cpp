@@ -147,7 +147,7 @@ class ListVariable : public ::testing::Test {
   }
   bool Bind(const std::u16string& name = u":gtRows") {
     error = 0;
-    return content.bBindSource(nullptr, &owner, name, u"", &error);
+    return content.BindSource(nullptr, &owner, name, u"", &error);
   }
   CTextVariable variable;
   CRowsOwner owner;

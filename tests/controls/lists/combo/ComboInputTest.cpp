@@ -216,3 +216,22 @@ TEST_F(ComboTest, ATapOnAHistoryRowChoosesItsRow) {
 }
 
 }  // namespace
+
+namespace combotest {
+namespace {
+
+// A sorted combo's new row goes in through the combo: the chosen row stays
+// chosen when a row sorts in before it.
+TEST_F(ComboTest, ARowSortedInBeforeTheChosenRowKeepsItChosen) {
+  Open(false, {u"Brest", u"Dijon"});
+  combo_->pListPart()->sorted = 1;
+  combo_->SelectRow(1);
+  ASSERT_EQ(combo_->DisplayedRowText(), u"Dijon");
+  EXPECT_EQ(combo_->nAddRow(u"Arles", 0), 0);
+  EXPECT_EQ(combo_->nSelectedRow, 2);
+  EXPECT_EQ(Value(), 3);
+  EXPECT_EQ(combo_->DisplayedRowText(), u"Dijon");
+}
+
+}  // namespace
+}  // namespace combotest
