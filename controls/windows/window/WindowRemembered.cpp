@@ -55,6 +55,8 @@ void CWindow::RestoreRemembered() noexcept {
 
 void CWindow::RestoreSavedState() noexcept {
   if (!*pszGetName()) return;
+  // The user's remember choice, kept in the store, replaces the description's.
+  for (CField* field : Fields) field->LoadRememberMode();
   RestoreRemembered();
   for (CField* field : Fields) field->RestoreState();
 }
