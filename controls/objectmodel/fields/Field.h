@@ -577,6 +577,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // Bit 1 of the painting state (read back by operation 122); set, it is
   // set on the field's window too.
   ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty29(CTypedValue* value) noexcept override;
   void SetPaintFlag2(bool on) noexcept;
   ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
