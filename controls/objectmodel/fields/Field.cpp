@@ -185,8 +185,6 @@ bool CField::bIsShown() noexcept {
   return (!pContainerField || pContainerField->bIsShown()) && nState != kHidden && bVisible;
 }
 
-bool CField::bIsEnabled() noexcept { return hWnd() ? ui::IsWindowEnabled(hWnd()) : nState != kGreyed; }
-
 bool CField::bCanTakeFocus() noexcept {
   return bTabStop && bVisible && nState != kHidden && nState != kGreyed && nState != kReadOnlyGreyed &&
          (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));

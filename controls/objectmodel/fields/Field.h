@@ -300,6 +300,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void ClampToLimits(platform::ui::Rect& rect) const noexcept;
   // Whether a point lies in the client rectangle placed at minus the frame offsets.
   bool bHitTest(int32_t x, int32_t y) const noexcept;
+  // Whether the field takes input: its state is active, its window's too
+  // and it lies in the plane shown; its container field takes input too or
+  // is a read-only table. A window answers whether its window is enabled.
   bool bIsEnabled() noexcept;
 
   // Overlaps (lists hold one reference on each member).
@@ -487,6 +490,8 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bHiddenByContainer(int32_t mode) noexcept;
   bool bIsReallyVisible() noexcept;
   bool bIsVisibleInPlane() noexcept;
+  // Whether the field exists in the plane its group or window shows now.
+  bool bIsInShownPlane() noexcept;
   // Planes as the language writes them: "2,5", or one number.
   void SetPlanes(const std::u16string& text) noexcept;
   std::u16string PlanesText() const;

@@ -213,6 +213,60 @@ TEST_F(Focus, AFocusWindowClaimedByTheLeavingFieldDoesNotStopTheMove) {
 }
 
 // A group (kind 31) that records being entered and left, and may refuse.
+// A field takes input when its state, its window's state, the plane shown
+// and its container field all allow it; a read-only table lets its cell
+// fields take input.
+TEST_F(Focus, AFieldIsEnabledWhenItsStateItsContainerAndItsWindowAllowIt) {
+  class CGroup final : public CTestField<31> {};
+  class CTable final : public CTestField<9> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
+  CField* group = pFieldOfInterface(part);
+  ASSERT_EQ(nCreateFieldOfKind<CTable>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  CField* field = fields_[0];
+  struct Row {
+    const char* what;
+    int32_t state;
+    CField* container;
+    int32_t containerState;
+    int32_t windowState;
+    int32_t plane;
+    bool enabled;
+  } rows[] = {
+      {"active", 0, nullptr, 0, 0, 0, true},
+      {"read-only", 1, nullptr, 0, 0, 0, false},
+      {"greyed", 4, nullptr, 0, 0, 0, false},
+      {"marked read-only", 5, nullptr, 0, 0, 0, false},
+      {"window read-only", 0, nullptr, 0, 1, 0, false},
+      {"in the plane shown", 0, nullptr, 0, 0, 1, true},
+      {"in another plane", 0, nullptr, 0, 0, 2, false},
+      {"in an active group", 0, group, 0, 0, 0, true},
+      {"in a read-only group", 0, group, 1, 0, 0, false},
+      {"in a greyed group", 0, group, 4, 0, 0, false},
+      {"in a read-only table", 0, table, 1, 0, 0, true},
+      {"in a greyed table", 0, table, 4, 0, 0, false},
+  };
+  window_->nShownPlane = 1;
+  for (const Row& row : rows) {
+    field->nState = row.state;
+    field->pContainerField = row.container;
+    if (row.container) row.container->nState = row.containerState;
+    window_->nState = row.windowState;
+    field->nPlane = row.plane;
+    EXPECT_EQ(field->bIsEnabled(), row.enabled) << row.what;
+  }
+  field->pContainerField = nullptr;
+  field->nState = window_->nState = field->nPlane = 0;
+  // The window itself answers for its system window.
+  EXPECT_TRUE(window_->bIsEnabled());
+  ui::EnableWindow(window_->hWnd(), false);
+  EXPECT_FALSE(window_->bIsEnabled());
+  ui::EnableWindow(window_->hWnd(), true);
+  group->nReleaseReference();
+  table->nReleaseReference();
+}
+
 class CTracedGroup final : public CTestField<31> {
  public:
   bool bOnEnter(int32_t reason) noexcept override {
