@@ -180,11 +180,6 @@ ui::Rect CField::CurrentRect() const noexcept {
   return {left, top, Saturated(int64_t(left) + nWidth), Saturated(int64_t(top) + nHeight)};
 }
 
-bool CField::bIsShown() noexcept {
-  if (hWnd() && (ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_VISIBLE)) return true;
-  return (!pContainerField || pContainerField->bIsShown()) && nState != kHidden && bVisible;
-}
-
 bool CField::bCanTakeFocus() noexcept {
   return bTabStop && bVisible && nState != kHidden && nState != kGreyed && nState != kReadOnlyGreyed &&
          (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));

@@ -281,7 +281,8 @@ class CField : public CWindowObject, public CLanguageObject {
   // saturate rather than overflow on the numbers of a damaged description.
   platform::ui::Rect DescribedRect() const noexcept;
   platform::ui::Rect CurrentRect() const noexcept;
-  // Shown: WS_VISIBLE, or visible in a shown container.
+  // Whether the field lies in the plane shown by the table, group or
+  // window holding it (its own visibility aside).
   bool bIsShown() noexcept;
   // Coordinates: a point of the field's window in the holding window's
   // client coordinates (unchanged without a holding window), and the
@@ -490,8 +491,6 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bHiddenByContainer(int32_t mode) noexcept;
   bool bIsReallyVisible() noexcept;
   bool bIsVisibleInPlane() noexcept;
-  // Whether the field exists in the plane its group or window shows now.
-  bool bIsInShownPlane() noexcept;
   // Planes as the language writes them: "2,5", or one number.
   void SetPlanes(const std::u16string& text) noexcept;
   std::u16string PlanesText() const;

@@ -86,6 +86,7 @@ int32_t CField::nShownPlaneOfHolder() noexcept {
 }
 
 bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
+  if (bIsTableColumn()) return pContainerField->bExistsInPlane(plane, flags);
   if (!(flags & 1) && pContainer) {
     CField* owner = pContainer->pOwnerField();
     if (owner && owner != pWindow && owner->nGetControlType() != kGroupKind && !owner->bExistsInPlane(plane, flags))
@@ -94,12 +95,17 @@ bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
   return nPlane == 0 || nPlane == plane || std::find(pExtraPlanes.begin(), pExtraPlanes.end(), plane) != pExtraPlanes.end();
 }
 
-bool CField::bIsInShownPlane() noexcept {
+bool CField::bIsShown() noexcept {
+  if (bIsTableColumn()) return pContainerField->bIsShown();
   if (nPlane == 0) return true;
-  return hWnd() && bExistsInPlane(nShownPlaneOfHolder(), 0);
+  if (!hWnd()) return false;
+  if (bIsGroup(pContainerField)) return bExistsInPlane(pContainerField->nShownPlane, 0);
+  CField* owner = pListOwnerOf(this);
+  if (owner && !owner->bIsShown()) return false;
+  return bExistsInPlane(pWindow ? pWindow->nShownPlane : 1, 0);
 }
 
-bool CField::bIsVisibleInPlane() noexcept { return bVisible && bIsInShownPlane(); }
+bool CField::bIsVisibleInPlane() noexcept { return bVisible && bIsShown(); }
 
 bool CField::bIsEnabled() noexcept {
   // The window object answers for its own window, which modal windows
@@ -108,7 +114,7 @@ bool CField::bIsEnabled() noexcept {
   if (pContainerField && !pContainerField->bIsEnabled() &&
       !(bIsTable(pContainerField) && pContainerField->nState == kReadOnly))
     return false;
-  if (pWindow && pWindow != this && (pWindow->nState != kActive || !bIsInShownPlane())) return false;
+  if (pWindow && pWindow != this && (pWindow->nState != kActive || !bIsShown())) return false;
   return nState == kActive;
 }
 

@@ -267,6 +267,44 @@ TEST_F(Focus, AFieldIsEnabledWhenItsStateItsContainerAndItsWindowAllowIt) {
   table->nReleaseReference();
 }
 
+// A field is shown when it lies in the plane its holder shows: a table's
+// column in the table's, a field of a group in the group's.
+TEST_F(Focus, AFieldIsShownInThePlaneItsHolderShows) {
+  class CTable final : public CTestField<9> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTable>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  CField* field = fields_[0];
+  window_->nShownPlane = 1;
+  struct Row {
+    const char* what;
+    int32_t plane;
+    bool shown;
+  } rows[] = {{"every plane", 0, true}, {"the plane shown", 1, true}, {"another plane", 2, false}};
+  for (const Row& row : rows) {
+    field->nPlane = row.plane;
+    EXPECT_EQ(field->bIsShown(), row.shown) << row.what;
+  }
+  field->bVisible = 0;
+  field->nPlane = 1;
+  EXPECT_TRUE(field->bIsShown()) << "its own visibility aside";
+  EXPECT_FALSE(field->bIsVisibleInPlane());
+  field->bVisible = 1;
+  // A column lies where its table lies.
+  field->pContainerField = table;
+  table->pWindow = window_;
+  table->nPlane = 2;
+  EXPECT_FALSE(field->bIsShown());
+  EXPECT_FALSE(field->bExistsInPlane(1, 0));
+  table->nPlane = 0;
+  field->nPlane = 2;
+  EXPECT_TRUE(field->bIsShown());
+  EXPECT_TRUE(field->bExistsInPlane(1, 0));
+  field->pContainerField = nullptr;
+  field->nPlane = 0;
+  table->nReleaseReference();
+}
+
 class CTracedGroup final : public CTestField<31> {
  public:
   bool bOnEnter(int32_t reason) noexcept override {
