@@ -700,6 +700,13 @@ class CField : public CWindowObject, public CLanguageObject {
   // The application records the field and its full name as the current
   // field of the running code.
   void SetCurrentFieldName() noexcept;
+  // The full name: "Table[row].Name" for a column of a table (its current
+  // row counted from 1), else the container's or the window's full name,
+  // ".", and the name; the name alone outside both.
+  void GetFullName(char16_t** text) noexcept override;
+  std::u16string FullName(int depth = 0);
+  // On a table: the row its column fields show now (-1: none).
+  virtual int32_t nCurrentRowOfColumns() noexcept { return -1; }
   bool bRunEntryEvent() noexcept;
   bool bRunExitEvent() noexcept;
   bool bRunEvent17() noexcept;
