@@ -181,8 +181,7 @@ ui::Rect CField::CurrentRect() const noexcept {
 }
 
 bool CField::bCanTakeFocus() noexcept {
-  return bTabStop && bVisible && nState != kHidden && nState != kGreyed && nState != kReadOnlyGreyed &&
-         (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));
+  return bIsTabStopNow() && (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));
 }
 
 uint32_t CField::nBackgroundColour() noexcept { return nGetAppearanceColour(kAppearanceBack); }

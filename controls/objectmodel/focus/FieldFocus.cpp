@@ -166,7 +166,7 @@ bool CField::bIsDisabled() noexcept {
 
 bool CField::bCanTakeKeyboardFocus() noexcept { return !bIsDisabled() && bTabFlag2; }
 
-bool CField::bIsTabStopNow() noexcept { return bTabStop && bIsReallyVisible() && !bIsDisabled() && nState == kActive; }
+bool CField::bIsTabStopNow() noexcept { return bTabStop && bIsReallyVisible() && bIsEnabled(); }
 
 void CField::SetState(int32_t state) noexcept {
   const int32_t old = nState;

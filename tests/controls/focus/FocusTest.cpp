@@ -110,6 +110,37 @@ TEST_F(Focus, TabOrderAndStatesMoveTheFocusOn) {
   EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
 }
 
+// The tab order passes over the fields that take no input now: read-only
+// ones, those of another plane and those of a read-only group.
+TEST_F(Focus, TheTabOrderPassesOverFieldsThatTakeNoInput) {
+  class CGroup final : public CTestField<31> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
+  CField* group = pFieldOfInterface(part);
+  window_->nShownPlane = 1;
+  struct Row {
+    const char* what;
+    int32_t state, plane, groupState;
+  } rows[] = {{"read-only", CField::kReadOnly, 0, -1},
+              {"in another plane", CField::kActive, 2, -1},
+              {"in a read-only group", CField::kActive, 0, CField::kReadOnly}};
+  for (const Row& row : rows) {
+    fields_[1]->nState = row.state;
+    fields_[1]->nPlane = row.plane;
+    fields_[1]->pContainerField = row.groupState < 0 ? nullptr : group;
+    group->nState = row.groupState;
+    EXPECT_FALSE(fields_[1]->bCanTakeFocus()) << row.what;
+    window_->SetFocusToField(fields_[0]);
+    EXPECT_EQ(ui::GetFocus(), fields_[2]->hWnd()) << row.what;
+    ui::SetFocus(fields_[0]->hWnd());
+  }
+  fields_[1]->nState = CField::kActive;
+  fields_[1]->nPlane = 0;
+  fields_[1]->pContainerField = nullptr;
+  EXPECT_TRUE(fields_[1]->bCanTakeFocus());
+  group->nReleaseReference();
+}
+
 // A field that stops taking input gives up the mouse capture, read-only
 // states included; one made active again keeps it.
 TEST_F(Focus, AFieldThatNoLongerTakesInputGivesUpTheCapture) {
