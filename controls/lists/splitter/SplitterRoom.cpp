@@ -47,7 +47,7 @@ CSavedPositionField28::SRoomFrame CSavedPositionField28::RoomFrame() noexcept {
 int32_t CSavedPositionField28::nFollowingEdgeBeside(CField& field, int32_t extent) noexcept {
   const uint16_t moves = vertical ? kAnchorMoveX : kAnchorMoveY;
   for (CField* other : fieldsAfter) {
-    if (other == &field || !other->hWnd() || !other->bIsShown() || !(other->nAnchorFlags() & moves)) continue;
+    if (other == &field || !other->hWnd() || !other->bIsVisibleInPlane() || !(other->nAnchorFlags() & moves)) continue;
     const uint32_t kind = other->nGetControlType();
     if (kind == kControlType || kind == kImageKind) continue;
     const bool beside = vertical ? other->nY < FarEdge(field, false) && field.nY < FarEdge(*other, false)
@@ -97,7 +97,7 @@ int32_t CSavedPositionField28::nRoomOfSide(uint32_t flags) noexcept {
   int32_t room = kUnbounded;
   for (CField* field : before ? fieldsBefore : fieldsAfter) {
     const uint32_t kind = field->nGetControlType();
-    if (kind == kControlType || kind == kImageKind || !field->hWnd() || !field->bIsShown()) continue;
+    if (kind == kControlType || kind == kImageKind || !field->hWnd() || !field->bIsVisibleInPlane()) continue;
     CField* link = before ? (vertical ? field->pSepEndX : field->pSepEndY) : (vertical ? field->pSepStartX : field->pSepStartY);
     if (link && link != this) continue;
     const int32_t own = nRoomOfField(flags, *field, frame);

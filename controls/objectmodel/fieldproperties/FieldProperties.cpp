@@ -147,6 +147,13 @@ ILanguageObject* CField::SetProperty24(CTypedValue* value) noexcept {
   return this;
 }
 
+// The described state, taken by the field's window when it is made.
+ILanguageObject* CField::SetProperty29(CTypedValue* value) noexcept {
+  const int32_t state = IntOf(value);
+  if (bRangeAccepts(state)) nBaseInt1 = state;
+  return this;
+}
+
 void CField::SetPaintFlag2(bool on) noexcept {
   byPaintState = uint8_t((byPaintState & ~kPaintFlag2) | (on ? kPaintFlag2 : 0));
   if (on && pWindow && pWindow != this) pWindow->SetPaintFlag2(true);

@@ -180,16 +180,8 @@ ui::Rect CField::CurrentRect() const noexcept {
   return {left, top, Saturated(int64_t(left) + nWidth), Saturated(int64_t(top) + nHeight)};
 }
 
-bool CField::bIsShown() noexcept {
-  if (hWnd() && (ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_VISIBLE)) return true;
-  return (!pContainerField || pContainerField->bIsShown()) && nState != kHidden && bVisible;
-}
-
-bool CField::bIsEnabled() noexcept { return hWnd() ? ui::IsWindowEnabled(hWnd()) : nState != kGreyed; }
-
 bool CField::bCanTakeFocus() noexcept {
-  return bTabStop && bVisible && nState != kHidden && nState != kGreyed && nState != kReadOnlyGreyed &&
-         (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));
+  return bIsTabStopNow() && (!hWnd() || (ui::IsWindowVisible(hWnd()) && ui::IsWindowEnabled(hWnd())));
 }
 
 uint32_t CField::nBackgroundColour() noexcept { return nGetAppearanceColour(kAppearanceBack); }

@@ -282,7 +282,8 @@ class CField : public CWindowObject, public CLanguageObject {
   // saturate rather than overflow on the numbers of a damaged description.
   platform::ui::Rect DescribedRect() const noexcept;
   platform::ui::Rect CurrentRect() const noexcept;
-  // Shown: WS_VISIBLE, or visible in a shown container.
+  // Whether the field lies in the plane shown by the table, group or
+  // window holding it (its own visibility aside).
   bool bIsShown() noexcept;
   // Coordinates: a point of the field's window in the holding window's
   // client coordinates (unchanged without a holding window), and the
@@ -301,6 +302,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void ClampToLimits(platform::ui::Rect& rect) const noexcept;
   // Whether a point lies in the client rectangle placed at minus the frame offsets.
   bool bHitTest(int32_t x, int32_t y) const noexcept;
+  // Whether the field takes input: its state is active, its window's too
+  // and it lies in the plane shown; its container field takes input too or
+  // is a read-only table. A window answers whether its window is enabled.
   bool bIsEnabled() noexcept;
 
   // Overlaps (lists hold one reference on each member).
@@ -578,6 +582,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // Bit 1 of the painting state (read back by operation 122); set, it is
   // set on the field's window too.
   ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
+  ILanguageObject* SetProperty29(CTypedValue* value) noexcept override;
   void SetPaintFlag2(bool on) noexcept;
   ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
@@ -696,6 +701,13 @@ class CField : public CWindowObject, public CLanguageObject {
   // The application records the field and its full name as the current
   // field of the running code.
   void SetCurrentFieldName() noexcept;
+  // The full name: "Table[row].Name" for a column of a table (its current
+  // row counted from 1), else the container's or the window's full name,
+  // ".", and the name; the name alone outside both.
+  void GetFullName(char16_t** text) noexcept override;
+  std::u16string FullName(int depth = 0);
+  // On a table: the row its column fields show now (-1: none).
+  virtual int32_t nCurrentRowOfColumns() noexcept { return -1; }
   bool bRunEntryEvent() noexcept;
   bool bRunExitEvent() noexcept;
   bool bRunEvent17() noexcept;

@@ -87,7 +87,7 @@ bool CWindowFieldList::ReadFieldList(CBinaryStream& stream, bool stopOnError) no
   }
   if (someMissing) CompactOrderNumbers();
   for (CField* field : fields_)
-    if (field->nTabIndex == CField::kNoTabIndex && field->bCanTakeFocus()) field->nTabIndex = nNextTabIndex();
+    if (field->nTabIndex == CField::kNoTabIndex && field->bTabStop) field->nTabIndex = nNextTabIndex();
   Rebuild();
   return true;
 }

@@ -201,7 +201,7 @@ void CField::PaintChildWindows(ui::Hdc dc) noexcept {
   for (ui::Hwnd child = ui::RelatedWindow(ui::RelatedWindow(hWnd(), ui::GW_CHILD), ui::GW_HWNDLAST); child;
        child = ui::RelatedWindow(child, ui::GW_HWNDPREV)) {
     CField* field = pFieldFromHwnd(child);
-    const bool shown = field ? field->bIsShown() : (ui::WindowWord(child, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
+    const bool shown = field ? field->bIsVisibleInPlane() : (ui::WindowWord(child, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
     if (shown) children.push_back({child, field, index++});
   }
   if (children.empty()) return;

@@ -353,7 +353,7 @@ bool CWindowFieldList::bFieldsOverlap(const CField* a, const CField* b, bool use
 
 void CWindowFieldList::PaintFieldsInOrder(ui::Hdc dc, int32_t dx, int32_t dy) noexcept {
   for (CField* field : order_) {
-    if (!field || !field->bIsShown()) continue;
+    if (!field || !field->bIsVisibleInPlane()) continue;
     const ui::Rect rect = field->CurrentRect();
     const int32_t saved = platform::gdi::SaveDc(dc);
     platform::gdi::IntersectClipRect(dc, rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
@@ -457,7 +457,7 @@ int32_t CWindowFieldList::ExcludeFieldsFromClip(ui::Hdc dc, int32_t dx, int32_t 
   const int32_t saved = platform::gdi::SaveDc(dc);
   for (CField* field : fields_) {
     const uint32_t background = field->nBackgroundColour();
-    if (!field->bIsShown() || background == kNoColour || background == kNoColourAlt) continue;
+    if (!field->bIsVisibleInPlane() || background == kNoColour || background == kNoColourAlt) continue;
     const ui::Rect rect = field->CurrentRect();
     platform::gdi::ExcludeClipRect(dc, rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
   }

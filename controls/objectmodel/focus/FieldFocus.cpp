@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
+constexpr uint32_t kWindowKind = 1, kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
 
 // The field of the window that has the focus, when it lies in this window.
 CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField() : nullptr; }
@@ -24,6 +24,12 @@ CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField
 bool bIsGroup(const CField* field) {
   return field && (const_cast<CField*>(field)->nGetControlType() == kGroupKind ||
                    const_cast<CField*>(field)->nGetControlType() == kGroupKind2);
+}
+
+bool bIsTable(CField* field) {
+  constexpr uint32_t kTableKind = 9, kHierarchicalTableKind = 35;
+  const uint32_t kind = field->nGetControlType();
+  return kind == kTableKind || kind == kHierarchicalTableKind;
 }
 
 // The nearest group or table the field lies in.
@@ -80,6 +86,7 @@ int32_t CField::nShownPlaneOfHolder() noexcept {
 }
 
 bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
+  if (bIsTableColumn()) return pContainerField->bExistsInPlane(plane, flags);
   if (!(flags & 1) && pContainer) {
     CField* owner = pContainer->pOwnerField();
     if (owner && owner != pWindow && owner->nGetControlType() != kGroupKind && !owner->bExistsInPlane(plane, flags))
@@ -88,11 +95,27 @@ bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
   return nPlane == 0 || nPlane == plane || std::find(pExtraPlanes.begin(), pExtraPlanes.end(), plane) != pExtraPlanes.end();
 }
 
-bool CField::bIsVisibleInPlane() noexcept {
-  if (!bVisible) return false;
+bool CField::bIsShown() noexcept {
+  if (bIsTableColumn()) return pContainerField->bIsShown();
   if (nPlane == 0) return true;
   if (!hWnd()) return false;
-  return bExistsInPlane(nShownPlaneOfHolder(), 0);
+  if (bIsGroup(pContainerField)) return bExistsInPlane(pContainerField->nShownPlane, 0);
+  CField* owner = pListOwnerOf(this);
+  if (owner && !owner->bIsShown()) return false;
+  return bExistsInPlane(pWindow ? pWindow->nShownPlane : 1, 0);
+}
+
+bool CField::bIsVisibleInPlane() noexcept { return bVisible && bIsShown(); }
+
+bool CField::bIsEnabled() noexcept {
+  // The window object answers for its own window, which modal windows
+  // disable and enable again.
+  if (nGetControlType() == kWindowKind) return hWnd() ? ui::IsWindowEnabled(hWnd()) : nState == kActive;
+  if (pContainerField && !pContainerField->bIsEnabled() &&
+      !(bIsTable(pContainerField) && pContainerField->nState == kReadOnly))
+    return false;
+  if (pWindow && pWindow != this && (pWindow->nState != kActive || !bIsShown())) return false;
+  return nState == kActive;
 }
 
 bool CField::bIsReallyVisible() noexcept {
@@ -143,7 +166,7 @@ bool CField::bIsDisabled() noexcept {
 
 bool CField::bCanTakeKeyboardFocus() noexcept { return !bIsDisabled() && bTabFlag2; }
 
-bool CField::bIsTabStopNow() noexcept { return bTabStop && bIsReallyVisible() && !bIsDisabled() && nState == kActive; }
+bool CField::bIsTabStopNow() noexcept { return bTabStop && bIsReallyVisible() && bIsEnabled(); }
 
 void CField::SetState(int32_t state) noexcept {
   const int32_t old = nState;

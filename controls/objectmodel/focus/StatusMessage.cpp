@@ -2,6 +2,7 @@
 // (a container speaks for a field without one) and its name as the
 // current field of the running code.
 #include "controls/objectmodel/application/Application.h"
+#include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
@@ -28,8 +29,30 @@ void CField::SetCurrentFieldName() noexcept {
   if (!application) return;
   try {
     std::u16string name = pszGetName();
-    if (pWindow && pWindow != this) name = std::u16string(pWindow->pszGetName()) + u"." + name;
+    if (bIsTableColumn()) name = FullName();
+    else if (pWindow && pWindow != this) name = std::u16string(pWindow->pszGetName()) + u"." + name;
     application->SetCurrentField(this, name);
+  } catch (...) {
+  }
+}
+
+std::u16string CField::FullName(int depth) {
+  constexpr int kDeepestNesting = 64;
+  const std::u16string own = pszGetName();
+  if (depth >= kDeepestNesting) return own;
+  if (bIsTableColumn()) {
+    const std::string row = std::to_string(int64_t(pContainerField->nCurrentRowOfColumns()) + 1);
+    return pContainerField->FullName(depth + 1) + u"[" + std::u16string(row.begin(), row.end()) + u"]." + own;
+  }
+  if (pContainerField) return pContainerField->FullName(depth + 1) + u"." + own;
+  if (pWindow && pWindow != this) return pWindow->FullName(depth + 1) + u"." + own;
+  return own;
+}
+
+void CField::GetFullName(char16_t** text) noexcept {
+  HStrFree(text);
+  try {
+    HStrAssign(text, FullName().c_str());
   } catch (...) {
   }
 }

@@ -192,14 +192,14 @@ void CField::PaintFieldsBelow(ui::Hdc dc) noexcept {
   const int32_t saved = gdi::SaveDc(dc);
   gdi::IntersectClipRect(dc, 0, 0, nClientWidth, nClientHeight);
   for (CField* below : std::vector<CField*>(FieldsBelow()))
-    if (below->bVisible && below->bIsShown()) PaintOtherAt(dc, below, RelativeRect(this, below), client, false);
+    if (below->bIsVisibleInPlane()) PaintOtherAt(dc, below, RelativeRect(this, below), client, false);
   gdi::RestoreDc(dc, saved);
 }
 
 void CField::PaintFieldsAbove(ui::Hdc dc) noexcept {
   const ui::Rect client{0, 0, nClientWidth, nClientHeight};
   for (CField* above : SortedByOrder(FieldsAbove()))
-    if (above->bVisible && above->bIsShown())
+    if (above->bIsVisibleInPlane())
       PaintOtherAt(dc, above, RelativeRect(this, above), client, !above->bDrawsContentWithoutWindow());
 }
 
@@ -214,7 +214,7 @@ int32_t CField::ExcludeFieldsAbove(ui::Hdc dc, int32_t mode, int32_t* saved, ui:
                                     : ui::Rect{0, 0, nClientWidth, nClientHeight};
   const bool tab = nGetControlType() == kTabControlType;
   for (CField* above : std::vector<CField*>(FieldsAbove())) {
-    if (!above->bVisible || !above->bIsShown()) continue;
+    if (!above->bIsVisibleInPlane()) continue;
     ui::Rect rect = RelativeRect(this, above);
     if (above->bPaintsThrough() || tab) {
       const int32_t left = rect.left + above->nFrameDX, top = rect.top + above->nFrameDY;
@@ -251,13 +251,13 @@ void CField::ExcludeFromDC(ui::Hdc dc, CField* other, uint32_t flags, int32_t* s
   }
   if (flags & 1)
     for (CField* above : std::vector<CField*>(FieldsAbove()))
-      if (above->bVisible && above->bIsShown()) above->ExcludeFromDC(dc, other, 0, saved);
+      if (above->bIsVisibleInPlane()) above->ExcludeFromDC(dc, other, 0, saved);
 }
 
 int32_t CField::ExcludeAboveFromDC(ui::Hdc dc) noexcept {
   int32_t saved = 0;
   for (CField* above : std::vector<CField*>(FieldsAbove()))
-    if (above->bVisible && above->bIsShown()) above->ExcludeFromDC(dc, this, 0, &saved);
+    if (above->bIsVisibleInPlane()) above->ExcludeFromDC(dc, this, 0, &saved);
   return saved;
 }
 

@@ -166,8 +166,9 @@ void CField::StoreRememberMode() noexcept {
 }
 
 void CField::LoadRememberMode() noexcept {
+  const std::u16string key = GetStateKey();
   std::u16string text;
-  if (!bLoadState(GetStateKey().c_str(), kModeName, &text)) return;
+  if (key.empty() || !bLoadState(key.c_str(), kModeName, &text)) return;
   const int32_t mode = LeadingInteger(text);
   nRememberMode = mode < 0 || mode > 2 ? 1 : uint32_t(mode);
 }

@@ -118,7 +118,7 @@ void CCheckBox::AdjustToMinimumExtent(ui::Rect& rect) noexcept {
 
 CField* CCheckBox::UpdateLayoutFromParent() noexcept {
   CField* parent = CInteractiveField::UpdateLayoutFromParent();
-  const bool shown = parent && (parent->hWnd() ? ui::IsWindowVisible(parent->hWnd()) : parent->bIsShown());
+  const bool shown = parent && (parent->hWnd() ? ui::IsWindowVisible(parent->hWnd()) : parent->bIsVisibleInPlane());
   ancestorHidden = parent && !shown ? 1 : 0;
   return ancestorHidden ? nullptr : parent;
 }

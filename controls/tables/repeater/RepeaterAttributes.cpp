@@ -42,7 +42,7 @@ bool bInputCapable(CField* field) noexcept {
   }
 }
 
-bool bActive(CField* field) noexcept { return field->bIsShown() && !field->bIsDisabled(); }
+bool bActive(CField* field) noexcept { return field->bIsVisibleInPlane() && !field->bIsDisabled(); }
 
 }  // namespace
 
@@ -214,7 +214,7 @@ void CRepeater::GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& 
   for (CField* field : CollectedTemplateFields()) {
     int32_t column = -1;
     if (!pFindLinkedColumn(field, kValueProperty, &column)) continue;
-    if ((flags & kShownOnly) && !field->bIsShown()) continue;
+    if ((flags & kShownOnly) && !field->bIsVisibleInPlane()) continue;
     CTypedValue cell;
     GetCellValue(column, row, &cell);
     if (!first) text += u'\t';

@@ -84,7 +84,7 @@ CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform
   const ui::Rect item = GetItemRect(row);
   const int32_t ix = x - item.left, iy = y - item.top;
   for (CField* field : CollectedTemplateFields()) {
-    if (!field->bIsShown()) continue;
+    if (!field->bIsVisibleInPlane()) continue;
     const ui::Rect place = PlaceInItem(field);
     if (ix < place.left || iy < place.top || ix >= place.right || iy >= place.bottom) continue;
     if (hit) *hit = kHitInside;

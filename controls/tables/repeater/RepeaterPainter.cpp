@@ -159,7 +159,7 @@ void CRepeaterPainter::ComposeItem(int32_t row, CPaintContext& item, int32_t wid
 void CRepeaterPainter::PaintTemplateFields(CPaintContext& context) noexcept {
   for (uint32_t i = 0; i < repeater_->Template().nCount(); ++i) {
     CField* field = repeater_->Template().pFieldAt(i);
-    if (!field || !field->hWnd() || !field->bIsShown()) continue;
+    if (!field || !field->hWnd() || !field->bIsVisibleInPlane()) continue;
     const ui::Rect place = repeater_->PlaceInItem(field);
     const ui::Point origin{context.xOffset + place.left, context.yOffset + place.top};
     field->PaintInto(context.dc, CField::kPaintSelf | CField::kPaintChildren | CField::kPaintSkipVisibleTest, &origin);

@@ -714,6 +714,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override;
   bool bEnterHandler(int32_t reason) noexcept override;
   bool bSelectColumnField(CField* field) noexcept override;
+  int32_t nCurrentRowOfColumns() noexcept override { return nGetCurrentRow(); }
   bool bLeaveHandler() noexcept override;
   bool bFocusArriving(int32_t reason) noexcept;
   bool bFocusLeaving() noexcept;

@@ -2,7 +2,6 @@
 // section of the saved states, and what the opening restores from it.
 #include <string>
 
-#include "common/heapstrings/HeapString.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
@@ -11,22 +10,11 @@ namespace {
 
 constexpr char16_t kRememberedList[] = u"ListeMemoriserValeur";
 
-// The field's name below its window: its full name without the window's
-// display name and the separator after it, when it starts with them.
-std::u16string NameInWindow(CField* field, const std::u16string& windowName) noexcept {
-  char16_t* full = nullptr;
-  field->GetFullName(&full);
-  std::u16string name = full ? full : u"";
-  HStrFree(&full);
-  const bool prefixed = name.size() > windowName.size() && name.compare(0, windowName.size(), windowName) == 0 &&
-                        name[windowName.size()] == u'.';
-  return prefixed ? name.substr(windowName.size() + 1) : name;
-}
-
 }  // namespace
 
 void CWindow::RememberField(CField* field) noexcept {
-  const std::u16string name = NameInWindow(field, pszExternalName());
+  // The list holds the names the window's field list finds its fields by.
+  const std::u16string name = field->pszGetName();
   if (name.empty()) return;
   std::u16string list;
   bLoadState(pszExternalName(), kRememberedList, &list);
@@ -55,6 +43,8 @@ void CWindow::RestoreRemembered() noexcept {
 
 void CWindow::RestoreSavedState() noexcept {
   if (!*pszGetName()) return;
+  // The user's remember choice, kept in the store, replaces the description's.
+  for (CField* field : Fields) field->LoadRememberMode();
   RestoreRemembered();
   for (CField* field : Fields) field->RestoreState();
 }

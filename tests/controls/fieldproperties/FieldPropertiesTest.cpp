@@ -199,6 +199,22 @@ TEST_F(FieldProperties, PaintFlagIsSetOnTheFieldAndItsWindow) {
   EXPECT_NE(window_->byPaintState & CField::kPaintFlag2, 0) << "clearing leaves the window's";
 }
 
+TEST_F(FieldProperties, TheDescribedStateTakesOnlyAStateInRangeThroughTheTable) {
+  struct Row {
+    int32_t value;
+    int32_t kept;
+  } rows[] = {{3, 3}, {0, 0}, {4, 4}, {5, 4}, {-1, 4}, {0x4001, 4}};
+  // The language reads it only; the library writes it through the table.
+  EXPECT_FALSE(Set(29, 1));
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.value);
+    EXPECT_TRUE(bSetPropertyThroughTable(field_, 29, &value, nullptr)) << row.value;
+    EXPECT_EQ(field_->nBaseInt1, row.kept) << row.value;
+  }
+  EXPECT_EQ(field_->nState, 0) << "the field's own state stays";
+}
+
 TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
   // The font belongs to the kinds; the base has none.
   CTypedValue value;

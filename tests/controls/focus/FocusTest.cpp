@@ -110,6 +110,37 @@ TEST_F(Focus, TabOrderAndStatesMoveTheFocusOn) {
   EXPECT_EQ(ui::GetFocus(), fields_[0]->hWnd());
 }
 
+// The tab order passes over the fields that take no input now: read-only
+// ones, those of another plane and those of a read-only group.
+TEST_F(Focus, TheTabOrderPassesOverFieldsThatTakeNoInput) {
+  class CGroup final : public CTestField<31> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
+  CField* group = pFieldOfInterface(part);
+  window_->nShownPlane = 1;
+  struct Row {
+    const char* what;
+    int32_t state, plane, groupState;
+  } rows[] = {{"read-only", CField::kReadOnly, 0, -1},
+              {"in another plane", CField::kActive, 2, -1},
+              {"in a read-only group", CField::kActive, 0, CField::kReadOnly}};
+  for (const Row& row : rows) {
+    fields_[1]->nState = row.state;
+    fields_[1]->nPlane = row.plane;
+    fields_[1]->pContainerField = row.groupState < 0 ? nullptr : group;
+    group->nState = row.groupState;
+    EXPECT_FALSE(fields_[1]->bCanTakeFocus()) << row.what;
+    window_->SetFocusToField(fields_[0]);
+    EXPECT_EQ(ui::GetFocus(), fields_[2]->hWnd()) << row.what;
+    ui::SetFocus(fields_[0]->hWnd());
+  }
+  fields_[1]->nState = CField::kActive;
+  fields_[1]->nPlane = 0;
+  fields_[1]->pContainerField = nullptr;
+  EXPECT_TRUE(fields_[1]->bCanTakeFocus());
+  group->nReleaseReference();
+}
+
 // A field that stops taking input gives up the mouse capture, read-only
 // states included; one made active again keeps it.
 TEST_F(Focus, AFieldThatNoLongerTakesInputGivesUpTheCapture) {
@@ -213,6 +244,98 @@ TEST_F(Focus, AFocusWindowClaimedByTheLeavingFieldDoesNotStopTheMove) {
 }
 
 // A group (kind 31) that records being entered and left, and may refuse.
+// A field takes input when its state, its window's state, the plane shown
+// and its container field all allow it; a read-only table lets its cell
+// fields take input.
+TEST_F(Focus, AFieldIsEnabledWhenItsStateItsContainerAndItsWindowAllowIt) {
+  class CGroup final : public CTestField<31> {};
+  class CTable final : public CTestField<9> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
+  CField* group = pFieldOfInterface(part);
+  ASSERT_EQ(nCreateFieldOfKind<CTable>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  CField* field = fields_[0];
+  struct Row {
+    const char* what;
+    int32_t state;
+    CField* container;
+    int32_t containerState;
+    int32_t windowState;
+    int32_t plane;
+    bool enabled;
+  } rows[] = {
+      {"active", 0, nullptr, 0, 0, 0, true},
+      {"read-only", 1, nullptr, 0, 0, 0, false},
+      {"greyed", 4, nullptr, 0, 0, 0, false},
+      {"marked read-only", 5, nullptr, 0, 0, 0, false},
+      {"window read-only", 0, nullptr, 0, 1, 0, false},
+      {"in the plane shown", 0, nullptr, 0, 0, 1, true},
+      {"in another plane", 0, nullptr, 0, 0, 2, false},
+      {"in an active group", 0, group, 0, 0, 0, true},
+      {"in a read-only group", 0, group, 1, 0, 0, false},
+      {"in a greyed group", 0, group, 4, 0, 0, false},
+      {"in a read-only table", 0, table, 1, 0, 0, true},
+      {"in a greyed table", 0, table, 4, 0, 0, false},
+  };
+  window_->nShownPlane = 1;
+  for (const Row& row : rows) {
+    field->nState = row.state;
+    field->pContainerField = row.container;
+    if (row.container) row.container->nState = row.containerState;
+    window_->nState = row.windowState;
+    field->nPlane = row.plane;
+    EXPECT_EQ(field->bIsEnabled(), row.enabled) << row.what;
+  }
+  field->pContainerField = nullptr;
+  field->nState = window_->nState = field->nPlane = 0;
+  // The window itself answers for its system window.
+  EXPECT_TRUE(window_->bIsEnabled());
+  ui::EnableWindow(window_->hWnd(), false);
+  EXPECT_FALSE(window_->bIsEnabled());
+  ui::EnableWindow(window_->hWnd(), true);
+  group->nReleaseReference();
+  table->nReleaseReference();
+}
+
+// A field is shown when it lies in the plane its holder shows: a table's
+// column in the table's, a field of a group in the group's.
+TEST_F(Focus, AFieldIsShownInThePlaneItsHolderShows) {
+  class CTable final : public CTestField<9> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTable>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  CField* field = fields_[0];
+  window_->nShownPlane = 1;
+  struct Row {
+    const char* what;
+    int32_t plane;
+    bool shown;
+  } rows[] = {{"every plane", 0, true}, {"the plane shown", 1, true}, {"another plane", 2, false}};
+  for (const Row& row : rows) {
+    field->nPlane = row.plane;
+    EXPECT_EQ(field->bIsShown(), row.shown) << row.what;
+  }
+  field->bVisible = 0;
+  field->nPlane = 1;
+  EXPECT_TRUE(field->bIsShown()) << "its own visibility aside";
+  EXPECT_FALSE(field->bIsVisibleInPlane());
+  field->bVisible = 1;
+  // A column lies where its table lies.
+  field->pContainerField = table;
+  table->pWindow = window_;
+  table->nPlane = 2;
+  EXPECT_FALSE(field->bIsShown());
+  EXPECT_FALSE(field->bExistsInPlane(1, 0));
+  table->nPlane = 0;
+  field->nPlane = 2;
+  EXPECT_TRUE(field->bIsShown());
+  EXPECT_TRUE(field->bExistsInPlane(1, 0));
+  field->pContainerField = nullptr;
+  field->nPlane = 0;
+  table->nReleaseReference();
+}
+
 class CTracedGroup final : public CTestField<31> {
  public:
   bool bOnEnter(int32_t reason) noexcept override {

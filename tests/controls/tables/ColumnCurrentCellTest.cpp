@@ -41,6 +41,29 @@ TEST_F(ColumnCurrentCell, TheCellOfTheCurrentRowIsPlacedOnTheScreenClippedToTheT
   EXPECT_EQ(rect.right, origin.x + table->nTableWidth()) << "a cell wider than the table stops at its edge";
 }
 
+// The full name the language reads (property 136): a cell field is named
+// by its table's current row, a field of the window by the window.
+TEST_F(ColumnCurrentCell, FullNamesGiveTheWindowAndTheTablesRow) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  auto fullName = [](CField* field) {
+    CTypedValue out;
+    EXPECT_TRUE(bGetProperty(field, 136, &out, nullptr));
+    const char16_t* text = nullptr;
+    out.nGetTextW(&text);
+    return std::u16string(text ? text : u"");
+  };
+  const std::u16string window = table->pWindow->pszGetName();
+  EXPECT_EQ(fullName(table), window + u".TABLE1");
+  CField* cell = table->pGetColumn(1)->pCell();
+  ASSERT_NE(cell, nullptr);
+  table->SetCurrentRow(1);
+  EXPECT_EQ(fullName(cell), window + u".TABLE1[2]." + cell->pszGetName());
+  table->SetCurrentRow(-1);
+  EXPECT_EQ(fullName(cell), window + u".TABLE1[0]." + cell->pszGetName()) << "no current row";
+  EXPECT_EQ(fullName(table->pWindow), window);
+}
+
 TEST_F(ColumnCurrentCell, TheCurrentValueIsWrittenAsText) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);

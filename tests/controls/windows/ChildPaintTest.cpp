@@ -131,6 +131,24 @@ TEST_F(ChildPainting, AHiddenChildIsLeftOut) {
   EXPECT_EQ(Pixel(65, 45), kWhitePixel);
 }
 
+// A child of a plane the window does not show is left out, though its own
+// visibility is on; back in the plane shown it paints again.
+TEST_F(ChildPainting, AChildOfAnotherPlaneIsLeftOut) {
+  ui::RunUntilIdle();
+  b_->nPlane = 2;
+  for (const int32_t plane : {1, 2}) {
+    // As the window shows a plane: the windows of the other planes hide.
+    window_->nShownPlane = plane;
+    ui::ShowWindow(b_->hWnd(), plane == 2 ? ui::SW_SHOW : ui::SW_HIDE);
+    BlankScreen();
+    const ui::Hdc dc = ui::ClientDc(window_->hWnd());
+    window_->PaintInto(dc, CField::kPaintSelf | CField::kPaintChildren, nullptr);
+    ui::ReleaseDc(window_->hWnd(), dc);
+    EXPECT_EQ(Pixel(40, 30), plane == 1 ? kRedPixel : kBluePixel) << "plane " << plane;
+    EXPECT_EQ(Pixel(65, 45), plane == 1 ? kWhitePixel : kBluePixel) << "plane " << plane;
+  }
+}
+
 // A framed child paints its client part inside its frame, where its window
 // is; the frame's band shows the parent (this frame draws nothing).
 TEST_F(ChildPainting, AFramedChildPaintsInsideItsFrame) {

@@ -155,4 +155,29 @@ TEST_F(RememberedValues, TheWindowListsItsRememberingFieldsAndTheNextOpeningRest
   EXPECT_EQ(std::u16string(text), u"Ada");
 }
 
+// The remember choice the user switches keeps from one opening to the next,
+// over the description's: switched on, the value comes back; switched off,
+// it does not.
+TEST_F(RememberedValues, TheUsersRememberChoiceOutlivesTheWindow) {
+  for (const bool described : {false, true}) {
+    SCOPED_TRACE(described ? "described as remembering" : "described as not remembering");
+    store.values.clear();
+    CWindow* first = Loaded(BasicWindow(7125));
+    ASSERT_TRUE(Open(first, false));
+    CField* name = first->pFindField(u"EDT_Name");
+    name->nRememberMode = described;
+    Put(name, u"Ada");
+    name->SaveValue();
+    name->ToggleRememberMode();
+    Put(name, u"Grace");
+    Close(first);
+    CWindow* second = Loaded(BasicWindow(7125));
+    second->pFindField(u"EDT_Name")->nRememberMode = described;
+    ASSERT_TRUE(Open(second, false));
+    EXPECT_EQ(second->pFindField(u"EDT_Name")->nRememberMode, described ? 0u : 1u);
+    EXPECT_EQ(ValueOf(second->pFindField(u"EDT_Name")), described ? u"" : u"Grace");
+    second->DestroyOwnWindow();
+  }
+}
+
 }  // namespace

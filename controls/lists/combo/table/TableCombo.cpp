@@ -140,7 +140,7 @@ void CComboVariant70::SetValue(const CTypedValue& value) noexcept {
   if (!pList) return;
   CTable* table = pTable();
   if (!value.bIsEmpty() && table->nGetFillMode() != CListBox::kFillByProgram && !table->Content().bBound() &&
-      bIsShown())
+      bIsVisibleInPlane())
     table->nBoundOperation(kFillForValue, nullptr, nullptr);
   CTypedValue copy(value);
   table->SetProperty1(&copy);
