@@ -10,6 +10,7 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/DescriptionBlock.h"
+#include "database/localfile/IndexTree.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "platform/Files.h"
@@ -93,6 +94,15 @@ void CIndexFile::DropTrees() {
   Store64(m_block + kRootsOffset, kNoRecord);
   m_keyRoots.assign(m_keyRoots.size(), kNoRecord);
   m_changed = true;
+}
+
+void CIndexFile::EmptyTrees(const std::vector<CIndexTree*>& trees) {
+  CIndexModification bracket(*this);
+  for (CIndexTree* tree : trees) tree->ReadHeader();
+  DropTrees();
+  for (uint32_t k = 0; k < trees.size(); ++k) SetKeyRoot(k, trees[k]->llReset());
+  WriteKeyRoots();
+  bracket.End();
 }
 
 void CIndexFile::SetKeyCount(const CFileDescription& description) {

@@ -5,6 +5,7 @@
 // next user see an interrupted modification or an unfinished build.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/localfile/EngineFile.h"
@@ -12,6 +13,7 @@
 
 class CDataFile;
 class CFileDescription;
+class CIndexTree;
 
 inline constexpr uint32_t kIndexFileType = 0x70002;
 inline constexpr uint32_t kIndexVersionWritten = 0x40001;
@@ -63,10 +65,10 @@ class CIndexFile {
   void ReadKeyRoots();
   void WriteKeyRoots();
   void ResetHeader() noexcept;
-  // Inside a modification bracket: the file cut back to its header, every
-  // tree and root table after it dropped; the header marks the change in
-  // progress until the bracket ends.
-  void DropTrees();
+  // The whole emptying of the file, in its own modification bracket: every
+  // tree (one per root, in root order) keeps its sizes and starts again
+  // empty at the end of the header.
+  void EmptyTrees(const std::vector<CIndexTree*>& trees);
   void SetKeyCount(const CFileDescription& description);
 
   // Brackets: every read inside BeginAccess(read) ... EndRead, every change
@@ -95,6 +97,10 @@ class CIndexFile {
 
  private:
   [[noreturn]] void RaiseDamaged() const;
+  // Inside a modification bracket: the file cut back to its header, every
+  // tree and root table after it dropped; the header marks the change in
+  // progress until the bracket ends.
+  void DropTrees();
   void OpenStream(const std::u16string& path, uint32_t disposition, bool readOnly);
   bool bReadBlockOnce(uint8_t block[kIndexHeaderBlockSize], int32_t* systemError);
   void WriteAt(int64_t position, const void* bytes, uint32_t length);
@@ -129,10 +135,17 @@ class CIndexReading {
 // A modification bracket of the index file, ended on every path.
 class CIndexModification {
  public:
-  explicit CIndexModification(CIndexFile& index) : m_index(index) { m_index.BeginAccess(kAccessModeModify, 0); }
+  explicit CIndexModification(CIndexFile& index) : m_index(&index) { index.BeginAccess(kAccessModeModify, 0); }
+  // Ends the bracket once the change is complete: a failure to publish it
+  // is raised, the bracket being closed.
+  void End() {
+    if (CIndexFile* index = std::exchange(m_index, nullptr)) index->EndModification();
+  }
+  // A bracket not ended is left by an error: it ends quietly, the error in
+  // flight being the one reported.
   ~CIndexModification() {
     try {
-      m_index.EndModification();
+      End();
     } catch (...) {
     }
   }
@@ -140,5 +153,5 @@ class CIndexModification {
   CIndexModification& operator=(const CIndexModification&) = delete;
 
  private:
-  CIndexFile& m_index;
+  CIndexFile* m_index;
 };

@@ -93,13 +93,9 @@ void CLocalFileFullText::Close() noexcept {
 }
 
 void CLocalFileFullText::Empty() {
-  CIndexModification bracket(m_file);
-  // Each tree keeps its sizes from its header; the file then starts again
-  // from its header with one empty tree for each.
-  for (const auto& tree : fullTextIndexes) tree->ReadHeader();
-  m_file.DropTrees();
-  for (uint32_t k = 0; k < fullTextIndexes.size(); ++k) m_file.SetKeyRoot(k, fullTextIndexes[k]->llReset());
-  m_file.WriteKeyRoots();
+  std::vector<CIndexTree*> trees;
+  for (const auto& index : fullTextIndexes) trees.push_back(index.get());
+  m_file.EmptyTrees(trees);
 }
 
 void CLocalFileFullText::Rebuild(const std::u16string& path, const CDataFile& dataFile, const RecordWalk& walk) {
@@ -160,22 +156,39 @@ std::vector<TextSpan> CLocalFileFullText::Spans(const CFullTextIndex& index, CRe
   return CurrentTexts(index, record);
 }
 
-void CLocalFileFullText::AddFullText(CRecordBuffer& record) {
-  if (!bIsOpen()) return;
+void CLocalFileFullText::Publish(const std::function<void()>& change, const std::function<void()>& undo) {
   CIndexModification bracket(m_file);
+  change();
+  try {
+    bracket.End();
+  } catch (...) {
+    try {
+      CIndexModification again(m_file);
+      undo();
+      again.End();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void CLocalFileFullText::PutWords(CRecordBuffer& record, bool add) {
   for (const auto& index : fullTextIndexes) {
     const std::vector<TextSpan> spans = Spans(*index, record);
-    if (!spans.empty()) index->AddRecordWords(record.llGetRecordNumber(), spans);
+    if (spans.empty()) continue;
+    if (add) index->AddRecordWords(record.llGetRecordNumber(), spans);
+    else index->DeleteRecordWords(record.llGetRecordNumber(), spans);
   }
+}
+
+void CLocalFileFullText::AddFullText(CRecordBuffer& record) {
+  if (!bIsOpen()) return;
+  Publish([&] { PutWords(record, true); }, [&] { PutWords(record, false); });
 }
 
 void CLocalFileFullText::RemoveFullText(CRecordBuffer& record) {
   if (!bIsOpen()) return;
-  CIndexModification bracket(m_file);
-  for (const auto& index : fullTextIndexes) {
-    const std::vector<TextSpan> spans = Spans(*index, record);
-    if (!spans.empty()) index->DeleteRecordWords(record.llGetRecordNumber(), spans);
-  }
+  Publish([&] { PutWords(record, false); }, [&] { PutWords(record, true); });
 }
 
 bool CLocalFileFullText::bItemsChanged(const CFullTextIndex& index, const CRecordBuffer& old,
@@ -200,13 +213,18 @@ bool CLocalFileFullText::bItemsChanged(const CFullTextIndex& index, const CRecor
 
 void CLocalFileFullText::UpdateFullText(CRecordBuffer& old, CRecordBuffer& record) {
   if (!bIsOpen()) return;
-  CIndexModification bracket(m_file);
-  for (const auto& index : fullTextIndexes) {
-    if (!bItemsChanged(*index, old, record)) continue;
-    const std::vector<TextSpan> oldSpans = Spans(*index, old);
-    const std::vector<TextSpan> newSpans = Spans(*index, record);
-    index->ModifyRecordWords(record.llGetRecordNumber(), oldSpans, newSpans);
-  }
+  std::vector<CFullTextIndex*> changed;
+  for (const auto& index : fullTextIndexes)
+    if (bItemsChanged(*index, old, record)) changed.push_back(index.get());
+  const int64_t number = record.llGetRecordNumber();
+  const auto move = [&](CRecordBuffer& from, CRecordBuffer& to) {
+    for (CFullTextIndex* index : changed) {
+      const std::vector<TextSpan> fromSpans = Spans(*index, from);
+      const std::vector<TextSpan> toSpans = Spans(*index, to);
+      index->ModifyRecordWords(number, fromSpans, toSpans);
+    }
+  };
+  Publish([&] { move(old, record); }, [&] { move(record, old); });
 }
 
 CFullTextIndex* CLocalFileFullText::pFindFullTextIndex(const std::u16string& name) const noexcept {

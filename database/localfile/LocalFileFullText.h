@@ -64,6 +64,13 @@ class CLocalFileFullText {
   void MakeIndexObjects();
   void FreeFullTextIndexes() noexcept { fullTextIndexes.clear(); }
   std::vector<TextSpan> Spans(const CFullTextIndex& index, CRecordBuffer& record) const;
+  // Makes a change of the words in a modification bracket and publishes
+  // it. A change that cannot be published is undone (quietly: the failure
+  // to publish is the one reported) and the failure passes on; the write
+  // sequence then puts the record back, its words already as they were.
+  void Publish(const std::function<void()>& change, const std::function<void()>& undo);
+  // The record's words added to (or taken out of) every index.
+  void PutWords(CRecordBuffer& record, bool add);
   bool bItemsChanged(const CFullTextIndex& index, const CRecordBuffer& old, const CRecordBuffer& record) const;
 
   const CFileDescription& m_description;

@@ -92,13 +92,9 @@ void CLocalFileKeys::Close() noexcept {
 }
 
 void CLocalFileKeys::Empty() {
-  CIndexModification bracket(m_index);
-  // Each tree keeps its sizes from its header; the file then starts again
-  // from its header with one empty tree for each.
-  for (const auto& tree : keyTrees) tree->ReadHeader();
-  m_index.DropTrees();
-  for (uint32_t k = 0; k < keyTrees.size(); ++k) m_index.SetKeyRoot(k, keyTrees[k]->llReset());
-  m_index.WriteKeyRoots();
+  std::vector<CIndexTree*> trees;
+  for (const auto& tree : keyTrees) trees.push_back(tree.get());
+  m_index.EmptyTrees(trees);
 }
 
 std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer& record) const {

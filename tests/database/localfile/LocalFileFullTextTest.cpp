@@ -3,20 +3,29 @@
 // file across a reopen, and searched by index name.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "database/foundation/EngineError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/IndexFile.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "database/records/RecordBuffer.h"
+#include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
+#include "tests/database/localfile/KeyWalk.h"
 
 namespace {
 
@@ -254,6 +263,81 @@ TEST_F(LocalFileFullTextTest, TheDataFileHeaderCarriesTheFullTextIndexes) {
   EXPECT_EQ(search->Results(), std::vector<int64_t>{a});
   search.reset();
   reopened->Release();
+}
+
+// While set, the write of an index header block (the 41 bytes at offset
+// 94) that publishes a finished change, its modification state 0, fails as
+// on a full disk in the companion files of that extension.
+const char* gFailingExtension = nullptr;
+
+ssize_t WriteFailingPublications(int fd, const void* bytes, size_t count, off_t offset) {
+  if (gFailingExtension && count == kIndexHeaderBlockSize && offset == 94 &&
+      static_cast<const uint8_t*>(bytes)[4] == 0 &&
+      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).extension() == gFailingExtension) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return platform::HostFileSystemCalls().pwrite(fd, bytes, count, offset);
+}
+
+// Runs each operation while the companion's publications fail: each must
+// be reported with the full disk's system error.
+void ExpectEachReported(const char* extension, const std::vector<std::function<void()>>& operations) {
+  platform::FileSystemCalls calls = platform::CurrentFileSystemCalls();
+  calls.pwrite = WriteFailingPublications;
+  platform::ScopedFileSystemCalls failing(calls);
+  gFailingExtension = extension;
+  for (size_t n = 0; n < operations.size(); ++n) {
+    try {
+      operations[n]();
+      ADD_FAILURE() << "operation " << n << " reported as done";
+    } catch (const _CXErrorModule7& raised) {
+      EXPECT_EQ(raised.Error().nSystemError, 112) << "operation " << n;
+    }
+  }
+  gFailingExtension = nullptr;
+}
+
+TEST_F(LocalFileFullTextTest, WritesWhoseWordsCannotBePublishedAreReportedAndUndone) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  const int64_t b = Add(2, "Pears", u"green pears");
+  const std::u16string cherries = u"dark cherries";
+  ExpectEachReported(".ftx", {[&] { Add(3, "Plums", u"blue plums"); },
+                              [&] { Modify(a, 4, "Cherries", &cherries); },
+                              [&] { Delete(b); }});
+  file_->Close();
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  // Each record is as it was before, with all its keys and words.
+  EXPECT_EQ(file_->nGetRecordCount(kStateActive, true), 2);
+  EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{a, b}));
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{});
+  EXPECT_EQ(Found(u"cherries"), std::set<int64_t>{});
+  EXPECT_EQ(Found(u"red apples"), std::set<int64_t>{a}) << "the kept memo's words";
+  EXPECT_EQ(Found(u"pears"), std::set<int64_t>{b});
+  // The next write publishes.
+  const int64_t c = Add(3, "Plums", u"blue plums");
+  EXPECT_EQ(Found(u"plums"), std::set<int64_t>{c});
+}
+
+TEST_F(LocalFileFullTextTest, AnEmptyingWhoseIndexCannotBePublishedIsReported) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  const int64_t b = Add(2, "Pears", u"green pears");
+  ExpectEachReported(".ndx", {[&] { file_->ResetFiles(); }});
+  EXPECT_EQ(file_->nGetRecordCount(kStateActive, true), 2) << "the records go last";
+  // The index file stays marked as changing: the next open says so, and a
+  // reindex gives the records their keys and words back.
+  file_->Close();
+  uint32_t raised = 0;
+  try {
+    file_->Open(kAccessReadWrite, nullptr, 0);
+  } catch (const _CXErrorModule7& error) {
+    raised = uint32_t(error.Error().nCode);
+  }
+  EXPECT_EQ(raised, uint32_t(kErrDamagedIndexHeader));
+  file_->Reindex(0, nullptr, 100, nullptr);
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{a, b}));
+  EXPECT_EQ(Found(u"pears"), std::set<int64_t>{b});
 }
 
 }  // namespace
