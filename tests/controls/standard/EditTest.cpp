@@ -1767,5 +1767,47 @@ TEST_F(Edit, OnASmartphoneTheInputModeReachesTheFocusedControl) {
   EXPECT_EQ(shown(), 2) << "elsewhere than on a Smartphone the mode is only kept";
 }
 
+// The margins keep the typed text inside them, as the field changes size;
+// with both back to 0 the control has its own rectangle again.
+TEST_F(Edit, TheMarginsKeepTheTextWithinThemAsTheFieldChangesSize) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  auto formatRect = [&] {
+    ui::Rect rect{};
+    ui::SendMessage(edit->hWnd(), ui::EM_GETRECT, 0, int32_t(uintptr_t(&rect)));
+    return rect;
+  };
+  ui::Rect client{};
+  ASSERT_TRUE(ui::ClientRect(edit->hWnd(), &client));
+  const ui::Rect own = formatRect();
+  const int32_t ownRight = client.right - own.right;
+  CTypedValue left, right;
+  left.SetInt32(12);
+  right.SetInt32(7);
+  edit->SetProperty149(&left);
+  edit->SetProperty268(&right);
+  EXPECT_EQ(formatRect().left, client.left + 12);
+  EXPECT_EQ(formatRect().right, client.right - 7);
+  edit->SetControlText(u"abc", true);
+  const int32_t first = ui::SendMessage(edit->hWnd(), ui::EM_POSFROMCHAR, 0, 0);
+  EXPECT_GE(ui::LowWord(first), client.left + 12) << "the first character stands after the left margin";
+
+  ASSERT_TRUE(ui::SetWindowPosition(edit->hWnd(), 0, 0, 0, 150, 30, ui::SWP_NOMOVE | ui::SWP_NOZORDER));
+  ASSERT_TRUE(ui::ClientRect(edit->hWnd(), &client));
+  EXPECT_EQ(formatRect().right, client.right - 7) << "the right margin follows the new width";
+
+  CTypedValue huge;
+  huge.SetInt32(INT32_MAX);
+  edit->SetProperty149(&huge);
+  EXPECT_LE(formatRect().left, formatRect().right) << "a margin wider than the field leaves an empty rectangle";
+
+  CTypedValue none;
+  none.SetInt32(0);
+  edit->SetProperty149(&none);
+  edit->SetProperty268(&none);
+  EXPECT_EQ(formatRect().left, own.left) << "the control's own rectangle again";
+  EXPECT_EQ(formatRect().right, client.right - ownRight);
+}
+
 }  // namespace
 }  // namespace standardtest
