@@ -198,6 +198,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // A value's text in the mask's edit or display form.
   std::u16string FormatValue(CTypedValue* value, bool editForm) noexcept;
   void ShowValue(bool focused) noexcept;
+  std::u16string FittedText(std::u16string text, bool focused) noexcept;
   // The control shows the display form (the user is not editing).
   bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
   // The stored value is null (the field's null flag, until a new value).

@@ -40,6 +40,9 @@ class INativeEdit {
   // The field's font, and the text's rectangle inside the field's margins.
   virtual void SetFont() noexcept = 0;
   virtual void SetFormatRect() noexcept = 0;
+  // Whether a line of text in the control's font fits in the text's
+  // rectangle (yes when the control has no font to measure with).
+  virtual bool bTextFits(const std::u16string& text) noexcept = 0;
 
  protected:
   ~INativeEdit() = default;
@@ -74,6 +77,7 @@ class CNativeEdit : public INativeEdit {
   int32_t nScrollToLine(int32_t line) noexcept override;
   void SetFont() noexcept override;
   void SetFormatRect() noexcept override;
+  bool bTextFits(const std::u16string& text) noexcept override;
 
  private:
   platform::ui::Hwnd hWindow() const noexcept;

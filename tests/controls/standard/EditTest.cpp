@@ -1809,5 +1809,24 @@ TEST_F(Edit, TheMarginsKeepTheTextWithinThemAsTheFieldChangesSize) {
   EXPECT_EQ(formatRect().right, client.right - ownRight);
 }
 
+// A number too wide for its field shows the overflow text, never a part
+// of its digits; the value stays whole, and the user edits it whole.
+TEST_F(Edit, ANumberTooWideForTheFieldShowsTheOverflowTextUntilEdited) {
+  CEdit* edit = Open(NumericSpec(8, u"9999999999"));
+  ASSERT_NE(edit, nullptr);
+  CTypedValue number;
+  number.SetString(u"1234567890");
+  edit->SetProperty1(&number);
+  EXPECT_EQ(Text(edit), u"1234567890") << "the number fits a field 120 wide";
+
+  ASSERT_TRUE(ui::SetWindowPosition(edit->hWnd(), 0, 0, 0, 24, 24, ui::SWP_NOMOVE | ui::SWP_NOZORDER));
+  edit->SetProperty1(&number);
+  EXPECT_EQ(Text(edit), u"+++++");
+
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1234567890") << "focused, the value shows whole to be edited";
+}
+
 }  // namespace
 }  // namespace standardtest
