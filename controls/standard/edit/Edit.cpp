@@ -282,12 +282,14 @@ ILanguageObject* CEdit::GetProperty16(CTypedValue* out) noexcept {
 
 ILanguageObject* CEdit::SetProperty17(CTypedValue* value) noexcept {
   nMaxLength = std::max(IntOf(value), 0);
-  if (INativeEdit* native = pGetControlInterface()) native->SetLimit(nMaxLength);
+  if (INativeEdit* native = pGetControlInterface()) native->SetLimit(nGetMaxLength());
   return this;
 }
 
+// A number field answers the length it was given; the others, the length
+// that holds (their mask's when it has one).
 ILanguageObject* CEdit::GetProperty17(CTypedValue* out) noexcept {
-  out->SetInt32(nMaxLength);
+  out->SetInt32(nInputKind == kNumeric ? nMaxLength : nGetMaxLength());
   return this;
 }
 

@@ -1828,5 +1828,44 @@ TEST_F(Edit, ANumberTooWideForTheFieldShowsTheOverflowTextUntilEdited) {
   EXPECT_EQ(Text(edit), u"1234567890") << "focused, the value shows whole to be edited";
 }
 
+// The longest text a mask allows holds over the maximum length given: the
+// control keeps the mask's limit and the field answers it; a number field
+// answers the length it was given.
+TEST_F(Edit, TheMaximumLengthGivenYieldsToTheMasksOwnLimit) {
+  struct Row {
+    const char* what;
+    EditSpec spec;
+    int32_t answered, limit;
+  } rows[] = {
+      {"a text mask of four places", [] {
+         EditSpec spec;
+         spec.mask = u"XXXX";
+         return spec;
+       }(), 4, 4},
+      {"a number mask of ten places", NumericSpec(8, u"9999999999"), 20, 10},
+      {"no mask", [] {
+         EditSpec spec;
+         spec.minimum = spec.maximum = u"";
+         return spec;
+       }(), 20, 20},
+  };
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  for (const Row& row : rows) {
+    window_->ClearFields();
+    auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(row.spec), u"")}));
+    ASSERT_NE(edit, nullptr) << row.what;
+    ASSERT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    CTypedValue length;
+    length.SetInt32(20);
+    edit->SetProperty17(&length);
+    CTypedValue read;
+    edit->GetProperty17(&read);
+    int32_t answered = -1;
+    read.nGetInt32(&answered);
+    EXPECT_EQ(answered, row.answered) << row.what;
+    EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::EM_GETLIMITTEXT, 0, 0), row.limit) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace standardtest
