@@ -98,11 +98,25 @@ bool CEdit::bHasFocus() noexcept { return hWnd() && ui::GetFocus() == hWnd(); }
 void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   CInteractiveField::AfterCreate(flags, wParam, lParam);
   KeepFullScreenEditor(*this);
+  if (INativeEdit* native = pGetControlInterface()) {
+    native->SetFont();
+    native->SetFormatRect();
+  }
   if (!mask_) ApplyMask(CTypedValue(MaskValue), nullptr, StorageFormat, kMaskAtCreation);
   if (INativeEdit* native = pGetControlInterface(); native && nGetMaxLength() > 0) native->SetLimit(nGetMaxLength());
   ShowValue(false);
   LoadHistory();
   ApplyInputMode();
+}
+
+void CEdit::OnClientSize(int32_t, int32_t) noexcept {
+  if (INativeEdit* native = pGetControlInterface()) native->SetFormatRect();
+}
+
+platform::gdi::Hgdi CEdit::hTextFont() noexcept {
+  auto* appearance = dynamic_cast<CDescAppearance*>(pAppearance);
+  auto* description = appearance ? dynamic_cast<CFontFrameStyleDesc*>(appearance->Description) : nullptr;
+  return description && description->Font.pEntry ? description->Font.hGetFont() : 0;
 }
 
 void CEdit::SetInputKind(int32_t kind) noexcept {
@@ -268,12 +282,14 @@ ILanguageObject* CEdit::GetProperty16(CTypedValue* out) noexcept {
 
 ILanguageObject* CEdit::SetProperty17(CTypedValue* value) noexcept {
   nMaxLength = std::max(IntOf(value), 0);
-  if (INativeEdit* native = pGetControlInterface()) native->SetLimit(nMaxLength);
+  if (INativeEdit* native = pGetControlInterface()) native->SetLimit(nGetMaxLength());
   return this;
 }
 
+// A number field answers the length it was given; the others, the length
+// that holds (their mask's when it has one).
 ILanguageObject* CEdit::GetProperty17(CTypedValue* out) noexcept {
-  out->SetInt32(nMaxLength);
+  out->SetInt32(nInputKind == kNumeric ? nMaxLength : nGetMaxLength());
   return this;
 }
 
@@ -482,6 +498,7 @@ ILanguageObject* CEdit::GetProperty57(CTypedValue* out) noexcept {
 
 ILanguageObject* CEdit::SetProperty149(CTypedValue* value) noexcept {
   nLeftMargin = std::max(IntOf(value), 0);
+  if (INativeEdit* native = pGetControlInterface()) native->SetFormatRect();
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
 }
@@ -493,6 +510,7 @@ ILanguageObject* CEdit::GetProperty149(CTypedValue* out) noexcept {
 
 ILanguageObject* CEdit::SetProperty268(CTypedValue* value) noexcept {
   nRightMargin = std::max(IntOf(value), 0);
+  if (INativeEdit* native = pGetControlInterface()) native->SetFormatRect();
   if (hWnd()) InvalidateField(nullptr, 0);
   return this;
 }

@@ -55,6 +55,10 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void AdjustStyles(uint32_t* style, uint32_t*) noexcept override { *style = ComputeStyle(*style); }
+  // The text keeps within the margins as the field's size changes.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
+  // The font the field's description gives (0: none of its own).
+  platform::gdi::Hgdi hTextFont() noexcept;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   uint32_t nGetKindNameMessage() noexcept override { return kKindTextId; }
@@ -194,6 +198,7 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // A value's text in the mask's edit or display form.
   std::u16string FormatValue(CTypedValue* value, bool editForm) noexcept;
   void ShowValue(bool focused) noexcept;
+  std::u16string FittedText(std::u16string text, bool focused) noexcept;
   // The control shows the display form (the user is not editing).
   bool bShowsDisplayForm() const noexcept { return showsDisplayForm_; }
   // The stored value is null (the field's null flag, until a new value).

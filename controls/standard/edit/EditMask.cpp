@@ -273,10 +273,19 @@ std::u16string CEdit::FormatValue(CTypedValue* given, bool editForm) noexcept {
 
 // A null value shows the language's null text; while focused it leaves an
 // empty text to type in (a date or time, its mask's empty edit form).
+// A number too wide for the field shows the overflow text rather than
+// some of its digits; while the user edits it, it shows whole.
+std::u16string CEdit::FittedText(std::u16string text, bool focused) noexcept {
+  constexpr uint32_t kOverflowTextProvider = 0;
+  INativeEdit* native = pGetControlInterface();
+  if (focused || nInputKind != kNumeric || !native || native->bTextFits(text)) return text;
+  return pszCallTextProvider(kOverflowTextProvider);
+}
+
 void CEdit::ShowValue(bool focused) noexcept {
   constexpr uint32_t kNullTextProvider = 3;
   showsDisplayForm_ = !focused;
-  if (!bValueIsNull()) return ShowText(FormatValue(&value_, focused));
+  if (!bValueIsNull()) return ShowText(FittedText(FormatValue(&value_, focused), focused));
   if (!focused) return ShowText(pszCallTextProvider(kNullTextProvider));
   CTypedValue empty;
   empty.SetString(u"");

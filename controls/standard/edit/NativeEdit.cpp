@@ -7,6 +7,9 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/Edit.h"
 #include "platform/Modules.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 
@@ -17,7 +20,7 @@ namespace {
 constexpr uint32_t kSetText = 0x000C, kGetText = 0x000D, kGetTextLength = 0x000E, kGetSelection = 0x00B0,
                    kSetSelection = 0x00B1, kLineScroll = 0x00B6, kScrollCaret = 0x00B7, kLineIndex = 0x00BB,
                    kReplaceSelection = 0x00C2, kLimitText = 0x00C5, kCanUndo = 0x00C6, kUndo = 0x00C7,
-                   kFirstVisibleLine = 0x00CE, kSetInputMode = 0x00DE, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
+                   kFirstVisibleLine = 0x00CE, kSetFont = 0x0030, kGetFont = 0x0031, kGetFormatRect = 0x00B2, kSetFormatRect = 0x00B4, kSetInputMode = 0x00DE, kCut = 0x0300, kCopy = 0x0301, kPaste = 0x0302;
 
 int32_t Word(const void* pointer) { return int32_t(uintptr_t(pointer)); }
 
@@ -103,6 +106,44 @@ int32_t CNativeEdit::nFirstVisibleLine() noexcept { return Send(kFirstVisibleLin
 int32_t CNativeEdit::nScrollToLine(int32_t line) noexcept {
   Send(kLineScroll, 0, line - 1);
   return Send(kLineIndex, uint32_t(nFirstVisibleLine()), 0);
+}
+
+// A field without a font of its own keeps the control's.
+void CNativeEdit::SetFont() noexcept {
+  const platform::gdi::Hgdi font = owner_ ? owner_->hTextFont() : 0;
+  if (font) Send(kSetFont, uint32_t(font), 1);
+}
+
+// Without margins the control takes its own rectangle back.
+void CNativeEdit::SetFormatRect() noexcept {
+  ui::Rect client{};
+  if (!hWindow() || !ui::ClientRect(hWindow(), &client)) return;
+  if (owner_->nLeftMargin == 0 && owner_->nRightMargin == 0) {
+    Send(kSetFormatRect, 0, 0);
+    return;
+  }
+  const int32_t width = client.Width();
+  const int32_t left = client.left + std::clamp(owner_->nLeftMargin, 0, width);
+  const int32_t right = std::max(left, client.right - std::clamp(owner_->nRightMargin, 0, width));
+  const ui::Rect format{left, client.top, right, client.bottom};
+  Send(kSetFormatRect, 0, Word(&format));
+}
+
+bool CNativeEdit::bTextFits(const std::u16string& text) noexcept {
+  namespace gdi = platform::gdi;
+  const gdi::Hgdi font = gdi::Hgdi(Send(kGetFont, 0, 0));
+  if (!font) return true;
+  ui::Rect format{};
+  Send(kGetFormatRect, 0, Word(&format));
+  const ui::Hdc dc = ui::ClientDc(hWindow());
+  if (!dc) return true;
+  const gdi::Hgdi previous = gdi::SelectObject(dc, font);
+  ui::Rect measured{};
+  gdi::DrawText(dc, text.c_str(), int32_t(text.size()), &measured,
+                gdi::DT_CALCRECT | gdi::DT_NOCLIP | gdi::DT_EXPANDTABS | gdi::DT_SINGLELINE);
+  gdi::SelectObject(dc, previous);
+  ui::ReleaseDc(hWindow(), dc);
+  return measured.Width() <= format.Width();
 }
 
 const char16_t* CInkEdit::pszClassName() noexcept {

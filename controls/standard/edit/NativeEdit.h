@@ -37,6 +37,12 @@ class INativeEdit {
   // (line - 1) lines that answers the first character then shown.
   virtual int32_t nFirstVisibleLine() noexcept = 0;
   virtual int32_t nScrollToLine(int32_t line) noexcept = 0;
+  // The field's font, and the text's rectangle inside the field's margins.
+  virtual void SetFont() noexcept = 0;
+  virtual void SetFormatRect() noexcept = 0;
+  // Whether a line of text in the control's font fits in the text's
+  // rectangle (yes when the control has no font to measure with).
+  virtual bool bTextFits(const std::u16string& text) noexcept = 0;
 
  protected:
   ~INativeEdit() = default;
@@ -69,6 +75,9 @@ class CNativeEdit : public INativeEdit {
   void SetInputMode(int32_t word) noexcept override;
   int32_t nFirstVisibleLine() noexcept override;
   int32_t nScrollToLine(int32_t line) noexcept override;
+  void SetFont() noexcept override;
+  void SetFormatRect() noexcept override;
+  bool bTextFits(const std::u16string& text) noexcept override;
 
  private:
   platform::ui::Hwnd hWindow() const noexcept;

@@ -5,6 +5,8 @@
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 
 namespace standardtest {
 namespace {
@@ -41,6 +43,29 @@ TEST_F(EditAppearance, AWindowDescriptionReadsTheFontFrameRecordWholeAndWritesIt
   EXPECT_EQ(desc->SkinFrame.pszSkinName, u"skin.png");
   ASSERT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   EXPECT_EQ(desc->SkinFrame.pOwner, edit);
+}
+
+// The font a stored field describes is the font its control types in; a
+// field without a font of its own keeps the control's.
+TEST_F(EditAppearance, TheDescribedFontIsTheFontTheControlTypesIn) {
+  fixture::FontFrameStyleDescSpec spec;
+  spec.font.face = u"Courier New";
+  spec.font.height = -20;
+  spec.font.weight = 700;
+  const Bytes record = Record(CEdit::kControlType, fixture::EditPart({}), u"Name", 1,
+                              fixture::WriteFontFrameStyleDescRecord(spec));
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  auto* edit = dynamic_cast<CEdit*>(Load({record}));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  auto* desc = dynamic_cast<CFontFrameStyleDesc*>(dynamic_cast<CDescAppearance*>(edit->pAppearance)->Description);
+  ASSERT_NE(desc, nullptr);
+  const uint32_t font = desc->Font.hGetFont();
+  EXPECT_NE(font, 0u);
+  EXPECT_EQ(uint32_t(platform::ui::SendMessage(edit->hWnd(), platform::ui::WM_GETFONT, 0, 0)), font);
+
+  CEdit plain;
+  EXPECT_EQ(plain.hTextFont(), 0u) << "no description, no font of its own";
 }
 
 }  // namespace

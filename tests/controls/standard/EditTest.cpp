@@ -1767,5 +1767,105 @@ TEST_F(Edit, OnASmartphoneTheInputModeReachesTheFocusedControl) {
   EXPECT_EQ(shown(), 2) << "elsewhere than on a Smartphone the mode is only kept";
 }
 
+// The margins keep the typed text inside them, as the field changes size;
+// with both back to 0 the control has its own rectangle again.
+TEST_F(Edit, TheMarginsKeepTheTextWithinThemAsTheFieldChangesSize) {
+  CEdit* edit = Open();
+  ASSERT_NE(edit, nullptr);
+  auto formatRect = [&] {
+    ui::Rect rect{};
+    ui::SendMessage(edit->hWnd(), ui::EM_GETRECT, 0, int32_t(uintptr_t(&rect)));
+    return rect;
+  };
+  ui::Rect client{};
+  ASSERT_TRUE(ui::ClientRect(edit->hWnd(), &client));
+  const ui::Rect own = formatRect();
+  const int32_t ownRight = client.right - own.right;
+  CTypedValue left, right;
+  left.SetInt32(12);
+  right.SetInt32(7);
+  edit->SetProperty149(&left);
+  edit->SetProperty268(&right);
+  EXPECT_EQ(formatRect().left, client.left + 12);
+  EXPECT_EQ(formatRect().right, client.right - 7);
+  edit->SetControlText(u"abc", true);
+  const int32_t first = ui::SendMessage(edit->hWnd(), ui::EM_POSFROMCHAR, 0, 0);
+  EXPECT_GE(ui::LowWord(first), client.left + 12) << "the first character stands after the left margin";
+
+  ASSERT_TRUE(ui::SetWindowPosition(edit->hWnd(), 0, 0, 0, 150, 30, ui::SWP_NOMOVE | ui::SWP_NOZORDER));
+  ASSERT_TRUE(ui::ClientRect(edit->hWnd(), &client));
+  EXPECT_EQ(formatRect().right, client.right - 7) << "the right margin follows the new width";
+
+  CTypedValue huge;
+  huge.SetInt32(INT32_MAX);
+  edit->SetProperty149(&huge);
+  EXPECT_LE(formatRect().left, formatRect().right) << "a margin wider than the field leaves an empty rectangle";
+
+  CTypedValue none;
+  none.SetInt32(0);
+  edit->SetProperty149(&none);
+  edit->SetProperty268(&none);
+  EXPECT_EQ(formatRect().left, own.left) << "the control's own rectangle again";
+  EXPECT_EQ(formatRect().right, client.right - ownRight);
+}
+
+// A number too wide for its field shows the overflow text, never a part
+// of its digits; the value stays whole, and the user edits it whole.
+TEST_F(Edit, ANumberTooWideForTheFieldShowsTheOverflowTextUntilEdited) {
+  CEdit* edit = Open(NumericSpec(8, u"9999999999"));
+  ASSERT_NE(edit, nullptr);
+  CTypedValue number;
+  number.SetString(u"1234567890");
+  edit->SetProperty1(&number);
+  EXPECT_EQ(Text(edit), u"1234567890") << "the number fits a field 120 wide";
+
+  ASSERT_TRUE(ui::SetWindowPosition(edit->hWnd(), 0, 0, 0, 24, 24, ui::SWP_NOMOVE | ui::SWP_NOZORDER));
+  edit->SetProperty1(&number);
+  EXPECT_EQ(Text(edit), u"+++++");
+
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  EXPECT_EQ(Text(edit), u"1234567890") << "focused, the value shows whole to be edited";
+}
+
+// The longest text a mask allows holds over the maximum length given: the
+// control keeps the mask's limit and the field answers it; a number field
+// answers the length it was given.
+TEST_F(Edit, TheMaximumLengthGivenYieldsToTheMasksOwnLimit) {
+  struct Row {
+    const char* what;
+    EditSpec spec;
+    int32_t answered, limit;
+  } rows[] = {
+      {"a text mask of four places", [] {
+         EditSpec spec;
+         spec.mask = u"XXXX";
+         return spec;
+       }(), 4, 4},
+      {"a number mask of ten places", NumericSpec(8, u"9999999999"), 20, 10},
+      {"no mask", [] {
+         EditSpec spec;
+         spec.minimum = spec.maximum = u"";
+         return spec;
+       }(), 20, 20},
+  };
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  for (const Row& row : rows) {
+    window_->ClearFields();
+    auto* edit = dynamic_cast<CEdit*>(Load({Record(CEdit::kControlType, EditPart(row.spec), u"")}));
+    ASSERT_NE(edit, nullptr) << row.what;
+    ASSERT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+    CTypedValue length;
+    length.SetInt32(20);
+    edit->SetProperty17(&length);
+    CTypedValue read;
+    edit->GetProperty17(&read);
+    int32_t answered = -1;
+    read.nGetInt32(&answered);
+    EXPECT_EQ(answered, row.answered) << row.what;
+    EXPECT_EQ(ui::SendMessage(edit->hWnd(), ui::EM_GETLIMITTEXT, 0, 0), row.limit) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace standardtest
