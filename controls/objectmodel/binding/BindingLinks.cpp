@@ -27,9 +27,6 @@ constexpr uint32_t kUnreadableText = 1, kUnmatchedText = 2;
 uintptr_t Word(const void* p) noexcept { return reinterpret_cast<uintptr_t>(p); }
 
 bool bIsNumericType(uint8_t type) noexcept { return (type >= 2 && type <= 9) || type == 14; }
-bool bIsStringType(uint8_t type) noexcept {
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
 
 std::u16string TextOf(const CTypedValue& value) {
   CTypedValue text(value);
@@ -96,7 +93,7 @@ void RestorePosition(IDatabaseContextFace* source, int32_t position) noexcept {
 
 bool CFieldBinding::bPassLink(IDatabaseContextFace* source, const BindingLink& link, CTypedValue* value,
                               int32_t* position) {
-  if (bIsStringType(value->nLowType()) && TextOf(*value).empty()) {
+  if (bIsTextValueType(value->nLowType()) && TextOf(*value).empty()) {
     value->SetString(pszCallTextProvider(kUnmatchedText));
     return false;
   }

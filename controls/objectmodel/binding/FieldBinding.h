@@ -27,6 +27,9 @@ struct BindingLink {
   int32_t index = -1;  // element of the display item; -1 none
 };
 
+// The language's text types, as items and values are typed.
+bool bIsTextValueType(uint32_t type) noexcept;
+
 class CFieldBinding {
  public:
   static constexpr int32_t kNoIndex = -1;
