@@ -42,9 +42,9 @@ IDatabaseContextFace* pMachineProjectContext() noexcept {
 }
 
 bool bReadContextItem(IDatabaseContextFace* context, const char16_t* file, const char16_t* item,
-                      CTypedValue* value) noexcept {
-  return value && bWithItem(context, file, item, [value](IDatabaseItemFace* binding) {
-           return binding->pOperations->nRead(binding, value, kWholeItem);
+                      CTypedValue* value, int32_t element) noexcept {
+  return value && bWithItem(context, file, item, [value, element](IDatabaseItemFace* binding) {
+           return binding->pOperations->nRead(binding, value, element);
          });
 }
 

@@ -14,9 +14,10 @@ IDatabaseContextFace* pApplicationDatabaseContext() noexcept;
 // The machine's context of the project alone; null without a machine.
 IDatabaseContextFace* pMachineProjectContext() noexcept;
 
-// Both answer false with the context's error kept as its last error.
+// Both answer false with the context's error kept as its last error. The
+// element is one of an array item's (-1 the item itself).
 bool bReadContextItem(IDatabaseContextFace* context, const char16_t* file, const char16_t* item,
-                      CTypedValue* value) noexcept;
+                      CTypedValue* value, int32_t element = -1) noexcept;
 bool bWriteContextItem(IDatabaseContextFace* context, const char16_t* file, const char16_t* item,
                        const CTypedValue& value) noexcept;
 

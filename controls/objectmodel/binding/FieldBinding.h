@@ -27,6 +27,9 @@ struct BindingLink {
   int32_t index = -1;  // element of the display item; -1 none
 };
 
+// The language's text types, as items and values are typed.
+bool bIsTextValueType(uint32_t type) noexcept;
+
 class CFieldBinding {
  public:
   static constexpr int32_t kNoIndex = -1;
@@ -71,6 +74,15 @@ class CFieldBinding {
   bool bKeyText(IDatabaseContextFace* source, CTypedValue& value, std::u16string* text) const noexcept;
   // A boolean written into a text item is stored as "O" (true) or "N".
   void AdaptValueToItem(IDatabaseContextFace* source, CTypedValue* value) const noexcept;
+  // A linked binding shows the linked record's item and writes nothing.
+  bool bHasLink() const noexcept { return !links[0].file.empty(); }
+  // Passes a value read from the bound item through the links: it becomes
+  // the display item's value in the record of the link's file whose key
+  // item holds it; "###" when no record holds it (empty for an empty key),
+  // "#####" when the display item cannot be read. The bound item's own
+  // file is put back on its record; a linked file stays on the record
+  // found. False when a link gave no value.
+  bool bPassThroughLinks(IDatabaseContextFace* source, CTypedValue* value) const noexcept;
 
   // The value lists the binding has read for its field's rows, made on
   // first use; they go with the binding.
@@ -78,5 +90,9 @@ class CFieldBinding {
 
  private:
   bool bParseParts();
+  // One link; the position the link file had is handed out.
+  static bool bPassLink(IDatabaseContextFace* source, const BindingLink& link, CTypedValue* value,
+                        int32_t* position);
+  void GiveBackPosition(IDatabaseContextFace* source, const BindingLink& link, int32_t position) const noexcept;
   std::unique_ptr<CValueListCache> valueLists_;
 };

@@ -16,10 +16,6 @@ namespace {
 
 constexpr uint32_t kMostKeyComponents = 64;
 
-bool bIsTextType(uint32_t type) noexcept {
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
-
 // The text of one component's bytes: a wide text's 16-bit units, another
 // text's bytes up to its end, a number as its text.
 std::u16string ComponentText(uint32_t type, const std::vector<uint8_t>& bytes) {
@@ -27,7 +23,7 @@ std::u16string ComponentText(uint32_t type, const std::vector<uint8_t>& bytes) {
   if (type == kTypeOwnWideText || type == kTypeWideChar || type == kTypeString) {
     for (size_t i = 0; i + 1 < bytes.size() && (bytes[i] || bytes[i + 1]); i += 2)
       text += char16_t(bytes[i] | bytes[i + 1] << 8);
-  } else if (bIsTextType(type)) {
+  } else if (bIsTextValueType(type)) {
     for (size_t i = 0; i < bytes.size() && bytes[i]; ++i) text += char16_t(bytes[i]);
   } else {
     CTypedValue value;
@@ -57,6 +53,10 @@ bool bWithItem(const CFieldBinding& binding, IDatabaseContextFace* source, Work&
 }
 
 }  // namespace
+
+bool bIsTextValueType(uint32_t type) noexcept {
+  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
+}
 
 uint32_t CFieldBinding::nItemValueType(IDatabaseContextFace* source) const noexcept {
   uint32_t type = 0;
@@ -94,7 +94,7 @@ bool CFieldBinding::bKeyText(IDatabaseContextFace* source, CTypedValue& value, s
 }
 
 void CFieldBinding::AdaptValueToItem(IDatabaseContextFace* source, CTypedValue* value) const noexcept {
-  if (value->nLowType() != kTypeBoolean || !bIsTextType(nItemValueType(source))) return;
+  if (value->nLowType() != kTypeBoolean || !bIsTextValueType(nItemValueType(source))) return;
   int32_t truth = 0;
   value->nGetInt32(&truth);
   value->SetString(truth ? u"O" : u"N");

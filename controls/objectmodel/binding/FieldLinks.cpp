@@ -22,14 +22,17 @@ std::u16string CFieldBinding::ItemName(int32_t index) const {
 bool CField::bReadLink(IItemValues& values, CXError* error) noexcept {
   CTypedValue value;
   if (!values.bReadItem(Binding.ItemName(Binding.nIndex), &value, error)) return false;
+  IDatabaseContextFace* context = pApplicationDatabaseContext();
   std::u16string key;
-  if (value.nLowType() == kTypeBuffer && Binding.bKeyText(pApplicationDatabaseContext(), value, &key))
+  if (Binding.bHasLink()) Binding.bPassThroughLinks(context, &value);
+  else if (value.nLowType() == kTypeBuffer && Binding.bKeyText(context, value, &key))
     value.SetString(key.c_str());
   AssignValue(&value);
   return true;
 }
 
 bool CField::bWriteLink(IItemValues& values, CXError* error) noexcept {
+  if (Binding.bHasLink()) return true;
   CTypedValue value;
   GetProperty1(&value);
   Binding.AdaptValueToItem(pApplicationDatabaseContext(), &value);

@@ -41,6 +41,7 @@ class ItemTransfers : public WindowOpening {
   void SetUp() override {
     WindowOpening::SetUp();
     file_.compositeKey = true;
+    file_.titleKey = true;
     file_.Start(kRecords);
     ASSERT_NE(file_.context, nullptr);
     pTheApplication()->SetDefaultDataSource(file_.context);
@@ -225,6 +226,63 @@ TEST_F(ItemTransfers, TheKeyTextTakesTheBytesThereAre) {
   EXPECT_FALSE(key.bKeyText(file_.context, empty, &text)) << "no bytes";
   EXPECT_FALSE(plain.bKeyText(file_.context, number, &text)) << "no composite key";
   EXPECT_EQ(text, u"");
+}
+
+// Record 3 rewritten with the size and title given, then read again.
+void Rewrite(enginefile::EngineDataFile& file, const CTypedValue& size, const CTypedValue& title) {
+  ASSERT_EQ(file.nCall(kOpReadRecord, Word(u"Note"), kRecords, 0, 0x80), 1u);
+  ASSERT_EQ(file.nCall(kOpSetItemValue, Word(u"Note"), kSizeItem, enginefile::kWholeItem, Word(u""), Word(&size)),
+            1u);
+  ASSERT_EQ(file.nCall(kOpSetItemValue, Word(u"Note"), kTitleItem, enginefile::kWholeItem, Word(u""), Word(&title)),
+            1u);
+  ASSERT_EQ(file.nCall(kOpModifyRecord, Word(u"Note"), 0, 0, 64), 1u);
+  ASSERT_EQ(file.nCall(kOpReadRecord, Word(u"Note"), kRecords, 0, 0x80), 1u);
+}
+
+// A linked field shows the display item of the record whose key holds the
+// value read; the file is left on the record it was on.
+TEST_F(ItemTransfers, ALinkedFieldShowsTheItemOfTheRecordItsValueDesignates) {
+  size_->Binding.text.clear();
+  const struct {
+    int32_t size;
+    const char16_t* title;
+    const char16_t* binding;
+    const char16_t* shown;
+  } rows[] = {
+      {30, u"Note 1", u"Note.Title\tNote.Title.Size", u"10"},
+      {30, u"Note 1", u"Note.Title\tNote.Title:Size", u"10"},
+      {20, u"Note 3", u"Note.Size\tNote.Size.Title", u"Note 2"},
+      {25, u"Note 3", u"Note.Size\tNote.Title.Size", u"###"},
+      {0, u"Note 3", u"Note.Size\tNote.Title.Size", u""},
+      {30, u"", u"Note.Title\tNote.Title.Size", u"###"},
+      {30, u"Note 1", u"Note.Title\tNote.Title.Missing", u"#####"},
+      {10, u"Note 2", u"Note.Size\tNote.Size.Title\tNote.Title.Size", u"10"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    CTypedValue size, title;
+    size.SetInt32(row.size);
+    title.SetString(row.title);
+    Rewrite(file_, size, title);
+    ASSERT_EQ(title_->Binding.SetText(row.binding, nullptr), 1);
+    Transfer(kFromItems);
+    EXPECT_EQ(caller_.nErrorCode(), 0u);
+    EXPECT_EQ(Title(), row.shown);
+    EXPECT_EQ(file_.CurrentRecord(), kRecords) << "the file is back on its record";
+  }
+}
+
+// The value a linked field shows is not the bound item's: nothing is written.
+TEST_F(ItemTransfers, ALinkedFieldWritesNothingIntoItsItem) {
+  size_->Binding.text.clear();
+  Read(2);
+  ASSERT_EQ(title_->Binding.SetText(u"Note.Title\tNote.Title.Size", nullptr), 1);
+  CTypedValue typed;
+  typed.SetString(u"20");
+  title_->SetProperty1(&typed);
+  Transfer(kToItems);
+  EXPECT_EQ(caller_.nErrorCode(), 0u);
+  EXPECT_EQ(TextOf(file_.Item(kTitleItem)), u"Note 2");
 }
 
 }  // namespace
