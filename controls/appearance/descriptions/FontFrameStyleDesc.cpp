@@ -28,6 +28,11 @@ void CFontFrameStyleDesc::SetImage(CField* owner, CImageInterface* image) noexce
   Inset.SetImage(owner, image);
 }
 
+void CFontFrameStyleDesc::ResetFramesToPlain() noexcept {
+  CStyleDesc::ResetFramesToPlain();
+  ContentFrame.SetShape(CFrameStyle::kBackgroundOnly);
+}
+
 CTextStyle* CFontFrameStyleDesc::pGetExtraTextStyle() noexcept {
   if (pExtraTextStyle) return pExtraTextStyle.get();
   pExtraTextStyle.reset(new (std::nothrow) CTextStyle);

@@ -25,6 +25,8 @@ class CFontFrameStyleDesc : public CStyleDesc {
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
   void SetImage(CField* owner, CImageInterface* image) noexcept override;
+  // The captioned frame and the content frame.
+  void ResetFramesToPlain() noexcept override;
   // The extra text style, made on first need (the colour word behind grey
   // text centred at the top, on one line); null when memory runs out.
   CTextStyle* pGetExtraTextStyle() noexcept;

@@ -29,6 +29,8 @@ class CStyleDesc : public CAppearanceObject {
   // Gives the owning field (and an image, or none to load by name) to
   // every frame of the description.
   virtual void SetImage(CField* owner, CImageInterface* image) noexcept { Frame.SetImage(owner, image); }
+  // The frames of the description take the plain shape.
+  virtual void ResetFramesToPlain() noexcept { Frame.SetShape(CFrameStyle::kBackgroundOnly); }
 
   std::u16string pszName;
   CCaptionedFrame Frame;
@@ -71,6 +73,7 @@ class CDescAppearance final : public IFieldAppearance {
   // The frame's image loads through the field that shows it.
   void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
   const CFrameStyle* pFrame() const noexcept override { return &Description->Frame; }
+  void ResetFramesToPlain() noexcept override { Description->ResetFramesToPlain(); }
   // A nine-part image frame redraws the bands the new size moves.
   void Resized(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) noexcept override {
     CFrameStyle& frame = Description->Frame;
