@@ -36,6 +36,11 @@ void CFontFrameStyleDesc::SetRect(const platform::ui::Rect& rect) noexcept {
   ContentFrame.SetRectFromRect(content);
 }
 
+void CFontFrameStyleDesc::ResetFramesToPlain() noexcept {
+  CStyleDesc::ResetFramesToPlain();
+  ContentFrame.SetShape(CFrameStyle::kBackgroundOnly);
+}
+
 CTextStyle* CFontFrameStyleDesc::pGetExtraTextStyle() noexcept {
   if (pExtraTextStyle) return pExtraTextStyle.get();
   pExtraTextStyle.reset(new (std::nothrow) CTextStyle);

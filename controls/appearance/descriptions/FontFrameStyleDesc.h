@@ -28,6 +28,8 @@ class CFontFrameStyleDesc : public CStyleDesc {
   // The caption keeps the content frame's border and one pixel away; the
   // content frame takes the captioned frame's content.
   void SetRect(const platform::ui::Rect& rect) noexcept override;
+  // The captioned frame and the content frame.
+  void ResetFramesToPlain() noexcept override;
   // The extra text style, made on first need (the colour word behind grey
   // text centred at the top, on one line); null when memory runs out.
   CTextStyle* pGetExtraTextStyle() noexcept;

@@ -34,6 +34,8 @@ class CStyleDesc : public CAppearanceObject {
   // The rectangle of the element described: the captioned frame lays its
   // caption out in it; descriptions with inner parts place them too.
   virtual void SetRect(const platform::ui::Rect& rect) noexcept { Frame.SetOuterRect(rect); }
+  // The frames of the description take the plain shape.
+  virtual void ResetFramesToPlain() noexcept { Frame.SetShape(CFrameStyle::kBackgroundOnly); }
 
   std::u16string pszName;
   CCaptionedFrame Frame;
@@ -76,6 +78,7 @@ class CDescAppearance final : public IFieldAppearance {
   // The frame's image loads through the field that shows it.
   void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
   const CFrameStyle* pFrame() const noexcept override { return &Description->Frame; }
+  void ResetFramesToPlain() noexcept override { Description->ResetFramesToPlain(); }
   // The description takes the field's new rectangle; a nine-part image
   // frame redraws the bands the new size moves.
   void Resized(CField& field, int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) noexcept override {

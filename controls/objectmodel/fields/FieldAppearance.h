@@ -32,6 +32,9 @@ class IFieldAppearance {
                        int32_t /*height*/) noexcept {}
   // The frame drawn around the field; null when the appearance has none.
   virtual const CFrameStyle* pFrame() const noexcept { return nullptr; }
+  // Every frame layer of the appearance takes the plain shape (background
+  // only, no border).
+  virtual void ResetFramesToPlain() noexcept {}
 };
 
 // What a kind's maker of its appearance object gives: the object, null when

@@ -153,7 +153,9 @@ void CWindowObject::ForgetDestroyedWindow() noexcept {
   if (CHwndMap* map = pHwndMap()) map->Set(nullptr, window_);
   window_ = 0;
   previous_ = nullptr;
-  if (releaseOnDestroy_) Release();
+  if (!releaseOnDestroy_) return;
+  releaseOnDestroy_ = false;
+  Release();
 }
 
 // The address is compared whole: a procedure is the library's only when it

@@ -38,7 +38,8 @@ class CWindowObject : public IFieldWindowPart {
   // Gives a window just made with the library's class to this object.
   void AttachNewWindow(platform::ui::Hwnd window) noexcept;
   // What WM_DESTROY leaves: no map entry, no handle, no previous procedure,
-  // and one reference less with the release-on-destroy flag.
+  // and one reference less with the release-on-destroy flag, which it
+  // clears.
   void ForgetDestroyedWindow() noexcept;
 
   platform::ui::Hwnd hWnd() const noexcept { return window_; }

@@ -29,7 +29,15 @@ void CWindow::OnDestroy() noexcept {
       ui::PeekMessage(&waiting, hWnd(), kMsgHandOnToParent, kMsgHandOnToParent, ui::PM_REMOVE))
     ui::PostMessage(parent, kMsgHandOnToParent, waiting.wParam, waiting.lParam);
   LeaveWait();
-  if (CApplication* application = pTheApplication()) application->RemoveWindow(this);
+  if (CApplication* application = pTheApplication()) {
+    // The application's reference on its current window may be the last
+    // one: the window lives on until its system window is forgotten.
+    if (application->pCurrentWindow() == this) {
+      nAddReference();
+      SetReleaseOnDestroy(true);
+    }
+    application->RemoveWindow(this);
+  }
   if (bOpenedAsChild) EnableDisabled();
   ShowTaskBarAfterFullScreen();
 }

@@ -63,7 +63,7 @@ CFieldEditorWindow::CFieldEditorWindow(CEdit& edited) noexcept : edited_(edited)
 }
 
 // The copy is read from the edited field's own description; it has no
-// binding of its own and no margins.
+// binding of its own, plain frames and no margins.
 CEdit* CFieldEditorWindow::pMakeCopy() noexcept {
   CField* field = pNewFieldOfKind(CEdit::kControlType);
   auto* copy = dynamic_cast<CEdit*>(field);
@@ -76,6 +76,7 @@ CEdit* CFieldEditorWindow::pMakeCopy() noexcept {
   copy->Binding = {};
   copy->pszBindingText.clear();
   copy->bFullScreen = 0;
+  if (copy->pAppearance) copy->pAppearance->ResetFramesToPlain();
   copy->nLeftMargin = copy->nRightMargin = 0;
   return copy;
 }

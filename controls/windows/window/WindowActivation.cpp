@@ -28,12 +28,10 @@ bool CWindow::bMakeCurrent() noexcept {
   // A handheld window shows its title on the navigation bar.
   if (!TheBoxState().boxInProgress && nHandheldMode != 0 && bTitleBar && !pszTitle.empty())
     ui::SetNavigationBarText(hWnd(), pszTitle.c_str());
-  // A window that is still opening becomes current with its modal run or
-  // its opening's own focus events; made current here, the application's
-  // reference could be the last one when the window goes.
-  if (!bOpened) return false;
+  // A window still opening becomes current without the focus events: its
+  // opening runs them once it is open. Its destruction forgets it again.
   auto* current = dynamic_cast<CWindow*>(application->pCurrentWindow());
-  if (TheBoxState().boxInProgress || (current && bOfAnotherThread(current))) {
+  if (!bOpened || TheBoxState().boxInProgress || (current && bOfAnotherThread(current))) {
     pMakeApplicationCurrent();
     return true;
   }

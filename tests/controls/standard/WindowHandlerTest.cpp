@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
@@ -139,6 +140,9 @@ TEST_F(WindowHandler, TheRefocusMessageGivesTheFocusBackToTheCurrentField) {
   Send(CWindowEventHandler::kMsgRefocus, 0, 0);
   EXPECT_EQ(ui::GetFocus(), button->hWnd());
   window->pCurrentField = nullptr;
+  // Activated when it was made, the window is the application's current one.
+  EXPECT_EQ(Send(CWindowEventHandler::kMsgIsCurrentWindow, 0, 0), 1);
+  pTheApplication()->SetCurrentWindow(nullptr);
   EXPECT_EQ(Send(CWindowEventHandler::kMsgIsCurrentWindow, 0, 0), 0);
 }
 

@@ -122,7 +122,9 @@ TEST_F(ModalRun, AnEndedLoopPassesToAWindowThatStillWaits) {
   EXPECT_EQ(head->nWaitCount, 0);
   EXPECT_EQ(member->hWnd(), 0u) << "the member's loop ran until its window went";
   EXPECT_EQ(member->nWaitCount, 0) << "its own leaving counted down what it took over";
-  EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
+  // Each run gives back what it found: the member, made current by its
+  // opening over the head, gives the head back.
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), head);
 }
 
 TEST_F(ModalRun, ThePumpsStopAfterTheirMessageLimit) {

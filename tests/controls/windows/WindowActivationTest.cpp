@@ -116,12 +116,31 @@ TEST_F(WindowActivation, AClosingWindowLosesTheCurrentRoleWithoutItsEvent) {
   EXPECT_EQ(events, (std::vector<std::u16string>{u"gained first"}));
 }
 
-TEST_F(WindowActivation, AWindowStillOpeningIsNotMadeCurrent) {
+// A window activated before its opening ends becomes current without the
+// focus events: the opening runs them itself once the window is open.
+TEST_F(WindowActivation, AWindowStillOpeningIsMadeCurrentWithoutTheFocusEvents) {
   CWindow* opening = Loaded(FormWindow());
   ASSERT_TRUE(opening->CreateSystemWindow(false));
   Activate(opening);
+  EXPECT_EQ(Current(), opening);
+  EXPECT_TRUE(opening->bMakeCurrent());
+  EXPECT_TRUE(events.empty());
+  opening->DestroyOwnWindow();
+  EXPECT_EQ(Current(), nullptr) << "the window that goes is current no more";
+}
+
+TEST_F(WindowActivation, AWindowShownByItsOpeningIsCurrentOnceOpenWithOneFocusEventEach) {
+  FocusLog thirdLog{&events, u"third"};
+  CWindow* third = Loaded(FormWindow());
+  third->pCodeContext = &context;
+  third->pEventObserver = &thirdLog;
+  ASSERT_TRUE(Open(third, false));
+  ui::RunUntilIdle();
+  EXPECT_EQ(Current(), third);
+  EXPECT_EQ(events, (std::vector<std::u16string>{u"lost first", u"gained third"}));
+  Activate(first);
   EXPECT_EQ(Current(), first);
-  EXPECT_FALSE(opening->bMakeCurrent());
+  third->pEventObserver = nullptr;
 }
 
 TEST_F(WindowActivation, AHandheldWindowMadeCurrentShowsItsTitleOnTheNavigationBar) {

@@ -78,10 +78,28 @@ TEST_F(WindowClass, DestroyingAWindowReleasesItsFieldsAndItsSystemWindow) {
   ASSERT_EQ(window->Fields.size(), 1u);
   EXPECT_EQ(field->pWindow, window);
   window->pCurrentField = field;
+  // Activated when it was made, the window holds the application's
+  // reference as its current window too.
+  ASSERT_EQ(pTheApplication()->pCurrentWindow(), window);
+  pTheApplication()->SetCurrentWindow(nullptr);
   window->nReleaseReference();
   EXPECT_FALSE(ui::IsWindow(handle));
   EXPECT_EQ(field->pWindow, nullptr);
   field->nReleaseReference();
+}
+
+// The application's reference on its current window may be the last one:
+// the window's destruction runs to its end before the object goes.
+TEST_F(WindowClass, ACurrentWindowHeldByTheApplicationAloneIsDestroyedWhole) {
+  CWindow* window = MakeWindow();
+  ASSERT_TRUE(testkinds::bOpenTopLevel(window, {0, 0, 120, 80}));
+  ASSERT_EQ(pTheApplication()->pCurrentWindow(), window);
+  const ui::Hwnd handle = window->hWnd();
+  window->nReleaseReference();
+  ASSERT_TRUE(ui::IsWindow(handle)) << "the application keeps it";
+  ui::DestroyWindow(handle);
+  EXPECT_FALSE(ui::IsWindow(handle));
+  EXPECT_EQ(pTheApplication()->pCurrentWindow(), nullptr);
 }
 
 TEST_F(WindowClass, AWindowThatNeverHadASystemWindowIsReleasedCleanly) {

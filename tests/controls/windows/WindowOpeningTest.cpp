@@ -132,6 +132,9 @@ TEST_F(WindowOpening, ASecondWindowOfTheSameNameCascades) {
   spec.base.width = 100, spec.base.height = 100;
   CWindow* first = Loaded(spec);
   ASSERT_TRUE(Open(first, false));
+  // Opened first, the first window is the current one, which would be the
+  // loop owner of the next.
+  pTheApplication()->SetCurrentWindow(first->pLoopOwner);
   CWindow* second = Loaded(spec);
   second->pLoopOwner = first->pLoopOwner;
   const ui::Rect rect = second->ComputeCreateRect();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "controls/appearance/descriptions/FontFrameStyleDesc.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/editor/FieldEditorWindow.h"
@@ -24,7 +25,15 @@ struct ModificationCount final : IEventObserver {
   int count = 0;
 };
 
-Bytes NotesRecord(const std::u16string& name, int32_t tabIndex, int32_t y, int32_t multiline) {
+// The kind of an edit field: text, or a number shown through a mask.
+struct EditKind {
+  int32_t kind = 0;
+  uint16_t valueType = 110;
+  std::u16string mask;
+};
+
+Bytes NotesRecord(const std::u16string& name, int32_t tabIndex, int32_t y, int32_t multiline,
+                  const EditKind& kind = {}) {
   fixture::FieldRecordSpec record;
   record.kind = CEdit::kControlType;
   record.base.name = name;
@@ -37,9 +46,16 @@ Bytes NotesRecord(const std::u16string& name, int32_t tabIndex, int32_t y, int32
   edit.maxLength = 0;
   edit.multiline = multiline;
   edit.settings[9] = 0;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  edit.minimum = edit.maximum = edit.hint = u"";
+  edit.kind = kind.kind, edit.valueType = kind.valueType, edit.mask = kind.mask;
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
+}
+
+CFontFrameStyleDesc& DescriptionOf(CEdit& edit) {
+  auto* appearance = dynamic_cast<CDescAppearance*>(edit.pAppearance);
+  EXPECT_NE(appearance, nullptr);
+  return dynamic_cast<CFontFrameStyleDesc&>(*appearance->Description);
 }
 
 class FieldEditorWindowTest : public FormWindowTest {
@@ -54,9 +70,9 @@ class FieldEditorWindowTest : public FormWindowTest {
     profile.platform = type;
     display::SetDeviceProfile(profile);
   }
-  void OpenNotes() {
+  void OpenNotes(const EditKind& kind = {}) {
     fixture::WindowSpec spec = FormWindow();
-    spec.fieldList = ListOf({NotesRecord(u"EDT_Line", 0, 10, 0), NotesRecord(u"EDT_Notes", 1, 60, 1)});
+    spec.fieldList = ListOf({NotesRecord(u"EDT_Line", 0, 10, 0), NotesRecord(u"EDT_Notes", 1, 60, 1, kind)});
     window_ = Loaded(spec);
     ASSERT_TRUE(Open(window_, false));
     ui::RunUntilIdle();
@@ -163,6 +179,54 @@ TEST_F(FieldEditorWindowTest, CancellingGivesBackTheTextShownAndNothingWithoutAC
   ASSERT_EQ(value.nGetTextW(&text), 0);
   EXPECT_EQ(std::u16string(text), u"Before") << "the value follows the restored text";
   EXPECT_EQ(ui::GetFocus(), notes_->hWnd());
+}
+
+// The copy fills the screen without the field's border: both its frames
+// are plain, whatever the field's own frames are.
+TEST_F(FieldEditorWindowTest, TheCopyHasPlainFramesWithoutMargins) {
+  UseProfile(display::PlatformType::kSmartphone);
+  OpenNotes();
+  CFontFrameStyleDesc& own = DescriptionOf(*notes_);
+  own.Frame.SetShape(CFrameStyle::kSunken);
+  own.ContentFrame.SetShape(CFrameStyle::kRaised);
+  notes_->nLeftMargin = notes_->nRightMargin = 3;
+  CFieldEditorWindow* editor = EnterInNotes();
+  ASSERT_NE(editor, nullptr);
+  CFontFrameStyleDesc& copy = DescriptionOf(*editor->pContent());
+  EXPECT_EQ(copy.Frame.nShape, CFrameStyle::kBackgroundOnly);
+  EXPECT_EQ(copy.ContentFrame.nShape, CFrameStyle::kBackgroundOnly);
+  EXPECT_EQ(editor->pContent()->nLeftMargin, 0);
+  EXPECT_EQ(editor->pContent()->nRightMargin, 0);
+  EXPECT_EQ(own.Frame.nShape, CFrameStyle::kSunken) << "the edited field keeps its own frames";
+  EXPECT_EQ(own.ContentFrame.nShape, CFrameStyle::kRaised);
+}
+
+// The restored text becomes the value through the field's mask: the
+// unit the mask shows is no part of it.
+TEST_F(FieldEditorWindowTest, CancellingTakesTheRestoredTextThroughTheMask) {
+  UseProfile(display::PlatformType::kSmartphone);
+  OpenNotes({1, 8, u"999 m2"});
+  CTypedValue twelve;
+  twelve.SetString(u"12");
+  notes_->SetValue(&twelve);
+  Focus(u"EDT_Notes");
+  const std::u16string shown = notes_->GetControlText(0);
+  CFieldEditorWindow* editor = EnterInNotes();
+  ASSERT_NE(editor, nullptr);
+  ui::TypeText(u"4");
+  ui::RunUntilIdle();
+  CTypedValue typed;
+  notes_->GetValue(&typed);
+  const char16_t* typedText = nullptr;
+  ASSERT_EQ(typed.nGetTextW(&typedText), 0);
+  ASSERT_NE(std::u16string(typedText), u"12") << "the typed digit reached the field";
+  Command(editor, CFieldEditorWindow::kCancelCommand);
+  EXPECT_EQ(notes_->GetControlText(0), shown);
+  CTypedValue value;
+  notes_->GetValue(&value);
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value.nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"12");
 }
 
 }  // namespace
