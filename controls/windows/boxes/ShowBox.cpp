@@ -135,21 +135,21 @@ void* pBoxMachine(const BoxCall& call, CWindow* window) noexcept {
 
 }  // namespace
 
-int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message,
+int32_t nRunDialogBoxWindow(void* machine, const std::u16string& title, const std::u16string& message,
                             ui::Hwnd owner, CDialogRequest& request) noexcept {
-  if (!call.machineContext) return -1;
+  if (!machine) return -1;
   try {
     request.title = title;
     request.message = message;
   } catch (...) {
     return -1;
   }
-  request.machine = call.machineContext;
+  request.machine = machine;
   // A box window (the project's own or the built-in one) shows the box;
   // the library's own dialog window when the built-in elements are
   // refused.
-  bLoadBuiltInElements(call.machineContext);
-  if (const int32_t answer = nRunBoxWindowOfProject(call.machineContext, request, owner); answer != -1) return answer;
+  bLoadBuiltInElements(machine);
+  if (const int32_t answer = nRunBoxWindowOfProject(machine, request, owner); answer != -1) return answer;
   const BoxInProgress inProgress(owner);
   return nRunBoxDialogWindow(request, owner);
 }
@@ -182,10 +182,11 @@ int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, ui::Hwnd e
       CurrentWindowKeeper keeper(windowContext);
       changedCurrent = keeper.bChanged();
       ClearRedrawSuspended();
+      void* machine = pBoxMachine(call, window);
       if (request)
-        result = nRunDialogBoxWindow(call, title, message, owner, *request);
+        result = nRunDialogBoxWindow(machine, title, message, owner, *request);
       else
-        result = nRunMessageBoxWindow(pBoxMachine(call, window), title, message, type, owner);
+        result = nRunMessageBoxWindow(machine, title, message, type, owner);
     }
     if (hadBoxParent) state.boxParent = 0;
     // A message box the box window could not show is the system's.

@@ -26,9 +26,9 @@ inline constexpr size_t kBoxMessageLimit = 4096;
 int32_t nShowBox(BoxCall& call, std::u16string message, int32_t type, platform::ui::Hwnd explicitOwner,
                  CWindow* windowContext, CDialogRequest* request, const char16_t* explicitTitle) noexcept;
 
-// The built-in dialog box window: -1 without an execution context or when
-// the window cannot be made.
-int32_t nRunDialogBoxWindow(BoxCall& call, const std::u16string& title, const std::u16string& message,
+// The built-in dialog box window, run by the machine context given: -1
+// without one or when the window cannot be made.
+int32_t nRunDialogBoxWindow(void* machine, const std::u16string& title, const std::u16string& message,
                             platform::ui::Hwnd owner, CDialogRequest& request) noexcept;
 
 // Another open window of the application that is a popup owned by the

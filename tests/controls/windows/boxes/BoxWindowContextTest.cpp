@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/windows/boxes/DialogRequest.h"
 #include "controls/windows/boxes/ShowBox.h"
 #include "controls/windows/window/Window.h"
 #include "platform/MessageBox.h"
@@ -115,6 +116,27 @@ TEST_F(BoxOverWindow, AHiddenHandheldChildDisablesItsParentForTheBox) {
   EXPECT_TRUE(Shown::watchedEnabled) << "a child without handheld mode leaves its parent alone";
   Shown::watched = 0;
   child->pParentWindow = nullptr;
+}
+
+// The window's own code context runs a dialog box over it, as it runs a
+// message box; without a window the caller's context does.
+TEST_F(BoxOverWindow, TheWindowsCodeContextRunsTheDialogBox) {
+  CWindow* window = Opened();
+  FakeContext windowCode;
+  windowCode.table = context.table;
+  window->pCodeContext = &windowCode;
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({});  // nobody answers
+  BoxCall call{&context, {}};
+  for (CWindow* over : {window, static_cast<CWindow*>(nullptr)}) {
+    pTheApplication()->SetCurrentWindow(nullptr);
+    CDialogRequest request;
+    AddCaptions(request, u"Yes\nNo");
+    PlaceDefaultAndCancel(request, 1, -1);
+    EXPECT_EQ(nShowBox(call, u"Go on?", 0, 0, over, &request, nullptr), 1);
+    EXPECT_EQ(request.machine, over ? static_cast<void*>(&windowCode) : static_cast<void*>(&context));
+  }
+  platform::InstallMessageBoxHook(previous);
+  window->pCodeContext = nullptr;
 }
 
 TEST_F(BoxOverWindow, NoWindowStaysWithItsRedrawingSuspendedUnderABox) {
