@@ -78,6 +78,11 @@ bool bAlphaAsked(int32_t kind, uintptr_t options) {
   return record.alpha == 1 && record.alphaWord != 0;
 }
 
+// The bitmap packed at the depth the kind and its options need.
+std::vector<uint8_t> PackedForKind(platform::gdi::Hgdi bitmap, int32_t kind, uintptr_t options) {
+  return images::PackBitmap(bitmap, bAlphaAsked(kind, options) ? kAlphaDepth : 24);
+}
+
 // BMP files; reduction 4 writes an 8- or 24-bit picture with the
 // 16-colour table, reduction 8 a 24-bit one with 256 colours.
 bool bWriteBmpReduced(const uint8_t* dib, size_t size, IXStream& stream, uintptr_t reduction) {
@@ -202,7 +207,7 @@ bool CImageLibrary::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t*
 
 bool CImageLibrary::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
                                        CXError* error) noexcept {
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap, bAlphaAsked(kind, options) ? kAlphaDepth : 24);
+  const std::vector<uint8_t> packed = PackedForKind(bitmap, kind, options);
   return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
 }
 
@@ -249,7 +254,7 @@ bool CImageLibrary::bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer
 
 CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
                                                      int32_t kind, uintptr_t options) noexcept {
-  return pImageFromDib(images::PackBitmap(bitmap), settings, kind, options);
+  return pImageFromDib(PackedForKind(bitmap, kind, options), settings, kind, options);
 }
 
 CImageInterface* CImageLibrary::pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings,
