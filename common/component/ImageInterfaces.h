@@ -229,8 +229,8 @@ class CImageInterface {
   // 29: dots per inch; false without pixels.
   virtual bool Resolution(int32_t* x, int32_t* y) noexcept = 0;
   // 30: a new image of `size` (width, height): the picture drawn there over
-  // the colour (not filled for a transparent or system colour code), with
-  // its own settings; null when it cannot be made.
+  // the colour (a system colour code gives its colour, a transparent code
+  // fills nothing), with its own settings; null when it cannot be made.
   virtual CImageInterface* Thumbnail(const int32_t* size, uint32_t colour) noexcept = 0;
   // 31: the identity stamp of the picture's pixels (shared by its copies);
   // 0 without pixels.

@@ -78,9 +78,12 @@ bool bAlphaAsked(int32_t kind, uintptr_t options) {
   return record.alpha == 1 && record.alphaWord != 0;
 }
 
-// The bitmap packed at the depth the kind and its options need.
+// The bitmap packed at the depth the kind and its options need; a bitmap
+// whose alpha bytes are all 0 was drawn without alpha and stays opaque.
 std::vector<uint8_t> PackedForKind(platform::gdi::Hgdi bitmap, int32_t kind, uintptr_t options) {
-  return images::PackBitmap(bitmap, bAlphaAsked(kind, options) ? kAlphaDepth : 24);
+  if (!bAlphaAsked(kind, options)) return images::PackBitmap(bitmap);
+  std::vector<uint8_t> packed = images::PackBitmap(bitmap, kAlphaDepth);
+  return images::bCarriesAlpha(packed) ? packed : images::PackBitmap(bitmap);
 }
 
 // BMP files; reduction 4 writes an 8- or 24-bit picture with the
