@@ -214,6 +214,7 @@ TEST_F(ImageThumbnail, IsThePictureDrawnIntoANewImageOfTheSize) {
   const int32_t wider[2] = {5, 3};
   const uint32_t face = platform::display::SystemColour(platform::display::COLOR_BTNFACE);
   const uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+  ASSERT_NE(faceRgb, 0u) << "the button face is a colour";
   const struct {
     uint32_t colour, expected;
   } rows[] = {{0x00FFFF, 0xFFFF00}, {0xFF000000, 0},         {0xFF000001, 0},
