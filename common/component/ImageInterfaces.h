@@ -11,6 +11,7 @@
 #include "platform/gdi/Records.h"
 #include "platform/ui/Types.h"
 
+class CBinaryStream;
 class CRefString;
 class CXError;
 class CImageInterface;
@@ -173,6 +174,10 @@ class CImageSettings {
   // 16: whether the display mode fills the area: false for plain top-left
   // (mode 1 without alignment bits) and for tiling (mode 4).
   virtual bool bFillsArea() noexcept = 0;
+  // 17, 18: the stored words as the appearance settings' record; false
+  // when the settings keep no record or it does not fit.
+  virtual bool bWriteRecord(CBinaryStream& /*stream*/) noexcept { return false; }
+  virtual bool bReadRecord(CBinaryStream& /*stream*/) noexcept { return false; }
 
  protected:
   ~CImageSettings() = default;
@@ -224,8 +229,8 @@ class CImageInterface {
   // 29: dots per inch; false without pixels.
   virtual bool Resolution(int32_t* x, int32_t* y) noexcept = 0;
   // 30: a new image of `size` (width, height): the picture drawn there over
-  // the colour (not filled for a transparent or system colour code), with
-  // its own settings; null when it cannot be made.
+  // the colour (a system colour code gives its colour, a transparent code
+  // fills nothing), with its own settings; null when it cannot be made.
   virtual CImageInterface* Thumbnail(const int32_t* size, uint32_t colour) noexcept = 0;
   // 31: the identity stamp of the picture's pixels (shared by its copies);
   // 0 without pixels.
@@ -250,8 +255,13 @@ class CImageInterface {
   virtual int32_t NotOffered44(uintptr_t, uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
   virtual int32_t NotOffered45(uintptr_t, uintptr_t, uintptr_t, CXError* error) noexcept = 0;
   virtual void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 46
-  KP_IMAGE_UNOFFERED(WriteDisplayState)                                        // 47
-  KP_IMAGE_UNOFFERED(ReadDisplayState)                                         // 48
+  // 47: the rectangles, owner words and settings as a display state
+  // record in a new stream (one reference, positioned at 0); null when it
+  // cannot be made.
+  virtual CBinaryStream* WriteDisplayState() noexcept { return nullptr; }
+  // 48: reads such a record at the stream's position and leaves the stream
+  // after it; false for a damaged or cut record.
+  virtual bool ReadDisplayState(CBinaryStream* /*stream*/) noexcept { return false; }
   virtual uintptr_t Reserved49() noexcept { return 0; }  // 49: reserved, 0
   virtual int32_t nImageCount() noexcept = 0;                                  // 50
   // 51, 52: the selected picture of a file that holds several (icons);

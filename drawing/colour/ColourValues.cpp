@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/DeviceProfile.h"
+#include "common/colours/SystemColours.h"
 
 namespace {
-
-struct SystemColourCode {
-  uint32_t code;
-  int32_t index;
-};
-
-constexpr SystemColourCode kSystemColours[] = {
-    {0xF1000000, 20}, {0xF1800000, 20}, {0xF2000000, 15}, {0xF3000000, 16}, {0xF3800000, 21}, {0xF4000000, 18},
-    {0xF4800000, 5},  {0xF5000000, 13}, {0xF5800000, 14}, {0xF6000000, 8},  {0xF6800000, 0},  {0xF7000000, 7},
-    {0xF7000001, 4},  {0xF7800000, 12}, {0xF7900001, 24}, {0xF7900002, 23},
-};
 
 constexpr double kFull = 255.0;
 
@@ -35,12 +24,7 @@ double HueToChannel(double p, double q, double t) {
 
 bool bIsTransparent(uint32_t colour) noexcept { return colour == kNoColour || colour == kNoColour2; }
 
-uint32_t nColourToRgb(uint32_t colour) noexcept {
-  if (bIsTransparent(colour) || colour == kOmitted) return 0xFFFFFFFF;
-  for (const SystemColourCode& entry : kSystemColours)
-    if (entry.code == colour) return platform::display::SystemColour(entry.index);
-  return colour;
-}
+uint32_t nColourToRgb(uint32_t colour) noexcept { return colours::nColourToRgb(colour); }
 
 uint32_t nRgbToHsl(uint32_t rgb) noexcept {
   const double r = (rgb & 0xFF) / kFull, g = (rgb >> 8 & 0xFF) / kFull, b = (rgb >> 16 & 0xFF) / kFull;

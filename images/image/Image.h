@@ -86,6 +86,8 @@ class CImage : public CImageInterface {
   void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept override;
   int32_t nBitsPerPixel() noexcept override;
   void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept override;
+  CBinaryStream* WriteDisplayState() noexcept override;
+  bool ReadDisplayState(CBinaryStream* stream) noexcept override;
   int32_t nImageCount() noexcept override;
   bool bBitmapDescription(ImageBitmapDescription* out) noexcept override;
   CImageInterface* pCopyImage() noexcept override;

@@ -27,6 +27,7 @@ using platform::gdi::Rect;
 namespace {
 
 constexpr int32_t kModeKeyColour = 4;
+constexpr uint8_t kOpaque = 255;
 // Tiles drawn at most in one drawing.
 constexpr size_t kMaximumTiles = 1u << 14;
 
@@ -83,7 +84,8 @@ bool bDrawOpaque(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixe
 }
 
 // Premultiplied source over the canvas, nearest sample per target pixel;
-// the covered part of the canvas is truncated, as the colours were.
+// the covered part of the canvas is truncated, as the colours were. The
+// alpha byte composes the same way, so a 32-bit target keeps the coverage.
 void Blend(uint8_t* canvas, const Placement& p, const CDibData& pixels) noexcept {
   const size_t pictureRow = size_t(pixels.nWidth()) * 4;
   for (int32_t y = 0; y < p.height; ++y) {
@@ -93,7 +95,7 @@ void Blend(uint8_t* canvas, const Placement& p, const CDibData& pixels) noexcept
     for (int32_t x = 0; x < p.width; ++x, out += 4) {
       const uint8_t* in = row + size_t(p.sourceX + p.SourceColumn(x)) * 4;
       const uint32_t keep = 255u - in[3];
-      for (int c = 0; c < 3; ++c) out[c] = uint8_t(in[c] + out[c] * keep / 255);
+      for (int c = 0; c < 4; ++c) out[c] = uint8_t(in[c] + out[c] * keep / 255);
     }
   }
 }
@@ -206,7 +208,7 @@ bool bSourcePixel(const CDibData& pixels, int64_t x, int64_t y, uint8_t* out) no
 }
 
 // The shown part of the picture where it is not transparent, sampled
-// straight from its rows (nearest sample per target pixel).
+// straight from its rows (nearest sample per target pixel), opaque.
 bool bCopyOpaquePixels(uint8_t* canvas, const Placement& p, const CDibData& pixels,
                        const Transparency& transparency) noexcept {
   const size_t maskRow = (size_t(pixels.nWidth()) + 31) / 32 * 4;
@@ -221,7 +223,8 @@ bool bCopyOpaquePixels(uint8_t* canvas, const Placement& p, const CDibData& pixe
       if (!bSourcePixel(pixels, column, sy, in)) return false;
       if (mask && (mask[column / 8] & (0x80 >> column % 8))) continue;
       if (!mask && (uint32_t(in[0]) << 16 | in[1] << 8 | in[2]) == transparency.key) continue;
-      std::memcpy(out, in, 4);
+      std::memcpy(out, in, 3);
+      out[3] = kOpaque;
     }
   }
   return true;

@@ -27,24 +27,24 @@ int32_t CImageSettingsObject::Release() noexcept {
 
 CImageSettings* CImageSettingsObject::pIdentity3() noexcept { return this; }
 
-uint32_t CImageSettingsObject::SetDisplayMode(uint32_t mode) noexcept { return std::exchange(m_displayMode, mode); }
+uint32_t CImageSettingsObject::SetDisplayMode(uint32_t mode) noexcept { return std::exchange(m_words.nDisplayMode, mode); }
 
-uint32_t CImageSettingsObject::nDisplayMode() noexcept { return m_displayMode; }
+uint32_t CImageSettingsObject::nDisplayMode() noexcept { return m_words.nDisplayMode; }
 
 uint32_t CImageSettingsObject::SetSecondMode(uint32_t mode) noexcept {
-  return mode < kSecondModeLimit ? std::exchange(m_secondMode, mode) : m_secondMode;
+  return mode < kSecondModeLimit ? std::exchange(m_words.nSecondMode, mode) : m_words.nSecondMode;
 }
 
-uint32_t CImageSettingsObject::nSecondMode() noexcept { return m_secondMode; }
+uint32_t CImageSettingsObject::nSecondMode() noexcept { return m_words.nSecondMode; }
 
 void CImageSettingsObject::SetCellCounts(int32_t columns, int32_t rows) noexcept {
-  m_cellColumns = std::clamp(columns, 1, kMaximumCellCount);
-  m_cellRows = std::clamp(rows, 1, kMaximumCellCount);
+  m_words.nCells1 = std::clamp(columns, 1, kMaximumCellCount);
+  m_words.nCells2 = std::clamp(rows, 1, kMaximumCellCount);
 }
 
-int32_t CImageSettingsObject::nFirstCellCount() noexcept { return m_cellColumns; }
+int32_t CImageSettingsObject::nFirstCellCount() noexcept { return m_words.nCells1; }
 
-int32_t CImageSettingsObject::nSecondCellCount() noexcept { return m_cellRows; }
+int32_t CImageSettingsObject::nSecondCellCount() noexcept { return m_words.nCells2; }
 
 int32_t CImageSettingsObject::SetTransparencyMode(int32_t mode) noexcept {
   return std::exchange(m_transparencyMode, mode);
@@ -55,6 +55,14 @@ int32_t CImageSettingsObject::SetCurrentCell(int32_t number) noexcept {
 }
 
 bool CImageSettingsObject::bFillsArea() noexcept {
-  const uint32_t mode = images::nDrawnModeWord(m_displayMode);
+  const uint32_t mode = images::nDrawnModeWord(m_words.nDisplayMode);
   return mode != images::kDisplayNormal && (mode & images::kDisplayModeBits) != images::kDisplayTiled;
+}
+
+bool CImageSettingsObject::bWriteRecord(CBinaryStream& stream) noexcept {
+  return bWriteImageSettingsRecord(stream, m_words);
+}
+
+bool CImageSettingsObject::bReadRecord(CBinaryStream& stream) noexcept {
+  return nReadImageSettingsRecord(stream, m_words) != 0;
 }

@@ -2,10 +2,13 @@
 // The display settings of an image: how drawing places the picture in its
 // destination (display mode 1 natural size at the top-left, 3 stretched;
 // 0 and 100 are read as 1), the second mode word, the cell counts and
-// the current cell, and the transparency mode.
+// the current cell, and the transparency mode. Its stored words are the
+// appearance settings' words and record, so a display state keeps them in
+// the control library's format.
 #include <atomic>
 
 #include "common/component/ImageInterfaces.h"
+#include "common/imagesettings/ImageSettingsRecord.h"
 
 class CImageSettingsObject final : public CImageSettings {
  public:
@@ -28,16 +31,16 @@ class CImageSettingsObject final : public CImageSettings {
   int32_t nCurrentCell() noexcept override { return m_currentCell; }
   bool bFillsArea() noexcept override;
   void SetFlags(uint32_t flags) noexcept { m_flags = flags; }
+  bool bWriteRecord(CBinaryStream& stream) noexcept override;
+  bool bReadRecord(CBinaryStream& stream) noexcept override;
 
  private:
-  CImageSettingsObject() noexcept = default;
+  // A new object's display mode is 0, read as 1 when drawn.
+  CImageSettingsObject() noexcept { m_words.nDisplayMode = 0; }
   ~CImageSettingsObject() = default;
 
   std::atomic<int32_t> m_references{1};
-  uint32_t m_displayMode = 0;
-  uint32_t m_secondMode = 2;
-  int32_t m_cellColumns = 1;
-  int32_t m_cellRows = 1;
+  ImageSettingsWords m_words;
   uint32_t m_flags = 0;
   int32_t m_transparencyMode = 1;
   int32_t m_currentCell = 0;

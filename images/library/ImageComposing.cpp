@@ -37,9 +37,26 @@ Canvas MeasureCanvas(CImageInterface* const* images, int32_t count, bool vertica
   return canvas;
 }
 
-// Draws each image at its own size from the top-left corner onwards.
+// A 32-bit canvas: bottom-up rows of its width.
+struct AlphaRows {
+  uint8_t* bits;
+  int32_t width, height;
+};
+
+// Pictures drawn without an alpha channel or transparent pixels cover
+// their place: the plain drawing leaves the canvas's alpha bytes as they
+// were.
+void MarkOpaque(const AlphaRows& rows, const Rect& place) noexcept {
+  for (int32_t y = place.top; y < place.bottom && y < rows.height; ++y) {
+    uint8_t* row = rows.bits + size_t(rows.height - 1 - y) * size_t(rows.width) * 4;
+    for (int32_t x = place.left; x < place.right && x < rows.width; ++x) row[size_t(x) * 4 + 3] = 255;
+  }
+}
+
+// Draws each image at its own size from the top-left corner onwards; on a
+// 32-bit canvas (alpha rows given) every opaque picture covers its place.
 void DrawCells(platform::gdi::Hdc dc, CImageInterface* const* images, int32_t count, bool vertical,
-               bool alpha) noexcept {
+               const AlphaRows* alpha) noexcept {
   int32_t x = 0, y = 0;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t width = images[i]->nCellWidth(), height = images[i]->nCellHeight();
@@ -49,7 +66,9 @@ void DrawCells(platform::gdi::Hdc dc, CImageInterface* const* images, int32_t co
       images[i]->SetAlphaOptions2(1, 0x101FE);
     const Rect place{x, y, x + width, y + height};
     images[i]->SetDestRect(&place);
-    images[i]->bDraw(dc);
+    if (images[i]->bDraw(dc) && alpha && !images[i]->bHasAlpha() && !images[i]->bIsTransparent()) {
+      MarkOpaque(*alpha, place);
+    }
     if (vertical)
       y += height;
     else
@@ -86,7 +105,8 @@ CImageInterface* CImageLibrary::ComposeImages(CImageSettings* settings, CImageIn
     const Hgdi brush = CreateSolidBrush(fill);
     FillRect(dc, whole, brush);
     DeleteObject(brush);
-    DrawCells(dc, images, count, vertical != 0, canvas.alpha);
+    const AlphaRows alphaRows{static_cast<uint8_t*>(rows), int32_t(canvas.width), int32_t(canvas.height)};
+    DrawCells(dc, images, count, vertical != 0, canvas.alpha ? &alphaRows : nullptr);
     SelectObject(dc, old);
     const int32_t kind = images[0]->nKind();
     images::PngOptions png{1, canvas.alpha ? 0 : 1, fill, canvas.alpha ? 1 : 0};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/colours/SystemColours.h"
 #include "common/streams/FileStream.h"
 #include "common/streams/MemoryStream.h"
 #include "images/image/Image.h"
@@ -138,7 +139,9 @@ CImageInterface* CImageLibrary::pThumbnail(CImageInterface& image, const int32_t
   image.GetClipRectAndOwner(&clip, &owner1, &owner2);
   const Rect area{0, 0, size[0], size[1]};
   image.SetDestRect(&area);
-  const std::vector<uint8_t> packed = RenderedImage(image, colour <= kWhite ? &colour : nullptr);
+  // System colour codes fill with their colour; the transparent codes fill nothing.
+  const uint32_t fill = colours::nColourToRgb(colour);
+  const std::vector<uint8_t> packed = RenderedImage(image, fill <= kWhite ? &fill : nullptr);
   image.SetDestRect(&dest);
   image.SetClipRect(&clip, owner1, owner2);
   CImageSettings* settings = packed.empty() ? nullptr : CreateSettings();

@@ -78,6 +78,14 @@ bool bAlphaAsked(int32_t kind, uintptr_t options) {
   return record.alpha == 1 && record.alphaWord != 0;
 }
 
+// The bitmap packed at the depth the kind and its options need; a bitmap
+// whose alpha bytes are all 0 was drawn without alpha and stays opaque.
+std::vector<uint8_t> PackedForKind(platform::gdi::Hgdi bitmap, int32_t kind, uintptr_t options) {
+  if (!bAlphaAsked(kind, options)) return images::PackBitmap(bitmap);
+  std::vector<uint8_t> packed = images::PackBitmap(bitmap, kAlphaDepth);
+  return images::bCarriesAlpha(packed) ? packed : images::PackBitmap(bitmap);
+}
+
 // BMP files; reduction 4 writes an 8- or 24-bit picture with the
 // 16-colour table, reduction 8 a 24-bit one with 256 colours.
 bool bWriteBmpReduced(const uint8_t* dib, size_t size, IXStream& stream, uintptr_t reduction) {
@@ -202,7 +210,7 @@ bool CImageLibrary::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t*
 
 bool CImageLibrary::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
                                        CXError* error) noexcept {
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap, bAlphaAsked(kind, options) ? kAlphaDepth : 24);
+  const std::vector<uint8_t> packed = PackedForKind(bitmap, kind, options);
   return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
 }
 
@@ -249,7 +257,7 @@ bool CImageLibrary::bCopyOut(CMemoryStream& memory, std::vector<uint8_t>& buffer
 
 CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap, CImageSettings* settings,
                                                      int32_t kind, uintptr_t options) noexcept {
-  return pImageFromDib(images::PackBitmap(bitmap), settings, kind, options);
+  return pImageFromDib(PackedForKind(bitmap, kind, options), settings, kind, options);
 }
 
 CImageInterface* CImageLibrary::pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings,

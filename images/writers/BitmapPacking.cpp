@@ -69,4 +69,10 @@ std::vector<uint8_t> PackBitmap(Hgdi bitmap, uint16_t depth) noexcept {
   return packed;
 }
 
+bool bCarriesAlpha(const std::vector<uint8_t>& packed) noexcept {
+  for (size_t at = sizeof(platform::gdi::BitmapInfoHeader) + 3; at < packed.size(); at += 4)
+    if (packed[at] != 0) return true;
+  return false;
+}
+
 }  // namespace images

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/imagesettings/ImageSettingsRecord.h"
+
 class CBinaryStream;
 
 // The image object settings may own: released through its own operation.
@@ -17,10 +19,8 @@ class IOwnedImage {
   ~IOwnedImage() = default;
 };
 
-class CImageSettings {
+class CImageSettings : public ImageSettingsWords {
  public:
-  static constexpr uint32_t kVersion = 12;
-  static constexpr uint32_t kOldestVersion = 9;
   static constexpr int32_t kMaxCells = 65535;
   static constexpr uint32_t kMaxSecondMode = 5;
 
@@ -47,14 +47,6 @@ class CImageSettings {
   bool bWrite(CBinaryStream& stream) const noexcept;
   void Read(CBinaryStream& stream) noexcept;
 
-  uint32_t nDisplayMode = 1;
-  uint32_t nSecondMode = 2;
-  int32_t nCells1 = 1, nCells2 = 1;
-  uint32_t nDataWord = 0;  // a word of the record, never used as an address
-  uint32_t nWord6 = 0, nWord7 = 0, nWord8 = 0, nWord9 = 0, nWord10 = 0;
-  uint32_t nTransparentColour = 0x00FF00FF;
-  double dZoomX = 1.0, dZoomY = 1.0;
-  uint32_t nWord16 = 0, nWord17 = 0, nWord18 = 10, nWord19 = 1, nWord20 = 0, nWord21 = 0;
   int32_t nCurrentCell = 0;
   uint32_t bZoomed = 0;
   int32_t nOwnership = -1;

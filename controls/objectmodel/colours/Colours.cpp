@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
+#include "common/colours/SystemColours.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Objects.h"
@@ -13,13 +13,6 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr uint32_t kSystemIndexFlag = 0x40000000;
-
-constexpr std::array<std::pair<uint32_t, int32_t>, 16> kSystemCodes{{
-    {0xF1000000, 20}, {0xF1800000, 20}, {0xF2000000, 15}, {0xF3000000, 16},
-    {0xF3800000, 21}, {0xF4000000, 18}, {0xF4800000, 5},  {0xF5000000, 13},
-    {0xF5800000, 14}, {0xF6000000, 8},  {0xF6800000, 0},  {0xF7000000, 7},
-    {0xF7000001, 4},  {0xF7800000, 12}, {0xF7900001, 24}, {0xF7900002, 23},
-}};
 
 // The ramp from light to dark; black ends it.
 constexpr std::array<uint32_t, 7> kRamp{kColourWhite,      kColourButtonHighlightLight, kColourButtonHighlight,
@@ -44,11 +37,7 @@ const uint32_t* RampPlace(uint32_t colour) {
 
 }  // namespace
 
-int32_t nSystemColourIndex(uint32_t colour) noexcept {
-  for (const auto& [code, index] : kSystemCodes)
-    if (code == colour) return index;
-  return -1;
-}
+int32_t nSystemColourIndex(uint32_t colour) noexcept { return colours::nSystemColourIndex(colour); }
 
 uint32_t nColourToRgb(uint32_t colour) noexcept {
   const int32_t index = nSystemColourIndex(colour);

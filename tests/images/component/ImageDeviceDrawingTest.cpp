@@ -208,12 +208,17 @@ TEST_F(ImageThumbnail, IsThePictureDrawnIntoANewImageOfTheSize) {
   EXPECT_EQ(own->Release(), 1);
   ExpectKept(image, 1, 4, 2, 5, 6);
 
-  // At its natural size the rest is the colour; a transparent code fills nothing.
+  // At its natural size the rest is the colour; a system colour code fills
+  // with its colour, a transparent code fills nothing.
   settings->SetDisplayMode(1);
   const int32_t wider[2] = {5, 3};
+  const uint32_t face = platform::display::SystemColour(platform::display::COLOR_BTNFACE);
+  const uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+  ASSERT_NE(faceRgb, 0u) << "the button face is a colour";
   const struct {
     uint32_t colour, expected;
-  } rows[] = {{0x00FFFF, 0xFFFF00}, {0xFF000000, 0}, {kImageOmittedColour, 0}, {0xFFFFFF, 0xFFFFFF}};
+  } rows[] = {{0x00FFFF, 0xFFFF00}, {0xFF000000, 0},         {0xFF000001, 0},
+              {kImageOmittedColour, 0}, {0xFFFFFF, 0xFFFFFF}, {0xF2000000, faceRgb}};
   for (const auto& row : rows) {
     CImageInterface* framed = image->Thumbnail(wider, row.colour);
     ASSERT_NE(framed, nullptr) << std::hex << row.colour;

@@ -320,4 +320,29 @@ TEST_F(ImageSave, AThumbnailWritesTheFittedSizeBackAndReusesTheStream) {
   EXPECT_EQ(image->Release(), 0);
 }
 
+TEST_F(ImageSave, AComposedPngKeepsTheAlphaOfWhatWasDrawnAndLeavesTheRestTransparent) {
+  // Opaque red, then nothing; an opaque bitmap beside them.
+  const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 0};
+  CImageInterface* parts[2] = {Shown(MakePng(PNG_FORMAT_RGBA, 2, 1, rgba), 2, 1), Shown(MakeBmp(24, 2, 2), 2, 2)};
+  ASSERT_TRUE(parts[0] && parts[1]);
+  CImageInterface* composed = factory->ComposeImages(nullptr, parts, 2, 0, nullptr);
+  ASSERT_NE(composed, nullptr);
+  EXPECT_EQ(composed->nKind(), 8);
+  EXPECT_TRUE(composed->bHasAlpha());
+  ImageBitmapDescription d;
+  ASSERT_TRUE(composed->bBitmapDescription(&d));
+  ASSERT_EQ(d.bitsPerPixel, 32);
+  // The alpha byte of pixel (x, y), y from the top.
+  const auto alpha = [&](int32_t x, int32_t y) {
+    return static_cast<const uint8_t*>(d.bits)[size_t(d.height - 1 - y) * d.rowSize + size_t(x) * 4 + 3];
+  };
+  const struct {
+    int32_t x, y;
+    uint8_t alpha;
+  } rows[] = {{0, 0, 255}, {1, 0, 0}, {0, 1, 0}, {2, 0, 255}, {3, 1, 255}};
+  for (const auto& row : rows) EXPECT_EQ(alpha(row.x, row.y), row.alpha) << row.x << "," << row.y;
+  EXPECT_EQ(composed->Release(), 0);
+  for (CImageInterface* part : parts) EXPECT_EQ(part->Release(), 0);
+}
+
 }  // namespace

@@ -466,12 +466,15 @@ TEST_F(ImageSavingTest, ThirtyTwoBitBitmapsKeepTheirAlphaAsPngOnly) {
 namespace {
 
 // A 32-bit section of two pixels: blue, green, red, alpha each.
-platform::gdi::Hgdi AlphaSection() {
+// A 2x1 section: a half-transparent pixel and an opaque one, or with
+// `drawn` the alpha bytes left 0 as drawing calls leave them.
+platform::gdi::Hgdi AlphaSection(bool drawn = false) {
   platform::gdi::BitmapInfo info{};
   info.header = {40, 2, 1, 1, 32, platform::gdi::BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   const platform::gdi::Hgdi section = platform::gdi::CreateDibSection(0, &info, platform::gdi::DIB_RGB_COLORS, &bits);
-  const uint8_t pixels[] = {50, 100, 200, 128, 1, 2, 3, 0xFF};
+  uint8_t pixels[] = {50, 100, 200, 128, 1, 2, 3, 0xFF};
+  if (drawn) pixels[3] = pixels[7] = 0;
   if (bits) std::memcpy(bits, pixels, sizeof pixels);
   return section;
 }
@@ -500,6 +503,13 @@ TEST_F(ImageSavingTest, ABitmapSavedAsPngKeepsItsAlphaWhenTheOptionsAskForIt) {
     EXPECT_EQ(DecodePng(Slurp(path)), *row.pixels) << "to a file: " << row.what;
   }
   platform::gdi::DeleteObject(section);
+
+  // A bitmap whose alpha bytes are all 0 was drawn without alpha: opaque.
+  const platform::gdi::Hgdi drawn = AlphaSection(true);
+  Memory memory;
+  ASSERT_TRUE(library->SaveBitmapToStream(drawn, &memory.stream, kSavePng, uintptr_t(&alpha), nullptr));
+  EXPECT_EQ(DecodePng(memory.Held()), opaque);
+  platform::gdi::DeleteObject(drawn);
 
   // A bitmap whose pixels are not laid out for the caller gives no alpha
   // file; without alpha asked it is written as before.
