@@ -355,6 +355,21 @@ TEST_F(LocalFileMemoTest, ASourceThatIgnoresMemosOpensTheMemoFileOnlyWhenAMemoIs
   EXPECT_EQ(file_->GetRecordState(2), uint32_t(kStateDeleted));
 }
 
+TEST_F(LocalFileMemoTest, AFileCreatedForASourceThatIgnoresMemosHasItsMemoFileClosedUntilAMemoIsWritten) {
+  const std::string memoPath = root_ + "/App/notes.mmo";
+  file_->DeleteFiles();
+  CMemoModeSource ignoring(false);
+  SCreationParameters parameters;
+  parameters.source = &ignoring;
+  file_->Create(parameters);
+  EXPECT_TRUE(std::filesystem::exists(memoPath)) << "the file set is whole for the sources that use memos";
+  EXPECT_FALSE(bHeldOpen(memoPath));
+  EXPECT_EQ(Add(1, "one", ""), 1);
+  EXPECT_TRUE(bHeldOpen(memoPath));
+  Reopen();
+  EXPECT_EQ(Memo(1, kText), "one");
+}
+
 TEST_F(LocalFileMemoTest, WithoutItsMemoFileAFileServesTheSourcesThatIgnoreMemosAndFreesNothing) {
   Add(1, "one", "uno");
   file_->Close();
