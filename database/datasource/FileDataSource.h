@@ -233,6 +233,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   // record; a file-level setting stored (the previous value answered).
   uint32_t nGetFileMemoMode() const;
   void SetAllMemoModes(uint32_t mode);
+  // True unless the file-level memo mode and that of each memo item of the
+  // description are 1000: a local file opens its memo file for the source.
+  bool bUsesMemos() const noexcept override;
   int32_t nSetFileSetting(uint32_t setting, int32_t value);
   // Whether the file's 8-bit texts take the padding option (the
   // description's option bit 27; false without a description).

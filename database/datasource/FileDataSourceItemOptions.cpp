@@ -35,6 +35,22 @@ uint32_t CFileDataSource::nGetFileMemoMode() const {
   return uint32_t(Settings().nGetFileOption(kItemMemoModeOption));
 }
 
+bool CFileDataSource::bUsesMemos() const noexcept {
+  if (nGetFileMemoMode() != kMemoModeIgnored) return true;
+  const CFileDescription* description = pGetFileDescription();
+  if (!description) return true;
+  try {
+    for (uint32_t i = 0; i < description->nGetItemCount(); ++i) {
+      const CItemDescription* item = description->pGetItem(i);
+      if (item->bIsMemo() && uint32_t(Settings().nItemOption(item->Name(), kItemMemoModeOption)) != kMemoModeIgnored)
+        return true;
+    }
+  } catch (...) {
+    return true;
+  }
+  return false;
+}
+
 void CFileDataSource::SetAllMemoModes(uint32_t mode) {
   if (!m_pRecordBuffer) return;
   for (CSourceMemoItem* memo : m_memoItems) memo->nSetMemoMode(*m_pRecordBuffer, mode);

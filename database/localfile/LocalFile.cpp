@@ -162,8 +162,9 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
     if ((m_description->nOptions() & kOptionReplication) && !(parameters.options & kCreateStructureTarget))
       RequestReplicaRange();
     m_dataFile->Close();
-    ReOpen(true, parameters.access);
-    AttachDataSource(parameters.source, true);
+    // Opened as the creating source opens it: its memo file only when it
+    // uses memos.
+    Open(parameters.source, parameters.access, nullptr, 0);
   } catch (_CXErrorModule7& error) {
     CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
     ClosePartFiles();
@@ -207,6 +208,12 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
   const bool readOnly = access != kAccessReadWrite;
   const bool check = (flags & kOpenCheckPassword) != 0;
   const bool widening = bIsOpen() && m_accessMode == kAccessRead && !readOnly;
+  const bool joining = bIsOpen() && !widening;
+  // A source that ignores memos leaves the memo file closed until a memo
+  // is read, written or freed (Memos()); an open without a source opens it
+  // with the other part files and otherwise keeps it as it is.
+  const bool memoOpen = bHasMemos() && m_memoFile->bIsOpen();
+  const bool memos = source ? source->bUsesMemos() || memoOpen : !bIsOpen() || memoOpen;
   uint8_t readKey[kRecordKeySize];
   std::memcpy(readKey, m_dataFile->pRecordKey(), kRecordKeySize);
   try {
@@ -219,7 +226,7 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
       const char16_t* sourceName = pSourceName(source);
       OpenKeys(readOnly, sourceName);
       OpenFullText(readOnly, sourceName);
-      OpenMemoFile(readOnly, sourceName);
+      if (memos) OpenMemoFile(readOnly, sourceName);
       CheckCompanionIdentity();
       m_accessMode = readOnly ? kAccessRead : kAccessReadWrite;
     } else if (check && m_dataFile->bIsProtected()) {
@@ -235,13 +242,15 @@ void CLocalFile::Open(IRecordImages* source, uint32_t access, const char16_t* pa
         }
       }
     }
+    if (joining && memos && bHasMemos()) Memos();
     AttachDataSource(source, true);
   } catch (_CXErrorModule7& error) {
     // A file open for reading that cannot be opened for writing stays open
     // for reading for its users.
     if (widening && bReopenForReading(readKey)) throw;
-    // A wrong password on a file already open leaves it open for its users.
-    if (error.Error().nCode != int32_t(kErrWrongPassword) || !bIsOpen()) {
+    // A wrong password, or a memo file that cannot be opened, for a source
+    // joining an open file leaves it open for its users.
+    if (!joining) {
       CompleteOpenError(m_dataPath, kFilesFromDisk, error.Error());
       ClosePartFiles();
     }
@@ -259,7 +268,8 @@ bool CLocalFile::bReopenForReading(const uint8_t recordKey[kRecordKeySize]) noex
     m_dataFile->Open(m_dataPath, true, recordKey, false);
     OpenKeys(true);
     OpenFullText(true);
-    OpenMemoFile(true);
+    // Opened again for reading when a memo is next needed.
+    if (bHasMemos()) m_memoFile->Close();
     m_accessMode = kAccessRead;
     return true;
   } catch (...) {
@@ -285,6 +295,25 @@ void CLocalFile::OpenMemoFile(bool readOnly, const char16_t* sourceName) {
   if (!bHasMemos() || !bIsOpen()) return;
   OpenCompanion([&] { m_memoFile->Open(m_memoPath, readOnly); }, kErrMemoFileMissing, m_memoPath, m_dataPath,
                 sourceName);
+  try {
+    CheckMemoIdentity();
+  } catch (...) {
+    m_memoFile->Close();
+    throw;
+  }
+}
+
+CMemoFile& CLocalFile::Memos() {
+  if (!m_memoFile->bIsOpen()) {
+    RequireOpen();
+    OpenMemoFile(m_accessMode != kAccessReadWrite);
+  }
+  return *m_memoFile;
+}
+
+void CLocalFile::CheckMemoIdentity() const {
+  if (m_memoFile->IdentificationNames() != m_dataFile->IdentificationNames())
+    throw _CXErrorModule7(u"##InternalError##", kErrForeignMemoFile, m_memoPath.c_str(), m_dataPath.c_str());
 }
 
 void CLocalFile::AttachDataSource(IRecordImages* source, bool attach) {
@@ -301,7 +330,7 @@ void CLocalFile::CheckCompanionIdentity() const {
   };
   if (m_keys->bHasKeys()) check(m_keys->IndexFile().IdentificationNames(), kErrForeignIndexFile, m_indexPath);
   if (m_fullText) check(m_fullText->File().IdentificationNames(), kErrForeignFullTextFile, m_fullTextPath);
-  if (bHasMemos() && m_memoFile->bIsOpen()) check(m_memoFile->IdentificationNames(), kErrForeignMemoFile, m_memoPath);
+  if (bHasMemos() && m_memoFile->bIsOpen()) CheckMemoIdentity();
 }
 
 void CLocalFile::ClosePartFiles() noexcept {
@@ -327,7 +356,7 @@ void CLocalFile::ResetFiles() {
   // The records go last: a failure before leaves every record in place.
   if (m_keys->bHasKeys()) m_keys->Empty();
   if (m_fullText) m_fullText->Empty();
-  if (bHasMemos()) m_memoFile->EmptyFile();
+  if (bHasMemos()) Memos().EmptyFile();
   m_dataFile->EmptyFile();
 }
 
@@ -455,6 +484,7 @@ void CLocalFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32
   std::vector<SMemoChain> written;
   std::optional<CIndexWritePhase> phase;
   try {
+    OpenMemosToFree(stored, &buffer);
     if (bHasMemos()) written = StoreMemos(buffer, stored);
     phase.emplace(*m_keys);
     WriteInPlace(buffer, recordNumber, options);
@@ -541,6 +571,8 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   RequireWritable();
   m_dataFile->RereadCounters();
   BufferHolder stored{bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr};
+  // The chains freed below need the memo file open before anything changes.
+  OpenMemosToFree(stored.get());
   RemoveWithKeys(buffer, RunDeleteSequence);
   if (stored) FreeAllMemos(*stored);
 }
@@ -595,9 +627,9 @@ void CLocalFile::FreeCrossedRecords() {
     const int64_t length = m_dataFile->Stream().nGetLength();
     for (int64_t n = 1; n <= last && m_dataFile->bSlotInFile(n, length); ++n) {
       if (m_dataFile->nRecordState(n) != kStateCrossedOut) continue;
-      CRecordBuffer* stored = m_dataFile->ReadRecord(m_context, n, nullptr);
+      const BufferHolder stored{m_dataFile->ReadRecord(m_context, n, nullptr)};
+      OpenMemosToFree(stored.get());
       const std::vector<SMemoChain> owned = MemoChains(*stored);
-      stored->Release();
       chains.insert(chains.end(), owned.begin(), owned.end());
     }
   }

@@ -6,7 +6,8 @@
 // ".mmo", its full-text file (one tree per full-text index) at the name
 // followed by ".ftx". Every write stores the changed memos anew and frees the chains
 // they replace once the record is written; a failed write frees the new
-// chains again.
+// chains again. The memo file opens with a source that uses memos, else
+// the first time a memo is read, written or freed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -381,8 +382,18 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // known).
   void OpenKeys(bool readOnly, const char16_t* sourceName = nullptr);
   void OpenFullText(bool readOnly, const char16_t* sourceName = nullptr);
-  // Opens the memo file of the open data file (none without memo items).
+  // Opens the memo file of the open data file (none without memo items);
+  // one of another table raises 72103 and is closed again.
   void OpenMemoFile(bool readOnly, const char16_t* sourceName = nullptr);
+  // The memo file, opened in the file's access mode when it is still
+  // closed: a file whose sources all ignore memos leaves it closed until a
+  // memo is read, written or freed. Only for a description with memo items.
+  CMemoFile& Memos();
+  void CheckMemoIdentity() const;
+  // Opens the memo file before a write that frees chains of the stored
+  // record: every chain it names (without a new image: a delete), else
+  // those whose memo the new image gives anew.
+  void OpenMemosToFree(const CRecordBuffer* stored, const CRecordBuffer* replacing = nullptr);
   void VerifyKey(uint32_t key, std::u16string& report);
   // The key rank of the item, -1 when it is no key of the file.
   int32_t nKeyOf(const CItemDescription& item) const noexcept;

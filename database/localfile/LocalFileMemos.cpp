@@ -67,6 +67,7 @@ IRecordMemo* CLocalFile::LoadMemo(CRecordBuffer& record, const CItemDescription&
   RequireOpen();
   const int32_t slot = m_description->nGetKeyRank(uint32_t(m_description->nIndexOf(&item)));
   if (!bHasMemos() || !item.bIsMemo() || slot < 0) return nullptr;
+  if (llMemoAddress(item, record) >= 0) Memos();
   return LoadMemoChecked(record, item, slot);
 }
 
@@ -131,14 +132,14 @@ int64_t CLocalFile::llStoreTextMemo(CRecordBuffer& buffer, const CItemDescriptio
     const uint8_t* bytes = memo->pGetData(&length);
     value.memo->SetText(bytes, length);
   } else if (!buffer.bIsMemoSlotMarked(slot) && llMemoAddress(item, buffer) >= 0) {
-    m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
+    Memos().SetOwnerRecord(buffer.llGetRecordNumber());
     value.memo->Read(llMemoAddress(item, buffer));
     m_memoFile->RethrowFailure();
   }
   if (value.memo->Text().empty()) return -1;
   value.memo->SetReference(buffer.llGetRecordNumber());
   value.memo->SetWord(uint16_t(slot));
-  return m_memoFile->StoreMemoValue(m_context, *value.memo);
+  return Memos().StoreMemoValue(m_context, *value.memo);
 }
 
 CBinaryMemo* CLocalFile::LoadMemoPart(const CRecordBuffer& record, const CItemDescription& item) {
@@ -146,6 +147,7 @@ CBinaryMemo* CLocalFile::LoadMemoPart(const CRecordBuffer& record, const CItemDe
   RequireOpen();
   const int64_t address = llMemoAddress(item, record);
   if (!bHasMemos() || item.nKind() != kKindObjectMemo || address < 0) return nullptr;
+  Memos();
   auto* memo = new CBinaryMemo(m_memoFile.get());
   try {
     m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
@@ -174,12 +176,12 @@ int64_t CLocalFile::llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescript
       value.memo->SetData(bytes, length);
     }
   } else if (!buffer.bIsMemoSlotMarked(slot) && llMemoAddress(item, buffer) >= 0) {
-    m_memoFile->SetOwnerRecord(buffer.llGetRecordNumber());
+    Memos().SetOwnerRecord(buffer.llGetRecordNumber());
     value.memo->bLoadAt(llMemoAddress(item, buffer));
   }
   value.memo->SetRecordNumber(buffer.llGetRecordNumber());
   value.memo->SetItemNumber(uint16_t(slot));
-  return m_memoFile->StoreMemoValue(m_context, [&] { return value.memo->WriteBinaryMemo(); });
+  return Memos().StoreMemoValue(m_context, [&] { return value.memo->WriteBinaryMemo(); });
 }
 
 std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored) {
@@ -214,11 +216,24 @@ void CLocalFile::FreeMemoChain(const SMemoChain& chain) noexcept {
   if (chain.address < 0) return;
   try {
     if (chain.binary) {
-      CBinaryMemo::FreeValue(*m_memoFile, m_context, chain.address);
+      CBinaryMemo::FreeValue(Memos(), m_context, chain.address);
     } else {
-      m_memoFile->FreeChain(m_context, chain.address);
+      Memos().FreeChain(m_context, chain.address);
     }
   } catch (...) {
+  }
+}
+
+void CLocalFile::OpenMemosToFree(const CRecordBuffer* stored, const CRecordBuffer* replacing) {
+  if (!stored) return;
+  for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+    const CItemDescription* item = m_description->pGetItem(i);
+    if (!item->bIsMemo() || llMemoAddress(*item, *stored) < 0) continue;
+    const int32_t slot = m_description->nGetKeyRank(i);
+    if (!replacing || replacing->bIsMemoSlotMarked(slot) || replacing->bIsMemoLoaded(slot)) {
+      Memos();
+      return;
+    }
   }
 }
 
@@ -236,6 +251,9 @@ void CLocalFile::FreeReplacedMemos(const CRecordBuffer& record, const CRecordBuf
 }
 
 void CLocalFile::RestampMemoOwners(const CRecordBuffer& record) noexcept {
+  // A memo file still closed means no chain was written: those kept carry
+  // the record's number already.
+  if (!m_memoFile->bIsOpen()) return;
   for (const SMemoChain& chain : MemoChains(record)) {
     if (chain.address < 0) continue;
     uint8_t owner[8];

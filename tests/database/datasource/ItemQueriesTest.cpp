@@ -4,6 +4,7 @@
 // language's values and the entries counted between two of them; the
 // item options and memo modes it reads from its settings.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,36 @@ TEST_F(ItemQueriesTest, OptionsAndMemoModesComeFromTheSettings) {
   EXPECT_EQ(source_->pGetMemoItemAt(0)->nGetMemoMode(), uint32_t(kMemoModeWithRecord));
   source_->SetAllMemoModes(kMemoModeIgnored);
   EXPECT_EQ(source_->pGetMemoItemAt(0)->nGetMemoMode(), uint32_t(kMemoModeIgnored));
+}
+
+// Whether this process holds a memo file under the device root open.
+bool bHoldsMemoFile() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    if (std::filesystem::read_symlink(entry.path(), error).extension() == ".mmo") return true;
+  return false;
+}
+
+TEST_F(ItemQueriesTest, ASourceUsesMemosUnlessItsFileAndEveryMemoItemIgnoreThem) {
+  EXPECT_TRUE(source_->bUsesMemos());
+  source_->Settings().nSetItemOption(u"*", kItemMemoModeOption, int32_t(kMemoModeIgnored));
+  EXPECT_FALSE(source_->bUsesMemos());
+  source_->Settings().nSetItemOption(u"Body", kItemMemoModeOption, int32_t(kMemoModeOnDemand));
+  EXPECT_TRUE(source_->bUsesMemos()) << "one memo item in use";
+  source_->Settings().nSetItemOption(u"Body", kItemMemoModeOption, int32_t(kMemoModeIgnored));
+  source_->nSetFileSetting(kItemMemoModeOption, int32_t(kMemoModeAlways));
+  EXPECT_TRUE(source_->bUsesMemos()) << "the file's mode in use";
+
+  // Opened again with memos ignored, the file leaves its memo file closed.
+  EXPECT_TRUE(bHoldsMemoFile());
+  ASSERT_TRUE(context_->CloseFiles(u"Stock"));
+  EXPECT_FALSE(bHoldsMemoFile());
+  int32_t previous = 0;
+  ASSERT_TRUE(context_->SetItemStatus5(&previous, u"Stock", u"*", kMemoModeIgnored));
+  source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Stock", kNeedReadWrite, true, u""));
+  ASSERT_NE(source_, nullptr);
+  EXPECT_FALSE(source_->bUsesMemos());
+  EXPECT_FALSE(bHoldsMemoFile());
 }
 
 TEST_F(ItemQueriesTest, RecordBuffersAreCopiedClonedAndTakenOverFromASourceOfTheSameAlias) {

@@ -27,6 +27,7 @@
 #include "database/localfile/ThumbnailChoice.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/RecordImages.h"
 #include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
 #include "tests/database/localfile/KeyWalk.h"
@@ -296,6 +297,92 @@ TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
 
   file_->ResetFiles();
   EXPECT_EQ(MemoLength(), 210);
+}
+
+// A data source that tells the file whether it works with memos.
+class CMemoModeSource final : public IRecordImages {
+ public:
+  explicit CMemoModeSource(bool usesMemos) noexcept : m_usesMemos(usesMemos) {}
+  CRecordBuffer* pGetRecordImage(uint32_t) const noexcept override { return nullptr; }
+  bool bUsesMemos() const noexcept override { return m_usesMemos; }
+
+ private:
+  bool m_usesMemos;
+};
+
+// Whether this process holds the file at the path open.
+bool bHeldOpen(const std::string& path) {
+  const std::filesystem::path target = std::filesystem::canonical(path);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    if (std::filesystem::read_symlink(entry.path(), error) == target) return true;
+  }
+  return false;
+}
+
+TEST_F(LocalFileMemoTest, ASourceThatIgnoresMemosOpensTheMemoFileOnlyWhenAMemoIsNeeded) {
+  Add(1, "one", "uno");
+  Add(2, "", "dos");
+  const std::string memoPath = root_ + "/App/notes.mmo";
+  const int64_t length = MemoLength();
+  const int64_t wide2 = Address(2, kWide);
+  file_->Close();
+  CMemoModeSource ignoring(false), using_(true);
+
+  file_->Open(&ignoring, kAccessReadWrite, nullptr, 0);
+  EXPECT_FALSE(bHeldOpen(memoPath));
+  // Records without memos and writes that keep the memos need no memo file.
+  Add(3, "", "");
+  Modify(1, 10);
+  EXPECT_FALSE(bHeldOpen(memoPath));
+  EXPECT_EQ(MemoLength(), length);
+
+  // A delete frees its record's chains: the memo file opens for it.
+  Delete(2);
+  EXPECT_TRUE(bHeldOpen(memoPath));
+  EXPECT_EQ(FreeHead(7), wide2);
+
+  // A source that uses memos joining later reads and writes them.
+  file_->Close();
+  file_->Open(&ignoring, kAccessReadWrite, nullptr, 0);
+  EXPECT_FALSE(bHeldOpen(memoPath));
+  file_->Open(&using_, kAccessReadWrite, nullptr, 0);
+  EXPECT_TRUE(bHeldOpen(memoPath));
+  Modify(1, 11, kWide, "eins");
+  Reopen();
+  EXPECT_EQ(Memo(1, kText), "one");
+  EXPECT_EQ(Memo(1, kWide), "eins");
+  EXPECT_EQ(file_->GetRecordState(2), uint32_t(kStateDeleted));
+}
+
+TEST_F(LocalFileMemoTest, AFileCreatedForASourceThatIgnoresMemosHasItsMemoFileClosedUntilAMemoIsWritten) {
+  const std::string memoPath = root_ + "/App/notes.mmo";
+  file_->DeleteFiles();
+  CMemoModeSource ignoring(false);
+  SCreationParameters parameters;
+  parameters.source = &ignoring;
+  file_->Create(parameters);
+  EXPECT_TRUE(std::filesystem::exists(memoPath)) << "the file set is whole for the sources that use memos";
+  EXPECT_FALSE(bHeldOpen(memoPath));
+  EXPECT_EQ(Add(1, "one", ""), 1);
+  EXPECT_TRUE(bHeldOpen(memoPath));
+  Reopen();
+  EXPECT_EQ(Memo(1, kText), "one");
+}
+
+TEST_F(LocalFileMemoTest, WithoutItsMemoFileAFileServesTheSourcesThatIgnoreMemosAndFreesNothing) {
+  Add(1, "one", "uno");
+  file_->Close();
+  std::filesystem::remove(root_ + "/App/notes.mmo");
+  CMemoModeSource ignoring(false), using_(true);
+  file_->Open(&ignoring, kAccessReadWrite, nullptr, 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/notes.mmo")) << "opening creates no memo file";
+  EXPECT_EQ(Add(2, "", ""), 2);
+  EXPECT_EQ(nRaisedCode([&] { file_->Open(&using_, kAccessReadWrite, nullptr, 0); }), kErrMemoFileMissing);
+  // A memo that cannot be freed refuses the delete before anything changes.
+  EXPECT_EQ(nRaisedCode([&] { Delete(1); }), kErrMemoFileMissing);
+  EXPECT_EQ(file_->GetRecordState(1), uint32_t(kStateActive));
+  EXPECT_EQ(file_->nGetRecordCount(kStateActive, true), 2) << "the file stays open for its users";
 }
 
 TEST_F(LocalFileMemoTest, ARefusedWriteFreesTheChainsItWroteAndKeepsTheOldMemos) {
