@@ -240,11 +240,14 @@ int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcep
   return window_->hWnd() && ui::IsWindow(window_->hWnd()) ? result : 0;
 }
 
+// A popup closes whichever window takes the activation from it, but for a
+// window of its own while it waits disabled (a child it runs modally).
 void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
-  const CApplication* application = pTheApplication();
-  if (!application || !window_->bPopup || !window_->bIsEnabled()) return;
+  if (!pTheApplication() || !window_->bPopup) return;
   CHwndMap* map = pHwndMap();
-  if (other && map && map->pLookUp(other)) return;
+  const bool ours = other && map && map->pLookUp(other);
+  const CWindow* taker = ours ? pWindowFromHwnd(other) : nullptr;
+  if (!window_->bIsEnabled() && (!ours || (taker && taker->pParentWindow == window_))) return;
   window_->Close();
 }
 
