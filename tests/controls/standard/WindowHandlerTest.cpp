@@ -20,6 +20,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -134,6 +135,18 @@ TEST_F(WindowHandler, APopupClosesWhenAnyOtherWindowTakesTheActivationButItsWait
   ui::DestroyWindow(foreign);
   second->DestroyOwnWindow();
   second->nReleaseReference();
+}
+
+TEST_F(WindowHandler, AFullScreenWindowHidesTheInputPanelButtonAgainWhenActivated) {
+  constexpr uint32_t kActivate = 0x0006, kActive = 1;
+  for (int32_t mode : {0, 3}) {
+    window->nHandheldMode = mode;
+    ui::ShellFullScreen(window->hWnd(), ui::SHFS_SHOWSIPBUTTON);
+    Send(kActivate, kActive, 0);
+    EXPECT_EQ(ui::bInputPanelButtonShown(), mode != 3) << "display mode " << mode;
+  }
+  ui::ShellFullScreen(window->hWnd(), ui::SHFS_SHOWSIPBUTTON);
+  window->nHandheldMode = 0;
 }
 
 TEST_F(WindowHandler, AnotherThreadsCloseRequestClosesTheWindowOnItsOwnThread) {
