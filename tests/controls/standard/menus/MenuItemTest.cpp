@@ -290,13 +290,27 @@ class CResourceImages final : public IComponentManager {
   int32_t height = 16;
 };
 
-TEST_F(MenuItems, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
+// The application loads its images through CResourceImages.
+class MenuItemImages : public MenuItems {
+ protected:
+  void SetUp() override {
+    MenuItems::SetUp();
+    application = pTheApplication();
+    ASSERT_NE(application, nullptr);
+    previous = application->pComponentManager();
+    application->SetComponentManager(&images);
+  }
+  void TearDown() override {
+    if (application) application->SetComponentManager(previous);
+    MenuItems::TearDown();
+  }
   CResourceImages images;
-  CApplication* application = pTheApplication();
-  ASSERT_NE(application, nullptr);
-  IComponentManager* previous = application->pComponentManager();
-  application->SetComponentManager(&images);
-  const auto module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x4000));
+  CApplication* application = nullptr;
+  IComponentManager* previous = nullptr;
+  const platform::ModuleHandle module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x4000));
+};
+
+TEST_F(MenuItemImages, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
   CMenuItem* item = NewMenu()->pInsertChild(u"Print", 1, false, -1);
   item->ImageName = u"print.png";
   item->SetImageFromResource(module, 212);
@@ -310,16 +324,9 @@ TEST_F(MenuItems, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
   item->SetImageFromResource(module, 213);
   EXPECT_EQ(item->pImage(), nullptr);
   EXPECT_EQ(images.alive, 0) << "the old image and the failed one are released";
-  application->SetComponentManager(previous);
 }
 
-TEST_F(MenuItems, ADropDownItemIsAsHighAsItsImageAndItsFrame) {
-  CResourceImages images;
-  CApplication* application = pTheApplication();
-  ASSERT_NE(application, nullptr);
-  IComponentManager* previous = application->pComponentManager();
-  application->SetComponentManager(&images);
-  const auto module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x4000));
+TEST_F(MenuItemImages, ADropDownItemIsAsHighAsItsImageAndItsFrame) {
   CMenuItem* item = NewMenu()->pInsertChild(u"Print", 1, false, -1);
   int32_t width = 0, plain = 0;
   item->Measure(ui::Hdc(0), &width, &plain, true);
@@ -336,7 +343,6 @@ TEST_F(MenuItems, ADropDownItemIsAsHighAsItsImageAndItsFrame) {
   images.succeeds = false;
   item->SetImageFromResource(module, 213);
   EXPECT_EQ(images.alive, 0);
-  application->SetComponentManager(previous);
 }
 
 }  // namespace
