@@ -7,6 +7,7 @@
 #include "controls/appearance/utilities/CheckMark.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/menus/Menu.h"
+#include "drawing/pictures/PictureInterface.h"
 #include "controls/windows/window/Window.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int32_t kSeparatorExtent = 10, kKeyGap = 10, kArrowWidth = 8, kArrowGap = 8;
 constexpr int32_t kCheckMargin = 8, kImageMargin = 25, kBarImageMargin = 16;
-constexpr int32_t kImageOnlyWidth = 22, kImageOnlyHeight = 21;
+constexpr int32_t kImageOnlyWidth = 22, kImageOnlyHeight = 21, kImageFrame = 2;
 constexpr uint32_t kButtonShadow = 0xF3000000;
 constexpr int32_t kHighDpi = 192;
 
@@ -115,6 +116,8 @@ void CMenuItem::Measure(ui::Hdc dc, int32_t* width, int32_t* height, bool labelO
   if (!labelOnly) *width += ArrowWidth(*this) + kArrowGap;
   if (keys > 0) *width += kKeyGap;
   *height = text.cy + 4 + (disabled ? 1 : 0);
+  // A drop-down item is as high as its image and its frame.
+  if (!bIsBarItem() && image_) *height = std::max(*height, image_->nCellHeight() + kImageFrame);
 }
 
 void CMenuItem::MeasureForWindow(CField* window, int32_t* width, int32_t* height) noexcept {

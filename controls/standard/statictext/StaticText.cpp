@@ -97,6 +97,12 @@ void CStatic::RestoreLoadedCaption() noexcept {
   Redraw();
 }
 
+void CStatic::ResetValue(int32_t how) noexcept {
+  loadedCaption_ = pszCaption;
+  if (bHasMask()) OnMaskChanged();
+  CField::ResetValue(how);
+}
+
 void CStatic::SetValue(CTypedValue* value) noexcept {
   const std::u16string text = TextOf(value);
   const bool null = (value->nType() & kTypeMarkerBit) != 0;

@@ -48,6 +48,8 @@ class CStatic : public CField, public IMaskHost {
   void SetCaption(const std::u16string& text) noexcept;
   // Puts the caption the description gave back.
   void RestoreLoadedCaption() noexcept;
+  // The caption shown before the reset becomes the one to return to.
+  void ResetValue(int32_t how) noexcept override;
   void SetValue(CTypedValue* value) noexcept;
   // Modes outside 0..5 and the current one are ignored.
   void SetDisplayMode(int32_t mode) noexcept;

@@ -28,6 +28,7 @@ constexpr int32_t kFromTheSystem = int32_t(0xFFFF0000);
 constexpr uint32_t kMinimised = 1, kMaximised = 2;
 constexpr uint32_t kBackKey = 0x1B;
 constexpr uint32_t kLeftButtonHeld = 0x1;
+constexpr int32_t kShellDisplayMode = 1, kFullScreenMode = 3;
 constexpr uint32_t kEditKind = 2, kComboKind = 14;
 constexpr uint32_t kBringToTop = 0x0001 | 0x0002 | 0x0010;  // no size, no move, no activation
 constexpr uint32_t kTopMost = 0x00000008;
@@ -225,14 +226,21 @@ int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept 
 }
 
 int32_t CWindowEventHandler::OnSettingChange(uint32_t wParam, int32_t lParam) noexcept {
-  constexpr int32_t kShellDisplayMode = 1;
   if (window_->nHandheldMode == kShellDisplayMode)
     ui::ShellHandleSettingChange(window_->hWnd(), wParam, lParam, &activation_);
   return Default(kSettingChange, wParam, lParam);
 }
 
+// The shell keeps a window of display mode 1 up to date, and a full-screen
+// window hides the task bar and the input panel's button again.
 int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcept {
   constexpr uint32_t kActive = 1, kClickActive = 2;
+  if (window_->nHandheldMode == kShellDisplayMode)
+    ui::ShellHandleActivate(window_->hWnd(), wParam, lParam, &activation_, 0);
+  if (window_->nHandheldMode == kFullScreenMode) {
+    ui::ShellFullScreen(window_->hWnd(), ui::SHFS_HIDETASKBAR);
+    ui::ShellFullScreen(window_->hWnd(), ui::SHFS_HIDESIPBUTTON);
+  }
   const int32_t result = Default(kActivate, wParam, lParam);
   if (window_->bClosing) return result;
   const uint32_t how = wParam & 0xFFFF;
@@ -240,11 +248,14 @@ int32_t CWindowEventHandler::OnActivate(uint32_t wParam, int32_t lParam) noexcep
   return window_->hWnd() && ui::IsWindow(window_->hWnd()) ? result : 0;
 }
 
+// A popup closes whichever window takes the activation from it, but for a
+// window of its own while it waits disabled (a child it runs modally).
 void CWindowEventHandler::OnDeactivate(ui::Hwnd other) noexcept {
-  const CApplication* application = pTheApplication();
-  if (!application || !window_->bPopup || !window_->bIsEnabled()) return;
+  if (!pTheApplication() || !window_->bPopup) return;
   CHwndMap* map = pHwndMap();
-  if (other && map && map->pLookUp(other)) return;
+  const bool ours = other && map && map->pLookUp(other);
+  const CWindow* taker = ours ? pWindowFromHwnd(other) : nullptr;
+  if (!window_->bIsEnabled() && (!ours || (taker && taker->pParentWindow == window_))) return;
   window_->Close();
 }
 

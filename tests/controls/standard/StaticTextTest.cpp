@@ -216,6 +216,18 @@ TEST_F(StaticText, TheNullValueShowsTheNullTextUntilAnotherValueComes) {
   label->nReleaseReference();
 }
 
+TEST_F(StaticText, AResetKeepsTheCaptionItShowedAsTheOneToReturnTo) {
+  auto* label = Make<CStatic>(CStatic::kControlType);
+  label->SetCaption(u"Total:");
+  label->Value.SetString(u"Initial");
+  label->ResetValue(2);
+  EXPECT_EQ(label->LoadedCaption(), u"Total:");
+  CTypedValue read;
+  label->GetProperty1(&read);
+  EXPECT_EQ(Text(read), u"Initial") << "then the base puts the initial value";
+  label->nReleaseReference();
+}
+
 TEST_F(StaticText, AMaskOfTheIntegerZeroInModeZeroRemovesTheMask) {
   auto* label = Make<CStatic>(CStatic::kControlType);
   CTypedValue mask;

@@ -21,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -103,23 +104,50 @@ TEST_F(WindowHandler, TheSystemCloseTheBackKeyAndMinimisingCloseTheWindow) {
   }
 }
 
-TEST_F(WindowHandler, APopupClosesWhenAnotherProgramTakesTheActivation) {
+TEST_F(WindowHandler, APopupClosesWhenAnyOtherWindowTakesTheActivationButItsWaitingChild) {
   constexpr uint32_t kActivate = 0x0006;
   const ui::Hwnd foreign = ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
-  Send(kActivate, 0, int32_t(uint32_t(foreign)));
-  EXPECT_FALSE(bClosed()) << "not a popup";
-  window->bPopup = 1;
   IFieldWindowPart* other = nullptr;
   ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &other), 0);
   auto* second = dynamic_cast<CWindow*>(pFieldOfInterface(other));
   ASSERT_TRUE(testkinds::bOpenTopLevel(second, {0, 0, 50, 50}));
-  Send(kActivate, 0, int32_t(uint32_t(second->hWnd())));
-  EXPECT_FALSE(bClosed()) << "another window of the application";
-  Send(kActivate, 0, int32_t(uint32_t(foreign)));
-  EXPECT_TRUE(bClosed());
+  struct Row {
+    const char* what;
+    uint32_t popup;
+    bool disabled, takerIsChild, foreignTaker, closes;
+  } rows[] = {{"not a popup", 0, false, false, true, false},
+              {"another program's window", 1, false, false, true, true},
+              {"another program's window, the popup disabled", 1, true, false, true, false},
+              {"another window of the application", 1, false, false, false, true},
+              {"another window of the application, the popup disabled", 1, true, false, false, true},
+              {"its child while the popup waits disabled", 1, true, true, false, false},
+              {"its child, the popup enabled", 1, false, true, false, true}};
+  for (const Row& row : rows) {
+    if (bClosed()) ASSERT_TRUE(testkinds::bOpenTopLevel(window, {20, 20, 220, 170}));
+    window->bPopup = row.popup;
+    ui::EnableWindow(window->hWnd(), !row.disabled);
+    second->pParentWindow = row.takerIsChild ? window : nullptr;
+    Send(kActivate, 0, int32_t(uint32_t(row.foreignTaker ? foreign : second->hWnd())));
+    ui::RunUntilIdle();
+    EXPECT_EQ(bClosed(), row.closes) << row.what;
+    if (!bClosed()) ui::EnableWindow(window->hWnd(), true);
+  }
+  second->pParentWindow = nullptr;
   ui::DestroyWindow(foreign);
   second->DestroyOwnWindow();
   second->nReleaseReference();
+}
+
+TEST_F(WindowHandler, AFullScreenWindowHidesTheInputPanelButtonAgainWhenActivated) {
+  constexpr uint32_t kActivate = 0x0006, kActive = 1;
+  for (int32_t mode : {0, 3}) {
+    window->nHandheldMode = mode;
+    ui::ShellFullScreen(window->hWnd(), ui::SHFS_SHOWSIPBUTTON);
+    Send(kActivate, kActive, 0);
+    EXPECT_EQ(ui::bInputPanelButtonShown(), mode != 3) << "display mode " << mode;
+  }
+  ui::ShellFullScreen(window->hWnd(), ui::SHFS_SHOWSIPBUTTON);
+  window->nHandheldMode = 0;
 }
 
 TEST_F(WindowHandler, AnotherThreadsCloseRequestClosesTheWindowOnItsOwnThread) {

@@ -262,7 +262,7 @@ class CResourceImages final : public IComponentManager {
       return 0;
     }
     int32_t nCellWidth() noexcept override { return 16; }
-    int32_t nCellHeight() noexcept override { return 16; }
+    int32_t nCellHeight() noexcept override { return owner.height; }
     bool bLoadFromListProvider(CImageListProvider* list, const char16_t* name, int32_t, CXError*) noexcept override {
       owner.module = static_cast<CModuleImageList*>(list)->hModule();
       owner.name = name;
@@ -287,15 +287,30 @@ class CResourceImages final : public IComponentManager {
   std::u16string name;
   int alive = 0;
   bool succeeds = true;
+  int32_t height = 16;
 };
 
-TEST_F(MenuItems, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
+// The application loads its images through CResourceImages.
+class MenuItemImages : public MenuItems {
+ protected:
+  void SetUp() override {
+    MenuItems::SetUp();
+    application = pTheApplication();
+    ASSERT_NE(application, nullptr);
+    previous = application->pComponentManager();
+    application->SetComponentManager(&images);
+  }
+  void TearDown() override {
+    if (application) application->SetComponentManager(previous);
+    MenuItems::TearDown();
+  }
   CResourceImages images;
-  CApplication* application = pTheApplication();
-  ASSERT_NE(application, nullptr);
-  IComponentManager* previous = application->pComponentManager();
-  application->SetComponentManager(&images);
-  const auto module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x4000));
+  CApplication* application = nullptr;
+  IComponentManager* previous = nullptr;
+  const platform::ModuleHandle module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x4000));
+};
+
+TEST_F(MenuItemImages, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
   CMenuItem* item = NewMenu()->pInsertChild(u"Print", 1, false, -1);
   item->ImageName = u"print.png";
   item->SetImageFromResource(module, 212);
@@ -309,7 +324,25 @@ TEST_F(MenuItems, AResourceImageLoadsByItsNumberAndLeavesNoImageWhenItFails) {
   item->SetImageFromResource(module, 213);
   EXPECT_EQ(item->pImage(), nullptr);
   EXPECT_EQ(images.alive, 0) << "the old image and the failed one are released";
-  application->SetComponentManager(previous);
+}
+
+TEST_F(MenuItemImages, ADropDownItemIsAsHighAsItsImageAndItsFrame) {
+  CMenuItem* item = NewMenu()->pInsertChild(u"Print", 1, false, -1);
+  int32_t width = 0, plain = 0;
+  item->Measure(ui::Hdc(0), &width, &plain, true);
+  struct Row {
+    int32_t imageHeight, height;
+  } rows[] = {{plain - 3, plain}, {plain - 2, plain}, {plain - 1, plain + 1}, {60, 62}};
+  for (const Row& row : rows) {
+    images.height = row.imageHeight;
+    item->SetImageFromResource(module, 212);
+    int32_t height = 0;
+    item->Measure(ui::Hdc(0), &width, &height, true);
+    EXPECT_EQ(height, row.height) << "image height " << row.imageHeight;
+  }
+  images.succeeds = false;
+  item->SetImageFromResource(module, 213);
+  EXPECT_EQ(images.alive, 0);
 }
 
 }  // namespace
