@@ -36,6 +36,14 @@ uint32_t CRowElement::nGetControlType() noexcept {
   return control_ && control_->Reserved91(0, 0) ? kKindContainer : kKindElement;
 }
 
+const char16_t* CRowElement::pszGetName() noexcept { return control_ ? control_->pszGetName() : nullptr; }
+
+void* CRowElement::pGetEventHandler(uint32_t event, uintptr_t fallback) noexcept {
+  return control_ ? control_->pGetEventHandler(event, fallback) : nullptr;
+}
+
+uintptr_t CRowElement::Reserved43() noexcept { return control_ ? uint16_t(control_->Reserved43()) : 31; }
+
 ILanguageObject* CRowElement::GetProperty0(CTypedValue* out) noexcept {
   CRefString name;
   if (store_ && control_) {

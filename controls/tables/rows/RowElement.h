@@ -21,6 +21,10 @@ class CRowElement final : public CLanguageObject {
   static CRowElement* pMake(CTable* parent, CField* control, int32_t row) noexcept;
 
   uint32_t nGetControlType() noexcept override;
+  // The control answers for its name, its event handlers and its 43.
+  const char16_t* pszGetName() noexcept override;
+  void* pGetEventHandler(uint32_t event, uintptr_t fallback) noexcept override;
+  uintptr_t Reserved43() noexcept override;
   int32_t nRow() const noexcept { return row_; }
   CField* pControl() const noexcept { return control_; }
 

@@ -50,6 +50,7 @@ TEST_F(RepeaterRowElements, TheRowAnswersATemplateFieldWithItsElement) {
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(Text(element, true), u"REP[1].NOM");
   EXPECT_EQ(element->nGetControlType(), 54u);
+  EXPECT_EQ(std::u16string(element->pszGetName()), u"NOM") << "the control answers for its name";
   EXPECT_EQ(Text(element, false), u"") << "a row never written";
   EXPECT_EQ(row->pFindByName(u"AUTRE", 0), nullptr);
   row->nReleaseReference();
