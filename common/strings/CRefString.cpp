@@ -1,12 +1,14 @@
 #include "common/strings/CRefString.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <utility>
 #include <string>
 
 #include "common/strings/StringAllocator.h"
 #include "common/strings/StringCodePages.h"
+#include "common/text/FormatWide.h"
 #include "common/values/TypeCodes.h"
 
 namespace {
@@ -229,6 +231,24 @@ void CRefString::WriteAnsiAt(const char* pSource, uint32_t n, uint32_t nPosition
 int CRefString::nGrowBytes(int32_t nBytes) noexcept {
   if (nBytes < 0 || uint32_t(nBytes) > kRefStringMaxLength) return kResultTooLong;
   return nWritable(uint32_t(nBytes), uint32_t(nBytes));
+}
+
+int CRefString::nFormat(const char16_t* pFormat, ...) noexcept {
+  Release();
+  va_list arguments;
+  va_start(arguments, pFormat);
+  va_list again;
+  va_copy(again, arguments);
+  const int32_t nBound = nFormattedLength(pFormat, arguments);
+  va_end(arguments);
+  int r = nBound < 0 || uint32_t(nBound) >= kRefStringMaxLength / 2 ? kResultTooLong : nReserveWide(nBound + 1);
+  if (r == 0 && nBound > 0) {
+    const int32_t nWritten = nFormatWide(reinterpret_cast<char16_t*>(m_pText), nBound + 1, pFormat, again);
+    r = nSetLengthWide(uint32_t(std::clamp(nWritten, 0, nBound)));
+  }
+  va_end(again);
+  if (r != 0 || nByteLength() == 0) Release();
+  return r;
 }
 
 int CRefString::nReserveBytes(int32_t nBytes) noexcept {

@@ -89,6 +89,10 @@ class CRefString {
   // Option bit 0: the result takes over the first's block.
   static int nConcat(CRefString* pOut, CRefString* pFirst, const CRefString& second, uint32_t nOptions) noexcept;
   int nAppendPair(const char16_t* pSeparator, const char16_t* pText, bool bSkipWhenEmpty) noexcept;
+  // The handle's text becomes the formatted text (FormatWide.h's
+  // conversions); an empty result releases it, and so does a failure,
+  // which answers its error code.
+  int nFormat(const char16_t* pFormat, ...) noexcept;
 
   // Comparing: memcmp order over the common length, then the shorter first.
   static int nCompare(const CRefString& a, const CRefString& b) noexcept;

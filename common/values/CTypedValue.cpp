@@ -95,7 +95,7 @@ void CTypedValue::SetString(const char16_t* pText) noexcept {
   ClearMarkerBits();
 }
 
-void CTypedValue::AssignUnicode(const char16_t* pText) noexcept {
+void CTypedValue::SetUnicodeString(const char16_t* pText) noexcept {
   SetType(kTypeOwnWideText);
   nSetTextWZ(pText ? pText : u"");
   ClearMarkerBits();

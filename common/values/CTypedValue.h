@@ -79,7 +79,7 @@ class CTypedValue {
   void SetString(const char16_t* pText) noexcept;
   // An owned copy of the wide text (type 110; null is empty), without the
   // null and conversion marks.
-  void AssignUnicode(const char16_t* pText) noexcept;
+  void SetUnicodeString(const char16_t* pText) noexcept;
   void SetAnsiText(const char* pText) noexcept;
   void AttachRaw(uint16_t nCode, const void* pData) noexcept;
   int nGetRefString(CRefString* pOut) const noexcept;

@@ -33,7 +33,7 @@ Words ExecuteSQLQuery(IDatabaseContextFace* self, Words query, Words connection,
 Words ExecuteSQLText(IDatabaseContextFace* self, Words query, Words connection, Words options, Words text, Words,
                      Words) {
   CTypedValue value;
-  value.AssignUnicode(reinterpret_cast<const char16_t*>(text));
+  value.SetUnicodeString(reinterpret_cast<const char16_t*>(text));
   return self->pOperations[kExecuteSQLQuery](self, query, connection, options, Words(&value), 0, 0);
 }
 // (query, connection, options, wide text); the text waits for the query

@@ -110,6 +110,7 @@ enum ControlsError : uint32_t {
   kErrRowArgumentNotInteger = 10054,     // (argument number)
   kErrNotAValueList = 10126,             // (field name)
   kErrNotAListBox = 10153,               // (field name, kind text)
+  kErrRowElementProperty = 10154,        // (control name)
   kErrNoSelectedRow = 10402,             // (field name)
   kErrBadMoveMode = 10403,               // (the mode's argument number, 4)
   kErrMultipleSelectionRow = 10413,      // (field name)

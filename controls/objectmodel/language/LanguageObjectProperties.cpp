@@ -60,7 +60,7 @@ ILanguageObject* ILanguageObject::GetProperty0(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* ILanguageObject::GetProperty1(CTypedValue* out) noexcept {
-  CStoringReceiver receiver(out);
+  CTypedValueReceiver receiver(out);
   GetValueDirect(&receiver);
   return this;
 }

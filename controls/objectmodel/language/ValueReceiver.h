@@ -18,12 +18,14 @@ class IValueReceiver {
 };
 
 // A receiver that stores what it takes into a typed value.
-class CStoringReceiver final : public IValueReceiver {
+class CTypedValueReceiver final : public IValueReceiver {
  public:
-  explicit CStoringReceiver(CTypedValue* out) noexcept : out_(out) {}
+  explicit CTypedValueReceiver(CTypedValue* out) noexcept : out_(out) {}
   bool bTakeInteger(int32_t value) noexcept override;
   bool bTakeBoolean(bool value) noexcept override;
   bool bTakeValue(const CTypedValue& value, CXError* error) noexcept override;
+  // The target as a 32-bit integer, 0 when it holds no integer.
+  int32_t nGetInt32() const noexcept;
 
  private:
   CTypedValue* out_;

@@ -148,7 +148,7 @@ void CEdit::SetInputKind(int32_t kind) noexcept {
   bSelectAllOnFocus = nInputKind != kText ? 1 : 0;
   // Each kind starts from its own empty value: "" or a zero of its type.
   if (nValueType == kTextValueType) {
-    value_.AssignUnicode(u"");
+    value_.SetUnicodeString(u"");
   } else {
     const uint8_t zero[kTypedValueDataSize] = {};
     value_.AttachRaw(nValueType, zero);

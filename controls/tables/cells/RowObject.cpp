@@ -8,6 +8,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellObject.h"
+#include "controls/tables/rows/RowElement.h"
+#include "controls/tables/rows/RowPropertyStore.h"
 #include "controls/tables/table/Table.h"
 
 CTableRowObject* CTableRowObject::pMake(CTable* table, int32_t row) noexcept {
@@ -20,6 +22,7 @@ CTableRowObject::CTableRowObject(CTable* table, int32_t row) noexcept : table_(t
 
 CTableRowObject::~CTableRowObject() {
   for (auto& [column, cell] : cells_) cell->nReleaseReference();
+  if (element_) element_->nReleaseReference();
   table_->nReleaseReference();
 }
 
@@ -41,7 +44,7 @@ ILanguageObject* CTableRowObject::GetProperty0(CTypedValue* out) noexcept {
 ILanguageObject* CTableRowObject::pFindByName(const char16_t* name, uint32_t) noexcept {
   const int32_t column = name ? table_->nFindColumnIndex(name) : -1;
   CTableColumn* own = table_->pGetColumn(column);
-  if (!own) return nullptr;
+  if (!own) return pRowElement(name);
   for (auto& [number, cell] : cells_)
     if (number == column) return cell;
   ILanguageObject* cell = own->pCellObject(row_);
@@ -53,6 +56,15 @@ ILanguageObject* CTableRowObject::pFindByName(const char16_t* name, uint32_t) no
     return nullptr;
   }
   return cell;
+}
+
+ILanguageObject* CTableRowObject::pRowElement(const char16_t* name) noexcept {
+  IRowPropertyStore* store = table_->pRowPropertyStore();
+  CField* control = store && name ? store->pRowControl(name) : nullptr;
+  if (!control) return nullptr;
+  if (element_) element_->nReleaseReference();
+  element_ = CRowElement::pMake(table_, control, row_);
+  return element_;
 }
 
 ILanguageObject* CTable::pGetRowObject(int32_t number, CXError* error) noexcept {

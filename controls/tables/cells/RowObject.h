@@ -1,7 +1,9 @@
 #pragma once
 // The language object of one table row, TBL_X[n]: its members are the
 // row's cells, reached by their column's name (TBL_X[n].COL_Y), each the
-// same kind of cell object as COL_Y[n]. The row keeps the cells it handed out
+// same kind of cell object as COL_Y[n]. Another name is a control repeated
+// on every row (TBL_X[n].CONTROL), answered by a row element that the row
+// keeps until the next such name. The row keeps the cells it handed out
 // until it goes, and a reference on its table.
 #include <cstdint>
 #include <utility>
@@ -25,7 +27,8 @@ class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
 
   // 0: the table's name and the row number from 1, "name[n]".
   ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
-  // The cell of the column of that name in the row; null for no column.
+  // The cell of the column of that name in the row, else the row element of
+  // the repeated control of that name; null for neither.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 
  protected:
@@ -37,4 +40,7 @@ class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
   int32_t row_;
   // The cells handed out, by column number.
   std::vector<std::pair<int32_t, ILanguageObject*>> cells_;
+  ILanguageObject* element_ = nullptr;
+
+  ILanguageObject* pRowElement(const char16_t* name) noexcept;
 };

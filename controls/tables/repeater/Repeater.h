@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/tables/rows/RowPropertyStore.h"
 #include "controls/tables/table/Table.h"
 
 class CRepeater;
@@ -36,7 +37,7 @@ class CRepeaterTemplate final : public CWindowFieldList {
   CRepeater* owner_;
 };
 
-class CRepeater : public CTable {
+class CRepeater : public CTable, public IRowPropertyStore {
  public:
   static constexpr uint32_t kControlType = 30;
   static constexpr uint32_t kKindNameMessage = kTypeNameRepeater;
@@ -244,6 +245,16 @@ class CRepeater : public CTable {
   int32_t dragRow = -1, dragStart = 0, dragStartSize = 0;
 
   // ---- Attributes --------------------------------------------------------
+  // The attributes are the per-row store of the language's REP[n].FIELD;
+  // a value written into the current row shows in the template at once.
+  IRowPropertyStore* pRowPropertyStore() noexcept override { return this; }
+  CField* pRowControl(const char16_t* name) noexcept override;
+  bool bFindStoreColumn(CField* control, int32_t property, int32_t* column) noexcept override;
+  bool bCreateStoreColumn(CField* control, int32_t property, int32_t* column) noexcept override;
+  const char16_t* pszStoreName() noexcept override { return pszGetName(); }
+  int32_t nStoreCurrentRow() noexcept override { return nGetCurrentRow(); }
+  bool bWriteStoreCell(int32_t column, int32_t row, CTypedValue* value) noexcept override;
+  const CTypedValue* pReadStoreCell(int32_t column, int32_t row) noexcept override { return pCellValue(column, row); }
   // A column's binding to a property of a template field (one reference
   // on each).
   struct SAttributeBinding {

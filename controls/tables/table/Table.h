@@ -27,6 +27,7 @@ class CContextListSource;
 class CListRow;
 class CPaintContext;
 class CTableColumn;
+class IRowPropertyStore;
 class CXError;
 
 // One cell of a row: its value, the cell's own attributes (null until the
@@ -274,6 +275,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // rows go unless the kind keeps them.
   void AppendColumn(CTableColumn* column) noexcept;
   virtual bool bNewColumnClearsRows() noexcept { return true; }
+  // The per-row store of a table that repeats controls on every row.
+  virtual IRowPropertyStore* pRowPropertyStore() noexcept { return nullptr; }
   CTableColumn* pGetColumn(int32_t number) const noexcept;
   int32_t nFindColumnIndex(const std::u16string& name) const noexcept;
   CTableColumn* pFindColumnByName(const std::u16string& name) const noexcept;

@@ -8,7 +8,7 @@
 
 inline CTypedValue TextValue(const std::u16string& text) noexcept {
   CTypedValue value;
-  value.AssignUnicode(text.c_str());
+  value.SetUnicodeString(text.c_str());
   return value;
 }
 

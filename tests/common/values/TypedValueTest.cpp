@@ -367,11 +367,11 @@ TEST(TypedValueTest, AssignUnicodeMakesAnOwnedWideTextWithoutMarks) {
   v.SetInt32(5);
   v.SetMarkerBits(kTypeMarkerBits);
   char16_t text[] = u"Chart";
-  v.AssignUnicode(text);
+  v.SetUnicodeString(text);
   text[0] = u'X';
   EXPECT_EQ(v.nType(), kTypeOwnWideText) << "null and conversion marks cleared";
   EXPECT_EQ(WideText(v), u"Chart") << "a copy of the text";
-  v.AssignUnicode(nullptr);
+  v.SetUnicodeString(nullptr);
   EXPECT_EQ(WideText(v), u"");
 }
 

@@ -214,7 +214,7 @@ TEST(PropertyRoad, ReadBySwitchUsesTheDirectGettersAndReportsNotAvailable) {
   CTypedValue out;
 
   CXError* error = pNewControlsError();
-  CStoringReceiver receiver(&out);
+  CTypedValueReceiver receiver(&out);
   EXPECT_TRUE(bGetPropertyBySwitch(object, 8, &receiver, error));
   int32_t x = 0;
   out.nGetInt32(&x);

@@ -386,7 +386,7 @@ TEST_F(CellObjects, ACellShowsItsValueAndHandsItToAReceiver) {
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(ReadText(cell.get(), 46), u"Nantes");
   CTypedValue target;
-  CStoringReceiver receiver(&target);
+  CTypedValueReceiver receiver(&target);
   ASSERT_TRUE(bGetPropertyBySwitch(cell.get(), 1, &receiver, nullptr));
   EXPECT_EQ(CTableColumn::TextOf(target), u"Nantes");
 }
@@ -400,7 +400,7 @@ TEST_F(CellObjects, TheDirectReadsGiveTheStateAndThePlaceOfTheCell) {
   Write(second.get(), 22, 4);
   const auto direct = [](ILanguageObject* cell, uint32_t id) {
     CTypedValue target;
-    CStoringReceiver receiver(&target);
+    CTypedValueReceiver receiver(&target);
     EXPECT_TRUE(bGetPropertyBySwitch(cell, id, &receiver, nullptr)) << id;
     int32_t n = -1;
     target.nGetInt32(&n);
