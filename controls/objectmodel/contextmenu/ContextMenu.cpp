@@ -35,6 +35,17 @@ void AppendItems(ui::Hmenu to, ui::Hmenu from) {
   }
 }
 
+// A column of a table shows the table's menu, unless it names a menu of
+// its own or is of type 110; an edit column does only when the table names
+// a menu.
+bool bShowsTablesMenu(CField* field) {
+  constexpr uint32_t kEditKind = 2, kTypeWithOwnMenu = 110;
+  if (!field->bIsTableColumn() || !field->pszBaseText9.empty()) return false;
+  const uint32_t kind = field->nGetControlType();
+  if (kind == kTypeWithOwnMenu) return false;
+  return kind != kEditKind || !field->pContainerField->pszBaseText9.empty();
+}
+
 }  // namespace
 
 std::u16string WithoutPlus(const std::u16string& name) {
@@ -79,6 +90,7 @@ ui::Hmenu CField::pGetAutoMenu() noexcept {
 }
 
 ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
+  if (bShowsTablesMenu(field)) return pBuildContextMenu(field->pContainerField, flags);
   return pBuildNamedContextMenu(field, field->pszBaseText9, flags);
 }
 
