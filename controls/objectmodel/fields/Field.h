@@ -761,7 +761,8 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bRememberOptionOffered() noexcept;
   // The automatic features the field itself switches off.
   CFlagSet FeaturesOff = kEmptyFlagSet;
-  // One state value through the application's store.
+  // One state value through the application's store; it reads for the
+  // code context of the field's window.
   void SaveState(const char16_t* key, const char16_t* name, const char16_t* text) noexcept;
   void SaveStateInt(const char16_t* key, const char16_t* name, int32_t value) noexcept;
   bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;

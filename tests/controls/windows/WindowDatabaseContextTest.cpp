@@ -109,6 +109,14 @@ TEST_F(WindowDatabaseContext, TheWindowsFieldsWorkWithItsContext) {
   window->ReleaseContextUse();
 }
 
+TEST_F(WindowDatabaseContext, TheFieldsOfAWindowWithAContextOfItsOwnWorkOnTheCopy) {
+  CWindow* window = OpenedBelowParent(true);
+  CField* field = window->pFindField(u"BTN_OK");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->pGetDefaultDataSource(), &components.manager.copy);
+  window->SetDatabaseContext(nullptr);
+}
+
 TEST_F(WindowDatabaseContext, AWindowWithAContextOfItsOwnWorksOnTheManagersCopy) {
   CWindow* window = OpenedBelowParent(true);
   ASSERT_EQ(window->pDatabaseContext, &components.manager.copy);
