@@ -138,13 +138,15 @@ int32_t bShowContextMenuAt(CField* field, int32_t x, int32_t y) noexcept {
     x = rect.left + rect.Width() / 2;
     y = rect.top + rect.Height() / 2;
   }
-  const ui::Hmenu menu = pBuildContextMenu(field, 0);
+  // A column showing its table's menu lets the table run the options.
+  CField* owner = bShowsTablesMenu(field) ? field->pContainerField : field;
+  const ui::Hmenu menu = pBuildContextMenu(owner, 0);
   if (!menu) return 0;
-  field->nAddReference();
-  field->BeginMenuOption();
-  field->TrackMenu(menu, x, y);
+  owner->nAddReference();
+  owner->BeginMenuOption();
+  owner->TrackMenu(menu, x, y);
   ui::DestroyMenu(menu);
-  field->nReleaseReference();
+  owner->nReleaseReference();
   return 1;
 }
 

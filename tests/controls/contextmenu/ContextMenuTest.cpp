@@ -148,6 +148,8 @@ class CAutoOptionField final : public CTestField<Kind> {
   void AddAutoOptions(ui::Hmenu menu) noexcept override {
     ui::AppendMenuItem(menu, ui::MF_STRING, 31906, Kind == 9 ? u"Sort" : u"Cut");
   }
+  void TrackMenu(ui::Hmenu menu, int32_t, int32_t) noexcept override { shown.push_back(CMenuField::Items(menu)); }
+  std::vector<std::vector<std::u16string>> shown;
 };
 
 // A column of a table shows the table's menu unless it names its own; an
@@ -182,7 +184,16 @@ TEST_F(ContextMenu, AColumnOfATableShowsTheTablesMenu) {
     if (menu) ui::DestroyMenu(menu);
     row.column->pContainerField = nullptr;
   }
+  // Shown, the table's menu runs its options on the table.
+  field_->pContainerField = table;
   field_->pszBaseText9.clear();
+  table->pszBaseText9.clear();
+  EXPECT_EQ(bShowContextMenuAt(field_, 5, 5), 1);
+  EXPECT_EQ(static_cast<CAutoOptionField<9>*>(table)->shown, std::vector<Items>{{u"Sort"}});
+  EXPECT_TRUE(field_->shown.empty());
+  EXPECT_EQ(pCurrentOptionField(), table);
+  ClearCurrentOption();
+  field_->pContainerField = nullptr;
   edit->pWindow = nullptr;
   edit->nReleaseReference();
   table->nReleaseReference();
