@@ -35,6 +35,17 @@ void AppendItems(ui::Hmenu to, ui::Hmenu from) {
   }
 }
 
+// A column of a table shows the table's menu, unless it names a menu of
+// its own or is of type 110; an edit column does only when the table names
+// a menu.
+bool bShowsTablesMenu(CField* field) {
+  constexpr uint32_t kEditKind = 2, kTypeWithOwnMenu = 110;
+  if (!field->bIsTableColumn() || !field->pszBaseText9.empty()) return false;
+  const uint32_t kind = field->nGetControlType();
+  if (kind == kTypeWithOwnMenu) return false;
+  return kind != kEditKind || !field->pContainerField->pszBaseText9.empty();
+}
+
 }  // namespace
 
 std::u16string WithoutPlus(const std::u16string& name) {
@@ -79,6 +90,7 @@ ui::Hmenu CField::pGetAutoMenu() noexcept {
 }
 
 ui::Hmenu pBuildContextMenu(CField* field, uint32_t flags) noexcept {
+  if (bShowsTablesMenu(field)) return pBuildContextMenu(field->pContainerField, flags);
   return pBuildNamedContextMenu(field, field->pszBaseText9, flags);
 }
 
@@ -126,13 +138,15 @@ int32_t bShowContextMenuAt(CField* field, int32_t x, int32_t y) noexcept {
     x = rect.left + rect.Width() / 2;
     y = rect.top + rect.Height() / 2;
   }
-  const ui::Hmenu menu = pBuildContextMenu(field, 0);
+  // A column showing its table's menu lets the table run the options.
+  CField* owner = bShowsTablesMenu(field) ? field->pContainerField : field;
+  const ui::Hmenu menu = pBuildContextMenu(owner, 0);
   if (!menu) return 0;
-  field->nAddReference();
-  field->BeginMenuOption();
-  field->TrackMenu(menu, x, y);
+  owner->nAddReference();
+  owner->BeginMenuOption();
+  owner->TrackMenu(menu, x, y);
   ui::DestroyMenu(menu);
-  field->nReleaseReference();
+  owner->nReleaseReference();
   return 1;
 }
 

@@ -67,7 +67,7 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint32_t kFirstInvalidateFlags = 0x20000;
 
   // States of the field.
-  enum State : int32_t { kActive = 0, kReadOnly = 1, kHidden = 2, kReadOnlyGreyed = 3, kGreyed = 4 };
+  enum State : int32_t { kActive = 0, kReadOnly = 1, kHidden = 2, kReadOnlyGreyed = 3, kGreyed = 4, kTreatedReadOnly = 5 };
 
   // byPaintState bits.
   static constexpr uint8_t kPaintRelaysToTooltip = 0x01;
@@ -346,6 +346,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // The object the field lies in: its container field, else the window
   // that holds it; null for a window and for a field of none.
   CField* pGetParentObject() noexcept;
+  // The language parent, which the defaults climbing to the parent ask
+  // (data source, companion): the owner of the field's container list or
+  // of a list enclosing it, else the window; null for a window.
+  ILanguageObject* pGetParent() noexcept override;
   // Told once the field took its place and size from its container (its
   // window made, the container resized): kinds redo what follows from
   // them. Answers the parent object the field follows (null: none).
@@ -649,6 +653,10 @@ class CField : public CWindowObject, public CLanguageObject {
   // The plane its group or window shows now.
   int32_t nShownPlaneOfHolder() noexcept;
   bool bIsDisabled() noexcept;
+  // Whether the field is shown but takes no input: its state is read-only
+  // (1, 3 or 5), or its container field is read-only; a table holding it
+  // counts only when its state is not 1 and the field is not of type 110.
+  bool bIsReadOnly() noexcept;
   bool bCanTakeKeyboardFocus() noexcept;
   bool bIsTabStopNow() noexcept;
   // Whether the field is a column of a table (the table, tree view or
@@ -753,7 +761,8 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bRememberOptionOffered() noexcept;
   // The automatic features the field itself switches off.
   CFlagSet FeaturesOff = kEmptyFlagSet;
-  // One state value through the application's store.
+  // One state value through the application's store; it reads for the
+  // code context of the field's window.
   void SaveState(const char16_t* key, const char16_t* name, const char16_t* text) noexcept;
   void SaveStateInt(const char16_t* key, const char16_t* name, int32_t value) noexcept;
   bool bLoadState(const char16_t* key, const char16_t* name, std::u16string* out) noexcept;

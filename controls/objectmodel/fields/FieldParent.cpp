@@ -1,11 +1,20 @@
-// What a field takes from the objects it lies in: its parent object and
-// the language settings of its window.
+// What a field takes from the objects it lies in: its parent object, its
+// language parent and the language settings of its window.
 #include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
 
 CField* CField::pGetParentObject() noexcept {
   if (pContainerField) return pContainerField;
+  return pWindow != this ? pWindow : nullptr;
+}
+
+ILanguageObject* CField::pGetParent() noexcept {
+  constexpr int kDeepestNesting = 64;
+  CWindowFieldList* list = pContainer;
+  for (int depth = 0; list && depth < kDeepestNesting; ++depth, list = list->pEnclosingList())
+    if (CField* owner = list->pOwnerField(); owner && owner != this) return owner;
   return pWindow != this ? pWindow : nullptr;
 }
 

@@ -118,6 +118,15 @@ bool CField::bIsEnabled() noexcept {
   return nState == kActive;
 }
 
+bool CField::bIsReadOnly() noexcept {
+  constexpr uint32_t kTypeKeptFromTable = 110;
+  if (!bIsShown()) return false;
+  if (nState == kReadOnly || nState == kReadOnlyGreyed || nState == kTreatedReadOnly) return true;
+  if (!pContainerField || !pContainerField->bIsReadOnly()) return false;
+  return !bIsTable(pContainerField) ||
+         (pContainerField->nState != kReadOnly && nGetControlType() != kTypeKeptFromTable);
+}
+
 bool CField::bIsReallyVisible() noexcept {
   if (!bIsVisibleInPlane()) return false;
   if (!pContainer) return true;

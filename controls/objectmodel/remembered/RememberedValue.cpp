@@ -16,6 +16,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/NotAvailable.h"
+#include "controls/windows/events/EventCode.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ bool CField::bLoadState(const char16_t* key, const char16_t* name, std::u16strin
   CApplication* application = pTheApplication();
   if (!application) return false;
   char16_t* text = nullptr;
-  const bool found = application->bLoadStateValue(nullptr, key, name, &text) != 0;
+  const bool found = application->bLoadStateValue(pCodeContextOf(this), key, name, &text) != 0;
   if (found && out) *out = text ? text : u"";
   HStrFree(&text);
   return found;

@@ -23,6 +23,8 @@ bool bKeepsPosition(int32_t reason) {
 
 }  // namespace
 
+bool CTable::bTakesInputOrReadOnly() noexcept { return bIsEnabled() || bIsReadOnly(); }
+
 bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {
   return window && (window == hWnd() || nColumnOfEditor(window) >= 0 || (searchBox && window == searchBox->hWnd()));
 }
@@ -62,9 +64,8 @@ bool CTable::bFocusArriving(int32_t reason) noexcept {
   for (const CTableColumn* column : columns) anyVisible = anyVisible || column->visible;
   if (!anyVisible) return false;
   const bool inputAtOnce = nSelectionMode() == 5;
-  const bool enabled = nState == kStateNormal || nState == kStateReadOnly;
   if ((alwaysInput || inputAtOnce) && nGetCurrentRow() >= 0 && !bKeepsPosition(reason) && nGetRowCount() > 0 &&
-      enabled && !rowEntryRunning && !rowExitRunning) {
+      bTakesInputOrReadOnly() && !rowEntryRunning && !rowExitRunning) {
     rowEntryRunning = 1;
     const bool accepted = bRunTableEvent(kEventRowEntry);
     if (!bHasLiveWindow()) return false;
@@ -77,7 +78,7 @@ bool CTable::bFocusArriving(int32_t reason) noexcept {
 bool CTable::bFocusStart(int32_t reason) noexcept {
   if (!editing) {
     if (bKeepsPosition(reason)) return true;
-    if (nGetRowCount() == 0 || nState != kStateNormal || nNextEditableColumn(-1, kByKey) < 0) return true;
+    if (nGetRowCount() == 0 || !bIsEnabled() || bIsReadOnly() || nNextEditableColumn(-1, kByKey) < 0) return true;
     if (reason == kReasonWindow && nGetCurrentRow() < 0) SetCurrentAndSelect(0);
     if (nGetCurrentRow() < 0) return true;
     return bStartEdit(kByKey);
@@ -95,8 +96,7 @@ bool CTable::bFocusLeaving() noexcept {
     ++focusLeaving;
     EndEdit();
     --focusLeaving;
-  } else if (alwaysInput && nGetCurrentRow() >= 0 && nGetRowCount() > 0 &&
-             (nState == kStateNormal || nState == kStateReadOnly)) {
+  } else if (alwaysInput && nGetCurrentRow() >= 0 && nGetRowCount() > 0 && bTakesInputOrReadOnly()) {
     targetRow = -1;
     if (!bCanLeaveRow(nGetCurrentRow(), false)) return false;
   }

@@ -723,6 +723,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   bool bFocusLeaving() noexcept;
   // Gaining the focus with the cells taking input at once.
   bool bFocusStart(int32_t reason) noexcept;
+  // The row events around the focus run only for a table that takes input
+  // or is read-only.
+  bool bTakesInputOrReadOnly() noexcept;
   void OnEditorFocusLost(platform::ui::Hwnd next) noexcept;
   // Runs one of the table's own events; false when it refused or the
   // window is gone.

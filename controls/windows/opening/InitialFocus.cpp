@@ -13,7 +13,7 @@ namespace {
 // The field takes the focus as a window gives it when it opens.
 constexpr int32_t kReasonInitialFocus = 5;
 
-bool bUsable(CField* field) noexcept { return field && field->nState != CField::kReadOnly; }
+bool bUsable(CField* field) noexcept { return field && !field->bIsReadOnly(); }
 
 }  // namespace
 

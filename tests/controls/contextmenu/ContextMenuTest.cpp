@@ -140,6 +140,65 @@ TEST_F(ContextMenu, NamesChooseTheNamedTheAutomaticOrMergedOptions) {
   }
 }
 
+// A table and an edit, each with an automatic option of its own.
+template <uint32_t Kind>
+class CAutoOptionField final : public CTestField<Kind> {
+ public:
+  bool bHasAutoOptions() noexcept override { return true; }
+  void AddAutoOptions(ui::Hmenu menu) noexcept override {
+    ui::AppendMenuItem(menu, ui::MF_STRING, 31906, Kind == 9 ? u"Sort" : u"Cut");
+  }
+  void TrackMenu(ui::Hmenu menu, int32_t, int32_t) noexcept override { shown.push_back(CMenuField::Items(menu)); }
+  std::vector<std::vector<std::u16string>> shown;
+};
+
+// A column of a table shows the table's menu unless it names its own; an
+// edit column keeps its options while the table names no menu.
+TEST_F(ContextMenu, AColumnOfATableShowsTheTablesMenu) {
+  using Items = std::vector<std::u16string>;
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CAutoOptionField<9>>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  ASSERT_EQ(nCreateFieldOfKind<CAutoOptionField<2>>(&part), 0);
+  CField* edit = pFieldOfInterface(part);
+  window_->AddField(table);
+  edit->pWindow = window_;
+  struct Row {
+    const char* what;
+    CField* column;
+    const char16_t *columnName, *tableName;
+    Items items;
+  } rows[] = {
+      {"a column", field_, u"", u"", {u"Sort"}},
+      {"a column naming its menu", field_, u"Edit", u"", {u"Undo", u"Redo"}},
+      {"a column of a table naming its menu", field_, u"", u"Edit", {u"Undo", u"Redo"}},
+      {"an edit column", edit, u"", u"", {u"Cut"}},
+      {"an edit column of a table naming its menu", edit, u"", u"Edit", {u"Undo", u"Redo"}},
+  };
+  for (const Row& row : rows) {
+    row.column->pContainerField = table;
+    row.column->pszBaseText9 = row.columnName;
+    table->pszBaseText9 = row.tableName;
+    const ui::Hmenu menu = pBuildContextMenu(row.column, 0);
+    EXPECT_EQ(menu ? CMenuField::Items(menu) : Items{}, row.items) << row.what;
+    if (menu) ui::DestroyMenu(menu);
+    row.column->pContainerField = nullptr;
+  }
+  // Shown, the table's menu runs its options on the table.
+  field_->pContainerField = table;
+  field_->pszBaseText9.clear();
+  table->pszBaseText9.clear();
+  EXPECT_EQ(bShowContextMenuAt(field_, 5, 5), 1);
+  EXPECT_EQ(static_cast<CAutoOptionField<9>*>(table)->shown, std::vector<Items>{{u"Sort"}});
+  EXPECT_TRUE(field_->shown.empty());
+  EXPECT_EQ(pCurrentOptionField(), table);
+  ClearCurrentOption();
+  field_->pContainerField = nullptr;
+  edit->pWindow = nullptr;
+  edit->nReleaseReference();
+  table->nReleaseReference();
+}
+
 TEST_F(ContextMenu, TheContextMenuMessageShowsOrIsSuppressed) {
   field_->SetName(u"EDT_Note");
   field_->pszBaseText9 = u"+Edit";

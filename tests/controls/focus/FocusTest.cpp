@@ -298,6 +298,58 @@ TEST_F(Focus, AFieldIsEnabledWhenItsStateItsContainerAndItsWindowAllowIt) {
   table->nReleaseReference();
 }
 
+// A shown field is read-only by its own state or its container's; a table
+// in state 1 leaves its fields alone, and a table's fields of type 110
+// keep their own answer.
+TEST_F(Focus, AFieldIsReadOnlyByItsStateOrItsContainers) {
+  class CGroup final : public CTestField<31> {};
+  class CTable final : public CTestField<9> {};
+  class CTextField final : public CTestField<110> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CGroup>(&part), 0);
+  CField* group = pFieldOfInterface(part);
+  ASSERT_EQ(nCreateFieldOfKind<CTable>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  ASSERT_EQ(nCreateFieldOfKind<CTextField>(&part), 0);
+  CField* text = pFieldOfInterface(part);
+  struct Row {
+    const char* what;
+    CField* field;
+    int32_t state;
+    CField* container;
+    int32_t containerState;
+    int32_t plane;
+    bool readOnly;
+  } rows[] = {
+      {"active", fields_[0], 0, nullptr, 0, 0, false},
+      {"read-only", fields_[0], 1, nullptr, 0, 0, true},
+      {"read-only and greyed", fields_[0], 3, nullptr, 0, 0, true},
+      {"greyed", fields_[0], 4, nullptr, 0, 0, false},
+      {"marked read-only", fields_[0], 5, nullptr, 0, 0, true},
+      {"read-only in the plane shown", fields_[0], 1, nullptr, 0, 1, true},
+      {"read-only in another plane", fields_[0], 1, nullptr, 0, 2, false},
+      {"in an active group", fields_[0], 0, group, 0, 0, false},
+      {"in a read-only group", fields_[0], 0, group, 1, 0, true},
+      {"in a read-only table", fields_[0], 0, table, 1, 0, false},
+      {"in a read-only greyed table", fields_[0], 0, table, 3, 0, true},
+      {"of type 110 in a read-only greyed table", text, 0, table, 3, 0, false},
+      {"of type 110 in a read-only group", text, 0, group, 1, 0, true},
+  };
+  window_->nShownPlane = 1;
+  for (const Row& row : rows) {
+    row.field->nState = row.state;
+    row.field->pContainerField = row.container;
+    if (row.container) row.container->nState = row.containerState;
+    row.field->nPlane = row.plane;
+    EXPECT_EQ(row.field->bIsReadOnly(), row.readOnly) << row.what;
+    row.field->pContainerField = nullptr;
+  }
+  fields_[0]->nState = fields_[0]->nPlane = 0;
+  group->nReleaseReference();
+  table->nReleaseReference();
+  text->nReleaseReference();
+}
+
 // A field is shown when it lies in the plane its holder shows: a table's
 // column in the table's, a field of a group in the group's.
 TEST_F(Focus, AFieldIsShownInThePlaneItsHolderShows) {

@@ -3,6 +3,7 @@
 // in a map, by key and name.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "controls/objectmodel/savedstate/SavedState.h"
 
@@ -13,7 +14,8 @@ class CMapStore final : public IPersistenceStore {
     values[std::u16string(key) + u"|" + name] = text;
   }
   uint32_t nRead(const char16_t* key, const char16_t* name, const char16_t** out, const char16_t*, uintptr_t,
-                 void*) noexcept override {
+                 void* context) noexcept override {
+    readContexts.push_back(context);
     auto at = values.find(std::u16string(key) + u"|" + name);
     if (at == values.end()) return 0;
     *out = at->second.c_str();
@@ -21,4 +23,5 @@ class CMapStore final : public IPersistenceStore {
   }
   void Free(const char16_t*) noexcept override {}
   std::map<std::u16string, std::u16string> values;
+  std::vector<void*> readContexts;  // the code context of each read
 };

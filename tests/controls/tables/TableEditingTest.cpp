@@ -396,6 +396,27 @@ TEST_F(TableEditing, InModeFiveTheFocusArrivingStartsTheEditOfTheCurrentRow) {
   EXPECT_EQ(table->editing, 0);
 }
 
+// A table that takes no input, by its own state or its window's, takes the
+// focus without starting an edit.
+TEST_F(TableEditing, InModeFiveATableThatTakesNoInputTakesTheFocusWithoutEditing) {
+  CTable* table = OpenTable(5);
+  ASSERT_NE(table, nullptr);
+  table->SetCurrentAndSelect(2);
+  struct Case {
+    const char* what;
+    int32_t tableState, windowState;
+  } cases[] = {{"marked read-only", 5, 0}, {"in a read-only window", 0, 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Button()->bTakeFocus(CField::kReasonUser, nullptr));
+    table->nState = c.tableState;
+    table->pWindow->nState = c.windowState;
+    EXPECT_TRUE(table->bTakeFocus(CField::kReasonUser, nullptr)) << c.what;
+    ui::RunUntilIdle();
+    EXPECT_EQ(table->editing, 0) << c.what;
+    table->nState = table->pWindow->nState = 0;
+  }
+}
+
 TEST_F(TableEditing, InModeFourTheSecondTapOnARowEditsTheTappedCell) {
   CTable* table = OpenTable(4);
   ASSERT_NE(table, nullptr);

@@ -7,6 +7,7 @@
 #include "common/component/ComponentManager.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/component/DatabaseManager.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/support/CountedContextFace.h"
@@ -88,6 +89,32 @@ TEST_F(WindowDatabaseContext, AWindowUsesItsParentsContextAndGivesItsUseBackWhen
   EXPECT_EQ(window->pDatabaseContext, nullptr);
   window->ReleaseContextUse();
   EXPECT_EQ(shared.releasedBy.size(), 1u) << "a use is given back once";
+}
+
+// The default data source climbs from a field to its window: a list box of
+// the window reads its data file through the window's context.
+TEST_F(WindowDatabaseContext, TheWindowsFieldsWorkWithItsContext) {
+  CWindow* window = OpenedBelowParent(false);
+  CField* field = window->pFindField(u"EDT_Name");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->pGetParent(), static_cast<ILanguageObject*>(window));
+  EXPECT_EQ(field->pGetDefaultDataSource(), &shared);
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(CListBox::nCreate(&part), 0);
+  auto* list = static_cast<CListBox*>(pFieldOfInterface(part));
+  window->AddField(list);
+  EXPECT_EQ(list->pFieldDatabaseContext(), static_cast<IDatabaseContextFace*>(&shared));
+  list->nReleaseReference();
+  EXPECT_EQ(window->pGetParent(), nullptr) << "a window climbs no further";
+  window->ReleaseContextUse();
+}
+
+TEST_F(WindowDatabaseContext, TheFieldsOfAWindowWithAContextOfItsOwnWorkOnTheCopy) {
+  CWindow* window = OpenedBelowParent(true);
+  CField* field = window->pFindField(u"BTN_OK");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->pGetDefaultDataSource(), &components.manager.copy);
+  window->SetDatabaseContext(nullptr);
 }
 
 TEST_F(WindowDatabaseContext, AWindowWithAContextOfItsOwnWorksOnTheManagersCopy) {

@@ -100,6 +100,15 @@ TEST_F(RememberedValues, ClosingTheWindowKeepsTheRememberedValuesUnlessItsSaving
   }
 }
 
+// A field's values are read for the code context of its window.
+TEST_F(RememberedValues, TheStoreReadsForTheCodeContextOfTheFieldsWindow) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  window->pCodeContext = &context;
+  std::u16string text;
+  EXPECT_FALSE(window->pFindField(u"EDT_Name")->bLoadState(u"WIN_Main\\EDT_Name", u"Val", &text));
+  EXPECT_EQ(store.readContexts, std::vector<void*>{&context});
+}
+
 // A child window closed with its parent keeps its state as its parent does.
 TEST_F(RememberedValues, AChildWindowKeepsItsStateWhenItsParentCloses) {
   CWindow* parent = Loaded(BasicWindow(7125));
