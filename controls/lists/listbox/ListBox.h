@@ -574,9 +574,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
   bool bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept;
   // After the user changed the selection: the selection event runs and the
-  // window is told that the field changed; a drop-down list runs none, its
-  // owner takes the chosen row. False when the event closed the window.
-  bool bRunSelectionEvent() noexcept;
+  // window is told that the field changed (not with kNoChangeNotice); a
+  // drop-down list runs none, its owner takes the chosen row. False when
+  // the event closed the window.
+  static constexpr uint32_t kNoChangeNotice = 0x10;
+  bool bRunSelectionEvent(uint32_t flags = 0) noexcept;
   // A tap on a row of a multiple-selection list: without Shift the row is
   // toggled; Shift selects the range from the first selected row (the
   // anchor) to it alone; Ctrl+Shift adds the range from the last selected
@@ -616,8 +618,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SetHotRow(int32_t row) noexcept;
   void SetHotRowFromPoint(int32_t x, int32_t y) noexcept { SetHotRow(nHotRowAt(x, y)); }
   int32_t nPressedRow() const noexcept { return pressedRow_; }
-  // Whether an activation must give the list a current row.
+  // Whether an activation must give the list a current row. The codes are
+  // the focus reasons of the entry.
   bool bNeedsCurrentRowOnActivation(int32_t code, int32_t arg) noexcept;
+  // The list is entered: a list with no current row takes its first
+  // selected row, else its first visible one, as if the user chose it.
+  bool bOnEnter(int32_t reason) noexcept override;
 
   // The selection around a refill: saved (the row unselected and no longer
   // current), then restored on the row or its neighbour.

@@ -163,12 +163,13 @@ bool CListBox::bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept {
   return true;
 }
 
-bool CListBox::bRunSelectionEvent() noexcept {
+bool CListBox::bRunSelectionEvent(uint32_t flags) noexcept {
   if (owningCombo) return true;
   nAddReference();
   bRunEvent(kSelectionEvent);
   const bool alive = bHasLiveWindow();
-  if (auto* window = alive ? dynamic_cast<CWindow*>(pWindow) : nullptr) window->OnFieldChanged(this, kChangedByUser);
+  auto* window = alive && !(flags & kNoChangeNotice) ? dynamic_cast<CWindow*>(pWindow) : nullptr;
+  if (window) window->OnFieldChanged(this, kChangedByUser);
   nReleaseReference();
   return alive;
 }
@@ -287,9 +288,21 @@ bool CListBox::bIsRowShownSelected(int32_t row) noexcept {
 }
 
 bool CListBox::bNeedsCurrentRowOnActivation(int32_t code, int32_t) noexcept {
-  constexpr int32_t kActivationByStylus = 5, kActivationWithoutRow = 2;
-  if (bIsPressHighlight() && code == kActivationByStylus) return false;
-  return currentRow_ < 0 && code != kActivationWithoutRow && nGetRowCount() > 0 && bTabStop;
+  // A list without lasting selection opens with no row chosen; a focus
+  // given back finds the list as it was left.
+  if (bIsPressHighlight() && code == kReasonInitialFocus) return false;
+  return currentRow_ < 0 && code != kReasonEnter && nGetRowCount() > 0 && bTabStop;
+}
+
+bool CListBox::bOnEnter(int32_t reason) noexcept {
+  if (!CCompanionField::bOnEnter(reason)) return false;
+  if (reason != kReasonMovedOn && !bCanTakeFocus()) return false;
+  if (!bNeedsCurrentRowOnActivation(reason, 0)) return true;
+  const int32_t row = selection_.empty() ? firstVisible_ : selection_.front();
+  if (bMultipleSelection()) AddAndFocus(row);
+  else SelectAndFocus(row);
+  bRunSelectionEvent(kNoChangeNotice);
+  return true;
 }
 
 void CListBox::SaveSelectionState(int32_t row, SSelectionState* out) noexcept {
