@@ -560,7 +560,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
-  void DeleteSelectedRows() noexcept;
+  // Deletes every selected row. With reselect, a list left with rows
+  // selects the row now at the place of the first row that was selected
+  // (or the last row), current when the current row was selected.
+  void DeleteSelectedRows(bool reselect = false) noexcept;
   // The n-th selected row in row order (-1 when none).
   int32_t nGetSelectedRowInOrder(int32_t n) noexcept;
   // The rows as other libraries walk them.

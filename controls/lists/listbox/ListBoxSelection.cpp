@@ -214,10 +214,17 @@ int32_t CListBox::nGetSelectedRowInOrder(int32_t n) noexcept {
   return n >= 0 && n < int32_t(ordered.size()) ? ordered[size_t(n)] : -1;
 }
 
-void CListBox::DeleteSelectedRows() noexcept {
+void CListBox::DeleteSelectedRows(bool reselect) noexcept {
+  if (selection_.empty()) return;
+  const int32_t firstSelected = selection_.front();
+  const bool currentSelected = bIsRowSelected(currentRow_);
   std::vector<int32_t> ordered = selection_;
   std::sort(ordered.rbegin(), ordered.rend());
   for (int32_t row : ordered) bDeleteRow(row);
+  if (!reselect || nGetRowCount() == 0) return;
+  const int32_t row = std::min(firstSelected, nGetRowCount() - 1);
+  nSelectRow(row);
+  if (currentSelected) SetCurrentRow(row);
 }
 
 void CListBox::GetSavedValue(CTypedValue* value) noexcept {
