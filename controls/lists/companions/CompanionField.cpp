@@ -30,6 +30,16 @@ CFieldHandler* CCompanionField::pCreateEventHandler(int32_t kind) noexcept {
   return kind == kOwnCompanion ? pHandler() : nullptr;
 }
 
+void CCompanionField::ShowStateChange(int32_t state) noexcept {
+  if (CFieldPainter* painter = pPainter()) painter->OnStateChange(state, CFieldPainter::kRepaintNow);
+  else CField::ShowStateChange(state);
+}
+
+void CCompanionField::ShowPropertyChange(uint32_t property) noexcept {
+  if (CFieldPainter* painter = pPainter()) painter->OnPropertyChange(property, 0);
+  else CField::ShowPropertyChange(property);
+}
+
 CFieldPainter* CCompanionField::pPainter() noexcept {
   MakeCompanions();
   return painter_;

@@ -30,6 +30,9 @@ class CCompanionField : public CField {
   virtual void LimitRect(platform::ui::Rect& rect) noexcept;
   // Reapplies the horizontal scroll information (kinds with a scroll bar).
   virtual void RefreshHorizontalScroll() noexcept {}
+  // State and property changes are shown by the painter.
+  void ShowStateChange(int32_t state) noexcept override;
+  void ShowPropertyChange(uint32_t property) noexcept override;
   // The double-click action at a point, when the kind has one.
   virtual bool bAcceptsDoubleClick() noexcept { return false; }
   virtual void RunDoubleClickAction(int32_t, int32_t) noexcept {}

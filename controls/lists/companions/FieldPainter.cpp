@@ -30,7 +30,7 @@ CFieldPainter::CFieldPainter(CField* owner, void*) noexcept : owner_(owner) {}
 
 void CFieldPainter::InvalidateOwner(uint32_t flags, bool now) noexcept {
   owner_->Invalidate(nullptr, flags);
-  if (now) ui::UpdateWindow(owner_->hWnd());
+  if (now) owner_->RepaintNow();
 }
 
 void CFieldPainter::OnStateChange(int32_t state, uint32_t flags) noexcept {

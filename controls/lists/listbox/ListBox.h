@@ -560,7 +560,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
-  void DeleteSelectedRows() noexcept;
+  // Deletes every selected row. With reselect, a list left with rows
+  // selects the row now at the place of the first row that was selected
+  // (or the last row), current when the current row was selected.
+  void DeleteSelectedRows(bool reselect = false) noexcept;
   // The n-th selected row in row order (-1 when none).
   int32_t nGetSelectedRowInOrder(int32_t n) noexcept;
   // The rows as other libraries walk them.
@@ -574,9 +577,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
   bool bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept;
   // After the user changed the selection: the selection event runs and the
-  // window is told that the field changed; a drop-down list runs none, its
-  // owner takes the chosen row. False when the event closed the window.
-  bool bRunSelectionEvent() noexcept;
+  // window is told that the field changed (not with kNoChangeNotice); a
+  // drop-down list runs none, its owner takes the chosen row. False when
+  // the event closed the window.
+  static constexpr uint32_t kNoChangeNotice = 0x10;
+  bool bRunSelectionEvent(uint32_t flags = 0) noexcept;
   // A tap on a row of a multiple-selection list: without Shift the row is
   // toggled; Shift selects the range from the first selected row (the
   // anchor) to it alone; Ctrl+Shift adds the range from the last selected
@@ -616,8 +621,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SetHotRow(int32_t row) noexcept;
   void SetHotRowFromPoint(int32_t x, int32_t y) noexcept { SetHotRow(nHotRowAt(x, y)); }
   int32_t nPressedRow() const noexcept { return pressedRow_; }
-  // Whether an activation must give the list a current row.
+  // Whether an activation must give the list a current row. The codes are
+  // the focus reasons of the entry.
   bool bNeedsCurrentRowOnActivation(int32_t code, int32_t arg) noexcept;
+  // The list is entered: a list with no current row takes its first
+  // selected row, else its first visible one, as if the user chose it.
+  bool bOnEnter(int32_t reason) noexcept override;
 
   // The selection around a refill: saved (the row unselected and no longer
   // current), then restored on the row or its neighbour.

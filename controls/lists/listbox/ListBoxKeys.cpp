@@ -22,13 +22,16 @@ constexpr uint32_t kCopiedTextFlags = 71;
 
 bool bCtrlHeld() { return ui::KeyState(ui::VK_CONTROL) < 0; }
 
+// Rows deleted by the keys leave the row after them selected.
+constexpr bool kReselect = true;
+
 }  // namespace
 
 bool CListBox::bOnEditKey(uint32_t key) noexcept {
   const bool ownRows = fillMode == kFillByProgram;
   if (key == ui::VK_DELETE) {
     if (!(keyCommands & kKeyDeletes) || !ownRows) return false;
-    DeleteSelectedRows();
+    DeleteSelectedRows(kReselect);
     return true;
   }
   if (!bCtrlHeld()) return false;
@@ -38,7 +41,7 @@ bool CListBox::bOnEditKey(uint32_t key) noexcept {
   }
   if (key == kKeyX && (keyCommands & kKeyCuts) && ownRows) {
     CopySelectedRows();
-    DeleteSelectedRows();
+    DeleteSelectedRows(kReselect);
     return true;
   }
   return false;

@@ -66,7 +66,7 @@ ILanguageObject* CListBox::SetProperty81(CTypedValue* value) noexcept {
   if (height <= 0) return this;
   SetRowHeight(height);
   ResetDisplay();
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  ShowPropertyChange(81);
   return this;
 }
 
@@ -124,7 +124,7 @@ ILanguageObject* CListBox::GetProperty156(CTypedValue* out) noexcept {
 
 ILanguageObject* CListBox::SetProperty164(CTypedValue* value) noexcept {
   FillFromText(TextOf(value));
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
+  ShowPropertyChange(164);
   return this;
 }
 

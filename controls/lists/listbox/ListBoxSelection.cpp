@@ -163,12 +163,13 @@ bool CListBox::bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept {
   return true;
 }
 
-bool CListBox::bRunSelectionEvent() noexcept {
+bool CListBox::bRunSelectionEvent(uint32_t flags) noexcept {
   if (owningCombo) return true;
   nAddReference();
   bRunEvent(kSelectionEvent);
   const bool alive = bHasLiveWindow();
-  if (auto* window = alive ? dynamic_cast<CWindow*>(pWindow) : nullptr) window->OnFieldChanged(this, kChangedByUser);
+  auto* window = alive && !(flags & kNoChangeNotice) ? dynamic_cast<CWindow*>(pWindow) : nullptr;
+  if (window) window->OnFieldChanged(this, kChangedByUser);
   nReleaseReference();
   return alive;
 }
@@ -213,10 +214,17 @@ int32_t CListBox::nGetSelectedRowInOrder(int32_t n) noexcept {
   return n >= 0 && n < int32_t(ordered.size()) ? ordered[size_t(n)] : -1;
 }
 
-void CListBox::DeleteSelectedRows() noexcept {
+void CListBox::DeleteSelectedRows(bool reselect) noexcept {
+  if (selection_.empty()) return;
+  const int32_t firstSelected = selection_.front();
+  const bool currentSelected = bIsRowSelected(currentRow_);
   std::vector<int32_t> ordered = selection_;
   std::sort(ordered.rbegin(), ordered.rend());
   for (int32_t row : ordered) bDeleteRow(row);
+  if (!reselect || nGetRowCount() == 0) return;
+  const int32_t row = std::min(firstSelected, nGetRowCount() - 1);
+  nSelectRow(row);
+  if (currentSelected) SetCurrentRow(row);
 }
 
 void CListBox::GetSavedValue(CTypedValue* value) noexcept {
@@ -287,9 +295,21 @@ bool CListBox::bIsRowShownSelected(int32_t row) noexcept {
 }
 
 bool CListBox::bNeedsCurrentRowOnActivation(int32_t code, int32_t) noexcept {
-  constexpr int32_t kActivationByStylus = 5, kActivationWithoutRow = 2;
-  if (bIsPressHighlight() && code == kActivationByStylus) return false;
-  return currentRow_ < 0 && code != kActivationWithoutRow && nGetRowCount() > 0 && bTabStop;
+  // A list without lasting selection opens with no row chosen; a focus
+  // given back finds the list as it was left.
+  if (bIsPressHighlight() && code == kReasonInitialFocus) return false;
+  return currentRow_ < 0 && code != kReasonEnter && nGetRowCount() > 0 && bTabStop;
+}
+
+bool CListBox::bOnEnter(int32_t reason) noexcept {
+  if (!CCompanionField::bOnEnter(reason)) return false;
+  if (reason != kReasonMovedOn && !bCanTakeFocus()) return false;
+  if (!bNeedsCurrentRowOnActivation(reason, 0)) return true;
+  const int32_t row = selection_.empty() ? firstVisible_ : selection_.front();
+  if (bMultipleSelection()) AddAndFocus(row);
+  else SelectAndFocus(row);
+  bRunSelectionEvent(kNoChangeNotice);
+  return true;
 }
 
 void CListBox::SaveSelectionState(int32_t row, SSelectionState* out) noexcept {

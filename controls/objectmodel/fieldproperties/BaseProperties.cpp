@@ -31,7 +31,7 @@ ILanguageObject* CField::SetProperty4(CTypedValue* value) noexcept {
 
 ILanguageObject* CField::SetProperty5(CTypedValue* value) noexcept {
   SetKindText(TextOf(value));
-  if (hWnd()) InvalidateField(nullptr, 0);
+  ShowPropertyChange(5);
   return this;
 }
 ILanguageObject* CField::GetProperty5(CTypedValue* out) noexcept {
@@ -42,7 +42,7 @@ ILanguageObject* CField::GetProperty5(CTypedValue* out) noexcept {
 ILanguageObject* CField::SetProperty20(CTypedValue* value) noexcept {
   const int32_t colour = IntOf(value);
   SetAppearanceColour(kAppearanceText, colour == kCreationColour ? clrDefaultText : uint32_t(colour));
-  if (hWnd()) InvalidateField(nullptr, 0);
+  ShowPropertyChange(20);
   return this;
 }
 ILanguageObject* CField::GetProperty20(CTypedValue* out) noexcept {
@@ -54,7 +54,7 @@ ILanguageObject* CField::SetProperty21(CTypedValue* value) noexcept {
   const int32_t colour = IntOf(value);
   if (uint32_t(colour) == kIgnoredBackground) return this;
   SetAppearanceColour(kAppearanceBack, colour == kCreationColour ? clrDefaultBack : uint32_t(colour));
-  if (hWnd()) InvalidateField(nullptr, 0);
+  ShowPropertyChange(21);
   return this;
 }
 ILanguageObject* CField::GetProperty21(CTypedValue* out) noexcept {

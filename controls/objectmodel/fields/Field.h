@@ -502,6 +502,11 @@ class CField : public CWindowObject, public CLanguageObject {
   // The state through the state setter, with the focus moving on when the
   // field can no longer take it.
   virtual void SetState(int32_t state) noexcept;
+  // The field shows a change of its state (the base repaints it at once)
+  // or of one of its properties (the base repaints it); kinds drawn by a
+  // painter let the painter decide.
+  virtual void ShowStateChange(int32_t state) noexcept;
+  virtual void ShowPropertyChange(uint32_t property) noexcept;
   void SetTabStop(bool on) noexcept;
   bool bHasNoShortcut() const noexcept { return (nShortcut & 0x08FFFFFF) == kNoShortcut; }
   bool bShortcutMatches(uint32_t key, uint32_t keyFlags) noexcept;
@@ -645,7 +650,7 @@ class CField : public CWindowObject, public CLanguageObject {
   // ---- Focus (focus/) ----
   // Reasons of focus moves.
   static constexpr int32_t kReasonUser = 1, kReasonEnter = 2, kReasonSelect = 3, kReasonWindow = 4,
-                           kReasonMovedOn = 6, kReasonCode = 9, kReasonCode2 = 10;
+                           kReasonInitialFocus = 5, kReasonMovedOn = 6, kReasonCode = 9, kReasonCode2 = 10;
   // Events of fields run around focus changes and by actions.
   static constexpr uint32_t kEventRegistered = 14, kEventEntry = 15, kEventExit = 16, kEventAfterExit = 17,
                             kEventAction = 18;

@@ -182,15 +182,24 @@ void CField::SetState(int32_t state) noexcept {
   ApplyState(state);
   if (byFlags & kFlagFrozen) return;
   if (hWnd() && state != old && !(pWindow && pWindow->bHandleNotYetShown())) {
-    nLastInvalidateFlags = 0x100000;
-    InvalidateField(nullptr, 0x100000);
-    RepaintNow();
+    ShowStateChange(state);
     // A field that no longer takes input (read-only states too) gives up
     // the mouse capture.
     const bool enabled = nState == kActive && !bIsDisabled();
     if (!enabled && ui::GetCapture() == hWnd()) ui::ReleaseCapture();
   }
   if (state != kActive && !bCanTakeKeyboardFocus()) MoveFocusOnFrom();
+}
+
+void CField::ShowStateChange(int32_t) noexcept {
+  constexpr uint32_t kStateRepaint = 0x100000;
+  nLastInvalidateFlags = kStateRepaint;
+  InvalidateField(nullptr, kStateRepaint);
+  RepaintNow();
+}
+
+void CField::ShowPropertyChange(uint32_t) noexcept {
+  if (hWnd()) InvalidateField(nullptr, 0);
 }
 
 void CField::MoveFocusOnFrom() noexcept {

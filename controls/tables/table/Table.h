@@ -716,6 +716,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // table that shows a selection.
   void OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept override;
   bool bEnterHandler(int32_t reason) noexcept override;
+  // A table chooses its row on entry by its own rules (bFocusStart), not
+  // by the list's.
+  bool bOnEnter(int32_t reason) noexcept override { return CCompanionField::bOnEnter(reason); }
   bool bSelectColumnField(CField* field) noexcept override;
   int32_t nCurrentRowOfColumns() noexcept override { return nGetCurrentRow(); }
   bool bLeaveHandler() noexcept override;

@@ -10,9 +10,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The field takes the focus as a window gives it when it opens.
-constexpr int32_t kReasonInitialFocus = 5;
-
 bool bUsable(CField* field) noexcept { return field && !field->bIsReadOnly(); }
 
 }  // namespace
@@ -24,7 +21,7 @@ void SetInitialFocus(CWindow& window) noexcept {
     first = window.pFirstInTabOrder();
     if (!bUsable(first)) first = pFirstInTabOrderOf(window.Fields);
   }
-  if (first && first->hWnd()) first->bTakeFocus(kReasonInitialFocus, nullptr);
+  if (first && first->hWnd()) first->bTakeFocus(CField::kReasonInitialFocus, nullptr);
   else ui::SetFocus(window.hWnd());
 }
 

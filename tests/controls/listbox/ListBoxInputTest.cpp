@@ -62,14 +62,15 @@ TEST_F(ListBoxInput, EditingKeysFollowTheKeyCommands) {
     const char16_t* copied;
     int32_t rowsLeft;
     const char16_t* secondRow;
+    std::vector<int32_t> selectedAfter;
   } cases[] = {
-      {CListBox::kKeyCopies, true, kKeyC, u"deux\r\ntrois", 4, u"deux"},
-      {CListBox::kKeyCopies, false, kKeyC, kNothingCopied, 4, u"deux"},
-      {CListBox::kKeyCopies, true, kKeyX, kNothingCopied, 4, u"deux"},
-      {CListBox::kKeyCopies | CListBox::kKeyCuts, true, kKeyX, u"deux\r\ntrois", 2, u"quatre"},
-      {CListBox::kKeyCopies, false, ui::VK_DELETE, kNothingCopied, 4, u"deux"},
-      {CListBox::kKeyDeletes, false, ui::VK_DELETE, kNothingCopied, 2, u"quatre"},
-      {CListBox::kKeyDeletes, true, kKeyC, kNothingCopied, 4, u"deux"},
+      {CListBox::kKeyCopies, true, kKeyC, u"deux\r\ntrois", 4, u"deux", {2, 1}},
+      {CListBox::kKeyCopies, false, kKeyC, kNothingCopied, 4, u"deux", {2, 1}},
+      {CListBox::kKeyCopies, true, kKeyX, kNothingCopied, 4, u"deux", {2, 1}},
+      {CListBox::kKeyCopies | CListBox::kKeyCuts, true, kKeyX, u"deux\r\ntrois", 2, u"quatre", {1}},
+      {CListBox::kKeyCopies, false, ui::VK_DELETE, kNothingCopied, 4, u"deux", {2, 1}},
+      {CListBox::kKeyDeletes, false, ui::VK_DELETE, kNothingCopied, 2, u"quatre", {1}},
+      {CListBox::kKeyDeletes, true, kKeyC, kNothingCopied, 4, u"deux", {2, 1}},
   };
   list_->multipleSelection = 1;
   for (const Case& c : cases) {
@@ -77,13 +78,35 @@ TEST_F(ListBoxInput, EditingKeysFollowTheKeyCommands) {
     Rows({u"un", u"deux", u"trois", u"quatre"});
     list_->bSelectRow(2, true);
     list_->bSelectRow(1, true);
+    list_->SetCurrentRow(2);
     list_->keyCommands = c.commands;
     ASSERT_TRUE(ui::PutClipboardText(0, kNothingCopied));
     Press(c.key, c.ctrl);
     EXPECT_EQ(Clipboard(), c.copied) << "commands " << c.commands << " key " << c.key << " ctrl " << c.ctrl;
     EXPECT_EQ(list_->nGetRowCount(), c.rowsLeft) << "commands " << c.commands << " key " << c.key;
     EXPECT_EQ(TextOf(1), c.secondRow) << "commands " << c.commands << " key " << c.key;
+    EXPECT_EQ(list_->SelectedRows(), c.selectedAfter) << "the row at the place of the first selected one";
+    EXPECT_EQ(list_->nGetCurrentRow(), c.rowsLeft == 4 ? 2 : 1) << "the current row was selected";
   }
+}
+
+// The last rows deleted by the key leave the new last row selected; a
+// list left empty selects nothing.
+TEST_F(ListBoxInput, DeletingTheLastRowsSelectsTheRowBefore) {
+  Open();
+  Focus();
+  list_->multipleSelection = 1;
+  list_->keyCommands = CListBox::kKeyDeletes;
+  Rows({u"un", u"deux", u"trois"});
+  list_->SetCurrentRow(0);
+  list_->bSelectRow(2, true);
+  list_->bSelectRow(1, true);
+  Press(ui::VK_DELETE, false);
+  EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{0});
+  EXPECT_EQ(list_->nGetCurrentRow(), 0) << "the current row was not selected: it stays";
+  Press(ui::VK_DELETE, false);
+  EXPECT_EQ(list_->nGetRowCount(), 0);
+  EXPECT_TRUE(list_->SelectedRows().empty());
 }
 
 TEST_F(ListBoxInput, ABrowsingListCopiesNeverCutsAndSelectsAllWithoutPinningItsRecords) {
