@@ -10,6 +10,7 @@
 #include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
+#include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -69,6 +70,35 @@ TEST(StyleDescRecord, VersionTable) {
     if (row.wholeRecord) EXPECT_EQ(cursor, bytes.size()) << row.what;
     else EXPECT_EQ(cursor, 4u) << row.what;
   }
+}
+
+// A checked word is answered whatever it is; only the first error of a
+// load stays pending.
+TEST(StyleDescRecord, ACheckedWordIsAnsweredInEveryCase) {
+  struct Row {
+    const char* what;
+    uint32_t bytes;
+    int32_t word;
+    uint32_t error;
+  } rows[] = {{"the minimum", 4, 5, 0},           {"the maximum", 4, 9, 0},
+              {"one below the minimum", 4, 4, 10014}, {"one above the maximum", 4, 10, 10084},
+              {"a negative word", 4, -1, 10014},  {"one byte short", 3, 0, 10014}};
+  for (const Row& row : rows) {
+    CBinaryStream in;
+    const int32_t stored = row.word ? row.word : 7;
+    in.WriteBytes(&stored, row.bytes);
+    in.bSetPosition(0);
+    const int32_t read = nReadCheckedInt(in, 5, 9);
+    if (row.bytes == 4) EXPECT_EQ(read, row.word) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+  }
+  CBinaryStream in;
+  const int32_t words[] = {100, 1};
+  in.WriteBytes(words, sizeof words);
+  in.bSetPosition(0);
+  EXPECT_EQ(nReadCheckedInt(in, 5, 9), 100);
+  EXPECT_EQ(nReadCheckedInt(in, 5, 9), 1);
+  EXPECT_EQ(testkinds::TakePendingCode(), 10084u);
 }
 
 // The static text's record: 701, the base record, a reserved word; the
