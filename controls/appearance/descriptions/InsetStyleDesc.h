@@ -36,14 +36,9 @@ class CInsetStyleDesc : public CStyleDesc {
   void ReadTail(CBinaryStream& stream, int32_t version) noexcept;
 };
 
-class CTaggedInsetStyleDesc : public CStyleDesc {
+// A description that stores an inset description inside its own record.
+class CInsetCarrierStyleDesc : public CStyleDesc {
  public:
-  static constexpr uint32_t kTag = 0x12345EF3;
-  // Without the tag the record is of version 900: the base record alone.
-  static constexpr int32_t kVersionWritten = 901, kOldestVersion = 900, kNewestVersion = 1000;
-
-  bool bWrite(CBinaryStream& stream) noexcept override;
-  void Read(CBinaryStream& stream) noexcept override;
   void SetImage(CField* owner, CImageInterface* image) noexcept override {
     CStyleDesc::SetImage(owner, image);
     Inset.SetImage(owner, image);
@@ -52,7 +47,17 @@ class CTaggedInsetStyleDesc : public CStyleDesc {
   CInsetStyleDesc Inset;
 };
 
-class CNestedInsetStyleDesc : public CStyleDesc {
+class CTaggedInsetStyleDesc : public CInsetCarrierStyleDesc {
+ public:
+  static constexpr uint32_t kTag = 0x12345EF3;
+  // Without the tag the record is of version 900: the base record alone.
+  static constexpr int32_t kVersionWritten = 901, kOldestVersion = 900, kNewestVersion = 1000;
+
+  bool bWrite(CBinaryStream& stream) noexcept override;
+  void Read(CBinaryStream& stream) noexcept override;
+};
+
+class CNestedInsetStyleDesc : public CInsetCarrierStyleDesc {
  public:
   // The word before the tail; a smaller one leaves the inset unread.
   static constexpr int32_t kMarker = 12025;
@@ -61,10 +66,4 @@ class CNestedInsetStyleDesc : public CStyleDesc {
 
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
-  void SetImage(CField* owner, CImageInterface* image) noexcept override {
-    CStyleDesc::SetImage(owner, image);
-    Inset.SetImage(owner, image);
-  }
-
-  CInsetStyleDesc Inset;
 };
