@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
 // font, captioned frame, window, seven-state, static text, scroll bar,
 // internal window, edit field, list, tree view, chart, radio button, slider,
-// spin button, repeater and table list-element description records
+// spin button, repeater, menu and table list-element description records
 // (the first byte picks the reader): none reads past the data or grows it, and
 // what one read writes back reads into the same bytes.
 #include <cstdint>
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;
   stream.WriteBytes(data + 1, uint32_t(size - 1));
   stream.bSetPosition(0);
-  switch (data[0] % 20) {
+  switch (data[0] % 21) {
     case 4: RoundTrip<CStateSetStyleDesc>(stream, size - 1); break;
     case 0: RoundTrip<CImageSettings>(stream, size - 1); break;
     case 1: RoundTrip<CImageFrame>(stream, size - 1); break;
@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 17: RoundTrip<CListElementStyleDesc>(stream, size - 1); break;
     case 18: RoundTrip<CCaptionedListStyleDesc>(stream, size - 1); break;
     case 19: RoundTrip<CCompactListStyleDesc>(stream, size - 1); break;
+    case 20: RoundTrip<CNestedInsetStyleDesc>(stream, size - 1); break;
     default: RoundTrip<CFieldFont>(stream, size - 1); break;
   }
   if (CXError* pending = pTakePendingError()) pending->Release();

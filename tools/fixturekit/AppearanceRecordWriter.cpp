@@ -140,6 +140,18 @@ Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec) {
   return out;
 }
 
+Bytes WriteNestedInsetStyleDescRecord(const NestedInsetStyleDescSpec& spec) {
+  Bytes out = WriteStyleDescRecord(spec.base);
+  if (spec.base.version < 7004) return out;
+  AppendU32(out, spec.marker);
+  const size_t tail = out.size();
+  AppendU32(out, 0);
+  if (spec.marker >= 12025) Append(out, WriteInsetStyleDescRecord(spec.inset));
+  Append(out, spec.tailExtra);
+  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  return out;
+}
+
 Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   if (spec.version >= 0) AppendU32(out, uint32_t(spec.version));

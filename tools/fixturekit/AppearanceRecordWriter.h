@@ -128,6 +128,16 @@ struct TaggedInsetStyleDescSpec {
   Bytes tailExtra;
 };
 
+// The menu's description: the base record, then (from base version 7004)
+// the marker 12025 and a tail holding the inset record (below 12025 the
+// tail holds no inset record).
+struct NestedInsetStyleDescSpec {
+  StyleDescSpec base;
+  uint32_t marker = 12025;
+  InsetStyleDescSpec inset;
+  Bytes tailExtra;
+};
+
 // Records with one or two values other than the defaults.
 inline FrameStyleSpec FrameOfShape(int32_t shape, uint32_t background = 0xFF000000) {
   FrameStyleSpec frame;
@@ -304,6 +314,7 @@ Bytes WriteStyleDescRecord(const StyleDescSpec& spec);
 Bytes WritePlainStyleDescRecord(const PlainStyleDescSpec& spec);
 Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec);
 Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec);
+Bytes WriteNestedInsetStyleDescRecord(const NestedInsetStyleDescSpec& spec);
 Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec);
 Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec);
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec);

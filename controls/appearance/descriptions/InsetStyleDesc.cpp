@@ -88,3 +88,17 @@ void CTaggedInsetStyleDesc::Read(CBinaryStream& stream) noexcept {
   const uint32_t tail = stream.nPosition();
   if (const uint32_t length = stream.ReadInt32()) EndRecord(stream, tail, length);
 }
+
+bool CNestedInsetStyleDesc::bWrite(CBinaryStream& stream) noexcept {
+  return CStyleDesc::bWrite(stream) && stream.WriteInt32(uint32_t(kMarker)) &&
+         bWriteSized(stream, [&] { return Inset.bWrite(stream); });
+}
+
+void CNestedInsetStyleDesc::Read(CBinaryStream& stream) noexcept {
+  CStyleDesc::Read(stream);
+  if (nVersionRead < kFirstNesting) return;
+  const int32_t marker = ReadInt(stream);
+  ReadSized(stream, [&] {
+    if (marker >= kMarker) Inset.Read(stream);
+  });
+}

@@ -3,7 +3,8 @@
 // several composite descriptions): an inner frame set in by two margins,
 // three state frames, a colour and, in a tail, two texts and a flag. Its
 // captioned frame shows no caption. CTaggedInsetStyleDesc, the internal
-// window field's, stores one after a tag and a version of its own.
+// window field's, stores one after a tag and a version of its own;
+// CNestedInsetStyleDesc, the menu's, one after a marker, in a tail.
 #include <cstdint>
 #include <string>
 
@@ -35,7 +36,18 @@ class CInsetStyleDesc : public CStyleDesc {
   void ReadTail(CBinaryStream& stream, int32_t version) noexcept;
 };
 
-class CTaggedInsetStyleDesc : public CStyleDesc {
+// A description that stores an inset description inside its own record.
+class CInsetCarrierStyleDesc : public CStyleDesc {
+ public:
+  void SetImage(CField* owner, CImageInterface* image) noexcept override {
+    CStyleDesc::SetImage(owner, image);
+    Inset.SetImage(owner, image);
+  }
+
+  CInsetStyleDesc Inset;
+};
+
+class CTaggedInsetStyleDesc : public CInsetCarrierStyleDesc {
  public:
   static constexpr uint32_t kTag = 0x12345EF3;
   // Without the tag the record is of version 900: the base record alone.
@@ -43,10 +55,15 @@ class CTaggedInsetStyleDesc : public CStyleDesc {
 
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
-  void SetImage(CField* owner, CImageInterface* image) noexcept override {
-    CStyleDesc::SetImage(owner, image);
-    Inset.SetImage(owner, image);
-  }
+};
 
-  CInsetStyleDesc Inset;
+class CNestedInsetStyleDesc : public CInsetCarrierStyleDesc {
+ public:
+  // The word before the tail; a smaller one leaves the inset unread.
+  static constexpr int32_t kMarker = 12025;
+  // Base records older than this one stop there.
+  static constexpr int32_t kFirstNesting = 7004;
+
+  bool bWrite(CBinaryStream& stream) noexcept override;
+  void Read(CBinaryStream& stream) noexcept override;
 };

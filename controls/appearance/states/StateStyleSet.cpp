@@ -29,6 +29,8 @@ CStateStyleSet::CStateStyleSet() noexcept {
     Frames[state].SetShape(kStateShapes[state]);
     Frames[state].bRegionFlag = 1;
     Texts[state].SetAlignment(1, 1);
+    Texts[state].bPrefix = 1;
+    Texts[state].bKeepLeft = 1;
   }
 }
 

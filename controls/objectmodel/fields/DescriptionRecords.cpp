@@ -21,12 +21,17 @@ bool bWriteDescText(CBinaryStream& stream, const std::u16string& text) noexcept 
   return stream.WriteStringRecord(text);
 }
 
-bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept {
-  *version = int32_t(stream.ReadInt32());
-  if (!stream.bReadPastEnd() && *version >= first && *version <= last) return true;
-  SetPendingError(*version > last ? kErrDescriptionTooNew : kErrDescriptionTooOld, kDescriptionModuleName,
+int32_t nReadCheckedInt(CBinaryStream& stream, int32_t minimum, int32_t maximum) noexcept {
+  const int32_t value = int32_t(stream.ReadInt32());
+  if (!stream.bReadPastEnd() && value >= minimum && value <= maximum) return value;
+  SetPendingError(value > maximum ? kErrDescriptionTooNew : kErrDescriptionTooOld, kDescriptionModuleName,
                   kDescriptionModuleNumber);
-  return false;
+  return value;
+}
+
+bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept {
+  *version = nReadCheckedInt(stream, first, last);
+  return !stream.bReadPastEnd() && *version >= first && *version <= last;
 }
 
 bool bReadVersionOrSkip(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept {

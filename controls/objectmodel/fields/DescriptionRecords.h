@@ -14,8 +14,11 @@
 bool bReadDescText(CBinaryStream& stream, std::u16string& text) noexcept;
 bool bWriteDescText(CBinaryStream& stream, const std::u16string& text) noexcept;
 
-// Reads a version word; outside first..last error 10014 (older) or 10084
-// (newer) becomes pending and false is answered.
+// Reads a word and answers it whatever it is; outside minimum..maximum, or
+// missing, error 10014 (below) or 10084 (above) becomes pending.
+int32_t nReadCheckedInt(CBinaryStream& stream, int32_t minimum, int32_t maximum) noexcept;
+// Reads a version word with nReadCheckedInt; false when it was outside
+// first..last or missing.
 bool bReadVersion(CBinaryStream& stream, int32_t first, int32_t last, int32_t* version) noexcept;
 // The same, and a version outside the range also ends the reading: the
 // cursor goes to the end of the data.

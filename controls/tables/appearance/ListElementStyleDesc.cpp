@@ -23,11 +23,6 @@ void RowStyle(CTextStyle& style, uint32_t background) noexcept {
   style.bWordBreak = 0;
   style.bPrefix = 0;
 }
-
-void SetVersionError(int32_t version) noexcept {
-  SetPendingError(version > 0 ? kErrDescriptionTooNew : kErrDescriptionTooOld, kDescriptionModuleName,
-                  kDescriptionModuleNumber);
-}
 }  // namespace
 
 CListElementStyleDesc::CListElementStyleDesc() noexcept
@@ -107,14 +102,13 @@ void CListElementStyleDesc::Read(CBinaryStream& stream) noexcept {
 bool CListElementStyleDesc::bReadHead(CBinaryStream& stream, int32_t* version) noexcept {
   const uint32_t start = stream.nPosition();
   const int32_t first = ReadInt(stream);
-  if (first >= kFirstTagged && first <= kLastTagged) {
-    CTextPairStyleDesc::Read(stream);
-    *version = first;
-  } else {
+  if (first < kFirstTagged || first > kLastTagged) {
     stream.bSetPosition(start);
     CStyleDesc::Read(stream);
-    *version = ReadInt(stream);
+    return bReadVersion(stream, kOldestVersion, kNewestVersion, version);
   }
+  CTextPairStyleDesc::Read(stream);
+  *version = first;
   if (*version >= kOldestVersion && *version <= kNewestVersion) return true;
   SetPendingError(*version > kNewestVersion ? kErrDescriptionTooNew : kErrDescriptionTooOld, kDescriptionModuleName,
                   kDescriptionModuleNumber);
@@ -186,8 +180,8 @@ bool CCaptionedListStyleDesc::bWrite(CBinaryStream& stream) noexcept {
 }
 
 void CCaptionedListStyleDesc::Read(CBinaryStream& stream) noexcept {
-  const int32_t version = ReadInt(stream);
-  if (uint32_t(version) > kNewestVersion) return SetVersionError(version);
+  int32_t version = 0;
+  if (!bReadVersion(stream, 0, int32_t(kNewestVersion), &version)) return;
   CListElementStyleDesc::Read(stream);
   ReadSized(stream, [&] {
     if (version > 0) bReadDescText(stream, T);

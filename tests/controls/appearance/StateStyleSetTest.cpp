@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/appearance/states/StateStyleSet.h"
+#include "controls/appearance/text/TextPainter.h"
+#include "platform/gdi/Text.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ TEST(StateStyleSet, ChangesReachAllSevenStates) {
     EXPECT_EQ(set.Texts[state].nHorizontalAlignment, 2u);
     EXPECT_EQ(set.Texts[state].nVerticalAlignment, 1u);
     EXPECT_EQ(std::u16string(set.Texts[state].font.faceName).size(), 31u);
+    // Multi-line right-aligned state texts keep to the left and show mnemonics.
+    const uint32_t format = CTextPainter(set.Texts[state]).nDrawTextFormat();
+    EXPECT_EQ(format & platform::gdi::DT_RIGHT, 0u) << state;
+    EXPECT_EQ(format & platform::gdi::DT_NOPREFIX, 0u) << state;
   }
   EXPECT_EQ(set.bGetMultiLine(), 1u);
   platform::ui::Rect inner;

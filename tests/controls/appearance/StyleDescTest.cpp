@@ -10,6 +10,7 @@
 #include "controls/appearance/descriptions/PlainStyleDesc.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
+#include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tests/controls/fields/TestKinds.h"
 
@@ -69,6 +70,35 @@ TEST(StyleDescRecord, VersionTable) {
     if (row.wholeRecord) EXPECT_EQ(cursor, bytes.size()) << row.what;
     else EXPECT_EQ(cursor, 4u) << row.what;
   }
+}
+
+// A checked word is answered whatever it is; only the first error of a
+// load stays pending.
+TEST(StyleDescRecord, ACheckedWordIsAnsweredInEveryCase) {
+  struct Row {
+    const char* what;
+    uint32_t bytes;
+    int32_t word;
+    uint32_t error;
+  } rows[] = {{"the minimum", 4, 5, 0},           {"the maximum", 4, 9, 0},
+              {"one below the minimum", 4, 4, 10014}, {"one above the maximum", 4, 10, 10084},
+              {"a negative word", 4, -1, 10014},  {"one byte short", 3, 0, 10014}};
+  for (const Row& row : rows) {
+    CBinaryStream in;
+    const int32_t stored = row.word ? row.word : 7;
+    in.WriteBytes(&stored, row.bytes);
+    in.bSetPosition(0);
+    const int32_t read = nReadCheckedInt(in, 5, 9);
+    if (row.bytes == 4) EXPECT_EQ(read, row.word) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+  }
+  CBinaryStream in;
+  const int32_t words[] = {100, 1};
+  in.WriteBytes(words, sizeof words);
+  in.bSetPosition(0);
+  EXPECT_EQ(nReadCheckedInt(in, 5, 9), 100);
+  EXPECT_EQ(nReadCheckedInt(in, 5, 9), 1);
+  EXPECT_EQ(testkinds::TakePendingCode(), 10084u);
 }
 
 // The static text's record: 701, the base record, a reserved word; the
@@ -205,6 +235,47 @@ TEST(StyleDescRecord, TaggedInsetVersionTable) {
   CTaggedInsetStyleDesc desc;
   ReadInto(desc, written);
   EXPECT_EQ(Written(desc), written);
+}
+
+// The menu's record: the base, the marker 12025 and a tail holding the
+// inset record; base records before 7004 stop after themselves.
+TEST(StyleDescRecord, NestedInsetVersionTable) {
+  struct Row {
+    const char* what;
+    uint32_t baseVersion, marker;
+    size_t cut;
+    int32_t margin;  // the inset's horizontal margin read
+    uint32_t error;
+  } rows[] = {{"7002: the base record alone", 7002, 12025, 0, 0, 0},
+              {"7004: the marker and the inset", 7004, 12025, 0, 7, 0},
+              {"7005: the marker and the inset", 7005, 12025, 0, 7, 0},
+              {"12024: the tail is skipped", 7005, 12024, 0, 0, 0},
+              {"a later marker: its tail is skipped after the inset", 7005, 12026, 0, 7, 0},
+              {"one byte short", 7005, 12025, 1, 7, 10011},
+              {"one field short", 7005, 12025, 4, 7, 10011}};
+  for (const Row& row : rows) {
+    fixture::NestedInsetStyleDescSpec spec;
+    spec.base.version = row.baseVersion, spec.base.name = u"MN", spec.marker = row.marker;
+    spec.inset.horizontalMargin = 7;
+    if (row.marker != 12025) spec.tailExtra = Bytes(5, 0xCD);
+    Bytes bytes = fixture::WriteNestedInsetStyleDescRecord(spec);
+    bytes.resize(bytes.size() - row.cut);
+    if (!row.cut) bytes.push_back(0x5A);  // what follows the record stays unread
+    CNestedInsetStyleDesc desc;
+    const uint32_t cursor = ReadInto(desc, bytes);
+    EXPECT_EQ(desc.pszName, u"MN") << row.what;
+    EXPECT_EQ(desc.Inset.nHorizontalMargin, row.margin) << row.what;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.what;
+    if (!row.cut) EXPECT_EQ(cursor, bytes.size() - 1) << row.what;
+  }
+  fixture::NestedInsetStyleDescSpec spec;
+  spec.base.number = 3, spec.inset.secondText = u"x";
+  const Bytes written = fixture::WriteNestedInsetStyleDescRecord(spec);
+  CNestedInsetStyleDesc desc;
+  EXPECT_EQ(ReadInto(desc, written), written.size());
+  EXPECT_EQ(desc.Inset.pszSecondText, u"x");
+  EXPECT_EQ(Written(desc), written);
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 
 // The edit field's record: the base, the version, the font, the content

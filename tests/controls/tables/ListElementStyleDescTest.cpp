@@ -115,6 +115,7 @@ TEST(CaptionedListStyleDesc, ItsRecordRoundTripsAndAVersionAbove100IsRefused) {
     uint32_t error;
   } rows[] = {{"1: the text", 1, u"titre", 0},
               {"0: no text", 0, u"", 0},
+              {"100 is the newest read", 100, u"titre", 0},
               {"101 is too new", 101, u"", 10084},
               {"a negative version is too old", 0xFFFFFFFF, u"", 10014}};
   for (const Row& row : rows) {
@@ -131,6 +132,9 @@ TEST(CaptionedListStyleDesc, ItsRecordRoundTripsAndAVersionAbove100IsRefused) {
       EXPECT_EQ(Written(desc), bytes) << row.what;
     }
   }
+  CCaptionedListStyleDesc desc;
+  ReadInto(desc, Bytes{1, 0, 0});
+  EXPECT_EQ(testkinds::TakePendingCode(), 10014u) << "one byte short of the version";
 }
 
 TEST(CompactListStyleDesc, ItsRecordRoundTripsByteExactWithAndWithoutItsLayoutWord) {
