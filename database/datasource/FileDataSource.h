@@ -699,6 +699,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void AfterWrite();
   // The add itself, under the caller's lock.
   void AddRecordCore(uint32_t options);
+  // A record added while an item ignores its memos names no chain for it:
+  // the address the image still holds may be another record's.
+  void ClearIgnoredMemoAddresses(CRecordBuffer& record) const;
   void RequireWriteAccess(uint32_t location) const;
   void CheckForcedIdentifier(uint32_t options, uint32_t location) const;
   // Marks the working record and the read image deleted (else crossed

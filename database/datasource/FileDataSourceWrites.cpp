@@ -14,6 +14,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceItem.h"
+#include "database/records/SourceMemoItem.h"
 
 namespace {
 
@@ -98,7 +99,17 @@ void CFileDataSource::AddRecordCore(uint32_t options) {
   CheckForcedIdentifier(options, 18);
   CLinkIntegrity links(*this, options);
   const CLinkPassScope scope(File(), &links);
+  ClearIgnoredMemoAddresses(*m_pRecordBuffer);
   File().AddRecord(*m_pRecordBuffer, options);
+}
+
+void CFileDataSource::ClearIgnoredMemoAddresses(CRecordBuffer& record) const {
+  for (const CSourceMemoItem* memo : m_memoItems) {
+    const int32_t slot = memo->nGetMemoSlot();
+    if (memo->nGetMemoMode() != kMemoModeIgnored || record.bIsMemoSlotMarked(slot) || record.bIsMemoLoaded(slot))
+      continue;
+    record.ClearMemoAddress(*memo->pGetDescription());
+  }
 }
 
 bool CFileDataSource::bAddRecord(uint32_t options) {

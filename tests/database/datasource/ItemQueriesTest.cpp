@@ -312,6 +312,23 @@ TEST_F(ItemQueriesTest, ASourceUsesMemosUnlessItsFileAndEveryMemoItemIgnoreThem)
   EXPECT_FALSE(bHoldsMemoFile());
 }
 
+TEST_F(ItemQueriesTest, ARecordReadWhileMemosAreIgnoredLeavesItsMemoUnreadAndTheMemoFileClosed) {
+  Set(1, Ansi("Kim"));
+  const std::u16string note = u"a long note";
+  ASSERT_TRUE(source_->pGetMemoItemAt(0)->WriteRaw(*source_->pGetCurrentRecordBuffer(),
+                                                   reinterpret_cast<const uint8_t*>(note.data()),
+                                                   uint32_t(2 * note.size())));
+  ASSERT_TRUE(source_->bAddRecord(0));
+  ASSERT_TRUE(context_->CloseFiles(u"Stock"));
+  int32_t previous = 0;
+  ASSERT_TRUE(context_->SetItemStatus5(&previous, u"Stock", u"*", kMemoModeIgnored));
+  source_ = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Stock", kNeedReadWrite, true, u""));
+  ASSERT_NE(source_, nullptr);
+  ASSERT_TRUE(source_->bReadRecord(1, 0, 0, true));
+  EXPECT_FALSE(source_->pGetCurrentRecordBuffer()->bIsMemoLoaded(source_->pGetMemoItemAt(0)->nGetMemoSlot()));
+  EXPECT_FALSE(bHoldsMemoFile());
+}
+
 TEST_F(ItemQueriesTest, RecordBuffersAreCopiedClonedAndTakenOverFromASourceOfTheSameAlias) {
   Set(1, Ansi("Kim"));
   struct SHeld {
