@@ -80,6 +80,8 @@ class CTypedValue {
   // An owned copy of the wide text (type 110; null is empty), without the
   // null and conversion marks.
   void SetUnicodeString(const char16_t* pText) noexcept;
+  // The same operation under the name the table columns use.
+  void AssignUnicode(const char16_t* pText) noexcept { SetUnicodeString(pText); }
   void SetAnsiText(const char* pText) noexcept;
   void AttachRaw(uint16_t nCode, const void* pData) noexcept;
   int nGetRefString(CRefString* pOut) const noexcept;

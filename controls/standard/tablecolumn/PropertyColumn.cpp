@@ -101,7 +101,7 @@ void CPropertyColumn::GetValue(CTypedValue* out) noexcept {
     }
   }
   // The column's own default: an empty text.
-  out->SetUnicodeString(u"");
+  out->AssignUnicode(u"");
 }
 
 void CPropertyColumn::NormaliseValue(CTypedValue* out, const CTypedValue& in) noexcept {
@@ -124,7 +124,7 @@ bool CPropertyColumn::bFormatForDisplay(CTypedValue* value, std::u16string* text
     std::u16string shown = TextOf(*value);
     if (!shown.empty() && shown.back() == u' ') {
       shown.erase(shown.find_last_not_of(u' ') + 1);
-      value->SetUnicodeString(shown.c_str());
+      value->AssignUnicode(shown.c_str());
     }
   }
   if (text) *text = DisplayText(*value);
