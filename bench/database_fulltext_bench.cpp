@@ -19,7 +19,7 @@
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "database/records/RecordBuffer.h"
-#include "platform/DevicePaths.h"
+#include "bench/BenchDeviceRoot.h"
 
 namespace {
 
@@ -58,22 +58,9 @@ const SCorpus& Corpus() {
   return corpus;
 }
 
-struct DeviceRoot {
-  DeviceRoot() {
-    char pattern[] = "/tmp/kp-fulltext-bench-XXXXXX";
-    path = mkdtemp(pattern);
-    platform::SetDeviceRoot(path);
-  }
-  ~DeviceRoot() {
-    platform::SetDeviceRoot("");
-    std::filesystem::remove_all(path);
-  }
-  std::string path;
-};
-
 // A data file of a code and a text memo, its full-text index on the memo.
 struct SFileSide {
-  DeviceRoot root;
+  BenchDeviceRoot root{"fulltext-bench"};
   CFileDescription* description = new CFileDescription();
   CLocalFile* file = nullptr;
   SFileSide() {
@@ -127,7 +114,7 @@ struct SFileSide {
 };
 
 struct SSqliteSide {
-  DeviceRoot root;
+  BenchDeviceRoot root{"fulltext-bench"};
   sqlite3* db = nullptr;
   SSqliteSide() {
     sqlite3_open((root.path + "/bench.db").c_str(), &db);

@@ -19,7 +19,7 @@
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/IndexFile.h"
 #include "database/localfile/IndexTree.h"
-#include "platform/DevicePaths.h"
+#include "bench/BenchDeviceRoot.h"
 
 namespace {
 
@@ -46,22 +46,9 @@ void Image(uint64_t value, uint8_t out[8]) {
   for (int i = 0; i < 8; ++i) out[i] = uint8_t(value >> (56 - 8 * i));
 }
 
-struct DeviceRoot {
-  DeviceRoot() {
-    char pattern[] = "/tmp/kp-index-bench-XXXXXX";
-    path = mkdtemp(pattern);
-    platform::SetDeviceRoot(path);
-  }
-  ~DeviceRoot() {
-    platform::SetDeviceRoot("");
-    std::filesystem::remove_all(path);
-  }
-  std::string path;
-};
-
 // An index file holding one empty tree of 8-byte keys.
 struct STreeSide {
-  DeviceRoot root;
+  BenchDeviceRoot root{"index-bench"};
   CFileDescription* description = new CFileDescription();
   CDataFile* data;
   CIndexFile index;
@@ -89,7 +76,7 @@ struct STreeSide {
 };
 
 struct SSqliteSide {
-  DeviceRoot root;
+  BenchDeviceRoot root{"index-bench"};
   sqlite3* db = nullptr;
   SSqliteSide() {
     sqlite3_open((root.path + "/bench.db").c_str(), &db);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "database/records/KeySorter.h"
-#include "platform/DevicePaths.h"
+#include "bench/BenchDeviceRoot.h"
 
 namespace {
 
@@ -31,19 +31,6 @@ std::vector<Entry> Entries(size_t count) {
   return entries;
 }
 
-struct DeviceRoot {
-  DeviceRoot() {
-    char pattern[] = "/tmp/kp-sort-bench-XXXXXX";
-    path = mkdtemp(pattern);
-    platform::SetDeviceRoot(path);
-  }
-  ~DeviceRoot() {
-    platform::SetDeviceRoot("");
-    std::filesystem::remove_all(path);
-  }
-  std::string path;
-};
-
 void BM_StableSortInMemory(benchmark::State& state) {
   const std::vector<Entry> entries = Entries(size_t(state.range(0)));
   for (auto _ : state) {
@@ -55,7 +42,7 @@ void BM_StableSortInMemory(benchmark::State& state) {
 }
 
 void BM_KeySorterOverMemory(benchmark::State& state) {
-  DeviceRoot root;
+  BenchDeviceRoot root{"sort-bench"};
   const std::vector<Entry> entries = Entries(size_t(state.range(0)));
   for (auto _ : state) {
     CKeySorter sorter(kKeyLength, false);
