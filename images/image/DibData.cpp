@@ -87,6 +87,8 @@ bool CDibData::bAttachMask(const uint8_t* mask, size_t bytes) noexcept {
 }
 
 bool CDibData::bEquals(const CDibData& other) const noexcept {
-  return bHasBits() && other.bHasBits() && !m_info.empty() && !other.m_info.empty() &&
+  // The header too: pictures of one byte count but other sizes or depths
+  // may hold the same bytes.
+  return bHasBits() && other.bHasBits() && !m_info.empty() && m_info == other.m_info &&
          m_maskOffset == other.m_maskOffset && std::memcmp(m_bits.data(), other.m_bits.data(), m_maskOffset) == 0;
 }

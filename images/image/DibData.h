@@ -19,7 +19,7 @@ class CDibData {
   // stamp; null when memory runs out.
   CDibData* pClone() const noexcept;
   bool bShared() const noexcept { return m_references.load() > 1; }
-  // Both hold rows of the same size, byte for byte the same.
+  // Both have the same header and, byte for byte, the same rows.
   bool bEquals(const CDibData& other) const noexcept;
   // The seconds since 1970 when the pixels were made, times 2^32, plus a
   // signed word of the tick count's low half and a random high half.
