@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "database/localfile/KeyImages.h"
+#include "database/records/RecordMemo.h"
 
 class CItemDescription;
 class CRecordBuffer;

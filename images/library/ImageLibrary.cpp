@@ -240,7 +240,6 @@ std::atomic<uint32_t>& PaletteColourFlag() noexcept {
 
 void CImageLibrary::SetPaletteSource(uint32_t flag, platform::gdi::Hdc dc) noexcept {
   m_paletteFlag = flag;
-  m_paletteDc = dc;
   if (dc) platform::gdi::DibColourTable(dc, 0, 256, m_paletteTable);
   PaletteColourFlag().store(flag ? kPaletteRelativeColour : 0);
 }

@@ -327,7 +327,6 @@ class CImageLibrary {
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
   uint32_t m_paletteFlag = 0;
-  platform::gdi::Hdc m_paletteDc = 0;
   platform::gdi::RgbQuad m_paletteTable[256] = {};
   int32_t m_outputWords[2] = {0, 0};
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

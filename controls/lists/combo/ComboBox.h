@@ -307,7 +307,6 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   int32_t nForwardCharacter(uint32_t character, int32_t keyData) noexcept;
   bool bMovesFocusOnSmartphone(uint32_t key) noexcept;
   void RunClosingEvent(int32_t reason) noexcept;
-  // Writes a saved-state value after the field's identity and checksum.
   void Repaint() noexcept;
 
   // The selected row's text, as the closed field shows it.

@@ -36,8 +36,8 @@ inline constexpr int32_t kRecordDeleted = 4;
 inline constexpr uint32_t kErrRetryWithVariant = 70100;
 inline constexpr uint32_t kErrEndOfNext = 70019;
 inline constexpr uint32_t kErrPositionGone = 70018;
-// The failures of a next or previous read that the user is told of (70311:
-// a damaged memo chain; 70199: the engine's other failures).
+// The failures of a next or previous read that the user is told of (70034,
+// 70199 and 70311: a damaged memo chain); other codes end the rows quietly.
 inline constexpr uint32_t kReportedReadErrors[] = {70034, 70199, 70311};
 
 inline constexpr int32_t kNoPosition = -1;

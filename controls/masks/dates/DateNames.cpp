@@ -45,13 +45,12 @@ std::u16string RegionalName(uint32_t item) {
 // The client's list item, the device locale's name for a client that
 // follows the regional settings, else the library's message.
 std::u16string ChosenName(IMaskClient* client, bool days, size_t index, uint32_t regionalItem, uint32_t message) {
-  std::u16string name;
   if (bOwnLists(client)) {
     std::u16string mask, dayList, monthList;
     client->GetDateFormat(&mask, &dayList, &monthList);
     return ListItem(days ? dayList : monthList, index);
   }
-  if (client) name = RegionalName(regionalItem);
+  const std::u16string name = client ? RegionalName(regionalItem) : std::u16string();
   return name.empty() ? Message(message) : name;
 }
 

@@ -34,13 +34,10 @@ bool bIsTable(CField* field) {
 
 // The nearest group or table the field lies in.
 CField* pEnclosingGroupOrTable(CField* field) {
-  constexpr uint32_t kTableKind = 9, kHierarchicalTableKind = 35;
   constexpr int kDeepestNesting = 64;
   CField* container = field->pContainerField;
-  for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField) {
-    const uint32_t kind = container->nGetControlType();
-    if (bIsGroup(container) || kind == kTableKind || kind == kHierarchicalTableKind) return container;
-  }
+  for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField)
+    if (bIsGroup(container) || bIsTable(container)) return container;
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/files/PathHelpers.h"
+#include "common/text/WideText.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
@@ -17,13 +18,6 @@ namespace {
 // A value longer than this is never taken for a file name.
 constexpr uint32_t kLongestNameValue = 520;
 
-bool bSameIgnoringCase(const std::u16string& a, const char16_t* b) noexcept {
-  const std::u16string other(b);
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-  return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(),
-                                                [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
-
 uint32_t nValueSize(CTypedValue& value) noexcept {
   uint32_t size = 0;
   return value.nGetContentSize(&size) == 0 ? size : 0;
@@ -35,9 +29,10 @@ bool bIsImageFileName(const std::u16string& text) noexcept {
   if (text.size() > kPathChars || std::count(text.begin(), text.end(), u':') > 1) return false;
   char16_t extension[kPathBuffer] = {};
   SplitPath(text.c_str(), nullptr, nullptr, nullptr, extension);
-  const std::u16string found(extension);
-  if (found.size() < 2) return false;
-  return !bSameIgnoringCase(found, u".kvp") && !bSameIgnoringCase(found, u".kpp") && !bSameIgnoringCase(found, u".tlp");
+  if (std::char_traits<char16_t>::length(extension) < 2) return false;
+  for (const char16_t* project : {u".kvp", u".kpp", u".tlp"})
+    if (nWideCompareNoCase(extension, project) == 0) return false;
+  return true;
 }
 
 bool bIsPngBuffer(CTypedValue& value) noexcept {

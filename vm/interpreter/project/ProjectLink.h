@@ -6,7 +6,6 @@
 
 #include "vm/interpreter/debugging/DebuggerLink.h"
 
-class CDebuggerLink;
 class CExecContext;
 struct CStackEntry;
 class CXError;

@@ -74,10 +74,11 @@ uintptr_t nAttachComponentLibrary(const uintptr_t* pWords) noexcept {
 // project gives one.
 uintptr_t nRegionalInputMasks(CVM& vm, const uintptr_t* pWords) noexcept {
   auto* out = reinterpret_cast<SRegionalInputMasks*>(pWords[1]);
+  if (!out) return 0;
   CProject* project = pProjectOfLink(reinterpret_cast<const SProjectLink*>(pWords[0]));
   const CProjectDescription* description = project ? project->pDescription() : nullptr;
   const RegionalSettingsRef settings = description ? description->pRegionalSettings(vm.nNation) : nullptr;
-  if (!out || !settings) return 0;
+  if (!settings) return 0;
   settings->FillInputMasks(*out);
   return 1;
 }
