@@ -1,6 +1,5 @@
 #include "controls/lists/splitter/SavedPositionField28.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
@@ -79,8 +78,7 @@ int32_t CSavedPositionField28::OnMouseMove(uint32_t wParam, int32_t lParam) noex
   if (!(wParam & kLeftButton)) return OnButtonUp(wParam, lParam);
   const ui::Point point = ScreenPoint(hWnd(), lParam);
   const int32_t travel = vertical ? point.x - pressPoint_.x : point.y - pressPoint_.y;
-  const int32_t position = std::max(std::min(Saturated(int64_t(startPosition_) + travel), largestPosition), smallestPosition);
-  MoveSplitter(vertical ? position : nX, vertical ? nY : position);
+  MoveClamped(Saturated(int64_t(startPosition_) + travel));
   RunEvent(kMovedEvent);
   return 0;
 }

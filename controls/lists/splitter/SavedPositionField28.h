@@ -63,6 +63,9 @@ class CSavedPositionField28 : public CField {
   // Moves the splitter to a position kept within the limits; the attached
   // fields follow.
   void MoveWithinLimits(int32_t position) noexcept;
+  // Moves it along its direction to the position clamped to the limits
+  // last computed (the smallest wins when they cross).
+  void MoveClamped(int32_t position) noexcept;
   void MoveSplitter(int32_t x, int32_t y) noexcept;
   void ApplyRestoredPosition() noexcept;
   // After its container's size changed: a splitter left beyond a limit

@@ -176,11 +176,14 @@ void CSavedPositionField28::RecomputeLimits(uint32_t flags) noexcept {
   smallestPosition = nSmallestPosition(flags);
 }
 
-// The smallest wins when the limits cross.
-void CSavedPositionField28::MoveWithinLimits(int32_t position) noexcept {
-  RecomputeLimits();
+void CSavedPositionField28::MoveClamped(int32_t position) noexcept {
   position = std::max(std::min(position, largestPosition), smallestPosition);
   MoveSplitter(vertical ? position : nX, vertical ? nY : position);
+}
+
+void CSavedPositionField28::MoveWithinLimits(int32_t position) noexcept {
+  RecomputeLimits();
+  MoveClamped(position);
 }
 
 // The home position stays: the distance moved is the displacement the
@@ -229,7 +232,6 @@ void CSavedPositionField28::ApplyRestoredPosition() noexcept {
     }
     RecomputeLimits();
   }
-  const int32_t position = std::max(std::min(target, largestPosition), smallestPosition);
-  MoveSplitter(vertical ? position : nX, vertical ? nY : position);
+  MoveClamped(target);
   applying = 0;
 }
