@@ -67,6 +67,11 @@ class CImageListProvider {
   virtual bool bFillWithWord(const char16_t* name, std::vector<uint8_t>& buffer, int32_t* word,
                              CXError* error) noexcept = 0;                                        // 2
 
+  // The fill its count chooses; the plain fill leaves the word as it was.
+  bool bFillChosen(const char16_t* name, std::vector<uint8_t>& buffer, int32_t* word, CXError* error) noexcept {
+    return nItemCount() > 1 ? bFillWithWord(name, buffer, word, error) : bFill(name, buffer, error);
+  }
+
  protected:
   ~CImageListProvider() = default;
 };

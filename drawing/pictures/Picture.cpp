@@ -188,8 +188,7 @@ bool CPicture::bLoadFromListProvider(CImageListProvider* provider, const char16_
     // The provider's bytes, read as memory; a provider of several items
     // also gives the reduction of the picture.
     std::vector<uint8_t> bytes;
-    const bool filled = provider->nItemCount() >= 2 ? provider->bFillWithWord(name, bytes, &m_reduction, error)
-                                                    : provider->bFill(name, bytes, error);
+    const bool filled = provider->bFillChosen(name, bytes, &m_reduction, error);
     const PictureMemory memory{0, bytes.data(), uint32_t(bytes.size())};
     return filled && !bytes.empty() && bytes.size() <= UINT32_MAX && bLoadFromMemory(&memory, 0, error);
   }

@@ -128,10 +128,8 @@ CImage* CImageLibrary::pLoadFromListProvider(CImageListProvider* provider, const
   if (!provider) return nullptr;
   std::vector<uint8_t> buffer;
   int32_t word = 0;
-  const bool filled =
-      provider->nItemCount() > 1 ? provider->bFillWithWord(name, buffer, &word, error) : provider->bFill(name, buffer, error);
-  if (!filled || buffer.empty() || buffer.size() > UINT32_MAX) return nullptr;
-  return pLoadFromMemory(name, buffer.data(), uint32_t(buffer.size()), m_error);
+  if (!provider->bFillChosen(name, buffer, &word, error) || buffer.empty() || buffer.size() > UINT32_MAX) return nullptr;
+  return pLoadFromMemory(name, buffer.data(), uint32_t(buffer.size()), error);
 }
 
 CImage* CImageLibrary::pLoadListed(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,

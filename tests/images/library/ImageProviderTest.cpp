@@ -224,6 +224,10 @@ TEST_F(ImageProviderTest, AListProvidersItemLoadsThroughTheFillItsCountChooses) 
       EXPECT_EQ(image->Release(), 0) << row.what;
     }
   }
+  TestListProvider damaged(Bytes(bmp.begin(), bmp.end() - 1), 1);
+  CXError undecoded(ImageModuleInfo());
+  EXPECT_EQ(library->LoadFromListProviderI(&damaged, u"logo", nullptr, &undecoded), nullptr);
+  EXPECT_TRUE(undecoded.bIsError()) << "a picture that cannot be read is told to the caller";
   EXPECT_EQ(library->LoadFromListProviderI(nullptr, u"logo", nullptr, nullptr), nullptr);
   EXPECT_EQ(library->LoadFromListProviderI2(nullptr, u"logo", nullptr, nullptr), nullptr);
 }
