@@ -12,13 +12,14 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/CompanionField.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 
 class CListBox;
 class CEdit;
 
 class CComboBox : public CCompanionField, public IComboListOwner {
  public:
-  static constexpr uint32_t kControlType = 14;
+  static constexpr uint32_t kControlType = control_types::kCombo;
   static constexpr int32_t kWrittenVersion = 12, kOldestVersion = 2, kNewestVersion = 103;
   static constexpr int32_t kListKind = 7, kImageListKind = 27;
   static constexpr int32_t kLegacyDropHeight = 100;

@@ -12,6 +12,7 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/combo/InputHistory.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 
 namespace {
@@ -62,8 +63,7 @@ void PrependHistoryLine(const std::u16string& text, std::vector<std::u16string>&
 }
 
 bool bAddTextToInputHistory(const std::u16string& text, CListBox& list, std::u16string& history) noexcept {
-  constexpr uint32_t kTableKind = 9;
-  if (list.nGetControlType() == kTableKind || text.empty()) return false;
+  if (list.nGetControlType() == control_types::kTable || text.empty()) return false;
   std::vector<std::u16string> lines = HistoryLines(history);
   const int32_t row = list.nFindText(text, CComboBox::kFindStart, 0);
   if (row < 0) {

@@ -8,6 +8,7 @@
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
@@ -226,10 +227,9 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
 // On a Smartphone, Up and Down of a closed combo outside a table go to the
 // previous or next field.
 bool CComboBox::bMovesFocusOnSmartphone(uint32_t key) noexcept {
-  constexpr uint32_t kTableKind = 9, kTableKind2 = 35;
   const uint32_t container = pContainerField ? pContainerField->nGetControlType() : 0;
   return (key == ui::VK_UP || key == ui::VK_DOWN) && !bDroppedDownFlag && hWnd() && pContainer &&
-         container != kTableKind && container != kTableKind2 && bIsSmartphone();
+         container != control_types::kTable && container != control_types::kHierarchicalTable && bIsSmartphone();
 }
 
 // A character typed into the edit, handled by the edit while the combo

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -16,7 +17,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kWindowKind = 1, kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3, kRepeaterKind = 30;
+constexpr uint32_t kWindowKind = 1, kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3;
 
 // The field of the window that has the focus, when it lies in this window.
 CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField() : nullptr; }
@@ -27,9 +28,8 @@ bool bIsGroup(const CField* field) {
 }
 
 bool bIsTable(CField* field) {
-  constexpr uint32_t kTableKind = 9, kHierarchicalTableKind = 35;
   const uint32_t kind = field->nGetControlType();
-  return kind == kTableKind || kind == kHierarchicalTableKind;
+  return kind == control_types::kTable || kind == control_types::kHierarchicalTable;
 }
 
 // The nearest group or table the field lies in.
@@ -248,10 +248,9 @@ CField* CField::pKeyFocusField() noexcept {
 }
 
 bool CField::bIsTableColumn() noexcept {
-  constexpr uint32_t kTableKind = 9, kTreeViewKind = 19, kHierarchicalTableKind = 35;
   if (!pContainerField) return false;
   const uint32_t kind = pContainerField->nGetControlType();
-  return kind == kTableKind || kind == kTreeViewKind || kind == kHierarchicalTableKind;
+  return kind == control_types::kTable || kind == control_types::kTreeView || kind == control_types::kHierarchicalTable;
 }
 
 void CField::SetFocusDirect() noexcept {
@@ -269,19 +268,18 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
   // Within the field's container (not a repeater, whose rows are entered
   // in full) or the container's own container the focus only moves.
   const bool withinContainer = current && pContainerField &&
-                               ((current == pContainerField && current->nGetControlType() != kRepeaterKind) ||
+                               ((current == pContainerField && current->nGetControlType() != control_types::kRepeater) ||
                                 current == pContainerField->pContainerField);
   if (withinContainer) {
     if (reason != kReasonSelect) ui::SetFocus(hWnd());
     window->nReleaseReference();
     return true;
   }
-  constexpr uint32_t kTableKind = 9;
   const bool wasFocusField = current == window->pFocusField;
   nAddReference();
   if (current) current->nAddReference();
   const bool moved = bChangeFocus(this, reason, hWnd(), current, nullptr);
-  if (moved && (wasFocusField || nGetControlType() == kTableKind)) RecordFocusField(window, pFocusEntryOf(this));
+  if (moved && (wasFocusField || nGetControlType() == control_types::kTable)) RecordFocusField(window, pFocusEntryOf(this));
   if (previous) *previous = current;
   if (moved && hWnd()) {
     if (current) current->OnFocusNotification(0, 0, 0);

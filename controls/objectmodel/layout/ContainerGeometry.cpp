@@ -1,6 +1,7 @@
 // Coordinates through nested containers: a field inside container fields
 // that have no window of their own sits in the window of the nearest one
 // that has, offset by the positions of the containers in between.
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "platform/ui/Window.h"
@@ -8,8 +9,6 @@
 namespace ui = platform::ui;
 
 namespace {
-// The type codes of the kinds that keep their fields' values in rows.
-constexpr uint32_t kTableKind = 9, kTreeViewKind = 19, kRepeaterKind = 30, kHierarchicalTableKind = 35;
 }  // namespace
 
 void CField::GetOriginInWindow(int32_t* x, int32_t* y) noexcept {
@@ -49,10 +48,10 @@ ILanguageObject* CField::pGetElement(int32_t number, CXError* error) noexcept {
 CField* CField::pGetHoldingContainer() noexcept {
   if (!pContainerField) return nullptr;
   switch (pContainerField->nGetControlType()) {
-    case kTableKind:
-    case kTreeViewKind:
-    case kRepeaterKind:
-    case kHierarchicalTableKind:
+    case control_types::kTable:
+    case control_types::kTreeView:
+    case control_types::kRepeater:
+    case control_types::kHierarchicalTable:
       return pContainerField;
     default:
       return nullptr;

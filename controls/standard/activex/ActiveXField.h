@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/standard/interactive/InteractiveField.h"
 
 class CActiveXField : public CInteractiveField {
  public:
-  static constexpr uint32_t kControlType = 17;
+  static constexpr uint32_t kControlType = control_types::kHost;
   static constexpr int32_t kWrittenVersion = 3, kOldestVersion = 2, kNewestVersion = 103;
   static constexpr uint32_t kKindNameMessage = 7367;
 

@@ -10,6 +10,7 @@
 #include "controls/lists/combo/InputHistory.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/contextmenu/AutoFeatures.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/library/WindowClasses.h"
 #include "controls/standard/edit/Edit.h"
@@ -31,7 +32,6 @@ constexpr char16_t kDropSizeName[] = u"TailleDD";
 constexpr char16_t kPopupClassName[] = u"KelvaraHistoryPopup";
 // A table's cell editor and a combo's edit part keep no history of their
 // own: their owner does.
-constexpr uint32_t kTableKind = 9, kComboKind = 14, kTableComboKind = 70;
 constexpr int32_t kMaximumListHeight = 200, kMaximumFitWidth = 1024, kFrame = 2;
 constexpr size_t kMaximumEntryLength = 4096;
 constexpr uint32_t kKeyF4 = 0x73;
@@ -67,7 +67,7 @@ bool CEdit::bHistoryApplies(bool regardless) noexcept {
   if (!bIsAutoFeatureEnabled(this, kCommandKeepHistory)) return false;
   if (!regardless && (nState != kActive || bIsDisabled())) return false;
   const uint32_t owner = pContainerField ? pContainerField->nGetControlType() : 0;
-  return owner != kTableKind && owner != kComboKind && owner != kTableComboKind;
+  return owner != control_types::kTable && owner != control_types::kCombo && owner != control_types::kTableCombo;
 }
 
 void CEdit::LoadHistory() noexcept {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/tables/rows/RowPropertyStore.h"
 #include "controls/tables/table/Table.h"
@@ -39,7 +40,7 @@ class CRepeaterTemplate final : public CWindowFieldList {
 
 class CRepeater : public CTable, public IRowPropertyStore {
  public:
-  static constexpr uint32_t kControlType = 30;
+  static constexpr uint32_t kControlType = control_types::kRepeater;
   static constexpr uint32_t kKindNameMessage = kTypeNameRepeater;
   static constexpr int32_t kWrittenBlockVersion = 1008, kOldestBlockVersion = 1001, kNewestBlockVersion = 1100;
   static constexpr int32_t kDefaultItemLength = 64;

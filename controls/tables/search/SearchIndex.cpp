@@ -4,6 +4,7 @@
 // added or inserted row and goes at every other change of the rows.
 #include <new>
 
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // by the index; the other modes and the text options scan the rows.
 constexpr uint32_t kIndexableFlags = CTable::kSearchModeBits | 0x8 | 0x200 | 0x1000;
 constexpr uint32_t kWholeValue = 0x1;
-// The hierarchical table searches its rows its own way.
-constexpr uint32_t kHierarchicalType = 35;
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void CTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
 }
 
 bool CTable::bIndexedSearch(const CTypedValue& value, int32_t column, uint32_t flags, bool, int32_t* row) noexcept {
-  if ((flags & kIndexableFlags) != kWholeValue || nGetControlType() == kHierarchicalType || bWindowOnOtherThread()) return false;
+  if ((flags & kIndexableFlags) != kWholeValue || nGetControlType() == control_types::kHierarchicalTable || bWindowOnOtherThread()) return false;
   if (!searchIndex || searchIndex->nColumn() != column) {
     // The first search on a column only notes it; the second builds.
     if (lastSearchedColumn != column) {

@@ -1,6 +1,7 @@
 // Which columns a table searches, and the type-ahead: a character typed on
 // the table opens the search box on the search column with that character
 // and goes to the first row whose cell starts with it.
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/search/TableSearchBox.h"
@@ -13,8 +14,6 @@
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr uint32_t kTreeTableType = 19;
 
 bool bIsPlainTextEditor(CField* cell) {
   const auto* edit = dynamic_cast<CEdit*>(cell);
@@ -39,7 +38,7 @@ bool CTable::bIsColumnSearchable(int32_t column) noexcept {
 }
 
 int32_t CTable::nTypeAheadColumn() noexcept {
-  if (nGetControlType() == kTreeTableType) return -1;
+  if (nGetControlType() == control_types::kTreeView) return -1;
   if (const CTableColumn* sorted = pGetColumn(sortColumn); sorted && sorted->visible && bIsColumnSearchable(sortColumn))
     return sortColumn;
   for (const int32_t column : displayOrder) {

@@ -14,6 +14,7 @@
 #include "controls/lists/content/ValueRowIndex.h"
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/containers/LogFontRecord.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/TableCellHost.h"
 
 class CEdit;
@@ -59,7 +60,7 @@ struct STableAccumulator {
 
 class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
  public:
-  static constexpr uint32_t kControlType = 9;
+  static constexpr uint32_t kControlType = control_types::kTable;
   static constexpr int32_t kWrittenVersion = 635, kOldestVersion = 605, kNewestVersion = 712;
   static constexpr int32_t kSumRow = 0x7FFF0001, kCountRow = 0x7FFF0002, kAverageRow = 0x7FFF0003;
   static constexpr int32_t kDefaultHeaderHeight = 17;

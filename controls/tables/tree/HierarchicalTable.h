@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 
 class CImageInterface;
@@ -18,7 +19,7 @@ struct STreeNodeTexts;
 
 class CHierarchicalTable : public CTable {
  public:
-  static constexpr uint32_t kControlType = 35;
+  static constexpr uint32_t kControlType = control_types::kHierarchicalTable;
   static constexpr uint32_t kExpandedFlag = 0x1, kUserExpandedFlag = 0x2, kEditableFlag = 0x4;
   static constexpr uint32_t kEventExpand = 36;
   static constexpr uint32_t kWrittenTreeVersion = 3, kNewestTreeVersion = 100;

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 class CTreeViewTable : public CHierarchicalTable {
  public:
-  static constexpr uint32_t kControlType = 19;
+  static constexpr uint32_t kControlType = control_types::kTreeView;
   static constexpr int32_t kWrittenViewVersion = 7, kNewestViewVersion = 100;
   static constexpr char16_t kPathSeparator = u'\t';
   // Modes of an added node: first child, last child (reusing a node of the

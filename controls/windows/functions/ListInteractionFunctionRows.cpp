@@ -7,6 +7,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FieldReferences.h"
 #include "controls/windows/functions/FunctionCall.h"
@@ -18,7 +19,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kScreenPoint = 0x10000, kRowUnderPoint = 1, kComboType = 14;
+constexpr uint32_t kScreenPoint = 0x10000, kRowUnderPoint = 1;
 
 // Mode 1: the 1-based row under the point (-1 when none), the point in
 // the list's client area or, with bit 0x10000, on the screen. Only list
@@ -71,7 +72,7 @@ void bListSetSearchOption(void* record, CComponentBase* library, void** argument
   if (!call.bUsable()) return;
   CListBox* list = pResolveListField(call);
   const uint32_t kind = list ? nListFieldKind(*list) : 0;
-  if (kind != CListBox::kControlType && kind != CTable::kControlType && kind != kComboType)
+  if (kind != CListBox::kControlType && kind != CTable::kControlType && kind != control_types::kCombo)
     return call.ReturnBoolean(false);
   const bool previous = list->searchOption != 0;
   list->searchOption = call.nCount() < 2 || call.bBoolean(1) ? 1 : 0;

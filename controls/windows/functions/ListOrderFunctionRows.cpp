@@ -5,6 +5,7 @@
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kComboType = 14;
 
 // A list box's or a combo's rows, ascending unless told otherwise, by
 // their whole texts (a column given changes nothing); tables keep their
@@ -23,7 +23,7 @@ void ListSort(void* record, CComponentBase* library, void** arguments) {
   CListBox* list = pResolveListField(call);
   if (!list || bRefuseBrowsingList(call, *list)) return;
   const uint32_t kind = nListFieldKind(*list);
-  if (kind != CListBox::kControlType && kind != kComboType) return;
+  if (kind != CListBox::kControlType && kind != control_types::kCombo) return;
   const bool ascending = call.nCount() < 2 || call.bBoolean(1);
   const CComboRowKeeper keeper(*list);
   list->Sort(CListBox::kSortRepaint | (ascending ? CListBox::kSortAscending : 0), -1);

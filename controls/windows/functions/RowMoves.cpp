@@ -4,17 +4,16 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/Table.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
 
 namespace {
 
-constexpr uint32_t kComboType = 14, kRepeaterType = 30;
-
 bool bMovableKind(uint32_t kind) noexcept {
-  return kind == CListBox::kControlType || kind == CTable::kControlType || kind == kComboType ||
-         kind == kRepeaterType;
+  return kind == CListBox::kControlType || kind == CTable::kControlType || kind == control_types::kCombo ||
+         kind == control_types::kRepeater;
 }
 
 }  // namespace

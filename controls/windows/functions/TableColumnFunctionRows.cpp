@@ -15,6 +15,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/text/CellTextRules.h"
 #include "controls/windows/functions/FunctionCall.h"
@@ -277,8 +278,7 @@ void TableSetColumnsFromText(void* record, CComponentBase* library, void** argum
   if (!call.bUsable()) return;
   CTable* table = pResolveTableField(call);
   if (!table) return;
-  constexpr uint32_t kTreeTableType = 35;
-  if (table->nGetControlType() != CTable::kControlType && table->nGetControlType() != kTreeTableType)
+  if (table->nGetControlType() != CTable::kControlType && table->nGetControlType() != control_types::kHierarchicalTable)
     return RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
   const int64_t unit = table->nTextWidth(u"E");
   const std::vector<std::u16string> lines = Pieces(call.pszText(1), u"\r\n");

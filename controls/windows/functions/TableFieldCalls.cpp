@@ -4,14 +4,13 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
 namespace {
-
-constexpr uint32_t kTreeTableType = 19, kRepeaterType = 30;
 
 // The window a "window.column" name looks in, and the column's own name.
 CWindow* pWindowOfName(std::u16string* name) {
@@ -31,7 +30,7 @@ std::u16string WithoutDirection(const std::u16string& name) {
 bool bIsTableKind(CField* field) noexcept {
   if (!field) return false;
   const uint32_t type = field->nGetControlType();
-  return type == CTable::kControlType || type == kTreeTableType || type == kRepeaterType ||
+  return type == CTable::kControlType || type == control_types::kTreeView || type == control_types::kRepeater ||
          type == CHierarchicalTable::kControlType;
 }
 

@@ -11,6 +11,7 @@
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/windows/functions/FunctionCall.h"
 #include "controls/windows/functions/ListFieldCalls.h"
 #include "controls/windows/functions/RowMoves.h"
@@ -83,8 +84,7 @@ void bTableModifyLine(void* record, CComponentBase* library, void** arguments) {
 // Only a table or a repeater the program fills moves its rows.
 CTable* pMovableRows(const CFunctionCall& call) noexcept {
   CTable* table = pResolveTableField(call);
-  constexpr uint32_t kRepeaterType = 30;
-  if (table && table->nGetControlType() != CTable::kControlType && table->nGetControlType() != kRepeaterType) {
+  if (table && table->nGetControlType() != CTable::kControlType && table->nGetControlType() != control_types::kRepeater) {
     RaiseControlsError(call.pError(), kErrNotATable, table->pszGetName());
     return nullptr;
   }

@@ -3,6 +3,7 @@
 // down to the inner windows of the kinds made of several system windows.
 #include <vector>
 
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/windows/window/FieldCoordinates.h"
 #include "controls/windows/window/Window.h"
 #include "controls/windows/window/WindowInvalidation.h"
@@ -14,8 +15,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kTableKind = 9, kComboKind = 14, kHostKind = 17;
-
 // The rectangle from one window's client coordinates into another's.
 ui::Rect Mapped(ui::Hwnd from, ui::Hwnd to, ui::Rect rect) noexcept {
   ui::MapPoints(from, to, reinterpret_cast<ui::Point*>(&rect), 2);
@@ -24,7 +23,7 @@ ui::Rect Mapped(ui::Hwnd from, ui::Hwnd to, ui::Rect rect) noexcept {
 
 bool bHasInnerWindows(CField* field) noexcept {
   const uint32_t kind = field->nGetControlType();
-  return kind == kTableKind || kind == kComboKind || kind == kHostKind;
+  return kind == control_types::kTable || kind == control_types::kCombo || kind == control_types::kHost;
 }
 
 }  // namespace

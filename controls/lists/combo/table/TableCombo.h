@@ -9,14 +9,14 @@
 #include <string>
 
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 
 class CTable;
 class CComboLanguageObject;
 
 class CComboVariant70 : public CComboBox {
  public:
-  static constexpr uint32_t kControlType = 70;
-  static constexpr int32_t kTableKind = 9;
+  static constexpr uint32_t kControlType = control_types::kTableCombo;
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
   CComboVariant70() noexcept;
