@@ -67,18 +67,22 @@ CCalendarLook LaidOverDayCells(const CCalendarStyle& style, const CCalendarLook&
   return look;
 }
 
-// The title bar's or the day header's height: the line height of its look
-// with the frame's padding, at least its share of the field's height.
-int32_t BarHeight(CCalendar& calendar, const CCalendarLook& upper) {
-  const int32_t share = calendar.nClientHeight / (calendar.bHasStyleFlag(CCalendar::kTodayBar) ? 9 : 8);
-  return std::max(nLineHeightOf(LaidOverDayCells(calendar.looks, upper)) + kFramePadding, share);
-}
-
 }  // namespace
 
-int32_t CCalendarPainter::nGetTitleHeight() const noexcept { return BarHeight(calendar_, calendar_.looks.title); }
+// The title bar's or the day header's height: the line height of its look
+// with the frame's padding, at least its share of the field's height. The
+// font is measured again only when the look's font changes.
+int32_t CCalendarPainter::nBarHeight(const CCalendarLook& upper, MeasuredLine& line) const noexcept {
+  const int32_t share = calendar_.nClientHeight / (calendar_.bHasStyleFlag(CCalendar::kTodayBar) ? 9 : 8);
+  const CCalendarLook look = LaidOverDayCells(calendar_.looks, upper);
+  const LogFontRecord font = look.LogFont();
+  if (!line.measured || std::memcmp(&line.font, &font, sizeof font) != 0) line = {font, nLineHeightOf(look), true};
+  return std::max(line.height + kFramePadding, share);
+}
 
-int32_t CCalendarPainter::nGetHeaderHeight() const noexcept { return BarHeight(calendar_, calendar_.looks.dayHeader); }
+int32_t CCalendarPainter::nGetTitleHeight() const noexcept { return nBarHeight(calendar_.looks.title, titleLine_); }
+
+int32_t CCalendarPainter::nGetHeaderHeight() const noexcept { return nBarHeight(calendar_.looks.dayHeader, headerLine_); }
 
 ui::Rect CCalendarPainter::GetGridRect() const noexcept {
   const int32_t width = calendar_.nClientWidth, height = calendar_.nClientHeight;

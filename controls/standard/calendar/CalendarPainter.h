@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/containers/LogFontRecord.h"
 #include "controls/standard/calendar/CalendarStyle.h"
 #include "controls/standard/calendar/dates/DateTexts.h"
 #include "platform/ui/Types.h"
@@ -84,7 +85,15 @@ class CCalendarPainter {
   void PaintYearView(platform::ui::Hdc dc) noexcept;
   void PaintTodayBar(platform::ui::Hdc dc) noexcept;
   bool bElementMatches(int32_t code, const DateText& date, int32_t otherCode, const DateText& otherDate) const;
+  // A bar's line height, measured once for the font of its look.
+  struct MeasuredLine {
+    LogFontRecord font{};
+    int32_t height = 0;
+    bool measured = false;
+  };
+  int32_t nBarHeight(const CCalendarLook& upper, MeasuredLine& line) const noexcept;
   CCalendar& calendar_;
+  mutable MeasuredLine titleLine_, headerLine_;
   CImageInterface* background_ = nullptr;
   std::u16string backgroundName_;
 };
