@@ -80,6 +80,7 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint8_t kFlagClosing = 0x02;
   static constexpr uint8_t kFlagRedoLayout = 0x10;
   static constexpr uint8_t kFlagFrozen = 0x20;
+  static constexpr uint8_t kFlagHeldDown = 0x40;
 
   // Fields live on the library's field heap; null when it has no room.
   static void* operator new(size_t bytes) noexcept;
@@ -707,6 +708,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // Whether one of the field's events runs now; a move to another field
   // that the field itself caused then still runs its leave handler.
   virtual bool bInEvent() noexcept { return (byFlags & kFlagEntryRunning) != 0; }
+  // The held-down mark every kind keeps (a button held down stays pressed).
+  void SetHeldDownFlag(bool down) noexcept { byFlags = uint8_t(down ? byFlags | kFlagHeldDown : byFlags & ~kFlagHeldDown); }
+  bool bHeldDown() const noexcept { return (byFlags & kFlagHeldDown) != 0; }
   // The window's status bar shows the field's message (a container's own
   // for a field without one); the window's bar, 0 for none.
   void ShowStatusMessage() noexcept;

@@ -62,7 +62,7 @@ void CButton::SetVisualState(int32_t state) noexcept {
 }
 
 void CButton::SetHeldDown(bool down) noexcept {
-  byFlags = uint8_t(down ? byFlags | kFlagHeldDown : byFlags & ~kFlagHeldDown);
+  SetHeldDownFlag(down);
   if (!hWnd()) return;
   if (down) return SetVisualState(kPressed);
   platform::ui::Point cursor = platform::ui::CursorPosition();

@@ -45,11 +45,9 @@ class CButton : public CField {
   // Changes the visual state and repaints when it changed. A button held
   // down, or a toggle button that is down, stays pressed.
   void SetVisualState(int32_t state) noexcept;
-  // The held-down mark (bit 0x40 of the flag byte). Its release shows the
-  // hovered look while the pointer is over the button, else the normal one.
-  static constexpr uint8_t kFlagHeldDown = 0x40;
+  // Sets the held-down mark; its release shows the hovered look while the
+  // pointer is over the button, else the normal one.
   void SetHeldDown(bool down) noexcept;
-  bool bHeldDown() const noexcept { return (byFlags & kFlagHeldDown) != 0; }
   // Whether a point of the button's client area lies on it.
   bool bCoversPoint(int32_t x, int32_t y) const noexcept {
     return x >= 0 && y >= 0 && x < nClientWidth && y < nClientHeight;

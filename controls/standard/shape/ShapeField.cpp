@@ -28,11 +28,6 @@ void CShapeField::SetBaseCaption(const std::u16string& text) noexcept {
 
 bool CShapeField::bFrameIsShaped() noexcept { return style_ && style_->Frame.bImageFillsInterior(); }
 
-void CShapeField::SetHeldDownFlag(bool down) noexcept {
-  if (down) byFlags |= kFlagHeldDown;
-  else byFlags &= uint8_t(~kFlagHeldDown);
-}
-
 std::u16string CShapeField::VisitValueText() const noexcept {
   std::u16string text = u"";
   const auto append = [&text](int32_t n) {

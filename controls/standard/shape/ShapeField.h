@@ -18,8 +18,6 @@ class CShapeField : public CField {
   enum ShapeKind : int32_t { kLine = 0, kArrowLine = 1, kBar = 2, kRectangle = 3, kEllipse = 4 };
   static constexpr int32_t kValueCount = 8;
   static constexpr int32_t kWrittenVersion = 1200, kOldestVersion = 1199, kNewestVersion = 1300;
-  // byFlags bit of a field held down.
-  static constexpr uint8_t kFlagHeldDown = 0x40;
   // Arrow heads by value 6.
   static constexpr int32_t kHeadAtFirst = 0, kHeadAtSecond = 1, kHeadsAtBoth = 2;
   static constexpr int32_t kBarbLength = 10, kRoundCorner = 12;
@@ -49,8 +47,6 @@ class CShapeField : public CField {
   // The appearance's frame is drawn as a shape of its own (a wide rounded
   // frame, or an image frame filling the interior).
   bool bFrameIsShaped() noexcept;
-  void SetHeldDownFlag(bool down) noexcept;
-  bool bHeldDown() const noexcept { return (byFlags & kFlagHeldDown) != 0; }
 
   // The kind followed by the eight values, all "%d" and comma-separated.
   std::u16string VisitValueText() const noexcept;
