@@ -1,6 +1,7 @@
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 
 #include <cstring>
+#include <optional>
 
 namespace fixture {
 
@@ -8,8 +9,18 @@ namespace {
 
 bool IsRounded(int32_t shape) { return shape == 23 || (shape >= 27 && shape <= 29); }
 
-void StoreU32At(Bytes& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
+// A part that begins with its own byte length: a placeholder word, filled
+// in when the part ends.
+size_t nBeginSized(Bytes& out) {
+  const size_t at = out.size();
+  AppendU32(out, 0);
+  return at;
+}
+
+// A given length stands in for the true one (records that lie about it).
+void EndSized(Bytes& out, size_t at, std::optional<uint32_t> given = std::nullopt) {
+  const uint32_t length = given.value_or(uint32_t(out.size() - at));
+  for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(length >> (8 * i));
 }
 
 }  // namespace
@@ -45,8 +56,7 @@ Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec) {
   if (v > 256) AppendU32(out, spec.colour1);
   if (v >= 258) AppendU32(out, spec.flags);
   if (v < 259) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   AppendU32(out, uint32_t(spec.w6));
   AppendU32(out, uint32_t(spec.firstWords[0]));
   AppendU32(out, uint32_t(spec.secondWords[0]));
@@ -72,7 +82,7 @@ Bytes WriteStateSetDescRecord(const StateSetDescSpec& spec) {
       for (int i = 0; i < 4; ++i) AppendU32(out, 1000);
     }
   }
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -86,12 +96,11 @@ Bytes WriteStyleDescRecord(const StyleDescSpec& spec) {
   out.insert(out.end(), frame.begin(), frame.end());
   if (version > 7000) AppendU32(out, uint32_t(spec.number));
   if (version < 7002) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   if (version > 7002) AppendU32(out, 0);
   if (version > 7004) AppendU32(out, 0);
   out.insert(out.end(), spec.tailExtra.begin(), spec.tailExtra.end());
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -114,15 +123,14 @@ Bytes WriteInsetStyleDescRecord(const InsetStyleDescSpec& spec) {
   for (const FrameStyleSpec& frame : spec.states) Append(out, WriteFrameStyleRecord(frame));
   AppendU32(out, spec.colour);
   if (spec.version < 3) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   if (spec.version >= 5) {
     Append(out, StringRecord(spec.firstText));
     Append(out, StringRecord(spec.secondText));
   }
   if (spec.version >= 6) AppendU32(out, uint32_t(spec.flag));
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -133,10 +141,9 @@ Bytes WriteTaggedInsetStyleDescRecord(const TaggedInsetStyleDescSpec& spec) {
   AppendU32(out, spec.version);
   if (spec.version <= 900) return out;
   Append(out, WriteInsetStyleDescRecord(spec.inset));
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -144,11 +151,10 @@ Bytes WriteNestedInsetStyleDescRecord(const NestedInsetStyleDescSpec& spec) {
   Bytes out = WriteStyleDescRecord(spec.base);
   if (spec.base.version < 7004) return out;
   AppendU32(out, spec.marker);
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   if (spec.marker >= 12025) Append(out, WriteInsetStyleDescRecord(spec.inset));
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -161,21 +167,19 @@ Bytes WriteFontFrameStyleDescRecord(const FontFrameStyleDescSpec& spec) {
   if (spec.version < 0) return out;
   Append(out, WriteInsetStyleDescRecord(spec.inset));
   if (spec.version < 1) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   AppendU32(out, spec.extraText);
   if (spec.extraText) Append(out, WriteTextStyleRecord(spec.extraStyle));
   if (spec.version >= 2) AppendU32(out, spec.word);
   if (spec.version >= 3) {
     Append(out, WriteFrameStyleRecord(spec.skin));
     AppendU32(out, 130);
-    const size_t name = out.size();
-    AppendU32(out, 0);
+    const size_t name = nBeginSized(out);
     Append(out, StringRecord(spec.skinName));
-    StoreU32At(out, name, uint32_t(out.size() - name));
+    EndSized(out, name);
   }
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -189,11 +193,10 @@ Bytes WriteTextPairStyleDescRecord(const TextPairStyleDescSpec& spec) {
   Append(out, WriteFrameStyleRecord(spec.frame));
   if (versioned) Append(out, WriteInsetStyleDescRecord(spec.inset));
   if (spec.version < 3) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   if (spec.version >= 5) AppendU32(out, uint32_t(spec.margin));
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -212,16 +215,14 @@ Bytes WriteCompositeStyleDescRecord(const CompositeStyleDescSpec& spec) {
 Bytes WriteTripleFrameStyleDescRecord(const TripleFrameStyleDescSpec& spec) {
   Bytes out;
   AppendU32(out, spec.version);
-  const size_t pair = out.size();
-  AppendU32(out, 0);
+  const size_t pair = nBeginSized(out);
   Append(out, WriteTextPairStyleDescRecord(spec.pair));
-  StoreU32At(out, pair, uint32_t(out.size() - pair));
-  const size_t captions = out.size();
-  AppendU32(out, 0);
+  EndSized(out, pair);
+  const size_t captions = nBeginSized(out);
   for (const CaptionedFrameSpec& caption : spec.captions) Append(out, WriteCaptionedFrameRecord(caption));
   for (uint32_t colour : spec.colours) AppendU32(out, colour);
   Append(out, spec.tailExtra);
-  StoreU32At(out, captions, uint32_t(out.size() - captions));
+  EndSized(out, captions);
   return out;
 }
 
@@ -237,7 +238,7 @@ Bytes WriteFontSetStyleDescRecord(const FontSetStyleDescSpec& spec) {
   if (spec.version >= 1002)
     for (uint32_t colour : spec.colours) AppendU32(out, colour);
   Append(out, spec.tailExtra);
-  if (spec.version >= 1003) StoreU32At(out, tail, uint32_t(out.size() - tail));
+  if (spec.version >= 1003) EndSized(out, tail);
   return out;
 }
 
@@ -253,8 +254,7 @@ Bytes WriteKindStyleDescRecord(const KindStyleDescSpec& spec) {
     for (uint32_t colour : spec.secondColours) AppendU32(out, colour);
   if (v >= 16) AppendU32(out, spec.word);
   if (v <= 16) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   Append(out, WriteFrameStyleRecord(spec.secondFrame));
   Append(out, WriteTextStyleRecord(spec.secondText));
   for (uint32_t word : spec.tailWords) AppendU32(out, word);
@@ -269,7 +269,7 @@ Bytes WriteKindStyleDescRecord(const KindStyleDescSpec& spec) {
   }
   if (v >= 22) AppendU32(out, spec.lastWord);
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -291,11 +291,10 @@ Bytes WriteTextBoxStyleDescRecord(const TextBoxStyleDescSpec& spec) {
   if (spec.marked) AppendU32(out, text ? 0xFBADC0DF : 0xFBADC0DE);
   for (uint32_t word : spec.words) AppendU32(out, word);
   if (!text) return out;
-  const size_t tail = out.size();
-  AppendU32(out, 0);
+  const size_t tail = nBeginSized(out);
   Append(out, StringRecord(spec.text));
   Append(out, spec.tailExtra);
-  StoreU32At(out, tail, uint32_t(out.size() - tail));
+  EndSized(out, tail);
   return out;
 }
 
@@ -375,8 +374,7 @@ Bytes WriteFrameStyleRecord(const FrameStyleSpec& spec) {
     AppendU32(out, uint32_t(spec.cornerHeight));
   }
   if (version < 602) return out;
-  const size_t extension = out.size();
-  AppendU32(out, 0);
+  const size_t extension = nBeginSized(out);
   if (spec.shape == 24 && version >= 603) {
     out.insert(out.end(), spec.imageName.begin(), spec.imageName.end());
     out.push_back(0);
@@ -399,7 +397,7 @@ Bytes WriteFrameStyleRecord(const FrameStyleSpec& spec) {
     out.insert(out.end(), spec.payload.begin(), spec.payload.end());
   }
   out.insert(out.end(), spec.unknownTail.begin(), spec.unknownTail.end());
-  StoreU32At(out, extension, spec.extensionLength.value_or(uint32_t(out.size() - extension)));
+  EndSized(out, extension, spec.extensionLength);
   return out;
 }
 
