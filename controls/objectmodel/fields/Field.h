@@ -473,7 +473,7 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsPartlyHidden() noexcept;
   // Overlaps.
   // Sets nOrder and recomputes the overlaps with repainting.
-  void SetOrderNumber(int32_t number) noexcept;
+  void SetFieldOrderNumber(int32_t number) noexcept;
   void RecomputeOverlaps(int32_t mode) noexcept;
   void ReleaseOverlapLists() noexcept;
   void LeaveAllOverlaps() noexcept;

@@ -94,7 +94,7 @@ void CField::ForgetOverlaps() noexcept {
   ReleaseOverlapLists();
 }
 
-void CField::SetOrderNumber(int32_t number) noexcept {
+void CField::SetFieldOrderNumber(int32_t number) noexcept {
   nOrder = number;
   RecomputeOverlaps(1);
 }

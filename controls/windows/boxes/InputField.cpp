@@ -206,7 +206,7 @@ CField* pAddInputFieldToBox(BoxHookContext& hook, bool& textInput) noexcept {
     field->nReleaseReference();
     return nullptr;
   }
-  field->SetOrderNumber(kInputFieldOrder);
+  field->SetFieldOrderNumber(kInputFieldOrder);
   // An edit field shows a value only once it has its window.
   CTypedValue value(input->value);
   if (auto* edit = dynamic_cast<CEdit*>(field))

@@ -342,8 +342,8 @@ TEST_F(Painting, OverlapsLinkByOrderNumberAndReleaseBothSides) {
 TEST_F(Painting, AFieldLeavingItsListLeavesEveryOverlap) {
   CPlainField* a = Child(kRed, {10, 10, 60, 50});
   CPlainField* b = Child(kBlue, {30, 20, 90, 60});
-  a->SetOrderNumber(1);
-  b->SetOrderNumber(2);
+  a->SetFieldOrderNumber(1);
+  b->SetFieldOrderNumber(2);
   ASSERT_TRUE(a->bIsInListAbove(b));
   EXPECT_EQ(nCompareOrder(a, b), -1);
   EXPECT_EQ(nCompareOrder(b, a), 1);
@@ -360,8 +360,8 @@ TEST_F(Painting, AFieldLeavingItsListLeavesEveryOverlap) {
 TEST_F(Painting, FieldsAboveAreExcludedFromAnotherFieldsDeviceContext) {
   CPlainField* below = Child(kRed, {10, 10, 60, 50});
   CPlainField* above = Child(kBlue, {40, 30, 90, 70});
-  below->SetOrderNumber(1);
-  above->SetOrderNumber(2);
+  below->SetFieldOrderNumber(1);
+  above->SetFieldOrderNumber(2);
   ASSERT_TRUE(below->bIsInListAbove(above));
   // An off-screen device context in the coordinates of the field below.
   const ui::Hdc screen = ui::ClientDc(0);
