@@ -16,9 +16,12 @@ constexpr uint32_t kIgnoredBackground = 0xFF000001;
 
 }  // namespace
 
+// A frozen field keeps the text for later; a frozen table column takes none.
 ILanguageObject* CField::SetProperty4(CTypedValue* value) noexcept {
   const std::u16string text = TextOf(value);
-  if (bCreating() || (byFlags & kFlagFrozen)) {
+  const bool frozen = (byFlags & kFlagFrozen) != 0;
+  if (frozen && !bCreating() && bIsTableColumn()) return this;
+  if (bCreating() || frozen) {
     try {
       pszToolTipDesc = text;
     } catch (...) {

@@ -26,10 +26,18 @@ bool bAlwaysRunsLeave(int32_t reason) {
          reason == CField::kReasonCode || reason == CField::kReasonCode2;
 }
 
+// A move made from the code of the field being entered, while the move in
+// progress enters it: the field being left has been left already.
+bool bLeftByMoveInProgress(CField* leaving, CField* initiating) {
+  const FocusState& state = State();
+  return state.entering && state.leaving == leaving && initiating && initiating->hWnd() == state.entering;
+}
+
 bool bRunsLeave(CField* target, int32_t reason, CField* leaving, CField* initiating, bool full) {
   if (bAlwaysRunsLeave(reason)) return true;
   if (reason != CField::kReasonWindow) return false;
   if ((target == leaving || target == initiating) && full) return false;
+  if (bLeftByMoveInProgress(leaving, initiating)) return false;
   const bool closing = (leaving->byFlags & CField::kFlagClosing) != 0;
   if (leaving != initiating) return !closing;
   return target != leaving && leaving->bInEvent() && !closing;

@@ -330,10 +330,12 @@ void CField::SetAnchorFlags(uint32_t value) noexcept {
   if (bCreating() || !hWnd() || !pContainer || (old & added) || !added) return;
   int32_t dx = 0, dy = 0;
   pContainer->GetGrowth(&dx, &dy);
-  if (added & kAnchorMoveY) nBaseY = Saturated(int64_t(nBaseY) - nMulDiv(dy, 1000, nAnchorRateY));
-  if (added & kAnchorGrowHeight) nBaseHeight = Saturated(int64_t(nBaseHeight) - nMulDiv(dy, 1000, nAnchorRateHeight));
-  if (added & kAnchorMoveX) nBaseX = Saturated(int64_t(nBaseX) - nMulDiv(dx, 1000, nAnchorRateX));
-  if (added & kAnchorGrowWidth) nBaseWidth = Saturated(int64_t(nBaseWidth) - nMulDiv(dx, 1000, nAnchorRateWidth));
+  // Each reference gives up the share of the growth that anchoring adds
+  // back, so the field stays where it is at every rate.
+  if (added & kAnchorMoveY) nBaseY = Saturated(int64_t(nBaseY) - nScaleByRate(dy, nAnchorRateY));
+  if (added & kAnchorGrowHeight) nBaseHeight = Saturated(int64_t(nBaseHeight) - nScaleByRate(dy, nAnchorRateHeight));
+  if (added & kAnchorMoveX) nBaseX = Saturated(int64_t(nBaseX) - nScaleByRate(dx, nAnchorRateX));
+  if (added & kAnchorGrowWidth) nBaseWidth = Saturated(int64_t(nBaseWidth) - nScaleByRate(dx, nAnchorRateWidth));
 }
 
 void CField::ForgetSeparator(const CField* separator) noexcept {

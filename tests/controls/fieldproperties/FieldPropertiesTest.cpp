@@ -326,6 +326,23 @@ TEST_F(FieldProperties, TextTooltipValueAndBindingOfTheFieldBase) {
   ASSERT_TRUE(SetText(4, u"Help"));
   EXPECT_EQ(field_->pszToolTipDesc, u"Help");
   EXPECT_EQ(field_->pszToolTip, u"Help") << "applied: the field has its window";
+  // Frozen, the field keeps the text without applying it; a frozen column
+  // of a table takes none.
+  class CTableKind final : public CTestField<9> {};
+  IFieldWindowPart* part = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<CTableKind>(&part), 0);
+  CField* table = pFieldOfInterface(part);
+  for (CField* container : {static_cast<CField*>(nullptr), table}) {
+    field_->pContainerField = container;
+    field_->byFlags |= CField::kFlagFrozen;
+    ASSERT_TRUE(SetText(4, u"Later"));
+    EXPECT_EQ(field_->pszToolTipDesc, container ? u"Help" : u"Later");
+    EXPECT_EQ(field_->pszToolTip, u"Help");
+    field_->byFlags &= uint8_t(~CField::kFlagFrozen);
+    ASSERT_TRUE(SetText(4, u"Help"));
+  }
+  field_->pContainerField = nullptr;
+  table->nReleaseReference();
   ASSERT_TRUE(Set(34, 42));
   EXPECT_EQ(Get(34), 42);
   struct Row {

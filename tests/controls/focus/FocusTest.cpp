@@ -25,6 +25,8 @@ class CTracedField final : public CTestField<kPlainKind> {
     gTrace += std::string(1, char('A' + tag)) + ":" + std::to_string(event) + " ";
     if (event == kEventExit && redirect) RequestFocus(redirect, 1);
     if (event == kEventExit && ownPart) ui::SetFocus(ownPart);
+    if (event == kEventEntry && entryMovesTo)
+      bChangeFocus(entryMovesTo, kReasonWindow, entryMovesTo->hWnd(), entryLeaves, entryInitiates ? this : nullptr);
     if (event == kEventExit && pWindow && pWindow->pFocusTarget)
       gTrace += "to " + std::string(1, char('A' + static_cast<CTracedField*>(pWindow->pFocusTarget)->tag)) + "/" +
                 std::to_string(pWindow->nFocusReason) + " ";
@@ -39,6 +41,10 @@ class CTracedField final : public CTestField<kPlainKind> {
   bool inEvent = false;
   CField* redirect = nullptr;
   ui::Hwnd ownPart = 0;  // a window its exit event focuses
+  // Its entry event moves the focus on from the field named here.
+  CField* entryMovesTo = nullptr;
+  CField* entryLeaves = nullptr;
+  bool entryInitiates = true;
   bool claims = true;    // which it claims as its own
 };
 
@@ -221,6 +227,28 @@ TEST_F(Focus, AMoveCausedByTheLeavingFieldRunsItsLeaveOnlyDuringItsEvent) {
     EXPECT_EQ(gTrace, inEvent ? "A:16 to B/4 B:15 " : "B:15 ");
     EXPECT_EQ(ui::GetFocus(), fields_[1]->hWnd());
   }
+}
+
+// The entered field's code moves the focus on while it is being entered:
+// the field the move in progress left is not left a second time; a move
+// that the entered field did not start leaves it again.
+TEST_F(Focus, AMoveMadeWhileAFieldIsEnteredDoesNotLeaveTheLeftFieldAgain) {
+  fields_[1]->entryMovesTo = fields_[2];
+  fields_[1]->entryLeaves = fields_[0];
+  struct Row {
+    bool initiates;
+    const char* trace;
+  } rows[] = {{true, "A:16 to B/1 B:15 C:15 "},
+              {false, "A:16 to B/1 B:15 A:16 to C/4 C:15 "}};
+  for (const Row& row : rows) {
+    ui::SetFocus(fields_[0]->hWnd());
+    gTrace.clear();
+    fields_[1]->entryInitiates = row.initiates;
+    EXPECT_TRUE(fields_[1]->bTakeFocus(CField::kReasonUser, nullptr)) << row.initiates;
+    EXPECT_EQ(gTrace, row.trace) << "moved by the entered field: " << row.initiates;
+    EXPECT_EQ(ui::GetFocus(), fields_[2]->hWnd());
+  }
+  fields_[1]->entryMovesTo = fields_[1]->entryLeaves = nullptr;
 }
 
 // The focus going meanwhile to a window the leaving field claims as its

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "common/charsets/NumberText.h"
 #include "controls/objectmodel/layout/DeferredLayout.h"
 #include "controls/objectmodel/layout/Scaling.h"
 #include "platform/display/Backend.h"
@@ -177,31 +178,31 @@ TEST_F(Anchoring, StartAndEndSeparatorsGiveTheGrowth) {
   EXPECT_EQ(between->pSepStartY, start);
 }
 
-TEST_F(Anchoring, SettingTheFlagsRebasesTheReference) {
-  window_->nWidth = 240, window_->nHeight = 170;  // grown by (40, 20)
-  // At the full rate the field keeps its place.
-  CPlainField* field = Child({10, 20, 60, 50}, 0);
-  field->SetAnchorFlags(0x4 | 0x8);
-  EXPECT_EQ(field->nBaseX, 10 - 40);
-  EXPECT_EQ(field->nBaseWidth, 50 - 40);
-  window_->ResizeFields(window_->hWnd(), 40, 20, true);
-  EXPECT_EQ(WindowInParent(field).left, 10);
-  EXPECT_EQ(WindowInParent(field).Width(), 50);
-  // Other rates rebase by growth × 1000 / rate, rounded.
-  CPlainField* half = Child({10, 20, 60, 50}, 0);
-  half->nAnchorRateX = 500;
-  half->SetAnchorFlags(0x4);
-  EXPECT_EQ(half->nBaseX, 10 - 80);
-  // A zero rate rebases by the division's -1, never traps.
-  CPlainField* zero = Child({10, 20, 60, 50}, 0);
-  zero->nAnchorRateY = 0;
-  zero->SetAnchorFlags(0x1);
-  EXPECT_EQ(zero->nBaseY, 21);
+// Setting anchoring flags on a grown window keeps the field where it is,
+// whatever the rate: the reference gives up the share anchoring adds back.
+TEST_F(Anchoring, SettingTheFlagsKeepsTheFieldInPlaceAtEveryRate) {
+  window_->nWidth = 243, window_->nHeight = 167;  // grown by (43, 17)
+  for (int32_t rate : {0, 1, 499, 500, 999, 1000, 1001, 2000, -1000}) {
+    SCOPED_TRACE(rate);
+    CPlainField* field = Child({10, 20, 60, 50}, 0);
+    field->nAnchorRateX = field->nAnchorRateWidth = field->nAnchorRateY = field->nAnchorRateHeight = rate;
+    field->SetAnchorFlags(0xF);
+    EXPECT_EQ(field->nBaseX, 10 - nScaleByRate(43, rate));
+    EXPECT_EQ(field->nBaseHeight, 30 - nScaleByRate(17, rate));
+    window_->ResizeFields(window_->hWnd(), 43, 17, true);
+    const ui::Rect got = WindowInParent(field);
+    EXPECT_EQ(got.left, 10);
+    EXPECT_EQ(got.top, 20);
+    EXPECT_EQ(got.Width(), 50);
+    EXPECT_EQ(got.Height(), 30);
+  }
   // Flags in common with the old ones rebase nothing; upper bits stay.
-  zero->wAnchorFlags |= 0x4000;
-  zero->SetAnchorFlags(0x3);
-  EXPECT_EQ(zero->nBaseY, 21);
-  EXPECT_EQ(zero->wAnchorFlags, 0x4003);
+  CPlainField* field = Child({10, 20, 60, 50}, 0x1);
+  field->wAnchorFlags |= 0x4000;
+  field->SetAnchorFlags(0x3);
+  EXPECT_EQ(field->nBaseY, 20);
+  EXPECT_EQ(field->nBaseHeight, 30);
+  EXPECT_EQ(field->wAnchorFlags, 0x4003);
 }
 
 TEST_F(Anchoring, ResizingClampsNegativeSizesAndMovesRepaint) {
