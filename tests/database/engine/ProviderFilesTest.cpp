@@ -192,12 +192,12 @@ class CTestTable final : public IProviderTable {
     *count = int64_t(rows.size());
     return Note(c, "bCount", mask, options);
   }
-  bool bGetPosition(CProviderCall* c, const char16_t*, int32_t* perMille, uint32_t mode, uint32_t) override {
+  bool bGetPosition(CProviderCall* c, const char16_t*, int32_t* perMille, uint32_t mode, uint32_t options) override {
     *perMille = 500;
-    return Note(c, "bGetPosition", mode);
+    return Note(c, "bGetPosition", mode, options);
   }
-  bool bSetPosition(CProviderCall* c, const char16_t*, int32_t perMille, uint32_t mode, uint32_t) override {
-    return Note(c, "bSetPosition", perMille, mode);
+  bool bSetPosition(CProviderCall* c, const char16_t*, int32_t perMille, uint32_t mode, uint32_t options) override {
+    return Note(c, "bSetPosition", perMille, mode, options);
   }
   bool bGetRecord(CProviderCall*, IProviderRecord** record) override {
     if (current >= 1 && current <= int64_t(rows.size())) {
@@ -679,6 +679,34 @@ TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
     EXPECT_NE(calls.find(c.calls), std::string::npos) << calls;
   }
   EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
+}
+
+TEST_F(ProviderFiles, APerMillePositionTellsTheProviderItsPrecision) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0, 0}};
+  Table().current = 1;
+  Table().out = false;
+  CFileDataSource& source = *static_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Customer"));
+  const struct {
+    uint32_t precision;
+    uint64_t options;
+    const char* get;
+    const char* set;
+  } rows[] = {
+      {1040, 0, "bGetPosition 0 0", "bSetPosition 250 0 0"},
+      {1041, 8, "bGetPosition 1 0", "bSetPosition 250 1 1"},
+      {1042, 0x80000000u, "bGetPosition 2 0", "bSetPosition 250 2 16384"},
+      {5, 0x80000008u, "bGetPosition 1 0", "bSetPosition 250 1 16385"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.precision);
+    ASSERT_TRUE(source.bSetPosition(u"Quantity", 250, row.precision, row.options));
+    std::string calls = Calls();
+    EXPECT_NE(calls.find(row.set), std::string::npos) << calls;
+    EXPECT_EQ(source.nGetCurrentPosition(u"Quantity", row.precision), 500);
+    calls = Calls();
+    EXPECT_NE(calls.find(row.get), std::string::npos) << calls;
+  }
 }
 
 TEST_F(ProviderFiles, OperationsOfANewerTableLevelAreSkippedOnAnOlderOne) {

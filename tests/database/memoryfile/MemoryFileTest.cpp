@@ -273,17 +273,17 @@ TEST_F(MemoryFileTest, PositionsArePerMilleOfTheRecordsOrOfTheIndex) {
   Add(2, 10);
   Add(3, 20);
   SKeyBrowse browse;
-  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 1), 334);
-  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 3), 1000);
+  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 1, 1041), 334);
+  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 3, 1041), 1000);
   file_->ReadInOrder(1, browse, kStepFirst);
-  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0), 334);
+  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0, 1041), 334);
   file_->ReadInOrder(1, browse, kStepLast);
-  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0), 1000);
-  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1)), 2);
-  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1000)), 1);
-  EXPECT_EQ(file_->SetPosition(-1, browse, 500), 1);
-  EXPECT_EQ(file_->SetPosition(-1, browse, 1000), 3);
-  EXPECT_THROW(file_->SetPosition(-1, browse, 100), CXException_EOF) << "(3 × 100) / 1000 is 0";
+  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0, 1041), 1000);
+  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1, 1041, 0)), 2);
+  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1000, 1041, 0)), 1);
+  EXPECT_EQ(file_->SetPosition(-1, browse, 500, 1041, 0), 1);
+  EXPECT_EQ(file_->SetPosition(-1, browse, 1000, 1041, 0), 3);
+  EXPECT_THROW(file_->SetPosition(-1, browse, 100, 1041, 0), CXException_EOF) << "(3 × 100) / 1000 is 0";
 }
 
 // The memos of the records copied into a memory file come from their own
