@@ -681,6 +681,22 @@ TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
   EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
 }
 
+TEST_F(ProviderFiles, NullMarksTravelOnlyForAFileThatManagesNulls) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CFileDescription& description =
+      *const_cast<CFileDescription*>(context_->Core().pFindOpenDataSource(u"Customer")->pGetDescription());
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed);
+    description.SetOptions(managed ? kOptionNullsManaged : 0);
+    Table().rows = {{10, 0}};
+    // The provider's image says the quantity has no value.
+    Table().image.bits = 0x00;
+    ASSERT_TRUE(context_->ReadFirst(u"Customer", u"Quantity", 0)) << nError();
+    ASSERT_TRUE(context_->ModifyRecord(u"Customer", 1, 0)) << nError();
+    EXPECT_EQ(Table().image.bits, managed ? 0x00 : 0xFF) << "the bitmap the modify stored";
+  }
+}
+
 TEST_F(ProviderFiles, APerMillePositionTellsTheProviderItsPrecision) {
   ASSERT_TRUE(bSetQuantity(0)) << nError();
   Table().rows = {{10, 0, 0}, {20, 0, 0}};
