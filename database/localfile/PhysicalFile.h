@@ -108,7 +108,8 @@ class CPhysicalFile {
   virtual void AddRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) = 0;
   virtual void DeleteRecord(CRecordBuffer& buffer) = 0;
-  virtual void CrossRecord(CRecordBuffer& buffer) = 0;
+  // The options are the cross-out's (its lock bits among them).
+  virtual void CrossRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
   virtual void FreeCrossedRecords() = 0;
   virtual uint32_t GetRecordState(int64_t recordNumber) = 0;

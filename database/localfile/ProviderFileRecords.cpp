@@ -248,8 +248,8 @@ void CProviderFile::DeleteRecord(CRecordBuffer& buffer) {
   Run([&] { Check(m_table->bDelete(&m_call, buffer.llGetRecordNumber(), 0)); });
 }
 
-void CProviderFile::CrossRecord(CRecordBuffer& buffer) {
-  Run([&] { Check(m_table->bCrossOut(&m_call, buffer.llGetRecordNumber(), 0)); });
+void CProviderFile::CrossRecord(CRecordBuffer& buffer, uint32_t options) {
+  Run([&] { Check(m_table->bCrossOut(&m_call, buffer.llGetRecordNumber(), MapProviderOptions(options).lockCode)); });
 }
 
 void CProviderFile::RestoreRecord(CRecordBuffer&) { RaiseUnsupported(); }

@@ -495,6 +495,8 @@ TEST_F(ProviderFiles, TheRecordOperationsOfAContextBecomeCallsOnTheProvidersTabl
       {"first", [&] { return context_->ReadFirst(u"Customer", u"", 0); }, "bIsFilterActive | bReadByKey 0"},
       {"next", [&] { return context_->ReadNext(u"Customer", u"", 0); }, "bIsFilterActive | bReadByKey 2"},
       {"cross out", [&] { return context_->CrossRecord(u"Customer", 1, 0); }, "bRead 1 | bCrossOut 1 0"},
+      {"cross out with a lock", [&] { return context_->CrossRecord(u"Customer", 2, 0x10); },
+       "bRead 2 | bCrossOut 2 2"},
       {"delete", [&] { return context_->DeleteRecord(u"Customer", 2); }, "bRead 2 | bDelete 2 0"},
       {"free crossed", [&] { return context_->FreeCrossed(u"Customer"); }, "bFreeRecords"},
       {"lock file", [&] { return context_->LockFile(u"Customer", 0); }, "bLockFile 0"},

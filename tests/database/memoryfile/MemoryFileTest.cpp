@@ -135,7 +135,7 @@ TEST_F(MemoryFileTest, RecordsAreAddedWrittenDeletedAndCrossedWithTheirCounts) {
   EXPECT_EQ(nIdOf(2), 22);
 
   CRecordBuffer* second = file_->ReadRecord(2, nullptr);
-  file_->CrossRecord(*second);
+  file_->CrossRecord(*second, 0);
   EXPECT_TRUE(second->bIsFlag40());
   second->Release();
   CRecordBuffer* third = file_->ReadRecord(3, nullptr);
@@ -181,7 +181,7 @@ TEST_F(MemoryFileTest, CrossedRecordsFreedThenPurgedLetTheLastRecordsMoveIn) {
   for (int32_t id = 1; id <= 5; ++id) Add(id, id);
   for (int64_t n : {1, 2}) {
     CRecordBuffer* record = file_->ReadRecord(n, nullptr);
-    file_->CrossRecord(*record);
+    file_->CrossRecord(*record, 0);
     record->Release();
   }
   file_->FreeCrossedRecords();
@@ -199,7 +199,7 @@ TEST_F(MemoryFileTest, AnIndexHoldsTheActiveRecordsInKeyOrderAndFollowsTheWrites
   Add(2, 10);
   Add(3, 20);
   CRecordBuffer* third = file_->ReadRecord(3, nullptr);
-  file_->CrossRecord(*third);
+  file_->CrossRecord(*third, 0);
   third->Release();
   EXPECT_EQ(file_->pFindMemoryIndex(Item(1)), nullptr) << "built on first use";
   EXPECT_EQ(IdsInOrder(1), (std::vector<int32_t>{2, 1}));
