@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "common/text/Utf8.h"
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -13,6 +15,9 @@
 #include "database/localfile/fulltext/HtmlWordReader.h"
 
 namespace {
+
+constexpr uint32_t kModuleFullTextSort = 23;
+constexpr uint32_t kLocationRuns = 1;
 
 using Words = std::vector<const CFullTextWordSet::Entry*>;
 
@@ -187,8 +192,24 @@ CFullTextSortBuffer::CFullTextSortBuffer(uint64_t memory, const char16_t* folder
   Start(kUnknownCount, folder);
 }
 
+template <class Step>
+void CFullTextSortBuffer::RunStep(Step&& step) {
+  try {
+    step();
+  } catch (const _CXErrorModule7& raised) {
+    const uint32_t code = uint32_t(raised.Error().nCode);
+    if (code == kErrNoTempFolder || code == kErrRunFile) ThrowInternalError(kModuleFullTextSort, kLocationRuns, code);
+    throw;
+  }
+}
+
+void CFullTextSortBuffer::FinishEntries() {
+  RunStep([&] { Finish(); });
+}
+
 void CFullTextSortBuffer::Append(const WordKey& key, int64_t recordNumber, double weight) {
-  uint8_t* slot = pNextSlot();
+  uint8_t* slot = nullptr;
+  RunStep([&] { slot = pNextSlot(); });
   std::memcpy(slot, key.data(), kWordKeyLength);
   Store32(slot + kWordKeyLength, uint32_t(recordNumber));
   std::memcpy(slot + kWordKeyLength + CKeyPage::kValueWidth, &weight, CKeyPage::kExtraWidth);
@@ -213,7 +234,7 @@ bool CFullTextIndex::bReadSortEntry(CFullTextSortBuffer& buffer, const uint8_t**
 
 int64_t CFullTextIndex::llBuildFromSortBuffer(CIndexFile& file, CFullTextSortBuffer& buffer,
                                               uint32_t dataWriteCounter) {
-  buffer.Finish();
+  buffer.FinishEntries();
   auto loader = BeginBulkBuild(*this, file, uint16_t(kWordKeyLength), false, false, 100);
   const uint8_t* key = nullptr;
   int64_t recordNumber = 0;

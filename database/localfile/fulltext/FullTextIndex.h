@@ -31,6 +31,15 @@ class CFullTextSortBuffer : public CKeySorter {
   // Memory 0: the machine's free memory; no folder: the temporary folder.
   explicit CFullTextSortBuffer(uint64_t memory = 0, const char16_t* folder = nullptr);
   void Append(const WordKey& key, int64_t recordNumber, double weight);
+  // The last run sorted (and written out when others were); the entries
+  // can then be read in order.
+  void FinishEntries();
+
+ private:
+  // A failure of the runs' temporary files raised as this buffer's own
+  // internal error.
+  template <class Step>
+  void RunStep(Step&& step);
 };
 
 class CFullTextIndex : public CIndexTree {

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
@@ -208,6 +210,22 @@ TEST_F(FullTextIndexTest, BulkBuildGivesWhatAddingGivesInMemoryOrSpilled) {
   // The built tree takes further changes.
   Modify([&] { index_->DeleteRecordWords(7, Spans(text(7))); });
   EXPECT_EQ(Scan("bulk", 300).size(), 299u);
+}
+
+TEST_F(FullTextIndexTest, ABuildWhoseRunsCannotBeWrittenFailsAsTheSortBuffers) {
+  // A file where the temporary folder should be: no run file can be made.
+  { std::ofstream(root_ + "/Temp") << "x"; }
+  DescribeIndex();
+  CFullTextSortBuffer buffer(4 * 36);
+  try {
+    for (int64_t record = 1; record <= 10; ++record) index_->FeedSortBuffer(buffer, record, Spans(u"one two"));
+    FAIL() << "no error";
+  } catch (const _CXErrorModule7& raised) {
+    EXPECT_EQ(uint32_t(raised.Error().nCode), kErrRunFile);
+    ASSERT_NE(raised.Error().pszDebug, nullptr);
+    EXPECT_NE(std::u16string(raised.Error().pszDebug).find(u"IEKVND=23."), std::u16string::npos)
+        << "module 23, the full-text sort buffer";
+  }
 }
 
 TEST_F(FullTextIndexTest, DeletingWordsNeverWrittenChangesNothing) {
