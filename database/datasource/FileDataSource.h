@@ -650,7 +650,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bOnKey(const char16_t* keyName) const;
   // The record at the per-mille value on the key (-1: in record order),
   // the key's walk put there; -1 when there is none.
-  int64_t llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision);
+  int64_t llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision, uint64_t options);
   // The bounds installed on the key, which becomes the filter key.
   void FilterRangeBytes(int32_t key, const uint8_t* lower, int32_t lowerLength, const uint8_t* upper,
                         int32_t upperLength);

@@ -358,7 +358,7 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   if (!bOnKey(keyName)) {
     const int64_t record = wGetCurrentRecordNumber();
     if (record < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
-    if (!file) return physical.nGetCurrentPosition(-1, SKeyBrowse(), record);
+    if (!file) return physical.nGetCurrentPosition(-1, SKeyBrowse(), record, precision);
     const int64_t slots = file->llGetLastRecordNumber();
     if (slots < 1) RaiseSourceError(kErrNoCurrentRecord, 6, LogicalName());
     return int32_t((record * 1000 + slots - 1) / slots);
@@ -367,19 +367,19 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   const SKeyState& state = m_keys[size_t(key)];
   if (!state.positioned)
     RaiseSourceError(kErrKeyNotPositioned, 3, physical.pKeyItem(uint32_t(key))->Name(), LogicalName());
-  if (!file) return physical.nGetCurrentPosition(key, state, state.cursor.recordNumber);
+  if (!file) return physical.nGetCurrentPosition(key, state, state.cursor.recordNumber, precision);
   CIndexReading reading(file->pKeys()->IndexFile());
   return file->pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
 }
 
-int64_t CFileDataSource::llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision) {
+int64_t CFileDataSource::llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision, uint64_t options) {
   CLocalFile* file = pLocal();
   if (!file) {
     // A kind without stored trees places the value itself.
     SKeyBrowse none;
     try {
       return File().SetPosition(key, key >= 0 ? m_keys[size_t(key)] : none,
-                                int32_t(std::min<uint32_t>(perMille, 1000)));
+                                int32_t(std::min<uint32_t>(perMille, 1000)), precision, uint32_t(options));
     } catch (const CXException_EOF&) {
       return -1;
     }
@@ -402,7 +402,7 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
   CFileLock lock(File());
   SetFound(false);
   const int32_t key = bOnKey(keyName) ? nResolveKey(keyName) : -1;
-  const int64_t record = llPerMilleRecord(key, perMille, precision);
+  const int64_t record = llPerMilleRecord(key, perMille, precision, options);
   if (key >= 0) {
     m_keys[size_t(key)].positioned = record != -1;
     m_currentKey = key;

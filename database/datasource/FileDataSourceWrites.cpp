@@ -181,7 +181,7 @@ bool CFileDataSource::bCrossAt(int64_t recordNumber, uint32_t options) {
   CLinkIntegrity links(*this, options);
   const CLinkPassScope scope(file, &links);
   // Crossed out already: crossing it again would count it twice.
-  if (!(*record).bIsFlag40()) file.CrossRecord(*record);
+  if (!(*record).bIsFlag40()) file.CrossRecord(*record, options);
   MarkCurrentRecord(number, false);
   return true;
 }

@@ -209,7 +209,7 @@ void CLinkIntegrity::CascadeToLinkedFile(const CAnalysisLink& link, const CItemD
         (*file).DeleteRecord(*member);
         break;
       case MemberChange::kCrossOut:
-        if (!member->bIsFlag40()) (*file).CrossRecord(*member);
+        if (!member->bIsFlag40()) (*file).CrossRecord(*member, 0);
         break;
       case MemberChange::kNewValue:
         member->WriteRawValue(*key, newImage->pGetItemValue(item, 0), size, 0);

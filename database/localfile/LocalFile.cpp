@@ -577,7 +577,7 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   if (stored) FreeAllMemos(*stored);
 }
 
-void CLocalFile::CrossRecord(CRecordBuffer& buffer) {
+void CLocalFile::CrossRecord(CRecordBuffer& buffer, uint32_t) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();

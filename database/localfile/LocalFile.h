@@ -112,7 +112,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
   void DeleteRecord(CRecordBuffer& buffer) override;
-  void CrossRecord(CRecordBuffer& buffer) override;
+  void CrossRecord(CRecordBuffer& buffer, uint32_t options) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t GetRecordState(int64_t recordNumber) override;

@@ -102,16 +102,18 @@ void CLocalFileFullText::Rebuild(const std::u16string& path, const CDataFile& da
   Close();
   try {
     MakeIndexObjects();
-    std::vector<CFullTextSortBuffer> buffers(fullTextIndexes.size());
+    std::vector<std::unique_ptr<CFullTextSortBuffer>> buffers;
+    for (size_t i = 0; i < fullTextIndexes.size(); ++i)
+      buffers.push_back(std::make_unique<CFullTextSortBuffer>());
     walk([&](CRecordBuffer& record) {
       for (size_t i = 0; i < fullTextIndexes.size(); ++i) {
         const std::vector<TextSpan> spans = Spans(*fullTextIndexes[i], record);
-        if (!spans.empty()) fullTextIndexes[i]->FeedSortBuffer(buffers[i], record.llGetRecordNumber(), spans);
+        if (!spans.empty()) fullTextIndexes[i]->FeedSortBuffer(*buffers[i], record.llGetRecordNumber(), spans);
       }
     });
     m_file.CreateIndexFile(path, m_description, dataFile);
     for (uint32_t i = 0; i < fullTextIndexes.size(); ++i) {
-      m_file.SetKeyRoot(i, fullTextIndexes[i]->llBuildFromSortBuffer(m_file, buffers[i],
+      m_file.SetKeyRoot(i, fullTextIndexes[i]->llBuildFromSortBuffer(m_file, *buffers[i],
                                                                      dataFile.Counters().writeCounter));
     }
     m_file.EndBuild();

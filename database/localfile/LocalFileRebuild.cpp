@@ -102,7 +102,7 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     written->ClearFlags80And40();
     target.WriteRecord(*written, n, options);
     // A crossed-out record keeps its state, without keys.
-    if (state == kStateCrossedOut) target.CrossRecord(*written);
+    if (state == kStateCrossedOut) target.CrossRecord(*written, 0);
     if (gauge) gauge->Advance();
   }
 }

@@ -108,7 +108,8 @@ class CPhysicalFile {
   virtual void AddRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) = 0;
   virtual void DeleteRecord(CRecordBuffer& buffer) = 0;
-  virtual void CrossRecord(CRecordBuffer& buffer) = 0;
+  // The options are the cross-out's (its lock bits among them).
+  virtual void CrossRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
   virtual void FreeCrossedRecords() = 0;
   virtual uint32_t GetRecordState(int64_t recordNumber) = 0;
@@ -312,11 +313,16 @@ class CPhysicalFile {
   // The per-mille place of the record number (key -1) or of the browse's
   // entry on the key, and the record at a per-mille value, for the kinds
   // whose keys are not stored trees (a local file places its trees
-  // itself); the base refuses both with 72327.
-  virtual int32_t nGetCurrentPosition(int32_t /*key*/, const SKeyBrowse& /*browse*/, int64_t /*recordNumber*/) {
+  // itself), with the precision asked (1040 to 1042) and the read's
+  // options; the base refuses both with 72327.
+  virtual int32_t nGetCurrentPosition(int32_t /*key*/, const SKeyBrowse& /*browse*/, int64_t /*recordNumber*/,
+                                      uint32_t /*precision*/) {
     RaiseUnsupported();
   }
-  virtual int64_t SetPosition(int32_t /*key*/, SKeyBrowse& /*browse*/, int32_t /*perMille*/) { RaiseUnsupported(); }
+  virtual int64_t SetPosition(int32_t /*key*/, SKeyBrowse& /*browse*/, int32_t /*perMille*/, uint32_t /*precision*/,
+                              uint32_t /*options*/) {
+    RaiseUnsupported();
+  }
 
   // Number ranges (of automatic identifiers) and record stamps.
   virtual void SetNumberRange(int64_t /*first*/, int64_t /*last*/) {}

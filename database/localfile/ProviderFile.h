@@ -53,7 +53,7 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
   void DeleteRecord(CRecordBuffer& buffer) override;
-  void CrossRecord(CRecordBuffer& buffer) override;
+  void CrossRecord(CRecordBuffer& buffer, uint32_t options) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t GetRecordState(int64_t recordNumber) override;
@@ -72,8 +72,10 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   void FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower, int32_t lowerLength,
                 const uint8_t* upper, int32_t upperLength) override;
   void CancelSearch(const char16_t* keyName) override;
-  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber) override;
-  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) override;
+  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber,
+                              uint32_t precision) override;
+  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille, uint32_t precision,
+                      uint32_t options) override;
 
   uint32_t nSetLockMode(uint32_t context, uint32_t mode, uint32_t second) override;
   uint32_t nGetChangeCounter() override;

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The per-mille mode that the engine's positions use.
-constexpr uint32_t kPositionByKey = 1;
 constexpr uint32_t kRawValue = 0x1000000;
 // The engine's own walk steps lock nothing: a record they pass over is
 // not the one read.
@@ -209,19 +207,20 @@ void CProviderFile::CancelSearch(const char16_t* keyName) {
   Run([&] { Check(m_table->bCancelSearch(&m_call, keyName)); });
 }
 
-int32_t CProviderFile::nGetCurrentPosition(int32_t key, const SKeyBrowse&, int64_t) {
+int32_t CProviderFile::nGetCurrentPosition(int32_t key, const SKeyBrowse&, int64_t, uint32_t precision) {
   return Run([&] {
     int32_t perMille = -1;
     const char16_t* name = key < 0 ? u"" : KeyName(uint32_t(key));
-    Check(m_table->bGetPosition(&m_call, name, &perMille, kPositionByKey, 0));
+    Check(m_table->bGetPosition(&m_call, name, &perMille, nPositionModeCode(precision), 0));
     return perMille;
   });
 }
 
-int64_t CProviderFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) {
+int64_t CProviderFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille, uint32_t precision,
+                                   uint32_t options) {
   return Run([&] {
     const char16_t* name = key < 0 ? u"" : KeyName(uint32_t(key));
-    Check(m_table->bSetPosition(&m_call, name, perMille, kPositionByKey, 0));
+    Check(m_table->bSetPosition(&m_call, name, perMille, nPositionModeCode(precision), nPositionOptions(options)));
     browse.cursor.recordNumber = llPositioned(name);
     browse.cursor.positioned = true;
     return browse.cursor.recordNumber;

@@ -77,8 +77,10 @@ CRecordBuffer* CProviderFile::Fetch(CRecordBuffer* buffer) {
   Check(m_table->bGetRecord(&m_call, &image));
   CRecordImageUse use(image);
   if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
+  // A file that keeps no null marks has a value in every item, whatever
+  // the provider's bitmap says.
   const uint32_t bitmapLength = target.nGetNullBitmapSize();
-  if (image->bitmap && image->bitmapLength >= bitmapLength)
+  if (m_description->bManagesNulls() && image->bitmap && image->bitmapLength >= bitmapLength)
     std::memcpy(target.pGetNullBitmap(), image->bitmap, bitmapLength);
   else
     std::memset(target.pGetNullBitmap(), 0xFF, bitmapLength);
@@ -103,8 +105,11 @@ void CProviderFile::Store(CRecordBuffer& buffer) {
   if (!image) ThrowConnectionError(m_table->pGetLastError(&m_call), *m_connection);
   if (const uint32_t length = std::min(nImageDataLength(*image), buffer.nGetDataSize()))
     std::memcpy(image->data, buffer.pGetDataAt(0), length);
-  const uint32_t bitmapLength = std::min(image->bitmapLength, buffer.nGetNullBitmapSize());
-  if (image->bitmap && bitmapLength) std::memcpy(image->bitmap, buffer.pGetNullBitmap(), bitmapLength);
+  if (image->bitmap && !m_description->bManagesNulls()) {
+    std::memset(image->bitmap, 0xFF, image->bitmapLength);
+  } else if (image->bitmap) {
+    std::memcpy(image->bitmap, buffer.pGetNullBitmap(), std::min(image->bitmapLength, buffer.nGetNullBitmapSize()));
+  }
   StoreMemos(buffer);
 }
 
@@ -243,8 +248,8 @@ void CProviderFile::DeleteRecord(CRecordBuffer& buffer) {
   Run([&] { Check(m_table->bDelete(&m_call, buffer.llGetRecordNumber(), 0)); });
 }
 
-void CProviderFile::CrossRecord(CRecordBuffer& buffer) {
-  Run([&] { Check(m_table->bCrossOut(&m_call, buffer.llGetRecordNumber(), 0)); });
+void CProviderFile::CrossRecord(CRecordBuffer& buffer, uint32_t options) {
+  Run([&] { Check(m_table->bCrossOut(&m_call, buffer.llGetRecordNumber(), MapProviderOptions(options).lockCode)); });
 }
 
 void CProviderFile::RestoreRecord(CRecordBuffer&) { RaiseUnsupported(); }

@@ -5,6 +5,7 @@
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/ProviderFile.h"
+#include "database/localfile/ProviderOptions.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ int32_t CProviderFile::nCompareBookmarks(int32_t first, int32_t second) {
 int64_t CProviderFile::llRestoreBookmark(const char16_t* keyName, int32_t bookmark, uint32_t options) {
   return Run([&] {
     char16_t scratch[kRestoreScratchLength] = {};
-    Check(m_table->bRestorePosition(&m_call, bookmark, scratch, (options & kRestoreForward) != 0, options));
+    Check(m_table->bRestorePosition(&m_call, bookmark, scratch, (options & kRestoreForward) != 0,
+                                    nPositionOptions(options)));
     return llPositioned(keyName ? keyName : u"");
   });
 }

@@ -25,6 +25,10 @@ uint32_t nPositionOptions(uint32_t engineOptions) noexcept {
   return ((engineOptions & 0x80000000u) ? 0x4000u : 0u) | ((engineOptions & 8) ? 1u : 0u);
 }
 
+uint32_t nPositionModeCode(uint32_t precision) noexcept {
+  return precision >= 1040 && precision <= 1042 ? precision - 1040 : 1;
+}
+
 uint32_t nProviderModeCode(uint32_t access) noexcept {
   if (access == kAccessRead) return 1;
   return access == 0 ? 0 : 3;

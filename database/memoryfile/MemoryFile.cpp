@@ -268,7 +268,7 @@ void CMemoryFile::DeleteRecord(CRecordBuffer& buffer) {
   buffer.SetFlag80();
 }
 
-void CMemoryFile::CrossRecord(CRecordBuffer& buffer) {
+void CMemoryFile::CrossRecord(CRecordBuffer& buffer, uint32_t) {
   CFileLock lock(*this);
   const int64_t number = buffer.llGetRecordNumber();
   if (nRecordState(number) != kStateActive) return;

@@ -60,7 +60,7 @@ class CMemoryFile : public CPhysicalFile {
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
   void DeleteRecord(CRecordBuffer& buffer) override;
-  void CrossRecord(CRecordBuffer& buffer) override;
+  void CrossRecord(CRecordBuffer& buffer, uint32_t options) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
   uint32_t GetRecordState(int64_t recordNumber) override;
@@ -127,10 +127,10 @@ class CMemoryFile : public CPhysicalFile {
   int64_t nReserved1();
   // The per-mille position of the record number (no key) or of the
   // browse's entry in the key's index; -1 for an empty index.
-  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber) override;
+  int32_t nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber, uint32_t) override;
   // The record at a per-mille value from 1 to 1000 (another value is
   // brought into that range); CXException_EOF when there is none.
-  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) override;
+  int64_t SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille, uint32_t, uint32_t) override;
 
   // The memory indexes.
   CMemoryIndex* pFindMemoryIndex(const CItemDescription& item) noexcept;

@@ -188,7 +188,7 @@ int64_t CMemoryFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t sa
   throw CXException_EOF();
 }
 
-int32_t CMemoryFile::nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber) {
+int32_t CMemoryFile::nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, int64_t recordNumber, uint32_t) {
   CFileLock lock(*this);
   if (key < 0) {
     const int64_t count = nGetRecordCount(0x08);
@@ -205,7 +205,7 @@ int32_t CMemoryFile::nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, 
   return int32_t((uint64_t(position) * 1000 + count + 999) / count);
 }
 
-int64_t CMemoryFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille) {
+int64_t CMemoryFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMille, uint32_t, uint32_t) {
   CFileLock lock(*this);
   // Values outside 1 to 1000 stand at the nearest end.
   const int64_t value = std::clamp(perMille, 1, 1000);

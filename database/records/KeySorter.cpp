@@ -16,16 +16,20 @@ namespace {
 constexpr uint64_t kLargeMemory = uint64_t(1) << 28;
 constexpr uint32_t kSmallestRun = 4;
 constexpr uint32_t kInsertionLimit = 8;
+constexpr uint32_t kFirstGrowingRun = 4096;  // entries
+constexpr uint64_t kLargestBuffer = (uint64_t(1) << 32) - 16;
 constexpr char16_t kRunPrefix[] = u"ND";
 
 [[noreturn]] void RaiseNoBuffer() { throw _CXErrorModule7(u"##MemoryException##", kErrMemory); }
 
 }  // namespace
 
-CKeySorter::CKeySorter(uint32_t keyLength, bool wideRecordNumbers, KeyCompare compare) noexcept
+CKeySorter::CKeySorter(uint32_t keyLength, bool wideRecordNumbers, KeyCompare compare,
+                       uint32_t extraLength) noexcept
     : m_keyLength(keyLength),
       m_numberSize(wideRecordNumbers ? 8 : 4),
-      m_entrySize(keyLength + (wideRecordNumbers ? 8 : 4)),
+      m_extraLength(extraLength),
+      m_entrySize(keyLength + (wideRecordNumbers ? 8 : 4) + extraLength),
       m_compare(compare) {}
 
 CKeySorter::~CKeySorter() {
@@ -38,8 +42,9 @@ void CKeySorter::SetMemoryFigures(uint64_t available, uint64_t second) noexcept 
 }
 
 void CKeySorter::Start(int64_t expectedCount, const char16_t* folder) {
-  m_expected = std::max<int64_t>(expectedCount, 0);
-  SizeBuffer(m_expected, folder);
+  if (folder) m_folderGiven = folder;
+  if (expectedCount == kUnknownCount) PlanUnknownCount();
+  else SizeBuffer(std::max<int64_t>(expectedCount, 0), folder);
   m_scratch.reset(new uint8_t[m_entrySize]);
   StartRun();
 }
@@ -66,9 +71,7 @@ void CKeySorter::ChooseFolder(const char16_t* folder, uint64_t needed) {
     throw _CXErrorModule7(kErrNoDiskSpace, m_folder.c_str());
 }
 
-void CKeySorter::SizeBuffer(int64_t expectedCount, const char16_t* folder) {
-  const uint64_t expected = uint64_t(expectedCount);
-  const uint64_t needed = expected * m_entrySize;
+SMemoryStatus CKeySorter::MemoryFigures() const noexcept {
   SMemoryStatus memory;
   if (m_available) {
     memory.available = m_available;
@@ -76,12 +79,22 @@ void CKeySorter::SizeBuffer(int64_t expectedCount, const char16_t* folder) {
   } else {
     GetMemoryStatus(&memory);
   }
+  return memory;
+}
+
+uint64_t CKeySorter::nUsableMemory(const SMemoryStatus& memory) noexcept {
+  return memory.available >= kLargeMemory ? memory.available / 10 * 9
+                                          : memory.available + memory.physicalFree / 10 * 8;
+}
+
+void CKeySorter::SizeBuffer(int64_t expectedCount, const char16_t* folder) {
+  const uint64_t expected = uint64_t(expectedCount);
+  const uint64_t needed = expected * m_entrySize;
+  const SMemoryStatus memory = MemoryFigures();
   uint64_t entries = expected;
   if (needed > memory.available) {
     ChooseFolder(folder, needed);
-    const uint64_t usable = memory.available >= kLargeMemory ? memory.available / 10 * 9
-                                                              : memory.available + memory.physicalFree / 10 * 8;
-    entries = usable / m_entrySize;
+    entries = nUsableMemory(memory) / m_entrySize;
   }
   if (entries < kSmallestRun) entries = kSmallestRun;
   if (entries > UINT32_MAX) entries = UINT32_MAX / m_entrySize;
@@ -97,7 +110,7 @@ void CKeySorter::SizeBuffer(int64_t expectedCount, const char16_t* folder) {
     FreeBuffer();
     RaiseNoBuffer();
   }
-  m_entriesPerRun = uint32_t(entries);
+  m_entriesPerRun = m_capacity = uint32_t(entries);
   m_bufferSize = entries * m_entrySize;
   if (expected > entries) {
     const uint64_t runs = (expected + entries - 1) / entries;
@@ -108,6 +121,43 @@ void CKeySorter::SizeBuffer(int64_t expectedCount, const char16_t* folder) {
   }
 }
 
+void CKeySorter::PlanUnknownCount() {
+  uint64_t entries = std::min(nUsableMemory(MemoryFigures()), kLargestBuffer) / m_entrySize;
+  entries = std::clamp<uint64_t>(entries, kSmallestRun, UINT32_MAX);
+  m_entriesPerRun = uint32_t(entries);
+  for (uint64_t first = std::min<uint64_t>(entries, kFirstGrowingRun);; first = first * 8 / 10) {
+    m_buffer.reset(new (std::nothrow) uint8_t[size_t(first * m_entrySize)]);
+    m_capacity = uint32_t(first);
+    if (m_buffer) break;
+    if (first <= kSmallestRun) RaiseNoBuffer();
+  }
+  m_bufferSize = uint64_t(m_capacity) * m_entrySize;
+}
+
+bool CKeySorter::bGrowRun(SRun& run) {
+  if (m_capacity >= m_entriesPerRun) return false;
+  const uint64_t grown = std::min<uint64_t>(uint64_t(m_capacity) * 2, m_entriesPerRun);
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size_t(grown * m_entrySize)]);
+  if (!buffer) {
+    m_entriesPerRun = m_capacity;  // the runs stay at the size memory gave
+    return false;
+  }
+  std::memcpy(buffer.get(), m_buffer.get(), size_t(run.held) * m_entrySize);
+  m_buffer = std::move(buffer);
+  m_capacity = uint32_t(grown);
+  m_bufferSize = grown * m_entrySize;
+  run.entries = m_buffer.get();
+  return true;
+}
+
+void CKeySorter::ReserveMergeRoom() {
+  if (m_runs.size() <= m_capacity) return;
+  m_buffer.reset(new (std::nothrow) uint8_t[m_runs.size() * m_entrySize]);
+  if (!m_buffer) RaiseNoBuffer();
+  m_capacity = uint32_t(m_runs.size());
+  m_bufferSize = uint64_t(m_capacity) * m_entrySize;
+}
+
 void CKeySorter::FreeBuffer() noexcept {
   m_buffer.reset();
   m_bufferSize = 0;
@@ -115,7 +165,7 @@ void CKeySorter::FreeBuffer() noexcept {
 
 uint8_t* CKeySorter::pNextSlot() {
   SRun* run = &m_runs.back();
-  if (run->held == m_entriesPerRun) {
+  if (run->held == m_capacity && !bGrowRun(*run)) {
     SortRun(*run);
     WriteRun(*run);
     StartRun();
@@ -125,8 +175,8 @@ uint8_t* CKeySorter::pNextSlot() {
 }
 
 int CKeySorter::Compare(const uint8_t* a, const uint8_t* b) const noexcept {
-  if (m_compare) return m_compare(a, b, m_entrySize - m_numberSize);
-  return std::memcmp(a, b, m_entrySize);
+  if (m_compare) return m_compare(a, b, m_keyLength);
+  return std::memcmp(a, b, m_keyLength + m_numberSize);
 }
 
 void CKeySorter::SortRun(SRun& run) {
@@ -170,6 +220,8 @@ void CKeySorter::SortRun(SRun& run) {
 }
 
 void CKeySorter::WriteRun(SRun& run) {
+  // An entry count beyond the plan spills too.
+  ChooseFolder(m_folderGiven.c_str(), uint64_t(run.held) * m_entrySize);
   CXError error;
   if (!bCreateTempFileName(&run.path, m_folder.c_str(), kRunPrefix, &error))
     throw _CXErrorModule7(u"##InternalError##", kErrRunFile);
@@ -190,7 +242,8 @@ void CKeySorter::Finish() {
   SortRun(last);
   if (m_runs.size() == 1) return;
   WriteRun(last);
-  const uint64_t perRun = m_entriesPerRun / m_runs.size();
+  ReserveMergeRoom();
+  const uint64_t perRun = m_capacity / m_runs.size();
   m_chunkSize = m_entrySize * std::max<uint64_t>(perRun, 1);
   for (size_t i = 0; i < m_runs.size(); ++i) m_runs[i].entries = m_buffer.get() + i * m_chunkSize;
 }
@@ -216,7 +269,7 @@ void CKeySorter::CloseRun(SRun& run) noexcept {
   platform::DeleteFile(run.path);
 }
 
-bool CKeySorter::bNextSorted(const uint8_t** key, int64_t* recordNumber) {
+bool CKeySorter::bNextSorted(const uint8_t** key, int64_t* recordNumber, const uint8_t** extra) {
   SRun* best = nullptr;
   for (SRun& run : m_runs) {
     if (run.consumed == run.held && !bRefill(run)) continue;
@@ -230,5 +283,6 @@ bool CKeySorter::bNextSorted(const uint8_t** key, int64_t* recordNumber) {
   uint64_t number = 0;
   for (uint32_t i = m_numberSize; i-- > 0;) number = number << 8 | entry[m_keyLength + i];
   *recordNumber = int64_t(number);
+  if (extra) *extra = entry + m_keyLength + m_numberSize;
   return true;
 }

@@ -1,13 +1,12 @@
 #include "database/localfile/fulltext/FullTextIndex.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <tuple>
 #include <cstring>
 
 #include "common/text/Utf8.h"
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -16,6 +15,9 @@
 #include "database/localfile/fulltext/HtmlWordReader.h"
 
 namespace {
+
+constexpr uint32_t kModuleFullTextSort = 23;
+constexpr uint32_t kLocationRuns = 1;
 
 using Words = std::vector<const CFullTextWordSet::Entry*>;
 
@@ -182,18 +184,35 @@ void CFullTextIndex::ModifyRecordWords(int64_t recordNumber, const std::vector<T
   }
 }
 
-// The tree's order: the key bytes, then the stored bytes of the record
-// number (little-endian).
-void CFullTextSortBuffer::Sort() {
-  const auto stored = [](int64_t recordNumber) {
-    std::array<uint8_t, CKeyPage::kValueWidth> bytes;
-    Store32(bytes.data(), uint32_t(recordNumber));
-    return bytes;
-  };
-  std::sort(m_entries.begin(), m_entries.end(), [&](const Entry& a, const Entry& b) {
-    return std::make_tuple(a.key, stored(a.recordNumber)) < std::make_tuple(b.key, stored(b.recordNumber));
-  });
-  m_next = 0;
+// The sorter compares plain bytes: the key, then the record number as the
+// tree stores it (little-endian); the weight follows as extra bytes.
+CFullTextSortBuffer::CFullTextSortBuffer(uint64_t memory, const char16_t* folder)
+    : CKeySorter(kWordKeyLength, false, nullptr, CKeyPage::kExtraWidth) {
+  SetMemoryFigures(memory, 0);
+  Start(kUnknownCount, folder);
+}
+
+template <class Step>
+void CFullTextSortBuffer::RunStep(Step&& step) {
+  try {
+    step();
+  } catch (const _CXErrorModule7& raised) {
+    const uint32_t code = uint32_t(raised.Error().nCode);
+    if (code == kErrNoTempFolder || code == kErrRunFile) ThrowInternalError(kModuleFullTextSort, kLocationRuns, code);
+    throw;
+  }
+}
+
+void CFullTextSortBuffer::FinishEntries() {
+  RunStep([&] { Finish(); });
+}
+
+void CFullTextSortBuffer::Append(const WordKey& key, int64_t recordNumber, double weight) {
+  uint8_t* slot = nullptr;
+  RunStep([&] { slot = pNextSlot(); });
+  std::memcpy(slot, key.data(), kWordKeyLength);
+  Store32(slot + kWordKeyLength, uint32_t(recordNumber));
+  std::memcpy(slot + kWordKeyLength + CKeyPage::kValueWidth, &weight, CKeyPage::kExtraWidth);
 }
 
 void CFullTextIndex::FeedSortBuffer(CFullTextSortBuffer& buffer, int64_t recordNumber,
@@ -202,22 +221,20 @@ void CFullTextIndex::FeedSortBuffer(CFullTextSortBuffer& buffer, int64_t recordN
   CReaderUse use(*m_reader);
   CFullTextWordSet set = Collect(spans);
   set.ComputeWeights();
-  for (const auto& entry : set.Entries()) buffer.Append({entry.key, recordNumber, entry.weight});
+  for (const auto& entry : set.Entries()) buffer.Append(entry.key, recordNumber, entry.weight);
 }
 
 bool CFullTextIndex::bReadSortEntry(CFullTextSortBuffer& buffer, const uint8_t** key, int64_t* recordNumber,
                                     double* weight) {
-  const CFullTextSortBuffer::Entry* entry = buffer.pNext();
-  if (!entry) return false;
-  *key = entry->key.data();
-  *recordNumber = entry->recordNumber;
-  *weight = entry->weight;
+  const uint8_t* extra = nullptr;
+  if (!buffer.bNextSorted(key, recordNumber, &extra)) return false;
+  std::memcpy(weight, extra, sizeof *weight);
   return true;
 }
 
 int64_t CFullTextIndex::llBuildFromSortBuffer(CIndexFile& file, CFullTextSortBuffer& buffer,
                                               uint32_t dataWriteCounter) {
-  buffer.Sort();
+  buffer.FinishEntries();
   auto loader = BeginBulkBuild(*this, file, uint16_t(kWordKeyLength), false, false, 100);
   const uint8_t* key = nullptr;
   int64_t recordNumber = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/localfile/IndexTree.h"
+#include "database/records/KeySorter.h"
 #include "database/localfile/fulltext/FullTextWords.h"
 
 class CFileDescription;
@@ -22,22 +23,23 @@ using CScoreMap = std::unordered_map<int64_t, double>;
 // One record's words with the positions the reader delivered them at.
 using CFullTextWordPositions = std::unordered_map<std::string, std::vector<uint32_t>>;
 
-// The entries of a bulk build, loaded in key order afterwards.
-class CFullTextSortBuffer {
+// The entries of a bulk build (word key, record number, weight), in the
+// tree's order once finished: by key, then the stored record number. Past
+// its memory they go in sorted runs to temporary files.
+class CFullTextSortBuffer : public CKeySorter {
  public:
-  struct Entry {
-    WordKey key;
-    int64_t recordNumber;
-    double weight;
-  };
-  void Append(const Entry& entry) { m_entries.push_back(entry); }
-  // By key, then record number; reading restarts at the first entry.
-  void Sort();
-  const Entry* pNext() noexcept { return m_next < m_entries.size() ? &m_entries[m_next++] : nullptr; }
+  // Memory 0: the machine's free memory; no folder: the temporary folder.
+  explicit CFullTextSortBuffer(uint64_t memory = 0, const char16_t* folder = nullptr);
+  void Append(const WordKey& key, int64_t recordNumber, double weight);
+  // The last run sorted (and written out when others were); the entries
+  // can then be read in order.
+  void FinishEntries();
 
  private:
-  std::vector<Entry> m_entries;
-  size_t m_next = 0;
+  // A failure of the runs' temporary files raised as this buffer's own
+  // internal error.
+  template <class Step>
+  void RunStep(Step&& step);
 };
 
 class CFullTextIndex : public CIndexTree {
@@ -62,8 +64,8 @@ class CFullTextIndex : public CIndexTree {
   void FeedSortBuffer(CFullTextSortBuffer& buffer, int64_t recordNumber, const std::vector<TextSpan>& spans);
   // The next entry of the sorted buffer; false at the end.
   static bool bReadSortEntry(CFullTextSortBuffer& buffer, const uint8_t** key, int64_t* recordNumber, double* weight);
-  // A new tree at the end of the file made from the sorted buffer; its
-  // header position.
+  // A new tree at the end of the file made from the buffer, which it
+  // finishes; its header position.
   int64_t llBuildFromSortBuffer(CIndexFile& file, CFullTextSortBuffer& buffer, uint32_t dataWriteCounter);
   // The distinct words of the spans, in first-seen order.
   void ListRecordWords(const std::vector<TextSpan>& spans, std::vector<std::u16string>& words);

@@ -74,8 +74,9 @@ bool CTextWordReader::NextWord(WordText& word, uint32_t* position) {
 
 bool CPlainTextWordReader::NextRawWord(WordText& word) {
   word = WordText{};
-  while (m_cursor < m_end && !bIsWordByte(uint8_t(*m_cursor))) ++m_cursor;
-  if (m_cursor >= m_end) return false;
+  // A zero byte ends the text.
+  while (m_cursor < m_end && *m_cursor != '\0' && !bIsWordByte(uint8_t(*m_cursor))) ++m_cursor;
+  if (m_cursor >= m_end || *m_cursor == '\0') return false;
   const char* start = m_cursor;
   while (m_cursor < m_end && bIsWordByte(uint8_t(*m_cursor))) {
     uint32_t step = nUtf8SequenceLength(uint8_t(*m_cursor));

@@ -192,12 +192,12 @@ class CTestTable final : public IProviderTable {
     *count = int64_t(rows.size());
     return Note(c, "bCount", mask, options);
   }
-  bool bGetPosition(CProviderCall* c, const char16_t*, int32_t* perMille, uint32_t mode, uint32_t) override {
+  bool bGetPosition(CProviderCall* c, const char16_t*, int32_t* perMille, uint32_t mode, uint32_t options) override {
     *perMille = 500;
-    return Note(c, "bGetPosition", mode);
+    return Note(c, "bGetPosition", mode, options);
   }
-  bool bSetPosition(CProviderCall* c, const char16_t*, int32_t perMille, uint32_t mode, uint32_t) override {
-    return Note(c, "bSetPosition", perMille, mode);
+  bool bSetPosition(CProviderCall* c, const char16_t*, int32_t perMille, uint32_t mode, uint32_t options) override {
+    return Note(c, "bSetPosition", perMille, mode, options);
   }
   bool bGetRecord(CProviderCall*, IProviderRecord** record) override {
     if (current >= 1 && current <= int64_t(rows.size())) {
@@ -495,6 +495,8 @@ TEST_F(ProviderFiles, TheRecordOperationsOfAContextBecomeCallsOnTheProvidersTabl
       {"first", [&] { return context_->ReadFirst(u"Customer", u"", 0); }, "bIsFilterActive | bReadByKey 0"},
       {"next", [&] { return context_->ReadNext(u"Customer", u"", 0); }, "bIsFilterActive | bReadByKey 2"},
       {"cross out", [&] { return context_->CrossRecord(u"Customer", 1, 0); }, "bRead 1 | bCrossOut 1 0"},
+      {"cross out with a lock", [&] { return context_->CrossRecord(u"Customer", 2, 0x10); },
+       "bRead 2 | bCrossOut 2 2"},
       {"delete", [&] { return context_->DeleteRecord(u"Customer", 2); }, "bRead 2 | bDelete 2 0"},
       {"free crossed", [&] { return context_->FreeCrossed(u"Customer"); }, "bFreeRecords"},
       {"lock file", [&] { return context_->LockFile(u"Customer", 0); }, "bLockFile 0"},
@@ -679,6 +681,50 @@ TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
     EXPECT_NE(calls.find(c.calls), std::string::npos) << calls;
   }
   EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
+}
+
+TEST_F(ProviderFiles, NullMarksTravelOnlyForAFileThatManagesNulls) {
+  ASSERT_TRUE(bSetQuantity(1)) << nError();
+  CFileDescription& description =
+      *const_cast<CFileDescription*>(context_->Core().pFindOpenDataSource(u"Customer")->pGetDescription());
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed);
+    description.SetOptions(managed ? kOptionNullsManaged : 0);
+    Table().rows = {{10, 0}};
+    // The provider's image says the quantity has no value.
+    Table().image.bits = 0x00;
+    ASSERT_TRUE(context_->ReadFirst(u"Customer", u"Quantity", 0)) << nError();
+    ASSERT_TRUE(context_->ModifyRecord(u"Customer", 1, 0)) << nError();
+    EXPECT_EQ(Table().image.bits, managed ? 0x00 : 0xFF) << "the bitmap the modify stored";
+  }
+}
+
+TEST_F(ProviderFiles, APerMillePositionTellsTheProviderItsPrecision) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0, 0}, {20, 0, 0}};
+  Table().current = 1;
+  Table().out = false;
+  CFileDataSource& source = *static_cast<CFileDataSource*>(context_->Core().pFindOpenDataSource(u"Customer"));
+  const struct {
+    uint32_t precision;
+    uint64_t options;
+    const char* get;
+    const char* set;
+  } rows[] = {
+      {1040, 0, "bGetPosition 0 0", "bSetPosition 250 0 0"},
+      {1041, 8, "bGetPosition 1 0", "bSetPosition 250 1 1"},
+      {1042, 0x80000000u, "bGetPosition 2 0", "bSetPosition 250 2 16384"},
+      {5, 0x80000008u, "bGetPosition 1 0", "bSetPosition 250 1 16385"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.precision);
+    ASSERT_TRUE(source.bSetPosition(u"Quantity", 250, row.precision, row.options));
+    std::string calls = Calls();
+    EXPECT_NE(calls.find(row.set), std::string::npos) << calls;
+    EXPECT_EQ(source.nGetCurrentPosition(u"Quantity", row.precision), 500);
+    calls = Calls();
+    EXPECT_NE(calls.find(row.get), std::string::npos) << calls;
+  }
 }
 
 TEST_F(ProviderFiles, OperationsOfANewerTableLevelAreSkippedOnAnOlderOne) {

@@ -141,7 +141,7 @@ TEST_F(LocalFileBrowseTest, ARecordOrderWalkPassesOverRecordsThatAreNotActive) {
   Add({1, 2, 3, 4, 5});
   for (const int64_t number : {int64_t(2), int64_t(5)}) {
     CRecordBuffer* record = file_->ReadRecord(number, nullptr);
-    number == 2 ? file_->DeleteRecord(*record) : file_->CrossRecord(*record);
+    number == 2 ? file_->DeleteRecord(*record) : file_->CrossRecord(*record, 0);
     record->Release();
   }
   const struct {

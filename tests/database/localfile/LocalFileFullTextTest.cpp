@@ -206,7 +206,7 @@ TEST_F(LocalFileFullTextTest, ARecordWithoutTextIsWrittenAndDeletedWithoutWords)
 TEST_F(LocalFileFullTextTest, ACrossedOutRecordLosesItsWordsUntilItIsRestored) {
   const int64_t a = Add(1, "Apples", u"red apples");
   SRecordUse use{file_->ReadRecord(a, nullptr)};
-  file_->CrossRecord(*use.record);
+  file_->CrossRecord(*use.record, 0);
   EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
   file_->RestoreRecord(*use.record);
   EXPECT_EQ(Found(u"apples"), std::set<int64_t>{a});

@@ -287,10 +287,10 @@ TEST_F(LocalFileMemoTest, MemosFollowTheirRecordsThroughWritesAndDeletes) {
   const int64_t crossed = Address(1, kText);
   {
     SRecordUse use{file_->ReadRecord(1, nullptr)};
-    file_->CrossRecord(*use.record);
+    file_->CrossRecord(*use.record, 0);
     file_->RestoreRecord(*use.record);
     EXPECT_EQ(Memo(1, kText), "short");
-    file_->CrossRecord(*use.record);
+    file_->CrossRecord(*use.record, 0);
   }
   file_->FreeCrossedRecords();
   EXPECT_EQ(FreeHead(7), crossed);

@@ -97,9 +97,11 @@ class LocalFileTest : public DeviceRootTest {
     record->Release();
     return {count, id};
   }
-  void Apply(CPhysicalFile& file, int64_t number, void (CPhysicalFile::*operation)(CRecordBuffer&)) {
+  // A record operation on record number; its options, if it takes any, 0.
+  template <class... Options>
+  void Apply(CPhysicalFile& file, int64_t number, void (CPhysicalFile::*operation)(CRecordBuffer&, Options...)) {
     CRecordBuffer* record = file.ReadRecord(number, nullptr);
-    (file.*operation)(*record);
+    (file.*operation)(*record, Options{}...);
     record->Release();
   }
 

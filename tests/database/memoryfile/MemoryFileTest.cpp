@@ -135,7 +135,7 @@ TEST_F(MemoryFileTest, RecordsAreAddedWrittenDeletedAndCrossedWithTheirCounts) {
   EXPECT_EQ(nIdOf(2), 22);
 
   CRecordBuffer* second = file_->ReadRecord(2, nullptr);
-  file_->CrossRecord(*second);
+  file_->CrossRecord(*second, 0);
   EXPECT_TRUE(second->bIsFlag40());
   second->Release();
   CRecordBuffer* third = file_->ReadRecord(3, nullptr);
@@ -181,7 +181,7 @@ TEST_F(MemoryFileTest, CrossedRecordsFreedThenPurgedLetTheLastRecordsMoveIn) {
   for (int32_t id = 1; id <= 5; ++id) Add(id, id);
   for (int64_t n : {1, 2}) {
     CRecordBuffer* record = file_->ReadRecord(n, nullptr);
-    file_->CrossRecord(*record);
+    file_->CrossRecord(*record, 0);
     record->Release();
   }
   file_->FreeCrossedRecords();
@@ -199,7 +199,7 @@ TEST_F(MemoryFileTest, AnIndexHoldsTheActiveRecordsInKeyOrderAndFollowsTheWrites
   Add(2, 10);
   Add(3, 20);
   CRecordBuffer* third = file_->ReadRecord(3, nullptr);
-  file_->CrossRecord(*third);
+  file_->CrossRecord(*third, 0);
   third->Release();
   EXPECT_EQ(file_->pFindMemoryIndex(Item(1)), nullptr) << "built on first use";
   EXPECT_EQ(IdsInOrder(1), (std::vector<int32_t>{2, 1}));
@@ -273,17 +273,17 @@ TEST_F(MemoryFileTest, PositionsArePerMilleOfTheRecordsOrOfTheIndex) {
   Add(2, 10);
   Add(3, 20);
   SKeyBrowse browse;
-  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 1), 334);
-  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 3), 1000);
+  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 1, 1041), 334);
+  EXPECT_EQ(file_->nGetCurrentPosition(-1, browse, 3, 1041), 1000);
   file_->ReadInOrder(1, browse, kStepFirst);
-  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0), 334);
+  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0, 1041), 334);
   file_->ReadInOrder(1, browse, kStepLast);
-  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0), 1000);
-  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1)), 2);
-  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1000)), 1);
-  EXPECT_EQ(file_->SetPosition(-1, browse, 500), 1);
-  EXPECT_EQ(file_->SetPosition(-1, browse, 1000), 3);
-  EXPECT_THROW(file_->SetPosition(-1, browse, 100), CXException_EOF) << "(3 × 100) / 1000 is 0";
+  EXPECT_EQ(file_->nGetCurrentPosition(1, browse, 0, 1041), 1000);
+  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1, 1041, 0)), 2);
+  EXPECT_EQ(nIdOf(file_->SetPosition(1, browse, 1000, 1041, 0)), 1);
+  EXPECT_EQ(file_->SetPosition(-1, browse, 500, 1041, 0), 1);
+  EXPECT_EQ(file_->SetPosition(-1, browse, 1000, 1041, 0), 3);
+  EXPECT_THROW(file_->SetPosition(-1, browse, 100, 1041, 0), CXException_EOF) << "(3 × 100) / 1000 is 0";
 }
 
 // The memos of the records copied into a memory file come from their own

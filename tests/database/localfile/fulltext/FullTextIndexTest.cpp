@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
@@ -164,33 +167,65 @@ TEST_F(FullTextIndexTest, ManyRecordsSplitPagesAndAllComeBack) {
   index_->CheckIntegrity();
 }
 
-TEST_F(FullTextIndexTest, BulkBuildGivesWhatAddingGives) {
+TEST_F(FullTextIndexTest, BulkBuildGivesWhatAddingGivesInMemoryOrSpilled) {
   const auto text = [](int64_t record) {
     return u"bulk word" + std::u16string(1, char16_t(u'a' + record % 7)) + (record % 3 ? u" bulk" : u"");
   };
+  const std::vector<std::string> words = {"bulk", "worda", "wordc", "wordg"};
+  const auto scanAll = [&] {
+    std::map<std::string, CScoreMap> scans;
+    for (const std::string& word : words) scans[word] = Scan(word, 300);
+    return scans;
+  };
   MakeIndex();
   for (int64_t record = 1; record <= 300; ++record) Add(record, text(record));
-  const CScoreMap added = Scan("bulk", 300), addedWorda = Scan("worda", 300);
-  index_.reset();
-  file_index_.Close();
-  // The same file object is made again: its pages in the cache are gone.
-  cache_.DropFilePages(&file_index_);
-
-  DescribeIndex();
-  CFullTextSortBuffer buffer;
-  for (int64_t record = 300; record >= 1; --record) index_->FeedSortBuffer(buffer, record, Spans(text(record)));
-  file_index_.CreateIndexFile(kPath, *file_, *data_);
-  file_index_.SetKeyRoot(0, index_->llBuildFromSortBuffer(file_index_, buffer, 0));
-  file_index_.EndBuild();
-  EXPECT_EQ(Scan("bulk", 300), added);
-  EXPECT_EQ(Scan("worda", 300), addedWorda);
-  {
+  const std::map<std::string, CScoreMap> added = scanAll();
+  const auto temporaryFiles = [&] {
+    const std::string temp = root_ + "/Temp";
+    return std::filesystem::exists(temp) ? std::distance(std::filesystem::directory_iterator(temp), {}) : 0;
+  };
+  // 600 entries of 36 bytes: in memory, then in runs of 50 entries.
+  const struct {
+    uint64_t memory;
+    uint32_t runs;
+  } builds[] = {{0, 1}, {50 * 36, 12}};
+  for (const auto& build : builds) {
+    SCOPED_TRACE(build.memory);
+    index_.reset();
+    file_index_.Close();
+    // The same file object is made again: its pages in the cache are gone.
+    cache_.DropFilePages(&file_index_);
+    DescribeIndex();
+    CFullTextSortBuffer buffer(build.memory);
+    for (int64_t record = 300; record >= 1; --record) index_->FeedSortBuffer(buffer, record, Spans(text(record)));
+    file_index_.CreateIndexFile(kPath, *file_, *data_);
+    file_index_.SetKeyRoot(0, index_->llBuildFromSortBuffer(file_index_, buffer, 0));
+    file_index_.EndBuild();
+    EXPECT_EQ(buffer.nRunCount(), build.runs);
+    EXPECT_EQ(temporaryFiles(), 0) << "every run's file is removed";
+    EXPECT_EQ(scanAll(), added);
     CIndexReading reading(file_index_);
     index_->CheckIntegrity();
   }
   // The built tree takes further changes.
   Modify([&] { index_->DeleteRecordWords(7, Spans(text(7))); });
   EXPECT_EQ(Scan("bulk", 300).size(), 299u);
+}
+
+TEST_F(FullTextIndexTest, ABuildWhoseRunsCannotBeWrittenFailsAsTheSortBuffers) {
+  // A file where the temporary folder should be: no run file can be made.
+  { std::ofstream(root_ + "/Temp") << "x"; }
+  DescribeIndex();
+  CFullTextSortBuffer buffer(4 * 36);
+  try {
+    for (int64_t record = 1; record <= 10; ++record) index_->FeedSortBuffer(buffer, record, Spans(u"one two"));
+    FAIL() << "no error";
+  } catch (const _CXErrorModule7& raised) {
+    EXPECT_EQ(uint32_t(raised.Error().nCode), kErrRunFile);
+    ASSERT_NE(raised.Error().pszDebug, nullptr);
+    EXPECT_NE(std::u16string(raised.Error().pszDebug).find(u"IEKVND=23."), std::u16string::npos)
+        << "module 23, the full-text sort buffer";
+  }
 }
 
 TEST_F(FullTextIndexTest, DeletingWordsNeverWrittenChangesNothing) {

@@ -98,6 +98,20 @@ TEST(WordReader, EightBitTextIsConvertedFromItsCharacterSet) {
   reader.Release();
 }
 
+TEST(WordReader, AZeroByteEndsThePlainText) {
+  // A UTF-8 text is read where it lies: what follows its terminator is
+  // not its text.
+  CPlainTextWordReader reader(1);
+  for (const std::string& text : {std::string("one two\0stale", 13), std::string(" one  two \0 stale", 17)}) {
+    reader.SetText(text.data(), uint32_t(text.size()), false, 65001);
+    std::vector<std::string> words;
+    WordText word;
+    while (reader.NextWord(word, nullptr)) words.emplace_back(word.Bytes());
+    EXPECT_EQ(words, (std::vector<std::string>{"one", "two"}));
+    reader.Release();
+  }
+}
+
 TEST(WordReader, RefusesLevelTwoAndAbove) {
   EXPECT_EQ(nRaisedCode([] { CPlainTextWordReader reader(2); }), kErrWordLevel);
   EXPECT_EQ(nRaisedCode([] { CPlainTextWordReader reader(1); }), 0u);
