@@ -114,7 +114,10 @@ TEST_F(TreeCells, TheImageNamesAreTheNodesOwn) {
     uint32_t id;
     const char16_t* read;
   } cases[] = {
-      {france.get(), 145, u"NULL"}, {france.get(), 146, u"ouvert.png"}, {paris.get(), 145, u""}, {outside.get(), 145, u""},
+      {france.get(), 145, u"NULL"},
+      {france.get(), 146, u"ouvert.png"},
+      {paris.get(), 145, u""},
+      {outside.get(), 145, u""},
   };
   for (const auto& c : cases) EXPECT_EQ(CTableColumn::TextOf(Read(c.cell, c.id)), c.read) << c.id;
   EXPECT_EQ(view->NodeImageName(1), u"ouvert.png") << "France is expanded and has a child";
