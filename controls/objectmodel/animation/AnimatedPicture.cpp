@@ -4,6 +4,7 @@
 
 #include "common/animation/FrameStepping.h"
 #include "common/binarystream/BinaryStream.h"
+#include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/animation/AnimationNames.h"
@@ -157,6 +158,11 @@ bool CAnimatedPicture::bAdvance() noexcept {
   current_ = walk.current;
   step_ = walk.step;
   return advanced;
+}
+
+bool CAnimatedPicture::bIsAnimated(CImageInterface* image, ui::Hwnd window, uint32_t timerId) const noexcept {
+  if (image && image->bAnimates() && image->nAnimationStart(window, timerId) != 0) return true;
+  return bIsAnimated();
 }
 
 bool CAnimatedPicture::bIsFinished() const noexcept {

@@ -12,6 +12,7 @@
 #include "platform/ui/Types.h"
 
 class CBinaryStream;
+class CImageInterface;
 class CTypedValue;
 
 // A picture the animation selects its images in: a grid of source images
@@ -76,6 +77,9 @@ class CAnimatedPicture {
   bool bIsFinished() const noexcept;
   // Whether the picture animates: two images or more.
   bool bIsAnimated() const noexcept { return imageCount_ >= 2; }
+  // An image that animates itself (the frames of its file) is started on
+  // the window's timer and the answer is true; else as above.
+  bool bIsAnimated(CImageInterface* image, platform::ui::Hwnd window, uint32_t timerId) const noexcept;
 
   virtual int32_t nKind() const noexcept { return kBaseKind; }
   // The saved description, and the same as bytes.

@@ -1,11 +1,13 @@
-// The image field's animation: the strip of images it plays from its
-// settings' grid, started when an image and a window are there, and moved
-// on by the ticks of the field's timer.
+// The image field's animation: the frames of an image that animates
+// itself, else the strip of images it plays from its settings' grid,
+// started when an image and a window are there, and moved on by the ticks
+// of the field's timer.
 #include <new>
 
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/standard/image/ImageField.h"
+#include "controls/standard/image/ImageObjects.h"
 
 namespace {
 
@@ -37,13 +39,14 @@ void CImageField::StartAnimation() noexcept {
   StopAnimation();
   CImageStripAnimation* strip = pStrip();
   if (strip && strip->nImageCount() <= 1) strip->SetGrid(settings.nCells1, settings.nCells2);
-  if (!animation_->bIsAnimated()) return;
+  if (!animation_->bIsAnimated(image_, hWnd(), kAnimationTimer) || bImageAnimates(image_)) return;
   if (strip) strip->DrawCurrent(this);
   ComputeShownRect();
   animation_->bStart(hWnd(), kAnimationTimer, 0);
 }
 
 void CImageField::StopAnimation() noexcept {
+  StopImageFrames(image_);
   if (animation_ && animation_->bRunning()) animation_->Stop();
 }
 
@@ -67,6 +70,10 @@ bool CImageField::bSetAnimationSetting(int32_t index, const CTypedValue& value) 
 }
 
 bool CImageField::bOnAnimationTimer(uint32_t timerId) noexcept {
+  if (bImageFramesTick(image_, timerId)) {
+    Repaint();
+    return true;
+  }
   CImageStripAnimation* strip = pStrip();
   if (!strip || !strip->bRunning() || timerId != strip->nTimerId()) return false;
   if (strip->AdvanceAndDraw(0, true, this)) {

@@ -109,8 +109,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
 
   // The animation of the picture: an image strip for kind 1 (none for
   // kind 0; other kinds keep the object in use). While animation is on and
-  // the field has an image and a window, the strip plays the settings'
-  // grid of images, one a tick of the field's timer.
+  // the field has an image and a window, an image that animates itself
+  // plays its frames, else the strip plays the settings' grid of images,
+  // one a tick of the field's timer.
   static constexpr uint32_t kAnimationTimer = 1;
   void BuildAnimation() noexcept;
   void StartAnimation() noexcept;

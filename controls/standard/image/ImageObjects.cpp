@@ -28,6 +28,16 @@ void SelectImageFrame(CImageInterface* image, int32_t index) noexcept {
   if (image) image->SelectImage(index);
 }
 
+bool bImageAnimates(CImageInterface* image) noexcept { return image && image->bAnimates(); }
+
+bool bImageFramesTick(CImageInterface* image, uint32_t timerId) noexcept {
+  return image && image->nAnimationTick(timerId) != 0;
+}
+
+void StopImageFrames(CImageInterface* image) noexcept {
+  if (image) image->AnimationStop();
+}
+
 void ChooseIconSize(CImageInterface* image, int32_t width, int32_t height) noexcept {
   constexpr int32_t kIconKind = 9;
   if (!image || image->nKind() != kIconKind) return;

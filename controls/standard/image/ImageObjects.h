@@ -16,6 +16,12 @@ int32_t nImageFrameCount(CImageInterface* image) noexcept;
 // 0-based.
 int32_t nSelectedImageFrame(CImageInterface* image) noexcept;
 void SelectImageFrame(CImageInterface* image, int32_t index) noexcept;
+// The frames of an image that animates itself, played on a window timer:
+// whether it does, a tick (false when the timer is not the image's) and
+// the stop, which rewinds it.
+bool bImageAnimates(CImageInterface* image) noexcept;
+bool bImageFramesTick(CImageInterface* image, uint32_t timerId) noexcept;
+void StopImageFrames(CImageInterface* image) noexcept;
 // A multi-size icon selects the largest of its sizes that fits within
 // width x height, else its smallest size; other images change nothing.
 void ChooseIconSize(CImageInterface* image, int32_t width, int32_t height) noexcept;

@@ -160,11 +160,17 @@ int32_t CIndexedObject54::nGetStateDirect() noexcept {
   return n;
 }
 
-int32_t CIndexedObject54::nGetXDirect() noexcept {
+platform::ui::Rect CIndexedObject54::CellRect() noexcept {
   const int32_t row = nReadRow();
-  if (row < 0 || !pColumn()) return 0;
-  return table_->GetCellRect(row, table_->nFindInColumnOrder(column_)).left;
+  if (row < 0 || !pColumn()) return {};
+  return table_->GetCellRect(row, table_->nFindInColumnOrder(column_));
 }
+
+int32_t CIndexedObject54::nGetXDirect() noexcept { return CellRect().left; }
+
+int32_t CIndexedObject54::nGetYDirect() noexcept { return CellRect().top; }
+
+int32_t CIndexedObject54::nGetHeightDirect() noexcept { return CellRect().Height(); }
 
 int32_t CIndexedObject54::nGetWidthDirect() noexcept {
   CTableColumn* column = pColumn();

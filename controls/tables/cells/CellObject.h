@@ -9,6 +9,7 @@
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "platform/ui/Types.h"
 
 class CTable;
 class CTableColumn;
@@ -57,10 +58,12 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   void* pGetFont() noexcept override;
   void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
 
-  // Direct reads: the state, the left edge of the cell in the table, the
-  // column's width and its visibility.
+  // Direct reads: the state, the left and top edges and the height of the
+  // cell in the table, the column's width and its visibility.
   int32_t nGetStateDirect() noexcept override;
   int32_t nGetXDirect() noexcept override;
+  int32_t nGetYDirect() noexcept override;
+  int32_t nGetHeightDirect() noexcept override;
   int32_t nGetWidthDirect() noexcept override;
   int32_t bGetExistsDirect() noexcept override;
 
@@ -122,6 +125,8 @@ class CIndexedObject54 : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetKept(uint32_t property, CTypedValue* out) noexcept;
   void SetColour(uint32_t property, CTypedValue* value) noexcept;
   void GetColour(bool text, CTypedValue* out) noexcept;
+  // The cell's place in the table; empty without a row or a column.
+  platform::ui::Rect CellRect() noexcept;
 
   CTable* table_;
   int32_t row_;

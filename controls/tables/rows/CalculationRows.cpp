@@ -33,15 +33,15 @@ void CTable::RequestColumnCalculation(int32_t column, int32_t row) noexcept {
   RecalculateAll();
 }
 
+bool CTable::bTakesPart(CTableColumn& column, int32_t kind) noexcept {
+  return (column.calculationBits & CalculationBit(kind)) &&
+         (kind == kCountKind || !tabletext::bIsTextType(column.nValueType()));
+}
+
 void CTable::UpdateCalculationFlags() noexcept {
   for (STableCalculationRow& record : calculation) {
-    const uint32_t bit = CalculationBit(record.kind);
     bool active = false;
-    for (int32_t c = 0; c < nColumnCount() && !active; ++c) {
-      CTableColumn* own = pGetColumn(c);
-      active = (own->calculationBits & bit) &&
-               (record.kind == kCountKind || tabletext::bIsNumberType(own->nValueType()));
-    }
+    for (int32_t c = 0; c < nColumnCount() && !active; ++c) active = bTakesPart(*pGetColumn(c), record.kind);
     record.flags = active ? record.flags | kCalculationActive : record.flags & ~kCalculationActive;
   }
 }

@@ -193,8 +193,7 @@ bool CTable::bTotalsRowShown(int32_t operation) noexcept {
   const uint32_t bit = 1u << operation;
   for (int32_t column : displayOrder) {
     CTableColumn* own = pGetColumn(column);
-    if (!own || !own->visible || !(own->calculationBits & ~own->hiddenCalculationBits & bit)) continue;
-    if (operation == kCountKind || tabletext::bIsNumberType(own->nValueType())) return true;
+    if (own && own->visible && !(own->hiddenCalculationBits & bit) && bTakesPart(*own, operation)) return true;
   }
   return false;
 }

@@ -150,6 +150,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Some visible column shows a calculation in the band.
   bool bHasShownColumnCalculation() noexcept;
   void UpdateCalculationFlags() noexcept;
+  // A column takes part in a calculation it asks for: in the count
+  // always, in the sum and the average unless it holds texts.
+  static bool bTakesPart(CTableColumn& column, int32_t kind) noexcept;
   // Every column's calculations computed again, with or without a window.
   void RecalculateAll() noexcept;
   // The calculations of one column (-1: all) computed again and shown;

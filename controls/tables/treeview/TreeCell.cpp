@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/tables/cells/CellAttributes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -44,5 +45,23 @@ ILanguageObject* CTreeCell67::SetProperty147(CTypedValue* value) noexcept {
 ILanguageObject* CTreeCell67::GetProperty147(CTypedValue* out) noexcept {
   const int32_t row = nReadRow();
   out->SetBoolean(row >= 0 && row < pTree()->nGetRowCount() && !pTree()->bIsExpanded(row));
+  return this;
+}
+
+ILanguageObject* CTreeCell67::SetImageName(CTypedValue* value, bool expanded) noexcept {
+  const int32_t row = nWrittenRow();
+  if (row < 0 || row >= pTree()->nGetRowCount()) return this;
+  try {
+    const std::u16string name = CTableColumn::TextOf(*value);
+    pTree()->bSetNodeImages(row, expanded ? nullptr : &name, expanded ? &name : nullptr);
+  } catch (...) {
+  }
+  return this;
+}
+
+ILanguageObject* CTreeCell67::GetImageName(CTypedValue* out, bool expanded) noexcept {
+  const int32_t row = nReadRow();
+  const STreeNodeTexts* node = row >= 0 && row < pTree()->nGetRowCount() ? pTree()->pNodeTexts(row, false) : nullptr;
+  out->SetString(!node ? u"" : expanded ? node->expandedImage.c_str() : node->collapsedImage.c_str());
   return this;
 }

@@ -410,6 +410,14 @@ TEST_F(CellObjects, TheDirectReadsGiveTheStateAndThePlaceOfTheCell) {
   EXPECT_EQ(direct(first.get(), 22), 0);
   EXPECT_EQ(direct(second.get(), 11), table->pGetColumn(1)->nWidth());
   EXPECT_EQ(direct(second.get(), 8) - direct(first.get(), 8), table->pGetColumn(0)->nWidth());
+  // The top edge and the height are the cell's row's.
+  CellPointer below(table->pGetColumn(1)->pCellObject(1));
+  ASSERT_TRUE(below);
+  const ui::Rect band = table->GetTableRowRect(1);
+  EXPECT_EQ(direct(below.get(), 9), band.top);
+  EXPECT_EQ(direct(below.get(), 10), band.Height());
+  EXPECT_EQ(Read(below.get(), 10), band.Height());
+  EXPECT_EQ(direct(below.get(), 9) - direct(second.get(), 9), table->GetTableRowRect(0).Height());
 }
 
 TEST_F(CellObjects, ACellsFontIsItsOwnOnceWrittenElseItsRows) {

@@ -153,6 +153,25 @@ TEST_F(DisplayedRows, ACheckBoxColumnCountsItsTickedCells) {
   EXPECT_EQ(NumberOf(table, 1, CTable::kAverageRow), 0.0);
 }
 
+// Sums and averages take part for every column that does not hold texts:
+// a check box column shows the sum of its ticks, a text column none.
+TEST_F(DisplayedRows, ASumIsShownForAColumnThatHoldsNoTexts) {
+  STableOptions options;
+  options.checkColumn = true;
+  CTable* table = OpenWith(options, {u"Dupont\tParis\t1", u"Martin\tLyon\t0", u"Petit\t\t1"});
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(NumberOf(table, 1, CTable::kSumRow), 0.0);
+  EXPECT_FALSE(table->calculation[0].flags & CTable::kCalculationActive);
+  EXPECT_EQ(NumberOf(table, 2, CTable::kSumRow), 2.0);
+  EXPECT_TRUE(table->calculation[0].flags & CTable::kCalculationActive);
+  CTableColumn* text = table->pGetColumn(1);
+  CTableColumn* ticks = table->pGetColumn(2);
+  text->hiddenCalculationBits = 0;
+  EXPECT_FALSE(table->bTotalsRowShown(0));
+  ticks->hiddenCalculationBits = 0;
+  EXPECT_TRUE(table->bTotalsRowShown(0));
+}
+
 TEST_F(DisplayedRows, AShownCalculationCountsTheBandWithTheRows) {
   CTable* table = OpenTable(3);
   ASSERT_NE(table, nullptr);

@@ -537,6 +537,32 @@ TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTic
   EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "a stopped strip stays";
 }
 
+// An image whose file holds frames of its own plays them, one a tick of
+// the field's timer, while animation is on.
+TEST_F(ImageFieldOnScreen, AnImageWithFramesOfItsOwnPlaysThemAtEachTick) {
+  image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
+  gif.Looping();
+  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
+  images_.WriteBytes("frames.gif", gif.End());
+  ASSERT_TRUE(field_->bSetDisplayMode('E'));
+  field_->bAnimationOn = 1;
+  Name(&CImageField::SetProperty5, u"\\frames.gif");
+  ASSERT_NE(field_->pImage(), nullptr);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "the second frame";
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer + 1, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "another timer moves nothing";
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "the file loops";
+
+  CTypedValue off;
+  off.SetBoolean(0);
+  field_->SetProperty78(&off);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "a stopped image stays";
+}
+
 TEST_F(ImageFieldOnScreen, ASettingOrAKindGivenByTheLanguageRestartsTheAnimation) {
   images_.WriteBmp("halves.bmp", 40, 30, Halves);
   field_->bAnimationOn = 1;

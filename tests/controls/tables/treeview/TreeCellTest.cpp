@@ -94,4 +94,33 @@ TEST_F(TreeCells, TheCollapsedStateFollowsTheNode) {
   EXPECT_EQ(view->bIsExpanded(3), leafExpanded) << "a leaf has nothing to collapse or expand";
 }
 
+// Each node keeps the names of its two images; a node past the rows has
+// none and takes none.
+TEST_F(TreeCells, TheImageNamesAreTheNodesOwn) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  CellPointer france(view->pGetColumn(0)->pCellObject(1));
+  CellPointer paris(view->pGetColumn(0)->pCellObject(2));
+  CellPointer outside(view->pGetColumn(0)->pCellObject(9));
+  ASSERT_TRUE(france && paris && outside);
+  CTypedValue name;
+  name.SetString(u"NULL");
+  Write(france.get(), 145, name);
+  name.SetString(u"ouvert.png");
+  Write(france.get(), 146, name);
+  Write(outside.get(), 145, name);
+  const struct {
+    ILanguageObject* cell;
+    uint32_t id;
+    const char16_t* read;
+  } cases[] = {
+      {france.get(), 145, u"NULL"},
+      {france.get(), 146, u"ouvert.png"},
+      {paris.get(), 145, u""},
+      {outside.get(), 145, u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CTableColumn::TextOf(Read(c.cell, c.id)), c.read) << c.id;
+  EXPECT_EQ(view->NodeImageName(1), u"ouvert.png") << "France is expanded and has a child";
+}
+
 }  // namespace
