@@ -7,7 +7,10 @@
 #include "common/errors/CXError.h"
 #include "common/strings/TextOrEmpty.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/builtins/propertynodes/ItemParts.h"
+#include "vm/builtins/propertynodes/PropertyFamilies.h"
+#include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/slots/SlotValues.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -27,6 +30,19 @@ constexpr uintptr_t kResolveReported = 2;
 template <class T>
 uintptr_t Word(T* p) noexcept {
   return reinterpret_cast<uintptr_t>(p);
+}
+
+// The item's type as code sees it: in the 8-bit string modes (1 and 2)
+// its 8-bit character and texts show as their wide forms.
+uint16_t nDeclaredItemCode(uint32_t nType, CExecContext* pContext) noexcept {
+  const uint32_t* pOptions = pGetOperationOptions(pContext);
+  if (!pOptions || (pOptions[0] != 1 && pOptions[0] != 2)) return uint16_t(nType);
+  switch (nType) {
+    case kTypeChar: return kTypeWideChar;
+    case kTypeOwnAnsiText: return kTypeOwnWideText;
+    case kTypeAnsiString: return kTypeString;
+    default: return uint16_t(nType);
+  }
 }
 
 // The source of an assignment as a typed value.
@@ -142,9 +158,10 @@ bool CItemValueNode::bWriteProperty(const CTypedValue& value, CXError* pError) n
          bTakeContextError(m_pContext, pError);
 }
 
-uint16_t CItemValueNode::nGetTypeCode(CExecContext*) noexcept {
-  if (m_nProperty == kWholeItem) return uint16_t(m_pBinding->pOperations->nValueType(m_pBinding));
+uint16_t CItemValueNode::nGetTypeCode(CExecContext* pContext) noexcept {
+  if (m_nProperty == kWholeItem) return nDeclaredItemCode(m_pBinding->pOperations->nValueType(m_pBinding), pContext);
   if (bIsItemPart(m_nProperty)) return nItemPartCode(m_nProperty);
+  if (const uint16_t nText = nDeclaredTextCode(kFamilyDatabase, m_nProperty)) return nText;
   CTypedValue value;
   CXError error;
   return bReadProperty(&value, &error) ? value.nLowType() : 0;

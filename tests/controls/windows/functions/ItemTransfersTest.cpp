@@ -69,23 +69,19 @@ class ItemTransfers : public WindowOpening {
     WindowOpening::TearDown();
     file_.Stop();
   }
-  static Bytes EditEntry(const std::u16string& name) {
+  // A field of the kind with its kind's own part.
+  static Bytes Entry(uint32_t kind, const std::u16string& name, Bytes kindPart) {
     fixture::FieldRecordSpec spec;
-    spec.kind = CEdit::kControlType;
+    spec.kind = kind;
     spec.base.name = name;
     spec.base.width = 120, spec.base.height = 24;
-    spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
-    spec.kindPart = fixture::EditPart({});
+    spec.appearance = fixture::DefaultAppearanceRecord(kind);
+    spec.kindPart = std::move(kindPart);
     return fixture::FieldRecord(spec);
   }
+  static Bytes EditEntry(const std::u16string& name) { return Entry(CEdit::kControlType, name, fixture::EditPart({})); }
   static Bytes StaticEntry(const std::u16string& name) {
-    fixture::FieldRecordSpec spec;
-    spec.kind = CStatic::kControlType;
-    spec.base.name = name;
-    spec.base.width = 120, spec.base.height = 24;
-    spec.appearance = fixture::DefaultAppearanceRecord(CStatic::kControlType);
-    spec.kindPart = fixture::PlainStaticPart();
-    return fixture::FieldRecord(spec);
+    return Entry(CStatic::kControlType, name, fixture::PlainStaticPart());
   }
   void Transfer(uint32_t element) { caller_.Call(RowOf(WindowFieldsFunctionRows(), element), 1, {u"WIN_Card"}); }
   std::u16string Title() {
