@@ -210,16 +210,40 @@ IVariable* CItemValueNode::pGetMemberByDescriptor(const void* pDescriptor, CExec
   return pGetProperty(nProperty, pError);
 }
 
-IVariable* CItemValueNode::pGetSubElement(const CStackEntry& member, CExecContext* pContext,
-                                          CXError* pError) noexcept {
-  if (bIsProperty()) return CVariableObject::pGetSubElement(member, pContext, pError);
-  if (member.nKind() == kSlotList) {
+// The node of the one element the indexes give: a single index, else 1043.
+CItemValueNode* CItemValueNode::pIndexed(const CStackEntry& indexes, CExecContext* pContext,
+                                         CXError* pError) noexcept {
+  if (indexes.nKind() == kSlotList) {
     SetVmError(pError, kErrItemIndexCount, kIndexCountParameter);
     return nullptr;
   }
   int32_t nIndex = 0;
-  if (!bReadElementIndex(member, &nIndex, pContext, pError)) return nullptr;
-  IVariable* pElement = pCopy(nIndex);
+  if (!bReadElementIndex(indexes, &nIndex, pContext, pError)) return nullptr;
+  CItemValueNode* pElement = pCopy(nIndex);
   if (!pElement) SetVmError(pError, kErrNoMemory, uint32_t(sizeof(CItemValueNode)));
   return pElement;
+}
+
+IVariable* CItemValueNode::pGetSubElement(const CStackEntry& member, CExecContext* pContext,
+                                          CXError* pError) noexcept {
+  if (bIsProperty()) return CVariableObject::pGetSubElement(member, pContext, pError);
+  return pIndexed(member, pContext, pError);
+}
+
+// With indexes the value or the property of that element is read or
+// assigned, once.
+bool CItemValueNode::bGetMember(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
+                                CXError* pError) noexcept {
+  CItemValueNode* pElement = pIndexed(member, pContext, pError);
+  const bool bDone = pElement && pElement->bGetPropriete(pOut, pContext, pError, 0);
+  if (pElement) pElement->Release();
+  return bDone;
+}
+
+bool CItemValueNode::bSetMember(const CStackEntry& value, const CStackEntry& member, CExecContext* pContext,
+                                CXError* pError) noexcept {
+  CItemValueNode* pElement = pIndexed(member, pContext, pError);
+  const bool bDone = pElement && pElement->bSetPropriete(value, pContext, pError, 0);
+  if (pElement) pElement->Release();
+  return bDone;
 }

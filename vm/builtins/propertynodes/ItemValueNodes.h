@@ -38,6 +38,10 @@ class CItemValueNode final : public CVariableObject {
   bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
   IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bGetMember(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
+                  CXError* pError) noexcept override;
+  bool bSetMember(const CStackEntry& value, const CStackEntry& member, CExecContext* pContext,
+                  CXError* pError) noexcept override;
   IVariable* pDuplicate() noexcept override;
   void DeleteThis(bool bFree) noexcept override;
 
@@ -52,6 +56,7 @@ class CItemValueNode final : public CVariableObject {
 
   ~CItemValueNode();
   CItemValueNode* pCopy(int32_t nElement) noexcept;
+  CItemValueNode* pIndexed(const CStackEntry& indexes, CExecContext* pContext, CXError* pError) noexcept;
   bool bAvailable(CXError* pError) noexcept;
   bool bRead(CTypedValue* pOut, CXError* pError) noexcept;
   bool bWrite(const CTypedValue& value, CXError* pError) noexcept;

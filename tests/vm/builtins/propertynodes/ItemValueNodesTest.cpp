@@ -93,6 +93,23 @@ TEST_F(ItemValueNodes, OneIndexGivesANodeOfThatElementAndTwoAreRefused) {
   EXPECT_EQ(uint32_t(error.nCode), kErrIndexCount);
 }
 
+TEST_F(ItemValueNodes, AnIndexedReadOrAssignWorksOnThatElementOnce) {
+  CXError error;
+  IVariable* count = node_->pGetProperty(kCount, &error);
+  ASSERT_NE(count, nullptr);
+  CStackEntry out{};
+  ASSERT_TRUE(count->bGetMember(&out, Number(2), nullptr, &error));
+  EXPECT_EQ(out.Get<int32_t>(), 10);
+  EXPECT_EQ(item_.lastElement, 2) << "the property of element 2";
+  ASSERT_TRUE(count->bSetMember(Number(4), Number(2), nullptr, &error));
+  EXPECT_EQ(item_.count, 4);
+  ASSERT_TRUE(node_->bGetMember(&out, Number(5), nullptr, &error));
+  EXPECT_EQ(out.Get<int32_t>(), 5);
+  EXPECT_EQ(Read(count), 4);
+  EXPECT_EQ(item_.lastElement, -1) << "the node itself keeps its element";
+  count->Release();
+}
+
 TEST_F(ItemValueNodes, AnOrdinaryPropertyIsReadChangedAndWrittenThroughTheBinding) {
   CXError error;
   IVariable* count = node_->pGetProperty(kCount, &error);
