@@ -31,6 +31,33 @@ struct SDatabaseItemOperations {
   // The components of a composite key, the first `room` into `parts`:
   // their number, 0 for an item that is no composite key.
   uint32_t (*nKeyComponents)(IDatabaseItemFace* self, SKeyComponentFace* parts, uint32_t room);
+  // Whether the binding still designates an item of a known file: 1 yes,
+  // 0 when its file or its item is gone (the names are then resolved
+  // again through the context).
+  uint32_t (*bStillAvailable)(IDatabaseItemFace* self);
+  // How the item stores its values: the item type of a time, date,
+  // date-time or duration item (the kItemStorage numbers below), 0 for the
+  // other items.
+  uint32_t (*nStorageKind)(IDatabaseItemFace* self);
+  // A property of the item (at the element) by number: 92 its null state,
+  // 132 whether it can be null at all (read only).
+  uint32_t (*nReadProperty)(IDatabaseItemFace* self, CTypedValue* out, int32_t element, int32_t property);
+  uint32_t (*nWriteProperty)(IDatabaseItemFace* self, const CTypedValue* value, int32_t element, int32_t property);
+};
+
+// The storage kinds: times as the digits HHMMSSCCC, dates as YYYYMMDD,
+// date-times and durations in their binary forms.
+enum : uint32_t {
+  kItemStorageTime = 11,
+  kItemStorageDate = 14,
+  kItemStorageDateTime = 34,
+  kItemStorageDuration = 35,
+};
+
+// The item properties the engine answers.
+enum : int32_t {
+  kItemPropertyNull = 92,
+  kItemPropertyNullable = 132,
 };
 
 struct IDatabaseItemFace {

@@ -6,6 +6,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "database/context/ContextOptions.h"
+#include "database/context/ItemNullProperties.h"
 #include "database/context/RecordCall.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObject.h"
@@ -177,6 +178,19 @@ bool CDatabaseContext::GetRecordItemValue(CTypedValue* out, CRecordItemObject& i
 
 bool CDatabaseContext::SetRecordItemValue(CRecordItemObject& item, int32_t element, const CTypedValue& value) {
   return bRecordItemCall(item, element, [&](CRecordItemObject& target) { target.SetValue(value, this); });
+}
+
+bool CDatabaseContext::GetRecordItemProperty(CTypedValue* out, CRecordItemObject& item, int32_t element, int32_t property) {
+  return out && bRecordItemCall(item, element, [&](CRecordItemObject& target) {
+    ReadNullProperty(property, target.Item(), target.bMayBeNull(this), !target.bIsNull(this), out);
+  });
+}
+
+bool CDatabaseContext::SetRecordItemProperty(CRecordItemObject& item, int32_t element, int32_t property,
+                                              const CTypedValue& value) {
+  return bRecordItemCall(item, element, [&](CRecordItemObject& target) {
+    target.SetNull(bNullAskedBy(property, target.Item(), value), this);
+  });
 }
 
 bool CDatabaseContext::GetRecordItem(CRecordItemObject** out, CRecordObject& record, const std::u16string& name) {

@@ -810,6 +810,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item, int32_t element);
   bool SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                          const CTypedValue& value);
+  // The item's null properties (92 and 132, ItemNullProperties.h) in the
+  // current record, read and written as the bindings of names do.
+  bool GetNamedItemProperty(CTypedValue* out, const std::u16string& file, const std::u16string& item,
+                            int32_t property);
+  bool SetNamedItemProperty(const std::u16string& file, const std::u16string& item, int32_t property,
+                            const CTypedValue& value);
   // The value of the composite key (its name or number) built from its
   // components in the current record; a key that is not composite fails
   // with 71027, and a failure leaves an empty text.
@@ -993,6 +999,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // to its dimension: an element), and its write.
   bool GetRecordItemValue(CTypedValue* out, CRecordItemObject& item, int32_t element);
   bool SetRecordItemValue(CRecordItemObject& item, int32_t element, const CTypedValue& value);
+  // The same for the item's null properties (92 and 132).
+  bool GetRecordItemProperty(CTypedValue* out, CRecordItemObject& item, int32_t element, int32_t property);
+  bool SetRecordItemProperty(CRecordItemObject& item, int32_t element, int32_t property, const CTypedValue& value);
   // The variable copied into the file's current record, which is then
   // added with the add options.
   bool AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options, uint32_t extra);

@@ -35,22 +35,53 @@ uint32_t nWrite(IDatabaseItemFace* self, const CTypedValue* value, int32_t eleme
 uint32_t nValueType(IDatabaseItemFace* self) { return Binding(self).valueType; }
 // The item as the file's description of the moment has it; 0 when the
 // file or the item cannot be found.
-uint32_t nKeyComponents(IDatabaseItemFace* self, SKeyComponentFace* parts, uint32_t room) {
-  SItemBinding& binding = Binding(self);
+template <class Answer>
+uint32_t nOfDescription(SItemBinding& binding, Answer answer) {
   try {
     const auto* source = dynamic_cast<const CFileDataSource*>(
         binding.context->pGetOperationSource(binding.file, kNeedRead, false, u""));
     if (!source) return 0;
     const CItemDescription* item = source->pFindItemWithValue(binding.item).pGetDescription();
-    return item ? nDescribeKeyComponents(*item, parts, room) : 0;
+    return item ? answer(*item) : 0;
   } catch (...) {
     return 0;
   }
 }
+uint32_t nKeyComponents(IDatabaseItemFace* self, SKeyComponentFace* parts, uint32_t room) {
+  return nOfDescription(Binding(self), [&](const CItemDescription& item) {
+    return nDescribeKeyComponents(item, parts, room);
+  });
+}
 
-constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType, nKeyComponents};
+uint32_t bStillAvailable(IDatabaseItemFace* self) {
+  SItemBinding& binding = Binding(self);
+  return binding.context->bIsItemOfFile(binding.file, binding.item) ? 1 : 0;
+}
+uint32_t nStorageKind(IDatabaseItemFace* self) {
+  return nOfDescription(Binding(self), [](const CItemDescription& item) { return nStorageKindOfItem(item); });
+}
+// The null state is the item's, whatever the element.
+uint32_t nReadProperty(IDatabaseItemFace* self, CTypedValue* out, int32_t, int32_t property) {
+  SItemBinding& binding = Binding(self);
+  return binding.context->GetNamedItemProperty(out, binding.file, binding.item, property) ? 1 : 0;
+}
+uint32_t nWriteProperty(IDatabaseItemFace* self, const CTypedValue* value, int32_t, int32_t property) {
+  SItemBinding& binding = Binding(self);
+  return value && binding.context->SetNamedItemProperty(binding.file, binding.item, property, *value) ? 1 : 0;
+}
+
+constexpr SDatabaseItemOperations kOperations = {AddRef,          Release,      nRead,         nWrite,
+                                                 nValueType,      nKeyComponents, bStillAvailable, nStorageKind,
+                                                 nReadProperty,   nWriteProperty};
 
 }  // namespace
+
+uint32_t nStorageKindOfItem(const CItemDescription& item) noexcept {
+  switch (const uint32_t type = item.nItemType()) {
+    case kItemStorageTime: case kItemStorageDate: case kItemStorageDateTime: case kItemStorageDuration: return type;
+    default: return 0;
+  }
+}
 
 uint32_t nDescribeKeyComponents(const CItemDescription& item, SKeyComponentFace* parts, uint32_t room) noexcept {
   if (!item.bIsComposite()) return 0;

@@ -21,3 +21,6 @@ bool bFileItemOfBinding(const IDatabaseItemFace* binding, std::u16string* file, 
 class CItemDescription;
 // The components of a composite key item as the item faces give them.
 uint32_t nDescribeKeyComponents(const CItemDescription& item, SKeyComponentFace* parts, uint32_t room) noexcept;
+// The storage kind of an item: its item type for the dates, times,
+// date-times and durations, 0 for the other items.
+uint32_t nStorageKindOfItem(const CItemDescription& item) noexcept;

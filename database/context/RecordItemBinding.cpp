@@ -42,7 +42,23 @@ uint32_t nKeyComponents(IDatabaseItemFace* self, SKeyComponentFace* parts, uint3
   return item.bCheckResolved() ? nDescribeKeyComponents(item.Item(), parts, room) : 0;
 }
 
-constexpr SDatabaseItemOperations kOperations = {AddRef, Release, nRead, nWrite, nValueType, nKeyComponents};
+uint32_t bStillAvailable(IDatabaseItemFace* self) { return Binding(self).item->bCheckResolved() ? 1 : 0; }
+uint32_t nStorageKind(IDatabaseItemFace* self) {
+  CRecordItemObject& item = *Binding(self).item;
+  return item.bCheckResolved() ? nStorageKindOfItem(item.Item()) : 0;
+}
+uint32_t nReadProperty(IDatabaseItemFace* self, CTypedValue* out, int32_t element, int32_t property) {
+  SRecordItemBinding& binding = Binding(self);
+  return binding.context->GetRecordItemProperty(out, *binding.item, element, property) ? 1 : 0;
+}
+uint32_t nWriteProperty(IDatabaseItemFace* self, const CTypedValue* value, int32_t element, int32_t property) {
+  SRecordItemBinding& binding = Binding(self);
+  return value && binding.context->SetRecordItemProperty(*binding.item, element, property, *value) ? 1 : 0;
+}
+
+constexpr SDatabaseItemOperations kOperations = {AddRef,          Release,      nRead,         nWrite,
+                                                 nValueType,      nKeyComponents, bStillAvailable, nStorageKind,
+                                                 nReadProperty,   nWriteProperty};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "database/context/ItemNullProperties.h"
 #include "database/context/RecordObject.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/RecordObjectErrors.h"
@@ -148,13 +149,17 @@ bool CRecordItemObject::bIsNull(CDatabaseContext* context) {
   return !record.pGetBuffer()->bHasValue(item);
 }
 
+bool CRecordItemObject::bMayBeNull(CDatabaseContext* context) {
+  CRecordObject& record = OwnRecord();
+  record.CheckUsable(context);
+  return record.pGetDescription()->bManagesNulls() && Item().bIsNullable();
+}
+
 void CRecordItemObject::SetNull(bool null, CDatabaseContext* context) {
   CRecordObject& record = OwnRecord();
   record.CheckUsable(context);
   const CItemDescription& item = Item();
-  if (!record.pGetDescription()->bManagesNulls())
-    ThrowInternalError(kModuleRecordObjects, 10, kErrNullRefused, record.FileName().c_str());
-  if (!item.bIsNullable()) ThrowInternalError(kModuleRecordObjects, 10, kErrNullRefused, m_itemName.c_str());
+  CheckNullAccepted(*record.pGetDescription(), item, record.FileName());
   record.pGetBuffer()->SetItemNull(item, !null, item.bIsMemo() ? item.nRank() : -1);
 }
 

@@ -59,7 +59,10 @@ class CRecordItemObject {
   // 71010 for a whole array item, 71007 for a composite key.
   void SetValue(const CTypedValue& value, CDatabaseContext* context);
   bool bIsNull(CDatabaseContext* context);
-  // 71039 when the description or the item refuses null.
+  // Whether the record's description manages null values and the item
+  // accepts them.
+  bool bMayBeNull(CDatabaseContext* context);
+  // 71039 when the description refuses null, 71043 when the item does.
   void SetNull(bool null, CDatabaseContext* context);
   // item = item: the values element by element.
   void Assign(CRecordItemObject& source, CDatabaseContext* context);

@@ -131,6 +131,15 @@ void CRecordView::ResetItem(const CItemDescription& item) {
   if (m_buffer) m_buffer->SetItemNull(item, false, item.bIsMemo() ? item.nRank() : -1);
 }
 
+bool CRecordView::bHasValue(const CItemDescription& item) const noexcept {
+  return !m_buffer || m_buffer->bHasValue(item);
+}
+
+void CRecordView::MarkHasValue(const CItemDescription& item, bool hasValue) {
+  if (!hasValue) return ResetItem(item);
+  if (m_buffer) m_buffer->SetItemNull(item, true, -1);
+}
+
 void CRecordView::ResetItems(const std::u16string* name) {
   if (!m_description) return;
   if (name && !name->empty() && *name != u"*") {

@@ -44,6 +44,11 @@ class CRecordView {
                     const CItemDescription& sourceItem, uint32_t sourceElement);
   // The item back to its empty value, without a value.
   void ResetItem(const CItemDescription& item);
+  // Whether the item has a value in the record (a composite key always
+  // has); true without a record.
+  bool bHasValue(const CItemDescription& item) const noexcept;
+  // The item given its mark of having a value, or reset without one.
+  void MarkHasValue(const CItemDescription& item, bool hasValue);
   // The description's defaults (the empty values) into the named item, or
   // into every item but the composite keys for "*" or no name; an item
   // the description does not have raises 71036.

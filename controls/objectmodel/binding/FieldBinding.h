@@ -74,6 +74,13 @@ class CFieldBinding {
   bool bKeyText(IDatabaseContextFace* source, CTypedValue& value, std::u16string* text) const noexcept;
   // A boolean written into a text item is stored as "O" (true) or "N".
   void AdaptValueToItem(IDatabaseContextFace* source, CTypedValue* value) const noexcept;
+  // Whether the bound item is null in `source`'s current record (its
+  // property 92 a non-zero boolean or integer); false when it cannot be
+  // opened.
+  bool bItemIsNull(IDatabaseContextFace* source) const noexcept;
+  // Makes the bound item null (property 92 set); false when it cannot be
+  // opened or refuses.
+  bool bMarkItemNull(IDatabaseContextFace* source) const noexcept;
   // A linked binding shows the linked record's item and writes nothing.
   bool bHasLink() const noexcept { return !links[0].file.empty(); }
   // Passes a value read from the bound item through the links: it becomes

@@ -52,6 +52,9 @@ bool bWithItem(const CFieldBinding& binding, IDatabaseContextFace* source, Work&
   return true;
 }
 
+// The element -1 of an unindexed binding counts as the first.
+int32_t nNullElement(int32_t index) noexcept { return index == CFieldBinding::kNoIndex ? 1 : index; }
+
 }  // namespace
 
 bool bIsTextValueType(uint32_t type) noexcept {
@@ -98,4 +101,27 @@ void CFieldBinding::AdaptValueToItem(IDatabaseContextFace* source, CTypedValue* 
   int32_t truth = 0;
   value->nGetInt32(&truth);
   value->SetString(truth ? u"O" : u"N");
+}
+
+
+bool CFieldBinding::bItemIsNull(IDatabaseContextFace* source) const noexcept {
+  CTypedValue state;
+  bool read = false;
+  bWithItem(*this, source, [&](IDatabaseItemFace* item) {
+    read = item->pOperations->nReadProperty(item, &state, nNullElement(nIndex), kItemPropertyNull) != 0;
+  });
+  const uint32_t type = state.nLowType();
+  int32_t number = 0;
+  return read && (type == kTypeBoolean || type == kTypeUInt32 || type == kTypeInt32) && state.nGetInt32(&number) == 0 &&
+         number != 0;
+}
+
+bool CFieldBinding::bMarkItemNull(IDatabaseContextFace* source) const noexcept {
+  CTypedValue null;
+  null.SetBoolean(1);
+  bool written = false;
+  bWithItem(*this, source, [&](IDatabaseItemFace* item) {
+    written = item->pOperations->nWriteProperty(item, &null, nNullElement(nIndex), kItemPropertyNull) != 0;
+  });
+  return written;
 }

@@ -1,6 +1,7 @@
 // A field's value and its bound item: read from the item into the field's
-// value (a composite key shown as the texts of its components), and
-// written back as the item takes it.
+// value (a composite key shown as the texts of its components, a null item
+// as a null-marked value), and written back as the item takes it (a
+// null-marked value making the item null).
 #include <string>
 
 #include "common/values/CTypedValue.h"
@@ -23,6 +24,7 @@ bool CField::bReadLink(IItemValues& values, CXError* error) noexcept {
   CTypedValue value;
   if (!values.bReadItem(Binding.ItemName(Binding.nIndex), &value, error)) return false;
   IDatabaseContextFace* context = pApplicationDatabaseContext();
+  if (Binding.bItemIsNull(context)) value.SetMarkerBits(kTypeMarkerBit);
   std::u16string key;
   if (Binding.bHasLink()) Binding.bPassThroughLinks(context, &value);
   else if (value.nLowType() == kTypeBuffer && Binding.bKeyText(context, value, &key))
@@ -35,6 +37,10 @@ bool CField::bWriteLink(IItemValues& values, CXError* error) noexcept {
   if (Binding.bHasLink()) return true;
   CTypedValue value;
   GetProperty1(&value);
-  Binding.AdaptValueToItem(pApplicationDatabaseContext(), &value);
-  return values.bWriteItem(Binding.ItemName(Binding.nIndex), value, error);
+  IDatabaseContextFace* context = pApplicationDatabaseContext();
+  Binding.AdaptValueToItem(context, &value);
+  if (!values.bWriteItem(Binding.ItemName(Binding.nIndex), value, error)) return false;
+  if (!(value.nType() & kTypeMarkerBit) || Binding.bMarkItemNull(context)) return true;
+  CopyContextError(context, error);
+  return false;
 }

@@ -96,8 +96,8 @@ class EngineDataFile {
 
   IDatabaseContextFace* context = nullptr;
   // Set before Start: the file has the composite key "SizeTitle" too; its
-  // item "Title" is a key.
-  bool compositeKey = false, titleKey = false;
+  // item "Title" is a key; the file keeps null values.
+  bool compositeKey = false, titleKey = false, nulls = false;
 
  private:
   void MakeFile() {
@@ -111,6 +111,7 @@ class EngineDataFile {
     fixture::AnalysisFile note;
     note.name = u"Note";
     note.physicalName = physical_.c_str();
+    if (nulls) note.options = kNullsManaged;
     fixture::AnalysisItem size;
     size.name = u"Size";
     size.type = 5;
@@ -140,6 +141,8 @@ class EngineDataFile {
     ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u);
   }
 
+  // The file option of a description that manages null values.
+  static constexpr uint32_t kNullsManaged = 1u << 23;
   void* vmModule_ = nullptr;
   std::unique_ptr<CVM> vm_;
   std::string folder_;

@@ -96,7 +96,7 @@ class RecordObjects : public ::testing::Test {
     note.options = kNullsManaged;
     fixture::AnalysisItem fixed = Item(u"Fixed", 2, 4);
     fixed.attributes = kNotNullable;
-    note.items = {Item(u"Text", 2, 8), fixed};
+    note.items = {Item(u"Text", 2, 8), fixed, Item(u"Born", 14, 8)};
     fixture::AnalysisSpec book;
     book.name = u"Book";
     book.files = {contact, guest, note};
@@ -396,6 +396,61 @@ TEST_F(RecordObjects, ItemBindingsReadAndWriteItemsAndElements) {
   name->pOperations->Release(name);
 }
 
+// The null state of an item through its bindings, a data file's and a
+// record variable's alike: property 92 read and written, 132 whether the
+// item can be null; any other property is refused. A date item tells its
+// storage kind.
+TEST_F(RecordObjects, ItemBindingsShowAndSetTheNullState) {
+  ASSERT_TRUE(context_->bCreateFile(u"Note", u"")) << nError();
+  CXError error;
+  SRecordHold record{pCreateRecordObject(context_, u"Note", &error)};
+  ASSERT_NE(record.record, nullptr) << error.nCode;
+  const auto fileBinding = [&](const char16_t* item) {
+    IDatabaseItemFace* binding = nullptr;
+    EXPECT_EQ(context_->nGetItem(u"Note", item, &binding), 0u);
+    return binding;
+  };
+  const auto variableBinding = [&](const char16_t* item) {
+    return pNewRecordItemBinding(*context_, record->pGetItemByName(item, 0, context_));
+  };
+  const auto truth = [](IDatabaseItemFace* binding, int32_t property) {
+    CTypedValue value;
+    EXPECT_EQ(binding->pOperations->nReadProperty(binding, &value, -1, property), 1u);
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  };
+  constexpr int32_t kErrNotApplicable = 70550, kErrItemRefusesNull = 70409;
+  for (const bool ofFile : {true, false}) {
+    SCOPED_TRACE(ofFile);
+    IDatabaseItemFace* text = ofFile ? fileBinding(u"Text") : variableBinding(u"Text");
+    IDatabaseItemFace* fixed = ofFile ? fileBinding(u"Fixed") : variableBinding(u"Fixed");
+    IDatabaseItemFace* born = ofFile ? fileBinding(u"Born") : variableBinding(u"Born");
+    const SDatabaseItemOperations& operations = *text->pOperations;
+    EXPECT_EQ(operations.bStillAvailable(text), 1u);
+    EXPECT_EQ(operations.nStorageKind(text), 0u);
+    EXPECT_EQ(operations.nStorageKind(born), kItemStorageDate);
+    EXPECT_EQ(truth(text, kItemPropertyNullable), 1);
+    EXPECT_EQ(truth(fixed, kItemPropertyNullable), 0);
+    for (const bool null : {true, false}) {
+      CTypedValue state;
+      state.SetBoolean(null);
+      ASSERT_EQ(operations.nWriteProperty(text, &state, -1, kItemPropertyNull), 1u) << nError();
+      EXPECT_EQ(truth(text, kItemPropertyNull), null ? 1 : 0);
+    }
+    CTypedValue yes;
+    yes.SetBoolean(1);
+    EXPECT_EQ(operations.nWriteProperty(fixed, &yes, -1, kItemPropertyNull), 0u);
+    EXPECT_EQ(nError(), kErrItemRefusesNull);
+    EXPECT_EQ(truth(fixed, kItemPropertyNull), 0);
+    CTypedValue other;
+    EXPECT_EQ(operations.nReadProperty(text, &other, -1, 7), 0u);
+    EXPECT_EQ(nError(), kErrNotApplicable);
+    EXPECT_EQ(operations.nWriteProperty(text, &yes, -1, kItemPropertyNullable), 0u) << "132 is read only";
+    for (IDatabaseItemFace* binding : {text, fixed, born}) binding->pOperations->Release(binding);
+  }
+}
+
 // The language hands an item back as its binding: a record variable's
 // gives its item object, a data file's its file and item, and neither
 // is taken for the other.
@@ -432,7 +487,7 @@ TEST_F(RecordObjects, NullValuesOnlyWhereTheDescriptionAndTheItemTakeThem) {
     const char16_t* item;
     uint32_t error;
   };
-  const SRow rows[] = {{contact.record, u"Name", 71039}, {note.record, u"Fixed", 71039}, {note.record, u"Text", 0}};
+  const SRow rows[] = {{contact.record, u"Name", 71039}, {note.record, u"Fixed", 71043}, {note.record, u"Text", 0}};
   for (const SRow& row : rows) {
     SCOPED_TRACE(std::string(row.item, row.item + std::char_traits<char16_t>::length(row.item)));
     SItemHold item{row.record->pGetItemByName(row.item, 0, context_)};

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kReadNodeItselfFlag = 0x1;
 constexpr uint16_t kWideText = 16;
-constexpr uint16_t kBufferText = 110;
 constexpr uint32_t kErrPropertyDecrement = 1013;
 constexpr uint32_t kErrPropertyIncrement = 1014;
 
@@ -106,9 +105,7 @@ uint16_t CItemNode::nGetValueType(CExecContext* pContext) noexcept {
         return 0;
     }
   }
-  const uint16_t nType = nDeclared(m_nPropertyId);
-  if (nType == 121 || nType == 126 || nType == 130) return kWideText;
-  if (nType == 122 || nType == 127 || nType == 131) return kBufferText;
+  if (const uint16_t nText = nDeclaredTextCode(kFamilyDatabase, m_nPropertyId)) return nText;
   CTypedValue value;
   CXError error;
   return bReadValue(&value, pContext, &error) ? value.nLowType() : 0;

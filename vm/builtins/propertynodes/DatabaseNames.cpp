@@ -43,7 +43,7 @@ int32_t nItemNode(IDatabaseContextFace* pFace, const char16_t* pszFile, const ch
   IDatabaseItemFace* pBinding = nullptr;
   const uintptr_t nAnswer = nCallContext(pFace, kOpGetItem, Word(pszFile), Word(pszItem), Word(&pBinding));
   if (nAnswer == 0 && pBinding) {
-    *ppObject = pNewItemValueNode(pBinding, pFace);
+    *ppObject = pNewNamedItemValueNode(pBinding, pFace, pszFile, pszItem);
     if (*ppObject) return kNameLookupFound;
     SetVmError(pError, kErrNoMemory, uint32_t(sizeof(CItemValueNode)));
     return kNameLookupFailed;

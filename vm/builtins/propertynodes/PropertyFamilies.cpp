@@ -49,6 +49,15 @@ int32_t nDefaultProperty(int32_t nFamily) noexcept {
   }
 }
 
+uint16_t nDeclaredTextCode(int32_t nFamily, int32_t nId) noexcept {
+  const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(nFamily, nId);
+  switch (pDescriptor ? nDeclaredType(*pDescriptor) : 0) {
+    case 121: case 126: case 130: return 16;
+    case 122: case 127: case 131: return 110;
+    default: return 0;
+  }
+}
+
 int32_t nObjectItselfProperty(int32_t nFamily) noexcept {
   switch (nFamily) {
     case kFamilyGate:

@@ -47,6 +47,10 @@ inline uint16_t nDeclaredType(const SNodePropertyDescriptor& descriptor) noexcep
   return uint16_t(descriptor.declaredType & 0xfeff);
 }
 
+// The code of a property's values when its declared type is a text one:
+// 16 for the types 121, 126 and 130, 110 for 122, 127 and 131; else 0.
+uint16_t nDeclaredTextCode(int32_t nFamily, int32_t nId) noexcept;
+
 // The default property of a family, kNoProperty when it has none.
 int32_t nDefaultProperty(int32_t nFamily) noexcept;
 // The object-itself property of a family, kNoProperty when it has none.

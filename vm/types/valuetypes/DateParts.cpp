@@ -157,6 +157,22 @@ bool bWriteDuration(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
   return true;
 }
 
+void WriteDigits(CStackEntry* pOut, uint16_t nCode, uint32_t nValue, int nDigits) {
+  char16_t text[10] = {};
+  for (int i = nDigits - 1; i >= 0; --i, nValue /= 10) text[i] = char16_t(u'0' + nValue % 10);
+  pOut->SetRaw(nCode, text, sizeof text, 0);
+}
+
+uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
+  uint32_t n = 0;
+  for (int i = 0; i < nDigits; ++i) {
+    char16_t c = entry.Get<char16_t>(2 * i);
+    if (c < u'0' || c > u'9') *pbValid = false;
+    n = n * 10 + uint32_t(c - u'0');
+  }
+  return n;
+}
+
 int64_t nUnitMs(int32_t nProperty) {
   switch (nProperty) {
     case kPartInDays: return kMsPerDay;
@@ -220,6 +236,35 @@ bool bSetValuePart(int32_t nProperty, const CValueType& type, uint8_t* pStorage,
     case 26: return bWriteDateTime(nProperty, pStorage, nValue);
     default: return bWriteDuration(nProperty, pStorage, nValue);
   }
+}
+
+void GetDateTimeHalf(bool bDate, const uint8_t* pStorage, CStackEntry* pOut) noexcept {
+  const SDateTime dt = LoadValue<SDateTime>(pStorage);
+  if (bDate) {
+    WriteDigits(pOut, kTypeDateText, dt.date.nYear * 10000u + dt.date.nMonth * 100u + dt.date.nDay, 8);
+    return;
+  }
+  const uint32_t ms = dt.nTimeMs;
+  WriteDigits(pOut, kTypeTimeText, ms / 3600000 * 10000000 + ms / 60000 % 60 * 100000 + ms / 1000 % 60 * 1000 + ms % 1000,
+              9);
+}
+
+bool bSetDateTimeHalf(bool bDate, uint8_t* pStorage, const CStackEntry& value) noexcept {
+  SDateTime dt = LoadValue<SDateTime>(pStorage);
+  bool bValid = true;
+  if (bDate) {
+    const uint32_t n = nReadDigits(value, 8, &bValid);
+    const int32_t y = int32_t(n / 10000), m = int32_t(n / 100 % 100), d = int32_t(n % 100);
+    bValid = bValid && bIsValidDate(d, m, y);
+    dt.date = {uint8_t(d), uint8_t(m), uint16_t(y)};
+  } else {
+    const uint32_t n = nReadDigits(value, 9, &bValid);
+    const uint32_t h = n / 10000000, mi = n / 100000 % 100, s = n / 1000 % 100, ms = n % 1000;
+    bValid = bValid && h < 24 && mi < 60 && s < 60;
+    dt.nTimeMs = ((h * 60 + mi) * 60 + s) * 1000 + ms;
+  }
+  if (bValid) StoreValue(pStorage, dt);
+  return bValid;
 }
 
 CDecimal* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept {

@@ -45,6 +45,13 @@ bool bGetValuePart(int32_t nProperty, const CValueType& type, const uint8_t* pSt
 bool bSetValuePart(int32_t nProperty, const CValueType& type, uint8_t* pStorage, int32_t nValue,
                    CXError* pError) noexcept;
 
+// The date half (YYYYMMDD, code 24) or the time half (HHMMSSmmm, code 25)
+// of a date-time's storage, as a wide digit entry.
+void GetDateTimeHalf(bool bDate, const uint8_t* pStorage, CStackEntry* pOut) noexcept;
+// That half replaced from a wide digit entry of the same code; false, the
+// storage unchanged, when the digits are no valid date or time.
+bool bSetDateTimeHalf(bool bDate, uint8_t* pStorage, const CStackEntry& value) noexcept;
+
 // Duration (code 27) in the unit of property 28-31: a new numeric from the
 // numeric factory, exact; null when no memory is left.
 CDecimal* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept;

@@ -9,6 +9,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/ElementExternal.h"
+#include "vm/variables/model/TempEntry.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -17,14 +18,6 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-// A stack entry that is cleared when it goes out of scope.
-struct CTempEntry {
-  CStackEntry entry;
-  CExecContext* pContext;
-  explicit CTempEntry(CExecContext* pGiven) : pContext(pGiven) { entry.SetEmpty(); }
-  ~CTempEntry() { entry.Clear(pContext); }
-};
 
 // Slot 28 after slot 40 hands out a new object: applies fn and releases it.
 template <class Fn>

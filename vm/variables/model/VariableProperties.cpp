@@ -61,23 +61,6 @@ uint16_t nPropertyCode(int32_t nProperty) {
   }
 }
 
-// The date-time's date part as YYYYMMDD or its time as HHMMSSmmm, wide.
-void WriteDigits(CStackEntry* pOut, uint16_t nCode, uint32_t nValue, int nDigits) {
-  char16_t text[10] = {};
-  for (int i = nDigits - 1; i >= 0; --i, nValue /= 10) text[i] = char16_t(u'0' + nValue % 10);
-  pOut->SetRaw(nCode, text, sizeof text, 0);
-}
-
-uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
-  uint32_t n = 0;
-  for (int i = 0; i < nDigits; ++i) {
-    char16_t c = entry.Get<char16_t>(2 * i);
-    if (c < u'0' || c > u'9') *pbValid = false;
-    n = n * 10 + uint32_t(c - u'0');
-  }
-  return n;
-}
-
 }  // namespace
 
 // Properties 20, 21 and 23 of a variant, read from the typed value it holds:
@@ -165,23 +148,8 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, 
     bDone = pNumeric && SetDurationInUnits(pBytes, *pNumeric, m_nProperty);
     if (!bDone) SetVmError(pError, kErrPartOutOfRange);
   } else if (nCode == kTypeDateTime && (m_nProperty == kPropDatePart || m_nProperty == kPropTimePart)) {
-    SDateTime dt;
-    std::memcpy(&dt, m_pStorage, sizeof dt);
-    bool bValid = true;
-    if (m_nProperty == kPropDatePart) {
-      uint32_t n = nReadDigits(value, 8, &bValid);
-      int32_t y = int32_t(n / 10000), m = int32_t(n / 100 % 100), d = int32_t(n % 100);
-      bValid = bValid && bIsValidDate(d, m, y);
-      dt.date = {uint8_t(d), uint8_t(m), uint16_t(y)};
-    } else {
-      uint32_t n = nReadDigits(value, 9, &bValid);
-      uint32_t h = n / 10000000, mi = n / 100000 % 100, s = n / 1000 % 100, ms = n % 1000;
-      bValid = bValid && h < 24 && mi < 60 && s < 60;
-      dt.nTimeMs = ((h * 60 + mi) * 60 + s) * 1000 + ms;
-    }
-    if (bValid) std::memcpy(m_pStorage, &dt, sizeof dt);
-    else SetVmError(pError, kErrDateArithmetic);
-    bDone = bValid;
+    bDone = bSetDateTimeHalf(m_nProperty == kPropDatePart, pBytes, value);
+    if (!bDone) SetVmError(pError, kErrDateArithmetic);
   } else if (nCode == kTypeDuration && m_nProperty == kPropDurationMs) {
     std::memcpy(m_pStorage, value.pValue(), 8);
     bDone = true;
@@ -220,15 +188,7 @@ bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError*
     return pNumeric != nullptr;
   }
   if (nCode == kTypeDateTime && (m_nProperty == kPropDatePart || m_nProperty == kPropTimePart)) {
-    SDateTime dt;
-    std::memcpy(&dt, m_pStorage, sizeof dt);
-    if (m_nProperty == kPropDatePart)
-      WriteDigits(pOut, kTypeDateText, dt.date.nYear * 10000u + dt.date.nMonth * 100u + dt.date.nDay, 8);
-    else
-      WriteDigits(pOut, kTypeTimeText,
-                  dt.nTimeMs / 3600000 * 10000000 + dt.nTimeMs / 60000 % 60 * 100000 + dt.nTimeMs / 1000 % 60 * 1000 +
-                      dt.nTimeMs % 1000,
-                  9);
+    GetDateTimeHalf(m_nProperty == kPropDatePart, static_cast<const uint8_t*>(m_pStorage), pOut);
     return true;
   }
   if (nCode == kTypeDuration && m_nProperty == kPropDurationMs) {

@@ -7,12 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "common/component/DatabaseItemFace.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/statictext/StaticText.h"
 #include "controls/windows/window/Window.h"
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/windows/OpeningFixture.h"
@@ -42,17 +44,21 @@ class ItemTransfers : public WindowOpening {
     WindowOpening::SetUp();
     file_.compositeKey = true;
     file_.titleKey = true;
+    file_.nulls = true;
     file_.Start(kRecords);
     ASSERT_NE(file_.context, nullptr);
     pTheApplication()->SetDefaultDataSource(file_.context);
     fixture::WindowSpec spec = BasicWindow(7125);
     spec.base.name = u"WIN_Card";
-    spec.fieldList = ListOf({EditEntry(u"EDT_Title"), FieldEntry(testkinds::kPlainKind, u"NUM_Size")});
+    spec.fieldList = ListOf({EditEntry(u"EDT_Title"), FieldEntry(testkinds::kPlainKind, u"NUM_Size"),
+                             StaticEntry(u"LIB_Title")});
     window_ = Loaded(spec);
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(Open(window_, false));
     title_ = dynamic_cast<CEdit*>(window_->pFindField(u"EDT_Title"));
     size_ = window_->pFindField(u"NUM_Size");
+    label_ = dynamic_cast<CStatic*>(window_->pFindField(u"LIB_Title"));
+    ASSERT_NE(label_, nullptr);
     ASSERT_NE(title_, nullptr);
     ASSERT_NE(size_, nullptr);
     title_->Binding.text = u"Note.Title";
@@ -63,14 +69,19 @@ class ItemTransfers : public WindowOpening {
     WindowOpening::TearDown();
     file_.Stop();
   }
-  static Bytes EditEntry(const std::u16string& name) {
+  // A field of the kind with its kind's own part.
+  static Bytes Entry(uint32_t kind, const std::u16string& name, Bytes kindPart) {
     fixture::FieldRecordSpec spec;
-    spec.kind = CEdit::kControlType;
+    spec.kind = kind;
     spec.base.name = name;
     spec.base.width = 120, spec.base.height = 24;
-    spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
-    spec.kindPart = fixture::EditPart({});
+    spec.appearance = fixture::DefaultAppearanceRecord(kind);
+    spec.kindPart = std::move(kindPart);
     return fixture::FieldRecord(spec);
+  }
+  static Bytes EditEntry(const std::u16string& name) { return Entry(CEdit::kControlType, name, fixture::EditPart({})); }
+  static Bytes StaticEntry(const std::u16string& name) {
+    return Entry(CStatic::kControlType, name, fixture::PlainStaticPart());
   }
   void Transfer(uint32_t element) { caller_.Call(RowOf(WindowFieldsFunctionRows(), element), 1, {u"WIN_Card"}); }
   std::u16string Title() {
@@ -85,12 +96,35 @@ class ItemTransfers : public WindowOpening {
     value.nGetInt32(&number);
     return number;
   }
+  // The title's null state, through its property 92 on the engine's binding.
+  IDatabaseItemFace* TitleBinding() {
+    IDatabaseItemFace* item = nullptr;
+    EXPECT_EQ(file_.nCall(kOpGetItem, Word(u"Note"), Word(u"Title"), Word(&item)), 0u);
+    return item;
+  }
+  void SetTitleNull(bool null) {
+    IDatabaseItemFace* item = TitleBinding();
+    CTypedValue state;
+    state.SetBoolean(null);
+    EXPECT_EQ(item->pOperations->nWriteProperty(item, &state, 1, kItemPropertyNull), 1u);
+    item->pOperations->Release(item);
+  }
+  bool bTitleNull() {
+    IDatabaseItemFace* item = TitleBinding();
+    CTypedValue state;
+    EXPECT_EQ(item->pOperations->nReadProperty(item, &state, 1, kItemPropertyNull), 1u);
+    item->pOperations->Release(item);
+    int32_t truth = -1;
+    state.nGetInt32(&truth);
+    return truth != 0;
+  }
   void Read(uint32_t record) { ASSERT_EQ(file_.nCall(kOpReadRecord, Word(u"Note"), record, 0, 0x80), 1u); }
 
   enginefile::EngineDataFile file_;
   CWindow* window_ = nullptr;
   CEdit* title_ = nullptr;
   CField* size_ = nullptr;
+  CStatic* label_ = nullptr;
   Caller caller_;
 };
 
@@ -156,6 +190,27 @@ TEST_F(ItemTransfers, WithoutTheApplicationsContextTheMachinesContextOfTheProjec
   EXPECT_EQ(Title(), u"Note 3");
   EXPECT_EQ(Size(), 30);
   pTheApplication()->Host().vmInterface = nullptr;
+}
+
+
+// A null item shows as a null-marked value, which the field keeps, and a
+// null-marked value written back leaves the item null; a value read from
+// an item that has one carries no mark.
+TEST_F(ItemTransfers, ANullItemStaysNullThroughAFieldThatKeepsTheMark) {
+  title_->Binding.text.clear();
+  size_->Binding.text.clear();
+  ASSERT_EQ(label_->Binding.SetText(u"Note.Title", nullptr), 1);
+  for (const bool null : {true, false}) {
+    SCOPED_TRACE(null);
+    Read(2);
+    SetTitleNull(null);
+    Transfer(kFromItems);
+    ASSERT_EQ(caller_.nErrorCode(), 0u);
+    EXPECT_EQ(label_->bIsNull(), null);
+    Transfer(kToItems);
+    ASSERT_EQ(caller_.nErrorCode(), 0u);
+    EXPECT_EQ(bTitleNull(), null);
+  }
 }
 
 // A boolean goes into a text item as "O" or "N"; into another item as it is.

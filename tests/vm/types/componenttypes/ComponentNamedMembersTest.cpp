@@ -57,7 +57,9 @@ uint32_t nReadTown(IDatabaseItemFace*, CTypedValue* out, int32_t) {
 }
 uint32_t nWriteTown(IDatabaseItemFace*, const CTypedValue*, int32_t) { return 0; }
 uint32_t nTownType(IDatabaseItemFace*) { return 16; }
-constexpr SDatabaseItemOperations kTownOperations = {AddRefTown, ReleaseTown, nReadTown, nWriteTown, nTownType, nullptr};
+uint32_t nTownAvailable(IDatabaseItemFace*) { return 1; }
+constexpr SDatabaseItemOperations kTownOperations = {AddRefTown, ReleaseTown, nReadTown,      nWriteTown,
+                                                     nTownType,  nullptr,     nTownAvailable};
 
 constexpr uint32_t kRefusedCode = 71036;
 uint32_t nMember(void*, const char16_t* name, IDatabaseContextFace*, IDatabaseItemFace** out, CXError* error) {
