@@ -10,6 +10,7 @@
 #include "platform/ui/ClassStore.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuStore.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
@@ -29,6 +30,9 @@ struct Button {
   ToolButton button{};
   std::u16string text;
   Hmenu popup = 0;  // a menu button's sub-menu
+  // A menu button whose entry the menu's owner draws, and the entry's value.
+  bool ownerDrawn = false;
+  uint32_t itemData = 0;
 };
 
 struct ToolState {
@@ -53,14 +57,26 @@ int32_t TextWidth(Hwnd bar, const std::u16string& text) {
   return size.cx;
 }
 
+// The width the bar's owner measures for an owner-drawn menu button.
+int32_t OwnerDrawnWidth(Hwnd bar, const Button& b) {
+  MeasureItemStruct measure{ODT_MENU, 0, static_cast<uint32_t>(b.button.command), 0, 0, b.itemData};
+  SendMessage(ParentOf(bar), WM_MEASUREITEM, 0, ToParam(&measure));
+  return static_cast<int32_t>(measure.itemWidth);
+}
+
+int32_t ButtonWidth(Hwnd bar, const Button& b) {
+  if (b.button.state & TBSTATE_HIDDEN) return 0;
+  if (b.button.style & TBSTYLE_SEP) return kSeparatorWidth;
+  if (b.ownerDrawn) return OwnerDrawnWidth(bar, b);
+  return std::max(kMinimumButton, TextWidth(bar, b.text) + 8);
+}
+
 std::vector<Rect> Layout(Hwnd bar, const ToolState& s) {
   Rect client = ClientAreaOf(bar);
   std::vector<Rect> rects;
   int32_t x = 0;
   for (const Button& b : s.buttons) {
-    int32_t width = 0;
-    if (!(b.button.state & TBSTATE_HIDDEN))
-      width = (b.button.style & TBSTYLE_SEP) ? kSeparatorWidth : std::max(kMinimumButton, TextWidth(bar, b.text) + 8);
+    const int32_t width = ButtonWidth(bar, b);
     rects.push_back({x, client.top, x + width, client.bottom});
     x += width;
   }
@@ -89,8 +105,15 @@ void Paint(Hwnd bar, Hdc dc, const ToolState& s) {
     const Button& b = s.buttons[i];
     if ((b.button.state & TBSTATE_HIDDEN) || (b.button.style & TBSTYLE_SEP)) continue;
     bool down = static_cast<int32_t>(i) == s.pressed || (b.button.state & (TBSTATE_CHECKED | TBSTATE_PRESSED));
-    if (down) gdi::FillRect(dc, rects[i], display::COLOR_BTNSHADOW + 1);
     bool enabled = b.button.state & TBSTATE_ENABLED;
+    if (b.ownerDrawn) {
+      DrawItemStruct draw{ODT_MENU, 0, static_cast<uint32_t>(b.button.command), ODA_DRAWENTIRE,
+                          (down ? ODS_SELECTED : 0u) | (enabled ? 0u : ODS_DISABLED), static_cast<Hwnd>(s.menu), dc,
+                          rects[i], b.itemData};
+      SendMessage(ParentOf(bar), WM_DRAWITEM, 0, ToParam(&draw));
+      continue;
+    }
+    if (down) gdi::FillRect(dc, rects[i], display::COLOR_BTNSHADOW + 1);
     gdi::SetTextColour(dc, display::SystemColour(enabled ? display::COLOR_BTNTEXT : display::COLOR_GRAYTEXT));
     std::u16string label = b.button.command == kCloseCommand ? u"X" : b.button.command == IDOK && b.text.empty() ? u"ok" : b.text;
     Rect r = rects[i];
@@ -283,14 +306,18 @@ bool AddCommandBarAdornments(Hwnd bar, uint32_t flags, uint32_t) noexcept {
 
 bool InsertCommandBarMenu(Hwnd bar, Hmenu menu, int32_t button) noexcept {
   std::shared_ptr<ToolState> state = States().Find(bar);
-  if (!state || !IsMenu(menu)) return false;
+  const std::shared_ptr<MenuObject> entries = MenuSlots().Find(menu);
+  if (!state || !entries) return false;
   state->menu = menu;
   std::vector<Button> added;
-  for (int32_t i = 0; i < MenuItemCount(menu); ++i) {
+  for (size_t i = 0; i < entries->items.size(); ++i) {
+    const auto position = static_cast<int32_t>(i);
     Button b = ButtonOf({0, 0, TBSTATE_ENABLED, TBSTYLE_DROPDOWN, {}, 0, 0});
     b.text = MenuItemText(menu, static_cast<uint32_t>(i), MF_BYPOSITION);
-    b.popup = SubMenu(menu, i);
-    b.button.command = MenuItemId(menu, i);
+    b.popup = SubMenu(menu, position);
+    b.button.command = MenuItemId(menu, position);
+    b.ownerDrawn = (entries->items[i].flags & MF_OWNERDRAW) != 0;
+    b.itemData = entries->items[i].data;
     added.push_back(b);
   }
   int32_t at = std::clamp(button, 0, static_cast<int32_t>(state->buttons.size()));

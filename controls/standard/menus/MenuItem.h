@@ -18,6 +18,7 @@
 #include "controls/standard/menus/MenuItemAppearance.h"
 
 class CMenu;
+class CTextPainter;
 class IAssignedProcedure;
 class IPicture;
 
@@ -127,8 +128,10 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   void Draw(platform::ui::Hdc dc, const platform::ui::Rect& rect, bool selected) noexcept;
   void Draw(uint32_t dc, const int32_t rect[4], bool selected) noexcept override;
   void Measure(uint32_t* width, uint32_t* height) noexcept override;
-  // Whether the item's window shows at high resolution.
+  // Whether the item's window shows at high resolution, and its dots per
+  // inch (the design resolution without a window).
   bool bIsHighResolution() noexcept;
+  int32_t nResolution() noexcept;
   uint32_t nTextColour(int32_t style) const noexcept { return Appearance.nTextColour(style); }
   uint32_t nBackgroundColour(int32_t style) const noexcept { return Appearance.nBackgroundColour(style); }
   bool bIsImageOnlyBarItem() const noexcept { return bIsBarItem() && !ImageName.empty() && Caption.empty(); }
@@ -192,6 +195,9 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
 
  private:
   void ReleaseImage() noexcept;
+  // The image of a set image name that is not loaded yet.
+  void LoadImageIfNeeded() noexcept;
+  void DrawImage(platform::ui::Hdc dc, const platform::ui::Rect& rect, CTextPainter& painter, bool disabled) noexcept;
   IPicture* image_ = nullptr;
   IAssignedProcedure* procedure_ = nullptr;
   std::unique_ptr<CTypedValue> parameter_;

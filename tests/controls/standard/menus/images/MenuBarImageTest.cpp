@@ -1,0 +1,119 @@
+// The images of a window's menu bar items on a device of the standard
+// shell, where the command bar holds the menu and the library draws the
+// entries that have an image: the item's picture, loaded through the real
+// image component (kp200img.so, bound by the machine's own component
+// manager), centred in the button's first 22 pixels, in its disabled look
+// when the item is greyed; an image given as caption markup drawn there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/standard/menus/Menu.h"
+#include "controls/windows/opening/OpenWindow.h"
+#include "controls/windows/window/Window.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/display/DeviceProfile.h"
+#include "platform/ui/Messages.h"
+#include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/images/ImageComponentHarness.h"
+#include "tests/controls/standard/menus/MenuRecords.h"
+#include "tests/controls/windows/FakeContext.h"
+#include "tests/controls/windows/WindowFixtures.h"
+
+namespace {
+
+namespace ui = platform::ui;
+namespace display = platform::display;
+using namespace menurecords;
+using imagetest::kBlue;
+using imagetest::kRed;
+
+constexpr uint32_t kBlack = 0x000000, kShadow = 0x808080;
+constexpr uint16_t kPictureCommand = 10, kMarkupCommand = 20, kGreyedCommand = 30;
+
+class MenuBarImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-menubar");
+    display::DeviceProfile profile = display::DefaultDeviceProfile();
+    profile.platform = display::PlatformType::kStandardShell;
+    display::SetDeviceProfile(profile);
+    ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7706)), 1);
+    pTheApplication()->SetComponentManager(images_.pManager());
+    context_.table = kTable.entries;
+    images_.WriteBmp("red.bmp", 8, 8, kRed);
+    images_.WriteBmp("blue.bmp", 8, 8, kBlue);
+    images_.WriteBmp("black.bmp", 8, 8, kBlack);
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->pCodeContext = nullptr;
+      window_->DestroyOwnWindow();
+      window_->nReleaseReference();
+    }
+    ui::RunUntilIdle();
+    testkinds::TakePendingCode();
+    nEndControlsLibrary();
+    display::SetDeviceProfile(display::DefaultDeviceProfile());
+    images_.Stop();
+  }
+  static Bytes BarItem(const std::u16string& caption, const std::u16string& image, uint16_t command, int32_t state) {
+    ItemSpec item;
+    item.name = u"OPT_" + caption, item.caption = caption, item.image = image;
+    item.command = command, item.state = state;
+    return ItemRecord(item);
+  }
+  // A handheld window whose bar holds a pictured item, an item whose image
+  // is markup and a greyed item with a black picture.
+  CWindow* Opened() {
+    MenuSpec main;
+    main.item.name = u"MENU_Main", main.item.caption = u"", main.item.command = 0;
+    main.items = {{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
+                  {false, BarItem(u"Go", u"\x1B" u"BN\\blue.bmp[]]", kMarkupCommand, CMenuItem::kActive)},
+                  {false, BarItem(u"Off", u"\\black.bmp", kGreyedCommand, CMenuItem::kGreyed)}};
+    fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
+    spec.handheldMode = 1, spec.statusBar = 0;
+    spec.mainMenu = MenuRecord(main);
+    spec.popups = {};
+    spec.fieldList = windowfixtures::ListOf({});
+    const Bytes description = fixture::WindowDescription(spec);
+    WindowOpenRequest request;
+    request.description = description.data();
+    request.size = uint32_t(description.size());
+    request.codeContext = &context_;
+    request.modal = false;
+    window_ = pOpenWindow(request, nullptr, nullptr);
+    ui::RunUntilIdle();
+    return window_;
+  }
+  ui::Rect Button(uint32_t index) const {
+    ui::Rect rect{};
+    EXPECT_TRUE(ui::SendMessage(window_->hMenuBar, ui::TB_GETITEMRECT, index, int32_t(reinterpret_cast<uintptr_t>(&rect))));
+    return rect;
+  }
+
+  imagetest::CImageComponentHarness images_;
+  FakeContext context_;
+  CWindow* window_ = nullptr;
+};
+
+TEST_F(MenuBarImages, ABarItemsPictureAndMarkupImageShowInItsFirstColumn) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui::IsWindow(window->hMenuBar)) << "the command bar";
+  auto* main = dynamic_cast<CMenu*>(window->MenuBar);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(main->Items[0]->bIsOwnerDrawn()) << "an item with an image on this device";
+  auto pixel = images_.Shot(window->hWnd(), window->hMenuBar);
+  const ui::Rect picture = Button(0), markup = Button(1), greyed = Button(2);
+  const int32_t middle = (picture.top + picture.bottom) / 2;
+  EXPECT_EQ(pixel(picture.left + 11, middle), kRed) << "centred in the first 22 pixels";
+  EXPECT_NE(pixel(picture.left + 23, middle), kRed) << "not past them";
+  EXPECT_EQ(pixel(markup.left + 3, markup.top + 3), kBlue) << "the markup's image from the column's corner";
+  const uint32_t look = pixel(greyed.left + 11, middle);
+  EXPECT_EQ(look, kShadow) << "a greyed item's picture in its disabled look (its black in the shadow colour)";
+}
+
+}  // namespace
