@@ -33,6 +33,7 @@ struct Button {
   // A menu button whose entry the menu's owner draws, and the entry's value.
   bool ownerDrawn = false;
   uint32_t itemData = 0;
+  int32_t width = 0;  // given by TBIF_SIZE (0: as its content asks)
 };
 
 struct ToolState {
@@ -64,11 +65,22 @@ int32_t OwnerDrawnWidth(Hwnd bar, const Button& b) {
   return static_cast<int32_t>(measure.itemWidth);
 }
 
-int32_t ButtonWidth(Hwnd bar, const Button& b) {
+// The size of a button's picture in the bar's image list (none: 0 by 0).
+Size ImageSize(const ToolState& s, const Button& b) {
+  Size size{};
+  if (b.button.bitmap < 0 || b.button.bitmap >= ImageListCount(s.imageList)) return size;
+  ImageListImageSize(s.imageList, &size.cx, &size.cy);
+  return size;
+}
+
+int32_t ButtonWidth(Hwnd bar, const ToolState& s, const Button& b) {
   if (b.button.state & TBSTATE_HIDDEN) return 0;
   if (b.button.style & TBSTYLE_SEP) return kSeparatorWidth;
+  if (b.width > 0) return b.width;
   if (b.ownerDrawn) return OwnerDrawnWidth(bar, b);
-  return std::max(kMinimumButton, TextWidth(bar, b.text) + 8);
+  const int32_t image = ImageSize(s, b).cx;
+  const int32_t text = b.text.empty() && image > 0 ? 0 : TextWidth(bar, b.text);
+  return std::max(kMinimumButton, image + text + 8);
 }
 
 std::vector<Rect> Layout(Hwnd bar, const ToolState& s) {
@@ -76,7 +88,7 @@ std::vector<Rect> Layout(Hwnd bar, const ToolState& s) {
   std::vector<Rect> rects;
   int32_t x = 0;
   for (const Button& b : s.buttons) {
-    const int32_t width = ButtonWidth(bar, b);
+    const int32_t width = ButtonWidth(bar, s, b);
     rects.push_back({x, client.top, x + width, client.bottom});
     x += width;
   }
@@ -117,6 +129,12 @@ void Paint(Hwnd bar, Hdc dc, const ToolState& s) {
     gdi::SetTextColour(dc, display::SystemColour(enabled ? display::COLOR_BTNTEXT : display::COLOR_GRAYTEXT));
     std::u16string label = b.button.command == kCloseCommand ? u"X" : b.button.command == IDOK && b.text.empty() ? u"ok" : b.text;
     Rect r = rects[i];
+    // A picture of the image list comes first, the text after it.
+    if (const Size image = ImageSize(s, b); image.cx > 0) {
+      const int32_t x = label.empty() ? r.left + (r.Width() - image.cx) / 2 : r.left + 4;
+      DrawFromImageList(s.imageList, b.button.bitmap, dc, x, r.top + (r.Height() - image.cy) / 2);
+      if (!label.empty()) r.left = x + image.cx;
+    }
     gdi::DrawText(dc, label.c_str(), static_cast<int32_t>(label.size()), &r,
                   gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
   }
@@ -217,6 +235,7 @@ int32_t ButtonMessage(Hwnd bar, ToolState& s, uint32_t message, uint32_t wParam,
       if (info->mask & TBIF_STATE) exchange(b.button.state, info->state);
       if (info->mask & TBIF_STYLE) exchange(b.button.style, info->style);
       if (info->mask & TBIF_LPARAM) exchange(b.button.data, info->lParam);
+      if (info->mask & TBIF_SIZE) exchange(b.width, info->cx);
       if (info->mask & TBIF_TEXT) {
         if (set) {
           b.text = info->text ? info->text : u"";

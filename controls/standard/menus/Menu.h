@@ -6,9 +6,11 @@
 // order (invisible ones included) and the native menu that shows them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/standard/menus/MenuBarImages.h"
 #include "controls/standard/menus/MenuItem.h"
 #include "controls/standard/menus/NativeMenu.h"
 
@@ -95,6 +97,11 @@ class CMenu : public CMenuItem {
   void ItemsChanged() noexcept;
   void SetSoftKeys(platform::ui::Hwnd bar) noexcept;
   void InsertBarButtons(platform::ui::Hwnd bar) noexcept;
+  // The image list of the bar's buttons, made when a visible item has an
+  // image (its items' images loaded first).
+  void MakeBarImages(platform::ui::Hwnd bar) noexcept;
+  int32_t nBarImageOf(CMenuItem* item) noexcept;
 
   CNativeMenu native_;
+  std::unique_ptr<CMenuBarImages> barImages_;
 };

@@ -1,13 +1,17 @@
-// The images of a window's menu bar items on a device of the standard
-// shell, where the command bar holds the menu and the library draws the
-// entries that have an image: the item's picture, loaded through the real
-// image component (kp200img.so, bound by the machine's own component
-// manager), centred in the button's first 22 pixels, in its disabled look
-// when the item is greyed; an image given as caption markup drawn there.
+// The images of a window's menu bar items, loaded through the real image
+// component (kp200img.so, bound by the machine's own component manager).
+// On a device of the standard shell the command bar holds the menu and the
+// library draws the entries that have an image: the item's picture centred
+// in the button's first 22 pixels, in its disabled look when the item is
+// greyed; an image given as caption markup drawn there. On a Pocket PC the
+// shell's menu bar shows the pictures from the image list of its buttons.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/standard/menus/Menu.h"
@@ -37,9 +41,6 @@ class MenuBarImages : public ::testing::Test {
  protected:
   void SetUp() override {
     images_.Start("kp-menubar");
-    display::DeviceProfile profile = display::DefaultDeviceProfile();
-    profile.platform = display::PlatformType::kStandardShell;
-    display::SetDeviceProfile(profile);
     ASSERT_EQ(nStartControlsLibrary(reinterpret_cast<void*>(0x7706)), 1);
     pTheApplication()->SetComponentManager(images_.pManager());
     context_.table = kTable.entries;
@@ -65,14 +66,16 @@ class MenuBarImages : public ::testing::Test {
     item.command = command, item.state = state;
     return ItemRecord(item);
   }
-  // A handheld window whose bar holds a pictured item, an item whose image
-  // is markup and a greyed item with a black picture.
-  CWindow* Opened() {
+  static void UseDevice(display::PlatformType platform) {
+    display::DeviceProfile profile = display::DefaultDeviceProfile();
+    profile.platform = platform;
+    display::SetDeviceProfile(profile);
+  }
+  // A handheld window whose bar holds the items.
+  CWindow* Opened(const std::vector<std::pair<bool, Bytes>>& items) {
     MenuSpec main;
     main.item.name = u"MENU_Main", main.item.caption = u"", main.item.command = 0;
-    main.items = {{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
-                  {false, BarItem(u"Go", u"\x1B" u"BN\\blue.bmp[]]", kMarkupCommand, CMenuItem::kActive)},
-                  {false, BarItem(u"Off", u"\\black.bmp", kGreyedCommand, CMenuItem::kGreyed)}};
+    main.items = items;
     fixture::WindowSpec spec = windowfixtures::BasicWindow(7125);
     spec.handheldMode = 1, spec.statusBar = 0;
     spec.mainMenu = MenuRecord(main);
@@ -100,7 +103,10 @@ class MenuBarImages : public ::testing::Test {
 };
 
 TEST_F(MenuBarImages, ABarItemsPictureAndMarkupImageShowInItsFirstColumn) {
-  CWindow* window = Opened();
+  UseDevice(display::PlatformType::kStandardShell);
+  CWindow* window = Opened({{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
+                            {false, BarItem(u"Go", u"\x1B" u"BN\\blue.bmp[]]", kMarkupCommand, CMenuItem::kActive)},
+                            {false, BarItem(u"Off", u"\\black.bmp", kGreyedCommand, CMenuItem::kGreyed)}});
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ui::IsWindow(window->hMenuBar)) << "the command bar";
   auto* main = dynamic_cast<CMenu*>(window->MenuBar);
@@ -114,6 +120,37 @@ TEST_F(MenuBarImages, ABarItemsPictureAndMarkupImageShowInItsFirstColumn) {
   EXPECT_EQ(pixel(markup.left + 3, markup.top + 3), kBlue) << "the markup's image from the column's corner";
   const uint32_t look = pixel(greyed.left + 11, middle);
   EXPECT_EQ(look, kShadow) << "a greyed item's picture in its disabled look (its black in the shadow colour)";
+}
+
+TEST_F(MenuBarImages, APocketPcBarShowsItsButtonsPicturesFromItsImageList) {
+  UseDevice(display::PlatformType::kPocketPc);
+  CWindow* window = Opened({{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
+                            {false, BarItem(u"Go", u"", kMarkupCommand, CMenuItem::kActive)},
+                            {false, BarItem(u"", u"\\blue.bmp", kGreyedCommand, CMenuItem::kActive)}});
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui::IsWindow(window->hMenuBar)) << "the shell's menu bar";
+  const auto imageOf = [&](uint32_t command) {
+    ui::ToolButtonInfo info{};
+    info.size = sizeof info, info.mask = ui::TBIF_IMAGE;
+    ui::SendMessage(window->hMenuBar, ui::TB_GETBUTTONINFOW, command, int32_t(reinterpret_cast<uintptr_t>(&info)));
+    return info.image;
+  };
+  const auto check = [&](const char* when) {
+    EXPECT_EQ(imageOf(kPictureCommand), 0) << when;
+    EXPECT_EQ(imageOf(kMarkupCommand), -2) << when << ": no picture";
+    EXPECT_EQ(imageOf(kGreyedCommand), 1) << when;
+    const ui::Rect picture = Button(0), imageOnly = Button(2);
+    EXPECT_EQ(imageOnly.right - imageOnly.left, 22) << when << ": as wide as the image-only item measures";
+    auto pixel = images_.Shot(window->hWnd(), window->hMenuBar);
+    const int32_t middle = (picture.top + picture.bottom) / 2;
+    EXPECT_EQ(pixel(picture.left + 12, middle), kRed) << when << ": the picture before the caption";
+    EXPECT_EQ(pixel((imageOnly.left + imageOnly.right) / 2, middle), kBlue) << when;
+  };
+  check("made");
+  CTypedValue caption;
+  caption.SetString(u"Run");
+  dynamic_cast<CMenu*>(window->MenuBar)->Items[1]->SetProperty5(&caption);
+  check("the bar redone");
 }
 
 }  // namespace
