@@ -14,6 +14,7 @@
 #include "common/values/CTypedValue.h"
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/standard/menus/MenuItemAppearance.h"
 
@@ -142,6 +143,11 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   void SetCaptionText(const std::u16string& caption) noexcept;
   void SetChecked(bool checked) noexcept;
 
+  // The font the language's font properties read (that of the first state
+  // style) and change (that of all four).
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+
   // The caption is the kind's text (properties 5 and 143).
   std::u16string KindText() noexcept override { return Caption; }
   void SetKindText(const std::u16string& text) noexcept override { SetCaptionText(text); }
@@ -201,4 +207,5 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   IPicture* image_ = nullptr;
   IAssignedProcedure* procedure_ = nullptr;
   std::unique_ptr<CTypedValue> parameter_;
+  std::unique_ptr<FontDescription> fontDescription_;
 };

@@ -100,6 +100,26 @@ TEST_F(MenuItems, ASubMenuIsDisabledWhenGrayedOrWithoutVisibleItems) {
   EXPECT_TRUE(delta->bIsDisabled());
 }
 
+// The font properties read the first state style's font and change the
+// font of all four.
+TEST_F(MenuItems, TheFontPropertiesChangeTheFontOfEveryStateStyle) {
+  CMenuItem* item = NewMenu()->pInsertChild(u"Open", 1, false, -1);
+  const auto bold = [item] {
+    CTypedValue read;
+    item->GetProperty115(&read);
+    int32_t flag = -1;
+    read.nGetInt32(&flag);
+    return flag;
+  };
+  EXPECT_EQ(bold(), 0);
+  CTypedValue value;
+  value.SetBoolean(1);
+  item->SetProperty115(&value);
+  for (int32_t n = CMenuItemAppearance::kBar; n <= CMenuItemAppearance::kDropDownSelected; ++n)
+    EXPECT_EQ(nFontWeight(item->Appearance.StyleOf(n).font), 700) << "style " << n;
+  EXPECT_EQ(bold(), 1);
+}
+
 TEST_F(MenuItems, TheStatePropertyShowsInTheNativeMenu) {
   CMenu* menu = Sample();
   ASSERT_TRUE(menu->bBuildNativeDefault());
