@@ -2,6 +2,7 @@
 
 #include "controls/standard/menus/AssignedProcedure.h"
 
+#include "common/heapstrings/HeapString.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/FieldImages.h"
@@ -91,6 +92,17 @@ void CMenuItem::SetImageFromResource(platform::ModuleHandle module, uint32_t id)
   } catch (...) {
   }
   Refresh();
+}
+
+void CMenuItem::GetFullName(char16_t** text) noexcept {
+  if (!pParent && bIsMenu()) return CField::GetFullName(text);
+  HStrFree(text);
+  if (pParent) {
+    pParent->GetFullName(text);
+    HStrAppendN(text, u".", 1);
+  }
+  const char16_t* name = pszGetName();
+  if (name) HStrAppendN(text, name, int32_t(std::char_traits<char16_t>::length(name)));
 }
 
 bool CMenuItem::bIsBarItem() const noexcept { return pParent && pParent->bPopup == 0; }

@@ -143,6 +143,9 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   void SetCaptionText(const std::u16string& caption) noexcept;
   void SetChecked(bool checked) noexcept;
 
+  // The parent's full name, a point and the item's name; a top menu's is
+  // the common full name, a lone item's its name alone.
+  void GetFullName(char16_t** text) noexcept override;
   // The font the language's font properties read (that of the first state
   // style) and change (that of all four).
   void* pGetFont() noexcept override;

@@ -275,6 +275,28 @@ TEST_F(MenuBar, TheWindowFindsItsPopupMenusByNameAndItsElementsById) {
   EXPECT_EQ(window->nHighestCommandId(), 31000) << "the popup menus count too";
 }
 
+// Property 136: an option's full name goes through its menus up to the
+// window.
+TEST_F(MenuBar, AnOptionsFullNameHoldsItsMenusAndItsWindow) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* main = MainOf(window);
+  const auto fullName = [](CMenuItem* item) {
+    CTypedValue name;
+    item->GetProperty136(&name);
+    const char16_t* text = nullptr;
+    name.nGetTextW(&text);
+    return std::u16string(text ? text : u"");
+  };
+  EXPECT_EQ(fullName(main->Items[0]->pAsMenu()->Items[0]), u"WIN_Main.MENU_Main.MENU_File.OPT_Open");
+  EXPECT_EQ(fullName(main), u"WIN_Main.MENU_Main") << "a top menu's common full name";
+  CMenuItem* lone = main->Items[1];
+  lone->nAddReference();
+  main->DeleteItem(1);
+  EXPECT_EQ(fullName(lone), u"OPT_Save") << "an item without menu";
+  lone->nReleaseReference();
+}
+
 TEST_F(MenuBar, AFieldsContextMenuNamedAfterAPopupMenuTakesItsOptions) {
   SetKindCreator(testkinds::kPlainKind, nCreateFieldOfKind<testkinds::CPlainField>);
   CWindow* window = Opened(1, true);
