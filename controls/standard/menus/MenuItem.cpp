@@ -94,6 +94,11 @@ void CMenuItem::SetImageFromResource(platform::ModuleHandle module, uint32_t id)
   Refresh();
 }
 
+const int32_t* CMenuItem::pElementList0() noexcept {
+  static constexpr int32_t kEvents[] = {int32_t(kSelectionEvent), -1};
+  return kEvents;
+}
+
 void CMenuItem::GetFullName(char16_t** text) noexcept {
   if (!pParent && bIsMenu()) return CField::GetFullName(text);
   HStrFree(text);

@@ -46,6 +46,8 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   static constexpr uint32_t kItemTypeName = 7266, kMenuTypeName = 739;
   uint32_t nTypeNameMessage() noexcept override { return bIsMenu() ? kMenuTypeName : kItemTypeName; }
   bool bCanTakeFocus() noexcept override { return false; }
+  // An item and a menu have one event: the selection (32).
+  const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   // The item's own record, whatever the object is (a menu writes its items

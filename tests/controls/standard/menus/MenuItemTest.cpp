@@ -100,6 +100,15 @@ TEST_F(MenuItems, ASubMenuIsDisabledWhenGrayedOrWithoutVisibleItems) {
   EXPECT_TRUE(delta->bIsDisabled());
 }
 
+TEST_F(MenuItems, ItemsAndMenusHaveTheSelectionEventOnly) {
+  CMenu* menu = NewMenu();
+  CMenuItem* item = menu->pInsertChild(u"Open", 1, false, -1);
+  for (ILanguageObject* object : {static_cast<ILanguageObject*>(menu), static_cast<ILanguageObject*>(item)}) {
+    EXPECT_TRUE(object->bInElementList(CMenuItem::kSelectionEvent, 0));
+    EXPECT_FALSE(object->bInElementList(33, 0));
+  }
+}
+
 // The font properties read the first state style's font and change the
 // font of all four.
 TEST_F(MenuItems, TheFontPropertiesChangeTheFontOfEveryStateStyle) {
