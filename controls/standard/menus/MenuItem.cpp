@@ -61,6 +61,7 @@ CMenuItem::CMenuItem(CMenu* parent, const std::u16string& caption) noexcept : CM
 }
 
 CMenuItem::~CMenuItem() {
+  SetSourceItem(nullptr);
   AssignProcedure(nullptr);
   ReleaseImage();
   LiveOwnerDrawnItems().Remove(static_cast<IOwnerDrawnItem*>(this));
@@ -234,6 +235,12 @@ void CMenuItem::Run(CField* target) noexcept {
     noted->SetFocusDirect();
   if (noted) noted->nReleaseReference();
   nReleaseReference();
+}
+
+void CMenuItem::SetSourceItem(CMenuItem* source) noexcept {
+  if (source) source->nAddReference();
+  if (pSourceItem) pSourceItem->nReleaseReference();
+  pSourceItem = source;
 }
 
 void CMenuItem::AssignProcedure(IAssignedProcedure* procedure) noexcept {

@@ -197,8 +197,10 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   CField* pRunFor = nullptr;
   CField* pContextField = nullptr;
   uint32_t bRunGuard = 0;
-  // The item a copy of mode 3 was made from.
+  // The item a copy of mode 3 was made from (a reference held), which the
+  // copy's colour, checked and visible setters change too.
   CMenuItem* pSourceItem = nullptr;
+  void SetSourceItem(CMenuItem* source) noexcept;
 
  protected:
   // The visible position of the item in its parent (-1 without one).

@@ -141,8 +141,14 @@ ILanguageObject* CMenuItem::GetProperty22(CTypedValue* out) noexcept {
   return this;
 }
 
+// The item it was copied from changes too; a menu without parent shows or
+// hides each of its items as well.
 ILanguageObject* CMenuItem::SetProperty73(CTypedValue* value) noexcept {
-  SetVisibleFlag(BoolOf(value));
+  const bool visible = BoolOf(value);
+  for (CMenuItem* each : {this, pSourceItem})
+    if (each) each->SetVisibleFlag(visible);
+  if (CMenu* menu = pParent ? nullptr : pAsMenu())
+    for (CMenuItem* item : menu->Items) item->SetVisibleFlag(visible);
   return this;
 }
 
@@ -152,7 +158,8 @@ ILanguageObject* CMenuItem::GetProperty73(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CMenuItem::SetProperty133(CTypedValue* value) noexcept {
-  SetChecked(BoolOf(value));
+  for (CMenuItem* each : {this, pSourceItem})
+    if (each) each->SetChecked(BoolOf(value));
   return this;
 }
 
