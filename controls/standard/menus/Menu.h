@@ -46,6 +46,8 @@ class CMenu : public CMenuItem {
   void CopyVisibilityTo(CMenuItem& target) noexcept override;
   void Renumber(uint32_t& counter) noexcept override;
   void SetContextField(CField* field) noexcept override;
+  // Each item's handlers go to the item at the same place of a target menu.
+  void CopyHandlersTo(CMenuItem& target) noexcept override;
   // The items are the menu's named sub-elements.
   uint32_t nGetElementCount() noexcept override { return uint32_t(Items.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/standard/menus/AssignedProcedure.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
 
@@ -132,6 +133,23 @@ TEST_F(MenuCopies, ACopyChecksAndHidesItsSourceAndKeepsItAlive) {
   source->DeleteItem(0);
   copy->SetProperty133(&off);
   EXPECT_EQ(original->bChecked, 0u) << "the source lives as long as its copy";
+}
+
+// A copied sub-menu's options keep the procedures assigned to the source's.
+TEST_F(MenuCopies, ACopiedSubMenusOptionsKeepTheirAssignedProcedures) {
+  CMenu* source = NewMenu();
+  CMenu* sub = source->pInsertChild(u"S", 1, true, -1)->pAsMenu();
+  CMenuItem* option = sub->pInsertChild(u"O", 2, false, -1);
+  CNamedProcedure* procedure = CNamedProcedure::pCreate(u"Chosen");
+  ASSERT_NE(procedure, nullptr);
+  option->AssignProcedure(procedure);
+  procedure->Release();
+  CMenu* target = NewMenu();
+  target->CopyItemsFrom(*source, -1, CMenu::kCopyWhole, nullptr);
+  CMenu* copied = target->Items[0]->pAsMenu();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->Items.size(), 1u);
+  EXPECT_EQ(copied->Items[0]->pAssignedProcedure(), procedure);
 }
 
 // A menu without parent shows or hides its items with itself.
