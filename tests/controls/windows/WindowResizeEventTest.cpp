@@ -45,13 +45,7 @@ class WindowResizeEvent : public WindowOpening {
   }
   // Opened by the language's opening request, with the stand-in context.
   CWindow* Opened(const fixture::WindowSpec& spec) {
-    const Bytes description = fixture::WindowDescription(spec);
-    WindowOpenRequest request;
-    request.description = description.data();
-    request.size = uint32_t(description.size());
-    request.codeContext = &context;
-    request.modal = false;
-    watched = pOpenWindow(request, nullptr, nullptr);
+    watched = windowfixtures::pOpenFromSpec(spec, &context);
     if (watched) windows.push_back(watched);
     ui::RunUntilIdle();
     return watched;

@@ -53,13 +53,7 @@ class MenuBar : public MenuSuite {
     popup.items = {{false, Option(u"OPT_Copy", u"Copy", 40)}};
     spec.popups = {menurecords::MenuRecord(popup)};
     if (!withFields) spec.fieldList = windowfixtures::ListOf({});
-    const Bytes description = fixture::WindowDescription(spec);
-    WindowOpenRequest request;
-    request.description = description.data();
-    request.size = uint32_t(description.size());
-    request.codeContext = &context_;
-    request.modal = false;
-    CWindow* window = pOpenWindow(request, nullptr, nullptr);
+    CWindow* window = windowfixtures::pOpenFromSpec(spec, &context_);
     EXPECT_EQ(TakePendingCode(), 0u);
     if (window) windows_.push_back(window);
     ui::RunUntilIdle();

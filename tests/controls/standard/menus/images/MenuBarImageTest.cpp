@@ -81,13 +81,7 @@ class MenuBarImages : public ::testing::Test {
     spec.mainMenu = MenuRecord(main);
     spec.popups = {};
     spec.fieldList = windowfixtures::ListOf({});
-    const Bytes description = fixture::WindowDescription(spec);
-    WindowOpenRequest request;
-    request.description = description.data();
-    request.size = uint32_t(description.size());
-    request.codeContext = &context_;
-    request.modal = false;
-    window_ = pOpenWindow(request, nullptr, nullptr);
+    window_ = windowfixtures::pOpenFromSpec(spec, &context_);
     ui::RunUntilIdle();
     return window_;
   }
