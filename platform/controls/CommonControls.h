@@ -7,6 +7,9 @@
 //   CreateStatusWindowW                                   CreateStatusWindow
 //   CommandBar_Create / CommandBar_Height / CommandBar_Show / CommandBar_AddAdornments
 //   CommandBar_InsertMenubarEx / CommandBar_Destroy       CreateCommandBar, CommandBarHeight, ShowCommandBar, ...
+//   ImageList_Create / ImageList_Destroy                  CreateImageList, DestroyImageList
+//   ImageList_AddMasked / ImageList_Draw (ILD_NORMAL)      AddMaskedToImageList, DrawFromImageList
+//   ImageList_GetImageCount / ImageList_GetIconSize       ImageListCount, ImageListImageSize
 #include <cstdint>
 
 #include "platform/Export.h"
@@ -102,6 +105,21 @@ struct ToolButtonInfo {
   int32_t textSize;
 };
 static_assert(sizeof(ToolButtonInfo) == 32);
+
+inline constexpr uint32_t ILC_MASK = 0x0001;
+inline constexpr uint32_t ILC_COLORDDB = 0x00FE;
+
+// An image list of pictures `width` by `height` (0 when it cannot be made).
+KP_PLATFORM_API uint32_t CreateImageList(int32_t width, int32_t height, uint32_t flags, int32_t initial,
+                                         int32_t grow) noexcept;
+KP_PLATFORM_API bool DestroyImageList(uint32_t list) noexcept;
+KP_PLATFORM_API int32_t ImageListCount(uint32_t list) noexcept;
+// Adds the bitmap's top-left picture, transparent where it has the key
+// colour; its index, or -1.
+KP_PLATFORM_API int32_t AddMaskedToImageList(uint32_t list, Hgdi bitmap, uint32_t key) noexcept;
+// The picture at (x, y), its transparent pixels leaving the target as it was.
+KP_PLATFORM_API bool DrawFromImageList(uint32_t list, int32_t index, Hdc dc, int32_t x, int32_t y) noexcept;
+KP_PLATFORM_API bool ImageListImageSize(uint32_t list, int32_t* width, int32_t* height) noexcept;
 
 KP_PLATFORM_API Hwnd CreateStatusWindow(uint32_t style, const char16_t* text, Hwnd parent, uint32_t id) noexcept;
 

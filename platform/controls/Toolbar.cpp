@@ -10,6 +10,7 @@
 #include "platform/ui/ClassStore.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuStore.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
@@ -29,6 +30,10 @@ struct Button {
   ToolButton button{};
   std::u16string text;
   Hmenu popup = 0;  // a menu button's sub-menu
+  // A menu button whose entry the menu's owner draws, and the entry's value.
+  bool ownerDrawn = false;
+  uint32_t itemData = 0;
+  int32_t width = 0;  // given by TBIF_SIZE (0: as its content asks)
 };
 
 struct ToolState {
@@ -53,14 +58,37 @@ int32_t TextWidth(Hwnd bar, const std::u16string& text) {
   return size.cx;
 }
 
+// The width the bar's owner measures for an owner-drawn menu button.
+int32_t OwnerDrawnWidth(Hwnd bar, const Button& b) {
+  MeasureItemStruct measure{ODT_MENU, 0, static_cast<uint32_t>(b.button.command), 0, 0, b.itemData};
+  SendMessage(ParentOf(bar), WM_MEASUREITEM, 0, ToParam(&measure));
+  return static_cast<int32_t>(measure.itemWidth);
+}
+
+// The size of a button's picture in the bar's image list (none: 0 by 0).
+Size ImageSize(const ToolState& s, const Button& b) {
+  Size size{};
+  if (b.button.bitmap < 0 || b.button.bitmap >= ImageListCount(s.imageList)) return size;
+  ImageListImageSize(s.imageList, &size.cx, &size.cy);
+  return size;
+}
+
+int32_t ButtonWidth(Hwnd bar, const ToolState& s, const Button& b) {
+  if (b.button.state & TBSTATE_HIDDEN) return 0;
+  if (b.button.style & TBSTYLE_SEP) return kSeparatorWidth;
+  if (b.width > 0) return b.width;
+  if (b.ownerDrawn) return OwnerDrawnWidth(bar, b);
+  const int32_t image = ImageSize(s, b).cx;
+  const int32_t text = b.text.empty() && image > 0 ? 0 : TextWidth(bar, b.text);
+  return std::max(kMinimumButton, image + text + 8);
+}
+
 std::vector<Rect> Layout(Hwnd bar, const ToolState& s) {
   Rect client = ClientAreaOf(bar);
   std::vector<Rect> rects;
   int32_t x = 0;
   for (const Button& b : s.buttons) {
-    int32_t width = 0;
-    if (!(b.button.state & TBSTATE_HIDDEN))
-      width = (b.button.style & TBSTYLE_SEP) ? kSeparatorWidth : std::max(kMinimumButton, TextWidth(bar, b.text) + 8);
+    const int32_t width = ButtonWidth(bar, s, b);
     rects.push_back({x, client.top, x + width, client.bottom});
     x += width;
   }
@@ -89,11 +117,24 @@ void Paint(Hwnd bar, Hdc dc, const ToolState& s) {
     const Button& b = s.buttons[i];
     if ((b.button.state & TBSTATE_HIDDEN) || (b.button.style & TBSTYLE_SEP)) continue;
     bool down = static_cast<int32_t>(i) == s.pressed || (b.button.state & (TBSTATE_CHECKED | TBSTATE_PRESSED));
-    if (down) gdi::FillRect(dc, rects[i], display::COLOR_BTNSHADOW + 1);
     bool enabled = b.button.state & TBSTATE_ENABLED;
+    if (b.ownerDrawn) {
+      DrawItemStruct draw{ODT_MENU, 0, static_cast<uint32_t>(b.button.command), ODA_DRAWENTIRE,
+                          (down ? ODS_SELECTED : 0u) | (enabled ? 0u : ODS_DISABLED), static_cast<Hwnd>(s.menu), dc,
+                          rects[i], b.itemData};
+      SendMessage(ParentOf(bar), WM_DRAWITEM, 0, ToParam(&draw));
+      continue;
+    }
+    if (down) gdi::FillRect(dc, rects[i], display::COLOR_BTNSHADOW + 1);
     gdi::SetTextColour(dc, display::SystemColour(enabled ? display::COLOR_BTNTEXT : display::COLOR_GRAYTEXT));
     std::u16string label = b.button.command == kCloseCommand ? u"X" : b.button.command == IDOK && b.text.empty() ? u"ok" : b.text;
     Rect r = rects[i];
+    // A picture of the image list comes first, the text after it.
+    if (const Size image = ImageSize(s, b); image.cx > 0) {
+      const int32_t x = label.empty() ? r.left + (r.Width() - image.cx) / 2 : r.left + 4;
+      DrawFromImageList(s.imageList, b.button.bitmap, dc, x, r.top + (r.Height() - image.cy) / 2);
+      if (!label.empty()) r.left = x + image.cx;
+    }
     gdi::DrawText(dc, label.c_str(), static_cast<int32_t>(label.size()), &r,
                   gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
   }
@@ -194,6 +235,7 @@ int32_t ButtonMessage(Hwnd bar, ToolState& s, uint32_t message, uint32_t wParam,
       if (info->mask & TBIF_STATE) exchange(b.button.state, info->state);
       if (info->mask & TBIF_STYLE) exchange(b.button.style, info->style);
       if (info->mask & TBIF_LPARAM) exchange(b.button.data, info->lParam);
+      if (info->mask & TBIF_SIZE) exchange(b.width, info->cx);
       if (info->mask & TBIF_TEXT) {
         if (set) {
           b.text = info->text ? info->text : u"";
@@ -283,14 +325,18 @@ bool AddCommandBarAdornments(Hwnd bar, uint32_t flags, uint32_t) noexcept {
 
 bool InsertCommandBarMenu(Hwnd bar, Hmenu menu, int32_t button) noexcept {
   std::shared_ptr<ToolState> state = States().Find(bar);
-  if (!state || !IsMenu(menu)) return false;
+  const std::shared_ptr<MenuObject> entries = MenuSlots().Find(menu);
+  if (!state || !entries) return false;
   state->menu = menu;
   std::vector<Button> added;
-  for (int32_t i = 0; i < MenuItemCount(menu); ++i) {
+  for (size_t i = 0; i < entries->items.size(); ++i) {
+    const auto position = static_cast<int32_t>(i);
     Button b = ButtonOf({0, 0, TBSTATE_ENABLED, TBSTYLE_DROPDOWN, {}, 0, 0});
     b.text = MenuItemText(menu, static_cast<uint32_t>(i), MF_BYPOSITION);
-    b.popup = SubMenu(menu, i);
-    b.button.command = MenuItemId(menu, i);
+    b.popup = SubMenu(menu, position);
+    b.button.command = MenuItemId(menu, position);
+    b.ownerDrawn = (entries->items[i].flags & MF_OWNERDRAW) != 0;
+    b.itemData = entries->items[i].data;
     added.push_back(b);
   }
   int32_t at = std::clamp(button, 0, static_cast<int32_t>(state->buttons.size()));

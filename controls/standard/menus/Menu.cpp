@@ -240,6 +240,12 @@ void CMenu::SetContextField(CField* field) noexcept {
   for (CMenuItem* item : Items) item->SetContextField(field);
 }
 
+void CMenu::CopyHandlersTo(CMenuItem& target) noexcept {
+  if (CMenu* menu = target.pAsMenu())
+    for (size_t i = 0; i < Items.size() && i < menu->Items.size(); ++i) Items[i]->CopyHandlersTo(*menu->Items[i]);
+  CMenuItem::CopyHandlersTo(target);
+}
+
 bool CMenu::bBuildNative(CField*, int32_t) noexcept {
   if (native_.bExists()) return true;
   if (!native_.bCreate(bPopup)) return false;

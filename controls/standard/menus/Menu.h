@@ -6,9 +6,11 @@
 // order (invisible ones included) and the native menu that shows them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/standard/menus/MenuBarImages.h"
 #include "controls/standard/menus/MenuItem.h"
 #include "controls/standard/menus/NativeMenu.h"
 
@@ -44,6 +46,8 @@ class CMenu : public CMenuItem {
   void CopyVisibilityTo(CMenuItem& target) noexcept override;
   void Renumber(uint32_t& counter) noexcept override;
   void SetContextField(CField* field) noexcept override;
+  // Each item's handlers go to the item at the same place of a target menu.
+  void CopyHandlersTo(CMenuItem& target) noexcept override;
   // The items are the menu's named sub-elements.
   uint32_t nGetElementCount() noexcept override { return uint32_t(Items.size()); }
   ILanguageObject* pSubElementAt(uint32_t index) noexcept override;
@@ -95,6 +99,11 @@ class CMenu : public CMenuItem {
   void ItemsChanged() noexcept;
   void SetSoftKeys(platform::ui::Hwnd bar) noexcept;
   void InsertBarButtons(platform::ui::Hwnd bar) noexcept;
+  // The image list of the bar's buttons, made when a visible item has an
+  // image (its items' images loaded first).
+  void MakeBarImages(platform::ui::Hwnd bar) noexcept;
+  int32_t nBarImageOf(CMenuItem* item) noexcept;
 
   CNativeMenu native_;
+  std::unique_ptr<CMenuBarImages> barImages_;
 };

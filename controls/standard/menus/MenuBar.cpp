@@ -5,6 +5,7 @@
 // or one button per visible item; and the sub-menus opened above their bar
 // buttons.
 #include <iterator>
+#include <new>
 
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -63,15 +64,14 @@ bool bStripAmpersands(std::u16string& caption) noexcept {
   return true;
 }
 
-void SetButtonInfo(ui::Hwnd bar, uint32_t command, uint32_t mask, const std::u16string& text, uint8_t state,
-                   uint32_t lParam) noexcept {
+ui::ToolButtonInfo ButtonInfo(uint32_t mask, const std::u16string& text, uint8_t state, uint32_t lParam) noexcept {
   ui::ToolButtonInfo info{};
   info.size = sizeof info;
   info.mask = mask;
   info.state = state;
   info.lParam = lParam;
   info.text = const_cast<char16_t*>(text.c_str());
-  ui::SendMessage(bar, ui::TB_SETBUTTONINFOW, command, ToParam(&info));
+  return info;
 }
 
 }  // namespace
@@ -109,11 +109,32 @@ void CMenu::SetSoftKeys(ui::Hwnd bar) noexcept {
     while (visible != Items.end() && !(*visible)->bItemVisible) ++visible;
     CMenuItem* item = visible != Items.end() ? *visible++ : nullptr;
     const uint8_t state = !item || item->bIsDisabled() ? kStateIndeterminate : ui::TBSTATE_ENABLED;
-    SetButtonInfo(bar, key, ui::TBIF_TEXT | ui::TBIF_STATE, item ? item->Caption : u"", state, 0);
+    const std::u16string text = item ? item->Caption : u"";
+    ui::ToolButtonInfo info = ButtonInfo(ui::TBIF_TEXT | ui::TBIF_STATE, text, state, 0);
+    ui::SendMessage(bar, ui::TB_SETBUTTONINFOW, key, ToParam(&info));
   }
 }
 
+void CMenu::MakeBarImages(ui::Hwnd bar) noexcept {
+  bool any = false;
+  for (CMenuItem* item : Items) {
+    if (!item->bItemVisible) continue;
+    item->LoadImage();
+    any = any || item->pImage();
+  }
+  if (!any) return;
+  const int32_t size = bIsHighResolution() ? CMenuBarImages::kHighResolutionSize : CMenuBarImages::kSize;
+  barImages_.reset(new (std::nothrow) CMenuBarImages(size));
+  if (barImages_) ui::SendMessage(bar, ui::TB_SETIMAGELIST, 0, int32_t(barImages_->hGetList()));
+}
+
+int32_t CMenu::nBarImageOf(CMenuItem* item) noexcept {
+  const int32_t index = barImages_ && item->pImage() ? barImages_->nAdd(item->pImage()) : -1;
+  return index >= 0 ? index : kNoImage;
+}
+
 void CMenu::InsertBarButtons(ui::Hwnd bar) noexcept {
+  MakeBarImages(bar);
   for (size_t i = 0; i < Items.size(); ++i) {
     CMenuItem* item = Items[i];
     if (!item->bItemVisible) continue;
@@ -123,7 +144,7 @@ void CMenu::InsertBarButtons(ui::Hwnd bar) noexcept {
     if (subMenu) style |= kSubMenuStyle;
     if (item->bSeparator) style |= ui::TBSTYLE_SEP;
     const uint8_t state = item->bIsDisabled() ? kStateIndeterminate : ui::TBSTATE_ENABLED;
-    ui::ToolButton button{kNoImage, item->wCommand, state, style, {}, native_.hGetHandle(), 0};
+    ui::ToolButton button{nBarImageOf(item), item->wCommand, state, style, {}, native_.hGetHandle(), 0};
     ui::SendMessage(bar, ui::TB_INSERTBUTTONW, uint32_t(i), ToParam(&button));
     if (item->bSeparator) continue;
     if (bStripAmpersands(item->Caption)) {
@@ -131,8 +152,16 @@ void CMenu::InsertBarButtons(ui::Hwnd bar) noexcept {
       native_.RemoveAt(at);
       native_.InsertItem(item, at);
     }
-    SetButtonInfo(bar, item->wCommand, ui::TBIF_TEXT | ui::TBIF_LPARAM, item->Caption, 0,
-                  subMenu ? subMenu->native_.hGetHandle() : 0);
+    ui::ToolButtonInfo info = ButtonInfo(ui::TBIF_TEXT | ui::TBIF_LPARAM, item->Caption, 0,
+                                         subMenu ? subMenu->native_.hGetHandle() : 0);
+    // An image-only item is as wide as it measures itself.
+    if (item->bIsImageOnlyBarItem()) {
+      int32_t width = 0, height = 0;
+      item->MeasureForWindow(pWindow, &width, &height);
+      info.mask |= ui::TBIF_SIZE;
+      info.cx = uint16_t(width);
+    }
+    ui::SendMessage(bar, ui::TB_SETBUTTONINFOW, item->wCommand, ToParam(&info));
   }
 }
 
@@ -143,6 +172,8 @@ void CMenu::RefreshBar() noexcept {
   if (bIsSmartphone()) {
     SetSoftKeys(bar);
   } else if (!bIsStandardShellDevice()) {
+    ui::SendMessage(bar, ui::TB_SETIMAGELIST, 0, 0);
+    barImages_.reset();
     for (int32_t i = int32_t(Items.size()); i >= 0; --i) ui::SendMessage(bar, ui::TB_DELETEBUTTON, uint32_t(i), 0);
     InsertBarButtons(bar);
   }

@@ -61,7 +61,7 @@ void CMenu::CopyItemsFrom(CMenu& source, int32_t start, int32_t mode, uint32_t* 
     const bool whole = mode == kCopyKeepingSource || mode == kCopyWhole;
     q->CopyRecordTo(*target, whole ? kCopyVisibility : kItemPartOnly);
     if (counter) target->wCommand = uint16_t((*counter)++);
-    if (mode == kCopyKeepingSource) target->pSourceItem = q;
+    if (mode == kCopyKeepingSource) target->SetSourceItem(q);
     else target->CopyAppearanceFrom(*appearance);
     target->SetOwnerWindow(pWindow, mode);
     if (q->pContextField) target->SetContextField(q->pContextField);

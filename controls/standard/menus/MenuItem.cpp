@@ -2,6 +2,7 @@
 
 #include "controls/standard/menus/AssignedProcedure.h"
 
+#include "common/heapstrings/HeapString.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/FieldImages.h"
@@ -60,6 +61,7 @@ CMenuItem::CMenuItem(CMenu* parent, const std::u16string& caption) noexcept : CM
 }
 
 CMenuItem::~CMenuItem() {
+  SetSourceItem(nullptr);
   AssignProcedure(nullptr);
   ReleaseImage();
   LiveOwnerDrawnItems().Remove(static_cast<IOwnerDrawnItem*>(this));
@@ -91,6 +93,22 @@ void CMenuItem::SetImageFromResource(platform::ModuleHandle module, uint32_t id)
   } catch (...) {
   }
   Refresh();
+}
+
+const int32_t* CMenuItem::pElementList0() noexcept {
+  static constexpr int32_t kEvents[] = {int32_t(kSelectionEvent), -1};
+  return kEvents;
+}
+
+void CMenuItem::GetFullName(char16_t** text) noexcept {
+  if (!pParent && bIsMenu()) return CField::GetFullName(text);
+  HStrFree(text);
+  if (pParent) {
+    pParent->GetFullName(text);
+    HStrAppendN(text, u".", 1);
+  }
+  const char16_t* name = pszGetName();
+  if (name) HStrAppendN(text, name, int32_t(std::char_traits<char16_t>::length(name)));
 }
 
 bool CMenuItem::bIsBarItem() const noexcept { return pParent && pParent->bPopup == 0; }
@@ -217,6 +235,12 @@ void CMenuItem::Run(CField* target) noexcept {
     noted->SetFocusDirect();
   if (noted) noted->nReleaseReference();
   nReleaseReference();
+}
+
+void CMenuItem::SetSourceItem(CMenuItem* source) noexcept {
+  if (source) source->nAddReference();
+  if (pSourceItem) pSourceItem->nReleaseReference();
+  pSourceItem = source;
 }
 
 void CMenuItem::AssignProcedure(IAssignedProcedure* procedure) noexcept {

@@ -14,10 +14,12 @@
 #include "common/values/CTypedValue.h"
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/standard/menus/MenuItemAppearance.h"
 
 class CMenu;
+class CTextPainter;
 class IAssignedProcedure;
 class IPicture;
 
@@ -44,6 +46,8 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   static constexpr uint32_t kItemTypeName = 7266, kMenuTypeName = 739;
   uint32_t nTypeNameMessage() noexcept override { return bIsMenu() ? kMenuTypeName : kItemTypeName; }
   bool bCanTakeFocus() noexcept override { return false; }
+  // An item and a menu have one event: the selection (32).
+  const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   // The item's own record, whatever the object is (a menu writes its items
@@ -127,8 +131,10 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   void Draw(platform::ui::Hdc dc, const platform::ui::Rect& rect, bool selected) noexcept;
   void Draw(uint32_t dc, const int32_t rect[4], bool selected) noexcept override;
   void Measure(uint32_t* width, uint32_t* height) noexcept override;
-  // Whether the item's window shows at high resolution.
+  // Whether the item's window shows at high resolution, and its dots per
+  // inch (the design resolution without a window).
   bool bIsHighResolution() noexcept;
+  int32_t nResolution() noexcept;
   uint32_t nTextColour(int32_t style) const noexcept { return Appearance.nTextColour(style); }
   uint32_t nBackgroundColour(int32_t style) const noexcept { return Appearance.nBackgroundColour(style); }
   bool bIsImageOnlyBarItem() const noexcept { return bIsBarItem() && !ImageName.empty() && Caption.empty(); }
@@ -138,6 +144,14 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   void SetVisibleFlag(bool visible) noexcept;
   void SetCaptionText(const std::u16string& caption) noexcept;
   void SetChecked(bool checked) noexcept;
+
+  // The parent's full name, a point and the item's name; a top menu's is
+  // the common full name, a lone item's its name alone.
+  void GetFullName(char16_t** text) noexcept override;
+  // The font the language's font properties read (that of the first state
+  // style) and change (that of all four).
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
 
   // The caption is the kind's text (properties 5 and 143).
   std::u16string KindText() noexcept override { return Caption; }
@@ -183,8 +197,10 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
   CField* pRunFor = nullptr;
   CField* pContextField = nullptr;
   uint32_t bRunGuard = 0;
-  // The item a copy of mode 3 was made from.
+  // The item a copy of mode 3 was made from (a reference held), which the
+  // copy's colour, checked and visible setters change too.
   CMenuItem* pSourceItem = nullptr;
+  void SetSourceItem(CMenuItem* source) noexcept;
 
  protected:
   // The visible position of the item in its parent (-1 without one).
@@ -192,7 +208,11 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
 
  private:
   void ReleaseImage() noexcept;
+  // The image of a set image name that is not loaded yet.
+  void LoadImageIfNeeded() noexcept;
+  void DrawImage(platform::ui::Hdc dc, const platform::ui::Rect& rect, CTextPainter& painter, bool disabled) noexcept;
   IPicture* image_ = nullptr;
   IAssignedProcedure* procedure_ = nullptr;
   std::unique_ptr<CTypedValue> parameter_;
+  std::unique_ptr<FontDescription> fontDescription_;
 };

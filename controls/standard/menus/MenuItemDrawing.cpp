@@ -1,11 +1,15 @@
 // Owner-drawn menu items: their size, and their painting in the style of
 // their state (bar or drop-down, selected or not), with the shortcut
-// column, the check mark and the separator line.
+// column, the check mark, the separator line, a bar item's image and an
+// image given as caption markup.
 #include <algorithm>
 
+#include "common/component/ImageInterfaces.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/appearance/utilities/CheckMark.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/images/ClippedImageDrawing.h"
 #include "controls/standard/menus/Menu.h"
 #include "drawing/pictures/PictureInterface.h"
 #include "controls/windows/window/Window.h"
@@ -22,6 +26,9 @@ namespace {
 constexpr int32_t kSeparatorExtent = 10, kKeyGap = 10, kArrowWidth = 8, kArrowGap = 8;
 constexpr int32_t kCheckMargin = 8, kImageMargin = 25, kBarImageMargin = 16;
 constexpr int32_t kImageOnlyWidth = 22, kImageOnlyHeight = 21, kImageFrame = 2;
+// The column a bar item's image or an image markup is drawn in.
+constexpr int32_t kImageColumn = 22;
+constexpr uint32_t kImageCentred = 2;
 constexpr uint32_t kButtonShadow = 0xF3000000;
 constexpr int32_t kHighDpi = 192;
 
@@ -92,10 +99,16 @@ void FillSolid(ui::Hdc dc, const ui::Rect& rect, uint32_t colour) noexcept {
 
 }  // namespace
 
-bool CMenuItem::bIsHighResolution() noexcept {
+int32_t CMenuItem::nResolution() noexcept {
   for (CMenuItem* item = this; item; item = item->pParent)
-    if (auto* window = dynamic_cast<CWindow*>(item->pWindow)) return window->nDpiX >= kHighDpi;
-  return false;
+    if (auto* window = dynamic_cast<CWindow*>(item->pWindow)) return window->nDpiX;
+  return CCaptionRenderer::kDesignResolution;
+}
+
+bool CMenuItem::bIsHighResolution() noexcept { return nResolution() >= kHighDpi; }
+
+void CMenuItem::LoadImageIfNeeded() noexcept {
+  if (!image_ && !ImageName.empty()) LoadImage();
 }
 
 void CMenuItem::Measure(ui::Hdc dc, int32_t* width, int32_t* height, bool labelOnly) noexcept {
@@ -104,6 +117,7 @@ void CMenuItem::Measure(ui::Hdc dc, int32_t* width, int32_t* height, bool labelO
     (bIsBarItem() ? *width : *height) = kSeparatorExtent;
     return;
   }
+  LoadImageIfNeeded();
   const gdi::Size text = TextSize(dc, *this, LabelOf(*this));
   if (bIsImageOnlyBarItem()) {
     const int32_t scale = bIsHighResolution() ? 2 : 1;
@@ -177,9 +191,33 @@ void CMenuItem::Draw(ui::Hdc dc, const ui::Rect& rect, bool selected) noexcept {
   } else {
     painter.DrawTextInRect(paint, Caption, text, drawnDisabled);
   }
+  LoadImageIfNeeded();
   if (bChecked && !bar && ImageName.empty()) {
     const int32_t width = bIsHighResolution() ? 2 * kCheckMargin : kCheckMargin;
     const ui::Rect mark{rect.left, rect.top + 2, rect.left + std::min(width, std::max(margin, 1)), rect.bottom - 2};
     DrawColouredCheckMark(dc, mark.left, mark.top, mark.right, mark.bottom, style.nFontColour, nBackgroundColour(n));
   }
+  DrawImage(dc, rect, painter, disabled);
+}
+
+// An image markup in the image column; a bar item's image centred there,
+// or over the whole rectangle of an image-only bar item.
+void CMenuItem::DrawImage(ui::Hdc dc, const ui::Rect& rect, CTextPainter& painter, bool disabled) noexcept {
+  const ui::Rect column{rect.left, rect.top, std::min(rect.right, rect.left + kImageColumn), rect.bottom};
+  if (!image_) {
+    if (ImageName.find(kMarkupEscape) != std::u16string::npos)
+      painter.DrawMarkupText({dc, 0, 0}, ImageName, nResolution(), column, false, pWindow);
+    return;
+  }
+  CImageInterface* image = bIsBarItem() ? image_->GetImage() : nullptr;
+  if (!image) return;
+  if (CImageSettings* settings = image->pSettings()) {
+    settings->SetDisplayMode(kImageCentred);
+    settings->Release();
+  }
+  const ui::Rect area = bIsImageOnlyBarItem() ? rect : column;
+  if (!disabled) return DrawImageClipped(image, dc, area, area);
+  const gdi::Rect destination{area.left, area.top, area.right, area.bottom};
+  image->SetDestRect(&destination);
+  image->DrawDisabled(dc);
 }

@@ -1,6 +1,6 @@
 // The properties of menu items (control type 55): the command id, the
 // second text, the state and visibility, the image name, the groups, the
-// checked flag and the grayed switch.
+// checked flag, the grayed switch and the font.
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -141,8 +141,14 @@ ILanguageObject* CMenuItem::GetProperty22(CTypedValue* out) noexcept {
   return this;
 }
 
+// The item it was copied from changes too; a menu without parent shows or
+// hides each of its items as well.
 ILanguageObject* CMenuItem::SetProperty73(CTypedValue* value) noexcept {
-  SetVisibleFlag(BoolOf(value));
+  const bool visible = BoolOf(value);
+  for (CMenuItem* each : {this, pSourceItem})
+    if (each) each->SetVisibleFlag(visible);
+  if (CMenu* menu = pParent ? nullptr : pAsMenu())
+    for (CMenuItem* item : menu->Items) item->SetVisibleFlag(visible);
   return this;
 }
 
@@ -152,11 +158,28 @@ ILanguageObject* CMenuItem::GetProperty73(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CMenuItem::SetProperty133(CTypedValue* value) noexcept {
-  SetChecked(BoolOf(value));
+  for (CMenuItem* each : {this, pSourceItem})
+    if (each) each->SetChecked(BoolOf(value));
   return this;
 }
 
 ILanguageObject* CMenuItem::GetProperty133(CTypedValue* out) noexcept {
   out->SetBoolean(int32_t(bChecked));
   return this;
+}
+
+void* CMenuItem::pGetFont() noexcept {
+  const CTextStyle& first = Appearance.StyleOf(CMenuItemAppearance::kBar);
+  return pDescribeFont(fontDescription_, first.font, first.nFontColour);
+}
+
+void CMenuItem::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont) return;
+  for (int32_t n = CMenuItemAppearance::kBar; n <= CMenuItemAppearance::kDropDownSelected; ++n) {
+    CTextStyle& style = Appearance.StyleOf(n);
+    style.font = *static_cast<const LogFontRecord*>(logFont);
+    style.nCachedMeasure = 0;
+    if (colour != kColourOmitted) style.nFontColour = colour;
+  }
+  Refresh();
 }

@@ -138,7 +138,9 @@ int32_t CWindowEventHandler::OnSize(uint32_t type, int32_t lParam) noexcept {
     ui::PostMessage(window_->hWnd(), kSysCommand, kCloseCommand, kFromTheSystem);
     return result;
   }
-  if (first && type != kMaximised) return result;
+  // A window that first shows at its design size is laid out as designed;
+  // one shown at another size runs its resize event at once.
+  if (first && type != kMaximised && bAtDesignSize(width, height)) return result;
   if (changed) {
     ui::SendMessage(window_->hWnd(), kRelayout, 0, 0);
     window_->nAddReference();
@@ -146,6 +148,10 @@ int32_t CWindowEventHandler::OnSize(uint32_t type, int32_t lParam) noexcept {
     window_->nReleaseReference();
   }
   return result;
+}
+
+bool CWindowEventHandler::bAtDesignSize(int32_t width, int32_t height) noexcept {
+  return width == window_->nClientWidth3 && height == window_->nClientHeight3;
 }
 
 int32_t CWindowEventHandler::OnRelayout(uint32_t, int32_t) noexcept {

@@ -35,6 +35,9 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
   int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSize(uint32_t wParam, int32_t lParam) noexcept;
+  // Whether a client size is the one the window was laid out for (the
+  // design size its description gives or its window size leaves).
+  bool bAtDesignSize(int32_t width, int32_t height) noexcept;
   // The window lays its scroll area and fields out again for its size.
   int32_t OnRelayout(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnSizing(uint32_t wParam, int32_t lParam) noexcept;

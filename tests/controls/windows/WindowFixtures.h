@@ -8,6 +8,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
+#include "controls/windows/opening/OpenWindow.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -52,6 +53,18 @@ inline Bytes ListOf(const std::vector<Bytes>& records, bool sized = true) {
   list.sized = sized;
   for (const Bytes& record : records) list.entries.push_back({record, {}, {}});
   return fixture::FieldList(list);
+}
+
+// The modeless window the language's opening request opens from the spec's
+// description, running its code in the context (null when it does not open).
+inline CWindow* pOpenFromSpec(const fixture::WindowSpec& spec, void* codeContext) {
+  const Bytes description = fixture::WindowDescription(spec);
+  WindowOpenRequest request;
+  request.description = description.data();
+  request.size = uint32_t(description.size());
+  request.codeContext = codeContext;
+  request.modal = false;
+  return pOpenWindow(request, nullptr, nullptr);
 }
 
 inline fixture::WindowSpec BasicWindow(int32_t version) {

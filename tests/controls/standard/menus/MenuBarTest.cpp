@@ -53,13 +53,7 @@ class MenuBar : public MenuSuite {
     popup.items = {{false, Option(u"OPT_Copy", u"Copy", 40)}};
     spec.popups = {menurecords::MenuRecord(popup)};
     if (!withFields) spec.fieldList = windowfixtures::ListOf({});
-    const Bytes description = fixture::WindowDescription(spec);
-    WindowOpenRequest request;
-    request.description = description.data();
-    request.size = uint32_t(description.size());
-    request.codeContext = &context_;
-    request.modal = false;
-    CWindow* window = pOpenWindow(request, nullptr, nullptr);
+    CWindow* window = windowfixtures::pOpenFromSpec(spec, &context_);
     EXPECT_EQ(TakePendingCode(), 0u);
     if (window) windows_.push_back(window);
     ui::RunUntilIdle();
@@ -273,6 +267,28 @@ TEST_F(MenuBar, TheWindowFindsItsPopupMenusByNameAndItsElementsById) {
   EXPECT_EQ(window->nHighestCommandId(), 30000);
   popup->pInsertChild(u"Paste", 31000, false, -1);
   EXPECT_EQ(window->nHighestCommandId(), 31000) << "the popup menus count too";
+}
+
+// Property 136: an option's full name goes through its menus up to the
+// window.
+TEST_F(MenuBar, AnOptionsFullNameHoldsItsMenusAndItsWindow) {
+  CWindow* window = Opened();
+  ASSERT_NE(window, nullptr);
+  CMenu* main = MainOf(window);
+  const auto fullName = [](CMenuItem* item) {
+    CTypedValue name;
+    item->GetProperty136(&name);
+    const char16_t* text = nullptr;
+    name.nGetTextW(&text);
+    return std::u16string(text ? text : u"");
+  };
+  EXPECT_EQ(fullName(main->Items[0]->pAsMenu()->Items[0]), u"WIN_Main.MENU_Main.MENU_File.OPT_Open");
+  EXPECT_EQ(fullName(main), u"WIN_Main.MENU_Main") << "a top menu's common full name";
+  CMenuItem* lone = main->Items[1];
+  lone->nAddReference();
+  main->DeleteItem(1);
+  EXPECT_EQ(fullName(lone), u"OPT_Save") << "an item without menu";
+  lone->nReleaseReference();
 }
 
 TEST_F(MenuBar, AFieldsContextMenuNamedAfterAPopupMenuTakesItsOptions) {

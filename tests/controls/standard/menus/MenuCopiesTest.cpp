@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/standard/menus/AssignedProcedure.h"
 #include "platform/ui/Menu.h"
 #include "tests/controls/standard/menus/MenuFixture.h"
 
@@ -112,6 +113,57 @@ TEST_F(MenuCopies, ColoursSetOnACopyReachItsSource) {
   value.SetInt32(0x00FF00);
   target->SetProperty21(&value);
   EXPECT_EQ(copy->nBackgroundColour(CMenuItemAppearance::kDropDown), 0x00FF00u) << "a menu colours its items";
+}
+
+// The copy holds its source: the checked and visible flags set on the copy
+// reach it, and a copy outliving the source's menu still sets them safely.
+TEST_F(MenuCopies, ACopyChecksAndHidesItsSourceAndKeepsItAlive) {
+  CMenu* source = NewMenu();
+  source->pInsertChild(u"X", 1, false, -1);
+  CMenu* target = NewMenu();
+  target->CopyItemsFrom(*source, -1, CMenu::kCopyKeepingSource, nullptr);
+  CMenuItem* copy = target->Items[0];
+  CMenuItem* original = source->Items[0];
+  CTypedValue on, off;
+  on.SetBoolean(1), off.SetBoolean(0);
+  copy->SetProperty133(&on);
+  EXPECT_EQ(original->bChecked, 1u);
+  copy->SetProperty73(&off);
+  EXPECT_EQ(original->bItemVisible, 0);
+  source->DeleteItem(0);
+  copy->SetProperty133(&off);
+  EXPECT_EQ(original->bChecked, 0u) << "the source lives as long as its copy";
+}
+
+// A copied sub-menu's options keep the procedures assigned to the source's.
+TEST_F(MenuCopies, ACopiedSubMenusOptionsKeepTheirAssignedProcedures) {
+  CMenu* source = NewMenu();
+  CMenu* sub = source->pInsertChild(u"S", 1, true, -1)->pAsMenu();
+  CMenuItem* option = sub->pInsertChild(u"O", 2, false, -1);
+  CNamedProcedure* procedure = CNamedProcedure::pCreate(u"Chosen");
+  ASSERT_NE(procedure, nullptr);
+  option->AssignProcedure(procedure);
+  procedure->Release();
+  CMenu* target = NewMenu();
+  target->CopyItemsFrom(*source, -1, CMenu::kCopyWhole, nullptr);
+  CMenu* copied = target->Items[0]->pAsMenu();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->Items.size(), 1u);
+  EXPECT_EQ(copied->Items[0]->pAssignedProcedure(), procedure);
+}
+
+// A menu without parent shows or hides its items with itself.
+TEST_F(MenuCopies, ATopMenuHidesItsItemsWithItself) {
+  CMenu* menu = WithItems({u"A", u"B"}, 1);
+  CTypedValue off;
+  off.SetBoolean(0);
+  menu->SetProperty73(&off);
+  EXPECT_EQ(menu->bItemVisible, 0);
+  for (CMenuItem* item : menu->Items) EXPECT_EQ(item->bItemVisible, 0);
+  CMenu* sub = menu->pInsertChild(u"S", 3, true, -1)->pAsMenu();
+  sub->pInsertChild(u"C", 4, false, -1);
+  sub->SetProperty73(&off);
+  EXPECT_EQ(sub->Items[0]->bItemVisible, 1) << "a sub-menu leaves its items";
 }
 
 TEST_F(MenuCopies, ImagesThatCannotLoadLeaveNoImage) {

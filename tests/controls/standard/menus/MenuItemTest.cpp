@@ -100,6 +100,35 @@ TEST_F(MenuItems, ASubMenuIsDisabledWhenGrayedOrWithoutVisibleItems) {
   EXPECT_TRUE(delta->bIsDisabled());
 }
 
+TEST_F(MenuItems, ItemsAndMenusHaveTheSelectionEventOnly) {
+  CMenu* menu = NewMenu();
+  CMenuItem* item = menu->pInsertChild(u"Open", 1, false, -1);
+  for (ILanguageObject* object : {static_cast<ILanguageObject*>(menu), static_cast<ILanguageObject*>(item)}) {
+    EXPECT_TRUE(object->bInElementList(CMenuItem::kSelectionEvent, 0));
+    EXPECT_FALSE(object->bInElementList(33, 0));
+  }
+}
+
+// The font properties read the first state style's font and change the
+// font of all four.
+TEST_F(MenuItems, TheFontPropertiesChangeTheFontOfEveryStateStyle) {
+  CMenuItem* item = NewMenu()->pInsertChild(u"Open", 1, false, -1);
+  const auto bold = [item] {
+    CTypedValue read;
+    item->GetProperty115(&read);
+    int32_t flag = -1;
+    read.nGetInt32(&flag);
+    return flag;
+  };
+  EXPECT_EQ(bold(), 0);
+  CTypedValue value;
+  value.SetBoolean(1);
+  item->SetProperty115(&value);
+  for (int32_t n = CMenuItemAppearance::kBar; n <= CMenuItemAppearance::kDropDownSelected; ++n)
+    EXPECT_EQ(nFontWeight(item->Appearance.StyleOf(n).font), 700) << "style " << n;
+  EXPECT_EQ(bold(), 1);
+}
+
 TEST_F(MenuItems, TheStatePropertyShowsInTheNativeMenu) {
   CMenu* menu = Sample();
   ASSERT_TRUE(menu->bBuildNativeDefault());

@@ -45,13 +45,7 @@ class MenuFunctions : public MenuSuite {
     popup.items = {{false, Option(u"OPT_Copy", u"Copy", popupCommand)}};
     spec.popups = {menurecords::MenuRecord(popup)};
     spec.fieldList = windowfixtures::ListOf({});
-    const Bytes description = fixture::WindowDescription(spec);
-    WindowOpenRequest request;
-    request.description = description.data();
-    request.size = uint32_t(description.size());
-    request.codeContext = &context_;
-    request.modal = false;
-    window_ = pOpenWindow(request, nullptr, nullptr);
+    window_ = windowfixtures::pOpenFromSpec(spec, &context_);
     ASSERT_NE(window_, nullptr);
     platform::ui::RunUntilIdle();
     pTheApplication()->SetCurrentWindow(window_);
