@@ -26,6 +26,9 @@ enum StatementErrorNumber : int32_t {
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,
   kErrNotARecordName = 9003,  // the library's own
+  kErrRecordConditionType = 407,
+  kErrKeyWithValueRange = 414,
+  kErrRecordRangeComparison = 543,
   kErrWithSubjectRefused = 94,
   kErrWithSubjectWeak = 95,
   kErrFastForVariable = 67,
