@@ -74,33 +74,60 @@ const char16_t* pBareName(const CNod* node) noexcept {
   return named == 1 ? text : nullptr;
 }
 
-// The name of a file or key written as a bare name; null after a message
-// for anything else.
-const char16_t* pRecordName(CCodeGenerator& generator, const CNod* node) noexcept {
+// The value types of the data sources a walk may name.
+constexpr uint16_t kTypeDataSource = 20;
+constexpr uint16_t kTypeDataSourceObject = 134;
+
+// Whether a value of the type may name a file or an item: texts, numbers,
+// data sources and what only the run time knows. An object only in a
+// variable: a designator no step typed has that code too, and the value
+// it reads (an item's, say) names nothing.
+bool bNamingType(uint16_t code, bool variable) noexcept {
+  switch (code & 0xFEFF) {
+    case kTypeInt32: case kTypeString: case kTypeOwnAnsiText: case kTypeAnsiString: case kTypeDataSource:
+    case kTypeVariant: case kTypeOwnWideText: case kTypeDataSourceObject:
+      return true;
+    case kTypeCountedObject:
+      return variable;
+    default:
+      return false;
+  }
+}
+
+// A file or an item walked: a name written bare that no variable holds
+// stands for itself; a value of a naming type is pushed as it is; anything
+// else gets a message (an empty operand).
+SWalkOperand RecordName(CCodeGenerator& generator, const CNod* node) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, node, &type);
   const char16_t* name = pBareName(node);
-  if (!name) generator.ReportMessage(kErrNotARecordName, pPositionLeaf(node));
-  return name;
+  if (name && bImplicitNameKind(type.detail)) return {name, nullptr};
+  if (bNamingType(uint16_t(type.type), name != nullptr)) return {nullptr, node};
+  generator.ReportMessage(kErrNotARecordName, pPositionLeaf(node));
+  return {};
+}
+
+// The operand's code: the name as a text, else the value.
+void EmitWalkOperand(CCodeGenerator& generator, const SWalkOperand& operand) noexcept {
+  if (operand.name)
+    EmitStringConstant(generator, operand.name, nullptr);
+  else
+    CompileExpression(generator, operand.value, 0);
 }
 
 // The operands, the start, the body and the next step; without usable
 // operands only the body is compiled.
 void CompileRecordLoop(CCodeGenerator& generator, const CNod* file, const SRecordWalk& walk,
                        const CNod* body) noexcept {
-  const char16_t* fileName = pRecordName(generator, file);
-  const bool ok = fileName && walk.ok;
+  const SWalkOperand fileName = RecordName(generator, file);
+  const bool ok = (fileName.name || fileName.value) && walk.ok;
   CGrowBuffer& code = generator.CodeBuffer();
   CLoopBlock loop;
   InitLoopBlock(loop, BK_EACH_RECORD);
   const CCurrentLoop current(generator, loop);
   if (ok) {
-    EmitStringConstant(generator, fileName, nullptr);
-    for (int i = 0; i < walk.count; ++i) {
-      const SWalkOperand& operand = walk.operands[i];
-      if (operand.name)
-        EmitStringConstant(generator, operand.name, nullptr);
-      else
-        CompileExpression(generator, operand.value, 0);
-    }
+    EmitWalkOperand(generator, fileName);
+    for (int i = 0; i < walk.count; ++i) EmitWalkOperand(generator, walk.operands[i]);
     code.AppendByte(kOpLoopNext);
     code.AppendByte(walk.start);
     EmitPlaceholder(generator, loop.exitList);
@@ -134,7 +161,7 @@ SWalkOperand ConditionText(CCodeGenerator& generator, const CNod* condition) noe
 // "item = value", "item [= value", "item <= value", "item >= value":
 // the item's name and the value.
 void AddComparedItem(CCodeGenerator& generator, const CNod* comparison, SRecordWalk& walk) noexcept {
-  walk.Add({pRecordName(generator, comparison->child[1]), nullptr});
+  walk.Add(RecordName(generator, comparison->child[1]));
   walk.Add(Value(generator, comparison->child[2]));
 }
 
@@ -151,7 +178,7 @@ void AddItemRange(CCodeGenerator& generator, const CNod* range, SRecordWalk& wal
     walk.ok = false;
     return;
   }
-  walk.Add({pRecordName(generator, operands->child[1]), nullptr});
+  walk.Add(RecordName(generator, operands->child[1]));
   walk.Add(Value(generator, operands->child[0]));
   walk.Add(Value(generator, operands->child[2]));
 }
@@ -199,7 +226,7 @@ void CompileKeyedRecordLoop(CCodeGenerator& generator, const CNod* file, const C
                             bool forward) noexcept {
   SRecordWalk walk;
   walk.start = forward ? kStartByKey : kStartByKeyBackward;
-  walk.Add({key ? pRecordName(generator, key) : u"", nullptr});
+  walk.Add(key ? RecordName(generator, key) : SWalkOperand{u"", nullptr});
   CompileRecordLoop(generator, file, walk, body);
 }
 
@@ -210,7 +237,7 @@ void CompileFilteredRecordLoop(CCodeGenerator& generator, const CNod* file, cons
   SRecordWalk walk;
   walk.start = key ? (forward ? kStartByKeyWhere : kStartByKeyWhereBackward)
                    : (forward ? kStartWhere : kStartWhereBackward);
-  if (key) walk.Add({pRecordName(generator, key), nullptr});
+  if (key) walk.Add(RecordName(generator, key));
   walk.Add(ConditionText(generator, condition));
   CompileRecordLoop(generator, file, walk, body);
 }

@@ -123,19 +123,31 @@ TEST_F(RecordLoopTest, ConditionsNoBrowseTakesAreRefused) {
   }
 }
 
-TEST_F(RecordLoopTest, FilesAndKeysAreWrittenByTheirNames) {
-  const char16_t* const sources[] = {
-      u"POUR TOUT \"Contact\"\r\nFIN",
-      u"POUR TOUT Contact SUR 1 + 2\r\nFIN",
-      u"POUR TOUT Contact.Age\r\nFIN",
+// A file or an item is written by its name or as a value that names it
+// (a text, or a number the machine refuses when the loop starts); a
+// designator of no such type is refused.
+TEST_F(RecordLoopTest, FilesAndKeysAreWrittenByTheirNamesOrAsTexts) {
+  struct Row {
+    const char16_t* source;
+    bool compiles;
   };
-  for (const char16_t* source : sources) {
-    SCOPED_TRACE(Utf16ToUtf8(source));
+  const Row rows[] = {
+      {u"POUR TOUT \"Contact\" SUR \"Age\"\r\nFIN", true},
+      {u"sFichier est une chaîne = \"Contact\"\r\nPOUR TOUT sFichier\r\nFIN", true},
+      {u"POUR TOUT Contact SUR 1 + 2\r\nFIN", true},
+      {u"POUR TOUT Contact.Age\r\nFIN", false},
+      {u"POUR TOUT Contact SUR Contact.Age\r\nFIN", false},
+      {u"POUR TOUT Contact AVEC Contact.Age = 3\r\nFIN", false},
+      {u"d est une date\r\nPOUR TOUT d\r\nFIN", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
     std::u16string message;
-    CCodeModule* module = pCompileBody(u"PROC_Records", source, message);
-    EXPECT_EQ(module, nullptr);
+    CCodeModule* module = pCompileBody(u"PROC_Records", row.source, message);
+    EXPECT_EQ(module != nullptr, row.compiles) << Utf16ToUtf8(message);
     if (module) module->Release();
-    EXPECT_NE(message.find(u"s'écrivent par leur nom (1,"), std::u16string::npos) << Utf16ToUtf8(message);
+    if (!row.compiles)
+      EXPECT_NE(message.find(u"s'écrivent par leur nom ou un texte ("), std::u16string::npos) << Utf16ToUtf8(message);
   }
 }
 
