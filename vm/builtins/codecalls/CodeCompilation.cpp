@@ -1,6 +1,7 @@
 #include "vm/builtins/codecalls/CodeCompilation.h"
 
 #include <string>
+#include <utility>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -61,6 +62,21 @@ int32_t nCompile(CComponentBase* library, const std::u16string& name, const std:
   return answer;
 }
 
+// Makes a value the context's result target while compiled code runs,
+// the earlier target back afterwards.
+class CResultTarget {
+ public:
+  CResultTarget(CExecContext& context, CTypedValue* value) noexcept
+      : m_context(context), m_saved(std::exchange(context.m_pResultValue, value)) {}
+  ~CResultTarget() { m_context.m_pResultValue = m_saved; }
+  CResultTarget(const CResultTarget&) = delete;
+  CResultTarget& operator=(const CResultTarget&) = delete;
+
+ private:
+  CExecContext& m_context;
+  CTypedValue* m_saved;
+};
+
 // Compiles the source under the name and runs it at once in the calling
 // context, as an evaluation in the scope of the code that runs; the value
 // it leaves goes into *value. False when it did not compile (reported) or
@@ -83,6 +99,9 @@ bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std
     return false;
   }
   CExecContext& context = *call.pContext;
+  // The value the code returns ("RENVOYER") goes into *value, and not
+  // into a result the running code waits for.
+  const CResultTarget target(context, value);
   // Without a host to bind them through (a context outside a project run),
   // the code runs without locals of its own.
   if (!context.m_pCodeHost) {
