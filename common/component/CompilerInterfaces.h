@@ -69,6 +69,13 @@ class ICompilerProxy {
   ~ICompilerProxy() = default;
 };
 
+// A global of the running application's project code as its compilation
+// declared it: its name and type code.
+struct SRunningGlobal {
+  const char16_t* name;
+  uint16_t typeCode;
+};
+
 // The compiled code of a successful request; freed by FreeCompiledCode.
 struct CompiledCodeBuffer {
   uint8_t* data;  // malloc'd
@@ -93,7 +100,11 @@ struct CompileRequest {
   // The machine's element dictionary (its elements interface), through
   // which names of language elements resolve; null: none.
   void* elementDictionary;
-  uint32_t unused56[2];
+  // The globals of the running application's project code, which a
+  // compilation made while the application runs sees as the packed
+  // elements saw them; null (count 0): none given.
+  const SRunningGlobal* runningGlobals;
+  uint32_t runningGlobalCount;
 };
 static_assert(sizeof(void*) != 4 || sizeof(CompileRequest) == 64);
 // Request flag: the source is the project's own code, whose globals every

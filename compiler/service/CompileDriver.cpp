@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "compiler/calls/ElementDictionary.h"
 #include "compiler/classes/CompiledClassDesc.h"
@@ -132,6 +133,23 @@ struct LentDictionary {
   }
 };
 
+// Keeps the globals of the running application's project code that the
+// request brings as the project code's, which every element sees.
+void KeepRunningGlobals(CCompileService& service, const CompileRequest& request) noexcept {
+  const bool carried = request.size >= offsetof(CompileRequest, runningGlobalCount) + sizeof(uint32_t);
+  if (!carried || !request.runningGlobals) return;
+  try {
+    std::vector<SDeclaredGlobal> globals;
+    for (uint32_t i = 0; i < request.runningGlobalCount; ++i) {
+      const SRunningGlobal& global = request.runningGlobals[i];
+      if (global.name && *global.name) globals.push_back({global.name, global.typeCode});
+    }
+    service.ProjectGlobals().bKeep(u"", true, globals);
+  } catch (const std::bad_alloc&) {
+    // The compilation then stores into the globals as into untyped names.
+  }
+}
+
 // Generates the code of the tree; true when the message list holds no
 // error, with the result stored into the request.
 bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBuffers& buffers,
@@ -140,6 +158,7 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CScopeHeader rootScope;
   CNameTable rootNames;
   LentDictionary lent(compiler.Environment(), request);
+  KeepRunningGlobals(service, request);
   LentClasses classes(compiler.Environment(), service);
   CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
                             request.generatorFlags, &rootScope, &rootNames},

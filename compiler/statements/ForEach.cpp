@@ -49,6 +49,20 @@ enum : uint16_t {
   kEachSelected = 0x02,  // a row walk takes the selected rows only
 };
 
+// The direction bit of a header's flags word: forward, unless the header
+// asks for the walk from the end (the ideographic "from the end" option).
+bool bFromEnd(const CNod* header) noexcept {
+  const CNod* options = header ? header->child[3] : nullptr;
+  return options && nKindOf(options->child[3]) == KW_IDEO_FROM_END;
+}
+uint16_t nDirection(const CNod* header) noexcept { return bFromEnd(header) ? 0 : kEachForward; }
+
+// Whether the header has no option but the walk from the end.
+bool bNoOptionButDirection(const CNod* header) noexcept {
+  const CNod* options = header->child[3];
+  return !options || (bFromEnd(header) && !options->child[0] && !options->child[1] && !options->child[2]);
+}
+
 // The value types whose rows may be walked: a value only the run time
 // knows, and a control.
 constexpr int16_t kTypeControl = 138;
@@ -158,7 +172,7 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   const int32_t kind = kindNode ? kindNode->nKind() : 0;
   // A walk in the order a name gives, or under a condition, is not
   // compiled yet.
-  if (kind == KW_SEPAREE && !header->child[3])
+  if (kind == KW_SEPAREE && bNoOptionButDirection(header))
     return CompileForEachSubstring(generator, header, statement->child[2]);
   if (kind == KW_POSITION && !(header->child[3] && (header->child[3]->child[0] || header->child[3]->child[2])))
     return CompileForEachPosition(generator, header, statement->child[2]);
@@ -167,7 +181,8 @@ void CompileForEach(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* conditions = header ? header->child[3] : nullptr;
   const bool plainWalk = !(conditions && (conditions->child[0] || conditions->child[2]));
   if (kind == KW_ELEMENT && plainWalk) return CompileForEachElementOf(generator, header, statement->child[2]);
-  if (kind == KW_ALL && !header->child[3]) return CompileForEachRecord(generator, header, statement->child[2]);
+  if (kind == KW_ALL && bNoOptionButDirection(header))
+    return CompileForEachRecord(generator, header, statement->child[2]);
   if (kind == KW_LIGNE || kind == KW_SELECTIONNEE)
     return CompileForEachRow(generator, statement);
 
@@ -203,7 +218,7 @@ void CompileForEachSubstring(CCodeGenerator& generator, const CNod* header, cons
     code.AppendByte(kOpPushEmpty);
     code.AppendByte(kOpForEachStart);
     code.AppendByte(kFormSubstrings);
-    code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresIndex, kStoresCounter}));
+    code.AppendInt16(nDirection(header) | variables.nStoreFlags({kStoresPart, kStoresIndex, kStoresCounter}));
   }
   CompileEachLoop(generator, loop, variables, body, variables.bOk());
 }
@@ -238,7 +253,7 @@ void CompileForEachPosition(CCodeGenerator& generator, const CNod* header, const
       code.AppendByte(kOpPushEmpty);
     code.AppendByte(kOpForEachStart);
     code.AppendByte(kFormPositions);
-    code.AppendInt16(kEachForward | variables.nStoreFlags({kStoresPart, kStoresCounter, 0}));
+    code.AppendInt16(nDirection(header) | variables.nStoreFlags({kStoresPart, kStoresCounter, 0}));
   }
   CompileEachLoop(generator, loop, variables, body, variables.bOk());
 }
@@ -248,8 +263,8 @@ void CompileForEachRecord(CCodeGenerator& generator, const CNod* header, const C
   const CNod* key = conditions && !bEmptyNode(conditions->child[0]) ? conditions->child[0] : nullptr;
   const CNod* condition = conditions && !bEmptyNode(conditions->child[1]) ? conditions->child[1] : nullptr;
   // A walk in the order a name gives is not compiled yet: the walk goes
-  // forward.
-  constexpr bool forward = true;
+  // forward, unless it is asked from the end.
+  const bool forward = !bFromEnd(header);
   if (condition)
     CompileFilteredRecordLoop(generator, header->child[1], key, condition, body, forward);
   else
@@ -383,7 +398,7 @@ void CompileForEachElement(CCodeGenerator& generator, const CNod* header, const 
     code.AppendByte(kOpPushEmpty);
     code.AppendByte(kOpForEachStart);
     code.AppendByte(kFormElements);
-    code.AppendInt16(kEachForward | (parenthesised ? kStoresPart : 0) | (filter ? kEachFiltered : 0) |
+    code.AppendInt16(nDirection(header) | (parenthesised ? kStoresPart : 0) | (filter ? kEachFiltered : 0) |
                      variables.nStoreFlags({0, kStoresIndex, kStoresCounter}));
     code.AppendInt32(options);
     code.AppendInt16(variables.nSlot(0));

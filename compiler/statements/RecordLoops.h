@@ -14,6 +14,8 @@ struct CNod;
 // Along a key, or in the file's record order without one.
 void CompileKeyedRecordLoop(CCodeGenerator& generator, const CNod* file, const CNod* key, const CNod* body,
                             bool forward) noexcept;
-// The records that meet a condition, along a key or without one.
+// The records that meet a condition text, along a key or without one; or,
+// for a condition comparing an item with values ("=", "[=", "<=", ">=", a
+// range), the records along that item at, from, up to or between them.
 void CompileFilteredRecordLoop(CCodeGenerator& generator, const CNod* file, const CNod* key, const CNod* condition,
                                const CNod* body, bool forward) noexcept;

@@ -25,7 +25,10 @@ enum StatementErrorNumber : int32_t {
   kErrLoopVariableOfOtherType = 56,
   kErrLoopVariableOfOtherLoop = 62,
   kErrNotALoopVariable = 63,
-  kErrNotARecordName = 9003,  // the library's own
+  kErrNotARecordName = 404,
+  kErrRecordConditionType = 407,
+  kErrKeyWithValueRange = 414,
+  kErrRecordRangeComparison = 543,
   kErrWithSubjectRefused = 94,
   kErrWithSubjectWeak = 95,
   kErrFastForVariable = 67,

@@ -4,6 +4,8 @@
 // the browse start that jumps to the exit when no record comes, the body,
 // the next step back to the body, and the exits that drop the browse.
 // The runs are in the language suite.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
@@ -15,6 +17,13 @@ class RecordLoopTest : public CompiledModuleFixture {
   // The code from the browse start (244) on, after the texts pushed
   // before it.
   std::vector<uint8_t> CodeFrom(const std::u16string& source) {
+    std::vector<uint8_t> code = CodeAfterTexts(source, 0);
+    return !code.empty() && code[0] == 244 ? code : std::vector<uint8_t>{};
+  }
+  // The code after the texts pushed first (the file's and the item's
+  // names), past the values pushed after them when values is given: the
+  // browse start when the values are small integer constants or none.
+  std::vector<uint8_t> CodeAfterTexts(const std::u16string& source, int texts) {
     std::u16string message;
     CCodeModule* module = pCompileBody(u"PROC_Records", source, message);
     EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
@@ -28,8 +37,11 @@ class RecordLoopTest : public CompiledModuleFixture {
     constexpr size_t kTextLength = 9;
     size_t i = 0;
     while (i + kTextLength <= all.size() && all[i] == kOpText) i += kTextLength;
-    if (i < all.size() && all[i] == 244) return std::vector<uint8_t>(all.begin() + long(i), all.end());
-    return {};
+    if (texts > 0) {
+      // Past whatever the values wrote, up to the browse start.
+      while (i < all.size() && all[i] != 244) ++i;
+    }
+    return std::vector<uint8_t>(all.begin() + long(std::min(i, all.size())), all.end());
   }
 };
 
@@ -62,19 +74,80 @@ TEST_F(RecordLoopTest, BrowseStartNextStepAndExits) {
   }
 }
 
-TEST_F(RecordLoopTest, FilesAndKeysAreWrittenByTheirNames) {
-  const char16_t* const sources[] = {
-      u"POUR TOUT \"Contact\"\r\nFIN",
-      u"POUR TOUT Contact SUR 1 + 2\r\nFIN",
-      u"POUR TOUT Contact.Age\r\nFIN",
+// A condition comparing an item with values walks along that item from,
+// up to, between or at the values: the item's name is pushed after the
+// file's, then the values (both bounds after the item, whichever way the
+// range is written). A condition text keeps the filtered walk.
+TEST_F(RecordLoopTest, AConditionOnAnItemsValuesChoosesTheBrowse) {
+  struct Row {
+    const char16_t* condition;
+    uint8_t start;
   };
-  for (const char16_t* source : sources) {
+  const Row rows[] = {
+      {u"Age = 3", 6},        {u"Name [= \"Mo\"", 37}, {u"Age <= 3", 4},         {u"Age >= 3", 3},
+      {u"1 <= Age <= 5", 5},  {u"Age = 1 A 5", 5},      {u"\"Age>3\"", 1},       {u"sCondition", 1},
+  };
+  for (const Row& row : rows) {
+    const std::u16string source = u"POUR TOUT Contact AVEC " + std::u16string(row.condition) + u"\r\nFIN\r\nSTOP";
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    const std::vector<uint8_t> code = CodeAfterTexts(source, row.start == 1 ? 1 : 2);
+    ASSERT_GE(code.size(), 2u);
+    EXPECT_EQ(code[0], 244);
+    EXPECT_EQ(code[1], row.start);
+  }
+}
+
+// The messages of conditions that no browse takes.
+TEST_F(RecordLoopTest, ConditionsNoBrowseTakesAreRefused) {
+  struct Row {
+    const char16_t* walk;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"Contact SUR Age AVEC Age = 3", u"La rubrique parcourue est déjà celle de la condition (1,"},
+      {u"Contact AVEC 1 < Age <= 5", u"Les bornes du parcours s'écrivent avec <= (1,"},
+      {u"Contact AVEC 1 <= Age < 5", u"Les bornes du parcours s'écrivent avec <= (1,"},
+      {u"Contact AVEC Age < 1 A 5", u"Une comparaison d'intervalle attend l'opérateur = (1,"},
+      {u"Contact AVEC Age > 3", u"La condition du parcours doit être un texte (1,"},
+      {u"Contact AVEC 3", u"La condition du parcours doit être un texte (1,"},
+      {u"Contact AVEC 1 + 2 <= Age <= 5", u""},
+  };
+  for (const Row& row : rows) {
+    const std::u16string source = u"POUR TOUT " + std::u16string(row.walk) + u"\r\nFIN";
     SCOPED_TRACE(Utf16ToUtf8(source));
     std::u16string message;
     CCodeModule* module = pCompileBody(u"PROC_Records", source, message);
-    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(module == nullptr, *row.message != 0);
     if (module) module->Release();
-    EXPECT_NE(message.find(u"s'écrivent par leur nom (1,"), std::u16string::npos) << Utf16ToUtf8(message);
+    EXPECT_NE(message.find(row.message), std::u16string::npos) << Utf16ToUtf8(message);
+  }
+}
+
+// A file or an item is written by its name or as a value that names it
+// (a text, or a number the machine refuses when the loop starts); a
+// designator of no such type is refused.
+TEST_F(RecordLoopTest, FilesAndKeysAreWrittenByTheirNamesOrAsTexts) {
+  struct Row {
+    const char16_t* source;
+    bool compiles;
+  };
+  const Row rows[] = {
+      {u"POUR TOUT \"Contact\" SUR \"Age\"\r\nFIN", true},
+      {u"sFichier est une chaîne = \"Contact\"\r\nPOUR TOUT sFichier\r\nFIN", true},
+      {u"POUR TOUT Contact SUR 1 + 2\r\nFIN", true},
+      {u"POUR TOUT Contact.Age\r\nFIN", false},
+      {u"POUR TOUT Contact SUR Contact.Age\r\nFIN", false},
+      {u"POUR TOUT Contact AVEC Contact.Age = 3\r\nFIN", false},
+      {u"d est une date\r\nPOUR TOUT d\r\nFIN", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Records", row.source, message);
+    EXPECT_EQ(module != nullptr, row.compiles) << Utf16ToUtf8(message);
+    if (module) module->Release();
+    if (!row.compiles)
+      EXPECT_NE(message.find(u"s'écrivent par leur nom ou un texte ("), std::u16string::npos) << Utf16ToUtf8(message);
   }
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/CompilerObject.h"
@@ -35,8 +37,15 @@ class CompileServiceTest : public ::testing::Test {
   }
   std::u16string ErrorText() { return service->GetErrorText(); }
   // The element's compiled code (mode 0); empty when it does not compile.
-  std::vector<uint8_t> Code(const char16_t* element, const char16_t* source, uint32_t flags = 0) {
+  // With running globals, the request carries them (the size given).
+  std::vector<uint8_t> Code(const char16_t* element, const char16_t* source, uint32_t flags = 0,
+                            const std::vector<SRunningGlobal>* running = nullptr, uint32_t size = 64) {
     CompileRequest one{64, element, u"", source, kCompileDynamic, flags, nullptr, 0, 1, 2, 3, 0, nullptr, nullptr, {}};
+    if (running) {
+      one.size = size;
+      one.runningGlobals = running->data();
+      one.runningGlobalCount = uint32_t(running->size());
+    }
     if (!service->Compile(&one, 0) || !one.result) return {};
     std::vector<uint8_t> code(one.result->data, one.result->data + one.result->length);
     service->FreeCompiledCode(one.result);
@@ -329,6 +338,38 @@ TEST_F(CompileServiceTest, AGlobalsTypeIsKnownWhereItsElementIsSeen) {
     const std::vector<uint8_t> stored = Code(row.element, row.store);
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored == Code(row.element, row.plain), row.known);
+  }
+}
+
+// A compilation made while the application runs is given the globals of
+// the running project's code and knows their types as the packed elements
+// did.
+TEST_F(CompileServiceTest, ARunTimeCompilationSeesTheRunningProjectsGlobals) {
+  const std::vector<SRunningGlobal> running = {
+      {u"gS", kTypeString}, {nullptr, kTypeString}, {u"", kTypeString}, {u"gN", kTypeInt32}, {u"gV", kTypeVariant}};
+  constexpr uint32_t kShortSize = offsetof(CompileRequest, runningGlobalCount) + sizeof(uint32_t) - 1;
+  struct Row {
+    const char* what;
+    const char16_t* store;
+    const char16_t* plain;
+    uint32_t size;
+    bool known;
+  };
+  const Row rows[] = {
+      {"a text global", u"gs <= \"x\"", u"gs = \"x\"", 64, true},
+      {"an integer given a variant", u"v est un variant = 1\r\ngN <- v", u"v est un variant = 1\r\ngN = v", 64,
+       true},
+      {"a variant global keeps the copy", u"gV <= \"x\"", u"gV = \"x\"", 64, false},
+      {"a name not given", u"gT <= \"x\"", u"gT = \"x\"", 64, false},
+      {"a request one byte short of the count", u"gS <= \"x\"", u"gS = \"x\"", kShortSize, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    const std::vector<uint8_t> stored = Code(u"Bloc", row.store, 0, &running, row.size);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored == Code(u"Bloc", row.plain), row.known);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "vm/builtins/codecalls/CodeCompilation.h"
 
 #include <string>
+#include <utility>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -61,10 +62,33 @@ int32_t nCompile(CComponentBase* library, const std::u16string& name, const std:
   return answer;
 }
 
+// Makes a value the context's result target while compiled code runs,
+// the earlier target back afterwards.
+class CResultTarget {
+ public:
+  CResultTarget(CExecContext& context, CTypedValue* value) noexcept
+      : m_context(context), m_saved(std::exchange(context.m_pResultValue, value)) {}
+  ~CResultTarget() { m_context.m_pResultValue = m_saved; }
+  CResultTarget(const CResultTarget&) = delete;
+  CResultTarget& operator=(const CResultTarget&) = delete;
+
+ private:
+  CExecContext& m_context;
+  CTypedValue* m_saved;
+};
+
+// A run of compiled code that failed: its error becomes the call's, which
+// the machine raises when the function returns.
+bool bRan(CComponentBase* library, const CExecContext& context, bool ran) noexcept {
+  if (!ran && context.m_clError.bIsError())
+    if (CXError* held = pCallError(library)) held->CopyFrom(context.m_clError);
+  return ran;
+}
+
 // Compiles the source under the name and runs it at once in the calling
 // context, as an evaluation in the scope of the code that runs; the value
-// it leaves goes into *value. False when it did not compile (reported) or
-// its run failed (the run's error stays in the context).
+// it leaves goes into *value. False when it did not compile or its run
+// failed (reported either way).
 bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std::u16string& name,
                     const std::u16string& source, CTypedValue* value) {
   ICompiledCode* code = nullptr;
@@ -83,6 +107,9 @@ bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std
     return false;
   }
   CExecContext& context = *call.pContext;
+  // The value the code returns ("RENVOYER") goes into *value, and not
+  // into a result the running code waits for.
+  const CResultTarget target(context, value);
   // Without a host to bind them through (a context outside a project run),
   // the code runs without locals of its own.
   if (!context.m_pCodeHost) {
@@ -91,13 +118,13 @@ bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std
     CRunningCode running(&block);
     const bool ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
     module->Release();
-    return ran;
+    return bRan(library, context, ran);
   }
   CCodeInstance* instance = CCodeInstance::pNew(module, context.m_pCodeHost);
   module->Release();
   if (!instance) {
     SetVmError(&context.m_clError, kErrNoMemory, uint32_t(sizeof(CCodeInstance)));
-    return false;
+    return bRan(library, context, false);
   }
   bool ran = false;
   // The code's own locals are bound as a call's would be (without arguments).
@@ -110,7 +137,7 @@ bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std
     ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
   }
   instance->Delete();
-  return ran;
+  return bRan(library, context, ran);
 }
 
 // Run modes in which an expression may give no value.

@@ -6,10 +6,14 @@
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "vm/builtins/tables/MachineElements.h"
+#include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/interpreter/context/ExecContext.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/components/ManagerComponentLoader.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -107,11 +111,31 @@ void* CCompilerLink::pElementDictionary() const noexcept {
   return dictionary->pElementsInterface();
 }
 
-CompileRequest CCompilerLink::NewRequest(const std::u16string& source) const noexcept {
+namespace {
+
+// The names and type codes of the globals of the project code that the
+// calling thread's execution context runs with; none without a context.
+std::vector<SRunningGlobal> RunningProjectGlobals() {
+  std::vector<SRunningGlobal> globals;
+  CExecContext* context = pGetCurrentExecContext(nullptr);
+  const CGlobalsOwner* owner = context ? context->m_pDefaultInstance : nullptr;
+  if (!owner) return globals;
+  for (uint32_t i = 0; i < owner->frame.nCount(); ++i)
+    if (CVariable* variable = owner->frame.pAt(i))
+      globals.push_back({variable->pszGetName(), variable->pGetValueTypeRecord()->nCode()});
+  return globals;
+}
+
+}  // namespace
+
+CompileRequest CCompilerLink::NewRequest(const std::u16string& source,
+                                         const std::vector<SRunningGlobal>& globals) const noexcept {
   CompileRequest request{};
   request.size = sizeof request;
   request.source = source.c_str();
   request.elementDictionary = pElementDictionary();
+  request.runningGlobals = globals.empty() ? nullptr : globals.data();
+  request.runningGlobalCount = uint32_t(globals.size());
   return request;
 }
 
@@ -139,7 +163,8 @@ int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16st
       message = kUnavailableMessage;
       return kCompilerUnavailable;
     }
-    CompileRequest request = NewRequest(source);
+    const std::vector<SRunningGlobal> globals = RunningProjectGlobals();
+    CompileRequest request = NewRequest(source, globals);
     request.elementName = name.c_str();
     request.displayName = name.c_str();
     request.mode = kRequestProcedure;
@@ -168,7 +193,7 @@ CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool 
   std::shared_lock<std::shared_mutex> use(m_useLock);
   ICompileService* compile = m_compile.load();
   if (!compile) return nullptr;  // unloaded since
-  CompileRequest request = NewRequest(source);
+  CompileRequest request = NewRequest(source, {});
   request.elementName = u"";
   request.displayName = u"";
   request.mode = kindFlag ? kRequestModuleFlagged : kRequestModule;

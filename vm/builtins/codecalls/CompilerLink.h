@@ -8,6 +8,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "common/component/CompilerInterfaces.h"
 #include "vm/code/project/RuntimeCode.h"
@@ -74,8 +75,9 @@ class CCompilerLink final : public IRuntimeCompiler, public IComponentUnloadNoti
   // The elements interface of the dictionary, the machine's own elements
   // entered in it; null without a dictionary.
   void* pElementDictionary() const noexcept;
-  // A request for the source, every other word zero but the dictionary.
-  CompileRequest NewRequest(const std::u16string& source) const noexcept;
+  // A request for the source with the running project's globals (kept by
+  // the caller meanwhile), every other word zero but the dictionary.
+  CompileRequest NewRequest(const std::u16string& source, const std::vector<SRunningGlobal>& globals) const noexcept;
   // Under the use lock (shared).
   void FreeBlock(ICompileService* compile, CompiledCodeBuffer* block) noexcept;
 

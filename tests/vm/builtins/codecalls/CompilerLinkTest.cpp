@@ -345,6 +345,12 @@ TEST_F(CompiledCodeFunctionsTest, SuccessfulCompilationsRunAndAnswer) {
   EXPECT_EQ(ResultText(), u"");
   EXPECT_EQ(LastError(), 0);
 
+  // The code the compiler makes of "RENVOYER expression" returns the value.
+  compiler.produce = ModuleOf("OP_PUSH_INT32 43\nOP_RETURN_VALUE\n");
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"42+1\" d:0", 1, kEvaluate, 0))) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 43);
+  EXPECT_EQ(LastError(), 0);
+
   compiler.produce = ModuleOf("OP_RETURN\n");
   gRaised = SRaised{};
   EXPECT_FALSE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"Nothing()\" d:0", 1, kEvaluate, 0)));

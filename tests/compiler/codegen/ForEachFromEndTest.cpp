@@ -1,0 +1,63 @@
+// The ideographic "from the end" option of FOR EACH over the elements of
+// a collection: the walk's header asks the machine for the backward walk
+// (the flags word without its forward bit).
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/scopes/NameTable.h"
+#include "tests/compiler/codegen/GeneratorFixture.h"
+#include "tests/compiler/support/TreeDump.h"
+
+namespace {
+
+class ForEachFromEndTest : public GeneratorFixture {
+ protected:
+  static void SetUpTestSuite() {
+    tables.EnableIdeographicKeywords();
+    ASSERT_TRUE(tables.bBuild());
+  }
+  static CKeywordTables tables;
+
+  // The element's code; empty when it does not parse or compile.
+  std::vector<uint8_t> ElementCode(const std::u16string& source) {
+    messages.Clear();
+    ParseRun run(tables, KW_START_DYNAMIC, source + u"\r\n");
+    EXPECT_EQ(run.result, kParseAccepted);
+    if (run.result != kParseAccepted) return {};
+    CScopeHeader scope;
+    CNameTable names;
+    CCodeGenerator element{{&environment, &tables, nullptr, kGenerateElement, 0, &scope, &names}, buffers};
+    element.nGenerate(run.scanner.pSyntaxRoot);
+    run.scanner.ReleaseAll();
+    if (messages.HasError()) return {};
+    return std::vector<uint8_t>(element.Code().pData(), element.Code().pData() + element.Code().nLength());
+  }
+};
+CKeywordTables ForEachFromEndTest::tables;
+
+// The byte after the first occurrence of the pair, -1 when there is none.
+int ByteAfter(const std::vector<uint8_t>& code, uint8_t first, uint8_t second) {
+  for (size_t i = 0; i + 2 < code.size(); ++i)
+    if (code[i] == first && code[i + 1] == second) return code[i + 2];
+  return -1;
+}
+
+TEST_F(ForEachFromEndTest, TheWalkFromTheEndGoesBackward) {
+  constexpr uint8_t kEachStart = 129, kFormElements = 5;
+  const char16_t* const headers[] = {u"t 中每个 x", u"t 中每个 x, i"};
+  for (const char16_t* header : headers) {
+    const std::u16string walk = u"t 是 整数型的列表型\r\n对于 " + std::u16string(header);
+    SCOPED_TRACE(std::string(walk.begin(), walk.end()));
+    const std::vector<uint8_t> plain = ElementCode(walk + u"\r\nFIN");
+    const std::vector<uint8_t> fromEnd = ElementCode(walk + u" 从尾部\r\nFIN");
+    const int plainFlags = ByteAfter(plain, kEachStart, kFormElements);
+    const int fromEndFlags = ByteAfter(fromEnd, kEachStart, kFormElements);
+    ASSERT_NE(plainFlags, -1);
+    ASSERT_NE(fromEndFlags, -1);
+    EXPECT_EQ(plainFlags & 1, 1);
+    EXPECT_EQ(fromEndFlags & 1, 0);
+  }
+}
+
+}  // namespace
