@@ -175,6 +175,14 @@ uint32_t CFileDataSource::nStoreMemoMode(const CItemDescription& item, uint32_t 
   return uint32_t(Settings().nSetItemOption(item.Name(), kItemMemoModeOption, int32_t(mode)));
 }
 
+int32_t CFileDataSource::nGetTextPaddingOf(const CItemDescription& item) const noexcept {
+  try {
+    return nGetItemOption15(item);
+  } catch (...) {
+    return 0;
+  }
+}
+
 int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {
   return m_pReadImage ? m_pReadImage->llGetRecordNumber() : -1;
 }

@@ -273,6 +273,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
+  int32_t nGetTextPaddingOf(const CItemDescription& item) const noexcept override;
 
   bool bIsOut() const noexcept override { return m_out; }
   bool bIsFound() const noexcept override { return m_found; }

@@ -43,11 +43,14 @@ uint32_t nTextTerminator(const CItemDescription& item) noexcept {
   }
 }
 
-// The conversion flags of the item's values.
-uint32_t nTransferFlags(const CItemDescription& item) noexcept {
-  if (item.nItemType() == 11) return kTransferStoredType11;
-  if (item.nItemType() == 14) return kTransferStoredType14;
-  return 0;
+// The conversion flags of the item's values: those of its stored type and,
+// for an 8-bit text, the padding its data source's settings give it.
+uint32_t nTransferFlags(const CItemDescription& item, int32_t padding) noexcept {
+  uint32_t flags = 0;
+  if (item.nItemType() == 11) flags = kTransferStoredType11;
+  if (item.nItemType() == 14) flags = kTransferStoredType14;
+  if (item.nKind() == kKindText && padding != 0) flags |= padding == 2 ? kTransferTrimText : kTransferPadText;
+  return flags;
 }
 
 // The size code of the item's values: numerics give their digits and
@@ -152,7 +155,8 @@ bool CSourceItem::bHandBytes(IValueReceiver& receiver, const CRecordBuffer& reco
   uint32_t length = 0;
   const uint8_t* bytes = pGetItemContent(*m_description, record, element, &length);
   if (!bytes) return false;
-  return receiver.bTakeBytes(bytes, length, m_description->nValueType(), nTransferFlags(*m_description),
+  const int32_t padding = m_source->nGetTextPaddingOf(*m_description);
+  return receiver.bTakeBytes(bytes, length, m_description->nValueType(), nTransferFlags(*m_description, padding),
                              nSizeCode(*m_description), error);
 }
 

@@ -131,8 +131,9 @@ class CSourceItem {
   bool bGuarded(int32_t element, bool write, CXError* error, Body&& body);
   void MarkRead() noexcept { m_flags |= kReadMark; }
   const std::u16string& FileName() const noexcept;
-  // The element's significant bytes handed to the receiver; false when
-  // the item's bytes are not its value or the receiver refuses them.
+  // The element's significant bytes handed to the receiver (an 8-bit text
+  // padded as the data source's settings ask); false when the item's bytes
+  // are not its value or the receiver refuses them.
   bool bHandBytes(IValueReceiver& receiver, const CRecordBuffer& record, uint32_t element, CXError* error) const;
   // The element's value (raised failures).
   void ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const;

@@ -188,6 +188,33 @@ TEST_F(ItemQueriesTest, AnItemsTextTakesThePaddingOptionOfEightBitTexts) {
   EXPECT_EQ(uint32_t(Raised([&] { source_->wGetItemText(&out, 7, -1); }).nCode), 71037u);
 }
 
+TEST_F(ItemQueriesTest, TheLanguagesReadsOfAnEightBitTextTakeItsPadding) {
+  Set(1, Ansi("ab  "));
+  Set(2, Ansi("c "), 2);
+  // The context's switch: true pads, false trims; never set, as stored.
+  const struct {
+    int32_t flag;  // -1: never set
+    const char16_t *name, *mark;
+  } rows[] = {{-1, u"ab  ", u"c "}, {1, u"ab        ", u"c   "}, {0, u"ab", u"c"}};
+  for (const auto& row : rows) {
+    int32_t previous = 0;
+    if (row.flag >= 0) {
+      ASSERT_TRUE(context_->SetItemOption15(&previous, u"Stock", u"Name", uint32_t(row.flag)));
+      ASSERT_TRUE(context_->SetItemOption15(&previous, u"Stock", u"Marks", uint32_t(row.flag)));
+    }
+    CTypedValue out;
+    ASSERT_TRUE(context_->GetNamedItemValue(&out, u"Stock", u"Name", -1));
+    EXPECT_EQ(TextOf(out), row.name) << "by name, as the language's bindings read: " << row.flag;
+    ASSERT_TRUE(context_->GetItemValue(&out, u"Stock", 2, -1, u""));
+    EXPECT_EQ(TextOf(out), row.name) << "by number: " << row.flag;
+    ASSERT_TRUE(context_->GetNamedItemValue(&out, u"Stock", u"Marks", 2));
+    EXPECT_EQ(TextOf(out), row.mark) << "an element padded to its own size: " << row.flag;
+  }
+  CTypedValue out;
+  ASSERT_TRUE(context_->GetNamedItemValue(&out, u"Stock", u"Code", -1));
+  EXPECT_EQ(out.nLowType(), kTypeInt32) << "other kinds as they are";
+}
+
 TEST_F(ItemQueriesTest, TheRecordAsTextSeparatesItemsAndNonEmptyElements) {
   Set(1, Ansi("Kim"));
   Set(2, Ansi("1"), 1);
