@@ -19,6 +19,11 @@ bool bIsContentType(uint32_t languageType) noexcept {
   }
 }
 
+bool bHoldsKeyBytes(const CTypedValue& value) noexcept {
+  const uint8_t type = value.nLowType();
+  return type == kTypeBuffer || type == kTypeOwnAnsiText || type == kTypeAnsiString;
+}
+
 namespace {
 
 // The text's bytes with the padding the flags ask for: trailing spaces

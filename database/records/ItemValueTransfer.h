@@ -57,3 +57,6 @@ class CLanguageValue final : public IValueReceiver, public IValueProvider {
 // Whether values of the type hold content of their own length (texts and
 // byte strings) rather than a fixed image.
 bool bIsContentType(uint32_t languageType) noexcept;
+// Whether the value holds bytes a composite key is searched by: a byte
+// string or an 8-bit text.
+bool bHoldsKeyBytes(const CTypedValue& value) noexcept;

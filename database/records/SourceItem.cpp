@@ -239,6 +239,11 @@ std::vector<uint8_t> CSourceItem::BuildKeyValue(const CTypedValue& value, uint32
   std::vector<uint8_t> key;
   if (options & kKeyRawBytes) {
     key = RawBytes(value);
+  } else if (m_description->bIsComposite()) {
+    // A composite key is searched by the bytes of its parts.
+    if (!bHoldsKeyBytes(value)) throw _CXErrorModule7(kErrNotKeyBytes, FileName().c_str(), m_description->Name().c_str());
+    key = RawBytes(value);
+    key.resize(std::max<size_t>(key.size(), m_description->nGetKeySize()), 0);
   } else if ((options & kKeySuccessor) && m_description->nKind() == kKindUnicode && m_description->pGetCollation()) {
     // A collated text: the successor sorts after every text that starts
     // with it.

@@ -117,8 +117,10 @@ class CSourceItem {
   // The key bytes of a value for the item's searches and filters: written
   // as a write of the item writes it (zeros past the item up to the key's
   // size). Options: kKeyRawBytes takes the value's bytes as they are,
-  // kKeySuccessor the next key after it. A value that does not convert
-  // raises 71051.
+  // kKeySuccessor the next key after it. A composite key takes the bytes
+  // of a byte string or an 8-bit text as they stand (zeros up to the key's
+  // size) and raises 71049 for any other value. A value that does not
+  // convert raises 71051.
   std::vector<uint8_t> BuildKeyValue(const CTypedValue& value, uint32_t options) const;
 
  protected:

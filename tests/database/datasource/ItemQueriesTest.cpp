@@ -12,6 +12,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/CloneMap.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
@@ -470,6 +471,36 @@ TEST_F(ItemQueriesTest, AnItemsValueIsTakenFromAnotherSourcesItem) {
                           nullptr);
   EXPECT_STREQ(reinterpret_cast<const char*>(row.record->pGetItemValue(*Item(1).pGetDescription(), 0)), "")
       << "the first element of the array";
+}
+
+TEST_F(ItemQueriesTest, ACompositeKeyIsSearchedByTheBytesOfItsValue) {
+  // Code "MMMM" and Name "Kim", then the same code and Name "Lee": the
+  // composite key holds Code's four bytes and Name's first three.
+  for (const char* name : {"Kim", "Lee"}) {
+    Set(0, Integer(0x4d4d4d4d));
+    Set(1, Ansi(name));
+    ASSERT_TRUE(context_->AddRecord(u"Stock", 0)) << context_->LastError().nCode;
+  }
+  CSourceItem& both = Item(5);
+  EXPECT_EQ(both.BuildKeyValue(Ansi("ab"), 0), Bytes("ab\0\0\0\0\0", 7)) << "the text's bytes, zeros to the key's size";
+  EXPECT_EQ(uint32_t(Raised([&] { both.BuildKeyValue(Integer(3), 0); }).nCode), kErrNotKeyBytes);
+  CTypedValue value;
+  value.SetType(kTypeBuffer);
+  value.nSetContent("MMMMLe", 6);
+  ASSERT_TRUE(context_->SearchByKey(u"Stock", u"CodeName", &value, true, 0x1000, true)) << context_->LastError().nCode;
+  CTypedValue name;
+  ASSERT_TRUE(context_->GetNamedItemValue(&name, u"Stock", u"Name", -1));
+  EXPECT_EQ(TextOf(name), u"Lee") << "a generic search on the first bytes";
+  // An 8-bit text gives its bytes as they stand (before, a key of zeros
+  // was searched and nothing found).
+  const CTypedValue text = Ansi("MMMMK");
+  ASSERT_TRUE(context_->SearchByKey(u"Stock", u"CodeName", &text, true, 0x1000, true)) << context_->LastError().nCode;
+  ASSERT_TRUE(context_->GetNamedItemValue(&name, u"Stock", u"Name", -1));
+  EXPECT_EQ(TextOf(name), u"Kim");
+  // A value that holds no bytes finds nothing and says why.
+  const CTypedValue number = Integer(7);
+  EXPECT_FALSE(context_->SearchByKey(u"Stock", u"CodeName", &number, true, 0, true));
+  EXPECT_EQ(uint32_t(context_->LastError().nCode), nMapInternalErrorCode(kErrNotKeyBytes, 0));
 }
 
 }  // namespace
