@@ -105,7 +105,8 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
     // A composite key's value comes as its stored bytes (built beforehand,
     // or an 8-bit text); any other value is refused by the key's item.
     const bool built = item.bIsComposite() && bHoldsKeyBytes(*value);
-    const std::vector<uint8_t> stored = built ? BytesOf(*value) : source.KeyValueOf(item, *value);
+    const std::vector<uint8_t> stored =
+        built ? BytesOf(*value) : source.KeyValueOf(item, *value, (checked & kSearchGeneric) != 0);
     const bool found = bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(item.Name().c_str(), stored.data(), built ? int32_t(stored.size()) : -1,
                           SourceOptions(checked, reading, forward), (checked & kSearchGeneric) != 0);

@@ -136,10 +136,11 @@ CSourceItem* CFileDataSource::pGetSourceItem(const CItemDescription& item) const
   return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)] : nullptr;
 }
 
-std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, const CTypedValue& value) const {
+std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, const CTypedValue& value,
+                                                 bool prefix) const {
   const CSourceItem* item = pGetSourceItem(key);
   if (!item) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
-  return item->BuildKeyValue(value, 0);
+  return item->BuildKeyValue(value, prefix ? kKeyUnpadded : 0);
 }
 
 uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {

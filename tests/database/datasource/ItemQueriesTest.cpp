@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/CloneMap.h"
@@ -501,6 +502,55 @@ TEST_F(ItemQueriesTest, ACompositeKeyIsSearchedByTheBytesOfItsValue) {
   const CTypedValue number = Integer(7);
   EXPECT_FALSE(context_->SearchByKey(u"Stock", u"CodeName", &number, true, 0, true));
   EXPECT_EQ(uint32_t(context_->LastError().nCode), nMapInternalErrorCode(kErrNotKeyBytes, 0));
+}
+
+// A file whose records hold their 8-bit texts padded with spaces.
+class PaddedTextsTest : public EngineCoreTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    // One key: Name, a text of 6 characters.
+    const fixture::AnalysisItem name{u"Name", 2, 6, 1, kKeyWithDuplicates};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
+    spec.files = {{u"Names", u"names", u"", u"", u"", 0, 0, kOptionTextsPadded, {name}}};
+    context_ = pContextWith(spec);
+    ASSERT_NE(context_->pGetOperationSource(u"Names", kNeedReadWrite, true, u""), nullptr);
+    for (const char* text : {"ab", "abc", ""}) {
+      CTypedValue value = Ansi(text);
+      ASSERT_TRUE(context_->SetNamedItemValue(u"Names", u"Name", -1, value));
+      ASSERT_TRUE(context_->AddRecord(u"Names", 0)) << context_->LastError().nCode;
+    }
+  }
+  void TearDown() override {
+    if (context_) manager_.ReleaseContext(context_);
+    EngineCoreTest::TearDown();
+  }
+  // The name of the record the search reaches ("-" when none).
+  std::u16string Found(const char* text, uint32_t options) {
+    const CTypedValue value = Ansi(text);
+    if (!context_->SearchByKey(u"Names", u"Name", &value, true, options, true)) return u"-";
+    CTypedValue name;
+    if (!context_->GetNamedItemValue(&name, u"Names", u"Name", -1)) return u"?";
+    return TextOf(name);
+  }
+  CDatabaseContext* context_ = nullptr;
+};
+
+TEST_F(PaddedTextsTest, KeyValuesOfTextsArePaddedAsTheRecordsHoldThem) {
+  const struct {
+    const char* value;
+    uint32_t options;  // 0x1000: generic
+    const char16_t* found;
+  } rows[] = {{"ab", 0, u"ab    "},      {"abc", 0, u"abc   "},     {"", 0, u"      "}, {"abd", 0, u"-"},
+              {"ab", 0x1000, u"ab    "}, {"abc", 0x1000, u"abc   "}, {"b", 0x1000, u"-"}};
+  for (const auto& row : rows) EXPECT_EQ(Found(row.value, row.options), row.found) << row.value << " " << row.options;
+  // Counted and filtered between two texts.
+  CTypedValue low = Ansi("ab"), high = Ansi("abc");
+  auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Names", kNeedRead, false, u""));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->wCountBetweenByName(u"Name", low, high), 2);
+  EXPECT_EQ(source->wCountBetweenByName(u"Name", low, low), 1);
 }
 
 }  // namespace
