@@ -275,7 +275,6 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
   int32_t nGetTextPaddingOf(const CItemDescription& item) const noexcept override;
-  bool bPadsTextKeys() const noexcept override { return bUsesTextPadding(); }
 
   bool bIsOut() const noexcept override { return m_out; }
   bool bIsFound() const noexcept override { return m_found; }

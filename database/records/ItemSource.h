@@ -43,9 +43,6 @@ class IItemSource : public IPositionSource {
     (void)item;
     return 0;
   }
-  // Whether the source's records hold their 8-bit texts padded with
-  // spaces, so that the key values of such texts are padded too.
-  virtual bool bPadsTextKeys() const noexcept { return false; }
   // Stores the memo item's mode in the settings; answers the previous one.
   virtual uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) {
     (void)item;

@@ -75,13 +75,6 @@ std::vector<uint8_t> RawBytes(const CTypedValue& value) {
   return std::vector<uint8_t>(own.pData(), own.pData() + std::min<uint32_t>(size, kTypedValueDataSize));
 }
 
-// The text's trailing zeros made spaces up to the element's terminator,
-// as the records that pad their texts hold them.
-void PadText(std::vector<uint8_t>& key, uint32_t elementSize) {
-  const size_t end = std::min<size_t>(key.size(), elementSize ? elementSize - 1 : 0);
-  for (size_t i = end; i > 0 && key[i - 1] == 0; --i) key[i - 1] = ' ';
-}
-
 }  // namespace
 
 CSourceItem::CSourceItem(IItemSource& dataSource, CItemDescription& description) noexcept
@@ -262,9 +255,7 @@ std::vector<uint8_t> CSourceItem::BuildKeyValue(const CTypedValue& value, uint32
     successor.SetString(SuccessorOfText(held.pszGet() ? held.pszGet() : u"").c_str());
     return StoredValue(*m_source->pGetFileDescription(), *m_description, successor);
   } else {
-    key = StoredValue(*m_source->pGetFileDescription(), *m_description, value);
-    if (m_description->nKind() == kKindText && m_source->bPadsTextKeys() && !(options & kKeyUnpadded))
-      PadText(key, m_description->nElementSize());
+    key = StoredValue(*m_source->pGetFileDescription(), *m_description, value, (options & kKeyUnpadded) != 0);
   }
   if (options & kKeySuccessor) bIncrementKey(key.data(), uint32_t(key.size()));
   return key;

@@ -120,7 +120,7 @@ class CSourceItem {
   // size). Options: kKeyRawBytes takes the value's bytes as they are,
   // kKeySuccessor the next key after it. A composite key takes the bytes
   // of a byte string or an 8-bit text as they stand (zeros up to the key's
-  // size) and raises 71049 for any other value. An 8-bit text of a source
+  // size) and raises 71049 for any other value. An 8-bit text of a file
   // whose records pad their texts is padded with spaces as they are,
   // unless kKeyUnpadded. A value that does not convert raises 71051.
   std::vector<uint8_t> BuildKeyValue(const CTypedValue& value, uint32_t options) const;

@@ -509,16 +509,19 @@ class PaddedTextsTest : public EngineCoreTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    // One key: Name, a text of 6 characters.
-    const fixture::AnalysisItem name{u"Name", 2, 6, 1, kKeyWithDuplicates};
+    // Keys: Name, a text of 6 characters, and Name with Town (3), their
+    // characters without the terminators.
+    const fixture::AnalysisItem name{u"Name", 2, 6, 1, kKeyWithDuplicates}, town{u"Town", 2, 3};
+    const fixture::AnalysisItem both{u"NameTown", 2, 0, 1, 0x1000 | kKeyWithDuplicates, 0, 0, 0, {{0, 6, 0}, {1, 3, 0}}};
     fixture::AnalysisSpec spec;
     spec.name = u"Shop";
-    spec.files = {{u"Names", u"names", u"", u"", u"", 0, 0, kOptionTextsPadded, {name}}};
+    spec.files = {{u"Names", u"names", u"", u"", u"", 0, 0, kOptionTextsPadded, {name, town, both}}};
     context_ = pContextWith(spec);
     ASSERT_NE(context_->pGetOperationSource(u"Names", kNeedReadWrite, true, u""), nullptr);
     for (const char* text : {"ab", "abc", ""}) {
       CTypedValue value = Ansi(text);
       ASSERT_TRUE(context_->SetNamedItemValue(u"Names", u"Name", -1, value));
+      ASSERT_TRUE(context_->SetNamedItemValue(u"Names", u"Town", -1, value));
       ASSERT_TRUE(context_->AddRecord(u"Names", 0)) << context_->LastError().nCode;
     }
   }
@@ -551,6 +554,13 @@ TEST_F(PaddedTextsTest, KeyValuesOfTextsArePaddedAsTheRecordsHoldThem) {
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->wCountBetweenByName(u"Name", low, high), 2);
   EXPECT_EQ(source->wCountBetweenByName(u"Name", low, low), 1);
+  // A composite key built from its parts' values pads them as well.
+  CTypedValue built;
+  ASSERT_TRUE(context_->BuildKeyValueOfValues(&built, u"Names", u"NameTown", {Ansi("ab"), Ansi("ab")}));
+  ASSERT_TRUE(context_->SearchByKey(u"Names", u"NameTown", &built, true, 0, true)) << context_->LastError().nCode;
+  CTypedValue found;
+  ASSERT_TRUE(context_->GetNamedItemValue(&found, u"Names", u"Name", -1));
+  EXPECT_EQ(TextOf(found), u"ab    ");
 }
 
 }  // namespace
