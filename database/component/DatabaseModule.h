@@ -46,6 +46,7 @@ enum DatabaseError : uint32_t {
   kErrItemNotInUse = 71024,
   kErrItemDisabled = 71036,         // (item, file name)
   kErrConverter = 71051,            // (item)
+  kErrNotKeyBytes = 71049,          // (file name, item) a composite key given a value that holds no bytes
   kErrBrokenMemoChain = 71404,      // (memo file)
   kErrItemNameBlank = 71016,        // (name) an item name empty or with blanks around it
   kErrItemNotInFile = 71905,        // (item, file name) a listed item the file does not have

@@ -23,6 +23,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/ItemValueTransfer.h"
 #include "database/records/RecordView.h"
 
 namespace {
@@ -59,12 +60,12 @@ bool bIsEmptyValue(const CTypedValue& value) {
   return value.bIsEmpty();
 }
 
-// The bytes a buffer value holds.
+// The bytes a byte string or a text holds (without a text's terminator).
 std::vector<uint8_t> BytesOf(const CTypedValue& value) {
   CTypedValue held(value);
   const void* bytes = nullptr;
   uint32_t size = 0;
-  if (IsFailure(held.nGetContentSize(&size)) || IsFailure(held.nGetContentPtr(&bytes)) || !bytes) return {};
+  if (IsFailure(held.nGetDataSize(&size)) || IsFailure(held.nGetContentPtr(&bytes)) || !bytes) return {};
   const auto* first = static_cast<const uint8_t*>(bytes);
   return std::vector<uint8_t>(first, first + size);
 }
@@ -101,9 +102,11 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
       return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
     }
     if (!description) RaiseCoreError(kErrNoCurrentSource, 26);
-    // A composite key's value built beforehand comes as its stored bytes.
-    const bool built = item.bIsComposite() && value->nLowType() == kTypeBuffer;
-    const std::vector<uint8_t> stored = built ? BytesOf(*value) : source.KeyValueOf(item, *value);
+    // A composite key's value comes as its stored bytes (built beforehand,
+    // or an 8-bit text); any other value is refused by the key's item.
+    const bool built = item.bIsComposite() && bHoldsKeyBytes(*value);
+    const std::vector<uint8_t> stored =
+        built ? BytesOf(*value) : source.KeyValueOf(item, *value, (checked & kSearchGeneric) != 0);
     const bool found = bSearchCall(source, kReadTypeFirst, true, [&] {
       source.bSearchRange(item.Name().c_str(), stored.data(), built ? int32_t(stored.size()) : -1,
                           SourceOptions(checked, reading, forward), (checked & kSearchGeneric) != 0);

@@ -136,10 +136,11 @@ CSourceItem* CFileDataSource::pGetSourceItem(const CItemDescription& item) const
   return index >= 0 && size_t(index) < m_items.size() ? m_items[size_t(index)] : nullptr;
 }
 
-std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, const CTypedValue& value) const {
+std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, const CTypedValue& value,
+                                                 bool prefix) const {
   const CSourceItem* item = pGetSourceItem(key);
   if (!item) RaiseSourceError(kErrSourceNotOpen, 1, LogicalName());
-  return item->BuildKeyValue(value, 0);
+  return item->BuildKeyValue(value, prefix ? kKeyUnpadded : 0);
 }
 
 uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {
@@ -173,6 +174,14 @@ uint32_t CFileDataSource::nGetMemoModeOf(const CItemDescription& item) noexcept 
 
 uint32_t CFileDataSource::nStoreMemoMode(const CItemDescription& item, uint32_t mode) {
   return uint32_t(Settings().nSetItemOption(item.Name(), kItemMemoModeOption, int32_t(mode)));
+}
+
+int32_t CFileDataSource::nGetTextPaddingOf(const CItemDescription& item) const noexcept {
+  try {
+    return nGetItemOption15(item);
+  } catch (...) {
+    return 0;
+  }
 }
 
 int64_t CFileDataSource::wGetCurrentRecordNumber() const noexcept {

@@ -242,8 +242,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bUsesTextPadding() const noexcept;
 
   // The key bytes of a value the language holds, built by the key item's
-  // own object; a value that does not convert raises 71051.
-  std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value) const;
+  // own object (for a prefix, an 8-bit text unpadded); a value that does
+  // not convert raises 71051.
+  std::vector<uint8_t> KeyValueOf(const CItemDescription& key, const CTypedValue& value, bool prefix = false) const;
   // The key bytes of values for a key item: a composite key from the
   // values of its first parts, any other item from the first value (none:
   // the empty value). A NULL value raises 72339. By name (or number; the
@@ -273,6 +274,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
+  int32_t nGetTextPaddingOf(const CItemDescription& item) const noexcept override;
 
   bool bIsOut() const noexcept override { return m_out; }
   bool bIsFound() const noexcept override { return m_found; }

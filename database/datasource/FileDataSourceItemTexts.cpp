@@ -14,9 +14,6 @@
 
 namespace {
 
-// The padding option values of 8-bit texts.
-constexpr int32_t kPaddingTrimmed = 2;
-
 void SetAnsi(CTypedValue* out, const std::string& text) {
   out->SetType(kTypeAnsiString);
   out->nSetContent(text.data(), uint32_t(text.size()));
@@ -29,17 +26,6 @@ std::string AnsiOf(CTypedValue& value) {
     return {};
   const char* characters = nullptr;
   return !IsFailure(value.nGetTextA(&characters)) && characters ? std::string(characters) : std::string();
-}
-
-// The text padded to the width with spaces, or its trailing spaces removed.
-std::string Padded(std::string text, int32_t padding, uint32_t width) {
-  if (padding == kPaddingTrimmed) {
-    const size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-  } else if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
 }
 
 }  // namespace
@@ -64,13 +50,8 @@ void CFileDataSource::wGetItemText(CTypedValue* out, int32_t number, int32_t ele
     out->nSetContent(bytes, size);
     return;
   }
-  std::string text = AnsiOf(value);
-  const int32_t padding = description.nKind() == kKindText ? nGetItemOption15(description) : 0;
-  if (padding != 0) {
-    const uint32_t size = description.nElementSize();
-    text = Padded(std::move(text), padding, size > 0 ? size - 1 : 0);
-  }
-  SetAnsi(out, text);
+  // The item's read pads an 8-bit text as option 15 asks.
+  SetAnsi(out, AnsiOf(value));
 }
 
 void CFileDataSource::GetRecordAsText(CTypedValue* out, const std::u16string& itemSeparator,

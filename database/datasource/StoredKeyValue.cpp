@@ -6,7 +6,9 @@
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/EngineError.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/TextPadding.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
 #include "database/records/TypeBounds.h"
@@ -60,6 +62,10 @@ int nBoundAskedBy(const CTypedValue& value) {
 
 bool bIsScalarType(uint32_t type) noexcept { return type >= kTypeUInt8 && type <= kTypeReal64; }
 
+bool bPadsTexts(const CFileDescription& description) noexcept {
+  return (description.nOptions() & kOptionTextsPadded) != 0;
+}
+
 }  // namespace
 
 CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& value, bool open) {
@@ -73,11 +79,12 @@ CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& 
 }
 
 std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
-                                 const CTypedValue& value) {
+                                 const CTypedValue& value, bool prefix) {
   SScratchRecord scratch(description);
   CRecordView& view = scratch.view;
   if (!view.WriteItemValue(item, ConvertSearchValue(item, value, false), 0))
     throw _CXErrorModule7(kErrConverter, item.Name().c_str());
+  if (bPadsTexts(description) && !prefix) PadTextWithBlanks(item, *scratch.record);
   const uint8_t* stored = scratch.record->pGetItemValue(item, 0);
   std::vector<uint8_t> bytes(std::max(item.nElementSize(), item.nGetKeySize()), 0);
   std::copy(stored, stored + item.nElementSize(), bytes.begin());
@@ -91,7 +98,10 @@ std::vector<uint8_t> StoredCompositeValue(const CFileDescription& description, c
   const std::vector<SKeyComponent>& components = key.Components();
   for (size_t n = 0; n < parts.size() && n < components.size(); ++n) {
     const CItemDescription* part = components[n].item;
-    if (part && !view.WriteItemValue(*part, ConvertSearchValue(*part, parts[n], false), 0)) throw _CXErrorModule7(kErrConverter, part->Name().c_str());
+    if (!part) continue;
+    if (!view.WriteItemValue(*part, ConvertSearchValue(*part, parts[n], false), 0))
+      throw _CXErrorModule7(kErrConverter, part->Name().c_str());
+    if (bPadsTexts(description)) PadTextWithBlanks(*part, *scratch.record);
   }
   std::vector<uint8_t> bytes(key.nGetKeySize(), 0);
   const KeyMemoReader memos = [&description](const CRecordBuffer& record, const CItemDescription& item) {

@@ -16,10 +16,11 @@ class CItemDescription;
 CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& value, bool open);
 
 // Written as a write of the item writes it: converted to its type, a text
-// cut to its size, zeros past the item up to the key's size. A value that
-// does not convert raises the converter's error.
+// cut to its size (and padded with spaces when the description stores its
+// texts so, unless a prefix is asked), zeros past the item up to the key's
+// size. A value that does not convert raises the converter's error.
 std::vector<uint8_t> StoredValue(const CFileDescription& description, const CItemDescription& item,
-                                 const CTypedValue& value);
+                                 const CTypedValue& value, bool prefix = false);
 
 // The key of a composite key item from the values of its first parts, in
 // order (the parts past them zeros), each written as StoredValue writes it.

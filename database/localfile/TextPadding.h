@@ -4,7 +4,11 @@
 class CFileDescription;
 class CRecordBuffer;
 
-// Every element of every fixed-size 8-bit text item padded with spaces up
-// to its size less the terminator, which stays 0; the items then have a
-// value.
+class CItemDescription;
+
+// Every element of the fixed-size 8-bit text item padded with spaces up to
+// its size less the terminator, which stays 0; the item then has a value.
+// Other items are left as they are.
+void PadTextWithBlanks(const CItemDescription& item, CRecordBuffer& record);
+// The same for every item of the description.
 void FillTextsWithBlanks(const CFileDescription& description, CRecordBuffer& record);

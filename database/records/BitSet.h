@@ -1,8 +1,7 @@
 #pragma once
 // CBitSet: a growable set of bit flags of the query nodes. Up to 96 bits
-// live inside the object; larger sets keep their words in a heap block
-// (the first inline word then holds the block's address). Bit i is bit
-// i % 32 of word i / 32.
+// live inside the object; larger sets keep their words in a heap block of
+// their own. Bit i is bit i % 32 of word i / 32.
 #include <cstdint>
 
 class CBitSet;

@@ -36,6 +36,13 @@ class IItemSource : public IPositionSource {
     (void)item;
     return kMemoModeOnDemand;
   }
+  // The padding of the 8-bit text item's values when they are read (item
+  // option 15): 0 as stored, 2 trailing spaces removed, any other value
+  // padded with spaces to the item's size less its terminator.
+  virtual int32_t nGetTextPaddingOf(const CItemDescription& item) const noexcept {
+    (void)item;
+    return 0;
+  }
   // Stores the memo item's mode in the settings; answers the previous one.
   virtual uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) {
     (void)item;

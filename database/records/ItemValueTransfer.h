@@ -11,10 +11,13 @@
 class CXError;
 
 // Conversion flags handed to receivers: the 8-bit texts of item types 11
-// and 14.
+// and 14, and a fixed-size 8-bit text padded with spaces to its size less
+// its terminator (the size code) or stripped of its trailing spaces.
 enum : uint32_t {
   kTransferStoredType11 = 0x200,
   kTransferStoredType14 = 0x100,
+  kTransferPadText = 0x10000,
+  kTransferTrimText = 0x20000,
 };
 
 class IValueReceiver {
@@ -54,3 +57,6 @@ class CLanguageValue final : public IValueReceiver, public IValueProvider {
 // Whether values of the type hold content of their own length (texts and
 // byte strings) rather than a fixed image.
 bool bIsContentType(uint32_t languageType) noexcept;
+// Whether the value holds bytes a composite key is searched by: a byte
+// string or an 8-bit text.
+bool bHoldsKeyBytes(const CTypedValue& value) noexcept;

@@ -43,11 +43,14 @@ uint32_t nTextTerminator(const CItemDescription& item) noexcept {
   }
 }
 
-// The conversion flags of the item's values.
-uint32_t nTransferFlags(const CItemDescription& item) noexcept {
-  if (item.nItemType() == 11) return kTransferStoredType11;
-  if (item.nItemType() == 14) return kTransferStoredType14;
-  return 0;
+// The conversion flags of the item's values: those of its stored type and,
+// for an 8-bit text, the padding its data source's settings give it.
+uint32_t nTransferFlags(const CItemDescription& item, int32_t padding) noexcept {
+  uint32_t flags = 0;
+  if (item.nItemType() == 11) flags = kTransferStoredType11;
+  if (item.nItemType() == 14) flags = kTransferStoredType14;
+  if (item.nKind() == kKindText && padding != 0) flags |= padding == 2 ? kTransferTrimText : kTransferPadText;
+  return flags;
 }
 
 // The size code of the item's values: numerics give their digits and
@@ -152,7 +155,8 @@ bool CSourceItem::bHandBytes(IValueReceiver& receiver, const CRecordBuffer& reco
   uint32_t length = 0;
   const uint8_t* bytes = pGetItemContent(*m_description, record, element, &length);
   if (!bytes) return false;
-  return receiver.bTakeBytes(bytes, length, m_description->nValueType(), nTransferFlags(*m_description),
+  const int32_t padding = m_source->nGetTextPaddingOf(*m_description);
+  return receiver.bTakeBytes(bytes, length, m_description->nValueType(), nTransferFlags(*m_description, padding),
                              nSizeCode(*m_description), error);
 }
 
@@ -235,6 +239,11 @@ std::vector<uint8_t> CSourceItem::BuildKeyValue(const CTypedValue& value, uint32
   std::vector<uint8_t> key;
   if (options & kKeyRawBytes) {
     key = RawBytes(value);
+  } else if (m_description->bIsComposite()) {
+    // A composite key is searched by the bytes of its parts.
+    if (!bHoldsKeyBytes(value)) throw _CXErrorModule7(kErrNotKeyBytes, FileName().c_str(), m_description->Name().c_str());
+    key = RawBytes(value);
+    key.resize(std::max<size_t>(key.size(), m_description->nGetKeySize()), 0);
   } else if ((options & kKeySuccessor) && m_description->nKind() == kKindUnicode && m_description->pGetCollation()) {
     // A collated text: the successor sorts after every text that starts
     // with it.
@@ -246,7 +255,7 @@ std::vector<uint8_t> CSourceItem::BuildKeyValue(const CTypedValue& value, uint32
     successor.SetString(SuccessorOfText(held.pszGet() ? held.pszGet() : u"").c_str());
     return StoredValue(*m_source->pGetFileDescription(), *m_description, successor);
   } else {
-    key = StoredValue(*m_source->pGetFileDescription(), *m_description, value);
+    key = StoredValue(*m_source->pGetFileDescription(), *m_description, value, (options & kKeyUnpadded) != 0);
   }
   if (options & kKeySuccessor) bIncrementKey(key.data(), uint32_t(key.size()));
   return key;

@@ -45,6 +45,7 @@ inline uint32_t nSubscriptElement(int32_t element) noexcept { return element == 
 // Options of BuildKeyValue.
 enum : uint32_t {
   kKeySuccessor = 0x1,
+  kKeyUnpadded = 0x2,  // a prefix searched: an 8-bit text keeps its own length
   kKeyRawBytes = 0x20,
 };
 
@@ -117,8 +118,11 @@ class CSourceItem {
   // The key bytes of a value for the item's searches and filters: written
   // as a write of the item writes it (zeros past the item up to the key's
   // size). Options: kKeyRawBytes takes the value's bytes as they are,
-  // kKeySuccessor the next key after it. A value that does not convert
-  // raises 71051.
+  // kKeySuccessor the next key after it. A composite key takes the bytes
+  // of a byte string or an 8-bit text as they stand (zeros up to the key's
+  // size) and raises 71049 for any other value. An 8-bit text of a file
+  // whose records pad their texts is padded with spaces as they are,
+  // unless kKeyUnpadded. A value that does not convert raises 71051.
   std::vector<uint8_t> BuildKeyValue(const CTypedValue& value, uint32_t options) const;
 
  protected:
@@ -131,8 +135,9 @@ class CSourceItem {
   bool bGuarded(int32_t element, bool write, CXError* error, Body&& body);
   void MarkRead() noexcept { m_flags |= kReadMark; }
   const std::u16string& FileName() const noexcept;
-  // The element's significant bytes handed to the receiver; false when
-  // the item's bytes are not its value or the receiver refuses them.
+  // The element's significant bytes handed to the receiver (an 8-bit text
+  // padded as the data source's settings ask); false when the item's bytes
+  // are not its value or the receiver refuses them.
   bool bHandBytes(IValueReceiver& receiver, const CRecordBuffer& record, uint32_t element, CXError* error) const;
   // The element's value (raised failures).
   void ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const;

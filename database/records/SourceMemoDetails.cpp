@@ -36,6 +36,21 @@ void CSourceMemoItem::SetMemoName(CRecordBuffer& record, const std::u16string& n
   ChangeDetails(record, [&](SMemoDetails& details) { details.name = name; });
 }
 
+void CSourceMemoItem::CopyDetailsFrom(CRecordBuffer& record, const CSourceMemoItem& source,
+                                      CRecordBuffer& sourceRecord) {
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  const IRecordMemo* memo = source.pRefreshMemo(sourceRecord, &data, &length);
+  SMemoDetails given;
+  if (!memo || !memo->bGetDetails(&given)) return;
+  const bool attributes = (pGetDescription()->nAttributes() & kAttributeAttachedFile) != 0;
+  ChangeDetails(record, [&](SMemoDetails& details) {
+    details.typeCode = given.typeCode;
+    details.name = given.name;
+    if (attributes) details.attributeWord = given.attributeWord;
+  });
+}
+
 bool CSourceMemoItem::bIsMemoPresent(CRecordBuffer& record) { return nGetMemoSize(record) != 0; }
 
 uint32_t CSourceMemoItem::nGetMemoSize(CRecordBuffer& record) {

@@ -102,7 +102,11 @@ bool CSourceMemoItem::CopyFromItem(CRecordBuffer& record, const CSourceMemoItem&
     SetMemoAddress(record, *description, address == -1 ? -1 : int64_t(0 - uint64_t(address)));
     record.ClearMemoLoaded(m_memoSlot);
   } else {
-    if (!(options & kCopyAddressOnly) && !bCopyBytesFrom(record, source, sourceRecord)) return false;
+    if (!(options & kCopyAddressOnly)) {
+      if (!bCopyBytesFrom(record, source, sourceRecord)) return false;
+      if (description->nKind() == kKindObjectMemo && from->nKind() == kKindObjectMemo)
+        CopyDetailsFrom(record, source, sourceRecord);
+    }
     if (options & (kCopyAddressOnly | kCopyWithAddress)) SetMemoAddress(record, *description, address);
   }
   record.SetItemNull(*description, hasValue, m_memoSlot);
@@ -114,8 +118,10 @@ bool CSourceMemoItem::bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoIte
   CTypedValue value;
   if (!source.ReadValue(value, sourceRecord)) return false;
   value.ClearMarkerBits();
-  const uint16_t type = uint16_t(pGetDescription()->nValueType());
-  if (value.nConvert(type == kTypeMemoryRef ? uint16_t(kTypeBuffer) : type, 0, nullptr) != kResultOk) return false;
+  // A memory reference counts as a byte string: no conversion between them.
+  const auto bytesAsBuffer = [](uint16_t type) { return type == kTypeMemoryRef ? uint16_t(kTypeBuffer) : type; };
+  const uint16_t type = bytesAsBuffer(uint16_t(pGetDescription()->nValueType()));
+  if (bytesAsBuffer(value.nLowType()) != type && value.nConvert(type, 0, nullptr) != kResultOk) return false;
   const void* data = nullptr;
   uint32_t length = 0;
   if (value.nGetContentPtr(&data) != kResultOk || value.nGetDataSize(&length) != kResultOk) return false;

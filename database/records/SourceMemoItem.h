@@ -85,8 +85,10 @@ class CSourceMemoItem final : public CSourceItem {
   void SetFromRecord(CRecordBuffer& record, const CRecordBuffer& other);
   // The memo of another memo item in its record: has a value when the
   // source has one or may not be null; by the options, the bytes converted
-  // to this item's type and written, and the memo address. False when the
-  // value cannot be read, converted or written.
+  // to this item's type and written (between object memos with the content
+  // type, the file name and, when this item keeps them, the attributes),
+  // and the memo address. False when the value cannot be read, converted
+  // or written.
   bool CopyFromItem(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord,
                     uint32_t options);
   // Whether the memo's bytes start with these and are at least as many.
@@ -122,6 +124,9 @@ class CSourceMemoItem final : public CSourceItem {
  private:
   ~CSourceMemoItem() override = default;
   bool bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord);
+  // Between two object memos: the content type and the file name of the
+  // source's memo, and its attribute word when this item keeps one.
+  void CopyDetailsFrom(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord);
   // The value (null: the empty text) converted to the memo's type and
   // stored in the slot's memo.
   void WriteMemoValue(CRecordBuffer& record, const CTypedValue* value);

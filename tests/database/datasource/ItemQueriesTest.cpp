@@ -11,7 +11,9 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/CloneMap.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/SourceMemoItem.h"
@@ -186,6 +188,33 @@ TEST_F(ItemQueriesTest, AnItemsTextTakesThePaddingOptionOfEightBitTexts) {
   source_->wGetItemText(&out, 5, -1);
   EXPECT_EQ(TextOf(out), u"ωx") << "a wide text stays wide";
   EXPECT_EQ(uint32_t(Raised([&] { source_->wGetItemText(&out, 7, -1); }).nCode), 71037u);
+}
+
+TEST_F(ItemQueriesTest, TheLanguagesReadsOfAnEightBitTextTakeItsPadding) {
+  Set(1, Ansi("ab  "));
+  Set(2, Ansi("c "), 2);
+  // The context's switch: true pads, false trims; never set, as stored.
+  const struct {
+    int32_t flag;  // -1: never set
+    const char16_t *name, *mark;
+  } rows[] = {{-1, u"ab  ", u"c "}, {1, u"ab        ", u"c   "}, {0, u"ab", u"c"}};
+  for (const auto& row : rows) {
+    int32_t previous = 0;
+    if (row.flag >= 0) {
+      ASSERT_TRUE(context_->SetItemOption15(&previous, u"Stock", u"Name", uint32_t(row.flag)));
+      ASSERT_TRUE(context_->SetItemOption15(&previous, u"Stock", u"Marks", uint32_t(row.flag)));
+    }
+    CTypedValue out;
+    ASSERT_TRUE(context_->GetNamedItemValue(&out, u"Stock", u"Name", -1));
+    EXPECT_EQ(TextOf(out), row.name) << "by name, as the language's bindings read: " << row.flag;
+    ASSERT_TRUE(context_->GetItemValue(&out, u"Stock", 2, -1, u""));
+    EXPECT_EQ(TextOf(out), row.name) << "by number: " << row.flag;
+    ASSERT_TRUE(context_->GetNamedItemValue(&out, u"Stock", u"Marks", 2));
+    EXPECT_EQ(TextOf(out), row.mark) << "an element padded to its own size: " << row.flag;
+  }
+  CTypedValue out;
+  ASSERT_TRUE(context_->GetNamedItemValue(&out, u"Stock", u"Code", -1));
+  EXPECT_EQ(out.nLowType(), kTypeInt32) << "other kinds as they are";
 }
 
 TEST_F(ItemQueriesTest, TheRecordAsTextSeparatesItemsAndNonEmptyElements) {
@@ -443,6 +472,95 @@ TEST_F(ItemQueriesTest, AnItemsValueIsTakenFromAnotherSourcesItem) {
                           nullptr);
   EXPECT_STREQ(reinterpret_cast<const char*>(row.record->pGetItemValue(*Item(1).pGetDescription(), 0)), "")
       << "the first element of the array";
+}
+
+TEST_F(ItemQueriesTest, ACompositeKeyIsSearchedByTheBytesOfItsValue) {
+  // Code "MMMM" and Name "Kim", then the same code and Name "Lee": the
+  // composite key holds Code's four bytes and Name's first three.
+  for (const char* name : {"Kim", "Lee"}) {
+    Set(0, Integer(0x4d4d4d4d));
+    Set(1, Ansi(name));
+    ASSERT_TRUE(context_->AddRecord(u"Stock", 0)) << context_->LastError().nCode;
+  }
+  CSourceItem& both = Item(5);
+  EXPECT_EQ(both.BuildKeyValue(Ansi("ab"), 0), Bytes("ab\0\0\0\0\0", 7)) << "the text's bytes, zeros to the key's size";
+  EXPECT_EQ(uint32_t(Raised([&] { both.BuildKeyValue(Integer(3), 0); }).nCode), kErrNotKeyBytes);
+  CTypedValue value;
+  value.SetType(kTypeBuffer);
+  value.nSetContent("MMMMLe", 6);
+  ASSERT_TRUE(context_->SearchByKey(u"Stock", u"CodeName", &value, true, 0x1000, true)) << context_->LastError().nCode;
+  CTypedValue name;
+  ASSERT_TRUE(context_->GetNamedItemValue(&name, u"Stock", u"Name", -1));
+  EXPECT_EQ(TextOf(name), u"Lee") << "a generic search on the first bytes";
+  // An 8-bit text gives its bytes as they stand (before, a key of zeros
+  // was searched and nothing found).
+  const CTypedValue text = Ansi("MMMMK");
+  ASSERT_TRUE(context_->SearchByKey(u"Stock", u"CodeName", &text, true, 0x1000, true)) << context_->LastError().nCode;
+  ASSERT_TRUE(context_->GetNamedItemValue(&name, u"Stock", u"Name", -1));
+  EXPECT_EQ(TextOf(name), u"Kim");
+  // A value that holds no bytes finds nothing and says why.
+  const CTypedValue number = Integer(7);
+  EXPECT_FALSE(context_->SearchByKey(u"Stock", u"CodeName", &number, true, 0, true));
+  EXPECT_EQ(uint32_t(context_->LastError().nCode), nMapInternalErrorCode(kErrNotKeyBytes, 0));
+}
+
+// A file whose records hold their 8-bit texts padded with spaces.
+class PaddedTextsTest : public EngineCoreTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    // Keys: Name, a text of 6 characters, and Name with Town (3), their
+    // characters without the terminators.
+    const fixture::AnalysisItem name{u"Name", 2, 6, 1, kKeyWithDuplicates}, town{u"Town", 2, 3};
+    const fixture::AnalysisItem both{u"NameTown", 2, 0, 1, 0x1000 | kKeyWithDuplicates, 0, 0, 0, {{0, 6, 0}, {1, 3, 0}}};
+    fixture::AnalysisSpec spec;
+    spec.name = u"Shop";
+    spec.files = {{u"Names", u"names", u"", u"", u"", 0, 0, kOptionTextsPadded, {name, town, both}}};
+    context_ = pContextWith(spec);
+    ASSERT_NE(context_->pGetOperationSource(u"Names", kNeedReadWrite, true, u""), nullptr);
+    for (const char* text : {"ab", "abc", ""}) {
+      CTypedValue value = Ansi(text);
+      ASSERT_TRUE(context_->SetNamedItemValue(u"Names", u"Name", -1, value));
+      ASSERT_TRUE(context_->SetNamedItemValue(u"Names", u"Town", -1, value));
+      ASSERT_TRUE(context_->AddRecord(u"Names", 0)) << context_->LastError().nCode;
+    }
+  }
+  void TearDown() override {
+    if (context_) manager_.ReleaseContext(context_);
+    EngineCoreTest::TearDown();
+  }
+  // The name of the record the search reaches ("-" when none).
+  std::u16string Found(const char* text, uint32_t options) {
+    const CTypedValue value = Ansi(text);
+    if (!context_->SearchByKey(u"Names", u"Name", &value, true, options, true)) return u"-";
+    CTypedValue name;
+    if (!context_->GetNamedItemValue(&name, u"Names", u"Name", -1)) return u"?";
+    return TextOf(name);
+  }
+  CDatabaseContext* context_ = nullptr;
+};
+
+TEST_F(PaddedTextsTest, KeyValuesOfTextsArePaddedAsTheRecordsHoldThem) {
+  const struct {
+    const char* value;
+    uint32_t options;  // 0x1000: generic
+    const char16_t* found;
+  } rows[] = {{"ab", 0, u"ab    "},      {"abc", 0, u"abc   "},     {"", 0, u"      "}, {"abd", 0, u"-"},
+              {"ab", 0x1000, u"ab    "}, {"abc", 0x1000, u"abc   "}, {"b", 0x1000, u"-"}};
+  for (const auto& row : rows) EXPECT_EQ(Found(row.value, row.options), row.found) << row.value << " " << row.options;
+  // Counted and filtered between two texts.
+  CTypedValue low = Ansi("ab"), high = Ansi("abc");
+  auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(u"Names", kNeedRead, false, u""));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->wCountBetweenByName(u"Name", low, high), 2);
+  EXPECT_EQ(source->wCountBetweenByName(u"Name", low, low), 1);
+  // A composite key built from its parts' values pads them as well.
+  CTypedValue built;
+  ASSERT_TRUE(context_->BuildKeyValueOfValues(&built, u"Names", u"NameTown", {Ansi("ab"), Ansi("ab")}));
+  ASSERT_TRUE(context_->SearchByKey(u"Names", u"NameTown", &built, true, 0, true)) << context_->LastError().nCode;
+  CTypedValue found;
+  ASSERT_TRUE(context_->GetNamedItemValue(&found, u"Names", u"Name", -1));
+  EXPECT_EQ(TextOf(found), u"ab    ");
 }
 
 }  // namespace

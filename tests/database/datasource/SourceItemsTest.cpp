@@ -362,4 +362,41 @@ TEST_F(MemoKeyPartTest, AMemoPartOfACompositeKeyIsReadAsTheMemosText) {
   EXPECT_EQ(source_->wGetCurrentRecordNumber(), added);
 }
 
+TEST_F(NotesSourceTest, ACopyBetweenObjectMemosTakesTheMemosTypeAndFileName) {
+  // Three object memos; the last keeps the attributes of its memos.
+  std::vector<fixture::AnalysisItem> items(3);
+  const char16_t* names[] = {u"Photo", u"Copy", u"Kept"};
+  for (size_t n = 0; n < items.size(); ++n) {
+    items[n].name = names[n];
+    items[n].type = 18;
+    items[n].size = 8;
+  }
+  items[2].attributes = kAttributeAttachedFile;
+  Open(items);
+  CRecordBuffer& record = *source_->pGetCurrentRecordBuffer();
+  auto& photo = dynamic_cast<CSourceMemoItem&>(Item(0));
+  const uint8_t image[] = {'i', 'm', 'g'};
+  ASSERT_TRUE(photo.WriteRaw(record, image, 3));
+  IRecordMemo* memo = photo.pGetMemoObject(record, true);
+  ASSERT_NE(memo, nullptr);
+  SMemoDetails details;
+  ASSERT_TRUE(memo->bGetDetails(&details));
+  details.name = u"photo.png";
+  details.typeCode = 5;
+  details.attributeWord = 7;
+  memo->SetDetails(details);
+  const struct {
+    uint32_t item;
+    uint32_t attribute;
+  } rows[] = {{1, 0}, {2, 7}};
+  for (const auto& row : rows) {
+    auto& copy = dynamic_cast<CSourceMemoItem&>(Item(row.item));
+    ASSERT_TRUE(copy.CopyFromItem(record, photo, record, 0));
+    EXPECT_EQ(copy.nGetMemoSize(record), 3u);
+    EXPECT_EQ(copy.pGetMemoFileName(record), u"photo.png") << row.item;
+    EXPECT_EQ(copy.nGetMemoType(record), 5u) << row.item;
+    EXPECT_EQ(copy.nGetMemoAttribute(record), row.attribute) << row.item;
+  }
+}
+
 }  // namespace
