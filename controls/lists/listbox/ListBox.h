@@ -522,6 +522,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Fetches rows while a background fill or count runs, until the row
   // exists (a row below 1: every row).
   void LoadRowsUpTo(int32_t row) noexcept;
+  // Whether a row exists. kCheckReportAll reports 10068 for a bound row
+  // that cannot be reached, 10060 for an empty list and 10038 outside the
+  // rows; kCheckRowNumber never 10068 and 10015 outside the rows;
+  // kCheckNoLoad neither positions nor loads and reports only 10060.
+  static constexpr int32_t kCheckReportAll = 0, kCheckRowNumber = 1, kCheckNoLoad = 2;
+  bool bCheckRow(int32_t row, int32_t kind, CXError* error) noexcept;
   // The value kept in saved state: the value property, or in a multiple
   // selection the selected rows as "2,5,7" (nothing above 2000 rows).
   void GetSavedValue(CTypedValue* value) noexcept;
@@ -640,8 +646,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept;
 
   // Navigation and the current row.
-  int32_t nGetCurrentRow() const noexcept { return currentRow_; }
-  // The current row when it exists and has a text, else -1.
+  // The caret row, drawn with the focus mark (-1: none).
+  int32_t nCaretRow() const noexcept { return currentRow_; }
+  // The row the language means by the current row: the enumeration row
+  // while a walk runs, else the explicit row, else the first selected row
+  // (unless the source may hold rows past the known ones), else the caret.
+  int32_t nGetCurrentRow() noexcept;
+  // That row when it has a text (the explicit row may lie beyond the
+  // rows), else -1.
   int32_t nGetValidCurrentRow() noexcept;
   void SetCurrentRow(int32_t row) noexcept;
   // Makes a row's record the source's current record (a browsing list).
@@ -838,6 +850,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
+  int32_t nCheckBrowsedRow(int32_t row, int32_t kind, CXError* error) noexcept;
   void MarkRow(int32_t row, bool selected) noexcept;
   // A keyboard move to a row: shown, and selected with it in a single
   // selection.

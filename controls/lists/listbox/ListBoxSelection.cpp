@@ -45,8 +45,7 @@ bool CListBox::bIsRowSelected(int32_t row) noexcept {
 }
 
 int32_t CListBox::nSelectRow(int32_t row) noexcept {
-  if (row >= nGetRowCount()) LoadRowsUpTo(row);
-  if (row < 0 || row >= nGetRowCount()) return -1;
+  if (!bCheckRow(row, kCheckRowNumber, nullptr)) return -1;
   if (selection_.size() == 1 && selection_.front() == row) return row;
   ClearSelectionMarks();
   // A multiple selection keeps the record of a row that the cache holds.
@@ -128,9 +127,16 @@ void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   SetCurrentRow(row);
 }
 
+int32_t CListBox::nGetCurrentRow() noexcept {
+  if (enumeration_.row != -1) return enumeration_.row;
+  if (explicitRow_ != -1) return explicitRow_;
+  if (!bMayHaveMoreRows() && !selection_.empty() && selection_.front() != -1) return selection_.front();
+  return currentRow_;
+}
+
 int32_t CListBox::nGetValidCurrentRow() noexcept {
   const int32_t row = nGetCurrentRow();
-  if (row < 0 || row >= nGetRowCount()) return -1;
+  if (row < 0 || (row >= nGetRowCount() && row != explicitRow_)) return -1;
   return pszGetRowText(row) ? row : -1;
 }
 
@@ -254,7 +260,7 @@ void CListBox::SetSavedValue(const CTypedValue& value) noexcept {
     if (end == std::string::npos) end = rows.size();
     int32_t row = -1;
     const auto [at, error] = std::from_chars(rows.data() + start, rows.data() + end, row);
-    if (error == std::errc() && at == rows.data() + end && row >= 0 && row < nGetRowCount()) AddToSelection(row);
+    if (error == std::errc() && at == rows.data() + end && bCheckRow(row, kCheckRowNumber, nullptr)) AddToSelection(row);
     start = end + 1;
   }
 }

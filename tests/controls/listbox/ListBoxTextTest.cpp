@@ -104,7 +104,7 @@ TEST_F(ListBoxText, TypedSearchSelectsTheRowByItsVisibleStart) {
   Send(ui::WM_CHAR, u'b');
   Send(ui::WM_CHAR, u'e');
   EXPECT_EQ(list_->nSelectedRow(), 1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
   EXPECT_EQ(selections.runs, 2);
   list_->pEventObserver = nullptr;
 }
