@@ -10,6 +10,7 @@
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "common/errors/CXError.h"
 #include "controls/lists/source/FileBrowser.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -52,6 +53,13 @@ CFieldPainter* CListBox::pMakeOwnPainter() noexcept { return new (std::nothrow) 
 CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) CListBoxHandler(this); }
 
 const char16_t* CListBox::pszWindowClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
+
+uint32_t CListBox::nBackgroundColour() noexcept {
+  const uint32_t colour = CCompanionField::nBackgroundColour();
+  const bool defaultColour = colour == kColourNone || colour == kColourUnresolved;
+  if (!defaultColour || !owningCombo || !owningCombo->pWindow) return colour;
+  return owningCombo->pWindow->nBackgroundColour();
+}
 
 void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   CCompanionField::AdjustStyles(style, exStyle);

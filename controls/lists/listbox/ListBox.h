@@ -48,6 +48,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override;
+  // An owned list of the default colour takes its owner window's.
+  uint32_t nBackgroundColour() noexcept override;
   // The native list's style words: a multiple-selection list of any height
   // (the field draws and selects its rows itself), multi-column with more
   // than one column per line, with the bars its modes always show. A bar
@@ -142,6 +144,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Appends a row given by program (-1 for a browsing list).
   int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
+  // The comparison options in force (an explicit sort's while it runs).
   int32_t nGetSortOptions() const noexcept { return sortOptions; }
   // Every row's text, one per line; and the selected rows' texts in row
   // order (text flags of GetRowTextByFlags).

@@ -192,7 +192,7 @@ int32_t CListBox::nFindText(const std::u16string& text, uint32_t flags, int32_t 
 }
 
 uint32_t CListBox::nSortComparisonOptions(uint32_t flags) const noexcept {
-  const uint32_t own = uint32_t(sortOptions);
+  const uint32_t own = uint32_t(nGetSortOptions());
   if (own == kNoSortOptions) return (flags & kSearchCaseSensitive) ? kCaseSensitiveSort : kDefaultSortOptions;
   return (flags & kSearchCaseSensitive) ? own & ~0x14u : own;
 }

@@ -164,7 +164,7 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
   void ExpectRecordNumbers(CTable* table) {
     const std::pair<int32_t, int64_t> cases[] = {{0, 1}, {2, 3}, {kRecords - 1, kRecords}, {-1, 0}};
     for (const auto& [current, record] : cases) {
-      table->SetCurrentRow(current);
+      table->SetCurrentAndSelect(current);
       EXPECT_EQ(RecordNumber(u"TABLE1"), record) << current;
       EXPECT_EQ(caller_.nErrorCode(), 0u);
     }
