@@ -520,7 +520,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SelectAndFocus(int32_t row) noexcept;
   void AddAndFocus(int32_t row) noexcept;
   // Selects a row alone, makes it current and shows it whole (-1 or an
-  // absent row clears the selection and the current row).
+  // absent row clears the kept value, the selection and the current row).
   void SetCurrentAndSelect(int32_t row) noexcept;
   // Fetches rows while a background fill or count runs, until the row
   // exists (a row below 1: every row).
@@ -855,9 +855,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
   int32_t nCheckBrowsedRow(int32_t row, int32_t kind, CXError* error) noexcept;
   void MarkRow(int32_t row, bool selected) noexcept;
-  // A keyboard move to a row: shown, and selected with it in a single
-  // selection.
+  // A keyboard move to a row: shown, and selected with it.
   void MoveToRowByKey(int32_t row) noexcept;
+  // The selection after a keyboard move: the current row (or the history
+  // band's current entry) alone; with Shift the rows from the first
+  // selected one to it; with Ctrl the selection stays.
+  void SelectCurrentByKey() noexcept;
   void ShowCutCurrentRow() noexcept;
   // The comparison options of the sort order for search flags.
   uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;

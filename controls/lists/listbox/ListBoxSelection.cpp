@@ -115,6 +115,7 @@ void CListBox::AddAndFocus(int32_t row) noexcept {
 
 void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) {
+    DropCachedValue();
     ClearSelectionMarks();
     SetCurrentRow(-1);
     return;

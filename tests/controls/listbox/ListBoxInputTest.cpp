@@ -90,6 +90,37 @@ TEST_F(ListBoxInput, EditingKeysFollowTheKeyCommands) {
   }
 }
 
+// A keyboard move in a multiple selection selects the row reached alone;
+// Shift extends from the first selected row, Ctrl moves the caret only.
+TEST_F(ListBoxInput, AKeyMoveInAMultipleSelectionSelectsByItsModifier) {
+  Open();
+  Focus();
+  list_->multipleSelection = 1;
+  Rows({u"r0", u"r1", u"r2", u"r3", u"r4"});
+  list_->SetCurrentRow(1);
+  list_->bSelectRow(1, true);
+  list_->bSelectRow(3, true);
+  const struct {
+    uint32_t key, modifier;
+    int32_t caret;
+    std::vector<int32_t> selected;
+  } moves[] = {
+      {ui::VK_DOWN, 0, 2, {2}},
+      {ui::VK_DOWN, ui::VK_CONTROL, 3, {2}},
+      {ui::VK_DOWN, ui::VK_SHIFT, 4, {2, 3, 4}},
+      {ui::VK_UP, ui::VK_SHIFT, 3, {2, 3}},
+      {ui::VK_UP, 0, 2, {2}},
+  };
+  for (const auto& move : moves) {
+    if (move.modifier) ui::InjectKey(move.modifier, true, 0);
+    ui::Key(move.key);
+    if (move.modifier) ui::InjectKey(move.modifier, false, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(list_->nCaretRow(), move.caret) << move.modifier;
+    EXPECT_EQ(list_->SelectedRows(), move.selected) << move.modifier;
+  }
+}
+
 // The last rows deleted by the key leave the new last row selected; a
 // list left empty selects nothing.
 TEST_F(ListBoxInput, DeletingTheLastRowsSelectsTheRowBefore) {
