@@ -857,6 +857,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void MarkRow(int32_t row, bool selected) noexcept;
   // A keyboard move to a row: shown, and selected with it.
   void MoveToRowByKey(int32_t row) noexcept;
+  // Whether the user lets a browsing list select that many rows (asked
+  // above 500), and a range selected with the wait cursor in that case.
+  bool bConfirmLargeSelection(int32_t rows) noexcept;
+  void SelectRangeWaiting(int32_t anchor, int32_t target, int32_t counted) noexcept;
+  static int32_t nRowsBetween(int32_t a, int32_t b) noexcept { return (a > b ? a - b : b - a) + 1; }
   // The selection after a keyboard move: the current row (or the history
   // band's current entry) alone; with Shift the rows from the first
   // selected one to it; with Ctrl the selection stays.

@@ -105,8 +105,9 @@ void CListBox::SelectCurrentByKey() noexcept {
   }
   if (bShiftHeld()) {
     const int32_t anchor = selection_.empty() ? target : selection_.front();
+    if (!bConfirmLargeSelection(nRowsBetween(anchor, target))) return;
     ClearSelectionMarks();
-    SelectRange(anchor, target);
+    SelectRangeWaiting(anchor, target, nRowsBetween(anchor, target));
   } else if (!bCtrlHeld()) {
     ClearSelectionMarks();
     AddToSelection(target);

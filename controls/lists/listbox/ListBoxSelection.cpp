@@ -186,14 +186,16 @@ void CListBox::OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept {
   if (row < 0 || row >= nGetRowCount()) return;
   const bool adding = modifiers & kCtrlModifier;
   const int32_t anchor = selection_.empty() ? row : adding ? selection_.back() : selection_.front();
+  const int32_t counted = nRowsBetween(adding && currentRow_ >= 0 ? currentRow_ : anchor, row);
+  if (!bConfirmLargeSelection(counted)) return;
   if (!adding) ClearSelectionMarks();
-  SelectRange(anchor, row);
+  SelectRangeWaiting(anchor, row, counted);
   SetCurrentRow(row);
   bRunSelectionEvent();
 }
 
 void CListBox::SelectAll() noexcept {
-  if (!bMultipleSelection() || nGetRowCount() == 0) return;
+  if (!bMultipleSelection() || nGetRowCount() == 0 || !bConfirmLargeSelection(nGetRowCount())) return;
   ClearSelectionMarks();
   if (!bBrowsing()) return SelectRange(0, nGetRowCount() - 1);
   // A browsing list holds every row number but pins no record: a selected
