@@ -149,12 +149,20 @@ int32_t CListBox::nAddRowsFromText(const std::u16string& text, int32_t row) noex
   return added + 1;
 }
 
+// The rows are walked as an enumeration: a browsing list reads every
+// record, not only those its cache holds, and keeps its file's place.
 std::u16string CListBox::GetAllRowsText(uint32_t flags) noexcept {
   std::u16string all, text;
-  for (int32_t row = 0; row < nGetRowCount(); ++row) {
-    GetRowTextByFlags(row, text, flags);
-    all += row ? u"\r\n" + text : text;
+  if (!BeginEnumeration()) return all;
+  try {
+    do {
+      GetRowTextByFlags(enumeration_.row, text, flags);
+      all += enumeration_.row ? u"\r\n" + text : text;
+    } while (bNextEnumeratedRow());
+  } catch (...) {
+    all.clear();
   }
+  EndEnumeration();
   return all;
 }
 

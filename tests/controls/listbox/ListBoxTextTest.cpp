@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/controls/listbox/ListBoxFixture.h"
+#include "tests/controls/listcontent/TestListSource.h"
 
 namespace {
 
@@ -94,6 +97,27 @@ TEST_F(ListBoxText, RowsFromAndToOneText) {
   EXPECT_EQ(list_->GetSelectedRowsText(), u"x\r\ntrois") << "row order";
   list_->ClearSelectionMarks();
   EXPECT_EQ(list_->GetSelectedRowsText(), u"");
+}
+
+// Every record of a browsing list is in the text of all rows, not only the
+// rows its cache holds; the file keeps its place.
+TEST_F(ListBoxText, TheTextOfAllRowsOfABrowsingListHoldsEveryRecord) {
+  listtest::CTestListSource source(300);
+  list_->fillMode = CListBox::kFillBrowse;
+  list_->linkedFile = u"CLIENT";
+  list_->browseItem = u"Name";
+  list_->SetListSource(&source);
+  Open();
+  list_->LoadRowsUpTo(-1);
+  ASSERT_EQ(list_->nGetRowCount(), 300);
+  ASSERT_EQ(list_->Content().pGetRow(250), nullptr) << "outside the cache";
+  const std::u16string all = list_->GetAllRowsText();
+  EXPECT_EQ(std::count(all.begin(), all.end(), u'\n'), 299);
+  EXPECT_NE(all.find(u"\r\n" + listtest::Key(250) + u"\r\n"), std::u16string::npos);
+  EXPECT_EQ(all.substr(all.rfind(u'\n') + 1), listtest::Key(299));
+  EXPECT_EQ(list_->nEnumerationRow(), -1);
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty()) << "every saved position given back";
 }
 
 TEST_F(ListBoxText, TypedSearchSelectsTheRowByItsVisibleStart) {
