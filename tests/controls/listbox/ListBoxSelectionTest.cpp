@@ -192,12 +192,7 @@ TEST_F(ListBoxSelection, ARowCheckReportsTheErrorOfItsKind) {
 // past the records is the bound list's own error.
 TEST_F(ListBoxSelection, ABoundRowIsCheckedByPositioningOnItsRecord) {
   listtest::CTestListSource source(300);
-  list_->fillMode = CListBox::kFillBrowse;
-  list_->linkedFile = u"CLIENT";
-  list_->browseItem = u"Name";
-  list_->SetListSource(&source);
-  Open();
-  list_->LoadRowsUpTo(-1);
+  OpenBrowsingAllCounted(&source);
   ASSERT_EQ(list_->nGetRowCount(), 300);
   ASSERT_EQ(list_->Content().pGetRow(250), nullptr);
   CXError error;

@@ -103,12 +103,7 @@ TEST_F(ListBoxText, RowsFromAndToOneText) {
 // rows its cache holds; the file keeps its place.
 TEST_F(ListBoxText, TheTextOfAllRowsOfABrowsingListHoldsEveryRecord) {
   listtest::CTestListSource source(300);
-  list_->fillMode = CListBox::kFillBrowse;
-  list_->linkedFile = u"CLIENT";
-  list_->browseItem = u"Name";
-  list_->SetListSource(&source);
-  Open();
-  list_->LoadRowsUpTo(-1);
+  OpenBrowsingAllCounted(&source);
   ASSERT_EQ(list_->nGetRowCount(), 300);
   ASSERT_EQ(list_->Content().pGetRow(250), nullptr) << "outside the cache";
   const std::u16string all = list_->GetAllRowsText();
