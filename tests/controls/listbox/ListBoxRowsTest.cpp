@@ -45,8 +45,9 @@ TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheListAndTheMovesWalkTheRows) {
   } cases[] = {{1, 1}, {2, 2}, {3, 2}, {-1, -1}, {0, 0}, {-2, 0}};
   for (const auto& c : cases) {
     content->SetCurrentRow(c.row);
-    EXPECT_EQ(list_->nCaretRow(), c.current) << c.row;
+    EXPECT_EQ(list_->nGetCurrentRow(), c.current) << c.row;
   }
+  EXPECT_EQ(list_->nCaretRow(), -1) << "the row addressed is not the list's own current row";
   // The moves walk the rows as an enumeration: first, next up to the last
   // row, previous down to the first; the current row stays.
   EXPECT_NE(content->nMove(kMoveFirst), 0);
@@ -54,7 +55,8 @@ TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheListAndTheMovesWalkTheRows) {
   EXPECT_NE(content->nMove(kMoveNext), 0);
   EXPECT_EQ(content->nMove(kMoveNext), 0);
   EXPECT_EQ(list_->nEnumerationRow(), 2);
-  EXPECT_EQ(list_->nCaretRow(), 0);
+  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "the walked row first";
+  EXPECT_EQ(list_->nCaretRow(), -1);
   EXPECT_NE(content->nMove(kMovePrevious), 0);
   EXPECT_NE(content->nMove(kMovePrevious), 0);
   EXPECT_EQ(content->nMove(kMovePrevious), 0);
