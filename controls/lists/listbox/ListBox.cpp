@@ -70,9 +70,11 @@ void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   if (horizontalScrollMode == kBarAlways) *style |= ui::WS_HSCROLL;
 }
 
+// The rows the description gives come first, so that the value it gives
+// can choose one of them.
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
-  CCompanionField::AfterCreate(flags, wParam, lParam);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
+  CCompanionField::AfterCreate(flags, wParam, lParam);
   nRecomputeVisibleRows();
   OnWindowOpened();
 }

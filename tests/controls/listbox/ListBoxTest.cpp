@@ -45,6 +45,15 @@ TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   EXPECT_EQ(list_->nSelectedRow(), 1);
 }
 
+// The value the description gives chooses one of the rows it gives.
+TEST_F(ListBoxTest, TheDescribedValueChoosesADescribedRow) {
+  list_->initialRowsText = u"Un\r\nDeux\nTrois";
+  list_->Value.SetInt32(2);
+  Open();
+  EXPECT_EQ(list_->nSelectedRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
+}
+
 // The native list's style words: always a multiple-selection list of any
 // height, multi-column with more than one column per line, with the bars
 // that their modes always show.
