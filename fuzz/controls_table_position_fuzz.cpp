@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!error) std::abort();
   const bool applied = table->bApplyPositionText(text, error);
   if (applied != (error->nCode == 0)) std::abort();
-  if (!applied && (table->nGetCurrentRow() != 1 || table->SelectedRows().size() != 1)) std::abort();
-  if (table->nGetCurrentRow() >= table->nGetRowCount()) std::abort();
+  if (!applied && (table->nCaretRow() != 1 || table->SelectedRows().size() != 1)) std::abort();
+  if (table->nCaretRow() >= table->nGetRowCount()) std::abort();
   for (int32_t row : table->SelectedRows())
     if (row < 0 || row >= table->nGetRowCount()) std::abort();
   error->Release();

@@ -106,7 +106,7 @@ CEdit* CCurrencyOptions::pFindLinkedEdit(CField* field) const noexcept {
 void CCurrencyOptions::UpdateLinkedField(CEdit* field, const CTypedValue& value, std::u16string* visited) noexcept {
   if (LinkedFieldName.empty()) return;
   if (CTableColumn* column = pColumnOfCell(field)) {
-    if (column->pTable()->nGetCurrentRow() >= 0) UpdateLinkedColumn(column, value, visited);
+    if (column->pTable()->nCaretRow() >= 0) UpdateLinkedColumn(column, value, visited);
     return;
   }
   CEdit* linked = pFindLinkedEdit(field);

@@ -90,7 +90,7 @@ void CImageListPainter::PaintCell(int32_t item, CPaintContext& context, const ui
     image->image->SetDestRect(&shown);
     image->image->bDraw(context.dc);
   }
-  if (focused && item == list_->nGetCurrentRow()) gdi::DrawFocusRect(context.dc, context.Moved(inner));
+  if (focused && item == list_->nCaretRow()) gdi::DrawFocusRect(context.dc, context.Moved(inner));
 }
 
 CImageListHandler::CImageListHandler(CImageListBox27* list) noexcept : CListBoxHandler(list), list_(list) {}

@@ -127,7 +127,7 @@ void CImageListBox27::OnImageTimer() noexcept {
     if (bPrepareRowImage(selected)) return KickImageTimer();
     break;
   }
-  if (bPrepareFirstWaiting(nGetCurrentRow())) return KickImageTimer();
+  if (bPrepareFirstWaiting(nCaretRow())) return KickImageTimer();
   bool pending = false;
   for (int32_t row = firstItem_; row < firstItem_ + shownCount_; ++row) {
     const CImageRow* record = pImageRow(row);

@@ -40,7 +40,7 @@ void CImageListBox27::OnGridKeyDown(uint32_t key, uint32_t keyData) noexcept {
   const bool horizontalBar = bNeedsHorizontalScrollBarForWidth(nGridWidth());
   switch (key) {
     case ui::VK_SPACE:
-      if (bMultipleSelection() && nGetCurrentRow() >= 0) RunSelectionAction(nGetCurrentRow(), CFieldEvent::kCtrl);
+      if (bMultipleSelection() && nCaretRow() >= 0) RunSelectionAction(nCaretRow(), CFieldEvent::kCtrl);
       break;
     case ui::VK_PRIOR:
       if (!scrolls) MoveByPage(-1);
@@ -87,19 +87,19 @@ void CImageListBox27::MoveToTarget(int32_t target, int32_t direction) noexcept {
 }
 
 void CImageListBox27::MoveByColumn(int32_t direction) noexcept {
-  const int32_t current = nGetCurrentRow();
+  const int32_t current = nCaretRow();
   if (current < 0) return MoveToTarget(0, 1);
   MoveToTarget(current + (bVertical() ? direction : direction * rows_), direction);
 }
 
 void CImageListBox27::MoveByLine(int32_t direction) noexcept {
-  const int32_t current = nGetCurrentRow();
+  const int32_t current = nCaretRow();
   if (current < 0) return MoveToTarget(0, 1);
   MoveToTarget(current + (bVertical() ? direction * columns_ : direction), direction);
 }
 
 void CImageListBox27::MoveByPage(int32_t direction) noexcept {
-  const int32_t current = nGetCurrentRow();
+  const int32_t current = nCaretRow();
   if (current < 0) return MoveToTarget(0, 1);
   const int32_t count = nGetRowCount(), perLine = nItemsPerLine();
   int32_t lines = nClientExtent() / nLineExtent();
@@ -127,7 +127,7 @@ void CImageListBox27::OnButtonDown(int32_t x, int32_t y, uint32_t modifiers) noe
   const int32_t firstBefore = firstItem_;
   if (bRefillIfSourceChanged() && firstBefore != 0) return;
   const bool single = !bMultipleSelection();
-  if (single && hadFocus && item == nGetCurrentRow() && bIsRowSelected(item)) return;
+  if (single && hadFocus && item == nCaretRow() && bIsRowSelected(item)) return;
   if (single) OnRowPressed(item);
   RunSelectionAction(item, single ? 0 : modifiers & (CFieldEvent::kCtrl | CFieldEvent::kShift));
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);

@@ -10,6 +10,7 @@
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "common/errors/CXError.h"
 #include "controls/lists/source/FileBrowser.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -53,6 +54,13 @@ CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) 
 
 const char16_t* CListBox::pszWindowClassName() noexcept { return owningCombo ? kComboListClass : kListClass; }
 
+uint32_t CListBox::nBackgroundColour() noexcept {
+  const uint32_t colour = CCompanionField::nBackgroundColour();
+  const bool defaultColour = colour == kColourNone || colour == kColourUnresolved;
+  if (!defaultColour || !owningCombo || !owningCombo->pWindow) return colour;
+  return owningCombo->pWindow->nBackgroundColour();
+}
+
 void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   CCompanionField::AdjustStyles(style, exStyle);
   *style &= ~kMultiColumn;
@@ -62,9 +70,11 @@ void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   if (horizontalScrollMode == kBarAlways) *style |= ui::WS_HSCROLL;
 }
 
+// The rows the description gives come first, so that the value it gives
+// can choose one of them.
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
-  CCompanionField::AfterCreate(flags, wParam, lParam);
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
+  CCompanionField::AfterCreate(flags, wParam, lParam);
   nRecomputeVisibleRows();
   OnWindowOpened();
 }

@@ -48,6 +48,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override;
+  // An owned list of the default colour takes its owner window's.
+  uint32_t nBackgroundColour() noexcept override;
   // The native list's style words: a multiple-selection list of any height
   // (the field draws and selects its rows itself), multi-column with more
   // than one column per line, with the bars its modes always show. A bar
@@ -142,6 +144,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Appends a row given by program (-1 for a browsing list).
   int32_t nAppendRow(const std::u16string& text, uint32_t flags) noexcept;
   int32_t nReplaceRowText(int32_t row, const std::u16string& text) noexcept;
+  // The comparison options in force (an explicit sort's while it runs).
   int32_t nGetSortOptions() const noexcept { return sortOptions; }
   // Every row's text, one per line; and the selected rows' texts in row
   // order (text flags of GetRowTextByFlags).
@@ -517,11 +520,17 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SelectAndFocus(int32_t row) noexcept;
   void AddAndFocus(int32_t row) noexcept;
   // Selects a row alone, makes it current and shows it whole (-1 or an
-  // absent row clears the selection and the current row).
+  // absent row clears the kept value, the selection and the current row).
   void SetCurrentAndSelect(int32_t row) noexcept;
   // Fetches rows while a background fill or count runs, until the row
   // exists (a row below 1: every row).
   void LoadRowsUpTo(int32_t row) noexcept;
+  // Whether a row exists. kCheckReportAll reports 10068 for a bound row
+  // that cannot be reached, 10060 for an empty list and 10038 outside the
+  // rows; kCheckRowNumber never 10068 and 10015 outside the rows;
+  // kCheckNoLoad neither positions nor loads and reports only 10060.
+  static constexpr int32_t kCheckReportAll = 0, kCheckRowNumber = 1, kCheckNoLoad = 2;
+  bool bCheckRow(int32_t row, int32_t kind, CXError* error) noexcept;
   // The value kept in saved state: the value property, or in a multiple
   // selection the selected rows as "2,5,7" (nothing above 2000 rows).
   void GetSavedValue(CTypedValue* value) noexcept;
@@ -640,8 +649,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void ScrollLineAndSelect(bool towardsStart, bool noSelect) noexcept;
 
   // Navigation and the current row.
-  int32_t nGetCurrentRow() const noexcept { return currentRow_; }
-  // The current row when it exists and has a text, else -1.
+  // The caret row, drawn with the focus mark (-1: none).
+  int32_t nCaretRow() const noexcept { return currentRow_; }
+  // The row the language means by the current row: the enumeration row
+  // while a walk runs, else the explicit row, else the first selected row
+  // (unless the source may hold rows past the known ones), else the caret.
+  int32_t nGetCurrentRow() noexcept;
+  // That row when it has a text (the explicit row may lie beyond the
+  // rows), else -1.
   int32_t nGetValidCurrentRow() noexcept;
   void SetCurrentRow(int32_t row) noexcept;
   // Makes a row's record the source's current record (a browsing list).
@@ -838,10 +853,19 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bBound() const noexcept { return fillMode == kFillBrowse || fillMode == kFillMemory; }
   // The content model's row of a list row (the extra first row has none).
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
+  int32_t nCheckBrowsedRow(int32_t row, int32_t kind, CXError* error) noexcept;
   void MarkRow(int32_t row, bool selected) noexcept;
-  // A keyboard move to a row: shown, and selected with it in a single
-  // selection.
+  // A keyboard move to a row: shown, and selected with it.
   void MoveToRowByKey(int32_t row) noexcept;
+  // Whether the user lets a browsing list select that many rows (asked
+  // above 500), and a range selected with the wait cursor in that case.
+  bool bConfirmLargeSelection(int32_t rows) noexcept;
+  void SelectRangeWaiting(int32_t anchor, int32_t target, int32_t counted) noexcept;
+  static int32_t nRowsBetween(int32_t a, int32_t b) noexcept { return (a > b ? a - b : b - a) + 1; }
+  // The selection after a keyboard move: the current row (or the history
+  // band's current entry) alone; with Shift the rows from the first
+  // selected one to it; with Ctrl the selection stays.
+  void SelectCurrentByKey() noexcept;
   void ShowCutCurrentRow() noexcept;
   // The comparison options of the sort order for search flags.
   uint32_t nSortComparisonOptions(uint32_t flags) const noexcept;

@@ -21,6 +21,7 @@ constexpr int32_t kLineLeft = 0, kLineRight = 1, kPageLeft = 2, kPageRight = 3;
 constexpr uint32_t kCopiedTextFlags = 71;
 
 bool bCtrlHeld() { return ui::KeyState(ui::VK_CONTROL) < 0; }
+bool bShiftHeld() { return ui::KeyState(ui::VK_SHIFT) < 0; }
 
 // Rows deleted by the keys leave the row after them selected.
 constexpr bool kReselect = true;
@@ -91,6 +92,26 @@ void CListBox::OnKeyDown(uint32_t key, uint32_t keyData) noexcept {
     default: break;
   }
   if (key != ui::VK_SPACE && SelectedRows() != selected) bRunSelectionEvent();
+}
+
+void CListBox::SelectCurrentByKey() noexcept {
+  if (nGetRowCount() == 0 || currentRow_ < 0) return;
+  const std::vector<int32_t>& band = historyBand_.rows;
+  const int32_t entry = historyBand_.current;
+  const int32_t target = entry >= 0 && entry < int32_t(band.size()) ? band[size_t(entry)] : currentRow_;
+  if (!bMultipleSelection()) {
+    nSelectRow(target);
+    return;
+  }
+  if (bShiftHeld()) {
+    const int32_t anchor = selection_.empty() ? target : selection_.front();
+    if (!bConfirmLargeSelection(nRowsBetween(anchor, target))) return;
+    ClearSelectionMarks();
+    SelectRangeWaiting(anchor, target, nRowsBetween(anchor, target));
+  } else if (!bCtrlHeld()) {
+    ClearSelectionMarks();
+    AddToSelection(target);
+  }
 }
 
 void CListBox::OnUp() noexcept {

@@ -266,6 +266,7 @@ void CListBox::MoveToRowByKey(int32_t row) noexcept {
     return;
   }
   SetCurrentRow(row);
+  SelectCurrentByKey();
 }
 
 void CListBox::MoveNext() noexcept {

@@ -110,8 +110,7 @@ ILanguageObject* CListBox::GetProperty154(CTypedValue* out) noexcept {
 ILanguageObject* CListBox::SetProperty156(CTypedValue* value) noexcept {
   const bool on = BoolOf(value);
   if (!on && bMultipleSelection() && selection_.size() > 1) {
-    const int32_t kept = nGetCurrentRow() >= 0 && bIsRowSelected(nGetCurrentRow()) ? nGetCurrentRow() : selection_.front();
-    nSelectRow(kept);
+    nSelectRow(nGetCurrentRow());
   }
   multipleSelection = on;
   return this;

@@ -17,7 +17,8 @@ class CListBoxRows final : public IListContent {
   // The moves are the list's enumeration steps (first, next, previous,
   // end, a kind's extra rows); the end always succeeds.
   int32_t nMove(int32_t code) noexcept override;
-  // Rows outside the list are refused; -1 clears the current row.
+  // The row the language addresses (rows outside the list are refused;
+  // -1: none).
   void SetCurrentRow(int32_t row) noexcept override;
   int32_t nSpecialRowCode() noexcept override { return 0; }
   int32_t nColumnCount() noexcept override { return 0; }

@@ -45,8 +45,7 @@ bool CListBox::bIsRowSelected(int32_t row) noexcept {
 }
 
 int32_t CListBox::nSelectRow(int32_t row) noexcept {
-  if (row >= nGetRowCount()) LoadRowsUpTo(row);
-  if (row < 0 || row >= nGetRowCount()) return -1;
+  if (!bCheckRow(row, kCheckRowNumber, nullptr)) return -1;
   if (selection_.size() == 1 && selection_.front() == row) return row;
   ClearSelectionMarks();
   // A multiple selection keeps the record of a row that the cache holds.
@@ -116,6 +115,7 @@ void CListBox::AddAndFocus(int32_t row) noexcept {
 
 void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) {
+    DropCachedValue();
     ClearSelectionMarks();
     SetCurrentRow(-1);
     return;
@@ -128,9 +128,16 @@ void CListBox::SetCurrentAndSelect(int32_t row) noexcept {
   SetCurrentRow(row);
 }
 
+int32_t CListBox::nGetCurrentRow() noexcept {
+  if (enumeration_.row != -1) return enumeration_.row;
+  if (explicitRow_ != -1) return explicitRow_;
+  if (!bMayHaveMoreRows() && !selection_.empty() && selection_.front() != -1) return selection_.front();
+  return currentRow_;
+}
+
 int32_t CListBox::nGetValidCurrentRow() noexcept {
   const int32_t row = nGetCurrentRow();
-  if (row < 0 || row >= nGetRowCount()) return -1;
+  if (row < 0 || (row >= nGetRowCount() && row != explicitRow_)) return -1;
   return pszGetRowText(row) ? row : -1;
 }
 
@@ -179,14 +186,16 @@ void CListBox::OnMultiSelectClick(int32_t row, uint32_t modifiers) noexcept {
   if (row < 0 || row >= nGetRowCount()) return;
   const bool adding = modifiers & kCtrlModifier;
   const int32_t anchor = selection_.empty() ? row : adding ? selection_.back() : selection_.front();
+  const int32_t counted = nRowsBetween(adding && currentRow_ >= 0 ? currentRow_ : anchor, row);
+  if (!bConfirmLargeSelection(counted)) return;
   if (!adding) ClearSelectionMarks();
-  SelectRange(anchor, row);
+  SelectRangeWaiting(anchor, row, counted);
   SetCurrentRow(row);
   bRunSelectionEvent();
 }
 
 void CListBox::SelectAll() noexcept {
-  if (!bMultipleSelection() || nGetRowCount() == 0) return;
+  if (!bMultipleSelection() || nGetRowCount() == 0 || !bConfirmLargeSelection(nGetRowCount())) return;
   ClearSelectionMarks();
   if (!bBrowsing()) return SelectRange(0, nGetRowCount() - 1);
   // A browsing list holds every row number but pins no record: a selected
@@ -254,7 +263,7 @@ void CListBox::SetSavedValue(const CTypedValue& value) noexcept {
     if (end == std::string::npos) end = rows.size();
     int32_t row = -1;
     const auto [at, error] = std::from_chars(rows.data() + start, rows.data() + end, row);
-    if (error == std::errc() && at == rows.data() + end && row >= 0 && row < nGetRowCount()) AddToSelection(row);
+    if (error == std::errc() && at == rows.data() + end && bCheckRow(row, kCheckRowNumber, nullptr)) AddToSelection(row);
     start = end + 1;
   }
 }

@@ -149,12 +149,20 @@ int32_t CListBox::nAddRowsFromText(const std::u16string& text, int32_t row) noex
   return added + 1;
 }
 
+// The rows are walked as an enumeration: a browsing list reads every
+// record, not only those its cache holds, and keeps its file's place.
 std::u16string CListBox::GetAllRowsText(uint32_t flags) noexcept {
   std::u16string all, text;
-  for (int32_t row = 0; row < nGetRowCount(); ++row) {
-    GetRowTextByFlags(row, text, flags);
-    all += row ? u"\r\n" + text : text;
+  if (!BeginEnumeration()) return all;
+  try {
+    do {
+      GetRowTextByFlags(enumeration_.row, text, flags);
+      all += enumeration_.row ? u"\r\n" + text : text;
+    } while (bNextEnumeratedRow());
+  } catch (...) {
+    all.clear();
   }
+  EndEnumeration();
   return all;
 }
 
@@ -192,7 +200,7 @@ int32_t CListBox::nFindText(const std::u16string& text, uint32_t flags, int32_t 
 }
 
 uint32_t CListBox::nSortComparisonOptions(uint32_t flags) const noexcept {
-  const uint32_t own = uint32_t(sortOptions);
+  const uint32_t own = uint32_t(nGetSortOptions());
   if (own == kNoSortOptions) return (flags & kSearchCaseSensitive) ? kCaseSensitiveSort : kDefaultSortOptions;
   return (flags & kSearchCaseSensitive) ? own & ~0x14u : own;
 }

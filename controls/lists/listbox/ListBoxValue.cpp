@@ -45,7 +45,7 @@ void CListBox::GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t) no
   IListSource* source = content_.bBound() ? source_ : nullptr;
   if (!source) return;
   const int32_t place = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
-  if (content_.bMakeCurrent(nContentRow(row))) source->bReadItem(linkedFile.c_str(), storedItem.c_str(), value);
+  if (content_.bMakeCurrent(nContentRow(row))) content_.GetItemValue(value, storedItem);
   RestoreFilePlace(place);
 }
 

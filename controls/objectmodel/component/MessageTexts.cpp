@@ -35,6 +35,7 @@ constexpr WideMessageText kTexts[] = {
     {kMessageCopyRow, u"Copy the row"},
     {kMessageCopyCell, u"Copy \"%1\""},
     {kMessageCopyRows, u"Copy the selected rows"},
+    {kMessageLargeSelection, u"%1!d! rows are about to be selected. Do you want to go on?"},
     {kMessageFirstBoxButton, u"OK"},
     {kMessageSecondBoxButton, u"Cancel"},
     {kMessageDefaultRecording, u"Recording.wav"},

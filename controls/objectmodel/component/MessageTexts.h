@@ -65,6 +65,9 @@ enum ControlsAnimationMessage : uint32_t {
   kMessageAnimationKindBlinking = 3398,
 };
 
+// The question a list asks before it selects many rows of a data file.
+enum ControlsListMessage : uint32_t { kMessageLargeSelection = 4319 };  // (the number of rows)
+
 // The two buttons of a dialog box given no captions.
 enum ControlsBoxMessage : uint32_t {
   kMessageFirstBoxButton = 4543,

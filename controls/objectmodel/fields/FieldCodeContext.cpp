@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kInformationIcon = 64;
+constexpr int32_t kInformationIcon = 64, kYesNoQuestion = 0x24;
 
 }  // namespace
 
@@ -31,15 +31,27 @@ void SetCurrentEventMessage(CurrentEventRecord* record, CField* field, uint32_t 
   record->answer = CurrentEventRecord::kNoAnswer;
 }
 
-int32_t ShowFieldInfo(CField* field, const std::u16string& text) noexcept {
+namespace {
+
+int32_t nShowFieldBox(CField* field, const std::u16string& text, int32_t type) noexcept {
   CWindow* holder = pCodeContextHolderOf(field);
   if (!holder) return 0;
   auto* window = dynamic_cast<CWindow*>(field->pWindow ? field->pWindow : field);
   try {
     BoxCall call;
     call.machineContext = holder->pCodeContext;
-    return nShowBox(call, text, kInformationIcon, window ? window->hWnd() : 0, window, nullptr, nullptr);
+    return nShowBox(call, text, type, window ? window->hWnd() : 0, window, nullptr, nullptr);
   } catch (...) {
     return 0;
   }
+}
+
+}  // namespace
+
+int32_t ShowFieldInfo(CField* field, const std::u16string& text) noexcept {
+  return nShowFieldBox(field, text, kInformationIcon);
+}
+
+int32_t nAskFieldQuestion(CField* field, const std::u16string& text) noexcept {
+  return nShowFieldBox(field, text, kYesNoQuestion);
 }

@@ -34,3 +34,6 @@ void SetCurrentEventMessage(CurrentEventRecord* record, CField* field, uint32_t 
 // application's message box, owned by the field's window: the button
 // chosen, 0 without a code context.
 int32_t ShowFieldInfo(CField* field, const std::u16string& text) noexcept;
+// A yes-or-no question for the field, asked the same way: the button
+// chosen, 0 without a code context, -1 when it could not be shown.
+int32_t nAskFieldQuestion(CField* field, const std::u16string& text) noexcept;

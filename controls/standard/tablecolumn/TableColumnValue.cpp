@@ -28,14 +28,14 @@ bool CTableColumn::bWriteCellValue(int32_t row, CTypedValue* value) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
   CTypedValue fitted = ConvertForAssign(*value);
   if (column < 0 || !table_->bWriteCellText(column, row, TextOf(fitted))) return false;
-  if (table_->editing && row == table_->nGetCurrentRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(&fitted);
+  if (table_->editing && row == table_->nCaretRow() && cell_ && cell_->hWnd()) cell_->SetProperty1(&fitted);
   return true;
 }
 
 // The cell being edited answers its editor's value; a text edit, the text
 // typed so far.
 bool CTableColumn::bGetEditedValue(int32_t column, int32_t row, CTypedValue* out) noexcept {
-  if (!table_->editing || column != table_->editColumn || row != table_->nGetCurrentRow()) return false;
+  if (!table_->editing || column != table_->editColumn || row != table_->nCaretRow()) return false;
   CField* editor = table_->pEditorOf(column);
   if (!editor) return false;
   const auto* edit = dynamic_cast<const CEdit*>(editor);
@@ -58,7 +58,7 @@ void CTableColumn::GetCellValue(int32_t row, CTypedValue* out) noexcept {
 
 void CTableColumn::GetCurrentValue(CTypedValue* out) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
-  const int32_t row = column < 0 ? -1 : table_->nGetCurrentRow();
+  const int32_t row = column < 0 ? -1 : table_->nCaretRow();
   if (row >= 0) {
     table_->GetCellValue(column, row, out);
     return;
@@ -75,7 +75,7 @@ void CTableColumn::WriteCurrentValue(std::u16string* sink) noexcept {
 
 bool CTableColumn::GetCellScreenRect(platform::ui::Rect* out) noexcept {
   const int32_t column = table_ ? table_->nColumnIndex(this) : -1;
-  const int32_t row = column < 0 ? -1 : table_->nGetCurrentRow();
+  const int32_t row = column < 0 ? -1 : table_->nCaretRow();
   if (row < 0 || !table_->hWnd()) return false;
   platform::ui::Rect cell = table_->GetCellRect(row, table_->nFindInColumnOrder(column));
   cell = {std::max(cell.left, 0), std::max(cell.top, 0), std::min(cell.right, table_->nTableWidth()),

@@ -118,7 +118,7 @@ void CTable::SetCellState(int32_t row, int32_t column, int32_t state) noexcept {
   cell->stateFlags |= SCellAttributes::kStateSet;
   cellProperties = 1;
   if (!bHasLiveWindow()) return;
-  if (editing && row == nGetCurrentRow()) PlaceEditors(true);
+  if (editing && row == nCaretRow()) PlaceEditors(true);
   const platform::ui::Rect line = GetTableRowRect(row);
   Invalidate(&line, 0);
 }
@@ -154,7 +154,7 @@ void CTable::SetRowCellsColour(int32_t row, uint32_t colour) noexcept {
     if (SCellAttributes* cell = pMakeCellAttributes(row, c)) cell->style.nBackColour = colour;
   cellProperties = 1;
   if (!bHasLiveWindow()) return;
-  if (editing && row == nGetCurrentRow()) PlaceEditors(true);
+  if (editing && row == nCaretRow()) PlaceEditors(true);
   const platform::ui::Rect line = GetTableRowRect(row);
   Invalidate(&line, 0);
 }

@@ -36,7 +36,7 @@ CIndexedObject54::~CIndexedObject54() {
 
 int32_t CIndexedObject54::nWrittenRow() noexcept {
   if (!table_ || row_ < 0) return -1;
-  if (row_ == kCurrentRowMark) row_ = table_->nGetCurrentRow();
+  if (row_ == kCurrentRowMark) row_ = table_->nCaretRow();
   return row_;
 }
 

@@ -58,7 +58,7 @@ void CTable::ScrollHorizontally(int32_t dx, int32_t) noexcept {
     ScrollWindowHorizontally(dx, fixed, 0, nTableHeight());
   }
   PlaceEditors(false);
-  if (const int32_t row = nGetCurrentRow(); row >= 0 && bIsRowFullyVisible(row)) {
+  if (const int32_t row = nCaretRow(); row >= 0 && bIsRowFullyVisible(row)) {
     const ui::Rect focus = GetTableRowRect(row);
     ui::InvalidateRect(hWnd(), &focus, false);
   }

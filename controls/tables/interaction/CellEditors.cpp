@@ -101,7 +101,7 @@ void CTable::ScrollColumnIntoView(int32_t column) noexcept {
 
 void CTable::PlaceEditors(bool withValues) noexcept {
   if (!hWnd() || !ui::IsWindowVisible(hWnd())) return;
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (!editing) return HideEditors();
   if (row < 0) return;
   if (row < nFirstVisibleRow() || row > nGetLastVisibleRow()) return HideEditors();

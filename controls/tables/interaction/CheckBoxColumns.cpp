@@ -87,7 +87,7 @@ void CTable::SetCheckBoxValue(int32_t column, int32_t row, int32_t value, uint32
   const CListRow* record = pGetRowRecord(row);
   const bool toRecord = bShowsDataFile() && !ColumnItem(column).empty() && !bIsRowBeingAdded(row) && record &&
                         record->position != listsource::kNoPosition;
-  if (bShowsDataFile() && row == nGetCurrentRow()) rowModified = 1;
+  if (bShowsDataFile() && row == nCaretRow()) rowModified = 1;
   if (CField* cell = pGetColumn(column)->pCell(); cell && (flags & kCheckRunsEvent)) {
     bRunColumnEvent(cell, kEventModified);
     if (!bHasLiveWindow()) return;
@@ -105,7 +105,7 @@ void CTable::WriteRowOfCheckBox(int32_t row) noexcept {
   const std::u16string cells = *line;
   const int32_t saved = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
   if (!ModifyRecordForRow(source, row, cells)) KeepSourceError(source);
-  else if (row == nGetCurrentRow()) rowModified = 0;
+  else if (row == nCaretRow()) rowModified = 0;
   if (saved == listsource::kNoPosition) return;
   source->bRestorePosition(saved, listsource::kRestoreKeep);
   source->FreePosition(saved);

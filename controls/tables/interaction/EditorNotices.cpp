@@ -37,19 +37,19 @@ void CTable::OnEditorChanged(CField* editor) noexcept {
     return;
   }
   const int32_t column = nColumnOfEditorField(editor);
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (column < 0 || !editing || row < 0) return;
   CTableHold hold(this);
   if (!bIsAddRowPlaceholder(row) || nCommitAddRowPlaceholder(row) != row || !bHasLiveWindow()) return;
   WriteEditorToCell(editor, column, row);
-  if (nGetCurrentRow() == row && editing) bKeepOrDropAddedRow(row);
+  if (nCaretRow() == row && editing) bKeepOrDropAddedRow(row);
 }
 
 int32_t CTable::OnEditorValueSet(CField* editor) noexcept {
   if (!editor || !editor->hWnd()) return -1;
   const int32_t column = nColumnOfEditorField(editor);
   if (column < 0) return nColumnCount();
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row < 0) return -1;
   if (bIsAddRowPlaceholder(row) && nCommitAddRowPlaceholder(row) != row) return -1;
   WriteEditorToCell(editor, column, row);
@@ -105,8 +105,8 @@ void CTable::ValidateRowOnEnter(int32_t* result, CField* editor) noexcept {
       return;
     }
   }
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (!bLeaveCell(row, editColumn, true) || nSelectionMode() == 5) return;
   EndEdit();
-  if (fillMode == kFillBrowse && bIsRowBeingAdded(nGetCurrentRow())) bDeleteRow(nGetCurrentRow());
+  if (fillMode == kFillBrowse && bIsRowBeingAdded(nCaretRow())) bDeleteRow(nCaretRow());
 }

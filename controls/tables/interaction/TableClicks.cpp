@@ -46,17 +46,17 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
   if (editing) {
     if (mode == 5) {
       if (row < 0) {
-        if (editColumn >= 0 && bEnterCell(nGetCurrentRow(), editColumn, kByClick)) ActivateEditor(editColumn, false);
+        if (editColumn >= 0 && bEnterCell(nCaretRow(), editColumn, kByClick)) ActivateEditor(editColumn, false);
         return false;
       }
-      if (row != nGetCurrentRow() &&
+      if (row != nCaretRow() &&
           !bMoveRowInEdit(kMakeCurrent, row, kMoveNoReentry | (focused ? 0u : kMoveKeepCell)))
         return false;
       const int32_t kept = bColumnCanEdit(editColumn, kByClick) ? editColumn : nNextEditableColumn(editColumn, kByClick);
       const int32_t target = editable ? column : kept;
       if (target == editColumn && column == target) return true;
-      if (!bLeaveCurrentCell(nGetCurrentRow(), target, true) && target != editColumn) return false;
-      if (bEnterCell(nGetCurrentRow(), target, kByClick)) ActivateEditor(target, false);
+      if (!bLeaveCurrentCell(nCaretRow(), target, true) && target != editColumn) return false;
+      if (bEnterCell(nCaretRow(), target, kByClick)) ActivateEditor(target, false);
       return true;
     }
     if (!bLeaveCurrentCell(row, column, true)) return false;
@@ -86,7 +86,7 @@ bool CTable::bCellClick(int32_t row, int32_t column, uint32_t modifiers) noexcep
 // The drop button stands at the cell's right end.
 void CTable::OpenComboOnButton(int32_t row, int32_t column, int32_t x, int32_t y) noexcept {
   auto* combo = dynamic_cast<CComboBox*>(pEditorOf(column));
-  if (!combo || !editing || row != nGetCurrentRow()) return;
+  if (!combo || !editing || row != nCaretRow()) return;
   const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));
   const ui::Rect button{cell.right - combo->nButtonWidth, cell.top, cell.right, cell.bottom};
   if (x >= button.left && x < button.right && y >= button.top && y < button.bottom)
@@ -120,7 +120,7 @@ void CTable::ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t
 int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
   const bool focused = bHasFocus();
   if (focused && editing && column == editColumn) return 0;
-  if (focused && editing && !bLeaveCurrentCell(nGetCurrentRow(), column, true)) {
+  if (focused && editing && !bLeaveCurrentCell(nCaretRow(), column, true)) {
     *handled = 1;
     return 0;
   }
@@ -131,7 +131,7 @@ int32_t CTable::nClickInEditor(int32_t column, int32_t* handled) noexcept {
       return 0;
     }
   }
-  if (!bEnterCell(nGetCurrentRow(), column, kByClick)) {
+  if (!bEnterCell(nCaretRow(), column, kByClick)) {
     *handled = 1;
     return 0;
   }

@@ -84,7 +84,7 @@ bool CTable::bCanEdit(int32_t how) noexcept {
 int32_t CTable::nNextEditableColumn(int32_t column, int32_t how) noexcept {
   const int32_t from = column < 0 ? 0 : nFindInColumnOrder(column) + 1;
   for (int32_t at = std::max(from, 0); at < int32_t(displayOrder.size()); ++at)
-    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nGetCurrentRow(), displayOrder[size_t(at)]))
+    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nCaretRow(), displayOrder[size_t(at)]))
       return displayOrder[size_t(at)];
   return -1;
 }
@@ -92,7 +92,7 @@ int32_t CTable::nNextEditableColumn(int32_t column, int32_t how) noexcept {
 int32_t CTable::nPreviousEditableColumn(int32_t column, int32_t how) noexcept {
   const int32_t from = column < 0 ? int32_t(displayOrder.size()) - 1 : nFindInColumnOrder(column) - 1;
   for (int32_t at = from; at >= 0; --at)
-    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nGetCurrentRow(), displayOrder[size_t(at)]))
+    if (bColumnCanEdit(displayOrder[size_t(at)], how) && !bCellCovered(nCaretRow(), displayOrder[size_t(at)]))
       return displayOrder[size_t(at)];
   return -1;
 }
@@ -135,7 +135,7 @@ bool CTable::bStartEditAt(int32_t column, int32_t how) noexcept {
   }
   const EventOutcome entry = RunGuarded(this, this, kEventRowEntry);
   if (entry == kWindowGone) return false;
-  if (entry == kAccepted && bEnterCell(nGetCurrentRow(), column, how)) {
+  if (entry == kAccepted && bEnterCell(nCaretRow(), column, how)) {
     editing = startingEdit = 0;
     if (bCanEdit(how)) bBeginRowEdit(editColumn);
     return true;
@@ -214,7 +214,7 @@ bool CTable::bLeaveCurrentCell(int32_t newRow, int32_t newColumn, bool check) no
     if (startingEdit) return true;
     column = 0;
   }
-  return bLeaveCellForMove(nGetCurrentRow(), column, newRow, newColumn == -1 ? column : newColumn, check);
+  return bLeaveCellForMove(nCaretRow(), column, newRow, newColumn == -1 ? column : newColumn, check);
 }
 
 bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
@@ -250,7 +250,7 @@ void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
 bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
   if (editing && !(flags & kMoveKeepCell)) {
     targetRow = rowArgument;
-    if (!bLeaveCell(nGetCurrentRow(), editColumn, true) || !bCanLeaveRow(nGetCurrentRow(), true)) return false;
+    if (!bLeaveCell(nCaretRow(), editColumn, true) || !bCanLeaveRow(nCaretRow(), true)) return false;
     if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
   }
   RunListMove(operation, rowArgument);
@@ -265,10 +265,10 @@ bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t fla
   if (flags & kMoveKeepCell) --skipCellExit;
   // A refused entry fails the move in every mode; mode 5 keeps its cell.
   if (entry == kRefused) {
-    if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nGetCurrentRow(), editColumn, kByReentry);
+    if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nCaretRow(), editColumn, kByReentry);
     return false;
   }
-  return (flags & kMoveNoReentry) || bEnterCell(nGetCurrentRow(), editColumn, kByReentry);
+  return (flags & kMoveNoReentry) || bEnterCell(nCaretRow(), editColumn, kByReentry);
 }
 
 int32_t CTable::nColumnOfEditor(ui::Hwnd window) noexcept {
@@ -297,5 +297,5 @@ void CTable::SetFocusToTable() noexcept {
 // A row of a bound table is read from its source before it is edited.
 bool CTable::bCheckRowBeforeEdit() noexcept {
   if (!Content().bBound()) return true;
-  return bReadRow(nGetCurrentRow(), rereadRecord ? kReadReloads : 0);
+  return bReadRow(nCaretRow(), rereadRecord ? kReadReloads : 0);
 }

@@ -41,7 +41,7 @@ bool CTable::bSelectionShown() noexcept {
 }
 
 void CTable::OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (!hWnd() || row < 0 || ((flags & kFocusGained) && !bSelectionShown())) return;
   const ui::Rect rect = GetTableRowRect(row);
   Invalidate(&rect, 0);
@@ -64,7 +64,7 @@ bool CTable::bFocusArriving(int32_t reason) noexcept {
   for (const CTableColumn* column : columns) anyVisible = anyVisible || column->visible;
   if (!anyVisible) return false;
   const bool inputAtOnce = nSelectionMode() == 5;
-  if ((alwaysInput || inputAtOnce) && nGetCurrentRow() >= 0 && !bKeepsPosition(reason) && nGetRowCount() > 0 &&
+  if ((alwaysInput || inputAtOnce) && nCaretRow() >= 0 && !bKeepsPosition(reason) && nGetRowCount() > 0 &&
       bTakesInputOrReadOnly() && !rowEntryRunning && !rowExitRunning) {
     rowEntryRunning = 1;
     const bool accepted = bRunTableEvent(kEventRowEntry);
@@ -79,8 +79,8 @@ bool CTable::bFocusStart(int32_t reason) noexcept {
   if (!editing) {
     if (bKeepsPosition(reason)) return true;
     if (nGetRowCount() == 0 || !bIsEnabled() || bIsReadOnly() || nNextEditableColumn(-1, kByKey) < 0) return true;
-    if (reason == kReasonWindow && nGetCurrentRow() < 0) SetCurrentAndSelect(0);
-    if (nGetCurrentRow() < 0) return true;
+    if (reason == kReasonWindow && nCaretRow() < 0) SetCurrentAndSelect(0);
+    if (nCaretRow() < 0) return true;
     return bStartEdit(kByKey);
   }
   PlaceEditors(false);
@@ -96,9 +96,9 @@ bool CTable::bFocusLeaving() noexcept {
     ++focusLeaving;
     EndEdit();
     --focusLeaving;
-  } else if (alwaysInput && nGetCurrentRow() >= 0 && nGetRowCount() > 0 && bTakesInputOrReadOnly()) {
+  } else if (alwaysInput && nCaretRow() >= 0 && nGetRowCount() > 0 && bTakesInputOrReadOnly()) {
     targetRow = -1;
-    if (!bCanLeaveRow(nGetCurrentRow(), false)) return false;
+    if (!bCanLeaveRow(nCaretRow(), false)) return false;
   }
   return CListBox::bLeaveHandler();
 }
@@ -127,7 +127,7 @@ bool CTable::bSelectColumnField(CField* field) noexcept {
     ui::SetFocus(field->hWnd());
     return true;
   }
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (bLeaveCellForMove(row, editColumn, row, column, true) && bEnterCell(row, column, kByKey) && editing)
     ActivateEditor(column, false);
   return true;

@@ -130,7 +130,7 @@ void CTable::OnEditorKeyDown(int32_t column, uint32_t key, int32_t, int32_t* res
       if (!combo && caret.firstLine) return RowUpInEdit();
       break;
     case ui::VK_DOWN:
-      if (!combo && caret.lastLine && nGetCurrentRow() < nLastRow()) return RowDownInEdit();
+      if (!combo && caret.lastLine && nCaretRow() < nLastRow()) return RowDownInEdit();
       break;
     default:
       break;
@@ -165,7 +165,7 @@ void CTable::OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t, in
       }
       break;
     case ui::VK_DOWN:
-      if (!combo && caret.lastLine && nGetCurrentRow() < nLastRow()) {
+      if (!combo && caret.lastLine && nCaretRow() < nLastRow()) {
         bNextCell(true);
         return;
       }
@@ -178,7 +178,7 @@ void CTable::OnEditorKeyDownHorizontal(int32_t column, uint32_t key, int32_t, in
 
 void CTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (key == kF2) {
-    if (bCanEdit(kByKey) && nGetCurrentRow() >= 0) bStartEdit(kByKey);
+    if (bCanEdit(kByKey) && nCaretRow() >= 0) bStartEdit(kByKey);
     return;
   }
   OnCellAreaKeyDown(key, keyData);
@@ -189,7 +189,7 @@ void CTable::OnCellAreaKeyDown(uint32_t key, uint32_t keyData) noexcept { OnKeyD
 // The following cell: the next editable column of the row, else the first
 // one of the next row; on the last cell Tab leaves the table.
 bool CTable::bNextCell(bool byArrow) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   int32_t next = nNextEditableColumn(editColumn, kByKey);
   if (next >= 0) {
     if (!bLeaveCellForMove(row, editColumn, row, next, true)) return false;
@@ -203,7 +203,7 @@ bool CTable::bNextCell(bool byArrow) noexcept {
     editColumn = next;
     if (!bMoveRowInEdit(kNextRow, 1, kMoveKeepCell | kMoveNoReentry)) return false;
   }
-  if (!bEnterCell(nGetCurrentRow(), next, kByKey)) return false;
+  if (!bEnterCell(nCaretRow(), next, kByKey)) return false;
   if (editing) ActivateEditor(next, false);
   return true;
 }
@@ -217,7 +217,7 @@ bool CTable::bAdvanceFrom(CField* field) noexcept {
 }
 
 bool CTable::bPreviousCell() noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   int32_t previous = nPreviousEditableColumn(editColumn, kByKey);
   if (previous >= 0) {
     if (!bLeaveCellForMove(row, editColumn, row, previous, true)) return false;
@@ -231,7 +231,7 @@ bool CTable::bPreviousCell() noexcept {
     editColumn = previous;
     if (!bMoveRowInEdit(kPreviousRow, 1, kMoveKeepCell | kMoveNoReentry)) return false;
   }
-  if (!bEnterCell(nGetCurrentRow(), previous, kByKey)) return false;
+  if (!bEnterCell(nCaretRow(), previous, kByKey)) return false;
   if (editing) ActivateEditor(previous, false);
   return true;
 }
@@ -242,34 +242,34 @@ void CTable::ReenterAfterMove(RowMove operation, int32_t target, int32_t column)
   constexpr uint32_t kFlags = kMoveKeepCell | kMoveNoReentry;
   if (!bMoveRowInEdit(operation, operation == kPreviousRow || operation == kNextRow ? 1 : 0, kFlags)) return;
   const int32_t entered = editColumn >= 0 ? editColumn : nNextEditableColumn(-1, kByKey);
-  if (!bEnterCell(nGetCurrentRow(), entered, kByKey)) return AfterFailedEntry();
+  if (!bEnterCell(nCaretRow(), entered, kByKey)) return AfterFailedEntry();
   ActivateEditor(entered, true);
 }
 
 void CTable::RowUpInEdit() noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row > 0) ReenterAfterMove(kPreviousRow, nPreviousEnterableRow(row, kEditRowMove), -1);
 }
 
 void CTable::RowDownInEdit() noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row < nLastRow()) ReenterAfterMove(kNextRow, nNextEnterableRow(row, kEditRowMove), -1);
 }
 
 void CTable::PageUpInEdit() noexcept {
-  if (nGetCurrentRow() <= 0) {
+  if (nCaretRow() <= 0) {
     nLeaveToField(false);
     return;
   }
-  ReenterAfterMove(kPreviousPage, nGetCurrentRow() + 1, -1);
+  ReenterAfterMove(kPreviousPage, nCaretRow() + 1, -1);
 }
 
 void CTable::PageDownInEdit() noexcept {
-  if (nGetCurrentRow() >= nLastRow()) {
+  if (nCaretRow() >= nLastRow()) {
     nLeaveToField(true);
     return;
   }
-  ReenterAfterMove(kNextPage, nGetCurrentRow() + 1, -1);
+  ReenterAfterMove(kNextPage, nCaretRow() + 1, -1);
 }
 
 void CTable::FirstRowInEdit() noexcept { ReenterAfterMove(kFirstRow, 0, nNextEditableColumn(-1, kByKey)); }
@@ -285,18 +285,18 @@ void CTable::AfterFailedEntry() noexcept {
 int32_t CTable::nLeaveToField(bool forward) noexcept {
   if (!bLeaveCurrentCell(-1, -1, true)) return 0;
   const bool keepsEdit = nSelectionMode() == 5;
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (keepsEdit) editing = 0;
   else EndEdit();
   if (pContainer && forward) pContainer->SetFocusToField(this);
   else if (pContainer) pContainer->SetFocusBack(this);
   if (!keepsEdit) return 1;
   editing = 1;
-  if (row != nGetCurrentRow()) {
+  if (row != nCaretRow()) {
     PlaceEditors(true);
     Invalidate(nullptr, 0);
   }
-  if (editColumn >= 0 && nColumnOfEditor(ui::GetFocus()) >= 0 && bEnterCell(nGetCurrentRow(), editColumn, kByKey))
+  if (editColumn >= 0 && nColumnOfEditor(ui::GetFocus()) >= 0 && bEnterCell(nCaretRow(), editColumn, kByKey))
     ActivateEditor(editColumn, false);
   return 1;
 }

@@ -30,7 +30,7 @@ void DrawFrame(CPaintContext& context, CTableFrame& frame, const ui::Rect& rect)
 // field nor a combo box.
 bool CTablePainter::PaintRowFrames(CPaintContext& context, int32_t row, const ui::Rect& line, bool selected,
                                    bool focus) noexcept {
-  if (row == table_->nGetCurrentRow() && (table_->editing || table_->nSelectionMode() == kNoSelectionWithInput)) {
+  if (row == table_->nCaretRow() && (table_->editing || table_->nSelectionMode() == kNoSelectionWithInput)) {
     const CTableColumn* edited = table_->pGetColumn(table_->editColumn);
     CField* control = edited ? edited->pCell() : nullptr;
     const uint32_t kind = control ? control->nGetControlType() : kEditKind;
@@ -44,7 +44,7 @@ bool CTablePainter::PaintRowFrames(CPaintContext& context, int32_t row, const ui
 // current row, else plain.
 bool CTablePainter::PaintSelectionFrame(CPaintContext& context, int32_t row, const ui::Rect& line) noexcept {
   CTableFrame& frame = table_->Appearance().selectionFrame;
-  const bool current = row == table_->nGetCurrentRow();
+  const bool current = row == table_->nCaretRow();
   if (row < 0 || line.Width() <= 0 || line.Height() <= 0 || !frame.bIsImage()) return false;
   if (current && table_->nSelectionMode() == kNoSelectionWithInput) return false;
   frame.ClearBackground();

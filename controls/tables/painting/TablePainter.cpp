@@ -230,7 +230,7 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
 // a plain background or the table takes input with no selection.
 bool CTablePainter::bIsFocusRow(int32_t row) noexcept {
   constexpr int32_t kBackgroundOnly = 1, kNoSelectionWithInput = 5;
-  return row >= 0 && row == table_->nGetCurrentRow() &&
+  return row >= 0 && row == table_->nCaretRow() &&
          table_->Appearance().currentRowFrame.nShape() != kBackgroundOnly &&
          table_->nSelectionMode() != kNoSelectionWithInput;
 }
@@ -244,7 +244,7 @@ void CTablePainter::PaintRowSelector(CPaintContext& context, int32_t row, const 
   context.FillColour(light, {rect.left, rect.top, rect.left + 1, rect.bottom});
   context.FillColour(dark, {rect.left, rect.bottom - 1, rect.right, rect.bottom});
   context.FillColour(dark, {rect.right - 1, rect.top, rect.right, rect.bottom});
-  if (row < 0 || row != table_->nGetCurrentRow()) return;
+  if (row < 0 || row != table_->nCaretRow()) return;
   const int32_t shift = selected ? 0 : 1;
   DrawSelectorArrow(context, (rect.left + rect.right) / 2 - shift, (rect.top + rect.bottom) / 2 - shift);
 }
@@ -321,7 +321,7 @@ void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTable
   }
   if (CComboPainter* combo = pComboPainterOf(column)) {
     const bool greyed = bCellDrawnGreyed(row, number);
-    if (row >= 0 && row == table_->nGetCurrentRow()) inner.right -= PaintComboButton(context, *combo, inner, greyed);
+    if (row >= 0 && row == table_->nCaretRow()) inner.right -= PaintComboButton(context, *combo, inner, greyed);
     combo->DrawValue(context, value, inner, style, greyed ? CField::kGreyed : CField::kActive);
     return;
   }

@@ -253,7 +253,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bFindStoreColumn(CField* control, int32_t property, int32_t* column) noexcept override;
   bool bCreateStoreColumn(CField* control, int32_t property, int32_t* column) noexcept override;
   const char16_t* pszStoreName() noexcept override { return pszGetName(); }
-  int32_t nStoreCurrentRow() noexcept override { return nGetCurrentRow(); }
+  int32_t nStoreCurrentRow() noexcept override { return nCaretRow(); }
   bool bWriteStoreCell(int32_t column, int32_t row, CTypedValue* value) noexcept override;
   const CTypedValue* pReadStoreCell(int32_t column, int32_t row) noexcept override { return pCellValue(column, row); }
   // A column's binding to a property of a template field (one reference

@@ -147,7 +147,7 @@ int32_t CRepeater::nValueAttributeOf(CField* field) noexcept {
 }
 
 void CRepeater::OnTemplateValueSet(CField* field, uint32_t) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row < 0 || loadingGuard) return;
   const int32_t column = nValueAttributeOf(field);
   if (column < 0) return;
@@ -159,7 +159,7 @@ void CRepeater::OnTemplateValueSet(CField* field, uint32_t) noexcept {
 }
 
 void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row < 0 || loadingGuard) return;
   const int32_t column = nValueAttributeOf(field);
   if (column < 0) return;

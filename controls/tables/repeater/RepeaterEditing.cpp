@@ -49,7 +49,7 @@ CField* CRepeater::pFirstTemplateField() noexcept {
 
 void CRepeater::PlaceEditors(bool withValues) noexcept {
   if (!hWnd()) return;
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (!editing || row < 0 || row >= nGetRowCount()) return HideHost();
   PlaceTemplateForRow(row, true);
   if (withValues) LoadRowIntoTemplate(row, -1);
@@ -61,7 +61,7 @@ bool CRepeater::bStartEdit(int32_t how) noexcept { return bEnterRow(pFirstTempla
 bool CRepeater::bResumeEdit() noexcept { return bEnterTemplateField(pFirstTemplateField(), 6); }
 
 bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row < 0 || (!bRowHasInputField(row, nInputPurpose(how)) && bRowIsReadOnly(row))) return false;
   if (editing) {
     PlaceEditors(true);
@@ -82,7 +82,7 @@ bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
 
 bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   if (editGuard) return true;
-  if (!field || nGetCurrentRow() < 0) return false;
+  if (!field || nCaretRow() < 0) return false;
   const CTableHold hold(this);
   editGuard = 1;
   editing = 1;
@@ -118,7 +118,7 @@ bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
 
 bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   CField* focused = focusedTemplateField;
-  const int32_t current = nGetCurrentRow();
+  const int32_t current = nCaretRow();
   if ((!focused && startingEdit) || (row == current && field == focused)) return true;
   if (!(flag & kLeftByFocusMove) && !bLeaveTemplateField(current, focused)) return false;
   if (row == current && row != -1) return true;
@@ -129,20 +129,20 @@ bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
 // The edit moves to another row once its field and row were left.
 CField* CRepeater::pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept {
   if (!bChangeRow(row, field, changeFlags)) return nullptr;
-  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nGetCurrentRow() != row) return nullptr;
+  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nCaretRow() != row) return nullptr;
   PlaceEditors(true);
   focusedTemplateField = field;
   return field;
 }
 
 CField* CRepeater::TabToNextRow() noexcept {
-  const int32_t row = nNextInputRow(nGetCurrentRow() + 1, 1);
+  const int32_t row = nNextInputRow(nCaretRow() + 1, 1);
   if (row < 0) return LeaveRepeater(true);
   return pMoveEditTo(row, pFirstTemplateField(), kByTabChange);
 }
 
 CField* CRepeater::TabToPreviousRow() noexcept {
-  const int32_t row = nNextInputRow(nGetCurrentRow() - 1, -1);
+  const int32_t row = nNextInputRow(nCaretRow() - 1, -1);
   if (row < 0) return LeaveRepeater(false);
   CField* last = template_.pLastInTabOrder();
   return pMoveEditTo(row, last ? last : pFirstTemplateField(), kByTabChange);

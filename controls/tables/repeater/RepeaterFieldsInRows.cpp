@@ -16,7 +16,7 @@ void CRepeater::GetFieldPropertyForRow(CField* field, int32_t row, CTypedValue* 
   PlaceTemplateForRow(row, false);
   out->SetString(u"");
   field->GetProperty1(out);
-  paintedRow = nGetCurrentRow();
+  paintedRow = nCaretRow();
   RestoreTemplateState(state);
   paintedRow = -1;
 }

@@ -138,7 +138,7 @@ CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
 }
 
 void CRepeater::RestoreTemplateState(const STemplateState& state) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row >= 0 && row < nGetRowCount()) LoadRowIntoTemplate(row, -1);
   // The live fields take back the shown item's size.
   if (shownRow >= 0) PlaceTemplateForRow(shownRow, true);

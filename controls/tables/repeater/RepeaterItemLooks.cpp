@@ -38,7 +38,7 @@ uint32_t CRepeater::GetItemBackground(int32_t row) noexcept {
 }
 
 int32_t CRepeater::ExcludeCurrentItem(ui::Hdc dc, uint32_t flags, ui::Point offset) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (!dc || !editing || row < 0 || row >= nGetRowCount() || (flags & kExcludeNot)) return 0;
   const int32_t saved = (flags & kExcludeSave) ? gdi::SaveDc(dc) : 0;
   ui::Rect item = GetItemRect(row);

@@ -141,7 +141,7 @@ void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam,
   if (!press || !editing || child == focusedTemplateField)
     return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   const CTableHold hold(this);
-  if (!bChangeRow(nGetCurrentRow(), child, 1) || !bHasLiveWindow()) {
+  if (!bChangeRow(nCaretRow(), child, 1) || !bHasLiveWindow()) {
     *handled = 1;
     return;
   }
@@ -150,7 +150,7 @@ void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam,
 
 bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {
   if (editing) {
-    if (row != nGetCurrentRow()) {
+    if (row != nCaretRow()) {
       if (!pMoveEditTo(row, field ? field : pFirstTemplateField(), 1)) return false;
     } else if (field && !bChangeRow(row, field, 1)) {
       return false;
@@ -200,7 +200,7 @@ void CRepeater::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (key == ui::VK_ESCAPE && bCancelBreadthDrag()) return;
   if (!bSeveralPerLine() || !bSelectionEnabled()) return CTable::OnTableKeyDown(key, keyData);
   if ((keyData & kAltBit) && (key == ui::VK_LEFT || key == ui::VK_RIGHT)) return ScrollColumnPage(key == ui::VK_RIGHT);
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   int32_t target = row;
   switch (key) {
     case ui::VK_LEFT: target = nPreviousRow(row, 0); break;

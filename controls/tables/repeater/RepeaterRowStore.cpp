@@ -23,6 +23,6 @@ bool CRepeater::bCreateStoreColumn(CField* control, int32_t property, int32_t* c
 bool CRepeater::bWriteStoreCell(int32_t column, int32_t row, CTypedValue* value) noexcept {
   if (!bSetCellValue(column, row, value)) return false;
   const SAttributeBinding* binding = pBindingOf(pGetColumn(column));
-  if (binding && row == nGetCurrentRow()) LoadRowIntoTemplate(row, binding->property);
+  if (binding && row == nCaretRow()) LoadRowIntoTemplate(row, binding->property);
   return true;
 }

@@ -62,7 +62,7 @@ void CTable::CancelRowAdd() noexcept {
   if (newRowRecord) newRowRecord->Release();
   newRowRecord = nullptr;
   rowModified = 0;
-  if (nGetCurrentRow() >= nGetRowCount()) SetCurrentRow(nGetRowCount() - 1);
+  if (nCaretRow() >= nGetRowCount()) SetCurrentRow(nGetRowCount() - 1);
   RefreshAfterChange(0, -1, true);
   if (hWnd()) Invalidate(nullptr, 0);
 }
@@ -77,7 +77,7 @@ void CTable::EndRowAddWritten() noexcept {
 }
 
 void CTable::FocusNewRow(int32_t row) noexcept {
-  if (row != nGetCurrentRow()) {
+  if (row != nCaretRow()) {
     if (nSelectionMode() != 0) SetCurrentAndSelect(row);
     else SetCurrentRow(row);
   }
@@ -100,7 +100,7 @@ bool CTable::bDeleteRow(int32_t row) noexcept {
 
 bool CTable::bDeleteRowInMemory(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return false;
-  const bool edited = editing && row == nGetCurrentRow();
+  const bool edited = editing && row == nCaretRow();
   // Cells that always take input keep taking it on the row that follows.
   const bool resumes = edited && nSelectionMode() == 5;
   if (edited) EndEdit();

@@ -47,7 +47,7 @@ bool CTable::bCellNotEnterable(int32_t row, int32_t column) noexcept {
 bool CTable::bCellReadOnly(int32_t row, int32_t column) noexcept {
   if (bCellState(row, -1, kRowReadOnly, 0)) return true;
   if (row < 0) return false;
-  if (editColumn >= 0 && column != editColumn && row != nGetCurrentRow()) column = editColumn;
+  if (editColumn >= 0 && column != editColumn && row != nCaretRow()) column = editColumn;
   return bCellState(row, column, 0, SCellAttributes::kReadOnly);
 }
 
@@ -98,4 +98,4 @@ bool CTable::bRunPendingDisplayEvents() noexcept {
   return true;
 }
 
-int32_t CTable::nValueRow() noexcept { return displayEventRow >= 0 ? displayEventRow : nGetCurrentRow(); }
+int32_t CTable::nValueRow() noexcept { return displayEventRow >= 0 ? displayEventRow : nCaretRow(); }

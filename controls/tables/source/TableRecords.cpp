@@ -66,7 +66,7 @@ bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std:
 }
 
 bool CTable::bCurrentRowNeedsWriting() noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   return rowModified && (bShowsDataFile() || bShowsVariable()) && row >= 0 && row < nGetRowCount() &&
          !pCalculationRow(row);
 }
@@ -93,7 +93,7 @@ bool CTable::bReloadRowFromRecord(IListSource* source, int32_t row) noexcept {
 }
 
 void CTable::RereadCurrentRow() noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   IListSource* source = pDataFileSource();
   if (!source || row < 0 || row >= nGetRowCount() || pCalculationRow(row)) return;
   if (!bPositionOnRecordOrRaise(source, row) || !bReloadRowFromRecord(source, row)) return KeepSourceError(source);
@@ -197,7 +197,7 @@ bool CTable::bDeleteRecordOfRow(int32_t row) noexcept {
     return false;
   }
   // The edits of a row whose record is gone have nowhere to go.
-  if (row == nGetCurrentRow()) rowModified = 0;
+  if (row == nCaretRow()) rowModified = 0;
   return true;
 }
 
@@ -205,13 +205,13 @@ bool CTable::bDeleteRecordOfRow(int32_t row) noexcept {
 // error pending.
 bool CTable::WriteCurrentRow(uint32_t) noexcept {
   if (!bCurrentRowNeedsWriting()) return true;
-  if (bShowsVariable()) return WriteRowThroughRecord(nGetCurrentRow());
+  if (bShowsVariable()) return WriteRowThroughRecord(nCaretRow());
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
   if (!source) {
     SetPendingError(kErrNotLinkedToFile, pszGetName());
     return false;
   }
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   const std::u16string* text = pszGetRowText(row);
   CListRow* record = pGetRowRecord(row);
   if (!text || !record) {

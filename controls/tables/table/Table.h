@@ -724,7 +724,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // by the list's.
   bool bOnEnter(int32_t reason) noexcept override { return CCompanionField::bOnEnter(reason); }
   bool bSelectColumnField(CField* field) noexcept override;
-  int32_t nCurrentRowOfColumns() noexcept override { return nGetCurrentRow(); }
+  int32_t nCurrentRowOfColumns() noexcept override { return nCaretRow(); }
   bool bLeaveHandler() noexcept override;
   bool bFocusArriving(int32_t reason) noexcept;
   bool bFocusLeaving() noexcept;

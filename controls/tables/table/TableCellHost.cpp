@@ -42,7 +42,7 @@ bool CTable::bPaintingGreyedRow() noexcept {
 }
 
 bool CTable::bPaintingEditedRow(int32_t) noexcept {
-  return paintingRow >= 0 && editing && paintingRow == nGetCurrentRow();
+  return paintingRow >= 0 && editing && paintingRow == nCaretRow();
 }
 
 CTypedValue* CTable::GetNoColour(CTypedValue* value) noexcept {
@@ -54,7 +54,7 @@ int32_t CTable::nCurrentRowOffsets(int32_t* xOffset, int32_t* heightDifference) 
   *xOffset = nFixedAreaWidth() - nHorizontalOffset();
   *heightDifference = 0;
   if (!bHiddenRowsPossible()) return 0;
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   if (row < 0) return 1;
   const int32_t height = nRowHeightOf(row);
   *heightDifference = height - nGetDefaultRowHeight();

@@ -69,7 +69,7 @@ ILanguageObject* CTable::SetProperty22(CTypedValue* value) noexcept {
   if (nState == before || !bHasLiveWindow()) return this;
   if (editing && !bCanEdit(kByKey)) {
     if (CField* editor = pEditorOf(editColumn); editor && bEditorModified(editColumn))
-      WriteEditorToCell(editor, editColumn, nGetCurrentRow());
+      WriteEditorToCell(editor, editColumn, nCaretRow());
     EndEdit();
   }
   Invalidate(nullptr, 0);

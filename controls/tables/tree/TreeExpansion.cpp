@@ -128,7 +128,7 @@ void CHierarchicalTable::CollapseRow(int32_t row, bool fromUser) noexcept {
 }
 
 void CHierarchicalTable::KeepCurrentRowShown() noexcept {
-  int32_t row = nGetCurrentRow();
+  int32_t row = nCaretRow();
   if (row < 0 || !bRowHidden(row)) return;
   while (row >= 0 && bRowHidden(row)) row = nParentRow(row);
   if (row >= 0) SetCurrentAndSelect(row);

@@ -15,7 +15,7 @@ constexpr int32_t kImageReach = 16;
 }  // namespace
 
 void CHierarchicalTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
-  const int32_t row = nGetCurrentRow();
+  const int32_t row = nCaretRow();
   const bool wasExpanded = bIsExpanded(row);
   OnTreeKey(key, keyData, row);
   if (bHasLiveWindow() && bIsExpanded(row) != wasExpanded) AfterKeyboardToggle();

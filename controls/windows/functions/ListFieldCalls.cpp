@@ -32,7 +32,7 @@ CComboRowKeeper::CComboRowKeeper(CListBox& list) noexcept : list_(list), combo_(
 }
 
 CComboRowKeeper::~CComboRowKeeper() {
-  if (combo_ && combo_->nSelectedRow >= 0) combo_->nSelectedRow = list_.nGetCurrentRow();
+  if (combo_ && combo_->nSelectedRow >= 0) combo_->nSelectedRow = list_.nCaretRow();
 }
 
 bool bIsBrowsingList(CListBox& list) noexcept { return list.fillMode == CListBox::kFillBrowse; }
@@ -67,14 +67,9 @@ bool bResolveRowIndex(const CFunctionCall& call, CListBox& list, int32_t row, in
   *index = -1;
   const int32_t wanted = row == -1 ? list.nGetCurrentRow() : row - 1;
   if (row == -1 && wanted < 0) return false;
-  const int32_t count = list.nGetRowCount();
-  if (wanted >= 0 && wanted < count) {
-    *index = wanted;
-    return true;
-  }
-  if (count == 0) RaiseControlsError(call.pError(), kErrEmptyList, wanted + 1, list.pszGetName());
-  else RaiseControlsError(call.pError(), kErrNoSuchRow, wanted + 1, list.pszGetName(), count);
-  return false;
+  if (!list.bCheckRow(wanted, CListBox::kCheckRowNumber, call.pError())) return false;
+  *index = wanted;
+  return true;
 }
 
 int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept {

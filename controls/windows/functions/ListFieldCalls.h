@@ -48,7 +48,7 @@ CTable* pResolveTableField(const CFunctionCall& call, uint32_t index = 0) noexce
 bool bRefuseBrowsingList(const CFunctionCall& call, CListBox& list) noexcept;
 // The row index of a language row number: -1 takes the current row and
 // fails without an error when there is none; a row that does not exist
-// raises 10060 (empty list) or 10015 (row, name, row count).
+// raises the list's row check error (10060 for an empty list, else 10015).
 bool bResolveRowIndex(const CFunctionCall& call, CListBox& list, int32_t row, int32_t* index) noexcept;
 // The 1-based row of the rank-th (1-based) selected row; -1 when none.
 int32_t nSelectedRowNumber(CListBox& list, int32_t rank) noexcept;

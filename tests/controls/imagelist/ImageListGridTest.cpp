@@ -280,26 +280,26 @@ TEST_F(ImageListGrid, KeysMoveByCellsLinesAndPages) {
   ASSERT_EQ(list_->nRows(), 3);
   list_->SetCurrentRow(7);
   list_->MoveByColumn(-1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 4) << "a column back: the rows of a line";
+  EXPECT_EQ(list_->nCaretRow(), 4) << "a column back: the rows of a line";
   list_->MoveByLine(-1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 3);
+  EXPECT_EQ(list_->nCaretRow(), 3);
   EXPECT_EQ(list_->nSelectedRow(), 3) << "a single selection follows";
 
   Lay(18, 160, 120);
   ASSERT_EQ(list_->nColumns(), 4);
   list_->SetCurrentRow(5);
   list_->MoveByPage(1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 17) << "21 is past the items: the same place in the last line";
+  EXPECT_EQ(list_->nCaretRow(), 17) << "21 is past the items: the same place in the last line";
   list_->MoveByPage(-1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
   list_->MoveByPage(-1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1) << "already in the first line";
+  EXPECT_EQ(list_->nCaretRow(), 1) << "already in the first line";
   list_->SetRowFlags(16, CListBox::kRowLocked);
   list_->SetCurrentRow(12);
   list_->MoveByLine(1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 17) << "a locked row is stepped over";
+  EXPECT_EQ(list_->nCaretRow(), 17) << "a locked row is stepped over";
   list_->MoveByColumn(1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 17) << "no row after the last";
+  EXPECT_EQ(list_->nCaretRow(), 17) << "no row after the last";
   EXPECT_TRUE(list_->bIsItemFullyShown(17)) << "the current row is brought into view";
 }
 

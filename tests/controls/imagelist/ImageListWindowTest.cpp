@@ -120,7 +120,7 @@ TEST_F(ImageListWindow, WithGridModeOffItPaintsAsTheListBox) {
   // The keys move the current row as in the list box.
   ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, ui::VK_DOWN, 0);
   ui::RunUntilIdle();
-  EXPECT_EQ(list->nGetCurrentRow(), 3);
+  EXPECT_EQ(list->nCaretRow(), 3);
 }
 
 // Counts the row events per row; may change the row inside its event.
@@ -232,7 +232,7 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
                            Step{ui::VK_HOME, 0}, Step{ui::VK_RIGHT, 1}}) {
     ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, step.key, 0);
     ui::RunUntilIdle();
-    EXPECT_EQ(list->nGetCurrentRow(), step.current) << step.key;
+    EXPECT_EQ(list->nCaretRow(), step.current) << step.key;
     EXPECT_EQ(list->nSelectedRow(), step.current) << step.key;
   }
   ui::SendMessage(list->hWnd(), ui::WM_KEYDOWN, ui::VK_END, 0);
@@ -250,7 +250,7 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   ui::SendMessage(list->hWnd(), ui::WM_LBUTTONDOWN, 1, at);
   ui::SendMessage(list->hWnd(), ui::WM_LBUTTONUP, 0, at);
   ui::RunUntilIdle();
-  EXPECT_EQ(list->nGetCurrentRow(), 5);
+  EXPECT_EQ(list->nCaretRow(), 5);
   EXPECT_EQ(list->nSelectedRow(), 5);
 
   // Grid mode off: the grid's bar goes, the list box's geometry is back.

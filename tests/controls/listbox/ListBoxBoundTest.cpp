@@ -143,13 +143,13 @@ TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRo
   CTypedValue wanted;
   wanted.SetString(listtest::Key(70000).c_str());
   language->SetProperty1(&wanted);
-  EXPECT_EQ(TextOf(list_->nGetCurrentRow()), listtest::Key(70000)) << "the row found shows the record";
-  EXPECT_TRUE(list_->bIsRowFullyVisible(list_->nGetCurrentRow()));
-  EXPECT_EQ(list_->nSelectedRow(), list_->nGetCurrentRow());
+  EXPECT_EQ(TextOf(list_->nCaretRow()), listtest::Key(70000)) << "the row found shows the record";
+  EXPECT_TRUE(list_->bIsRowFullyVisible(list_->nCaretRow()));
+  EXPECT_EQ(list_->nSelectedRow(), list_->nCaretRow());
   CTypedValue empty;
   empty.SetString(u"");
   language->SetProperty1(&empty);
-  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "an empty value clears the selection";
+  EXPECT_EQ(list_->nCaretRow(), -1) << "an empty value clears the selection";
   language->GetProperty1(&read);
   EXPECT_EQ(Text(read), u"") << "no row: the empty text";
 }
@@ -187,7 +187,7 @@ TEST_F(BoundListBox, TheValueFindsItsRowAmongTheRecordsTheSearchValueKeeps) {
   CTypedValue wanted;
   wanted.SetString(listtest::Key(250).c_str());
   static_cast<ILanguageObject*>(list_)->SetProperty1(&wanted);
-  EXPECT_EQ(list_->nGetCurrentRow(), 50);
+  EXPECT_EQ(list_->nCaretRow(), 50);
   EXPECT_EQ(TextOf(50), listtest::Key(250));
   EXPECT_TRUE(source_.filtered) << "the search value's filter stays on";
 }

@@ -33,7 +33,7 @@ TEST_F(ListBoxEnumeration, OwnRowsAreWalkedAndANestedWalkGivesTheOuterOneBack) {
   EXPECT_FALSE(list_->nEnumerationStep(5));
   list_->EndEnumeration();
   EXPECT_EQ(list_->nEnumerationRow(), -1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1) << "the walk does not move the current row";
+  EXPECT_EQ(list_->nCaretRow(), 1) << "the walk does not move the current row";
 }
 
 template <int kRecords>
@@ -79,7 +79,7 @@ TEST_F(BrowsingEnumeration, RecordsAreWalkedAndTheFileAndTheCacheStay) {
   list_->EndEnumeration();
   EXPECT_EQ(source_.CurrentKey(), onFile) << "the file is back on its record";
   EXPECT_EQ(TextOf(4), listtest::Key(4)) << "the cache holds its rows";
-  EXPECT_EQ(list_->nGetCurrentRow(), 2);
+  EXPECT_EQ(list_->nCaretRow(), 2);
 }
 
 TEST_F(BrowsingEnumeration, ARefillEndsEveryWalk) {

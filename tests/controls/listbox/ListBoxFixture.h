@@ -43,6 +43,15 @@ class ListBoxTest : public KindsTest {
   int32_t Send(uint32_t message, uint32_t wParam, int32_t lParam = 0) {
     return platform::ui::SendMessage(list_->hWnd(), message, wParam, lParam);
   }
+  // Opens the list browsing the source, every row counted.
+  void OpenBrowsingAllCounted(IListSource* source) {
+    list_->fillMode = CListBox::kFillBrowse;
+    list_->linkedFile = u"CLIENT";
+    list_->browseItem = u"Name";
+    list_->SetListSource(source);
+    Open();
+    list_->LoadRowsUpTo(-1);
+  }
   void Rows(std::initializer_list<std::u16string> texts) {
     for (const std::u16string& text : texts) list_->nAddRowText(text);
   }

@@ -28,7 +28,7 @@ TEST_F(ListBoxHistoryBand, EntriesTakeTheTopAndChooseTheirRow) {
   list_->AddToHistoryBand(2, 0);
   EXPECT_EQ(list_->HistoryBandRows(), (Entries{5, 2})) << "a row is kept once";
   EXPECT_EQ(list_->nHistoryBandCurrent(), 1) << "chosen again: the current entry";
-  EXPECT_EQ(list_->nGetCurrentRow(), 2);
+  EXPECT_EQ(list_->nCaretRow(), 2);
   EXPECT_TRUE(list_->bIsRowSelected(2));
   int32_t index = -1;
   EXPECT_TRUE(list_->bFindInHistoryBand(5, &index));

@@ -86,7 +86,38 @@ TEST_F(ListBoxInput, EditingKeysFollowTheKeyCommands) {
     EXPECT_EQ(list_->nGetRowCount(), c.rowsLeft) << "commands " << c.commands << " key " << c.key;
     EXPECT_EQ(TextOf(1), c.secondRow) << "commands " << c.commands << " key " << c.key;
     EXPECT_EQ(list_->SelectedRows(), c.selectedAfter) << "the row at the place of the first selected one";
-    EXPECT_EQ(list_->nGetCurrentRow(), c.rowsLeft == 4 ? 2 : 1) << "the current row was selected";
+    EXPECT_EQ(list_->nCaretRow(), c.rowsLeft == 4 ? 2 : 1) << "the current row was selected";
+  }
+}
+
+// A keyboard move in a multiple selection selects the row reached alone;
+// Shift extends from the first selected row, Ctrl moves the caret only.
+TEST_F(ListBoxInput, AKeyMoveInAMultipleSelectionSelectsByItsModifier) {
+  Open();
+  Focus();
+  list_->multipleSelection = 1;
+  Rows({u"r0", u"r1", u"r2", u"r3", u"r4"});
+  list_->SetCurrentRow(1);
+  list_->bSelectRow(1, true);
+  list_->bSelectRow(3, true);
+  const struct {
+    uint32_t key, modifier;
+    int32_t caret;
+    std::vector<int32_t> selected;
+  } moves[] = {
+      {ui::VK_DOWN, 0, 2, {2}},
+      {ui::VK_DOWN, ui::VK_CONTROL, 3, {2}},
+      {ui::VK_DOWN, ui::VK_SHIFT, 4, {2, 3, 4}},
+      {ui::VK_UP, ui::VK_SHIFT, 3, {2, 3}},
+      {ui::VK_UP, 0, 2, {2}},
+  };
+  for (const auto& move : moves) {
+    if (move.modifier) ui::InjectKey(move.modifier, true, 0);
+    ui::Key(move.key);
+    if (move.modifier) ui::InjectKey(move.modifier, false, 0);
+    ui::RunUntilIdle();
+    EXPECT_EQ(list_->nCaretRow(), move.caret) << move.modifier;
+    EXPECT_EQ(list_->SelectedRows(), move.selected) << move.modifier;
   }
 }
 
@@ -103,7 +134,7 @@ TEST_F(ListBoxInput, DeletingTheLastRowsSelectsTheRowBefore) {
   list_->bSelectRow(1, true);
   Press(ui::VK_DELETE, false);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{0});
-  EXPECT_EQ(list_->nGetCurrentRow(), 0) << "the current row was not selected: it stays";
+  EXPECT_EQ(list_->nCaretRow(), 0) << "the current row was not selected: it stays";
   Press(ui::VK_DELETE, false);
   EXPECT_EQ(list_->nGetRowCount(), 0);
   EXPECT_TRUE(list_->SelectedRows().empty());
@@ -158,7 +189,7 @@ TEST_F(ListBoxInput, AltRightPagesAWideListSidewaysAndTheArrowsStepTenPixels) {
   ASSERT_GT(list_->nContentWidth(), 2 * width);
   Send(ui::WM_SYSKEYDOWN, ui::VK_RIGHT, kAltKeyData);
   EXPECT_EQ(list_->nHorizontalOffset(), width);
-  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "the current row stays";
+  EXPECT_EQ(list_->nCaretRow(), 2) << "the current row stays";
   Press(ui::VK_LEFT, false);
   EXPECT_EQ(list_->nHorizontalOffset(), width - 10);
   Press(ui::VK_RIGHT, false);
@@ -168,7 +199,7 @@ TEST_F(ListBoxInput, AltRightPagesAWideListSidewaysAndTheArrowsStepTenPixels) {
   EXPECT_EQ(list_->nHorizontalOffset(), 0);
   Send(ui::WM_HSCROLL, 7);
   EXPECT_EQ(list_->nHorizontalOffset(), list_->nContentWidth() - width);
-  EXPECT_EQ(list_->nGetCurrentRow(), 2);
+  EXPECT_EQ(list_->nCaretRow(), 2);
 }
 
 TEST_F(ListBoxInput, TheVerticalScrollBarsCodesMoveTheFirstRow) {
@@ -220,7 +251,7 @@ TEST_F(ListBoxInput, TheSortCommandSortsTheRowsAndTheSelectionFollowsItsRow) {
   const std::u16string expected[] = {u"Abricot", u"abricot", u"banane", u"cerise", u"pomme"};
   for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(TextOf(row), expected[row]) << row;
   EXPECT_EQ(list_->nSelectedRow(), 3);
-  EXPECT_EQ(list_->nGetCurrentRow(), 3);
+  EXPECT_EQ(list_->nCaretRow(), 3);
   EXPECT_TRUE(list_->bRowsInOrder());
   list_->Sort(0, -1);
   EXPECT_EQ(TextOf(0), u"pomme") << "without the ascending flag the order is descending";
@@ -275,8 +306,8 @@ TEST_F(ListBoxInput, ADragBeyondTheBottomScrollsFasterTheFartherItGoes) {
     ui::AdvanceClock(clock, 100);
     ui::RunUntilIdle();
     EXPECT_EQ(list_->nFirstVisibleRow(), step);
-    EXPECT_EQ(list_->nGetCurrentRow(), list_->nGetLastVisibleRow()) << "the row coming in at the bottom";
-    EXPECT_EQ(list_->nSelectedRow(), list_->nGetCurrentRow());
+    EXPECT_EQ(list_->nCaretRow(), list_->nGetLastVisibleRow()) << "the row coming in at the bottom";
+    EXPECT_EQ(list_->nSelectedRow(), list_->nCaretRow());
   }
   // Above the top once scrolled: the list scrolls back up.
   ui::InjectPointer(ui::PointerAction::kMove, Screen(40, -40));

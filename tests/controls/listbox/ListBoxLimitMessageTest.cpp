@@ -10,19 +10,24 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 #include "platform/MessageBox.h"
+#include "platform/controls/Dialog.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/listcontent/TestListSource.h"
 #include "tests/controls/windows/FakeContext.h"
 
 namespace {
+
+namespace ui = platform::ui;
 
 struct Box {
   static inline int shown = 0;
   static inline uint32_t owner = 0, flags = 0;
   static inline std::u16string text;
+  static inline int32_t answer = 1;
   static int32_t Show(void*, uint32_t o, std::u16string_view t, std::u16string_view, uint32_t f) {
     ++shown, owner = o, flags = f, text = t;
-    return 1;
+    return answer;
   }
 };
 
@@ -39,7 +44,7 @@ class ListBoxLimitMessage : public ::testing::Test {
     list = dynamic_cast<CListBox*>(pFieldOfInterface(made));
     ASSERT_NE(list, nullptr);
     window->AddField(list);
-    Box::shown = 0;
+    Box::shown = 0, Box::answer = 1;
     previous = platform::InstallMessageBoxHook({Box::Show, nullptr, nullptr});
   }
   void TearDown() override {
@@ -91,6 +96,56 @@ TEST_F(ListBoxLimitMessage, TheErrorReportShowsTheLimitAndTheUnreadableRecordIts
     EXPECT_EQ(Box::shown, row.shown) << row.code;
     EXPECT_EQ(testkinds::TakePendingCode(), row.pending) << row.code;
   }
+}
+
+// A browsing list asks before it selects more than 500 rows at once: the
+// range of a Shift tap, of Ctrl+Shift from the current row, and every row.
+TEST_F(ListBoxLimitMessage, ABrowsingListAsksBeforeSelectingMoreThan500Rows) {
+  window->pCodeContext = &context;
+  exec_context::AddRef(&context);
+  listtest::CTestListSource source(1000);
+  list->fillMode = CListBox::kFillBrowse;
+  list->linkedFile = u"CLIENT";
+  list->browseItem = u"Name";
+  list->multipleSelection = 1;
+  list->SetListSource(&source);
+  ASSERT_TRUE(list->bCreateFieldWindow(window->hWnd(), true, nullptr, nullptr));
+  list->LoadRowsUpTo(-1);
+  ASSERT_EQ(list->nGetRowCount(), 1000);
+  constexpr uint32_t kShift = 0x2000000, kCtrl = 0x4000000;
+  struct Tap {
+    uint32_t modifiers;
+    int32_t current, row, answer, asked;
+    bool done;
+  } taps[] = {
+      {kShift, 0, 499, ui::IDNO, 0, true},  // rows 0 to 499: not asked
+      {kShift, 0, 500, ui::IDNO, 1, false},
+      {kShift, 0, 500, ui::IDYES, 1, true},
+      {kShift | kCtrl, 500, 999, ui::IDNO, 0, true},  // 500 rows from the current one
+      {kShift | kCtrl, 498, 999, ui::IDNO, 1, false},
+  };
+  for (const Tap& tap : taps) {
+    SCOPED_TRACE(tap.row);
+    list->SetCurrentAndSelect(0);
+    list->SetCurrentRow(tap.current);
+    Box::shown = 0, Box::answer = tap.answer;
+    list->OnMultiSelectClick(tap.row, tap.modifiers);
+    EXPECT_EQ(Box::shown, tap.asked);
+    if (tap.asked) EXPECT_NE(Box::text.find(tap.row == 500 ? u"501" : u"502"), std::u16string::npos);
+    EXPECT_EQ(list->nCaretRow(), tap.done ? tap.row : tap.current) << "no: the gesture is cancelled";
+  }
+  list->SetCurrentAndSelect(3);
+  Box::shown = 0, Box::answer = ui::IDNO;
+  list->SelectAll();
+  EXPECT_EQ(Box::shown, 1);
+  EXPECT_EQ(list->SelectedRows(), std::vector<int32_t>{3}) << "no: the selection stays";
+  Box::answer = ui::IDYES;
+  list->SelectAll();
+  EXPECT_EQ(list->SelectedRows().size(), 1000u);
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u);
+  list->ClearSelectionMarks();
+  list->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
 }
 
 }  // namespace

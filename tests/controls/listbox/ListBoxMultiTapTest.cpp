@@ -43,7 +43,7 @@ TEST_F(ListBoxMultiTap, TheGesturesToggleAndExtendFromTheirAnchor) {
   for (const auto& tap : taps) {
     Tap(tap.row, tap.modifiers);
     EXPECT_EQ(list_->SelectedRows(), tap.selected) << "row " << tap.row << " modifiers " << tap.modifiers;
-    EXPECT_EQ(list_->nGetCurrentRow(), tap.row);
+    EXPECT_EQ(list_->nCaretRow(), tap.row);
   }
 }
 

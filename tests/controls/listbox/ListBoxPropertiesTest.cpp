@@ -129,7 +129,7 @@ TEST_F(ListBoxTest, TheValueNamesTheCurrentRowByNumberOrByItsStoredValue) {
     CTypedValue value;
     value.SetInt32(c.written);
     language->SetProperty1(&value);
-    EXPECT_EQ(list_->nGetCurrentRow(), c.current) << "written " << c.written;
+    EXPECT_EQ(list_->nCaretRow(), c.current) << "written " << c.written;
     EXPECT_EQ(list_->nSelectedRow(), c.current) << "written " << c.written;
   }
   list_->SetCurrentAndSelect(1);
@@ -141,7 +141,7 @@ TEST_F(ListBoxTest, TheValueNamesTheCurrentRowByNumberOrByItsStoredValue) {
   CTypedValue nice;
   nice.SetString(u"Nice");
   language->SetProperty1(&nice);
-  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "with the stored value flag a value is a row's text";
+  EXPECT_EQ(list_->nCaretRow(), 2) << "with the stored value flag a value is a row's text";
   language->GetProperty1(&read);
   EXPECT_EQ(Text(read), u"Nice");
 }

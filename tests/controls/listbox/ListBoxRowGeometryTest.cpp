@@ -139,7 +139,7 @@ TEST_F(ListBoxRowGeometry, DeletingAndReplacingOwnRows) {
   list_->SetCurrentAndSelect(2);
   list_->DeleteRow(0, 0);
   EXPECT_EQ(list_->nGetRowCount(), 3);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1) << "the current row follows its row";
+  EXPECT_EQ(list_->nCaretRow(), 1) << "the current row follows its row";
   list_->DeleteRow(3, 0);
   list_->DeleteRow(-1, 0);
   EXPECT_EQ(list_->nGetRowCount(), 3) << "rows outside the list are ignored";
@@ -151,7 +151,7 @@ TEST_F(ListBoxRowGeometry, DeletingAndReplacingOwnRows) {
   EXPECT_EQ(update.top, list_->GetRowRect(1).top);
   list_->DeleteAll();
   EXPECT_EQ(list_->nGetRowCount(), 0);
-  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_EQ(list_->nCaretRow(), -1);
   EXPECT_TRUE(list_->SelectedRows().empty());
 }
 

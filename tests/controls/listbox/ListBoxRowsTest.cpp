@@ -47,6 +47,7 @@ TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheListAndTheMovesWalkTheRows) {
     content->SetCurrentRow(c.row);
     EXPECT_EQ(list_->nGetCurrentRow(), c.current) << c.row;
   }
+  EXPECT_EQ(list_->nCaretRow(), -1) << "the row addressed is not the list's own current row";
   // The moves walk the rows as an enumeration: first, next up to the last
   // row, previous down to the first; the current row stays.
   EXPECT_NE(content->nMove(kMoveFirst), 0);
@@ -54,7 +55,8 @@ TEST_F(ListBoxRowsTest, CurrentRowStaysInsideTheListAndTheMovesWalkTheRows) {
   EXPECT_NE(content->nMove(kMoveNext), 0);
   EXPECT_EQ(content->nMove(kMoveNext), 0);
   EXPECT_EQ(list_->nEnumerationRow(), 2);
-  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "the walked row first";
+  EXPECT_EQ(list_->nCaretRow(), -1);
   EXPECT_NE(content->nMove(kMovePrevious), 0);
   EXPECT_NE(content->nMove(kMovePrevious), 0);
   EXPECT_EQ(content->nMove(kMovePrevious), 0);
@@ -76,12 +78,12 @@ TEST_F(ListBoxRowsTest, TheCurrentRowTheSelectionAndTheBandFollowExchangedRows) 
   list_->SetCurrentRow(2);
   list_->SwapRows(0, 2);
   EXPECT_EQ(TextOf(0), u"b");
-  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->nCaretRow(), 0);
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{0}));
   EXPECT_EQ(list_->HistoryBandRows(), (std::vector<int32_t>{2}));
   list_->Sort(CListBox::kSortAscending, -1);
   EXPECT_EQ(TextOf(0), u"a");
-  EXPECT_EQ(TextOf(list_->nGetCurrentRow()), u"b");
+  EXPECT_EQ(TextOf(list_->nCaretRow()), u"b");
   EXPECT_EQ(TextOf(list_->HistoryBandRows().front()), u"c");
 }
 

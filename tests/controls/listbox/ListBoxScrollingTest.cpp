@@ -221,10 +221,10 @@ TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
   list_->SetCurrentAndSelect(5);
   Send(ui::WM_KEYDOWN, ui::VK_DOWN);
-  EXPECT_EQ(list_->nGetCurrentRow(), 6);
+  EXPECT_EQ(list_->nCaretRow(), 6);
   EXPECT_EQ(list_->nFirstVisibleRow(), 0) << "row 6 heads the second column";
   Send(ui::WM_KEYDOWN, ui::VK_RIGHT);
-  EXPECT_EQ(list_->nGetCurrentRow(), 12);
+  EXPECT_EQ(list_->nCaretRow(), 12);
   EXPECT_EQ(list_->nFirstVisibleRow(), 6) << "one column on";
   list_->EnsureRowVisible(29);
   EXPECT_EQ(list_->nFirstVisibleRow(), 18);
@@ -237,11 +237,11 @@ TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
   list_->SetCurrentAndSelect(11);
   Send(ui::WM_KEYDOWN, ui::VK_NEXT);
   EXPECT_EQ(list_->nFirstVisibleRow(), 12);
-  EXPECT_EQ(list_->nGetCurrentRow(), 23);
+  EXPECT_EQ(list_->nCaretRow(), 23);
   list_->SetCurrentAndSelect(12);
   Send(ui::WM_KEYDOWN, ui::VK_PRIOR);
   EXPECT_EQ(list_->nFirstVisibleRow(), 0);
-  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->nCaretRow(), 0);
 }
 
 // The horizontal bar of a multi-column list counts columns: its range is
@@ -283,10 +283,10 @@ TEST_F(ListBoxScrolling, RowsChangesRefreshTheCurrentRowAndTheTabStops) {
   list_->SetCurrentRow(2);
   list_->bDeleteRow(0);
   list_->RefreshAfterChange(0, 3, false);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
   list_->SetCurrentRow(5);
   list_->RefreshAfterChange(0, 2, false);
-  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "a current row past the end";
+  EXPECT_EQ(list_->nCaretRow(), -1) << "a current row past the end";
 }
 
 }  // namespace

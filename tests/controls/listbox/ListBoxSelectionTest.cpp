@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/errors/CXError.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 #include "tests/controls/listcontent/TestListSource.h"
 
@@ -43,22 +44,24 @@ TEST_F(ListBoxSelection, ActionsSkipLockedRowsAndMakeTheRowCurrent) {
   list_->SetRowFlags(1, 0x200);
   list_->SelectRowIfSelectable(1, 0);
   EXPECT_TRUE(list_->SelectedRows().empty());
-  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_EQ(list_->nCaretRow(), -1);
   list_->SelectRowIfSelectable(2, 0);
   EXPECT_EQ(list_->nSelectedRow(), 2);
-  EXPECT_EQ(list_->nGetCurrentRow(), 2);
+  EXPECT_EQ(list_->nCaretRow(), 2);
   list_->SelectAndFocus(0);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{0});
   EXPECT_EQ(list_->nGetValidCurrentRow(), 0);
+  list_->ClearSelectionMarks();
   list_->SetCurrentRow(3);
   EXPECT_EQ(list_->nGetValidCurrentRow(), -1) << "a current row beyond the rows";
+  list_->SelectAndFocus(0);
   list_->multipleSelection = 1;
   list_->AddAndFocus(2);
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{0, 2}));
-  EXPECT_EQ(list_->nGetCurrentRow(), 2);
+  EXPECT_EQ(list_->nCaretRow(), 2);
   list_->SetCurrentAndSelect(7);
   EXPECT_TRUE(list_->SelectedRows().empty());
-  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_EQ(list_->nCaretRow(), -1);
 }
 
 TEST_F(ListBoxSelection, SelectingTheCutLastRowScrollsItWhole) {
@@ -71,7 +74,7 @@ TEST_F(ListBoxSelection, SelectingTheCutLastRowScrollsItWhole) {
   list_->SetCurrentAndSelect(20);
   EXPECT_TRUE(list_->bIsRowFullyVisible(20));
   EXPECT_EQ(list_->nSelectedRow(), 20);
-  EXPECT_EQ(list_->nGetCurrentRow(), 20);
+  EXPECT_EQ(list_->nCaretRow(), 20);
 }
 
 TEST_F(ListBoxSelection, SavedValueOfSingleAndMultipleSelections) {
@@ -133,6 +136,78 @@ TEST_F(ListBoxSelection, ABoundListPinsItsSelectedRowsAndLoadsRowsToSelect) {
   EXPECT_EQ(source.badPositions, 0);
 }
 
+// The language's current row: a running walk's row, else the row it made
+// current, else the first row selected, else the caret row.
+TEST_F(ListBoxSelection, TheCurrentRowIsTheWalkedTheExplicitTheFirstSelectedOrTheCaretRow) {
+  Rows({u"r0", u"r1", u"r2", u"r3", u"r4", u"r5"});
+  Open();
+  list_->multipleSelection = 1;
+  list_->SetCurrentRow(4);
+  EXPECT_EQ(list_->nGetCurrentRow(), 4) << "nothing selected: the caret row";
+  list_->AddToSelection(3);
+  list_->AddToSelection(1);
+  EXPECT_EQ(list_->nGetCurrentRow(), 3) << "the first row selected";
+  EXPECT_EQ(list_->nCaretRow(), 4);
+  list_->SetExplicitRow(5);
+  EXPECT_EQ(list_->nGetCurrentRow(), 5);
+  ASSERT_TRUE(list_->BeginEnumeration());
+  ASSERT_TRUE(list_->bNextEnumeratedRow());
+  EXPECT_EQ(list_->nGetCurrentRow(), 1) << "the walked row first";
+  list_->EndEnumeration();
+  list_->SetExplicitRow(-1);
+  EXPECT_EQ(list_->nGetValidCurrentRow(), 3);
+  list_->SetExplicitRow(9);
+  EXPECT_EQ(list_->nGetValidCurrentRow(), -1) << "an explicit row beyond the rows has no text";
+  list_->SetExplicitRow(-1);
+  CTypedValue off;
+  off.SetBoolean(0);
+  list_->SetProperty156(&off);
+  EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{3}) << "a single selection keeps the current row";
+}
+
+TEST_F(ListBoxSelection, ARowCheckReportsTheErrorOfItsKind) {
+  constexpr int32_t kAll = CListBox::kCheckReportAll, kNumber = CListBox::kCheckRowNumber,
+                    kNoLoad = CListBox::kCheckNoLoad;
+  struct Row {
+    int32_t rows, row, kind;
+    bool exists;
+    int32_t error;
+  } rows[] = {
+      {3, 0, kAll, true, 0},         {3, 2, kAll, true, 0},         {3, 3, kAll, false, 10038},
+      {3, -1, kAll, false, 10038},   {3, 3, kNumber, false, 10015}, {3, -1, kNumber, false, 10015},
+      {3, 3, kNoLoad, false, 0},     {0, 0, kAll, false, 10060},    {0, 0, kNumber, false, 10060},
+      {0, 0, kNoLoad, false, 10060},
+  };
+  for (const Row& row : rows) {
+    list_->DeleteAll();
+    for (int32_t n = 0; n < row.rows; ++n) list_->nAddRowText(u"r");
+    CXError error;
+    EXPECT_EQ(list_->bCheckRow(row.row, row.kind, &error), row.exists) << row.rows << " " << row.row;
+    EXPECT_EQ(error.nCode, row.error) << row.rows << " " << row.row << " kind " << row.kind;
+    EXPECT_TRUE(list_->bCheckRow(0, row.kind, nullptr) == (row.rows > 0)) << "no error object: no report";
+  }
+}
+
+// A bound row outside the cache is reached by positioning the file; a row
+// past the records is the bound list's own error.
+TEST_F(ListBoxSelection, ABoundRowIsCheckedByPositioningOnItsRecord) {
+  listtest::CTestListSource source(300);
+  OpenBrowsingAllCounted(&source);
+  ASSERT_EQ(list_->nGetRowCount(), 300);
+  ASSERT_EQ(list_->Content().pGetRow(250), nullptr);
+  CXError error;
+  EXPECT_FALSE(list_->bCheckRow(250, CListBox::kCheckNoLoad, &error)) << "no positioning";
+  EXPECT_TRUE(list_->bCheckRow(250, CListBox::kCheckReportAll, &error));
+  EXPECT_EQ(error.nCode, 0);
+  EXPECT_FALSE(list_->bCheckRow(300, CListBox::kCheckReportAll, &error));
+  EXPECT_EQ(error.nCode, 10068);
+  CXError outside;
+  EXPECT_FALSE(list_->bCheckRow(300, CListBox::kCheckRowNumber, &outside));
+  EXPECT_EQ(outside.nCode, 10015);
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty()) << "every saved position given back";
+}
+
 TEST_F(ListBoxSelection, PressHighlightShowsThePressedRowWhileItIsHeld) {
   Rows({u"r0", u"r1", u"r2"});
   Open();
@@ -181,17 +256,17 @@ TEST_F(ListBoxSelection, SelectionStateComesBackAfterTheRowChanged) {
     CListBox::SSelectionState state;
     list_->SaveSelectionState(row.row, &state);
     EXPECT_TRUE(state.wasSelected && state.wasCurrent);
-    EXPECT_EQ(list_->nGetCurrentRow(), -1);
+    EXPECT_EQ(list_->nCaretRow(), -1);
     EXPECT_FALSE(list_->bIsRowSelected(row.row));
     if (row.deleteIt) list_->bDeleteRow(row.row);
     list_->RestoreSelectionState(state);
-    EXPECT_EQ(list_->nGetCurrentRow(), row.restored) << row.row;
+    EXPECT_EQ(list_->nCaretRow(), row.restored) << row.row;
     EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{row.restored}) << row.row;
   }
   list_->DeleteAll();
   CListBox::SSelectionState state{true, true, 2, 1};
   list_->RestoreSelectionState(state);
-  EXPECT_EQ(list_->nGetCurrentRow(), -1) << "an empty list has no current row";
+  EXPECT_EQ(list_->nCaretRow(), -1) << "an empty list has no current row";
 }
 
 TEST_F(ListBoxSelection, ScrollingALineSelectsTheNewEdgeRow) {
@@ -199,16 +274,16 @@ TEST_F(ListBoxSelection, ScrollingALineSelectsTheNewEdgeRow) {
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
   list_->ScrollLineAndSelect(false, false);
   EXPECT_EQ(list_->nFirstVisibleRow(), 1);
-  EXPECT_EQ(list_->nGetCurrentRow(), list_->nGetLastVisibleRow());
+  EXPECT_EQ(list_->nCaretRow(), list_->nGetLastVisibleRow());
   EXPECT_EQ(list_->nSelectedRow(), list_->nGetLastVisibleRow());
   list_->ScrollLineAndSelect(true, true);
   EXPECT_EQ(list_->nFirstVisibleRow(), 0);
-  EXPECT_NE(list_->nGetCurrentRow(), 0) << "no selection asked";
+  EXPECT_NE(list_->nCaretRow(), 0) << "no selection asked";
   list_->multipleSelection = 1;
   list_->ClearSelectionMarks();
   list_->AddToSelection(2);
   list_->ScrollLineAndSelect(true, false);
-  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->nCaretRow(), 0);
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{2, 1, 0})) << "a range from the first selected row";
 }
 

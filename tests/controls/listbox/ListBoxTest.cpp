@@ -45,6 +45,15 @@ TEST_F(ListBoxTest, OpensWithItsInitialRowsAsAListBoxWindow) {
   EXPECT_EQ(list_->nSelectedRow(), 1);
 }
 
+// The value the description gives chooses one of the rows it gives.
+TEST_F(ListBoxTest, TheDescribedValueChoosesADescribedRow) {
+  list_->initialRowsText = u"Un\r\nDeux\nTrois";
+  list_->Value.SetInt32(2);
+  Open();
+  EXPECT_EQ(list_->nSelectedRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
+}
+
 // The native list's style words: always a multiple-selection list of any
 // height, multi-column with more than one column per line, with the bars
 // that their modes always show.
@@ -114,13 +123,13 @@ TEST_F(ListBoxTest, ProgramRowsAddSortInsertMoveAndDelete) {
   list_->SetCurrentRow(2);
   list_->MoveRow(2, 4);
   EXPECT_EQ(TextOf(4), u"banane");
-  EXPECT_EQ(list_->nGetCurrentRow(), 4) << "the current row follows its row";
+  EXPECT_EQ(list_->nCaretRow(), 4) << "the current row follows its row";
   EXPECT_TRUE(list_->bIsRowSelected(4));
   list_->SwapRows(0, 4);
   EXPECT_EQ(TextOf(0), u"banane");
-  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->nCaretRow(), 0);
   ASSERT_TRUE(list_->bDeleteRow(0));
-  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_EQ(list_->nCaretRow(), -1);
   EXPECT_TRUE(list_->SelectedRows().empty());
   EXPECT_FALSE(list_->bDeleteRow(40));
   EXPECT_LT(list_->nCompareRows(1, 0), 0);
@@ -158,7 +167,7 @@ TEST_F(ListBoxTest, TapsSelectAndModifiersExtendInMultipleSelection) {
   list_->pEventObserver = &selections;
   Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{1});
-  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
   Send(ui::WM_LBUTTONDOWN, 0x8, (52 << 16) | 5);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{3}) << "Ctrl toggles only in multiple selection";
   list_->multipleSelection = 1;
@@ -238,7 +247,7 @@ TEST_F(ListBoxTest, KeysMoveTheCurrentRowAndKeepItVisible) {
   };
   for (const Row& row : rows) {
     Send(ui::WM_KEYDOWN, row.key);
-    EXPECT_EQ(list_->nGetCurrentRow(), row.current) << "key " << row.key;
+    EXPECT_EQ(list_->nCaretRow(), row.current) << "key " << row.key;
     EXPECT_EQ(list_->nFirstVisibleRow(), row.first) << "key " << row.key;
     EXPECT_EQ(list_->nSelectedRow(), row.current) << "single selection follows the current row";
   }
@@ -252,9 +261,9 @@ TEST_F(ListBoxTest, LockedRowsAreSteppedOverAndCannotBeSelected) {
   EXPECT_FALSE(list_->bSelectRow(1, true));
   Send(ui::WM_KEYDOWN, kDown);
   Send(ui::WM_KEYDOWN, kDown);
-  EXPECT_EQ(list_->nGetCurrentRow(), 3);
+  EXPECT_EQ(list_->nCaretRow(), 3);
   Send(ui::WM_KEYDOWN, kUp);
-  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  EXPECT_EQ(list_->nCaretRow(), 0);
   Send(ui::WM_LBUTTONDOWN, 0, (20 << 16) | 5);
   EXPECT_EQ(list_->nSelectedRow(), 0) << "a tap on a locked row changes nothing";
 }
@@ -320,10 +329,10 @@ TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
   Send(ui::WM_KEYDOWN, kDown);
   Send(ui::WM_KEYDOWN, kPageDown);
   Send(ui::WM_KEYDOWN, kPageDown);
-  EXPECT_EQ(list_->nGetCurrentRow(), 11);
+  EXPECT_EQ(list_->nCaretRow(), 11);
   EXPECT_EQ(TextOf(11), listtest::Key(11));
   Send(ui::WM_KEYDOWN, kEnd);
-  EXPECT_EQ(list_->nGetCurrentRow(), 99999);
+  EXPECT_EQ(list_->nCaretRow(), 99999);
   EXPECT_EQ(TextOf(99999), listtest::Key(99999));
   EXPECT_EQ(TextOf(99994), listtest::Key(99994));
   list_->nSetFirstVisibleRow(50000);

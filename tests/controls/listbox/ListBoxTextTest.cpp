@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/controls/listbox/ListBoxFixture.h"
+#include "tests/controls/listcontent/TestListSource.h"
 
 namespace {
 
@@ -96,6 +99,22 @@ TEST_F(ListBoxText, RowsFromAndToOneText) {
   EXPECT_EQ(list_->GetSelectedRowsText(), u"");
 }
 
+// Every record of a browsing list is in the text of all rows, not only the
+// rows its cache holds; the file keeps its place.
+TEST_F(ListBoxText, TheTextOfAllRowsOfABrowsingListHoldsEveryRecord) {
+  listtest::CTestListSource source(300);
+  OpenBrowsingAllCounted(&source);
+  ASSERT_EQ(list_->nGetRowCount(), 300);
+  ASSERT_EQ(list_->Content().pGetRow(250), nullptr) << "outside the cache";
+  const std::u16string all = list_->GetAllRowsText();
+  EXPECT_EQ(std::count(all.begin(), all.end(), u'\n'), 299);
+  EXPECT_NE(all.find(u"\r\n" + listtest::Key(250) + u"\r\n"), std::u16string::npos);
+  EXPECT_EQ(all.substr(all.rfind(u'\n') + 1), listtest::Key(299));
+  EXPECT_EQ(list_->nEnumerationRow(), -1);
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty()) << "every saved position given back";
+}
+
 TEST_F(ListBoxText, TypedSearchSelectsTheRowByItsVisibleStart) {
   Rows({u"Apple", kEsc + u"Kb1" + kEsc + u"KBee", u"Beer"});
   Open();
@@ -104,7 +123,7 @@ TEST_F(ListBoxText, TypedSearchSelectsTheRowByItsVisibleStart) {
   Send(ui::WM_CHAR, u'b');
   Send(ui::WM_CHAR, u'e');
   EXPECT_EQ(list_->nSelectedRow(), 1);
-  EXPECT_EQ(list_->nGetCurrentRow(), 1);
+  EXPECT_EQ(list_->nCaretRow(), 1);
   EXPECT_EQ(selections.runs, 2);
   list_->pEventObserver = nullptr;
 }

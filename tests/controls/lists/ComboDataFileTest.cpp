@@ -277,6 +277,9 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
   CTypedValue five;
   five.SetInt32(50);
   combo->SetProperty1(&five);
+  combo->SelectRow(-1);
+  EXPECT_EQ(read(1), u"") << "no row chosen: the kept value goes";
+  combo->SetProperty1(&five);
   CThreeRecords program(file_, *list);
   list->pEventObserver = &program;
   ui::SetFocus(combo->hWnd());

@@ -165,7 +165,7 @@ TEST_P(DataFileList, TheWindowsListShowsTheRecordsAndReadsOnlyWhatItsHeightShows
   EXPECT_LT(firstRange, kRecords - 1);
   EXPECT_EQ(bar.maximum, kRecords - 1) << "the scroll bar grows with the rows counted";
   EXPECT_LT(box->Content().nCachedRows(), kRecords / 2);
-  EXPECT_EQ(box->nGetCurrentRow(), 0);
+  EXPECT_EQ(box->nCaretRow(), 0);
   EXPECT_EQ(CurrentRecord(), kRecords) << "the fill and the count keep the program's record (the last added)";
 }
 
@@ -279,7 +279,7 @@ TEST_P(DataFileList, ATappedRowMakesItsRecordTheFilesCurrentRecord) {
     SCOPED_TRACE(line);
     ui::Tap(Screen(box, 20, line * height + height / 2));
     ui::RunUntilIdle();
-    EXPECT_EQ(box->nGetCurrentRow(), first + line);
+    EXPECT_EQ(box->nCaretRow(), first + line);
     EXPECT_EQ(CurrentRecord(), first + line + 1);
   }
   // The page from record 7 on (sizes 70 on), the fifth line's record (11,
@@ -297,9 +297,9 @@ TEST_P(DataFileList, TheListFollowsTheRecordTheProgramMadeCurrent) {
     ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
     box->SyncWithCurrentRecord();
     ui::RunUntilIdle();
-    EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1));
-    EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
-    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Shown(record));
+    EXPECT_EQ(box->nCaretRow(), int32_t(record - 1));
+    EXPECT_TRUE(box->bIsRowFullyVisible(box->nCaretRow()));
+    EXPECT_EQ(TextOf(box, box->nCaretRow()), Shown(record));
     EXPECT_EQ(CurrentRecord(), record) << "the file keeps its record";
   }
 }
@@ -314,9 +314,9 @@ TEST_P(DataFileList, TheListFollowsTheProgramsRecordInALongFile) {
     SCOPED_TRACE(record);
     ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
     box->SyncWithCurrentRecord();
-    EXPECT_EQ(box->nGetCurrentRow(), int32_t(record - 1)) << "the key's values grow with the records";
-    EXPECT_EQ(TextOf(box, box->nGetCurrentRow()), Shown(record));
-    EXPECT_TRUE(box->bIsRowFullyVisible(box->nGetCurrentRow()));
+    EXPECT_EQ(box->nCaretRow(), int32_t(record - 1)) << "the key's values grow with the records";
+    EXPECT_EQ(TextOf(box, box->nCaretRow()), Shown(record));
+    EXPECT_TRUE(box->bIsRowFullyVisible(box->nCaretRow()));
     EXPECT_EQ(CurrentRecord(), record);
   }
 }
@@ -349,11 +349,11 @@ TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
   EXPECT_EQ(TextOf(box, kRecords - 1), Shown(kRecords));
   ui::Tap(Screen(box, 20, box->nGetRowHeight() + 2));
   ui::RunUntilIdle();
-  EXPECT_EQ(box->nGetCurrentRow(), 1);
+  EXPECT_EQ(box->nCaretRow(), 1);
   EXPECT_EQ(CurrentRecord(), kRecords) << "only a browsing list moves the file's record with its row";
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 45, 0, 0x80), 1u);
   box->SyncWithCurrentRecord();
-  EXPECT_EQ(box->nGetCurrentRow(), 44);
+  EXPECT_EQ(box->nCaretRow(), 44);
   EXPECT_EQ(CurrentRecord(), 45);
 }
 
@@ -388,7 +388,7 @@ void DataFileList::SelectCurrentRecordRows(int32_t mode) {
     ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), uintptr_t(c.record), 0, 0x80), 1u);
     events = {};
     box->SelectCurrentRecordRow();
-    EXPECT_EQ(box->nGetCurrentRow(), c.row);
+    EXPECT_EQ(box->nCaretRow(), c.row);
     EXPECT_EQ(box->nSelectedRow(), c.row);
     EXPECT_EQ(CurrentRecord(), c.record) << "the file stays on its record";
     EXPECT_EQ(events.before, 1);
@@ -572,7 +572,7 @@ TEST_P(DataFileList, ReadingTheShownRowsAgainShowsAChangedRecordInPlace) {
     EXPECT_EQ(TextOf(box, 2), u"Changed") << fillMode;
     EXPECT_EQ(box->nFirstVisibleRow(), 1) << fillMode;
     EXPECT_EQ(box->SelectedRows(), std::vector<int32_t>{2}) << fillMode;
-    EXPECT_EQ(box->nGetCurrentRow(), 2) << fillMode;
+    EXPECT_EQ(box->nCaretRow(), 2) << fillMode;
     EXPECT_EQ(CurrentRecord(), 50) << fillMode;
     title.SetString(enginefile::Title(3).c_str());
     nCall(kOpReadRecord, Word(u"Note"), 3, 0, 0x80);

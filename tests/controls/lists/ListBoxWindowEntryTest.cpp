@@ -82,7 +82,7 @@ TEST_F(ListBoxWindowEntry, AListEnteredWithoutACurrentRowTakesItsFirstRow) {
     runs_.runs = 0;
     OpenWith(row.spec);
     EXPECT_EQ(window_->pKeyFocusField(), list_);
-    EXPECT_EQ(list_->nGetCurrentRow(), row.current) << row.spec.multipleSelection << row.spec.pressHighlight;
+    EXPECT_EQ(list_->nCaretRow(), row.current) << row.spec.multipleSelection << row.spec.pressHighlight;
     EXPECT_EQ(list_->nSelectedRow(), row.selected);
     EXPECT_EQ(runs_.runs, row.selectionRuns);
     list_->pEventObserver = nullptr;
@@ -97,7 +97,7 @@ TEST_F(ListBoxWindowEntry, AListKeepsItsChosenRowAndAFocusGivenBackChoosesNone) 
   list_->AddToSelection(2);
   list_->SetCurrentRow(-1);
   ASSERT_TRUE(list_->bTakeFocus(CField::kReasonUser, nullptr));
-  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "its first selected row";
+  EXPECT_EQ(list_->nCaretRow(), 2) << "its first selected row";
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{2});
 
   ASSERT_TRUE(before->bTakeFocus(CField::kReasonUser, nullptr));
@@ -105,7 +105,7 @@ TEST_F(ListBoxWindowEntry, AListKeepsItsChosenRowAndAFocusGivenBackChoosesNone) 
   list_->SetCurrentRow(-1);
   runs_.runs = 0;
   ASSERT_TRUE(list_->bTakeFocus(CField::kReasonEnter, nullptr));
-  EXPECT_EQ(list_->nGetCurrentRow(), -1);
+  EXPECT_EQ(list_->nCaretRow(), -1);
   EXPECT_EQ(runs_.runs, 0);
 }
 

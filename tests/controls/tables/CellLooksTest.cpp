@@ -292,7 +292,7 @@ TEST_F(CellLooks, TheEditorsOfTheEditedRowTakeTheLookOfTheirCells) {
   table->MergeCell(1, 0, CTable::kNoMerge);
   ui::Key(ui::VK_UP);
   ui::RunUntilIdle();
-  ASSERT_EQ(table->nGetCurrentRow(), 0);
+  ASSERT_EQ(table->nCaretRow(), 0);
   EXPECT_EQ(first->pAppearance->nBackColour(), CTableAppearance::kEvenRowBackground);
   EXPECT_NE(table->EditorPosition(1).x, CTable::kOffScreen);
 }

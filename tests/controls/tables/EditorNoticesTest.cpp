@@ -99,13 +99,13 @@ TEST_F(EditorNotices, AnEmptiedTableMakesThePlaceholderCurrent) {
   table->SetCurrentAndSelect(2);
   table->DeleteAll();
   EXPECT_EQ(table->nGetRowCount(), 0);
-  EXPECT_EQ(table->nGetCurrentRow(), 0);
+  EXPECT_EQ(table->nCaretRow(), 0);
   EXPECT_TRUE(table->bIsAddRowPlaceholder(0));
   // Without the placeholder no row is current.
   table->nAddRowFromText(u"A\tB");
   table->addRowPlaceholder = 0;
   table->DeleteAll();
-  EXPECT_EQ(table->nGetCurrentRow(), -1);
+  EXPECT_EQ(table->nCaretRow(), -1);
 }
 
 TEST_F(EditorNotices, EnterOnASmartphoneValidatesTheRowAndEndsTheEditButInModeFive) {

@@ -187,7 +187,7 @@ TEST_F(HeaderMouse, ATitleClickSortsOnItsColumnAndCtrlAddsColumnsToTheSort) {
     EXPECT_EQ(Rows(table), step.rows) << step.what;
     EXPECT_EQ(table->lastSortColumn, step.column) << step.what;
   }
-  EXPECT_EQ(*table->pszGetRowText(table->nGetCurrentRow()), u"Dupont\tParis") << "the current row follows its row";
+  EXPECT_EQ(*table->pszGetRowText(table->nCaretRow()), u"Dupont\tParis") << "the current row follows its row";
 }
 
 TEST_F(HeaderMouse, ATitleClickKeepsItsSortForTheRowsAddedAfter) {

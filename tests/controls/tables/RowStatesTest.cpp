@@ -58,7 +58,7 @@ TEST_F(RowStates, TheNextEnterableRowSkipsLockedRowsAndEndsAtTheLast) {
   ASSERT_EQ(table->editing, 1);
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_EQ(table->nCaretRow(), 2);
 }
 
 TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {
@@ -69,7 +69,7 @@ TEST_F(RowStates, ATableWithoutSelectionIgnoresTapsOnItsRows) {
   EXPECT_FALSE(table->bSelectionEnabled());
   ui::Tap(CellCentre(table, 2, 0));
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), 0);
+  EXPECT_EQ(table->nCaretRow(), 0);
   table->selectionOverride = 0;
   EXPECT_TRUE(table->bSelectionEnabled());
   EXPECT_FALSE(table->bAllColumnsReadOnly(false, CTable::kByKey));

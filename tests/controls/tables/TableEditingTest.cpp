@@ -423,7 +423,7 @@ TEST_F(TableEditing, InModeFourTheSecondTapOnARowEditsTheTappedCell) {
   ui::Tap(CellCentre(table, 1, 1));
   ui::RunUntilIdle();
   EXPECT_TRUE(table->bIsRowSelected(1));
-  EXPECT_EQ(table->nGetCurrentRow(), 1);
+  EXPECT_EQ(table->nCaretRow(), 1);
   EXPECT_EQ(table->editing, 0) << "the first tap selects the row";
   // Away from the first point, so that it is no double tap.
   ui::Point second = CellCentre(table, 1, 1);

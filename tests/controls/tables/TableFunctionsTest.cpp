@@ -309,7 +309,7 @@ TEST_F(TableFunctions, ThePositionIsRestoredFromAGivenOrTheKeptText) {
   table->SetCurrentAndSelect(0);
   Call(391, 1, {u"TABLE1", text});
   EXPECT_EQ(caller.nErrorCode(), 0u);
-  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_EQ(table->nCaretRow(), 2);
 }
 
 TEST_F(TableFunctions, EditingACellStartsWithTheTextGiven) {

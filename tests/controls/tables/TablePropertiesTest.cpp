@@ -122,7 +122,7 @@ TEST_F(TableProperties, MultipleSelectionSwitchesTheSelectionModesAndKeepsTheCur
   CTypedValue value;
   value.SetBoolean(0);
   table->SetProperty156(&value);
-  EXPECT_EQ(table->SelectedRows(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(table->SelectedRows(), (std::vector<int32_t>{0})) << "the first row selected, not the caret's";
   EXPECT_EQ(table->storedSelectionMode, 3);
   EXPECT_EQ(Read(table, &CTable::GetProperty156), 0);
   value.SetBoolean(1);

@@ -69,7 +69,7 @@ TEST_F(TableSavedState, APositionAndSelectionSavedAtClosingComeBackAtTheNextOpen
   EXPECT_EQ(table->editing, 0);
   CTable* again = OpenWith(options, Rows(12));
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->nGetCurrentRow(), 3);
+  EXPECT_EQ(again->nCaretRow(), 3);
   EXPECT_EQ(again->SelectedRows(), (std::vector<int32_t>{3, 9, 7}));
   EXPECT_EQ(again->nFirstVisibleRow(), 2);
 }
@@ -131,7 +131,7 @@ TEST_F(TableSavedState, APositionTextIsAppliedOrRefusedWhole) {
     EXPECT_EQ(table->bApplyPositionText(c.text, error), c.applied);
     EXPECT_EQ(error->nCode, c.applied ? 0 : 10420);
     error->Release();
-    EXPECT_EQ(table->nGetCurrentRow(), c.current);
+    EXPECT_EQ(table->nCaretRow(), c.current);
     EXPECT_EQ(table->SelectedRows(), c.selected);
   }
 }

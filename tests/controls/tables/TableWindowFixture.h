@@ -149,7 +149,7 @@ class TableWindow : public windowfixtures::WindowOpening {
   // The editor of the edit column has the focus and lies over its cell.
   static void ExpectEditing(CTable* table, int32_t row, int32_t column, const std::u16string& text) {
     EXPECT_EQ(table->editing, 1);
-    EXPECT_EQ(table->nGetCurrentRow(), row);
+    EXPECT_EQ(table->nCaretRow(), row);
     ASSERT_EQ(table->editColumn, column);
     EXPECT_EQ(ui::GetFocus(), Editor(table, column));
     const ui::Rect cell = table->GetCellRect(row, table->nFindInColumnOrder(column));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "controls/objectmodel/colours/Colours.h"
 #include "platform/ui/Metrics.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 
@@ -112,6 +113,24 @@ TEST_F(ComboTest, TheDropDownWidthFollowsTheListWidthOption) {
     ui::WindowRect(combo_->hNativeList(), &drop);
     EXPECT_EQ(drop.Width(), c.width + 2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The drop-down list of the default colour is painted in its owner
+// window's background, not see-through over whatever lies under it.
+TEST_F(ComboTest, TheListOfTheDefaultColourTakesTheWindowsBackground) {
+  Open(false, {u"a", u"b"});
+  CListBox* list = combo_->pListPart();
+  window_->SetAppearanceColour(CField::kAppearanceBack, 0x336699);
+  ASSERT_EQ(list->nGetAppearanceColour(CField::kAppearanceBack), kColourNone);
+  EXPECT_EQ(list->nBackgroundColour(), 0x336699u);
+  EXPECT_FALSE(list->bIsTransparent());
+  list->owningCombo = nullptr;
+  EXPECT_EQ(list->nBackgroundColour(), kColourNone) << "a list field of its own stays see-through";
+  list->owningCombo = combo_;
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(RowFrames, TheCurrentRowFrameMarksTheCurrentRowThatIsNotSelected) {
   MakeImageFrame(table_->Appearance().currentRowFrame, u"\\green.bmp", 1);
   table_->SetCurrentAndSelect(2);
   table_->UnselectRow(2);
-  ASSERT_EQ(table_->nGetCurrentRow(), 2);
+  ASSERT_EQ(table_->nCaretRow(), 2);
   ASSERT_FALSE(table_->bIsRowShownSelected(2));
   auto shot = Shot();
   EXPECT_EQ(At(shot, 2, 60), kGreen);

@@ -144,13 +144,13 @@ TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(repeater->nCaretRow(), 2);
   EXPECT_EQ(ui::GetFocus(), name->hWnd());
   EXPECT_EQ(ValueOf(name), u"Bernard");
   EXPECT_EQ(Corner(name).y, NameTop(2 * kLength));
   Chord(ui::VK_SHIFT, ui::VK_TAB);
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "Shift+Tab on the first field: the previous row";
+  EXPECT_EQ(repeater->nCaretRow(), 1) << "Shift+Tab on the first field: the previous row";
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
   repeater->SetCurrentRow(2);
   repeater->PlaceEditors(true);
@@ -175,7 +175,7 @@ TEST_F(RepeaterEditing, AFilledAutoAdvancingFieldMovesToTheNextField) {
   ui::TypeText(u"Al");
   ui::RunUntilIdle();
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
-  EXPECT_EQ(repeater->nGetCurrentRow(), 1);
+  EXPECT_EQ(repeater->nCaretRow(), 1);
 }
 
 TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
@@ -193,13 +193,13 @@ TEST_F(RepeaterEditing, APressOnAnItemEditsItsRowAtTheFieldPressed) {
       pressed = pressed || entry.lParam == ui::MakeLParam(10, 6);
   EXPECT_TRUE(pressed) << "the press goes on to the field, in its own coordinates";
   EXPECT_NE(ui::GetCapture(), city->hWnd()) << "the release went on to the field too";
-  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(repeater->nCaretRow(), 2);
   EXPECT_EQ(repeater->editing, 1);
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
   EXPECT_EQ(ValueOf(city), u"Nantes");
   ui::Tap(Screen(10, 10));
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->nGetCurrentRow(), 0) << "the edit moves to the item pressed";
+  EXPECT_EQ(repeater->nCaretRow(), 0) << "the edit moves to the item pressed";
   EXPECT_EQ(ui::GetFocus(), name->hWnd());
   EXPECT_EQ(Corner(name).y, NameTop(0));
 }
@@ -263,12 +263,12 @@ TEST_F(RepeaterEditing, APressElsewhereLeavesTheFocusedFieldFirst) {
   EXPECT_EQ(ui::GetFocus(), name->hWnd()) << "the field refused to be left";
   ui::Tap(Screen(110, 2 * kLength + 10));
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->nGetCurrentRow(), 1) << "nor does the edit move to another item";
+  EXPECT_EQ(repeater->nCaretRow(), 1) << "nor does the edit move to another item";
   EXPECT_EQ(Corner(name).y, NameTop(kLength));
   leaves.refuse = false;
   ui::Tap(Screen(160, 2 * kLength + 16));
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(repeater->nCaretRow(), 2);
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
   EXPECT_EQ(leaves.count, 3) << "each field is left once";
   ui::SendMessage(name->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
@@ -325,7 +325,7 @@ TEST_F(RepeaterEditing, TabLeavesEachFieldOnce) {
   EXPECT_EQ(leaves.count, 1);
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->nGetCurrentRow(), 2);
+  EXPECT_EQ(repeater->nCaretRow(), 2);
   EXPECT_EQ(leaves.count, 2);
 }
 

@@ -152,7 +152,7 @@ TEST_F(RepeaterLayout, ArrowsMoveBetweenItemsAndLines) {
   };
   for (const auto& step : steps) {
     repeater_->OnTableKeyDown(step.key, 0);
-    EXPECT_EQ(repeater_->nGetCurrentRow(), step.row) << step.key;
+    EXPECT_EQ(repeater_->nCaretRow(), step.row) << step.key;
   }
 }
 

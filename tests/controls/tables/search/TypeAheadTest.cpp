@@ -74,7 +74,7 @@ TEST_F(TypeAhead, TypedTextMakesTheFirstRowStartingWithItCurrent) {
     CTable* table = OpenPeople();
     ASSERT_NE(table, nullptr);
     Type(c.typed);
-    const int32_t row = table->nGetCurrentRow();
+    const int32_t row = table->nCaretRow();
     EXPECT_EQ(table->CellText(0, row), c.current);
     EXPECT_EQ(table->searchBoxShown != 0, c.shown);
     if (c.shown) {
@@ -141,11 +141,11 @@ TEST_F(TypeAhead, BackspaceInTheBoxDoesNotSearch) {
   CTable* table = OpenPeople();
   ASSERT_NE(table, nullptr);
   Type(u"mo");
-  ASSERT_EQ(table->CellText(0, table->nGetCurrentRow()), u"Morel");
+  ASSERT_EQ(table->CellText(0, table->nCaretRow()), u"Morel");
   ui::Key(ui::VK_BACK, u'\b');
   ui::RunUntilIdle();
   EXPECT_EQ(BoxText(table), u"m");
-  EXPECT_EQ(table->CellText(0, table->nGetCurrentRow()), u"Morel");
+  EXPECT_EQ(table->CellText(0, table->nCaretRow()), u"Morel");
 }
 
 TEST_F(TypeAhead, ATapInTheCellsClosesTheBox) {
@@ -183,7 +183,7 @@ TEST_F(TypeAhead, ARefusedSortStillOpensTheBoxOnTheColumn) {
   EXPECT_TRUE(table->searchBoxShown);
   EXPECT_EQ(table->sortColumn, 0);
   EXPECT_EQ(table->CellText(0, 0), u"Dupont") << "not sorted";
-  EXPECT_EQ(table->CellText(0, table->nGetCurrentRow()), u"Bernard");
+  EXPECT_EQ(table->CellText(0, table->nCaretRow()), u"Bernard");
 }
 
 TEST_F(TypeAhead, TheSearchEventRunsOnEachChangeAndTypingIsOffWhileItRuns) {
@@ -241,7 +241,7 @@ TEST_F(TypeAhead, TheProgramOpensTheSearchOfAColumnWithATextSelected) {
   ui::RunUntilIdle();
   ASSERT_TRUE(table->searchBoxShown);
   EXPECT_EQ(table->sortColumn, 1);
-  EXPECT_EQ(table->CellText(1, table->nGetCurrentRow()), u"Nice");
+  EXPECT_EQ(table->CellText(1, table->nCaretRow()), u"Nice");
   EXPECT_EQ(BoxText(table), u"ni");
   EXPECT_EQ(ui::SendMessage(table->searchBox->hWnd(), ui::EM_GETSEL, 0, 0), int32_t(2u << 16));
   // Without a text the box opens empty and nothing moves.
@@ -249,7 +249,7 @@ TEST_F(TypeAhead, TheProgramOpensTheSearchOfAColumnWithATextSelected) {
   table->OpenSearchWithText(table->pGetColumn(0), 0, nullptr);
   EXPECT_TRUE(table->searchBoxShown);
   EXPECT_EQ(BoxText(table), u"");
-  EXPECT_EQ(table->CellText(1, table->nGetCurrentRow()), u"Nice");
+  EXPECT_EQ(table->CellText(1, table->nCaretRow()), u"Nice");
 }
 
 // A browsing table's search waits for the typing to pause: the keys that

@@ -164,7 +164,7 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
   void ExpectRecordNumbers(CTable* table) {
     const std::pair<int32_t, int64_t> cases[] = {{0, 1}, {2, 3}, {kRecords - 1, kRecords}, {-1, 0}};
     for (const auto& [current, record] : cases) {
-      table->SetCurrentRow(current);
+      table->SetCurrentAndSelect(current);
       EXPECT_EQ(RecordNumber(u"TABLE1"), record) << current;
       EXPECT_EQ(caller_.nErrorCode(), 0u);
     }
@@ -275,7 +275,7 @@ TEST_P(TableDataFile, ATapOnARowMakesItsRecordTheFilesCurrentRecord) {
   const auto tap = [&](int32_t row) {
     ui::Tap(CellCentre(table, row, 1));
     ui::RunUntilIdle();
-    EXPECT_EQ(table->nGetCurrentRow(), row);
+    EXPECT_EQ(table->nCaretRow(), row);
     EXPECT_EQ(file_.CurrentRecord(), row + 1) << row;
   };
   tap(1);
@@ -320,7 +320,7 @@ TEST_P(TableDataFile, AnEditedCellIsWrittenToItsRecordWhenTheRowIsLeft) {
   ui::TypeText(u"25");
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), 2) << "the row was left";
+  EXPECT_EQ(table->nCaretRow(), 2) << "the row was left";
   EXPECT_EQ(table->rowModified, 0);
   EXPECT_FALSE(bHasPendingError());
   EXPECT_EQ(Record(2), u"Renamed\t25") << "both cells reached the record";
@@ -337,7 +337,7 @@ TEST_P(TableDataFile, ATableHoldingTheFileInMemoryWritesItsEditedRowToItsRecord)
   EditTitleOfRow1(table, u"Kept");
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_EQ(table->nCaretRow(), 2);
   EXPECT_FALSE(bHasPendingError());
   EXPECT_EQ(Record(2), u"Kept\t20");
   EXPECT_EQ(TextOf(table, 1), u"Kept\t20");
@@ -475,7 +475,7 @@ TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEd
   EXPECT_EQ(ui::WindowTextOf(Editor(table, 0)), u"Fresh");
   ui::Key(ui::VK_UP);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), kRecords - 1);
+  EXPECT_EQ(table->nCaretRow(), kRecords - 1);
   EXPECT_FALSE(bHasPendingError());
   ASSERT_EQ(Count(), uintptr_t(kRecords + 1)) << "added";
   EXPECT_EQ(Record(kRecords + 1), u"Fresh\t70");
@@ -506,7 +506,7 @@ TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
   EXPECT_EQ(table->rowBeingAdded, kRecords);
   ASSERT_EQ(table->nGetRowCount(), kRecords + 1);
   EXPECT_EQ(TextOf(table, kRecords), u"New\t70");
-  EXPECT_EQ(table->nGetCurrentRow(), kRecords) << "the new row takes the focus";
+  EXPECT_EQ(table->nCaretRow(), kRecords) << "the new row takes the focus";
   EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing is written while the row is added";
   // A second add waits for the first.
   caller.Call(add, 2, {u"TABLE1", &title, &size});
@@ -552,7 +552,7 @@ TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
   EXPECT_EQ(table->rowBeingAdded, -1);
   EXPECT_EQ(table->nGetRowCount(), kRecords);
   EXPECT_EQ(Count(), uintptr_t(kRecords));
-  EXPECT_LT(table->nGetCurrentRow(), kRecords);
+  EXPECT_LT(table->nCaretRow(), kRecords);
 }
 
 TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurrentRecord) {
@@ -565,7 +565,7 @@ TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurren
   const ControlsFunctionRow& toCurrent = functioncalls::RowOf(TableRowFunctionRows(), 257);
   caller.Call(toCurrent, 0, {u"TABLE1", 1});
   ASSERT_EQ(caller.nErrorCode(), 0u);
-  EXPECT_EQ(table->nGetCurrentRow(), 3);
+  EXPECT_EQ(table->nCaretRow(), 3);
   const std::u16string shown = TextOf(table, 3);
   EXPECT_NE(first.substr(0, first.find(u'\t')), shown.substr(0, shown.find(u'\t')));
   EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), shown.substr(0, shown.find(u'\t')));
@@ -596,7 +596,7 @@ TEST_P(TableDataFile, TheRowBeingAddedHasNoRecordNumber) {
   caller_.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
   ASSERT_EQ(caller_.Result().integer, kRecords + 1);
   ui::RunUntilIdle();
-  ASSERT_TRUE(table->bIsRowBeingAdded(table->nGetCurrentRow()));
+  ASSERT_TRUE(table->bIsRowBeingAdded(table->nCaretRow()));
   EXPECT_EQ(RecordNumber(u"TABLE1"), 0);
 }
 
@@ -606,7 +606,7 @@ TEST_P(TableDataFile, ARowLeftUnchangedWritesNothing) {
   EditTitleOfRow1(table, u"Note 2");
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), 2);
+  EXPECT_EQ(table->nCaretRow(), 2);
   EXPECT_EQ(table->rowModified, 0) << "the same text is no change";
   EXPECT_EQ(Record(2), Row(2));
 }
@@ -619,7 +619,7 @@ TEST_P(TableDataFile, ARowWhoseRecordIsGoneKeepsTheUserAndTheEdits) {
   ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 2, 0), 1u);
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
-  EXPECT_EQ(table->nGetCurrentRow(), 1) << "the row is not left";
+  EXPECT_EQ(table->nCaretRow(), 1) << "the row is not left";
   EXPECT_EQ(table->editing, 1);
   EXPECT_EQ(table->rowModified, 1);
   EXPECT_EQ(table->CellText(0, 1), u"Lost?") << "the edit stays in the row";
@@ -641,7 +641,7 @@ TEST_P(TableDataFile, EditsThatCannotReachTheEngineKeepTheUserInTheRow) {
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
   table->SetListSource(engine);
-  EXPECT_EQ(table->nGetCurrentRow(), 1) << "the row is not left";
+  EXPECT_EQ(table->nCaretRow(), 1) << "the row is not left";
   EXPECT_EQ(table->rowModified, 1);
   EXPECT_EQ(table->CellText(0, 1), u"Unsaved") << "the edit stays in the row";
   EXPECT_EQ(Record(2), Row(2)) << "nothing was written";
@@ -703,7 +703,7 @@ TEST_P(TableDataFile, TheTableFunctionsRereadTheCurrentRowDisplayTheFileAndPlace
   table->pEventObserver = &selections;
   EXPECT_EQ(call(27, 2, {u"TABLE1", u"psztaCourantEnreg"}), 0u);
   table->pEventObserver = nullptr;
-  EXPECT_EQ(table->nGetCurrentRow(), 3);
+  EXPECT_EQ(table->nCaretRow(), 3);
   EXPECT_EQ(selections.count, 1) << "the current record's row is selected: its event runs";
   EXPECT_EQ(file_.CurrentRecord(), 4) << "the file keeps its record";
 
@@ -755,7 +755,7 @@ TEST_P(TableDataFile, TheBrowseModesPositionAnswersAndPlacesTheSelectedRow) {
   for (const auto& c : cases) {
     EXPECT_EQ(call(c.syntax, c.arguments), c.error) << c.what;
     EXPECT_EQ(caller.Result().integer, c.answer) << c.what;
-    EXPECT_EQ(table->nGetCurrentRow(), c.currentRow) << c.what;
+    EXPECT_EQ(table->nCaretRow(), c.currentRow) << c.what;
   }
   EXPECT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords - 1}) << "one row selected";
   EXPECT_EQ(file_.CurrentRecord(), kRecords) << "the selected row's record is current";
@@ -783,7 +783,7 @@ TEST_P(TableDataFile, TypingSeeksTheRecordThroughTheKey) {
     ui::TypeText(c.typed);
     ui::RunUntilIdle();
     EXPECT_TRUE(table->searchBoxShown);
-    EXPECT_EQ(TextOf(table, table->nGetCurrentRow()), Row(c.record ? c.record : 2)) << int(c.typed[0]) << " then " << int(c.typed[1]);
+    EXPECT_EQ(TextOf(table, table->nCaretRow()), Row(c.record ? c.record : 2)) << int(c.typed[0]) << " then " << int(c.typed[1]);
     ui::DestroyWindow(ui::ParentOf(table->hWnd()));
     ui::RunUntilIdle();
   }
@@ -919,7 +919,7 @@ TEST_P(TableDataFile, TheSavedPositionComesBackOnlyForATableThatReachesItsFile) 
     table->OnWindowInitialised();
     const bool reached = std::u16string(file) == u"Note";
     EXPECT_EQ(table->nSelectionMode() != 0, reached);
-    EXPECT_EQ(table->nGetCurrentRow(), reached ? 2 : -1);
+    EXPECT_EQ(table->nCaretRow(), reached ? 2 : -1);
     table->SaveState(key.c_str(), u"PositionEtSelection", u"");
     ui::DestroyWindow(ui::ParentOf(table->hWnd()));
     ui::RunUntilIdle();

@@ -501,23 +501,23 @@ TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollaps
   EXPECT_TRUE(tree->bRowHidden(2));
   EXPECT_TRUE(tree->bRowHidden(3));
   EXPECT_FALSE(tree->bRowHidden(4));
-  EXPECT_EQ(tree->nGetCurrentRow(), 1);
+  EXPECT_EQ(tree->nCaretRow(), 1);
   // Italie takes the place Paris had.
   EXPECT_EQ(tree->GetTableRowRect(4).top, lyonTop);
   EXPECT_LT(tree->GetTableRowRect(4).top, italieTop);
   // The keys step over the hidden rows.
   PressKey(tree, ui::VK_DOWN);
-  EXPECT_EQ(tree->nGetCurrentRow(), 4);
+  EXPECT_EQ(tree->nCaretRow(), 4);
   // A tap lands on the row shown there: Asie stands where Lyon stood.
   ui::Tap(TreeCellPoint(tree, 5, 60));
   ui::RunUntilIdle();
-  EXPECT_EQ(tree->nGetCurrentRow(), 5);
+  EXPECT_EQ(tree->nCaretRow(), 5);
   EXPECT_EQ(tree->GetTableRowRect(5).top, tree->GetTableRowRect(4).bottom);
   // Collapsing the root hides every row below it; expanding shows them again.
   tree->SetCurrentAndSelect(4);
   tree->CollapseRow(0, false);
   for (int32_t row = 1; row <= 4; ++row) EXPECT_TRUE(tree->bRowHidden(row));
-  EXPECT_EQ(tree->nGetCurrentRow(), 0);
+  EXPECT_EQ(tree->nCaretRow(), 0);
   tree->ExpandRow(2, false);  // a leaf: nothing
   EXPECT_FALSE(tree->bIsExpanded(0));
   tree->ExpandRow(1, false);  // a node inside: it and every ancestor open
@@ -536,7 +536,7 @@ TEST_F(TreeTable, SelectingOrShowingARowInACollapsedBranchOpensItsAncestors) {
   EXPECT_TRUE(tree->bIsExpanded(0));
   EXPECT_TRUE(tree->bIsExpanded(1));
   EXPECT_FALSE(tree->bRowHidden(3));
-  EXPECT_EQ(tree->nGetCurrentRow(), 3);
+  EXPECT_EQ(tree->nCaretRow(), 3);
   EXPECT_TRUE(tree->bIsRowSelected(3));
   // A hidden row far below the screen is opened and scrolled to.
   for (int32_t n = 0; n < 30; ++n) tree->nInsertRow(u"Ile", Tree::kTopLevel, -1);
@@ -619,7 +619,7 @@ TEST_F(TreeTable, TheKeysExpandAndCollapseTheCurrentNodeAndLeftGoesToTheParent) 
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     PressKey(tree, step.key);
-    EXPECT_EQ(tree->nGetCurrentRow(), step.current);
+    EXPECT_EQ(tree->nCaretRow(), step.current);
     EXPECT_EQ(tree->bIsExpanded(1), step.franceExpanded);
   }
 }
@@ -660,7 +660,7 @@ TEST_F(TreeTable, ATapOnTheExpandBoxSwitchesTheNodeAndATapBesideItDoesNot) {
   ui::Tap(TreeCellPoint(tree, 1, boxMiddle));
   ui::RunUntilIdle();
   EXPECT_FALSE(tree->bIsExpanded(1));
-  EXPECT_EQ(tree->nGetCurrentRow(), 1);  // the tap selected the row first
+  EXPECT_EQ(tree->nCaretRow(), 1);  // the tap selected the row first
   ui::Tap(TreeCellPoint(tree, 1, boxMiddle - Tree::kLevelStep));  // left of the box: swallowed
   ui::RunUntilIdle();
   EXPECT_FALSE(tree->bIsExpanded(1));
@@ -669,7 +669,7 @@ TEST_F(TreeTable, ATapOnTheExpandBoxSwitchesTheNodeAndATapBesideItDoesNot) {
   EXPECT_TRUE(tree->bIsExpanded(1));
   ui::Tap(TreeCellPoint(tree, 2, boxMiddle + Tree::kLevelStep));  // a leaf's box place: the row's tap
   ui::RunUntilIdle();
-  EXPECT_EQ(tree->nGetCurrentRow(), 2);
+  EXPECT_EQ(tree->nCaretRow(), 2);
 }
 
 TEST_F(TreeTable, ADoubleTapOnANodesTextSwitchesItAndOnALeafDoesNothing) {
@@ -684,7 +684,7 @@ TEST_F(TreeTable, ADoubleTapOnANodesTextSwitchesItAndOnALeafDoesNothing) {
   ui::Tap(TreeCellPoint(tree, 4, text));
   ui::Tap(TreeCellPoint(tree, 4, text));
   ui::RunUntilIdle();
-  EXPECT_EQ(tree->nGetCurrentRow(), 4);
+  EXPECT_EQ(tree->nCaretRow(), 4);
   EXPECT_EQ(tree->nGetRowCount(), 6);
   EXPECT_FALSE(tree->bIsExpanded(1));
 }
@@ -805,7 +805,7 @@ TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
   tree->SetCurrentAndSelect(1);
   EXPECT_TRUE(tree->bDeleteRow(1));
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"Asie"}));
-  EXPECT_EQ(tree->nGetCurrentRow(), 1);  // the row in its place is selected
+  EXPECT_EQ(tree->nCaretRow(), 1);  // the row in its place is selected
   EXPECT_TRUE(tree->bDeleteRow(0));
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie"}));
   EXPECT_TRUE(tree->bDeleteRow(0));

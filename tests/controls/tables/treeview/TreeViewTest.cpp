@@ -435,7 +435,7 @@ TEST_F(TreeView, TheValueCountsTheSelectedNodeAmongTheShownRows) {
     CTypedValue value, read;
     value.SetInt32(c.value);
     view->SetProperty1(&value);
-    EXPECT_EQ(view->nGetCurrentRow(), c.current);
+    EXPECT_EQ(view->nCaretRow(), c.current);
     EXPECT_EQ(view->nSelectedRow(), c.current);
     view->GetProperty1(&read);
     int32_t number = 0;
@@ -446,7 +446,7 @@ TEST_F(TreeView, TheValueCountsTheSelectedNodeAmongTheShownRows) {
   CTypedValue value, read;
   value.SetInt32(6);
   view->SetProperty1(&value);
-  EXPECT_EQ(view->nGetCurrentRow(), 5);
+  EXPECT_EQ(view->nCaretRow(), 5);
 }
 
 TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
@@ -495,7 +495,7 @@ TEST_F(TreeView, AWholeBranchClosesAndTheCurrentRowMovesToTheClosedNode) {
   EXPECT_FALSE(view->bIsExpanded(0));
   EXPECT_FALSE(view->bIsExpanded(1));
   EXPECT_TRUE(view->bRowHidden(1));
-  EXPECT_EQ(view->nGetCurrentRow(), 0);
+  EXPECT_EQ(view->nCaretRow(), 0);
   view->ExpandRow(0, false);
   EXPECT_TRUE(view->bRowHidden(2));  // France stayed closed
   view->CollapseAllUnder(-1);
@@ -606,7 +606,7 @@ TEST_F(TreeView, ATapOnABoxOrADoubleTapOnARootOpensAndClosesIt) {
   ui::RunUntilIdle();
   EXPECT_TRUE(view->bIsExpanded(1));
   EXPECT_FALSE(view->bRowHidden(3));
-  EXPECT_EQ(view->nGetCurrentRow(), 1);
+  EXPECT_EQ(view->nCaretRow(), 1);
   ui::Tap(CellCentre(view, 1, 0, View::kBoxWidth / 2));
   ui::RunUntilIdle();
   EXPECT_FALSE(view->bIsExpanded(1));

@@ -155,11 +155,26 @@ TEST_F(ListFunctions, AMultipleSelectionAddsEachSelectedRowInOrder) {
     Call(24, 0, {u"LSB_Many", 4});
     EXPECT_EQ(Integer(), 4) << element;
   }
-  Call(10, 0, {u"LSB_Many"});  // without a current row, nothing
+  many->ClearSelectionMarks();
+  Call(10, 0, {u"LSB_Many"});  // neither a selected nor a current row: nothing
   EXPECT_EQ(many->nGetRowCount(), 4);
-  many->SetCurrentRow(1);
-  Call(10, 0, {u"LSB_Many"});  // every selected row
-  EXPECT_EQ(many->nGetRowCount(), 0);
+  Call(16, 0, {u"LSB_Many", 4});
+  Call(16, 0, {u"LSB_Many", 2});
+  many->SetCurrentRow(0);
+  Call(10, 0, {u"LSB_Many"});  // the first selected row is the current one: every selected row
+  EXPECT_EQ(Rows(many), (Texts{u"a", u"c"}));
+}
+
+TEST_F(ListFunctions, TheCurrentRowOfAMultipleSelectionIsTheFirstRowSelected) {
+  Call(8, 1, {u"LSB_Many", u"a\nb\nc\nd"});
+  Call(16, 0, {u"LSB_Many", 3});
+  Call(16, 0, {u"LSB_Many", 1});
+  many->SetCurrentRow(3);
+  Call(14, 0, {u"LSB_Many", u"C"});  // the row of the first selection, not the caret's
+  EXPECT_EQ(Rows(many), (Texts{u"a", u"b", u"C", u"d"}));
+  many->ClearSelectionMarks();
+  Call(14, 0, {u"LSB_Many", u"D"});  // nothing selected: the caret row
+  EXPECT_EQ(Rows(many), (Texts{u"a", u"b", u"C", u"D"}));
 }
 
 TEST_F(ListFunctions, WrongFieldsAndAbsentRowsRaiseTheirErrors) {
