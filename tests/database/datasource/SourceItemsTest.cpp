@@ -39,6 +39,13 @@ CTypedValue Integer(int32_t n) {
   return value;
 }
 std::vector<uint8_t> Bytes(const char* text, size_t n) { return std::vector<uint8_t>(text, text + n); }
+fixture::AnalysisItem Column(const char16_t* name, uint16_t type, uint16_t size) {
+  fixture::AnalysisItem column;
+  column.name = name;
+  column.type = type;
+  column.size = size;
+  return column;
+}
 
 // A source on the file Notes (notes) of the items given.
 class NotesSourceTest : public EngineCoreTest {
@@ -220,17 +227,7 @@ class NullableItemsTest : public NotesSourceTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    fixture::AnalysisItem code, title, bytes;
-    code.name = u"Code";
-    code.type = 5;
-    code.size = 4;
-    title.name = u"Title";
-    title.type = 39;
-    title.size = 10;
-    bytes.name = u"Bytes";
-    bytes.type = 28;
-    bytes.size = 8;
-    Open({code, title, bytes}, kOptionNullsManaged);
+    Open({Column(u"Code", 5, 4), Column(u"Title", 39, 10), Column(u"Bytes", 28, 8)}, kOptionNullsManaged);
   }
   bool bHasValue(uint32_t n) const {
     return source_->pGetCurrentRecord()->bHasValue(*source_->pGetDescription()->pGetItem(n));
@@ -409,18 +406,12 @@ class MemoKeyPartTest : public NotesSourceTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    fixture::AnalysisItem code, blob, both;
-    code.name = u"Code";
-    code.type = 5;
-    code.size = 4;
-    blob.name = u"Blob";
-    blob.type = 15;
-    blob.size = 8;
+    fixture::AnalysisItem both;
     both.name = u"CodeBlob";
     both.size = 0;
     both.keyWord = 0x1000 | kKeyWithDuplicates;
     both.components = {{0, 4, 0}, {1, 6, 0}};
-    Open({code, blob, both});
+    Open({Column(u"Code", 5, 4), Column(u"Blob", 15, 8), both});
   }
 };
 
