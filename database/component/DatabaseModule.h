@@ -47,6 +47,7 @@ enum DatabaseError : uint32_t {
   kErrItemDisabled = 71036,         // (item, file name)
   kErrConverter = 71051,            // (item)
   kErrNotKeyBytes = 71049,          // (file name, item) a composite key given a value that holds no bytes
+  kErrValueNotConverted = 71002,    // (file name, item) a value written that does not convert to the item's type
   kErrBrokenMemoChain = 71404,      // (memo file)
   kErrItemNameBlank = 71016,        // (name) an item name empty or with blanks around it
   kErrItemNotInFile = 71905,        // (item, file name) a listed item the file does not have

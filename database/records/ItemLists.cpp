@@ -89,7 +89,15 @@ void Validate(const std::vector<std::u16string>& names, const CFileDescription& 
   }
 }
 
-// One pair of items: their elements pairwise, up to the smaller dimension.
+// Whether the item of the view's file may be null.
+bool bMayBeNull(const CRecordView& view, const CItemDescription& item) noexcept {
+  const CFileDescription* file = view.pGetDescription();
+  return file && file->bManagesNulls() && item.bIsNullable();
+}
+
+// One pair of items: their elements pairwise, up to the smaller dimension;
+// a null item stays null where both items may be null, else it is copied
+// as its empty value.
 void CopyPair(CRecordView& destination, const CItemDescription& to, const CRecordView& source,
               const CItemDescription& from, uint32_t options, const MemoCopy& copyMemo) {
   if (to.bIsComposite() || from.bIsComposite()) return;
@@ -103,6 +111,8 @@ void CopyPair(CRecordView& destination, const CItemDescription& to, const CRecor
   for (uint32_t element = 0; element < elements; ++element)
     if (!destination.CopyItemFrom(to, element, source, from, element))
       throw _CXErrorModule7(kErrConverter, to.Name().c_str());
+  if (!source.bHasValue(from) && bMayBeNull(source, from) && bMayBeNull(destination, to))
+    destination.MarkHasValue(to, false);
 }
 
 // The names of a list given to a copy, checked against the record by the

@@ -14,6 +14,7 @@
 #include "database/records/KeyValues.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "database/records/TextConversion.h"
 
 uint32_t nSearchKeySize(uint32_t physicalKind, const CItemDescription& item) noexcept {
   const bool computed = item.bIsKey();
@@ -73,6 +74,13 @@ std::vector<uint8_t> RawBytes(const CTypedValue& value) {
   }
   if (IsFailure(own.nGetDataSize(&size))) return {};
   return std::vector<uint8_t>(own.pData(), own.pData() + std::min<uint32_t>(size, kTypedValueDataSize));
+}
+
+CTypedValue ByteString(const std::vector<uint8_t>& bytes) {
+  CTypedValue value;
+  value.SetType(kTypeBuffer);
+  value.nSetContent(bytes.data(), uint32_t(bytes.size()));
+  return value;
 }
 
 }  // namespace
@@ -166,10 +174,31 @@ void CSourceItem::ReadValue(CTypedValue& value, const CRecordBuffer& record, uin
 }
 
 void CSourceItem::WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element) {
+  CTypedValue own(value);
+  ConvertForWrite(own);
   CRecordView view;
   view.Bind(*m_source->pGetFileDescription(), record);
-  if (!view.WriteItemValue(*m_description, value, element))
+  if (!view.WriteItemValue(*m_description, own, element))
     throw _CXErrorModule7(kErrConverter, m_description->Name().c_str());
+}
+
+CTypedValue CSourceItem::WrittenValue(const CTypedValue& value) const {
+  CTypedValue own(value);
+  if (own.nType() & kTypeMarkerBits) {
+    own = CTypedValue();
+    own.SetType(uint16_t(m_description->nValueType()));
+  }
+  return own;
+}
+
+void CSourceItem::ConvertForWrite(CTypedValue& value) const {
+  if (value.nLowType() == kTypeMemoryRef) value = ByteString(RawBytes(value));
+  const uint32_t target = m_description->nValueType();
+  const uint32_t type = value.nLowType();
+  if (type == target || (bIsAnsiText(type) && bIsAnsiText(target))) return;
+  const int result = nConvertValue(value, target);
+  if (result != kResultOk && result != kResultOutOfRange)
+    throw _CXErrorModule7(kErrValueNotConverted, FileName().c_str(), m_description->Name().c_str());
 }
 
 KeyMemoReader CSourceItem::SourceMemos() const {
@@ -219,13 +248,13 @@ bool CSourceItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXError
 
 bool CSourceItem::bSetValue(const CTypedValue& value, int32_t element, CXError* error) {
   return bGuarded(element, true, error,
-                  [&](CRecordBuffer& record, uint32_t at) { WriteValueAt(record, value, at); });
+                  [&](CRecordBuffer& record, uint32_t at) { WriteValueAt(record, WrittenValue(value), at); });
 }
 
 bool CSourceItem::bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error) {
   return bGuarded(element, true, error, [&](CRecordBuffer& record, uint32_t at) {
     if (const CTypedValue* value = provider ? provider->pGetValue() : nullptr) {
-      WriteValueAt(record, *value, at);
+      WriteValueAt(record, WrittenValue(*value), at);
       return;
     }
     std::memset(record.pGetItemValue(*m_description, at), 0, m_description->nElementSize());

@@ -107,11 +107,11 @@ class CSourceItem {
   virtual bool bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error);
   // The element's bytes in the item's own form handed to the receiver.
   virtual bool bGetValueTo(IValueReceiver& receiver, int32_t element, CXError* error);
-  // The value converted to the item's type and stored; a null value makes
-  // the item null.
+  // The value converted to the item's type and stored; a null value is
+  // stored as the empty value.
   virtual bool bSetValue(const CTypedValue& value, int32_t element, CXError* error);
-  // The provider's value stored (none: the empty value); the item then has
-  // a value.
+  // The provider's value stored as bSetValue stores it (none: the empty
+  // value); the item then has a value.
   virtual bool bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error);
   bool bIsRead() const noexcept { return (m_flags & kReadMark) != 0; }
 
@@ -143,6 +143,13 @@ class CSourceItem {
   void ReadValue(CTypedValue& value, const CRecordBuffer& record, uint32_t element) const;
   // The value converted to the item's type into the element.
   void WriteValueAt(CRecordBuffer& record, const CTypedValue& value, uint32_t element);
+  // The value a write stores: a null or marked value is the empty value of
+  // the item's type (the language never leaves an item null).
+  CTypedValue WrittenValue(const CTypedValue& value) const;
+  // The value converted to the item's language type (a memory reference
+  // first made the byte string it stands for); a conversion that answers more than a loss of
+  // range raises 71002.
+  void ConvertForWrite(CTypedValue& value) const;
   // The memos of records as the data source loads them.
   KeyMemoReader SourceMemos() const;
 

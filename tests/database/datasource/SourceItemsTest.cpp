@@ -10,6 +10,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
 #include "database/datasource/FileDataSource.h"
+#include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/CloneMap.h"
 #include "database/foundation/EngineError.h"
@@ -38,12 +39,20 @@ CTypedValue Integer(int32_t n) {
   return value;
 }
 std::vector<uint8_t> Bytes(const char* text, size_t n) { return std::vector<uint8_t>(text, text + n); }
+fixture::AnalysisItem Column(const char16_t* name, uint16_t type, uint16_t size) {
+  fixture::AnalysisItem column;
+  column.name = name;
+  column.type = type;
+  column.size = size;
+  return column;
+}
 
 // A source on the file Notes (notes) of the items given.
 class NotesSourceTest : public EngineCoreTest {
  protected:
-  void Open(const std::vector<fixture::AnalysisItem>& items) {
+  void Open(const std::vector<fixture::AnalysisItem>& items, uint32_t options = 0) {
     fixture::AnalysisFile file;
+    file.options = options;
     file.name = u"Notes";
     file.physicalName = u"notes";
     file.items = items;
@@ -212,6 +221,86 @@ TEST_F(SourceItemsTest, KeyBytesAreTheStoredValueItsSuccessorOrTheValuesOwnBytes
   EXPECT_EQ(raw, Bytes("a\0b\0", 4)) << "the text's own bytes, unconverted";
 }
 
+// A file that manages null values: an integer, a Unicode text of 4
+// characters and a byte string of 6 bytes.
+class NullableItemsTest : public NotesSourceTest {
+ protected:
+  void SetUp() override {
+    EngineCoreTest::SetUp();
+    Open({Column(u"Code", 5, 4), Column(u"Title", 39, 10), Column(u"Bytes", 28, 8)}, kOptionNullsManaged);
+  }
+  bool bHasValue(uint32_t n) const {
+    return source_->pGetCurrentRecord()->bHasValue(*source_->pGetDescription()->pGetItem(n));
+  }
+};
+
+CTypedValue WideText(const char16_t* text) {
+  CTypedValue value;
+  value.SetType(kTypeOwnWideText);
+  value.nSetContent(text, uint32_t(std::char_traits<char16_t>::length(text) * 2));
+  return value;
+}
+CTypedValue Buffer(const char* bytes, uint32_t n) {
+  CTypedValue value;
+  value.SetType(kTypeBuffer);
+  value.nSetContent(bytes, n);
+  return value;
+}
+
+TEST_F(NullableItemsTest, ANullWrittenIsStoredAsTheEmptyValue) {
+  CTypedValue null;
+  null.SetType(kTypeInt32);
+  null.SetMarkerBits(kTypeNullBit);
+  CTypedValue marked = Integer(3);
+  marked.SetMarkerBits(kTypeMarkerBit);
+  for (bool byProvider : {false, true}) {
+    for (const CTypedValue* written : {&null, &marked}) {
+      CXError error;
+      ASSERT_TRUE(Item(0).bSetValue(Integer(7), -1, &error));
+      ASSERT_TRUE(Item(1).bSetValue(WideText(u"old"), -1, &error));
+      for (uint32_t n : {0u, 1u}) {
+        CTypedValue own(*written);
+        CLanguageValue from(own);
+        const bool done = byProvider ? Item(n).bSetValueFrom(&from, -1, &error) : Item(n).bSetValue(own, -1, &error);
+        ASSERT_TRUE(done) << n << " " << error.nCode;
+        EXPECT_TRUE(bHasValue(n)) << n << " " << byProvider << ": the item has the empty value, not null";
+      }
+      CTypedValue read;
+      ASSERT_TRUE(Item(0).bGetValue(read, -1, &error));
+      int32_t number = -1;
+      ASSERT_FALSE(IsFailure(read.nGetInt32(&number)));
+      EXPECT_EQ(number, 0);
+      ASSERT_TRUE(Item(1).bGetValue(read, -1, &error));
+      uint32_t size = 1;
+      ASSERT_FALSE(IsFailure(read.nGetDataSize(&size)));
+      EXPECT_EQ(size, 0u) << byProvider;
+    }
+  }
+}
+
+TEST_F(NullableItemsTest, AMemoryReferenceIsWrittenAsTheByteStringItStandsFor) {
+  static const char kBytes[] = "\x01\x02\x03";
+  CTypedValue reference;
+  reference.SetType(kTypeMemoryRef);
+  reference.nSetContent(kBytes, 3);
+  CXError error;
+  ASSERT_TRUE(Item(2).bSetValue(reference, -1, &error)) << error.nCode;
+  CTypedValue read;
+  ASSERT_TRUE(Item(2).bGetValue(read, -1, &error));
+  const void* content = nullptr;
+  uint32_t size = 0;
+  ASSERT_FALSE(IsFailure(read.nGetContentPtr(&content)) || IsFailure(read.nGetDataSize(&size)));
+  const auto* bytes = static_cast<const uint8_t*>(content);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes(kBytes, 3));
+}
+
+TEST_F(NullableItemsTest, AValueThatDoesNotConvertIsRefusedNamingTheFileAndTheItem) {
+  CXError error;
+  ASSERT_FALSE(Item(0).bSetValue(Buffer("ab", 2), -1, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrValueNotConverted);
+  ASSERT_TRUE(Item(1).bSetValue(WideText(u"ab"), -1, &error)) << "a value of the item's type is not converted";
+}
+
 TEST_F(SourceItemsTest, AnItemHeldAfterItsDataSourceClosesRefusesEveryCall) {
   CSourceItem& item = Item(0);
   item.AddHolder();
@@ -317,18 +406,12 @@ class MemoKeyPartTest : public NotesSourceTest {
  protected:
   void SetUp() override {
     EngineCoreTest::SetUp();
-    fixture::AnalysisItem code, blob, both;
-    code.name = u"Code";
-    code.type = 5;
-    code.size = 4;
-    blob.name = u"Blob";
-    blob.type = 15;
-    blob.size = 8;
+    fixture::AnalysisItem both;
     both.name = u"CodeBlob";
     both.size = 0;
     both.keyWord = 0x1000 | kKeyWithDuplicates;
     both.components = {{0, 4, 0}, {1, 6, 0}};
-    Open({code, blob, both});
+    Open({Column(u"Code", 5, 4), Column(u"Blob", 15, 8), both});
   }
 };
 

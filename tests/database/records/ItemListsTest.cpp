@@ -26,9 +26,10 @@ struct SItem {
   uint16_t keyWord;
 };
 
-CFileDescription* pDescription(const char16_t* name, std::initializer_list<SItem> items) {
+CFileDescription* pDescription(const char16_t* name, std::initializer_list<SItem> items, uint32_t options = 0) {
   auto* description = new CFileDescription;
   description->SetName(name);
+  description->SetOptions(options);
   for (const SItem& row : items) {
     auto* item = new CItemDescription(row.name, row.type, row.size, row.dimension, row.keyWord);
     description->AddItem(item);
@@ -180,6 +181,35 @@ TEST_F(RecordCopy, ListsPairNamesInOrder) {
   Copy(u"*", nullptr, kCopyResetFirst);
   EXPECT_EQ(Number(u"Years"), 0) << "reset before the copy";
   EXPECT_EQ(Text(u"Name"), "Bart");
+}
+
+TEST(RecordCopyNulls, ANullItemStaysNullWhereBothFilesKeepNulls) {
+  const struct {
+    uint32_t sourceOptions, destinationOptions;
+    bool null;
+  } cases[] = {
+      {kOptionNullsManaged, kOptionNullsManaged, true},
+      {kOptionNullsManaged, 0, false},  // copied as its empty value
+      {0, kOptionNullsManaged, false},  // a file without nulls has none to copy
+  };
+  for (const auto& c : cases) {
+    CFileDescription* people = pDescription(u"People", {{u"Name", 2, 10, 1, 0}}, c.sourceOptions);
+    CFileDescription* archive = pDescription(u"Archive", {{u"Name", 2, 4, 1, 0}}, c.destinationOptions);
+    CRecordBuffer* from = CRecordBuffer::pCreate(*people);
+    CRecordBuffer* to = CRecordBuffer::pCreate(*archive);
+    CRecordView source, destination;
+    source.Bind(*people, *from);
+    destination.Bind(*archive, *to);
+    const CItemDescription& name = *archive->pFindItem(u"Name");
+    to->WriteRawValue(name, reinterpret_cast<const uint8_t*>("old"), 3, 0);
+    from->SetItemNull(*people->pFindItem(u"Name"), false, -1);
+    CopyRecordItems(destination, source, nullptr, nullptr, 0, u"Archive", u"People");
+    EXPECT_EQ(!to->bHasValue(name), c.null) << c.sourceOptions << " " << c.destinationOptions;
+    from->Release();
+    to->Release();
+    archive->Release();
+    people->Release();
+  }
 }
 
 TEST_F(RecordCopy, RefusedCopiesChangeNothing) {
