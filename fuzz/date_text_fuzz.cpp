@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bParseDateText(wide.data(), &y, &m, &d);
   int64_t nDuration = 0;
   ParseDurationByMask(&nDuration, wide.data());
+  // The first half of the text as the pattern of the second.
+  static constexpr char16_t kLetters[5] = {u'J', u'H', u'M', u'S', u'L'};
+  std::vector<char16_t> pattern(wide.begin(), wide.begin() + wide.size() / 2);
+  pattern.push_back(0);
+  ParseDurationByPattern(&nDuration, wide.data() + wide.size() / 2, pattern.data(), kLetters);
   nCompareDateText(wide.data(), u"20240101");
   if (ParseDurationText(&nDuration, wide.data()) == 0) {
     char16_t text[kDurationTextSize];

@@ -281,37 +281,42 @@ int nRefStringToDuration(int64_t* pDuration, const CRefString& string, uint32_t 
 }
 
 void ParseDurationByMask(int64_t* pDuration, const char16_t* pText, PFN_nLoadMessageText pLoad) noexcept {
-  // Letters of days, hours, minutes, seconds, milliseconds.
   char16_t letters[5] = {u'J', u'H', u'M', u'S', u'L'};
   for (uint32_t i = 0; i < 5 && pLoad; ++i) {
     char16_t text[5] = {};
     if (pLoad(kFirstDurationLetterMessage + i, text, 5) > 0) letters[i] = text[0];
   }
-  static const char16_t kMask[] = u"JHHMMSSLLL";
+  ParseDurationByPattern(pDuration, pText, u"JHHMMSSLLL", letters);
+}
+
+void ParseDurationByPattern(int64_t* pDuration, const char16_t* pText, const char16_t* pPattern,
+                            const char16_t letters[5]) noexcept {
   constexpr int64_t kUnit[5] = {kMsPerDay, kMsPerHour, kMsPerMinute, kMsPerSecond, 1};
-  const int32_t nText = nLength(pText);
-  int32_t iMask = static_cast<int32_t>(sizeof(kMask) / sizeof(kMask[0])) - 2;
-  int32_t iText = nText;  // characters before iText are still unread
+  int32_t iMask = nLength(pPattern) - 1;
+  int32_t iText = nLength(pText);  // characters before iText are still unread
   uint64_t nTotal = 0;
+  bool bNegative = false;
   while (iMask >= 0 && iText > 0) {
     int32_t nLetter = 0;
-    while (nLetter < 5 && letters[nLetter] != kMask[iMask]) ++nLetter;
+    while (nLetter < 5 && letters[nLetter] != pPattern[iMask]) ++nLetter;
     if (nLetter == 5) {
+      if (pPattern[iMask] == u'+' && pText[iText - 1] == u'-') bNegative = true;
       --iMask;
       --iText;
       continue;
     }
     int32_t nRun = 1;
-    while (nRun < 3 && iMask - nRun >= 0 && kMask[iMask - nRun] == kMask[iMask]) ++nRun;
+    while (nRun < 3 && iMask - nRun >= 0 && pPattern[iMask - nRun] == pPattern[iMask]) ++nRun;
     iMask -= nRun;
-    if (nLetter == 0) nRun = iText;  // the days take every leading digit
+    if (nLetter == 0)  // the days take every digit before
+      for (nRun = 0; nRun < iText && bIsDigit(pText[iText - 1 - nRun]);) ++nRun;
     if (nRun > iText) nRun = iText;
     iText -= nRun;
     int64_t nValue = nReadInteger(pText + iText, nRun);
     if (nLetter == 4) nValue *= nRun == 3 ? 1 : (nRun == 2 ? 10 : 100);
     nTotal += static_cast<uint64_t>(nValue) * static_cast<uint64_t>(kUnit[nLetter]);
   }
-  *pDuration = static_cast<int64_t>(nTotal);
+  *pDuration = static_cast<int64_t>(bNegative ? 0 - nTotal : nTotal);
 }
 
 int32_t nSubstringToInt(const char16_t* pText, int32_t nStart, int32_t n, bool bAllowShort) noexcept {

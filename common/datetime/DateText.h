@@ -56,6 +56,13 @@ int nRefStringToDuration(int64_t* pDuration, const CRefString& string, uint32_t 
 // letters for days, hours, minutes, seconds and milliseconds (messages
 // 28577-28581 through pLoad; "J", "H", "M", "S", "L" when missing).
 void ParseDurationByMask(int64_t* pDuration, const char16_t* pText, PFN_nLoadMessageText pLoad = nullptr) noexcept;
+// Reads a duration laid out by a pattern, both read from their ends.
+// letters gives the letters of days (every digit before), hours, minutes,
+// seconds (two digits each) and milliseconds ("LLL" 3 digits, "LL" tens,
+// "L" hundreds). A "+" over a "-" makes the duration negative; any other
+// character skips one character of both.
+void ParseDurationByPattern(int64_t* pDuration, const char16_t* pText, const char16_t* pPattern,
+                            const char16_t letters[5]) noexcept;
 
 // Integer value of n characters from start; 0 for a null or empty text.
 // When the text ends early: 0, unless bAllowShort and start is inside the

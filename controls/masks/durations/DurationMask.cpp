@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/datetime/DateText.h"
+
 namespace {
 
 constexpr int64_t kSecond = 1000, kMinute = 60 * kSecond, kHour = 60 * kMinute, kDay = 24 * kHour;
@@ -91,8 +93,19 @@ std::u16string ResolveFor(const std::u16string& given, IMaskClient* client) {
 
 }  // namespace
 
-CDurationMask::CDurationMask(const std::u16string& displayMask, const std::u16string&) noexcept
-    : display_(Resolve(displayMask)), displayGiven_(displayMask) {}
+int64_t DurationFromFormattedText(const std::u16string& value, const std::u16string& format) noexcept {
+  static constexpr char16_t kLetters[5] = {u'J', u'H', u'M', u'S', u'L'};
+  int64_t duration = 0;
+  ParseDurationByPattern(&duration, value.c_str(), format.c_str(), kLetters);
+  return duration;
+}
+
+CDurationMask::CDurationMask(const std::u16string& displayMask, const std::u16string& storageFormat) noexcept
+    : display_(Resolve(displayMask)), storage_(storageFormat), displayGiven_(displayMask) {}
+
+int64_t CDurationMask::nReadValue(const std::u16string& value) const {
+  return storage_.empty() ? nReadStored(value) : DurationFromFormattedText(value, storage_);
+}
 
 void CDurationMask::SetMasks(const std::u16string& edit, const std::u16string& display) noexcept {
   editGiven_ = edit, displayGiven_ = display;
@@ -199,11 +212,11 @@ std::u16string CDurationMask::FormatDuration(int64_t milliseconds, const std::u1
 }
 
 void CDurationMask::FormatForDisplay(const std::u16string& value, std::u16string* out) noexcept {
-  *out = FormatDuration(nReadStored(value), display_, false);
+  *out = FormatDuration(nReadValue(value), display_, false);
 }
 
 void CDurationMask::FormatForEdit(const std::u16string& value, std::u16string* out) noexcept {
-  *out = FormatDuration(nReadStored(value), edit_.empty() ? display_ : edit_, true);
+  *out = FormatDuration(nReadValue(value), edit_.empty() ? display_ : edit_, true);
 }
 
 bool CDurationMask::OnChar(char16_t* character, int32_t*, int32_t*, std::u16string*, bool* changed) noexcept {

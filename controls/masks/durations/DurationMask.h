@@ -8,6 +8,11 @@
 
 #include "controls/masks/base/InputMask.h"
 
+// Reads a duration by a storage format whose fixed letters J (days), HH,
+// MM, SS and L (milliseconds) are counted from the end of the value; a "+"
+// takes a "-" of the value as the sign.
+int64_t DurationFromFormattedText(const std::u16string& value, const std::u16string& format) noexcept;
+
 class CDurationMask : public CInputMask {
  public:
   static constexpr char16_t kDefaultMask[] = u"+2J j HH h MM m SS s CC";
@@ -27,11 +32,14 @@ class CDurationMask : public CInputMask {
   static bool ParseDuration(const std::u16string& text, std::u16string* out);
   // The milliseconds of a stored text (0 when it cannot be read).
   static int64_t nReadStored(const std::u16string& value);
+  // The milliseconds of a value laid out by the field's storage format, or
+  // of the standard stored text when the field gives none.
+  int64_t nReadValue(const std::u16string& value) const;
   static std::u16string StoredText(int64_t milliseconds);
   static std::u16string FormatDuration(int64_t milliseconds, const std::u16string& mask, bool editMode);
 
  private:
-  std::u16string display_, edit_;
+  std::u16string display_, edit_, storage_;
   // The masks as given, for keywords resolved again at Attach.
   std::u16string displayGiven_, editGiven_;
 };

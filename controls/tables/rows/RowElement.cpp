@@ -44,6 +44,19 @@ void* CRowElement::pGetEventHandler(uint32_t event, uintptr_t fallback) noexcept
 
 uintptr_t CRowElement::Reserved43() noexcept { return control_ ? uint16_t(control_->Reserved43()) : 31; }
 
+ILanguageObject* CRowElement::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  if (ILanguageObject* self = CLanguageObject::pFindByName(name, kind)) return self;
+  constexpr uint32_t kFindChild = 1;
+  auto* child = control_ ? dynamic_cast<CField*>(control_->pFindByName(name, kFindChild)) : nullptr;
+  if (!child || child == control_) return nullptr;
+  child->nAddReference();
+  control_->nReleaseReference();
+  control_ = child;
+  return this;
+}
+
+ILanguageObject* CRowElement::pGetParent() noexcept { return control_ ? control_->pGetParent() : nullptr; }
+
 ILanguageObject* CRowElement::GetProperty0(CTypedValue* out) noexcept {
   CRefString name;
   if (store_ && control_) {

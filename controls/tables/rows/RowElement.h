@@ -25,6 +25,10 @@ class CRowElement final : public CLanguageObject {
   const char16_t* pszGetName() noexcept override;
   void* pGetEventHandler(uint32_t event, uintptr_t fallback) noexcept override;
   uintptr_t Reserved43() noexcept override;
+  // The element itself by its own name; else, when the control holds a
+  // field of that name, the element stands for that field from then on.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+  ILanguageObject* pGetParent() noexcept override;
   int32_t nRow() const noexcept { return row_; }
   CField* pControl() const noexcept { return control_; }
 

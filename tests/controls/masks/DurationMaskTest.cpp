@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "controls/masks/base/InputMask.h"
 #include "controls/masks/durations/DurationMask.h"
+#include "controls/masks/factory/MaskFactory.h"
 
 namespace {
 
@@ -69,6 +72,45 @@ TEST(DurationMask, StoredTextsAndTypedTexts) {
       EXPECT_EQ(stored, u"kept");
     }
   }
+}
+
+TEST(DurationMask, AStorageFormatLaysOutTheValueFromItsEnd) {
+  struct Row {
+    const char16_t* format;
+    const char16_t* value;
+    int64_t ms;
+  } rows[] = {
+      {u"J HH MM SS", u"1 02 03 04", kDay + 2 * kHour + 3 * 60000 + 4000},
+      {u"HHMMSS", u"010203", kHour + 2 * 60000 + 3000},
+      {u"JHHMMSSLLL", u"12010203004", 12 * kDay + kHour + 2 * 60000 + 3004},
+      {u"+JHHMMSSLLL", u"-1010203004", -(kDay + kHour + 2 * 60000 + 3004)},
+      {u"+JHHMMSSLLL", u"1010203004", kDay + kHour + 2 * 60000 + 3004},
+      {u"SSLL", u"0512", 5120},
+      {u"SSL", u"053", 5300},
+      {u"JHHMM", u"0130", kHour + 30 * 60000},  // one field short: no days
+      {u"HHMM", u"130", kHour + 30 * 60000},    // one character short
+      {u"J", u"123", 123 * kDay},
+      {u"", u"0130", 0},
+      {u"HHMM", u"", 0},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(DurationFromFormattedText(row.value, row.format), row.ms) << int(row.value[0]) << int(row.format[0]);
+}
+
+TEST(DurationMask, AFieldsStorageFormatIsHowItsValueIsRead) {
+  uint32_t error = 0;
+  CTypedValue text;
+  text.SetString(u"HH h MM m");
+  std::unique_ptr<CInputMask> laidOut = CreateMask(kCategoryDuration, text, u"HHMM", &error);
+  std::unique_ptr<CInputMask> standard = CreateMask(kCategoryDuration, text, u"", &error);
+  ASSERT_TRUE(laidOut && standard);
+  std::u16string shown, edited, standardShown;
+  laidOut->FormatForDisplay(u"0130", &shown);
+  laidOut->FormatForEdit(u"0130", &edited);
+  standard->FormatForDisplay(u"0000013000000", &standardShown);
+  EXPECT_EQ(shown, CDurationMask::FormatDuration(kHour + 30 * 60000, u"HH h MM m", false));
+  EXPECT_EQ(edited, CDurationMask::FormatDuration(kHour + 30 * 60000, u"HH h MM m", true));
+  EXPECT_EQ(standardShown, shown) << "no storage format: the standard stored text";
 }
 
 TEST(DurationMask, ASpaceIsRefusedAndKeywordsResolve) {

@@ -109,6 +109,34 @@ TEST_F(RepeaterRowElements, NoRowWritesNothingAndProperty78IsRefused) {
   element->nReleaseReference();
 }
 
+TEST_F(RepeaterRowElements, AControlHoldingFieldsHandsTheElementOnToTheFieldNamed) {
+  CRepeater* inner = Make<CRepeater>(CRepeater::kControlType);
+  ASSERT_NE(inner, nullptr);
+  inner->SetName(u"DETAIL");
+  CEdit* price = Make<CEdit>(CEdit::kControlType);
+  price->SetName(u"PRIX");
+  inner->Template().AddField(price, CWindowFieldList::kAddRegister);
+  price->nReleaseReference();
+  repeater_->Template().AddField(inner);
+  inner->nReleaseReference();
+  CXError* none = nullptr;
+  ILanguageObject* row = repeater_->pGetElement(2, none);
+  auto* element = static_cast<CRowElement*>(row->pFindByName(u"DETAIL", 0));
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->pFindByName(u"DETAIL", 1), element) << "its own name";
+  EXPECT_EQ(element->pFindByName(u"AUTRE", 1), nullptr);
+  EXPECT_EQ(element->pControl(), inner) << "no field of that name: unchanged";
+  EXPECT_EQ(element->pFindByName(u"PRIX", 1), element);
+  EXPECT_EQ(element->pControl(), price);
+  EXPECT_EQ(Text(element, true), u"REP[2].PRIX");
+  auto* edit = static_cast<CRowElement*>(row->pFindByName(u"NOM", 0));
+  EXPECT_EQ(edit->pFindByName(u"PRIX", 1), nullptr) << "a control that holds no fields";
+  EXPECT_EQ(edit->pControl(), edit_);
+  ASSERT_NE(edit_->pGetParent(), nullptr);
+  EXPECT_EQ(edit->pGetParent(), edit_->pGetParent()) << "the control answers for the parent";
+  row->nReleaseReference();
+}
+
 TEST(TypedValueReceiver, GivesTheTargetAsAnIntegerOnlyWhenItIsOne) {
   CTypedValue target;
   CTypedValueReceiver receiver(&target);
