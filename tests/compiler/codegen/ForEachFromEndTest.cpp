@@ -60,4 +60,40 @@ TEST_F(ForEachFromEndTest, TheWalkFromTheEndGoesBackward) {
   }
 }
 
+// The walks whose last keyword ends the keyword context (substrings,
+// positions) take the option as well, in their flags word.
+TEST_F(ForEachFromEndTest, SubstringAndPositionWalksFromTheEndGoBackward) {
+  constexpr uint8_t kEachStart = 129, kFormSubstrings = 2, kFormPositions = 3;
+  struct Row {
+    const char16_t* header;
+    uint8_t form;
+  };
+  const Row rows[] = {
+      {u"s 中每个 子串 x", kFormSubstrings},
+      {u"s 中每个 子串 x, i", kFormSubstrings},
+      {u"s 中被 \";\" 分隔的每个 子串 x", kFormSubstrings},
+      {u"s 中子串 \",\" 的每个 位置 n", kFormPositions},
+  };
+  for (const Row& row : rows) {
+    const std::u16string walk = u"s 是 字符串型\r\n对于 " + std::u16string(row.header);
+    SCOPED_TRACE(std::string(walk.begin(), walk.end()));
+    const int plainFlags = ByteAfter(ElementCode(walk + u"\r\nFIN"), kEachStart, row.form);
+    const int fromEndFlags = ByteAfter(ElementCode(walk + u" 从尾部\r\nFIN"), kEachStart, row.form);
+    ASSERT_NE(plainFlags, -1);
+    ASSERT_NE(fromEndFlags, -1);
+    EXPECT_EQ(plainFlags & 1, 1);
+    EXPECT_EQ(fromEndFlags & 1, 0);
+  }
+}
+
+TEST_F(ForEachFromEndTest, ARecordWalkFromTheEndStartsFromTheLastRecord) {
+  constexpr uint8_t kLoopNext = 244, kByKey = 0, kByKeyBackward = 8;
+  const std::vector<uint8_t> plain = ElementCode(u"对于 每个 Contact\r\nFIN");
+  const std::vector<uint8_t> fromEnd = ElementCode(u"对于 每个 Contact 从尾部\r\nFIN");
+  EXPECT_NE(ByteAfter(plain, kLoopNext, kByKey), -1);
+  EXPECT_EQ(ByteAfter(plain, kLoopNext, kByKeyBackward), -1);
+  EXPECT_NE(ByteAfter(fromEnd, kLoopNext, kByKeyBackward), -1);
+  EXPECT_EQ(ByteAfter(fromEnd, kLoopNext, kByKey), -1);
+}
+
 }  // namespace
