@@ -1,5 +1,7 @@
 #include "compiler/calls/ElementDictionary.h"
 
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "vm/types/dictionary/DictionaryInterfaces.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -36,6 +38,16 @@ const char16_t* CElementDictionary::pszFunctionName(uint32_t component, uint32_t
 
 const char16_t* CElementDictionary::pszTypeName(const char16_t* name) const noexcept {
   return m_elements && name && *name ? m_elements->pszRegisteredTypeName(name) : nullptr;
+}
+
+bool CElementDictionary::bIsComponentType(const char16_t* registered, uint32_t component,
+                                          uint32_t index) const noexcept {
+  if (!m_elements || !registered || !*registered) return false;
+  for (int32_t column = 0; column < 3; ++column) {
+    const char16_t* name = m_elements->pszTypeName(int32_t(component), int32_t(index), column);
+    if (name && *name && nCompareText(registered, name, kTextUpperCase | kTextIgnoreAccents) == 0) return true;
+  }
+  return false;
 }
 
 CFunctionParts FunctionParts(const SElementRecord& record) noexcept {

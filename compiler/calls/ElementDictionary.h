@@ -38,6 +38,9 @@ class CElementDictionary {
   // The name under which a type of that name (a type a component or the
   // machine publishes) is registered; null when no type bears the name.
   const char16_t* pszTypeName(const char16_t* name) const noexcept;
+  // True when the registered name is one of the names (in any language
+  // column) of the type that the component publishes at that index.
+  bool bIsComponentType(const char16_t* registered, uint32_t component, uint32_t index) const noexcept;
 
  private:
   IDictionaryElements* m_elements;

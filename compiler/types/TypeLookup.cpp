@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/text/NameKey.h"
+#include "compiler/attributes/AttributeCompiler.h"
 #include "compiler/attributes/AttributeList.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/declarations/AssocArrayDeclarations.h"
@@ -223,6 +224,27 @@ bool bArrayOf(CCodeGenerator& generator, const CTypeRequest& request, const CTyp
   return true;
 }
 
+// "Enregistrement de Client": the class instance, with an attribute that
+// records the name written after "de"; -1 when that is not a name.
+int32_t CompileNamingForm(CCodeGenerator& generator, CTypeRequest& request, const CCompiledType& classType,
+                          const CNod* part, uint32_t attribute) noexcept {
+  const CLeaf* position = pPositionLeaf(part);
+  if (nHeadKind(part->child[2]) == KW_DYNAMIC) {
+    generator.ReportMessage(kErrInvalidLiteral, position, {u""});
+    return 0;
+  }
+  CTypeNameKey key;
+  try {
+    if (!BuildTypeNameKey(generator, part, key)) return -1;
+    const std::u16string text = key.qualifier.empty() ? key.name : key.qualifier + u"." + key.name;
+    if (!AddAttributeById(request.attributes, attribute, text.c_str(), position)) return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  *request.output = classType;
+  return 1;
+}
+
 }  // namespace
 
 int32_t CombineTypeNames(CCodeGenerator& generator, const CCompiledType& first, const CCompiledType& second,
@@ -257,6 +279,10 @@ int32_t CompileDeFormType(CCodeGenerator& generator, CTypeRequest& request, cons
   if (!bFamilyType(generator, family.name, &familyType)) return 0;
   const CNod* part = node ? node->child[1] : nullptr;
   if (!part) return 0;
+  if (const uint32_t attribute = nNamingFormAttribute(generator, familyType)) {
+    const int32_t named = CompileNamingForm(generator, request, familyType, part, attribute);
+    if (named >= 0) return named;
+  }
   const uint8_t subKind = nSubKind(familyType);
   CCompiledType element;
   CTypeRequest nested;

@@ -85,3 +85,15 @@ bool bTypeByFamilyName(CCodeGenerator& generator, const CNameKey& key, CCompiled
   }
   return true;
 }
+
+uint32_t nNamingFormAttribute(CCodeGenerator& generator, const CCompiledType& type) noexcept {
+  struct NamingClass {
+    uint32_t component, index, attribute;
+  };
+  static constexpr NamingClass kNamingClasses[] = {{70, 8, 24}, {7, 7, 5}};
+  const CElementDictionary* dictionary = generator.Environment().dictionary;
+  if (!dictionary || type.nMasked() != kTypeCodeClassInstance) return 0;
+  for (const NamingClass& named : kNamingClasses)
+    if (dictionary->bIsComponentType(type.typeName.c_str(), named.component, named.index)) return named.attribute;
+  return 0;
+}

@@ -21,3 +21,8 @@ inline constexpr uint16_t kTypeCodeNameFamily = 52;
 // ansiForms the text, date and time codes take their 8-bit forms.
 bool bTypeByFamilyName(CCodeGenerator& generator, const CNameKey& key, CCompiledType* type, uint32_t unused,
                        bool ansiForms) noexcept;
+
+// The attribute that a "de" form names on a class instance of the
+// controls' control class (24) or of the database's record class (5); 0
+// for any other type.
+uint32_t nNamingFormAttribute(CCodeGenerator& generator, const CCompiledType& type) noexcept;

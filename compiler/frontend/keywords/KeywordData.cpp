@@ -746,7 +746,10 @@ const IdeographicKeyword kIdeographicKeywords[103] = {
     {313, u"\u5DF2\u8BFB", 559, kAnywhere, 32, 32},
     {314, u"\u5DF2\u8BFB", 560, kAnywhere, 32, 32},
     {315, u"\u6EE1\u8DB3", 410, kAnywhere, 0, 1},
-    {316, u"\u4ECE\u5C3E\u90E8", 562, kAnywhere, 32, 1},
+    // "From the end" also closes the walks of records, rows, substrings,
+    // positions and named elements, whose last keyword brings the context
+    // back to 1.
+    {316, u"\u4ECE\u5C3E\u90E8", 562, kAnywhere, 32 | 1, 1},
     {317, u"\u8DF3\u51FA", 327, kAnywhere, 0, 0},
     {318, u"\u7EE7\u7EED", 328, kAnywhere, 0, 0},
     {319, u"\u5F53\u53D1\u751F", 535, kAnywhere, 1, 8},

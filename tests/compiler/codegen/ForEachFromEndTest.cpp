@@ -1,6 +1,6 @@
-// The ideographic "from the end" option of FOR EACH over the elements of
-// a collection: the walk's header asks the machine for the backward walk
-// (the flags word without its forward bit).
+// The ideographic "from the end" option of FOR EACH: the walk's header
+// asks the machine for the backward walk (the flags word without its
+// forward bit, or the browse from the last record).
 #include <string>
 #include <vector>
 
@@ -43,21 +43,43 @@ int ByteAfter(const std::vector<uint8_t>& code, uint8_t first, uint8_t second) {
   return -1;
 }
 
+// The option goes after the element's name or, in the substring and
+// position walks, after the walk's last keyword; either way the flags
+// word loses its forward bit.
 TEST_F(ForEachFromEndTest, TheWalkFromTheEndGoesBackward) {
-  constexpr uint8_t kEachStart = 129, kFormElements = 5;
-  const char16_t* const headers[] = {u"t 中每个 x", u"t 中每个 x, i"};
-  for (const char16_t* header : headers) {
-    const std::u16string walk = u"t 是 整数型的列表型\r\n对于 " + std::u16string(header);
+  constexpr uint8_t kEachStart = 129, kFormSubstrings = 2, kFormPositions = 3, kFormElements = 5;
+  struct Row {
+    const char16_t* walk;
+    uint8_t form;
+  };
+  const Row rows[] = {
+      {u"t 是 整数型的列表型\r\n对于 t 中每个 x", kFormElements},
+      {u"t 是 整数型的列表型\r\n对于 t 中每个 x, i", kFormElements},
+      {u"s 是 字符串型\r\n对于 s 中每个 子串 x", kFormSubstrings},
+      {u"s 是 字符串型\r\n对于 s 中每个 子串 x, i", kFormSubstrings},
+      {u"s 是 字符串型\r\n对于 s 中被 \";\" 分隔的每个 子串 x", kFormSubstrings},
+      {u"s 是 字符串型\r\n对于 s 中子串 \",\" 的每个 位置 n", kFormPositions},
+  };
+  for (const Row& row : rows) {
+    const std::u16string walk = row.walk;
     SCOPED_TRACE(std::string(walk.begin(), walk.end()));
-    const std::vector<uint8_t> plain = ElementCode(walk + u"\r\nFIN");
-    const std::vector<uint8_t> fromEnd = ElementCode(walk + u" 从尾部\r\nFIN");
-    const int plainFlags = ByteAfter(plain, kEachStart, kFormElements);
-    const int fromEndFlags = ByteAfter(fromEnd, kEachStart, kFormElements);
+    const int plainFlags = ByteAfter(ElementCode(walk + u"\r\nFIN"), kEachStart, row.form);
+    const int fromEndFlags = ByteAfter(ElementCode(walk + u" 从尾部\r\nFIN"), kEachStart, row.form);
     ASSERT_NE(plainFlags, -1);
     ASSERT_NE(fromEndFlags, -1);
     EXPECT_EQ(plainFlags & 1, 1);
     EXPECT_EQ(fromEndFlags & 1, 0);
   }
+}
+
+TEST_F(ForEachFromEndTest, ARecordWalkFromTheEndStartsFromTheLastRecord) {
+  constexpr uint8_t kLoopNext = 244, kByKey = 0, kByKeyBackward = 8;
+  const std::vector<uint8_t> plain = ElementCode(u"对于 每个 Contact\r\nFIN");
+  const std::vector<uint8_t> fromEnd = ElementCode(u"对于 每个 Contact 从尾部\r\nFIN");
+  EXPECT_NE(ByteAfter(plain, kLoopNext, kByKey), -1);
+  EXPECT_EQ(ByteAfter(plain, kLoopNext, kByKeyBackward), -1);
+  EXPECT_NE(ByteAfter(fromEnd, kLoopNext, kByKeyBackward), -1);
+  EXPECT_EQ(ByteAfter(fromEnd, kLoopNext, kByKey), -1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/frontend/ideographic/IdeographicTable.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
@@ -44,6 +45,23 @@ TEST_F(IdeographicTableTest, ContextsChainKeywords) {
   EXPECT_EQ(context, 1);
   int32_t fresh = kIdeographicContextStart;
   EXPECT_EQ(Match(u"中每一", &fresh).token, 0);
+}
+
+// "From the end" closes a walk in the context its last keyword leaves:
+// 32 after an element's name, 1 after 子串, 位置, 行 or 每个; elsewhere
+// (here after 是, context 4) it is not a keyword.
+TEST_F(IdeographicTableTest, FromTheEndEndsEveryWalk) {
+  const std::vector<std::vector<const char16_t*>> walks = {
+      {u"对于", u"中每个"}, {u"对于", u"中每个", u"子串"}, {u"对于", u"的每个", u"位置"}, {u"对于", u"每个"}};
+  for (const auto& walk : walks) {
+    int32_t context = kIdeographicContextStart;
+    for (const char16_t* word : walk) ASSERT_NE(Match(word, &context).token, 0);
+    EXPECT_EQ(Match(u"从尾部", &context).token, 562) << walk.size();
+    EXPECT_EQ(context, 1);
+  }
+  int32_t declaration = kIdeographicContextStart;
+  ASSERT_EQ(Match(u"是", &declaration).token, 542);
+  EXPECT_EQ(Match(u"从尾部", &declaration).token, 0);
 }
 
 TEST_F(IdeographicTableTest, AKeywordInsideARunCutsTheRunBeforeIt) {
