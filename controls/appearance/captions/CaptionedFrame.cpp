@@ -31,7 +31,8 @@ bool CCaptionedFrame::bWrite(CBinaryStream& stream) const noexcept {
 }
 
 void CCaptionedFrame::Read(CBinaryStream& stream) noexcept {
-  CFrameStyle::Read(stream);
+  // A frame part this reader cannot take leaves the caption part unread.
+  if (!CFrameStyle::Read(stream)) return;
   const uint32_t start = stream.nPosition();
   int32_t version = int32_t(stream.ReadInt32());
   if (stream.bReadPastEnd()) return;

@@ -12,6 +12,7 @@ namespace {
 constexpr int32_t kStates = CStateStyleSet::kStates;
 constexpr uint32_t kFlagNumber = 0x1, kFlagImageMode2 = 0x2, kFlagF = 0x4;
 constexpr int32_t kImageModeFromFlags = 1, kImageModeFromWord = 2;
+constexpr uint32_t kStateImageSecondMode = 2;
 // The application's default text colour.
 constexpr uint32_t kDefaultTextColour = 0xF6000000;
 
@@ -45,6 +46,7 @@ CImageFrame& CStateSetStyleDesc::EnsureImageFrame() noexcept {
       pImageFrame->bTileEdgesTopBottom = 1;
       pImageFrame->bTileEdgesLeftRight = 0;
       pImageFrame->bTileCentre = 0;
+      pImageFrame->Settings.nSecondMode = kStateImageSecondMode;
     }
   }
   static CImageFrame spare;  // stands in when no memory is left

@@ -200,17 +200,18 @@ bool CFrameStyle::bWrite(CBinaryStream& stream) const noexcept {
   return ok;
 }
 
-void CFrameStyle::Read(CBinaryStream& stream) noexcept {
+bool CFrameStyle::Read(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
-  int32_t version = int32_t(stream.ReadInt32());
-  if (stream.bReadPastEnd()) return;
-  if (version >= 0 && version <= kLastUnversionedShape) {
+  // The version word is unsigned: a word with the top bit set is too new.
+  uint32_t version = stream.ReadInt32();
+  if (stream.bReadPastEnd()) return true;
+  if (version <= uint32_t(kLastUnversionedShape)) {
     stream.bSetPosition(start);  // the word is the shape
     version = kOldestVersion;
-  } else if (version < kOldestVersion || version > kNewestVersion) {
-    SetPendingError(version > kNewestVersion ? kErrDescriptionTooNew : kErrDescriptionTooOld,
+  } else if (version < uint32_t(kOldestVersion) || version > uint32_t(kNewestVersion)) {
+    SetPendingError(version > uint32_t(kNewestVersion) ? kErrDescriptionTooNew : kErrDescriptionTooOld,
                     kDescriptionModuleName, kDescriptionModuleNumber);
-    return;
+    return false;
   }
   nShape = int32_t(stream.ReadInt32());
   nBackground = stream.ReadInt32();
@@ -221,11 +222,12 @@ void CFrameStyle::Read(CBinaryStream& stream) noexcept {
     nCornerWidth = int32_t(stream.ReadInt32());
     nCornerHeight = int32_t(stream.ReadInt32());
   }
-  if (version >= kVersionExtension) ReadExtension(stream, version);
+  if (version >= uint32_t(kVersionExtension)) ReadExtension(stream, int32_t(version));
   if (bIsStateVariant(nShape)) nShape = kRing;
-  if (version < kVersionRoundedWidth && (nShape == kRounded || nShape == kRoundedWide)) nWidth = 1;
-  if (nShape == kImage && version < kVersionImage) nShape = kBackgroundOnly;
+  if (version < uint32_t(kVersionRoundedWidth) && (nShape == kRounded || nShape == kRoundedWide)) nWidth = 1;
+  if (nShape == kImage && version < uint32_t(kVersionImage)) nShape = kBackgroundOnly;
   if (nShape == kImage) ImageFrame().SelectState(nStateCount, 0);
+  return true;
 }
 
 void CFrameStyle::ReadExtension(CBinaryStream& stream, int32_t version) noexcept {

@@ -7,6 +7,7 @@
 
 #include "controls/appearance/base/AppearanceObject.h"
 #include "controls/appearance/base/PaintTarget.h"
+#include "common/imagesettings/ImageSettingsRecord.h"
 #include "platform/gdi/Geometry.h"
 
 class CBinaryStream;
@@ -20,7 +21,7 @@ class CImageFrame : public CAppearanceObject {
   static constexpr int32_t kPartCount = 9;
   enum Part : int32_t { kCentrePart = 4 };
 
-  CImageFrame() noexcept = default;
+  CImageFrame() noexcept { Settings.nSecondMode = kOpaqueSecondMode; }
   // The image is held through its count: a frame is never copied whole.
   CImageFrame(const CImageFrame&) = delete;
   CImageFrame& operator=(const CImageFrame&) = delete;
@@ -45,7 +46,8 @@ class CImageFrame : public CAppearanceObject {
   // none leaves the frame without image.
   void SetImageObject(CImageInterface* image) noexcept;
   CImageInterface* pGetImage() const noexcept { return pImage; }
-  // True when the image has see-through parts.
+  // True when the image has see-through parts, or when the frame's own
+  // settings are not in the opaque second mode.
   bool bIsTransparent() const noexcept;
   // The nine parts of the current state image over width x height, moved
   // by the drawing origin and the context's offset; nothing without image.
@@ -68,6 +70,8 @@ class CImageFrame : public CAppearanceObject {
   // source sizes, corner mode 1, resolution 96.
   void Read(CBinaryStream& stream) noexcept;
 
+  static constexpr uint32_t kOpaqueSecondMode = 1;
+  ImageSettingsWords Settings;  // its own display settings, second mode 1
   int32_t nLeft = 30, nRight = 30, nTop = 20, nBottom = 50;
   int32_t bTileEdgesTopBottom = 1, bTileEdgesLeftRight = 1, bTileCentre = 1;
   int32_t Parts[kPartCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1};

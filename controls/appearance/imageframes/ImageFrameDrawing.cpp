@@ -46,7 +46,9 @@ void CImageFrame::SetImageObject(CImageInterface* image) noexcept {
   pImage = image;
 }
 
-bool CImageFrame::bIsTransparent() const noexcept { return pImage && pImage->bHasAlpha(); }
+bool CImageFrame::bIsTransparent() const noexcept {
+  return (pImage && pImage->bHasAlpha()) || Settings.nSecondMode != kOpaqueSecondMode;
+}
 
 void CImageFrame::DrawAt(const SPaintTarget& paint, int32_t x, int32_t y, int32_t width, int32_t height,
                          uint32_t background) noexcept {

@@ -85,7 +85,8 @@ TEST_F(FrameStyleRecord, VersionTable) {
       {"602 with an extension word only", fixture::WriteFrameStyleRecord(v602), 4, 0, 28},
       {"701 is the newest", fixture::WriteFrameStyleRecord(v701), 6, 0, 32},
       {"702 is too new", Words({702, 2, 0, 0, 0, 1, 8, 0}), -1, 10084, 4},
-      {"a negative word is no shape", Words({0xFFFFFFFF, 2}), -1, 10014, 4},
+      {"a word with the top bit set is too new", Words({0xFFFFFFFF, 2}), -1, 10084, 4},
+      {"0x80000000 is too new", Words({0x80000000, 2}), -1, 10084, 4},
   };
   for (const Row& row : rows) {
     auto in = StreamOf(row.bytes);

@@ -101,6 +101,12 @@ TEST(FrameStyle, TransparencyThreeDAndRegions) {
   rounded.nCornerHeight = 4, rounded.nCornerWidth = 4;
   EXPECT_FALSE(rounded.bNeedsShapeRegion());
   EXPECT_TRUE(CFrameStyle(30).bNeedsShapeRegion());
+  CFrameStyle image;
+  image.SetShape(24);
+  ASSERT_NE(image.pImageFrame, nullptr);
+  EXPECT_FALSE(image.bIsTransparent()) << "an image frame in its own second mode 1 is opaque";
+  image.pImageFrame->Settings.nSecondMode = 2;
+  EXPECT_TRUE(image.bIsTransparent()) << "any other second mode lets the parent show through";
 }
 
 TEST(FrameStyle, CopyTakesTheImageFrameAsAFreshCopy) {

@@ -92,6 +92,8 @@ TEST(StateSetDescRecord, WritingImageModeThreeMakesTheFrameFirst) {
   ASSERT_NE(desc.pImageFrame, nullptr);
   EXPECT_EQ(desc.pImageFrame->nLeft, 10);
   EXPECT_EQ(desc.pImageFrame->nTop, 8);
+  EXPECT_EQ(desc.pImageFrame->Settings.nSecondMode, 2u);
+  EXPECT_TRUE(desc.pImageFrame->bIsTransparent()) << "second mode 2 lets the parent show through";
 }
 
 }  // namespace
