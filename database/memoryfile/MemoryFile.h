@@ -206,6 +206,9 @@ class CMemoryFile : public CPhysicalFile {
   bool bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t direction);
   int64_t llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position);
   bool bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const;
+  // Steps from a position in a direction past the entries that lie before
+  // the range's bound on that side.
+  int64_t llStepIntoRange(const CMemoryIndex& index, const SKeyBrowse& browse, int64_t position, bool forward) const;
 
   std::vector<const CItemDescription*> m_keyItems;  // by rank
   std::vector<CRecordBuffer*> m_records;
