@@ -283,9 +283,10 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   }
   CLocalFile* file = pLocal();
   if (!file) {
-    // A kind without trees finds the record's own entry.
+    // A kind without trees finds the record's own entry; a record outside
+    // the range leaves the key out.
     try {
-      physical.RestorePosition(key, &state, current);
+      if (physical.RestorePosition(key, &state, current) != current) SetOut(true);
     } catch (const CXException_EOF&) {
       SetOut(true);
     }
