@@ -84,6 +84,9 @@ class CMemoryFile : public CPhysicalFile {
                   const std::vector<uint8_t>& upper) const override;
   int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                            uint32_t length) override;
+  // Whether the browse's entry starts with the value searched last, and
+  // whether it lies inside the browse's range.
+  void CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) override;
 
   // A memory file takes no locks.
   uint32_t nSetLockMode(uint32_t, uint32_t, uint32_t) override { return kLockModeWithInterface; }

@@ -64,6 +64,14 @@ int CMemoryFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecor
   return nComparePrefix(image, std::vector<uint8_t>(bytes, bytes + length));
 }
 
+void CMemoryFile::CheckRecordItems(uint32_t, const SKeyBrowse& browse, bool* value, bool* range) {
+  CFileLock lock(*this);
+  const std::vector<uint8_t>& entry = browse.cursor.key;
+  const std::vector<uint8_t>& searched = browse.searched;
+  *value = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
+  *range = !browse.filtered || bKeyWithin(0, entry, browse.lower, browse.upper);
+}
+
 bool CMemoryFile::bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const {
   return !browse.filtered || bKeyWithin(0, index.KeyOf(index.llEntry(position)), browse.lower, browse.upper);
 }

@@ -238,6 +238,21 @@ TEST_F(MemoryDataSourceTest, ChangingKeyStaysOnTheCurrentRecordOrLeavesTheKeyOut
   EXPECT_EQ(nCurrentId(), 1) << "the walk goes on from the current record";
 }
 
+TEST_F(MemoryDataSourceTest, TheRecordCheckTellsWhetherTheKeysEntryIsInItsRange) {
+  FillFour();
+  const int32_t ten = 10, twenty = 20;
+  ASSERT_EQ(source_->pszFilter(u"Count", pBytes(ten), 4, pBytes(ten), 4, u""), 1);
+  ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_FALSE(source_->bCheckRecord(u"Count"));
+  EXPECT_TRUE(source_->bIsFound());
+  // The filter suspended for a search, the key's entry lies outside it.
+  EXPECT_TRUE(source_->bSeekIgnoringFilter(u"Count", pBytes(twenty), 4, kSearchForward | kReadRecordItself));
+  EXPECT_EQ(nCurrentId(), 3);
+  EXPECT_TRUE(source_->bCheckRecord(u"Count"));
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_FALSE(source_->bIsFound());
+}
+
 TEST_F(MemoryDataSourceTest, SavedPositionsComeBackOnTheMemoryIndex) {
   FillFour();
   ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkFirst, 2, kReadRecordItself));
