@@ -207,7 +207,10 @@ class CMemoryFile : public CPhysicalFile {
   CMemoryIndex* pIndexReference(CBinaryStream& stream, bool* complete);
   // One step of a walk in the index; false past either end or the range.
   bool bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t direction);
+  // Places the browse on an entry; llPlaceAt answers end of file for one
+  // past either end or outside the range.
   int64_t llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position);
+  int64_t llPutCursor(const CMemoryIndex& index, SKeyBrowse& browse, size_t position) const;
   bool bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const;
   // Steps from a position in a direction past the entries that lie before
   // the range's bound on that side.

@@ -91,9 +91,13 @@ int64_t CMemoryFile::llStepIntoRange(const CMemoryIndex& index, const SKeyBrowse
 int64_t CMemoryFile::llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position) {
   if (position < 0 || size_t(position) >= index.nCount() || !bWithinRange(index, browse, size_t(position)))
     throw CXException_EOF();
+  return llPutCursor(index, browse, size_t(position));
+}
+
+int64_t CMemoryFile::llPutCursor(const CMemoryIndex& index, SKeyBrowse& browse, size_t position) const {
   CKeyCursor& cursor = browse.cursor;
-  cursor.recordNumber = index.llEntry(size_t(position));
-  cursor.pagePosition = position;
+  cursor.recordNumber = index.llEntry(position);
+  cursor.pagePosition = int64_t(position);
   cursor.key = index.KeyOf(cursor.recordNumber);
   cursor.positioned = true;
   return cursor.recordNumber;
@@ -235,7 +239,9 @@ int64_t CMemoryFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMil
     CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
     const uint64_t count = index.nCount();
     if (count == 0) throw CXException_EOF();
-    return llPlaceAt(index, browse, int64_t(uint32_t(count * uint64_t(value - 1) / 1000)));
+    // The entry at the place, inside the range or not: the record check
+    // tells the data source.
+    return llPutCursor(index, browse, size_t(uint32_t(count * uint64_t(value - 1) / 1000)));
   }
   const int64_t count = nGetRecordCount(0x08);
   int64_t target = std::min<int64_t>(count * value / 1000, int64_t(m_records.size()));

@@ -251,6 +251,14 @@ TEST_F(MemoryDataSourceTest, TheRecordCheckTellsWhetherTheKeysEntryIsInItsRange)
   EXPECT_TRUE(source_->bCheckRecord(u"Count"));
   EXPECT_TRUE(source_->bIsOut());
   EXPECT_FALSE(source_->bIsFound());
+  // A place on the key reads the entry there and tells whether it is in the range.
+  ASSERT_EQ(source_->pszFilter(u"Count", pBytes(twenty), 4, pBytes(twenty), 4, u""), 1);
+  ASSERT_TRUE(source_->bSetPosition(u"Count", 1, 0, 0));
+  EXPECT_EQ(nCurrentId(), 2);
+  EXPECT_FALSE(source_->bIsFound());
+  ASSERT_TRUE(source_->bSetPosition(u"Count", 501, 0, 0));
+  EXPECT_EQ(nCurrentId(), 3);
+  EXPECT_TRUE(source_->bIsFound());
 }
 
 TEST_F(MemoryDataSourceTest, SavedPositionsComeBackOnTheMemoryIndex) {
