@@ -278,6 +278,9 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   state.positioned = true;
   const int64_t current = wGetCurrentRecordNumber();
   if (current == -1 || m_out) {
+    // A provider keeps the key of its own walks: it hears of the change
+    // even with no record current.
+    if (pProvider()) physical.RestorePosition(key, &state, current);
     state.cursor.Invalidate();
     return;
   }
