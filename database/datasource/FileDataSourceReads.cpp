@@ -278,14 +278,18 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   state.positioned = true;
   const int64_t current = wGetCurrentRecordNumber();
   if (current == -1 || m_out) {
+    // A provider keeps the key of its own walks: it hears of the change
+    // even with no record current.
+    if (pProvider()) physical.RestorePosition(key, &state, current);
     state.cursor.Invalidate();
     return;
   }
   CLocalFile* file = pLocal();
   if (!file) {
-    // A kind without trees finds the record's own entry.
+    // A kind without trees finds the record's own entry; a record outside
+    // the range leaves the key out.
     try {
-      physical.RestorePosition(key, &state, current);
+      if (physical.RestorePosition(key, &state, current) != current) SetOut(true);
     } catch (const CXException_EOF&) {
       SetOut(true);
     }

@@ -84,6 +84,9 @@ class CMemoryFile : public CPhysicalFile {
                   const std::vector<uint8_t>& upper) const override;
   int nCompareKeyWithBytes(const CItemDescription& item, const CRecordBuffer& record, const uint8_t* bytes,
                            uint32_t length) override;
+  // Whether the browse's entry starts with the value searched last, and
+  // whether it lies inside the browse's range.
+  void CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) override;
 
   // A memory file takes no locks.
   uint32_t nSetLockMode(uint32_t, uint32_t, uint32_t) override { return kLockModeWithInterface; }
@@ -204,8 +207,14 @@ class CMemoryFile : public CPhysicalFile {
   CMemoryIndex* pIndexReference(CBinaryStream& stream, bool* complete);
   // One step of a walk in the index; false past either end or the range.
   bool bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t direction);
+  // Places the browse on an entry; llPlaceAt answers end of file for one
+  // past either end or outside the range.
   int64_t llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position);
+  int64_t llPutCursor(const CMemoryIndex& index, SKeyBrowse& browse, size_t position) const;
   bool bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const;
+  // Steps from a position in a direction past the entries that lie before
+  // the range's bound on that side.
+  int64_t llStepIntoRange(const CMemoryIndex& index, const SKeyBrowse& browse, int64_t position, bool forward) const;
 
   std::vector<const CItemDescription*> m_keyItems;  // by rank
   std::vector<CRecordBuffer*> m_records;

@@ -64,16 +64,40 @@ int CMemoryFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecor
   return nComparePrefix(image, std::vector<uint8_t>(bytes, bytes + length));
 }
 
+void CMemoryFile::CheckRecordItems(uint32_t, const SKeyBrowse& browse, bool* value, bool* range) {
+  CFileLock lock(*this);
+  const std::vector<uint8_t>& entry = browse.cursor.key;
+  const std::vector<uint8_t>& searched = browse.searched;
+  *value = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
+  *range = !browse.filtered || bKeyWithin(0, entry, browse.lower, browse.upper);
+}
+
 bool CMemoryFile::bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const {
   return !browse.filtered || bKeyWithin(0, index.KeyOf(index.llEntry(position)), browse.lower, browse.upper);
+}
+
+int64_t CMemoryFile::llStepIntoRange(const CMemoryIndex& index, const SKeyBrowse& browse, int64_t position,
+                                     bool forward) const {
+  const std::vector<uint8_t>& bound = forward ? browse.lower : browse.upper;
+  if (!browse.filtered || bound.empty()) return position;
+  const auto before = [&](int64_t at) {
+    const int order = nComparePrefix(index.KeyOf(index.llEntry(size_t(at))), bound);
+    return forward ? order < 0 : order > 0;
+  };
+  while (position >= 0 && size_t(position) < index.nCount() && before(position)) position += forward ? 1 : -1;
+  return position;
 }
 
 int64_t CMemoryFile::llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t position) {
   if (position < 0 || size_t(position) >= index.nCount() || !bWithinRange(index, browse, size_t(position)))
     throw CXException_EOF();
+  return llPutCursor(index, browse, size_t(position));
+}
+
+int64_t CMemoryFile::llPutCursor(const CMemoryIndex& index, SKeyBrowse& browse, size_t position) const {
   CKeyCursor& cursor = browse.cursor;
-  cursor.recordNumber = index.llEntry(size_t(position));
-  cursor.pagePosition = position;
+  cursor.recordNumber = index.llEntry(position);
+  cursor.pagePosition = int64_t(position);
   cursor.key = index.KeyOf(cursor.recordNumber);
   cursor.positioned = true;
   return cursor.recordNumber;
@@ -144,7 +168,7 @@ void CMemoryFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* valu
   auto [image, significant] = SearchImage(item, value, length, !forward);
   if (compared) compared->assign(image.begin(), image.begin() + significant);
   browse.searched.assign(image.begin(), image.begin() + significant);
-  llPlaceAt(index, browse, index.llSeek(image, !forward));
+  llPlaceAt(index, browse, llStepIntoRange(index, browse, index.llSeek(image, !forward), forward));
 }
 
 int64_t CMemoryFile::ReadInOrder(int64_t current, uint32_t direction) {
@@ -173,8 +197,10 @@ int64_t CMemoryFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t sa
   CFileLock lock(*this);
   if (key >= 0 && browse) {
     CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
+    // The saved entry, else where its key would be, then on to the range.
     const int64_t at = index.llFind(saved);
-    return llPlaceAt(index, *browse, at >= 0 ? at : index.llSeek(browse->cursor.key, false));
+    const int64_t from = at >= 0 ? at : index.llSeek(browse->cursor.key, false);
+    return llPlaceAt(index, *browse, llStepIntoRange(index, *browse, from, true));
   }
   const int64_t count = int64_t(m_records.size());
   const auto active = [&](int64_t number) {
@@ -213,7 +239,9 @@ int64_t CMemoryFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perMil
     CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
     const uint64_t count = index.nCount();
     if (count == 0) throw CXException_EOF();
-    return llPlaceAt(index, browse, int64_t(uint32_t(count * uint64_t(value - 1) / 1000)));
+    // The entry at the place, inside the range or not: the record check
+    // tells the data source.
+    return llPutCursor(index, browse, size_t(uint32_t(count * uint64_t(value - 1) / 1000)));
   }
   const int64_t count = nGetRecordCount(0x08);
   int64_t target = std::min<int64_t>(count * value / 1000, int64_t(m_records.size()));

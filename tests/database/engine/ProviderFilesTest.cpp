@@ -683,6 +683,18 @@ TEST_F(ProviderFiles, SearchesFiltersAndPositionsOnAKeyAreTheProvidersOwn) {
   EXPECT_EQ(Table().image.destroyed, Table().imagesGiven);
 }
 
+TEST_F(ProviderFiles, AChangeOfKeyReachesTheProviderWithOrWithoutACurrentRecord) {
+  ASSERT_TRUE(bSetQuantity(0)) << nError();
+  Table().rows = {{10, 0}, {20, 0}};
+  Calls();
+  ASSERT_TRUE(context_->DoChangeKey(u"Customer", u"Quantity", 0)) << nError();
+  EXPECT_NE(Calls().find("bChangeKey"), std::string::npos) << "no record current";
+  ASSERT_TRUE(context_->ReadRecord(u"Customer", 2, 0)) << nError();
+  Calls();
+  ASSERT_TRUE(context_->DoChangeKey(u"Customer", u"Quantity", 0)) << nError();
+  EXPECT_NE(Calls().find("bChangeKey"), std::string::npos) << "on record 2";
+}
+
 TEST_F(ProviderFiles, NullMarksTravelOnlyForAFileThatManagesNulls) {
   ASSERT_TRUE(bSetQuantity(1)) << nError();
   CFileDescription& description =

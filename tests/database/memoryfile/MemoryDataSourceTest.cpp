@@ -219,6 +219,48 @@ TEST_F(MemoryDataSourceTest, FiltersOnASecondKeyKeepTheirBounds) {
   EXPECT_EQ(IdsOn(u"Id"), (std::vector<int32_t>{1, 2, 4})) << "any range of the scan keeps a record";
 }
 
+TEST_F(MemoryDataSourceTest, ChangingKeyStaysOnTheCurrentRecordOrLeavesTheKeyOutOfTheRange) {
+  FillFour();
+  const int32_t low = 20, high = 30;
+  ASSERT_EQ(source_->pszFilter(u"Count", pBytes(low), 4, pBytes(high), 4, u""), 1);
+  const struct {
+    int64_t record;
+    bool out;
+  } cases[] = {{3, false}, {1, false}, {2, true}, {4, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(source_->bReadRecord(c.record, kReadRecordItself, 0, true));
+    source_->ChangeKey(u"Count", 0);
+    EXPECT_EQ(source_->bIsOut(), c.out) << "record " << c.record;
+  }
+  ASSERT_TRUE(source_->bReadRecord(3, kReadRecordItself, 0, true));
+  source_->ChangeKey(u"Count", 0);
+  ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(nCurrentId(), 1) << "the walk goes on from the current record";
+}
+
+TEST_F(MemoryDataSourceTest, TheRecordCheckTellsWhetherTheKeysEntryIsInItsRange) {
+  FillFour();
+  const int32_t ten = 10, twenty = 20;
+  ASSERT_EQ(source_->pszFilter(u"Count", pBytes(ten), 4, pBytes(ten), 4, u""), 1);
+  ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkFirst, 1, kReadRecordItself));
+  EXPECT_FALSE(source_->bCheckRecord(u"Count"));
+  EXPECT_TRUE(source_->bIsFound());
+  // The filter suspended for a search, the key's entry lies outside it.
+  EXPECT_TRUE(source_->bSeekIgnoringFilter(u"Count", pBytes(twenty), 4, kSearchForward | kReadRecordItself));
+  EXPECT_EQ(nCurrentId(), 3);
+  EXPECT_TRUE(source_->bCheckRecord(u"Count"));
+  EXPECT_TRUE(source_->bIsOut());
+  EXPECT_FALSE(source_->bIsFound());
+  // A place on the key reads the entry there and tells whether it is in the range.
+  ASSERT_EQ(source_->pszFilter(u"Count", pBytes(twenty), 4, pBytes(twenty), 4, u""), 1);
+  ASSERT_TRUE(source_->bSetPosition(u"Count", 1, 0, 0));
+  EXPECT_EQ(nCurrentId(), 2);
+  EXPECT_FALSE(source_->bIsFound());
+  ASSERT_TRUE(source_->bSetPosition(u"Count", 501, 0, 0));
+  EXPECT_EQ(nCurrentId(), 3);
+  EXPECT_TRUE(source_->bIsFound());
+}
+
 TEST_F(MemoryDataSourceTest, SavedPositionsComeBackOnTheMemoryIndex) {
   FillFour();
   ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkFirst, 2, kReadRecordItself));

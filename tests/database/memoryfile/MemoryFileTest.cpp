@@ -231,6 +231,44 @@ TEST_F(MemoryFileTest, AnIndexHoldsTheActiveRecordsInKeyOrderAndFollowsTheWrites
   EXPECT_EQ(file_->nGetRecordCount(0x01), 2) << "the records stay";
 }
 
+TEST_F(MemoryFileTest, SeeksAndRestoredPositionsStepIntoTheRangeOnTheKey) {
+  for (int32_t id = 1; id <= 5; ++id) Add(id, id * 10);
+  const int32_t lower = 20, upper = 40;
+  SKeyBrowse ranged;
+  file_->FilterEx(Item(1), ranged, reinterpret_cast<const uint8_t*>(&lower), 4,
+                  reinterpret_cast<const uint8_t*>(&upper), 4);
+  const auto idOr0 = [&](auto read) {
+    SKeyBrowse browse = ranged;
+    try {
+      return nIdOf(read(browse));
+    } catch (const CXException_EOF&) {
+      return 0;
+    }
+  };
+  const struct {
+    int32_t value;
+    uint32_t options;
+    int32_t id;
+  } seeks[] = {
+      {5, kSeekForward, 2}, {20, kSeekForward, 2}, {30, kSeekForward, 3}, {40, kSeekForward, 4},
+      {41, kSeekForward, 0}, {45, 0, 4}, {55, 0, 4}, {40, 0, 4}, {20, 0, 2}, {19, 0, 0}, {5, 0, 0},
+  };
+  for (const auto& s : seeks)
+    EXPECT_EQ(idOr0([&](SKeyBrowse& browse) {
+                file_->ReadSeek(1, browse, reinterpret_cast<const uint8_t*>(&s.value), 4, s.options, nullptr);
+                return browse.cursor.recordNumber;
+              }),
+              s.id)
+        << "seek " << s.value << (s.options & kSeekForward ? " forward" : " backward");
+  const struct {
+    int64_t saved;
+    int32_t id;
+  } restores[] = {{1, 2}, {2, 2}, {3, 3}, {4, 4}, {5, 0}};
+  for (const auto& r : restores)
+    EXPECT_EQ(idOr0([&](SKeyBrowse& browse) { return file_->RestorePosition(1, &browse, r.saved); }), r.id)
+        << "restore record " << r.saved;
+}
+
 TEST_F(MemoryFileTest, AUniqueKeyRefusesASecondRecordWithOrWithoutItsIndex) {
   Add(1, 1);
   Add(2, 2);
