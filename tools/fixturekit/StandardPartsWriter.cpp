@@ -252,9 +252,9 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
 }
 
 Bytes DefaultAppearanceRecord(uint32_t kind) {
-  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kImage = 8, kGauge = 10, kSpin = 11, kSlider = 12,
-                    kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31, kInline = 32, kChart = 33,
-                    kTreeTable = 35 };
+  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kList = 7, kImage = 8, kGauge = 10, kSpin = 11,
+                    kSlider = 12, kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31, kInline = 32,
+                    kChart = 33, kTreeTable = 35, kTableCombo = 70 };
   switch (kind) {
     case kEdit: return WriteFontFrameStyleDescRecord({});
     case kButton: return WriteStateSetDescRecord({});
@@ -265,6 +265,12 @@ Bytes DefaultAppearanceRecord(uint32_t kind) {
     case kStatic:
     case kImage: return WritePlainStyleDescRecord({});
     case kScrollBar: return WriteInsetStyleDescRecord({});
+    case kList:
+    case kTableCombo: {
+      TextPairStyleDescSpec list;
+      list.base.frame.caption = 0;  // the lists draw no caption
+      return WriteTextPairStyleDescRecord(list);
+    }
     case kTreeView: return WriteTripleFrameStyleDescRecord({});
     case kRepeater: return WriteCompositeStyleDescRecord({});
     case kTreeTable: return WriteCompactListStyleDescRecord({});

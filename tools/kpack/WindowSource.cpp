@@ -322,6 +322,7 @@ fixture::Bytes ComboPart(const FieldSource& field) {
   list.kind = kListKind;
   list.base.name = field.name + u"_LIST";
   list.base.width = field.width;
+  list.appearance = fixture::DefaultAppearanceRecord(kListKind);
   list.kindPart = ListPart(field);
   fixture::ComboPartSpec combo;
   combo.listRecord = fixture::FieldRecord(list);
@@ -526,9 +527,9 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.order = order;
   record.note = field.groups;
   record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind || field.kind == kImageKind ? 0 : 1;
-  // Lists and tables keep no appearance object: their records carry none;
-  // a tree table and a tree view carry their descriptions'.
-  const bool listed = field.kind == kListKind || field.kind == kTableKind || field.kind == kComboKind;
+  // Plain tables and combos keep no appearance object: their records carry
+  // none; a tree table and a tree view carry their descriptions'.
+  const bool listed = field.kind == kTableKind || field.kind == kComboKind;
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
   else if (!listed || record.kind == kTreeViewKind || record.kind == kTreeTableKind)

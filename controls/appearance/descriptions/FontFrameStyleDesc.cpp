@@ -1,5 +1,6 @@
 #include "controls/appearance/descriptions/FontFrameStyleDesc.h"
 
+#include <cstring>
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
@@ -46,6 +47,12 @@ CTextStyle* CFontFrameStyleDesc::pGetExtraTextStyle() noexcept {
   pExtraTextStyle.reset(new (std::nothrow) CTextStyle);
   if (!pExtraTextStyle) return nullptr;
   pExtraTextStyle->nBackColour = nColour;
+  // The description's font, made italic.
+  platform::gdi::LogFont font{};
+  Font.GetLogFont(&font);
+  font.italic = 1;
+  static_assert(sizeof(LogFontRecord) == sizeof font);
+  std::memcpy(&pExtraTextStyle->font, &font, sizeof font);
   pExtraTextStyle->SetAlignment(kAlignTop, kAlignCentre);
   pExtraTextStyle->nFontColour = kExtraTextColour;
   return pExtraTextStyle.get();

@@ -94,8 +94,8 @@ class CDescAppearance final : public IFieldAppearance {
 // A kind's appearance over a new description of type Desc; style, when
 // given, receives the description the appearance owns. Null when memory
 // runs out.
-template <class Desc = CStyleDesc>
-IFieldAppearance* pMakeDescAppearance(CStyleDesc** style = nullptr) noexcept {
+template <class Desc = CStyleDesc, class Kept = CStyleDesc>
+IFieldAppearance* pMakeDescAppearance(Kept** style = nullptr) noexcept {
   auto* description = new (std::nothrow) Desc;
   if (!description) return nullptr;
   auto* appearance = new (std::nothrow) CDescAppearance(description);

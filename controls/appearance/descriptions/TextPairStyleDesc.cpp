@@ -22,6 +22,14 @@ CTextPair::CTextPair() noexcept {
 
 CTextPairStyleDesc::CTextPairStyleDesc() noexcept { Pair.First.bPrefix = Pair.Second.bPrefix = 0; }
 
+IFieldAppearance* pMakeListAppearance(CTextPairStyleDesc** style) noexcept {
+  CTextPairStyleDesc* made = nullptr;
+  IFieldAppearance* appearance = pMakeDescAppearance<CTextPairStyleDesc>(&made);
+  if (made) made->Frame.bCaption = 0;
+  if (style) *style = made;
+  return appearance;
+}
+
 void CTextPairStyleDesc::SetImage(CField* owner, CImageInterface* image) noexcept {
   CStyleDesc::SetImage(owner, image);
   PairFrame.SetImage(owner, image);

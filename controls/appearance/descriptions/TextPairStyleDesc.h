@@ -53,6 +53,11 @@ class CTextPairStyleDesc : public CStyleDesc {
   uint32_t bCompatible = 0;
 };
 
+// The appearance of a list box or a table combo over a new text pair
+// description; its caption is hidden, as the lists draw none. Null when
+// memory runs out.
+IFieldAppearance* pMakeListAppearance(CTextPairStyleDesc** style = nullptr) noexcept;
+
 class CTripleFrameStyleDesc : public CTextPairStyleDesc {
  public:
   static constexpr int32_t kVersionWritten = 800;

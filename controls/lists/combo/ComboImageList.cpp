@@ -21,8 +21,14 @@ void CComboBox::SetImageList(bool images) noexcept {
   if ((bImageList != 0) == images) return;
   bImageList = images ? 1 : 0;
   if (!pList) return;
+  // Each kind keeps its own appearance (the image list none): the parts
+  // both share are carried over without it.
   CBinaryStream saved;
-  const bool written = pList->bWriteDescription(saved);
+  bool written = false;
+  {
+    CAppearanceSetAside own(pList->pAppearance);
+    written = pList->bWriteDescription(saved);
+  }
   pList->DeleteAll();
   SelectRow(-1);
   const bool bound = pList->hWnd() != 0;
@@ -32,7 +38,10 @@ void CComboBox::SetImageList(bool images) noexcept {
   InitListPart();
   // The list box's part of the description is what both kinds share; the
   // kind word before it is not the reader's.
-  if (written && saved.bSetPosition(4)) pList->CListBox::ReadDescription(saved);
+  if (written && saved.bSetPosition(4)) {
+    CAppearanceSetAside own(pList->pAppearance);
+    pList->CListBox::ReadDescription(saved);
+  }
   if (bound) BindListWindow();
 }
 

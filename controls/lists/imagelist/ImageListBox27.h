@@ -193,6 +193,8 @@ class CImageListBox27 final : public CListBox {
 
  protected:
   ~CImageListBox27() override;
+  // The image list keeps no appearance object: its records carry none.
+  MadeAppearance CreateAppearance() noexcept override { return MadeAppearance::None(); }
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
 

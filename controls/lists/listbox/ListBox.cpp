@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/lists/companions/FieldPainter.h"
 #include "controls/lists/companions/PaintContext.h"
@@ -48,6 +49,8 @@ CListBox::~CListBox() {
   ReleaseDataFileSource();
   DropCompanions();
 }
+
+MadeAppearance CListBox::CreateAppearance() noexcept { return pMakeListAppearance(&rowStyles_); }
 
 CFieldPainter* CListBox::pMakeOwnPainter() noexcept { return new (std::nothrow) CListBoxPainter(this); }
 CFieldHandler* CListBox::pMakeOwnHandler() noexcept { return new (std::nothrow) CListBoxHandler(this); }

@@ -22,6 +22,8 @@
 struct IDatabaseContextFace;
 class CContextListSource;
 
+class CTextPairStyleDesc;
+
 class CListBox : public CCompanionField, public IListRowSink, public IListContentSource {
  public:
   static constexpr uint32_t kControlType = 7;
@@ -832,8 +834,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // The row limit the list last reported.
   int32_t limitMessage = 0;
 
+  // The rows' two text styles: the rows, then the selected rows; null for
+  // a kind that keeps no appearance object.
+  CTextPairStyleDesc* pRowStyles() const noexcept { return rowStyles_; }
+
  protected:
   ~CListBox() override;
+  MadeAppearance CreateAppearance() noexcept override;
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
 
@@ -842,6 +849,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nTakenFillMode(int32_t mode) noexcept;
   void TakeFillMode(int32_t mode) noexcept;
   bool browseDescribed_ = false;
+  CTextPairStyleDesc* rowStyles_ = nullptr;  // the appearance's description
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;

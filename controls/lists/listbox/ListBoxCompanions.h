@@ -37,6 +37,12 @@ class CListBoxPainter final : public CFieldPainter {
   void PaintTextSegment(std::u16string_view text, CPaintContext& context, int32_t x, int32_t y, int32_t width,
                         int32_t columnWidth, RowState state) noexcept;
   int32_t nRowWidth() const noexcept;
+  // The text of a row in its state, from the rows' text style or the
+  // selected rows'; the background of a row from the rows' style. The
+  // selection is filled in the list's own colours, as the image list's is;
+  // a list without styles keeps its own colours throughout.
+  uint32_t nRowText(RowState state) const noexcept;
+  uint32_t nRowBack(RowState state) const noexcept;
 
   CListBox* list_;
 };

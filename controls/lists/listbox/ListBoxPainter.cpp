@@ -3,9 +3,11 @@
 // the list's tab stops.
 #include <algorithm>
 
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
@@ -15,6 +17,13 @@ namespace gdi = platform::gdi;
 
 namespace {
 constexpr int32_t kTextMargin = 2;
+constexpr uint32_t kUnresolved = 0xFFFFFFFF;
+
+// A style's colour as RGB; the fallback when it names none.
+uint32_t nStyleColour(uint32_t colour, uint32_t fallback) noexcept {
+  const uint32_t rgb = nColourToRgb(colour);
+  return rgb == kUnresolved ? fallback : rgb;
+}
 }  // namespace
 
 CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list), list_(list) {}
@@ -24,12 +33,24 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
   const ui::Rect field{0, 0, list_->nClientWidth ? list_->nClientWidth : list_->nWidth,
                        list_->nClientHeight ? list_->nClientHeight : list_->nHeight};
   const int32_t saved = context.nClipTo(field, 0);
-  context.FillColour(kBackColour, field);
+  context.FillColour(nRowBack({}), field);
   PaintRows(context);
   context.RestoreClip(saved, 0);
 }
 
 int32_t CListBoxPainter::nRowWidth() const noexcept { return list_->nColumnWidth(); }
+
+uint32_t CListBoxPainter::nRowText(RowState state) const noexcept {
+  const CTextPairStyleDesc* styles = list_->pRowStyles();
+  if (!state.selected) return styles ? nStyleColour(styles->Pair.First.nFontColour, kTextColour) : kTextColour;
+  return styles ? nStyleColour(styles->Pair.Second.nFontColour, kSelectedText) : kSelectedText;
+}
+
+uint32_t CListBoxPainter::nRowBack(RowState state) const noexcept {
+  if (state.selected) return state.focused ? kFocusedSelectedBack : kSelectedBack;
+  const CTextPairStyleDesc* styles = list_->pRowStyles();
+  return styles ? nStyleColour(styles->Pair.First.nBackColour, kBackColour) : kBackColour;
+}
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
   if (list_->columnsPerLine > 1) return PaintColumns(context);
@@ -98,8 +119,7 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
   const int32_t shift = list_->nHorizontalOffset();
   const ui::Rect rect{x - shift, y, x - shift + width + shift, y + list_->nGetRowHeight()};
   if (!context.bRectVisible(&rect)) return;
-  const uint32_t back = !state.selected ? kBackColour : state.focused ? kFocusedSelectedBack : kSelectedBack;
-  context.FillColour(back, rect);
+  context.FillColour(nRowBack(state), rect);
   if (!context.dc || text.empty()) return;
   uint32_t format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
   if (text.front() == kRightAlign) {
@@ -116,6 +136,6 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
     place.left += kTextMargin;
   }
   gdi::SetBackMode(context.dc, 1);
-  gdi::SetTextColour(context.dc, state.selected ? kSelectedText : kTextColour);
+  gdi::SetTextColour(context.dc, nRowText(state));
   gdi::DrawText(context.dc, text.data(), int32_t(text.size()), &place, format);
 }

@@ -4,6 +4,8 @@
 // insets of its frame, its colours, and applying itself to the field. A
 // field without one has no appearance part and no insets.
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "platform/ui/Types.h"
 
@@ -48,4 +50,21 @@ struct MadeAppearance {
   }
   IFieldAppearance* object;
   bool bNone = false;
+};
+
+// Sets a field's appearance object aside for as long as it lives, while a
+// description is written or read in the form of another kind: one that
+// keeps none, or one whose appearance the stand-in (owned) is.
+class CAppearanceSetAside {
+ public:
+  explicit CAppearanceSetAside(IFieldAppearance*& slot, IFieldAppearance* standIn = nullptr) noexcept
+      : slot_(slot), kept_(std::exchange(slot, standIn)), standIn_(standIn) {}
+  ~CAppearanceSetAside() { slot_ = kept_; }
+  CAppearanceSetAside(const CAppearanceSetAside&) = delete;
+  CAppearanceSetAside& operator=(const CAppearanceSetAside&) = delete;
+
+ private:
+  IFieldAppearance*& slot_;
+  IFieldAppearance* kept_;
+  std::unique_ptr<IFieldAppearance> standIn_;
 };

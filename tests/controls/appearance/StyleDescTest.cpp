@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
@@ -366,8 +367,17 @@ TEST(StyleDescRecord, TheFontFrameDefaults) {
   EXPECT_EQ(desc.SkinFrame.nResourceId, CImageSkinFrame::kDefaultResource);
   EXPECT_EQ(desc.SkinFrame.bSkinLoaded, 0u);
   EXPECT_EQ(desc.pExtraTextStyle, nullptr);
+  platform::gdi::LogFont font{};
+  font.height = -13;
+  std::memcpy(font.faceName, u"Arial", sizeof u"Arial");
+  desc.Font.SetLogFont(&font);
   CTextStyle* extra = desc.pGetExtraTextStyle();
   ASSERT_NE(extra, nullptr);
+  platform::gdi::LogFont made{};
+  std::memcpy(&made, &extra->font, sizeof made);
+  EXPECT_EQ(made.italic, 1u);
+  EXPECT_EQ(made.height, -13);
+  EXPECT_EQ(std::u16string(made.faceName), u"Arial");
   EXPECT_EQ(extra->nBackColour, desc.nColour);
   EXPECT_EQ(extra->nFontColour, 0x808080u);
   EXPECT_EQ(extra->bMultiLine, 0u);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -15,9 +19,11 @@ using fixture::Bytes;
 class ListBoxDescription : public KindsTest {
  protected:
   // Reads a whole record of kind 7 into a list box from the factory.
-  CListBox* Read(const Bytes& part, uint32_t* consumed = nullptr, uint32_t* size = nullptr) {
+  CListBox* Read(const Bytes& part, uint32_t* consumed = nullptr, uint32_t* size = nullptr,
+                 const Bytes& appearance = fixture::DefaultAppearanceRecord(CListBox::kControlType)) {
     fixture::FieldRecordSpec record;
     record.kind = CListBox::kControlType;
+    record.appearance = appearance;
     record.base.name = u"LIST1";
     record.kindPart = part;
     const Bytes bytes = fixture::FieldRecord(record);
@@ -228,4 +234,50 @@ TEST_F(ListBoxDescription, RawSearchValuesAndExtensionsAreBoundedByTheBytesPrese
   large->nReleaseReference();
 }
 
+// The rows' looks: a text pair description of its own name, colours and
+// margin.
+fixture::TextPairStyleDescSpec RowLooks() {
+  fixture::TextPairStyleDescSpec looks;
+  looks.base.name = u"ROWS";
+  looks.base.frame.caption = 0;
+  looks.first = fixture::TextOfColours(0x00E0F0FF, 0x00203040);
+  looks.second = fixture::TextOfColours(0x00506070, 0x00F0F0F0);
+  looks.margin = 3;
+  return looks;
+}
+
+TEST_F(ListBoxDescription, ItsAppearanceIsTheTextPairRecordAndItWritesItBackByteForByte) {
+  const Bytes looks = fixture::WriteTextPairStyleDescRecord(RowLooks());
+  CListBox* list = Read(fixture::ListBoxPart(FullPart(624)), nullptr, nullptr, looks);
+  ASSERT_TRUE(NoPendingError());
+  ASSERT_NE(list->pRowStyles(), nullptr);
+  EXPECT_EQ(list->pRowStyles()->Pair.First.nBackColour, 0x00E0F0FFu);
+  EXPECT_EQ(list->pRowStyles()->Pair.Second.nFontColour, 0x00F0F0F0u);
+  EXPECT_EQ(list->pRowStyles()->nGetMargin(), 3);
+  EXPECT_EQ(list->sortOptions, 7) << "the list's own part follows the appearance";
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(list->CopyAppearanceTo(written));
+  Bytes expected = {7, 0, 0, 0};
+  expected.insert(expected.end(), looks.begin(), looks.end());
+  EXPECT_EQ(written, expected);
+  list->nReleaseReference();
+}
+
+TEST_F(ListBoxDescription, AnAppearanceCutShortIsRefused) {
+  const Bytes looks = fixture::WriteTextPairStyleDescRecord(RowLooks());
+  struct Row {
+    const char* what;
+    size_t cut;
+  };
+  for (const Row& row : {Row{"one byte short", 1}, Row{"one field short", 4}}) {
+    const Bytes shortened(looks.begin(), looks.end() - ptrdiff_t(row.cut));
+    CListBox* list = Read(fixture::ListBoxPart(FullPart(624)), nullptr, nullptr, shortened);
+    // The bytes after the cut are the list's own part, read out of step.
+    EXPECT_NE(TakePendingCode(), 0u) << row.what;
+    EXPECT_NE(list->sortOptions, 7) << row.what;
+    list->nReleaseReference();
+  }
+}
+
 }  // namespace
+

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "platform/display/Backend.h"
@@ -100,6 +101,36 @@ TEST_F(ListBoxPainting, RowsTabColumnsAndTheFocusedSelectionMatchTheGolden) {
   ui::SetFocus(list_->hWnd());
   ui::RunUntilIdle();
   EXPECT_EQ(Picture()->Read(1, 2 * h + 1), kFocusedSelectionPixel);
+}
+
+// The rows are filled with the first style's background and written in
+// its colour; the selected row is written in the second style's colour.
+TEST_F(ListBoxPainting, RowsTakeTheColoursOfTheirTextStyles) {
+  CTextPairStyleDesc* styles = list_->pRowStyles();
+  ASSERT_NE(styles, nullptr) << "the list box makes its text pair description";
+  styles->Pair.First.nBackColour = 0x00E0F0FF, styles->Pair.First.nFontColour = 0x00008000;
+  styles->Pair.Second.nFontColour = 0x000000C0;
+  Rows({u"WWWW", u"WWWW", u"WWWW"});
+  Open();
+  ui::SetFocus(list_->hWnd());
+  list_->SetCurrentAndSelect(1);
+  Repaint();
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight(), width = list_->nClientWidth;
+  constexpr uint32_t kRowsPixel = 0xFFF0E0, kRowsTextPixel = 0x008000, kSelectedTextPixel = 0xC00000;
+  EXPECT_EQ(picture->Read(width - 2, 1), kRowsPixel);
+  EXPECT_EQ(picture->Read(width - 2, 4 * h + 1), kRowsPixel) << "the field below the rows";
+  EXPECT_EQ(picture->Read(width - 2, h + 1), kFocusedSelectionPixel) << "the selection keeps the list's colour";
+  EXPECT_GT(InkIn(*picture, {0, 0, width, h}, kRowsPixel), 0);
+  int32_t rowsText = 0, selectedText = 0;
+  for (int32_t y = 0; y < 2 * h; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t pixel = picture->Read(x, y) & 0xFFFFFF;
+      if (y < h) rowsText += pixel == kRowsTextPixel;
+      else selectedText += pixel == kSelectedTextPixel;
+    }
+  EXPECT_GT(rowsText, 0);
+  EXPECT_GT(selectedText, 0);
 }
 
 TEST_F(ListBoxPainting, AMultiColumnListPaintsItsRowsDownEachColumn) {

@@ -24,6 +24,7 @@
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ class ComboDataFile : public KindsTest {
     list.programmedBrowse = options.programmedBrowse;
     fixture::FieldRecordSpec listRecord;
     listRecord.kind = CListBox::kControlType;
+    listRecord.appearance = fixture::DefaultAppearanceRecord(listRecord.kind);
     listRecord.base.name = u"CMB_LIST";
     listRecord.kindPart = fixture::ListBoxPart(list);
     fixture::ComboPartSpec part;

@@ -36,6 +36,7 @@
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "vm/interpreter/context/ExecContext.h"
 
 namespace {
@@ -84,6 +85,7 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
     part.displayedItem = displayedItem;
     fixture::FieldRecordSpec record;
     record.kind = CListBox::kControlType;
+    record.appearance = fixture::DefaultAppearanceRecord(record.kind);
     record.base.name = u"LIST1";
     record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 100;
     record.kindPart = fixture::ListBoxPart(part);

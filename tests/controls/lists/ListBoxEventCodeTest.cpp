@@ -18,6 +18,7 @@
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/vm/interpreter/support/ProcedureProject.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ class ListBoxEventCode : public WindowOpening {
     part.programmedBrowse = programmedBrowse;
     fixture::FieldRecordSpec record;
     record.kind = CListBox::kControlType;
+    record.appearance = fixture::DefaultAppearanceRecord(record.kind);
     record.base.name = u"LSB_Notes";
     record.base.identity = kListIdentity;
     record.base.width = 100, record.base.height = 120;

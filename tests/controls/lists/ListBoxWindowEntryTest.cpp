@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class ListBoxWindowEntry : public WindowOpening {
     part.pressHighlight = spec.pressHighlight;
     fixture::FieldRecordSpec record;
     record.kind = CListBox::kControlType;
+    record.appearance = fixture::DefaultAppearanceRecord(record.kind);
     record.base.name = u"LSB_Cities";
     record.base.width = 100, record.base.height = 60;
     record.tabIndex = 0;

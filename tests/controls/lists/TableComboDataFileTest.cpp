@@ -10,6 +10,7 @@
 #include "tests/controls/lists/EngineDataFile.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ Bytes TableComboRecord() {
   combo.listRecord = DropTableRecord();
   fixture::FieldRecordSpec record;
   record.kind = CComboVariant70::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   record.base.name = u"CMB70";
   record.base.x = 10, record.base.y = 10, record.base.width = 120, record.base.height = 22;
   record.kindPart = fixture::ComboPart(combo);

@@ -18,6 +18,7 @@
 #include "platform/gdi/Surface.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ Bytes ComboCellRecord(int32_t editable) {
   listPart.initialRows = u"Paris\r\nLyon\r\nNantes";
   fixture::FieldRecordSpec list;
   list.kind = CListBox::kControlType;
+  list.appearance = fixture::DefaultAppearanceRecord(list.kind);
   list.base.name = u"VILLE_CELL_LIST";
   list.kindPart = fixture::ListBoxPart(listPart);
   fixture::ComboPartSpec combo;

@@ -14,16 +14,19 @@ namespace {
 constexpr uint16_t kRowNumberType = 8;
 
 // While its description is copied, the table combo describes itself as a
-// plain combo box.
+// plain combo box, whose record carries no appearance.
 class CDescribedAsCombo {
  public:
-  explicit CDescribedAsCombo(CComboVariant70& combo) noexcept : combo_(combo) { combo_.bDescribeAsCombo = 1; }
+  explicit CDescribedAsCombo(CComboVariant70& combo) noexcept : combo_(combo), appearance_(combo.pAppearance) {
+    combo_.bDescribeAsCombo = 1;
+  }
   ~CDescribedAsCombo() { combo_.bDescribeAsCombo = 0; }
   CDescribedAsCombo(const CDescribedAsCombo&) = delete;
   CDescribedAsCombo& operator=(const CDescribedAsCombo&) = delete;
 
  private:
   CComboVariant70& combo_;
+  CAppearanceSetAside appearance_;
 };
 
 }  // namespace

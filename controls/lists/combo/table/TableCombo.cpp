@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/combo/table/ComboLanguageObject.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -27,6 +28,8 @@ int32_t CComboVariant70::nCreate(IFieldWindowPart** out) noexcept { return nCrea
 void InstallTableComboKind() noexcept { SetKindCreator(CComboVariant70::kControlType, CComboVariant70::nCreate); }
 
 CComboVariant70::CComboVariant70() noexcept { bKeepDropSize = 1; }
+
+MadeAppearance CComboVariant70::CreateAppearance() noexcept { return pMakeListAppearance(); }
 
 CComboVariant70::~CComboVariant70() = default;
 
@@ -69,10 +72,14 @@ void CComboVariant70::ReadDescription(CBinaryStream& stream) noexcept {
   if (stream.bReadPastEnd()) SetPendingError(kErrRecordOverrun, stream.nPosition(), 0);
 }
 
-// Copied as a plain combo, the table goes as a list box (kind 7).
+// Copied as a plain combo, the table goes as a list box (kind 7), with a
+// list box's appearance.
 bool CComboVariant70::WriteListDescription(CBinaryStream& stream) noexcept {
   if (!pList) return false;
   if (!bDescribeAsCombo) return pTable()->bWriteDescription(stream);
+  IFieldAppearance* list = pMakeListAppearance();
+  if (!list) return false;
+  CAppearanceSetAside asList(pTable()->pAppearance, list);
   const uint32_t start = stream.nPosition();
   const bool ok = pTable()->CListBox::bWriteDescription(stream);
   const uint32_t end = stream.nPosition();
@@ -86,8 +93,11 @@ void CComboVariant70::ReadListDescription(CBinaryStream& stream) noexcept {
     if (!bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nPosition(), 0);
     return;
   }
-  if (bDescribeAsCombo) pTable()->CListBox::ReadDescription(stream);
-  else pTable()->ReadDescription(stream);
+  if (!bDescribeAsCombo) return pTable()->ReadDescription(stream);
+  IFieldAppearance* list = pMakeListAppearance();
+  if (!list) return SetPendingError(kErrRecordOverrun, stream.nPosition(), 0);
+  CAppearanceSetAside asList(pTable()->pAppearance, list);
+  pTable()->CListBox::ReadDescription(stream);
 }
 
 int32_t CComboVariant70::nDisplayedColumn() noexcept {

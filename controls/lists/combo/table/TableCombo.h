@@ -68,6 +68,7 @@ class CComboVariant70 : public CComboBox {
 
  protected:
   ~CComboVariant70() override;
+  MadeAppearance CreateAppearance() noexcept override;
 
  private:
   std::unique_ptr<CComboLanguageObject> languageObject_;

@@ -25,6 +25,7 @@ fixture::Bytes ListRecord(const std::u16string& rows, int32_t height = 0) {
   list.initialRows = rows;
   fixture::FieldRecordSpec record;
   record.kind = CListBox::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   record.base.name = u"CMB_LIST";
   record.base.height = height;
   record.kindPart = fixture::ListBoxPart(list);

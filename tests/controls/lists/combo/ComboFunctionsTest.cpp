@@ -57,6 +57,7 @@ Bytes ComboRecord(const std::u16string& name, const std::u16string& rows, bool e
   listPart.initialRows = rows;
   fixture::FieldRecordSpec list;
   list.kind = CListBox::kControlType;
+  list.appearance = fixture::DefaultAppearanceRecord(list.kind);
   list.base.name = name + u"_LIST";
   // A drop-down of six rows at most.
   if (selectionHistory) list.base.width = 120, list.base.height = 6 * CListBox::kDefaultRowHeight;

@@ -14,6 +14,7 @@
 #include "controls/tables/appearance/TableAppearance.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Bytes TableComboRecord(const std::u16string& displayed) {
   combo.listRecord = DropTableRecord();
   fixture::FieldRecordSpec record;
   record.kind = CComboVariant70::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   record.base.name = u"CMB70";
   record.base.x = 10, record.base.y = 120, record.base.width = 120, record.base.height = 22;
   record.kindPart = fixture::ComboPart(combo);
