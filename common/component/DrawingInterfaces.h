@@ -141,6 +141,10 @@ class IDrawingDestination {
                            CXError* /*error*/) noexcept {
     return false;
   }
+  virtual void Place29() noexcept {}                                          // 29
+  // 30: the zoom the destination shows its image at; asked when place 8
+  // answers above 8.
+  virtual double dZoomFactor() noexcept { return 1.0; }
 
  protected:
   ~IDrawingDestination() = default;

@@ -9,8 +9,10 @@
 namespace {
 
 // The pool: a list through the objects' first word, its count, and the
-// spin lock (1 held), retried after 1 ms while held.
+// spin lock (1 held), retried after 1 ms while held. The kept objects go
+// back to memory when the library unloads.
 struct ColourPool {
+  ~ColourPool() { CColourObject::EmptyPool(); }
   std::atomic<uint32_t> lock{0};
   CColourObject* head = nullptr;
   uint32_t count = 0;
@@ -39,6 +41,12 @@ CColourObject* CColourObject::pCreate() noexcept {
     }
   }
   return new (std::nothrow) CColourObject;
+}
+
+int32_t CColourObject::Release() noexcept {
+  const int32_t left = m_references.fetch_sub(1) - 1;
+  if (left == 0) Destroy();
+  return left;
 }
 
 void CColourObject::Destroy() noexcept {
@@ -77,6 +85,7 @@ void CColourObject::EmptyPool() noexcept {
 
 void CColourObject::Reset() noexcept {
   m_next = nullptr;
+  m_references = 1;
   m_colour = kBlack;
   m_alpha = 255;
   m_owner = nullptr;

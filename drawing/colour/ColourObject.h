@@ -3,8 +3,12 @@
 // read and changed through eight properties, optionally the colour of
 // something else (an owner told of every change). Freed colour objects go
 // back to a pool of at most 10 for reuse; the pool is the one state of the
-// component shared by threads, guarded by a spin lock.
+// component shared by threads, guarded by a spin lock. The machine holds
+// the colours of its "Couleur" values by count: the last release destroys.
+#include <atomic>
 #include <cstdint>
+
+#include "common/values/CTypedValue.h"
 
 // The owner of a colour: told of each change with its two words, and when
 // the colour goes.
@@ -31,10 +35,18 @@ enum ColourProperty : uint32_t {
 
 inline constexpr uint32_t kColourPoolLimit = 10;
 
-class CColourObject {
+class CColourObject final : public IValueInterface {
  public:
-  // A colour (black, opaque), taken from the pool first; null when memory runs out.
+  // A colour (black, opaque) with one count, taken from the pool first;
+  // null when memory runs out.
   static CColourObject* pCreate() noexcept;
+  // The object behind the interface the machine holds.
+  static CColourObject* pFrom(void* object) noexcept {
+    return static_cast<CColourObject*>(static_cast<IValueInterface*>(object));
+  }
+  int32_t AddRef() noexcept override { return m_references.fetch_add(1) + 1; }
+  // The last release destroys the colour.
+  int32_t Release() noexcept override;
   // Ends the owner link and gives the object back to the pool, or to
   // memory when the pool is full.
   void Destroy() noexcept;
@@ -64,6 +76,7 @@ class CColourObject {
   void Unlink() noexcept;
 
   CColourObject* m_next = nullptr;  // the pool's list
+  std::atomic<int32_t> m_references{1};
   uint32_t m_colour = 0;
   uint8_t m_alpha = 255;
   IColourOwner* m_owner = nullptr;

@@ -5,11 +5,19 @@
 
 #include "drawing/colour/ColourObject.h"
 
+CPaletteObject* CPaletteObject::pCreate() noexcept { return new (std::nothrow) CPaletteObject; }
+
+int32_t CPaletteObject::Release() noexcept {
+  const int32_t left = m_references.fetch_sub(1) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
 uint32_t CPaletteObject::Add(size_t position) noexcept {
   CColourObject* colour = CColourObject::pCreate();
   if (!colour) return kPaletteNoColour;
   const uint32_t answer = Insert(colour, position);
-  if (answer != kPaletteDone) colour->Destroy();
+  if (answer != kPaletteDone) colour->Release();
   return answer == kPaletteDone ? kPaletteDone : kPaletteNoColour;
 }
 
@@ -25,13 +33,13 @@ uint32_t CPaletteObject::Insert(CColourObject* colour, size_t position) noexcept
 
 bool CPaletteObject::bRemoveAt(size_t position) noexcept {
   if (position >= m_colours.size()) return false;
-  m_colours[position]->Destroy();
+  m_colours[position]->Release();
   m_colours.erase(m_colours.begin() + std::ptrdiff_t(position));
   return true;
 }
 
 void CPaletteObject::Clear() noexcept {
-  for (CColourObject* colour : m_colours) colour->Destroy();
+  for (CColourObject* colour : m_colours) colour->Release();
   m_colours.clear();
 }
 

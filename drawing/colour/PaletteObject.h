@@ -2,10 +2,15 @@
 // A value of the language type "Palette": an ordered list of colour
 // objects it owns, with the list operations of the machine's arrays of
 // values (add at a place, insert, remove, clear, count, element access)
-// and assignment from another palette, element by element.
+// and assignment from another palette, element by element. The palette
+// holds one count on each of its colours; the machine holds its "Palette"
+// values by count, and the last release of one made by pCreate destroys it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "common/values/CTypedValue.h"
 
 class CColourObject;
 
@@ -14,12 +19,20 @@ inline constexpr uint32_t kPaletteDone = 0;
 inline constexpr uint32_t kPaletteNoColour = 0x80000001;
 inline constexpr uint32_t kPaletteNoElement = 0x80000004;
 
-class CPaletteObject {
+class CPaletteObject final : public IValueInterface {
  public:
   CPaletteObject() = default;
   CPaletteObject(const CPaletteObject&) = delete;
   CPaletteObject& operator=(const CPaletteObject&) = delete;
   ~CPaletteObject() { Clear(); }
+
+  // An empty palette with one count; null when memory runs out.
+  static CPaletteObject* pCreate() noexcept;
+  static CPaletteObject* pFrom(void* object) noexcept {
+    return static_cast<CPaletteObject*>(static_cast<IValueInterface*>(object));
+  }
+  int32_t AddRef() noexcept override { return m_references.fetch_add(1) + 1; }
+  int32_t Release() noexcept override;
 
   // A new black, opaque colour at `position` (the later ones move up; a
   // place past the end appends).
@@ -28,7 +41,7 @@ class CPaletteObject {
   uint32_t Insert(CColourObject* colour, size_t position) noexcept;
   // The colour at `position` goes (the later ones move down); false outside.
   bool bRemoveAt(size_t position) noexcept;
-  // Every colour goes.
+  // Every colour is released.
   void Clear() noexcept;
   size_t nCount() const noexcept { return m_colours.size(); }
   // Null outside the list.
@@ -38,5 +51,6 @@ class CPaletteObject {
   bool bAssign(const CPaletteObject& source) noexcept;
 
  private:
+  std::atomic<int32_t> m_references{1};
   std::vector<CColourObject*> m_colours;
 };

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Functions 1-47, constants 48-69, colour properties 81-88, palette element 100.
+// Functions 1-47, constants 48-69, the colour type 80 and its properties
+// 81-88, the palette type 99 and its element 100.
 constexpr CNumberedName kNames[] = {
     {1, u"ImageToPixels"},     {2, u"ColourFromValue"},  {3, u"ColourMix"},        {4, u"ColourShade"},
     {5, u"ColourLighten"},     {6, u"ImageBlend"},       {7, u"ColourDarken"},     {8, u"BeginDrawing"},
@@ -26,9 +27,9 @@ constexpr CNumberedName kNames[] = {
     {60, u"resizeInside"},     {61, u"resizeMode6"},     {62, u"resizeCovering"},  {63, u"drwConstant63"},
     {64, u"drwConstant64"},    {65, u"drwConstant65"},   {66, u"drwConstant66"},   {67, u"resizeFlag"},
     {68, u"drwConstant68"},    {69, u"drwConstant69"},
-    {81, u"Red"},              {82, u"Green"},           {83, u"Blue"},            {84, u"Alpha"},
+    {80, u"Couleur"},          {81, u"Red"},              {82, u"Green"},           {83, u"Blue"},            {84, u"Alpha"},
     {85, u"Hue"},              {86, u"Saturation"},      {87, u"Lightness"},       {88, u"Value"},
-    {100, u"Element"},
+    {99, u"Palette"},          {100, u"Element"},
 };
 
 }  // namespace

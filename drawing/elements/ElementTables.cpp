@@ -7,6 +7,7 @@
 
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/component/DrawingModule.h"
+#include "drawing/elements/ColourTypeRecords.h"
 #include "drawing/elements/DrawingHandlers.h"
 #include "drawing/elements/DrawingNames.h"
 #include "drawing/elements/PictureHandlers.h"
@@ -276,6 +277,10 @@ uintptr_t nDrawingInfo(uint32_t query, uint32_t index) noexcept {
       return reinterpret_cast<uintptr_t>(ConstantTable());
     case 24:
       return kConstantCount;
+    case 29:
+      return reinterpret_cast<uintptr_t>(ColourTypeRecords());
+    case 30:
+      return kColourTypeRecordCount;
     case 31:
       return reinterpret_cast<uintptr_t>(TypeDescriptorTable());
     case 32:

@@ -33,6 +33,8 @@ constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint8_t kAlphaQuality = 3;
 constexpr char16_t kFallbackFace[] = u"System";
 constexpr int32_t kNoDescriptionColour = -3;
+// Destinations above this version answer their zoom factor.
+constexpr int32_t kZoomingVersion = 8;
 // Flags of a machine that draws fonts at double size.
 constexpr uintptr_t kDoubledFontFlags = 0x8000 | 0x1000;
 
@@ -100,6 +102,7 @@ void DrawPlainText(CDrawingLibrary& library, const DrawCall& call, int32_t x, in
   TextFormatDesc format = TextFormatOfCall(TextColour(call, colour), alpha, literal);
   CDrawingFont* font = CurrentFont(call);
   if (library.nPenFlag() != 0 && format.alpha == 255) format.alpha = 254;
+  if (font && call.Destination().nVersion() > kZoomingVersion) font->SetZoom(call.Destination().dZoomFactor());
   const std::u16string line(FirstLine(text, text.size()));
   const DrawRect reach{x, y, int32_t(int64_t(x) + kTextReach), int32_t(int64_t(y) + kTextReach)};
   if (literal)

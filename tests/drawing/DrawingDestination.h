@@ -49,7 +49,8 @@ class Destination final : public IDrawingDestination {
   }
   int32_t AddRef() noexcept override { return ++references; }
   int32_t Release() noexcept override { return --references; }
-  int32_t nVersion() noexcept override { return 8; }
+  int32_t nVersion() noexcept override { return version; }
+  double dZoomFactor() noexcept override { return zoom; }
   void* pGetSurface(uint32_t, uint32_t) noexcept override {
     m_surface->AddRef();
     return m_surface;
@@ -111,6 +112,8 @@ class Destination final : public IDrawingDestination {
   int32_t references = 0;
   int32_t width;
   uint32_t window = 0;
+  int32_t version = 8;
+  double zoom = 1.0;
   IPicture* working = nullptr;
   IPicture* picture = nullptr;
   IPictureLock* lock = nullptr;

@@ -16,7 +16,11 @@
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
 #include "platform/gdi/RasterOps.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Window.h"
 #include "tests/drawing/DrawingDestination.h"
 
 namespace {
@@ -111,6 +115,30 @@ TEST_F(DrawingFunctionsTest, LinesPointsAndTheirPens) {
   EXPECT_EQ(destination.At(8, 7), 0xFFFFFFu);
   EXPECT_EQ(destination.refreshes.back(), (std::vector<int32_t>{5, 4, 11, 10, 1}));
   Call(library, 9, 0, {});
+}
+
+// A line with a colour is drawn again straight on the destination's
+// window; one without a colour, or of width 0, leaves the window alone.
+TEST_F(DrawingFunctionsTest, ALineWithAColourIsAlsoDrawnOnTheDestinationsWindow) {
+  namespace ui = platform::ui;
+  const ui::Hwnd window =
+      ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0, nullptr);
+  ASSERT_NE(window, 0u);
+  Destination destination;
+  destination.window = window;
+  Begin(library, destination);
+  const Hdc dc = ui::ClientDc(window);
+  SetPixel(dc, 2, 6, 0x00FF00);
+  Call(library, 10, 1, {0, 3, 6, 3, int32_t(kRed)});
+  Call(library, 10, 0, {0, 6, 6, 6});                  // no colour: the surface only
+  Call(library, 10, 2, {0, 9, 6, 9, int32_t(kRed), 0});  // width 0: the null pen
+  EXPECT_EQ(GetPixel(dc, 2, 3), kRed);
+  EXPECT_EQ(GetPixel(dc, 2, 6), 0x00FF00u);
+  EXPECT_NE(GetPixel(dc, 2, 9), kRed);
+  EXPECT_EQ(destination.Row(3), "rrrrrr....");
+  ui::ReleaseDc(window, dc);
+  Call(library, 9, 0, {});
+  ui::DestroyWindow(window);
 }
 
 TEST_F(DrawingFunctionsTest, RasterModeRules) {

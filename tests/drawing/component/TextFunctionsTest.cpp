@@ -310,6 +310,26 @@ TEST_F(TextElementsTest, DrawTextTakesTheFirstLineAndTheCurrentPen) {
   library->BeginDrawing(&destination, 0);
 }
 
+// A destination above version 8 gives the current font its zoom factor
+// when text is drawn; one of version 8 is not asked.
+TEST_F(TextElementsTest, TextTakesTheZoomOfADestinationThatAnswersOne) {
+  struct Row {
+    int32_t version;
+    bool asked;
+  };
+  for (const Row row : {Row{8, false}, Row{9, true}}) {
+    Destination zoomed(kBig);
+    zoomed.version = row.version;
+    zoomed.zoom = 2.5;
+    library->BeginDrawing(&zoomed, 0);
+    Text(10, 10, u"Wide", {int32_t(kRed)});
+    ASSERT_NE(zoomed.Settings()->pFont(), nullptr);
+    EXPECT_EQ(zoomed.Settings()->pFont()->dGetZoom() == 2.5, row.asked) << row.version;
+    library->EndDrawing(nullptr);
+  }
+  library->BeginDrawing(&destination, 0);
+}
+
 TEST_F(TextElementsTest, NotLiteralTextDropsPrefixMarks) {
   Text(0, 10, u"&&&&W", {int32_t(kRed), 1});
   const int literal = Inked(destination).right;
