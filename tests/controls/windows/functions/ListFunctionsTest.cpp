@@ -15,6 +15,7 @@
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 
@@ -35,6 +36,8 @@ constexpr int32_t kSwap = int32_t(0x80000000);
 Bytes KindRecord(uint32_t kind, const std::u16string& name, Bytes kindPart) {
   fixture::FieldRecordSpec spec;
   spec.kind = kind;
+  // A list box's record carries its text pair description.
+  if (kind == CListBox::kControlType) spec.appearance = fixture::DefaultAppearanceRecord(kind);
   spec.base.name = name;
   spec.base.width = 100, spec.base.height = 60;
   spec.kindPart = std::move(kindPart);
