@@ -417,10 +417,10 @@ void CListBox::GetScrollRects(int32_t dy, ui::Rect* scroll, ui::Rect* clip, ui::
 }
 
 void CListBox::ScrollVerticallyBy(int32_t dy) noexcept {
-  if (!hWnd() || dy == 0) return;
+  if (!hWnd() || dy == 0 || (byFlags & kFlagFrozen)) return;
   ui::Rect scroll, clip, uncovered;
   GetScrollRects(dy, &scroll, &clip, &uncovered);
-  if (std::abs(dy) >= nFieldHeight()) {
+  if (std::abs(dy) >= nFieldHeight() || bRepaintsScrolledContents()) {
     ui::InvalidateRect(hWnd(), nullptr, false);
     return;
   }

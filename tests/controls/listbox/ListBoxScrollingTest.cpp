@@ -112,6 +112,9 @@ TEST_F(ListBoxScrolling, PixelPositionsGiveTheFirstRowAndItsOffset) {
 TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   Open();
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  // A list of its own colour: its pixels may move.
+  list_->pAppearance = new testkinds::CTestAppearance;
+  list_->SetAppearanceColour(CField::kAppearanceBack, 0xFFFFFF);
   ui::UpdateWindow(list_->hWnd());
   ui::Rect update{};
   ASSERT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false));
@@ -129,6 +132,25 @@ TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   list_->GetScrollRects(-16, &scroll, &clip, &uncovered);
   EXPECT_EQ(scroll.bottom, 84);
   EXPECT_EQ(uncovered.bottom, 16);
+}
+
+// A list that shows what lies under it cannot move its pixels: what lies
+// under it stays put. A frozen list leaves its window alone.
+TEST_F(ListBoxScrolling, AListWithoutABackgroundOrFrozenDoesNotMoveItsPixels) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  ui::UpdateWindow(list_->hWnd());
+  list_->ScrollToRow(1);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 1);
+  ui::Rect update{};
+  ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
+  EXPECT_EQ(update.top, 0) << "the whole field repaints";
+  EXPECT_EQ(update.bottom, 100);
+  ui::UpdateWindow(list_->hWnd());
+  list_->byFlags |= CField::kFlagFrozen;
+  list_->ScrollToRow(2);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 2);
+  EXPECT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false));
 }
 
 // Ten rows of 16 pixels are 160 pixels: the bottom of the last row meets
