@@ -153,6 +153,21 @@ TEST_F(ListBoxScrolling, AListWithoutABackgroundOrFrozenDoesNotMoveItsPixels) {
   EXPECT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false));
 }
 
+// The first visible row that shows a row last, for a page of rows: never
+// before row 0; the bottom of the list scrolls to it for the last row.
+TEST_F(ListBoxScrolling, TheFirstRowForALastRowLeavesAPageAboveIt) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  struct Case {
+    int32_t row, pageRows, first;
+  } cases[] = {{29, 6, 24}, {5, 6, 0}, {6, 6, 1}, {3, 6, 0}, {0, 6, 0}, {10, 1, 10}, {10, 0, 10}};
+  for (const Case& c : cases)
+    EXPECT_EQ(list_->nFirstRowForLastRow(c.row, c.pageRows), c.first) << c.row << " in " << c.pageRows;
+  list_->pixelScrolling = 0;
+  list_->ScrollToBottom(false, false);
+  EXPECT_EQ(list_->nFirstVisibleRow(), list_->nFirstRowForLastRow(29, list_->nPageRows()));
+}
+
 // Ten rows of 16 pixels are 160 pixels: the bottom of the last row meets
 // the field's bottom edge at pixel 60, row 3 shown from its 12th pixel.
 TEST_F(ListBoxScrolling, PixelScrollingBringsTheLastRowOntoTheBottomEdge) {
