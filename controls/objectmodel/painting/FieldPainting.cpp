@@ -278,4 +278,4 @@ bool CField::bIsPartlyHidden() noexcept {
   return hidden;
 }
 
-bool CField::bRepaintsScrolledContents() noexcept { return bIsPartlyHidden() || nBackgroundColour() == kColourNone; }
+bool CField::bRepaintsScrolledContents() noexcept { return bIsPartlyHidden() || bIsTransparent(); }
