@@ -673,6 +673,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;
   void MoveNext() noexcept;
+  bool bIsLastRow(int32_t row) noexcept { return row >= 0 && row == nGetRowCount() - 1; }
   void MovePrevious() noexcept;
   void MovePageDown() noexcept;
   void MovePageUp() noexcept;

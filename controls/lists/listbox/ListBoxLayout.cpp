@@ -276,6 +276,8 @@ void CListBox::MoveToRowByKey(int32_t row) noexcept {
 void CListBox::MoveNext() noexcept {
   if (nGetRowCount() == 0) return;
   if (currentRow_ < 0) return MoveFirst();
+  // The last row goes nowhere, but comes into view.
+  if (bIsLastRow(currentRow_)) return EnsureRowVisible(currentRow_);
   MoveToRowByKey(nNextRow(currentRow_));
 }
 
