@@ -424,6 +424,8 @@ void CListBox::ScrollVerticallyBy(int32_t dy) noexcept {
     ui::InvalidateRect(hWnd(), nullptr, false);
     return;
   }
+  // Pixels still to be painted would move unpainted.
+  RepaintNow();
   ui::ScrollWindow(hWnd(), 0, -dy, &scroll, &clip, 0, nullptr, owningCombo ? 0 : ui::SW_SCROLLCHILDREN);
   ui::InvalidateRect(hWnd(), &uncovered, false);
 }

@@ -123,7 +123,9 @@ TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
   EXPECT_EQ(update.top, 100 - 16) << "only the band the scroll uncovered";
   EXPECT_EQ(update.bottom, 100);
-  ui::UpdateWindow(list_->hWnd());
+  // A row still to be painted is painted before the pixels move.
+  const ui::Rect stale{0, 48, 120, 64};
+  ui::InvalidateRect(list_->hWnd(), &stale, false);
   list_->LineUp();
   ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
   EXPECT_EQ(update.top, 0);
