@@ -274,6 +274,8 @@ bool CListBox::bLineDownOne() noexcept {
   }
   const int32_t height = rowHeight_ - topPixelOffset_;
   pixelScroll_ += rowHeight_;
+  // What is still to be painted is painted where it stands before it moves.
+  RepaintNow();
   ResetPixelOffsets();
   if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, 1))) return false;
   ScrollVerticallyBy(height);
@@ -288,6 +290,8 @@ bool CListBox::bLineUpOne() noexcept {
   }
   const int32_t height = rowHeight_ + topPixelOffset_;
   pixelScroll_ -= rowHeight_;
+  // What is still to be painted is painted where it stands before it moves.
+  RepaintNow();
   ResetPixelOffsets();
   if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, -1))) return false;
   ScrollVerticallyBy(-height);
