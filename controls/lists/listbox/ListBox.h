@@ -340,6 +340,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nVisibleRows() const noexcept { return visibleRows_; }
   int32_t nFirstVisibleRow() const noexcept { return firstVisible_; }
   int32_t nLastVisibleFrom(int32_t first) noexcept;
+  // The first visible row with which the row is the last row shown, for
+  // a page of the given rows (hidden rows take no place).
+  int32_t nFirstRowForLastRow(int32_t row, int32_t pageRows) noexcept;
   bool bPartialLastRow() const noexcept { return partialLastRow_; }
   // Lays the rows out again; answers the visible row count.
   int32_t nRecomputeVisibleRows() noexcept;
@@ -672,6 +675,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;
   void MoveNext() noexcept;
+  bool bIsLastRow(int32_t row) noexcept { return row >= 0 && row == nGetRowCount() - 1; }
   void MovePrevious() noexcept;
   void MovePageDown() noexcept;
   void MovePageUp() noexcept;

@@ -60,15 +60,19 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
     const int64_t first = std::clamp<int64_t>(row, 0, last);
     return int32_t(first - first % perColumn);
   }
-  if (!list.bHidesRows()) return std::clamp(row, 0, std::max(count - pageRows, 0));
+  if (!list.bHidesRows()) return std::clamp(row, 0, std::max(list.nFirstRowForLastRow(count - 1, pageRows), 0));
   int32_t lastShown = count - 1;
   while (lastShown > 0 && list.bRowHidden(lastShown)) --lastShown;
-  row = std::clamp(row, 0, std::max(list.nStepShownRows(lastShown, -(pageRows - 1)), 0));
+  row = std::clamp(row, 0, std::max(list.nFirstRowForLastRow(lastShown, pageRows), 0));
   while (row > 0 && list.bRowHidden(row)) --row;
   return row;
 }
 
 }  // namespace
+
+int32_t CListBox::nFirstRowForLastRow(int32_t row, int32_t pageRows) noexcept {
+  return nStepShownRows(row, 1 - std::max(pageRows, 1));
+}
 
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
   int32_t height = nRowsAreaHeight() + topPixelOffset_;
@@ -153,7 +157,7 @@ void CListBox::EnsureRowVisible(int32_t row) noexcept {
   else if (row > nLastVisibleFrom(firstVisible_) && bIsMultiColumn())
     // The row's column becomes the last one shown.
     nSetFirstVisibleRow(int32_t(std::max<int64_t>(int64_t(row) - nColumnPageRows() + nPageRows(), 0)));
-  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(nStepShownRows(row, 1 - std::max(pageRows_, 1)));
+  else if (row > nLastVisibleFrom(firstVisible_)) nSetFirstVisibleRow(nFirstRowForLastRow(row, pageRows_));
 }
 
 int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
@@ -272,6 +276,8 @@ void CListBox::MoveToRowByKey(int32_t row) noexcept {
 void CListBox::MoveNext() noexcept {
   if (nGetRowCount() == 0) return;
   if (currentRow_ < 0) return MoveFirst();
+  // The last row goes nowhere, but comes into view.
+  if (bIsLastRow(currentRow_)) return EnsureRowVisible(currentRow_);
   MoveToRowByKey(nNextRow(currentRow_));
 }
 

@@ -274,6 +274,8 @@ bool CListBox::bLineDownOne() noexcept {
   }
   const int32_t height = rowHeight_ - topPixelOffset_;
   pixelScroll_ += rowHeight_;
+  // What is still to be painted is painted where it stands before it moves.
+  RepaintNow();
   ResetPixelOffsets();
   if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, 1))) return false;
   ScrollVerticallyBy(height);
@@ -288,6 +290,8 @@ bool CListBox::bLineUpOne() noexcept {
   }
   const int32_t height = rowHeight_ + topPixelOffset_;
   pixelScroll_ -= rowHeight_;
+  // What is still to be painted is painted where it stands before it moves.
+  RepaintNow();
   ResetPixelOffsets();
   if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, -1))) return false;
   ScrollVerticallyBy(-height);
@@ -417,13 +421,15 @@ void CListBox::GetScrollRects(int32_t dy, ui::Rect* scroll, ui::Rect* clip, ui::
 }
 
 void CListBox::ScrollVerticallyBy(int32_t dy) noexcept {
-  if (!hWnd() || dy == 0) return;
+  if (!hWnd() || dy == 0 || (byFlags & kFlagFrozen)) return;
   ui::Rect scroll, clip, uncovered;
   GetScrollRects(dy, &scroll, &clip, &uncovered);
-  if (std::abs(dy) >= nFieldHeight()) {
+  if (std::abs(dy) >= nFieldHeight() || bRepaintsScrolledContents()) {
     ui::InvalidateRect(hWnd(), nullptr, false);
     return;
   }
+  // Pixels still to be painted would move unpainted.
+  RepaintNow();
   ui::ScrollWindow(hWnd(), 0, -dy, &scroll, &clip, 0, nullptr, owningCombo ? 0 : ui::SW_SCROLLCHILDREN);
   ui::InvalidateRect(hWnd(), &uncovered, false);
 }

@@ -472,6 +472,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // A window that has its handle but has not been shown yet (base: no).
   virtual bool bHandleNotYetShown() noexcept { return false; }
   bool bIsPartlyHidden() noexcept;
+  // A field that shows what lies under it, or is partly covered, repaints
+  // whole when its contents scroll, rather than moving its pixels.
+  bool bRepaintsScrolledContents() noexcept;
   // Overlaps.
   // Sets nOrder and recomputes the overlaps with repainting.
   void SetFieldOrderNumber(int32_t number) noexcept;

@@ -277,3 +277,5 @@ bool CField::bIsPartlyHidden() noexcept {
   ui::ReleaseDc(hWnd(), dc);
   return hidden;
 }
+
+bool CField::bRepaintsScrolledContents() noexcept { return bIsPartlyHidden() || bIsTransparent(); }

@@ -82,12 +82,6 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
 int32_t X(int32_t lParam) { return int16_t(lParam & 0xFFFF); }
 int32_t Y(int32_t lParam) { return int16_t(uint32_t(lParam) >> 16); }
 
-// A field that shows what lies under it, or is partly covered, repaints
-// when its text scrolls.
-bool bRepaintsScrolledText(CEdit* edit) noexcept {
-  return edit->bIsPartlyHidden() || edit->nBackgroundColour() == kNoColour;
-}
-
 std::u16string ClipboardText(ui::Hwnd owner) {
   std::u16string text;
   if (!ui::ClipboardText(owner, &text)) text.clear();
@@ -282,9 +276,9 @@ int32_t CEditEventHandler::OnNotify(uint32_t wParam, int32_t) noexcept {
   const uint32_t code = wParam >> 16;
   if (code == kChange && !edit_->bSettingText()) edit_->OnModified(true);
   if (code == kTextFull) edit_->Refuse();
-  if (code == kScrolledHorizontally && bRepaintsScrolledText(edit_))
+  if (code == kScrolledHorizontally && edit_->bRepaintsScrolledContents())
     edit_->InvalidateField(nullptr, kRedrawHorizontalNotice);
-  if (code == kScrolledVertically && bRepaintsScrolledText(edit_))
+  if (code == kScrolledVertically && edit_->bRepaintsScrolledContents())
     edit_->InvalidateField(nullptr, kRedrawVerticalNotice);
   return 0;
 }
@@ -312,7 +306,7 @@ int32_t CEditEventHandler::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept
 
 int32_t CEditEventHandler::OnHorizontalScroll(uint32_t wParam, int32_t lParam) noexcept {
   const int32_t result = DefaultProcessing(kHorizontalScroll, wParam, lParam);
-  if (bRepaintsScrolledText(edit_)) edit_->InvalidateField(nullptr, kRedrawScrolled);
+  if (edit_->bRepaintsScrolledContents()) edit_->InvalidateField(nullptr, kRedrawScrolled);
   return result;
 }
 

@@ -384,4 +384,19 @@ TEST_F(ListBoxTest, RowsChangedFromAnotherThreadChangeOnTheWindowsThread) {
   EXPECT_EQ(Send(CListBox::kMsgDeleteAll, 0x1234), 0) << "a message naming another list changes nothing";
 }
 
+// Down on the last row moves nowhere, but brings the row back into view.
+TEST_F(ListBoxInput, DownOnTheLastRowBringsItIntoView) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->SetCurrentRow(29);
+  list_->ScrollToTop();
+  ASSERT_FALSE(list_->bIsRowFullyVisible(29));
+  EXPECT_FALSE(list_->bIsLastRow(-1));
+  EXPECT_FALSE(list_->bIsLastRow(28));
+  EXPECT_TRUE(list_->bIsLastRow(29));
+  list_->MoveNext();
+  EXPECT_EQ(list_->nCaretRow(), 29);
+  EXPECT_TRUE(list_->bIsRowFullyVisible(29));
+}
+
 }  // namespace

@@ -187,4 +187,23 @@ TEST_F(ListBoxPainting, TheHistoryBandShowsItsRowsAboveADoubleSeparatorLine) {
   EXPECT_GT(InkIn(*picture, {0, line + 4, width, line + 4 + h}, kWhitePixel), 0) << "the first row below";
 }
 
+// A row whose new look is not painted yet moves with the rows in that new
+// look: it is painted where it stands before the rows move.
+TEST_F(ListBoxPainting, ARowChangedJustBeforeALineScrollMovesInItsNewLook) {
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  list_->pAppearance = new testkinds::CTestAppearance;
+  list_->SetAppearanceColour(CField::kAppearanceBack, kWhitePixel);
+  Open();
+  ui::SetFocus(list_->hWnd());
+  Repaint();
+  list_->SetCurrentAndSelect(3);
+  list_->LineDown();
+  ui::RunUntilIdle();
+  ASSERT_EQ(list_->nFirstVisibleRow(), 1);
+  std::shared_ptr<gdi::Surface> picture = Picture();
+  const int32_t h = list_->nGetRowHeight();
+  EXPECT_EQ(picture->Read(1, 2 * h + 1), kFocusedSelectionPixel) << "row 3, now the third row shown";
+  EXPECT_EQ(picture->Read(1, 3 * h + 1), kWhitePixel);
+}
+
 }  // namespace

@@ -112,6 +112,9 @@ TEST_F(ListBoxScrolling, PixelPositionsGiveTheFirstRowAndItsOffset) {
 TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   Open();
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  // A list of its own colour: its pixels may move.
+  list_->pAppearance = new testkinds::CTestAppearance;
+  list_->SetAppearanceColour(CField::kAppearanceBack, 0xFFFFFF);
   ui::UpdateWindow(list_->hWnd());
   ui::Rect update{};
   ASSERT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false));
@@ -120,7 +123,9 @@ TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
   EXPECT_EQ(update.top, 100 - 16) << "only the band the scroll uncovered";
   EXPECT_EQ(update.bottom, 100);
-  ui::UpdateWindow(list_->hWnd());
+  // A row still to be painted is painted before the pixels move.
+  const ui::Rect stale{0, 48, 120, 64};
+  ui::InvalidateRect(list_->hWnd(), &stale, false);
   list_->LineUp();
   ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
   EXPECT_EQ(update.top, 0);
@@ -129,6 +134,40 @@ TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   list_->GetScrollRects(-16, &scroll, &clip, &uncovered);
   EXPECT_EQ(scroll.bottom, 84);
   EXPECT_EQ(uncovered.bottom, 16);
+}
+
+// A list that shows what lies under it cannot move its pixels: what lies
+// under it stays put. A frozen list leaves its window alone.
+TEST_F(ListBoxScrolling, AListWithoutABackgroundOrFrozenDoesNotMoveItsPixels) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  ui::UpdateWindow(list_->hWnd());
+  list_->ScrollToRow(1);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 1);
+  ui::Rect update{};
+  ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
+  EXPECT_EQ(update.top, 0) << "the whole field repaints";
+  EXPECT_EQ(update.bottom, 100);
+  ui::UpdateWindow(list_->hWnd());
+  list_->byFlags |= CField::kFlagFrozen;
+  list_->ScrollToRow(2);
+  EXPECT_EQ(list_->nFirstVisibleRow(), 2);
+  EXPECT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false));
+}
+
+// The first visible row that shows a row last, for a page of rows: never
+// before row 0; the bottom of the list scrolls to it for the last row.
+TEST_F(ListBoxScrolling, TheFirstRowForALastRowLeavesAPageAboveIt) {
+  Open();
+  for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
+  struct Case {
+    int32_t row, pageRows, first;
+  } cases[] = {{29, 6, 24}, {5, 6, 0}, {6, 6, 1}, {3, 6, 0}, {0, 6, 0}, {10, 1, 10}, {10, 0, 10}};
+  for (const Case& c : cases)
+    EXPECT_EQ(list_->nFirstRowForLastRow(c.row, c.pageRows), c.first) << c.row << " in " << c.pageRows;
+  list_->pixelScrolling = 0;
+  list_->ScrollToBottom(false, false);
+  EXPECT_EQ(list_->nFirstVisibleRow(), list_->nFirstRowForLastRow(29, list_->nPageRows()));
 }
 
 // Ten rows of 16 pixels are 160 pixels: the bottom of the last row meets
