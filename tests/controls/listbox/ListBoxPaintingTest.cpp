@@ -191,7 +191,6 @@ TEST_F(ListBoxPainting, TheHistoryBandShowsItsRowsAboveADoubleSeparatorLine) {
 // look: it is painted where it stands before the rows move.
 TEST_F(ListBoxPainting, ARowChangedJustBeforeALineScrollMovesInItsNewLook) {
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
-  list_->pAppearance = new testkinds::CTestAppearance;
   list_->SetAppearanceColour(CField::kAppearanceBack, kWhitePixel);
   Open();
   ui::SetFocus(list_->hWnd());

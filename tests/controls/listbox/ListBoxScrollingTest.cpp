@@ -113,7 +113,6 @@ TEST_F(ListBoxScrolling, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand) {
   Open();
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
   // A list of its own colour: its pixels may move.
-  list_->pAppearance = new testkinds::CTestAppearance;
   list_->SetAppearanceColour(CField::kAppearanceBack, 0xFFFFFF);
   ui::UpdateWindow(list_->hWnd());
   ui::Rect update{};
