@@ -39,15 +39,13 @@ void CFontSetStyleDesc::Read(CBinaryStream& stream) noexcept {
 }
 
 // The first five fonts are kept, any further one is read and dropped; a
-// count beyond the bytes present stops at their end.
+// count beyond the bytes present stops at their end, or at a font cut short.
 void CFontSetStyleDesc::ReadFonts(CBinaryStream& stream) noexcept {
   const int32_t count = ReadInt(stream);
   for (int32_t i = 0; i < count && stream.nPosition() < stream.nSize(); ++i) {
-    if (i < kFonts) {
-      Fonts[i].Read(stream);
-      continue;
-    }
+    const uint32_t start = stream.nPosition();
     CFieldFont dropped;
-    dropped.Read(stream);
+    (i < kFonts ? Fonts[i] : dropped).Read(stream);
+    if (stream.nPosition() == start) return;
   }
 }

@@ -560,6 +560,20 @@ TEST(StyleDescRecord, AFontSetCountBeyondTheBytesStopsAtTheirEnd) {
   testkinds::TakePendingCode();
 }
 
+// A font count far beyond the bytes present, with a font cut short after
+// it, stops at that font.
+TEST(StyleDescRecord, AFontSetCountBeforeAFontCutShortStopsAtIt) {
+  fixture::FontSetStyleDescSpec spec;
+  spec.version = 1001;
+  spec.fonts.clear();
+  Bytes bytes = fixture::WriteFontSetStyleDescRecord(spec);
+  bytes[bytes.size() - 4] = 0xFF, bytes[bytes.size() - 1] = 0x7F;  // the count
+  bytes.insert(bytes.end(), {1, 2, 3});                             // three bytes of a font
+  CFontSetStyleDesc desc;
+  EXPECT_LE(ReadInto(desc, bytes), bytes.size());
+  testkinds::TakePendingCode();
+}
+
 TEST(StyleDescRecord, TheFontSetRecordRoundTripsByteExact) {
   fixture::FontSetStyleDescSpec spec;
   spec.plain.base.name = u"CH";

@@ -24,10 +24,11 @@ constexpr int64_t kMsPerMinute = 60000;
 constexpr int64_t kMsPerSecond = 1000;
 
 
-// A digit text copied out of the storage, so that it may be worked on aligned.
+// A digit text copied out of the storage, so that it may be worked on
+// aligned; a text filling its room still ends.
 template <class Char>
 struct SDigits {
-  Char text[10] = {};
+  Char text[11] = {};
   void Load(const uint8_t* p, size_t n) { std::memcpy(text, p, n * sizeof(Char)); }
   void Save(uint8_t* p, size_t n) const { std::memcpy(p, text, n * sizeof(Char)); }
 };

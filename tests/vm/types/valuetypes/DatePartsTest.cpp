@@ -60,6 +60,17 @@ TEST(DateParts, DateTextWrites) {
   EXPECT_EQ(Read(kPartMonth, 128, reinterpret_cast<uint8_t*>(ansi)), 2);
 }
 
+// A time text filling all its ten characters, with no end after them, is
+// read within them.
+TEST(DateParts, ATimeTextWithoutItsEndIsReadWithinItsRoom) {
+  uint8_t storage[24];
+  std::memset(storage, '7', sizeof storage);
+  const char16_t digits[] = u"1234567890";
+  std::memcpy(storage, digits, 20);
+  EXPECT_EQ(Read(kPartHour, 25, storage), 12);
+  EXPECT_EQ(Read(kPartMillisecond, 25, storage), 789);
+}
+
 TEST(DateParts, TimeTextAndRanges) {
   WideText t(u"120000000");
   CXError err;
