@@ -141,17 +141,28 @@ bool bWriteDateTime(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
   return true;
 }
 
+// The sum of a duration's kept parts and its new one, in two's complement:
+// a damaged duration near the limits wraps instead of overflowing.
+int64_t nDurationSum(int64_t nAbove, int64_t nBelow, int64_t nPart) {
+  return static_cast<int64_t>(static_cast<uint64_t>(nAbove) + static_cast<uint64_t>(nBelow) +
+                              static_cast<uint64_t>(nPart));
+}
+
 bool bWriteDuration(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
   const int64_t d = LoadValue<int64_t>(pStorage);
   const int64_t n = nValue;
   const bool bTotal = bDurationPartOption();
   int64_t result;
   switch (nProperty) {
-    case kPartDay: result = d % kMsPerDay + n * kMsPerDay; break;
-    case kPartHour: result = (bTotal ? 0 : d / kMsPerDay * kMsPerDay) + d % kMsPerHour + n * kMsPerHour; break;
-    case kPartMinute: result = (bTotal ? 0 : d / kMsPerHour * kMsPerHour) + d % kMsPerMinute + n * kMsPerMinute; break;
-    case kPartSecond: result = (bTotal ? 0 : d / kMsPerMinute * kMsPerMinute) + d % kMsPerSecond + n * kMsPerSecond; break;
-    case kPartMillisecond: result = (bTotal ? 0 : d / kMsPerSecond * kMsPerSecond) + n; break;
+    case kPartDay: result = nDurationSum(0, d % kMsPerDay, n * kMsPerDay); break;
+    case kPartHour: result = nDurationSum(bTotal ? 0 : d / kMsPerDay * kMsPerDay, d % kMsPerHour, n * kMsPerHour); break;
+    case kPartMinute:
+      result = nDurationSum(bTotal ? 0 : d / kMsPerHour * kMsPerHour, d % kMsPerMinute, n * kMsPerMinute);
+      break;
+    case kPartSecond:
+      result = nDurationSum(bTotal ? 0 : d / kMsPerMinute * kMsPerMinute, d % kMsPerSecond, n * kMsPerSecond);
+      break;
+    case kPartMillisecond: result = nDurationSum(bTotal ? 0 : d / kMsPerSecond * kMsPerSecond, 0, n); break;
     default: return false;
   }
   StoreValue(pStorage, result);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -158,6 +159,12 @@ TEST(DateParts, Durations) {
     EXPECT_EQ(value(storage), c.after) << c.property << " option " << c.option;
   }
   SetDurationPartOption(false);
+  for (int64_t limit : {INT64_MAX, INT64_MIN}) {
+    auto storage = make(limit);
+    CXError err;
+    EXPECT_TRUE(bSetValuePart(kPartHour, CValueType(27, 0), storage.data(), INT32_MAX, &err))
+        << "a duration at the limits takes a part without overflowing";
+  }
 
   auto ninety = make(90 * 60000);
   CDecimal* hours = pDurationInUnits(ninety.data(), kPartInHours);
