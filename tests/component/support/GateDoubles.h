@@ -16,9 +16,14 @@ class FakeGate final : public IObjGate {
     *out = created;
     return created != nullptr;
   }
-  void* pGetObjectCompanion(ILanguageObject*) noexcept override { return companion; }
+  void* pGetObjectCompanion(ILanguageObject* object) noexcept override {
+    return companionOf ? companionOf(object) : companion;
+  }
   void SetPropertyValue(ILanguageObject*, uint32_t, CTypedValue*) noexcept override {}
-  CTypedValue* GetPropertyValue(CTypedValue* out, ILanguageObject*, uint32_t) noexcept override { return out; }
+  CTypedValue* GetPropertyValue(CTypedValue* out, ILanguageObject* object, uint32_t property) noexcept override {
+    if (value) value(object, property, out);
+    return out;
+  }
   const char16_t* pszGetVersion() noexcept override { return version.c_str(); }
   bool bIsModuleVersionAccepted(const char16_t* callerFile, const char16_t* callerVersion) noexcept override {
     askedCaller = callerFile;
@@ -43,7 +48,9 @@ class FakeGate final : public IObjGate {
     }
     return false;
   }
-  ILanguageObject* pFindObject(const char16_t*, ILanguageObject*) noexcept override { return nullptr; }
+  ILanguageObject* pFindObject(const char16_t* name, ILanguageObject* parent) noexcept override {
+    return find ? find(name, parent) : nullptr;
+  }
   bool bCreateObjectWith(uint32_t, ILanguageObject**, void*) noexcept override { return false; }
   bool bIsPropertyAvailableRestricted(uint32_t, uint32_t, bool, bool) noexcept override { return false; }
   uint32_t nPropertyCount() noexcept override { return 0; }
@@ -69,6 +76,9 @@ class FakeGate final : public IObjGate {
   void* companion = nullptr;           // the companion of any object
   std::function<bool(ILanguageObject*, uint32_t, CTypedValue*, CXError*)> get;
   std::function<bool(ILanguageObject*, uint32_t, const CTypedValue&, CXError*)> set;
+  std::function<void(ILanguageObject*, uint32_t, CTypedValue*)> value;  // the plain property read
+  std::function<ILanguageObject*(const char16_t*, ILanguageObject*)> find;
+  std::function<void*(ILanguageObject*)> companionOf;  // instead of the one companion
 };
 
 // A component manager that hands out one gate.

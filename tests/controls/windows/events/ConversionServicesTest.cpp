@@ -19,6 +19,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/image/ImageField.h"
 #include "controls/windows/events/WindowAttachment.h"
+#include "tests/controls/windows/events/LibraryGateManager.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -34,18 +35,6 @@
 namespace {
 
 using namespace windowfixtures;
-
-// The manager of the machine's start, which makes the library's gate and
-// no other object.
-class GateManager final : public IComponentManager {
- public:
-  using IComponentManager::pclCreateObject;
-  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
-    if (classId != kClassObjGate || component != kControlsComponent) return nullptr;
-    return static_cast<IObjGate*>(CLanguageProxy::pCreate());
-  }
-  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
-};
 
 constexpr uint32_t kDrawingDestination = 0x1007C;  // member 1 of declared type 124
 

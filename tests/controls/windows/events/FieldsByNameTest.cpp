@@ -14,6 +14,7 @@
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/WindowAttachment.h"
+#include "tests/controls/windows/events/LibraryGateManager.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -27,18 +28,6 @@
 namespace {
 
 using namespace windowfixtures;
-
-// The manager of the machine's start, which makes the library's gate and
-// no other object.
-class GateManager final : public IComponentManager {
- public:
-  using IComponentManager::pclCreateObject;
-  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
-    if (classId != kClassObjGate || component != kControlsComponent) return nullptr;
-    return static_cast<IObjGate*>(CLanguageProxy::pCreate());
-  }
-  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
-};
 
 class FieldsByName : public WindowOpening {
  protected:

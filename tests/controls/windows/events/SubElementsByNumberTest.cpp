@@ -18,6 +18,7 @@
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/windows/events/WindowAttachment.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
+#include "tests/controls/windows/events/LibraryGateManager.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -34,16 +35,6 @@ using namespace windowfixtures;
 
 // The properties the nodes are asked for.
 constexpr int32_t kValue = 1, kCaption = 5;
-
-class GateManager final : public IComponentManager {
- public:
-  using IComponentManager::pclCreateObject;
-  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
-    if (classId != kClassObjGate || component != kControlsComponent) return nullptr;
-    return static_cast<IObjGate*>(CLanguageProxy::pCreate());
-  }
-  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
-};
 
 Bytes TabRecord() {
   fixture::TabPartSpec tab;

@@ -11,6 +11,7 @@
 #include "controls/objectmodel/component/ComponentTables.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/windows/events/WindowAttachment.h"
+#include "tests/controls/windows/events/LibraryGateManager.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "vm/builtins/propertynodes/ControlPropertyTable.h"
 #include "vm/builtins/propertynodes/TabPaneNodes.h"
@@ -22,16 +23,6 @@
 namespace {
 
 using namespace windowfixtures;
-
-class GateManager final : public IComponentManager {
- public:
-  using IComponentManager::pclCreateObject;
-  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
-    if (classId != kClassObjGate || component != kControlsComponent) return nullptr;
-    return static_cast<IObjGate*>(CLanguageProxy::pCreate());
-  }
-  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
-};
 
 class TabPaneNames : public WindowOpening {
  protected:
