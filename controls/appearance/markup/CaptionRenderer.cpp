@@ -69,7 +69,12 @@ void CCaptionRenderer::NewLine(int32_t height) noexcept {
 void CCaptionRenderer::DrawPiece(const std::u16string& piece, bool measuring) noexcept {
   CTextPainter painter(Style);
   int32_t width = 0, height = 0;
+  // In a layout box, a wrapping text wraps in what is left of the line.
+  const bool fromX = bLayoutBox && Style.bWordBreak;
+  const int32_t areaLeft = Style.rcArea.left;
+  if (fromX) Style.rcArea.left = nX;
   painter.CalcTextRect(paint_.dc, piece, &width, &height, false);
+  Style.rcArea.left = areaLeft;
   const int32_t line = painter.nGetLineHeight(paint_.dc);
   if (bWrap && nX > Style.rcArea.left && (nX + width > Style.rcArea.right || height > line)) NewLine(tallest_);
   if (!measuring) {
@@ -78,6 +83,8 @@ void CCaptionRenderer::DrawPiece(const std::u16string& piece, bool measuring) no
     const Rect shown{rect.left + paint_.x, rect.top + paint_.y, rect.right + paint_.x, rect.bottom + paint_.y};
     if (gdi::RectVisible(paint_.dc, shown)) {
       if (fontChanged_) Style.bClip = 0;
+      if (Style.font.metrics[kItalicAt] && !bIsTransparentColour(Style.nBackColour))
+        DrawRect(rect.left, rect.top, rect.right, rect.bottom, Style.nBackColour, kColourTransparent);
       painter.DrawTextInRect(paint_, piece, rect, false);
     }
   }
@@ -288,7 +295,10 @@ void CCaptionRenderer::Render(const std::u16string& text, bool measuring) noexce
   size_t runStart = 0;
   for (size_t at = text.find(kMarkupEscape); at != std::u16string::npos; at = text.find(kMarkupEscape, runStart)) {
     if (at > runStart) DrawTextRun(text.substr(runStart, at - runStart), measuring);
-    if (at + 1 >= text.size()) return;
+    if (at + 1 >= text.size()) {
+      runStart = text.size();
+      break;
+    }
     // An unknown letter comes back as the position of the letter: it is text.
     runStart = ApplyElement(text, at + 1, measuring);
     NoteItem(0);
