@@ -249,10 +249,15 @@ size_t CCaptionRenderer::ApplyElement(const std::u16string& text, size_t at, boo
       ++at;
       int32_t v[4];
       for (int32_t& value : v) value = nScaled(nReadNumber(text, &at, 0));
+      // An absent colour (a comma or the closing next) is not set.
+      const auto colourAt = [&](uint32_t* colour) {
+        if (at < text.size() && text[at] != u')' && text[at] != u',')
+          *colour = nReadColour(text, &at, baseText, baseBack);
+        SkipClosing(text, &at, u',');
+      };
       uint32_t first = kColourNotSet, second = kColourNotSet;
-      if (at < text.size() && text[at] != u')') first = nReadColour(text, &at, baseText, baseBack);
-      SkipClosing(text, &at, u',');
-      if (letter != u'D' && at < text.size() && text[at] != u')') second = nReadColour(text, &at, baseText, baseBack);
+      colourAt(&first);
+      if (letter != u'D') colourAt(&second);
       SkipClosing(text, &at, u')');
       const int32_t x1 = area.left + v[0], y1 = area.top + v[1], x2 = area.left + v[2], y2 = area.top + v[3];
       if (!measuring) {

@@ -157,6 +157,16 @@ TEST_F(CaptionMarkup, InALayoutBoxAWrappingRunWrapsInWhatIsLeftOfTheLine) {
   EXPECT_GT(renderer.nY, style_.rcArea.top);
 }
 
+TEST_F(CaptionMarkup, AnAbsentShapeColourIsNotSet) {
+  gdi::FillRect(screen_, {0, 0, 240, 120}, gdi::StockObject(gdi::WHITE_BRUSH));
+  const std::u16string text = u"\u001BR(0,0,10,5,,R)";
+  CCaptionRenderer renderer(&style_, text);
+  renderer.DrawOnDC(screen_, 96, 0);
+  EXPECT_EQ(gdi::GetPixel(screen_, 15, 12), kWhite);  // the current brush: none
+  EXPECT_EQ(gdi::GetPixel(screen_, 10, 12), kRed);    // outlined
+  EXPECT_EQ(renderer.nX, 10 + 12);
+}
+
 TEST_F(CaptionMarkup, FontChangesLastForTheDrawingOnly) {
   const std::u16string text = u"\u001BPG+bold\u001BPG-normal\u001BPI+";
   CCaptionRenderer renderer(&style_, text);
