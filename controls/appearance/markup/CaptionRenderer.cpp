@@ -287,7 +287,8 @@ void CCaptionRenderer::DrawImage(const markup::ImageElement& image, bool measuri
   const Rect* where = measuring ? nullptr : &rect;
   int32_t height = 0, width = 0;
   if (image.index >= 0)
-    width = DrawListImage(*pImages, paint_, where, uint32_t(image.index), image.mode, image.secondMode, &height);
+    width = DrawListImage(*pImages, paint_, where, uint32_t(image.index), image.cell, image.mode,
+                          image.secondMode, &height);
   else if (!image.name.empty())
     width = DrawNamedListImage(*pImages, *pImageLoader, paint_, where, image.name, &height);
   nX += width;
