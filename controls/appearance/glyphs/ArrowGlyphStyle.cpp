@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/appearance/colours/Shades.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/objectmodel/fields/Field.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -23,7 +25,10 @@ void CArrowGlyphStyle::Draw(const SPaintTarget& paint, const uint32_t (&colours)
   if (pressed) shape = shape == kRingFrameSecond ? kRingSecondFrame : shape == kRaised ? kSunken
                      : shape == kBlackFrame ? kBlackSecond : shape;
   SetShape(shape);
-  if (shape == kImage) bSetImageState(pressed ? kStateDown : forcedState ? kStateDisabled : kStatePlain);
+  if (shape == kImage) {
+    if (pOwner) TakeImageFrom(shapeSource);
+    bSetImageState(pressed ? kStateDown : forcedState ? kStateDisabled : nOwnerImageState());
+  }
   CFrameStyle::Draw(paint);
   const int32_t shift = pressed ? 1 : 0;
   const SPaintTarget glyph{paint.dc, paint.x + shift, paint.y + shift};
@@ -33,6 +38,23 @@ void CArrowGlyphStyle::Draw(const SPaintTarget& paint, const uint32_t (&colours)
   } else {
     DrawGlyph(glyph, direction, nGlyphColour);
   }
+}
+
+// An image frame still without an image takes the source frame's, its
+// parts, state count and image.
+void CArrowGlyphStyle::TakeImageFrom(const CFrameStyle& source) noexcept {
+  if (!pImageFrame || pImageFrame->pGetImage() || !source.pImageFrame) return;
+  pImageFrame->CopyFrom(*source.pImageFrame);
+  nStateCount = source.nStateCount;
+  AttachImage(source.pImageFrame->pGetImage());
+}
+
+// The owner's state picks the image; its read-only and greyed states show
+// the plain one.
+int32_t CArrowGlyphStyle::nOwnerImageState() const noexcept {
+  if (!pOwner) return kStatePlain;
+  const int32_t state = pOwner->nGetStateDirect();
+  return state == CField::kReadOnly || state == CField::kGreyed ? kStatePlain : state;
 }
 
 void CArrowGlyphStyle::DrawGlyph(const SPaintTarget& paint, int32_t direction, uint32_t colour) noexcept {

@@ -20,4 +20,8 @@ class CArrowGlyphStyle : public CFrameStyle {
 
   uint32_t nGlyphColour = 0xF4000000;
   int32_t nGlyph = kTriangle;
+
+ private:
+  void TakeImageFrom(const CFrameStyle& source) noexcept;
+  int32_t nOwnerImageState() const noexcept;
 };

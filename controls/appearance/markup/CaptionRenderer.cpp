@@ -69,7 +69,12 @@ void CCaptionRenderer::NewLine(int32_t height) noexcept {
 void CCaptionRenderer::DrawPiece(const std::u16string& piece, bool measuring) noexcept {
   CTextPainter painter(Style);
   int32_t width = 0, height = 0;
+  // In a layout box, a wrapping text wraps in what is left of the line.
+  const bool fromX = bLayoutBox && Style.bWordBreak;
+  const int32_t areaLeft = Style.rcArea.left;
+  if (fromX) Style.rcArea.left = nX;
   painter.CalcTextRect(paint_.dc, piece, &width, &height, false);
+  Style.rcArea.left = areaLeft;
   const int32_t line = painter.nGetLineHeight(paint_.dc);
   if (bWrap && nX > Style.rcArea.left && (nX + width > Style.rcArea.right || height > line)) NewLine(tallest_);
   if (!measuring) {
@@ -78,6 +83,8 @@ void CCaptionRenderer::DrawPiece(const std::u16string& piece, bool measuring) no
     const Rect shown{rect.left + paint_.x, rect.top + paint_.y, rect.right + paint_.x, rect.bottom + paint_.y};
     if (gdi::RectVisible(paint_.dc, shown)) {
       if (fontChanged_) Style.bClip = 0;
+      if (Style.font.metrics[kItalicAt] && !bIsTransparentColour(Style.nBackColour))
+        DrawRect(rect.left, rect.top, rect.right, rect.bottom, Style.nBackColour, kColourTransparent);
       painter.DrawTextInRect(paint_, piece, rect, false);
     }
   }
@@ -242,10 +249,15 @@ size_t CCaptionRenderer::ApplyElement(const std::u16string& text, size_t at, boo
       ++at;
       int32_t v[4];
       for (int32_t& value : v) value = nScaled(nReadNumber(text, &at, 0));
+      // An absent colour (a comma or the closing next) is not set.
+      const auto colourAt = [&](uint32_t* colour) {
+        if (at < text.size() && text[at] != u')' && text[at] != u',')
+          *colour = nReadColour(text, &at, baseText, baseBack);
+        SkipClosing(text, &at, u',');
+      };
       uint32_t first = kColourNotSet, second = kColourNotSet;
-      if (at < text.size() && text[at] != u')') first = nReadColour(text, &at, baseText, baseBack);
-      SkipClosing(text, &at, u',');
-      if (letter != u'D' && at < text.size() && text[at] != u')') second = nReadColour(text, &at, baseText, baseBack);
+      colourAt(&first);
+      if (letter != u'D') colourAt(&second);
       SkipClosing(text, &at, u')');
       const int32_t x1 = area.left + v[0], y1 = area.top + v[1], x2 = area.left + v[2], y2 = area.top + v[3];
       if (!measuring) {
@@ -275,7 +287,8 @@ void CCaptionRenderer::DrawImage(const markup::ImageElement& image, bool measuri
   const Rect* where = measuring ? nullptr : &rect;
   int32_t height = 0, width = 0;
   if (image.index >= 0)
-    width = DrawListImage(*pImages, paint_, where, uint32_t(image.index), image.mode, image.secondMode, &height);
+    width = DrawListImage(*pImages, paint_, where, uint32_t(image.index), image.cell, image.mode,
+                          image.secondMode, &height);
   else if (!image.name.empty())
     width = DrawNamedListImage(*pImages, *pImageLoader, paint_, where, image.name, &height);
   nX += width;
@@ -288,7 +301,10 @@ void CCaptionRenderer::Render(const std::u16string& text, bool measuring) noexce
   size_t runStart = 0;
   for (size_t at = text.find(kMarkupEscape); at != std::u16string::npos; at = text.find(kMarkupEscape, runStart)) {
     if (at > runStart) DrawTextRun(text.substr(runStart, at - runStart), measuring);
-    if (at + 1 >= text.size()) return;
+    if (at + 1 >= text.size()) {
+      runStart = text.size();
+      break;
+    }
     // An unknown letter comes back as the position of the letter: it is text.
     runStart = ApplyElement(text, at + 1, measuring);
     NoteItem(0);

@@ -107,10 +107,11 @@ int32_t LoadListImage(MarkupImageList& list, CField& loader, CImageListProvider*
 }
 
 int32_t DrawListImage(MarkupImageList& list, const SPaintTarget& paint, const platform::ui::Rect* rect,
-                      uint32_t index, int32_t mode, int32_t secondMode, int32_t* height) noexcept {
+                      uint32_t index, int32_t cell, int32_t mode, int32_t secondMode, int32_t* height) noexcept {
   *height = 0;
   if (index >= list.size() || list[index].kind == MarkupImageEntry::kMarkupImage) return 0;
   MarkupImageEntry& entry = list[index];
+  if (entry.image) entry.image->SetCurrentCell(cell > 0 ? cell : 1);
   CImageSettings* settings = entry.settings;
   const uint32_t ownMode = settings ? settings->nDisplayMode() : 0, ownSecond = settings ? settings->nSecondMode() : 0;
   if (settings && mode >= 0) settings->SetDisplayMode(uint32_t(mode));

@@ -50,14 +50,15 @@ int32_t SetMemoryImage(MarkupImageList& list, CImageInterface* image, uint32_t i
 // otherwise.
 int32_t LoadListImage(MarkupImageList& list, CField& loader, CImageListProvider* context, const std::u16string& name, uint32_t index,
                       int32_t columns, int32_t rows, int32_t kind) noexcept;
-// Draws the image's first cell in the rectangle (none: measures only);
+// Draws the image's current cell in the rectangle (none: measures only);
 // answers the cell width and gives its height. DrawListImage takes an
-// entry of the program's (not one a markup loaded); the display modes
-// given (-1: the entry's own) hold for this drawing only.
+// entry of the program's (not one a markup loaded) and makes the given
+// cell (1-based, 0 the first) current; the display modes given (-1: the
+// entry's own) hold for this drawing only.
 // DrawNamedListImage takes the last entry of the name, loaded and added
 // when there is none.
 int32_t DrawListImage(MarkupImageList& list, const SPaintTarget& paint, const platform::ui::Rect* rect,
-                      uint32_t index, int32_t mode, int32_t secondMode, int32_t* height) noexcept;
+                      uint32_t index, int32_t cell, int32_t mode, int32_t secondMode, int32_t* height) noexcept;
 // The images a markup text loaded by that name leave the list; entries
 // left empty at its end are dropped.
 void ForgetMarkupImage(MarkupImageList& list, const std::u16string& name) noexcept;

@@ -118,6 +118,55 @@ TEST_F(CaptionMarkup, PositionsAndShapesAreScaledToTheResolution) {
   EXPECT_EQ(gdi::GetPixel(screen_, 30, 12), 0u);
 }
 
+TEST_F(CaptionMarkup, AnEscapeClosingTheTextLeavesTheMeasureAlone) {
+  const std::u16string plain = u"abcdef\r\nd", closed = u"abcdef\r\nd\u001B";
+  CCaptionRenderer first(&style_, plain), second(&style_, closed);
+  int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  MeasureCaption(first, 0, &w1, &h1);
+  MeasureCaption(second, 0, &w2, &h2);
+  EXPECT_GT(w1, 0);
+  EXPECT_EQ(w2, w1);
+  EXPECT_EQ(h2, h1);
+}
+
+// In a layout box a wrapping run's rectangle reaches the box's corner;
+// only an italic run fills all of it, the others only behind their letters.
+TEST_F(CaptionMarkup, AnItalicRunFillsItsBackgroundFirst) {
+  struct Row {
+    const char16_t* text;
+    uint32_t corner;
+  };
+  for (const Row& row : {Row{u"\u001BPI+\u001BFRab", kRed}, Row{u"\u001BFRab", 0u}, Row{u"\u001BPI+\u001BFTab", 0u}, Row{u"\u001BPI+ab", 0u}}) {
+    gdi::FillRect(screen_, {0, 0, 240, 120}, gdi::StockObject(gdi::BLACK_BRUSH));
+    const std::u16string text = row.text;
+    CCaptionRenderer renderer(&style_, text);
+    renderer.bLayoutBox = true, renderer.rcLayout = style_.rcArea;
+    renderer.DrawOnDC(screen_, 96, 0);
+    EXPECT_EQ(gdi::GetPixel(screen_, 228, 58), row.corner) << int(text.size());
+  }
+}
+
+TEST_F(CaptionMarkup, InALayoutBoxAWrappingRunWrapsInWhatIsLeftOfTheLine) {
+  style_.bMultiLine = 1, style_.bWordBreak = 1;
+  const std::u16string text = u"\u001BX150wrapping words here";
+  CCaptionRenderer renderer(&style_, text);
+  renderer.bLayoutBox = true, renderer.rcLayout = style_.rcArea;
+  renderer.DrawOnDC(screen_, 96, 0);
+  // The run taller than a line ends the line.
+  EXPECT_EQ(renderer.nX, style_.rcArea.left);
+  EXPECT_GT(renderer.nY, style_.rcArea.top);
+}
+
+TEST_F(CaptionMarkup, AnAbsentShapeColourIsNotSet) {
+  gdi::FillRect(screen_, {0, 0, 240, 120}, gdi::StockObject(gdi::WHITE_BRUSH));
+  const std::u16string text = u"\u001BR(0,0,10,5,,R)";
+  CCaptionRenderer renderer(&style_, text);
+  renderer.DrawOnDC(screen_, 96, 0);
+  EXPECT_EQ(gdi::GetPixel(screen_, 15, 12), kWhite);  // the current brush: none
+  EXPECT_EQ(gdi::GetPixel(screen_, 10, 12), kRed);    // outlined
+  EXPECT_EQ(renderer.nX, 10 + 12);
+}
+
 TEST_F(CaptionMarkup, FontChangesLastForTheDrawingOnly) {
   const std::u16string text = u"\u001BPG+bold\u001BPG-normal\u001BPI+";
   CCaptionRenderer renderer(&style_, text);

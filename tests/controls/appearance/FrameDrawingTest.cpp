@@ -9,6 +9,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/frames/FrameStyle.h"
 #include "controls/appearance/glyphs/ArrowGlyphStyle.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/tabs/TabFrame.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -169,6 +170,41 @@ TEST_F(WindowAppearance, TheWindowsDescriptionIsItsAppearance) {
   ASSERT_TRUE(ui::ClientToScreen(window->hWnd(), &inside));
   EXPECT_EQ(Pixel(inside.x, inside.y), kGreenPixel);
   window->nReleaseReference();
+}
+
+// An image arrow of a field without its own image takes the shape source's
+// image frame, and the field's state picks the image.
+TEST_F(WindowAppearance, AnImageArrowTakesTheSourcesImageFrameAndItsOwnersState) {
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(CWindow::kControlType, &made), 0);
+  CField* owner = pFieldOfInterface(made);
+  ASSERT_NE(owner, nullptr);
+  CFrameStyle source(CFrameStyle::kImage);
+  source.pImageFrame = new CImageFrame;
+  source.pImageFrame->nLeft = 5;
+  source.nStateCount = 6;
+  CArrowGlyphStyle glyph;
+  glyph.pOwner = owner;
+  glyph.pImageFrame = new CImageFrame;
+  glyph.SetRect(0, 0, 16, 16);
+  const uint32_t colours[4] = {};
+  struct Row {
+    int32_t state;
+    bool pressed, forced;
+    int32_t column;
+  };
+  const ui::Hdc screen = ui::ClientDc(0);
+  for (const Row& row : {Row{3, false, false, 3}, Row{1, false, false, 0}, Row{4, false, false, 0},
+                         Row{5, false, false, 5}, Row{3, true, false, 1}, Row{3, false, true, 4}}) {
+    owner->nState = row.state;
+    glyph.Draw({screen, 0, 0}, colours, source, CArrowGlyphStyle::kUp, row.pressed, false, row.forced);
+    EXPECT_EQ(glyph.pImageFrame->nCurrentColumn, row.column) << row.state << row.pressed << row.forced;
+  }
+  ui::ReleaseDc(0, screen);
+  EXPECT_EQ(glyph.pImageFrame->nLeft, 5);
+  EXPECT_EQ(glyph.nStateCount, 6);
+  owner->nState = 0;
+  owner->nReleaseReference();
 }
 
 }  // namespace

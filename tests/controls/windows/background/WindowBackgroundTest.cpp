@@ -307,6 +307,11 @@ TEST_F(WindowBackground, AnImageGivenInMemoryEntersTheListAndDrawsItsCells) {
     const GreenCanvas canvas(window);
     DrawCaption(window, canvas, u"\x1B" u"B2]");
     EXPECT_TRUE(canvas.bTouched(0, 0));
+    EXPECT_EQ(window->Images[2].settings->nCurrentCell(), 0) << "no cell: the first";
+    DrawCaption(window, canvas, u"\x1B" u"B2[2]]");
+    EXPECT_EQ(window->Images[2].settings->nCurrentCell(), 1) << "the cell given selects the state image";
+    DrawCaption(window, canvas, u"\x1B" u"B2[0]]");
+    EXPECT_EQ(window->Images[2].settings->nCurrentCell(), 0) << "cell 0 is the first";
   }
   image->AddRef();
   ASSERT_EQ(SetMemoryImage(window->Images, image, 0, 1, 1), 1) << "replaces the entry there";
