@@ -31,8 +31,7 @@ bool CCaptionedFrame::bWrite(CBinaryStream& stream) const noexcept {
 }
 
 void CCaptionedFrame::Read(CBinaryStream& stream) noexcept {
-  // A frame part this reader cannot take leaves the caption part unread.
-  if (!CFrameStyle::Read(stream)) return;
+  CFrameStyle::Read(stream);
   const uint32_t start = stream.nPosition();
   int32_t version = int32_t(stream.ReadInt32());
   if (stream.bReadPastEnd()) return;

@@ -200,18 +200,18 @@ bool CFrameStyle::bWrite(CBinaryStream& stream) const noexcept {
   return ok;
 }
 
-bool CFrameStyle::Read(CBinaryStream& stream) noexcept {
+void CFrameStyle::Read(CBinaryStream& stream) noexcept {
   const uint32_t start = stream.nPosition();
   // The version word is unsigned: a word with the top bit set is too new.
   uint32_t version = stream.ReadInt32();
-  if (stream.bReadPastEnd()) return true;
+  if (stream.bReadPastEnd()) return;
   if (version <= uint32_t(kLastUnversionedShape)) {
     stream.bSetPosition(start);  // the word is the shape
     version = kOldestVersion;
   } else if (version < uint32_t(kOldestVersion) || version > uint32_t(kNewestVersion)) {
     SetPendingError(version > uint32_t(kNewestVersion) ? kErrDescriptionTooNew : kErrDescriptionTooOld,
                     kDescriptionModuleName, kDescriptionModuleNumber);
-    return false;
+    return;
   }
   nShape = int32_t(stream.ReadInt32());
   nBackground = stream.ReadInt32();
@@ -227,7 +227,6 @@ bool CFrameStyle::Read(CBinaryStream& stream) noexcept {
   if (version < uint32_t(kVersionRoundedWidth) && (nShape == kRounded || nShape == kRoundedWide)) nWidth = 1;
   if (nShape == kImage && version < uint32_t(kVersionImage)) nShape = kBackgroundOnly;
   if (nShape == kImage) ImageFrame().SelectState(nStateCount, 0);
-  return true;
 }
 
 void CFrameStyle::ReadExtension(CBinaryStream& stream, int32_t version) noexcept {

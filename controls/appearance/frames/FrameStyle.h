@@ -110,8 +110,8 @@ class CFrameStyle : public CAppearanceObject {
 
   bool bWrite(CBinaryStream& stream) const noexcept;
   // Reads one record; a version it cannot accept becomes the pending
-  // description error, leaves the frame's values and answers false.
-  bool Read(CBinaryStream& stream) noexcept;
+  // description error and leaves the frame's values.
+  void Read(CBinaryStream& stream) noexcept;
 
   int32_t nShape;
   uint32_t nBackground = 0xFF000000;

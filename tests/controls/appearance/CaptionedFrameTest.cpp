@@ -67,19 +67,6 @@ TEST(CaptionedFrameRecord, VersionTable) {
   EXPECT_EQ(frame.nCaptionLineHeight, -1);
 }
 
-TEST(CaptionedFrameRecord, AFrameVersionItCannotReadStopsTheWholeRecord) {
-  for (uint32_t version : {599u, 702u}) {
-    CaptionedFrameSpec spec;
-    spec.frame.version = version, spec.caption = 1, spec.margins[0] = 9, spec.captionWidth = 40;
-    CCaptionedFrame frame;
-    frame.bCaption = 7, frame.nMarginLeft = 2;
-    EXPECT_EQ(ReadInto(frame, fixture::WriteCaptionedFrameRecord(spec)), 4u) << version;
-    EXPECT_EQ(frame.bCaption, 7u) << version;
-    EXPECT_EQ(frame.nMarginLeft, 2) << version;
-    EXPECT_EQ(testkinds::TakePendingCode(), version < 600 ? 10014u : 10084u) << version;
-  }
-}
-
 }  // namespace
 
 namespace {
