@@ -145,4 +145,21 @@ TEST_F(PictureFrameTest, RepeatedEdgesAndSwitchedOffPartsAndANarrowDestination) 
   EXPECT_EQ(narrow[5].substr(0, 4), "ggi.");
 }
 
+TEST_F(PictureFrameTest, APictureOfSeveralCellsFramesTheCurrentCellsColumn) {
+  // Two cells side by side, 3 x 6 each; margins of 1 over a 3 x 3 destination.
+  settings->SetCellCounts(2, 1);
+  const FrameDesc frame{1, 1, 1, 1, 0, 0, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 0, 1.0, 1.0};
+  const struct {
+    int32_t number;  // 1-based
+    const char* top;
+    const char* bottom;
+  } rows[] = {{1, "aab", "ggh"}, {2, "bcc", "hii"}, {3, "aab", "ggh"}};
+  for (const auto& row : rows) {
+    settings->SetCurrentCell(row.number);
+    const Rows drawn = Drawn(frame, {0, 0, 3, 3});
+    EXPECT_EQ(drawn[0].substr(0, 4), std::string(row.top) + ".") << "cell " << row.number;
+    EXPECT_EQ(drawn[2].substr(0, 4), std::string(row.bottom) + ".") << "cell " << row.number;
+  }
+}
+
 }  // namespace
