@@ -55,7 +55,7 @@ inline Bytes ListOf(const std::vector<Bytes>& records, bool sized = true) {
   return fixture::FieldList(list);
 }
 
-// The modeless window the language's opening request opens from the spec's
+// The modeless window the language's opening request opens from the written
 // description, running its code in the context (null when it does not open).
 inline CWindow* pOpenFromSpec(const fixture::WindowSpec& spec, void* codeContext) {
   const Bytes description = fixture::WindowDescription(spec);
