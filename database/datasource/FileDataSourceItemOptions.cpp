@@ -62,5 +62,5 @@ int32_t CFileDataSource::nSetFileSetting(uint32_t setting, int32_t value) {
 
 bool CFileDataSource::bUsesTextPadding() const noexcept {
   const CFileDescription* description = pGetFileDescription();
-  return description && (description->nOptions() & kOptionTextsPadded) != 0;
+  return description && description->bPadsTexts();
 }

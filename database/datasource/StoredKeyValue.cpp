@@ -62,10 +62,6 @@ int nBoundAskedBy(const CTypedValue& value) {
 
 bool bIsScalarType(uint32_t type) noexcept { return type >= kTypeUInt8 && type <= kTypeReal64; }
 
-bool bPadsTexts(const CFileDescription& description) noexcept {
-  return (description.nOptions() & kOptionTextsPadded) != 0;
-}
-
 }  // namespace
 
 CTypedValue ConvertSearchValue(const CItemDescription& item, const CTypedValue& value, bool open) {
@@ -84,7 +80,7 @@ std::vector<uint8_t> StoredValue(const CFileDescription& description, const CIte
   CRecordView& view = scratch.view;
   if (!view.WriteItemValue(item, ConvertSearchValue(item, value, false), 0))
     throw _CXErrorModule7(kErrConverter, item.Name().c_str());
-  if (bPadsTexts(description) && !prefix) PadTextWithBlanks(item, *scratch.record);
+  if (description.bPadsTexts() && !prefix) PadTextWithBlanks(item, *scratch.record);
   const uint8_t* stored = scratch.record->pGetItemValue(item, 0);
   std::vector<uint8_t> bytes(std::max(item.nElementSize(), item.nGetKeySize()), 0);
   std::copy(stored, stored + item.nElementSize(), bytes.begin());
@@ -101,7 +97,7 @@ std::vector<uint8_t> StoredCompositeValue(const CFileDescription& description, c
     if (!part) continue;
     if (!view.WriteItemValue(*part, ConvertSearchValue(*part, parts[n], false), 0))
       throw _CXErrorModule7(kErrConverter, part->Name().c_str());
-    if (bPadsTexts(description)) PadTextWithBlanks(*part, *scratch.record);
+    if (description.bPadsTexts()) PadTextWithBlanks(*part, *scratch.record);
   }
   std::vector<uint8_t> bytes(key.nGetKeySize(), 0);
   const KeyMemoReader memos = [&description](const CRecordBuffer& record, const CItemDescription& item) {

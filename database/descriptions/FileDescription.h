@@ -66,6 +66,8 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   const std::u16string& ShortCode() const noexcept { return m_shortCode; }
 
   uint32_t nOptions() const noexcept { return m_options; }
+  // The file stores its 8-bit texts padded with blanks.
+  bool bPadsTexts() const noexcept { return (m_options & kOptionTextsPadded) != 0; }
   void SetOptions(uint32_t options) noexcept { m_options = options; }
   bool bManagesNulls() const noexcept { return (m_options & (kOptionNullsManaged | kOptionNullsManagedToo)) != 0; }
   uint32_t nGeneration() const noexcept { return m_generation; }

@@ -434,7 +434,7 @@ void CLocalFile::AddRecord(CRecordBuffer& buffer, uint32_t options) {
 }
 
 void CLocalFile::PadTexts(CRecordBuffer& buffer) const {
-  if (m_description->nOptions() & kOptionTextsPadded) FillTextsWithBlanks(*m_description, buffer);
+  if (m_description->bPadsTexts()) FillTextsWithBlanks(*m_description, buffer);
 }
 
 CLocalRecordStore CLocalFile::Store(uint32_t options) noexcept {

@@ -163,7 +163,8 @@ bool CSourceItem::bHandBytes(IValueReceiver& receiver, const CRecordBuffer& reco
   uint32_t length = 0;
   const uint8_t* bytes = pGetItemContent(*m_description, record, element, &length);
   if (!bytes) return false;
-  const int32_t padding = m_source->nGetTextPaddingOf(*m_description);
+  // Only 8-bit texts take a padding: the others need not look it up.
+  const int32_t padding = m_description->nKind() == kKindText ? m_source->nGetTextPaddingOf(*m_description) : 0;
   return receiver.bTakeBytes(bytes, length, m_description->nValueType(), nTransferFlags(*m_description, padding),
                              nSizeCode(*m_description), error);
 }
