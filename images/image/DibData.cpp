@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 
 using platform::gdi::BitmapInfo;
 using platform::gdi::BitmapInfoHeader;
@@ -13,15 +14,13 @@ using platform::gdi::BitmapInfoHeader;
 namespace {
 
 constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
-constexpr uint64_t kSecondsFrom1601To1970 = 11644473600;
 
 uint64_t nNewStamp() noexcept {
   static std::mutex lock;
   static std::minstd_rand random(platform::TickCount());
-  uint64_t fileTime = 0;
-  platform::SystemTimeToFileTime(platform::CurrentUtcTime(), &fileTime);
-  const uint64_t since1601 = fileTime / kFileTimeUnitsPerSecond;
-  const uint64_t seconds = since1601 > kSecondsFrom1601To1970 ? since1601 - kSecondsFrom1601To1970 : 0;
+  const uint64_t fileTime = platform::CurrentUtcFileTime();
+  const uint64_t seconds =
+      fileTime > platform::kFileTimeUnixEpoch ? (fileTime - platform::kFileTimeUnixEpoch) / kFileTimeUnitsPerSecond : 0;
   uint32_t high;
   {
     const std::lock_guard<std::mutex> hold(lock);

@@ -120,11 +120,9 @@ class CImageLibrary {
   CImageInterface* LoadFromItemProviderMatchI(CImageItemProvider* provider, const char16_t* name,
                                               const char16_t* secondName, CImageKeyObject* key,
                                               CXError* error) noexcept;
-  // The named item of a list provider read as memory (the provider's error
-  // reaches `error`; the read reports to the library's error); through the
-  // cache only when settings are given, keyed by the provider and the name,
-  // with the settings as given (I) or as keyed loads take them (I2).
-  CImage* pLoadFromListProvider(CImageListProvider* provider, const char16_t* name, CXError* error) noexcept;
+  // The named item of a list provider read as memory; through the cache
+  // only when settings are given, keyed by the provider and the name, with
+  // the settings as given (I) or as keyed loads take them (I2).
   CImageInterface* LoadFromListProviderI(CImageListProvider* provider, const char16_t* name, CImageSettings* settings,
                                          CXError* error) noexcept;
   CImageInterface* LoadFromListProviderI2(CImageListProvider* provider, const char16_t* name,
@@ -310,6 +308,9 @@ class CImageLibrary {
   CImage* pLoadCached(const ImageCacheKey& key, CImageSettings* settings, bool matching, Load load) noexcept;
   // A list provider's item, through the cache in a settings variant when
   // settings are given.
+  // The named item of a list provider read as memory; the provider's and
+  // the read's errors reach `error`.
+  CImage* pLoadFromListProvider(CImageListProvider* provider, const char16_t* name, CXError* error) noexcept;
   CImage* pLoadListed(CImageListProvider* provider, const char16_t* name, CImageSettings* settings, uint32_t variant,
                       CXError* error) noexcept;
   // The keyed file and item-provider loads, matching or not.
