@@ -58,6 +58,15 @@ constexpr SItemPropertyName kNames[] = {
 
 }  // namespace
 
+// The value converted to the code, into `converted`; a failure is reported.
+bool bConvertedTo(const CStackEntry& value, uint16_t nCode, CStackEntry* converted, CXError* pError) noexcept {
+  converted->SetEmpty();
+  if (!IsFailure(nConvertBetweenTypes(value.pValue(), value.nKind(), converted->pValue(), nCode, 0, nullptr)))
+    return true;
+  ReportConversionFailure(pError, value.nCode(), nCode);
+  return false;
+}
+
 bool bToPartForm(CStackEntry& value, uint32_t nStorageKind, CExecContext* pContext, CXError* pError) noexcept {
   uint16_t nCode = 0;
   switch (nStorageKind) {
@@ -69,11 +78,7 @@ bool bToPartForm(CStackEntry& value, uint32_t nStorageKind, CExecContext* pConte
   }
   if (value.nKind() == nCode) return true;
   CStackEntry converted;
-  converted.SetEmpty();
-  if (IsFailure(nConvertBetweenTypes(value.pValue(), value.nKind(), converted.pValue(), nCode, 0, nullptr))) {
-    ReportConversionFailure(pError, value.nCode(), nCode);
-    return false;
-  }
+  if (!bConvertedTo(value, nCode, &converted, pError)) return false;
   value.Clear(pContext);
   value.SetRaw(nCode, converted.pValue(), sizeof converted.m_abValue, 0);
   return true;
@@ -96,11 +101,7 @@ bool bAssignItemPart(int32_t nProperty, CStackEntry& value, const CStackEntry& s
   if (bIsHalf(nProperty) && !bHalfAvailable(nProperty, value, pError)) return false;
   const uint16_t nCode = nItemPartCode(nProperty);
   CStackEntry converted;
-  converted.SetEmpty();
-  if (IsFailure(nConvertBetweenTypes(source.pValue(), source.nKind(), converted.pValue(), nCode, 0, nullptr))) {
-    ReportConversionFailure(pError, source.nCode(), nCode);
-    return false;
-  }
+  if (!bConvertedTo(source, nCode, &converted, pError)) return false;
   if (!bIsHalf(nProperty))
     return bSetValuePart(nPartIndex(nProperty), CValueType(value.nKind(), 0), pStorage(value), converted.Get<int32_t>(),
                          pError);
