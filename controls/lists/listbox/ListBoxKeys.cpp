@@ -105,9 +105,10 @@ void CListBox::SelectCurrentByKey() noexcept {
   }
   if (bShiftHeld()) {
     const int32_t anchor = selection_.empty() ? target : selection_.front();
-    if (!bConfirmLargeSelection(nRowsBetween(anchor, target))) return;
+    const int32_t counted = nRowsBetween(anchor, target);
+    if (!bConfirmLargeSelection(counted)) return;
     ClearSelectionMarks();
-    SelectRangeWaiting(anchor, target, nRowsBetween(anchor, target));
+    SelectRangeWaiting(anchor, target, counted);
   } else if (!bCtrlHeld()) {
     ClearSelectionMarks();
     AddToSelection(target);

@@ -271,8 +271,6 @@ std::u16string CEdit::FormatValue(CTypedValue* given, bool editForm) noexcept {
   return shown;
 }
 
-// A null value shows the language's null text; while focused it leaves an
-// empty text to type in (a date or time, its mask's empty edit form).
 // A number too wide for the field shows the overflow text rather than
 // some of its digits; while the user edits it, it shows whole.
 std::u16string CEdit::FittedText(std::u16string text, bool focused) noexcept {
@@ -282,6 +280,8 @@ std::u16string CEdit::FittedText(std::u16string text, bool focused) noexcept {
   return pszCallTextProvider(kOverflowTextProvider);
 }
 
+// A null value shows the language's null text; while focused it leaves an
+// empty text to type in (a date or time, its mask's empty edit form).
 void CEdit::ShowValue(bool focused) noexcept {
   constexpr uint32_t kNullTextProvider = 3;
   showsDisplayForm_ = !focused;

@@ -6,6 +6,7 @@
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
@@ -29,7 +30,7 @@ constexpr uint32_t kMinimised = 1, kMaximised = 2;
 constexpr uint32_t kBackKey = 0x1B;
 constexpr uint32_t kLeftButtonHeld = 0x1;
 constexpr int32_t kShellDisplayMode = 1, kFullScreenMode = 3;
-constexpr uint32_t kEditKind = 2, kComboKind = 14;
+constexpr uint32_t kEditKind = 2;
 constexpr uint32_t kBringToTop = 0x0001 | 0x0002 | 0x0010;  // no size, no move, no activation
 constexpr uint32_t kTopMost = 0x00000008;
 
@@ -223,7 +224,7 @@ int32_t CWindowEventHandler::OnHotKey(uint32_t wParam, int32_t lParam) noexcept 
     ui::ShellSendBackToFocus(kHotKey, wParam, lParam);
     return 0;
   }
-  if (auto* combo = kind == kComboKind ? dynamic_cast<CComboBox*>(focused) : nullptr) {
+  if (auto* combo = kind == control_types::kCombo ? dynamic_cast<CComboBox*>(focused) : nullptr) {
     combo->bCloseDropDown(CComboBox::kCloseByEscape);
     return 0;
   }
