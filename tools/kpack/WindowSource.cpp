@@ -10,6 +10,7 @@
 #include "tools/fixturekit/CalendarPartWriter.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/RepeaterDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
@@ -29,7 +30,8 @@ constexpr uint32_t kInitialisationEvent = 0, kClosingEvent = 2, kEvent17 = 17, k
                    kValueWrittenEvent = 43;
 constexpr uint32_t kEditKind = 2, kStaticKind = 3, kButtonKind = 4, kCheckKind = 5, kRadioKind = 6, kListKind = 7,
                    kImageKind = 8, kTableKind = 9, kGaugeKind = 10, kSpinKind = 11, kSliderKind = 12, kComboKind = 14,
-                   kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40, kCalendarKind = 47;
+                   kRepeaterKind = 30, kInternalWindowKind = 31, kInlineKind = 32, kFieldGroupKind = 40,
+                   kCalendarKind = 47;
 constexpr int32_t kLargestSize = 32767;
 constexpr uint32_t kTreeTableKind = 35;
 constexpr uint32_t kTreeViewKind = 19;
@@ -125,12 +127,12 @@ bool bReadField(SectionReader& reader, FieldSource* field) {
       {"TABLE", kTableKind},   {"COMBO", kComboKind}, {"CHECK", kCheckKind},   {"RADIO", kRadioKind},
       {"GAUGE", kGaugeKind},   {"SLIDER", kSliderKind}, {"SPIN", kSpinKind}, {"TAB", kTabKind},
       {"CALENDAR", kCalendarKind}, {"FIELDGROUP", kFieldGroupKind}, {"INTERNALWINDOW", kInternalWindowKind},
-      {"INLINE", kInlineKind}, {"IMAGE", kImageKind}};
+      {"INLINE", kInlineKind}, {"IMAGE", kImageKind}, {"REPEATER", kRepeaterKind}};
   for (const auto& [word, code] : kinds)
     if (kind == word) field->kind = code;
   if (!field->kind)
     reader.Fail("KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR, "
-                "FIELDGROUP, INTERNALWINDOW, INLINE or IMAGE: " +
+                "FIELDGROUP, INTERNALWINDOW, INLINE, IMAGE or REPEATER: " +
                 kind);
   field->name = reader.Text("NAME");
   if (field->name.empty()) reader.Fail("NAME is missing");
@@ -402,16 +404,21 @@ fixture::Bytes KindPart(const FieldSource& field) {
   return fixture::EmptyKindPart();
 }
 
-// A field IN a field group names a FIELDGROUP or INLINE field written
-// before it (so that no group holds itself).
+// The kinds of field that hold the fields IN them.
+bool bHoldsFields(const FieldSource& field) {
+  return field.kind == kFieldGroupKind || field.kind == kInlineKind || field.kind == kRepeaterKind;
+}
+
+// A field IN a field group names a FIELDGROUP, INLINE or REPEATER field
+// written before it (so that no group holds itself).
 bool bCheckGroupFields(const std::vector<FieldSource>& fields, std::string* error) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].inside.empty()) continue;
     bool found = false;
     for (size_t j = 0; j < i && !found; ++j)
-      found = (fields[j].kind == kFieldGroupKind || fields[j].kind == kInlineKind) && fields[j].name == fields[i].inside;
+      found = bHoldsFields(fields[j]) && fields[j].name == fields[i].inside;
     if (!found) {
-      *error = "[FIELD] " + Utf16ToUtf8(fields[i].name) + ": IN names no FIELDGROUP or INLINE before it: " +
+      *error = "[FIELD] " + Utf16ToUtf8(fields[i].name) + ": IN names no FIELDGROUP, INLINE or REPEATER before it: " +
                Utf16ToUtf8(fields[i].inside);
       return false;
     }
@@ -503,6 +510,15 @@ fixture::Bytes FieldGroupPartOf(const WindowSource& window, const FieldSource& g
   return fixture::FieldGroupPart(spec);
 }
 
+// A repeater's part: its list part, a table without columns, and the
+// fields IN it as its template, laid out in one item.
+fixture::Bytes RepeaterPartOf(const WindowSource& window, const FieldSource& repeater, uint64_t* next) {
+  fixture::RepeaterPartSpec spec;
+  spec.table.addRow = 0;
+  spec.templateFields = ChildListOf(window, repeater, next);
+  return fixture::RepeaterPart(spec);
+}
+
 // An internal window names its source window; an inline field holds the
 // fields IN it.
 fixture::Bytes InternalWindowPartOf(const WindowSource& window, const FieldSource& field, uint64_t* next) {
@@ -536,6 +552,8 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
     record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);
+  else if (field.kind == kRepeaterKind)
+    record.kindPart = RepeaterPartOf(window, field, next);
   else if (field.kind == kInternalWindowKind || field.kind == kInlineKind)
     record.kindPart = InternalWindowPartOf(window, field, next);
   else if (field.kind == kTabKind)

@@ -13,8 +13,8 @@
 //             fields takes the focus)
 //   [FIELD]   one section per field, in their tab order: KIND (STATIC, EDIT,
 //             BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER,
-//             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW, INLINE or
-//             IMAGE, an image field showing no image), NAME
+//             SPIN, TAB, CALENDAR, FIELDGROUP, INTERNALWINDOW, INLINE,
+//             IMAGE, an image field showing no image, or REPEATER), NAME
 //             (required), X, Y, WIDTH, HEIGHT,
 //             CAPTION, LINK (the item the field is bound to, "File.Item"),
 //             INIT and CLICK (its initialisation and click code, source
@@ -41,9 +41,9 @@
 //             computing its value when read, taking it when written); an
 //             internal window (kind INTERNALWINDOW) also SOURCE (required:
 //             the window whose content it shows, a window made of one
-//             INLINE field); a field with IN (the name of a field group or
-//             an inline field, written before it) lies in it, its X and Y
-//             in it
+//             INLINE field); a field with IN (the name of a field group,
+//             an inline field or a repeater, written before it) lies in it,
+//             its X and Y in it (in a repeater: in its template, one item)
 //   [COLUMN]  one section per column of the table field before it: NAME
 //             (required), TITLE, WIDTH and ITEM (the item the column shows)
 // kpack writes the window's description with the fixture kit and compiles

@@ -290,7 +290,7 @@ TEST_F(WindowSourceTest, AWrongWindowFileIsRefusedWithWhatIsWrong) {
       {"a second window", "[WINDOW]\nNAME=W\n[WINDOW]\nNAME=V\n", "[WINDOW] is neither [WINDOW] first"},
       {"an unknown kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=TREE\nNAME=L\n",
        "KIND is not STATIC, EDIT, BUTTON, LIST, TABLE, COMBO, CHECK, RADIO, GAUGE, SLIDER, SPIN, TAB, CALENDAR, "
-       "FIELDGROUP, INTERNALWINDOW, INLINE or IMAGE: TREE"},
+       "FIELDGROUP, INTERNALWINDOW, INLINE, IMAGE or REPEATER: TREE"},
       {"an internal window without its source", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=INTERNALWINDOW\nNAME=IW\n",
        "[FIELD] at line 3: SOURCE is missing"},
       {"a source given to another kind", "[WINDOW]\nNAME=W\n[FIELD]\nKIND=EDIT\nNAME=E\nSOURCE=WIN_A\n",
@@ -524,4 +524,22 @@ TEST_F(WindowSourceTest, FieldsInAFieldGroupAreWrittenInsideItsRecord) {
     EXPECT_FALSE(bRead(row.text, &read, &failure)) << row.what;
     EXPECT_FALSE(failure.empty()) << row.what;
   }
+}
+
+TEST_F(WindowSourceTest, ARepeatersTemplateHoldsTheFieldsInIt) {
+  const std::string repeater = "[WINDOW]\nNAME=W\n[FIELD]\nKIND=REPEATER\nNAME=REP\n";
+  const std::string inner = "[FIELD]\nKIND=REPEATER\nNAME=REP_IN\nIN=REP\n";
+  kpack::WindowSource nested, alone;
+  std::string error;
+  ASSERT_TRUE(bRead(repeater + inner + "[FIELD]\nKIND=EDIT\nNAME=EDT_PRICE\nIN=REP_IN\n", &nested, &error)) << error;
+  ASSERT_TRUE(bRead(repeater, &alone, &error)) << error;
+  EXPECT_EQ(nested.fields.at(0).kind, 30u);
+  const auto held = kpack::WindowDescriptionOf(nested, 0x100000000ull);
+  EXPECT_TRUE(bHoldsText(held, "REP_IN"));
+  EXPECT_TRUE(bHoldsText(held, "EDT_PRICE")) << "a field of the inner repeater's template";
+  EXPECT_GT(held.size(), kpack::WindowDescriptionOf(alone, 0x100000000ull).size());
+  kpack::WindowSource refused;
+  EXPECT_FALSE(bRead("[WINDOW]\nNAME=W\n" + inner + "[FIELD]\nKIND=REPEATER\nNAME=REP\n", &refused, &error))
+      << "a template field names a repeater written after it";
+  EXPECT_NE(error.find("IN names no FIELDGROUP, INLINE or REPEATER before it"), std::string::npos) << error;
 }
