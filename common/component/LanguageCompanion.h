@@ -27,6 +27,10 @@ class ILanguageCompanion {
   // 7: the database context the object's code works with (the engine's
   // face, borrowed); null when it has none of its own.
   virtual void* pDatabaseContext() noexcept { return nullptr; }
+  // 8: the object's child by name under a kind of search (the object's own
+  // find-by-name operation: 0 and 4 never answer the object by its own
+  // name), borrowed; null when it has none.
+  virtual ILanguageObject* pFindByName(const char16_t*, uint32_t) noexcept { return nullptr; }
 
  protected:
   ~ILanguageCompanion() = default;

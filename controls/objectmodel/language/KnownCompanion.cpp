@@ -1,5 +1,7 @@
 #include "controls/objectmodel/language/KnownCompanion.h"
 
+#include "controls/objectmodel/language/ILanguageObject.h"
+
 #include <mutex>
 #include <unordered_set>
 
@@ -16,6 +18,11 @@ const void* pHandleOf(const CKnownCompanion* companion) noexcept {
 }
 
 }  // namespace
+
+ILanguageObject* CKnownCompanion::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  ILanguageObject* object = pObject();
+  return object ? object->pFindByName(name, kind) : nullptr;
+}
 
 CKnownCompanion::~CKnownCompanion() {
   std::lock_guard<std::mutex> guard(gLock);

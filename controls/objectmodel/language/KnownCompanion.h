@@ -11,6 +11,8 @@
 
 class CKnownCompanion : public ILanguageCompanion {
  public:
+  // The object's own find-by-name operation.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   CKnownCompanion(const CKnownCompanion&) = delete;
   CKnownCompanion& operator=(const CKnownCompanion&) = delete;
 

@@ -45,6 +45,17 @@ CFieldGroupField::~CFieldGroupField() { ClearFields(); }
 
 MadeAppearance CFieldGroupField::CreateAppearance() noexcept { return pMakeDescAppearance(); }
 
+ILanguageObject* CFieldGroupField::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  constexpr uint32_t kAnyKind = 0, kUpwards = 2, kElementKind = 4;
+  if (kind == kAnyKind || kind == kElementKind) return pFindElement(name, kind);
+  if (kind == kUpwards) {
+    if (CField* element = pFindElement(name, kElementKind)) return element;
+    return CInteractiveField::pFindByName(name, kind);
+  }
+  if (ILanguageObject* self = CInteractiveField::pFindByName(name, kind)) return self;
+  return pFindElement(name, kind);
+}
+
 // A child belongs to the window of the group, inside the group.
 void CFieldGroupField::OwnerLearns(CField* field) noexcept {
   field->pContainerField = this;

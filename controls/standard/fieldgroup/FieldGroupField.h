@@ -46,6 +46,10 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                     int32_t* handled) noexcept override;
   void CollectSubFields(std::vector<CField*>& list) noexcept override { CollectFields(list); }
+  // A child by name: kinds 0 and 4 ask the child list alone; kind 2 its
+  // map of named elements, then the field's own search; other kinds the
+  // group itself by its own name, else the child list.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   // The scroll bars follow the client size and answer their messages; a
   // child taking the focus is scrolled into view.
   void OnClientSize(int32_t, int32_t) noexcept override { Scrolling.OnScrollBarsResize(); }

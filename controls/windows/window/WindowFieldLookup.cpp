@@ -1,5 +1,6 @@
 // A window's fields found by name across the library boundary: the gate's
-// search under a parent asks the window for its child of that name.
+// search under a parent, and the machine's through the window's companion,
+// ask the window for its child of that name.
 #include "controls/windows/window/Window.h"
 
 #include "controls/objectmodel/fields/FieldGroup.h"
@@ -8,7 +9,9 @@
 
 namespace {
 
-constexpr uint32_t kFindChild = 1;
+// The kinds of search the window answers with its fields: 1 after its own
+// name, 0 and 4 (the machine's) without it.
+constexpr uint32_t kFindAny = 0, kFindChild = 1, kFindOther = 4;
 // The control type of a field that holds its children inline.
 constexpr uint32_t kInlineGroupType = 32;
 
@@ -25,8 +28,8 @@ CTableColumn* pColumnOfTables(CWindow& window, const char16_t* name) noexcept {
 
 ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   if (ILanguageObject* self = CField::pFindByName(name, kind)) return self;
-  if (kind != kFindChild) return nullptr;
-  if (CField* field = pFindField(name)) return field;
+  if (kind != kFindChild && kind != kFindAny && kind != kFindOther) return nullptr;
+  if (CField* field = kind == kFindChild ? pFindField(name) : pFindElement(name, kind)) return field;
   if (CTableColumn* column = pColumnOfTables(*this, name)) return column;
   return pGroupObject(name);
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "common/component/LanguageCompanion.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
@@ -50,23 +51,14 @@ class CControlTarget final : public ILanguageTarget {
     ReleaseControlElement(pChild);
     return pTarget;
   }
-  // A field of the window by its name, through the gate. The gate also
-  // answers an object of that very name with the object itself, which is
-  // no child of it. An object that answers itself under a new name has
-  // turned to the child (a row element taking on a field its control
-  // holds): it is the child.
-  ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t) noexcept override {
-    IObjGate* pGate = BoundObjGate();
-    if (!pGate || !pszName || !*pszName) return nullptr;
-    try {
-      const std::u16string before = ControlObjectName(m_pObject);
-      ILanguageObject* pChild = pGate->pFindObject(pszName, m_pObject);
-      if (!pChild || (pChild == m_pObject && ControlObjectName(m_pObject) == before)) return nullptr;
-      return pTargetOf(pChild);
-    } catch (...) {
-      // No memory for a name.
-      return nullptr;
-    }
+  // A child by its name, asked of the object itself with the search's
+  // flag (its companion passes it on): flags 0 and 4 never answer the
+  // object by its own name, so an object that answers itself has turned
+  // to the child (a row element taking on a field its control holds).
+  ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t nFlags) noexcept override {
+    if (!pszName || !*pszName) return nullptr;
+    ILanguageObject* pChild = static_cast<ILanguageCompanion*>(m_pElement)->pFindByName(pszName, nFlags);
+    return pChild ? pTargetOf(pChild) : nullptr;
   }
   ILanguageTarget* pChildByValue(const CTypedValue&) noexcept override { return nullptr; }
   int32_t nGetIndexKind() noexcept override { return kIndexByPosition; }

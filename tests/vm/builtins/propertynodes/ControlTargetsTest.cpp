@@ -1,11 +1,12 @@
-// A control's target finds its children by name through the library's gate:
-// the gate's answer of the object itself under its own name finds nothing,
-// while an object that answers itself under a new name (a row element that
-// took on a field of its control) is the child.
+// A control's target finds its children by name by asking the object
+// itself, through its companion, with the search's own flag: the object's
+// answer is the child, even the object itself (a row element that took on
+// a field of its control), and nothing is asked for an empty name.
 #include "vm/builtins/propertynodes/ControlTargets.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -18,7 +19,8 @@ namespace {
 
 constexpr uint32_t kNameProperty = 0;
 
-// A control as the machine sees it: its companion stands for the object.
+// A control as the machine sees it: its companion stands for the object
+// and answers a child by name with the test's function.
 class CFakeControl final : public ILanguageCompanion {
  public:
   explicit CFakeControl(std::u16string controlName) : name(std::move(controlName)) {}
@@ -26,18 +28,22 @@ class CFakeControl final : public ILanguageCompanion {
   uint32_t nAddReference() noexcept override { return uint32_t(++refs); }
   uint32_t nReleaseReference() noexcept override { return uint32_t(--refs); }
   ILanguageObject* pObject() noexcept override { return reinterpret_cast<ILanguageObject*>(this); }
+  ILanguageObject* pFindByName(const char16_t* childName, uint32_t kind) noexcept override {
+    return find ? find(childName, kind) : nullptr;
+  }
 
   std::u16string name;
   int refs = 1;
+  std::function<ILanguageObject*(const char16_t*, uint32_t)> find;
 };
 
 CFakeControl* Control(ILanguageObject* object) { return reinterpret_cast<CFakeControl*>(object); }
 
 struct SAnswer {
   const char* what;
-  bool selfAnswer;       // the gate answers the object asked, else the other control
-  bool renames;          // the object asked takes the other control's name
-  bool noAnswer;         // the gate finds nothing
+  uint32_t flag;         // the search's flag, passed on as the kind
+  bool selfAnswer;       // the object answers itself (turned to the child), else the other control
+  bool noAnswer;         // the object finds nothing
   const char16_t* found; // name of the target found; null: none
 };
 
@@ -73,18 +79,22 @@ TEST_P(ControlTargetAnswers, ChildByName) {
   const SAnswer& answer = GetParam();
   ASSERT_TRUE(bound);
   int asked = 0;
-  gate.find = [&](const char16_t* name, ILanguageObject* parent) -> ILanguageObject* {
+  element.find = [&](const char16_t* name, uint32_t kind) -> ILanguageObject* {
     ++asked;
     EXPECT_EQ(std::u16string(name), u"PRIX");
-    EXPECT_EQ(parent, element.pObject());
+    EXPECT_EQ(kind, answer.flag);
     if (answer.noAnswer) return nullptr;
     if (!answer.selfAnswer) return field.pObject();
-    if (answer.renames) element.name = u"REP[2].PRIX";
+    element.name = u"REP[2].PRIX";
     return element.pObject();
+  };
+  gate.find = [](const char16_t*, ILanguageObject*) -> ILanguageObject* {
+    ADD_FAILURE() << "the gate's search under a parent always uses kind 1";
+    return nullptr;
   };
   ILanguageTarget* target = pNewControlTarget(&element);
   ASSERT_NE(target, nullptr);
-  ILanguageTarget* child = target->pChildNamed(u"PRIX", kChildByNameExact);
+  ILanguageTarget* child = target->pChildNamed(u"PRIX", answer.flag);
   EXPECT_EQ(asked, 1);
   if (!answer.found) {
     EXPECT_EQ(child, nullptr);
@@ -99,15 +109,18 @@ TEST_P(ControlTargetAnswers, ChildByName) {
   EXPECT_EQ(field.refs, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ControlTargetAnswers,
-                         ::testing::Values(SAnswer{"another control", false, false, false, u"PRIX"},
-                                           SAnswer{"itself under its own name", true, false, false, nullptr},
-                                           SAnswer{"itself turned to the field", true, true, false, u"REP[2].PRIX"},
-                                           SAnswer{"nothing", false, false, true, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ControlTargetAnswers,
+    ::testing::Values(SAnswer{"another control, flag 0", kChildByNameExact, false, false, u"PRIX"},
+                      SAnswer{"another control, flag 4", kChildByNameWide, false, false, u"PRIX"},
+                      SAnswer{"another control, flag 2", kChildByNameSecond, false, false, u"PRIX"},
+                      SAnswer{"itself turned to the field", kChildByNameExact, true, false, u"REP[2].PRIX"},
+                      SAnswer{"nothing, flag 0", kChildByNameExact, false, true, nullptr},
+                      SAnswer{"nothing, flag 4", kChildByNameWide, false, true, nullptr}));
 
 TEST_F(ControlTargetsTest, AnEmptyNameAsksNothing) {
   int asked = 0;
-  gate.find = [&](const char16_t*, ILanguageObject*) -> ILanguageObject* {
+  element.find = [&](const char16_t*, uint32_t) -> ILanguageObject* {
     ++asked;
     return field.pObject();
   };
