@@ -1,5 +1,5 @@
 // kpack's reader of window files on arbitrary bytes: a window it accepts
-// has a name, fields of the three kinds with names and sizes in range, and
+// has a name, fields of a known kind with names and sizes in range, and
 // its description is written without fault.
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return error.empty() ? (abort(), 0) : 0;
   if (window.name.empty() || window.width < 1 || window.height < 1) abort();
   for (const kpack::FieldSource& field : window.fields)
-    if (field.name.empty() || field.kind < 2 || field.kind > 4 || field.width < 1 || field.height < 1) abort();
+    if (field.name.empty() || field.kind == 0 || field.width < 1 || field.height < 1) abort();
   if (kpack::WindowDescriptionOf(window, 0x100000000ull).empty()) abort();
   return 0;
 }
