@@ -52,16 +52,15 @@ class CControlTarget final : public ILanguageTarget {
   }
   // A field of the window by its name, through the gate. The gate also
   // answers an object of that very name with the object itself, which is
-  // no child of it. An object that answers itself under a new name has
-  // turned to the child (a row element taking on a field its control
-  // holds): it is the child.
+  // no child of it. An object that answers itself under a name other than
+  // the target's has turned to the child (a row element taking on a field
+  // its control holds): it is the child.
   ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t) noexcept override {
     IObjGate* pGate = BoundObjGate();
     if (!pGate || !pszName || !*pszName) return nullptr;
     try {
-      const std::u16string before = ControlObjectName(m_pObject);
       ILanguageObject* pChild = pGate->pFindObject(pszName, m_pObject);
-      if (!pChild || (pChild == m_pObject && ControlObjectName(m_pObject) == before)) return nullptr;
+      if (!pChild || (pChild == m_pObject && ControlObjectName(m_pObject) == m_name)) return nullptr;
       return pTargetOf(pChild);
     } catch (...) {
       // No memory for a name.

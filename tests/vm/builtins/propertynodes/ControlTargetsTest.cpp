@@ -39,6 +39,7 @@ struct SAnswer {
   bool renames;          // the object asked takes the other control's name
   bool noAnswer;         // the gate finds nothing
   const char16_t* found; // name of the target found; null: none
+  int nameReads;         // of the object asked, the found target's own included
 };
 
 void PrintTo(const SAnswer& answer, std::ostream* os) { *os << answer.what; }
@@ -84,8 +85,15 @@ TEST_P(ControlTargetAnswers, ChildByName) {
   };
   ILanguageTarget* target = pNewControlTarget(&element);
   ASSERT_NE(target, nullptr);
+  int nameReads = 0;
+  gate.value = [&](ILanguageObject* object, uint32_t property, CTypedValue* out) {
+    if (property != kNameProperty) return;
+    nameReads += object == element.pObject();
+    out->SetString(Control(object)->name.c_str());
+  };
   ILanguageTarget* child = target->pChildNamed(u"PRIX", kChildByNameExact);
   EXPECT_EQ(asked, 1);
+  EXPECT_EQ(nameReads, answer.nameReads);
   if (!answer.found) {
     EXPECT_EQ(child, nullptr);
   } else {
@@ -100,10 +108,10 @@ TEST_P(ControlTargetAnswers, ChildByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ControlTargetAnswers,
-                         ::testing::Values(SAnswer{"another control", false, false, false, u"PRIX"},
-                                           SAnswer{"itself under its own name", true, false, false, nullptr},
-                                           SAnswer{"itself turned to the field", true, true, false, u"REP[2].PRIX"},
-                                           SAnswer{"nothing", false, false, true, nullptr}));
+                         ::testing::Values(SAnswer{"another control", false, false, false, u"PRIX", 0},
+                                           SAnswer{"itself under its own name", true, false, false, nullptr, 1},
+                                           SAnswer{"itself turned to the field", true, true, false, u"REP[2].PRIX", 2},
+                                           SAnswer{"nothing", false, false, true, nullptr, 0}));
 
 TEST_F(ControlTargetsTest, AnEmptyNameAsksNothing) {
   int asked = 0;
