@@ -47,5 +47,8 @@ const SDeclaredGlobal* CProjectGlobals::pSeen(const std::u16string& element,
                                               const std::u16string& name) const noexcept {
   size_t kept = nFind(name, false, &element);
   if (kept == m_globals.size()) kept = nFind(name, true, nullptr);
-  return kept < m_globals.size() ? &m_globals[kept].global : nullptr;
+  if (kept < m_globals.size()) return &m_globals[kept].global;
+  for (const SDeclaredGlobal& running : m_running)
+    if (bSame(running.name, name)) return &running;
+  return nullptr;
 }

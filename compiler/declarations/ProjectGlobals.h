@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A global as a compilation declared it.
@@ -23,9 +24,13 @@ class CProjectGlobals {
   // before takes its new type. False when memory runs out.
   bool bKeep(const std::u16string& element, bool projectCode, const std::vector<SDeclaredGlobal>& globals) noexcept;
   // The global of that name (case and accents ignored) a compilation of
-  // the element sees: the element's own first, then the project code's;
-  // null when none.
+  // the element sees: the element's own first, then the project code's,
+  // then the running application's; null when none.
   const SDeclaredGlobal* pSeen(const std::u16string& element, const std::u16string& name) const noexcept;
+  // The globals of the running application's project code that one
+  // request brings: seen until the request ends, never kept.
+  void SetRunning(std::vector<SDeclaredGlobal> globals) noexcept { m_running = std::move(globals); }
+  void ClearRunning() noexcept { m_running.clear(); }
 
  private:
   struct SKept {
@@ -38,4 +43,5 @@ class CProjectGlobals {
   size_t nFind(const std::u16string& name, bool projectCode, const std::u16string* element) const noexcept;
 
   std::vector<SKept> m_globals;
+  std::vector<SDeclaredGlobal> m_running;
 };

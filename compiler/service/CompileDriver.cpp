@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/calls/ElementDictionary.h"
@@ -133,22 +134,30 @@ struct LentDictionary {
   }
 };
 
-// Keeps the globals of the running application's project code that the
-// request brings as the project code's, which every element sees.
-void KeepRunningGlobals(CCompileService& service, const CompileRequest& request) noexcept {
-  const bool carried = request.size >= offsetof(CompileRequest, runningGlobalCount) + sizeof(uint32_t);
-  if (!carried || !request.runningGlobals) return;
-  try {
-    std::vector<SDeclaredGlobal> globals;
-    for (uint32_t i = 0; i < request.runningGlobalCount; ++i) {
-      const SRunningGlobal& global = request.runningGlobals[i];
-      if (global.name && *global.name) globals.push_back({global.name, global.typeCode});
+// Lends the service's globals those of the running application's project
+// code that the request brings, which every element sees, for the
+// compilation's duration.
+struct LentRunningGlobals {
+  CProjectGlobals& globals;
+  LentRunningGlobals(CCompileService& service, const CompileRequest& request) noexcept
+      : globals(service.ProjectGlobals()) {
+    const bool carried = request.size >= offsetof(CompileRequest, runningGlobalCount) + sizeof(uint32_t);
+    if (!carried || !request.runningGlobals) return;
+    try {
+      std::vector<SDeclaredGlobal> running;
+      for (uint32_t i = 0; i < request.runningGlobalCount; ++i) {
+        const SRunningGlobal& global = request.runningGlobals[i];
+        if (global.name && *global.name) running.push_back({global.name, global.typeCode});
+      }
+      globals.SetRunning(std::move(running));
+    } catch (const std::bad_alloc&) {
+      // The compilation then stores into the globals as into untyped names.
     }
-    service.ProjectGlobals().bKeep(u"", true, globals);
-  } catch (const std::bad_alloc&) {
-    // The compilation then stores into the globals as into untyped names.
   }
-}
+  ~LentRunningGlobals() { globals.ClearRunning(); }
+  LentRunningGlobals(const LentRunningGlobals&) = delete;
+  LentRunningGlobals& operator=(const LentRunningGlobals&) = delete;
+};
 
 // Generates the code of the tree; true when the message list holds no
 // error, with the result stored into the request.
@@ -158,7 +167,7 @@ bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBu
   CScopeHeader rootScope;
   CNameTable rootNames;
   LentDictionary lent(compiler.Environment(), request);
-  KeepRunningGlobals(service, request);
+  LentRunningGlobals running(service, request);
   LentClasses classes(compiler.Environment(), service);
   CCodeGenerator generator({&compiler.Environment(), &compiler.Tables(), compiler.pOrigin(), request.mode,
                             request.generatorFlags, &rootScope, &rootNames},

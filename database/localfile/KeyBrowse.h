@@ -13,4 +13,7 @@ struct SKeyBrowse {
   std::vector<uint8_t> lower, upper;
   bool filtered = false;          // the range is in force
   std::vector<uint8_t> searched;  // the bytes the value searched last starts with
+  // The bounds made keys by a table that keys its records in its own form,
+  // built once with the range.
+  std::vector<uint8_t> lowerKey, upperKey;
 };

@@ -191,9 +191,9 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   // The table's key bytes of the item: of the source bytes when given,
   // else of the table's current record image.
   std::vector<uint8_t> ProviderKey(const CItemDescription& item, const uint8_t* source, uint32_t length);
-  // Whether the key bytes lie within the browse's range, its bounds made
-  // the table's keys.
-  bool bKeyInRange(const CItemDescription& item, const std::vector<uint8_t>& entry, const SKeyBrowse& browse);
+  // Whether the key bytes lie within the browse's range, tested against
+  // the bounds the table made keys when the range was set.
+  static bool bKeyInRange(const std::vector<uint8_t>& entry, const SKeyBrowse& browse) noexcept;
   // XBase: from the record stood on, walks on in the direction to the
   // first record inside the range (and matching the value searched, with
   // the value asked); each record's key goes into the browse's cursor.

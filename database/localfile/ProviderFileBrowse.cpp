@@ -150,7 +150,7 @@ void CProviderFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* va
     if (bIsXBase()) browse.searched = searched;
     const std::vector<uint8_t>* start = &bytes;
     // A text prefix inside the range is sought from the range's bound.
-    if (bIsXBase() && item && generic && browse.filtered && bIsText(*item) && bKeyInRange(*item, searched, browse)) {
+    if (bIsXBase() && item && generic && browse.filtered && bIsText(*item) && bKeyInRange(searched, browse)) {
       const std::vector<uint8_t>& bound = forward ? browse.lower : browse.upper;
       if (!bound.empty()) start = &bound;
     }
@@ -180,6 +180,8 @@ void CProviderFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, c
     // The engine keeps the ranges of an XBase table itself.
     if (bIsXBase()) {
       if (!item.bIsKey()) RaiseNotAKey(item.Name());
+      browse.lowerKey = lower ? BuildSearchKey(item, browse.lower) : std::vector<uint8_t>();
+      browse.upperKey = upper ? BuildSearchKey(item, browse.upper) : std::vector<uint8_t>();
       return;
     }
     CTypedValue low, high;

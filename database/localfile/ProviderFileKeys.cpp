@@ -63,10 +63,9 @@ std::vector<uint8_t> CProviderFile::BuildSearchKey(const CItemDescription& item,
   return Run([&] { return ProviderKey(item, value.data(), uint32_t(value.size())); });
 }
 
-bool CProviderFile::bKeyInRange(const CItemDescription& item, const std::vector<uint8_t>& entry,
-                                const SKeyBrowse& browse) {
-  const auto order = [&](const std::vector<uint8_t>& bound) { return nOrder(entry, BuildSearchKey(item, bound)); };
-  return (browse.lower.empty() || order(browse.lower) >= 0) && (browse.upper.empty() || order(browse.upper) <= 0);
+bool CProviderFile::bKeyInRange(const std::vector<uint8_t>& entry, const SKeyBrowse& browse) noexcept {
+  return (browse.lower.empty() || nOrder(entry, browse.lowerKey) >= 0) &&
+         (browse.upper.empty() || nOrder(entry, browse.upperKey) <= 0);
 }
 
 void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* lowSide, bool* highSide) {
@@ -81,7 +80,7 @@ void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, boo
     const bool matches = entry.size() >= browse.searched.size() &&
                          std::equal(browse.searched.begin(), browse.searched.end(), entry.begin());
     *lowSide = *lowSide && matches;
-    *highSide = *highSide && bKeyInRange(*item, entry, browse);
+    *highSide = *highSide && bKeyInRange(entry, browse);
   });
 }
 

@@ -139,6 +139,9 @@ CImageInterface* CImageLibrary::pThumbnail(CImageInterface& image, const int32_t
   image.GetClipRectAndOwner(&clip, &owner1, &owner2);
   const Rect area{0, 0, size[0], size[1]};
   image.SetDestRect(&area);
+  // The whole area is drawn, whatever the clip (a destination that is
+  // already the area keeps it).
+  image.SetClipRectOwnerless(&area);
   // System colour codes fill with their colour; the transparent codes fill nothing.
   const uint32_t fill = colours::nColourToRgb(colour);
   const std::vector<uint8_t> packed = RenderedImage(image, fill <= kWhite ? &fill : nullptr);

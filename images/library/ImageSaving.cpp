@@ -86,6 +86,24 @@ std::vector<uint8_t> PackedForKind(platform::gdi::Hgdi bitmap, int32_t kind, uin
   return images::bCarriesAlpha(packed) ? packed : images::PackBitmap(bitmap);
 }
 
+// A bitmap to save, packed for the kind, and whether it goes with its
+// alpha. The alpha of a bitmap comes only from pixels the bitmap lays out
+// itself: asked of one that does not, the save fails (nothing packed).
+struct SBitmapSave {
+  std::vector<uint8_t> packed;
+  bool withAlpha = false;
+};
+
+SBitmapSave BitmapForSave(platform::gdi::Hgdi bitmap, int32_t kind, uintptr_t options) {
+  platform::gdi::BitmapRecord record{};
+  const bool described = bitmap && platform::gdi::ObjectInfo(bitmap, sizeof record, &record) == int32_t(sizeof record);
+  if (!bAlphaAsked(kind, options) || !described) return {images::PackBitmap(bitmap), false};
+  if (!record.bits) return {};
+  SBitmapSave save{PackedForKind(bitmap, kind, options), false};
+  save.withAlpha = images::bCarriesAlpha(save.packed);
+  return save;
+}
+
 // BMP files; reduction 4 writes an 8- or 24-bit picture with the
 // 16-colour table, reduction 8 a 24-bit one with 256 colours.
 bool bWriteBmpReduced(const uint8_t* dib, size_t size, IXStream& stream, uintptr_t reduction) {
@@ -190,28 +208,24 @@ bool CImageLibrary::SaveBitmapAsBmp(platform::gdi::Hgdi bitmap, ITextSourceOwner
 
 bool CImageLibrary::SaveBitmapToFile(platform::gdi::Hgdi bitmap, const char16_t* path, int32_t kind,
                                      uintptr_t options, CXError* error) noexcept {
-  platform::gdi::BitmapRecord record{};
-  const bool described = bitmap && platform::gdi::ObjectInfo(bitmap, sizeof record, &record) == int32_t(sizeof record);
-  if (!bAlphaAsked(kind, options) || !described) {
-    const std::vector<uint8_t> packed = images::PackBitmap(bitmap);
-    return !packed.empty() && SaveDibToFile(packed.data(), path, kind, options, error);
-  }
-  // The alpha of a bitmap comes only from pixels the bitmap lays out itself.
-  if (!record.bits || !path) return false;
-  const std::vector<uint8_t> packed = images::PackBitmap(bitmap, kAlphaDepth);
-  if (packed.empty()) return false;
+  const SBitmapSave save = BitmapForSave(bitmap, kind, options);
+  if (save.packed.empty()) return false;
+  if (!save.withAlpha) return SaveDibToFile(save.packed.data(), path, kind, options, error);
+  if (!path) return false;
   CFileStream file;
   if (!file.bOpen(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr)) {
     ReportWriteFailure(&file, error);
     return false;
   }
-  return SaveDibWithAlpha(packed.data(), &file, kind, options, error);
+  return SaveDibWithAlpha(save.packed.data(), &file, kind, options, error);
 }
 
 bool CImageLibrary::SaveBitmapToStream(platform::gdi::Hgdi bitmap, IXStream* stream, int32_t kind, uintptr_t options,
                                        CXError* error) noexcept {
-  const std::vector<uint8_t> packed = PackedForKind(bitmap, kind, options);
-  return !packed.empty() && SaveDibToStream(packed.data(), stream, kind, options, error);
+  const SBitmapSave save = BitmapForSave(bitmap, kind, options);
+  if (save.packed.empty()) return false;
+  if (save.withAlpha) return SaveDibWithAlpha(save.packed.data(), stream, kind, options, error);
+  return SaveDibToStream(save.packed.data(), stream, kind, options, error);
 }
 
 bool CImageLibrary::SaveDibWithAlpha(const void* dib, IXStream* stream, int32_t kind, uintptr_t options,

@@ -34,6 +34,10 @@ struct Button {
   bool ownerDrawn = false;
   uint32_t itemData = 0;
   int32_t width = 0;  // given by TBIF_SIZE (0: as its content asks)
+  // The width the owner measured for an owner-drawn button, and the owner
+  // that measured it (none until measured, or once the button changed).
+  mutable int32_t measuredWidth = 0;
+  mutable Hwnd measuredBy = 0;
 };
 
 struct ToolState {
@@ -58,11 +62,16 @@ int32_t TextWidth(Hwnd bar, const std::u16string& text) {
   return size.cx;
 }
 
-// The width the bar's owner measures for an owner-drawn menu button.
+// The width the bar's owner measures for an owner-drawn menu button: asked
+// once, and again when the button or the bar's owner changed.
 int32_t OwnerDrawnWidth(Hwnd bar, const Button& b) {
+  const Hwnd owner = ParentOf(bar);
+  if (b.measuredBy == owner && owner) return b.measuredWidth;
   MeasureItemStruct measure{ODT_MENU, 0, static_cast<uint32_t>(b.button.command), 0, 0, b.itemData};
-  SendMessage(ParentOf(bar), WM_MEASUREITEM, 0, ToParam(&measure));
-  return static_cast<int32_t>(measure.itemWidth);
+  SendMessage(owner, WM_MEASUREITEM, 0, ToParam(&measure));
+  b.measuredWidth = static_cast<int32_t>(measure.itemWidth);
+  b.measuredBy = owner;
+  return b.measuredWidth;
 }
 
 // The size of a button's picture in the bar's image list (none: 0 by 0).
@@ -243,6 +252,7 @@ int32_t ButtonMessage(Hwnd bar, ToolState& s, uint32_t message, uint32_t wParam,
           CopyOut(b.text, info->text, static_cast<uint32_t>(info->textSize));
         }
       }
+      if (set) b.measuredBy = 0;
       InvalidateRect(bar, nullptr, true);
       return set ? 1 : byCommand;
     }

@@ -4,15 +4,12 @@
 #include <array>
 
 #include "common/colours/SystemColours.h"
-#include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Objects.h"
 
 namespace gdi = platform::gdi;
 
 namespace {
-
-constexpr uint32_t kSystemIndexFlag = 0x40000000;
 
 // The ramp from light to dark; black ends it.
 constexpr std::array<uint32_t, 7> kRamp{kColourWhite,      kColourButtonHighlightLight, kColourButtonHighlight,
@@ -39,12 +36,7 @@ const uint32_t* RampPlace(uint32_t colour) {
 
 int32_t nSystemColourIndex(uint32_t colour) noexcept { return colours::nSystemColourIndex(colour); }
 
-uint32_t nColourToRgb(uint32_t colour) noexcept {
-  const int32_t index = nSystemColourIndex(colour);
-  if (index >= 0) return platform::display::SystemColour(int32_t(kSystemIndexFlag | uint32_t(index))) & kColourWhite;
-  if (colour == kColourNone || colour == kColourNoneAlt || colour == kColourOmitted) return kColourUnresolved;
-  return colour;
-}
+uint32_t nColourToRgb(uint32_t colour) noexcept { return colours::nColourToRgb(colour); }
 
 platform::ui::Hgdi hCreateColourPen(uint32_t colour, uint32_t style, int32_t width) noexcept {
   if (bMeansNone(colour) || width == 0) return gdi::StockObject(gdi::NULL_PEN);

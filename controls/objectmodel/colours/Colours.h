@@ -28,7 +28,7 @@ inline constexpr uint32_t kColourInfoText = 0xF7900002;
 // The system colour index of a code, or -1 when the value is no code.
 int32_t nSystemColourIndex(uint32_t colour) noexcept;
 // RGB of a value: system codes resolved, the no-colour marks 0xFFFFFFFF,
-// every other value unchanged.
+// every other value unchanged (the shared rule of colours::nColourToRgb).
 uint32_t nColourToRgb(uint32_t colour) noexcept;
 // The caller deletes what these make; stock objects need no deleting.
 platform::ui::Hgdi hCreateColourPen(uint32_t colour, uint32_t style, int32_t width) noexcept;

@@ -1,6 +1,7 @@
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
 
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -63,8 +64,7 @@ void ClearCurrentOption() noexcept {
 }
 
 CField* CField::pMenuWindow() noexcept {
-  constexpr uint32_t kWindowKind = 1;
-  return pWindow ? pWindow : (nGetControlType() == kWindowKind ? this : nullptr);
+  return pWindow ? pWindow : (nGetControlType() == control_types::kWindow ? this : nullptr);
 }
 
 // The field's options run, not those of a popup the window tracked before.

@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
@@ -349,7 +350,6 @@ bool CField::bMatchesAlias(const char16_t* name) noexcept {
 }
 
 bool CField::bHiddenByContainer(int32_t mode) noexcept {
-  constexpr int kDeepestNesting = 64;
   if (mode == 1) return pContainer && pContainer->bHidesField(this);
   CField* member = this;
   CWindowFieldList* list = pContainer;

@@ -9,6 +9,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/objectmodel/fields/Field.h"
 
@@ -18,7 +19,6 @@ constexpr int32_t kCommonVersion = 617, kOldestCommon = 602, kNewestCommon = 700
 constexpr int32_t kBaseVersion = 607, kOldestBase = 602, kNewestBase = 704;
 constexpr int32_t kFormulaVersion = 900;
 constexpr uint16_t kAnchorBitsKept = 0x0FFF;
-constexpr uint32_t kStaticTextKind = 3;
 constexpr char16_t kFormulaMark[] = u"#FORMULE#=";
 constexpr uint32_t kEmptyBlockSize = 4;
 constexpr uint32_t kAnchorRatesBytes = 16;
@@ -188,7 +188,7 @@ void CField::ReadCommonPart(CBinaryStream& stream) noexcept {
     for (int32_t* rate : {&nAnchorRateX, &nAnchorRateWidth, &nAnchorRateY, &nAnchorRateHeight})
       *rate = ReadInt(stream);
   }
-  if (version <= kWithRates && nGetControlType() == kStaticTextKind && stream.nPosition() < sizeAt + size)
+  if (version <= kWithRates && nGetControlType() == control_types::kStaticText && stream.nPosition() < sizeAt + size)
     ReadLegacyStaticPart(stream);
   if (version >= kWithRemember) nRememberMode = stream.ReadInt32();
   if (version >= kWithReservedWord) stream.ReadInt32();

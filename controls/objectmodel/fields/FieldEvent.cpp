@@ -1,6 +1,7 @@
 // Running an event of a field: its code runs through the window that holds
 // it, with the field's code context, which also tells whether it has code
 // for an event.
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/events/ExecContext.h"
@@ -10,8 +11,7 @@ namespace ui = platform::ui;
 
 // A window holds its own events.
 CField* CField::pEventWindow() noexcept {
-  constexpr uint32_t kWindowKind = 1;
-  return pWindow ? pWindow : (nGetControlType() == kWindowKind ? this : nullptr);
+  return pWindow ? pWindow : (nGetControlType() == control_types::kWindow ? this : nullptr);
 }
 
 void CField::RunEvent(uint32_t event) noexcept {

@@ -3,6 +3,7 @@
 #include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 
 CField* CField::pGetParentObject() noexcept {
@@ -11,7 +12,6 @@ CField* CField::pGetParentObject() noexcept {
 }
 
 ILanguageObject* CField::pGetParent() noexcept {
-  constexpr int kDeepestNesting = 64;
   CWindowFieldList* list = pContainer;
   for (int depth = 0; list && depth < kDeepestNesting; ++depth, list = list->pEnclosingList())
     if (CField* owner = list->pOwnerField(); owner && owner != this) return owner;

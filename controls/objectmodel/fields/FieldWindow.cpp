@@ -7,8 +7,10 @@
 #include "common/errors/SystemMessages.h"
 #include "controls/appearance/colours/Shades.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/FieldAppearance.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -28,7 +30,6 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr uint32_t kWindowKind = 1;
 
 // A child window to paint, with its field when it has one.
 struct ChildToPaint {
@@ -108,7 +109,7 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
   const ui::Rect client = ClientRectOf(outer);
   nFrameDX = Saturated(int64_t(client.left) - outer.left);
   nFrameDY = Saturated(int64_t(client.top) - outer.top);
-  const ui::Rect made = nGetControlType() == kWindowKind ? outer : client;
+  const ui::Rect made = nGetControlType() == control_types::kWindow ? outer : client;
   nState = nBaseInt1;
   bVisible = nDescWord;
   if (nState == kHidden) bVisible = 0;
@@ -278,9 +279,8 @@ void CField::ShowField(bool visible, ui::DeferredPositions* batch, ui::Hwnd pare
 }
 
 bool CField::bHasOverlapsInChain() noexcept {
-  constexpr int kDeepestChain = 64;
   CField* field = this;
-  for (int depth = 0; field && depth < kDeepestChain; ++depth, field = field->pContainerField)
+  for (int depth = 0; field && depth < kDeepestNesting; ++depth, field = field->pContainerField)
     if (!field->FieldsAbove().empty()) return true;
   return false;
 }

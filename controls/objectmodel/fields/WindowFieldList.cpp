@@ -6,6 +6,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Input.h"
@@ -166,7 +167,6 @@ void CWindowFieldList::UnregisterField(CField* field) noexcept { UnregisterField
 // Here, then in every container that encloses this one.
 void CWindowFieldList::UnregisterFieldAs(CField* field, const char16_t* name) noexcept {
   if (!name) return;
-  constexpr int kDeepestNesting = 64;
   CWindowFieldList* list = this;
   for (int depth = 0; list && depth < kDeepestNesting; ++depth) {
     if (list->names_.pFind(name) == field) list->names_.bRemoveName(name);

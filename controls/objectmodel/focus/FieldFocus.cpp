@@ -5,6 +5,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -17,14 +18,12 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kWindowKind = 1, kGroupKind = 31, kGroupKind2 = 32, kStaticTextKind = 3;
-
 // The field of the window that has the focus, when it lies in this window.
 CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField() : nullptr; }
 
 bool bIsGroup(const CField* field) {
-  return field && (const_cast<CField*>(field)->nGetControlType() == kGroupKind ||
-                   const_cast<CField*>(field)->nGetControlType() == kGroupKind2);
+  return field && (const_cast<CField*>(field)->nGetControlType() == control_types::kInternalWindow ||
+                   const_cast<CField*>(field)->nGetControlType() == control_types::kInlineWindow);
 }
 
 bool bIsTable(CField* field) {
@@ -34,7 +33,6 @@ bool bIsTable(CField* field) {
 
 // The nearest group or table the field lies in.
 CField* pEnclosingGroupOrTable(CField* field) {
-  constexpr int kDeepestNesting = 64;
   CField* container = field->pContainerField;
   for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField)
     if (bIsGroup(container) || bIsTable(container)) return container;
@@ -42,7 +40,6 @@ CField* pEnclosingGroupOrTable(CField* field) {
 }
 
 bool bHolds(CField* container, CField* field) {
-  constexpr int kDeepestNesting = 64;
   for (int depth = 0; field && depth < kDeepestNesting; ++depth, field = field->pContainerField)
     if (field == container) return true;
   return false;
@@ -86,7 +83,8 @@ bool CField::bExistsInPlane(int32_t plane, uint32_t flags) noexcept {
   if (bIsTableColumn()) return pContainerField->bExistsInPlane(plane, flags);
   if (!(flags & 1) && pContainer) {
     CField* owner = pContainer->pOwnerField();
-    if (owner && owner != pWindow && owner->nGetControlType() != kGroupKind && !owner->bExistsInPlane(plane, flags))
+    if (owner && owner != pWindow && owner->nGetControlType() != control_types::kInternalWindow &&
+        !owner->bExistsInPlane(plane, flags))
       return false;
   }
   return nPlane == 0 || nPlane == plane || std::find(pExtraPlanes.begin(), pExtraPlanes.end(), plane) != pExtraPlanes.end();
@@ -107,7 +105,7 @@ bool CField::bIsVisibleInPlane() noexcept { return bVisible && bIsShown(); }
 bool CField::bIsEnabled() noexcept {
   // The window object answers for its own window, which modal windows
   // disable and enable again.
-  if (nGetControlType() == kWindowKind) return hWnd() ? ui::IsWindowEnabled(hWnd()) : nState == kActive;
+  if (nGetControlType() == control_types::kWindow) return hWnd() ? ui::IsWindowEnabled(hWnd()) : nState == kActive;
   if (pContainerField && !pContainerField->bIsEnabled() &&
       !(bIsTable(pContainerField) && pContainerField->nState == kReadOnly))
     return false;
@@ -206,7 +204,7 @@ void CField::MoveFocusOnFrom() noexcept {
 }
 
 void CField::SetTabStop(bool on) noexcept {
-  if (nGetControlType() == kStaticTextKind) {
+  if (nGetControlType() == control_types::kStaticText) {
     bTabStop = 0;
     return;
   }

@@ -4,6 +4,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 
@@ -37,7 +38,6 @@ void CField::SetCurrentFieldName() noexcept {
 }
 
 std::u16string CField::FullName(int depth) {
-  constexpr int kDeepestNesting = 64;
   const std::u16string own = pszGetName();
   if (depth >= kDeepestNesting) return own;
   if (bIsTableColumn()) {

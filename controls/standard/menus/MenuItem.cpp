@@ -78,7 +78,8 @@ void CMenuItem::LoadImage() noexcept {
   CApplication* application = pTheApplication();
   if (ImageName.empty() || ImageName.find(kMarkupEscape) != std::u16string::npos || !application) return;
   ImageSize size{};
-  application->bLoadImage(nullptr, ImageName.c_str(), nullptr, &image_, &size, 0);
+  const bool loaded = application->bLoadImage(nullptr, ImageName.c_str(), nullptr, &image_, &size, 0);
+  failedImage_ = loaded ? std::u16string() : ImageName;
 }
 
 void CMenuItem::SetImageFromResource(platform::ModuleHandle module, uint32_t id) noexcept {

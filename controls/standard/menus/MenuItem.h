@@ -208,10 +208,12 @@ class CMenuItem : public CField, public IOwnerDrawnItem {
 
  private:
   void ReleaseImage() noexcept;
-  // The image of a set image name that is not loaded yet.
+  // The image of a set image name that is not loaded yet, unless that
+  // name failed to load already.
   void LoadImageIfNeeded() noexcept;
   void DrawImage(platform::ui::Hdc dc, const platform::ui::Rect& rect, CTextPainter& painter, bool disabled) noexcept;
   IPicture* image_ = nullptr;
+  std::u16string failedImage_;  // the image name whose load failed last
   IAssignedProcedure* procedure_ = nullptr;
   std::unique_ptr<CTypedValue> parameter_;
   std::unique_ptr<FontDescription> fontDescription_;

@@ -108,7 +108,7 @@ int32_t CMenuItem::nResolution() noexcept {
 bool CMenuItem::bIsHighResolution() noexcept { return nResolution() >= kHighDpi; }
 
 void CMenuItem::LoadImageIfNeeded() noexcept {
-  if (!image_ && !ImageName.empty()) LoadImage();
+  if (!image_ && !ImageName.empty() && ImageName != failedImage_) LoadImage();
 }
 
 void CMenuItem::Measure(ui::Hdc dc, int32_t* width, int32_t* height, bool labelOnly) noexcept {

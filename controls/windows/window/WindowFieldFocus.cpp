@@ -1,6 +1,7 @@
 // The window follows the focus of its fields: the field that took it is the
 // window's current field, a timed close stops once the focus moves, and the
 // field's outermost container and then the window run their event 17.
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/windows/window/Window.h"
 
@@ -10,7 +11,6 @@ namespace {
 // other such fields (a group on a tab page: the tab); null for a field of
 // the window's own list.
 CField* pOutermostContainer(CField* field, const CField* window) {
-  constexpr int kDeepestNesting = 64;
   CField* outermost = nullptr;
   for (int depth = 0; field->pContainer && depth < kDeepestNesting; ++depth) {
     CField* owner = field->pContainer->pOwnerField();

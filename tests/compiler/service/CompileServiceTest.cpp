@@ -370,6 +370,9 @@ TEST_F(CompileServiceTest, ARunTimeCompilationSeesTheRunningProjectsGlobals) {
     const std::vector<uint8_t> stored = Code(u"Bloc", row.store, 0, &running, row.size);
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored == Code(u"Bloc", row.plain), row.known);
+    // The globals came with that request only: a later one without them
+    // does not know their types.
+    EXPECT_NE(Code(u"Autre", u"gS <= \"x\""), Code(u"Autre", u"gS = \"x\""));
   }
 }
 

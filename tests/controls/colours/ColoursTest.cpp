@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/colours/SystemColours.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/display/Backend.h"
 #include "platform/display/DeviceProfile.h"
@@ -23,7 +24,10 @@ TEST_F(Colours, ValuesResolveToRgbSystemColoursOrNone) {
   } rows[] = {{0x00123456, 0x00123456}, {0x12345678, 0x12345678}, {0xF1000000, 0x00A0B0C0},
               {0xF1800000, 0x00A0B0C0}, {0xF7900001, 0x00102030}, {0xFF000000, 0xFFFFFFFF},
               {0xFF000001, 0xFFFFFFFF}, {0xFBADC0DE, 0xFFFFFFFF}};
-  for (const Row& row : rows) EXPECT_EQ(nColourToRgb(row.value), row.rgb) << std::hex << row.value;
+  for (const Row& row : rows) {
+    EXPECT_EQ(nColourToRgb(row.value), row.rgb) << std::hex << row.value;
+    EXPECT_EQ(colours::nColourToRgb(row.value), row.rgb) << "the shared rule: " << std::hex << row.value;
+  }
   EXPECT_EQ(nSystemColourIndex(0xF7000001), 4);
   EXPECT_EQ(nSystemColourIndex(0x00FFFFFF), -1);
 }

@@ -3,6 +3,7 @@
 // provider file under the file's name and connection, the context's record
 // operations become calls on the provider's table, and the file gives its
 // table, the library and the connection back when it goes.
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -430,6 +431,9 @@ class ProviderFiles : public SLibraryHolder, public EngineCoreTest {
   }
   int32_t nError() { return context_->nStatus() == kErrorLevelNone ? 0 : context_->LastError().nCode; }
   CTestTable& Table() { return *provider_.tables.at(0); }
+  int nCallsNamed(const std::string& call) {
+    return int(std::count(provider_.log.begin(), provider_.log.end(), call));
+  }
   std::string Calls() {
     std::string joined;
     for (const std::string& call : provider_.log) joined += (joined.empty() ? "" : " | ") + call;
@@ -1131,7 +1135,11 @@ TEST_F(ProviderFiles, AWalkOnAFilteredKeyOfAnXBaseTableKeepsToTheRangeTheEngineT
     CDatabaseContext* context = nullptr;
     CTestTable& table =
         FilteredCustomers(context, c.provider, 20, 30, {{10, 0, 10}, {20, 0, 20}, {30, 0, 30}, {40, 0, 40}});
+    Calls();
     EXPECT_EQ(WalkQuantities(*context, c.backward), c.read);
+    // The bounds were made keys with the filter: the walk builds only the
+    // keys of the records it passes.
+    EXPECT_EQ(nCallsNamed("bBuildKeyValue 1"), 0);
     EXPECT_EQ(table.buffersFreed, table.buffersMade) << "every key buffer given back to the table";
     EXPECT_EQ(table.image.destroyed, table.imagesGiven);
     context->CloseFiles(u"Customer");

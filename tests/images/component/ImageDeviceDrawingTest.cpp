@@ -239,6 +239,24 @@ TEST_F(ImageThumbnail, IsThePictureDrawnIntoANewImageOfTheSize) {
   EXPECT_EQ(image->Release(), 0);
 }
 
+TEST_F(ImageThumbnail, TheWholeSizeIsDrawnWhenThePictureAlreadyShowsAtItWithASmallerClip) {
+  CImageInterface* image = Shown(MakeBmp(24, 3, 2), Rect{0, 0, 3, 2});
+  ASSERT_NE(image, nullptr);
+  const Rect clip{1, 1, 2, 2};
+  image->SetClipRect(&clip, 5, 6);
+  const int32_t size[2] = {3, 2};
+  CImageInterface* thumbnail = image->Thumbnail(size, 0);
+  ASSERT_NE(thumbnail, nullptr);
+  int32_t got[2] = {};
+  thumbnail->GetSize(got);
+  EXPECT_EQ(got[0], 3);
+  EXPECT_EQ(got[1], 2);
+  EXPECT_EQ(PixelOf(thumbnail, 0, 0), FixtureColour(0, 0, 24));
+  ExpectKept(image, 0, 3, 2, 5, 6);
+  EXPECT_EQ(thumbnail->Release(), 0);
+  EXPECT_EQ(image->Release(), 0);
+}
+
 TEST_F(ImageThumbnail, NoneForAnEmptySizeOrAPictureThatDoesNotDraw) {
   CImageInterface* image = Shown(MakeBmp(24, 3, 2), Rect{0, 0, 3, 2});
   ASSERT_NE(image, nullptr);

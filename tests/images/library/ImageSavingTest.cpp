@@ -504,19 +504,25 @@ TEST_F(ImageSavingTest, ABitmapSavedAsPngKeepsItsAlphaWhenTheOptionsAskForIt) {
   }
   platform::gdi::DeleteObject(section);
 
-  // A bitmap whose alpha bytes are all 0 was drawn without alpha: opaque.
+  // A bitmap whose alpha bytes are all 0 was drawn without alpha: opaque,
+  // to a stream and to a file alike.
   const platform::gdi::Hgdi drawn = AlphaSection(true);
   Memory memory;
   ASSERT_TRUE(library->SaveBitmapToStream(drawn, &memory.stream, kSavePng, uintptr_t(&alpha), nullptr));
   EXPECT_EQ(DecodePng(memory.Held()), opaque);
+  ASSERT_TRUE(library->SaveBitmapToFile(drawn, Path("drawn.png").c_str(), kSavePng, uintptr_t(&alpha), nullptr));
+  EXPECT_EQ(DecodePng(Slurp(Path("drawn.png"))), opaque);
   platform::gdi::DeleteObject(drawn);
 
   // A bitmap whose pixels are not laid out for the caller gives no alpha
-  // file; without alpha asked it is written as before.
+  // file nor stream; without alpha asked it is written as before.
   const platform::gdi::Hgdi device = platform::gdi::CreateBitmap(2, 1, 1, 32, nullptr);
   CXError error(ImageModuleInfo());
   EXPECT_FALSE(library->SaveBitmapToFile(device, Path("device.png").c_str(), kSavePng, uintptr_t(&alpha), &error));
   EXPECT_TRUE(Slurp(Path("device.png")).empty());
+  Memory refused;
+  EXPECT_FALSE(library->SaveBitmapToStream(device, &refused.stream, kSavePng, uintptr_t(&alpha), &error));
+  EXPECT_TRUE(refused.Held().empty());
   EXPECT_TRUE(library->SaveBitmapToFile(device, Path("device.png").c_str(), kSavePng, uintptr_t(&firstWordOnly), &error));
   platform::gdi::DeleteObject(device);
   const platform::gdi::Hgdi again = AlphaSection();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/CommonControls.h"
@@ -7,7 +9,9 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Static.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Metrics.h"
+#include "platform/ui/Paint.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace platform::ui {
@@ -183,6 +187,48 @@ TEST_F(ControlsTest, CommandBarButtonsSendTheirCommands) {
   EXPECT_EQ(SendMessage(bar, TB_ISBUTTONENABLED, 300, 0), 0);
   EXPECT_EQ(SendMessage(bar, TB_DELETEBUTTON, 0, 0), 1);
   EXPECT_EQ(CommandBarHeight(bar), SystemMetric(SM_CYMENU));
+}
+
+TEST_F(ControlsTest, CommandBarMeasuresAnOwnerDrawnButtonOnceUntilItOrItsOwnerChanges) {
+  Hwnd bar = CreateCommandBar(nullptr, parent_, 20);
+  Hmenu menu = CreateMenu();
+  ASSERT_TRUE(AppendMenuItem(menu, MF_OWNERDRAW, 310, reinterpret_cast<const char16_t*>(uintptr_t{77})));
+  spy_.SetHandler([](const MessageSpy::Entry& e) -> std::optional<int32_t> {
+    if (e.message != WM_MEASUREITEM) return std::nullopt;
+    reinterpret_cast<MeasureItemStruct*>(static_cast<uintptr_t>(static_cast<uint32_t>(e.lParam)))->itemWidth = 50;
+    return 1;
+  });
+  ASSERT_TRUE(InsertCommandBarMenu(bar, menu, 0));
+  const auto layOut = [&] {
+    Rect r;
+    SendMessage(bar, TB_GETITEMRECT, 0, ToLParam(&r));
+    InvalidateRect(bar, nullptr, false);
+    RunUntilIdle();
+    return r.Width();
+  };
+  const struct {
+    const char* change;
+    std::function<void(Hwnd)> make;
+    size_t measures;
+  } cases[] = {
+      {"none", [](Hwnd) {}, 1},
+      {"the button", [](Hwnd b) {
+         ToolButtonInfo info{sizeof(info), TBIF_LPARAM, 0, 0, 0, 0, 0, 0, nullptr, 0};
+         SendMessage(b, TB_SETBUTTONINFOW, 310, ToLParam(&info));
+       }, 1},
+      {"the owner", [&](Hwnd b) { SetParent(b, Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100})); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.make(bar);
+    spy_.Clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(layOut(), 50);
+    size_t measures = 0;
+    for (const auto& e : spy_.Entries()) measures += e.message == WM_MEASUREITEM;
+    EXPECT_EQ(measures, c.measures);
+  }
+  DestroyWindow(bar);
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -116,6 +116,29 @@ TEST_F(MenuBarImages, ABarItemsPictureAndMarkupImageShowInItsFirstColumn) {
   EXPECT_EQ(look, kShadow) << "a greyed item's picture in its disabled look (its black in the shadow colour)";
 }
 
+TEST_F(MenuBarImages, AMissingPictureIsNotSoughtAgainUntilTheImageNameIsSetAgain) {
+  UseDevice(display::PlatformType::kStandardShell);
+  CWindow* window = Opened({{false, BarItem(u"File", u"\\late.bmp", kPictureCommand, CMenuItem::kActive)}});
+  ASSERT_NE(window, nullptr);
+  CMenuItem* item = dynamic_cast<CMenu*>(window->MenuBar)->Items[0];
+  const auto shows = [&] {
+    auto pixel = images_.Shot(window->hWnd(), window->hMenuBar);
+    const ui::Rect button = Button(0);
+    return pixel(button.left + 11, (button.top + button.bottom) / 2) == kRed;
+  };
+  EXPECT_FALSE(shows());
+  EXPECT_EQ(item->pImage(), nullptr);
+  // Measures and paints after the failed load do not seek the file again.
+  images_.WriteBmp("late.bmp", 8, 8, kRed);
+  EXPECT_FALSE(shows());
+  EXPECT_EQ(item->pImage(), nullptr);
+  CTypedValue name;
+  name.SetString(u"\\late.bmp");
+  item->SetProperty52(&name);
+  EXPECT_NE(item->pImage(), nullptr) << "the name set again loads it";
+  EXPECT_TRUE(shows());
+}
+
 TEST_F(MenuBarImages, APocketPcBarShowsItsButtonsPicturesFromItsImageList) {
   UseDevice(display::PlatformType::kPocketPc);
   CWindow* window = Opened({{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
