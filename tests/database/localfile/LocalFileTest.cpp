@@ -101,7 +101,12 @@ class LocalFileTest : public DeviceRootTest {
   template <class... Options>
   void Apply(CPhysicalFile& file, int64_t number, void (CPhysicalFile::*operation)(CRecordBuffer&, Options...)) {
     CRecordBuffer* record = file.ReadRecord(number, nullptr);
-    (file.*operation)(*record, Options{}...);
+    try {
+      (file.*operation)(*record, Options{}...);
+    } catch (...) {
+      record->Release();
+      throw;
+    }
     record->Release();
   }
 
@@ -529,6 +534,34 @@ TEST_F(LocalFileTest, RecordCountsAddTheCountersOfTheStatesSelected) {
     EXPECT_EQ(file.nGetRecordCount(kStateActive, true), 4);
     file.DeleteFiles();
   }
+}
+
+// A record deleted or crossed out again changes nothing: the counters stay
+// and the free chain keeps one link per slot; a deleted record is not
+// crossed out.
+TEST_F(LocalFileTest, ARecordAlreadyDeletedOrCrossedOutIsLeftAsItIs) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (int32_t count = 1; count <= 4; ++count) Add(file, count);
+  Apply(file, 2, &CPhysicalFile::DeleteRecord);
+  Apply(file, 3, &CPhysicalFile::CrossRecord);
+  Apply(file, 2, &CPhysicalFile::DeleteRecord);
+  Apply(file, 3, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(nRaisedCode([&] { Apply(file, 2, &CPhysicalFile::CrossRecord); }), uint32_t(kErrCrossDeleted));
+  EXPECT_EQ(file.GetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(file.nGetRecordCount(kStateActive, true), 2);
+  EXPECT_EQ(file.nGetRecordCount(kStateCrossedOut, true), 1);
+  EXPECT_EQ(file.nGetRecordCount(kStateDeleted, true), 1);
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 4}));
+  EXPECT_EQ(Add(file, 5), 2) << "the free slot";
+  EXPECT_EQ(Add(file, 6), 5) << "the chain held it once";
+  Apply(file, 3, &CPhysicalFile::DeleteRecord);
+  EXPECT_EQ(file.nGetRecordCount(kCountEveryState, true), 5);
+  EXPECT_EQ(file.nGetRecordCount(kStateDeleted, true), 1);
+  file.DeleteFiles();
 }
 
 TEST_F(LocalFileTest, AnImageWrittenOverARecordCarriesTheIdentifierItsOptionsSay) {
