@@ -606,7 +606,7 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   // image (read with this file's memo slots); when they cannot go in, it
   // is crossed out again.
   BufferHolder stored{ReadRecord(buffer.llGetRecordNumber(), nullptr)};
-  store.CheckUniqueKeys(*stored, stored.get());
+  store.CheckUniqueKeys(*stored, nullptr);
   buffer.SetFlag10();
   store.RestoreCrossedRecord(buffer);
   bool keysIn = false;

@@ -39,7 +39,7 @@ void CLocalRecordStore::RemoveKeys(const CRecordBuffer& record, const CRecordBuf
 }
 
 void CLocalRecordStore::CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) {
-  if (m_keys.bHasKeys()) m_keys.CheckUniqueKeys(record, old ? old->llGetRecordNumber() : kNoRecord);
+  if (m_keys.bHasKeys() && !(m_options & kWriteNoDuplicateCheck)) m_keys.CheckUniqueKeys(record, old);
 }
 
 void CLocalRecordStore::AddFullText(CRecordBuffer& record) {

@@ -13,6 +13,7 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -396,6 +397,40 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_EQ(llRecordOfKey(file, 9), 1);
   file.DeleteFiles();
   EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
+}
+
+// Option 0x8000 lets a unique key take a value another record holds; a
+// record that keeps its value is written again, and a crossed-out record
+// whose value was taken meanwhile is not restored.
+TEST_F(LocalFileTest, AUniqueKeyTakesASecondValueOnlyWithoutTheDuplicateCheck) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  auto add = [&](int32_t count, uint32_t options) {
+    BufferHolder record(CRecordBuffer::pCreate(*description_));
+    record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
+    file.AddRecord(*record, options);
+    return record->llGetRecordNumber();
+  };
+  auto rewrite = [&](int64_t number) {
+    BufferHolder record(file.ReadRecord(number, nullptr));
+    file.WriteRecord(*record, number, 0);
+  };
+  ASSERT_EQ(add(3, 0), 1);
+  ASSERT_EQ(add(5, 0), 2);
+  EXPECT_EQ(nRaisedCode([&] { add(3, 0); }), uint32_t(kErrDuplicateKey));
+  EXPECT_EQ(add(3, kWriteNoDuplicateCheck), 3);
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 3, 2}));
+  EXPECT_EQ(nRaisedCode([&] { rewrite(3); }), 0u) << "its value is its own";
+  EXPECT_EQ(nRaisedCode([&] { rewrite(1); }), 0u);
+  Apply(file, 2, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(add(5, 0), 4) << "a crossed-out record's value is free";
+  EXPECT_EQ(nRaisedCode([&] { Apply(file, 2, &CPhysicalFile::RestoreRecord); }), uint32_t(kErrDuplicateKey));
+  EXPECT_EQ(file.GetRecordState(2), uint32_t(kStateCrossedOut));
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 3, 4}));
+  file.DeleteFiles();
 }
 
 TEST_F(LocalFileTest, EmptyingCutsTheIndexFileBackToOneEmptyTreePerKey) {
