@@ -116,6 +116,7 @@ void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, const CRecordB
                           kSearchEqual) == 1 &&
         found != recordNumber) {
       _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
+      error.Error().SetInfoItem(EIT_ITEMNAME, m_items[k]->Name().c_str());
       error.Error().SetInfoItem(EIT_PATHNDX, m_index.Path().c_str());
       throw error;
     }

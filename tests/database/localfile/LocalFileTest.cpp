@@ -420,7 +420,19 @@ TEST_F(LocalFileTest, AUniqueKeyTakesASecondValueOnlyWithoutTheDuplicateCheck) {
   };
   ASSERT_EQ(add(3, 0), 1);
   ASSERT_EQ(add(5, 0), 2);
-  EXPECT_EQ(nRaisedCode([&] { add(3, 0); }), uint32_t(kErrDuplicateKey));
+  try {
+    add(3, 0);
+    ADD_FAILURE() << "a second value of a unique key";
+  } catch (const _CXErrorModule7& raised) {
+    const CXError& error = raised.Error();
+    EXPECT_EQ(error.nCode, int32_t(kErrDuplicateKey));
+    for (const auto& [item, ending] : {std::pair{EIT_ITEMNAME, u"Count"}, {EIT_PATHFIC, u"orders.fic"},
+                                       {EIT_PATHNDX, u"orders.ndx"}}) {
+      const char16_t* text = nullptr;
+      ASSERT_TRUE(error.bGetInfoItem(item, &text) && text) << item;
+      EXPECT_TRUE(std::u16string(text).ends_with(ending)) << item;
+    }
+  }
   EXPECT_EQ(add(3, kWriteNoDuplicateCheck), 3);
   EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 3, 2}));
   EXPECT_EQ(nRaisedCode([&] { rewrite(3); }), 0u) << "its value is its own";
