@@ -611,6 +611,31 @@ TEST_F(LocalFileTest, ARecordAlreadyDeletedOrCrossedOutIsLeftAsItIs) {
   file.DeleteFiles();
 }
 
+// A delete or a cross-out counts as a write of the record: its counter
+// moves on by one.
+TEST_F(LocalFileTest, ADeleteOrACrossOutMovesTheRecordsWriteCounterOn) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  Add(file, 1);
+  Add(file, 2);
+  auto counter = [&](int64_t number) {
+    uint16_t value = 0;
+    uint32_t time = 0;
+    uint8_t state = 0;
+    file.AccessRecordStamps(number, &value, &time, &state, kStampsRead);
+    return value;
+  };
+  const uint16_t first = counter(1), second = counter(2);
+  Apply(file, 1, &CPhysicalFile::DeleteRecord);
+  Apply(file, 2, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(counter(1), uint16_t(first + 1));
+  EXPECT_EQ(counter(2), uint16_t(second + 1));
+  file.DeleteFiles();
+}
+
 TEST_F(LocalFileTest, AnImageWrittenOverARecordCarriesTheIdentifierItsOptionsSay) {
   // Records 1 to 4 have identifiers 1 to 4; 3 is crossed out, 4 deleted.
   // Each row writes an image with identifier 50 over a record; the next
