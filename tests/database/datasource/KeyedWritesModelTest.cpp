@@ -21,7 +21,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
-#include "tests/database/engine/EngineCoreFixture.h"
+#include "tests/database/datasource/LinkedSourcesFixture.h"
 
 namespace {
 
@@ -77,61 +77,22 @@ struct SModelFile {
 
 constexpr uint32_t kId = 0, kNumber = 0, kBuyer = 1, kNote = 2;
 
-class KeyedWritesModelTest : public EngineCoreTest, public testing::WithParamInterface<uint32_t> {
+class KeyedWritesModelTest : public LinkedSourcesTest, public testing::WithParamInterface<uint32_t> {
  protected:
-  // Customer (Id unique) and Orders (Number unique, Buyer with duplicates,
-  // Note no key), joined by Buys from Customer.Id to Orders.Buyer.
+  // The shop's orders with a Note that is no key.
   void Open(uint32_t rules) {
-    fixture::AnalysisFile customer = Table(u"Customer", u"cust", {u"Id"});
-    customer.items[0].keyWord = kKeyUnique;
-    fixture::AnalysisFile orders = Table(u"Orders", u"orders", {u"Number", u"Buyer", u"Note"});
-    orders.items[0].keyWord = kKeyUnique;
-    orders.items[1].keyWord = kKeyWithDuplicates;
-    fixture::AnalysisLinkSpec buys;
-    buys.name = u"Buys";
-    buys.sourceFile = u"Customer";
-    buys.sourceItem = u"Id";
-    buys.sourceMinimum = buys.sourceMaximum = 1;
-    buys.targetFile = u"Orders";
-    buys.targetItem = u"Buyer";
-    buys.targetMaximum = -1;
-    buys.flags = rules;
-    fixture::AnalysisSpec spec;
-    spec.name = u"Shop";
-    spec.files = {customer, orders};
-    spec.links = {buys};
-    context_ = pContextWith(spec);
+    context_ = pContextWith(Shop(rules, -1, {u"Number", u"Buyer", u"Note"}));
     customers_ = Source(u"Customer");
     orders_ = Source(u"Orders");
   }
-  void TearDown() override {
-    if (context_) manager_.ReleaseContext(context_);
-    EngineCoreTest::TearDown();
-  }
-  CFileDataSource* Source(const char16_t* name) {
-    auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(name, kNeedReadWrite, true, u""));
-    EXPECT_NE(source, nullptr);
-    return source;
-  }
   static void Fill(CFileDataSource& source, const std::vector<int32_t>& values) {
-    for (uint32_t item = 0; item < values.size(); ++item)
-      source.pGetCurrentRecordBuffer()->WriteRawValue(*source.pGetDescription()->pGetItem(item),
-                                                      reinterpret_cast<const uint8_t*>(&values[item]), 4, 0);
+    for (uint32_t item = 0; item < values.size(); ++item) Set(source, item, values[item]);
   }
   static int32_t Value(CFileDataSource& source, uint32_t item) {
     int32_t value = 0;
     std::memcpy(&value, source.pGetCurrentRecordBuffer()->pGetItemValue(*source.pGetDescription()->pGetItem(item), 0),
                 4);
     return value;
-  }
-  // The number of the write's engine error, 0 when it went through.
-  static uint32_t Refusal(const std::function<void()>& write) {
-    try {
-      write();
-    } catch (_CXErrorModule7& error) {
-      return error.Error().nCode ? uint32_t(error.Error().nCode) : 1;
-    }
-    return 0;
   }
 
   // The link's rule for the orders of a customer that goes (deleted,
@@ -288,7 +249,6 @@ class KeyedWritesModelTest : public EngineCoreTest, public testing::WithParamInt
     }
   }
 
-  CDatabaseContext* context_ = nullptr;
   CFileDataSource* customers_ = nullptr;
   CFileDataSource* orders_ = nullptr;
   SModelFile customers, orders;
