@@ -68,6 +68,7 @@ enum : uint32_t {
   kWriteKeepIdentifier = 0x100,
   kWriteForceIdentifier = 0x200,
   kWriteTakeIdentifier = 0x400,
+  kWriteNoDuplicateCheck = 0x8000,  // unique keys take any value
   kWriteKeepStamp = 1u << 28,
   kWriteKeepCounter = 1u << 29,
 };

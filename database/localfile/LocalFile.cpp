@@ -566,10 +566,17 @@ void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordS
   phase.End();
 }
 
+uint32_t CLocalFile::nStoredState(int64_t recordNumber) {
+  if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) throw CXException_EOF();
+  return m_dataFile->nRecordState(recordNumber);
+}
+
 void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
+  // A deleted slot is on the free chain: linking it again would loop it.
+  if (nStoredState(buffer.llGetRecordNumber()) == kStateDeleted) return;
   BufferHolder stored{bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr};
   // The chains freed below need the memo file open before anything changes.
   OpenMemosToFree(stored.get());
@@ -581,6 +588,10 @@ void CLocalFile::CrossRecord(CRecordBuffer& buffer, uint32_t) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
+  const int64_t number = buffer.llGetRecordNumber();
+  const uint32_t state = nStoredState(number);
+  if (state == kStateDeleted) RaiseRecordError(kErrCrossDeleted, Name(), number);
+  if (state == kStateCrossedOut) return;  // counted once already
   RemoveWithKeys(buffer, RunCrossOutSequence);
 }
 
@@ -595,7 +606,7 @@ void CLocalFile::RestoreRecord(CRecordBuffer& buffer) {
   // image (read with this file's memo slots); when they cannot go in, it
   // is crossed out again.
   BufferHolder stored{ReadRecord(buffer.llGetRecordNumber(), nullptr)};
-  store.CheckUniqueKeys(*stored, stored.get());
+  store.CheckUniqueKeys(*stored, nullptr);
   buffer.SetFlag10();
   store.RestoreCrossedRecord(buffer);
   bool keysIn = false;

@@ -24,6 +24,7 @@ enum LocalFileError : uint32_t {
   kErrIndexFileMissing = 71504,    // (index path, data path) the index file or its folder is not there
   kErrFullTextFileMissing = 71509, // (full-text path, data path) the same for the full-text file
   kErrMemoFileMissing = 71406,     // (memo path, data path) the same for the memo file
+  kErrCrossDeleted = 70402,        // (path, record) a deleted record cannot be crossed out
   kErrConcurrentChange = 70408,    // (file, items, source) the record changed on disk since it was read
   kErrUnknownTriggerOperation = 72603,  // (operation name)
   kErrUnknownTriggerProcedure = 72604,  // (procedure name)

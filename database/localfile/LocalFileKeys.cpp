@@ -103,16 +103,20 @@ std::vector<uint8_t> CLocalFileKeys::KeyValue(uint32_t key, const CRecordBuffer&
   return value;
 }
 
-void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber) {
+void CLocalFileKeys::CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) {
   CIndexReading reading(m_index);
+  const int64_t recordNumber = old ? old->llGetRecordNumber() : kNoRecord;
+  // Only an old image whose keys are in the trees holds its values there.
+  const CRecordBuffer* indexed = old && old->bIsFlag10() ? old : nullptr;
   for (uint32_t k = 0; k < keyTrees.size(); ++k) {
-    if (!m_items[k]->bRefusesDuplicates()) continue;
+    if (!m_items[k]->bRefusesDuplicates() || !bKeyChanged(k, record, indexed)) continue;
     const std::vector<uint8_t> value = KeyValue(k, record);
     int64_t found = kNoRecord;
     if (keyTrees[k]->nSeek(&found, nullptr, value.data(), false, 0, uint32_t(value.size()), true, false,
                           kSearchEqual) == 1 &&
         found != recordNumber) {
       _CXErrorModule7 error(u"##InternalError##", kErrDuplicateKey, m_items[k]->Name().c_str());
+      error.Error().SetInfoItem(EIT_ITEMNAME, m_items[k]->Name().c_str());
       error.Error().SetInfoItem(EIT_PATHNDX, m_index.Path().c_str());
       throw error;
     }

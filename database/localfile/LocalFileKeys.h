@@ -42,8 +42,10 @@ class CLocalFileKeys {
   // Every tree emptied.
   void Empty();
 
-  // Refuses (70907) a record whose unique key value another record has.
-  void CheckUniqueKeys(const CRecordBuffer& record, int64_t recordNumber);
+  // Refuses (70907) a record whose unique key value another record has;
+  // a key whose value the old image of the record holds in the trees
+  // passes.
+  void CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old);
   // The record's entries; with another image only those of the keys whose
   // value differs from the other's.
   void InsertKeys(const CRecordBuffer& record, int64_t recordNumber, const CRecordBuffer* other = nullptr);

@@ -1,5 +1,6 @@
 #include "database/localfile/LocalRecordStore.h"
 
+#include "database/foundation/EngineError.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileFullText.h"
 #include "database/localfile/LocalFileKeys.h"
@@ -39,7 +40,13 @@ void CLocalRecordStore::RemoveKeys(const CRecordBuffer& record, const CRecordBuf
 }
 
 void CLocalRecordStore::CheckUniqueKeys(const CRecordBuffer& record, const CRecordBuffer* old) {
-  if (m_keys.bHasKeys()) m_keys.CheckUniqueKeys(record, old ? old->llGetRecordNumber() : kNoRecord);
+  if (!m_keys.bHasKeys() || (m_options & kWriteNoDuplicateCheck)) return;
+  try {
+    m_keys.CheckUniqueKeys(record, old);
+  } catch (_CXErrorModule7& error) {
+    error.Error().SetInfoItem(EIT_PATHFIC, m_dataFile.Path().c_str());
+    throw;
+  }
 }
 
 void CLocalRecordStore::AddFullText(CRecordBuffer& record) {

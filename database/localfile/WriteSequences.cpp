@@ -67,7 +67,9 @@ void WriteAndInsertKeys(IRecordStore& store, CRecordBuffer& record, const std::f
   }
 }
 
-void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, bool crossOut,
+// Takes a record out of the indexes and removes it; touch: the removal
+// counts as a write of the record (its counter and time move on).
+void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, bool crossOut, bool touch,
                 const std::function<void()>& remove) {
   const bool active = record.bIsFlag10();
   if (active) store.RemoveFullText(record);
@@ -87,6 +89,7 @@ void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, 
   }
   try {
     if (active) DeleteLinkPasses(links, record, crossOut);
+    if (touch) record.Touch();
     remove();
   } catch (...) {
     undo(true);
@@ -101,9 +104,10 @@ void AddLinkPass(IRecordStore& store, ILinkPasses* links, CRecordBuffer& record)
   try {
     RunLinkPass(*links, kLocationAddPass, [&] { links->AddPass(record); });
   } catch (...) {
-    // The record refused goes again, with its keys and words.
+    // The record refused goes again, with its keys and words, keeping the
+    // stamps its write gave it.
     record.ClearFlag20();
-    bUndo([&] { RunDeleteSequence(store, record); });
+    bUndo([&] { RunRemoval(store, record, nullptr, false, false, [&] { store.DeleteRecord(record); }); });
     throw;
   }
 }
@@ -189,9 +193,9 @@ void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& r
 }
 
 void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
-  RunRemoval(store, record, links, false, [&] { store.DeleteRecord(record); });
+  RunRemoval(store, record, links, false, true, [&] { store.DeleteRecord(record); });
 }
 
 void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
-  RunRemoval(store, record, links, true, [&] { store.CrossOutRecord(record); });
+  RunRemoval(store, record, links, true, true, [&] { store.CrossOutRecord(record); });
 }

@@ -15,40 +15,14 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/records/RecordBuffer.h"
-#include "tests/database/engine/EngineCoreFixture.h"
+#include "tests/database/datasource/LinkedSourcesFixture.h"
 
 namespace {
 
 constexpr uint32_t kSkipIntegrity = 0x10000;
 
-class LinkIntegrityTest : public EngineCoreTest {
+class LinkIntegrityTest : public LinkedSourcesTest {
  protected:
-  // Customer (Id unique) and Orders (Number unique, Buyer with
-  // duplicates), joined by Buys from Customer.Id to Orders.Buyer: every
-  // order has one customer; the rules of deletion and modification are
-  // the flags'.
-  static fixture::AnalysisSpec Shop(uint32_t flags, int32_t ordersPerCustomer) {
-    fixture::AnalysisFile customer = Table(u"Customer", u"cust", {u"Id"});
-    customer.items[0].keyWord = kKeyUnique;
-    fixture::AnalysisFile orders = Table(u"Orders", u"orders", {u"Number", u"Buyer"});
-    orders.items[0].keyWord = kKeyUnique;
-    orders.items[1].keyWord = kKeyWithDuplicates;
-    fixture::AnalysisLinkSpec buys;
-    buys.name = u"Buys";
-    buys.sourceFile = u"Customer";
-    buys.sourceItem = u"Id";
-    buys.sourceMinimum = 1;
-    buys.sourceMaximum = 1;
-    buys.targetFile = u"Orders";
-    buys.targetItem = u"Buyer";
-    buys.targetMaximum = ordersPerCustomer;
-    buys.flags = flags;
-    fixture::AnalysisSpec spec;
-    spec.name = u"Shop";
-    spec.files = {customer, orders};
-    spec.links = {buys};
-    return spec;
-  }
   void Open(uint32_t flags = kLinkDeleteRefuse | kLinkModifyRefuse, int32_t ordersPerCustomer = -1) {
     context_ = pContextWith(Shop(flags, ordersPerCustomer));
     customers_ = Source(u"Customer");
@@ -69,29 +43,6 @@ class LinkIntegrityTest : public EngineCoreTest {
     Set(*customers_, 0, id);
     return Refusal([&] { customers_->bModifyRecord(0, 0); });
   }
-  void TearDown() override {
-    if (context_) manager_.ReleaseContext(context_);
-    EngineCoreTest::TearDown();
-  }
-  CFileDataSource* Source(const char16_t* name) {
-    auto* source = dynamic_cast<CFileDataSource*>(context_->pGetOperationSource(name, kNeedReadWrite, true, u""));
-    EXPECT_NE(source, nullptr);
-    return source;
-  }
-  static void Set(CFileDataSource& source, uint32_t item, int32_t value) {
-    const CItemDescription& description = *source.pGetDescription()->pGetItem(item);
-    source.pGetCurrentRecordBuffer()->WriteRawValue(description, reinterpret_cast<const uint8_t*>(&value), 4, 0);
-  }
-  // The number of the write's error (1 for a system error), 0 when it
-  // succeeded.
-  static uint32_t Refusal(const std::function<void()>& write) {
-    try {
-      write();
-    } catch (_CXErrorModule7& error) {
-      return error.Error().nCode ? uint32_t(error.Error().nCode) : 1;
-    }
-    return 0;
-  }
   uint32_t AddCustomer(int32_t id) {
     Set(*customers_, 0, id);
     return Refusal([&] { customers_->bAddRecord(0); });
@@ -110,7 +61,6 @@ class LinkIntegrityTest : public EngineCoreTest {
     return 3;
   }
 
-  CDatabaseContext* context_ = nullptr;
   CFileDataSource* customers_ = nullptr;
   CFileDataSource* orders_ = nullptr;
 };

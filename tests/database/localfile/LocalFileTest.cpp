@@ -13,6 +13,7 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/BufferHolder.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -101,7 +102,12 @@ class LocalFileTest : public DeviceRootTest {
   template <class... Options>
   void Apply(CPhysicalFile& file, int64_t number, void (CPhysicalFile::*operation)(CRecordBuffer&, Options...)) {
     CRecordBuffer* record = file.ReadRecord(number, nullptr);
-    (file.*operation)(*record, Options{}...);
+    try {
+      (file.*operation)(*record, Options{}...);
+    } catch (...) {
+      record->Release();
+      throw;
+    }
     record->Release();
   }
 
@@ -393,6 +399,52 @@ TEST_F(LocalFileTest, KeysFollowEveryRecordOperationAndAUniqueKeyRefusesASecondV
   EXPECT_FALSE(std::filesystem::exists(root_ + "/App/orders.ndx"));
 }
 
+// Option 0x8000 lets a unique key take a value another record holds; a
+// record that keeps its value is written again, and a crossed-out record
+// whose value was taken meanwhile is not restored.
+TEST_F(LocalFileTest, AUniqueKeyTakesASecondValueOnlyWithoutTheDuplicateCheck) {
+  description_->Release();
+  description_ = MakeOrders(kKeyUnique);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  auto add = [&](int32_t count, uint32_t options) {
+    BufferHolder record(CRecordBuffer::pCreate(*description_));
+    record->WriteRawValue(*description_->pGetItem(1), reinterpret_cast<const uint8_t*>(&count), 4, 0);
+    file.AddRecord(*record, options);
+    return record->llGetRecordNumber();
+  };
+  auto rewrite = [&](int64_t number) {
+    BufferHolder record(file.ReadRecord(number, nullptr));
+    file.WriteRecord(*record, number, 0);
+  };
+  ASSERT_EQ(add(3, 0), 1);
+  ASSERT_EQ(add(5, 0), 2);
+  try {
+    add(3, 0);
+    ADD_FAILURE() << "a second value of a unique key";
+  } catch (const _CXErrorModule7& raised) {
+    const CXError& error = raised.Error();
+    EXPECT_EQ(error.nCode, int32_t(kErrDuplicateKey));
+    for (const auto& [item, ending] : {std::pair{EIT_ITEMNAME, u"Count"}, {EIT_PATHFIC, u"orders.fic"},
+                                       {EIT_PATHNDX, u"orders.ndx"}}) {
+      const char16_t* text = nullptr;
+      ASSERT_TRUE(error.bGetInfoItem(item, &text) && text) << item;
+      EXPECT_TRUE(std::u16string(text).ends_with(ending)) << item;
+    }
+  }
+  EXPECT_EQ(add(3, kWriteNoDuplicateCheck), 3);
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 3, 2}));
+  EXPECT_EQ(nRaisedCode([&] { rewrite(3); }), 0u) << "its value is its own";
+  EXPECT_EQ(nRaisedCode([&] { rewrite(1); }), 0u);
+  Apply(file, 2, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(add(5, 0), 4) << "a crossed-out record's value is free";
+  EXPECT_EQ(nRaisedCode([&] { Apply(file, 2, &CPhysicalFile::RestoreRecord); }), uint32_t(kErrDuplicateKey));
+  EXPECT_EQ(file.GetRecordState(2), uint32_t(kStateCrossedOut));
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 3, 4}));
+  file.DeleteFiles();
+}
+
 TEST_F(LocalFileTest, EmptyingCutsTheIndexFileBackToOneEmptyTreePerKey) {
   description_->Release();
   description_ = MakeOrders(kKeyWithDuplicates);
@@ -529,6 +581,59 @@ TEST_F(LocalFileTest, RecordCountsAddTheCountersOfTheStatesSelected) {
     EXPECT_EQ(file.nGetRecordCount(kStateActive, true), 4);
     file.DeleteFiles();
   }
+}
+
+// A record deleted or crossed out again changes nothing: the counters stay
+// and the free chain keeps one link per slot; a deleted record is not
+// crossed out.
+TEST_F(LocalFileTest, ARecordAlreadyDeletedOrCrossedOutIsLeftAsItIs) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  for (int32_t count = 1; count <= 4; ++count) Add(file, count);
+  Apply(file, 2, &CPhysicalFile::DeleteRecord);
+  Apply(file, 3, &CPhysicalFile::CrossRecord);
+  Apply(file, 2, &CPhysicalFile::DeleteRecord);
+  Apply(file, 3, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(nRaisedCode([&] { Apply(file, 2, &CPhysicalFile::CrossRecord); }), uint32_t(kErrCrossDeleted));
+  EXPECT_EQ(file.GetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(file.nGetRecordCount(kStateActive, true), 2);
+  EXPECT_EQ(file.nGetRecordCount(kStateCrossedOut, true), 1);
+  EXPECT_EQ(file.nGetRecordCount(kStateDeleted, true), 1);
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{1, 4}));
+  EXPECT_EQ(Add(file, 5), 2) << "the free slot";
+  EXPECT_EQ(Add(file, 6), 5) << "the chain held it once";
+  Apply(file, 3, &CPhysicalFile::DeleteRecord);
+  EXPECT_EQ(file.nGetRecordCount(kCountEveryState, true), 5);
+  EXPECT_EQ(file.nGetRecordCount(kStateDeleted, true), 1);
+  file.DeleteFiles();
+}
+
+// A delete or a cross-out counts as a write of the record: its counter
+// moves on by one.
+TEST_F(LocalFileTest, ADeleteOrACrossOutMovesTheRecordsWriteCounterOn) {
+  description_->Release();
+  description_ = MakeOrders(kKeyWithDuplicates);
+  FileHolder holder = Make();
+  auto& file = static_cast<CLocalFile&>(*holder);
+  file.Create(SCreationParameters{});
+  Add(file, 1);
+  Add(file, 2);
+  auto counter = [&](int64_t number) {
+    uint16_t value = 0;
+    uint32_t time = 0;
+    uint8_t state = 0;
+    file.AccessRecordStamps(number, &value, &time, &state, kStampsRead);
+    return value;
+  };
+  const uint16_t first = counter(1), second = counter(2);
+  Apply(file, 1, &CPhysicalFile::DeleteRecord);
+  Apply(file, 2, &CPhysicalFile::CrossRecord);
+  EXPECT_EQ(counter(1), uint16_t(first + 1));
+  EXPECT_EQ(counter(2), uint16_t(second + 1));
+  file.DeleteFiles();
 }
 
 TEST_F(LocalFileTest, AnImageWrittenOverARecordCarriesTheIdentifierItsOptionsSay) {
