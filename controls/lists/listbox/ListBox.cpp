@@ -82,6 +82,17 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   OnWindowOpened();
 }
 
+bool CListBox::bStartsOnFirstRow() noexcept {
+  return nGetRowCount() > 0 && !bMultipleSelection() && bValueIsRowNumber() && Value.bIsEmpty() && !owningCombo;
+}
+
+void CListBox::ApplyDescribedValue() noexcept {
+  if (!bStartsOnFirstRow()) return CCompanionField::ApplyDescribedValue();
+  CTypedValue first;
+  first.SetInt32(1);
+  SetProperty1(&first);
+}
+
 void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
   FetchRowsForHeight(height);
   nRecomputeVisibleRows();

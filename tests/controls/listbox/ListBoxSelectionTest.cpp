@@ -41,6 +41,7 @@ TEST_F(ListBoxSelection, SingleAndMultipleSelectionPrimitives) {
 TEST_F(ListBoxSelection, ActionsSkipLockedRowsAndMakeTheRowCurrent) {
   Rows({u"r0", u"r1", u"r2"});
   Open();
+  list_->SetCurrentAndSelect(-1);  // opened on its first row; the checks start from none
   list_->SetRowFlags(1, 0x200);
   list_->SelectRowIfSelectable(1, 0);
   EXPECT_TRUE(list_->SelectedRows().empty());
@@ -141,6 +142,7 @@ TEST_F(ListBoxSelection, ABoundListPinsItsSelectedRowsAndLoadsRowsToSelect) {
 TEST_F(ListBoxSelection, TheCurrentRowIsTheWalkedTheExplicitTheFirstSelectedOrTheCaretRow) {
   Rows({u"r0", u"r1", u"r2", u"r3", u"r4", u"r5"});
   Open();
+  list_->SetCurrentAndSelect(-1);  // opened on its first row; the checks start from none
   list_->multipleSelection = 1;
   list_->SetCurrentRow(4);
   EXPECT_EQ(list_->nGetCurrentRow(), 4) << "nothing selected: the caret row";
