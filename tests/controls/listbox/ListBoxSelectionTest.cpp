@@ -210,6 +210,35 @@ TEST_F(ListBoxSelection, ABoundRowIsCheckedByPositioningOnItsRecord) {
   EXPECT_TRUE(source.positions.empty()) << "every saved position given back";
 }
 
+// The check reads the file only for a row the list holds no record of,
+// once, and leaves the file's current record where the caller had it: a
+// saved value of far rows positions once per row, and selecting them
+// then reads nothing more.
+TEST_F(ListBoxSelection, TheRowCheckReadsOnlyForARowWithoutARecord) {
+  listtest::CTestListSource source(300);
+  OpenBrowsingAllCounted(&source);
+  ASSERT_NE(list_->Content().pGetRow(3), nullptr);
+  long calls = source.calls;
+  EXPECT_TRUE(list_->bCheckRow(3, CListBox::kCheckRowNumber, nullptr));
+  EXPECT_EQ(source.calls, calls) << "a row the cache holds";
+  ASSERT_TRUE(source.bReadFirst(u"", u"", 0));
+  const std::u16string current = source.CurrentKey();
+  list_->multipleSelection = 1;
+  CTypedValue saved;
+  saved.SetString(u"2,250,280");
+  const long skips = source.skips;
+  list_->SetSavedValue(saved);
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{2, 250, 280}));
+  EXPECT_EQ(source.skips, skips + 2) << "one positioning per far row";
+  EXPECT_EQ(source.CurrentKey(), current) << "the caller's record is kept";
+  calls = source.calls;
+  EXPECT_TRUE(list_->bCheckRow(250, CListBox::kCheckRowNumber, nullptr));
+  EXPECT_EQ(source.calls, calls) << "a selected row keeps its record";
+  list_->ClearSelectionMarks();
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
+}
+
 TEST_F(ListBoxSelection, PressHighlightShowsThePressedRowWhileItIsHeld) {
   Rows({u"r0", u"r1", u"r2"});
   Open();
@@ -307,3 +336,4 @@ TEST_F(ListBoxSelection, ActivationAsksForACurrentRowOnlyWhenOneIsMissing) {
 }
 
 }  // namespace
+
