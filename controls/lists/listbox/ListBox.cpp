@@ -86,7 +86,9 @@ bool CListBox::bStartsOnFirstRow() noexcept {
   return nGetRowCount() > 0 && !bMultipleSelection() && bValueIsRowNumber() && Value.bIsEmpty() && !owningCombo;
 }
 
+// A window made again keeps the row the list has.
 void CListBox::ApplyDescribedValue() noexcept {
+  if (bRecreatingFieldWindow()) return;
   if (!bStartsOnFirstRow()) return CCompanionField::ApplyDescribedValue();
   CTypedValue first;
   first.SetInt32(1);

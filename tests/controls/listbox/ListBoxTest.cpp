@@ -82,6 +82,12 @@ TEST_F(ListBoxTest, AListOfRowsWithoutADescribedValueOpensOnItsFirstRow) {
     EXPECT_EQ(list_->nCaretRow(), row.selected) << row.multiple << row.value << row.combo;
   }
   list_->owningCombo = nullptr;
+  list_->SetCurrentAndSelect(1);
+  list_->RecreateWindow();
+  EXPECT_EQ(list_->nSelectedRow(), 1) << "a window made again keeps the chosen row";
+  list_->Value.SetInt32(1);
+  list_->RecreateWindow();
+  EXPECT_EQ(list_->nSelectedRow(), 1) << "even when the description gave a value";
 }
 
 // The native list's style words: always a multiple-selection list of any
