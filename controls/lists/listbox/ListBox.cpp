@@ -73,9 +73,10 @@ void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   if (horizontalScrollMode == kBarAlways) *style |= ui::WS_HSCROLL;
 }
 
-// The rows the description gives come first, so that the value it gives
-// can choose one of them.
+// The window's control id is its handle. The rows the description gives
+// come first, so that the value it gives can choose one of them.
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  ui::SetWindowWord(hWnd(), ui::GWL_ID, hWnd());
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   CCompanionField::AfterCreate(flags, wParam, lParam);
   nRecomputeVisibleRows();

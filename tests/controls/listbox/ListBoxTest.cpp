@@ -52,6 +52,7 @@ TEST_F(ListBoxTest, TheDescribedValueChoosesADescribedRow) {
   Open();
   EXPECT_EQ(list_->nSelectedRow(), 1);
   EXPECT_EQ(list_->nCaretRow(), 1);
+  EXPECT_EQ(ui::WindowWord(list_->hWnd(), ui::GWL_ID), list_->hWnd()) << "the control id is the handle";
 }
 
 // A single selection whose value is a row number, with no described value
