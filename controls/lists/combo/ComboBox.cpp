@@ -156,14 +156,18 @@ void CComboBox::BindEditWindow() noexcept {
 
 void CComboBox::OnClientSize(int32_t, int32_t) noexcept { LayOutEdit(); }
 
-// The edit covers the field less the button.
 void CComboBox::LayOutEdit() noexcept {
-  const ui::Hwnd edit = hNativeEdit();
-  if (!bEditable || !edit) return;
   ui::Rect client{};
   ui::ClientRect(hWnd(), &client);
-  ui::SetWindowPosition(edit, 0, client.left, client.top, std::max(client.Width() - nButtonWidth, 0),
-                        client.Height(), ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  LayOutChildren(client);
+}
+
+// The edit covers the area less the button.
+void CComboBox::LayOutChildren(const ui::Rect& area) noexcept {
+  const ui::Hwnd edit = hNativeEdit();
+  if (!bEditable || !edit) return;
+  ui::SetWindowPosition(edit, 0, area.left, area.top, std::max(area.Width() - nButtonWidth, 0), area.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
 }
 
 // A fixed combo of own rows without described value starts on its first

@@ -48,6 +48,7 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  void LayOutChildren(const platform::ui::Rect& area) noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   bool bDroppedDown() noexcept override { return bIsDroppedDown(); }
   bool bWriteDescription(CBinaryStream& stream) noexcept override;

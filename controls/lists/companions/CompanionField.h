@@ -30,6 +30,9 @@ class CCompanionField : public CField {
   virtual void LimitRect(platform::ui::Rect& rect) noexcept;
   // Reapplies the horizontal scroll information (kinds with a scroll bar).
   virtual void RefreshHorizontalScroll() noexcept {}
+  // After each size message: the field's child windows placed in its
+  // client area again (kinds with such children).
+  virtual void LayOutChildren(const platform::ui::Rect&) noexcept {}
   // State and property changes are shown by the painter.
   void ShowStateChange(int32_t state) noexcept override;
   void ShowPropertyChange(uint32_t property) noexcept override;

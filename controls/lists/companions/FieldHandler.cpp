@@ -65,7 +65,9 @@ int32_t Moved(CWindowObject* object, uint32_t wParam, int32_t lParam) {
 
 int32_t Sized(CWindowObject* object, uint32_t wParam, int32_t lParam) {
   CFieldEvent event = CFieldEvent::Plain(wParam, lParam);
-  if (!HandlerOf(object).OnSize(event)) return 0;
+  const int32_t answer = HandlerOf(object).OnSize(event);
+  FieldOf(object).LayOutChildren({0, 0, ui::LowWord(lParam), ui::HighWord(lParam)});
+  if (!answer) return 0;
   return BaseProcessing(FieldOf(object), ui::WM_SIZE, wParam, lParam);
 }
 

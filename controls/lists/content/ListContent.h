@@ -219,6 +219,7 @@ class CListContent {
   // A record found past the rows counted so far: the count goes on from
   // it at once by a page of rows, and the owner shows the new count.
   void CountOnFromFoundRow(int64_t row) noexcept;
+  int32_t nStepKeepingPlace() noexcept;
   bool bBackgroundRunning() const noexcept { return backgroundRunning_; }
   bool bTimerRunning() const noexcept { return timerId_ != 0; }
   int64_t nRowsCounted() const noexcept { return rowsCounted_; }

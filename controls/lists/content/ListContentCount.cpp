@@ -247,10 +247,20 @@ bool CListContent::bFillBatch() noexcept {
 }
 
 int32_t CListContent::nBackgroundStep() noexcept {
-  if (!timerId_ || stepping_) return 0;
+  if (!timerId_) return 0;
+  const int32_t step = nStepKeepingPlace();
+  if (step < 0) return 0;
+  sink_->BackgroundStepped(!step);
+  return step;
+}
+
+// One step of the background work. The user's place in the file stays
+// where it was: the steps move the file's current record, whichever way
+// they count. A step asked for while one runs (from the code the step
+// runs) does nothing and answers -1; else 1 when the work goes on.
+int32_t CListContent::nStepKeepingPlace() noexcept {
+  if (stepping_) return -1;
   stepping_ = true;
-  // The user's place in the file stays where it was: the steps move the
-  // file's current record, whichever way they count.
   const int32_t place = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
   bool goesOn = false;
   if (bMemoryMode()) {
@@ -264,21 +274,20 @@ int32_t CListContent::nBackgroundStep() noexcept {
   }
   GiveBackPosition(place);
   stepping_ = false;
-  sink_->BackgroundStepped(!goesOn);
   return goesOn ? 1 : 0;
 }
 
+// The count goes on from the found row by one page at once.
 void CListContent::CountOnFromFoundRow(int64_t row) noexcept {
-  const int32_t place = source_->nSavePosition(file_.c_str(), pszKeyItem().c_str());
+  if (stepping_) return;
   rowsCounted_ = row + 1;
   SaveBackgroundCursor();
   const int64_t batch = batch_;
   batch_ = std::max(sink_->nFirstPageRows(), 1);
-  const bool goesOn = bEngineCanCount() ? bCountBySkipping() : bCountByReading();
+  const int32_t step = nStepKeepingPlace();
   batch_ = batch;
   rowsCounted_ = std::max(rowsCounted_, row + 1);
-  GiveBackPosition(place);
-  sink_->BackgroundStepped(!goesOn);
+  sink_->BackgroundStepped(step == 0);
 }
 
 bool CListContent::bStartBackgroundCount() noexcept {

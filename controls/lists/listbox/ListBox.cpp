@@ -73,13 +73,27 @@ void CListBox::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   if (horizontalScrollMode == kBarAlways) *style |= ui::WS_HSCROLL;
 }
 
-// The rows the description gives come first, so that the value it gives
-// can choose one of them.
+// The window's control id is its handle. The rows the description gives
+// come first, so that the value it gives can choose one of them.
 void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  ui::SetWindowWord(hWnd(), ui::GWL_ID, hWnd());
   if (!initialRowsText.empty() && fillMode == kFillByProgram && rows_.empty()) FillFromText(initialRowsText);
   CCompanionField::AfterCreate(flags, wParam, lParam);
   nRecomputeVisibleRows();
   OnWindowOpened();
+}
+
+bool CListBox::bStartsOnFirstRow() noexcept {
+  return nGetRowCount() > 0 && !bMultipleSelection() && bValueIsRowNumber() && Value.bIsEmpty() && !owningCombo;
+}
+
+// A window made again keeps the row the list has.
+void CListBox::ApplyDescribedValue() noexcept {
+  if (bRecreatingFieldWindow()) return;
+  if (!bStartsOnFirstRow()) return CCompanionField::ApplyDescribedValue();
+  CTypedValue first;
+  first.SetInt32(1);
+  SetProperty1(&first);
 }
 
 void CListBox::OnClientSize(int32_t, int32_t height) noexcept {

@@ -62,6 +62,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
+  // A list of rows that selects one row by its number, and has no value
+  // described nor an owning combo, starts on its first row.
+  void ApplyDescribedValue() noexcept override;
+  bool bStartsOnFirstRow() noexcept;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;

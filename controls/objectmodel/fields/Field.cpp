@@ -149,14 +149,16 @@ void CField::AfterCreate(uint32_t*, uint32_t, int32_t) noexcept {
   nClientWidth = client.Width();
   nClientHeight = client.Height();
   OnClientSize(nClientWidth, nClientHeight);
-  // The value the description gave becomes the field's value (property 1).
-  if (!Value.bIsEmpty()) {
-    CTypedValue given(Value);
-    ClearNotAvailable();
-    SetProperty1(&given);
-    ClearNotAvailable();
-  }
+  ApplyDescribedValue();
   if (pAppearance) pAppearance->Apply(*this);
+}
+
+void CField::ApplyDescribedValue() noexcept {
+  if (Value.bIsEmpty()) return;
+  CTypedValue given(Value);
+  ClearNotAvailable();
+  SetProperty1(&given);
+  ClearNotAvailable();
 }
 
 

@@ -880,6 +880,9 @@ class CField : public CWindowObject, public CLanguageObject {
   // The field's value back to its initial value (an empty text without
   // one); the mode of the language's reset is passed on.
   virtual void ResetValue(int32_t how) noexcept;
+  // At window creation: the value the description gave becomes the field's
+  // value (property 1). A kind with an initial value of its own replaces it.
+  virtual void ApplyDescribedValue() noexcept;
   // The state word of the field (a window's own rule answers for it).
   virtual int32_t nGetDisplayState() noexcept { return nState; }
 

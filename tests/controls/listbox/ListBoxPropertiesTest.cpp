@@ -121,7 +121,7 @@ TEST_F(ListBoxTest, TheValueNamesTheCurrentRowByNumberOrByItsStoredValue) {
   language->GetProperty1(&read);
   int32_t number = 0;
   read.nGetInt32(&number);
-  EXPECT_EQ(number, -1) << "no current row";
+  EXPECT_EQ(number, 1) << "a single selection of rows without a described value opens on its first row";
   struct Case {
     int32_t written, current;
   } cases[] = {{2, 1}, {3, 2}, {4, -1}, {0, -1}, {-5, -1}, {1, 0}};

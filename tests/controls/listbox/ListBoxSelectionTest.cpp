@@ -41,6 +41,7 @@ TEST_F(ListBoxSelection, SingleAndMultipleSelectionPrimitives) {
 TEST_F(ListBoxSelection, ActionsSkipLockedRowsAndMakeTheRowCurrent) {
   Rows({u"r0", u"r1", u"r2"});
   Open();
+  list_->SetCurrentAndSelect(-1);  // opened on its first row; the checks start from none
   list_->SetRowFlags(1, 0x200);
   list_->SelectRowIfSelectable(1, 0);
   EXPECT_TRUE(list_->SelectedRows().empty());
@@ -141,6 +142,7 @@ TEST_F(ListBoxSelection, ABoundListPinsItsSelectedRowsAndLoadsRowsToSelect) {
 TEST_F(ListBoxSelection, TheCurrentRowIsTheWalkedTheExplicitTheFirstSelectedOrTheCaretRow) {
   Rows({u"r0", u"r1", u"r2", u"r3", u"r4", u"r5"});
   Open();
+  list_->SetCurrentAndSelect(-1);  // opened on its first row; the checks start from none
   list_->multipleSelection = 1;
   list_->SetCurrentRow(4);
   EXPECT_EQ(list_->nGetCurrentRow(), 4) << "nothing selected: the caret row";
@@ -206,6 +208,35 @@ TEST_F(ListBoxSelection, ABoundRowIsCheckedByPositioningOnItsRecord) {
   EXPECT_EQ(outside.nCode, 10015);
   list_->Content().EndBrowse();
   EXPECT_TRUE(source.positions.empty()) << "every saved position given back";
+}
+
+// The check reads the file only for a row the list holds no record of,
+// once, and leaves the file's current record where the caller had it: a
+// saved value of far rows positions once per row, and selecting them
+// then reads nothing more.
+TEST_F(ListBoxSelection, TheRowCheckReadsOnlyForARowWithoutARecord) {
+  listtest::CTestListSource source(300);
+  OpenBrowsingAllCounted(&source);
+  ASSERT_NE(list_->Content().pGetRow(3), nullptr);
+  long calls = source.calls;
+  EXPECT_TRUE(list_->bCheckRow(3, CListBox::kCheckRowNumber, nullptr));
+  EXPECT_EQ(source.calls, calls) << "a row the cache holds";
+  ASSERT_TRUE(source.bReadFirst(u"", u"", 0));
+  const std::u16string current = source.CurrentKey();
+  list_->multipleSelection = 1;
+  CTypedValue saved;
+  saved.SetString(u"2,250,280");
+  const long skips = source.skips;
+  list_->SetSavedValue(saved);
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{2, 250, 280}));
+  EXPECT_EQ(source.skips, skips + 2) << "one positioning per far row";
+  EXPECT_EQ(source.CurrentKey(), current) << "the caller's record is kept";
+  calls = source.calls;
+  EXPECT_TRUE(list_->bCheckRow(250, CListBox::kCheckRowNumber, nullptr));
+  EXPECT_EQ(source.calls, calls) << "a selected row keeps its record";
+  list_->ClearSelectionMarks();
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
 }
 
 TEST_F(ListBoxSelection, PressHighlightShowsThePressedRowWhileItIsHeld) {
@@ -305,3 +336,4 @@ TEST_F(ListBoxSelection, ActivationAsksForACurrentRowOnlyWhenOneIsMissing) {
 }
 
 }  // namespace
+

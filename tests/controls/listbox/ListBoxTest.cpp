@@ -52,6 +52,43 @@ TEST_F(ListBoxTest, TheDescribedValueChoosesADescribedRow) {
   Open();
   EXPECT_EQ(list_->nSelectedRow(), 1);
   EXPECT_EQ(list_->nCaretRow(), 1);
+  EXPECT_EQ(ui::WindowWord(list_->hWnd(), ui::GWL_ID), list_->hWnd()) << "the control id is the handle";
+}
+
+// A single selection whose value is a row number, with no described value
+// and no owning combo, opens on its first row; any other list keeps none.
+TEST_F(ListBoxTest, AListOfRowsWithoutADescribedValueOpensOnItsFirstRow) {
+  struct Row {
+    const char16_t* rows;
+    int32_t multiple, value;
+    bool combo;
+    int32_t selected;
+  } rows[] = {
+      {u"Un\r\nDeux", 0, 0, false, 0},
+      {u"", 0, 0, false, -1},            // no rows
+      {u"Un\r\nDeux", 1, 0, false, -1},  // multiple selection
+      {u"Un\r\nDeux", 0, 2, false, 1},   // the described value
+      {u"Un\r\nDeux", 0, 0, true, -1},   // a combo's list
+  };
+  for (const Row& row : rows) {
+    list_->DestroyOwnWindow();
+    list_->DeleteAll();
+    list_->initialRowsText = row.rows;
+    list_->multipleSelection = row.multiple;
+    list_->Value = CTypedValue();
+    if (row.value) list_->Value.SetInt32(row.value);
+    list_->owningCombo = row.combo ? list_ : nullptr;
+    Open();
+    EXPECT_EQ(list_->nSelectedRow(), row.selected) << row.multiple << row.value << row.combo;
+    EXPECT_EQ(list_->nCaretRow(), row.selected) << row.multiple << row.value << row.combo;
+  }
+  list_->owningCombo = nullptr;
+  list_->SetCurrentAndSelect(1);
+  list_->RecreateWindow();
+  EXPECT_EQ(list_->nSelectedRow(), 1) << "a window made again keeps the chosen row";
+  list_->Value.SetInt32(1);
+  list_->RecreateWindow();
+  EXPECT_EQ(list_->nSelectedRow(), 1) << "even when the description gave a value";
 }
 
 // The native list's style words: always a multiple-selection list of any
@@ -376,6 +413,7 @@ TEST_F(ListBoxOperations, NavigationConstantsLeadToTheirRows) {
 TEST_F(ListBoxOperations, SelectionsAndTextsOfSeveralRows) {
   Rows({u"un", u"deux", u"trois", u"quatre", u"cinq"});
   Open();
+  list_->SetCurrentAndSelect(-1);  // opened on its first row; the checks start from none
   list_->SelectAll();
   EXPECT_TRUE(list_->SelectedRows().empty()) << "only a multiple-selection list selects all";
   list_->multipleSelection = 1;

@@ -617,6 +617,33 @@ TEST_F(ListContentFilter, TheFilterProcedureKeepsSkipsOrEndsTheRows) {
   }
 }
 
+// A seek that the filter's code makes while a background step counts does
+// not count on inside that step: the step runs once.
+TEST_F(ListContentFilter, ASeekInsideABackgroundStepDoesNotCountInIt) {
+  source.records.resize(1000);
+  bool armed = false;
+  int nestedSteps = -1;
+  sink.filter = [&](const std::u16string&) {
+    if (!armed) return 1;
+    armed = false;
+    const int before = sink.steps;
+    CTypedValue value;
+    value.SetString(Key(800).c_str());
+    int32_t first = -1;
+    content->nSeek(u"Name", value, CListContent::kSeekGenericMode, &first);
+    nestedSteps = sink.steps - before;
+    return 1;
+  };
+  Bind();
+  ASSERT_TRUE(content->bStartBackgroundCount());
+  ASSERT_LT(content->nGetRowCount(), 800);
+  armed = true;
+  RunBackground(400);
+  EXPECT_EQ(nestedSteps, 0);
+  content->EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
+}
+
 // The records the filter rejects are never a row: not at the top, not at
 // the bottom, not where a row outside the cache is looked up and not where
 // a seek lands.

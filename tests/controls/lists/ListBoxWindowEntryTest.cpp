@@ -71,14 +71,17 @@ class ListBoxWindowEntry : public WindowOpening {
   CSelectionRuns runs_;
 };
 
+// A single selection of described rows opens on its first row (its
+// initial value, no selection event); a multiple selection is entered
+// without a current row and takes its first row then.
 TEST_F(ListBoxWindowEntry, AListEnteredWithoutACurrentRowTakesItsFirstRow) {
   struct Row {
     ListSpec spec;
     int32_t current, selected, selectionRuns;
   } rows[] = {
-      {{}, 0, 0, 1},
+      {{}, 0, 0, 0},
       {{1, -1}, 0, 0, 1},
-      {{0, 1}, -1, -1, 0},  // no lasting selection: opened with no row chosen
+      {{0, 1}, 0, 0, 0},
   };
   for (const Row& row : rows) {
     runs_.runs = 0;

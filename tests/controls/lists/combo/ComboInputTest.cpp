@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/windows/events/EventCode.h"
+#include "platform/ui/Styles.h"
 #include "tests/controls/lists/combo/ComboFixture.h"
 
 namespace {
@@ -27,6 +28,20 @@ TEST_F(ComboTest, AFixedComboOfThreeRowsStartsOnItsFirstRow) {
   EXPECT_EQ(combo_->DisplayedRowText(), u"Paris");
   EXPECT_EQ(ClassOf(combo_->pListPart()->hWnd()), u"ComboLBox") << "the list part draws the drop-down";
   EXPECT_FALSE(combo_->bIsDroppedDown());
+}
+
+// Each size message places the edit again, even one that keeps the size.
+TEST_F(ComboTest, ASizeMessageLaysTheEditOutAgain) {
+  Open(true, {u"Paris", u"Lyon"});
+  const ui::Hwnd edit = combo_->hNativeEdit();
+  ASSERT_NE(edit, 0u);
+  ui::Rect client{}, placed{};
+  ui::ClientRect(combo_->hWnd(), &client);
+  ui::SetWindowPosition(edit, 0, 0, 0, 5, 5, ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  ui::SendMessage(combo_->hWnd(), ui::WM_SIZE, 0, int32_t(uint32_t(client.Height()) << 16 | uint32_t(client.Width())));
+  ui::ClientRect(edit, &placed);
+  EXPECT_EQ(placed.Width(), client.Width() - combo_->nButtonWidth);
+  EXPECT_EQ(placed.Height(), client.Height());
 }
 
 TEST_F(ComboTest, AnErrorPendingAtItsCreationIsNotDroppedByItsFirstValue) {
