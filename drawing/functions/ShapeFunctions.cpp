@@ -8,6 +8,9 @@
 #include "drawing/functions/DrawCall.h"
 #include "drawing/state/DrawingSettings.h"
 #include "drawing/surface/DrawingSurface.h"
+#include "drawing/surface/GdiSelection.h"
+#include "platform/gdi/Draw.h"
+#include "platform/ui/Paint.h"
 
 namespace {
 
@@ -26,6 +29,23 @@ void DrawBox(CDrawingLibrary& library, int32_t x1, int32_t y1, int32_t x2, int32
   draw(call.Surface(), brush, pen, DrawRect{x1, y1, int32_t(int64_t(x2) - x1), int32_t(int64_t(y2) - y1)});
   const int64_t h = int64_t(pen.width) + 2;
   call.Refresh(std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + h, std::max(y1, y2) + h);
+}
+
+// The segment again straight on the destination's window, with a solid pen
+// of the width and colour (the null pen for no colour or no width).
+void DrawLineOnWindow(IDrawingDestination& destination, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      uint32_t colour, int32_t width) noexcept {
+  const platform::ui::Hwnd window = destination.hWindow();
+  const platform::gdi::Hdc dc = window ? platform::ui::ClientDc(window) : 0;
+  if (!dc) return;
+  {
+    GdiSelection pen;
+    pen.SetDc(dc);
+    pen.SelectPen(PenDesc{56, kPenSolid, width, colour});
+    const platform::gdi::Point points[2] = {{x1, y1}, {x2, y2}};
+    platform::gdi::Polyline(dc, points, 2);
+  }
+  platform::ui::ReleaseDc(window, dc);
 }
 
 }  // namespace
@@ -57,6 +77,7 @@ void DrawLineFunction(CDrawingLibrary& library, int32_t x1, int32_t y1, int32_t 
   call.Surface().DrawLine(PenOfCall(call.Settings(), colour, width, library.nPenFlag()), {x1, y1}, {x2, y2});
   call.Refresh(int64_t(std::min(x1, x2)) - width, int64_t(std::min(y1, y2)) - width,
                int64_t(std::max(x1, x2)) + width, int64_t(std::max(y1, y2)) + width);
+  if (colour != kOmitted) DrawLineOnWindow(call.Destination(), x1, y1, x2, y2, colour, width);
 }
 
 void DrawPointFunction(CDrawingLibrary& library, int32_t x, int32_t y, uint32_t colour, int32_t alpha) noexcept {

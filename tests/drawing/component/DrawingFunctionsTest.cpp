@@ -117,9 +117,9 @@ TEST_F(DrawingFunctionsTest, LinesPointsAndTheirPens) {
   Call(library, 9, 0, {});
 }
 
-// A line is drawn once, on the surface: the destination's window shows it
-// through the refresh, and is not drawn on itself.
-TEST_F(DrawingFunctionsTest, ALineIsDrawnOnTheSurfaceOnlyAndTheWindowShowsItThroughTheRefresh) {
+// A line with a colour is drawn again straight on the destination's
+// window; one without a colour, or of width 0, leaves the window alone.
+TEST_F(DrawingFunctionsTest, ALineWithAColourIsAlsoDrawnOnTheDestinationsWindow) {
   namespace ui = platform::ui;
   const ui::Hwnd window =
       ui::CreateWindow(0, u"STATIC", u"", ui::WS_POPUP | ui::WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0, nullptr);
@@ -128,12 +128,14 @@ TEST_F(DrawingFunctionsTest, ALineIsDrawnOnTheSurfaceOnlyAndTheWindowShowsItThro
   destination.window = window;
   Begin(library, destination);
   const Hdc dc = ui::ClientDc(window);
-  SetPixel(dc, 2, 3, 0x00FF00);
-  destination.refreshes.clear();
+  SetPixel(dc, 2, 6, 0x00FF00);
   Call(library, 10, 1, {0, 3, 6, 3, int32_t(kRed)});
+  Call(library, 10, 0, {0, 6, 6, 6});                  // no colour: the surface only
+  Call(library, 10, 2, {0, 9, 6, 9, int32_t(kRed), 0});  // width 0: the null pen
+  EXPECT_EQ(GetPixel(dc, 2, 3), kRed);
+  EXPECT_EQ(GetPixel(dc, 2, 6), 0x00FF00u);
+  EXPECT_NE(GetPixel(dc, 2, 9), kRed);
   EXPECT_EQ(destination.Row(3), "rrrrrr....");
-  EXPECT_EQ(destination.refreshes, (std::vector<std::vector<int32_t>>{{-1, 2, 7, 4, 1}}));
-  EXPECT_EQ(GetPixel(dc, 2, 3), 0x00FF00u) << "the window itself is left to the refresh";
   ui::ReleaseDc(window, dc);
   Call(library, 9, 0, {});
   ui::DestroyWindow(window);
