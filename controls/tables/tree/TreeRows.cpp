@@ -1,6 +1,8 @@
 // The row hierarchy of the hierarchical table: rows found by their place
-// in the tree, read from the depths of the rows in row order.
+// in the tree, read from the nodes' links and counts, and the nodes of
+// rows inserted and deleted.
 #include <algorithm>
+#include <new>
 
 #include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -12,53 +14,61 @@ CListRow* CHierarchicalTable::nRowNode(int32_t row) noexcept {
   return pGetRowRecordAt(row);
 }
 
-int32_t CHierarchicalTable::nLevel(int32_t row) noexcept {
-  const CListRow* node = nRowNode(row);
-  return node ? node->treeLevel : -1;
+CTreeNode* CHierarchicalTable::pTreeNode(int32_t row) noexcept {
+  if (row == kTopLevel) return &root_;
+  const CListRow* record = nRowNode(row);
+  return record ? record->treeNode : nullptr;
 }
 
-// The subtree runs on while the rows stand deeper than the node.
+// Each node stands at its parent's row plus its offset below the parent.
+int32_t CHierarchicalTable::nRowOfNode(const CTreeNode* node) const noexcept {
+  int32_t row = -1;
+  for (; node && node->parent; node = node->parent) row += node->parent->nRowOffsetOf(node);
+  return node == &root_ ? row : -1;
+}
+
+// A row whose record has no node (a row of a browsed file) is a
+// top-level leaf.
+int32_t CHierarchicalTable::nLevel(int32_t row) noexcept {
+  if (!nRowNode(row)) return -1;
+  const CTreeNode* node = pTreeNode(row);
+  return node ? node->nDepth() - 1 : 0;
+}
+
 int32_t CHierarchicalTable::nDescendantCount(int32_t row) noexcept {
-  const int32_t level = nLevel(row);
-  if (level < 0) return 0;
-  const int32_t count = nGetRowCount();
-  int32_t last = row;
-  while (last + 1 < count && nLevel(last + 1) > level) ++last;
-  return last - row;
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node ? node->descendants : 0;
 }
 
 bool CHierarchicalTable::bIsExpanded(int32_t row) noexcept {
-  const CListRow* node = nRowNode(row);
-  return node && (node->treeFlags & kExpandedFlag);
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node && node->bExpanded();
 }
 
 int32_t CHierarchicalTable::nParentRow(int32_t row) noexcept {
-  const int32_t level = nLevel(row);
-  if (level < 0) return -1;
-  for (int32_t above = row - 1; above >= 0 && level > 0; --above)
-    if (nLevel(above) < level) return above;
-  return kNoParentRecord;
+  if (!nRowNode(row)) return -1;
+  const CTreeNode* node = pTreeNode(row);
+  if (!node || node->parent == &root_) return kNoParentRecord;
+  return row - node->parent->nRowOffsetOf(node);
 }
 
-// One walk over the children, each found past its predecessor's subtree.
 int32_t CHierarchicalTable::nChildCount(int32_t row) noexcept {
-  if (row != kTopLevel && !nRowNode(row)) return 0;
-  const int32_t end = row == kTopLevel ? nGetRowCount() : row + 1 + nDescendantCount(row);
+  const CTreeNode* node = pTreeNode(row);
   int32_t children = 0;
-  for (int32_t child = row == kTopLevel ? 0 : row + 1; child < end; child += nDescendantCount(child) + 1) ++children;
+  for (const CTreeNode* child = node ? node->pFirstChild() : nullptr; child; child = child->next) ++children;
   return children;
 }
 
 int32_t CHierarchicalTable::nChildRow(int32_t row, int32_t n) noexcept {
-  if (n < 0 || (row != kTopLevel && !nRowNode(row))) return -1;
-  const int32_t end = row == kTopLevel ? nGetRowCount() : row + 1 + nDescendantCount(row);
-  int32_t child = row == kTopLevel ? 0 : row + 1;
-  for (; child < end && n > 0; --n) child += nDescendantCount(child) + 1;
-  return child < end ? child : -1;
+  const CTreeNode* node = pTreeNode(row);
+  const CTreeNode* child = node ? node->pChildAt(n) : nullptr;
+  return child ? row + node->nRowOffsetOf(child) : -1;
 }
 
 bool CHierarchicalTable::bIsAncestor(int32_t ancestor, int32_t row) noexcept {
-  return nRowNode(ancestor) && row > ancestor && row <= ancestor + nDescendantCount(ancestor);
+  const CTreeNode* above = ancestor == kTopLevel ? nullptr : pTreeNode(ancestor);
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return above && node && node->bHasAncestor(above);
 }
 
 int32_t CHierarchicalTable::nInsertionRow(int32_t parent, int32_t position) noexcept {
@@ -69,12 +79,30 @@ int32_t CHierarchicalTable::nInsertionRow(int32_t parent, int32_t position) noex
 }
 
 void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
-  CListRow* node = nRowNode(row);
+  CListRow* record = nRowNode(row);
+  if (!record || record->treeNode) return;
+  CTreeNode* node = new (std::nothrow) CTreeNode;
   if (!node) return;
-  node->treeLevel = pendingParent == kTopLevel ? 0 : nLevel(pendingParent) + 1;
-  node->treeFlags = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
-  ++treeStamp_;
+  record->treeNode = node;
+  node->state = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
+  CTreeNode* parent = pendingParent == kTopLevel ? &root_ : pTreeNode(pendingParent);
+  if (!parent) parent = &root_;
+  // The row took the place of the child that now follows it, if any.
+  CTreeNode* following = pTreeNode(row + 1);
+  parent->InsertChild(node, following && following->parent == parent ? following : nullptr);
   GiveDefaultImages(row);
+}
+
+void CHierarchicalTable::FreeRowRecord(CListRow* record, uint32_t mode) noexcept {
+  if (CTreeNode* node = record ? record->treeNode : nullptr; node && node->parent) {
+    // The children's rows stay where they are: they become the parent's.
+    while (CTreeNode* child = node->lastChild) {
+      child->Remove();
+      node->parent->InsertChild(child, node->next);
+    }
+    node->Remove();
+  }
+  CTable::FreeRowRecord(record, mode);
 }
 
 int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept {
@@ -87,10 +115,7 @@ int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t pare
   insertionInProgress = 1;
   // The new row's text keeps every piece it was given.
   const int32_t row = CListBox::nInsertRowText(cells, at);
-  if (row >= 0) {
-    NewRowRecord(row);
-    MarkCalculationsStale();
-  }
+  if (row >= 0) MarkCalculationsStale();
   pendingParent = outerParent;
   insertionInProgress = outerFlag;
   if (row < 0) return -1;
@@ -105,10 +130,7 @@ int32_t CHierarchicalTable::nInsertRowText(const std::u16string& text, int32_t r
     return -1;
   }
   const int32_t inserted = CListBox::nInsertRowText(text, row);
-  if (inserted >= 0) {
-    NewRowRecord(inserted);
-    MarkCalculationsStale();
-  }
+  if (inserted >= 0) MarkCalculationsStale();
   RefreshTree();
   return inserted;
 }

@@ -61,9 +61,8 @@ bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16strin
     parents.push_back(row);
   }
   // The copy's ancestors stay open only where the user opened them.
-  for (int32_t above = target; above >= 0; above = nParentRow(above))
-    if (CListRow* node = nRowNode(above); node && !(node->treeFlags & kUserExpandedFlag)) node->treeFlags &= ~kExpandedFlag;
-  NoteTreeChanged();
+  for (CTreeNode* above = pTreeNode(target); above && above->parent; above = above->parent)
+    if (!(above->state & kUserExpandedFlag)) above->state &= ~kExpandedFlag;
   RefreshTree();
   return true;
 }

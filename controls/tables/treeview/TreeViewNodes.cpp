@@ -113,9 +113,8 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
   const int32_t made = nInsertRow(text, parent, place < nChildCount(parent) ? place : -1);
   if (made < 0) return false;
   if (inserted) *inserted = made;
-  for (int32_t above = parent; above >= 0; above = nParentRow(above))
-    if (CListRow* node = nRowNode(above)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
-  NoteTreeChanged();
+  for (CTreeNode* above = pTreeNode(parent); above && above->parent; above = above->parent)
+    above->state |= kExpandedFlag | kUserExpandedFlag;
   RefreshTree();
   return true;
 }
@@ -138,18 +137,15 @@ int32_t CTreeViewTable::nCountNodes(const std::u16string& path, bool childrenOnl
 void CTreeViewTable::CollapseAllUnder(int32_t row) noexcept {
   if (!nRowNode(row)) return;
   for (int32_t at = row + nDescendantCount(row); at >= row; --at)
-    if (CListRow* node = nRowNode(at)) node->treeFlags &= ~kExpandedFlag;
-  NoteTreeChanged();
+    if (CTreeNode* node = pTreeNode(at)) node->state &= ~kExpandedFlag;
   RefreshTree();
 }
 
 int32_t CTreeViewTable::nNodeState(int32_t row) noexcept {
-  CListRow* node = nRowNode(row);
-  if (!node) return 2;
-  if (!bHasChildren(row)) return node->treeFlags & kUserExpandedFlag ? 1 : 2;
-  for (int32_t at = row; at >= 0; at = nParentRow(at))
-    if (!bIsExpanded(at)) return 2;
-  return 1;
+  const CTreeNode* node = pTreeNode(row);
+  if (!node || row == kTopLevel) return 2;
+  if (!node->lastChild) return node->state & kUserExpandedFlag ? 1 : 2;
+  return node->bExpanded() && node->bIsShown() ? 1 : 2;
 }
 
 void CTreeViewTable::SortNodes(const std::u16string& path, uint32_t direction) noexcept {

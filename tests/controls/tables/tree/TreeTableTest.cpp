@@ -467,8 +467,8 @@ TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
   collapsed.SetInt32(1);
   tree->SetProperty147(&collapsed);
   const auto startState = [tree](int32_t row) {
-    const CListRow* node = tree->nRowNode(row);
-    return node ? node->treeFlags : ~0u;
+    const CTreeNode* node = tree->pTreeNode(row);
+    return node ? node->state : ~0u;
   };
   EXPECT_EQ(startState(tree->nInsertRow(u"Lille\t1", 2, -1)), Tree::kEditableFlag);
   EXPECT_EQ(startState(tree->nInsertRowText(u"Afrique\t1", 0)), Tree::kEditableFlag);
