@@ -799,6 +799,35 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
   EXPECT_EQ(differing, 0);
 }
 
+// The nodes' links agree with the rows: every count is the sum over the
+// children of their counts plus one, row r + 1 is the first child of a
+// row r with children, the children follow one another past their
+// subtrees, each node is found again at its row, and the level is the
+// number of parent links.
+void ExpectLinksAgreeWithRows(Tree* tree, int32_t step) {
+  const int32_t count = tree->nGetRowCount();
+  ASSERT_EQ(tree->nDescendantCount(Tree::kTopLevel), 0);
+  int32_t topRows = 0;
+  for (int32_t n = 0; tree->nChildRow(Tree::kTopLevel, n) >= 0; ++n)
+    topRows += tree->nDescendantCount(tree->nChildRow(Tree::kTopLevel, n)) + 1;
+  ASSERT_EQ(topRows, count) << "step " << step;
+  for (int32_t row = 0; row < count; ++row) {
+    const CTreeNode* node = tree->pTreeNode(row);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(tree->nRowOfNode(node), row) << "step " << step;
+    int32_t sum = 0, links = 0;
+    for (const CTreeNode* child = node->pFirstChild(); child; child = child->next) {
+      ASSERT_EQ(child->parent, node);
+      ASSERT_EQ(tree->pTreeNode(row + 1 + sum), child) << "step " << step << " row " << row;
+      sum += child->descendants + 1;
+    }
+    ASSERT_EQ(node->descendants, sum) << "step " << step << " row " << row;
+    if (node->lastChild) ASSERT_EQ(tree->pTreeNode(row + 1), node->pFirstChild());
+    for (const CTreeNode* up = node->parent; up; up = up->parent) ++links;
+    ASSERT_EQ(tree->nLevel(row), links - 1) << "the root is no row's";
+  }
+}
+
 TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -842,8 +871,19 @@ TEST_F(TreeTable, MovesAndSwapsCarryTheirBranchesAndBadRowsGiveTheirErrors) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 0, 1, 2, 2}));
   EXPECT_EQ(tree->MoveRow(3, 1, false, error), 2);
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 2, 2, 0}));
+  // A child after its own parent: behind the parent's branch without it.
+  EXPECT_EQ(tree->MoveRow(3, 2, false, error), 4);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"France", u"Lyon", u"Paris", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 2, 1, 0}));
+  EXPECT_EQ(tree->MoveRow(4, 2, true, error), 3) << "back under France, first";
+  EXPECT_EQ(tree->MoveRow(5, -1, false, error), 0) << "to the top";
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}));
+  ExpectLinksAgreeWithRows(tree, 0);
+  EXPECT_EQ(tree->MoveRow(0, 1, false, error), 5) << "and back after Europe's branch";
+  ExpectLinksAgreeWithRows(tree, 0);
   // Swapping the two roots; a row with itself; a node with its child.
   EXPECT_TRUE(tree->SwapRows(0, 5, error));
+  ExpectLinksAgreeWithRows(tree, 0);
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}));
   EXPECT_TRUE(tree->SwapRows(2, 2, error));
   error->nCode = 0;
@@ -878,7 +918,8 @@ TEST_F(TreeTable, TextSearchesStayAmongTheChildrenOrOutOfCollapsedBranches) {
 // Random inserts, deletes, moves, swaps, sorts and collapses keep the tree
 // whole: the first row is at the top, no row stands more than one level
 // below the row before it, every subtree is the rows deeper than its node,
-// and a row is hidden exactly when a collapsed ancestor holds it.
+// the links agree with the rows, and a row is hidden exactly when a
+// collapsed ancestor holds it.
 TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -888,9 +929,11 @@ TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
   for (int32_t step = 0; step < 400; ++step) {
     const int32_t count = tree->nGetRowCount();
     auto any = [&](int32_t extra) { return int32_t(random() % uint32_t(count + extra)) - extra; };
-    switch (random() % 7) {
+    const std::u16string text = u"n" + std::u16string(1, char16_t(u'a' + step % 26));
+    switch (random() % 8) {
       case 0:
-      case 1: tree->nInsertRow(u"n" + std::u16string(1, char16_t(u'a' + step % 26)), any(1), any(1)); break;
+      case 1: tree->nInsertRow(text, any(1), any(1)); break;
+      case 7: tree->nInsertRowText(text, any(0) + 1); break;
       case 2: if (count > 8) tree->bDeleteRow(any(0)); break;
       case 3: if (count) tree->MoveRow(any(0), any(1), random() % 2, error); break;
       case 4: if (count) tree->SwapRows(any(0), any(0), error); break;
@@ -899,6 +942,8 @@ TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
     }
     ASSERT_GT(tree->nGetRowCount(), 0);
     ASSERT_EQ(tree->nLevel(0), 0) << "step " << step;
+    ExpectLinksAgreeWithRows(tree, step);
+    if (HasFatalFailure()) break;
     for (int32_t row = 1; row < tree->nGetRowCount(); ++row) {
       ASSERT_GE(tree->nLevel(row), 0);
       ASSERT_LE(tree->nLevel(row), tree->nLevel(row - 1) + 1) << "step " << step << " row " << row;
