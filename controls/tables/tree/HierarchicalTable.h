@@ -78,6 +78,9 @@ class CHierarchicalTable : public CTable {
   // A freed record's node leaves the tree; children it still has take
   // its place.
   void FreeRowRecord(CListRow* record, uint32_t mode) noexcept override;
+  // A node's own text is its row's text in the tree column, taken again
+  // when the row is rewritten.
+  void OnRowsChanged(int32_t kind, int32_t row) noexcept override;
   int32_t nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept;
   // A row inserted by the table's own insertion is a top-level node: it
   // goes only before a top-level row (else 10302 becomes pending).

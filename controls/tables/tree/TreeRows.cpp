@@ -85,12 +85,19 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
   if (!node) return;
   record->treeNode = node;
   node->state = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
+  node->texts[0] = CellText(treeColumn, row);
   CTreeNode* parent = pendingParent == kTopLevel ? &root_ : pTreeNode(pendingParent);
   if (!parent) parent = &root_;
   // The row took the place of the child that now follows it, if any.
   CTreeNode* following = pTreeNode(row + 1);
   parent->InsertChild(node, following && following->parent == parent ? following : nullptr);
   GiveDefaultImages(row);
+}
+
+void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
+  CTable::OnRowsChanged(kind, row);
+  if (kind != kRowRewritten) return;
+  if (CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
 }
 
 void CHierarchicalTable::FreeRowRecord(CListRow* record, uint32_t mode) noexcept {

@@ -23,17 +23,21 @@ bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideC
 
 }  // namespace
 
-// One walk over the children, each found past its predecessor's subtree.
-// Homonyms stand in the order they were made: the first match is the
-// first made.
+// Among the children, the first of the text (by the nodes' own texts),
+// or with an identifier the one that also carries it, each child found
+// past its predecessor's subtree. Homonyms stand in the order they were
+// made: the first match is the first made.
 int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element) noexcept {
-  if (parent != kTopLevel && !nRowNode(parent)) return -1;
+  const CTreeNode* node = pTreeNode(parent);
+  if (!node) return -1;
   const SElement wanted = SplitElement(element);
+  if (!wanted.hasIdentifier) {
+    const int32_t offset = node->nFindChildByText(wanted.text.c_str(), true);
+    return offset < 0 ? -1 : parent + offset;
+  }
   const int32_t end = parent == kTopLevel ? nGetRowCount() : parent + 1 + nDescendantCount(parent);
   for (int32_t child = parent == kTopLevel ? 0 : parent + 1; child < end; child += nDescendantCount(child) + 1)
-    if (bSameText(nNodeText(child), wanted.text) &&
-        (!wanted.hasIdentifier || nNodeIdentifier(child) == wanted.identifier))
-      return child;
+    if (bSameText(nNodeText(child), wanted.text) && nNodeIdentifier(child) == wanted.identifier) return child;
   return -1;
 }
 
