@@ -44,11 +44,13 @@ void CTreeNode::Assign(const CTreeNode& other) noexcept {
   value = other.value;
   for (int i = 0; i < 2; ++i) {
     imageNames[i] = other.imageNames[i];
-    Take(images[i], other.images[i]);
+    TakeImage(i, other.images[i]);
   }
   for (int i = 0; i < 3; ++i) texts[i] = other.texts[i];
   descendants = other.descendants;
 }
+
+void CTreeNode::TakeImage(int32_t slot, CImageInterface* image) noexcept { Take(images[slot], image); }
 
 void CTreeNode::InsertChild(CTreeNode* child, CTreeNode* before) noexcept {
   if (before && before->parent != this) before = nullptr;

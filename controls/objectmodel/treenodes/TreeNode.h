@@ -26,6 +26,9 @@ class CTreeNode {
   // Copies the state bits, the links, the value, the image names and
   // images (one reference each), the texts and the count.
   void Assign(const CTreeNode& other) noexcept;
+  // The image slot takes one reference of the image (null: none) and
+  // releases the one it held.
+  void TakeImage(int32_t slot, CImageInterface* image) noexcept;
   // Links a node without place (with what lies below it) as a child of
   // this one, just before `before` (the last child when null); every
   // ancestor counts its rows.

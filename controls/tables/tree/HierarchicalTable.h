@@ -17,7 +17,6 @@
 
 class CImageInterface;
 class CXError;
-struct STreeNodeTexts;
 
 class CHierarchicalTable : public CTable {
  public:
@@ -176,10 +175,10 @@ class CHierarchicalTable : public CTable {
   // is an image file, loaded once and shared by every node naming it (no
   // image when it does not load).
   static constexpr const char16_t* kNoImageName = u"NULL";
-  // The node's own texts (identifier, image names), made on first use.
-  STreeNodeTexts* pNodeTexts(int32_t row, bool create) noexcept;
-  // A copied node takes the source's texts (its images are shared).
-  bool bCopyNodeTexts(int32_t row, const STreeNodeTexts& texts) noexcept;
+  // A node keeps the names of its images for the collapsed (or leaf) and
+  // the expanded state and one reference of each image, and beside its
+  // own text the identifier that tells it from its homonyms.
+  static constexpr int32_t kCollapsedImage = 0, kExpandedImage = 1, kIdentifierText = 1;
   // Sets the names given (null: unchanged) and loads their images.
   bool bSetNodeImages(int32_t row, const std::u16string* collapsed, const std::u16string* expanded) noexcept;
   // The name of the image the node shows now: the expanded one for an
