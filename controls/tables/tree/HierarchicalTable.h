@@ -78,8 +78,13 @@ class CHierarchicalTable : public CTable {
   // its place.
   void FreeRowRecord(CListRow* record, uint32_t mode) noexcept override;
   // A node's own text is its row's text in the tree column, taken again
-  // when the row is rewritten.
+  // when the row is rewritten. Rows the list base moved or sorted by
+  // itself have their links made again from the rows before the next use.
   void OnRowsChanged(int32_t kind, int32_t row) noexcept override;
+  // Links every node again in row order, as a child of its parent when
+  // the parent is one of the nodes the row stands in, else at the top
+  // level, and counts the rows below each.
+  void RelinkRows() noexcept;
   int32_t nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept;
   // A row inserted by the table's own insertion is a top-level node: it
   // goes only before a top-level row (else 10302 becomes pending).
@@ -239,6 +244,7 @@ class CHierarchicalTable : public CTable {
   void KeepCurrentRowShown() noexcept;
   // The parent of the top-level nodes; always expanded.
   CTreeNode root_;
+  bool linksStale_ = false;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;
   void WidenForMarkupImage(const std::u16string& name) noexcept;

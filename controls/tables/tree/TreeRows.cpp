@@ -3,6 +3,7 @@
 // rows inserted and deleted.
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -15,6 +16,7 @@ CListRow* CHierarchicalTable::nRowNode(int32_t row) noexcept {
 }
 
 CTreeNode* CHierarchicalTable::pTreeNode(int32_t row) noexcept {
+  if (linksStale_) RelinkRows();
   if (row == kTopLevel) return &root_;
   const CListRow* record = nRowNode(row);
   return record ? record->treeNode : nullptr;
@@ -96,8 +98,41 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
 
 void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
   CTable::OnRowsChanged(kind, row);
+  if ((kind == kRowsMoved || kind == kRowsSorted) && !branchChanging) linksStale_ = true;
   if (kind != kRowRewritten) return;
   if (CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
+}
+
+void CHierarchicalTable::RelinkRows() noexcept {
+  linksStale_ = false;
+  const int32_t count = nGetRowCount();
+  // The nodes the row being linked stands in: its ancestors so far.
+  std::vector<CTreeNode*> nodes, parents, open{&root_};
+  try {
+    nodes.reserve(size_t(count));
+    parents.reserve(size_t(count));
+    open.reserve(size_t(count) + 1);
+  } catch (...) {
+    return;
+  }
+  for (int32_t row = 0; row < count; ++row) {
+    CListRow* record = nRowNode(row);
+    if (!record || !record->treeNode) continue;
+    nodes.push_back(record->treeNode);
+    parents.push_back(record->treeNode->parent);
+  }
+  root_.lastChild = nullptr;
+  root_.descendants = 0;
+  for (CTreeNode* node : nodes) {
+    node->parent = node->lastChild = node->previous = node->next = nullptr;
+    node->descendants = 0;
+  }
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const auto parent = std::find(open.begin(), open.end(), parents[n]);
+    open.erase(parent == open.end() ? open.begin() + 1 : parent + 1, open.end());
+    open.back()->AppendChild(nodes[n]);
+    open.push_back(nodes[n]);
+  }
 }
 
 void CHierarchicalTable::FreeRowRecord(CListRow* record, uint32_t mode) noexcept {

@@ -892,6 +892,25 @@ TEST_F(TreeTable, MovesAndSwapsCarryTheirBranchesAndBadRowsGiveTheirErrors) {
   error->Release();
 }
 
+// Rows the list base reorders by itself are linked again from the rows:
+// a row stays under its parent while it stands in the parent's branch,
+// else it becomes a top-level node.
+TEST_F(TreeTable, RowsTheListBaseReordersAreLinkedAgainInRowOrder) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CListBox::SwapRows(3, 2);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Lyon", u"Paris", u"Italie", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 1, 0}));
+  EXPECT_EQ(tree->nChildRow(1, 0), 2) << "Lyon is France's first child";
+  ExpectLinksAgreeWithRows(tree, 0);
+  tree->CListBox::SwapRows(2, 5);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Asie", u"Paris", u"Italie", u"Lyon"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 0, 0, 0, 0}));
+  ExpectLinksAgreeWithRows(tree, 1);
+  EXPECT_TRUE(tree->bDeleteRow(0));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Paris", u"Italie", u"Lyon"}));
+}
+
 TEST_F(TreeTable, SortingTheChildrenOfANodeLeavesEveryOtherRowInPlace) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
