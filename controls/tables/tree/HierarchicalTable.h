@@ -49,10 +49,8 @@ class CHierarchicalTable : public CTable {
 
   // Lookups by row index; -1 means none.
   CListRow* nRowNode(int32_t row) noexcept;
-  // The row's tree node (the root for kTopLevel), null without one; and
-  // the row of a node (-1 for the root).
+  // The row's tree node (the root for kTopLevel), null without one.
   CTreeNode* pTreeNode(int32_t row) noexcept;
-  int32_t nRowOfNode(const CTreeNode* node) const noexcept;
   int32_t nLevel(int32_t row) noexcept;
   int32_t nDescendantCount(int32_t row) noexcept;
   bool bHasChildren(int32_t row) noexcept { return nDescendantCount(row) > 0; }

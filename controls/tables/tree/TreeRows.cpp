@@ -22,13 +22,6 @@ CTreeNode* CHierarchicalTable::pTreeNode(int32_t row) noexcept {
   return record ? record->treeNode : nullptr;
 }
 
-// Each node stands at its parent's row plus its offset below the parent.
-int32_t CHierarchicalTable::nRowOfNode(const CTreeNode* node) const noexcept {
-  int32_t row = -1;
-  for (; node && node->parent; node = node->parent) row += node->parent->nRowOffsetOf(node);
-  return node == &root_ ? row : -1;
-}
-
 // A row whose record has no node (a row of a browsed file) is a
 // top-level leaf.
 int32_t CHierarchicalTable::nLevel(int32_t row) noexcept {

@@ -802,8 +802,8 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
 // The nodes' links agree with the rows: every count is the sum over the
 // children of their counts plus one, row r + 1 is the first child of a
 // row r with children, the children follow one another past their
-// subtrees, each node is found again at its row, and the level is the
-// number of parent links.
+// subtrees, the parent's row holds the parent's node, and the level is
+// the number of parent links.
 void ExpectLinksAgreeWithRows(Tree* tree, int32_t step) {
   const int32_t count = tree->nGetRowCount();
   ASSERT_EQ(tree->nDescendantCount(Tree::kTopLevel), 0);
@@ -814,7 +814,9 @@ void ExpectLinksAgreeWithRows(Tree* tree, int32_t step) {
   for (int32_t row = 0; row < count; ++row) {
     const CTreeNode* node = tree->pTreeNode(row);
     ASSERT_NE(node, nullptr);
-    ASSERT_EQ(tree->nRowOfNode(node), row) << "step " << step;
+    const int32_t parent = tree->nParentRow(row);
+    ASSERT_EQ(tree->pTreeNode(parent == Tree::kNoParentRecord ? Tree::kTopLevel : parent), node->parent)
+        << "step " << step << " row " << row;
     int32_t sum = 0, links = 0;
     for (const CTreeNode* child = node->pFirstChild(); child; child = child->next) {
       ASSERT_EQ(child->parent, node);
