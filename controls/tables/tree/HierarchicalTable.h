@@ -72,6 +72,9 @@ class CHierarchicalTable : public CTable {
   // of the pending parent (the top level for -1) before the node that now
   // follows it there, expanded unless new nodes start collapsed, editable.
   void NewRowRecord(int32_t row) noexcept override;
+  // Called from another thread, the insertion is sent to the window and
+  // runs on its thread (private message 1913); this is the call it runs.
+  static int32_t nInsertOnFieldThread(CField* field, int32_t request) noexcept;
   // A freed record's node leaves the tree; children it still has take
   // its place.
   void FreeRowRecord(CListRow* record, uint32_t mode) noexcept override;

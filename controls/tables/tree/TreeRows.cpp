@@ -5,10 +5,25 @@
 #include <new>
 #include <vector>
 
+#include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "platform/Threads.h"
+#include "platform/ui/Queue.h"
+
+namespace {
+
+// An insertion sent from another thread; the window's thread acts on it
+// only while it is registered, for the time of the send.
+struct SInsertRequest {
+  const std::u16string* cells;
+  int32_t parent, position;
+};
+
+}  // namespace
 
 CListRow* CHierarchicalTable::nRowNode(int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return nullptr;
@@ -140,7 +155,25 @@ void CHierarchicalTable::FreeRowRecord(CListRow* record, uint32_t mode) noexcept
   CTable::FreeRowRecord(record, mode);
 }
 
+int32_t CHierarchicalTable::nInsertOnFieldThread(CField* field, int32_t request) noexcept {
+  const uintptr_t address = uintptr_t(uint32_t(request));
+  auto* tree = dynamic_cast<CHierarchicalTable*>(field);
+  if (!tree || !LivePrivateRequests().bContains(address)) return -1;
+  const auto* insertion = reinterpret_cast<const SInsertRequest*>(address);
+  return tree->nInsertRow(*insertion->cells, insertion->parent, insertion->position);
+}
+
 int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept {
+  if (bWindowOnOtherThread()) {
+    const SInsertRequest request{&cells, parent, position};
+    LivePrivateRequests().Add(&request);
+    platform::Sleep(0);
+    const int32_t row = platform::ui::SendMessage(hWnd(), kMsgRunOnFieldThread,
+                                                  uint32_t(reinterpret_cast<uintptr_t>(&nInsertOnFieldThread)),
+                                                  int32_t(reinterpret_cast<uintptr_t>(&request)));
+    LivePrivateRequests().Remove(&request);
+    return row;
+  }
   if (parent != kTopLevel && !nRowNode(parent)) return -1;
   const int32_t at = nInsertionRow(parent, position);
   // An insertion made while another runs (by its event code) finds the

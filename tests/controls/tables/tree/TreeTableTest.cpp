@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -112,6 +114,37 @@ class TreeTable : public TableWindow {
   // The screen point of a row's tree cell, dx from its left edge.
   static ui::Point TreeCellPoint(Tree* tree, int32_t row, int32_t dx) { return CellCentre(tree, row, 0, dx); }
 };
+
+// The nodes' links agree with the rows: every count is the sum over the
+// children of their counts plus one, row r + 1 is the first child of a
+// row r with children, the children follow one another past their
+// subtrees, the parent's row holds the parent's node, and the level is
+// the number of parent links.
+void ExpectLinksAgreeWithRows(Tree* tree, int32_t step) {
+  const int32_t count = tree->nGetRowCount();
+  ASSERT_EQ(tree->nDescendantCount(Tree::kTopLevel), 0);
+  int32_t topRows = 0;
+  for (int32_t n = 0; tree->nChildRow(Tree::kTopLevel, n) >= 0; ++n)
+    topRows += tree->nDescendantCount(tree->nChildRow(Tree::kTopLevel, n)) + 1;
+  ASSERT_EQ(topRows, count) << "step " << step;
+  for (int32_t row = 0; row < count; ++row) {
+    const CTreeNode* node = tree->pTreeNode(row);
+    ASSERT_NE(node, nullptr);
+    const int32_t parent = tree->nParentRow(row);
+    ASSERT_EQ(tree->pTreeNode(parent == Tree::kNoParentRecord ? Tree::kTopLevel : parent), node->parent)
+        << "step " << step << " row " << row;
+    int32_t sum = 0, links = 0;
+    for (const CTreeNode* child = node->pFirstChild(); child; child = child->next) {
+      ASSERT_EQ(child->parent, node);
+      ASSERT_EQ(tree->pTreeNode(row + 1 + sum), child) << "step " << step << " row " << row;
+      sum += child->descendants + 1;
+    }
+    ASSERT_EQ(node->descendants, sum) << "step " << step << " row " << row;
+    if (node->lastChild) ASSERT_EQ(tree->pTreeNode(row + 1), node->pFirstChild());
+    for (const CTreeNode* up = node->parent; up; up = up->parent) ++links;
+    ASSERT_EQ(tree->nLevel(row), links - 1) << "the root is no row's";
+  }
+}
 
 // The tree keeps the compact list description in its looks: a described
 // one is read whole (the tree's own block after it reads right) and is
@@ -342,6 +375,30 @@ TEST_F(TreeTable, PathsOfNodeTextsNameRowsAndAMissingElementNamesNone) {
     SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
     EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, c.path), c.row);
   }
+}
+
+// Another thread's insertions run on the window's thread, which pumps its
+// messages meanwhile; a request no sender registered is refused.
+TEST_F(TreeTable, RowsInsertedFromAnotherThreadAreMadeOnTheWindowsThread) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  std::atomic<bool> done{false};
+  std::vector<int32_t> answers;
+  std::thread worker([&] {
+    answers.push_back(tree->nInsertRow(u"Lille\t1", 1, 0));
+    answers.push_back(tree->nInsertRow(u"Afrique\t0", Tree::kTopLevel, -1));
+    answers.push_back(tree->nInsertRow(u"Nowhere", 40, -1));
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  worker.join();
+  EXPECT_EQ(answers, (std::vector<int32_t>{2, 7, -1}));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Lille", u"Paris", u"Lyon", u"Italie",
+                                                      u"Asie", u"Afrique"}));
+  ExpectLinksAgreeWithRows(tree, 0);
+  const std::u16string cells = u"Stray";
+  EXPECT_EQ(Tree::nInsertOnFieldThread(tree, int32_t(reinterpret_cast<uintptr_t>(&cells))), -1);
+  EXPECT_EQ(tree->nGetRowCount(), 8);
 }
 
 TEST_F(TreeTable, ChildPositionsPlaceNewRowsAmongTheirSiblings) {
@@ -797,37 +854,6 @@ TEST_F(TreeTable, TheTreeColumnMatchesItsGoldenPicture) {
     for (int32_t x = 0; x < picture.Width(); ++x) differing += picture.Read(x, y) != expected->Read(x, y);
   if (differing) platform::display::WritePng(picture, "/tmp/kp-tree-" + std::to_string(getpid()) + ".png");
   EXPECT_EQ(differing, 0);
-}
-
-// The nodes' links agree with the rows: every count is the sum over the
-// children of their counts plus one, row r + 1 is the first child of a
-// row r with children, the children follow one another past their
-// subtrees, the parent's row holds the parent's node, and the level is
-// the number of parent links.
-void ExpectLinksAgreeWithRows(Tree* tree, int32_t step) {
-  const int32_t count = tree->nGetRowCount();
-  ASSERT_EQ(tree->nDescendantCount(Tree::kTopLevel), 0);
-  int32_t topRows = 0;
-  for (int32_t n = 0; tree->nChildRow(Tree::kTopLevel, n) >= 0; ++n)
-    topRows += tree->nDescendantCount(tree->nChildRow(Tree::kTopLevel, n)) + 1;
-  ASSERT_EQ(topRows, count) << "step " << step;
-  for (int32_t row = 0; row < count; ++row) {
-    const CTreeNode* node = tree->pTreeNode(row);
-    ASSERT_NE(node, nullptr);
-    const int32_t parent = tree->nParentRow(row);
-    ASSERT_EQ(tree->pTreeNode(parent == Tree::kNoParentRecord ? Tree::kTopLevel : parent), node->parent)
-        << "step " << step << " row " << row;
-    int32_t sum = 0, links = 0;
-    for (const CTreeNode* child = node->pFirstChild(); child; child = child->next) {
-      ASSERT_EQ(child->parent, node);
-      ASSERT_EQ(tree->pTreeNode(row + 1 + sum), child) << "step " << step << " row " << row;
-      sum += child->descendants + 1;
-    }
-    ASSERT_EQ(node->descendants, sum) << "step " << step << " row " << row;
-    if (node->lastChild) ASSERT_EQ(tree->pTreeNode(row + 1), node->pFirstChild());
-    for (const CTreeNode* up = node->parent; up; up = up->parent) ++links;
-    ASSERT_EQ(tree->nLevel(row), links - 1) << "the root is no row's";
-  }
 }
 
 TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
