@@ -1029,6 +1029,14 @@ TEST_F(TreeTable, BranchesAndTheWholeTreeExpandAndCollapseAtOnce) {
   EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(tree->bRowHidden(5));
   EXPECT_TRUE(tree->bRowHidden(4));
+  // A branch collapses down to the nodes that already are: below France,
+  // collapsed before, every node keeps its state.
+  tree->ExpandAll();
+  tree->CollapseRow(1, false);
+  tree->CollapseSubtree(0);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 1, 1, 0, 1}));
+  tree->ExpandSubtree(0);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheRest) {
