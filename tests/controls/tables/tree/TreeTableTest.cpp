@@ -939,6 +939,22 @@ TEST_F(TreeTable, RowsTheListBaseReordersAreLinkedAgainInRowOrder) {
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Paris", u"Italie", u"Lyon"}));
 }
 
+// A row the list base deletes on its own, without its branch, leaves its
+// children in its place under its parent.
+TEST_F(TreeTable, ARowDeletedWithoutItsBranchLeavesItsChildrenInItsPlace) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->CListBox::bDeleteRow(1));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Paris", u"Lyon", u"Italie", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 1, 0}));
+  EXPECT_EQ(tree->nDescendantCount(0), 3);
+  ExpectLinksAgreeWithRows(tree, 0);
+  tree->DeleteAll();
+  EXPECT_EQ(tree->nTopLevelCount(), 0);
+  EXPECT_EQ(tree->nInsertRow(u"Océanie", Tree::kTopLevel, -1), 0);
+  ExpectLinksAgreeWithRows(tree, 1);
+}
+
 TEST_F(TreeTable, SortingTheChildrenOfANodeLeavesEveryOtherRowInPlace) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
