@@ -194,8 +194,9 @@ int32_t SetTabFlags(CWindowObject* object, uint32_t flags, int32_t) {
   return 0;
 }
 
+// The argument is a word: an address in the upper half is above the floor.
 int32_t RunOnFieldThread(CWindowObject* object, uint32_t function, int32_t argument) {
-  if (function <= kAboveCallFloor || argument <= int32_t(kAboveCallFloor)) return 0;
+  if (function <= kAboveCallFloor || uint32_t(argument) <= kAboveCallFloor) return 0;
   if (!bIsRegisteredFieldCall(uintptr_t(function))) return 0;
   return reinterpret_cast<FieldCall>(uintptr_t(function))(&FieldOf(object), argument);
 }

@@ -6,8 +6,11 @@
 
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/treenodes/TreeNode.h"
 
 namespace ls = listsource;
+
+CListRow::~CListRow() { delete treeNode; }
 
 void CListRow::Release() noexcept {
   if (--references_ > 0) return;

@@ -8,6 +8,7 @@
 #include <string>
 
 class CListContent;
+class CTreeNode;
 
 // What a kind of list keeps beside a row's text (an image list box's
 // image); freed with the row.
@@ -35,14 +36,15 @@ class CListRow {
   int32_t position;
   int32_t flags = 0;
   int32_t element = -1;
-  // In a tree of rows: the row's depth (0 at the top) and its node flags
-  // (bit 0 expanded, bit 1 expanded by the user once, bit 2 editable).
-  int32_t treeLevel = 0;
-  uint32_t treeFlags = 0x5;
+  // In a tree of rows, the row's node (owned, freed with the row): its
+  // links, its count of the rows below it and its state bits (bit 0
+  // expanded, bit 1 expanded by the user once, bit 2 editable). Other
+  // lists leave it null.
+  CTreeNode* treeNode = nullptr;
   std::unique_ptr<CRowAttachment> attachment;
 
  private:
-  ~CListRow() = default;
+  ~CListRow();
   CListContent* content_;
   int32_t references_ = 1;
 };

@@ -197,6 +197,7 @@ int32_t CListBox::nAppendRowData(const std::u16string& text, int32_t position, i
     return -1;
   }
   const int32_t row = int32_t(rows_.size()) - 1;
+  NewRowRecord(row);
   if (totalHeightValid_ && columnsPerLine <= 1) totalHeight_ += rowHeight_;
   else totalHeightValid_ = false;
   OnRowsChanged(kRowsAdded, row);
@@ -229,6 +230,7 @@ int32_t CListBox::nInsertRowText(const std::u16string& text, int32_t row) noexce
   CListRow* record = pNewOwnRow(text, -1);
   if (!record) return -1;
   rows_.insert(rows_.begin() + row, record);
+  NewRowRecord(row);
   for (int32_t& selected : selection_)
     if (selected >= row) ++selected;
   if (currentRow_ >= row) ++currentRow_;

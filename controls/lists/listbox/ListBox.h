@@ -172,7 +172,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nAppendRowData(const std::u16string& text, int32_t position, int32_t element) noexcept;
   void DeleteRow(int32_t row, uint32_t freeFlags) noexcept;
   void SetRowData(int32_t row, const std::u16string& text) noexcept;
-  void FreeRowRecord(CListRow* record, uint32_t flags) noexcept;
+  // A kind that keeps more in its rows' records sets up the record of a
+  // row just placed among the own rows, and takes it back when freed.
+  virtual void NewRowRecord(int32_t /*row*/) noexcept {}
+  virtual void FreeRowRecord(CListRow* record, uint32_t flags) noexcept;
   void FreeAllRows(bool releaseBlock, bool clearContent) noexcept;
   void ClearRowsState() noexcept;
   // After the row height changed.

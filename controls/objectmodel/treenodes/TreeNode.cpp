@@ -44,19 +44,33 @@ void CTreeNode::Assign(const CTreeNode& other) noexcept {
   value = other.value;
   for (int i = 0; i < 2; ++i) {
     imageNames[i] = other.imageNames[i];
-    Take(images[i], other.images[i]);
+    TakeImage(i, other.images[i]);
   }
   for (int i = 0; i < 3; ++i) texts[i] = other.texts[i];
   descendants = other.descendants;
 }
 
-void CTreeNode::AppendChild(CTreeNode* child) noexcept {
+void CTreeNode::TakeImage(int32_t slot, CImageInterface* image) noexcept { Take(images[slot], image); }
+
+void CTreeNode::InsertChild(CTreeNode* child, CTreeNode* before) noexcept {
+  if (before && before->parent != this) before = nullptr;
   child->parent = this;
-  child->previous = lastChild;
-  child->next = nullptr;
-  if (lastChild) lastChild->next = child;
-  lastChild = child;
-  child->RecountAncestors();
+  child->next = before;
+  child->previous = before ? before->previous : lastChild;
+  if (child->previous) child->previous->next = child;
+  if (before) before->previous = child;
+  else lastChild = child;
+  child->AddToAncestors(child->descendants + 1);
+}
+
+void CTreeNode::AddToAncestors(int32_t rows) noexcept {
+  for (CTreeNode* up = parent; up; up = up->parent) up->descendants += rows;
+}
+
+int32_t CTreeNode::nDepth() const noexcept {
+  int32_t depth = 0;
+  for (const CTreeNode* up = parent; up; up = up->parent) ++depth;
+  return depth;
 }
 
 void CTreeNode::Recount() noexcept {
@@ -92,19 +106,28 @@ void CTreeNode::SwapPositions(CTreeNode* other) noexcept {
   other->RecountAncestors();
 }
 
+void CTreeNode::Detach() noexcept {
+  if (previous) previous->next = next;
+  if (next) next->previous = previous;
+  if (parent && parent->lastChild == this) parent->lastChild = previous;
+  parent = previous = next = nullptr;
+}
+
 void CTreeNode::Unlink() noexcept {
   CTreeNode* const from = parent;
   CTreeNode* const sibling = previous ? previous : next;
-  if (previous) previous->next = next;
-  if (next) next->previous = previous;
-  if (from && from->lastChild == this) from->lastChild = previous;
-  parent = previous = next = nullptr;
+  Detach();
   if (sibling) {
     sibling->RecountAncestors();
   } else if (from) {
     from->descendants = 0;
     from->RecountAncestors();
   }
+}
+
+void CTreeNode::Remove() noexcept {
+  AddToAncestors(-(descendants + 1));
+  Detach();
 }
 
 CTreeNode* CTreeNode::pFirstChild() const noexcept {

@@ -26,15 +26,26 @@ class CTreeNode {
   // Copies the state bits, the links, the value, the image names and
   // images (one reference each), the texts and the count.
   void Assign(const CTreeNode& other) noexcept;
-  // Links a node without place as the last child of this one.
-  void AppendChild(CTreeNode* child) noexcept;
+  // The image slot takes one reference of the image (null: none) and
+  // releases the one it held.
+  void TakeImage(int32_t slot, CImageInterface* image) noexcept;
+  // Links a node without place (with what lies below it) as a child of
+  // this one, just before `before` (the last child when null); every
+  // ancestor counts its rows.
+  void AppendChild(CTreeNode* child) noexcept { InsertChild(child, nullptr); }
+  void InsertChild(CTreeNode* child, CTreeNode* before) noexcept;
   // The two nodes change places in the tree; nothing happens when one of
   // them lies below the other.
   void SwapPositions(CTreeNode* other) noexcept;
   // Each ancestor's count made again from its children; answers the root.
   CTreeNode* RecountAncestors() noexcept;
-  // Takes the node (with what lies below it) out of the tree.
+  // Takes the node (with what lies below it) out of the tree; Unlink
+  // counts the ancestors again from their children, Remove takes the
+  // node's rows from each of them.
   void Unlink() noexcept;
+  void Remove() noexcept;
+  // The number of parent links above the node.
+  int32_t nDepth() const noexcept;
 
   CTreeNode* pFirstChild() const noexcept;
   // The n-th child from the first (from 0), or null.
@@ -73,5 +84,8 @@ class CTreeNode {
   // Puts `replacement` (a node without place) where this node stands.
   void HandPlaceTo(CTreeNode* replacement) noexcept;
   void Recount() noexcept;
+  // Clears the node's place: its siblings and its parent's last child.
+  void Detach() noexcept;
+  void AddToAncestors(int32_t rows) noexcept;
   std::u16string ChildText(const CTreeNode* child, bool byOwnText) const noexcept;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// What a table keeps beside a row's text: the row's own style object, the
-// attribute records of the cells the program gave a look of their own and,
-// in a tree, the node's own texts. Each is made on first use and goes with
-// the row.
+// What a table keeps beside a row's text: the row's own style object and
+// the attribute records of the cells the program gave a look of their
+// own. Each is made on first use and goes with the row.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,18 +39,9 @@ struct STableRowStyle {
   int32_t breadth = 0;
 };
 
-// A tree node's own texts: the identifier that tells it from its
-// homonyms, and the names of its images for the collapsed (or leaf) and
-// the expanded state ("NULL": no image; empty: the default picture).
-struct STreeNodeTexts {
-  std::u16string identifier;
-  std::u16string collapsedImage, expandedImage;
-};
-
 class CTableRowData final : public CRowAttachment {
  public:
   std::unique_ptr<STableRowStyle> rowStyle;
-  std::unique_ptr<STreeNodeTexts> node;
   // By column number; null for a cell without attributes.
   std::vector<std::unique_ptr<SCellAttributes>> cells;
 };

@@ -1,5 +1,6 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 
+#include "controls/lists/companions/FieldHandler.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
@@ -19,6 +20,7 @@ int32_t CHierarchicalTable::nCreate(IFieldWindowPart** out) noexcept {
 
 void InstallHierarchicalTableKind() noexcept {
   SetKindCreator(CHierarchicalTable::kControlType, CHierarchicalTable::nCreate);
+  RegisterFieldCall(CHierarchicalTable::nInsertOnFieldThread);
 }
 
 const int32_t* CHierarchicalTable::pElementList0() noexcept { return kElementList0; }

@@ -1,9 +1,10 @@
 #pragma once
 // CHierarchicalTable: the field of control type 35, a table whose rows
 // form a tree kept in row order: a node's row is followed by the rows of
-// its whole subtree. Each row's record carries its depth and its node
-// flags, so the links (parent, children, descendants) are read from the
-// depths and cannot point anywhere stale. The rows of a collapsed node's
+// its whole subtree. Each row's record carries the row's tree node: its
+// parent, last child and siblings, its count of the rows below it and its
+// state bits; the top-level nodes are the children of the table's root
+// node, which stands for no row. The rows of a collapsed node's
 // subtree stay in the table and take no place on screen; one column, the
 // tree column, shows the depth with indents, dotted lines and expand boxes.
 #include <cstdint>
@@ -11,16 +12,17 @@
 #include <vector>
 
 #include "controls/objectmodel/fields/ControlTypes.h"
+#include "controls/objectmodel/treenodes/TreeNode.h"
 #include "controls/tables/table/Table.h"
 
 class CImageInterface;
 class CXError;
-struct STreeNodeTexts;
 
 class CHierarchicalTable : public CTable {
  public:
   static constexpr uint32_t kControlType = control_types::kHierarchicalTable;
-  static constexpr uint32_t kExpandedFlag = 0x1, kUserExpandedFlag = 0x2, kEditableFlag = 0x4;
+  static constexpr uint32_t kExpandedFlag = CTreeNode::kExpanded, kUserExpandedFlag = CTreeNode::kStateBit1,
+                            kEditableFlag = CTreeNode::kStateBit2;
   static constexpr uint32_t kEventExpand = 36;
   static constexpr uint32_t kWrittenTreeVersion = 3, kNewestTreeVersion = 100;
   // Geometry of the tree column, in pixels.
@@ -47,6 +49,8 @@ class CHierarchicalTable : public CTable {
 
   // Lookups by row index; -1 means none.
   CListRow* nRowNode(int32_t row) noexcept;
+  // The row's tree node (the root for kTopLevel), null without one.
+  CTreeNode* pTreeNode(int32_t row) noexcept;
   int32_t nLevel(int32_t row) noexcept;
   int32_t nDescendantCount(int32_t row) noexcept;
   bool bHasChildren(int32_t row) noexcept { return nDescendantCount(row) > 0; }
@@ -64,10 +68,24 @@ class CHierarchicalTable : public CTable {
 
   // Inserts a row of cells (tab-separated) under a parent at a child
   // position; answers the new row or -1. Collapsed when new nodes start so.
-  // The record of a row just inserted takes its place in the tree: one
-  // level below the pending parent (the top level for -1), expanded unless
-  // new nodes start collapsed, editable.
-  void NewRowRecord(int32_t row) noexcept;
+  // The record of a row just placed takes its node in the tree: a child
+  // of the pending parent (the top level for -1) before the node that now
+  // follows it there, expanded unless new nodes start collapsed, editable.
+  void NewRowRecord(int32_t row) noexcept override;
+  // Called from another thread, the insertion is sent to the window and
+  // runs on its thread (private message 1913); this is the call it runs.
+  static int32_t nInsertOnFieldThread(CField* field, int32_t request) noexcept;
+  // A freed record's node leaves the tree; children it still has take
+  // its place.
+  void FreeRowRecord(CListRow* record, uint32_t mode) noexcept override;
+  // A node's own text is its row's text in the tree column, taken again
+  // when the row is rewritten. Rows the list base moved or sorted by
+  // itself have their links made again from the rows before the next use.
+  void OnRowsChanged(int32_t kind, int32_t row) noexcept override;
+  // Links every node again in row order, as a child of its parent when
+  // the parent is one of the nodes the row stands in, else at the top
+  // level, and counts the rows below each.
+  void RelinkRows() noexcept;
   int32_t nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept;
   // A row inserted by the table's own insertion is a top-level node: it
   // goes only before a top-level row (else 10302 becomes pending).
@@ -163,10 +181,10 @@ class CHierarchicalTable : public CTable {
   // is an image file, loaded once and shared by every node naming it (no
   // image when it does not load).
   static constexpr const char16_t* kNoImageName = u"NULL";
-  // The node's own texts (identifier, image names), made on first use.
-  STreeNodeTexts* pNodeTexts(int32_t row, bool create) noexcept;
-  // A copied node takes the source's texts (its images are shared).
-  bool bCopyNodeTexts(int32_t row, const STreeNodeTexts& texts) noexcept;
+  // A node keeps the names of its images for the collapsed (or leaf) and
+  // the expanded state and one reference of each image, and beside its
+  // own text the identifier that tells it from its homonyms.
+  static constexpr int32_t kCollapsedImage = 0, kExpandedImage = 1, kIdentifierText = 1;
   // Sets the names given (null: unchanged) and loads their images.
   bool bSetNodeImages(int32_t row, const std::u16string* collapsed, const std::u16string* expanded) noexcept;
   // The name of the image the node shows now: the expanded one for an
@@ -208,9 +226,6 @@ class CHierarchicalTable : public CTable {
   bool bBranchWhollyExpanded(int32_t row) noexcept;
   bool bTreeWhollyExpanded() noexcept;
   int32_t nCommandRow() noexcept;
-  // Marks the nodes' flags as changed by a derived kind, so that which
-  // rows are hidden is worked out again.
-  void NoteTreeChanged() noexcept { ++treeStamp_; }
 
   int32_t treeColumn = 0, storedSetting = 1, newNodesCollapsed = 0, nodeImageWidth = 16;
   int32_t insertionInProgress = 0, branchChanging = 0;
@@ -225,17 +240,12 @@ class CHierarchicalTable : public CTable {
 
  private:
   // Moves `count` rows from `from` so that they stand at `to` (the index
-  // of the first of them afterwards), the levels shifted by `delta`.
-  void MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept;
+  // of the first of them afterwards); the nodes are linked by the caller.
+  void MoveBlock(int32_t from, int32_t count, int32_t to) noexcept;
   void KeepCurrentRowShown() noexcept;
-  // Which rows are hidden, found in one pass over the rows and kept until
-  // the tree changes (the stamp), the row count changes or a row's record
-  // is not the one seen; without memory each row is walked back instead.
-  void RebuildHiddenRows() noexcept;
-  bool bHiddenByWalk(int32_t row) noexcept;
-  std::vector<uint8_t> hiddenRows_;
-  std::vector<CListRow*> seenRecords_;
-  uint32_t treeStamp_ = 0, hiddenStamp_ = ~0u;
+  // The parent of the top-level nodes; always expanded.
+  CTreeNode root_;
+  bool linksStale_ = false;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;
   void WidenForMarkupImage(const std::u16string& name) noexcept;

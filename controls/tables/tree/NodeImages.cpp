@@ -2,15 +2,12 @@
 // for the collapsed (or leaf) state and for the expanded state, new nodes
 // take the table's default names (properties 145 and 146), and the table
 // loads each named image once and shares it among its nodes.
-#include <new>
-
 #include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/standard/image/ImageObjects.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
-#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 namespace {
@@ -26,28 +23,15 @@ bool bImageNameType(uint8_t type) noexcept {
   return (type >= 16 && type <= 23) || type == 30 || type == 81 || type == 110 || type == 134;
 }
 
+// The expanded image for an expanded node with children, else the collapsed one.
+int32_t nShownImage(const CTreeNode& node) noexcept {
+  return node.lastChild && node.bExpanded() ? CHierarchicalTable::kExpandedImage : CHierarchicalTable::kCollapsedImage;
+}
+
 }  // namespace
 
 CHierarchicalTable::~CHierarchicalTable() {
   for (auto& [name, image] : nodeImages_) ReleaseImageObject(image);
-}
-
-STreeNodeTexts* CHierarchicalTable::pNodeTexts(int32_t row, bool create) noexcept {
-  CTableRowData* data = pRowData(row, create);
-  if (!data) return nullptr;
-  if (!data->node && create) data->node.reset(new (std::nothrow) STreeNodeTexts);
-  return data->node.get();
-}
-
-bool CHierarchicalTable::bCopyNodeTexts(int32_t row, const STreeNodeTexts& texts) noexcept {
-  STreeNodeTexts* node = pNodeTexts(row, true);
-  if (!node) return false;
-  try {
-    *node = texts;
-  } catch (...) {
-    return false;
-  }
-  return true;
 }
 
 CImageInterface* CHierarchicalTable::pLoadNodeImage(const std::u16string& name) noexcept {
@@ -66,17 +50,17 @@ CImageInterface* CHierarchicalTable::pLoadNodeImage(const std::u16string& name) 
 
 bool CHierarchicalTable::bSetNodeImages(int32_t row, const std::u16string* collapsed,
                                         const std::u16string* expanded) noexcept {
-  STreeNodeTexts* node = pNodeTexts(row, true);
+  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
   if (!node) return false;
   try {
-    if (collapsed) node->collapsedImage = *collapsed;
-    if (expanded) node->expandedImage = *expanded;
+    if (collapsed) node->imageNames[kCollapsedImage] = *collapsed;
+    if (expanded) node->imageNames[kExpandedImage] = *expanded;
   } catch (...) {
     return false;
   }
-  for (const std::u16string* name : {&node->collapsedImage, &node->expandedImage}) {
-    pLoadNodeImage(*name);
-    WidenForMarkupImage(*name);
+  for (int32_t slot : {kCollapsedImage, kExpandedImage}) {
+    node->TakeImage(slot, pLoadNodeImage(node->imageNames[slot]));
+    WidenForMarkupImage(node->imageNames[slot]);
   }
   InvalidateFromRow(row);
   return true;
@@ -100,12 +84,14 @@ void CHierarchicalTable::WidenForMarkupImage(const std::u16string& name) noexcep
 
 const std::u16string& CHierarchicalTable::NodeImageName(int32_t row) noexcept {
   static const std::u16string none;
-  const STreeNodeTexts* node = pNodeTexts(row, false);
-  if (!node) return none;
-  return bHasChildren(row) && bIsExpanded(row) ? node->expandedImage : node->collapsedImage;
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node ? node->imageNames[nShownImage(*node)] : none;
 }
 
-CImageInterface* CHierarchicalTable::pNodeImage(int32_t row) noexcept { return pLoadNodeImage(NodeImageName(row)); }
+CImageInterface* CHierarchicalTable::pNodeImage(int32_t row) noexcept {
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node ? node->images[nShownImage(*node)] : nullptr;
+}
 
 // A default name whose file did not load gives the new node none (the
 // default picture).

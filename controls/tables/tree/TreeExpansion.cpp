@@ -2,52 +2,11 @@
 // rows that leaves on screen: a row shows when every ancestor is expanded.
 #include <algorithm>
 
-#include "controls/lists/content/ListRow.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
 bool CHierarchicalTable::bRowHidden(int32_t row) noexcept {
-  if (row < 0 || row >= nGetRowCount()) return false;
-  if (hiddenStamp_ != treeStamp_ || hiddenRows_.size() != size_t(nGetRowCount()) ||
-      seenRecords_[size_t(row)] != nRowNode(row))
-    RebuildHiddenRows();
-  return hiddenRows_.size() == size_t(nGetRowCount()) ? hiddenRows_[size_t(row)] != 0 : bHiddenByWalk(row);
-}
-
-// Below a collapsed shown node every deeper row is hidden, up to the next
-// row at the node's depth or above.
-void CHierarchicalTable::RebuildHiddenRows() noexcept {
-  const int32_t count = nGetRowCount();
-  try {
-    hiddenRows_.assign(size_t(count), 0);
-    seenRecords_.assign(size_t(count), nullptr);
-  } catch (...) {
-    hiddenRows_.clear();
-    seenRecords_.clear();
-    return;
-  }
-  int32_t collapsedDepth = -1;
-  for (int32_t row = 0; row < count; ++row) {
-    seenRecords_[size_t(row)] = nRowNode(row);
-    const int32_t level = nLevel(row);
-    if (collapsedDepth >= 0 && level > collapsedDepth) {
-      hiddenRows_[size_t(row)] = 1;
-      continue;
-    }
-    collapsedDepth = bIsExpanded(row) || level < 0 ? -1 : level;
-  }
-  hiddenStamp_ = treeStamp_;
-}
-
-// Walking back, each row shallower than every row passed is an ancestor.
-bool CHierarchicalTable::bHiddenByWalk(int32_t row) noexcept {
-  int32_t level = nLevel(row);
-  for (int32_t above = row - 1; above >= 0 && level > 0; --above) {
-    const int32_t depth = nLevel(above);
-    if (depth >= level) continue;
-    if (!bIsExpanded(above)) return true;
-    level = depth;
-  }
-  return false;
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node && !node->bIsShown();
 }
 
 bool CHierarchicalTable::bFireExpandEvent(int32_t row) noexcept {
@@ -60,13 +19,12 @@ bool CHierarchicalTable::bFireExpandEvent(int32_t row) noexcept {
 
 void CHierarchicalTable::ToggleRow(int32_t row, bool fromUser) noexcept {
   if (fromUser && !bFireExpandEvent(row)) return;
-  CListRow* node = nRowNode(row);
-  if (!node || !bHasChildren(row)) return;
-  node->treeFlags ^= kExpandedFlag;
-  ++treeStamp_;
-  if (fromUser && (node->treeFlags & kExpandedFlag)) node->treeFlags |= kUserExpandedFlag;
+  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  if (!node || !node->lastChild) return;
+  node->state ^= kExpandedFlag;
+  if (fromUser && node->bExpanded()) node->state |= kUserExpandedFlag;
   RefreshTree();
-  if (!(node->treeFlags & kExpandedFlag)) return;
+  if (!node->bExpanded()) return;
   if (fromUser) ScrollChildrenIntoView(row);
   AfterExpand();
 }
@@ -86,12 +44,12 @@ bool CHierarchicalTable::ScrollChildrenIntoView(int32_t row) noexcept {
 
 bool CHierarchicalTable::bExpandAncestors(int32_t row) noexcept {
   bool changed = false;
-  for (int32_t above = nParentRow(row); above >= 0; above = nParentRow(above))
-    if (CListRow* node = nRowNode(above); !(node->treeFlags & kExpandedFlag)) {
-      node->treeFlags |= kExpandedFlag;
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  for (CTreeNode* above = node ? node->parent : nullptr; above && above != &root_; above = above->parent)
+    if (!above->bExpanded()) {
+      above->state |= kExpandedFlag;
       changed = true;
     }
-  if (changed) ++treeStamp_;
   return changed;
 }
 
@@ -106,8 +64,8 @@ void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
   bool changed = bExpandAncestors(row);
   if (!bIsExpanded(row)) {
     if (fromUser && !bFireExpandEvent(row)) return;
-    if (CListRow* node = nRowNode(row)) {
-      node->treeFlags |= kExpandedFlag | (fromUser ? kUserExpandedFlag : 0);
+    if (CTreeNode* node = pTreeNode(row)) {
+      node->state |= kExpandedFlag | (fromUser ? kUserExpandedFlag : 0);
       changed = true;
     }
   }
@@ -119,10 +77,9 @@ void CHierarchicalTable::ExpandRow(int32_t row, bool fromUser) noexcept {
 void CHierarchicalTable::CollapseRow(int32_t row, bool fromUser) noexcept {
   if (!bHasChildren(row) || !bIsExpanded(row)) return;
   if (fromUser && !bFireExpandEvent(row)) return;
-  CListRow* node = nRowNode(row);
+  CTreeNode* node = pTreeNode(row);
   if (!node) return;
-  node->treeFlags &= ~kExpandedFlag;
-  ++treeStamp_;
+  node->state &= ~kExpandedFlag;
   if (row < nFirstVisibleRow() && nFirstVisibleRow() <= row + nDescendantCount(row)) nSetFirstVisibleRow(row);
   RefreshTree();
 }
@@ -135,7 +92,6 @@ void CHierarchicalTable::KeepCurrentRowShown() noexcept {
 }
 
 void CHierarchicalTable::RefreshTree() noexcept {
-  ++treeStamp_;
   if (insertionInProgress) return;
   KeepCurrentRowShown();
   ResetDisplay();
@@ -143,12 +99,13 @@ void CHierarchicalTable::RefreshTree() noexcept {
   if (hWnd()) Invalidate(nullptr, 0);
 }
 
-// Every node of the branch takes the state, the row's own node first.
+// The row's node takes the state, then, through them, each child that
+// does not have it yet.
 void CHierarchicalTable::SetBranchExpanded(int32_t row, bool expanded) noexcept {
-  if (!nRowNode(row)) return;
-  for (int32_t at = row; at <= row + nDescendantCount(row); ++at)
-    if (CListRow* node = nRowNode(at)) node->treeFlags = expanded ? node->treeFlags | kExpandedFlag
-                                                                   : node->treeFlags & ~kExpandedFlag;
+  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  if (!node) return;
+  if (expanded) node->ExpandAll();
+  else node->CollapseAll();
   if (!expanded && row < nFirstVisibleRow() && nFirstVisibleRow() <= row + nDescendantCount(row))
     nSetFirstVisibleRow(row);
   RefreshTree();
@@ -160,7 +117,7 @@ void CHierarchicalTable::CollapseSubtree(int32_t row) noexcept { SetBranchExpand
 
 void CHierarchicalTable::ExpandAll() noexcept {
   for (int32_t row = 0; row < nGetRowCount(); ++row)
-    if (CListRow* node = nRowNode(row)) node->treeFlags |= kExpandedFlag;
+    if (CTreeNode* node = pTreeNode(row)) node->state |= kExpandedFlag;
   RefreshTree();
 }
 
@@ -168,7 +125,7 @@ void CHierarchicalTable::ExpandAll() noexcept {
 void CHierarchicalTable::CollapseAll() noexcept {
   int32_t first = nFirstVisibleRow();
   for (int32_t row = 0; row < nGetRowCount(); ++row) {
-    if (CListRow* node = nRowNode(row)) node->treeFlags &= ~kExpandedFlag;
+    if (CTreeNode* node = pTreeNode(row)) node->state &= ~kExpandedFlag;
     if (row < first && first <= row + nDescendantCount(row)) first = row;
   }
   if (first != nFirstVisibleRow()) nSetFirstVisibleRow(first);
@@ -176,14 +133,14 @@ void CHierarchicalTable::CollapseAll() noexcept {
 }
 
 bool CHierarchicalTable::bBranchWhollyExpanded(int32_t row) noexcept {
-  for (int32_t at = row; at <= row + nDescendantCount(row); ++at)
-    if (bHasChildren(at) && !bIsExpanded(at)) return false;
-  return true;
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return !node || node->bAllExpanded();
 }
 
+// The top-level nodes from the first on, through their sibling links.
 bool CHierarchicalTable::bTreeWhollyExpanded() noexcept {
-  for (int32_t n = 0; n < nTopLevelCount(); ++n)
-    if (!bBranchWhollyExpanded(nChildRow(kTopLevel, n))) return false;
+  for (const CTreeNode* node = root_.pFirstChild(); node; node = node->next)
+    if (!node->bAllExpanded()) return false;
   return true;
 }
 

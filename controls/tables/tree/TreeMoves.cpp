@@ -1,5 +1,6 @@
 // Moving, exchanging and sorting whole subtrees of the hierarchical table:
-// a subtree moves as one block of rows and its depths follow its new place.
+// a subtree moves as one block of rows and its node is linked at its new
+// place.
 #include <algorithm>
 
 #include "controls/lists/content/ListRow.h"
@@ -7,16 +8,13 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 
-void CHierarchicalTable::MoveBlock(int32_t from, int32_t count, int32_t to, int32_t delta) noexcept {
+void CHierarchicalTable::MoveBlock(int32_t from, int32_t count, int32_t to) noexcept {
   branchChanging = 1;
   if (to < from)
     for (int32_t n = 0; n < count; ++n) CListBox::MoveRow(from + n, to + n);
   else if (to > from)
     for (int32_t n = 0; n < count; ++n) CListBox::MoveRow(from, to + count - 1);
-  for (int32_t row = to; row < to + count; ++row)
-    if (CListRow* node = nRowNode(row)) node->treeLevel = std::max(node->treeLevel + delta, 0);
   branchChanging = 0;
-  ++treeStamp_;
 }
 
 int32_t CHierarchicalTable::MoveRow(int32_t row, int32_t target, bool asChild, CXError* error) noexcept {
@@ -26,20 +24,28 @@ int32_t CHierarchicalTable::MoveRow(int32_t row, int32_t target, bool asChild, C
     return -1;
   }
   if (row == target) return row;
-  const int32_t count = nDescendantCount(row) + 1;
-  if (target == -1) {
-    MoveBlock(row, count, 0, -nLevel(row));
-    RefreshTree();
-    return 0;
-  }
-  if (bIsAncestor(row, target)) {
+  CTreeNode* node = pTreeNode(row);
+  CTreeNode* place = pTreeNode(target);
+  if (!node || !place) return row;
+  if (target != kTopLevel && place->bHasAncestor(node)) {
     RaiseControlsError(error, kErrMoveIntoOwnBranch);
     return -1;
   }
-  const int32_t level = nLevel(target) + (asChild ? 1 : 0);
-  const int32_t after = asChild ? target + 1 : target + nDescendantCount(target) + 1;
-  const int32_t to = row < target ? after - count : after;
-  MoveBlock(row, count, to, level - nLevel(row));
+  // The block's place is counted without it: the rows after it move up,
+  // and a target that holds it loses its rows.
+  const int32_t count = node->descendants + 1;
+  node->Unlink();
+  int32_t to = 0;
+  CTreeNode* parent = &root_;
+  CTreeNode* before = root_.pFirstChild();
+  if (target != kTopLevel) {
+    const int32_t at = row < target ? target - count : target;
+    to = asChild ? at + 1 : at + place->descendants + 1;
+    parent = asChild ? place : place->parent;
+    before = asChild ? place->pFirstChild() : place->next;
+  }
+  MoveBlock(row, count, to);
+  parent->InsertChild(node, before);
   RefreshTree();
   return to;
 }
@@ -58,11 +64,13 @@ bool CHierarchicalTable::SwapRows(int32_t a, int32_t b, CXError* error) noexcept
     return false;
   }
   const int32_t lowCount = nDescendantCount(low) + 1, highCount = nDescendantCount(high) + 1;
-  const int32_t lowLevel = nLevel(low), highLevel = nLevel(high);
+  CTreeNode* lowNode = pTreeNode(low);
+  CTreeNode* highNode = pTreeNode(high);
   // The later subtree goes to the earlier one's place, then the earlier
   // one (now after it) to where the later one stood.
-  MoveBlock(high, highCount, low, lowLevel - highLevel);
-  MoveBlock(low + highCount, lowCount, high + highCount - lowCount, highLevel - lowLevel);
+  MoveBlock(high, highCount, low);
+  MoveBlock(low + highCount, lowCount, high + highCount - lowCount);
+  if (lowNode && highNode) lowNode->SwapPositions(highNode);
   RefreshTree();
   return true;
 }
@@ -81,15 +89,21 @@ void CHierarchicalTable::SortChildren(const std::vector<SSortKey>& keys, int32_t
     });
     // The children's blocks are laid down in the new order from the first
     // child's row on; each is found again by its record.
-    std::vector<CListRow*> nodes;
-    for (int32_t child : order) nodes.push_back(nRowNode(child));
+    std::vector<CListRow*> records;
+    for (int32_t child : order) records.push_back(nRowNode(child));
+    CTreeNode* parentNode = pTreeNode(parent);
     int32_t at = children.front();
-    for (CListRow* node : nodes) {
+    for (CListRow* record : records) {
       int32_t row = at;
-      while (row < nGetRowCount() && nRowNode(row) != node) ++row;
+      while (row < nGetRowCount() && nRowNode(row) != record) ++row;
       const int32_t count = nDescendantCount(row) + 1;
-      MoveBlock(row, count, at, 0);
+      MoveBlock(row, count, at);
       at += count;
+      // The children are linked again in their new order.
+      if (CTreeNode* node = record->treeNode; node && parentNode) {
+        node->Remove();
+        parentNode->AppendChild(node);
+      }
     }
   }
   if (!everyLevel) return;

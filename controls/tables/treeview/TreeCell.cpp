@@ -61,7 +61,8 @@ ILanguageObject* CTreeCell67::SetImageName(CTypedValue* value, bool expanded) no
 
 ILanguageObject* CTreeCell67::GetImageName(CTypedValue* out, bool expanded) noexcept {
   const int32_t row = nReadRow();
-  const STreeNodeTexts* node = row >= 0 && row < pTree()->nGetRowCount() ? pTree()->pNodeTexts(row, false) : nullptr;
-  out->SetString(!node ? u"" : expanded ? node->expandedImage.c_str() : node->collapsedImage.c_str());
+  const CTreeNode* node = row >= 0 ? pTree()->pTreeNode(row) : nullptr;
+  const int32_t slot = expanded ? CHierarchicalTable::kExpandedImage : CHierarchicalTable::kCollapsedImage;
+  out->SetString(node ? node->imageNames[slot].c_str() : u"");
   return this;
 }

@@ -1,11 +1,9 @@
 // Copying a tree view's node with its whole subtree under another node.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
-#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
 namespace {
@@ -38,14 +36,15 @@ bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16strin
   // first: the rows move as the copy is made.
   struct SCopied {
     int32_t depth;
-    std::u16string text;
-    std::optional<STreeNodeTexts> node;
+    std::u16string text, identifier, images[2];
   };
   std::vector<SCopied> branch;
   try {
     for (int32_t row = from, last = from + nDescendantCount(from); row <= last; ++row) {
-      const STreeNodeTexts* node = pNodeTexts(row, false);
-      branch.push_back({nLevel(row) - nLevel(from), nNodeText(row), node ? std::optional(*node) : std::nullopt});
+      const CTreeNode* node = pTreeNode(row);
+      if (!node) return false;
+      branch.push_back({nLevel(row) - nLevel(from), nNodeText(row), node->texts[kIdentifierText],
+                        {node->imageNames[kCollapsedImage], node->imageNames[kExpandedImage]}});
     }
   } catch (...) {
     return false;
@@ -57,13 +56,14 @@ bool CTreeViewTable::bCopyNode(const std::u16string& source, const std::u16strin
     parents.resize(size_t(copied.depth) + 1);
     const int32_t row = nAddChild(parents.back(), copied.text, n == 0 ? mode : kAddLast | kAddHomonym, &created);
     if (!created) return false;
-    if (copied.node) bCopyNodeTexts(row, *copied.node);
+    if (!bSetNodeIdentifier(row, copied.identifier) ||
+        !bSetNodeImages(row, &copied.images[kCollapsedImage], &copied.images[kExpandedImage]))
+      return false;
     parents.push_back(row);
   }
   // The copy's ancestors stay open only where the user opened them.
-  for (int32_t above = target; above >= 0; above = nParentRow(above))
-    if (CListRow* node = nRowNode(above); node && !(node->treeFlags & kUserExpandedFlag)) node->treeFlags &= ~kExpandedFlag;
-  NoteTreeChanged();
+  for (CTreeNode* above = pTreeNode(target); above && above->parent; above = above->parent)
+    if (!(above->state & kUserExpandedFlag)) above->state &= ~kExpandedFlag;
   RefreshTree();
   return true;
 }

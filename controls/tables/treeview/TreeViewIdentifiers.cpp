@@ -23,15 +23,15 @@ CTreeViewTable::SElement CTreeViewTable::SplitElement(const std::u16string& elem
 }
 
 std::u16string CTreeViewTable::nNodeIdentifier(int32_t row) noexcept {
-  const STreeNodeTexts* node = pNodeTexts(row, false);
-  return node ? node->identifier : std::u16string();
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node ? node->texts[kIdentifierText] : std::u16string();
 }
 
 bool CTreeViewTable::bSetNodeIdentifier(int32_t row, const std::u16string& identifier) noexcept {
-  STreeNodeTexts* node = pNodeTexts(row, true);
+  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
   if (!node) return false;
   try {
-    node->identifier = identifier;
+    node->texts[kIdentifierText] = identifier;
     return true;
   } catch (...) {
     return false;

@@ -23,17 +23,21 @@ bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideC
 
 }  // namespace
 
-// One walk over the children, each found past its predecessor's subtree.
-// Homonyms stand in the order they were made: the first match is the
-// first made.
+// Among the children, the first of the text (by the nodes' own texts),
+// or with an identifier the one that also carries it, each child found
+// past its predecessor's subtree. Homonyms stand in the order they were
+// made: the first match is the first made.
 int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element) noexcept {
-  if (parent != kTopLevel && !nRowNode(parent)) return -1;
+  const CTreeNode* node = pTreeNode(parent);
+  if (!node) return -1;
   const SElement wanted = SplitElement(element);
+  if (!wanted.hasIdentifier) {
+    const int32_t offset = node->nFindChildByText(wanted.text.c_str(), true);
+    return offset < 0 ? -1 : parent + offset;
+  }
   const int32_t end = parent == kTopLevel ? nGetRowCount() : parent + 1 + nDescendantCount(parent);
   for (int32_t child = parent == kTopLevel ? 0 : parent + 1; child < end; child += nDescendantCount(child) + 1)
-    if (bSameText(nNodeText(child), wanted.text) &&
-        (!wanted.hasIdentifier || nNodeIdentifier(child) == wanted.identifier))
-      return child;
+    if (bSameText(nNodeText(child), wanted.text) && nNodeIdentifier(child) == wanted.identifier) return child;
   return -1;
 }
 
@@ -113,9 +117,8 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
   const int32_t made = nInsertRow(text, parent, place < nChildCount(parent) ? place : -1);
   if (made < 0) return false;
   if (inserted) *inserted = made;
-  for (int32_t above = parent; above >= 0; above = nParentRow(above))
-    if (CListRow* node = nRowNode(above)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
-  NoteTreeChanged();
+  for (CTreeNode* above = pTreeNode(parent); above && above->parent; above = above->parent)
+    above->state |= kExpandedFlag | kUserExpandedFlag;
   RefreshTree();
   return true;
 }
@@ -138,18 +141,15 @@ int32_t CTreeViewTable::nCountNodes(const std::u16string& path, bool childrenOnl
 void CTreeViewTable::CollapseAllUnder(int32_t row) noexcept {
   if (!nRowNode(row)) return;
   for (int32_t at = row + nDescendantCount(row); at >= row; --at)
-    if (CListRow* node = nRowNode(at)) node->treeFlags &= ~kExpandedFlag;
-  NoteTreeChanged();
+    if (CTreeNode* node = pTreeNode(at)) node->state &= ~kExpandedFlag;
   RefreshTree();
 }
 
 int32_t CTreeViewTable::nNodeState(int32_t row) noexcept {
-  CListRow* node = nRowNode(row);
-  if (!node) return 2;
-  if (!bHasChildren(row)) return node->treeFlags & kUserExpandedFlag ? 1 : 2;
-  for (int32_t at = row; at >= 0; at = nParentRow(at))
-    if (!bIsExpanded(at)) return 2;
-  return 1;
+  const CTreeNode* node = pTreeNode(row);
+  if (!node || row == kTopLevel) return 2;
+  if (!node->lastChild) return node->state & kUserExpandedFlag ? 1 : 2;
+  return node->bExpanded() && node->bIsShown() ? 1 : 2;
 }
 
 void CTreeViewTable::SortNodes(const std::u16string& path, uint32_t direction) noexcept {

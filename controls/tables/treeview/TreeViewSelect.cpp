@@ -26,8 +26,7 @@ void CTreeViewTable::ExpandAllUnder(const std::u16string& path) noexcept {
   const int32_t first = row < 0 ? 0 : row, last = row < 0 ? nGetRowCount() - 1 : row + nDescendantCount(row);
   // Deepest first, as a branch opens from its leaves up.
   for (int32_t at = last; at >= first; --at)
-    if (CListRow* node = nRowNode(at); node && bHasChildren(at)) node->treeFlags |= kExpandedFlag | kUserExpandedFlag;
+    if (CTreeNode* node = pTreeNode(at); node && node->lastChild) node->state |= kExpandedFlag | kUserExpandedFlag;
   if (row >= 0) bExpandAncestors(row);
-  NoteTreeChanged();
   RefreshTree();
 }

@@ -217,10 +217,12 @@ TEST_F(Companions, CrossThreadCallsRunOnlyRegisteredFunctionsAboveTheFloor) {
   gCalls = 0;
   EXPECT_EQ(ui::SendMessage(window, kMsgRunOnFieldThread, doubler, 0x10001), 0x20002);
   EXPECT_EQ(ui::SendMessage(window, kMsgRunOnFieldThread, doubler, 0x10000), 0);
+  EXPECT_EQ(ui::SendMessage(window, kMsgRunOnFieldThread, doubler, int32_t(0xC0000000u)), int32_t(0x80000000u))
+      << "a word of the upper half, as a high address is";
   EXPECT_EQ(ui::SendMessage(window, kMsgRunOnFieldThread, 0x10000, 0x20000), 0);
   EXPECT_EQ(ui::SendMessage(window, kMsgRunOnFieldThread, unregistered, 0x20000), 0);
   EXPECT_EQ(ui::SendMessage(window, kMsgRunOnFieldThread, 0x12345678, 0x20000), 0) << "never a stray address";
-  EXPECT_EQ(gCalls, 1);
+  EXPECT_EQ(gCalls, 2);
 }
 
 TEST_F(Companions, InteractionsAskThePainter) {

@@ -79,6 +79,29 @@ TEST_F(TreeNodeTest, UnlinkingTheOnlyChildEmptiesItsParentAndTheAncestorsLoseIts
   EXPECT_EQ(root->descendants, 1);
 }
 
+// A node is linked before a sibling (or last) with what lies below it,
+// and removed with its rows taken from every ancestor.
+TEST_F(TreeNodeTest, InsertedAndRemovedBranchesCountTheirRowsInEveryAncestor) {
+  a2->Remove();
+  EXPECT_EQ(a->lastChild, a1);
+  EXPECT_EQ(a1->next, nullptr);
+  EXPECT_EQ(a->descendants, 1);
+  EXPECT_EQ(root->descendants, 4);
+  EXPECT_EQ(a2->parent, nullptr);
+  EXPECT_EQ(a2->descendants, 1) << "its own branch stays";
+  root->InsertChild(a2, b);
+  EXPECT_EQ(root->pChildAt(1), a2);
+  EXPECT_EQ(root->nRowOffsetOf(b), 5);
+  EXPECT_EQ(root->descendants, 6);
+  EXPECT_EQ(a2x->nDepth(), 2);
+  b->Remove();
+  a1->InsertChild(b, c);  // c is no child of a1: b goes last
+  EXPECT_EQ(a1->lastChild, b);
+  EXPECT_EQ(a->descendants, 2);
+  EXPECT_EQ(root->descendants, 6);
+  EXPECT_EQ(b->nDepth(), 3);
+}
+
 TEST_F(TreeNodeTest, SwappedNodesTakeEachOthersPlacesAndTheirAncestorsAreRecounted) {
   a->SwapPositions(b);  // neighbours
   EXPECT_EQ(root->pChildAt(0), b);

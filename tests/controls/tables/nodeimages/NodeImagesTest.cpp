@@ -104,14 +104,14 @@ TEST_F(NodeImages, NodesNamingOneImageShareItAndACopyKeepsTheNames) {
   const std::u16string leaf = u"\\leaf.bmp";
   ASSERT_TRUE(view_->bSetNodeImages(asie, &leaf, nullptr));
   EXPECT_EQ(view_->NodeImageName(asie), leaf);
-  ASSERT_NE(view_->pNodeTexts(asie, false), nullptr);
-  EXPECT_EQ(view_->pNodeTexts(asie, false)->expandedImage, u"\\open.bmp");
+  ASSERT_NE(view_->pTreeNode(asie), nullptr);
+  EXPECT_EQ(view_->pTreeNode(asie)->imageNames[View::kExpandedImage], u"\\open.bmp");
   ASSERT_TRUE(view_->bCopyNode(u"Europe", u"Asie", 0, nullptr));
   const int32_t copy = view_->nFindNode(View::kTopLevel, u"Asie\tEurope");
   ASSERT_GE(copy, 0);
-  ASSERT_NE(view_->pNodeTexts(copy, false), nullptr);
-  EXPECT_EQ(view_->pNodeTexts(copy, false)->collapsedImage, u"\\closed.bmp");
-  EXPECT_EQ(view_->pNodeTexts(copy, false)->expandedImage, u"\\open.bmp");
+  ASSERT_NE(view_->pTreeNode(copy), nullptr);
+  EXPECT_EQ(view_->pTreeNode(copy)->imageNames[View::kCollapsedImage], u"\\closed.bmp");
+  EXPECT_EQ(view_->pTreeNode(copy)->imageNames[View::kExpandedImage], u"\\open.bmp");
   EXPECT_EQ(view_->pNodeImage(copy), view_->pNodeImage(europe));
 }
 
@@ -144,9 +144,9 @@ TEST_F(NodeImages, NewNodesTakeTheDefaultImagesOfProperties145And146) {
   view_->GetProperty145(&out);
   EXPECT_EQ(std::u16string(CTableColumn::TextOf(out)), u"\\leaf.bmp");
   const int32_t europe = nAdd(u"Europe");
-  ASSERT_NE(view_->pNodeTexts(europe, false), nullptr);
-  EXPECT_EQ(view_->pNodeTexts(europe, false)->collapsedImage, u"\\leaf.bmp");
-  EXPECT_EQ(view_->pNodeTexts(europe, false)->expandedImage, u"\\open.bmp");
+  ASSERT_NE(view_->pTreeNode(europe), nullptr);
+  EXPECT_EQ(view_->pTreeNode(europe)->imageNames[View::kCollapsedImage], u"\\leaf.bmp");
+  EXPECT_EQ(view_->pTreeNode(europe)->imageNames[View::kExpandedImage], u"\\open.bmp");
   EXPECT_EQ(ImagePixel(Shot(), europe), kBlue);
   // A null value stores "NULL": later nodes show nothing, the property
   // reads back empty, and a number changes nothing.
@@ -162,13 +162,13 @@ TEST_F(NodeImages, NewNodesTakeTheDefaultImagesOfProperties145And146) {
   view_->GetProperty146(&out);
   EXPECT_EQ(std::u16string(CTableColumn::TextOf(out)), u"\\open.bmp");
   const int32_t asie = nAdd(u"Asie");
-  EXPECT_EQ(view_->pNodeTexts(asie, false)->collapsedImage, View::kNoImageName);
+  EXPECT_EQ(view_->pTreeNode(asie)->imageNames[View::kCollapsedImage], View::kNoImageName);
   EXPECT_EQ(view_->pNodeImage(asie), nullptr);
   // A default that does not load gives a new node no name of its own.
   value.SetString(u"\\missing.bmp");
   view_->SetProperty146(&value);
   const int32_t afrique = nAdd(u"Afrique");
-  EXPECT_EQ(view_->pNodeTexts(afrique, false)->expandedImage, u"");
+  EXPECT_EQ(view_->pTreeNode(afrique)->imageNames[View::kExpandedImage], u"");
   EXPECT_EQ(view_->pNodeImage(europe), view_->pLoadNodeImage(u"\\leaf.bmp")) << "earlier nodes keep theirs";
 }
 

@@ -379,7 +379,9 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   for (int32_t row = 0; row < kRecords; ++row) {
     EXPECT_EQ(TextOf(tree, row), Row(row + 1)) << row;
     EXPECT_EQ(tree->nLevel(row), 0) << row;
+    EXPECT_EQ(tree->nChildRow(CHierarchicalTable::kTopLevel, row), row) << "linked in row order";
   }
+  EXPECT_EQ(tree->nTopLevelCount(), kRecords);
   EditTitleOfRow1(tree, u"Kept");
   ui::Key(ui::VK_DOWN);
   ui::RunUntilIdle();
@@ -388,6 +390,10 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
   EXPECT_EQ(Count(), uintptr_t(kRecords));
   tree->SortRows({{1, false}}, CTable::kSortSaves);
   EXPECT_EQ(TextOf(tree, 0), Row(kRecords));
+  for (int32_t row = 0; row < kRecords; ++row) {
+    EXPECT_EQ(tree->nChildRow(CHierarchicalTable::kTopLevel, row), row) << row;
+    EXPECT_EQ(tree->pTreeNode(row)->texts[0], tree->CellText(0, row)) << "the node's own text goes with it";
+  }
   // A new list read again from its level-0 source.
   ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), 1, 0), 1u);
   CTypedValue uniform;

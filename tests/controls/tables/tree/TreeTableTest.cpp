@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -112,6 +114,37 @@ class TreeTable : public TableWindow {
   // The screen point of a row's tree cell, dx from its left edge.
   static ui::Point TreeCellPoint(Tree* tree, int32_t row, int32_t dx) { return CellCentre(tree, row, 0, dx); }
 };
+
+// The nodes' links agree with the rows: every count is the sum over the
+// children of their counts plus one, row r + 1 is the first child of a
+// row r with children, the children follow one another past their
+// subtrees, the parent's row holds the parent's node, and the level is
+// the number of parent links.
+void ExpectLinksAgreeWithRows(Tree* tree, int32_t step) {
+  const int32_t count = tree->nGetRowCount();
+  ASSERT_EQ(tree->nDescendantCount(Tree::kTopLevel), 0);
+  int32_t topRows = 0;
+  for (int32_t n = 0; tree->nChildRow(Tree::kTopLevel, n) >= 0; ++n)
+    topRows += tree->nDescendantCount(tree->nChildRow(Tree::kTopLevel, n)) + 1;
+  ASSERT_EQ(topRows, count) << "step " << step;
+  for (int32_t row = 0; row < count; ++row) {
+    const CTreeNode* node = tree->pTreeNode(row);
+    ASSERT_NE(node, nullptr);
+    const int32_t parent = tree->nParentRow(row);
+    ASSERT_EQ(tree->pTreeNode(parent == Tree::kNoParentRecord ? Tree::kTopLevel : parent), node->parent)
+        << "step " << step << " row " << row;
+    int32_t sum = 0, links = 0;
+    for (const CTreeNode* child = node->pFirstChild(); child; child = child->next) {
+      ASSERT_EQ(child->parent, node);
+      ASSERT_EQ(tree->pTreeNode(row + 1 + sum), child) << "step " << step << " row " << row;
+      sum += child->descendants + 1;
+    }
+    ASSERT_EQ(node->descendants, sum) << "step " << step << " row " << row;
+    if (node->lastChild) ASSERT_EQ(tree->pTreeNode(row + 1), node->pFirstChild());
+    for (const CTreeNode* up = node->parent; up; up = up->parent) ++links;
+    ASSERT_EQ(tree->nLevel(row), links - 1) << "the root is no row's";
+  }
+}
 
 // The tree keeps the compact list description in its looks: a described
 // one is read whole (the tree's own block after it reads right) and is
@@ -344,6 +377,30 @@ TEST_F(TreeTable, PathsOfNodeTextsNameRowsAndAMissingElementNamesNone) {
   }
 }
 
+// Another thread's insertions run on the window's thread, which pumps its
+// messages meanwhile; a request no sender registered is refused.
+TEST_F(TreeTable, RowsInsertedFromAnotherThreadAreMadeOnTheWindowsThread) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  std::atomic<bool> done{false};
+  std::vector<int32_t> answers;
+  std::thread worker([&] {
+    answers.push_back(tree->nInsertRow(u"Lille\t1", 1, 0));
+    answers.push_back(tree->nInsertRow(u"Afrique\t0", Tree::kTopLevel, -1));
+    answers.push_back(tree->nInsertRow(u"Nowhere", 40, -1));
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  worker.join();
+  EXPECT_EQ(answers, (std::vector<int32_t>{2, 7, -1}));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Lille", u"Paris", u"Lyon", u"Italie",
+                                                      u"Asie", u"Afrique"}));
+  ExpectLinksAgreeWithRows(tree, 0);
+  const std::u16string cells = u"Stray";
+  EXPECT_EQ(Tree::nInsertOnFieldThread(tree, int32_t(reinterpret_cast<uintptr_t>(&cells))), -1);
+  EXPECT_EQ(tree->nGetRowCount(), 8);
+}
+
 TEST_F(TreeTable, ChildPositionsPlaceNewRowsAmongTheirSiblings) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -467,8 +524,8 @@ TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
   collapsed.SetInt32(1);
   tree->SetProperty147(&collapsed);
   const auto startState = [tree](int32_t row) {
-    const CListRow* node = tree->nRowNode(row);
-    return node ? node->treeFlags : ~0u;
+    const CTreeNode* node = tree->pTreeNode(row);
+    return node ? node->state : ~0u;
   };
   EXPECT_EQ(startState(tree->nInsertRow(u"Lille\t1", 2, -1)), Tree::kEditableFlag);
   EXPECT_EQ(startState(tree->nInsertRowText(u"Afrique\t1", 0)), Tree::kEditableFlag);
@@ -842,14 +899,60 @@ TEST_F(TreeTable, MovesAndSwapsCarryTheirBranchesAndBadRowsGiveTheirErrors) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 0, 1, 2, 2}));
   EXPECT_EQ(tree->MoveRow(3, 1, false, error), 2);
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 2, 2, 0}));
+  // A child after its own parent: behind the parent's branch without it.
+  EXPECT_EQ(tree->MoveRow(3, 2, false, error), 4);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"France", u"Lyon", u"Paris", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 2, 1, 0}));
+  EXPECT_EQ(tree->MoveRow(4, 2, true, error), 3) << "back under France, first";
+  EXPECT_EQ(tree->MoveRow(5, -1, false, error), 0) << "to the top";
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}));
+  ExpectLinksAgreeWithRows(tree, 0);
+  EXPECT_EQ(tree->MoveRow(0, 1, false, error), 5) << "and back after Europe's branch";
+  ExpectLinksAgreeWithRows(tree, 0);
   // Swapping the two roots; a row with itself; a node with its child.
   EXPECT_TRUE(tree->SwapRows(0, 5, error));
+  ExpectLinksAgreeWithRows(tree, 0);
   EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}));
   EXPECT_TRUE(tree->SwapRows(2, 2, error));
   error->nCode = 0;
   EXPECT_FALSE(tree->SwapRows(1, 3, error));
   EXPECT_EQ(error->nCode, 10130u);
   error->Release();
+}
+
+// Rows the list base reorders by itself are linked again from the rows:
+// a row stays under its parent while it stands in the parent's branch,
+// else it becomes a top-level node.
+TEST_F(TreeTable, RowsTheListBaseReordersAreLinkedAgainInRowOrder) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CListBox::SwapRows(3, 2);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Lyon", u"Paris", u"Italie", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 1, 0}));
+  EXPECT_EQ(tree->nChildRow(1, 0), 2) << "Lyon is France's first child";
+  ExpectLinksAgreeWithRows(tree, 0);
+  tree->CListBox::SwapRows(2, 5);
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Asie", u"Paris", u"Italie", u"Lyon"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 0, 0, 0, 0}));
+  ExpectLinksAgreeWithRows(tree, 1);
+  EXPECT_TRUE(tree->bDeleteRow(0));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Asie", u"Paris", u"Italie", u"Lyon"}));
+}
+
+// A row the list base deletes on its own, without its branch, leaves its
+// children in its place under its parent.
+TEST_F(TreeTable, ARowDeletedWithoutItsBranchLeavesItsChildrenInItsPlace) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->CListBox::bDeleteRow(1));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Paris", u"Lyon", u"Italie", u"Asie"}));
+  EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 1, 1, 0}));
+  EXPECT_EQ(tree->nDescendantCount(0), 3);
+  ExpectLinksAgreeWithRows(tree, 0);
+  tree->DeleteAll();
+  EXPECT_EQ(tree->nTopLevelCount(), 0);
+  EXPECT_EQ(tree->nInsertRow(u"Océanie", Tree::kTopLevel, -1), 0);
+  ExpectLinksAgreeWithRows(tree, 1);
 }
 
 TEST_F(TreeTable, SortingTheChildrenOfANodeLeavesEveryOtherRowInPlace) {
@@ -878,7 +981,8 @@ TEST_F(TreeTable, TextSearchesStayAmongTheChildrenOrOutOfCollapsedBranches) {
 // Random inserts, deletes, moves, swaps, sorts and collapses keep the tree
 // whole: the first row is at the top, no row stands more than one level
 // below the row before it, every subtree is the rows deeper than its node,
-// and a row is hidden exactly when a collapsed ancestor holds it.
+// the links agree with the rows, and a row is hidden exactly when a
+// collapsed ancestor holds it.
 TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -888,9 +992,11 @@ TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
   for (int32_t step = 0; step < 400; ++step) {
     const int32_t count = tree->nGetRowCount();
     auto any = [&](int32_t extra) { return int32_t(random() % uint32_t(count + extra)) - extra; };
-    switch (random() % 7) {
+    const std::u16string text = u"n" + std::u16string(1, char16_t(u'a' + step % 26));
+    switch (random() % 8) {
       case 0:
-      case 1: tree->nInsertRow(u"n" + std::u16string(1, char16_t(u'a' + step % 26)), any(1), any(1)); break;
+      case 1: tree->nInsertRow(text, any(1), any(1)); break;
+      case 7: tree->nInsertRowText(text, any(0) + 1); break;
       case 2: if (count > 8) tree->bDeleteRow(any(0)); break;
       case 3: if (count) tree->MoveRow(any(0), any(1), random() % 2, error); break;
       case 4: if (count) tree->SwapRows(any(0), any(0), error); break;
@@ -899,6 +1005,8 @@ TEST_F(TreeTable, TheTreeStaysWholeUnderRandomOperations) {
     }
     ASSERT_GT(tree->nGetRowCount(), 0);
     ASSERT_EQ(tree->nLevel(0), 0) << "step " << step;
+    ExpectLinksAgreeWithRows(tree, step);
+    if (HasFatalFailure()) break;
     for (int32_t row = 1; row < tree->nGetRowCount(); ++row) {
       ASSERT_GE(tree->nLevel(row), 0);
       ASSERT_LE(tree->nLevel(row), tree->nLevel(row - 1) + 1) << "step " << step << " row " << row;
@@ -937,6 +1045,14 @@ TEST_F(TreeTable, BranchesAndTheWholeTreeExpandAndCollapseAtOnce) {
   EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(tree->bRowHidden(5));
   EXPECT_TRUE(tree->bRowHidden(4));
+  // A branch collapses down to the nodes that already are: below France,
+  // collapsed before, every node keeps its state.
+  tree->ExpandAll();
+  tree->CollapseRow(1, false);
+  tree->CollapseSubtree(0);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{0, 0, 1, 1, 0, 1}));
+  tree->ExpandSubtree(0);
+  EXPECT_EQ(expanded(), (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheRest) {
