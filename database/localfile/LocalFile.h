@@ -385,6 +385,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Opens the memo file of the open data file (none without memo items);
   // one of another table raises 72103 and is closed again.
   void OpenMemoFile(bool readOnly, const char16_t* sourceName = nullptr);
+  // The memo file open for writing during a reindex. With the memo check
+  // (repair) a missing one is made empty and one of another table takes
+  // this table's names; without it either is refused (71406, 72103).
+  void OpenMemoFileForReindex(bool repair);
   // The memo file, opened in the file's access mode when it is still
   // closed: a file whose sources all ignore memos leaves it closed until a
   // memo is read, written or freed. Only for a description with memo items.

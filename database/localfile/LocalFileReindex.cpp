@@ -98,7 +98,7 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
       if (m_keys) m_keys->Close();
       if (m_fullText) m_fullText->Close();
     }
-    if (bHasMemos() && !m_memoFile->bIsOpen()) m_memoFile->Open(m_memoPath, false);
+    if (bHasMemos()) OpenMemoFileForReindex((options & kReindexMemoCheck) != 0);
     m_dataFile->WriteReindexProgress(1);
     marked = true;
     RebuildIndexes(options, gauge, fill, rebuildKeys);

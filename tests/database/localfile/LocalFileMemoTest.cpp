@@ -194,6 +194,34 @@ TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
   EXPECT_EQ(file_->nGetRecordCount(kCountEveryState, true), 3);
 }
 
+TEST_F(LocalFileMemoTest, AReindexCheckingMemosTakesAForeignMemoFileAndMakesAMissingOne) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  const struct {
+    bool missing;
+    uint32_t refusal;
+    const char* memo;  // record 1's text after the repair
+  } rows[] = {{false, kErrForeignMemoFile, "one"}, {true, kErrMemoFileMissing, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.missing);
+    file_->Close();
+    if (row.missing) {
+      std::filesystem::remove(root_ + "/App/notes.mmo");
+    } else {
+      CMemoFile memo;
+      memo.Open(file_->MemoPath(), false);
+      memo.TakeIdentificationNames({"Other", "Other"});
+    }
+    EXPECT_EQ(nRaisedCode([&] { file_->Reindex(0, nullptr, 100, nullptr); }), row.refusal);
+    EXPECT_EQ(nRaisedCode([&] { file_->Reindex(kReindexMemoCheck, nullptr, 100, nullptr); }), 0u);
+    ASSERT_EQ(nRaisedCode([&] { file_->Open(kAccessReadWrite, nullptr, 0); }), 0u) << "the memo file is this table's";
+    EXPECT_EQ(Memo(1, kText), row.memo);
+    EXPECT_EQ(Memo(2, kWide), row.missing ? "" : "dos");
+    Modify(2, 2, kText, "deux");
+    EXPECT_EQ(Memo(2, kText), "deux");
+  }
+}
+
 // The same table without a key.
 class KeylessMemoTest : public LocalFileMemoTest {
  protected:
