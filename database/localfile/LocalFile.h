@@ -490,11 +490,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CheckRecordMemos(CRecordBuffer& record, int64_t number);
   // The full-text file made anew from the active records.
   void RebuildFullText();
-  int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,
-                         uint32_t fill, CReindexProgress& progress);
+  // The scan options are the reindex options that apply to this key's
+  // scan: kReindexCompact and kReindexMemoCheck, for the first key only.
+  int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, uint32_t scanOptions,
+                         bool statistics, uint32_t fill, CReindexProgress& progress);
   // One pass over the records into the sorter: the key value and number
-  // of each active record (moved down first when compacting).
-  void ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, bool compact,
+  // of each active record (moved down first when compacting, its memo
+  // chains checked first with the memo check).
+  void ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, uint32_t scanOptions,
                 CReindexProgress& progress);
 
   std::unique_ptr<CDataFile> m_dataFile;

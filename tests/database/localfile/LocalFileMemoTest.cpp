@@ -160,6 +160,14 @@ class LocalFileMemoTest : public DeviceRootTest {
     return owner;
   }
 
+  // The table made anew, empty.
+  void Renew() {
+    file_->DeleteFiles();
+    TearDown();
+    SetUp();
+  }
+  void CheckMemosThroughReindex(uint32_t options);
+
   uint16_t codeKey_ = kKeyUnique;
   uint32_t memoKeyParts_ = 0;
   CFileDescription* description_ = nullptr;
@@ -167,6 +175,14 @@ class LocalFileMemoTest : public DeviceRootTest {
 };
 
 TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
+  // With or without the recount before the keys are built.
+  for (const uint32_t options : {uint32_t(kReindexMemoCheck), kReindexMemoCheck | kReindexNoRecount})
+    CheckMemosThroughReindex(options);
+}
+
+void LocalFileMemoTest::CheckMemosThroughReindex(uint32_t options) {
+  SCOPED_TRACE(options);
+  Renew();
   Add(1, "one", "uno");
   Add(2, "two", "dos");
   Add(3, "three", "tres");
@@ -185,7 +201,7 @@ TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
     data.Close();
   }
   file_->Open(kAccessReadWrite, nullptr, 0);
-  file_->Reindex(kReindexMemoCheck, nullptr, 100, nullptr);
+  file_->Reindex(options, nullptr, 100, nullptr);
   EXPECT_EQ(Address(1, kText), first);
   EXPECT_EQ(Memo(1, kText), "one");
   EXPECT_EQ(Address(2, kText), -1) << "no usable chain";
