@@ -580,6 +580,32 @@ TEST_F(LocalFileMemoTest, ADamagedMemoFileIsRefusedOrReadAsFarAsItIsSound) {
   EXPECT_EQ(Memo(1, kText), Pattern(200, 'a'));
 }
 
+TEST_F(LocalFileMemoTest, ARecordWhoseMemoChainIsDamagedIsStillModifiedAndDeleted) {
+  Add(1, Pattern(200, 'a'), "");
+  Add(2, Pattern(200, 'b'), "x");
+  Add(3, Pattern(200, 'c'), "");
+  const int64_t second = Address(2, kText);
+  file_->Close();
+  std::string damaged = ReadHost("App/notes.mmo");
+  damaged[size_t(second) + 3] ^= 0x5A;
+  WriteHost("App/notes.mmo", damaged);
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  // A new text replaces the damaged one, whose chain cannot be freed.
+  EXPECT_EQ(nRaisedCode([&] { Modify(2, 20, kText, "new"); }), 0u);
+  EXPECT_EQ(Memo(2, kText), "new");
+  EXPECT_EQ(Memo(2, kWide), "x");
+  damaged = ReadHost("App/notes.mmo");
+  damaged[size_t(Address(3, kText)) + 3] ^= 0x5A;
+  file_->Close();
+  WriteHost("App/notes.mmo", damaged);
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(nRaisedCode([&] { Delete(3); }), 0u);
+  EXPECT_EQ(file_->GetRecordState(3), kStateDeleted);
+  EXPECT_EQ(Memo(1, kText), Pattern(200, 'a'));
+  EXPECT_EQ(Add(4, "four", ""), 3) << "the freed slot is taken again";
+  EXPECT_EQ(Memo(3, kText), "four");
+}
+
 TEST_F(LocalFileMemoTest, ARandomRunAgreesWithItsModel) {
   std::mt19937 random(20261231);
   struct SValues {
