@@ -438,8 +438,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   KeyMemoReader KeyMemos();
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.
-  bool bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,
-                 const IRecordMemo* memo) const noexcept;
+  bool bOwnsMemo(const CRecordBuffer& record, int32_t slot, const IRecordMemo* memo) const noexcept;
   // The item's memo address of the record as its slot holds it now; false
   // when the slot is gone.
   bool bRereadMemoAddress(CRecordBuffer& record, const CItemDescription& item);

@@ -606,6 +606,25 @@ TEST_F(LocalFileMemoTest, ARecordWhoseMemoChainIsDamagedIsStillModifiedAndDelete
   EXPECT_EQ(Memo(3, kText), "four");
 }
 
+TEST_F(LocalFileMemoTest, AStaleMemoAddressIsReadAgainFromTheRecordsSlot) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  // The images read before another program moved record 1's text: its
+  // address names record 2's chain, or a place that holds no chain.
+  for (const int64_t stale : {Address(2, kText), Address(1, kText) + 1}) {
+    SCOPED_TRACE(stale);
+    SRecordUse image{file_->ReadRecord(1, nullptr)};
+    SetInt8(Item(kText), *image.record, stale);
+    IRecordMemo* memo = nullptr;
+    ASSERT_EQ(nRaisedCode([&] { memo = file_->LoadMemo(*image.record, Item(kText)); }), 0u);
+    ASSERT_NE(memo, nullptr);
+    uint32_t length = 0;
+    const uint8_t* bytes = memo->pGetData(&length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "one");
+    EXPECT_EQ(llGetInt8(Item(kText), *image.record), Address(1, kText));
+  }
+}
+
 TEST_F(LocalFileMemoTest, ARandomRunAgreesWithItsModel) {
   std::mt19937 random(20261231);
   struct SValues {
