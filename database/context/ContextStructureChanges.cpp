@@ -98,7 +98,11 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   CLocalFile file(WithoutExtension(path), kPhysicalLocal);
   file.Initialize(stored.held);
   const std::u16string& password = (options & kConvertPassword) ? newPassword : oldPassword;
-  file.ConvertByCopy(target.held, oldPassword.c_str(), password.c_str(), BaseInFolder(folder, path), progress);
+  // Records stored alike under the same password stay where they are.
+  if (folder.empty() && password == oldPassword && CLocalFile::bConvertsInPlace(*stored.held, *target.held))
+    file.UpdateStructureInPlace(target.held, oldPassword.c_str(), progress);
+  else
+    file.ConvertByCopy(target.held, oldPassword.c_str(), password.c_str(), BaseInFolder(folder, path), progress);
 }
 
 bool CDatabaseContext::ConvertFileIfNeeded(const std::u16string& name, uint32_t options,

@@ -173,6 +173,16 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // deletes the new set and leaves the old one whole.
   void ConvertByCopy(CFileDescription* description, const char16_t* oldPassword, const char16_t* newPassword,
                      const std::u16string& targetBase, CProgressGauge* gauge);
+  // Whether a file of the stored description converts to the new one in
+  // place: its records are stored alike (the same items, in the same
+  // places, of the same types and sizes, under the same names and
+  // options), only the keys differ.
+  static bool bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description);
+  // The records left where they are: the data file's header takes the new
+  // description and the index file is built anew for its keys (an index
+  // file it no longer needs is deleted). The file is closed afterwards; a
+  // failure before the header is written changes nothing.
+  void UpdateStructureInPlace(CFileDescription* description, const char16_t* password, CProgressGauge* gauge);
   // The local data file keeps no filter of its own, and its physical-file
   // lock operations change nothing: the locks are held for their data
   // sources by the calls below.

@@ -5,6 +5,7 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/IdentificationNames.h"
 #include "database/localfile/LocalFile.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
@@ -14,8 +15,18 @@
 
 namespace {
 
+// The key pages of an index built anew are filled to 80 %.
+constexpr uint32_t kConversionFill = 80;
+
 const char16_t* pPasswordOrNone(const char16_t* password) noexcept {
   return password && *password ? password : nullptr;
+}
+
+bool bStoredAlike(const CItemDescription& a, const CItemDescription& b) {
+  return a.Name() == b.Name() && a.nItemType() == b.nItemType() && a.nElementSize() == b.nElementSize() &&
+         a.nDimension() == b.nDimension() && a.nOffset() == b.nOffset() && a.nBitIndex() == b.nBitIndex() &&
+         a.bIsNullable() == b.bIsNullable() && a.bIsComposite() == b.bIsComposite() &&
+         a.nAttributes() == b.nAttributes();
 }
 
 }  // namespace
@@ -45,6 +56,41 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const char16_t* ol
   // The placeholder of a data file named otherwise.
   if (targetBase.empty()) platform::DeleteFile(base + u".fic");
   ClosePartFiles();
+}
+
+bool CLocalFile::bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description) {
+  if (stored.nGetItemCount() != description.nGetItemCount() || stored.nOptions() != description.nOptions() ||
+      IdentificationNamesOf(stored) != IdentificationNamesOf(description) ||
+      stored.FullTextIndexes().size() != description.FullTextIndexes().size()) {
+    return false;
+  }
+  for (uint32_t i = 0; i < stored.nGetItemCount(); ++i)
+    if (!bStoredAlike(*stored.pGetItem(i), *description.pGetItem(i))) return false;
+  return true;
+}
+
+void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const char16_t* password,
+                                        CProgressGauge* gauge) {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  password = pPasswordOrNone(password);
+  try {
+    Open(kAccessReadWrite, password, password ? uint32_t(kOpenCheckPassword) : 0u);
+    // The file keeps its identity: its companions name it.
+    description->SetIdentity(m_description->pIdentity());
+    m_dataFile->SetDescription(description);
+    m_dataFile->RewriteHeader(nullptr);
+  } catch (...) {
+    m_dataFile->SetDescription(m_description);
+    ClosePartFiles();
+    throw;
+  }
+  ClosePartFiles();
+  m_dataFile->SetDescription(m_description);
+  CLocalFile updated(m_name, m_kind);
+  updated.Initialize(description);
+  if (description->nGetKeyCount() > 0) updated.Reindex(0, gauge, kConversionFill, password);
+  else platform::DeleteFile(m_indexPath);
 }
 
 void CLocalFile::CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, const CLocalFile& target) {
