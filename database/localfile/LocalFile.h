@@ -183,6 +183,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // file it no longer needs is deleted). The file is closed afterwards; a
   // failure before the header is written changes nothing.
   void UpdateStructureInPlace(CFileDescription* description, const char16_t* password, CProgressGauge* gauge);
+  // The data file, the index file (when there are keys) and the memo file
+  // (when there are memo items) copied to the base, over files there; a
+  // failed copy deletes the copies made. The full-text file is not copied.
+  void CopyFiles(const std::u16string& baseName, const std::u16string& dataExtension) override;
   // The local data file keeps no filter of its own, and its physical-file
   // lock operations change nothing: the locks are held for their data
   // sources by the calls below.

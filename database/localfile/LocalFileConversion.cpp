@@ -2,11 +2,16 @@
 // file set made with another description or under another password, then
 // exchanged with the old set (or left in a folder of their own).
 #include <memory>
+#include <vector>
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "common/errors/CXError.h"
+#include "database/foundation/EngineFiles.h"
+#include "database/localfile/FileExchange.h"
 #include "database/localfile/IdentificationNames.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/PasswordKey.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
@@ -75,7 +80,9 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const cha
   CheckStoredParts();
   password = pPasswordOrNone(password);
   try {
-    Open(kAccessReadWrite, password, password ? uint32_t(kOpenCheckPassword) : 0u);
+    // The index is made anew: only the data file opens.
+    if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
+    else m_dataFile->Open(m_dataPath, false);
     // The file keeps its identity: its companions name it.
     description->SetIdentity(m_description->pIdentity());
     m_dataFile->SetDescription(description);
@@ -89,8 +96,27 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const cha
   m_dataFile->SetDescription(m_description);
   CLocalFile updated(m_name, m_kind);
   updated.Initialize(description);
-  if (description->nGetKeyCount() > 0) updated.Reindex(0, gauge, kConversionFill, password);
-  else platform::DeleteFile(m_indexPath);
+  if (description->nGetKeyCount() > 0 || !description->FullTextIndexes().empty())
+    updated.Reindex(0, gauge, kConversionFill, password);
+  if (description->nGetKeyCount() == 0) platform::DeleteFile(m_indexPath);
+}
+
+void CLocalFile::CopyFiles(const std::u16string& baseName, const std::u16string& dataExtension) {
+  CFileLock lock(*this);
+  CheckStoredParts();
+  std::vector<std::u16string> made;
+  const auto copy = [&](const std::u16string& to, const std::u16string& from) {
+    CXError error;
+    if (!bCopyFile(to.c_str(), from.c_str(), true, &error)) {
+      for (const std::u16string& path : made) platform::DeleteFile(path);
+      RaiseFileStepError(error);
+    }
+    made.push_back(to);
+  };
+  const bool dotted = !dataExtension.empty() && dataExtension[0] == u'.';
+  copy(baseName + (dotted ? u"" : u".") + dataExtension, m_dataPath);
+  if (m_keys->bHasKeys()) copy(baseName + u".ndx", m_indexPath);
+  if (bHasMemos()) copy(baseName + u".mmo", m_memoPath);
 }
 
 void CLocalFile::CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, const CLocalFile& target) {

@@ -150,6 +150,10 @@ class ContextStructureChanges : public ::testing::Test {
     EXPECT_TRUE(bOpenAnalysis(context, analysis));
     return context;
   }
+  std::string ReadFile(const char* file) {
+    std::ifstream in(folder_ + "/" + file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool bOpenAnalysis(CDatabaseContext* context, const char16_t* file) {
     return Call(context, kOpOpenAnalysis, Word((device_ + file).c_str()), Word(u"")) == 1u;
   }
@@ -250,6 +254,29 @@ TEST_F(ContextStructureChanges, AFileWhoseRecordsAreStoredAlikeIsUpdatedInPlace)
   ASSERT_TRUE(bOpenAnalysis(reopened, u"pad3.wdd"));
   EXPECT_EQ(Records(reopened, 3), "ab|wxyz|first note;cd|klmn|second note;ef|aaaa|third note;");
   Call(reopened, kOpRelease, 0);
+}
+
+TEST_F(ContextStructureChanges, AFileStoredAlikeConvertedIntoAFolderIsACopyUpdatedThere) {
+  std::filesystem::create_directory(folder_ + "/converted");
+  CDatabaseContext* context = pNewAnalysisContext(u"pad3.wdd");
+  const std::string data = ReadFile("notes.fic"), index = ReadFile("notes.ndx");
+  ASSERT_EQ(Call(context, kModifyStructure, Word(u"Notes"), 0x2, Word(u""), Word((device_ + u"converted").c_str()), 0),
+            1u)
+      << nError(context);
+  EXPECT_EQ(ReadFile("notes.fic"), data) << "the old file as it was";
+  EXPECT_EQ(ReadFile("notes.ndx"), index);
+  CFileDescription* stored = context->Core().pReadFileDescription(device_ + u"converted\\notes.fic");
+  EXPECT_EQ(stored->nGetKeyCount(), 2u);
+  CLocalFile converted(device_ + u"converted\\notes", kPhysicalLocal);
+  converted.Initialize(stored);
+  stored->Release();
+  ASSERT_NO_THROW(converted.Open(kAccessRead, nullptr, 0));
+  std::u16string report;
+  converted.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+  EXPECT_EQ(converted.nGetRecordCount(kCountEveryState, true), 2);
+  converted.Close();
+  Call(context, kOpRelease, 0);
 }
 
 TEST_F(ContextStructureChanges, AFileConvertedIntoAFolderLeavesTheOldOneAsItWas) {

@@ -238,6 +238,19 @@ TEST_F(LocalFileMemoTest, AReindexCheckingMemosTakesAForeignMemoFileAndMakesAMis
   }
 }
 
+TEST_F(LocalFileMemoTest, CopiedFilesAreTheDataIndexAndMemoFilesOrNone) {
+  Add(1, "one", "uno");
+  EXPECT_EQ(nRaisedCode([&] { file_->CopyFiles(u"\\App\\copy", u".fic"); }), 0u);
+  for (const char* part : {"fic", "ndx", "mmo"})
+    EXPECT_EQ(ReadHost(std::string("App/copy.") + part), ReadHost(std::string("App/notes.") + part)) << part;
+  // A memo copy that cannot be made takes the copies before it away.
+  std::filesystem::create_directory(root_ + "/App/held.mmo");
+  EXPECT_NE(nRaisedCode([&] { file_->CopyFiles(u"\\App\\held", u"fic"); }), 0u);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/held.fic"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/held.ndx"));
+  EXPECT_EQ(Memo(1, kText), "one") << "the file itself untouched";
+}
+
 // The same table without a key.
 class KeylessMemoTest : public LocalFileMemoTest {
  protected:
