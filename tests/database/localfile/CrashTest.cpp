@@ -277,6 +277,17 @@ CLocalFile* OpenKeyedTable(CFileDescription* description) {
   return file;
 }
 
+// The record the key finds for the value, through the index alone.
+int64_t llFindKey(CLocalFile& file, int32_t value) {
+  CKeyCursor cursor;
+  CIndexFile& index = file.pKeys()->IndexFile();
+  index.BeginAccess(kAccessModeRead, 0);
+  const int64_t found =
+      file.SeekKey(0, cursor, reinterpret_cast<const uint8_t*>(&value), 4, true, true, true, kSearchEqual);
+  index.EndRead();
+  return found;
+}
+
 void Report(int pipe, int64_t number, int32_t value) {
   const SCommitted entry{number, value};
   if (write(pipe, &entry, sizeof entry) != sizeof entry) _exit(1);
@@ -349,15 +360,7 @@ TEST_F(CrashTest, AKilledKeyedWriterLeavesRecordsWhoseIndexTheReindexMakesWhole)
     std::u16string report;
     file->VerifyIndex(nullptr, report);
     EXPECT_EQ(report, u"") << commits;
-    for (const auto& [number, value] : expected) {
-      CKeyCursor cursor;
-      CIndexFile& index = file->pKeys()->IndexFile();
-      index.BeginAccess(kAccessModeRead, 0);
-      const int64_t found =
-          file->SeekKey(0, cursor, reinterpret_cast<const uint8_t*>(&value), 4, true, true, true, kSearchEqual);
-      index.EndRead();
-      EXPECT_EQ(found, number) << value;
-    }
+    for (const auto& [number, value] : expected) EXPECT_EQ(llFindKey(*file, value), number) << value;
     file->Release();
   }
   description->Release();
@@ -406,15 +409,7 @@ TEST_F(CrashTest, AReindexKilledHalfWayLeavesAFileTheNextReindexMakesWhole) {
     std::u16string report;
     file->VerifyIndex(nullptr, report);
     EXPECT_EQ(report, u"") << attempt;
-    for (int32_t value = 1; value <= kRecords; value += 97) {
-      CKeyCursor cursor;
-      CIndexFile& index = file->pKeys()->IndexFile();
-      index.BeginAccess(kAccessModeRead, 0);
-      const int64_t found =
-          file->SeekKey(0, cursor, reinterpret_cast<const uint8_t*>(&value), 4, true, true, true, kSearchEqual);
-      index.EndRead();
-      EXPECT_EQ(found, value) << value;
-    }
+    for (int32_t value = 1; value <= kRecords; value += 97) EXPECT_EQ(llFindKey(*file, value), value) << value;
     file->Release();
   }
   EXPECT_GT(killedInside, 0) << "no kill fell inside a reindex";
