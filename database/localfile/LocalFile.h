@@ -176,7 +176,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Whether a file of the stored description converts to the new one in
   // place: its records are stored alike (the same items, in the same
   // places, of the same types and sizes, under the same names and
-  // options), only the keys differ.
+  // options, the password option aside), only the keys differ.
   static bool bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description);
   // The records left where they are: the data file's header takes the new
   // description and the index file is built anew for its keys (an index

@@ -64,7 +64,9 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const char16_t* ol
 }
 
 bool CLocalFile::bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description) {
-  if (stored.nGetItemCount() != description.nGetItemCount() || stored.nOptions() != description.nOptions() ||
+  // The password option follows the file, not the description asked for.
+  const uint32_t options = (stored.nOptions() ^ description.nOptions()) & ~kOptionPassword;
+  if (stored.nGetItemCount() != description.nGetItemCount() || options != 0 ||
       IdentificationNamesOf(stored) != IdentificationNamesOf(description) ||
       stored.FullTextIndexes().size() != description.FullTextIndexes().size()) {
     return false;
@@ -83,8 +85,11 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const cha
     // The index is made anew: only the data file opens.
     if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
     else m_dataFile->Open(m_dataPath, false);
-    // The file keeps its identity: its companions name it.
+    // The file keeps its identity (its companions name it) and its
+    // protection (its records are enciphered so).
     description->SetIdentity(m_description->pIdentity());
+    const uint32_t protection = m_description->nOptions() & kOptionPassword;
+    description->SetOptions((description->nOptions() & ~kOptionPassword) | protection);
     m_dataFile->SetDescription(description);
     m_dataFile->RewriteHeader(nullptr);
   } catch (...) {

@@ -218,6 +218,33 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   EXPECT_EQ(Add(*again, 7), 3) << "the last freed slot is reused first";
 }
 
+TEST_F(LocalFileTest, AProtectedFileUpdatedInPlaceKeepsItsRecordsAndItsPassword) {
+  {
+    FileHolder file = Make();
+    file->CreateWithPassword(u"Secret");
+    for (const int32_t count : {30, 10, 20}) Add(*file, count);
+  }
+  // The same items, Count a key now.
+  CFileDescription* keyed = MakeOrders(kKeyWithDuplicates);
+  keyed->SetGeneration(2);
+  {
+    CLocalFile file(u"\\App\\orders", 1);
+    file.Initialize(description_);
+    ASSERT_TRUE(CLocalFile::bConvertsInPlace(*description_, *keyed));
+    ASSERT_EQ(nRaisedCode([&] { file.UpdateStructureInPlace(keyed, u"Secret", nullptr); }), 0u);
+  }
+  CLocalFile file(u"\\App\\orders", 1);
+  file.Initialize(keyed);
+  EXPECT_EQ(nRaisedCode([&] { file.Open(kAccessRead, nullptr, kOpenCheckPassword); }), uint32_t(kErrWrongPassword));
+  ASSERT_EQ(nRaisedCode([&] { file.Open(kAccessRead, u"Secret", kOpenCheckPassword); }), 0u);
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{2, 3, 1})) << "the new key orders the records";
+  std::u16string report;
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+  file.Close();
+  keyed->Release();
+}
+
 TEST_F(LocalFileTest, TheHeaderAnswersWhetherTheFileIsOpenOrNot) {
   description_->SetIdentificationNames(u"Shop", u"Orders2");
   description_->SetGeneration(3);
