@@ -98,7 +98,23 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   CLocalFile file(WithoutExtension(path), kPhysicalLocal);
   file.Initialize(stored.held);
   const std::u16string& password = (options & kConvertPassword) ? newPassword : oldPassword;
-  file.ConvertByCopy(target.held, oldPassword.c_str(), password.c_str(), BaseInFolder(folder, path), progress);
+  const std::u16string base = BaseInFolder(folder, path);
+  if (password != oldPassword || !CLocalFile::bConvertsInPlace(*stored.held, *target.held)) {
+    file.ConvertByCopy(target.held, oldPassword.c_str(), password.c_str(), base, progress);
+    return;
+  }
+  // Records stored alike under the same password stay where they are; a
+  // file converted into a folder is a copy updated there.
+  if (base.empty()) return file.UpdateStructureInPlace(target.held, oldPassword.c_str(), progress);
+  file.CopyFiles(base, path.substr(WithoutExtension(path).size()));
+  CLocalFile copy(base, kPhysicalLocal);
+  copy.Initialize(stored.held);
+  try {
+    copy.UpdateStructureInPlace(target.held, oldPassword.c_str(), progress);
+  } catch (...) {
+    copy.DeleteFiles();
+    throw;
+  }
 }
 
 bool CDatabaseContext::ConvertFileIfNeeded(const std::u16string& name, uint32_t options,

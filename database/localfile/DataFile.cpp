@@ -139,6 +139,8 @@ void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* r
 }
 
 void CDataFile::Close() noexcept {
+  // Closing the stream gives its locks back.
+  m_reindexHeld = false;
   if (m_stream.bIsOpen()) m_stream.Close();
 }
 
@@ -215,10 +217,22 @@ void CDataFile::WriteCommonBlocks(int64_t position) {
 uint8_t CDataFile::nReadReindexProgress() {
   uint8_t fileBlock[kFileBlockSize];
   ReadAt(kFileBlockPosition, fileBlock, kFileBlockSize);
-  return fileBlock[kFileBlockReindexProgress];
+  const uint8_t progress = fileBlock[kFileBlockReindexProgress];
+  if (progress == 0 || m_reindexHeld || !m_stream.bLock(kReindexLockByte, 1)) return progress;
+  // Nobody holds the lock byte: the reindex that set the byte is dead.
+  m_stream.bUnlock(kReindexLockByte, 1);
+  return 0;
 }
 
 void CDataFile::WriteReindexProgress(uint8_t progress) {
+  if (progress != 0 && !m_reindexHeld) {
+    if (!m_stream.bLock(kReindexLockByte, 1)) RaiseDataFileError(kErrReindexRunning, m_path);
+    m_reindexHeld = true;
+  }
+  if (progress == 0 && m_reindexHeld) {
+    m_stream.bUnlock(kReindexLockByte, 1);
+    m_reindexHeld = false;
+  }
   uint8_t fileBlock[kFileBlockSize];
   ReadAt(kFileBlockPosition, fileBlock, kFileBlockSize);
   fileBlock[kFileBlockReindexProgress] = progress;

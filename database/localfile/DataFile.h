@@ -119,7 +119,10 @@ class CDataFile {
   void EmptyFile();
 
   // The reindex progress byte of the file block; a change writes the
-  // whole block.
+  // whole block. While the byte is set its writer holds the reindex lock
+  // byte of the file: a byte left set by a process that died reindexing
+  // reads as 0, and a byte another live process holds cannot be set here
+  // (71506).
   uint8_t nReadReindexProgress();
   void WriteReindexProgress(uint8_t progress);
 
@@ -222,6 +225,7 @@ class CDataFile {
   bool bHasOlderFormatMarker(int64_t position) noexcept;
 
   CEngineFileStream m_stream;
+  bool m_reindexHeld = false;
   std::u16string m_path;
   SIdentificationNames m_names;
   CFileDescription* m_description = nullptr;

@@ -26,6 +26,9 @@ inline constexpr int64_t kNoRecord = -1;
 
 // Byte 66 of the file block: 0, or how far a running reindex is (1-100).
 inline constexpr uint32_t kFileBlockReindexProgress = 66;
+// The byte a reindexing process holds locked while the progress byte is
+// set: below the record lock bytes, far past any data.
+inline constexpr int64_t kReindexLockByte = (int64_t(1) << 60) - 1;
 
 // Byte 67 of the file block.
 enum : uint8_t {

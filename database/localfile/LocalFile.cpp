@@ -303,6 +303,19 @@ void CLocalFile::OpenMemoFile(bool readOnly, const char16_t* sourceName) {
   }
 }
 
+void CLocalFile::OpenMemoFileForReindex(bool repair) {
+  if (!m_memoFile->bIsOpen()) {
+    if (repair && !bPathExists(m_memoPath)) {
+      m_memoFile->Create(m_memoPath, m_dataFile->IdentificationNames());
+      return;
+    }
+    OpenCompanion([&] { m_memoFile->Open(m_memoPath, false); }, kErrMemoFileMissing, m_memoPath, m_dataPath,
+                  nullptr);
+  }
+  if (repair) m_memoFile->TakeIdentificationNames(m_dataFile->IdentificationNames());
+  else CheckMemoIdentity();
+}
+
 CMemoFile& CLocalFile::Memos() {
   if (!m_memoFile->bIsOpen()) {
     RequireOpen();

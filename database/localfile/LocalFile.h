@@ -173,6 +173,20 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // deletes the new set and leaves the old one whole.
   void ConvertByCopy(CFileDescription* description, const char16_t* oldPassword, const char16_t* newPassword,
                      const std::u16string& targetBase, CProgressGauge* gauge);
+  // Whether a file of the stored description converts to the new one in
+  // place: its records are stored alike (the same items, in the same
+  // places, of the same types and sizes, under the same names and
+  // options, the password option aside), only the keys differ.
+  static bool bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description);
+  // The records left where they are: the data file's header takes the new
+  // description and the index file is built anew for its keys (an index
+  // file it no longer needs is deleted). The file is closed afterwards; a
+  // failure before the header is written changes nothing.
+  void UpdateStructureInPlace(CFileDescription* description, const char16_t* password, CProgressGauge* gauge);
+  // The data file, the index file (when there are keys) and the memo file
+  // (when there are memo items) copied to the base, over files there; a
+  // failed copy deletes the copies made. The full-text file is not copied.
+  void CopyFiles(const std::u16string& baseName, const std::u16string& dataExtension) override;
   // The local data file keeps no filter of its own, and its physical-file
   // lock operations change nothing: the locks are held for their data
   // sources by the calls below.
@@ -385,6 +399,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Opens the memo file of the open data file (none without memo items);
   // one of another table raises 72103 and is closed again.
   void OpenMemoFile(bool readOnly, const char16_t* sourceName = nullptr);
+  // The memo file open for writing during a reindex. With the memo check
+  // (repair) a missing one is made empty and one of another table takes
+  // this table's names; without it either is refused (71406, 72103).
+  void OpenMemoFileForReindex(bool repair);
   // The memo file, opened in the file's access mode when it is still
   // closed: a file whose sources all ignore memos leaves it closed until a
   // memo is read, written or freed. Only for a description with memo items.
@@ -436,8 +454,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   KeyMemoReader KeyMemos();
   IRecordMemo* LoadMemoChecked(CRecordBuffer& record, const CItemDescription& item, int32_t slot);
   // Whether the memo read for the record's slot is the record's own.
-  bool bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,
-                 const IRecordMemo* memo) const noexcept;
+  bool bOwnsMemo(const CRecordBuffer& record, int32_t slot, const IRecordMemo* memo) const noexcept;
   // The item's memo address of the record as its slot holds it now; false
   // when the slot is gone.
   bool bRereadMemoAddress(CRecordBuffer& record, const CItemDescription& item);
@@ -488,11 +505,14 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void CheckRecordMemos(CRecordBuffer& record, int64_t number);
   // The full-text file made anew from the active records.
   void RebuildFullText();
-  int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact, bool statistics,
-                         uint32_t fill, CReindexProgress& progress);
+  // The scan options are the reindex options that apply to this key's
+  // scan: kReindexCompact and kReindexMemoCheck, for the first key only.
+  int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, uint32_t scanOptions,
+                         bool statistics, uint32_t fill, CReindexProgress& progress);
   // One pass over the records into the sorter: the key value and number
-  // of each active record (moved down first when compacting).
-  void ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, bool compact,
+  // of each active record (moved down first when compacting, its memo
+  // chains checked first with the memo check).
+  void ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, uint32_t scanOptions,
                 CReindexProgress& progress);
 
   std::unique_ptr<CDataFile> m_dataFile;

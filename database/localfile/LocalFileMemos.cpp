@@ -75,14 +75,19 @@ IRecordMemo* CLocalFile::LoadMemoChecked(CRecordBuffer& record, const CItemDescr
   CRecordMemoAddress source(item, record);
   for (int32_t retries = kMemoOwnerRetries;; --retries) {
     m_memoFile->SetOwnerRecord(record.llGetRecordNumber());
-    IRecordMemo* memo = record.pLoadMemo(source, slot, item.nKind(), true);
+    IRecordMemo* memo = nullptr;
     try {
+      memo = record.pLoadMemo(source, slot, item.nKind(), true);
       m_memoFile->RethrowFailure();
     } catch (...) {
+      // A chain another program was rewriting is read again from where
+      // the record's slot says now.
       record.ReleaseMemo(slot, true);
-      throw;
+      if (retries == 0) throw;
+      if (!bRereadMemoAddress(record, item)) return nullptr;
+      continue;
     }
-    if (retries == 0 || bOwnsMemo(record, item, slot, memo)) return memo;
+    if (retries == 0 || bOwnsMemo(record, slot, memo)) return memo;
     // Another program rewrote the record since it was read: its memo lies
     // where its slot says now.
     record.ReleaseMemo(slot, true);
@@ -90,13 +95,18 @@ IRecordMemo* CLocalFile::LoadMemoChecked(CRecordBuffer& record, const CItemDescr
   }
 }
 
-bool CLocalFile::bOwnsMemo(const CRecordBuffer& record, const CItemDescription& item, int32_t slot,
-                           const IRecordMemo* memo) const noexcept {
-  // Only object memos name their owner; an owner never stamped is taken.
-  if (!memo || item.nKind() != kKindObjectMemo) return true;
-  const auto* binary = static_cast<const CBinaryMemo*>(memo);
-  if (binary->llGetAddress() < 0 || binary->llGetRecordNumber() == -1) return true;
-  return binary->llGetRecordNumber() == record.llGetRecordNumber() && binary->nGetItemNumber() == uint32_t(slot);
+bool CLocalFile::bOwnsMemo(const CRecordBuffer& record, int32_t slot, const IRecordMemo* memo) const noexcept {
+  // An owner never stamped (no record number) is taken.
+  int64_t owner = -1;
+  uint32_t itemNumber = 0;
+  if (const auto* binary = dynamic_cast<const CBinaryMemo*>(memo); binary && binary->llGetAddress() >= 0) {
+    owner = binary->llGetRecordNumber();
+    itemNumber = binary->nGetItemNumber();
+  } else if (const auto* text = dynamic_cast<const CTextMemo*>(memo); text && text->llGetPosition() >= 0) {
+    owner = text->llGetReference();
+    itemNumber = text->nGetWord();
+  }
+  return owner < 1 || (owner == record.llGetRecordNumber() && itemNumber == uint32_t(slot));
 }
 
 bool CLocalFile::bRereadMemoAddress(CRecordBuffer& record, const CItemDescription& item) {

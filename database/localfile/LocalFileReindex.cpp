@@ -98,7 +98,7 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
       if (m_keys) m_keys->Close();
       if (m_fullText) m_fullText->Close();
     }
-    if (bHasMemos() && !m_memoFile->bIsOpen()) m_memoFile->Open(m_memoPath, false);
+    if (bHasMemos()) OpenMemoFileForReindex((options & kReindexMemoCheck) != 0);
     m_dataFile->WriteReindexProgress(1);
     marked = true;
     RebuildIndexes(options, gauge, fill, rebuildKeys);
@@ -143,8 +143,11 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
           uint32_t repair = memos;
           if (!(options & kReindexNoRecount)) m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0, hooks);
         }
-        const bool compact = key == 0 && (options & kReindexCompact);
-        return llBuildKeyTree(key, tree, *record, compact, !(options & kReindexNoStatistics), fill, progress);
+        // The first key's scan compacts and, when no recount did it,
+        // checks the memos.
+        const uint32_t firstScan = options & kReindexNoRecount ? kReindexCompact | kReindexMemoCheck : kReindexCompact;
+        const uint32_t scanOptions = key == 0 ? options & firstScan : 0;
+        return llBuildKeyTree(key, tree, *record, scanOptions, !(options & kReindexNoStatistics), fill, progress);
       });
     }
     // After a compaction the records' numbers changed: the words follow.
@@ -170,7 +173,7 @@ void CLocalFile::RebuildFullText() {
   });
 }
 
-int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, bool compact,
+int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, uint32_t scanOptions,
                                    bool statistics, uint32_t fill, CReindexProgress& progress) {
   const CItemDescription& item = m_keys->Item(key);
   const uint32_t keyLength = item.nGetKeySize();
@@ -180,7 +183,7 @@ int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer
                                            item.bIsAutomaticIdentifier(), descending, fill);
   tlsSortTree = &tree;
   CKeySorter sorter(keyLength, false, nCompareForTree);
-  ScanKeys(item, sorter, record, compact, progress);
+  ScanKeys(item, sorter, record, scanOptions, progress);
 
   const int64_t active = m_dataFile->Counters().active;
   m_dataFile->RereadCounters();
@@ -193,8 +196,10 @@ int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer
   return header;
 }
 
-void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record, bool compact,
-                          CReindexProgress& progress) {
+void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRecordBuffer& record,
+                          uint32_t scanOptions, CReindexProgress& progress) {
+  const bool compact = (scanOptions & kReindexCompact) != 0;
+  const bool checkMemos = (scanOptions & kReindexMemoCheck) && bHasMemos() && m_memoFile->bIsOpen();
   const uint32_t keyLength = item.nGetKeySize();
   const SCounters& counters = m_dataFile->Counters();
   int64_t remaining = counters.active;
@@ -213,11 +218,15 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
       bool moved = false;
       if (!m_dataFile->FillFromTop(m_context, record, n, &top, &movedFrom, &moved)) break;
       if (moved && bHasMemos()) RestampMemoOwners(record);
+      if (checkMemos) CheckRecordMemos(record, n);
       placed = n;
-    } else if (m_dataFile->nRecordState(n) == kStateActive) {
-      m_dataFile->ReadRecord(m_context, n, &record);
     } else {
-      continue;
+      const uint32_t state = m_dataFile->nRecordState(n);
+      // A crossed-out record keeps its memos: they are checked too.
+      const bool kept = state == kStateActive || state == kStateCrossedOut;
+      if (checkMemos && kept) CheckRecordMemos(record, n);
+      if (state != kStateActive) continue;
+      if (!checkMemos) m_dataFile->ReadRecord(m_context, n, &record);
     }
     uint8_t* slot = sorter.pNextSlot();
     // The record buffer is reused: no memo of the record before stays.

@@ -90,6 +90,16 @@ void CMemoFile::WriteHeader(int64_t* position) {
   *position = m_areaPosition + kAreaSize;
 }
 
+void CMemoFile::TakeIdentificationNames(const SIdentificationNames& names) {
+  if (names == m_names) return;
+  uint8_t fileBlock[kFileBlockSize];
+  if (!bReadAt(kFileBlockPosition, fileBlock, kFileBlockSize)) RaiseDataFileError(kErrDamagedHeader, m_path);
+  StoreIdentificationNames(names, fileBlock);
+  WriteRaw(kFileBlockPosition, fileBlock, kFileBlockSize);
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+  m_names = names;
+}
+
 void CMemoFile::ReadArea() {
   uint8_t area[kAreaSize];
   if (!bReadAt(m_areaPosition, area, kAreaSize)) RaiseDataFileError(kErrDamagedHeader, m_path);

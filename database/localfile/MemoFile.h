@@ -71,6 +71,8 @@ class CMemoFile final : public IMemoBlockFile {
   bool bIsOpen() noexcept { return m_stream.bIsOpen(); }
   const std::u16string& Path() const noexcept { return m_path; }
   const SIdentificationNames& IdentificationNames() const noexcept { return m_names; }
+  // The names of another data file replaced in the file block.
+  void TakeIdentificationNames(const SIdentificationNames& names);
 
   // Header: version 0x20000 to 0x2FFFF read (71402 otherwise), the free
   // list area remembered; the position advances past the area.

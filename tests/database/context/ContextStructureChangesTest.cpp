@@ -2,6 +2,8 @@
 // new password, through the context's table, on real local files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,7 @@ class ContextStructureChanges : public ::testing::Test {
     physical_ = Utf8ToUtf16(name) + u"\\notes";
     WriteAnalysis("pad.wdd", 4, false);
     WriteAnalysis("pad2.wdd", 10, true);
+    WriteAnalysis("pad3.wdd", 4, false, true);
     context_ = manager_.pCreateContext();
     ASSERT_EQ(Call(context_, kOpOpenAnalysis, Word((device_ + u"pad.wdd").c_str()), Word(u"")), 1u);
     ASSERT_EQ(Call(context_, kOpCreateFile, Word(u"Notes"), Word(u"")), 1u) << nError(context_);
@@ -57,7 +60,7 @@ class ContextStructureChanges : public ::testing::Test {
   }
   // Notes (Code key, Label of the size, Note text memo[, Extra, Label a
   // key too]) and Other, a file never created.
-  void WriteAnalysis(const char* file, uint16_t labelSize, bool extra) {
+  void WriteAnalysis(const char* file, uint16_t labelSize, bool extra, bool labelKey = false) {
     fixture::AnalysisFile notes;
     notes.name = u"Notes";
     notes.physicalName = physical_.c_str();
@@ -72,7 +75,7 @@ class ContextStructureChanges : public ::testing::Test {
     note.size = 8;
     added.name = u"Extra";
     added.size = 5;
-    if (extra) label.keyWord = 0x2000;  // a new key: a new tree in the index
+    if (extra || labelKey) label.keyWord = 0x2000;  // a new key: a new tree in the index
     notes.items = {code, label, note};
     if (extra) notes.items.push_back(added);
     fixture::AnalysisFile other;
@@ -139,12 +142,17 @@ class ContextStructureChanges : public ::testing::Test {
     }
     return 0;
   }
-  // A context of the second analysis, the first one's files closed.
-  CDatabaseContext* pNewAnalysisContext() {
+  // A context of the second analysis (or the one named), the first one's
+  // files closed.
+  CDatabaseContext* pNewAnalysisContext(const char16_t* analysis = u"pad2.wdd") {
     EXPECT_EQ(Call(context_, kOpCloseAll), 1u);
     CDatabaseContext* context = manager_.pCreateContext();
-    EXPECT_TRUE(bOpenAnalysis(context, u"pad2.wdd"));
+    EXPECT_TRUE(bOpenAnalysis(context, analysis));
     return context;
+  }
+  std::string ReadFile(const char* file) {
+    std::ifstream in(folder_ + "/" + file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool bOpenAnalysis(CDatabaseContext* context, const char16_t* file) {
     return Call(context, kOpOpenAnalysis, Word((device_ + file).c_str()), Word(u"")) == 1u;
@@ -214,6 +222,60 @@ TEST_F(ContextStructureChanges, AConvertedFileTakesTheNewDescriptionAndKeepsItsV
   ASSERT_EQ(Call(context_, kOpAddRecord, Word(u"Notes"), 0), 1u) << nError(context_);
   std::swap(context, context_);
   EXPECT_EQ(Records(context, 4), "ab|wxyz|first note|;cd|klmn|second note|;cd|longer tex|second note|extra;");
+  Call(context, kOpRelease, 0);
+}
+
+TEST_F(ContextStructureChanges, AFileWhoseRecordsAreStoredAlikeIsUpdatedInPlace) {
+  const auto inode = [&](const char* file) {
+    struct stat status {};
+    return stat((folder_ + "/" + file).c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+  };
+  const ino_t data = inode("notes.fic"), memo = inode("notes.mmo");
+  // The same items, Label a key too: only the index changes.
+  CDatabaseContext* context = pNewAnalysisContext(u"pad3.wdd");
+  CProgressGauge progress;
+  progress.SetMaximum(100);
+  ASSERT_EQ(Call(context, kModifyStructure, Word(u"Notes"), 0x2, Word(u""), Word(u""), Word(&progress)), 1u)
+      << nError(context);
+  EXPECT_EQ(inode("notes.fic"), data) << "the records were not copied";
+  EXPECT_EQ(inode("notes.mmo"), memo);
+  EXPECT_EQ(progress.dGetPosition(), 100.0);
+  EXPECT_EQ(Records(context, 3), "ab|wxyz|first note;cd|klmn|second note;");
+  ASSERT_EQ(Call(context, kOpReadFirst, Word(u"Notes"), Word(u"Label"), 0), 1u) << nError(context);
+  EXPECT_EQ(Text(context, 1), "cd") << "the new key's tree holds the records";
+  std::swap(context, context_);
+  AddNote("ef", "aaaa", "third note");
+  std::swap(context, context_);
+  ASSERT_EQ(Call(context, kOpReadFirst, Word(u"Notes"), Word(u"Label"), 0), 1u) << nError(context);
+  EXPECT_EQ(Text(context, 3), "third note");
+  Call(context, kOpRelease, 0);
+  // The file opens with its new description alone.
+  CDatabaseContext* reopened = manager_.pCreateContext();
+  ASSERT_TRUE(bOpenAnalysis(reopened, u"pad3.wdd"));
+  EXPECT_EQ(Records(reopened, 3), "ab|wxyz|first note;cd|klmn|second note;ef|aaaa|third note;");
+  Call(reopened, kOpRelease, 0);
+}
+
+TEST_F(ContextStructureChanges, AFileStoredAlikeConvertedIntoAFolderIsACopyUpdatedThere) {
+  std::filesystem::create_directory(folder_ + "/converted");
+  CDatabaseContext* context = pNewAnalysisContext(u"pad3.wdd");
+  const std::string data = ReadFile("notes.fic"), index = ReadFile("notes.ndx");
+  ASSERT_EQ(Call(context, kModifyStructure, Word(u"Notes"), 0x2, Word(u""), Word((device_ + u"converted").c_str()), 0),
+            1u)
+      << nError(context);
+  EXPECT_EQ(ReadFile("notes.fic"), data) << "the old file as it was";
+  EXPECT_EQ(ReadFile("notes.ndx"), index);
+  CFileDescription* stored = context->Core().pReadFileDescription(device_ + u"converted\\notes.fic");
+  EXPECT_EQ(stored->nGetKeyCount(), 2u);
+  CLocalFile converted(device_ + u"converted\\notes", kPhysicalLocal);
+  converted.Initialize(stored);
+  stored->Release();
+  ASSERT_NO_THROW(converted.Open(kAccessRead, nullptr, 0));
+  std::u16string report;
+  converted.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+  EXPECT_EQ(converted.nGetRecordCount(kCountEveryState, true), 2);
+  converted.Close();
   Call(context, kOpRelease, 0);
 }
 

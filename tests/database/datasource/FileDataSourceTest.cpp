@@ -2,6 +2,7 @@
 // a database context, read, filtered, searched, written, counted, saved
 // and copied, each checked against a model of the same records built with
 // a fixed seed.
+#include "database/localfile/DataFileLayout.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
 namespace {
@@ -593,6 +594,15 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   WriteHost("App/orders.fic", data);
   const std::string index = ReadHost("App/orders.ndx");
   Open();
+  const auto* file = dynamic_cast<CLocalFile*>(source_->pGetPhysicalFile());
+  ASSERT_NE(file, nullptr);
+  // Another program reindexing holds the lock byte while its mark is set.
+  const platform::FileHandle other =
+      platform::OpenFile(file->DataPath(), platform::kFileAccessRead | platform::kFileAccessWrite,
+                         platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting,
+                         platform::kFileAttributeNormal);
+  ASSERT_NE(other, platform::kInvalidFileHandle);
+  ASSERT_TRUE(platform::LockFileRange(other, kReindexLockByte, 1, true));
   // A server's reindex is refused before anything else is looked at.
   for (const uint32_t options : {0x800u, 0x1800u})
     EXPECT_EQ(Raised([&] { source_->Reindex(options, nullptr, 80); }).nCode, 71512) << options;
@@ -602,8 +612,12 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 50);
   EXPECT_TRUE(source_->pGetPhysicalFile()->bIsOpen()) << "its users keep the file";
 
-  data[kProgressByte] = 0;
-  WriteHost("App/orders.fic", data);
+  // That program gone, its mark is left over: it stops nobody.
+  platform::CloseFile(other);
+  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 0);
+  source_->Reindex(0, nullptr, 80);
+  EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 0);
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
   // An index file that cannot be made fails the run half-way.
   std::filesystem::remove(root_ + "/App/orders.ndx");
   std::filesystem::create_directory(root_ + "/App/orders.ndx");

@@ -2,7 +2,8 @@
 // data file that opens, that the recount restores and whose free chain
 // holds, with every committed record in place; with memos, every memo
 // committed reads back and later writes do not overwrite it; with keys,
-// the reindex makes an index that finds every committed record.
+// the reindex makes an index that finds every committed record; a
+// reindex killed half-way leaves a mark that stops no later reindex.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -276,6 +277,17 @@ CLocalFile* OpenKeyedTable(CFileDescription* description) {
   return file;
 }
 
+// The record the key finds for the value, through the index alone.
+int64_t llFindKey(CLocalFile& file, int32_t value) {
+  CKeyCursor cursor;
+  CIndexFile& index = file.pKeys()->IndexFile();
+  index.BeginAccess(kAccessModeRead, 0);
+  const int64_t found =
+      file.SeekKey(0, cursor, reinterpret_cast<const uint8_t*>(&value), 4, true, true, true, kSearchEqual);
+  index.EndRead();
+  return found;
+}
+
 void Report(int pipe, int64_t number, int32_t value) {
   const SCommitted entry{number, value};
   if (write(pipe, &entry, sizeof entry) != sizeof entry) _exit(1);
@@ -348,17 +360,59 @@ TEST_F(CrashTest, AKilledKeyedWriterLeavesRecordsWhoseIndexTheReindexMakesWhole)
     std::u16string report;
     file->VerifyIndex(nullptr, report);
     EXPECT_EQ(report, u"") << commits;
-    for (const auto& [number, value] : expected) {
-      CKeyCursor cursor;
-      CIndexFile& index = file->pKeys()->IndexFile();
-      index.BeginAccess(kAccessModeRead, 0);
-      const int64_t found =
-          file->SeekKey(0, cursor, reinterpret_cast<const uint8_t*>(&value), 4, true, true, true, kSearchEqual);
-      index.EndRead();
-      EXPECT_EQ(found, number) << value;
+    for (const auto& [number, value] : expected) EXPECT_EQ(llFindKey(*file, value), number) << value;
+    file->Release();
+  }
+  description->Release();
+}
+
+// The child's work: reindexes the file for ever.
+[[noreturn]] void ReindexForEver(CFileDescription* description) {
+  CLocalFile* file = OpenKeyedTable(description);
+  for (;;) file->Reindex(0, nullptr, 80, nullptr);
+}
+
+TEST_F(CrashTest, AReindexKilledHalfWayLeavesAFileTheNextReindexMakesWhole) {
+  constexpr size_t kProgressByte = 20 + 66;
+  constexpr int32_t kRecords = 3000;
+  CFileDescription* description = MakeKeyedDescription();
+  {
+    CLocalFile* file = OpenKeyedTable(description);
+    file->Create(SCreationParameters{});
+    for (int32_t value = 1; value <= kRecords; ++value) {
+      CRecordBuffer* record = file->pCreateDefaultRecord();
+      record->WriteRawValue(*description->pGetItem(0), reinterpret_cast<const uint8_t*>(&value), 4, 0);
+      file->AddRecord(*record, 0);
+      record->Release();
     }
     file->Release();
   }
+  // A kill may fall between two runs: it is tried until one falls inside.
+  int killedInside = 0;
+  for (int attempt = 0; attempt < 20 && killedInside < 2; ++attempt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ReindexForEver(description);
+    while (ReadHost("App/crashkeys.fic")[kProgressByte] == 0) usleep(100);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (ReadHost("App/crashkeys.fic")[kProgressByte] == 0) continue;
+    ++killedInside;
+
+    CLocalFile* file = OpenKeyedTable(description);
+    EXPECT_EQ(file->nWaitForReindex(), 0) << "nobody reindexes any more";
+    ASSERT_NO_THROW(file->Reindex(0, nullptr, 80, nullptr)) << attempt;
+    EXPECT_EQ(ReadHost("App/crashkeys.fic")[kProgressByte], 0);
+    ASSERT_NO_THROW(file->Open(kAccessReadWrite, nullptr, 0));
+    std::u16string report;
+    file->VerifyIndex(nullptr, report);
+    EXPECT_EQ(report, u"") << attempt;
+    for (int32_t value = 1; value <= kRecords; value += 97) EXPECT_EQ(llFindKey(*file, value), value) << value;
+    file->Release();
+  }
+  EXPECT_GT(killedInside, 0) << "no kill fell inside a reindex";
   description->Release();
 }
 

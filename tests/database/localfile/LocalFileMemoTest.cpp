@@ -160,6 +160,14 @@ class LocalFileMemoTest : public DeviceRootTest {
     return owner;
   }
 
+  // The table made anew, empty.
+  void Renew() {
+    file_->DeleteFiles();
+    TearDown();
+    SetUp();
+  }
+  void CheckMemosThroughReindex(uint32_t options);
+
   uint16_t codeKey_ = kKeyUnique;
   uint32_t memoKeyParts_ = 0;
   CFileDescription* description_ = nullptr;
@@ -167,6 +175,14 @@ class LocalFileMemoTest : public DeviceRootTest {
 };
 
 TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
+  // With or without the recount before the keys are built.
+  for (const uint32_t options : {uint32_t(kReindexMemoCheck), kReindexMemoCheck | kReindexNoRecount})
+    CheckMemosThroughReindex(options);
+}
+
+void LocalFileMemoTest::CheckMemosThroughReindex(uint32_t options) {
+  SCOPED_TRACE(options);
+  Renew();
   Add(1, "one", "uno");
   Add(2, "two", "dos");
   Add(3, "three", "tres");
@@ -185,13 +201,54 @@ TEST_F(LocalFileMemoTest, AReindexCheckingMemosDetachesBrokenAndForeignChains) {
     data.Close();
   }
   file_->Open(kAccessReadWrite, nullptr, 0);
-  file_->Reindex(kReindexMemoCheck, nullptr, 100, nullptr);
+  file_->Reindex(options, nullptr, 100, nullptr);
   EXPECT_EQ(Address(1, kText), first);
   EXPECT_EQ(Memo(1, kText), "one");
   EXPECT_EQ(Address(2, kText), -1) << "no usable chain";
   EXPECT_EQ(Address(3, kText), -1) << "record 1's chain";
   EXPECT_EQ(Memo(3, kWide), "tres") << "the sound memo stays";
   EXPECT_EQ(file_->nGetRecordCount(kCountEveryState, true), 3);
+}
+
+TEST_F(LocalFileMemoTest, AReindexCheckingMemosTakesAForeignMemoFileAndMakesAMissingOne) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  const struct {
+    bool missing;
+    uint32_t refusal;
+    const char* memo;  // record 1's text after the repair
+  } rows[] = {{false, kErrForeignMemoFile, "one"}, {true, kErrMemoFileMissing, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.missing);
+    file_->Close();
+    if (row.missing) {
+      std::filesystem::remove(root_ + "/App/notes.mmo");
+    } else {
+      CMemoFile memo;
+      memo.Open(file_->MemoPath(), false);
+      memo.TakeIdentificationNames({"Other", "Other"});
+    }
+    EXPECT_EQ(nRaisedCode([&] { file_->Reindex(0, nullptr, 100, nullptr); }), row.refusal);
+    EXPECT_EQ(nRaisedCode([&] { file_->Reindex(kReindexMemoCheck, nullptr, 100, nullptr); }), 0u);
+    ASSERT_EQ(nRaisedCode([&] { file_->Open(kAccessReadWrite, nullptr, 0); }), 0u) << "the memo file is this table's";
+    EXPECT_EQ(Memo(1, kText), row.memo);
+    EXPECT_EQ(Memo(2, kWide), row.missing ? "" : "dos");
+    Modify(2, 2, kText, "deux");
+    EXPECT_EQ(Memo(2, kText), "deux");
+  }
+}
+
+TEST_F(LocalFileMemoTest, CopiedFilesAreTheDataIndexAndMemoFilesOrNone) {
+  Add(1, "one", "uno");
+  EXPECT_EQ(nRaisedCode([&] { file_->CopyFiles(u"\\App\\copy", u".fic"); }), 0u);
+  for (const char* part : {"fic", "ndx", "mmo"})
+    EXPECT_EQ(ReadHost(std::string("App/copy.") + part), ReadHost(std::string("App/notes.") + part)) << part;
+  // A memo copy that cannot be made takes the copies before it away.
+  std::filesystem::create_directory(root_ + "/App/held.mmo");
+  EXPECT_NE(nRaisedCode([&] { file_->CopyFiles(u"\\App\\held", u"fic"); }), 0u);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/held.fic"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/held.ndx"));
+  EXPECT_EQ(Memo(1, kText), "one") << "the file itself untouched";
 }
 
 // The same table without a key.
@@ -534,6 +591,51 @@ TEST_F(LocalFileMemoTest, ADamagedMemoFileIsRefusedOrReadAsFarAsItIsSound) {
   EXPECT_EQ(Memo(2, kText), "");
   Delete(2);
   EXPECT_EQ(Memo(1, kText), Pattern(200, 'a'));
+}
+
+TEST_F(LocalFileMemoTest, ARecordWhoseMemoChainIsDamagedIsStillModifiedAndDeleted) {
+  Add(1, Pattern(200, 'a'), "");
+  Add(2, Pattern(200, 'b'), "x");
+  Add(3, Pattern(200, 'c'), "");
+  const int64_t second = Address(2, kText);
+  file_->Close();
+  std::string damaged = ReadHost("App/notes.mmo");
+  damaged[size_t(second) + 3] ^= 0x5A;
+  WriteHost("App/notes.mmo", damaged);
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  // A new text replaces the damaged one, whose chain cannot be freed.
+  EXPECT_EQ(nRaisedCode([&] { Modify(2, 20, kText, "new"); }), 0u);
+  EXPECT_EQ(Memo(2, kText), "new");
+  EXPECT_EQ(Memo(2, kWide), "x");
+  damaged = ReadHost("App/notes.mmo");
+  damaged[size_t(Address(3, kText)) + 3] ^= 0x5A;
+  file_->Close();
+  WriteHost("App/notes.mmo", damaged);
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(nRaisedCode([&] { Delete(3); }), 0u);
+  EXPECT_EQ(file_->GetRecordState(3), kStateDeleted);
+  EXPECT_EQ(Memo(1, kText), Pattern(200, 'a'));
+  EXPECT_EQ(Add(4, "four", ""), 3) << "the freed slot is taken again";
+  EXPECT_EQ(Memo(3, kText), "four");
+}
+
+TEST_F(LocalFileMemoTest, AStaleMemoAddressIsReadAgainFromTheRecordsSlot) {
+  Add(1, "one", "uno");
+  Add(2, "two", "dos");
+  // The images read before another program moved record 1's text: its
+  // address names record 2's chain, or a place that holds no chain.
+  for (const int64_t stale : {Address(2, kText), Address(1, kText) + 1}) {
+    SCOPED_TRACE(stale);
+    SRecordUse image{file_->ReadRecord(1, nullptr)};
+    SetInt8(Item(kText), *image.record, stale);
+    IRecordMemo* memo = nullptr;
+    ASSERT_EQ(nRaisedCode([&] { memo = file_->LoadMemo(*image.record, Item(kText)); }), 0u);
+    ASSERT_NE(memo, nullptr);
+    uint32_t length = 0;
+    const uint8_t* bytes = memo->pGetData(&length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "one");
+    EXPECT_EQ(llGetInt8(Item(kText), *image.record), Address(1, kText));
+  }
 }
 
 TEST_F(LocalFileMemoTest, ARandomRunAgreesWithItsModel) {

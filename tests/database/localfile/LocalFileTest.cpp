@@ -130,6 +130,46 @@ TEST(PhysicalFileKinds, LocalKindsAreMadeAndOthersAreNot) {
   }
 }
 
+TEST(StructureChanges, OnlyRecordsStoredAlikeAreConvertedInPlace) {
+  struct SItem {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+  };
+  const auto describe = [](const std::vector<SItem>& items) {
+    auto* file = new CFileDescription();
+    file->SetName(u"Alike");
+    for (const SItem& i : items) {
+      auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+      file->AddItem(item);
+      item->Release();
+    }
+    file->FinishLayout();
+    return file;
+  };
+  const std::vector<SItem> stored = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}};
+  const struct {
+    std::vector<SItem> items;
+    bool inPlace;
+  } rows[] = {
+      {stored, true},
+      {{{u"Code", 5, 4, 0}, {u"Text", 2, 20, kKeyWithDuplicates}}, true},  // keys only
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 21, 0}}, false},          // a size
+      {{{u"Code", 8, 4, kKeyUnique}, {u"Text", 2, 20, 0}}, false},          // a type
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Note", 2, 20, 0}}, false},          // a name
+      {{{u"Code", 5, 4, kKeyUnique}}, false},                               // one item short
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}, {u"More", 2, 2, 0}}, false},
+  };
+  CFileDescription* before = describe(stored);
+  for (const auto& row : rows) {
+    CFileDescription* after = describe(row.items);
+    EXPECT_EQ(CLocalFile::bConvertsInPlace(*before, *after), row.inPlace) << &row - rows;
+    after->Release();
+  }
+  before->Release();
+}
+
 TEST(PhysicalFileKinds, PathsKeepTheirFolderUpToTheLimit) {
   const std::u16string longest = u"\\" + std::u16string(kMaxPathLength - 6, u'a') + u"\\name";
   ASSERT_EQ(longest.size(), kMaxPathLength);
@@ -182,6 +222,33 @@ TEST_F(LocalFileTest, RecordsWrittenAreReadBackAfterReopening) {
   again->FreeCrossedRecords();
   EXPECT_EQ(again->GetRecordState(3), uint32_t(kStateDeleted));
   EXPECT_EQ(Add(*again, 7), 3) << "the last freed slot is reused first";
+}
+
+TEST_F(LocalFileTest, AProtectedFileUpdatedInPlaceKeepsItsRecordsAndItsPassword) {
+  {
+    FileHolder file = Make();
+    file->CreateWithPassword(u"Secret");
+    for (const int32_t count : {30, 10, 20}) Add(*file, count);
+  }
+  // The same items, Count a key now.
+  CFileDescription* keyed = MakeOrders(kKeyWithDuplicates);
+  keyed->SetGeneration(2);
+  {
+    CLocalFile file(u"\\App\\orders", 1);
+    file.Initialize(description_);
+    ASSERT_TRUE(CLocalFile::bConvertsInPlace(*description_, *keyed));
+    ASSERT_EQ(nRaisedCode([&] { file.UpdateStructureInPlace(keyed, u"Secret", nullptr); }), 0u);
+  }
+  CLocalFile file(u"\\App\\orders", 1);
+  file.Initialize(keyed);
+  EXPECT_EQ(nRaisedCode([&] { file.Open(kAccessRead, nullptr, kOpenCheckPassword); }), uint32_t(kErrWrongPassword));
+  ASSERT_EQ(nRaisedCode([&] { file.Open(kAccessRead, u"Secret", kOpenCheckPassword); }), 0u);
+  EXPECT_EQ(KeyWalk(file), (std::vector<int64_t>{2, 3, 1})) << "the new key orders the records";
+  std::u16string report;
+  file.VerifyIndex(nullptr, report);
+  EXPECT_EQ(report, u"");
+  file.Close();
+  keyed->Release();
 }
 
 TEST_F(LocalFileTest, TheHeaderAnswersWhetherTheFileIsOpenOrNot) {
