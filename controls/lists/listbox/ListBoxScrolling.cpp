@@ -36,7 +36,9 @@ bool CListBox::bNeedsVerticalScrollBar(int32_t height) noexcept {
   const int32_t whole = nWholeRowsIn(height);
   const bool cut = int64_t(whole) * rowHeight_ < height;
   const int32_t rows = whole + (cut ? 1 : 0);
-  return rows < count || (rows == count && cut);
+  // Hidden rows take no place.
+  const int32_t shown = nShownRowsBetween(0, count);
+  return rows < shown || (rows == shown && cut);
 }
 
 bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
