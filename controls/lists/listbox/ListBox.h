@@ -462,6 +462,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void PostScrollToRow(int32_t row) noexcept;
   int32_t nPendingScrollRow() const noexcept { return pendingScrollRow_; }
   void UpdateScrollBars() noexcept;
+  // Shows a bar of the window (WS_VSCROLL or WS_HSCROLL) that the list
+  // needs and removes one it does not, the frame recomputed; true when the
+  // bar came or went.
+  bool bShowScrollBar(uint32_t style, bool needed) noexcept;
+  // In the automatic mode the vertical bar of a list that is no drop-down
+  // shows while the rows need it; when it came or went the rows are laid
+  // out and painted again (true).
+  virtual bool bFollowVerticalBarNeed() noexcept;
   // The vertical range's maximum, with the page.
   int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
   void UpdateVerticalScrollRange() noexcept;

@@ -7,6 +7,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Text.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
@@ -46,6 +47,27 @@ bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
   if (horizontalScrollMode == kBarAlways) return true;
   if (bIsMultiColumn()) return int64_t(nColumnsOfRows()) * nColumnWidth() > width;
   return widestRow_ > width;
+}
+
+bool CListBox::bShowScrollBar(uint32_t style, bool needed) noexcept {
+  const uint32_t now = ui::WindowWord(hWnd(), ui::GWL_STYLE);
+  if (((now & style) != 0) == needed) return false;
+  ui::SetWindowWord(hWnd(), ui::GWL_STYLE, needed ? now | style : now & ~style);
+  ui::SetWindowPosition(hWnd(), 0, 0, 0, 0, 0,
+                        ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_FRAMECHANGED);
+  // The bar takes its room from the client area, which the field follows.
+  ui::Rect client{};
+  ui::ClientRect(hWnd(), &client);
+  ui::SendMessage(hWnd(), ui::WM_SIZE, ui::SIZE_RESTORED, ui::MakeLParam(client.Width(), client.Height()));
+  return true;
+}
+
+bool CListBox::bFollowVerticalBarNeed() noexcept {
+  // A drop-down keeps the bars its owner sizes it with.
+  if (verticalScrollMode != kBarAutomatic || bIsMultiColumn() || owningCombo || !hWnd()) return false;
+  if (!bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarField())) return false;
+  ui::InvalidateRect(hWnd(), nullptr, false);
+  return true;
 }
 
 void CListBox::UpdateScrollBars() noexcept {
@@ -162,6 +184,7 @@ void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexce
   if (!hWnd()) return;
   UpdateVerticalScroll();
   UpdateScrollBars();
+  bFollowVerticalBarNeed();
 }
 
 // Pixel scrolling.
