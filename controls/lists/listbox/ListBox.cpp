@@ -88,7 +88,7 @@ void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
   bFillAfterResize();
   if (bBrowsing()) SyncCache();
   UpdateScrollBars();
-  bFollowVerticalBarNeed();
+  FollowVerticalBarNeed();
   OnWidthChanged(nFieldWidth());
 }
 

@@ -468,8 +468,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bShowScrollBar(uint32_t style, bool needed) noexcept;
   // In the automatic mode the vertical bar of a list that is no drop-down
   // shows while the rows need it; when it came or went the rows are laid
-  // out and painted again (true).
-  virtual bool bFollowVerticalBarNeed() noexcept;
+  // out and painted again.
+  virtual void FollowVerticalBarNeed() noexcept;
   // The vertical range's maximum, with the page.
   int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
   void UpdateVerticalScrollRange() noexcept;

@@ -62,12 +62,10 @@ bool CListBox::bShowScrollBar(uint32_t style, bool needed) noexcept {
   return true;
 }
 
-bool CListBox::bFollowVerticalBarNeed() noexcept {
+void CListBox::FollowVerticalBarNeed() noexcept {
   // A drop-down keeps the bars its owner sizes it with.
-  if (verticalScrollMode != kBarAutomatic || bIsMultiColumn() || owningCombo || !hWnd()) return false;
-  if (!bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarField())) return false;
-  ui::InvalidateRect(hWnd(), nullptr, false);
-  return true;
+  if (verticalScrollMode != kBarAutomatic || bIsMultiColumn() || owningCombo || !hWnd()) return;
+  if (bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarField())) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
 void CListBox::UpdateScrollBars() noexcept {
@@ -184,7 +182,7 @@ void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexce
   if (!hWnd()) return;
   UpdateVerticalScroll();
   UpdateScrollBars();
-  bFollowVerticalBarNeed();
+  FollowVerticalBarNeed();
 }
 
 // Pixel scrolling.

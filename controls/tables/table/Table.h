@@ -419,7 +419,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void HorizontalScrollCommand(int32_t command, int32_t thumbPosition) noexcept;
   void UpdateVerticalScroll() noexcept override;
   // The table's bars follow its own layout.
-  bool bFollowVerticalBarNeed() noexcept override { return false; }
+  void FollowVerticalBarNeed() noexcept override {}
   void SetVerticalScrollPos() noexcept override;
   void UpdateHorizontalScroll() noexcept override;
   void UpdateHorizontalScrollPos() noexcept override;
