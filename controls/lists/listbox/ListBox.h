@@ -433,7 +433,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nHistoryBandRowAt(int32_t x, int32_t y) noexcept;
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
-  int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
+  // The list's row height; the list of a combo that lies in a table
+  // follows the table's rows (the list takes it when it drops down).
+  int32_t nGetDefaultRowHeight() const noexcept;
+  // A kind that lays its rows out across instead of down: none here.
+  virtual bool bIsHorizontal() const noexcept { return false; }
   int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
   // The rows of every column of a multi-column page, and the columns that
   // all the rows take.
