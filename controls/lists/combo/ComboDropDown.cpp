@@ -55,6 +55,7 @@ bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
     bTextBeforeDropSaved = 1;
   }
   FillListPartOnce();
+  if (pList && pList->nGetDefaultRowHeight() != pList->nGetRowHeight()) pList->SetRowHeight(pList->nGetDefaultRowHeight());
   if (pList) pList->FetchRowsForHeight(bDropSizeSet ? nDropHeight : nScreenHeight(hWnd()) / 2);
   ShowDropDown(true);
   return bIsDroppedDown();

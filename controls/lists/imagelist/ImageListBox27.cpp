@@ -102,8 +102,8 @@ void CImageListBox27::Relayout() noexcept {
     RefreshGrid();
   } else {
     // The bars the grid showed go with it.
-    bShowGridBar(ui::WS_VSCROLL, false);
-    bShowGridBar(ui::WS_HSCROLL, false);
+    bShowScrollBar(ui::WS_VSCROLL, false);
+    bShowScrollBar(ui::WS_HSCROLL, false);
     StopImageTimer();
     UpdateScrollBars();
   }

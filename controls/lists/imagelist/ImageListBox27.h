@@ -212,7 +212,6 @@ class CImageListBox27 final : public CListBox {
   void MoveFirstItem(int32_t items) noexcept;
   void AfterGridScroll() noexcept;
   void MoveToTarget(int32_t target, int32_t direction) noexcept;
-  bool bShowGridBar(uint32_t style, bool needed) noexcept;
   bool updatingBars_ = false;
   uint32_t imageTimer_ = 0;
   bool bPrepareFirstWaiting(int32_t row) noexcept;

@@ -230,24 +230,13 @@ void CImageListBox27::UpdateCrossScrollBar() noexcept {
   ui::SetScrollInfo(hWnd(), bVertical() ? ui::SB_HORZ : ui::SB_VERT, &info, true);
 }
 
-// A bar the grid needs is shown, one it does not need removed; true when
-// one came or went, which changes the client area.
-bool CImageListBox27::bShowGridBar(uint32_t style, bool needed) noexcept {
-  const uint32_t now = ui::WindowWord(hWnd(), ui::GWL_STYLE);
-  if (((now & style) != 0) == needed) return false;
-  ui::SetWindowWord(hWnd(), ui::GWL_STYLE, needed ? now | style : now & ~style);
-  ui::SetWindowPosition(hWnd(), 0, 0, 0, 0, 0,
-                        ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_FRAMECHANGED);
-  return true;
-}
-
 // Both bars shown or removed, then filled. The size change a bar makes
 // lays the grid out again without coming back here.
 void CImageListBox27::UpdateGridScrollBars() noexcept {
   if (!hWnd() || updatingBars_) return;
   updatingBars_ = true;
-  const bool vertical = bShowGridBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarForHeight(nGridHeight()));
-  if (bShowGridBar(ui::WS_HSCROLL, bNeedsHorizontalScrollBarForWidth(nGridWidth())) || vertical) UpdateVisibleCells();
+  const bool vertical = bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarForHeight(nGridHeight()));
+  if (bShowScrollBar(ui::WS_HSCROLL, bNeedsHorizontalScrollBarForWidth(nGridWidth())) || vertical) UpdateVisibleCells();
   UpdateMainScrollBar();
   UpdateCrossScrollBar();
   updatingBars_ = false;

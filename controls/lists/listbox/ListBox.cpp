@@ -102,6 +102,7 @@ void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
   bFillAfterResize();
   if (bBrowsing()) SyncCache();
   UpdateScrollBars();
+  FollowVerticalBarNeed();
   OnWidthChanged(nFieldWidth());
 }
 

@@ -440,7 +440,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nHistoryBandRowAt(int32_t x, int32_t y) noexcept;
 
   // Row geometry, scroll bars and scrolling by rows and pixels.
-  int32_t nGetDefaultRowHeight() const noexcept { return rowHeight_; }
+  // The list's row height; the list of a combo that lies in a table
+  // follows the table's rows (the list takes it when it drops down).
+  int32_t nGetDefaultRowHeight() const noexcept;
+  // A kind that lays its rows out across instead of down: none here.
+  virtual bool bIsHorizontal() const noexcept { return false; }
   int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
   // The rows of every column of a multi-column page, and the columns that
   // all the rows take.
@@ -469,6 +473,14 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void PostScrollToRow(int32_t row) noexcept;
   int32_t nPendingScrollRow() const noexcept { return pendingScrollRow_; }
   void UpdateScrollBars() noexcept;
+  // Shows a bar of the window (WS_VSCROLL or WS_HSCROLL) that the list
+  // needs and removes one it does not, the frame recomputed; true when the
+  // bar came or went.
+  bool bShowScrollBar(uint32_t style, bool needed) noexcept;
+  // In the automatic mode the vertical bar of a list that is no drop-down
+  // shows while the rows need it; when it came or went the rows are laid
+  // out and painted again.
+  virtual void FollowVerticalBarNeed() noexcept;
   // The vertical range's maximum, with the page.
   int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
   void UpdateVerticalScrollRange() noexcept;

@@ -2,10 +2,13 @@
 #include <algorithm>
 
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
+#include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 
 // Layout.
 
@@ -13,6 +16,36 @@ void CListBox::SetRowHeight(int32_t height) noexcept {
   rowHeight_ = std::max(height, 1);
   totalHeightValid_ = false;
   nRecomputeVisibleRows();
+}
+
+namespace {
+
+// The height of a line of the window's font (0 without a window).
+int32_t nLineHeightOf(ui::Hwnd window) {
+  const ui::Hdc dc = window ? ui::ClientDc(window) : ui::Hdc{};
+  if (!dc) return 0;
+  gdi::TextMetric metrics{};
+  const bool measured = gdi::TextMetrics(dc, &metrics);
+  ui::ReleaseDc(window, dc);
+  return measured ? metrics.height : 0;
+}
+
+}  // namespace
+
+// A combo in a (vertical) table shows its rows as high as the table's, or
+// as one line of the table's font and 2 pixels when they are higher than
+// two lines.
+int32_t CListBox::nGetDefaultRowHeight() const noexcept {
+  const uint32_t owner = owningCombo ? owningCombo->nGetControlType() : 0;
+  const bool combo = owner == control_types::kCombo || owner == control_types::kTableCombo;
+  CField* container = combo ? owningCombo->pContainerField : nullptr;
+  const uint32_t kind = container ? container->nGetControlType() : 0;
+  const auto* table = kind == control_types::kTable || kind == control_types::kHierarchicalTable
+                          ? dynamic_cast<const CListBox*>(container)
+                          : nullptr;
+  if (!table || table->bIsHorizontal()) return rowHeight_;
+  const int32_t line = nLineHeightOf(table->hWnd());
+  return line > 0 && 2 * line < table->rowHeight_ ? line + 2 : table->rowHeight_;
 }
 
 // After the row height changed: the layout and the scroll bars anew.

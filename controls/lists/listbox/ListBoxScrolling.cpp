@@ -7,6 +7,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "platform/gdi/Text.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/ScrollBars.h"
@@ -36,7 +37,9 @@ bool CListBox::bNeedsVerticalScrollBar(int32_t height) noexcept {
   const int32_t whole = nWholeRowsIn(height);
   const bool cut = int64_t(whole) * rowHeight_ < height;
   const int32_t rows = whole + (cut ? 1 : 0);
-  return rows < count || (rows == count && cut);
+  // Hidden rows take no place.
+  const int32_t shown = nShownRowsBetween(0, count);
+  return rows < shown || (rows == shown && cut);
 }
 
 bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
@@ -44,6 +47,25 @@ bool CListBox::bNeedsHorizontalScrollBar(int32_t width) noexcept {
   if (horizontalScrollMode == kBarAlways) return true;
   if (bIsMultiColumn()) return int64_t(nColumnsOfRows()) * nColumnWidth() > width;
   return widestRow_ > width;
+}
+
+bool CListBox::bShowScrollBar(uint32_t style, bool needed) noexcept {
+  const uint32_t now = ui::WindowWord(hWnd(), ui::GWL_STYLE);
+  if (((now & style) != 0) == needed) return false;
+  ui::SetWindowWord(hWnd(), ui::GWL_STYLE, needed ? now | style : now & ~style);
+  ui::SetWindowPosition(hWnd(), 0, 0, 0, 0, 0,
+                        ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_FRAMECHANGED);
+  // The bar takes its room from the client area, which the field follows.
+  ui::Rect client{};
+  ui::ClientRect(hWnd(), &client);
+  ui::SendMessage(hWnd(), ui::WM_SIZE, ui::SIZE_RESTORED, ui::MakeLParam(client.Width(), client.Height()));
+  return true;
+}
+
+void CListBox::FollowVerticalBarNeed() noexcept {
+  // A drop-down keeps the bars its owner sizes it with.
+  if (verticalScrollMode != kBarAutomatic || bIsMultiColumn() || owningCombo || !hWnd()) return;
+  if (bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarField())) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
 void CListBox::UpdateScrollBars() noexcept {
@@ -160,6 +182,7 @@ void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexce
   if (!hWnd()) return;
   UpdateVerticalScroll();
   UpdateScrollBars();
+  FollowVerticalBarNeed();
 }
 
 // Pixel scrolling.

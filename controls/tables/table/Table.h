@@ -418,6 +418,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // the rows.
   void HorizontalScrollCommand(int32_t command, int32_t thumbPosition) noexcept;
   void UpdateVerticalScroll() noexcept override;
+  bool bIsHorizontal() const noexcept override { return horizontal != 0; }
+  // The table's bars follow its own layout.
+  void FollowVerticalBarNeed() noexcept override {}
   void SetVerticalScrollPos() noexcept override;
   void UpdateHorizontalScroll() noexcept override;
   void UpdateHorizontalScrollPos() noexcept override;

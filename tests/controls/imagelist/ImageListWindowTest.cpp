@@ -253,12 +253,14 @@ TEST_F(ImageListWindow, InGridModeItPaintsCellsAndTheKeysMoveThroughThem) {
   EXPECT_EQ(list->nCaretRow(), 5);
   EXPECT_EQ(list->nSelectedRow(), 5);
 
-  // Grid mode off: the grid's bar goes, the list box's geometry is back.
+  // Grid mode off: the list box's geometry is back, with the list box's
+  // own bar for its twenty rows.
   CTypedValue off;
   off.SetInt32(0);
   list->SetProperty108(&off);
   ui::RunUntilIdle();
-  EXPECT_FALSE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL);
+  EXPECT_TRUE(ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL);
+  EXPECT_TRUE(list->bNeedsVerticalScrollBarField());
   EXPECT_EQ(list->nRowFromPoint(5, list->nGetRowHeight() * 2 + 1), 2);
   list->nReleaseReference();
 }

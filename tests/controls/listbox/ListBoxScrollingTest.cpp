@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 
 namespace {
@@ -46,6 +48,68 @@ TEST_F(ListBoxScrolling, TheVerticalBarIsNeededWhenTheRowsDoNotFit) {
     bool needed;
   } rows[] = {{100, false}, {99, false}, {101, false}, {81, true}, {80, true}, {0, true}};
   for (const Row& row : rows) EXPECT_EQ(list_->bNeedsVerticalScrollBar(row.height), row.needed) << row.height;
+}
+
+bool HasBar(CListBox* list) { return (ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL) != 0; }
+
+// In the automatic mode the vertical bar comes with the rows that do not
+// fit and goes with them: the rows are laid out again in the client width
+// left and the whole field is painted again.
+TEST_F(ListBoxScrolling, TheAutomaticVerticalBarComesAndGoesWithTheRows) {
+  Open();
+  const int32_t width = list_->nClientWidth, bar = ui::SystemMetric(ui::SM_CXVSCROLL);
+  // The whole field is to be painted, as the window's client area is.
+  auto wholeFieldInvalid = [this](int32_t right) {
+    ui::Rect update{};
+    return ui::UpdateRect(list_->hWnd(), &update, false) && update.left == 0 && update.top == 0 &&
+           update.right == right && update.bottom == 100;
+  };
+  Rows({u"1", u"2", u"3", u"4", u"5", u"6"});
+  EXPECT_FALSE(HasBar(list_)) << "six rows of 16 fit in 100 pixels";
+  ui::UpdateWindow(list_->hWnd());
+  list_->nAddRowText(u"7");
+  ASSERT_TRUE(HasBar(list_)) << "the seventh is cut";
+  EXPECT_TRUE(wholeFieldInvalid(width - bar));
+  EXPECT_EQ(list_->nClientWidth, width - bar);
+  EXPECT_EQ(list_->GetRowRect(0).right, width - bar);
+  ui::UpdateWindow(list_->hWnd());
+  list_->nAddRowText(u"8");
+  ui::Rect update{};
+  EXPECT_FALSE(ui::UpdateRect(list_->hWnd(), &update, false)) << "a row below the page paints nothing";
+  list_->pixelScrolling = 0;
+  list_->nSetFirstVisibleRow(1);
+  list_->bDeleteRow(7);
+  EXPECT_TRUE(HasBar(list_)) << "seven rows still need the bar";
+  ui::UpdateWindow(list_->hWnd());
+  list_->bDeleteRow(6);
+  EXPECT_FALSE(HasBar(list_));
+  EXPECT_EQ(list_->nFirstVisibleRow(), 0);
+  EXPECT_TRUE(wholeFieldInvalid(width));
+  EXPECT_EQ(list_->nClientWidth, width);
+}
+
+// The bar follows a change of size.
+TEST_F(ListBoxScrolling, TheAutomaticVerticalBarFollowsTheSize) {
+  Open();
+  Rows({u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
+  ASSERT_TRUE(HasBar(list_));
+  struct Row {
+    int32_t height;
+    bool bar;
+  } rows[] = {{112, false}, {111, false}, {110, true}, {200, false}, {50, true}};
+  for (const Row& row : rows) {
+    list_->ResizeTo(120, row.height);
+    EXPECT_EQ(HasBar(list_), row.bar) << row.height << " pixels, the seventh row ending at 112";
+  }
+}
+
+// A list made with its bar always keeps it.
+TEST_F(ListBoxScrolling, TheAlwaysModeKeepsItsVerticalBarWithoutRowsToScroll) {
+  list_->verticalScrollMode = CListBox::kBarAlways;
+  Open();
+  Rows({u"1"});
+  list_->bDeleteRow(0);
+  EXPECT_TRUE(HasBar(list_));
 }
 
 TEST_F(ListBoxScrolling, ANarrowListShowsTheHorizontalBarDisabled) {

@@ -16,6 +16,7 @@
 #include "platform/display/Png.h"
 #include "platform/ui/Paint.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tools/fixturekit/ComboDescriptionWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -177,6 +178,48 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
     EXPECT_EQ(combo->bIsDroppedDown(), c.opens);
     if (combo->bIsDroppedDown()) combo->bCloseDropDown(CComboBox::kOpenByProgram);
     ui::RunUntilIdle();
+    windows.back()->DestroyOwnWindow();
+    ui::RunUntilIdle();
+  }
+}
+
+// The list of a combo column drops down with rows as high as the table's,
+// or as a line of the table's font and 2 pixels when two lines fit in them.
+TEST_F(ComboColumn, TheDroppedListTakesItsRowHeightFromTheTable) {
+  int32_t line = 0;
+  for (const int32_t lines : {0, 1, 2, 3}) {
+    CTable* table = Open();
+    ASSERT_NE(table, nullptr);
+    auto* combo = dynamic_cast<CComboBox*>(table->pGetColumn(1)->pCell());
+    ASSERT_NE(combo, nullptr);
+    CListBox* list = combo->pListPart();
+    if (lines == 0) {
+      // The line of the table's font, and a horizontal table's list, which
+      // keeps its own rows.
+      platform::gdi::TextMetric metrics{};
+      const ui::Hdc dc = ui::ClientDc(table->hWnd());
+      ASSERT_TRUE(platform::gdi::TextMetrics(dc, &metrics));
+      ui::ReleaseDc(table->hWnd(), dc);
+      line = metrics.height;
+      table->horizontal = 1;
+      EXPECT_EQ(list->nGetDefaultRowHeight(), list->nGetRowHeight());
+      table->horizontal = 0;
+    } else {
+      // Rows of 2 lines and 1 pixel, of 2 lines, of 1 line and 3 pixels.
+      const int32_t rows = lines == 1 ? 2 * line + 1 : lines == 2 ? 2 * line : line + 3;
+      SCOPED_TRACE(rows);
+      table->SetRowHeight(rows);
+      list->SetRowHeight(30);  // its own, which the table's replaces
+      table->SetCurrentAndSelect(1);
+      ui::SetFocus(table->hWnd());
+      const ui::Rect cell = table->GetCellRect(1, 1);
+      ui::Tap(CellCentre(table, 1, 1, cell.Width() - 5));
+      ui::RunUntilIdle();
+      ASSERT_TRUE(combo->bIsDroppedDown());
+      EXPECT_EQ(list->nGetRowHeight(), lines == 1 ? line + 2 : rows);
+      combo->bCloseDropDown(CComboBox::kOpenByProgram);
+      ui::RunUntilIdle();
+    }
     windows.back()->DestroyOwnWindow();
     ui::RunUntilIdle();
   }

@@ -638,6 +638,21 @@ TEST_F(TreeTable, TheScrollBarAndTheLineStepsCountOnlyTheShownRows) {
   EXPECT_EQ(tree->nFirstVisibleRow(), 2);
 }
 
+// A collapsed branch takes no place: the rows still shown fit without a bar.
+TEST_F(TreeTable, TheVerticalBarIsNeededOnlyForTheShownRows) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->verticalScrollMode = CListBox::kBarAutomatic;
+  for (int32_t n = 0; n < 20; ++n) tree->nInsertRow(u"Quartier", 2, -1);  // under Paris
+  const int32_t h = tree->nGetDefaultRowHeight();
+  EXPECT_TRUE(tree->bNeedsVerticalScrollBar(7 * h)) << "26 rows shown";
+  tree->CollapseRow(2, false);
+  EXPECT_FALSE(tree->bNeedsVerticalScrollBar(7 * h)) << "6 rows shown in a page of 7";
+  EXPECT_FALSE(tree->bNeedsVerticalScrollBar(6 * h)) << "6 rows shown in a page of 6";
+  EXPECT_TRUE(tree->bNeedsVerticalScrollBar(6 * h - 2)) << "the sixth row cut";
+  EXPECT_TRUE(tree->bNeedsVerticalScrollBar(5 * h)) << "6 rows shown in a page of 5";
+}
+
 TEST_F(TreeTable, ExpandingTheLastShownNodeScrollsItsBranchUpButKeepsTheNodeOnScreen) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
