@@ -279,7 +279,13 @@ Bytes DefaultAppearanceRecord(uint32_t kind) {
     case kButton: return WriteStateSetDescRecord({});
     case kGauge: return GaugeAppearanceRecord({});
     case kRadio: return WriteKindStyleDescRecord({});
-    case kSpin: return WriteTextBoxStyleDescRecord({});
+    case kSpin: {
+      // The buttons take this frame's shape: the face filled, as a new
+      // description has it.
+      TextBoxStyleDescSpec spin;
+      spin.base.frame.frame.shape = 1;
+      return WriteTextBoxStyleDescRecord(spin);
+    }
     case kSlider: return WriteImageSetStyleDescRecord({});
     case kStatic:
     case kImage: return WritePlainStyleDescRecord({});
