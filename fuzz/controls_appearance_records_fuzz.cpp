@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the readers of image settings, image frame,
 // font, captioned frame, window, seven-state, static text, scroll bar,
 // internal window, edit field, list, tree view, chart, radio button, slider,
-// spin button, repeater, menu and table list-element description records
-// (the first byte picks the reader): none reads past the data or grows it, and
-// what one read writes back reads into the same bytes.
+// spin button, repeater, menu and table list-element description records,
+// and the plain table's looks, whose older records carry none (the first
+// byte picks the reader): none reads past the data or grows it, and what one
+// read writes back reads into the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,18 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/tables/appearance/ListElementStyleDesc.h"
+#include "controls/tables/appearance/TableAppearance.h"
 
 namespace {
+
+// The plain table's looks: its description, or none in an older record.
+struct PlainTableLooks {
+  PlainTableLooks() : looks(pMakeTableAppearance<CCaptionedListStyleDesc>(true)) {}
+  ~PlainTableLooks() { delete looks; }
+  void Read(CBinaryStream& stream) { if (looks) looks->Read(stream); }
+  bool bWrite(CBinaryStream& stream) { return looks && looks->bWrite(stream); }
+  CTableAppearance* looks;
+};
 
 template <class Record>
 void RoundTrip(CBinaryStream& stream, size_t size) {
@@ -67,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 9: RoundTrip<CTextPairStyleDesc>(stream, size - 1); break;
     case 10: RoundTrip<CTripleFrameStyleDesc>(stream, size - 1); break;
     case 11: RoundTrip<CFontSetStyleDesc>(stream, size - 1); break;
+    case 12: RoundTrip<PlainTableLooks>(stream, size - 1); break;
     case 13: RoundTrip<CKindStyleDesc>(stream, size - 1); break;
     case 14: RoundTrip<CImageSetStyleDesc>(stream, size - 1); break;
     case 15: RoundTrip<CTextBoxStyleDesc>(stream, size - 1); break;

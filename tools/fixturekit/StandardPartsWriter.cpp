@@ -251,8 +251,27 @@ Bytes EmptyMenuRecord(const std::u16string& name, uint64_t identity) {
   return out;
 }
 
+namespace {
+
+// The plain table's captioned list description with the constructor's
+// frames and pair word.
+Bytes PlainTableAppearanceRecord() {
+  CaptionedListStyleDescSpec table;
+  ListElementStyleDescSpec& element = table.element;
+  element.pair.word = 18;
+  for (CaptionedFrameSpec* frame : {&element.pair.base.frame, &element.header}) {
+    frame->frame.shape = 6;
+    frame->position = 3;
+  }
+  element.header.frame.background = 0xF2000000;
+  element.header.captionStyle.horizontal = element.header.captionStyle.vertical = 1;
+  return WriteCaptionedListStyleDescRecord(table);
+}
+
+}  // namespace
+
 Bytes DefaultAppearanceRecord(uint32_t kind) {
-  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kList = 7, kImage = 8, kGauge = 10, kSpin = 11,
+  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kList = 7, kImage = 8, kTable = 9, kGauge = 10, kSpin = 11,
                     kSlider = 12, kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31, kInline = 32,
                     kChart = 33, kTreeTable = 35, kTableCombo = 70 };
   switch (kind) {
@@ -260,7 +279,13 @@ Bytes DefaultAppearanceRecord(uint32_t kind) {
     case kButton: return WriteStateSetDescRecord({});
     case kGauge: return GaugeAppearanceRecord({});
     case kRadio: return WriteKindStyleDescRecord({});
-    case kSpin: return WriteTextBoxStyleDescRecord({});
+    case kSpin: {
+      // The buttons take this frame's shape: the face filled, as a new
+      // description has it.
+      TextBoxStyleDescSpec spin;
+      spin.base.frame.frame.shape = 1;
+      return WriteTextBoxStyleDescRecord(spin);
+    }
     case kSlider: return WriteImageSetStyleDescRecord({});
     case kStatic:
     case kImage: return WritePlainStyleDescRecord({});
@@ -272,6 +297,7 @@ Bytes DefaultAppearanceRecord(uint32_t kind) {
       return WriteTextPairStyleDescRecord(list);
     }
     case kTreeView: return WriteTripleFrameStyleDescRecord({});
+    case kTable: return PlainTableAppearanceRecord();
     case kRepeater: return WriteCompositeStyleDescRecord({});
     case kTreeTable: return WriteCompactListStyleDescRecord({});
     case kChart: return WriteFontSetStyleDescRecord({});

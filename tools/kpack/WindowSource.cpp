@@ -543,12 +543,10 @@ fixture::Bytes FieldRecordOf(const WindowSource& window, const FieldSource& fiel
   record.order = order;
   record.note = field.groups;
   record.tabStop = field.kind == kStaticKind || field.kind == kGaugeKind || field.kind == kImageKind ? 0 : 1;
-  // Plain tables and combos keep no appearance object: their records carry
-  // none; a tree table and a tree view carry their descriptions'.
-  const bool listed = field.kind == kTableKind || field.kind == kComboKind;
+  // Plain combos keep no appearance object: their records carry none.
   if (field.kind == kTabKind)
     record.appearance = TabAppearanceOf(field);
-  else if (!listed || record.kind == kTreeViewKind || record.kind == kTreeTableKind)
+  else if (field.kind != kComboKind)
     record.appearance = fixture::DefaultAppearanceRecord(record.kind);
   if (field.kind == kFieldGroupKind)
     record.kindPart = FieldGroupPartOf(window, field, next);

@@ -6,10 +6,9 @@
 #include "controls/appearance/colours/Shades.h"
 #include "controls/appearance/colours/SolidFill.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
-#include "platform/gdi/Bitmaps.h"
+#include "controls/appearance/utilities/Offscreen.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
-#include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 
@@ -32,12 +31,13 @@ uint32_t CImageFrame::nCentreColour(uint32_t background) noexcept {
   if (width <= 0 || height <= 0) return 0;
   const ui::Hwnd desktop = ui::DesktopWindow();
   const gdi::Hdc screen = ui::ClientDc(desktop);
-  const gdi::Hdc buffer = screen ? gdi::CreateMemoryDc(screen) : 0;
-  const gdi::Hgdi bitmap = buffer ? gdi::CreateCompatibleBitmap(screen, width, height) : 0;
+  COffscreen offscreen;
+  offscreen.hDc = screen ? gdi::CreateMemoryDc(screen) : 0;
+  const bool made = offscreen.hDc && offscreen.bCreateBitmap(screen, width, height);
   uint32_t colour = 0;
-  CImageSettings* settings = bitmap ? pImage->pSettings() : nullptr;  // a reference added
+  CImageSettings* settings = made ? pImage->pSettings() : nullptr;  // a reference added
   if (settings) {
-    const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
+    const gdi::Hdc buffer = offscreen.hDc;
     FillSolidRect(buffer, {0, 0, width, height}, bIsTransparentColour(background) ? kWhite : background);
     const gdi::Rect source{2 * cw + nLeft, nCurrentRow * ch + nTop, 2 * cw + nLeft + width, nCurrentRow * ch + nTop + height};
     const gdi::Rect destination{0, 0, width, height};
@@ -48,10 +48,8 @@ uint32_t CImageFrame::nCentreColour(uint32_t background) noexcept {
     settings->SetDisplayMode(mode);
     settings->Release();
     colour = gdi::GetPixel(buffer, width / 2, height / 2);
-    gdi::SelectObject(buffer, previous);
   }
-  if (bitmap) gdi::DeleteObject(bitmap);
-  if (buffer) gdi::DeleteDc(buffer);
+  offscreen.Release();
   if (screen) ui::ReleaseDc(desktop, screen);
   return colour;
 }

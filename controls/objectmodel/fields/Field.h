@@ -65,6 +65,8 @@ class CField : public CWindowObject, public CLanguageObject {
   static constexpr uint32_t kNoShortcut = 0xFFFF;
   static constexpr int32_t kFullAnchorRate = 1000;
   static constexpr uint32_t kFirstInvalidateFlags = 0x20000;
+  // The versions of the language part that follows a record's appearance.
+  static constexpr int32_t kOldestBasePart = 602, kNewestBasePart = 704;
 
   // States of the field.
   enum State : int32_t { kActive = 0, kReadOnly = 1, kHidden = 2, kReadOnlyGreyed = 3, kGreyed = 4, kTreatedReadOnly = 5 };

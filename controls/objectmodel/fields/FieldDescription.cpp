@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kCommonVersion = 617, kOldestCommon = 602, kNewestCommon = 700;
-constexpr int32_t kBaseVersion = 607, kOldestBase = 602, kNewestBase = 704;
+constexpr int32_t kBaseVersion = 607;
 constexpr int32_t kFormulaVersion = 900;
 constexpr uint16_t kAnchorBitsKept = 0x0FFF;
 constexpr char16_t kFormulaMark[] = u"#FORMULE#=";
@@ -110,7 +110,7 @@ namespace {
 // The language object's base part; false when reading must stop.
 bool bReadLanguagePart(CField& field, CBinaryStream& stream) {
   int32_t version = 0;
-  if (!bReadVersion(stream, kOldestBase, kNewestBase, &version)) return false;
+  if (!bReadVersion(stream, CField::kOldestBasePart, CField::kNewestBasePart, &version)) return false;
   std::u16string name;
   bReadDescText(stream, name);
   field.SetName(name.c_str());

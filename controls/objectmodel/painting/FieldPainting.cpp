@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/appearance/utilities/Offscreen.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
@@ -22,7 +23,6 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr uint32_t kSourceCopy = 0x00CC0020;
 // The tab control: fields over it are excluded by their client areas only.
 constexpr uint32_t kTabControlType = 16;
 
@@ -138,20 +138,18 @@ void CField::PaintField(ui::Hdc dc, bool noExclusion, bool noBackground) noexcep
   if (!gdi::RectVisible(dc, client)) return;
   nAddReference();
   int32_t saved = noExclusion ? 0 : ExcludeFieldsAbove(dc, 1);
-  if (bUseOffscreenBuffer()) {
-    const ui::Hdc buffer = gdi::CreateMemoryDc(dc);
-    const ui::Hgdi bitmap = gdi::CreateCompatibleBitmap(dc, nClientWidth, nClientHeight);
-    const ui::Hgdi old = gdi::SelectObject(buffer, bitmap);
+  // Without memory for the buffer the field paints on the target.
+  CDoubleBuffer buffer;
+  buffer.hTarget = dc, buffer.right = nClientWidth, buffer.bottom = nClientHeight;
+  if (bUseOffscreenBuffer() && buffer.bCreate()) {
     if (bIsTransparent()) {
-      if (noBackground) gdi::Blit(buffer, 0, 0, nClientWidth, nClientHeight, dc, 0, 0, kSourceCopy);
-      else PaintParentBackground(buffer, client);
+      if (noBackground) buffer.CaptureTarget();
+      else PaintParentBackground(buffer.hDc, client);
     }
-    PaintAppearance(buffer);
-    PaintContent(buffer);
-    gdi::Blit(dc, 0, 0, nClientWidth, nClientHeight, buffer, 0, 0, kSourceCopy);
-    gdi::SelectObject(buffer, old);
-    gdi::DeleteObject(bitmap);
-    gdi::DeleteDc(buffer);
+    PaintAppearance(buffer.hDc);
+    PaintContent(buffer.hDc);
+    buffer.CopyToTarget();
+    buffer.Release();
   } else {
     if (bIsTransparent() && !noBackground) PaintParentBackground(dc, client);
     PaintAppearance(dc);

@@ -50,6 +50,7 @@ int32_t CSpinButton::Clamped(int32_t number) const noexcept { return std::clamp(
 // Vertical: the first button takes the upper half; side by side: the
 // second takes the left half.
 void CSpinButton::Relayout() noexcept {
+  firstButton.pOwner = secondButton.pOwner = this;
   const int32_t w = nClientWidth, h = nClientHeight;
   if (vertical) {
     const int32_t half = (h + 1) / 2;
@@ -70,7 +71,8 @@ void CSpinButton::PaintContent(ui::Hdc dc) noexcept {
   const bool firstDisabled = buttonListener ? buttonListener->bFirstDisabled() : disabledLook != 0;
   const bool secondDisabled = buttonListener ? buttonListener->bSecondDisabled() : disabledLook != 0;
   const bool showPressed = !(byFlags & kFlagFrozen);
-  const CFrameStyle shape(CFrameStyle::kRaised);
+  // The buttons take their shape from the description's frame.
+  const CFrameStyle& shape = style_->Frame;
   const SPaintTarget context{dc, 0, 0};
   const uint32_t(&colours)[CTextBoxStyleDesc::kWords] = style_->Words;
   firstButton.Draw(context, colours, shape, firstArrow, showPressed && firstPressed, firstDisabled, false);

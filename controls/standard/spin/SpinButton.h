@@ -51,7 +51,8 @@ class CSpinButton : public CInteractiveField {
   std::u16string GetSavedValueText() noexcept override;
   void SetSavedValueText(const std::u16string& text) noexcept override;
 
-  // The buttons' places: side by side, or one above the other.
+  // The buttons' places: side by side, or one above the other; both are
+  // bound to the field again.
   void Relayout() noexcept;
   // One step up or down, with the wrap rule, its event and the listener's
   // notice.

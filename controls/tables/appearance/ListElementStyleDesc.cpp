@@ -86,7 +86,8 @@ bool CListElementStyleDesc::bWritePlacements(CBinaryStream& stream) noexcept {
 
 void CListElementStyleDesc::Read(CBinaryStream& stream) noexcept {
   int32_t version = 0;
-  if (!bReadHead(stream, &version)) return;
+  // A refused version still leaves the pair it followed: the rows follow it.
+  if (!bReadHead(stream, &version)) return AfterRead();
   ReadOwn(stream, version);
   if (version < kVersionTail) {
     AfterRead();
@@ -105,6 +106,8 @@ bool CListElementStyleDesc::bReadHead(CBinaryStream& stream, int32_t* version) n
   if (first < kFirstTagged || first > kLastTagged) {
     stream.bSetPosition(start);
     CStyleDesc::Read(stream);
+    // Without the pair's record its inset still takes the stored number.
+    SetNumber(nNumber);
     return bReadVersion(stream, kOldestVersion, kNewestVersion, version);
   }
   CTextPairStyleDesc::Read(stream);

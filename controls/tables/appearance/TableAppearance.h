@@ -4,9 +4,8 @@
 // lines, the row selector, the colour past the last column, and the frames
 // drawn over selected rows, over the current row and behind the others.
 // A table starts from these defaults and the program changes them through
-// its properties. The plain table's description carries no appearance
-// block; a kind that has a description of its own (the tree view) keeps it
-// here, and the block is that description's record.
+// its properties. Every kind of table keeps its appearance description
+// here, and the record's appearance block is that description's record.
 #include <cstdint>
 #include <new>
 #include <string>
@@ -63,15 +62,19 @@ class CTableAppearance final : public IFieldAppearance {
   // row image frame with the selection frame's settings.
   std::u16string rowImageName;
   CTableFrame rowImageFrame{1};
-  CStyleDesc* pDescription = nullptr;  // owned; none for the plain table
+  CStyleDesc* pDescription = nullptr;  // owned
+  // Records written before the kind kept its description have none: the
+  // language part's version stands where it would start.
+  bool bOlderRecordsLackIt = false;
 };
 
 // Table looks that keep a new description of type Desc; null when memory
 // runs out.
 template <class Desc>
-CTableAppearance* pMakeTableAppearance() noexcept {
+CTableAppearance* pMakeTableAppearance(bool olderRecordsLackIt = false) noexcept {
   auto* looks = new (std::nothrow) CTableAppearance;
   if (!looks) return nullptr;
+  looks->bOlderRecordsLackIt = olderRecordsLackIt;
   looks->pDescription = new (std::nothrow) Desc;
   if (looks->pDescription) return looks;
   delete looks;

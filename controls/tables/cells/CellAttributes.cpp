@@ -8,6 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/tables/appearance/ListElementStyleDesc.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 
@@ -34,7 +35,9 @@ CTableAppearance& CTable::Appearance() noexcept {
   return defaults;
 }
 
-MadeAppearance CTable::CreateAppearance() noexcept { return new (std::nothrow) CTableAppearance; }
+// The plain table's description; its records from before it kept one
+// still read.
+MadeAppearance CTable::CreateAppearance() noexcept { return pMakeTableAppearance<CCaptionedListStyleDesc>(true); }
 
 CTableRowData* CTable::pRowData(int32_t row, bool create) noexcept {
   CListRow* record = row >= 0 && row < nGetRowCount() ? pGetRowRecord(row) : nullptr;

@@ -41,6 +41,7 @@ Bytes CurrencyTableRecord() {
                   EditColumn(u"VILLE", 80, CEdit::kText)};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
   record.base.name = u"TABLE1";
   record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
   record.kindPart = fixture::ListBoxPart({});

@@ -39,6 +39,7 @@ Bytes DropTableRecord() {
   list.file = u"Note";
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
   record.base.name = u"CMB70_TABLE";
   record.kindPart = fixture::ListBoxPart(list);
   fixture::Append(record.kindPart, fixture::TablePart(part));

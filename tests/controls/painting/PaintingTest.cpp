@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "controls/appearance/utilities/Offscreen.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
@@ -143,6 +144,23 @@ TEST_F(Painting, ATransparentFieldShowsTheWindowAndTheContentBelowBufferedOrNot)
     for (const Probe& probe : probes) EXPECT_EQ(shot->Read(probe.x, probe.y), probe.pixel) << "screenshot " << probe.what;
     unlink(path.c_str());
   }
+}
+
+// A field too large for a buffer's bitmap paints on the target itself.
+TEST_F(Painting, AFieldWithoutRoomForItsBufferPaintsOnTheTarget) {
+  CContentField* field = Child<CContentField>(kRed, {10, 10, 60, 50});
+  window_->Rebuild();
+  const ui::Hdc screen = ui::ClientDc(0);
+  COffscreen target;
+  target.hDc = gdi::CreateMemoryDc(screen);
+  ASSERT_TRUE(target.bCreateBitmap(screen, 40, 40));
+  ui::ReleaseDc(0, screen);
+  field->nClientWidth = field->nClientHeight = 1000000;
+  field->byPaintState |= CField::kPaintNextThroughBuffer;
+  field->PaintField(target.hDc, true, true);
+  EXPECT_EQ(gdi::GetPixel(target.hDc, 30, 20), kGreen) << "the content";
+  field->nClientWidth = 50, field->nClientHeight = 40;
+  target.Release();
 }
 
 TEST_F(Painting, HidingAndShowingAFieldRepaintsTheTransparentFieldAboveIt) {

@@ -56,6 +56,7 @@ Bytes TableWithComboColumn(int32_t editable) {
                   {int32_t(CComboBox::kControlType), u"VILLE", fixture::TableColumnRecord(town)}};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
   record.base.name = u"TABLE1";
   record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
   record.kindPart = fixture::ListBoxPart({});

@@ -107,6 +107,58 @@ TEST(ListElementStyleDesc, TheRowStylesTakeThePairsFirstFontAndKeepTheirColours)
   EXPECT_EQ(testkinds::TakePendingCode(), 0u);
 }
 
+// What a damaged record reads into writes a record that reads back into
+// the same: read, write, read again and write again give the same bytes.
+template <class Desc>
+void ExpectStableRereading(const Bytes& damaged, const char* what) {
+  Desc first;
+  ReadInto(first, damaged);
+  testkinds::TakePendingCode();
+  const Bytes once = Written(first);
+  Desc second;
+  ReadInto(second, once);
+  EXPECT_EQ(testkinds::TakePendingCode(), 0u) << what;
+  EXPECT_EQ(Written(second), once) << what;
+}
+
+TEST(ListElementStyleDesc, ADamagedRecordReadsBackAsItWasWritten) {
+  const Bytes whole = fixture::WriteListElementStyleDescRecord(GivenElement());
+  auto with = [](auto change) {
+    fixture::ListElementStyleDescSpec spec = GivenElement();
+    change(spec);
+    return fixture::WriteListElementStyleDescRecord(spec);
+  };
+  auto withWord = [&](size_t at, uint32_t word) {
+    Bytes bytes = whole;
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(word >> (8 * i));
+    return bytes;
+  };
+  const struct Row {
+    const char* what;
+    Bytes bytes;
+  } rows[] = {
+      {"one byte short", Bytes(whole.begin(), whole.end() - 1)},
+      {"one field short", Bytes(whole.begin(), whole.end() - 4)},
+      {"cut inside the pair's record", Bytes(whole.begin(), whole.begin() + 40)},
+      {"a tagged version too new: the pair is read, the rows follow it", withWord(0, 705)},
+      {"a tagged version too old", withWord(0, 601)},
+      {"the older form: the inset takes the stored number",
+       with([](auto& spec) { spec.tagged = false, spec.pair.base.number = 5105; })},
+      {"the older form with a version too new", with([](auto& spec) { spec.tagged = false, spec.version = 705; })},
+      {"H4 out of range", with([](auto& spec) { spec.h4 = 1500; })},
+      {"H4 negative", with([](auto& spec) { spec.h4 = -1; })},
+      {"a tail longer than the data", with([](auto& spec) { spec.tailExtra = Bytes(3, 0); })},
+      {"a header caption position below 0", with([](auto& spec) { spec.header.position = -4; })},
+  };
+  for (const Row& row : rows) ExpectStableRereading<CListElementStyleDesc>(row.bytes, row.what);
+  fixture::CaptionedListStyleDescSpec captioned;
+  captioned.element = GivenElement(), captioned.text = u"titre";
+  const Bytes around = fixture::WriteCaptionedListStyleDescRecord(captioned);
+  ExpectStableRereading<CCaptionedListStyleDesc>(Bytes(around.begin(), around.end() - 1), "captioned, one byte short");
+  ExpectStableRereading<CCaptionedListStyleDesc>(Bytes{101, 0, 0, 0}, "captioned, a version above 100");
+  ExpectStableRereading<CCaptionedListStyleDesc>(Bytes{0xFF, 0xFF, 0xFF, 0xFF}, "captioned, a negative version");
+}
+
 TEST(CaptionedListStyleDesc, ItsRecordRoundTripsAndAVersionAbove100IsRefused) {
   struct Row {
     const char* what;

@@ -4,9 +4,12 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/tables/appearance/ListElementStyleDesc.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
+#include "tools/fixturekit/ListElementRecordWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
 #include "tools/fixturekit/WindowDescriptionWriter.h"
@@ -19,9 +22,10 @@ using fixture::Bytes;
 class TableDescription : public KindsTest {
  protected:
   // A whole record of kind 9 read by a table from the factory.
-  CTable* Read(const Bytes& tablePart) {
+  CTable* Read(const Bytes& tablePart, const Bytes& looks = fixture::DefaultAppearanceRecord(CTable::kControlType)) {
     fixture::FieldRecordSpec record;
     record.kind = CTable::kControlType;
+    record.appearance = looks;
     record.base.name = u"TABLE1";
     record.kindPart = fixture::ListBoxPart({});
     record.kindPart.insert(record.kindPart.end(), tablePart.begin(), tablePart.end());
@@ -125,6 +129,56 @@ TEST_F(TableDescription, NewerItemsAndExtensionsArePassedOver) {
   EXPECT_EQ(table->optionText, u"texte");
   EXPECT_EQ(table->extension, 0);
   table->nReleaseReference();
+}
+
+// The looks the table keeps: its captioned list description.
+const CCaptionedListStyleDesc* DescriptionOf(CTable& table) {
+  auto* looks = dynamic_cast<CTableAppearance*>(table.pAppearance);
+  return looks ? dynamic_cast<const CCaptionedListStyleDesc*>(looks->pDescription) : nullptr;
+}
+
+TEST_F(TableDescription, ItsLooksCarryTheCaptionedListDescription) {
+  fixture::CaptionedListStyleDescSpec spec;
+  spec.text = u"titre";
+  spec.element.a.background = 0x00F0F0F0, spec.element.h1 = 20, spec.element.s4 = u"quatre";
+  const Bytes looks = fixture::WriteCaptionedListStyleDescRecord(spec);
+  struct Row {
+    const char* what;
+    Bytes looks;
+    size_t cut;
+    uint32_t error;
+    const char16_t* text;
+    int32_t h1;
+  } rows[] = {{"the stored description", looks, 0, 0, u"titre", 20},
+              {"an older record without one keeps the defaults", {}, 0, 0, u"", 14},
+              // Cut short, the language part is read out of step and refused.
+              {"one byte short", looks, 1, kErrDescriptionTooOld, nullptr, 0},
+              {"one field short", looks, 4, kErrDescriptionTooOld, nullptr, 0},
+              {"a version above 100", fixture::Bytes{101, 0, 0, 0}, 0, kErrDescriptionTooNew, u"", 14}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bytes cut(row.looks.begin(), row.looks.end() - std::ptrdiff_t(row.cut));
+    CTable* table = Read(fixture::TablePart(Full(635)), cut);
+    ASSERT_NE(table, nullptr);
+    const CCaptionedListStyleDesc* desc = DescriptionOf(*table);
+    ASSERT_NE(desc, nullptr) << "the plain table makes its description";
+    EXPECT_EQ(TakePendingCode(), row.error);
+    if (row.text) {
+      EXPECT_EQ(desc->T, row.text);
+      EXPECT_EQ(desc->H1, row.h1);
+    }
+    if (!row.error) {
+      EXPECT_EQ(stream_->nPosition(), bytes_.size()) << "the table's own part follows";
+      EXPECT_EQ(table->calculation[1].caption, u"Nombre");
+    }
+    if (&row == rows) {
+      EXPECT_EQ(desc->TextA.nBackColour, 0x00F0F0F0u);
+      CBinaryStream out;
+      ASSERT_TRUE(table->pAppearance->bWrite(out));
+      EXPECT_EQ(Bytes(out.pData(), out.pData() + out.nSize()), looks);
+    }
+    table->nReleaseReference();
+  }
 }
 
 TEST_F(TableDescription, AVersion635BlockIsWrittenBackUnchanged) {

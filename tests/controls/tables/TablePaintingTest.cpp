@@ -70,6 +70,7 @@ class TablePainting : public KindsTest {
                     checkColumn ? tabletest::CheckColumn(u"ACTIF", 40) : StaticColumn(u"VILLE", u"Ville", 80)};
     fixture::FieldRecordSpec record;
     record.kind = CTable::kControlType;
+    record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
     record.base.name = u"TABLE1";
     record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
     record.kindPart = fixture::ListBoxPart({});

@@ -72,6 +72,7 @@ inline Bytes TableRecord(const STableOptions& options) {
   if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
   record.base.name = u"TABLE1";
   record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
   fixture::ListBoxPartSpec list;

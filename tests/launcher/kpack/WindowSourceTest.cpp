@@ -105,7 +105,10 @@ TEST_F(WindowSourceTest, AListAndATableTakeTheirRowsBindingAndColumns) {
   EXPECT_EQ(table.columns[1].width, 80) << "the default width";
   EXPECT_EQ(table.columns[0].cellKind, 3u) << "static cells when no kind is given";
   EXPECT_EQ(table.columns[1].cellKind, 2u) << "edit cells";
-  EXPECT_FALSE(kpack::WindowDescriptionOf(window, 0x100000000ull).empty());
+  const std::vector<uint8_t> description = kpack::WindowDescriptionOf(window, 0x100000000ull);
+  const std::vector<uint8_t> looks = fixture::DefaultAppearanceRecord(9);
+  EXPECT_NE(std::search(description.begin(), description.end(), looks.begin(), looks.end()), description.end())
+      << "the plain table's description";
 }
 
 TEST_F(WindowSourceTest, ACombosRowsAndEditableOptionAreRead) {

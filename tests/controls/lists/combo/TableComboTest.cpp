@@ -27,6 +27,7 @@ Bytes DropTableRecord() {
                   EditColumn(u"PAYS", 60, CEdit::kText)};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
+  record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
   record.base.name = u"CMB70_TABLE";
   record.kindPart = fixture::ListBoxPart({});
   fixture::Append(record.kindPart, fixture::TablePart(part));

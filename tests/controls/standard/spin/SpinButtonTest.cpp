@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/windows/events/EventCode.h"
@@ -57,13 +58,13 @@ int32_t At(int32_t x, int32_t y) { return int32_t(uint32_t(y) << 16 | (uint32_t(
 
 class SpinButton : public StandardTest {
  protected:
-  CSpinButton* LoadSpin(const SpinSpec& spec) {
-    return dynamic_cast<CSpinButton*>(Load({Record(CSpinButton::kControlType, SpinPart(spec))}));
+  CSpinButton* LoadSpin(const SpinSpec& spec, const Bytes& looks = {}) {
+    return dynamic_cast<CSpinButton*>(Load({Record(CSpinButton::kControlType, SpinPart(spec), u"Label", 1, looks)}));
   }
   // A spin button 120 x 24 in a window on the headless display.
-  void Open(const SpinSpec& spec = {}) {
+  void Open(const SpinSpec& spec = {}, const Bytes& looks = {}) {
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
-    spin_ = LoadSpin(spec);
+    spin_ = LoadSpin(spec, looks);
     ASSERT_NE(spin_, nullptr) << "type 11 is made by the factory from library start";
     ASSERT_TRUE(spin_->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
     spin_->pEventObserver = &counter_;
@@ -263,6 +264,44 @@ TEST_F(SpinButton, TheArrowKeysOfItsDirectionStepOncePerKey) {
     EXPECT_EQ(spin_->firstPressed + spin_->secondPressed, 0);
   }
   EXPECT_FALSE(spin_->timerRunning) << "keys start no timer";
+}
+
+// The buttons take the shape of the description's frame, pressed for a
+// pressed button; a picture frame gives its image frame and state count to
+// both, and the field's state picks the picture.
+TEST_F(SpinButton, ItsButtonsTakeTheDescriptionsFrame) {
+  struct Row {
+    int32_t shape;
+    bool pressed;
+    int32_t firstShape, secondShape;
+  } rows[] = {{CFrameStyle::kRaised, false, CFrameStyle::kRaised, CFrameStyle::kRaised},
+              {CFrameStyle::kRaised, true, CFrameStyle::kSunken, CFrameStyle::kRaised},
+              {CFrameStyle::kImage, false, CFrameStyle::kImage, CFrameStyle::kImage}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shape);
+    fixture::TextBoxStyleDescSpec looks;
+    looks.base.frame.frame = fixture::FrameOfShape(row.shape);
+    looks.base.frame.frame.stateCount = 6;
+    window_->ClearFields();
+    CSpinButton* spin = LoadSpin({}, fixture::WriteTextBoxStyleDescRecord(looks));
+    ASSERT_NE(spin, nullptr);
+    spin->nClientWidth = 40, spin->nClientHeight = 20;
+    spin->nState = CField::kReadOnlyGreyed;
+    spin->firstPressed = row.pressed;
+    const ui::Hdc screen = ui::ClientDc(0);
+    spin->PaintContent(screen);
+    ui::ReleaseDc(0, screen);
+    EXPECT_EQ(spin->firstButton.nShape, row.firstShape);
+    EXPECT_EQ(spin->secondButton.nShape, row.secondShape);
+    EXPECT_EQ(spin->firstButton.pOwner, spin) << "bound to the field";
+    if (row.shape != CFrameStyle::kImage) continue;
+    for (const CArrowGlyphStyle* button : {&spin->firstButton, &spin->secondButton}) {
+      ASSERT_NE(button->pImageFrame, nullptr);
+      EXPECT_EQ(button->pImageFrame->nLeft, 30) << "the description's image frame";
+      EXPECT_EQ(button->nStateCount, 6);
+      EXPECT_EQ(button->pImageFrame->nCurrentColumn, CField::kReadOnlyGreyed) << "the field's state";
+    }
+  }
 }
 
 TEST_F(SpinButton, ItPaintsTwoArrowButtons) {

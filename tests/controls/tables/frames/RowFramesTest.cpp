@@ -92,6 +92,7 @@ class RowFrames : public KindsTest {
     part.columns = {StaticColumn(u"NOM", 90), StaticColumn(u"VILLE", 80)};
     fixture::FieldRecordSpec record;
     record.kind = CTable::kControlType;
+    record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
     record.base.name = u"TABLE1";
     record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 100;
     record.kindPart = fixture::ListBoxPart({});

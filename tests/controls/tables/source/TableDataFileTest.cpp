@@ -67,8 +67,8 @@ Bytes BoundTableRecord(const std::u16string& name, const std::u16string& key, in
   record.kindPart = fixture::ListBoxPart(list);
   const Bytes table = fixture::TablePart(part);
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
+  record.appearance = fixture::DefaultAppearanceRecord(kind);
   if (kind == CHierarchicalTable::kControlType) {
-    record.appearance = fixture::DefaultAppearanceRecord(kind);
     const Bytes tree = fixture::TreeTablePart({});
     record.kindPart.insert(record.kindPart.end(), tree.begin(), tree.end());
   }
