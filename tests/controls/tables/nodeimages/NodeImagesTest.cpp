@@ -2,7 +2,7 @@
 // its collapsed (or leaf) image, an expanded node with children its
 // expanded one; "NULL" and a name that does not load show none; new nodes
 // take the default names of properties 145 and 146; a copy keeps the
-// names. The images load through the real image component (kp200img.so).
+// names; the cells of the tree column load and show the images named. The images load through the real image component (kp200img.so).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -170,6 +171,32 @@ TEST_F(NodeImages, NewNodesTakeTheDefaultImagesOfProperties145And146) {
   const int32_t afrique = nAdd(u"Afrique");
   EXPECT_EQ(view_->pTreeNode(afrique)->imageNames[View::kExpandedImage], u"");
   EXPECT_EQ(view_->pNodeImage(europe), view_->pLoadNodeImage(u"\\leaf.bmp")) << "earlier nodes keep theirs";
+}
+
+// A cell of the tree column names its node's images (145 collapsed or
+// leaf, 146 expanded): the image named is loaded into the node and shown.
+TEST_F(NodeImages, ATreeCellsImageNamesLoadTheImagesTheNodeShows) {
+  const int32_t europe = nAdd(u"Europe");
+  nAdd(u"Europe\tFrance");
+  const int32_t asie = nAdd(u"Asie");
+  view_->ExpandRow(europe, false);
+  const auto write = [&](int32_t row, uint32_t id, const char16_t* name) {
+    ILanguageObject* cell = view_->pGetColumn(0)->pCellObject(row);
+    ASSERT_NE(cell, nullptr);
+    CTypedValue value;
+    value.SetString(name);
+    EXPECT_TRUE(bSetProperty(cell, id, &value, nullptr)) << id;
+    cell->nReleaseReference();
+  };
+  write(europe, 145, u"\\closed.bmp");
+  write(europe, 146, u"\\open.bmp");
+  write(asie, 145, u"\\leaf.bmp");
+  EXPECT_EQ(view_->pTreeNode(asie)->images[View::kCollapsedImage], view_->pLoadNodeImage(u"\\leaf.bmp"));
+  auto shot = Shot();
+  EXPECT_EQ(ImagePixel(shot, europe), kGreen) << "expanded, with a child";
+  EXPECT_EQ(ImagePixel(shot, asie), kBlue) << "a leaf";
+  view_->CollapseRow(europe, false);
+  EXPECT_EQ(ImagePixel(Shot(), europe), kRed);
 }
 
 }  // namespace
