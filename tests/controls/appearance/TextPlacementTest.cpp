@@ -176,3 +176,39 @@ TEST_F(TextPlacement, TheBackgroundIsPaintedAroundTheTextAndTheTextKeepsItsColou
 }
 
 }  // namespace
+
+namespace {
+
+// A long multi-line text is cut: to 20000 characters when a tab, line feed,
+// carriage return or space lies in its first 1000 characters, else to 1000.
+// The line feed decides here whether a second line is drawn at all.
+TEST_F(TextPlacement, ALongMultiLineTextIsCutBeforeDrawing) {
+  struct Row {
+    size_t length, lineFeedAt;
+    bool secondLine;
+  } rows[] = {
+      {20000, 1500, true},   // 40000 bytes: drawn whole
+      {20001, 1500, false},  // 40002 bytes: no break in the first 1000, cut to 1000
+      {25000, 999, true},    // a break inside the first 1000: cut to 20000
+      {25000, 1000, false},  // just outside them
+  };
+  CTextStyle style = StyleAt(0);
+  style.bMultiLine = 1;
+  style.nFontColour = 0xFFFFFF;
+  style.rcArea = {0, 0, 240, 100};
+  CTextPainter painter(style);
+  const int32_t line = painter.nGetLineHeight(screen_);
+  ASSERT_GT(line, 0);
+  for (const Row& row : rows) {
+    gdi::FillRect(screen_, {0, 0, 240, 100}, gdi::StockObject(gdi::BLACK_BRUSH));
+    std::u16string text(row.length, u'W');
+    text[row.lineFeedAt] = u'\n';
+    painter.DrawText({screen_, 0, 0}, text, false);
+    int white = 0;
+    for (int32_t y = line; y < 2 * line; ++y)
+      for (int32_t x = 0; x < 240; ++x) white += gdi::GetPixel(screen_, x, y) == 0xFFFFFF;
+    EXPECT_EQ(white > 0, row.secondLine) << &row - rows;
+  }
+}
+
+}  // namespace
