@@ -139,6 +139,10 @@ class CImageListBox27 final : public CListBox {
   bool bFillAfterResize() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept override;
+  // The grid shows its bars itself.
+  void FollowBarNeeds() noexcept override {
+    if (!bGridMode()) CListBox::FollowBarNeeds();
+  }
   // The grid laid out again after its rows, size or mode changed.
   void RefreshGrid() noexcept;
 

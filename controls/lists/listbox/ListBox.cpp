@@ -17,6 +17,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "platform/Threads.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -102,8 +103,14 @@ void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
   bFillAfterResize();
   if (bBrowsing()) SyncCache();
   UpdateScrollBars();
-  FollowVerticalBarNeed();
   OnWidthChanged(nFieldWidth());
+  FollowBarNeeds();
+}
+
+int32_t CListBox::nDefaultProcessing(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t answer = CCompanionField::nDefaultProcessing(window, message, wParam, lParam);
+  if (message == ui::WM_SETREDRAW && wParam && window == hWnd()) RefreshAfterChange(0, -1, true);
+  return answer;
 }
 
 // Rows.

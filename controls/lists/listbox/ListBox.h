@@ -68,6 +68,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   bool bStartsOnFirstRow() noexcept;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
+  // Drawing turned back on lays out what changed while it was off.
+  int32_t nDefaultProcessing(platform::ui::Hwnd window, uint32_t message, uint32_t wParam,
+                             int32_t lParam) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   // The list's properties: emptiness (27), memory list (58), initial rows
@@ -445,6 +448,9 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nGetDefaultRowHeight() const noexcept;
   // A kind that lays its rows out across instead of down: none here.
   virtual bool bIsHorizontal() const noexcept { return false; }
+  // The height of the row a column whose cell is the field takes in a
+  // kind laid out across (-1: not one of its columns).
+  virtual int32_t nColumnRowHeight(const CField*) const noexcept { return -1; }
   int32_t nPageRows() const noexcept { return std::max(nRowsAreaHeight() / rowHeight_, 1); }
   // The rows of every column of a multi-column page, and the columns that
   // all the rows take.
@@ -477,10 +483,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // needs and removes one it does not, the frame recomputed; true when the
   // bar came or went.
   bool bShowScrollBar(uint32_t style, bool needed) noexcept;
-  // In the automatic mode the vertical bar of a list that is no drop-down
-  // shows while the rows need it; when it came or went the rows are laid
+  // In the automatic mode the bars of a list that is no drop-down show
+  // while the rows need them; when a bar came or went the rows are laid
   // out and painted again.
-  virtual void FollowVerticalBarNeed() noexcept;
+  virtual void FollowBarNeeds() noexcept;
   // The vertical range's maximum, with the page.
   int32_t nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexcept;
   void UpdateVerticalScrollRange() noexcept;

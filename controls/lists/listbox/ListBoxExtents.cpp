@@ -112,7 +112,10 @@ void CListBox::UpdateExtentForRow(int32_t row, uint32_t) noexcept {
   const bool wider = widestRow_ > nFieldWidth();
   widestRow_ = width;
   if (!hWnd()) return;
-  if (wider != (widestRow_ > nFieldWidth())) UpdateScrollBars();
+  if (wider != (widestRow_ > nFieldWidth())) {
+    UpdateScrollBars();
+    FollowBarNeeds();
+  }
   if (widestRow_ > nFieldWidth()) {
     UpdateHorizontalExtent();
     UpdateHorizontalScroll();

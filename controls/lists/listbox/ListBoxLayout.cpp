@@ -32,9 +32,9 @@ int32_t nLineHeightOf(ui::Hwnd window) {
 
 }  // namespace
 
-// A combo in a (vertical) table shows its rows as high as the table's, or
-// as one line of the table's font and 2 pixels when they are higher than
-// two lines.
+// A combo in a table shows its rows as high as the table's, or as one line
+// of the table's font and 2 pixels when they are higher than two lines; a
+// combo column of a horizontal table, as high as its column's row.
 int32_t CListBox::nGetDefaultRowHeight() const noexcept {
   const uint32_t owner = owningCombo ? owningCombo->nGetControlType() : 0;
   const bool combo = owner == control_types::kCombo || owner == control_types::kTableCombo;
@@ -43,7 +43,9 @@ int32_t CListBox::nGetDefaultRowHeight() const noexcept {
   const auto* table = kind == control_types::kTable || kind == control_types::kHierarchicalTable
                           ? dynamic_cast<const CListBox*>(container)
                           : nullptr;
-  if (!table || table->bIsHorizontal()) return rowHeight_;
+  if (!table) return rowHeight_;
+  if (const int32_t column = table->bIsHorizontal() ? table->nColumnRowHeight(owningCombo) : -1; column >= 0)
+    return column;
   const int32_t line = nLineHeightOf(table->hWnd());
   return line > 0 && 2 * line < table->rowHeight_ ? line + 2 : table->rowHeight_;
 }

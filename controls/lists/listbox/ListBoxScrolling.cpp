@@ -62,10 +62,17 @@ bool CListBox::bShowScrollBar(uint32_t style, bool needed) noexcept {
   return true;
 }
 
-void CListBox::FollowVerticalBarNeed() noexcept {
+// The size change a bar makes follows the other bar in turn: a bar taking
+// room only makes the other one more needed, so this settles.
+void CListBox::FollowBarNeeds() noexcept {
   // A drop-down keeps the bars its owner sizes it with.
-  if (verticalScrollMode != kBarAutomatic || bIsMultiColumn() || owningCombo || !hWnd()) return;
-  if (bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarField())) ui::InvalidateRect(hWnd(), nullptr, false);
+  if (owningCombo || !hWnd()) return;
+  bool changed = false;
+  if (verticalScrollMode == kBarAutomatic && !bIsMultiColumn())
+    changed = bShowScrollBar(ui::WS_VSCROLL, bNeedsVerticalScrollBarField());
+  if (horizontalScrollMode == kBarAutomatic && hWnd())
+    changed = bShowScrollBar(ui::WS_HSCROLL, bNeedsHorizontalScrollBarForWidth(nFieldWidth())) || changed;
+  if (changed && hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 
 void CListBox::UpdateScrollBars() noexcept {
@@ -178,11 +185,13 @@ void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexce
   const int32_t count = nGetRowCount();
   if (currentRow_ >= count) currentRow_ = -1;
   if (!force && count == oldCount) return;
+  // A frozen list is laid out when its drawing is turned back on.
+  if (byFlags & kFlagFrozen) return;
   nRecomputeVisibleRows();
   if (!hWnd()) return;
   UpdateVerticalScroll();
   UpdateScrollBars();
-  FollowVerticalBarNeed();
+  FollowBarNeeds();
 }
 
 // Pixel scrolling.

@@ -29,6 +29,11 @@ int32_t CTable::nColumnsWidth(int32_t from, int32_t to, uint32_t flags) const no
   return width;
 }
 
+int32_t CTable::nColumnRowHeight(const CField* cell) const noexcept {
+  const CTableColumn* column = pGetColumn(nColumnOfEditorField(cell));
+  return column ? column->nWidth() : -1;
+}
+
 int32_t CTable::nColumnWidthInRow(int32_t column, int32_t row) noexcept {
   if (mergedCells && row >= 0) return nMergedCellWidth(row, column, nullptr);
   const CTableColumn* own = pGetColumn(column);

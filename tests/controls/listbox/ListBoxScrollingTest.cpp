@@ -51,6 +51,9 @@ TEST_F(ListBoxScrolling, TheVerticalBarIsNeededWhenTheRowsDoNotFit) {
 }
 
 bool HasBar(CListBox* list) { return (ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL) != 0; }
+bool HasHorizontalBar(CListBox* list) {
+  return (ui::WindowWord(list->hWnd(), ui::GWL_STYLE) & ui::WS_HSCROLL) != 0;
+}
 
 // In the automatic mode the vertical bar comes with the rows that do not
 // fit and goes with them: the rows are laid out again in the client width
@@ -101,6 +104,61 @@ TEST_F(ListBoxScrolling, TheAutomaticVerticalBarFollowsTheSize) {
     list_->ResizeTo(120, row.height);
     EXPECT_EQ(HasBar(list_), row.bar) << row.height << " pixels, the seventh row ending at 112";
   }
+}
+
+// In the automatic mode the horizontal bar comes with a row wider than the
+// field and goes when the field is wide enough or the rows are cleared; the
+// rows lose the bar's height, and a vertical bar that this makes needed
+// comes with it.
+TEST_F(ListBoxScrolling, TheAutomaticHorizontalBarFollowsTheWidestRowAndTheSize) {
+  Open();
+  const int32_t bar = ui::SystemMetric(ui::SM_CYHSCROLL);
+  Rows({u"a", u"b"});
+  EXPECT_FALSE(HasHorizontalBar(list_));
+  ui::UpdateWindow(list_->hWnd());
+  list_->nAddRowText(std::u16string(20, u'W'));
+  const int32_t wide = list_->nContentWidth();
+  ASSERT_GT(wide, 120);
+  ASSERT_TRUE(HasHorizontalBar(list_));
+  EXPECT_EQ(list_->nClientHeight, 100 - bar);
+  ui::Rect update{};
+  ASSERT_TRUE(ui::UpdateRect(list_->hWnd(), &update, false));
+  EXPECT_EQ(update.top, 0) << "the whole field is painted again";
+  EXPECT_GE(update.bottom, 100 - bar);
+  EXPECT_FALSE(HasBar(list_)) << "three rows fit above the bar";
+  struct Row {
+    int32_t width;
+    bool bar;
+  } sizes[] = {{wide, false}, {wide - 1, true}, {wide + 40, false}, {120, true}};
+  for (const Row& row : sizes) {
+    list_->ResizeTo(row.width, 100);
+    EXPECT_EQ(HasHorizontalBar(list_), row.bar) << row.width << " pixels for a row of " << wide;
+    EXPECT_EQ(list_->nClientHeight, row.bar ? 100 - bar : 100) << row.width;
+  }
+  // Six rows fit in 100 pixels, not above the bar.
+  Rows({u"c", u"d", u"e"});
+  EXPECT_TRUE(HasBar(list_));
+  EXPECT_TRUE(HasHorizontalBar(list_));
+  EXPECT_EQ(list_->nPageRows(), (100 - bar) / 16);
+  list_->DeleteAll();
+  EXPECT_FALSE(HasHorizontalBar(list_));
+  EXPECT_FALSE(HasBar(list_));
+  EXPECT_EQ(list_->nClientHeight, 100);
+  EXPECT_EQ(list_->nClientWidth, 120);
+}
+
+// A frozen list leaves its layout and bars for the time its drawing is
+// turned back on.
+TEST_F(ListBoxScrolling, AFrozenListLaysItsRowsOutWhenItsDrawingComesBack) {
+  Open();
+  Rows({u"1", u"2", u"3", u"4", u"5", u"6"});
+  Send(ui::WM_SETREDRAW, 0);
+  Rows({u"7", u"8"});
+  EXPECT_FALSE(HasBar(list_)) << "frozen";
+  EXPECT_EQ(Bar(list_, ui::SB_VERT).maximum, 6 * 16) << "the pixels of six rows";
+  Send(ui::WM_SETREDRAW, 1);
+  EXPECT_TRUE(HasBar(list_));
+  EXPECT_EQ(Bar(list_, ui::SB_VERT).maximum, 8 * 16);
 }
 
 // A list made with its bar always keeps it.
@@ -318,6 +376,8 @@ TEST_F(ListBoxScrolling, AMultiColumnPageShowsAndMovesEveryColumn) {
 }
 
 TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
+  // The horizontal bar the columns need leaves 100 pixels to the rows.
+  list_->nDescHeight = 100 + ui::SystemMetric(ui::SM_CYHSCROLL);
   list_->columnsPerLine = 2;
   Open();
   for (int i = 0; i < 30; ++i) list_->nAddRowText(u"Row");
@@ -350,14 +410,15 @@ TEST_F(ListBoxScrolling, TheKeysOfAMultiColumnListScrollOnlyToARowNotShown) {
 // every column of the rows, its page the columns shown, its position the
 // first shown column, and its codes move the list by columns.
 TEST_F(ListBoxScrolling, TheHorizontalBarOfAMultiColumnListMovesByColumns) {
+  list_->nDescHeight = 100 + ui::SystemMetric(ui::SM_CYHSCROLL);
   list_->columnsPerLine = 2;
   Open();
-  for (int i = 0; i < 12; ++i) list_->nAddRowText(u"Row");
-  const int32_t width = list_->nClientWidth ? list_->nClientWidth : list_->nWidth;
-  EXPECT_FALSE(list_->bNeedsHorizontalScrollBar(width)) << "two whole columns fit";
+  for (int i = 0; i < 14; ++i) list_->nAddRowText(u"Row");
+  EXPECT_FALSE(HasHorizontalBar(list_)) << "two whole columns of seven fit";
   list_->nAddRowText(u"Row");
-  EXPECT_TRUE(list_->bNeedsHorizontalScrollBar(width)) << "a third column does not";
-  for (int i = 0; i < 17; ++i) list_->nAddRowText(u"Row");
+  ASSERT_TRUE(HasHorizontalBar(list_)) << "a third column does not";
+  EXPECT_EQ(list_->nPageRows(), 6) << "the bar takes its height from the columns";
+  for (int i = 0; i < 15; ++i) list_->nAddRowText(u"Row");
   list_->UpdateScrollBars();
   ui::ScrollInfo info = Bar(list_, ui::SB_HORZ);
   EXPECT_EQ(info.minimum, 0);

@@ -185,7 +185,8 @@ TEST_F(ComboColumn, ATapOnTheDropButtonOfTheEditedCellOpensTheList) {
 }
 
 // The list of a combo column drops down with rows as high as the table's,
-// or as a line of the table's font and 2 pixels when two lines fit in them.
+// or as a line of the table's font and 2 pixels when two lines fit in them;
+// in a horizontal table, as high as the column's row.
 TEST_F(ComboColumn, TheDroppedListTakesItsRowHeightFromTheTable) {
   int32_t line = 0;
   for (const int32_t lines : {0, 1, 2, 3}) {
@@ -195,15 +196,17 @@ TEST_F(ComboColumn, TheDroppedListTakesItsRowHeightFromTheTable) {
     ASSERT_NE(combo, nullptr);
     CListBox* list = combo->pListPart();
     if (lines == 0) {
-      // The line of the table's font, and a horizontal table's list, which
-      // keeps its own rows.
+      // The line of the table's font; in a horizontal table the list's
+      // rows are as high as the combo's column is wide, which is the height
+      // of that column's row there.
       platform::gdi::TextMetric metrics{};
       const ui::Hdc dc = ui::ClientDc(table->hWnd());
       ASSERT_TRUE(platform::gdi::TextMetrics(dc, &metrics));
       ui::ReleaseDc(table->hWnd(), dc);
       line = metrics.height;
       table->horizontal = 1;
-      EXPECT_EQ(list->nGetDefaultRowHeight(), list->nGetRowHeight());
+      table->pGetColumn(1)->SetWidth(37);
+      EXPECT_EQ(list->nGetDefaultRowHeight(), 37);
       table->horizontal = 0;
     } else {
       // Rows of 2 lines and 1 pixel, of 2 lines, of 1 line and 3 pixels.
