@@ -7,12 +7,8 @@
 
 ILanguageObject* CTreeViewTable::GetProperty1(CTypedValue* out) noexcept {
   const int32_t selected = nSelectedRow();
-  int32_t place = -1;
-  if (hWnd() && selected >= 0 && !bRowHidden(selected)) {
-    place = 1;
-    for (int32_t row = 0; row < selected; ++row) place += bRowHidden(row) ? 0 : 1;
-  }
-  out->SetInt32(place);
+  const int32_t index = hWnd() && selected >= 0 ? nVisibleIndex(selected) : -1;
+  out->SetInt32(index < 0 ? -1 : index + 1);
   return this;
 }
 
