@@ -26,12 +26,22 @@ int32_t CHierarchicalTable::nShownRowAtOrBefore(int32_t row) noexcept {
   return std::max(row, 0);
 }
 
-// Every row reached past a shown row shows too: it is a child of an
-// expanded node, or a sibling of the row or of one of its ancestors.
+// Every row reached past a shown node shows too: it is a child of an
+// expanded node, or a sibling of the node or of one of its ancestors. The
+// row after a row without node is asked.
 int32_t CHierarchicalTable::nCountShownFrom(int32_t from, int32_t to) noexcept {
   int32_t shown = 0, row = from;
-  if (row < to && bRowHidden(row)) row = nPastShownRow(nShownRowAtOrBefore(row));
-  for (; row < to; row = nPastShownRow(row)) ++shown;
+  bool known = false;
+  while (row < to) {
+    if (!known && bRowHidden(row)) {
+      row = nPastShownRow(nShownRowAtOrBefore(row));
+      known = true;
+      continue;
+    }
+    ++shown;
+    known = pTreeNode(row) != nullptr;
+    row = nPastShownRow(row);
+  }
   return shown;
 }
 
