@@ -338,9 +338,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   virtual bool bHidesRows() noexcept { return false; }
   virtual bool bRowHidden(int32_t) noexcept { return false; }
   // The row reached from `row` after `steps` shown rows (negative: back),
-  // kept inside the rows; and the shown rows from `from` up to `to`.
-  int32_t nStepShownRows(int32_t row, int32_t steps) noexcept;
-  int32_t nShownRowsBetween(int32_t from, int32_t to) noexcept;
+  // kept inside the rows; the shown rows from `from` up to `to`; and the
+  // shown row at or before a row (row 0 when none is). A kind that hides
+  // rows by branches counts them by branches.
+  virtual int32_t nStepShownRows(int32_t row, int32_t steps) noexcept;
+  virtual int32_t nShownRowsBetween(int32_t from, int32_t to) noexcept;
+  virtual int32_t nShownRowAtOrBefore(int32_t row) noexcept;
 
   // Layout and vertical scrolling.
   int32_t nGetRowHeight() const noexcept { return rowHeight_; }

@@ -82,6 +82,11 @@ int32_t CListBox::nShownRowsBetween(int32_t from, int32_t to) noexcept {
   return sign * shown;
 }
 
+int32_t CListBox::nShownRowAtOrBefore(int32_t row) noexcept {
+  while (row > 0 && bRowHidden(row)) --row;
+  return std::max(row, 0);
+}
+
 namespace {
 
 // The first visible row from which a page of rows reaches the last one;
@@ -96,11 +101,9 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
     return int32_t(first - first % perColumn);
   }
   if (!list.bHidesRows()) return std::clamp(row, 0, std::max(list.nFirstRowForLastRow(count - 1, pageRows), 0));
-  int32_t lastShown = count - 1;
-  while (lastShown > 0 && list.bRowHidden(lastShown)) --lastShown;
+  const int32_t lastShown = list.nShownRowAtOrBefore(count - 1);
   row = std::clamp(row, 0, std::max(list.nFirstRowForLastRow(lastShown, pageRows), 0));
-  while (row > 0 && list.bRowHidden(row)) --row;
-  return row;
+  return list.nShownRowAtOrBefore(row);
 }
 
 }  // namespace

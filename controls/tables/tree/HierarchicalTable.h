@@ -109,6 +109,17 @@ class CHierarchicalTable : public CTable {
   // the change is done.
   bool bHidesRows() noexcept override { return !insertionInProgress && !branchChanging; }
   bool bRowHidden(int32_t row) noexcept override;
+  // Shown rows counted by branches: a collapsed node's rows below are
+  // skipped by its count. The rows shown before a row, and a shown row's
+  // index among the shown rows (-1 for a hidden row or none).
+  int32_t nShownRowsBetween(int32_t from, int32_t to) noexcept override;
+  int32_t nStepShownRows(int32_t row, int32_t steps) noexcept override;
+  int32_t nShownRowAtOrBefore(int32_t row) noexcept override;
+  int32_t nVisibleRowsBefore(int32_t row) noexcept;
+  int32_t nVisibleIndex(int32_t row) noexcept;
+  // Any change of the hierarchy or of a node's state makes the kept counts
+  // of shown rows unknown.
+  void ForgetVisibleCounts() noexcept;
   // Expanding and collapsing; from user runs event 36 first (it may stop
   // the change or close the window).
   void ToggleRow(int32_t row, bool fromUser) noexcept;
@@ -222,6 +233,8 @@ class CHierarchicalTable : public CTable {
   // After the tree changed: the layout, the scroll bar and the picture;
   // a current row left inside a collapsed branch moves to its shown node.
   void RefreshTree() noexcept;
+  // The same after rows were inserted, which kept the counts of shown rows.
+  void LayOutTreeAgain() noexcept;
   void SetBranchExpanded(int32_t row, bool expanded) noexcept;
   bool bBranchWhollyExpanded(int32_t row) noexcept;
   bool bTreeWhollyExpanded() noexcept;
@@ -243,6 +256,13 @@ class CHierarchicalTable : public CTable {
   // of the first of them afterwards); the nodes are linked by the caller.
   void MoveBlock(int32_t from, int32_t count, int32_t to) noexcept;
   void KeepCurrentRowShown() noexcept;
+  int32_t nPastShownRow(int32_t row) noexcept;
+  int32_t nCountShownFrom(int32_t from, int32_t to) noexcept;
+  void NoteRowInserted(int32_t row, bool shown) noexcept;
+  // The shown rows above the first displayed row (the row they were
+  // counted for) and in the whole table, -1 when unknown; kept for the
+  // row count they were counted at.
+  int32_t visibleAbove_ = -1, visibleAboveRow_ = 0, visibleTotal_ = -1, visibleRowCount_ = -1;
   // The parent of the top-level nodes; always expanded.
   CTreeNode root_;
   bool linksStale_ = false;

@@ -4,11 +4,6 @@
 
 #include "controls/tables/tree/HierarchicalTable.h"
 
-bool CHierarchicalTable::bRowHidden(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
-  return node && !node->bIsShown();
-}
-
 bool CHierarchicalTable::bFireExpandEvent(int32_t row) noexcept {
   const int32_t previous = eventRow;
   eventRow = row;
@@ -50,6 +45,7 @@ bool CHierarchicalTable::bExpandAncestors(int32_t row) noexcept {
       above->state |= kExpandedFlag;
       changed = true;
     }
+  if (changed) ForgetVisibleCounts();
   return changed;
 }
 
@@ -92,6 +88,11 @@ void CHierarchicalTable::KeepCurrentRowShown() noexcept {
 }
 
 void CHierarchicalTable::RefreshTree() noexcept {
+  ForgetVisibleCounts();
+  LayOutTreeAgain();
+}
+
+void CHierarchicalTable::LayOutTreeAgain() noexcept {
   if (insertionInProgress) return;
   KeepCurrentRowShown();
   ResetDisplay();

@@ -15,6 +15,7 @@ void CHierarchicalTable::MoveBlock(int32_t from, int32_t count, int32_t to) noex
   else if (to > from)
     for (int32_t n = 0; n < count; ++n) CListBox::MoveRow(from, to + count - 1);
   branchChanging = 0;
+  ForgetVisibleCounts();
 }
 
 int32_t CHierarchicalTable::MoveRow(int32_t row, int32_t target, bool asChild, CXError* error) noexcept {

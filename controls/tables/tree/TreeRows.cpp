@@ -101,11 +101,13 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
   // The row took the place of the child that now follows it, if any.
   CTreeNode* following = pTreeNode(row + 1);
   parent->InsertChild(node, following && following->parent == parent ? following : nullptr);
+  NoteRowInserted(row, node->bIsShown());
   GiveDefaultImages(row);
 }
 
 void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
   CTable::OnRowsChanged(kind, row);
+  if (kind == kRowsMoved || kind == kRowsSorted || kind == kRowsEmptied) ForgetVisibleCounts();
   if ((kind == kRowsMoved || kind == kRowsSorted) && !branchChanging) linksStale_ = true;
   if (kind != kRowRewritten) return;
   if (CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
@@ -113,6 +115,7 @@ void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
 
 void CHierarchicalTable::RelinkRows() noexcept {
   linksStale_ = false;
+  ForgetVisibleCounts();
   const int32_t count = nGetRowCount();
   // The nodes the row being linked stands in: its ancestors so far.
   std::vector<CTreeNode*> nodes, parents, open{&root_};
@@ -152,6 +155,7 @@ void CHierarchicalTable::FreeRowRecord(CListRow* record, uint32_t mode) noexcept
     }
     node->Remove();
   }
+  ForgetVisibleCounts();
   CTable::FreeRowRecord(record, mode);
 }
 
@@ -187,7 +191,8 @@ int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t pare
   pendingParent = outerParent;
   insertionInProgress = outerFlag;
   if (row < 0) return -1;
-  RefreshTree();
+  // The shown rows were counted on as the row came.
+  LayOutTreeAgain();
   if (editing) PlaceEditors(true);
   return row;
 }

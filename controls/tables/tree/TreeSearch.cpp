@@ -25,7 +25,11 @@ int32_t CHierarchicalTable::nFindText(const std::u16string& text, int32_t column
   const uint32_t comparison = flags & ~kOwnFlags;
   // Among one node's children each child's own subtree is stepped over.
   const int32_t end = restricted ? parent + nDescendantCount(parent) + 1 : nGetRowCount();
-  for (int32_t row = std::max(start, restricted ? parent + 1 : 0); row < end; ++row) {
+  int32_t first = std::max(start, restricted ? parent + 1 : 0);
+  // A start inside a collapsed branch goes on after the branch.
+  if ((flags & kFindSkipCollapsed) && !restricted && first < end && bRowHidden(first))
+    first = nPastShownRow(nShownRowAtOrBefore(first));
+  for (int32_t row = first; row < end; ++row) {
     if (bMatches(WithoutLeadingBlanks(CellText(column, row)), wanted, comparison)) return row;
     if (restricted || ((flags & kFindSkipCollapsed) && !bIsExpanded(row))) row += nDescendantCount(row);
   }

@@ -101,7 +101,7 @@ bool CTreeViewTable::bAddNode(const std::u16string& path, uint32_t mode, int32_t
     parent = nAddChild(parent, elements[n], last ? mode : kAddLast, &created);
   }
   if (row) *row = parent;
-  if (created) RefreshTree();
+  if (created) LayOutTreeAgain();
   return created;
 }
 
@@ -117,9 +117,14 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
   const int32_t made = nInsertRow(text, parent, place < nChildCount(parent) ? place : -1);
   if (made < 0) return false;
   if (inserted) *inserted = made;
-  for (CTreeNode* above = pTreeNode(parent); above && above->parent; above = above->parent)
+  // The insertion laid the tree out; it is laid out again only when a
+  // branch opened.
+  bool opened = false;
+  for (CTreeNode* above = pTreeNode(parent); above && above->parent; above = above->parent) {
+    opened = opened || !above->bExpanded();
     above->state |= kExpandedFlag | kUserExpandedFlag;
-  RefreshTree();
+  }
+  if (opened) RefreshTree();
   return true;
 }
 

@@ -7,22 +7,17 @@
 
 ILanguageObject* CTreeViewTable::GetProperty1(CTypedValue* out) noexcept {
   const int32_t selected = nSelectedRow();
-  int32_t place = -1;
-  if (hWnd() && selected >= 0 && !bRowHidden(selected)) {
-    place = 1;
-    for (int32_t row = 0; row < selected; ++row) place += bRowHidden(row) ? 0 : 1;
-  }
-  out->SetInt32(place);
+  const int32_t index = hWnd() && selected >= 0 ? nVisibleIndex(selected) : -1;
+  out->SetInt32(index < 0 ? -1 : index + 1);
   return this;
 }
 
 ILanguageObject* CTreeViewTable::SetProperty1(CTypedValue* value) noexcept {
   const int32_t wanted = IntOf(value);
-  for (int32_t row = 0, place = 0; wanted > 0 && row < nGetRowCount(); ++row) {
-    if (!bRowHidden(row) && ++place == wanted) {
-      SetCurrentAndSelect(row);
-      return this;
-    }
+  const int32_t row = wanted > 0 ? nStepShownRows(0, wanted - 1) : -1;
+  if (row >= 0 && nVisibleIndex(row) == wanted - 1) {
+    SetCurrentAndSelect(row);
+    return this;
   }
   const std::vector<int32_t> selected = SelectedRows();
   for (int32_t row : selected) UnselectRow(row);

@@ -304,10 +304,7 @@ void vTreeViewNodeAt(void* record, CComponentBase* library, void** arguments) {
   const int32_t row = view->nRowAtPoint(point.x, point.y);
   const bool onNode = view->nRowNode(row) != nullptr;
   if (mode == kPlaceMode) {
-    int32_t place = 0;
-    if (onNode && !view->bRowHidden(row))
-      for (int32_t at = 0; at <= row; ++at) place += view->bRowHidden(at) ? 0 : 1;
-    result.SetInt32(place);
+    result.SetInt32(onNode ? view->nVisibleIndex(row) + 1 : 0);
   } else if (mode == kPathMode) {
     if (onNode) result.SetString(view->nNodePath(row).c_str());
   } else {

@@ -989,6 +989,10 @@ TEST_F(TreeTable, TextSearchesStayAmongTheChildrenOrOutOfCollapsedBranches) {
   EXPECT_EQ(tree->nFindText(u"it", 0, Tree::kCompareStarts | Tree::kFindAllRows, 0, -1), 4);
   tree->CollapseRow(1, false);
   EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual | Tree::kFindSkipCollapsed, 0, -1), -1);
+  EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual | Tree::kFindSkipCollapsed, 3, -1), -1)
+      << "a start inside the collapsed branch";
+  EXPECT_EQ(tree->nFindText(u"Asie", 0, Tree::kCompareEqual | Tree::kFindSkipCollapsed, 2, -1), 5);
+  EXPECT_EQ(tree->nFindText(u"Lyon", 0, Tree::kCompareEqual, 3, -1), 3) << "without the flag";
   EXPECT_EQ(tree->nFindText(u"Lyon", 2, Tree::kCompareEqual, 0, -1), -1);
   EXPECT_EQ(tree->nFindText(u"Lyon", -1, Tree::kCompareEqual, 0, -1), -1);
 }
