@@ -107,7 +107,9 @@ class CPhysicalFile {
   virtual CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) = 0;
   virtual void AddRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) = 0;
-  virtual void DeleteRecord(CRecordBuffer& buffer) = 0;
+  // With kWriteKeepStamp the deleted record keeps the counter and time the
+  // buffer carries (a local file; the other kinds keep no stamps).
+  virtual void DeleteRecord(CRecordBuffer& buffer, uint32_t options = 0) = 0;
   // The options are the cross-out's (its lock bits among them).
   virtual void CrossRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
