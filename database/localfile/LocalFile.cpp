@@ -16,6 +16,7 @@
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordImages.h"
 #include "database/localfile/WriteSequences.h"
+#include "database/localfile/fulltext/FullTextIndex.h"
 #include "database/localfile/fulltext/FullTextIndexObject.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "platform/Files.h"
@@ -461,6 +462,15 @@ std::unique_ptr<CFullTextSearch> CLocalFile::pCreateFullTextSearch(const std::u1
   RequireOpen();
   if (!m_fullText) return nullptr;
   return m_fullText->pCreateFullTextSearch(indexName, query, allRequired, nGetRecordCount(kStateActive, true));
+}
+
+void CLocalFile::ListRecordWords(const std::u16string& indexName, CRecordBuffer& record,
+                                 const std::u16string& sourceName, std::vector<std::u16string>& words) {
+  CFileLock lock(*this);
+  RequireOpen();
+  CFullTextIndex* index = m_fullText ? m_fullText->pFindFullTextIndex(indexName) : nullptr;
+  if (!index) CPhysicalFile::ListRecordWords(indexName, record, sourceName, words);
+  else index->ListRecordWords(m_fullText->CurrentTexts(*index, record), words);
 }
 
 CFullTextIndex* CLocalFile::pFindFullTextIndex(const std::u16string& name) {

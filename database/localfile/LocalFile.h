@@ -365,6 +365,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   int64_t llGetLastRecordNumber();
   std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                           const std::u16string& query, bool allRequired) override;
+  void ListRecordWords(const std::u16string& indexName, CRecordBuffer& record, const std::u16string& sourceName,
+                       std::vector<std::u16string>& words) override;
   // The full-text index named (or covering the named item), null when none.
   CFullTextIndex* pFindFullTextIndex(const std::u16string& name);
   CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,

@@ -143,6 +143,11 @@ class CPhysicalFile {
   // ready to walk; null when the file has no such index.
   virtual std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                                   const std::u16string& query, bool allRequired);
+  // Appends the distinct words that the texts of the record (memos as it
+  // holds them) give the named full-text index; 73520 naming the source
+  // when the file has no such index.
+  virtual void ListRecordWords(const std::u16string& indexName, CRecordBuffer& record,
+                               const std::u16string& sourceName, std::vector<std::u16string>& words);
   virtual CRecordBuffer* pCreateDefaultRecord();
   // The full-text index of the name opened for the source with the option
   // text and value (one reference for the caller); null when the file has
