@@ -32,6 +32,7 @@ enum DatabaseError : uint32_t {
   kErrMemory = 72319,
   kErrNoTempFolder = 72320,         // no temporary folder for the runs of a sort
   kErrRunFile = 72321,              // a run of a sort could not be written
+  kErrEscapePressed = 72323,        // the user stopped a long walk with Escape
   kErrConnectionInternal = 72336,   // (provider)
   kErrThreadStart = 72340,
   kErrNoCollation = 72353,

@@ -139,6 +139,7 @@ class CEngineManager final : public IDatabaseManager {
   CDatabaseContext* pFindContext(uint32_t number) const;
   // Contexts built from now on run without a user interface (run mode 30).
   void SetRunWithoutInterface(bool without) noexcept { m_runWithoutInterface = without; }
+  bool bRunsWithoutInterface() const noexcept { return m_runWithoutInterface; }
   // The index page cache, made at start with a budget of 0.
   CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
   // What the client/server layer reads: its buffer size, a mode from 0

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "database/component/EscapeCheck.h"
+#include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/datasource/FileDataSourceErrors.h"
 #include "database/descriptions/ItemDescription.h"
@@ -93,6 +95,7 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
     do {
       record = nActiveInOrder(file, record, step);
       step = forward ? kWalkNext : kWalkPrevious;
+      if (bChecksEscape() && pGetContext()) CheckEscape(pGetContext()->Manager());
     } while (record >= 1 && filtered && refused(record));
     if (record < 1) break;
   }

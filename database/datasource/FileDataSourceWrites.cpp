@@ -158,9 +158,13 @@ bool CFileDataSource::bDeleteAt(int64_t recordNumber, uint32_t options) {
   CLocalFile* local = pLocal();
   if (local) local->CheckRecordFree(this, number);
   const CStoredRecord record(file, number, 7, LogicalName());
+  // The record may go with the counter and time of the image the source
+  // holds rather than as a write of its own.
+  const CRecordBuffer* current = pGetCurrentRecordBuffer();
+  if ((options & kWriteKeepStamp) && current) (*record).CopyStamp(*current);
   CLinkIntegrity links(*this, options);
   const CLinkPassScope scope(file, &links);
-  file.DeleteRecord(*record);
+  file.DeleteRecord(*record, options);
   if (local) local->UnlockRecordFor(this, number);
   MarkCurrentRecord(number, true);
   return true;

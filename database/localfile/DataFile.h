@@ -69,7 +69,7 @@ enum : uint32_t {
   kWriteForceIdentifier = 0x200,
   kWriteTakeIdentifier = 0x400,
   kWriteNoDuplicateCheck = 0x8000,  // unique keys take any value
-  kWriteKeepStamp = 1u << 28,
+  kWriteKeepStamp = 1u << 28,  // delete: the counter and time the buffer carries
   kWriteKeepCounter = 1u << 29,
 };
 

@@ -16,6 +16,7 @@
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordImages.h"
 #include "database/localfile/WriteSequences.h"
+#include "database/localfile/fulltext/FullTextIndex.h"
 #include "database/localfile/fulltext/FullTextIndexObject.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "platform/Files.h"
@@ -463,6 +464,15 @@ std::unique_ptr<CFullTextSearch> CLocalFile::pCreateFullTextSearch(const std::u1
   return m_fullText->pCreateFullTextSearch(indexName, query, allRequired, nGetRecordCount(kStateActive, true));
 }
 
+void CLocalFile::ListRecordWords(const std::u16string& indexName, CRecordBuffer& record,
+                                 const std::u16string& sourceName, std::vector<std::u16string>& words) {
+  CFileLock lock(*this);
+  RequireOpen();
+  CFullTextIndex* index = m_fullText ? m_fullText->pFindFullTextIndex(indexName) : nullptr;
+  if (!index) CPhysicalFile::ListRecordWords(indexName, record, sourceName, words);
+  else index->ListRecordWords(m_fullText->CurrentTexts(*index, record), words);
+}
+
 CFullTextIndex* CLocalFile::pFindFullTextIndex(const std::u16string& name) {
   CFileLock lock(*this);
   return m_fullText ? m_fullText->pFindFullTextIndex(name) : nullptr;
@@ -559,19 +569,19 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
   store.ModifyRecord(*blank, buffer);
 }
 
-void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*)) {
+void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, RemovalSequence sequence, const CRecordBuffer* stamps) {
   CLocalRecordStore store = Store(0);
   CIndexWritePhase phase(*m_keys);
   // The keys go by the stored image's values, whatever the buffer holds.
   BufferHolder stored{pActiveImage(buffer.llGetRecordNumber())};
   if (!stored) {
     buffer.ClearFlag10();
-    sequence(store, buffer, pLinkPasses());
+    sequence(store, buffer, pLinkPasses(), stamps);
     phase.End();
     return;
   }
   stored->SetFlag10();
-  sequence(store, *stored, pLinkPasses());
+  sequence(store, *stored, pLinkPasses(), stamps);
   buffer.ClearFlags80And40();
   buffer.ClearFlag10();
   if (stored->bIsFlag80()) buffer.SetFlag80();
@@ -584,7 +594,7 @@ uint32_t CLocalFile::nStoredState(int64_t recordNumber) {
   return m_dataFile->nRecordState(recordNumber);
 }
 
-void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
+void CLocalFile::DeleteRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
@@ -593,7 +603,7 @@ void CLocalFile::DeleteRecord(CRecordBuffer& buffer) {
   BufferHolder stored{bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr};
   // The chains freed below need the memo file open before anything changes.
   OpenMemosToFree(stored.get());
-  RemoveWithKeys(buffer, RunDeleteSequence);
+  RemoveWithKeys(buffer, RunDeleteSequence, options & kWriteKeepStamp ? &buffer : nullptr);
   if (stored) FreeAllMemos(*stored);
 }
 

@@ -111,7 +111,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
                                const std::u16string* checkingSource, bool* created);
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
-  void DeleteRecord(CRecordBuffer& buffer) override;
+  void DeleteRecord(CRecordBuffer& buffer, uint32_t options = 0) override;
   void CrossRecord(CRecordBuffer& buffer, uint32_t options) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;
@@ -365,6 +365,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   int64_t llGetLastRecordNumber();
   std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                           const std::u16string& query, bool allRequired) override;
+  void ListRecordWords(const std::u16string& indexName, CRecordBuffer& record, const std::u16string& sourceName,
+                       std::vector<std::u16string>& words) override;
   // The full-text index named (or covering the named item), null when none.
   CFullTextIndex* pFindFullTextIndex(const std::u16string& name);
   CFullTextIndexObject* pOpenFullTextIndex(const void* source, const std::u16string& indexName,
@@ -431,7 +433,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   void AddWithKeys(CRecordBuffer& buffer, uint32_t options);
   // Deletes or crosses out the record through the sequence, its keys
   // removed by the stored image's values; the buffer takes the new state.
-  void RemoveWithKeys(CRecordBuffer& buffer, void (*sequence)(IRecordStore&, CRecordBuffer&, ILinkPasses*));
+  using RemovalSequence = void (*)(IRecordStore&, CRecordBuffer&, ILinkPasses*, const CRecordBuffer*);
+  // The stamps, when given, are the image whose counter and time the
+  // removed record takes.
+  void RemoveWithKeys(CRecordBuffer& buffer, RemovalSequence sequence, const CRecordBuffer* stamps = nullptr);
   void WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options);
   // The automatic identifier of an image written over a stored record: a
   // new one over a deleted record (none given) or with kWriteForceIdentifier,

@@ -9,6 +9,7 @@
 #include "database/foundation/EngineFiles.h"
 #include "database/records/RecordBuffer.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/fulltext/FullTextErrors.h"
 
 CPhysicalFile::CPhysicalFile(const std::u16string& path, int32_t kind) : m_name(path), m_kind(kind) {
   if (m_name.size() > kMaxPathLength) return;
@@ -75,6 +76,11 @@ std::u16string CPhysicalFile::pGetPhysicalName() {
 std::unique_ptr<CFullTextSearch> CPhysicalFile::pCreateFullTextSearch(const std::u16string&, const std::u16string&,
                                                                       bool) {
   return nullptr;
+}
+
+void CPhysicalFile::ListRecordWords(const std::u16string& indexName, CRecordBuffer&, const std::u16string& sourceName,
+                                    std::vector<std::u16string>&) {
+  RaiseFullTextError(kErrNoFullTextIndex, indexName.c_str(), sourceName.c_str());
 }
 
 CFullTextIndexObject* CPhysicalFile::pOpenFullTextIndex(const void*, const std::u16string&, const std::u16string&,

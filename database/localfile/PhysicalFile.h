@@ -107,7 +107,9 @@ class CPhysicalFile {
   virtual CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) = 0;
   virtual void AddRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) = 0;
-  virtual void DeleteRecord(CRecordBuffer& buffer) = 0;
+  // With kWriteKeepStamp the deleted record keeps the counter and time the
+  // buffer carries (a local file; the other kinds keep no stamps).
+  virtual void DeleteRecord(CRecordBuffer& buffer, uint32_t options = 0) = 0;
   // The options are the cross-out's (its lock bits among them).
   virtual void CrossRecord(CRecordBuffer& buffer, uint32_t options) = 0;
   virtual void RestoreRecord(CRecordBuffer& buffer) = 0;
@@ -141,6 +143,11 @@ class CPhysicalFile {
   // ready to walk; null when the file has no such index.
   virtual std::unique_ptr<CFullTextSearch> pCreateFullTextSearch(const std::u16string& indexName,
                                                                   const std::u16string& query, bool allRequired);
+  // Appends the distinct words that the texts of the record (memos as it
+  // holds them) give the named full-text index; 73520 naming the source
+  // when the file has no such index.
+  virtual void ListRecordWords(const std::u16string& indexName, CRecordBuffer& record,
+                               const std::u16string& sourceName, std::vector<std::u16string>& words);
   virtual CRecordBuffer* pCreateDefaultRecord();
   // The full-text index of the name opened for the source with the option
   // text and value (one reference for the caller); null when the file has

@@ -52,7 +52,7 @@ class CProviderFile final : public CPhysicalFile, public IRecordFile {
   CRecordBuffer* ReadRecord(int64_t recordNumber, CRecordBuffer* buffer) override;
   void AddRecord(CRecordBuffer& buffer, uint32_t options) override;
   void WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint32_t options) override;
-  void DeleteRecord(CRecordBuffer& buffer) override;
+  void DeleteRecord(CRecordBuffer& buffer, uint32_t options = 0) override;
   void CrossRecord(CRecordBuffer& buffer, uint32_t options) override;
   void RestoreRecord(CRecordBuffer& buffer) override;
   void FreeCrossedRecords() override;

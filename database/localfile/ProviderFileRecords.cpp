@@ -244,7 +244,7 @@ void CProviderFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uin
   });
 }
 
-void CProviderFile::DeleteRecord(CRecordBuffer& buffer) {
+void CProviderFile::DeleteRecord(CRecordBuffer& buffer, uint32_t) {
   Run([&] { Check(m_table->bDelete(&m_call, buffer.llGetRecordNumber(), 0)); });
 }
 

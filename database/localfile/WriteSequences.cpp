@@ -68,9 +68,10 @@ void WriteAndInsertKeys(IRecordStore& store, CRecordBuffer& record, const std::f
 }
 
 // Takes a record out of the indexes and removes it; touch: the removal
-// counts as a write of the record (its counter and time move on).
+// counts as a write of the record (its counter and time move on), unless
+// stamps gives the image whose counter and time the record takes.
 void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, bool crossOut, bool touch,
-                const std::function<void()>& remove) {
+                const std::function<void()>& remove, const CRecordBuffer* stamps = nullptr) {
   const bool active = record.bIsFlag10();
   if (active) store.RemoveFullText(record);
   record.ClearFlag10();
@@ -89,7 +90,8 @@ void RunRemoval(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, 
   }
   try {
     if (active) DeleteLinkPasses(links, record, crossOut);
-    if (touch) record.Touch();
+    if (stamps) record.CopyStamp(*stamps);
+    else if (touch) record.Touch();
     remove();
   } catch (...) {
     undo(true);
@@ -192,10 +194,11 @@ void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& r
   ModifyLinkPasses(store, links, old, record, wasActive);
 }
 
-void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
-  RunRemoval(store, record, links, false, true, [&] { store.DeleteRecord(record); });
+void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links, const CRecordBuffer* stamps) {
+  RunRemoval(store, record, links, false, true, [&] { store.DeleteRecord(record); }, stamps);
 }
 
-void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links) {
-  RunRemoval(store, record, links, true, true, [&] { store.CrossOutRecord(record); });
+void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links,
+                         const CRecordBuffer* stamps) {
+  RunRemoval(store, record, links, true, true, [&] { store.CrossOutRecord(record); }, stamps);
 }

@@ -27,9 +27,13 @@ void RunReAddSequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& re
 void RunModifySequence(IRecordStore& store, CRecordBuffer& old, CRecordBuffer& record, ILinkPasses* links = nullptr);
 // The record's words and keys removed when it is in the indexes, with the
 // delete passes of its links, then the record deleted (or crossed out); a
-// failed step puts the keys and words back.
-void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links = nullptr);
-void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links = nullptr);
+// failed step puts the keys and words back. The removal counts as a write
+// of the record (its counter and time move on) unless stamps gives the
+// image whose counter and time it takes instead.
+void RunDeleteSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links = nullptr,
+                       const CRecordBuffer* stamps = nullptr);
+void RunCrossOutSequence(IRecordStore& store, CRecordBuffer& record, ILinkPasses* links = nullptr,
+                         const CRecordBuffer* stamps = nullptr);
 
 // The link passes of the sequences. A failure that is not an engine error
 // becomes 70908 naming the data source. The add pass removes the record it

@@ -248,7 +248,7 @@ void CMemoryFile::WriteRecord(CRecordBuffer& buffer, int64_t recordNumber, uint3
   MarkWritten(buffer);
 }
 
-void CMemoryFile::DeleteRecord(CRecordBuffer& buffer) {
+void CMemoryFile::DeleteRecord(CRecordBuffer& buffer, uint32_t) {
   CFileLock lock(*this);
   const int64_t number = buffer.llGetRecordNumber();
   const uint32_t state = nRecordState(number);

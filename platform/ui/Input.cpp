@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Threads.h"
@@ -52,6 +53,7 @@ struct InputState {
   Hwnd active = 0;
   Hcursor cursor = 0;
   KeyStates keys{};
+  std::array<bool, 256> pressedSinceAsked{};  // for KeyDownOrPressed
   PointerState pointer;
   LastPress lastPress;
   std::vector<HotKey> hotKeys;
@@ -293,6 +295,12 @@ int16_t AsyncKeyState(uint32_t key) noexcept {
   return static_cast<int16_t>(((state & kKeyDown) ? 0x8000 : 0) | (state & kKeyToggled));
 }
 
+bool KeyDownOrPressed(uint32_t key) noexcept {
+  std::lock_guard lock(State().lock);
+  const bool pressed = std::exchange(State().pressedSinceAsked[key & 0xFF], false);
+  return pressed || (State().keys[key & 0xFF] & kKeyDown) != 0;
+}
+
 Point CursorPosition() noexcept {
   std::lock_guard lock(State().lock);
   return State().pointer.at;
@@ -375,7 +383,10 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     uint8_t& state = s.keys[key & 0xFF];
     bool wasDown = (state & kKeyDown) != 0;
     uint8_t toggled = static_cast<uint8_t>(state & kKeyToggled);
-    if (down && !wasDown) toggled ^= kKeyToggled;
+    if (down && !wasDown) {
+      toggled ^= kKeyToggled;
+      s.pressedSinceAsked[key & 0xFF] = true;
+    }
     state = static_cast<uint8_t>((down ? kKeyDown : 0) | toggled);
     for (const HotKey& candidate : s.hotKeys) {
       if (candidate.key == key && bHotKeyModifiersMatch(candidate.modifiers, key)) {

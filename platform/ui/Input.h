@@ -90,6 +90,9 @@ KP_PLATFORM_API Hwnd GetForegroundWindow() noexcept;
 // message the thread took last (KeyState), or now (AsyncKeyState).
 KP_PLATFORM_API int16_t KeyState(uint32_t key) noexcept;
 KP_PLATFORM_API int16_t AsyncKeyState(uint32_t key) noexcept;
+// Whether the key is down now or was pressed since this was last asked of
+// it; the question forgets the press.
+KP_PLATFORM_API bool KeyDownOrPressed(uint32_t key) noexcept;
 
 KP_PLATFORM_API Point CursorPosition() noexcept;
 KP_PLATFORM_API bool SetCursorPosition(int32_t x, int32_t y) noexcept;

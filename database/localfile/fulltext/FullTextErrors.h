@@ -14,6 +14,7 @@ enum FullTextError : uint32_t {
   kErrOption7Refused = 73514,     // option 7
   kErrOption7With6 = 73518,       // option 7 beside option 6
   kErrOption7With1 = 73519,       // option 7 beside option 1
+  kErrNoFullTextIndex = 73520,    // (index, source) no full-text index of the name
 };
 
 // Raises the internal error with its message inserts (wide texts).

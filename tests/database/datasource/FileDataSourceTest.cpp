@@ -419,6 +419,45 @@ TEST_F(FileDataSourceTest, TheNonThrowingFormsAnswerZeroWithTheErrorFilled) {
   record->Release();
 }
 
+// A delete asked to keep the source's stamps leaves the slot with the
+// counter and time of the image the source holds; any other delete counts
+// as a write of the record.
+TEST_F(FileDataSourceTest, ADeleteKeepsTheStampsOfTheSourcesImageOnlyWhenAsked) {
+  Open();
+  for (int32_t code = 1; code <= 2; ++code) {
+    Fill({code, "r", 0});
+    ASSERT_TRUE(source_->bAddRecord(0));
+  }
+  auto& file = static_cast<CLocalFile&>(*source_->pGetPhysicalFile());
+  const auto stamps = [&](int64_t number) {
+    uint16_t counter = 0;
+    uint32_t time = 0;
+    uint8_t state = 0;
+    file.AccessRecordStamps(number, &counter, &time, &state, kStampsRead);
+    return std::pair{counter, time};
+  };
+  const struct {
+    int64_t record;
+    uint32_t options;
+    bool kept;
+  } rows[] = {{1, 0, false}, {2, kWriteKeepStamp, true}};
+  for (const auto& row : rows) {
+    const auto [counter, time] = stamps(row.record);
+    ASSERT_TRUE(source_->bReadRecord(row.record, 0, 0, true));
+    CRecordBuffer& current = *source_->pGetCurrentRecordBuffer();
+    current.SetCounter(500);
+    current.SetTimeStamp(1234);
+    ASSERT_TRUE(context_->DeleteRecordWithOptions(u"Orders", row.record, row.options)) << row.options;
+    EXPECT_EQ(file.GetRecordState(row.record), kStateDeleted);
+    if (row.kept) {
+      EXPECT_EQ(stamps(row.record), (std::pair<uint16_t, uint32_t>{500, 1234}));
+    } else {
+      EXPECT_EQ(stamps(row.record).first, uint16_t(counter + 1));
+      EXPECT_GE(stamps(row.record).second, time);
+    }
+  }
+}
+
 TEST_F(FileDataSourceTest, ADeletedRecordIsNeitherDeletedAgainNorModifiedAndTheCountsStay) {
   Open();
   Build(40);

@@ -413,3 +413,32 @@ TEST_F(LocalFileFullTextTest, AMissingCompanionIsNamedByItsOwnError) {
   file_->Open(kAccessRead, nullptr, 0);
   EXPECT_TRUE(file_->bIsOpen());
 }
+
+// The words of a record for one index: each once, the memo's only when the
+// image holds it; a name that is no full-text index of the file is refused.
+TEST_F(LocalFileFullTextTest, TheWordsOfARecordAreListedOnceEachFromWhatItsImageHolds) {
+  const std::u16string body = u"Dogs and dogs";
+  SRecordUse filled{file_->pCreateDefaultRecord()};
+  Fill(*filled.record, 1, "Walking dogs", &body);
+  file_->AddRecord(*filled.record, 0);
+  std::vector<std::u16string> words;
+  file_->ListRecordWords(u"Words", *filled.record, u"Articles", words);
+  std::sort(words.begin(), words.end());
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"AND", u"DOGS", u"WALKING"}));
+
+  SRecordUse read{file_->ReadRecord(filled.record->llGetRecordNumber(), nullptr)};
+  words.clear();
+  file_->ListRecordWords(u"words", *read.record, u"Articles", words);
+  std::sort(words.begin(), words.end());
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"DOGS", u"WALKING"})) << "the memo is not read for the list";
+
+  for (const char16_t* name : {u"Code", u"Other"}) {
+    uint32_t raised = 0;
+    try {
+      file_->ListRecordWords(name, *read.record, u"Articles", words);
+    } catch (_CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, 73520u);
+  }
+}
