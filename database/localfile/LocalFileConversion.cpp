@@ -12,6 +12,7 @@
 #include "database/localfile/IdentificationNames.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/PasswordKey.h"
+#include "database/localfile/StructureValueRules.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
@@ -142,5 +143,6 @@ void CLocalFile::CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, c
     written.MarkMemoLoaded(toSlot);
     written.MarkMemoChanged(toSlot);
   };
-  CopyRecordItems(toView, fromView, nullptr, nullptr, kCopyAutoIds, to.Name(), from.Name(), copyMemo);
+  CopyRecordItems(toView, fromView, nullptr, nullptr, kCopyAutoIds, to.Name(), from.Name(), copyMemo,
+                  AdaptValueToNewType);
 }

@@ -1,0 +1,201 @@
+// Values carried across a change of item type when a file's structure
+// changes: the rules one by one, then a file converted by copy whose time,
+// date and duration items changed type.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/datetime/DateTime.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureValueRules.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+constexpr int64_t kHour = 3600000;
+
+// A value from its description: "t:" 8-bit text, "u:" wide text, "i:"
+// integer, "d:" duration in ms, "null".
+CTypedValue MakeValue(const std::string& text) {
+  CTypedValue value;
+  const std::string body = text.size() > 2 ? text.substr(2) : std::string();
+  if (text == "null") {
+    value.SetAnsiText("");
+    value.SetMarkerBits(kTypeNullBit);
+  } else if (text[0] == 't') {
+    value.SetAnsiText(body.c_str());
+  } else if (text[0] == 'u') {
+    value.SetUnicodeString(std::u16string(body.begin(), body.end()).c_str());
+  } else if (text[0] == 'i') {
+    value.SetInt32(std::stoi(body));
+  } else {
+    const int64_t ms = std::stoll(body);
+    value.SetType(kTypeDuration);
+    value.nSetRaw(&ms);
+  }
+  return value;
+}
+
+// The value described as the rows expect it.
+std::string Describe(CTypedValue& value) {
+  const char* text = nullptr;
+  int32_t number = 0;
+  int64_t ms = 0;
+  SDateTime dateTime{};
+  switch (value.nLowType()) {
+    case kTypeOwnAnsiText: return value.nGetTextA(&text) < 100 && text ? "t:" + std::string(text) : "t?";
+    case kTypeInt32: return value.nGetInt32(&number) < 100 ? "i:" + std::to_string(number) : "i?";
+    case kTypeDuration: value.nGetRaw(&ms); return "d:" + std::to_string(ms);
+    case kTypeDateTime:
+      value.nGetRaw(&dateTime);
+      return "dt:" + std::to_string(dateTime.date.nYear) + "-" + std::to_string(dateTime.date.nMonth) + "-" +
+             std::to_string(dateTime.date.nDay) + "/" + std::to_string(dateTime.nTimeMs);
+    default: return "type " + std::to_string(value.nLowType());
+  }
+}
+
+CItemDescription* MakeItem(uint32_t type, uint32_t size) { return new CItemDescription(u"Item", type, size, 1, 0); }
+
+TEST(StructureValueRules, AValueTakesTheRuleOfItsOldAndNewTypes) {
+  const struct {
+    uint32_t oldType, oldSize, newType, newSize;
+    const char* value;
+    const char* expected;
+  } rows[] = {
+      // Texts, Unicode texts and binary memos: no date-time, no duration.
+      {2, 10, 34, 8, "t:20240101", "t:"},
+      {29, 8, 35, 8, "t:12", "i:0"},
+      {39, 10, 34, 8, "u:20240101", "t:"},
+      {40, 8, 35, 8, "u:5", "i:0"},
+      {30, 8, 34, 8, "t:ab", "t:"},
+      {30, 8, 35, 8, "t:ab", "i:0"},
+      {2, 10, 5, 4, "t:42", "t:42"},  // kept: the assignment converts
+      // Time texts.
+      {11, 9, 14, 8, "t:1230", "i:0"},
+      {11, 9, 5, 4, "t:1230", "i:0"},
+      {11, 9, 35, 8, "t:1230", "d:45000000"},
+      {11, 9, 35, 8, "t:123045500", "d:45045500"},
+      {11, 9, 35, 8, "t:235959999", "d:86399999"},
+      {11, 9, 35, 8, "t:", "d:0"},
+      {11, 9, 35, 8, "null", "d:0"},
+      {11, 9, 34, 8, "t:123045500", "dt:0-0-0/45045500"},
+      {11, 9, 34, 8, "t:235959999", "dt:0-0-0/86399999"},
+      {11, 9, 34, 8, "t:2460", "dt:0-0-0/0"},  // out of range: unset
+      {11, 9, 2, 10, "t:1230", "t:1230"},
+      // Date texts.
+      {14, 8, 11, 9, "t:20240229", "i:0"},
+      {14, 8, 35, 8, "t:20240229", "i:0"},
+      {14, 8, 5, 4, "t:20240229", "i:0"},
+      {14, 8, 34, 8, "t:20240229", "dt:2024-2-29/0"},
+      {14, 8, 34, 8, "t:20230229", "dt:2023-2-28/0"},  // limited to the month
+      {14, 8, 34, 8, "t:20231231", "dt:2023-12-31/0"},
+      {14, 8, 34, 8, "t:00000000", "dt:0-0-0/0"},
+      {14, 8, 34, 8, "t:00000231", "dt:0-2-31/0"},  // year 0: not limited
+      // Date-times.
+      {34, 8, 35, 8, "i:7", "i:0"},
+      {34, 8, 5, 4, "i:7", "i:0"},
+      {34, 8, 2, 10, "i:7", "i:7"},
+      // Durations.
+      {35, 8, 11, 9, "d:90000000", "i:1"},
+      {35, 8, 11, 9, "d:86399999", "i:23"},
+      {35, 8, 11, 9, "d:-3600000", "i:-1"},
+      {35, 8, 14, 8, "d:90000000", "i:0"},
+      {35, 8, 5, 4, "d:90000000", "i:0"},
+      {35, 8, 34, 8, "d:90000000", "dt:0-0-0/3600000"},
+      {35, 8, 34, 8, "d:-3600000", "dt:0-0-0/0"},  // a negative hour is not set
+      // Numbers.
+      {5, 4, 11, 9, "i:5", "i:0"},
+      {5, 4, 14, 8, "i:5", "i:0"},
+      {5, 4, 34, 8, "i:5", "t:"},
+      {5, 4, 24, 8, "i:5", "i:5"},
+      // The same type: a longer time text is completed with zeros.
+      {11, 4, 11, 9, "t:12  ", "t:120000000"},
+      {11, 4, 11, 9, "t:", "t:000000000"},
+      {11, 4, 11, 9, "null", "t:"},
+      {11, 9, 11, 4, "t:1230  ", "t:1230  "},
+      {2, 4, 2, 9, "t:12  ", "t:12  "},
+  };
+  for (const auto& row : rows) {
+    CItemDescription* from = MakeItem(row.oldType, row.oldSize);
+    CItemDescription* to = MakeItem(row.newType, row.newSize);
+    CTypedValue value = MakeValue(row.value);
+    AdaptValueToNewType(*to, *from, value);
+    EXPECT_EQ(Describe(value), row.expected) << row.oldType << " to " << row.newType << " of " << row.value;
+    from->Release();
+    to->Release();
+  }
+}
+
+struct SDescriptionRelease {
+  void operator()(CFileDescription* description) const noexcept { description->Release(); }
+};
+using DescriptionHolder = std::unique_ptr<CFileDescription, SDescriptionRelease>;
+
+DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType) {
+  DescriptionHolder file(new CFileDescription());
+  file->SetName(u"Times");
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+  } items[] = {{u"Start", startType, startType == 11 ? 9u : 8u},
+               {u"Day", dayType, 8},
+               {u"Span", spanType, 8},
+               {u"Code", 2, 6}};
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, 0);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+using FileConversionTest = DeviceRootTest;
+
+TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpell) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.CreateWithPassword(nullptr);
+    CRecordBuffer* record = CRecordBuffer::pCreate(*before);
+    CRecordView view;
+    view.Bind(*before, *record);
+    const char* values[] = {"t:123045500", "t:20240229", "d:90000000", "t:first"};
+    for (uint32_t i = 0; i < 4; ++i) ASSERT_TRUE(view.WriteItemValue(*before->pGetItem(i), MakeValue(values[i]), 0));
+    file.AddRecord(*record, 0);
+    record->Release();
+    file.Close();
+  }
+  const DescriptionHolder after = MakeTimes(35, 34, 34);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.ConvertByCopy(after.get(), nullptr, nullptr, u"", nullptr);
+  }
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessRead, nullptr, 0);
+  CRecordBuffer* record = file.ReadRecord(1, nullptr);
+  CRecordView view;
+  view.Bind(*after, *record);
+  const char* expected[] = {"d:45045500", "dt:2024-2-29/0", "dt:0-0-0/3600000", "t:first"};
+  for (uint32_t i = 0; i < 4; ++i) {
+    CTypedValue value;
+    ASSERT_TRUE(view.ReadItemValue(*after->pGetItem(i), &value, 0));
+    EXPECT_EQ(Describe(value), expected[i]) << i;
+  }
+  record->Release();
+  file.Close();
+}
+
+}  // namespace
