@@ -224,6 +224,13 @@ uint8_t CDataFile::nReadReindexProgress() {
   return 0;
 }
 
+void CDataFile::WriteRebuildGenerations(uint32_t index, uint32_t memo) {
+  m_header.indexGeneration = index;
+  m_header.memoGeneration = memo;
+  WriteHeaderBlock(kHeaderBlockPosition);
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
+}
+
 void CDataFile::WriteReindexProgress(uint8_t progress) {
   if (progress != 0 && !m_reindexHeld) {
     if (!m_stream.bLock(kReindexLockByte, 1)) RaiseDataFileError(kErrReindexRunning, m_path);

@@ -114,6 +114,12 @@ class CDataFile {
   uint32_t GetFeatureLevel() const noexcept;
   uint32_t GetStructureGeneration() const noexcept { return m_header.generation; }
   void SetStructureGeneration(uint32_t generation) noexcept { m_header.generation = generation; }
+  // The structure generations at which the index file was last rebuilt
+  // and the memo file last rewritten (0 in a new file); a change writes
+  // the header block.
+  uint32_t nIndexRebuildGeneration() const noexcept { return m_header.indexGeneration; }
+  uint32_t nMemoRewriteGeneration() const noexcept { return m_header.memoGeneration; }
+  void WriteRebuildGenerations(uint32_t index, uint32_t memo);
   uint32_t nGetUserWord() const noexcept { return m_userWord; }
   void SetUserWord(uint32_t value);
   void EmptyFile();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/datetime/DateText.h"
+#include "common/text/CodePages.h"
 #include "common/datetime/DateTime.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -108,6 +109,30 @@ void DurationToDateTime(CTypedValue& value) {
   SetDateTime(value, dateTime);
 }
 
+// The text in the new item's value type, converted through the code page.
+void WidenText(const CItemDescription& to, uint32_t codePage, CTypedValue& value) {
+  const std::string text = TextOf(value);
+  if (value.bIsNull() || text.empty()) return;
+  std::u16string wide(text.size() + 1, u'\0');
+  const int32_t count = nMultiByteToWide(codePage, text.c_str(), int32_t(text.size()), wide.data(),
+                                         int32_t(wide.size()));
+  if (count <= 0) return;
+  value.SetType(uint16_t(to.nValueType()));
+  value.nSetContent(wide.data(), uint32_t(count) * sizeof(char16_t));
+}
+
+void NarrowText(const CItemDescription& to, uint32_t codePage, CTypedValue& value) {
+  const char16_t* wide = nullptr;
+  if (value.bIsNull() || IsFailure(value.nGetTextW(&wide)) || !wide || !*wide) return;
+  const std::u16string text(wide);
+  std::string narrow(text.size() * 2 + 1, '\0');
+  const int32_t count = nWideToMultiByte(codePage, text.c_str(), int32_t(text.size()), narrow.data(),
+                                         int32_t(narrow.size()));
+  if (count <= 0) return;
+  value.SetType(uint16_t(to.nValueType()));
+  value.nSetContent(narrow.data(), uint32_t(count));
+}
+
 void FromText(uint32_t to, CTypedValue& value) {
   if (to == kDateTime) SetEmptyText(value);
   else if (to == kDuration) SetZero(value);
@@ -146,13 +171,16 @@ void WidenTimeText(const CItemDescription& to, CTypedValue& value) {
 
 }  // namespace
 
-void AdaptValueToNewType(const CItemDescription& to, const CItemDescription& from, CTypedValue& value) {
+void AdaptValueToNewType(const CItemDescription& to, const CItemDescription& from, CTypedValue& value,
+                         const STextCodePages& codePages) {
   const uint32_t oldType = from.nItemType(), newType = to.nItemType();
   if (oldType == newType) {
     if (oldType == kTimeText && to.nDeclaredSize() > from.nDeclaredSize()) WidenTimeText(to, value);
     return;
   }
   const uint32_t toKind = to.nKind();
+  if (bIsTextType(oldType) && bIsUnicodeType(newType)) return WidenText(to, codePages.oldFile, value);
+  if (bIsUnicodeType(oldType) && bIsTextType(newType)) return NarrowText(to, codePages.newFile, value);
   if (bIsTextType(oldType) || bIsUnicodeType(oldType) || oldType == kBinaryMemo) return FromText(newType, value);
   if (oldType == kTimeText) return FromTimeText(newType, toKind, value);
   if (oldType == kDateText) return FromDateText(newType, toKind, value);

@@ -1,6 +1,6 @@
-// Values carried across a change of item type when a file's structure
-// changes: the rules one by one, then a file converted by copy whose time,
-// date and duration items changed type.
+// A file converted to a new structure: the values carried across a change
+// of item type, rule by rule, then on a file converted by copy; the rebuild
+// generations its header keeps.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,10 +8,12 @@
 
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/StructureValueRules.h"
 #include "database/records/RecordBuffer.h"
@@ -20,9 +22,9 @@
 
 namespace {
 
-constexpr int64_t kHour = 3600000;
+constexpr uint32_t kCyrillicCharacterSet = 204;  // code page 1251
 
-// A value from its description: "t:" 8-bit text, "u:" wide text, "i:"
+// A value from its description: "t:" 8-bit text, "u:" wide text (UTF-8 here), "i:"
 // integer, "d:" duration in ms, "null".
 CTypedValue MakeValue(const std::string& text) {
   CTypedValue value;
@@ -33,7 +35,7 @@ CTypedValue MakeValue(const std::string& text) {
   } else if (text[0] == 't') {
     value.SetAnsiText(body.c_str());
   } else if (text[0] == 'u') {
-    value.SetUnicodeString(std::u16string(body.begin(), body.end()).c_str());
+    value.SetUnicodeString(Utf8ToUtf16(body).c_str());
   } else if (text[0] == 'i') {
     value.SetInt32(std::stoi(body));
   } else {
@@ -47,11 +49,14 @@ CTypedValue MakeValue(const std::string& text) {
 // The value described as the rows expect it.
 std::string Describe(CTypedValue& value) {
   const char* text = nullptr;
+  const char16_t* wide = nullptr;
   int32_t number = 0;
   int64_t ms = 0;
   SDateTime dateTime{};
   switch (value.nLowType()) {
     case kTypeOwnAnsiText: return value.nGetTextA(&text) < 100 && text ? "t:" + std::string(text) : "t?";
+    case kTypeOwnWideText:
+    case kTypeString: return value.nGetTextW(&wide) < 100 && wide ? "u:" + Utf16ToUtf8(wide) : "u?";
     case kTypeInt32: return value.nGetInt32(&number) < 100 ? "i:" + std::to_string(number) : "i?";
     case kTypeDuration: value.nGetRaw(&ms); return "d:" + std::to_string(ms);
     case kTypeDateTime:
@@ -78,6 +83,12 @@ TEST(StructureValueRules, AValueTakesTheRuleOfItsOldAndNewTypes) {
       {30, 8, 34, 8, "t:ab", "t:"},
       {30, 8, 35, 8, "t:ab", "i:0"},
       {2, 10, 5, 4, "t:42", "t:42"},  // kept: the assignment converts
+      // 8-bit and Unicode texts, through the old file's code page (1251)
+      // one way and the new file's (1253) the other.
+      {2, 10, 39, 10, "t:\xC0" "b", "u:\u0410b"},
+      {2, 10, 39, 10, "t:", "t:"},
+      {39, 10, 2, 10, "u:\u0391b", "t:\xC1" "b"},
+      {39, 10, 2, 10, "u:\u0410", "t:?"},  // not in the new code page
       // Time texts.
       {11, 9, 14, 8, "t:1230", "i:0"},
       {11, 9, 5, 4, "t:1230", "i:0"},
@@ -127,7 +138,7 @@ TEST(StructureValueRules, AValueTakesTheRuleOfItsOldAndNewTypes) {
     CItemDescription* from = MakeItem(row.oldType, row.oldSize);
     CItemDescription* to = MakeItem(row.newType, row.newSize);
     CTypedValue value = MakeValue(row.value);
-    AdaptValueToNewType(*to, *from, value);
+    AdaptValueToNewType(*to, *from, value, STextCodePages{1251, 1253});
     EXPECT_EQ(Describe(value), row.expected) << row.oldType << " to " << row.newType << " of " << row.value;
     from->Release();
     to->Release();
@@ -139,19 +150,21 @@ struct SDescriptionRelease {
 };
 using DescriptionHolder = std::unique_ptr<CFileDescription, SDescriptionRelease>;
 
-DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType) {
+DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType, uint32_t codeType = 2,
+                            uint16_t codeKey = 0) {
   DescriptionHolder file(new CFileDescription());
   file->SetName(u"Times");
   const struct {
     const char16_t* name;
     uint32_t type;
     uint32_t size;
-  } items[] = {{u"Start", startType, startType == 11 ? 9u : 8u},
-               {u"Day", dayType, 8},
-               {u"Span", spanType, 8},
-               {u"Code", 2, 6}};
+    uint16_t keyWord;
+  } items[] = {{u"Start", startType, startType == 11 ? 9u : 8u, 0},
+               {u"Day", dayType, 8, 0},
+               {u"Span", spanType, 8, 0},
+               {u"Code", codeType, 6, codeKey}};
   for (const auto& i : items) {
-    auto* item = new CItemDescription(i.name, i.type, i.size, 1, 0);
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
     file->AddItem(item);
     item->Release();
   }
@@ -159,24 +172,38 @@ DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanT
   return file;
 }
 
-using FileConversionTest = DeviceRootTest;
-
-TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpell) {
-  const DescriptionHolder before = MakeTimes(11, 14, 35);
-  {
+class FileConversionTest : public DeviceRootTest {
+ protected:
+  // The times file made with one record, its 8-bit texts of the Cyrillic
+  // character set.
+  void MakeFile(CFileDescription& description) {
     CLocalFile file(u"\\App\\times", 1);
-    file.Initialize(before.get());
+    file.Initialize(&description);
     file.CreateWithPassword(nullptr);
-    CRecordBuffer* record = CRecordBuffer::pCreate(*before);
+    CRecordBuffer* record = CRecordBuffer::pCreate(description);
     CRecordView view;
-    view.Bind(*before, *record);
-    const char* values[] = {"t:123045500", "t:20240229", "d:90000000", "t:first"};
-    for (uint32_t i = 0; i < 4; ++i) ASSERT_TRUE(view.WriteItemValue(*before->pGetItem(i), MakeValue(values[i]), 0));
+    view.Bind(description, *record);
+    const char* values[] = {"t:123045500", "t:20240229", "d:90000000", "t:\xC0" "b"};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(view.WriteItemValue(*description.pGetItem(i), MakeValue(values[i]), 0));
     file.AddRecord(*record, 0);
     record->Release();
     file.Close();
+    CDataFile header(&description);
+    header.Open(u"\\App\\times.fic", false);
+    header.SetUserWord(kCyrillicCharacterSet);
   }
-  const DescriptionHolder after = MakeTimes(35, 34, 34);
+  // The index and memo rebuild generations of the data file's header.
+  static std::pair<uint32_t, uint32_t> RebuildGenerations() {
+    CDataFile read(nullptr);
+    read.Open(u"\\App\\times.fic", true);
+    return {read.nIndexRebuildGeneration(), read.nMemoRewriteGeneration()};
+  }
+};
+
+TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpell) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  MakeFile(*before);
+  const DescriptionHolder after = MakeTimes(35, 34, 34, 39);
   {
     CLocalFile file(u"\\App\\times", 1);
     file.Initialize(before.get());
@@ -188,7 +215,7 @@ TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpel
   CRecordBuffer* record = file.ReadRecord(1, nullptr);
   CRecordView view;
   view.Bind(*after, *record);
-  const char* expected[] = {"d:45045500", "dt:2024-2-29/0", "dt:0-0-0/3600000", "t:first"};
+  const char* expected[] = {"d:45045500", "dt:2024-2-29/0", "dt:0-0-0/3600000", "u:\u0410b"};
   for (uint32_t i = 0; i < 4; ++i) {
     CTypedValue value;
     ASSERT_TRUE(view.ReadItemValue(*after->pGetItem(i), &value, 0));
@@ -196,6 +223,41 @@ TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpel
   }
   record->Release();
   file.Close();
+}
+
+TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereLastMade) {
+  const DescriptionHolder first = MakeTimes(11, 14, 35);
+  MakeFile(*first);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(0u, 0u)) << "a new file";
+  // By copy: a new index and memo file.
+  const DescriptionHolder copied = MakeTimes(35, 34, 34);
+  copied->SetGeneration(3);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(first.get());
+    file.ConvertByCopy(copied.get(), nullptr, nullptr, u"", nullptr);
+  }
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(3u, 3u));
+  // In place with a new key: the index alone is made anew.
+  const DescriptionHolder keyed = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  keyed->SetGeneration(4);
+  ASSERT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(copied.get());
+    file.UpdateStructureInPlace(keyed.get(), nullptr, nullptr);
+  }
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+  // In place without keys: nothing is rebuilt.
+  const DescriptionHolder plain = MakeTimes(35, 34, 34);
+  plain->SetGeneration(5);
+  ASSERT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(keyed.get());
+    file.UpdateStructureInPlace(plain.get(), nullptr, nullptr);
+  }
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
 }
 
 }  // namespace
