@@ -151,10 +151,11 @@ void CLocalFile::CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, c
     written.MarkMemoChanged(toSlot);
   };
   // Texts change width with the code page of the files' character sets.
-  const STextCodePages codePages{nCharsetToCodePage(m_dataFile->nGetUserWord()),
-                                 nCharsetToCodePage(target.m_dataFile->nGetUserWord())};
+  const SStoredTexts texts{nCharsetToCodePage(m_dataFile->nGetUserWord()),
+                           nCharsetToCodePage(target.m_dataFile->nGetUserWord()), from.bPadsTexts(),
+                           to.bPadsTexts()};
   const auto adapt = [&](const CItemDescription& toItem, const CItemDescription& fromItem, CTypedValue& value) {
-    AdaptValueToNewType(toItem, fromItem, value, codePages);
+    AdaptValueToNewType(toItem, fromItem, value, texts);
   };
   CopyRecordItems(toView, fromView, nullptr, nullptr, kCopyAutoIds, to.Name(), from.Name(), copyMemo, adapt);
 }

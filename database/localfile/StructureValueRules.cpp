@@ -160,27 +160,34 @@ void FromNumber(uint32_t to, CTypedValue& value) {
   else if (to == kDateTime) SetEmptyText(value);
 }
 
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+void Unpad(CTypedValue& value) {
+  if (value.bIsNull() || !bIsAnsiText(value.nLowType())) return;
+  value.SetAnsiText(WithoutTrailingBlanks(TextOf(value)).c_str());
+}
+
 // A longer time text takes '0' digits in place of its trailing spaces.
 void WidenTimeText(const CItemDescription& to, CTypedValue& value) {
   if (value.bIsNull() || !bIsAnsiText(value.nLowType())) return;
-  std::string text = TextOf(value);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  std::string text = WithoutTrailingBlanks(TextOf(value));
   if (text.size() < to.nDeclaredSize()) text.resize(to.nDeclaredSize(), '0');
   value.SetAnsiText(text.c_str());
 }
 
-}  // namespace
-
-void AdaptValueToNewType(const CItemDescription& to, const CItemDescription& from, CTypedValue& value,
-                         const STextCodePages& codePages) {
+void ApplyTypeRules(const CItemDescription& to, const CItemDescription& from, CTypedValue& value,
+                    const SStoredTexts& texts) {
   const uint32_t oldType = from.nItemType(), newType = to.nItemType();
   if (oldType == newType) {
     if (oldType == kTimeText && to.nDeclaredSize() > from.nDeclaredSize()) WidenTimeText(to, value);
     return;
   }
   const uint32_t toKind = to.nKind();
-  if (bIsTextType(oldType) && bIsUnicodeType(newType)) return WidenText(to, codePages.oldFile, value);
-  if (bIsUnicodeType(oldType) && bIsTextType(newType)) return NarrowText(to, codePages.newFile, value);
+  if (bIsTextType(oldType) && bIsUnicodeType(newType)) return WidenText(to, texts.oldCodePage, value);
+  if (bIsUnicodeType(oldType) && bIsTextType(newType)) return NarrowText(to, texts.newCodePage, value);
   if (bIsTextType(oldType) || bIsUnicodeType(oldType) || oldType == kBinaryMemo) return FromText(newType, value);
   if (oldType == kTimeText) return FromTimeText(newType, toKind, value);
   if (oldType == kDateText) return FromDateText(newType, toKind, value);
@@ -190,4 +197,16 @@ void AdaptValueToNewType(const CItemDescription& to, const CItemDescription& fro
   }
   if (oldType == kDuration) return FromDuration(newType, toKind, value);
   if (bIsNumericKind(from.nKind())) FromNumber(newType, value);
+}
+
+}  // namespace
+
+void AdaptValueToNewType(const CItemDescription& to, const CItemDescription& from, CTypedValue& value,
+                         const SStoredTexts& texts) {
+  const bool intoUnicode = texts.oldPadded && from.nKind() == kKindText && to.nKind() == kKindUnicode;
+  // The new file pads its texts itself when it writes them.
+  const bool intoText = texts.oldPadded && !texts.newPadded && to.nKind() == kKindText;
+  if (intoUnicode) Unpad(value);
+  ApplyTypeRules(to, from, value, texts);
+  if (intoText) Unpad(value);
 }

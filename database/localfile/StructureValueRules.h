@@ -9,14 +9,18 @@ class CTypedValue;
 
 #include <cstdint>
 
-// The code pages of the 8-bit texts of the old file and of the new one.
-struct STextCodePages {
-  uint32_t oldFile = 1252;
-  uint32_t newFile = 1252;
+// How the old file and the new one store their 8-bit texts: the code
+// page of their character set, and whether they pad texts with blanks.
+struct SStoredTexts {
+  uint32_t oldCodePage = 1252;
+  uint32_t newCodePage = 1252;
+  bool oldPadded = false;
+  bool newPadded = false;
 };
 
 // Changes the value read from `from` before it is assigned to `to`; the
 // assignment then converts it to the new item's type. An 8-bit text and
-// a Unicode text convert into each other with the 8-bit text's code page.
+// a Unicode text convert into each other with the 8-bit text's code page;
+// a text leaves a padded file without its padding.
 void AdaptValueToNewType(const CItemDescription& to, const CItemDescription& from, CTypedValue& value,
-                         const STextCodePages& codePages);
+                         const SStoredTexts& texts);

@@ -138,8 +138,36 @@ TEST(StructureValueRules, AValueTakesTheRuleOfItsOldAndNewTypes) {
     CItemDescription* from = MakeItem(row.oldType, row.oldSize);
     CItemDescription* to = MakeItem(row.newType, row.newSize);
     CTypedValue value = MakeValue(row.value);
-    AdaptValueToNewType(*to, *from, value, STextCodePages{1251, 1253});
+    AdaptValueToNewType(*to, *from, value, SStoredTexts{1251, 1253, false, false});
     EXPECT_EQ(Describe(value), row.expected) << row.oldType << " to " << row.newType << " of " << row.value;
+    from->Release();
+    to->Release();
+  }
+}
+
+TEST(StructureValueRules, ATextLeavesAPaddedFileWithoutItsPadding) {
+  const struct {
+    uint32_t oldType, newType;
+    bool oldPadded, newPadded;
+    const char* value;
+    const char* expected;
+  } rows[] = {
+      {2, 2, true, false, "t:ab   ", "t:ab"},
+      {2, 2, true, true, "t:ab   ", "t:ab   "},  // the new file pads as it writes
+      {2, 2, false, true, "t:ab", "t:ab"},
+      {2, 2, false, false, "t:ab  ", "t:ab  "},
+      {2, 39, true, false, "t:ab  ", "u:ab"},
+      {39, 2, true, false, "u:ab  ", "t:ab"},
+      {5, 2, true, false, "i:5", "i:5"},
+      {2, 2, true, false, "null", "t:"},
+  };
+  for (const auto& row : rows) {
+    CItemDescription* from = MakeItem(row.oldType, 10);
+    CItemDescription* to = MakeItem(row.newType, 10);
+    CTypedValue value = MakeValue(row.value);
+    AdaptValueToNewType(*to, *from, value, SStoredTexts{1252, 1252, row.oldPadded, row.newPadded});
+    EXPECT_EQ(Describe(value), row.expected) << &row - rows;
+    EXPECT_EQ(value.bIsNull(), std::string(row.value) == "null") << &row - rows;
     from->Release();
     to->Release();
   }
