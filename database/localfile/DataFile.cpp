@@ -173,9 +173,10 @@ void CDataFile::WriteAt(int64_t position, const void* bytes, uint32_t length) {
   }
 }
 
-void CDataFile::ReadAt(int64_t position, void* bytes, uint32_t length) {
+void CDataFile::ReadAt(int64_t position, void* bytes, uint32_t length, CStreamProxy* through) {
+  CStreamProxy& stream = through ? *through : m_stream;
   uint32_t read = 0;
-  if (!m_stream.bReadAt(position, bytes, length, &read)) RaiseStreamError(m_stream, m_path);
+  if (!stream.bReadAt(position, bytes, length, &read)) RaiseStreamError(stream, m_path);
   if (read != length) RaiseDamaged();
 }
 
