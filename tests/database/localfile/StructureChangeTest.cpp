@@ -220,6 +220,14 @@ class FileConversionTest : public DeviceRootTest {
     header.Open(u"\\App\\times.fic", false);
     header.SetUserWord(kCyrillicCharacterSet);
   }
+  // The file converted from one description to the other, in place when
+  // its records are stored alike.
+  static void Convert(CFileDescription& from, CFileDescription& to) {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(&from);
+    if (CLocalFile::bConvertsInPlace(from, to)) file.UpdateStructureInPlace(&to, nullptr, nullptr);
+    else file.ConvertByCopy(&to, nullptr, nullptr, u"", nullptr);
+  }
   // The index and memo rebuild generations of the data file's header.
   static std::pair<uint32_t, uint32_t> RebuildGenerations() {
     CDataFile read(nullptr);
@@ -232,11 +240,7 @@ TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpel
   const DescriptionHolder before = MakeTimes(11, 14, 35);
   MakeFile(*before);
   const DescriptionHolder after = MakeTimes(35, 34, 34, 39);
-  {
-    CLocalFile file(u"\\App\\times", 1);
-    file.Initialize(before.get());
-    file.ConvertByCopy(after.get(), nullptr, nullptr, u"", nullptr);
-  }
+  Convert(*before, *after);
   CLocalFile file(u"\\App\\times", 1);
   file.Initialize(after.get());
   file.Open(kAccessRead, nullptr, 0);
@@ -260,31 +264,19 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
   // By copy: a new index and memo file.
   const DescriptionHolder copied = MakeTimes(35, 34, 34);
   copied->SetGeneration(3);
-  {
-    CLocalFile file(u"\\App\\times", 1);
-    file.Initialize(first.get());
-    file.ConvertByCopy(copied.get(), nullptr, nullptr, u"", nullptr);
-  }
+  Convert(*first, *copied);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(3u, 3u));
   // In place with a new key: the index alone is made anew.
   const DescriptionHolder keyed = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
   keyed->SetGeneration(4);
-  ASSERT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
-  {
-    CLocalFile file(u"\\App\\times", 1);
-    file.Initialize(copied.get());
-    file.UpdateStructureInPlace(keyed.get(), nullptr, nullptr);
-  }
+  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
+  Convert(*copied, *keyed);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
   // In place without keys: nothing is rebuilt.
   const DescriptionHolder plain = MakeTimes(35, 34, 34);
   plain->SetGeneration(5);
-  ASSERT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
-  {
-    CLocalFile file(u"\\App\\times", 1);
-    file.Initialize(keyed.get());
-    file.UpdateStructureInPlace(plain.get(), nullptr, nullptr);
-  }
+  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
+  Convert(*keyed, *plain);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
 }
 

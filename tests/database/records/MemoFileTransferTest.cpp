@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,6 @@
 
 namespace {
 
-uint32_t nRaisedCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const _CXErrorModule7& raised) {
-    return uint32_t(raised.Error().nCode);
-  }
-  return 0;
-}
-
 using MemoFileTransferTest = DeviceRootTest;
 
 TEST_F(MemoFileTransferTest, ASourceStillOpenForWritingIsRead) {
@@ -35,9 +25,9 @@ TEST_F(MemoFileTransferTest, ASourceStillOpenForWritingIsRead) {
   ASSERT_NE(writer, platform::kInvalidFileHandle);
   uint32_t time = 0;
   std::vector<uint8_t> content;
-  EXPECT_EQ(nRaisedCode([&] { content = ReadMemoSourceFile(u"\\App\\photo.bin", &time); }), 0u);
+  EXPECT_NO_THROW(content = ReadMemoSourceFile(u"\\App\\photo.bin", &time));
   EXPECT_EQ(content, (std::vector<uint8_t>{'a', 'b', 'c'}));
-  EXPECT_EQ(nRaisedCode([&] { CheckMemoSourceFile(u"\\App\\photo.bin"); }), 0u);
+  EXPECT_NO_THROW(CheckMemoSourceFile(u"\\App\\photo.bin"));
   platform::CloseFile(writer);
 }
 
