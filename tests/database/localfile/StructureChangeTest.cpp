@@ -3,8 +3,10 @@
 // generations its header keeps.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
@@ -202,12 +204,13 @@ DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanT
 
 class FileConversionTest : public DeviceRootTest {
  protected:
-  // The times file made with one record, its 8-bit texts of the Cyrillic
-  // character set.
-  void MakeFile(CFileDescription& description) {
+  // The times file made with one record (or one more), its 8-bit texts of
+  // the Cyrillic character set.
+  void MakeFile(CFileDescription& description, bool more = false) {
     CLocalFile file(u"\\App\\times", 1);
     file.Initialize(&description);
-    file.CreateWithPassword(nullptr);
+    if (more) file.Open(kAccessReadWrite, nullptr, 0);
+    else file.CreateWithPassword(nullptr);
     CRecordBuffer* record = CRecordBuffer::pCreate(description);
     CRecordView view;
     view.Bind(description, *record);
@@ -278,6 +281,49 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
   EXPECT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
   Convert(*keyed, *plain);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+}
+
+TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  for (int i = 0; i < 4; ++i) MakeFile(*before, i > 0);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.Open(kAccessReadWrite, nullptr, 0);
+    CRecordBuffer* second = file.ReadRecord(2, nullptr);
+    file.DeleteRecord(*second);
+    second->Release();
+    file.Close();
+  }
+  DescriptionHolder after(new CFileDescription());
+  after->SetName(u"Times");
+  for (const auto& [name, type, size] : {std::tuple{u"Id", 24u, 8u}, std::tuple{u"Start", 11u, 9u}}) {
+    auto* item = new CItemDescription(name, type, size, 1, 0);
+    after->AddItem(item);
+    item->Release();
+  }
+  after->FinishLayout();
+  Convert(*before, *after);
+
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessReadWrite, nullptr, 0);
+  const auto id = [&](int64_t number) {
+    CRecordBuffer* record = file.ReadRecord(number, nullptr);
+    int64_t value = 0;
+    std::memcpy(&value, record->pGetItemValue(*after->pGetItem(0), 0), 8);
+    record->Release();
+    return value;
+  };
+  EXPECT_EQ(id(1), 1);
+  EXPECT_EQ(file.GetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(id(3), 2);
+  EXPECT_EQ(id(4), 3);
+  CRecordBuffer* added = CRecordBuffer::pCreate(*after);
+  file.AddRecord(*added, 0);
+  added->Release();
+  EXPECT_EQ(id(2), 4) << "the next identifier follows those given";
+  file.Close();
 }
 
 }  // namespace
