@@ -173,9 +173,10 @@ void CDataFile::WriteAt(int64_t position, const void* bytes, uint32_t length) {
   }
 }
 
-void CDataFile::ReadAt(int64_t position, void* bytes, uint32_t length) {
+void CDataFile::ReadAt(int64_t position, void* bytes, uint32_t length, CStreamProxy* through) {
+  CStreamProxy& stream = through ? *through : m_stream;
   uint32_t read = 0;
-  if (!m_stream.bReadAt(position, bytes, length, &read)) RaiseStreamError(m_stream, m_path);
+  if (!stream.bReadAt(position, bytes, length, &read)) RaiseStreamError(stream, m_path);
   if (read != length) RaiseDamaged();
 }
 
@@ -222,6 +223,13 @@ uint8_t CDataFile::nReadReindexProgress() {
   // Nobody holds the lock byte: the reindex that set the byte is dead.
   m_stream.bUnlock(kReindexLockByte, 1);
   return 0;
+}
+
+void CDataFile::WriteRebuildGenerations(uint32_t index, uint32_t memo) {
+  m_header.indexGeneration = index;
+  m_header.memoGeneration = memo;
+  WriteHeaderBlock(kHeaderBlockPosition);
+  if (!m_stream.bFlush()) RaiseStreamError(m_stream, m_path);
 }
 
 void CDataFile::WriteReindexProgress(uint8_t progress) {

@@ -7,6 +7,7 @@
 // file's lock; failures are raised as engine errors.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "database/foundation/EngineFileStream.h"
@@ -114,6 +115,12 @@ class CDataFile {
   uint32_t GetFeatureLevel() const noexcept;
   uint32_t GetStructureGeneration() const noexcept { return m_header.generation; }
   void SetStructureGeneration(uint32_t generation) noexcept { m_header.generation = generation; }
+  // The structure generations at which the index file was last rebuilt
+  // and the memo file last rewritten (0 in a new file); a change writes
+  // the header block.
+  uint32_t nIndexRebuildGeneration() const noexcept { return m_header.indexGeneration; }
+  uint32_t nMemoRewriteGeneration() const noexcept { return m_header.memoGeneration; }
+  void WriteRebuildGenerations(uint32_t index, uint32_t memo);
   uint32_t nGetUserWord() const noexcept { return m_userWord; }
   void SetUserWord(uint32_t value);
   void EmptyFile();
@@ -162,6 +169,25 @@ class CDataFile {
   bool bIsActive(int64_t recordNumber);
   uint32_t nRecordState(int64_t recordNumber);
   int64_t nNearestActive(int64_t recordNumber);
+  // While a scan holds one, records and their states are read through a
+  // forward read-ahead view of the file, in blocks of whole slots up to
+  // 256 KB; none is put in place when fewer than two slots fit in a block
+  // or the view does not open. The scan must not write the records.
+  class CReadAheadScan {
+   public:
+    explicit CReadAheadScan(CDataFile& file);
+    ~CReadAheadScan();
+    CReadAheadScan(const CReadAheadScan&) = delete;
+    CReadAheadScan& operator=(const CReadAheadScan&) = delete;
+    bool bInPlace() const noexcept { return m_view != nullptr; }
+
+   private:
+    CDataFile& m_file;
+    std::unique_ptr<CReadAheadFileStream> m_view;
+  };
+  // The block size of a read-ahead over slots of that size (0: none).
+  static uint32_t nReadAheadSize(uint32_t slotSize) noexcept;
+
   // The number of record slots the file holds, free ones included.
   int64_t nSlotCount();
   void CheckFreeChain();
@@ -205,7 +231,8 @@ class CDataFile {
   uint32_t nPlainPrefix() const noexcept;
   void WriteSlot(const SAccessContext& context, const CRecordBuffer& buffer, uint32_t length);
   void WriteAt(int64_t position, const void* bytes, uint32_t length);
-  void ReadAt(int64_t position, void* bytes, uint32_t length);
+  void ReadAt(int64_t position, void* bytes, uint32_t length, CStreamProxy* through = nullptr);
+  CStreamProxy& RecordStream() noexcept { return m_readAhead ? static_cast<CStreamProxy&>(*m_readAhead) : m_stream; }
   void Flush(const SAccessContext* context);
   uint8_t nReadStateByte(int64_t recordNumber);
   int64_t nReadLink(int64_t recordNumber);
@@ -225,6 +252,7 @@ class CDataFile {
   bool bHasOlderFormatMarker(int64_t position) noexcept;
 
   CEngineFileStream m_stream;
+  CReadAheadFileStream* m_readAhead = nullptr;  // of the scan under way
   bool m_reindexHeld = false;
   std::u16string m_path;
   SIdentificationNames m_names;

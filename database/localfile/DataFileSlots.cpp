@@ -44,7 +44,7 @@ CRecordBuffer* CDataFile::ReadRecord(const SAccessContext&, int64_t recordNumber
   if (recordNumber < 1 || !bSlotInFile(recordNumber, m_stream.nGetLength())) throw CXException_EOF();
   BufferHolder created(buffer ? nullptr : CRecordBuffer::pCreate(*m_description));
   CRecordBuffer* target = buffer ? buffer : created.get();
-  if (!target->ReadAt(m_stream, nSlotOffset(recordNumber), *m_description)) {
+  if (!target->ReadAt(RecordStream(), nSlotOffset(recordNumber), *m_description)) {
     RaiseRecordError(kErrDamagedHeader, m_path, recordNumber);
   }
   target->SetRecordNumber(recordNumber);
@@ -66,7 +66,7 @@ void CDataFile::WriteSlot(const SAccessContext& context, const CRecordBuffer& bu
 uint8_t CDataFile::nReadStateByte(int64_t recordNumber) {
   if (!bSlotInFile(recordNumber, m_stream.nGetLength())) throw CXException_EOF();
   uint8_t state = 0;
-  ReadAt(nSlotOffset(recordNumber), &state, 1);
+  ReadAt(nSlotOffset(recordNumber), &state, 1, &RecordStream());
   return state;
 }
 

@@ -6,12 +6,14 @@
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "common/charsets/CharacterSets.h"
 #include "common/errors/CXError.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/localfile/FileExchange.h"
 #include "database/localfile/IdentificationNames.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/PasswordKey.h"
+#include "database/localfile/StructureValueRules.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
@@ -49,6 +51,9 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const char16_t* ol
     if (!bIsOpen()) Open(kAccessRead, oldPassword, oldPassword ? uint32_t(kOpenCheckPassword) : 0u);
     target = CreateRebuildTarget(*description, newPassword, &base);
     CopyRecordsForRebuild(*target, gauge, true);
+    // The new set's index and memo file are made for the new structure.
+    const uint32_t generation = target->m_dataFile->GetStructureGeneration();
+    target->m_dataFile->WriteRebuildGenerations(generation, generation);
     TransferHeader(*target);
     ClosePartFiles();
     if (targetBase.empty()) ExchangeWithSet(target->DataPath(), newPassword, *target);
@@ -92,6 +97,9 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const cha
     description->SetOptions((description->nOptions() & ~kOptionPassword) | protection);
     m_dataFile->SetDescription(description);
     m_dataFile->RewriteHeader(nullptr);
+    // The index is rebuilt below; the memo file stays as it is.
+    if (description->nGetKeyCount() > 0)
+      m_dataFile->WriteRebuildGenerations(m_dataFile->GetStructureGeneration(), m_dataFile->nMemoRewriteGeneration());
   } catch (...) {
     m_dataFile->SetDescription(m_description);
     ClosePartFiles();
@@ -142,5 +150,12 @@ void CLocalFile::CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, c
     written.MarkMemoLoaded(toSlot);
     written.MarkMemoChanged(toSlot);
   };
-  CopyRecordItems(toView, fromView, nullptr, nullptr, kCopyAutoIds, to.Name(), from.Name(), copyMemo);
+  // Texts change width with the code page of the files' character sets.
+  const SStoredTexts texts{nCharsetToCodePage(m_dataFile->nGetUserWord()),
+                           nCharsetToCodePage(target.m_dataFile->nGetUserWord()), from.bPadsTexts(),
+                           to.bPadsTexts()};
+  const auto adapt = [&](const CItemDescription& toItem, const CItemDescription& fromItem, CTypedValue& value) {
+    AdaptValueToNewType(toItem, fromItem, value, texts);
+  };
+  CopyRecordItems(toView, fromView, nullptr, nullptr, kCopyAutoIds, to.Name(), from.Name(), copyMemo, adapt);
 }

@@ -3,12 +3,14 @@
 // deleted written into it at its own number (the new index built on the
 // way), the header values carried over, and the new file set exchanged
 // with the old one, which is then deleted.
+#include <algorithm>
 #include <memory>
 
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
+#include "database/localfile/DataFileLayout.h"
 #include "database/localfile/FileExchange.h"
 #include "database/localfile/FileSets.h"
 #include "database/localfile/LocalFile.h"
@@ -24,6 +26,12 @@ struct SBufferRelease {
 using BufferUse = std::unique_ptr<CRecordBuffer, SBufferRelease>;
 
 uint32_t nOpenFlags(const char16_t* password) noexcept { return password ? uint32_t(kOpenCheckPassword) : 0u; }
+
+void StoreIdentifier(CRecordBuffer& record, const CItemDescription& item, int64_t id) {
+  uint8_t bytes[8];
+  Store64(bytes, id);
+  record.WriteRawValue(item, bytes, item.nItemType() == 24 ? 8 : 4, 0);
+}
 
 }  // namespace
 
@@ -82,6 +90,9 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   // The records keep their automatic identifiers.
   const CItemDescription* autoId = target.pAutoIdItem();
   const uint32_t options = autoId ? kWriteKeepIdentifier : kWriteTakeIdentifier;
+  // An identifier item the records did not have numbers them in order.
+  const bool numbers = byItemName && autoId && !m_description->pFindItem(autoId->Name());
+  int64_t nextId = 1;
   const int64_t length = m_dataFile->Stream().nGetLength();
   for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
     const uint32_t state = m_dataFile->nRecordState(n);
@@ -99,6 +110,7 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
       CarryItemsByName(*read, *written, target);
     else
       written->CopyFrom(*read, kCloneMemos | kCloneData);
+    if (numbers) StoreIdentifier(*written, *autoId, nextId++);
     written->ClearFlags80And40();
     target.WriteRecord(*written, n, options);
     // A crossed-out record keeps its state, without keys.
@@ -110,7 +122,9 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
 void CLocalFile::TransferHeader(CLocalFile& target) {
   CFileLock lock(*this);
   target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), 0);
-  target.m_dataFile->SetLastAutoId(m_dataFile->Counters().lastAutoId);
+  // Identifiers given on the way count too.
+  const int64_t last = std::max(m_dataFile->Counters().lastAutoId, target.m_dataFile->Counters().lastAutoId);
+  target.m_dataFile->SetLastAutoId(last);
   target.ClosePartFiles();
 }
 

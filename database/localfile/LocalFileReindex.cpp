@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "common/errors/CXError.h"
 #include "database/descriptions/FileDescription.h"
@@ -209,6 +210,9 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
   int64_t top = INT64_MAX, placed = 0;
   sorter.Start(remaining, nullptr);
   const KeyMemoReader memos = KeyMemos();
+  // A scan that writes no record reads ahead.
+  std::optional<CDataFile::CReadAheadScan> readAhead;
+  if (!compact && !checkMemos) readAhead.emplace(*m_dataFile);
   // A count that the slots do not bear out ends the scan at the last slot;
   // a compaction goes on until no active record is left above.
   for (int64_t n = 1; (compact || remaining > 0) && m_dataFile->bSlotInFile(n, length); ++n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/values/CTypedValue.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -98,8 +99,17 @@ bool bMayBeNull(const CRecordView& view, const CItemDescription& item) noexcept 
 // One pair of items: their elements pairwise, up to the smaller dimension;
 // a null item stays null where both items may be null, else it is copied
 // as its empty value.
+bool bCopyElement(CRecordView& destination, const CItemDescription& to, const CRecordView& source,
+                  const CItemDescription& from, uint32_t element, const ValueAdapt& adapt) {
+  if (!adapt) return destination.CopyItemFrom(to, element, source, from, element);
+  CTypedValue value;
+  if (!source.ReadItemValue(from, &value, element)) return false;
+  adapt(to, from, value);
+  return destination.WriteItemValue(to, value, element);
+}
+
 void CopyPair(CRecordView& destination, const CItemDescription& to, const CRecordView& source,
-              const CItemDescription& from, uint32_t options, const MemoCopy& copyMemo) {
+              const CItemDescription& from, uint32_t options, const MemoCopy& copyMemo, const ValueAdapt& adapt) {
   if (to.bIsComposite() || from.bIsComposite()) return;
   if ((to.bIsAutomaticIdentifier() || from.bIsAutomaticIdentifier()) && !(options & kCopyAutoIds)) return;
   if (to.bIsMemo() && from.bIsMemo()) {
@@ -109,7 +119,7 @@ void CopyPair(CRecordView& destination, const CItemDescription& to, const CRecor
   }
   const uint32_t elements = std::min(to.nDimension(), from.nDimension());
   for (uint32_t element = 0; element < elements; ++element)
-    if (!destination.CopyItemFrom(to, element, source, from, element))
+    if (!bCopyElement(destination, to, source, from, element, adapt))
       throw _CXErrorModule7(kErrConverter, to.Name().c_str());
   if (!source.bHasValue(from) && bMayBeNull(source, from) && bMayBeNull(destination, to))
     destination.MarkHasValue(to, false);
@@ -152,7 +162,7 @@ std::vector<std::u16string> ParseItemList(const std::u16string& text, const CFil
 
 void CopyRecordItems(CRecordView& destination, const CRecordView& source, const std::u16string* destinationList,
                      const std::u16string* sourceList, uint32_t options, const std::u16string& destinationName,
-                     const std::u16string& sourceName, const MemoCopy& copyMemo) {
+                     const std::u16string& sourceName, const MemoCopy& copyMemo, const ValueAdapt& adapt) {
   const CFileDescription& to = *destination.pGetDescription();
   const CFileDescription& from = *source.pGetDescription();
   std::vector<std::u16string> toNames, fromNames;
@@ -177,5 +187,6 @@ void CopyRecordItems(CRecordView& destination, const CRecordView& source, const 
   }
   if (pairs.empty()) throw _CXErrorModule7(kErrNoCommonItem, destinationName.c_str(), sourceName.c_str());
   if (options & kCopyResetFirst) destination.ResetEveryItem(true);
-  for (const auto& [toItem, fromItem] : pairs) CopyPair(destination, *toItem, source, *fromItem, options, copyMemo);
+  for (const auto& [toItem, fromItem] : pairs)
+    CopyPair(destination, *toItem, source, *fromItem, options, copyMemo, adapt);
 }

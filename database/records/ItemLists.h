@@ -10,6 +10,7 @@
 class CFileDescription;
 class CItemDescription;
 class CRecordView;
+class CTypedValue;
 
 // Options of ParseItemList.
 enum : uint32_t {
@@ -40,7 +41,11 @@ std::vector<std::u16string> ParseItemList(const std::u16string& text, const CFil
 // listed), 72306 (lists of different lengths) and 72317 (no item in
 // common). The names are the records' file names for the errors. A pair
 // of memo items goes to copyMemo (none: the copy of a memo raises 71051).
+// Each other value read goes through adapt, when given, before it is
+// written.
 using MemoCopy = std::function<void(const CItemDescription& to, const CItemDescription& from)>;
+using ValueAdapt = std::function<void(const CItemDescription& to, const CItemDescription& from, CTypedValue& value)>;
 void CopyRecordItems(CRecordView& destination, const CRecordView& source, const std::u16string* destinationList,
                      const std::u16string* sourceList, uint32_t options, const std::u16string& destinationName,
-                     const std::u16string& sourceName, const MemoCopy& copyMemo = nullptr);
+                     const std::u16string& sourceName, const MemoCopy& copyMemo = nullptr,
+                     const ValueAdapt& adapt = nullptr);

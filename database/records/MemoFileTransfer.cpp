@@ -17,13 +17,18 @@ namespace {
 constexpr uint64_t kTicksPerSecond = 10000000;
 // The longest content a memo holds.
 constexpr int64_t kLongestContent = std::numeric_limits<int32_t>::max();
+constexpr uint32_t kErrSourceOf4GiB = 71401;  // (path, -1) a device file of 4 GiB or more
+// A memo's source file is read while other programs may still write it.
+constexpr uint32_t kSourceSharing = platform::kFileShareRead | platform::kFileShareWrite;
 
-[[noreturn]] void RaiseFileError(CFileStream& stream, const std::u16string& path) {
+_CXErrorModule7 FileError(CFileStream& stream, const std::u16string& path) {
   _CXErrorModule7 error(kErrInternalFailure);
   if (const CXError* cause = stream.pGetError(); cause && cause->bIsError()) error.Error().CopyFrom(*cause);
   error.Error().SetInfoItem(EIT_PATHFIC, path.c_str());
-  throw error;
+  return error;
 }
+
+[[noreturn]] void RaiseFileError(CFileStream& stream, const std::u16string& path) { throw FileError(stream, path); }
 
 }  // namespace
 
@@ -47,11 +52,11 @@ void SetFileTimes(const std::u16string& path, uint32_t unixTime) noexcept {
 
 std::vector<uint8_t> ReadMemoSourceFile(const std::u16string& path, uint32_t* unixTime) {
   CFileStream stream;
-  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0,
-                    nullptr))
+  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead, kSourceSharing, platform::kOpenExisting, 0, nullptr))
     RaiseFileError(stream, path);
   const int64_t length = stream.nGetLength();
   if (length < 0) RaiseFileError(stream, path);
+  if (uint64_t(length) >> 32) throw _CXErrorModule7(kErrSourceOf4GiB, path.c_str(), int32_t(-1));
   if (length > kLongestContent) throw _CXErrorModule7(kErrInternalFailure);
   std::vector<uint8_t> content(static_cast<size_t>(length));
   uint32_t read = 0;
@@ -64,8 +69,7 @@ std::vector<uint8_t> ReadMemoSourceFile(const std::u16string& path, uint32_t* un
 
 void CheckMemoSourceFile(const std::u16string& path) {
   CFileStream stream;
-  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0,
-                    nullptr))
+  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead, kSourceSharing, platform::kOpenExisting, 0, nullptr))
     RaiseFileError(stream, path);
 }
 
@@ -75,8 +79,14 @@ void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint3
                     platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr))
     RaiseFileError(stream, path);
   uint32_t written = 0;
-  if (length && (!stream.bWriteAt(0, bytes, length, &written) || written != length)) RaiseFileError(stream, path);
-  if (!stream.bFlush()) RaiseFileError(stream, path);
+  const bool wrote = !length || (stream.bWriteAt(0, bytes, length, &written) && written == length);
+  if (!wrote || !stream.bFlush()) {
+    // A partly written file is not left behind.
+    const _CXErrorModule7 error = FileError(stream, path);
+    stream.Close();
+    platform::DeleteFile(path);
+    throw error;
+  }
   stream.Close();
   if (unixTime) SetFileTimes(path, *unixTime);
 }

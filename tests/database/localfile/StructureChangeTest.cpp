@@ -1,0 +1,329 @@
+// A file converted to a new structure: the values carried across a change
+// of item type, rule by rule, then on a file converted by copy; the rebuild
+// generations its header keeps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "common/datetime/DateTime.h"
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureValueRules.h"
+#include "database/records/RecordBuffer.h"
+#include "database/records/RecordView.h"
+#include "tests/common/streams/StreamTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kCyrillicCharacterSet = 204;  // code page 1251
+
+// A value from its description: "t:" 8-bit text, "u:" wide text (UTF-8 here), "i:"
+// integer, "d:" duration in ms, "null".
+CTypedValue MakeValue(const std::string& text) {
+  CTypedValue value;
+  const std::string body = text.size() > 2 ? text.substr(2) : std::string();
+  if (text == "null") {
+    value.SetAnsiText("");
+    value.SetMarkerBits(kTypeNullBit);
+  } else if (text[0] == 't') {
+    value.SetAnsiText(body.c_str());
+  } else if (text[0] == 'u') {
+    value.SetUnicodeString(Utf8ToUtf16(body).c_str());
+  } else if (text[0] == 'i') {
+    value.SetInt32(std::stoi(body));
+  } else {
+    const int64_t ms = std::stoll(body);
+    value.SetType(kTypeDuration);
+    value.nSetRaw(&ms);
+  }
+  return value;
+}
+
+// The value described as the rows expect it.
+std::string Describe(CTypedValue& value) {
+  const char* text = nullptr;
+  const char16_t* wide = nullptr;
+  int32_t number = 0;
+  int64_t ms = 0;
+  SDateTime dateTime{};
+  switch (value.nLowType()) {
+    case kTypeOwnAnsiText: return value.nGetTextA(&text) < 100 && text ? "t:" + std::string(text) : "t?";
+    case kTypeOwnWideText:
+    case kTypeString: return value.nGetTextW(&wide) < 100 && wide ? "u:" + Utf16ToUtf8(wide) : "u?";
+    case kTypeInt32: return value.nGetInt32(&number) < 100 ? "i:" + std::to_string(number) : "i?";
+    case kTypeDuration: value.nGetRaw(&ms); return "d:" + std::to_string(ms);
+    case kTypeDateTime:
+      value.nGetRaw(&dateTime);
+      return "dt:" + std::to_string(dateTime.date.nYear) + "-" + std::to_string(dateTime.date.nMonth) + "-" +
+             std::to_string(dateTime.date.nDay) + "/" + std::to_string(dateTime.nTimeMs);
+    default: return "type " + std::to_string(value.nLowType());
+  }
+}
+
+CItemDescription* MakeItem(uint32_t type, uint32_t size) { return new CItemDescription(u"Item", type, size, 1, 0); }
+
+TEST(StructureValueRules, AValueTakesTheRuleOfItsOldAndNewTypes) {
+  const struct {
+    uint32_t oldType, oldSize, newType, newSize;
+    const char* value;
+    const char* expected;
+  } rows[] = {
+      // Texts, Unicode texts and binary memos: no date-time, no duration.
+      {2, 10, 34, 8, "t:20240101", "t:"},
+      {29, 8, 35, 8, "t:12", "i:0"},
+      {39, 10, 34, 8, "u:20240101", "t:"},
+      {40, 8, 35, 8, "u:5", "i:0"},
+      {30, 8, 34, 8, "t:ab", "t:"},
+      {30, 8, 35, 8, "t:ab", "i:0"},
+      {2, 10, 5, 4, "t:42", "t:42"},  // kept: the assignment converts
+      // 8-bit and Unicode texts, through the old file's code page (1251)
+      // one way and the new file's (1253) the other.
+      {2, 10, 39, 10, "t:\xC0" "b", "u:\u0410b"},
+      {2, 10, 39, 10, "t:", "t:"},
+      {39, 10, 2, 10, "u:\u0391b", "t:\xC1" "b"},
+      {39, 10, 2, 10, "u:\u0410", "t:?"},  // not in the new code page
+      // Time texts.
+      {11, 9, 14, 8, "t:1230", "i:0"},
+      {11, 9, 5, 4, "t:1230", "i:0"},
+      {11, 9, 35, 8, "t:1230", "d:45000000"},
+      {11, 9, 35, 8, "t:123045500", "d:45045500"},
+      {11, 9, 35, 8, "t:235959999", "d:86399999"},
+      {11, 9, 35, 8, "t:", "d:0"},
+      {11, 9, 35, 8, "null", "d:0"},
+      {11, 9, 34, 8, "t:123045500", "dt:0-0-0/45045500"},
+      {11, 9, 34, 8, "t:235959999", "dt:0-0-0/86399999"},
+      {11, 9, 34, 8, "t:2460", "dt:0-0-0/0"},  // out of range: unset
+      {11, 9, 2, 10, "t:1230", "t:1230"},
+      // Date texts.
+      {14, 8, 11, 9, "t:20240229", "i:0"},
+      {14, 8, 35, 8, "t:20240229", "i:0"},
+      {14, 8, 5, 4, "t:20240229", "i:0"},
+      {14, 8, 34, 8, "t:20240229", "dt:2024-2-29/0"},
+      {14, 8, 34, 8, "t:20230229", "dt:2023-2-28/0"},  // limited to the month
+      {14, 8, 34, 8, "t:20231231", "dt:2023-12-31/0"},
+      {14, 8, 34, 8, "t:00000000", "dt:0-0-0/0"},
+      {14, 8, 34, 8, "t:00000231", "dt:0-2-31/0"},  // year 0: not limited
+      // Date-times.
+      {34, 8, 35, 8, "i:7", "i:0"},
+      {34, 8, 5, 4, "i:7", "i:0"},
+      {34, 8, 2, 10, "i:7", "i:7"},
+      // Durations.
+      {35, 8, 11, 9, "d:90000000", "i:1"},
+      {35, 8, 11, 9, "d:86399999", "i:23"},
+      {35, 8, 11, 9, "d:-3600000", "i:-1"},
+      {35, 8, 14, 8, "d:90000000", "i:0"},
+      {35, 8, 5, 4, "d:90000000", "i:0"},
+      {35, 8, 34, 8, "d:90000000", "dt:0-0-0/3600000"},
+      {35, 8, 34, 8, "d:-3600000", "dt:0-0-0/0"},  // a negative hour is not set
+      // Numbers.
+      {5, 4, 11, 9, "i:5", "i:0"},
+      {5, 4, 14, 8, "i:5", "i:0"},
+      {5, 4, 34, 8, "i:5", "t:"},
+      {5, 4, 24, 8, "i:5", "i:5"},
+      // The same type: a longer time text is completed with zeros.
+      {11, 4, 11, 9, "t:12  ", "t:120000000"},
+      {11, 4, 11, 9, "t:", "t:000000000"},
+      {11, 4, 11, 9, "null", "t:"},
+      {11, 9, 11, 4, "t:1230  ", "t:1230  "},
+      {2, 4, 2, 9, "t:12  ", "t:12  "},
+  };
+  for (const auto& row : rows) {
+    CItemDescription* from = MakeItem(row.oldType, row.oldSize);
+    CItemDescription* to = MakeItem(row.newType, row.newSize);
+    CTypedValue value = MakeValue(row.value);
+    AdaptValueToNewType(*to, *from, value, SStoredTexts{1251, 1253, false, false});
+    EXPECT_EQ(Describe(value), row.expected) << row.oldType << " to " << row.newType << " of " << row.value;
+    from->Release();
+    to->Release();
+  }
+}
+
+TEST(StructureValueRules, ATextLeavesAPaddedFileWithoutItsPadding) {
+  const struct {
+    uint32_t oldType, newType;
+    bool oldPadded, newPadded;
+    const char* value;
+    const char* expected;
+  } rows[] = {
+      {2, 2, true, false, "t:ab   ", "t:ab"},
+      {2, 2, true, true, "t:ab   ", "t:ab   "},  // the new file pads as it writes
+      {2, 2, false, true, "t:ab", "t:ab"},
+      {2, 2, false, false, "t:ab  ", "t:ab  "},
+      {2, 39, true, false, "t:ab  ", "u:ab"},
+      {39, 2, true, false, "u:ab  ", "t:ab"},
+      {5, 2, true, false, "i:5", "i:5"},
+      {2, 2, true, false, "null", "t:"},
+  };
+  for (const auto& row : rows) {
+    CItemDescription* from = MakeItem(row.oldType, 10);
+    CItemDescription* to = MakeItem(row.newType, 10);
+    CTypedValue value = MakeValue(row.value);
+    AdaptValueToNewType(*to, *from, value, SStoredTexts{1252, 1252, row.oldPadded, row.newPadded});
+    EXPECT_EQ(Describe(value), row.expected) << &row - rows;
+    EXPECT_EQ(value.bIsNull(), std::string(row.value) == "null") << &row - rows;
+    from->Release();
+    to->Release();
+  }
+}
+
+struct SDescriptionRelease {
+  void operator()(CFileDescription* description) const noexcept { description->Release(); }
+};
+using DescriptionHolder = std::unique_ptr<CFileDescription, SDescriptionRelease>;
+
+DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType, uint32_t codeType = 2,
+                            uint16_t codeKey = 0) {
+  DescriptionHolder file(new CFileDescription());
+  file->SetName(u"Times");
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint32_t size;
+    uint16_t keyWord;
+  } items[] = {{u"Start", startType, startType == 11 ? 9u : 8u, 0},
+               {u"Day", dayType, 8, 0},
+               {u"Span", spanType, 8, 0},
+               {u"Code", codeType, 6, codeKey}};
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+class FileConversionTest : public DeviceRootTest {
+ protected:
+  // The times file made with one record (or one more), its 8-bit texts of
+  // the Cyrillic character set.
+  void MakeFile(CFileDescription& description, bool more = false) {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(&description);
+    if (more) file.Open(kAccessReadWrite, nullptr, 0);
+    else file.CreateWithPassword(nullptr);
+    CRecordBuffer* record = CRecordBuffer::pCreate(description);
+    CRecordView view;
+    view.Bind(description, *record);
+    const char* values[] = {"t:123045500", "t:20240229", "d:90000000", "t:\xC0" "b"};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(view.WriteItemValue(*description.pGetItem(i), MakeValue(values[i]), 0));
+    file.AddRecord(*record, 0);
+    record->Release();
+    file.Close();
+    CDataFile header(&description);
+    header.Open(u"\\App\\times.fic", false);
+    header.SetUserWord(kCyrillicCharacterSet);
+  }
+  // The file converted from one description to the other, in place when
+  // its records are stored alike.
+  static void Convert(CFileDescription& from, CFileDescription& to) {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(&from);
+    if (CLocalFile::bConvertsInPlace(from, to)) file.UpdateStructureInPlace(&to, nullptr, nullptr);
+    else file.ConvertByCopy(&to, nullptr, nullptr, u"", nullptr);
+  }
+  // The index and memo rebuild generations of the data file's header.
+  static std::pair<uint32_t, uint32_t> RebuildGenerations() {
+    CDataFile read(nullptr);
+    read.Open(u"\\App\\times.fic", true);
+    return {read.nIndexRebuildGeneration(), read.nMemoRewriteGeneration()};
+  }
+};
+
+TEST_F(FileConversionTest, TimeDateAndDurationItemsChangedInTypeKeepWhatTheySpell) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  MakeFile(*before);
+  const DescriptionHolder after = MakeTimes(35, 34, 34, 39);
+  Convert(*before, *after);
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessRead, nullptr, 0);
+  CRecordBuffer* record = file.ReadRecord(1, nullptr);
+  CRecordView view;
+  view.Bind(*after, *record);
+  const char* expected[] = {"d:45045500", "dt:2024-2-29/0", "dt:0-0-0/3600000", "u:\u0410b"};
+  for (uint32_t i = 0; i < 4; ++i) {
+    CTypedValue value;
+    ASSERT_TRUE(view.ReadItemValue(*after->pGetItem(i), &value, 0));
+    EXPECT_EQ(Describe(value), expected[i]) << i;
+  }
+  record->Release();
+  file.Close();
+}
+
+TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereLastMade) {
+  const DescriptionHolder first = MakeTimes(11, 14, 35);
+  MakeFile(*first);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(0u, 0u)) << "a new file";
+  // By copy: a new index and memo file.
+  const DescriptionHolder copied = MakeTimes(35, 34, 34);
+  copied->SetGeneration(3);
+  Convert(*first, *copied);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(3u, 3u));
+  // In place with a new key: the index alone is made anew.
+  const DescriptionHolder keyed = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  keyed->SetGeneration(4);
+  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
+  Convert(*copied, *keyed);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+  // In place without keys: nothing is rebuilt.
+  const DescriptionHolder plain = MakeTimes(35, 34, 34);
+  plain->SetGeneration(5);
+  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
+  Convert(*keyed, *plain);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+}
+
+TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  for (int i = 0; i < 4; ++i) MakeFile(*before, i > 0);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.Open(kAccessReadWrite, nullptr, 0);
+    CRecordBuffer* second = file.ReadRecord(2, nullptr);
+    file.DeleteRecord(*second);
+    second->Release();
+    file.Close();
+  }
+  DescriptionHolder after(new CFileDescription());
+  after->SetName(u"Times");
+  for (const auto& [name, type, size] : {std::tuple{u"Id", 24u, 8u}, std::tuple{u"Start", 11u, 9u}}) {
+    auto* item = new CItemDescription(name, type, size, 1, 0);
+    after->AddItem(item);
+    item->Release();
+  }
+  after->FinishLayout();
+  Convert(*before, *after);
+
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessReadWrite, nullptr, 0);
+  const auto id = [&](int64_t number) {
+    CRecordBuffer* record = file.ReadRecord(number, nullptr);
+    int64_t value = 0;
+    std::memcpy(&value, record->pGetItemValue(*after->pGetItem(0), 0), 8);
+    record->Release();
+    return value;
+  };
+  EXPECT_EQ(id(1), 1);
+  EXPECT_EQ(file.GetRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(id(3), 2);
+  EXPECT_EQ(id(4), 3);
+  CRecordBuffer* added = CRecordBuffer::pCreate(*after);
+  file.AddRecord(*added, 0);
+  added->Release();
+  EXPECT_EQ(id(2), 4) << "the next identifier follows those given";
+  file.Close();
+}
+
+}  // namespace
