@@ -85,7 +85,8 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
 }
 
 bool CListBox::bStartsOnFirstRow() noexcept {
-  return nGetRowCount() > 0 && !bMultipleSelection() && bValueIsRowNumber() && Value.bIsEmpty() && !owningCombo;
+  return nGetRowCount() > 0 && bCanHaveCurrentRow() && !bMultipleSelection() && bValueIsRowNumber() &&
+         Value.bIsEmpty() && !owningCombo;
 }
 
 // A window made again keeps the row the list has.
@@ -122,7 +123,7 @@ int32_t CListBox::nGetRowCountWithExtra() noexcept {
 }
 
 CListRow* CListBox::pGetRowRecordAt(int32_t row) noexcept {
-  if (bBrowsing()) return row >= 0 && row >= content_.nGetRowCount() ? pRowBeyondContent(row) : content_.pGetRow(row);
+  if (bBrowsing()) return row >= 0 && row >= content_.nGetRowCount() ? pGetSpecialRowRecord(row + (extraFirstRow ? 1 : 0)) : content_.pGetRow(row);
   return row >= 0 && row < int32_t(rows_.size()) ? rows_[size_t(row)] : nullptr;
 }
 

@@ -140,9 +140,16 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // row has a record of its own; without the extra row for the At form.
   CListRow* pGetRowRecord(int32_t row) noexcept;
   CListRow* pGetRowRecordAt(int32_t row) noexcept;
-  // A row a derived kind shows after a browsing list's content rows
-  // (`row` counts the content rows); none here.
-  virtual CListRow* pRowBeyondContent(int32_t) noexcept { return nullptr; }
+  // Special rows of a kind hold no data of the list: they carry no selected
+  // mark, are never pinned and only leave the selection when the selected
+  // rows are deleted. bIsInputRow: the row under input;
+  // pGetSpecialRowRecord: the record of a row the kind keeps itself, after
+  // a browsing list's content rows. None in the list box.
+  virtual bool bIsInputRow(int32_t) noexcept { return false; }
+  virtual CListRow* pGetSpecialRowRecord(int32_t) noexcept { return nullptr; }
+  bool bIsSpecialRow(int32_t row) noexcept { return bIsInputRow(row) || pGetSpecialRowRecord(row); }
+  // Whether the list can have a selection and a current row.
+  virtual bool bCanHaveCurrentRow() noexcept { return true; }
   // Rows changed from another thread are changed on the window's thread
   // by these messages, sent and answered there.
   static constexpr uint32_t kMsgAppendRow = 1869, kMsgDeleteRow = 1892, kMsgReplaceRow = 1899,
@@ -895,6 +902,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nContentRow(int32_t row) const noexcept { return extraFirstRow ? row - 1 : row; }
   int32_t nCheckBrowsedRow(int32_t row, int32_t kind, CXError* error) noexcept;
   void MarkRow(int32_t row, bool selected) noexcept;
+  bool bPinsRow(int32_t row) noexcept;
   // A keyboard move to a row: shown, and selected with it.
   void MoveToRowByKey(int32_t row) noexcept;
   // Whether the user lets a browsing list select that many rows (asked

@@ -4,11 +4,12 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 
-// A browsing list's row is valid when the content model holds its record
+// A browsing list's row is valid when it is a special row, the walked row
+// or the extra first row, or when the content model holds its record
 // or can position on it (kCheckNoLoad positions nothing): 0 valid, 1 not
 // valid, -1 left to the row count.
 int32_t CListBox::nCheckBrowsedRow(int32_t row, int32_t kind, CXError* error) noexcept {
-  if ((row != -1 && row == enumeration_.row) || (extraFirstRow && row == 0)) return 0;
+  if ((row != -1 && row == enumeration_.row) || (extraFirstRow && row == 0) || bIsSpecialRow(row)) return 0;
   const int32_t contentRow = nContentRow(row);
   if (content_.pGetRow(contentRow)) return 0;
   if (kind == kCheckNoLoad) return 1;

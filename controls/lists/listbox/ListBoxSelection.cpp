@@ -23,8 +23,9 @@ std::u16string Widened(const std::string& text) { return std::u16string(text.beg
 }  // namespace
 
 // The selected mark: bit 0x1 of an own row, a pin and bit 0x1 of a bound
-// row (the extra first row carries none).
+// row (the extra first row and the special rows carry none).
 void CListBox::MarkRow(int32_t row, bool selected) noexcept {
+  if (bIsSpecialRow(row)) return;
   if (!bBrowsing()) {
     if (row < 0 || row >= int32_t(rows_.size())) return;
     int32_t& flags = rows_[size_t(row)]->flags;
@@ -37,6 +38,10 @@ void CListBox::MarkRow(int32_t row, bool selected) noexcept {
     record->flags = selected ? record->flags | int32_t(kRowSelected) : record->flags & ~int32_t(kRowSelected);
 }
 
+// A selected row of a browsing list is pinned, except the extra first row
+// and the special rows.
+bool CListBox::bPinsRow(int32_t row) noexcept { return bBrowsing() && nContentRow(row) >= 0 && !bIsSpecialRow(row); }
+
 bool CListBox::bIsRowSelected(int32_t row) noexcept {
   if (row < 0) return false;
   if (!bBrowsing() && row < int32_t(rows_.size())) return nOwnFlags(row) & kRowSelected;
@@ -45,11 +50,11 @@ bool CListBox::bIsRowSelected(int32_t row) noexcept {
 }
 
 int32_t CListBox::nSelectRow(int32_t row) noexcept {
-  if (!bCheckRow(row, kCheckRowNumber, nullptr)) return -1;
+  if (!bCanHaveCurrentRow() || !bCheckRow(row, kCheckRowNumber, nullptr)) return -1;
   if (selection_.size() == 1 && selection_.front() == row) return row;
   ClearSelectionMarks();
   // A multiple selection keeps the record of a row that the cache holds.
-  if (bBrowsing() && bMultipleSelection() && nContentRow(row) >= 0) content_.bPinRow(nContentRow(row));
+  if (bPinsRow(row) && bMultipleSelection()) content_.bPinRow(nContentRow(row));
   selection_.push_back(row);
   MarkRow(row, true);
   InvalidateRow(row);
@@ -57,10 +62,10 @@ int32_t CListBox::nSelectRow(int32_t row) noexcept {
 }
 
 void CListBox::AddToSelection(int32_t row) noexcept {
-  if (row < 0 || !bMultipleSelection() || bIsRowSelected(row)) return;
+  if (row < 0 || !bMultipleSelection() || !bCanHaveCurrentRow() || bIsRowSelected(row)) return;
   if (row >= nGetRowCount()) LoadRowsUpTo(row);
   if (row >= nGetRowCount()) return;
-  if (bBrowsing() && nContentRow(row) >= 0 && !content_.bPinRow(nContentRow(row))) return;
+  if (bPinsRow(row) && !content_.bPinRow(nContentRow(row))) return;
   selection_.push_back(row);
   allSelected_ = allSelected_ && row == int32_t(selection_.size()) - 1;
   MarkRow(row, true);
@@ -138,7 +143,7 @@ int32_t CListBox::nGetCurrentRow() noexcept {
 int32_t CListBox::nGetValidCurrentRow() noexcept {
   const int32_t row = nGetCurrentRow();
   if (row < 0 || (row >= nGetRowCount() && row != explicitRow_)) return -1;
-  return pszGetRowText(row) ? row : -1;
+  return pszGetRowText(row) || bIsSpecialRow(row) ? row : -1;
 }
 
 void CListBox::LoadRowsUpTo(int32_t row) noexcept {
@@ -229,7 +234,11 @@ void CListBox::DeleteSelectedRows(bool reselect) noexcept {
   const bool currentSelected = bIsRowSelected(currentRow_);
   std::vector<int32_t> ordered = selection_;
   std::sort(ordered.rbegin(), ordered.rend());
-  for (int32_t row : ordered) bDeleteRow(row);
+  // A special row holds no data of the list: it only leaves the selection.
+  for (int32_t row : ordered) {
+    if (bIsSpecialRow(row)) UnselectRow(row);
+    else bDeleteRow(row);
+  }
   if (!reselect || nGetRowCount() == 0) return;
   const int32_t row = std::min(firstSelected, nGetRowCount() - 1);
   nSelectRow(row);

@@ -21,10 +21,8 @@ int32_t CTable::nGetRowCountWithExtra() noexcept {
   return CListBox::nGetRowCountWithExtra() + (fillMode == kFillBrowse && rowBeingAdded >= 0 ? 1 : 0);
 }
 
-CListRow* CTable::pRowBeyondContent(int32_t row) noexcept {
-  return fillMode == kFillBrowse && rowBeingAdded >= 0 && row == rowBeingAdded - (extraFirstRow ? 1 : 0)
-             ? newRowRecord
-             : nullptr;
+CListRow* CTable::pGetSpecialRowRecord(int32_t row) noexcept {
+  return bIsRowBeingAdded(row) ? newRowRecord : nullptr;
 }
 
 int32_t CTable::nAddRowBrowsing(const RowValues& values, uint32_t flags) noexcept {

@@ -988,7 +988,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void EndRowAddWritten() noexcept;
   void FocusNewRow(int32_t row) noexcept;
   int32_t nGetRowCountWithExtra() noexcept override;
-  CListRow* pRowBeyondContent(int32_t row) noexcept override;
+  // The row being added to browsed rows is the row under input, with a
+  // record of its own.
+  bool bIsInputRow(int32_t row) noexcept override { return bIsRowBeingAdded(row); }
+  CListRow* pGetSpecialRowRecord(int32_t row) noexcept override;
   // Deletes a row: the row being added is only dropped; rows in memory go
   // with the selection and the edit following.
   bool bDeleteRow(int32_t row) noexcept override;

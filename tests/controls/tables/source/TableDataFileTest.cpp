@@ -547,6 +547,33 @@ TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
+// The row being added has a record of its own, outside the file's rows:
+// it joins a multiple selection without a pin, and deleting the selected
+// rows leaves the add pending.
+TEST_P(TableDataFile, TheRowBeingAddedJoinsTheSelectionAndStaysWhenTheSelectionIsDeleted) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  table->multipleSelection = 1;
+  ASSERT_GE(table->nInsertRowFromText(u"Last\t80", kRecords), 0);
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  EXPECT_TRUE(table->bIsInputRow(kRecords));
+  EXPECT_FALSE(table->bIsInputRow(kRecords - 1));
+  ASSERT_NE(table->pGetSpecialRowRecord(kRecords), nullptr);
+  EXPECT_EQ(table->pGetSpecialRowRecord(kRecords - 1), nullptr);
+  EXPECT_EQ(table->pGetRowRecord(kRecords), table->pGetSpecialRowRecord(kRecords));
+  table->SetCurrentAndSelect(0);
+  table->AddToSelection(kRecords);
+  EXPECT_TRUE(table->bIsRowSelected(kRecords));
+  EXPECT_TRUE(table->bCheckRow(kRecords, CListBox::kCheckNoLoad, nullptr)) << "valid without the file";
+  table->SetCurrentAndSelect(kRecords);
+  ASSERT_EQ(table->SelectedRows(), std::vector<int32_t>{kRecords});
+  table->DeleteSelectedRows();
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
+  EXPECT_FALSE(table->bIsRowSelected(kRecords));
+  EXPECT_EQ(TextOf(table, kRecords), u"Last\t80");
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
+}
+
 TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
