@@ -19,6 +19,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
 #include "platform/ui/Input.h"
@@ -143,6 +144,31 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
   ui::MapPoints(0, window->hWnd(), reinterpret_cast<ui::Point*>(&lowRect), 2);
   EXPECT_EQ(client.Height() - lowRect.top, 180 - 120) << "the bar's room is not the window's growth";
   window->DestroyOwnWindow();
+}
+
+// A mnemonic typed while the command bar has the focus reaches the window:
+// the bar is hooked once shown, and the hook goes with the bar.
+TEST_F(Handheld, TheCommandBarPassesMenuMnemonicsToItsWindow) {
+  UsePlatform(platform::display::PlatformType::kStandardShell);
+  InstallMenuKind();
+  fixture::WindowSpec spec = BasicWindow(7126);
+  spec.handheldMode = 1;
+  spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+  spec.popups = {};
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  const ui::Hwnd bar = window->hMenuBar;
+  ASSERT_NE(bar, 0u);
+  EXPECT_NE(pObjectFromHwnd(bar), nullptr);
+  const int32_t menu = int32_t(window->hGetMenu());
+  ASSERT_NE(menu, 0);
+  const int32_t direct = ui::SendMessage(window->hWnd(), ui::WM_MENUCHAR, u'f', menu);
+  EXPECT_NE(direct, 0) << "F is the mnemonic of the first option";
+  EXPECT_EQ(ui::SendMessage(bar, ui::WM_MENUCHAR, u'f', menu), direct);
+  EXPECT_EQ(ui::SendMessage(bar, ui::WM_MENUCHAR, u'z', menu), 0);
+  window->DestroyOwnWindow();
+  EXPECT_FALSE(ui::IsWindow(bar));
+  EXPECT_EQ(pObjectFromHwnd(bar), nullptr);
 }
 
 // The main menu goes with the system window on devices of the standard
