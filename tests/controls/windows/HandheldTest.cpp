@@ -53,6 +53,14 @@ class Handheld : public WindowOpening {
     profile.platform = type;
     platform::display::SetDeviceProfile(profile);
   }
+  // A window in handheld mode 1 with the main menu of the real menu kind.
+  static fixture::WindowSpec MenuWindow() {
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = 1;
+    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+    spec.popups = {};
+    return spec;
+  }
   const platform::display::DeviceProfile kept_ = platform::display::CurrentDeviceProfile();
 };
 
@@ -151,11 +159,7 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
 TEST_F(Handheld, TheCommandBarPassesMenuMnemonicsToItsWindow) {
   UsePlatform(platform::display::PlatformType::kStandardShell);
   InstallMenuKind();
-  fixture::WindowSpec spec = BasicWindow(7126);
-  spec.handheldMode = 1;
-  spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
-  spec.popups = {};
-  CWindow* window = Loaded(spec);
+  CWindow* window = Loaded(MenuWindow());
   ASSERT_TRUE(Open(window, false));
   const ui::Hwnd bar = window->hMenuBar;
   ASSERT_NE(bar, 0u);
@@ -242,11 +246,7 @@ TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
   } rows[] = {{platform::display::PlatformType::kPocketPc, 4}, {platform::display::PlatformType::kStandardShell, 0}};
   for (const Row& row : rows) {
     UsePlatform(row.platform);
-    fixture::WindowSpec spec = BasicWindow(7126);
-    spec.handheldMode = 1;
-    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
-    spec.popups = {};
-    CWindow* window = Loaded(spec);
+    CWindow* window = Loaded(MenuWindow());
     ASSERT_TRUE(Open(window, false));
     ASSERT_NE(window->hMenuBar, 0u);
     ui::NotifyHeader header{window->hMenuBar, 0, ui::NM_CUSTOMDRAW};
