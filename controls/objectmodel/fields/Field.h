@@ -260,6 +260,9 @@ class CField : public CWindowObject, public CLanguageObject {
                           const platform::ui::Rect* rect) noexcept;
   void PaintInto(platform::ui::Hdc dc, uint32_t flags, const platform::ui::Point* origin) noexcept;
   void PaintChildWindows(platform::ui::Hdc dc) noexcept;
+  // The child system windows, bottom of the z order first: the order
+  // PaintChildWindows paints those without a field in.
+  virtual void ListChildWindows(std::vector<platform::ui::Hwnd>& children) noexcept;
   // The client area in the background colour (nothing without one).
   void FillClientBackground(platform::ui::Hdc dc) noexcept;
   void ApplyState(int32_t state) noexcept;

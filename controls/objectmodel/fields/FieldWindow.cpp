@@ -194,13 +194,20 @@ void CField::FillClientBackground(ui::Hdc dc) noexcept {
   gdi::DeleteObject(brush);
 }
 
+void CField::ListChildWindows(std::vector<ui::Hwnd>& children) noexcept {
+  for (ui::Hwnd child = ui::RelatedWindow(ui::RelatedWindow(hWnd(), ui::GW_CHILD), ui::GW_HWNDLAST); child;
+       child = ui::RelatedWindow(child, ui::GW_HWNDPREV))
+    children.push_back(child);
+}
+
 // The child windows lowest order first: fields by their order numbers,
-// windows without a field in their z order, bottom first.
+// windows without a field in their listed order.
 void CField::PaintChildWindows(ui::Hdc dc) noexcept {
+  std::vector<ui::Hwnd> windows;
+  ListChildWindows(windows);
   std::vector<ChildToPaint> children;
   uint32_t index = 0;
-  for (ui::Hwnd child = ui::RelatedWindow(ui::RelatedWindow(hWnd(), ui::GW_CHILD), ui::GW_HWNDLAST); child;
-       child = ui::RelatedWindow(child, ui::GW_HWNDPREV)) {
+  for (ui::Hwnd child : windows) {
     CField* field = pFieldFromHwnd(child);
     const bool shown = field ? field->bIsVisibleInPlane() : (ui::WindowWord(child, ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
     if (shown) children.push_back({child, field, index++});

@@ -1,5 +1,6 @@
 // A window's status bar: the platform's status window, subclassed by the
 // window's hook, its text, and the room it takes at the window's bottom.
+#include <algorithm>
 #include <new>
 
 #include "controls/windows/statusbar/StatusBarHook.h"
@@ -34,6 +35,13 @@ void CWindow::SyncStatusBar() noexcept {
     return;
   }
   if (!bStatusBar && hStatusWindow) DropStatusWindow();
+}
+
+void CWindow::ListChildWindows(std::vector<ui::Hwnd>& children) noexcept {
+  CField::ListChildWindows(children);
+  const ui::Hwnd bar = bStatusBar && pStatusHook ? pStatusHook->hWnd() : 0;
+  const auto at = std::find(children.begin(), children.end(), bar);
+  if (bar && at != children.end()) std::rotate(at, at + 1, children.end());
 }
 
 void CWindow::SetStatusBarShown(bool shown) noexcept {

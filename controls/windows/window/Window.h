@@ -185,6 +185,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
 
   // The status bar: the platform's status window while the window has one.
   void SyncStatusBar() noexcept;
+  // The status bar's window comes last, above the fields, while the window
+  // has a status bar.
+  void ListChildWindows(std::vector<platform::ui::Hwnd>& children) noexcept override;
   // The flag stored; a live window gains or loses its status bar and is
   // laid out again; the styles and frame are refreshed in every case.
   void SetStatusBarShown(bool shown) noexcept;

@@ -15,6 +15,7 @@
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/opening/InitialFocus.h"
+#include "controls/windows/window/CommandBarHook.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/LastError.h"
@@ -291,6 +292,8 @@ void CWindow::Show() noexcept {
   ui::BringWindowToTop(hWnd());
   ui::SetForegroundWindow(hWnd());
   bShowing = 0;
+  // Mnemonics typed in the command bar reach the window.
+  if (hMenuBar && bIsStandardShellDevice()) CCommandBarHook::HookCommandBar(this, hMenuBar);
 }
 
 void CWindow::SetVisible(bool visible) noexcept {

@@ -19,6 +19,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Threads.h"
 #include "platform/ui/Input.h"
@@ -51,6 +52,14 @@ class Handheld : public WindowOpening {
     platform::display::DeviceProfile profile = kept_;
     profile.platform = type;
     platform::display::SetDeviceProfile(profile);
+  }
+  // A window in handheld mode 1 with the main menu of the real menu kind.
+  static fixture::WindowSpec MenuWindow() {
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = 1;
+    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+    spec.popups = {};
+    return spec;
   }
   const platform::display::DeviceProfile kept_ = platform::display::CurrentDeviceProfile();
 };
@@ -145,6 +154,27 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
   window->DestroyOwnWindow();
 }
 
+// A mnemonic typed while the command bar has the focus reaches the window:
+// the bar is hooked once shown, and the hook goes with the bar.
+TEST_F(Handheld, TheCommandBarPassesMenuMnemonicsToItsWindow) {
+  UsePlatform(platform::display::PlatformType::kStandardShell);
+  InstallMenuKind();
+  CWindow* window = Loaded(MenuWindow());
+  ASSERT_TRUE(Open(window, false));
+  const ui::Hwnd bar = window->hMenuBar;
+  ASSERT_NE(bar, 0u);
+  EXPECT_NE(pObjectFromHwnd(bar), nullptr);
+  const int32_t menu = int32_t(window->hGetMenu());
+  ASSERT_NE(menu, 0);
+  const int32_t direct = ui::SendMessage(window->hWnd(), ui::WM_MENUCHAR, u'f', menu);
+  EXPECT_NE(direct, 0) << "F is the mnemonic of the first option";
+  EXPECT_EQ(ui::SendMessage(bar, ui::WM_MENUCHAR, u'f', menu), direct);
+  EXPECT_EQ(ui::SendMessage(bar, ui::WM_MENUCHAR, u'z', menu), 0);
+  window->DestroyOwnWindow();
+  EXPECT_FALSE(ui::IsWindow(bar));
+  EXPECT_EQ(pObjectFromHwnd(bar), nullptr);
+}
+
 // The main menu goes with the system window on devices of the standard
 // shell only; a bare window, or a main menu without items, has none.
 TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
@@ -216,11 +246,7 @@ TEST_F(Handheld, TheMenuBarsCustomDrawingIsSkippedOutsideTheStandardShell) {
   } rows[] = {{platform::display::PlatformType::kPocketPc, 4}, {platform::display::PlatformType::kStandardShell, 0}};
   for (const Row& row : rows) {
     UsePlatform(row.platform);
-    fixture::WindowSpec spec = BasicWindow(7126);
-    spec.handheldMode = 1;
-    spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
-    spec.popups = {};
-    CWindow* window = Loaded(spec);
+    CWindow* window = Loaded(MenuWindow());
     ASSERT_TRUE(Open(window, false));
     ASSERT_NE(window->hMenuBar, 0u);
     ui::NotifyHeader header{window->hMenuBar, 0, ui::NM_CUSTOMDRAW};

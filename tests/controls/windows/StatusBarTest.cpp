@@ -13,6 +13,7 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -116,6 +117,40 @@ TEST_F(StatusBar, TheStatusBarAndTheAnchoredFieldsFollowTheWindowsSize) {
   ui::ClientRect(window->hWnd(), &client);
   EXPECT_EQ(bar.bottom, client.bottom);
   EXPECT_EQ(bar.Width(), client.Width());
+}
+
+// A field reaching into the bar is painted under it: the bar's window comes
+// last in the window's list of child windows.
+TEST_F(StatusBar, APaintedWindowShowsItsStatusBarAboveTheFields) {
+  fixture::WindowSpec spec = BasicWindow(7125);
+  fixture::FieldRecordSpec over;
+  over.kind = testkinds::kPlainKind;
+  over.appearance = testkinds::AppearancePart(0x0000FF);  // red
+  over.base.name = u"EDT_Over";
+  over.base.x = 0, over.base.y = 0, over.base.width = 40, over.base.height = 4000;
+  spec.fieldList = ListOf({fixture::FieldRecord(over)});
+  CWindow* window = Loaded(spec);
+  ASSERT_TRUE(Open(window, false));
+  ASSERT_NE(window->hStatusBar(), 0u);
+  std::vector<ui::Hwnd> children;
+  window->ListChildWindows(children);
+  ASSERT_FALSE(children.empty());
+  EXPECT_EQ(children.back(), window->hStatusBar());
+  ui::Rect bar{};
+  window->nStatusBarRect(&bar);
+  const ui::Hdc screen = ui::ClientDc(0);
+  const ui::Hdc memory = platform::gdi::CreateMemoryDc(screen);
+  const platform::gdi::Hgdi bitmap = platform::gdi::CreateCompatibleBitmap(screen, 400, 400);
+  const platform::gdi::Hgdi previous = platform::gdi::SelectObject(memory, bitmap);
+  window->PaintInto(memory, CField::kPaintSelf | CField::kPaintChildren | CField::kPaintNoFrameOffset, nullptr);
+  const int32_t y = (bar.top + bar.bottom) / 2;
+  EXPECT_EQ(platform::gdi::GetPixel(memory, 10, y), platform::gdi::GetPixel(memory, 100, y));
+  EXPECT_NE(platform::gdi::GetPixel(memory, 10, y), 0x0000FFu);
+  EXPECT_EQ(platform::gdi::GetPixel(memory, 10, bar.top - 5), 0x0000FFu) << "the field is painted above the bar";
+  platform::gdi::SelectObject(memory, previous);
+  platform::gdi::DeleteObject(bitmap);
+  platform::gdi::DeleteDc(memory);
+  ui::ReleaseDc(0, screen);
 }
 
 }  // namespace
