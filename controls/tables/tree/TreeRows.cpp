@@ -95,7 +95,7 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
   if (!node) return;
   record->treeNode = node;
   node->state = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
-  node->texts[0] = CellText(treeColumn, row);
+  if (!bNodesNamed()) node->texts[0] = CellText(treeColumn, row);
   CTreeNode* parent = pendingParent == kTopLevel ? &root_ : pTreeNode(pendingParent);
   if (!parent) parent = &root_;
   // The row took the place of the child that now follows it, if any.
@@ -107,7 +107,7 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
 void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
   CTable::OnRowsChanged(kind, row);
   if ((kind == kRowsMoved || kind == kRowsSorted) && !branchChanging) linksStale_ = true;
-  if (kind != kRowRewritten) return;
+  if (kind != kRowRewritten || bNodesNamed()) return;
   if (CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
 }
 

@@ -117,14 +117,14 @@ class TableWindow : public windowfixtures::WindowOpening {
     return table;
   }
   // A window holding the tree view TREE1 (and a button after it), opened
-  // as the machine opens it; null when it does not open.
-  CTreeViewTable* OpenTreeView() {
+  // as the machine opens it from its block; null when it does not open.
+  CTreeViewTable* OpenTreeView(const fixture::TreeViewPartSpec& block = {}) {
     fixture::FieldRecordSpec record;
     record.kind = CTreeViewTable::kControlType;
     record.base.name = u"TREE1";
     record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
     record.appearance = fixture::DefaultAppearanceRecord(CTreeViewTable::kControlType);
-    record.kindPart = fixture::TreeViewPart({});
+    record.kindPart = fixture::TreeViewPart(block);
     fixture::WindowSpec window = BasicWindow(7127);
     window.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* opened = Loaded(window);

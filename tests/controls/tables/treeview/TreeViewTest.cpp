@@ -650,8 +650,7 @@ TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
     if (c.onBox) {
       auto* box = dynamic_cast<CCheckBoxCell*>(view->pGetColumn(0)->pCell());
       ASSERT_NE(box, nullptr);
-      const ui::Rect cell = view->GetCellRect(0, view->nFindInColumnOrder(0));
-      const ui::Rect square = box->PlaceCellBox({cell.left, cell.top, cell.right - 1, cell.bottom - 1}, nullptr);
+      const ui::Rect square = view->CheckSquareAt(0, 0, *box);
       point = {(square.left + square.right) / 2, (square.top + square.bottom) / 2};
       ui::ClientToScreen(view->hWnd(), &point);
     }
