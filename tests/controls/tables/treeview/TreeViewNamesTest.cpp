@@ -11,9 +11,6 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/tables/treeview/TreeViewTable.h"
-#include "platform/display/Backend.h"
-#include "platform/gdi/Surface.h"
-#include "platform/ui/Paint.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -123,11 +120,8 @@ TEST_F(TreeViewNames, TheNameIsDrawnAfterTheSquareThatATapChecks) {
   const ui::Rect square = view->CheckSquareAt(row, 0, *box);
   const ui::Rect cell = view->GetCellRect(row, view->nFindInColumnOrder(0));
   EXPECT_EQ(square.left, cell.left + view->nRowIndent(row));
-  ui::RedrawWindow(view->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-  ui::RunUntilIdle();
-  ui::Point origin{0, 0};
-  ui::ClientToScreen(view->hWnd(), &origin);
-  std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+  ui::Point origin;
+  std::shared_ptr<platform::gdi::Surface> screen = Repainted(view, &origin);
   ASSERT_NE(screen, nullptr);
   auto inked = [&](int32_t left, int32_t right) {
     int32_t found = 0;
