@@ -95,7 +95,7 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
   if (!node) return;
   record->treeNode = node;
   node->state = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
-  if (!bNodesNamed()) node->texts[0] = CellText(treeColumn, row);
+  node->texts[0] = CellText(treeColumn, row);
   CTreeNode* parent = pendingParent == kTopLevel ? &root_ : pTreeNode(pendingParent);
   if (!parent) parent = &root_;
   // The row took the place of the child that now follows it, if any.

@@ -72,11 +72,11 @@ bool CTreeViewTable::bSetNodeText(int32_t row, const std::u16string& text) noexc
 }
 
 int32_t CTreeViewTable::nInsertNodeRow(const std::u16string& text, int32_t parent, int32_t position) noexcept {
-  const int32_t row = nInsertRow(bNodesNamed() ? kUncheckedCell : text, parent, position);
-  if (row < 0 || !bNodesNamed()) return row;
-  if (CTreeNode* node = pTreeNode(row); node && bName(node, text)) return row;
-  bDeleteRow(row);
-  return -1;
+  // The new record takes the text as its node's name; then the cell
+  // holds the check state.
+  const int32_t row = nInsertRow(text, parent, position);
+  if (row >= 0 && bNodesNamed()) bWriteCellText(0, row, kUncheckedCell);
+  return row;
 }
 
 bool CTreeViewTable::bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept {

@@ -90,6 +90,11 @@ TEST_F(TreeViewNames, NodeOperationsWorkOnTheNamesAndLeaveTheCheckStates) {
   EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"Afrique", u"Asie", u"Europe", u"Lyon", u"Europe", u"Lyon"}));
   EXPECT_EQ(view->nNodePath(3), u"Asie\tEurope\tLyon");
   EXPECT_EQ(view->CellText(0, 3), u"0") << "a copy starts unchecked";
+  // A row the table's own insertion makes is named by its text.
+  const int32_t added = view->nAddRowFromText(u"Oceanie");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(view->nNodeText(added), u"Oceanie");
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"oceanie"), added);
 }
 
 // Property 5 of a cell of the column reads and writes the node's name.
