@@ -9,6 +9,8 @@
 class CCheckBoxCell : public CCheckBox {
  public:
   static constexpr int32_t kCellSide = 20;
+  // Between the square and a label a cell shows after it.
+  static constexpr int32_t kLabelGap = 6;
   // Alignments: 0 left or top, 1 centred, 2 right or bottom (-1 as 0).
   enum Alignment : int32_t { kStart = 0, kCentre = 1, kEnd = 2 };
 

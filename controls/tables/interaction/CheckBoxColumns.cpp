@@ -3,6 +3,7 @@
 // column's modification event runs, the other selected rows of a table
 // held in memory follow, and a cell of a row showing a record is written
 // to the record. A tap on an image column runs the column's click event.
+#include <algorithm>
 #include <string>
 
 #include "controls/lists/content/ListRow.h"
@@ -45,15 +46,29 @@ bool CTable::bCheckBoxClick(int32_t row, int32_t column, int32_t x, int32_t y, u
   if (row < 0 || row >= nDisplayedRowCount() || bIsAddRowPlaceholder(row) || !box ||
       !bColumnCanEdit(column, kByKey) || (nState != kStateNormal && !alwaysInput) || pCalculationRow(row))
     return false;
-  // The square as the painter places it, in the cell within its grid lines.
-  const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));
-  const ui::Rect square = box->PlaceCellBox({cell.left, cell.top, cell.right - 1, cell.bottom - 1}, nullptr);
+  const ui::Rect square = CheckSquareAt(row, column, *box);
   if (x < square.left || x >= square.right || y < square.top || y >= square.bottom) return false;
   if (!bCanEdit(kByClick) && !(nSelectionMode() == 3 && alwaysInput)) return false;
   if (!bIsRowSelected(row) && (!bCellClick(row, column, modifiers) || !bHasLiveWindow())) return true;
   if (bShowsDataFile() && !bReadRow(row, 0)) return true;
   ToggleCheckBox(row, column);
   return true;
+}
+
+ui::Rect CTable::CheckSquareIn(int32_t row, int32_t column, CCheckBoxCell& box, const ui::Rect& inner) noexcept {
+  std::u16string label;
+  if (!bCheckCellLabel(row, column, &label)) return box.PlaceCellBox(inner, nullptr);
+  const int32_t side = std::min(box.nScaleMetric(COption::kSquareMetric), inner.Width());
+  return box.PlaceCellBox({inner.left, inner.top, inner.left + side, inner.bottom}, nullptr);
+}
+
+// As the painter places it: in the cell within its grid lines, after the
+// cell's indent.
+ui::Rect CTable::CheckSquareAt(int32_t row, int32_t column, CCheckBoxCell& box) noexcept {
+  const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(column));
+  ui::Rect inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+  inner.left += std::min(nCellTextIndent(row, column), inner.Width());
+  return CheckSquareIn(row, column, box, inner);
 }
 
 void CTable::ToggleCheckBox(int32_t row, int32_t column) noexcept {

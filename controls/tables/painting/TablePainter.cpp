@@ -308,7 +308,8 @@ void CTablePainter::PaintCell(CPaintContext& context, int32_t row, CTableColumn&
   PaintCellLines(context, cell);
 }
 
-// The value as the column shows it: a check box's square, else its text.
+// The value as the column shows it: a check box's square (with its label
+// after it), else its text.
 void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTableColumn& column, int32_t number,
                                      ui::Rect inner, const CTextStyle* style) noexcept {
   CTypedValue value;
@@ -316,7 +317,12 @@ void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTable
   value.SetString(piece.c_str());
   inner.left += std::min(table_->nPaintBeforeCellText(context, row, number, inner), inner.Width());
   if (auto* box = dynamic_cast<CCheckBoxCell*>(column.pCell())) {
-    box->PaintCellBox(context.dc, context.Moved(inner), &value);
+    const ui::Rect square = table_->CheckSquareIn(row, number, *box, inner);
+    box->PaintCellBox(context.dc, context.Moved(square), &value);
+    std::u16string label;
+    if (!table_->bCheckCellLabel(row, number, &label)) return;
+    inner.left = std::min(square.right + CCheckBoxCell::kLabelGap, inner.right);
+    DrawTextIn(context, label, inner, nCellTextColour(row, number, style), style ? &style->font : nullptr);
     return;
   }
   if (CComboPainter* combo = pComboPainterOf(column)) {
@@ -325,11 +331,14 @@ void CTablePainter::PaintCellContent(CPaintContext& context, int32_t row, CTable
     combo->DrawValue(context, value, inner, style, greyed ? CField::kGreyed : CField::kActive);
     return;
   }
+  DrawTextIn(context, column.DisplayText(value), inner, nCellTextColour(row, number, style),
+             style ? &style->font : nullptr);
+}
+
+uint32_t CTablePainter::nCellTextColour(int32_t row, int32_t column, const CTextStyle* style) noexcept {
   const uint32_t text = style ? style->nFontColour : kColourNone;
-  const uint32_t colour = bCellDrawnGreyed(row, number)      ? kGreyedText
-                          : CTableAppearance::bUnset(text) ? kTextColour
-                                                           : nColourToRgb(text);
-  DrawTextIn(context, column.DisplayText(value), inner, colour, style ? &style->font : nullptr);
+  if (bCellDrawnGreyed(row, column)) return kGreyedText;
+  return CTableAppearance::bUnset(text) ? kTextColour : nColourToRgb(text);
 }
 
 CComboPainter* CTablePainter::pComboPainterOf(CTableColumn& column) noexcept {

@@ -84,6 +84,8 @@ class CTablePainter final : public CFieldPainter {
   bool bRowCoveredFromAbove(int32_t row) noexcept;
   bool bIsFocusRow(int32_t row) noexcept;
   bool bCellDrawnGreyed(int32_t row, int32_t column) noexcept;
+  // A cell's text colour: grey when drawn greyed, else its style's.
+  uint32_t nCellTextColour(int32_t row, int32_t column, const CTextStyle* style) noexcept;
   // A combo column draws its cells through its combo's painter.
   static CComboPainter* pComboPainterOf(CTableColumn& column) noexcept;
   static int32_t PaintComboButton(CPaintContext& context, CComboPainter& painter, const platform::ui::Rect& inner,

@@ -17,6 +17,7 @@
 #include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/tables/table/TableCellHost.h"
 
+class CCheckBoxCell;
 class CEdit;
 struct FontDescription;
 class CTableAppearance;
@@ -1019,6 +1020,16 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   virtual int32_t nPaintBeforeCellText(CPaintContext&, int32_t, int32_t, const platform::ui::Rect&) noexcept {
     return 0;
   }
+  // A text a check-box cell shows after its square, which then stands at
+  // the cell's left; false for none.
+  virtual bool bCheckCellLabel(int32_t /*row*/, int32_t /*column*/, std::u16string* /*label*/) noexcept {
+    return false;
+  }
+  // The square of a check-box cell placed in the cell's inner rectangle
+  // (within its grid lines and after its indent), and in the window.
+  platform::ui::Rect CheckSquareIn(int32_t row, int32_t column, CCheckBoxCell& box,
+                                   const platform::ui::Rect& inner) noexcept;
+  platform::ui::Rect CheckSquareAt(int32_t row, int32_t column, CCheckBoxCell& box) noexcept;
 
   // Clicks in the cell area (the input handler calls them).
   virtual void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept;

@@ -78,8 +78,9 @@ class CHierarchicalTable : public CTable {
   // A freed record's node leaves the tree; children it still has take
   // its place.
   void FreeRowRecord(CListRow* record, uint32_t mode) noexcept override;
-  // A node's own text is its row's text in the tree column, taken again
-  // when the row is rewritten. Rows the list base moved or sorted by
+  // A node's own text is its row's text in the tree column when the row
+  // is made, taken again when the row is rewritten unless the nodes keep
+  // names of their own. Rows the list base moved or sorted by
   // itself have their links made again from the rows before the next use.
   void OnRowsChanged(int32_t kind, int32_t row) noexcept override;
   // Links every node again in row order, as a child of its parent when
@@ -153,6 +154,9 @@ class CHierarchicalTable : public CTable {
   virtual bool bReselectAfterDelete() noexcept { return true; }
   // A double tap on a leaf's tree cell switches nothing.
   virtual bool bToggleLeafOnClick() noexcept { return false; }
+  // The nodes' own texts are names that the tree column's cells do not
+  // hold (the cells then hold other values).
+  virtual bool bNodesNamed() noexcept { return false; }
   // Steps a derived kind adds after an expansion and after a key's toggle.
   virtual void AfterExpand() noexcept {}
   virtual void AfterKeyboardToggle() noexcept {}

@@ -109,7 +109,7 @@ void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
   CTable::OnRowsChanged(kind, row);
   if (kind == kRowsMoved || kind == kRowsSorted || kind == kRowsEmptied) ForgetVisibleCounts();
   if ((kind == kRowsMoved || kind == kRowsSorted) && !branchChanging) linksStale_ = true;
-  if (kind != kRowRewritten) return;
+  if (kind != kRowRewritten || bNodesNamed()) return;
   if (CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
 }
 

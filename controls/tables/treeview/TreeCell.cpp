@@ -20,7 +20,7 @@ CTreeViewTable* CTreeCell67::pTree() const noexcept { return static_cast<CTreeVi
 
 ILanguageObject* CTreeCell67::SetProperty5(CTypedValue* value) noexcept {
   const int32_t row = nWrittenRow();
-  if (row >= 0 && pTree()->bWriteCellText(0, row, CTableColumn::TextOf(*value))) pTree()->InvalidateFromRow(row);
+  if (row >= 0) pTree()->bSetNodeText(row, CTableColumn::TextOf(*value));
   return this;
 }
 

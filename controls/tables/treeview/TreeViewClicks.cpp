@@ -18,8 +18,7 @@ bool CTreeViewTable::bOnNodeCheckBox(int32_t x, int32_t y) noexcept {
   const CTableColumn* column = pGetColumn(treeColumn);
   auto* box = dynamic_cast<CCheckBoxCell*>(column ? column->pCell() : nullptr);
   if (!bShowsNodeCheckBoxes() || row < 0 || !box || nColumnAtX(x, row) != treeColumn) return false;
-  const ui::Rect cell = GetCellRect(row, nFindInColumnOrder(treeColumn));
-  const ui::Rect square = box->PlaceCellBox({cell.left, cell.top, cell.right - 1, cell.bottom - 1}, nullptr);
+  const ui::Rect square = CheckSquareAt(row, treeColumn, *box);
   return x >= square.left && x < square.right && y >= square.top && y < square.bottom;
 }
 

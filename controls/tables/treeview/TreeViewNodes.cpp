@@ -86,7 +86,7 @@ int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& element,
   if (mode & kAddFirst) place = 0;
   else if (!(mode & kAddLast) && nChildCount(parent) >= 2) place = nOrderedPlace(parent, text);
   if (place >= 0 && place >= nChildCount(parent)) place = -1;
-  const int32_t row = nInsertRow(text, parent, place);
+  const int32_t row = nInsertNodeRow(text, parent, place);
   *created = row >= 0;
   if (*created && split.hasIdentifier) bSetNodeIdentifier(row, split.identifier);
   return row;
@@ -114,7 +114,7 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
   int32_t index = 0;
   while (nChildRow(parent, index) != row) ++index;
   const int32_t place = (mode & ~kAddHomonym) == kInsertBefore ? index : index + 1;
-  const int32_t made = nInsertRow(text, parent, place < nChildCount(parent) ? place : -1);
+  const int32_t made = nInsertNodeRow(text, parent, place < nChildCount(parent) ? place : -1);
   if (made < 0) return false;
   if (inserted) *inserted = made;
   // The insertion laid the tree out; it is laid out again only when a
@@ -131,7 +131,7 @@ bool CTreeViewTable::bInsertNode(const std::u16string& sibling, const std::u16st
 bool CTreeViewTable::bModifyNode(const std::u16string& path, const std::u16string* text) noexcept {
   const int32_t row = nFindNode(kTopLevel, path);
   if (row < 0) return false;
-  if (text && !bWriteCellText(0, row, *text)) return false;
+  if (text) return bSetNodeText(row, *text);
   InvalidateFromRow(row);
   return true;
 }

@@ -10,6 +10,15 @@ namespace {
 constexpr int32_t kElementList0[] = {14, 35, 15, 16, 17, 33, 18, 30, 31, 36, 19, 20, 21, -1};
 constexpr int32_t kSingleSelectionWithInput = 3;
 
+bool bName(CTreeNode* node, const std::u16string& text) noexcept {
+  try {
+    node->texts[0] = text;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 int32_t CTreeViewTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTreeViewTable>(out); }
@@ -48,4 +57,35 @@ void CTreeViewTable::BuildTreeColumn() noexcept {
   RefreshTree();
 }
 
-std::u16string CTreeViewTable::nNodeText(int32_t row) noexcept { return CellText(0, row); }
+std::u16string CTreeViewTable::nNodeText(int32_t row) noexcept {
+  if (!bNodesNamed()) return CellText(0, row);
+  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  return node ? node->texts[0] : std::u16string();
+}
+
+bool CTreeViewTable::bSetNodeText(int32_t row, const std::u16string& text) noexcept {
+  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  if (!node) return false;
+  if (bNodesNamed() ? !bName(node, text) : !bWriteCellText(0, row, text)) return false;
+  InvalidateFromRow(row);
+  return true;
+}
+
+int32_t CTreeViewTable::nInsertNodeRow(const std::u16string& text, int32_t parent, int32_t position) noexcept {
+  // The new record takes the text as its node's name; then the cell
+  // holds the check state.
+  const int32_t row = nInsertRow(text, parent, position);
+  if (row >= 0 && bNodesNamed()) bWriteCellText(0, row, kUncheckedCell);
+  return row;
+}
+
+bool CTreeViewTable::bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept {
+  if (column != treeColumn || !bNodesNamed() || !pTreeNode(row) || row == kTopLevel) return false;
+  *label = nNodeText(row);
+  return true;
+}
+
+int32_t CTreeViewTable::nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept {
+  if (column != 0 || !bNodesNamed()) return CHierarchicalTable::nCompareRowsByValue(rowA, rowB, column);
+  return nCompareCells(nNodeText(rowA), nNodeText(rowB), column);
+}

@@ -68,8 +68,18 @@ class CTreeViewTable : public CHierarchicalTable {
   int32_t nRootMode() noexcept override { return 0; }
   bool bToggleLeafOnClick() noexcept override { return true; }
 
-  // The node's text: its cell in column 0.
+  // With check boxes alone, the nodes keep their texts as names of their
+  // own and the column's cells hold their check states ("0" when made).
+  bool bNodesNamed() noexcept override { return bShowsNodeCheckBoxes(); }
+  static constexpr const char16_t* kUncheckedCell = u"0";
+  // The node's text: its name, or else its cell in column 0.
   std::u16string nNodeText(int32_t row) noexcept;
+  // A new text for the node, the row redrawn; false without the row.
+  bool bSetNodeText(int32_t row, const std::u16string& text) noexcept;
+  // The nodes' names show after their check boxes, and column 0 sorts on
+  // them.
+  bool bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept override;
+  int32_t nCompareRowsByValue(int32_t rowA, int32_t rowB, int32_t column) noexcept override;
 
   // Paths. The child of a parent row (-1: the top level) whose text equals
   // the element regardless of case (the first of its homonyms, or the one
@@ -176,6 +186,8 @@ class CTreeViewTable : public CHierarchicalTable {
   uint32_t nTreeColumnKind() const noexcept;
   // A child of the element's text (its identifier kept) under a parent.
   int32_t nAddChild(int32_t parent, const std::u16string& element, uint32_t mode, bool* created) noexcept;
+  // Inserts the row of a node of the text (see nInsertRow).
+  int32_t nInsertNodeRow(const std::u16string& text, int32_t parent, int32_t position) noexcept;
   // The child place a text takes among a parent's children, in text order.
   int32_t nOrderedPlace(int32_t parent, const std::u16string& text) noexcept;
   std::u16string ElementOf(int32_t row, bool withIdentifier);

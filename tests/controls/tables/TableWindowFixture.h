@@ -4,6 +4,7 @@
 // where the window's initialisation code would fill them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "controls/tables/table/Table.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "platform/controls/Edit.h"
+#include "platform/display/Backend.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -117,14 +121,14 @@ class TableWindow : public windowfixtures::WindowOpening {
     return table;
   }
   // A window holding the tree view TREE1 (and a button after it), opened
-  // as the machine opens it; null when it does not open.
-  CTreeViewTable* OpenTreeView() {
+  // as the machine opens it from its block; null when it does not open.
+  CTreeViewTable* OpenTreeView(const fixture::TreeViewPartSpec& block = {}) {
     fixture::FieldRecordSpec record;
     record.kind = CTreeViewTable::kControlType;
     record.base.name = u"TREE1";
     record.base.x = 10, record.base.y = 10, record.base.width = 200, record.base.height = 130;
     record.appearance = fixture::DefaultAppearanceRecord(CTreeViewTable::kControlType);
-    record.kindPart = fixture::TreeViewPart({});
+    record.kindPart = fixture::TreeViewPart(block);
     fixture::WindowSpec window = BasicWindow(7127);
     window.fieldList = ListOf({fixture::FieldRecord(record), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* opened = Loaded(window);
@@ -165,6 +169,15 @@ class TableWindow : public windowfixtures::WindowOpening {
     ui::Point point{dx < 0 ? (cell.left + cell.right) / 2 : cell.left + dx, (cell.top + cell.bottom) / 2};
     ui::ClientToScreen(table->hWnd(), &point);
     return point;
+  }
+  // The screen once the field's window is painted again (null when it
+  // cannot be read), with the window's client origin on it.
+  static std::shared_ptr<platform::gdi::Surface> Repainted(CField* field, ui::Point* origin) {
+    ui::RedrawWindow(field->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    *origin = {0, 0};
+    ui::ClientToScreen(field->hWnd(), origin);
+    return platform::display::ScreenCopy();
   }
 };
 

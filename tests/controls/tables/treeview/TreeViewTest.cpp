@@ -565,11 +565,8 @@ TEST_F(TreeView, TheNodesMatchTheirGoldenPicture) {
   ExpandAll(view);
   view->CollapseAllUnder(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tLyon"));
   view->SetCurrentAndSelect(view->nFindNode(View::kTopLevel, u"Europe\tFrance\tParis"));
-  ui::RedrawWindow(view->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-  ui::RunUntilIdle();
-  ui::Point origin{0, 0};
-  ui::ClientToScreen(view->hWnd(), &origin);
-  std::shared_ptr<platform::gdi::Surface> screen = platform::display::ScreenCopy();
+  ui::Point origin;
+  std::shared_ptr<platform::gdi::Surface> screen = Repainted(view, &origin);
   ASSERT_NE(screen, nullptr);
   platform::gdi::Surface picture(view->nClientWidth, view->nClientHeight, 32, false);
   for (int32_t y = 0; y < picture.Height(); ++y)
@@ -650,8 +647,7 @@ TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
     if (c.onBox) {
       auto* box = dynamic_cast<CCheckBoxCell*>(view->pGetColumn(0)->pCell());
       ASSERT_NE(box, nullptr);
-      const ui::Rect cell = view->GetCellRect(0, view->nFindInColumnOrder(0));
-      const ui::Rect square = box->PlaceCellBox({cell.left, cell.top, cell.right - 1, cell.bottom - 1}, nullptr);
+      const ui::Rect square = view->CheckSquareAt(0, 0, *box);
       point = {(square.left + square.right) / 2, (square.top + square.bottom) / 2};
       ui::ClientToScreen(view->hWnd(), &point);
     }
