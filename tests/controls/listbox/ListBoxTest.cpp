@@ -389,15 +389,7 @@ TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
 
 TEST_F(ListBoxTest, ARefreshFindsABrowsedSourceEmptiedAndARelayoutReadsNothing) {
   listtest::CTestListSource source(30);
-  list_->fillMode = CListBox::kFillBrowse;
-  list_->linkedFile = u"CLIENT";
-  list_->browseItem = u"Name";
-  list_->SetListSource(&source);
-  Open();
-  for (int tick = 0; tick < 20 && list_->Content().bTimerRunning(); ++tick) {
-    ui::AdvanceClock(clock, CListContent::kTimerPeriodMs);
-    ui::RunUntilIdle();
-  }
+  OpenBrowsingAllCounted(&source);
   ASSERT_EQ(list_->nGetRowCount(), 30);
   const long reads = source.reads;
   Send(ui::WM_SETREDRAW, 0);
