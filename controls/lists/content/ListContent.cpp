@@ -457,6 +457,19 @@ void CListContent::GiveBackPosition(int32_t saved) noexcept {
 
 void CListContent::ClearCache() noexcept { ReleaseRows(); }
 
+bool CListContent::bCheckStillHasRows(bool keepPosition) noexcept {
+  if (!bound_) return false;
+  const int32_t saved = keepPosition ? nSaveFilePosition() : ls::kNoPosition;
+  const bool hasRows = bReadFirst();
+  GiveBackPosition(saved);
+  if (hasRows) return true;
+  ReleaseRows();
+  firstRow_ = 0;
+  cachedCount_ = rowsCounted_ = 0;
+  empty_ = true;
+  return false;
+}
+
 void CListContent::TruncateCache(int32_t index) noexcept {
   if (index < 1 || index >= int32_t(rows_.size())) return;
   if (!rows_[index]->itemData.empty()) endReached_ = false;

@@ -113,6 +113,10 @@ class CListContent {
   bool bResizeCache(int32_t rows, bool pad) noexcept;
   bool bExtendCache(int32_t rows, bool pad) noexcept;
   void ClearCache() noexcept;
+  // Reads the first record again: when the source has none (emptied
+  // behind the list's back) the cache is emptied and the count becomes 0.
+  // The file position comes back when `keepPosition` is set.
+  bool bCheckStillHasRows(bool keepPosition) noexcept;
   void TruncateCache(int32_t index) noexcept;
   bool bStoreRowAndNotify(int32_t index, std::u16string itemData, uint32_t flags) noexcept;
   void RemoveCachedRow(int32_t index) noexcept;

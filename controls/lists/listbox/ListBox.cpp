@@ -110,7 +110,7 @@ void CListBox::OnClientSize(int32_t, int32_t height) noexcept {
 
 int32_t CListBox::nDefaultProcessing(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
   const int32_t answer = CCompanionField::nDefaultProcessing(window, message, wParam, lParam);
-  if (message == ui::WM_SETREDRAW && wParam && window == hWnd()) RefreshAfterChange(0, -1, true);
+  if (message == ui::WM_SETREDRAW && wParam && window == hWnd()) RefreshAfterChange(kRefreshRowsKnown, -1, true);
   return answer;
 }
 
@@ -322,7 +322,7 @@ void CListBox::ClearRowsState() noexcept {
   firstVisible_ = visibleRows_ = 0;
   topPixelOffset_ = horizontalOffset_ = widestRow_ = 0;
   UpdateHorizontalScrollPos();
-  RefreshAfterChange(0, oldCount, true);
+  RefreshAfterChange(kRefreshRowsKnown, oldCount, true);
   InvalidateFromRow(0);
 }
 
@@ -381,7 +381,7 @@ void CListBox::SwapCurrentRow(int32_t a, int32_t b) noexcept {
 }
 
 void CListBox::RowsChanged(int32_t fromRow) noexcept {
-  RefreshAfterChange(0, -1, true);
+  RefreshAfterChange(kRefreshRowsKnown, -1, true);
   if (!tabStopsMeasured_ && hWnd() && nGetRowCount() > 0) MeasureTabStops();
   InvalidateFromRow(fromRow);
 }

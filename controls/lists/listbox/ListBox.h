@@ -515,7 +515,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nContentWidth() const noexcept { return contentWidth_; }
   // A kind that lays out its own rows sets the scrollable width itself.
   void SetContentWidth(int32_t width) noexcept { contentWidth_ = width; }
-  // After rows changed: the count, the current row and the layout.
+  // After rows changed: the count, the current row and the layout. A
+  // browsing list first reads its source again to see that it still has
+  // rows, unless the caller knows its rows (kRefreshRowsKnown); the file
+  // position comes back unless kRefreshMovesFile.
+  static constexpr uint32_t kRefreshMovesFile = 0x40, kRefreshRowsKnown = 0x400;
   virtual void RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept;
   bool bIsPixelScrolling() noexcept;
   void SetTopPixelOffset(int32_t offset, bool refresh) noexcept;

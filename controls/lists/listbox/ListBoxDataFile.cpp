@@ -267,7 +267,7 @@ int32_t CListBox::AppendFetchedRows() noexcept {
   const int32_t shown = visibleRows_;
   const int32_t state = content_.nBackgroundStep();
   if (!hWnd() || nGetRowCount() == before) return state;
-  RefreshAfterChange(0, before, false);
+  RefreshAfterChange(kRefreshRowsKnown, before, false);
   if (visibleRows_ > shown) InvalidateFromRow(firstVisible_ + shown);
   return state;
 }

@@ -60,7 +60,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
     else if (!content_.bFillAll(&error) && error == kErrTooManyRows) ShowLimitMessage(nMaximumRows());
   }
   if (!hWnd()) return bound;
-  RefreshAfterChange(flags & 1, oldCount, true);
+  RefreshAfterChange((flags & 1) | kRefreshRowsKnown, oldCount, true);
   if (nGetRowCount() > 0 && !(flags & kRefillNoSelection)) {
     SetCurrentAndSelect(0);
     if (!bIsPressHighlight()) bRunEvent(kSelectionEvent);

@@ -181,8 +181,11 @@ void CListBox::SetHorizontalScrollOffset(int32_t offset) noexcept {
   }
 }
 
-void CListBox::RefreshAfterChange(uint32_t, int32_t oldCount, bool force) noexcept {
-  const int32_t count = nGetRowCount();
+void CListBox::RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) noexcept {
+  int32_t count = nGetRowCount();
+  if (bBrowsing() && count > 0 && !(flags & kRefreshRowsKnown) && !content_.bTimerRunning() &&
+      !content_.bCheckStillHasRows(!(flags & kRefreshMovesFile)))
+    count = nGetRowCount();
   if (currentRow_ >= count) currentRow_ = -1;
   if (!force && count == oldCount) return;
   // A frozen list is laid out when its drawing is turned back on.

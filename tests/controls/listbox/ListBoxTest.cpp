@@ -387,6 +387,33 @@ TEST_F(ListBoxTest, ABoundListBrowsesAHundredThousandRecords) {
   EXPECT_EQ(source.badPositions, 0);
 }
 
+TEST_F(ListBoxTest, ARefreshFindsABrowsedSourceEmptiedAndARelayoutReadsNothing) {
+  listtest::CTestListSource source(30);
+  OpenBrowsingAllCounted(&source);
+  ASSERT_EQ(list_->nGetRowCount(), 30);
+  const long reads = source.reads;
+  Send(ui::WM_SETREDRAW, 0);
+  Send(ui::WM_SETREDRAW, 1);
+  EXPECT_EQ(source.reads, reads) << "drawing turned back on reads nothing";
+  ASSERT_TRUE(list_->Content().bGoToRow(1));
+  const long placed = source.reads;
+  list_->RefreshAfterChange(0, -1, true);
+  EXPECT_EQ(source.reads, placed + 1) << "the check reads the first record";
+  EXPECT_EQ(source.CurrentKey(), listtest::Key(1)) << "and gives the file position back";
+  EXPECT_EQ(list_->nGetRowCount(), 30);
+  source.records.clear();
+  source.bReadFirst(u"CLIENT", u"Name", 0);
+  list_->RefreshAfterChange(CListBox::kRefreshRowsKnown, -1, true);
+  EXPECT_EQ(list_->nGetRowCount(), 30) << "a caller that knows its rows is believed";
+  list_->RefreshAfterChange(0, -1, true);
+  EXPECT_EQ(list_->nGetRowCount(), 0);
+  EXPECT_EQ(list_->Content().nCachedRows(), 0);
+  EXPECT_EQ(list_->nCaretRow(), -1);
+  list_->Content().EndBrowse();
+  EXPECT_TRUE(source.positions.empty());
+  EXPECT_EQ(source.badPositions, 0);
+}
+
 }  // namespace
 
 namespace {

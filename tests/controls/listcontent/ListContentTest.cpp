@@ -886,3 +886,37 @@ TEST_F(ListContentSource, EveryHeldRowIsNotified) {
 }
 
 }  // namespace
+
+TEST_F(ListContent, TheCheckForRowsEmptiesTheContentOfAnEmptiedSource) {
+  const struct {
+    bool emptied, keepPosition;
+    int64_t count;
+    int32_t cached;
+    int64_t current;
+  } cases[] = {
+      {false, true, 30, 10, 5},
+      {false, false, 30, 10, 0},
+      {true, true, 0, 0, -1},
+  };
+  for (const auto& row : cases) {
+    source.records.resize(30);
+    content = std::make_unique<CListContent>();
+    Bind();
+    ASSERT_TRUE(content->bStartBackgroundCount());
+    RunBackground();
+    ASSERT_EQ(content->nGetRowCount(), 30);
+    ASSERT_TRUE(content->bGoToRow(5));
+    if (row.emptied) {
+      // The records go, and the file is on none of them.
+      source.records.clear();
+      source.bReadFirst(u"Customer", u"", 0);
+    }
+    EXPECT_EQ(content->bCheckStillHasRows(row.keepPosition), !row.emptied) << row.emptied;
+    EXPECT_EQ(content->nGetRowCount(), row.count) << row.emptied;
+    EXPECT_EQ(content->nCachedRows(), row.cached) << row.emptied;
+    EXPECT_EQ(content->bEmpty(), row.emptied);
+    EXPECT_EQ(source.CurrentIndex(), row.current) << row.keepPosition;
+    content.reset();
+    EXPECT_TRUE(source.positions.empty()) << "every saved position freed";
+  }
+}

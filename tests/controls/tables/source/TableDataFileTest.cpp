@@ -588,6 +588,26 @@ TEST_P(TableDataFile, DeletingTheRowBeingAddedTouchesNoRecord) {
   EXPECT_LT(table->nCaretRow(), kRecords);
 }
 
+TEST_P(TableDataFile, ARowAddRoadFindsTheSourceEmptiedBehindTheTable) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  functioncalls::Caller caller;
+  caller.Call(functioncalls::RowOf(TableRowFunctionRows(), 38), 0, {u"TABLE1"});
+  ASSERT_EQ(table->rowBeingAdded, kRecords);
+  for (int64_t n = 1; n <= kRecords; ++n) ASSERT_EQ(file_.nCall(kOpDeleteRecord, Word(u"Note"), uintptr_t(n), 0), 1u) << n;
+  ASSERT_EQ(Count(), 0u);
+  // An ordinary relayout reads nothing again: the count is the one known.
+  ui::SendMessage(table->hWnd(), ui::WM_SETREDRAW, 1, 0);
+  EXPECT_EQ(table->Content().nGetRowCount(), kRecords);
+  caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 7), 1, {u"TABLE1", kRecords + 1});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(table->rowBeingAdded, -1);
+  EXPECT_EQ(table->nGetRowCount(), 0);
+  EXPECT_EQ(table->Content().nCachedRows(), 0);
+  EXPECT_EQ(table->nCaretRow(), -1);
+  EXPECT_EQ(TextOf(table, 0), u"<none>");
+}
+
 TEST_P(TableDataFile, ASelectedRowBecomesTheCurrentRowAndItsRecordTheFilesCurrentRecord) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
