@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
@@ -35,10 +36,9 @@ namespace {
 // The plain table's looks: its description, or none in an older record.
 struct PlainTableLooks {
   PlainTableLooks() : looks(pMakeTableAppearance<CCaptionedListStyleDesc>(true)) {}
-  ~PlainTableLooks() { delete looks; }
   void Read(CBinaryStream& stream) { if (looks) looks->Read(stream); }
   bool bWrite(CBinaryStream& stream) { return looks && looks->bWrite(stream); }
-  CTableAppearance* looks;
+  std::unique_ptr<CTableAppearance> looks;
 };
 
 template <class Record>

@@ -99,9 +99,9 @@ SBitmapSave BitmapForSave(platform::gdi::Hgdi bitmap, int32_t kind, uintptr_t op
   const bool described = bitmap && platform::gdi::ObjectInfo(bitmap, sizeof record, &record) == int32_t(sizeof record);
   if (!bAlphaAsked(kind, options) || !described) return {images::PackBitmap(bitmap), false};
   if (!record.bits) return {};
-  SBitmapSave save{PackedForKind(bitmap, kind, options), false};
-  save.withAlpha = images::bCarriesAlpha(save.packed);
-  return save;
+  std::vector<uint8_t> packed = images::PackBitmap(bitmap, kAlphaDepth);
+  if (images::bCarriesAlpha(packed)) return {std::move(packed), true};
+  return {images::PackBitmap(bitmap), false};
 }
 
 // BMP files; reduction 4 writes an 8- or 24-bit picture with the

@@ -271,9 +271,9 @@ Bytes PlainTableAppearanceRecord() {
 }  // namespace
 
 Bytes DefaultAppearanceRecord(uint32_t kind) {
-  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kList = 7, kImage = 8, kTable = 9, kGauge = 10, kSpin = 11,
-                    kSlider = 12, kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31, kInline = 32,
-                    kChart = 33, kTreeTable = 35, kTableCombo = 70 };
+  enum : uint32_t { kEdit = 2, kStatic = 3, kButton = 4, kRadio = 6, kList = 7, kImage = 8, kTable = 9, kGauge = 10,
+                    kSpin = 11, kSlider = 12, kScrollBar = 18, kTreeView = 19, kRepeater = 30, kInternalWindow = 31,
+                    kInline = 32, kChart = 33, kTreeTable = 35, kTableCombo = 70 };
   switch (kind) {
     case kEdit: return WriteFontFrameStyleDescRecord({});
     case kButton: return WriteStateSetDescRecord({});
