@@ -95,7 +95,8 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   const SDescriptionUse stored{m_core.pReadFileDescription(path)};
   const SDescriptionUse target{analysis.pCopy()};
   target.held->TakeStoredFields(*stored.held);  // the file's own header settings go with it
-  CLocalFile file(WithoutExtension(path), kPhysicalLocal);
+  const std::u16string stem = WithoutExtension(path);
+  CLocalFile file(stem, kPhysicalLocal);
   file.Initialize(stored.held);
   const std::u16string& password = (options & kConvertPassword) ? newPassword : oldPassword;
   const std::u16string base = BaseInFolder(folder, path);
@@ -106,7 +107,7 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   // Records stored alike under the same password stay where they are; a
   // file converted into a folder is a copy updated there.
   if (base.empty()) return file.UpdateStructureInPlace(target.held, oldPassword.c_str(), progress);
-  file.CopyFiles(base, path.substr(WithoutExtension(path).size()));
+  file.CopyFiles(base, path.substr(stem.size()));
   CLocalFile copy(base, kPhysicalLocal);
   copy.Initialize(stored.held);
   try {

@@ -91,11 +91,12 @@ bool CFileDataSource::bReadInRecordOrder(uint32_t walk, int64_t count, uint64_t 
     held.Hold(nullptr);
     return true;
   };
+  const CEngineManager* escapeWatch = bChecksEscape() && pGetContext() ? &pGetContext()->Manager() : nullptr;
   for (int64_t steps = ends ? 1 : count; steps > 0; --steps) {
     do {
       record = nActiveInOrder(file, record, step);
       step = forward ? kWalkNext : kWalkPrevious;
-      if (bChecksEscape() && pGetContext()) CheckEscape(pGetContext()->Manager());
+      if (escapeWatch) CheckEscape(*escapeWatch);
     } while (record >= 1 && filtered && refused(record));
     if (record < 1) break;
   }

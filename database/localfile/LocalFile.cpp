@@ -589,17 +589,12 @@ void CLocalFile::RemoveWithKeys(CRecordBuffer& buffer, RemovalSequence sequence,
   phase.End();
 }
 
-uint32_t CLocalFile::nStoredState(int64_t recordNumber) {
-  if (!m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength())) throw CXException_EOF();
-  return m_dataFile->nRecordState(recordNumber);
-}
-
 void CLocalFile::DeleteRecord(CRecordBuffer& buffer, uint32_t options) {
   CFileLock lock(*this);
   RequireWritable();
   m_dataFile->RereadCounters();
   // A deleted slot is on the free chain: linking it again would loop it.
-  if (nStoredState(buffer.llGetRecordNumber()) == kStateDeleted) return;
+  if (m_dataFile->nRecordState(buffer.llGetRecordNumber()) == kStateDeleted) return;
   BufferHolder stored{bHasMemos() ? pStoredWithMemos(buffer.llGetRecordNumber()) : nullptr};
   // The chains freed below need the memo file open before anything changes.
   OpenMemosToFree(stored.get());
@@ -612,7 +607,7 @@ void CLocalFile::CrossRecord(CRecordBuffer& buffer, uint32_t) {
   RequireWritable();
   m_dataFile->RereadCounters();
   const int64_t number = buffer.llGetRecordNumber();
-  const uint32_t state = nStoredState(number);
+  const uint32_t state = m_dataFile->nRecordState(number);
   if (state == kStateDeleted) RaiseRecordError(kErrCrossDeleted, Name(), number);
   if (state == kStateCrossedOut) return;  // counted once already
   RemoveWithKeys(buffer, RunCrossOutSequence);

@@ -423,8 +423,6 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The stored record when it is active (its keys are in the trees), else
   // null; the caller releases it.
   CRecordBuffer* pActiveImage(int64_t recordNumber);
-  // The state of a record on disk; a slot past the end is out of the file.
-  uint32_t nStoredState(int64_t recordNumber);
   // The fixed-size texts padded with spaces when the description stores
   // them so.
   void PadTexts(CRecordBuffer& buffer) const;
