@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/component/MessageStrings.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/objectmodel/fields/Field.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kErrStateOutOfRange = 10618;
 constexpr int32_t kStateShowBit = 0x4000;
 constexpr uint32_t kPropertyState = 22, kPropertyPaintingEnabled = 131, kPropertyEditable = 212;
 constexpr uint32_t kTabNotStop = uint32_t(-2);
-constexpr uint32_t kKindWindow = 1;
 
 // Sends a state-like write to the window's own thread; true when sent.
 bool bSentToWindowThread(CField* field, uint32_t property, CTypedValue* value) {
@@ -295,7 +295,7 @@ ILanguageObject* CField::SetProperty131(CTypedValue* value) noexcept {
   byPaintState = uint8_t((byPaintState & ~(kPaintSuspended | kPaintDisabledByLanguage)) |
                          (enabled ? 0 : kPaintSuspended | kPaintDisabledByLanguage));
   if (enabled && hWnd()) {
-    if (nGetControlType() == kKindWindow) Invalidate(nullptr, 1);
+    if (nGetControlType() == control_types::kWindow) Invalidate(nullptr, 1);
     else if (bVisible) Invalidate(nullptr, kInvalidateBufferedAlt);
     else InvalidateAreaInHolder();
   }

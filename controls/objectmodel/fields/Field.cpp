@@ -5,6 +5,7 @@
 
 #include "controls/masks/dates/LanguageSettings.h"
 #include "controls/objectmodel/contextmenu/ContextMenu.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/EventProcedures.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/NotAvailable.h"
@@ -163,8 +164,7 @@ void CField::ApplyDescribedValue() noexcept {
 
 
 ui::Rect CField::ClientRectOf(ui::Rect rect) noexcept {
-  constexpr uint32_t kStaticText = 3;
-  if (nGetControlType() == kStaticText || !pAppearance) return rect;
+  if (nGetControlType() == control_types::kStaticText || !pAppearance) return rect;
   ui::Rect inner = rect;
   pAppearance->InnerRect(inner);
   return {std::max(rect.left, inner.left), std::max(rect.top, inner.top), std::min(rect.right, inner.right),

@@ -22,8 +22,9 @@ namespace {
 CField* pCurrentFieldOf(CField* window) { return window ? window->pKeyFocusField() : nullptr; }
 
 bool bIsGroup(const CField* field) {
-  return field && (const_cast<CField*>(field)->nGetControlType() == control_types::kInternalWindow ||
-                   const_cast<CField*>(field)->nGetControlType() == control_types::kInlineWindow);
+  if (!field) return false;
+  const uint32_t kind = const_cast<CField*>(field)->nGetControlType();
+  return kind == control_types::kInternalWindow || kind == control_types::kInlineWindow;
 }
 
 bool bIsTable(CField* field) {

@@ -51,6 +51,8 @@ class CHierarchicalTable : public CTable {
   CListRow* nRowNode(int32_t row) noexcept;
   // The row's tree node (the root for kTopLevel), null without one.
   CTreeNode* pTreeNode(int32_t row) noexcept;
+  // A real row's tree node (never the root), null without one.
+  CTreeNode* pRowTreeNode(int32_t row) noexcept { return row == kTopLevel ? nullptr : pTreeNode(row); }
   int32_t nLevel(int32_t row) noexcept;
   int32_t nDescendantCount(int32_t row) noexcept;
   bool bHasChildren(int32_t row) noexcept { return nDescendantCount(row) > 0; }

@@ -50,7 +50,7 @@ CImageInterface* CHierarchicalTable::pLoadNodeImage(const std::u16string& name) 
 
 bool CHierarchicalTable::bSetNodeImages(int32_t row, const std::u16string* collapsed,
                                         const std::u16string* expanded) noexcept {
-  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  CTreeNode* node = pRowTreeNode(row);
   if (!node) return false;
   try {
     if (collapsed) node->imageNames[kCollapsedImage] = *collapsed;
@@ -84,12 +84,12 @@ void CHierarchicalTable::WidenForMarkupImage(const std::u16string& name) noexcep
 
 const std::u16string& CHierarchicalTable::NodeImageName(int32_t row) noexcept {
   static const std::u16string none;
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node ? node->imageNames[nShownImage(*node)] : none;
 }
 
 CImageInterface* CHierarchicalTable::pNodeImage(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node ? node->images[nShownImage(*node)] : nullptr;
 }
 

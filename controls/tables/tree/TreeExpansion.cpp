@@ -14,7 +14,7 @@ bool CHierarchicalTable::bFireExpandEvent(int32_t row) noexcept {
 
 void CHierarchicalTable::ToggleRow(int32_t row, bool fromUser) noexcept {
   if (fromUser && !bFireExpandEvent(row)) return;
-  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  CTreeNode* node = pRowTreeNode(row);
   if (!node || !node->lastChild) return;
   node->state ^= kExpandedFlag;
   if (fromUser && node->bExpanded()) node->state |= kUserExpandedFlag;
@@ -39,7 +39,7 @@ bool CHierarchicalTable::ScrollChildrenIntoView(int32_t row) noexcept {
 
 bool CHierarchicalTable::bExpandAncestors(int32_t row) noexcept {
   bool changed = false;
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   for (CTreeNode* above = node ? node->parent : nullptr; above && above != &root_; above = above->parent)
     if (!above->bExpanded()) {
       above->state |= kExpandedFlag;
@@ -81,10 +81,9 @@ void CHierarchicalTable::CollapseRow(int32_t row, bool fromUser) noexcept {
 }
 
 void CHierarchicalTable::KeepCurrentRowShown() noexcept {
-  int32_t row = nCaretRow();
+  const int32_t row = nCaretRow();
   if (row < 0 || !bRowHidden(row)) return;
-  while (row >= 0 && bRowHidden(row)) row = nParentRow(row);
-  if (row >= 0) SetCurrentAndSelect(row);
+  SetCurrentAndSelect(nShownRowAtOrBefore(row));
 }
 
 void CHierarchicalTable::RefreshTree() noexcept {
@@ -103,7 +102,7 @@ void CHierarchicalTable::LayOutTreeAgain() noexcept {
 // The row's node takes the state, then, through them, each child that
 // does not have it yet.
 void CHierarchicalTable::SetBranchExpanded(int32_t row, bool expanded) noexcept {
-  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  CTreeNode* node = pRowTreeNode(row);
   if (!node) return;
   if (expanded) node->ExpandAll();
   else node->CollapseAll();
@@ -134,7 +133,7 @@ void CHierarchicalTable::CollapseAll() noexcept {
 }
 
 bool CHierarchicalTable::bBranchWhollyExpanded(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return !node || node->bAllExpanded();
 }
 

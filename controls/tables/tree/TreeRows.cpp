@@ -46,12 +46,12 @@ int32_t CHierarchicalTable::nLevel(int32_t row) noexcept {
 }
 
 int32_t CHierarchicalTable::nDescendantCount(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node ? node->descendants : 0;
 }
 
 bool CHierarchicalTable::bIsExpanded(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node && node->bExpanded();
 }
 
@@ -76,8 +76,8 @@ int32_t CHierarchicalTable::nChildRow(int32_t row, int32_t n) noexcept {
 }
 
 bool CHierarchicalTable::bIsAncestor(int32_t ancestor, int32_t row) noexcept {
-  const CTreeNode* above = ancestor == kTopLevel ? nullptr : pTreeNode(ancestor);
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* above = pRowTreeNode(ancestor);
+  const CTreeNode* node = pRowTreeNode(row);
   return above && node && node->bHasAncestor(above);
 }
 
@@ -110,7 +110,7 @@ void CHierarchicalTable::OnRowsChanged(int32_t kind, int32_t row) noexcept {
   if (kind == kRowsMoved || kind == kRowsSorted || kind == kRowsEmptied) ForgetVisibleCounts();
   if ((kind == kRowsMoved || kind == kRowsSorted) && !branchChanging) linksStale_ = true;
   if (kind != kRowRewritten || bNodesNamed()) return;
-  if (CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
+  if (CTreeNode* node = pRowTreeNode(row)) node->texts[0] = CellText(treeColumn, row);
 }
 
 void CHierarchicalTable::RelinkRows() noexcept {

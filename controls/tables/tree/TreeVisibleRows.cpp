@@ -8,7 +8,7 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 
 bool CHierarchicalTable::bRowHidden(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node && !node->bIsShown();
 }
 

@@ -23,12 +23,12 @@ CTreeViewTable::SElement CTreeViewTable::SplitElement(const std::u16string& elem
 }
 
 std::u16string CTreeViewTable::nNodeIdentifier(int32_t row) noexcept {
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node ? node->texts[kIdentifierText] : std::u16string();
 }
 
 bool CTreeViewTable::bSetNodeIdentifier(int32_t row, const std::u16string& identifier) noexcept {
-  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  CTreeNode* node = pRowTreeNode(row);
   if (!node) return false;
   try {
     node->texts[kIdentifierText] = identifier;

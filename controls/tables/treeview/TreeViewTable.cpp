@@ -59,12 +59,12 @@ void CTreeViewTable::BuildTreeColumn() noexcept {
 
 std::u16string CTreeViewTable::nNodeText(int32_t row) noexcept {
   if (!bNodesNamed()) return CellText(0, row);
-  const CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  const CTreeNode* node = pRowTreeNode(row);
   return node ? node->texts[0] : std::u16string();
 }
 
 bool CTreeViewTable::bSetNodeText(int32_t row, const std::u16string& text) noexcept {
-  CTreeNode* node = row == kTopLevel ? nullptr : pTreeNode(row);
+  CTreeNode* node = pRowTreeNode(row);
   if (!node) return false;
   if (bNodesNamed() ? !bName(node, text) : !bWriteCellText(0, row, text)) return false;
   InvalidateFromRow(row);
