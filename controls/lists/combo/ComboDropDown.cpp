@@ -55,8 +55,11 @@ bool CComboBox::bOpenDropDown(int32_t reason) noexcept {
     bTextBeforeDropSaved = 1;
   }
   FillListPartOnce();
-  if (pList && pList->nGetDefaultRowHeight() != pList->nGetRowHeight()) pList->SetRowHeight(pList->nGetDefaultRowHeight());
-  if (pList) pList->FetchRowsForHeight(bDropSizeSet ? nDropHeight : nScreenHeight(hWnd()) / 2);
+  if (pList) {
+    const int32_t rowHeight = pList->nGetDefaultRowHeight();
+    if (rowHeight != pList->nGetRowHeight()) pList->SetRowHeight(rowHeight);
+    pList->FetchRowsForHeight(bDropSizeSet ? nDropHeight : nScreenHeight(hWnd()) / 2);
+  }
   ShowDropDown(true);
   return bIsDroppedDown();
 }

@@ -65,7 +65,6 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // A list of rows that selects one row by its number, and has no value
   // described nor an owning combo, starts on its first row.
   void ApplyDescribedValue() noexcept override;
-  bool bStartsOnFirstRow() noexcept;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   // Drawing turned back on lays out what changed while it was off.
@@ -889,6 +888,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
  private:
   bool bBrowsing() const noexcept { return fillMode == kFillBrowse; }
+  bool bStartsOnFirstRow() noexcept;
   int32_t nTakenFillMode(int32_t mode) noexcept;
   void TakeFillMode(int32_t mode) noexcept;
   bool browseDescribed_ = false;

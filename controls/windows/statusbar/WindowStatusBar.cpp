@@ -40,8 +40,9 @@ void CWindow::SyncStatusBar() noexcept {
 void CWindow::ListChildWindows(std::vector<ui::Hwnd>& children) noexcept {
   CField::ListChildWindows(children);
   const ui::Hwnd bar = bStatusBar && pStatusHook ? pStatusHook->hWnd() : 0;
+  if (!bar) return;
   const auto at = std::find(children.begin(), children.end(), bar);
-  if (bar && at != children.end()) std::rotate(at, at + 1, children.end());
+  if (at != children.end()) std::rotate(at, at + 1, children.end());
 }
 
 void CWindow::SetStatusBarShown(bool shown) noexcept {
