@@ -65,6 +65,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // A list of rows that selects one row by its number, and has no value
   // described nor an owning combo, starts on its first row.
   void ApplyDescribedValue() noexcept override;
+  bool bSelectionPossible() noexcept;
   bool bStartsOnFirstRow() noexcept;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;

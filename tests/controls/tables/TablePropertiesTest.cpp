@@ -195,4 +195,19 @@ TEST_F(TableProperties, AStoredValueFlagLeavesTheTableValueARowNumber) {
   EXPECT_EQ(Read(table, &CTable::GetProperty1), 3);
 }
 
+// A read-only table may still take a row; a greyed one may not.
+TEST_F(TableProperties, ARowCanBeTakenByAnActiveOrReadOnlyTableOnly) {
+  CTable* table = OpenTable(1);
+  ASSERT_NE(table, nullptr);
+  const struct {
+    int32_t state;
+    bool possible;
+  } rows[] = {{CField::kActive, true}, {CField::kReadOnly, true}, {CField::kHidden, false}, {CField::kGreyed, false}};
+  for (const auto& row : rows) {
+    table->nState = row.state;
+    EXPECT_EQ(table->bSelectionPossible(), row.possible) << row.state;
+  }
+  table->nState = CField::kActive;
+}
+
 }  // namespace
