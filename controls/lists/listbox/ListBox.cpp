@@ -15,6 +15,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/FieldCodeContext.h"
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
@@ -84,8 +85,19 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   OnWindowOpened();
 }
 
+// While the field does not take input only a read-only table of the
+// selecting kinds may take a row.
+bool CListBox::bSelectionPossible() noexcept {
+  if (!bCanHaveCurrentRow()) return false;
+  if (nState == kActive) return true;
+  const uint32_t kind = nGetControlType();
+  const bool selectingTable =
+      kind == control_types::kTable || kind == control_types::kRepeater || kind == control_types::kHierarchicalTable;
+  return selectingTable && nState == kReadOnly;
+}
+
 bool CListBox::bStartsOnFirstRow() noexcept {
-  return nGetRowCount() > 0 && bCanHaveCurrentRow() && !bMultipleSelection() && bValueIsRowNumber() &&
+  return nGetRowCount() > 0 && bSelectionPossible() && !bMultipleSelection() && bValueIsRowNumber() &&
          Value.bIsEmpty() && !owningCombo;
 }
 

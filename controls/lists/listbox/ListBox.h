@@ -65,6 +65,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // A list of rows that selects one row by its number, and has no value
   // described nor an owning combo, starts on its first row.
   void ApplyDescribedValue() noexcept override;
+  bool bSelectionPossible() noexcept;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   // Drawing turned back on lays out what changed while it was off.
@@ -98,6 +99,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // the program fills or without stored item, else the current row's
   // stored item; the displayed value (46) and the stored value (96).
   bool bValueIsRowNumber() const noexcept { return fillMode == kFillByProgram || storedItem.empty(); }
+  // A list the program fills with the stored-value flag: its value is the
+  // row's own value; a table's stays its row number.
+  bool bValueIsRowText() const noexcept { return fillMode == kFillByProgram && storedValueFlag && !bIsTable(); }
+  virtual bool bIsTable() const noexcept { return false; }
   void GetRowValue(int32_t row, CTypedValue* value, bool display, uint32_t markupFlags) noexcept;
   void GetEmptyValue(CTypedValue* value) noexcept;
   void GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t flags) noexcept;

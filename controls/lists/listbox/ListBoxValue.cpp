@@ -29,7 +29,7 @@ void CListBox::GetEmptyValue(CTypedValue* value) noexcept {
 // the file kept; the extra first row gives its own value.
 void CListBox::GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t) noexcept {
   if (bValueIsRowNumber()) {
-    if (fillMode == kFillByProgram && storedValueFlag) GetRowValue(row, value, false, 0);
+    if (bValueIsRowText()) GetRowValue(row, value, false, 0);
     else value->SetInt32(row + 1);
     return;
   }
@@ -122,7 +122,7 @@ int32_t CListBox::nFindRowOfValue(const CTypedValue& value, bool* outOfRange) no
     CTypedValue copy(value);
     return TextOf(&copy).empty() ? -1 : nFindRowOfStoredValue(value, 0);
   }
-  if (fillMode == kFillByProgram && storedValueFlag) return nFindValue(value, kSearchWhole, 0);
+  if (bValueIsRowText()) return nFindValue(value, kSearchWhole, 0);
   int32_t number = 0;
   if (value.nGetInt32(&number) != 0) {
     CTypedValue converted(value);

@@ -420,6 +420,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void HorizontalScrollCommand(int32_t command, int32_t thumbPosition) noexcept;
   void UpdateVerticalScroll() noexcept override;
   bool bIsHorizontal() const noexcept override { return horizontal != 0; }
+  bool bIsTable() const noexcept override { return true; }
   // Laid out across, a column's width is the height of its row.
   int32_t nColumnRowHeight(const CField* cell) const noexcept override;
   // The table's bars follow its own layout.

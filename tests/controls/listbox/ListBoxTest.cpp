@@ -62,13 +62,15 @@ TEST_F(ListBoxTest, AListOfRowsWithoutADescribedValueOpensOnItsFirstRow) {
     const char16_t* rows;
     int32_t multiple, value;
     bool combo;
-    int32_t selected;
+    int32_t state, selected;
   } rows[] = {
-      {u"Un\r\nDeux", 0, 0, false, 0},
-      {u"", 0, 0, false, -1},            // no rows
-      {u"Un\r\nDeux", 1, 0, false, -1},  // multiple selection
-      {u"Un\r\nDeux", 0, 2, false, 1},   // the described value
-      {u"Un\r\nDeux", 0, 0, true, -1},   // a combo's list
+      {u"Un\r\nDeux", 0, 0, false, CField::kActive, 0},
+      {u"", 0, 0, false, CField::kActive, -1},            // no rows
+      {u"Un\r\nDeux", 1, 0, false, CField::kActive, -1},  // multiple selection
+      {u"Un\r\nDeux", 0, 2, false, CField::kActive, 1},   // the described value
+      {u"Un\r\nDeux", 0, 0, true, CField::kActive, -1},   // a combo's list
+      {u"Un\r\nDeux", 0, 0, false, CField::kReadOnly, -1},
+      {u"Un\r\nDeux", 0, 0, false, CField::kGreyed, -1},
   };
   for (const Row& row : rows) {
     list_->DestroyOwnWindow();
@@ -78,11 +80,13 @@ TEST_F(ListBoxTest, AListOfRowsWithoutADescribedValueOpensOnItsFirstRow) {
     list_->Value = CTypedValue();
     if (row.value) list_->Value.SetInt32(row.value);
     list_->owningCombo = row.combo ? list_ : nullptr;
+    list_->nBaseInt1 = row.state;
     Open();
-    EXPECT_EQ(list_->nSelectedRow(), row.selected) << row.multiple << row.value << row.combo;
-    EXPECT_EQ(list_->nCaretRow(), row.selected) << row.multiple << row.value << row.combo;
+    EXPECT_EQ(list_->nSelectedRow(), row.selected) << row.multiple << row.value << row.combo << row.state;
+    EXPECT_EQ(list_->nCaretRow(), row.selected) << row.multiple << row.value << row.combo << row.state;
   }
   list_->owningCombo = nullptr;
+  list_->nBaseInt1 = list_->nState = CField::kActive;
   list_->SetCurrentAndSelect(1);
   list_->RecreateWindow();
   EXPECT_EQ(list_->nSelectedRow(), 1) << "a window made again keeps the chosen row";

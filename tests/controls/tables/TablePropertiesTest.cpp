@@ -178,4 +178,36 @@ TEST_F(TableProperties, TheAssociatedObjectNameReadsEmptyWhenTheWindowHoldsNoSuc
   EXPECT_EQ(table->associatedObjectName, u"");
 }
 
+// The stored-value flag makes a program-filled list's value its row's own
+// value; a table's value stays its row number, read and written.
+TEST_F(TableProperties, AStoredValueFlagLeavesTheTableValueARowNumber) {
+  CTable* table = OpenTable(1);
+  ASSERT_NE(table, nullptr);
+  table->storedValueFlag = 1;
+  table->SetCurrentAndSelect(1);
+  CTypedValue out;
+  table->GetProperty1(&out);
+  int32_t number = -99;
+  EXPECT_EQ(out.nGetInt32(&number), 0) << "the value is a number, not the row's text";
+  EXPECT_EQ(number, 2);
+  Write(table, &CTable::SetProperty1, 3);
+  EXPECT_EQ(table->nCaretRow(), 2);
+  EXPECT_EQ(Read(table, &CTable::GetProperty1), 3);
+}
+
+// A read-only table may still take a row; a greyed one may not.
+TEST_F(TableProperties, ARowCanBeTakenByAnActiveOrReadOnlyTableOnly) {
+  CTable* table = OpenTable(1);
+  ASSERT_NE(table, nullptr);
+  const struct {
+    int32_t state;
+    bool possible;
+  } rows[] = {{CField::kActive, true}, {CField::kReadOnly, true}, {CField::kHidden, false}, {CField::kGreyed, false}};
+  for (const auto& row : rows) {
+    table->nState = row.state;
+    EXPECT_EQ(table->bSelectionPossible(), row.possible) << row.state;
+  }
+  table->nState = CField::kActive;
+}
+
 }  // namespace
