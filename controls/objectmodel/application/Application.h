@@ -277,7 +277,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   bool busy_ = false;
   uint32_t busyCount_ = 0;
   uint32_t savedCursor_ = 0;
-  uint8_t charsetByte_ = 0;
+  uint8_t charsetByte_ = 127;  // none set: fonts keep their own character set
   uint32_t codePage_ = 0;
   CFeatureSet disabledFeatures_;
   std::vector<TimerRecord> timers_;

@@ -64,6 +64,25 @@ void CWindow::EnableDisabled() noexcept {
     if (ui::IsWindow(window)) EnableWindowAnyThread(window, true);
 }
 
+void CWindow::CountOpenDescendant(int32_t step) noexcept {
+  if (!bOpenedAsChild) return;
+  CWindow* ancestor = pLiveParent();
+  for (int depth = 0; ancestor && depth < kDeepestOwnerChain; ++depth) {
+    ancestor->nOpenDescendants += step;
+    ancestor = ancestor->pLiveParent();
+  }
+}
+
+void CWindow::UpdateEnabled() noexcept {
+  if (nOpenDescendants > 0) {
+    int32_t belowChildren = 0;
+    for (CWindow* other : ApplicationWindows())
+      if (other->pParentWindow == this) belowChildren += other->nOpenDescendants;
+    if (nOpenDescendants > belowChildren) return;
+  }
+  if (hWnd()) EnableWindowAnyThread(hWnd(), true);
+}
+
 int32_t CWindow::OnEnableRequest(uint32_t enable) noexcept {
   if (hWnd()) ui::EnableWindow(hWnd(), enable != 0);
   return 0;

@@ -21,6 +21,7 @@ void CWindow::OnDestroy() noexcept {
   hMenuBar = 0;
   if (idCountdownTimer) ui::KillTimer(hWnd(), idCountdownTimer);
   idCountdownTimer = 0;
+  CountOpenDescendant(-1);
   // The parent is reached by its system window, which owns this one: the
   // parent object may be gone already.
   const ui::Hwnd parent = pParentWindow ? ui::ParentOf(hWnd()) : 0;

@@ -576,6 +576,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void DisableOthers(platform::ui::Hwnd parent) noexcept;
   void EnableDisabled() noexcept;
   int32_t OnEnableRequest(uint32_t enable) noexcept;
+  // The child windows open below this one, counted on every ancestor: a
+  // child window adds 1 up its chain when created and takes it back when
+  // destroyed (`nOpenDescendants`).
+  void CountOpenDescendant(int32_t step) noexcept;
+  // Enables the system window unless a child window of its own is still
+  // open (its count is above that of its child windows together).
+  void UpdateEnabled() noexcept;
   CField* pFindCancelButton() noexcept;
   CField* pFindOpenCombo() noexcept;
   // The image another button of the window loaded for that state image

@@ -100,6 +100,7 @@ bool CWindow::CreateSystemWindow(bool modal) noexcept {
   }
   // Another window's loop runs while this one lives; its destruction leaves.
   if (pLoopOwner != this) EnterWait();
+  CountOpenDescendant(1);
   for (CField* field : Fields) {
     if (field->pContainer != this || field->hWnd()) continue;
     if (!field->bCreateFieldWindow(hWnd(), true, nullptr, nullptr)) {

@@ -122,7 +122,8 @@ TEST_F(ApplicationTest, NestedBusyCallsKeepTheCursorOfTheFirstBegin) {
 }
 
 TEST_F(ApplicationTest, CharsetsSetTheCodePageOrAreRefused) {
-  EXPECT_EQ(application->nSetCharset(65001, error), 0);
+  EXPECT_EQ(application->nCharsetByte(), 127) << "none until the program sets one";
+  EXPECT_EQ(application->nSetCharset(65001, error), 127);
   EXPECT_EQ(application->nCharsetByte(), 127);
   EXPECT_EQ(application->nCodePage(), 65001u);
   EXPECT_EQ(application->nSetCharset(238, error), 127);  // central European: 1250

@@ -153,8 +153,8 @@ TEST_F(ProjectFeatureSet, TheExtendedStringOrderKeepsTheCharsetByte) {
   const Row rows[] = {
       {0, 238, 204, 204, 1251},     // the plain mode stores each number
       {2, 238, 65001, 127, 65001},  // as does any mode but 3
-      {3, 204, 238, 0, 1250},       // the byte stays (0 from the start), the code page follows
-      {3, 65001, 204, 0, 1251},     // nor is UTF-8 stored as 127
+      {3, 204, 238, 127, 1250},     // the byte stays (none from the start), the code page follows
+      {3, 65001, 204, 127, 1251},   // UTF-8 does not change it either
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.mode);
@@ -162,7 +162,7 @@ TEST_F(ProjectFeatureSet, TheExtendedStringOrderKeepsTheCharsetByte) {
     SMachine modeMachine{MachineTable().data(), nullptr, row.mode};
     app->Host().vmInterface = &modeMachine;
     CXError* error = pNewControlsError();
-    EXPECT_EQ(app->nSetCharset(row.first, error), 0);
+    EXPECT_EQ(app->nSetCharset(row.first, error), 127);
     EXPECT_NE(app->nSetCharset(row.second, error), -1);
     EXPECT_EQ(app->nCharsetByte(), row.byte);
     EXPECT_EQ(app->nCodePage(), row.codePage);

@@ -286,6 +286,40 @@ TEST_F(WindowModality, PopupOwnershipFollowsThePopupChainUpToTheOwner) {
   for (const Row& row : rows) EXPECT_EQ(bIsPopupOwnedBy(row.window, row.owner), row.owned) << row.window;
 }
 
+TEST_F(WindowModality, EveryAncestorCountsTheChildWindowsOpenBelowIt) {
+  CWindow* child = From(parent, true);
+  CWindow* grandchild = From(child, true);
+  From(grandchild, false);
+  EXPECT_EQ(parent->nOpenDescendants, 2);
+  EXPECT_EQ(child->nOpenDescendants, 1);
+  EXPECT_EQ(grandchild->nOpenDescendants, 0) << "a window not opened as a child is not counted";
+  EXPECT_EQ(popup->nOpenDescendants, 0);
+  Close(grandchild);
+  EXPECT_EQ(parent->nOpenDescendants, 1);
+  EXPECT_EQ(child->nOpenDescendants, 0);
+  Close(child);
+  EXPECT_EQ(parent->nOpenDescendants, 0);
+}
+
+// The parent is enabled unless its count is above what its child windows
+// count below them: a child window of its own is open.
+TEST_F(WindowModality, UpdatingTheEnablingWaitsForTheChildWindowsOfItsOwn) {
+  CWindow* child = From(parent, true);
+  struct Row {
+    int32_t own, belowChild;
+    bool enabled;
+  } rows[] = {{0, 0, true}, {1, 0, false}, {2, 1, false}, {1, 1, true}, {0, 3, true}};
+  for (const Row& row : rows) {
+    ui::EnableWindow(parent->hWnd(), false);
+    parent->nOpenDescendants = row.own;
+    child->nOpenDescendants = row.belowChild;
+    parent->UpdateEnabled();
+    EXPECT_EQ(bEnabled(parent), row.enabled) << row.own << " " << row.belowChild;
+  }
+  parent->nOpenDescendants = 1;
+  child->nOpenDescendants = 0;
+}
+
 TEST_F(WindowModality, AnotherThreadDisablesAWindowThroughItsOwnThread) {
   const ui::Hwnd window = parent->hWnd();
   std::thread other([window] { EnableWindowAnyThread(window, false); });
