@@ -157,8 +157,7 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   // The mode the program gave the source (1 to 15), 0 while none.
   void SetSourceMode(uint32_t mode) noexcept { m_sourceMode = mode; }
   uint32_t nSourceMode() const noexcept { return m_sourceMode; }
-  // Whether long walks (the fills of a query, a walk in record order) check
-  // the Escape key between rows.
+  // Whether a walk in record order checks the Escape key between rows.
   void SetEscapeCheck(bool check) noexcept { m_escapeCheck = check; }
   bool bChecksEscape() const noexcept { return m_escapeCheck; }
 
