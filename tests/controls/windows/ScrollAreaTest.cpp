@@ -6,7 +6,10 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/opening/OpenWindow.h"
@@ -256,6 +259,28 @@ TEST_F(ScrolledWindow, TheScrollBarMovesTheFieldsWithTheWindowsPosition) {
   window->ScrollFieldIntoView(window->pFindField(u"EDT_Low"));
   EXPECT_EQ(window->nScrollY, highest) << "the last page";
   EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 500 - highest) << "scrolled from where the content was";
+  window->pCodeContext = nullptr;
+}
+
+// A table's cell editor that takes the focus below the visible area leaves
+// the window where it is: the table keeps its editor in view itself.
+TEST_F(ScrolledWindow, ATablesCellEditorDoesNotScrollTheWindow) {
+  CWindow* window = OpenTall();
+  window->ScrollContent(0, -window->nScrollY);
+  window->nScrollY = 0;
+  InstallTableKind();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(control_types::kTable, &made), 0);
+  CField* table = pFieldOfInterface(made);
+  CField* low = window->pFindField(u"EDT_Low");
+  ASSERT_GE(nFieldTop(window, u"EDT_Low"), window->nClientHeight) << "below the visible area";
+  low->pContainerField = table;  // as the table makes its column's editor
+  window->ScrollFieldIntoView(low);
+  EXPECT_EQ(window->nScrollY, 0);
+  low->pContainerField = nullptr;
+  window->ScrollFieldIntoView(low);
+  EXPECT_GT(window->nScrollY, 0) << "any other field comes into view";
+  table->nReleaseReference();
   window->pCodeContext = nullptr;
 }
 
