@@ -188,7 +188,7 @@ int32_t CWindowEventHandler::OnSysCommand(uint32_t wParam, int32_t lParam) noexc
 
 int32_t CWindowEventHandler::OnVScroll(uint32_t wParam, int32_t) noexcept {
   const ui::Hwnd window = window_->hWnd();
-  if (!window_->bScrollBars || !window) return 0;
+  if (!window_->bScrollAreaActive() || !window) return 0;
   ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_POS, 0, 0, 0, 0, 0};
   if (!ui::ScrollInfoOf(window, ui::SB_VERT, &info)) return 0;
   const int32_t clientHeight = window_->nClientHeight;
@@ -207,9 +207,10 @@ int32_t CWindowEventHandler::OnVScroll(uint32_t wParam, int32_t) noexcept {
   }
   position = std::clamp(position, info.minimum, highest);
   if (position == info.position) return 0;
+  // The fields move with their places (the status bar stays).
   ui::SetScrollPosition(window, ui::SB_VERT, position, true);
-  ui::ScrollWindow(window, 0, info.position - position, nullptr, nullptr, 0, nullptr, ui::SW_INVALIDATE);
-  ui::UpdateWindow(window);
+  window_->ScrollContent(0, position - info.position);
+  window_->nScrollY = position;
   return 0;
 }
 

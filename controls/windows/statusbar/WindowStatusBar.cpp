@@ -24,7 +24,7 @@ void CWindow::SyncStatusBar() noexcept {
   if (bStatusBar && !hStatusWindow && !pStatusGauge) {
     hStatusWindow = ui::CreateStatusWindow(kStatusStyle, u"", hWnd(), 0);
     if (!hStatusWindow) return;
-    if (!pStatusHook) pStatusHook = new (std::nothrow) CStatusBarHook;
+    if (!pStatusHook) pStatusHook = new (std::nothrow) CStatusBarHook(this);
     if (pStatusHook) pStatusHook->Attach(hStatusWindow);
     if (nBorderStyle == kNoBorder) {
       ui::Rect rect{};

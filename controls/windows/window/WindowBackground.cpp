@@ -7,11 +7,13 @@
 #include "common/component/ImageInterfaces.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "controls/objectmodel/application/Application.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
+#include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/images/ClippedImageDrawing.h"
 #include "controls/windows/window/Window.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/gdi/Clip.h"
 #include "platform/gdi/Dc.h"
 #include "platform/ui/Paint.h"
@@ -30,6 +32,12 @@ bool bEmptyRect(const ui::Rect& r) noexcept { return r.right <= r.left || r.bott
 
 // A value this long or shorter is a name, never a picture.
 constexpr uint32_t kLongestImageName = 520;
+
+// Where the background image starts: below the command bar that takes the
+// top of the client area on a standard-shell device, else at 0.
+int32_t nBackgroundTop(ui::Hwnd commandBar) noexcept {
+  return commandBar && ui::IsWindow(commandBar) && bIsGenericCE() ? ui::CommandBarHeight(commandBar) : 0;
+}
 
 }  // namespace
 
@@ -121,7 +129,7 @@ void CWindow::DrawBackgroundImage(ui::Hdc dc, int32_t dx, int32_t dy, const ui::
 
 void CWindow::PaintBackgroundUnder(ui::Hdc dc, const ui::Rect& rect) noexcept {
   if (bNeedsErase()) FillBackground(dc, {0, 0, rect.right - rect.left, rect.bottom - rect.top});
-  DrawBackgroundImage(dc, -rect.left, -rect.top, nullptr);
+  DrawBackgroundImage(dc, -rect.left, nBackgroundTop(hMenuBar) - rect.top, nullptr);
 }
 
 void CWindow::PaintContent(ui::Hdc dc) noexcept {
@@ -130,7 +138,7 @@ void CWindow::PaintContent(ui::Hdc dc) noexcept {
   gdi::ClipBox(dc, &box);
   const ui::Rect visible = Intersection(box, {0, 0, nClientWidth, nClientHeight});
   if (bEmptyRect(visible)) return;
-  DrawBackgroundImage(dc, 0, 0, &visible);
+  DrawBackgroundImage(dc, 0, nBackgroundTop(hMenuBar), &visible);
 }
 
 // A picture given in memory becomes the background image and the name is

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Paint.h"
@@ -123,7 +124,9 @@ void CWindow::ScrollFieldIntoView(CField* field) noexcept {
   const bool topmost = bIsSmartphone() && bIsTopmostField(field);
   const bool outside = rect.top < 0 || rect.top >= height || rect.bottom < 0 || rect.bottom >= height;
   const bool fits = rect.Height() <= height;
-  if (!(outside || topmost) || !(fits || topmost) || rect.right < -nScrollX || !field->bVisible ||
+  // A table keeps its own cell editor in view.
+  const bool cellEditor = field->pContainerField && field->pContainerField->nGetControlType() == control_types::kTable;
+  if (!(outside || topmost) || cellEditor || !(fits || topmost) || rect.right < -nScrollX || !field->bVisible ||
       !(ui::WindowWord(hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL))
     return;
   ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE, 0, 0, 0, 0, 0};

@@ -6,7 +6,10 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/opening/OpenWindow.h"
@@ -216,6 +219,68 @@ TEST_F(ScrolledWindow, TheFieldThatTakesTheFocusBecomesCurrentAndComesIntoView) 
   EXPECT_EQ(window->pPreviousField, top);
   EXPECT_GT(window->nScrollY, 0);
   EXPECT_LE(nFieldTop(window, u"EDT_Low") + 20, client.Height()) << "the new current field is in view";
+  window->pCodeContext = nullptr;
+}
+
+// The user's scroll bar moves the fields (their places and the places the
+// anchors start from) and the window's position with the bar, so that a
+// later scroll into view or resize starts from where the content is.
+TEST_F(ScrolledWindow, TheScrollBarMovesTheFieldsWithTheWindowsPosition) {
+  CWindow* window = OpenTall();
+  window->ScrollContent(0, -window->nScrollY);
+  window->nScrollY = 0;
+  ui::SetScrollPosition(window->hWnd(), ui::SB_VERT, 0, true);
+  CField* top = window->pFindField(u"EDT_Top");
+  const int32_t highest = window->nClientHeight2 - 1 - window->nClientHeight;
+  ASSERT_GT(highest, 40);
+  const struct {
+    const char* what;
+    uint32_t wParam;
+    int32_t position;
+  } cases[] = {
+      {"a line down", ui::SB_LINEDOWN, 10},
+      {"the thumb", ui::SB_THUMBPOSITION | (40u << 16), 40},
+      {"a line up", ui::SB_LINEUP, 30},
+      {"the bottom", ui::SB_BOTTOM, highest},
+      {"past the bottom", ui::SB_LINEDOWN, highest},
+      {"the top", ui::SB_TOP, 0},
+      {"past the top", ui::SB_LINEUP, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::SendMessage(window->hWnd(), ui::WM_VSCROLL, c.wParam, 0);
+    EXPECT_EQ(window->nScrollY, c.position);
+    EXPECT_EQ(ui::ScrollPosition(window->hWnd(), ui::SB_VERT), c.position);
+    EXPECT_EQ(nFieldTop(window, u"EDT_Top"), 330 - c.position);
+    EXPECT_EQ(top->nY, 330 - c.position);
+    EXPECT_EQ(top->nBaseY, 330 - c.position) << "the anchors start from the scrolled place";
+  }
+  ui::SendMessage(window->hWnd(), ui::WM_VSCROLL, ui::SB_THUMBPOSITION | (100u << 16), 0);
+  window->ScrollFieldIntoView(window->pFindField(u"EDT_Low"));
+  EXPECT_EQ(window->nScrollY, highest) << "the last page";
+  EXPECT_EQ(nFieldTop(window, u"EDT_Low"), 500 - highest) << "scrolled from where the content was";
+  window->pCodeContext = nullptr;
+}
+
+// A table's cell editor that takes the focus below the visible area leaves
+// the window where it is: the table keeps its editor in view itself.
+TEST_F(ScrolledWindow, ATablesCellEditorDoesNotScrollTheWindow) {
+  CWindow* window = OpenTall();
+  window->ScrollContent(0, -window->nScrollY);
+  window->nScrollY = 0;
+  InstallTableKind();
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateObjectOfType(control_types::kTable, &made), 0);
+  CField* table = pFieldOfInterface(made);
+  CField* low = window->pFindField(u"EDT_Low");
+  ASSERT_GE(nFieldTop(window, u"EDT_Low"), window->nClientHeight) << "below the visible area";
+  low->pContainerField = table;  // as the table makes its column's editor
+  window->ScrollFieldIntoView(low);
+  EXPECT_EQ(window->nScrollY, 0);
+  low->pContainerField = nullptr;
+  window->ScrollFieldIntoView(low);
+  EXPECT_GT(window->nScrollY, 0) << "any other field comes into view";
+  table->nReleaseReference();
   window->pCodeContext = nullptr;
 }
 

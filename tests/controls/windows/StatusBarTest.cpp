@@ -153,4 +153,47 @@ TEST_F(StatusBar, APaintedWindowShowsItsStatusBarAboveTheFields) {
   ui::ReleaseDc(0, screen);
 }
 
+// The status window painted into a device context given with WM_PAINT, as a
+// window's rendering into another context asks: the hook paints through its
+// buffer into that context, and an owner-drawn part is drawn in the window's
+// text style.
+TEST_F(StatusBar, APaintIntoAGivenContextShowsThePlainAndTheOwnerDrawnParts) {
+  CWindow* window = Loaded(BasicWindow(7125));
+  ASSERT_TRUE(Open(window, false));
+  const ui::Hwnd bar = window->hStatusBar();
+  ASSERT_NE(bar, 0u);
+  ui::Rect client{};
+  ui::ClientRect(bar, &client);
+  const int32_t half = client.Width() / 2;
+  const int32_t parts[2] = {half, -1};
+  ASSERT_EQ(ui::SendMessage(bar, ui::SB_SETPARTS, 2, int32_t(reinterpret_cast<uintptr_t>(parts))), 1);
+  window->SetStatusText(u"WWWWWWWW", false);
+  const std::u16string owned = u"MMMMMMMM";
+  ui::SendMessage(bar, ui::SB_SETTEXTW, 1 | ui::SBT_OWNERDRAW, int32_t(reinterpret_cast<uintptr_t>(owned.c_str())));
+  namespace gdi = platform::gdi;
+  const ui::Hdc screen = ui::ClientDc(0);
+  const ui::Hdc memory = gdi::CreateMemoryDc(screen);
+  const gdi::Hgdi bitmap = gdi::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+  const gdi::Hgdi previous = gdi::SelectObject(memory, bitmap);
+  const gdi::Hgdi green = gdi::CreateSolidBrush(0x0000FF00);
+  gdi::FillRect(memory, client, green);
+  gdi::DeleteObject(green);
+  EXPECT_EQ(ui::SendMessage(bar, ui::WM_PAINT, memory, 0), 0);
+  const uint32_t face = gdi::GetPixel(memory, client.right - 1, 0);
+  EXPECT_NE(face, 0x0000FF00u) << "the bar is painted into the context given";
+  // Texts in each half: some pixel of each differs from the bar's face.
+  auto inked = [&](int32_t from, int32_t to) {
+    for (int32_t x = from; x < to; ++x)
+      for (int32_t y = 0; y < client.Height(); ++y)
+        if (gdi::GetPixel(memory, x, y) != face) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(0, half)) << "the plain part's text";
+  EXPECT_TRUE(inked(half, client.right)) << "the owner-drawn part's text";
+  gdi::SelectObject(memory, previous);
+  gdi::DeleteObject(bitmap);
+  gdi::DeleteDc(memory);
+  ui::ReleaseDc(0, screen);
+}
+
 }  // namespace

@@ -12,8 +12,11 @@
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/appearance/markup/MarkupImages.h"
 #include "controls/appearance/text/TextPainter.h"
+#include "controls/standard/menus/MenuKind.h"
 #include "controls/objectmodel/text/TextStyle.h"
 #include "controls/windows/memory/MemoryCensus.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -23,6 +26,7 @@
 #include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "tests/controls/images/ImageComponentHarness.h"
+#include "tests/controls/standard/menus/MenuRecords.h"
 #include "tests/controls/windows/OpeningFixture.h"
 
 namespace {
@@ -45,8 +49,8 @@ class WindowBackground : public WindowOpening {
   }
   void WriteImage(const char* name, uint32_t colour) { images_.WriteBmp(name, 8, 8, colour); }
   // A window of the given image, stretched over its client area.
-  CWindow* Opened(const std::u16string& image) {
-    fixture::WindowSpec spec = BasicWindow(7125);
+  CWindow* Opened(const std::u16string& image, const fixture::WindowSpec& base = BasicWindow(7125)) {
+    fixture::WindowSpec spec = base;
     spec.imageName = image;
     spec.appearance = fixture::WriteImagePairDescRecord({});
     CWindow* window = Loaded(spec);
@@ -335,6 +339,44 @@ TEST_F(WindowBackground, AResourceNameLoadsTheLibrarysBitmap) {
   DrawCaption(window, canvas, u"\x1B" u"B1]");
   EXPECT_EQ(canvas.nPixel(4, 0), 0u) << "the marker's black tip";
   EXPECT_FALSE(canvas.bTouched(9, 0));
+}
+
+// On a standard-shell device the command bar takes the top of the client
+// area: the image starts below it, in the window's own paint and under a
+// transparent field alike.
+TEST_F(WindowBackground, OnAStandardShellDeviceTheImageStartsBelowTheCommandBar) {
+  constexpr uint32_t kRedPixel = 0x000000FF;  // as the device context answers it
+  const platform::display::DeviceProfile kept = platform::display::CurrentDeviceProfile();
+  platform::display::DeviceProfile profile = kept;
+  profile.platform = platform::display::PlatformType::kStandardShell;
+  platform::display::SetDeviceProfile(profile);
+  InstallMenuKind();
+  WriteImage("back.bmp", kRed);
+  fixture::WindowSpec spec = BasicWindow(7125);
+  spec.handheldMode = 1;
+  spec.mainMenu = menurecords::MenuRecord(menurecords::MainMenu());
+  spec.popups = {};
+  CWindow* window = Opened(u"\\back.bmp", spec);
+  platform::display::SetDeviceProfile(kept);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->hMenuBar, 0u);
+  const int32_t bar = ui::CommandBarHeight(window->hMenuBar);
+  ASSERT_GT(bar, 1);
+  platform::display::SetDeviceProfile(profile);
+  {
+    const GreenCanvas own(window);
+    window->PaintContent(own.dc());
+    EXPECT_FALSE(own.bTouched(100, bar - 1)) << "the bar's room is left";
+    EXPECT_EQ(own.nPixel(100, bar), kRedPixel);
+    const GreenCanvas under(window);
+    window->PaintBackgroundUnder(under.dc(), {40, 0, 80, bar + 10});
+    EXPECT_FALSE(under.bTouched(5, bar - 1)) << "under a field at the top";
+    EXPECT_EQ(under.nPixel(5, bar), kRedPixel);
+  }
+  platform::display::SetDeviceProfile(kept);
+  const GreenCanvas elsewhere(window);
+  window->PaintContent(elsewhere.dc());
+  EXPECT_EQ(elsewhere.nPixel(100, 0), kRedPixel) << "any other device draws from the top";
 }
 
 }  // namespace
