@@ -26,6 +26,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/windows/FakeContext.h"
 
 namespace {
 
@@ -260,7 +261,11 @@ TEST_F(WindowHandler, AMovableWindowFollowsTheDragUntilTheButtonIsUp) {
   EXPECT_FALSE(window->pEventHandler()->bDragging()) << "a move without the button ends the drag";
 }
 
+// The scroll bar moves a window only while its scroll area is active: the
+// window has scroll bars and code.
 TEST_F(WindowHandler, ScrollingMovesByLinesAndPagesWithinTheRange) {
+  FakeContext context;
+  window->pCodeContext = &context;
   window->bScrollBars = 1;
   window->nClientHeight = 100;
   ui::SetScrollRange(window->hWnd(), ui::SB_VERT, 0, 500, false);
@@ -275,6 +280,9 @@ TEST_F(WindowHandler, ScrollingMovesByLinesAndPagesWithinTheRange) {
     Send(kVScroll, uint32_t(row.thumb) << 16 | row.code, 0);
     EXPECT_EQ(ui::ScrollPosition(window->hWnd(), ui::SB_VERT), row.position) << row.code;
   }
+  window->pCodeContext = nullptr;
+  Send(kVScroll, ui::SB_TOP, 0);
+  EXPECT_EQ(ui::ScrollPosition(window->hWnd(), ui::SB_VERT), 400) << "no code, no scroll area";
 }
 
 }  // namespace
