@@ -68,6 +68,12 @@ constexpr uint16_t kTypeCompareMask = 0xfeff;
 
 constexpr uint8_t LowType(uint16_t code) { return static_cast<uint8_t>(code & 0xff); }
 constexpr bool IsNullCode(uint16_t code) { return (code & kTypeNullBit) != 0; }
+// The text types, the Null bit aside: the wide texts 16, 20, 81 and 110
+// and the 8-bit texts 17-19, 21-23 and 134.
+constexpr bool IsTextTypeCode(uint16_t code) {
+  const uint8_t low = LowType(code);
+  return (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
+}
 
 // Result codes of the value, string and conversion routines: 0 success,
 // 1-99 success with a warning, 100 and above failure.

@@ -93,7 +93,7 @@ bool CListBox::bSelectionPossible() noexcept {
   const uint32_t kind = nGetControlType();
   const bool selectingTable =
       kind == control_types::kTable || kind == control_types::kRepeater || kind == control_types::kHierarchicalTable;
-  return selectingTable && nState == kReadOnly;
+  return selectingTable && nState == kReadOnly && bSelectsWhileReadOnly();
 }
 
 bool CListBox::bStartsOnFirstRow() noexcept {

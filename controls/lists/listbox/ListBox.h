@@ -65,7 +65,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // A list of rows that selects one row by its number, and has no value
   // described nor an owning combo, starts on its first row.
   void ApplyDescribedValue() noexcept override;
+  // A row can be taken: by a field that takes input, or by a read-only
+  // table of the selecting kinds whose own test accepts.
   bool bSelectionPossible() noexcept;
+  virtual bool bSelectsWhileReadOnly() noexcept { return false; }
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   // Drawing turned back on lays out what changed while it was off.

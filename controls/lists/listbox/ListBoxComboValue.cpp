@@ -72,9 +72,7 @@ void CListBox::SetValueFromCombo(const CTypedValue& value, uint32_t) noexcept {
     ApplyCachedValue();
     return SetCurrentAndSelect(0);
   }
-  const char16_t* text = nullptr;
-  const bool emptyText = copy.nGetTextW(&text) == 0 && (!text || !*text);
-  if (value.bIsEmpty() || (value.m_nType & kTypeNullBit) || emptyText) {
+  if (value.bIsEmpty() || (value.m_nType & kTypeNullBit) || bIsEmptyText(value)) {
     DropCachedValue();
     return SetCurrentAndSelect(-1);
   }

@@ -118,10 +118,7 @@ int32_t CListBox::nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags
 
 int32_t CListBox::nFindRowOfValue(const CTypedValue& value, bool* outOfRange) noexcept {
   *outOfRange = false;
-  if (!bValueIsRowNumber()) {
-    CTypedValue copy(value);
-    return TextOf(&copy).empty() ? -1 : nFindRowOfStoredValue(value, 0);
-  }
+  if (!bValueIsRowNumber()) return bIsEmptyText(value) ? -1 : nFindRowOfStoredValue(value, 0);
   if (bValueIsRowText()) return nFindValue(value, kSearchWhole, 0);
   int32_t number = 0;
   if (value.nGetInt32(&number) != 0) {

@@ -57,9 +57,7 @@ int32_t nNullElement(int32_t index) noexcept { return index == CFieldBinding::kN
 
 }  // namespace
 
-bool bIsTextValueType(uint32_t type) noexcept {
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
+bool bIsTextValueType(uint32_t type) noexcept { return type <= 0xff && IsTextTypeCode(uint16_t(type)); }
 
 uint32_t CFieldBinding::nItemValueType(IDatabaseContextFace* source) const noexcept {
   uint32_t type = 0;

@@ -4,18 +4,14 @@
 // and ends the edit without taking the focus back.
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/interaction/TableHold.h"
-#include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/search/TableSearchBox.h"
 #include "controls/tables/table/Table.h"
-#include "controls/tables/tree/HierarchicalTable.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr int32_t kStateNormal = 0, kStateReadOnly = 1;
 
 bool bKeepsPosition(int32_t reason) {
   return reason == CField::kReasonEnter || reason == CField::kReasonSelect || reason == CField::kReasonCode;
@@ -31,14 +27,7 @@ bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {
 
 bool CTable::bHasFocus() noexcept { return bOwnsWindow(ui::GetFocus()); }
 
-bool CTable::bSelectionShown() noexcept {
-  if (!bSelectionEnabled()) return false;
-  if (nState == kStateNormal) return true;
-  const uint32_t type = nGetControlType();
-  const bool tableKind =
-      type == kControlType || type == CRepeater::kControlType || type == CHierarchicalTable::kControlType;
-  return nState == kStateReadOnly && tableKind && nSelectionMode() != 0;
-}
+bool CTable::bSelectionShown() noexcept { return bSelectionEnabled() && bSelectionPossible(); }
 
 void CTable::OnFocusNotification(uint32_t flags, uint32_t, int32_t) noexcept {
   const int32_t row = nCaretRow();

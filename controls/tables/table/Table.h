@@ -421,6 +421,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void UpdateVerticalScroll() noexcept override;
   bool bIsHorizontal() const noexcept override { return horizontal != 0; }
   bool bIsTable() const noexcept override { return true; }
+  // Read-only, a table selects in the selection mode then in force.
+  bool bSelectsWhileReadOnly() noexcept override { return nSelectionMode() != 0; }
   // Laid out across, a column's width is the height of its row.
   int32_t nColumnRowHeight(const CField* cell) const noexcept override;
   // The table's bars follow its own layout.

@@ -1,6 +1,7 @@
 #include "controls/tables/text/CellTextRules.h"
 
 #include "common/text/TextCompare.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
@@ -38,9 +39,7 @@ bool bMatches(const std::u16string& text, const std::u16string& wanted, uint32_t
   }
 }
 
-bool bIsTextType(uint16_t type) noexcept {
-  return (type >= 16 && type <= 23) || type == 81 || type == 110 || type == 134;
-}
+bool bIsTextType(uint16_t type) noexcept { return type <= 0xff && IsTextTypeCode(type); }
 
 bool bIsNumberType(uint16_t type) noexcept { return type >= 2 && type <= 15; }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Paint.h"
@@ -360,6 +363,41 @@ TEST_F(FieldProperties, TextTooltipValueAndBindingOfTheFieldBase) {
     EXPECT_EQ(field_->pszAlias, row.alias) << std::string(row.written, row.written + 0);
     EXPECT_EQ(field_->Binding.text, row.binding);
     EXPECT_EQ(GetText(44), std::u16string(row.written) == u":" ? u"" : row.written);
+  }
+}
+
+// The text types by their codes, with the codes on either side of each
+// run and a Null text.
+TEST(EmptyText, TheTextTypesAreKnownByTheirCodes) {
+  const struct {
+    uint16_t code;
+    bool text;
+  } codes[] = {{15, false},  {16, true},   {19, true},  {20, true},  {23, true},
+               {24, false},  {80, false},  {81, true},  {82, false}, {109, false},
+               {110, true},  {111, false}, {133, false}, {134, true}, {135, false},
+               {16 | kTypeNullBit, true},  {8 | kTypeNullBit, false}};
+  for (const auto& c : codes) EXPECT_EQ(IsTextTypeCode(c.code), c.text) << c.code;
+}
+
+// Only a value of a text type whose text is empty is an empty text: an
+// empty date, time or buffer is not, nor is a text with a character.
+TEST(EmptyText, OnlyATextTypeWithNoCharacterIsAnEmptyText) {
+  const struct {
+    uint16_t type;
+    const char* text;  // null: the type's initial value
+    bool empty;
+  } cases[] = {{kTypeString, "", true},        {kTypeString, "a", false},       {kTypeChar, nullptr, true},
+               {kTypeChar, "a", false},        {kTypeOwnAnsiText, "", true},    {kTypeOwnAnsiText, "a", false},
+               {kTypeAnsiString, "", true},    {kTypeAnsiString, "a", false},   {kTypeWideChar, nullptr, true},
+               {kTypeWideChar, "a", false},    {kTypeOwnWideText, "", true},    {kTypeOwnWideText, "a", false},
+               {kTypeDateText, nullptr, false}, {kTypeTimeText, nullptr, false}, {kTypeAnsiDateText, nullptr, false},
+               {kTypeBuffer, nullptr, false},  {kTypeInt32, nullptr, false},    {kTypeEmpty, nullptr, false}};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    value.SetType(c.type);
+    if (c.type == kTypeOwnAnsiText) value.SetAnsiText(c.text);
+    else if (c.text) ASSERT_EQ(value.nSetTextA(c.text, uint32_t(std::strlen(c.text))), 0) << c.type;
+    EXPECT_EQ(bIsEmptyText(value), c.empty) << c.type << " \"" << (c.text ? c.text : "") << "\"";
   }
 }
 

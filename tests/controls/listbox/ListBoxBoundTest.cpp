@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
@@ -152,6 +153,32 @@ TEST_F(BoundListBox, WithAStoredItemTheValueIsTheCurrentRecordsItemAndFindsItsRo
   EXPECT_EQ(list_->nCaretRow(), -1) << "an empty value clears the selection";
   language->GetProperty1(&read);
   EXPECT_EQ(Text(read), u"") << "no row: the empty text";
+}
+
+// Only a value of a text type with an empty text stands for no row: an
+// empty date is sought like any value and selects the record that
+// holds it, by the language's value and by the combo's.
+TEST_F(BoundListBox, OnlyAnEmptyTextStandsForNoRow) {
+  list_->storedItem = u"Code";
+  source_.Add(u"");
+  Open();
+  CountAll();
+  ASSERT_EQ(TextOf(0), u"") << "the record with the empty code comes first";
+  const struct {
+    uint16_t type;
+    int32_t row;
+  } cases[] = {{kTypeString, -1},     {kTypeChar, -1},     {kTypeOwnAnsiText, -1}, {kTypeAnsiString, -1},
+               {kTypeWideChar, -1},   {kTypeOwnWideText, -1}, {kTypeDateText, 0},  {kTypeAnsiDateText, 0}};
+  for (const auto& c : cases) {
+    CTypedValue empty;
+    empty.SetType(c.type);
+    for (const bool byCombo : {false, true}) {
+      list_->SetCurrentAndSelect(5);
+      if (byCombo) list_->SetValueFromCombo(empty, 0);
+      else static_cast<ILanguageObject*>(list_)->SetProperty1(&empty);
+      EXPECT_EQ(list_->nCaretRow(), c.row) << "type " << c.type << (byCombo ? " from the combo" : "");
+    }
+  }
 }
 
 // A value whose record is found but whose rows cannot all be read again

@@ -195,17 +195,24 @@ TEST_F(TableProperties, AStoredValueFlagLeavesTheTableValueARowNumber) {
   EXPECT_EQ(Read(table, &CTable::GetProperty1), 3);
 }
 
-// A read-only table may still take a row; a greyed one may not.
+// A read-only table may still take a row in the selection mode then in
+// force (its stored modes 3, 4 and 5 act as 1, 2 and 0); a greyed one may
+// not.
 TEST_F(TableProperties, ARowCanBeTakenByAnActiveOrReadOnlyTableOnly) {
   CTable* table = OpenTable(1);
   ASSERT_NE(table, nullptr);
   const struct {
-    int32_t state;
+    int32_t state, storedMode;
     bool possible;
-  } rows[] = {{CField::kActive, true}, {CField::kReadOnly, true}, {CField::kHidden, false}, {CField::kGreyed, false}};
+  } rows[] = {{CField::kActive, 5, true},   {CField::kActive, 0, true},   {CField::kReadOnly, 0, false},
+              {CField::kReadOnly, 1, true}, {CField::kReadOnly, 2, true}, {CField::kReadOnly, 3, true},
+              {CField::kReadOnly, 4, true}, {CField::kReadOnly, 5, false}, {CField::kHidden, 1, false},
+              {CField::kGreyed, 1, false}};
   for (const auto& row : rows) {
     table->nState = row.state;
-    EXPECT_EQ(table->bSelectionPossible(), row.possible) << row.state;
+    table->storedSelectionMode = row.storedMode;
+    EXPECT_EQ(table->bSelectionPossible(), row.possible) << row.state << " " << row.storedMode;
+    EXPECT_EQ(table->bSelectionShown(), row.possible) << row.state << " " << row.storedMode;
   }
   table->nState = CField::kActive;
 }
