@@ -81,7 +81,8 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   m_dataFile->RereadCounters();
   const SCounters& counters = m_dataFile->Counters();
   const int64_t total = counters.active + counters.deleted + counters.crossedOut;
-  if (gauge) {
+  // A conversion spreads its gauge over the records and the keys itself.
+  if (gauge && !byItemName) {
     gauge->SetMinimum(0);
     gauge->SetMaximum(100);
     gauge->SetPosition(int64_t(0));

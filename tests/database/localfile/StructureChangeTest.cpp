@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
@@ -16,7 +18,10 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureChange.h"
+#include "database/localfile/StructureComparison.h"
 #include "database/localfile/StructureValueRules.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
@@ -223,13 +228,14 @@ class FileConversionTest : public DeviceRootTest {
     header.Open(u"\\App\\times.fic", false);
     header.SetUserWord(kCyrillicCharacterSet);
   }
-  // The file converted from one description to the other, in place when
-  // its records are stored alike.
-  static void Convert(CFileDescription& from, CFileDescription& to) {
+  // The file converted from one description to the other; the plan it
+  // followed.
+  static CStructureChange Convert(CFileDescription& from, CFileDescription& to, CProgressGauge* gauge = nullptr) {
     CLocalFile file(u"\\App\\times", 1);
     file.Initialize(&from);
-    if (CLocalFile::bConvertsInPlace(from, to)) file.UpdateStructureInPlace(&to, nullptr, nullptr);
-    else file.ConvertByCopy(&to, nullptr, nullptr, u"", nullptr);
+    CStructureChange plan;
+    file.ConvertStructure(&to, plan, gauge);
+    return plan;
   }
   // The index and memo rebuild generations of the data file's header.
   static std::pair<uint32_t, uint32_t> RebuildGenerations() {
@@ -275,12 +281,48 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
   EXPECT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
   Convert(*copied, *keyed);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+  // In place with the keys as they were: the index stays.
+  const DescriptionHolder newer = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  newer->SetGeneration(5);
+  const CStructureChange plan = Convert(*keyed, *newer);
+  EXPECT_TRUE(plan.changed && !plan.rewriteRecords && !plan.rebuildIndexes);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
   // In place without keys: nothing is rebuilt.
   const DescriptionHolder plain = MakeTimes(35, 34, 34);
-  plain->SetGeneration(5);
-  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
-  Convert(*keyed, *plain);
+  plain->SetGeneration(6);
+  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*newer, *plain));
+  Convert(*newer, *plain);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+}
+
+TEST_F(FileConversionTest, TheGaugeRunsOverTheRecordsAndTheKeysBuiltOnTheWay) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  for (int i = 0; i < 40; ++i) MakeFile(*before, i > 0);
+  const DescriptionHolder after = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  CProgressGauge gauge(nullptr, 0, 100);
+  gauge.SetPosition(int64_t(40));
+  const uint32_t shownBefore = gauge.nShown();
+  Convert(*before, *after, &gauge);
+  // 60 left over 40 slots and 40 x 1 key x 0.1: 44 parts, 40 of them done.
+  EXPECT_NEAR(gauge.dGetStep(), 60.0 / 44.0, 1e-9);
+  EXPECT_NEAR(gauge.dGetPosition(), 40.0 + 60.0 * 40.0 / 44.0, 1e-6);
+  EXPECT_LE(gauge.nShown() - shownBefore, 31u) << "about 30 repaints, not one a record";
+}
+
+TEST_F(FileConversionTest, CarriedItemsHaveAValueInAFileThatNowManagesNulls) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  MakeFile(*before);
+  const DescriptionHolder after = MakeTimes(11, 14, 35);
+  after->SetOptions(after->nOptions() | kOptionNullsManaged);
+  const CStructureChange plan = Convert(*before, *after);
+  EXPECT_TRUE(plan.nullsAdded && plan.rewriteRecords);
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessRead, nullptr, 0);
+  CRecordBuffer* record = file.ReadRecord(1, nullptr);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(record->bHasValue(*after->pGetItem(i))) << i;
+  record->Release();
+  file.Close();
 }
 
 TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
@@ -324,6 +366,86 @@ TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted)
   added->Release();
   EXPECT_EQ(id(2), 4) << "the next identifier follows those given";
   file.Close();
+}
+
+struct SPlanItem {
+  const char16_t* name;
+  uint32_t type;
+  uint32_t size;
+  uint16_t keyWord;
+};
+
+DescriptionHolder MakePlanFile(const std::vector<SPlanItem>& items, uint32_t options, uint32_t generation) {
+  DescriptionHolder file(new CFileDescription());
+  file->SetName(u"Plan");
+  file->SetOptions(options);
+  file->SetGeneration(generation);
+  for (const SPlanItem& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
+    file->AddItem(item);
+    item->Release();
+  }
+  file->FinishLayout();
+  return file;
+}
+
+// The marks of a plan, named.
+std::string Marks(const CStructureChange& plan) {
+  std::string marks;
+  const std::pair<bool, const char*> named[] = {
+      {plan.changed, "changed"},       {plan.rewriteRecords, "rewrite"}, {plan.rebuildIndexes, "index"},
+      {plan.rebuildMemos, "memos"},     {plan.padTexts, "pad"},          {plan.unpadTexts, "unpad"},
+      {plan.nullsAdded, "nulls"},       {plan.formatChanged, "format"},  {plan.keyItemsPresent, "keyed"}};
+  for (const auto& [set, name] : named)
+    if (set) marks += marks.empty() ? name : std::string(" ") + name;
+  return marks;
+}
+
+TEST(StructureComparison, ThePlanMarksWhatTheNewDescriptionChanges) {
+  const std::vector<SPlanItem> stored = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}};
+  const struct {
+    std::vector<SPlanItem> items;
+    uint32_t options, generation, planOptions;
+    const char* marks;
+    size_t pairs;
+    int32_t autoId;
+  } rows[] = {
+      {stored, 0, 1, 0, "keyed", 2, -1},
+      {stored, 0, 2, 0, "changed keyed", 2, -1},  // a newer generation only
+      {{{u"Code", 5, 4, 0}, {u"Text", 2, 20, kKeyWithDuplicates}}, 0, 2, 0, "changed index keyed", 2, -1},
+      {{{u"Code", 5, 4, 0}, {u"Text", 2, 20, 0}}, 0, 2, 0, "changed", 2, -1},  // no key left
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 21, 0}}, 0, 2, 0, "changed rewrite index keyed", 2, -1},
+      {{{u"Code", 5, 4, kKeyUnique}}, 0, 2, 0, "changed rewrite index keyed", 1, -1},  // one item short
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}, {u"More", 29, 8, 0}}, 0, 2, 0,
+       "changed rewrite index memos keyed", 2, -1},  // one item more, a memo
+      {{{u"Id", 24, 8, 0}, {u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}}, 0, 2, 0,
+       "changed rewrite index keyed", 2, 0},
+      {stored, kOptionTextsPadded, 2, 0, "changed rewrite index pad keyed", 2, -1},
+      {stored, kOptionNullsManaged, 2, 0, "changed rewrite index nulls keyed", 2, -1},
+      {stored, kOptionLargeFile, 2, 0, "changed rewrite index format keyed", 2, -1},
+      {stored, kOptionPassword, 2, 0, "changed keyed", 2, -1},  // the password option follows the file
+      // Other names accepted: every part is made anew, even with no difference.
+      {stored, 0, 1, kChangeAcceptFirstName, "changed index keyed", 2, -1},
+      {stored, 0, 1, kChangeAcceptSecondName, "changed index keyed", 2, -1},
+      {stored, 0, 1, kChangePassword, "changed rewrite index keyed", 2, -1},
+  };
+  const DescriptionHolder before = MakePlanFile(stored, 0, 1);
+  for (const auto& row : rows) {
+    const DescriptionHolder after = MakePlanFile(row.items, row.options, row.generation);
+    CStructureChange plan;
+    plan.options = row.planOptions;
+    plan.newPassword = u"New";
+    CompareStructures(*before, *after, plan);
+    EXPECT_EQ(Marks(plan), row.marks) << &row - rows;
+    EXPECT_EQ(plan.itemPairs.size(), row.pairs) << &row - rows;
+    EXPECT_EQ(plan.newAutoIdItem, row.autoId) << &row - rows;
+  }
+  // Pairs are {old number, new number}; texts stored padded no longer are.
+  const DescriptionHolder padded = MakePlanFile({{u"Text", 2, 20, 0}, {u"Code", 5, 4, 0}}, kOptionTextsPadded, 1);
+  CStructureChange plan;
+  CompareStructures(*padded, *before, plan);
+  EXPECT_EQ(Marks(plan), "changed rewrite index unpad keyed");
+  EXPECT_EQ(plan.itemPairs, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {0, 1}}));
 }
 
 }  // namespace
