@@ -100,6 +100,8 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   file.Initialize(stored.held);
   CStructureChange plan;
   plan.options = (options & kConvertPassword) ? uint32_t(kChangePassword) : 0u;
+  // Other versions and names, accepted above.
+  if (options & kConvertNamesOnly) plan.options |= kChangeAcceptLowerGeneration;
   if (options & kConvertNamesDiffer) plan.options |= kChangeAcceptFirstName;
   if (options & kConvertSecondNamesDiffer) plan.options |= kChangeAcceptSecondName;
   plan.oldPassword = oldPassword;

@@ -47,6 +47,7 @@ void StartConversionGauge(CProgressGauge& gauge, int64_t slots, uint32_t keys) {
 
 void CLocalFile::ConvertStructure(CFileDescription* description, CStructureChange& plan, CProgressGauge* gauge) {
   CFileLock lock(*this);
+  CheckStructureChange(*m_description, *description, plan, m_dataPath);
   CompareStructures(*m_description, *description, plan);
   if (plan.rewriteRecords) return ConvertByCopy(description, plan, gauge);
   if (!plan.keepBackup) return UpdateStructureInPlace(description, plan, gauge);

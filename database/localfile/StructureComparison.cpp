@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "database/component/DatabaseModule.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IdentificationNames.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/StructureChange.h"
 
 namespace {
@@ -69,6 +71,18 @@ void PairItems(const CFileDescription& old, const CFileDescription& now, CStruct
 }
 
 }  // namespace
+
+void CheckStructureChange(const CFileDescription& old, const CFileDescription& now, const CStructureChange& plan,
+                          const std::u16string& dataPath) {
+  const SIdentificationNames before = IdentificationNamesOf(old), after = IdentificationNamesOf(now);
+  const uint32_t lowerAccepted = kChangeAcceptLowerGeneration | kChangeAcceptFirstName | kChangeAcceptSecondName;
+  if (now.nGeneration() < old.nGeneration() && !(plan.options & lowerAccepted))
+    RaiseDataFileError(kErrGenerationLower, dataPath);
+  if (before.first != after.first && !(plan.options & kChangeAcceptFirstName))
+    RaiseDataFileError(kErrFirstNameDiffers, dataPath);
+  if (before.second != after.second && !(plan.options & kChangeAcceptSecondName))
+    RaiseDataFileError(kErrSecondNameDiffers, dataPath);
+}
 
 void CompareStructures(const CFileDescription& old, const CFileDescription& now, CStructureChange& plan) {
   PairItems(old, now, plan);

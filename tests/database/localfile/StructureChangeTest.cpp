@@ -17,7 +17,9 @@
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/component/DatabaseModule.h"
 #include "database/localfile/DataFile.h"
+#include "database/foundation/EngineError.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/StructureChange.h"
@@ -25,6 +27,7 @@
 #include "database/localfile/StructureValueRules.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "platform/Files.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -323,6 +326,97 @@ TEST_F(FileConversionTest, CarriedItemsHaveAValueInAFileThatNowManagesNulls) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(record->bHasValue(*after->pGetItem(i))) << i;
   record->Release();
   file.Close();
+}
+
+TEST_F(FileConversionTest, OtherNamesAcceptedAreTheNamesOfTheNewMemoFileToo) {
+  const auto notes = [](const char16_t* first, const char16_t* second) {
+    DescriptionHolder file(new CFileDescription());
+    file->SetName(u"Times");
+    file->SetIdentificationNames(first, second);
+    for (const auto& [name, type, size] : {std::tuple{u"Code", 2u, 6u}, std::tuple{u"Note", 29u, 8u}}) {
+      auto* item = new CItemDescription(name, type, size, 1, 0);
+      file->AddItem(item);
+      item->Release();
+    }
+    file->FinishLayout();
+    return file;
+  };
+  const struct {
+    uint32_t option;
+    const char16_t* first;
+    const char16_t* second;
+  } rows[] = {{kChangeAcceptFirstName, u"Other", u"Notes"}, {kChangeAcceptSecondName, u"Shop", u"Other"}};
+  for (const auto& row : rows) {
+    const DescriptionHolder before = notes(u"Shop", u"Notes");
+    {
+      CLocalFile file(u"\\App\\times", 1);
+      file.Initialize(before.get());
+      file.CreateWithPassword(nullptr);
+      CRecordBuffer* record = CRecordBuffer::pCreate(*before);
+      file.AddRecord(*record, 0);
+      record->Release();
+      file.Close();
+    }
+    const DescriptionHolder after = notes(row.first, row.second);
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    CStructureChange plan;
+    plan.options = row.option;
+    file.ConvertStructure(after.get(), plan, nullptr);
+    EXPECT_TRUE(plan.rebuildMemos) << row.option;
+    CLocalFile converted(u"\\App\\times", 1);
+    converted.Initialize(after.get());
+    ASSERT_NO_THROW(converted.Open(kAccessRead, nullptr, 0)) << row.option;
+    EXPECT_EQ(converted.nGetRecordCount(kStateActive, false), 1) << row.option;
+    converted.Close();
+  }
+}
+
+TEST_F(FileConversionTest, AnOlderDescriptionOrOtherNamesAreRefusedUnlessAccepted) {
+  const struct {
+    uint32_t generation;
+    const char16_t* first;
+    const char16_t* second;
+    uint32_t options;
+    uint32_t raised;
+  } rows[] = {
+      {2, u"Shop", u"Times", 0, kErrGenerationLower},
+      {2, u"Shop", u"Times", kChangeAcceptLowerGeneration, 0},
+      {2, u"Shop", u"Times", kChangeAcceptFirstName, 0},
+      {3, u"Shop", u"Times", 0, 0},  // the same generation
+      {3, u"Shop2", u"Times", 0, kErrFirstNameDiffers},
+      {3, u"Shop2", u"Times", kChangeAcceptSecondName, kErrFirstNameDiffers},
+      {3, u"Shop2", u"Times", kChangeAcceptFirstName, 0},
+      {3, u"Shop", u"Times2", 0, kErrSecondNameDiffers},
+      {3, u"Shop", u"Times2", kChangeAcceptSecondName, 0},
+  };
+  for (const auto& row : rows) {
+    const DescriptionHolder before = MakeTimes(11, 14, 35);
+    before->SetGeneration(3);
+    before->SetIdentificationNames(u"Shop", u"Times");
+    MakeFile(*before);
+    const DescriptionHolder after = MakeTimes(35, 34, 34);
+    after->SetGeneration(row.generation);
+    after->SetIdentificationNames(row.first, row.second);
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    CStructureChange plan;
+    plan.options = row.options;
+    uint32_t raised = 0;
+    try {
+      file.ConvertStructure(after.get(), plan, nullptr);
+    } catch (_CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, row.raised) << &row - rows;
+    // A refused file is left as it was, its record whole.
+    CLocalFile again(u"\\App\\times", 1);
+    again.Initialize(row.raised ? before.get() : after.get());
+    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << &row - rows;
+    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), 1) << &row - rows;
+    again.Close();
+    platform::DeleteFile(u"\\App\\times.fic");
+  }
 }
 
 TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
