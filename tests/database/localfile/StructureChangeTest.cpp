@@ -188,26 +188,31 @@ struct SDescriptionRelease {
 };
 using DescriptionHolder = std::unique_ptr<CFileDescription, SDescriptionRelease>;
 
-DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType, uint32_t codeType = 2,
-                            uint16_t codeKey = 0) {
+struct SItem {
+  const char16_t* name;
+  uint32_t type;
+  uint32_t size;
+  uint16_t keyWord;
+};
+
+DescriptionHolder MakeDescription(const char16_t* name, const std::vector<SItem>& items) {
   DescriptionHolder file(new CFileDescription());
-  file->SetName(u"Times");
-  const struct {
-    const char16_t* name;
-    uint32_t type;
-    uint32_t size;
-    uint16_t keyWord;
-  } items[] = {{u"Start", startType, startType == 11 ? 9u : 8u, 0},
-               {u"Day", dayType, 8, 0},
-               {u"Span", spanType, 8, 0},
-               {u"Code", codeType, 6, codeKey}};
-  for (const auto& i : items) {
+  file->SetName(name);
+  for (const SItem& i : items) {
     auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
     file->AddItem(item);
     item->Release();
   }
   file->FinishLayout();
   return file;
+}
+
+DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType, uint32_t codeType = 2,
+                            uint16_t codeKey = 0) {
+  return MakeDescription(u"Times", {{u"Start", startType, startType == 11 ? 9u : 8u, 0},
+                                    {u"Day", dayType, 8, 0},
+                                    {u"Span", spanType, 8, 0},
+                                    {u"Code", codeType, 6, codeKey}});
 }
 
 class FileConversionTest : public DeviceRootTest {
@@ -330,15 +335,8 @@ TEST_F(FileConversionTest, CarriedItemsHaveAValueInAFileThatNowManagesNulls) {
 
 TEST_F(FileConversionTest, OtherNamesAcceptedAreTheNamesOfTheNewMemoFileToo) {
   const auto notes = [](const char16_t* first, const char16_t* second) {
-    DescriptionHolder file(new CFileDescription());
-    file->SetName(u"Times");
+    DescriptionHolder file = MakeDescription(u"Times", {{u"Code", 2, 6, 0}, {u"Note", 29, 8, 0}});
     file->SetIdentificationNames(first, second);
-    for (const auto& [name, type, size] : {std::tuple{u"Code", 2u, 6u}, std::tuple{u"Note", 29u, 8u}}) {
-      auto* item = new CItemDescription(name, type, size, 1, 0);
-      file->AddItem(item);
-      item->Release();
-    }
-    file->FinishLayout();
     return file;
   };
   const struct {
@@ -462,24 +460,10 @@ TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted)
   file.Close();
 }
 
-struct SPlanItem {
-  const char16_t* name;
-  uint32_t type;
-  uint32_t size;
-  uint16_t keyWord;
-};
-
-DescriptionHolder MakePlanFile(const std::vector<SPlanItem>& items, uint32_t options, uint32_t generation) {
-  DescriptionHolder file(new CFileDescription());
-  file->SetName(u"Plan");
+DescriptionHolder MakePlanFile(const std::vector<SItem>& items, uint32_t options, uint32_t generation) {
+  DescriptionHolder file = MakeDescription(u"Plan", items);
   file->SetOptions(options);
   file->SetGeneration(generation);
-  for (const SPlanItem& i : items) {
-    auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
-    file->AddItem(item);
-    item->Release();
-  }
-  file->FinishLayout();
   return file;
 }
 
@@ -496,9 +480,9 @@ std::string Marks(const CStructureChange& plan) {
 }
 
 TEST(StructureComparison, ThePlanMarksWhatTheNewDescriptionChanges) {
-  const std::vector<SPlanItem> stored = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}};
+  const std::vector<SItem> stored = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}};
   const struct {
-    std::vector<SPlanItem> items;
+    std::vector<SItem> items;
     uint32_t options, generation, planOptions;
     const char* marks;
     size_t pairs;
