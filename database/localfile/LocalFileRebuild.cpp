@@ -122,7 +122,9 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
 
 void CLocalFile::TransferHeader(CLocalFile& target) {
   CFileLock lock(*this);
-  target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), 0);
+  // Identifiers reserved before stay taken.
+  target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(),
+                                        m_dataFile->nReservation());
   // Identifiers given on the way count too.
   const int64_t last = std::max(m_dataFile->Counters().lastAutoId, target.m_dataFile->Counters().lastAutoId);
   target.m_dataFile->SetLastAutoId(last);

@@ -417,6 +417,27 @@ TEST_F(FileConversionTest, AnOlderDescriptionOrOtherNamesAreRefusedUnlessAccepte
   }
 }
 
+TEST_F(FileConversionTest, IdentifiersReservedBeforeAreNotHandedOutAgain) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  MakeFile(*before);
+  const auto reserve = [](CFileDescription& description, int64_t count) {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(&description);
+    file.Open(kAccessReadWrite, nullptr, 0);
+    int64_t first = 0, last = 0;
+    file.ReserveIdentifiers(count, &first, &last);
+    file.Close();
+    return std::make_pair(first, last);
+  };
+  EXPECT_EQ(reserve(*before, 5), std::make_pair(int64_t(1), int64_t(5)));
+  const DescriptionHolder after = MakeTimes(35, 34, 34);
+  EXPECT_TRUE(Convert(*before, *after).rewriteRecords);
+  EXPECT_EQ(reserve(*after, 2), std::make_pair(int64_t(6), int64_t(7)));
+  const DescriptionHolder keyed = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  EXPECT_FALSE(Convert(*after, *keyed).rewriteRecords);
+  EXPECT_EQ(reserve(*keyed, 1), std::make_pair(int64_t(8), int64_t(8)));
+}
+
 TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
   const DescriptionHolder before = MakeTimes(11, 14, 35);
   for (int i = 0; i < 4; ++i) MakeFile(*before, i > 0);
