@@ -97,7 +97,11 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   const int64_t length = m_dataFile->Stream().nGetLength();
   for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
     const uint32_t state = m_dataFile->nRecordState(n);
-    if (state != kStateActive && state != kStateCrossedOut) continue;
+    // The gauge counts every slot read, a deleted one too.
+    if (state != kStateActive && state != kStateCrossedOut) {
+      if (gauge) gauge->Advance();
+      continue;
+    }
     // Buffers of their own for each record: no memo of the one before
     // stays loaded.
     BufferUse read(CRecordBuffer::pCreate(*m_description, this));

@@ -306,12 +306,22 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
 TEST_F(FileConversionTest, TheGaugeRunsOverTheRecordsAndTheKeysBuiltOnTheWay) {
   const DescriptionHolder before = MakeTimes(11, 14, 35);
   for (int i = 0; i < 40; ++i) MakeFile(*before, i > 0);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.Open(kAccessReadWrite, nullptr, 0);
+    CRecordBuffer* deleted = file.ReadRecord(7, nullptr);
+    file.DeleteRecord(*deleted);
+    deleted->Release();
+    file.Close();
+  }
   const DescriptionHolder after = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
   CProgressGauge gauge(nullptr, 0, 100);
   gauge.SetPosition(int64_t(40));
   const uint32_t shownBefore = gauge.nShown();
   Convert(*before, *after, &gauge);
-  // 60 left over 40 slots and 40 x 1 key x 0.1: 44 parts, 40 of them done.
+  // 60 left over 40 slots (one deleted) and 40 x 1 key x 0.1: 44 parts,
+  // 40 of them done.
   EXPECT_NEAR(gauge.dGetStep(), 60.0 / 44.0, 1e-9);
   EXPECT_NEAR(gauge.dGetPosition(), 40.0 + 60.0 * 40.0 / 44.0, 1e-6);
   EXPECT_LE(gauge.nShown() - shownBefore, 31u) << "about 30 repaints, not one a record";
