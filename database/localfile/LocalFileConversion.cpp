@@ -1,6 +1,7 @@
-// The conversion of a local file by copy: the records carried into a new
-// file set made with another description or under another password, then
-// exchanged with the old set (or left in a folder of their own).
+// The conversion of a local file to a new description: by copy, the
+// records carried into a new file set made with the description or under
+// another password, then exchanged with the old set (or left in a folder of
+// their own); or in place, when the records are stored alike.
 #include <memory>
 #include <vector>
 
