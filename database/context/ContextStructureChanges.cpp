@@ -22,6 +22,7 @@
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/StructureChange.h"
 #include "database/settings/FileSettings.h"
 
 namespace {
@@ -95,27 +96,20 @@ void CDatabaseContext::ConvertLocalFile(const std::u16string& name, CFileDescrip
   const SDescriptionUse stored{m_core.pReadFileDescription(path)};
   const SDescriptionUse target{analysis.pCopy()};
   target.held->TakeStoredFields(*stored.held);  // the file's own header settings go with it
-  const std::u16string stem = WithoutExtension(path);
-  CLocalFile file(stem, kPhysicalLocal);
+  CLocalFile file(WithoutExtension(path), kPhysicalLocal);
   file.Initialize(stored.held);
-  const std::u16string& password = (options & kConvertPassword) ? newPassword : oldPassword;
-  const std::u16string base = BaseInFolder(folder, path);
-  if (password != oldPassword || !CLocalFile::bConvertsInPlace(*stored.held, *target.held)) {
-    file.ConvertByCopy(target.held, oldPassword.c_str(), password.c_str(), base, progress);
-    return;
-  }
-  // Records stored alike under the same password stay where they are; a
-  // file converted into a folder is a copy updated there.
-  if (base.empty()) return file.UpdateStructureInPlace(target.held, oldPassword.c_str(), progress);
-  file.CopyFiles(base, path.substr(stem.size()));
-  CLocalFile copy(base, kPhysicalLocal);
-  copy.Initialize(stored.held);
-  try {
-    copy.UpdateStructureInPlace(target.held, oldPassword.c_str(), progress);
-  } catch (...) {
-    copy.DeleteFiles();
-    throw;
-  }
+  CStructureChange plan;
+  plan.options = (options & kConvertPassword) ? uint32_t(kChangePassword) : 0u;
+  // Other versions and names, accepted above.
+  if (options & kConvertNamesOnly) plan.options |= kChangeAcceptLowerGeneration;
+  if (options & kConvertNamesDiffer) plan.options |= kChangeAcceptFirstName;
+  if (options & kConvertSecondNamesDiffer) plan.options |= kChangeAcceptSecondName;
+  plan.oldPassword = oldPassword;
+  plan.newPassword = newPassword;
+  // A file converted into a folder is a copy made there; the old one stays.
+  plan.newBase = BaseInFolder(folder, path);
+  plan.keepBackup = !plan.newBase.empty();
+  file.ConvertStructure(target.held, plan, progress);
 }
 
 bool CDatabaseContext::ConvertFileIfNeeded(const std::u16string& name, uint32_t options,

@@ -161,28 +161,32 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // deletes the other. The file is closed for the exchange and opened
   // again when it was open.
   void SwapFiles(const std::u16string& newDataPath, const char16_t* password);
-  // Rewrites the file (closed) into a new file set made with the
-  // description under the new password (none for null): every record that
-  // is not deleted written at its own number, its values carried by item
-  // name and converted to the new items' types (an item the description no
-  // longer has is dropped, a new one starts empty), the identifier range and
-  // the last automatic identifier carried over. The old password opens the
-  // file for the copy. Without a target base the new set is exchanged with
-  // the old one as a reindex by copy does; with one the new set is made
-  // there and the old one stays. The file is closed afterwards; a failure
-  // deletes the new set and leaves the old one whole.
-  void ConvertByCopy(CFileDescription* description, const char16_t* oldPassword, const char16_t* newPassword,
-                     const std::u16string& targetBase, CProgressGauge* gauge);
+  // Brings the file (closed) to the description: the plan's marks are
+  // filled by comparing it with the file's, then the records are rewritten
+  // into a new file set when they are stored otherwise, else the file is
+  // updated in place. With keepBackup the converted set is made at the
+  // plan's new base and the file stays as it was. The file is closed
+  // afterwards.
+  void ConvertStructure(CFileDescription* description, CStructureChange& plan, CProgressGauge* gauge) override;
   // Whether a file of the stored description converts to the new one in
-  // place: its records are stored alike (the same items, in the same
-  // places, of the same types and sizes, under the same names and
-  // options, the password option aside), only the keys differ.
+  // place (the plan's rewriteRecords left unset).
   static bool bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description);
+  // Rewrites the file into a new file set made with the description under
+  // the plan's final password: every record that is not deleted written at
+  // its own number, its values carried by item name and converted to the
+  // new items' types (an item the description no longer has is dropped, a
+  // new one starts empty), the identifier range and the last automatic
+  // identifier carried over. The old password opens the file for the copy.
+  // Without keepBackup the new set is exchanged with the old one as a
+  // reindex by copy does; with it the new set is made at the new base and
+  // the old one stays. A failure deletes the new set and leaves the old one
+  // whole.
+  void ConvertByCopy(CFileDescription* description, const CStructureChange& plan, CProgressGauge* gauge);
   // The records left where they are: the data file's header takes the new
-  // description and the index file is built anew for its keys (an index
-  // file it no longer needs is deleted). The file is closed afterwards; a
+  // description and the index (or full text) is built anew when the plan
+  // says so (an index file the description no longer needs is deleted). A
   // failure before the header is written changes nothing.
-  void UpdateStructureInPlace(CFileDescription* description, const char16_t* password, CProgressGauge* gauge);
+  void UpdateStructureInPlace(CFileDescription* description, const CStructureChange& plan, CProgressGauge* gauge);
   // The data file, the index file (when there are keys) and the memo file
   // (when there are memo items) copied to the base, over files there; a
   // failed copy deletes the copies made. The full-text file is not copied.

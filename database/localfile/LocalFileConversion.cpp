@@ -1,6 +1,7 @@
-// The conversion of a local file by copy: the records carried into a new
-// file set made with another description or under another password, then
-// exchanged with the old set (or left in a folder of their own).
+// The conversion of a local file to a new description: by copy, the
+// records carried into a new file set made with the description or under
+// another password, then exchanged with the old set (or left in a folder of
+// their own); or in place, when the records are stored alike.
 #include <memory>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "common/charsets/CharacterSets.h"
 #include "common/errors/CXError.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/localfile/FileExchange.h"
 #include "database/localfile/IdentificationNames.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/PasswordKey.h"
+#include "database/localfile/StructureChange.h"
+#include "database/localfile/StructureComparison.h"
 #include "database/localfile/StructureValueRules.h"
 #include "database/records/ItemLists.h"
 #include "database/records/RecordBuffer.h"
@@ -29,27 +33,60 @@ const char16_t* pPasswordOrNone(const char16_t* password) noexcept {
   return password && *password ? password : nullptr;
 }
 
-bool bStoredAlike(const CItemDescription& a, const CItemDescription& b) {
-  return a.Name() == b.Name() && a.nItemType() == b.nItemType() && a.nElementSize() == b.nElementSize() &&
-         a.nDimension() == b.nDimension() && a.nOffset() == b.nOffset() && a.nBitIndex() == b.nBitIndex() &&
-         a.bIsNullable() == b.bIsNullable() && a.bIsComposite() == b.bIsComposite() &&
-         a.nAttributes() == b.nAttributes();
+// The gauge's remaining range spread over the record slots and, when the
+// index is built on the way, a tenth of a slot per key and slot more.
+void StartConversionGauge(CProgressGauge& gauge, int64_t slots, uint32_t keys) {
+  const double records = double(slots);
+  double work = records + records * double(keys) * 0.1;
+  if (work == 0) work = 1;
+  const double remaining = double(gauge.nEndValue()) - gauge.dGetPosition();
+  gauge.SetStep(remaining / work);
+  gauge.SetGranularity(int64_t(remaining / 30));
 }
 
 }  // namespace
 
-void CLocalFile::ConvertByCopy(CFileDescription* description, const char16_t* oldPassword,
-                               const char16_t* newPassword, const std::u16string& targetBase,
-                               CProgressGauge* gauge) {
+void CLocalFile::ConvertStructure(CFileDescription* description, CStructureChange& plan, CProgressGauge* gauge) {
+  CFileLock lock(*this);
+  CheckStructureChange(*m_description, *description, plan, m_dataPath);
+  CompareStructures(*m_description, *description, plan);
+  if (plan.rewriteRecords) return ConvertByCopy(description, plan, gauge);
+  if (!plan.keepBackup) return UpdateStructureInPlace(description, plan, gauge);
+  // The converted set is a copy updated at the new base.
+  CopyFiles(plan.newBase, m_dataPath.substr(m_name.size()));
+  CLocalFile copy(plan.newBase, m_kind);
+  copy.Initialize(m_description);
+  try {
+    copy.UpdateStructureInPlace(description, plan, gauge);
+  } catch (...) {
+    copy.DeleteFiles();
+    throw;
+  }
+}
+
+bool CLocalFile::bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description) {
+  CStructureChange plan;
+  CompareStructures(stored, description, plan);
+  return !plan.rewriteRecords;
+}
+
+void CLocalFile::ConvertByCopy(CFileDescription* description, const CStructureChange& plan, CProgressGauge* gauge) {
   CFileLock lock(*this);
   CheckStoredParts();
-  oldPassword = pPasswordOrNone(oldPassword);
-  newPassword = pPasswordOrNone(newPassword);
+  const char16_t* oldPassword = pPasswordOrNone(plan.oldPassword.c_str());
+  const char16_t* newPassword = pPasswordOrNone(plan.FinalPassword().c_str());
+  const std::u16string targetBase = plan.keepBackup ? plan.newBase : u"";
   std::unique_ptr<CLocalFile> target;
   std::u16string base = targetBase;
   try {
     if (!bIsOpen()) Open(kAccessRead, oldPassword, oldPassword ? uint32_t(kOpenCheckPassword) : 0u);
     target = CreateRebuildTarget(*description, newPassword, &base);
+    if (gauge) {
+      m_dataFile->RereadCounters();
+      const SCounters& counters = m_dataFile->Counters();
+      StartConversionGauge(*gauge, counters.active + counters.crossedOut + counters.deleted,
+                           plan.rebuildIndexes ? description->nGetKeyCount() : 0);
+    }
     CopyRecordsForRebuild(*target, gauge, true);
     // The new set's index and memo file are made for the new structure.
     const uint32_t generation = target->m_dataFile->GetStructureGeneration();
@@ -68,24 +105,12 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const char16_t* ol
   ClosePartFiles();
 }
 
-bool CLocalFile::bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description) {
-  // The password option follows the file, not the description asked for.
-  const uint32_t options = (stored.nOptions() ^ description.nOptions()) & ~kOptionPassword;
-  if (stored.nGetItemCount() != description.nGetItemCount() || options != 0 ||
-      IdentificationNamesOf(stored) != IdentificationNamesOf(description) ||
-      stored.FullTextIndexes().size() != description.FullTextIndexes().size()) {
-    return false;
-  }
-  for (uint32_t i = 0; i < stored.nGetItemCount(); ++i)
-    if (!bStoredAlike(*stored.pGetItem(i), *description.pGetItem(i))) return false;
-  return true;
-}
-
-void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const char16_t* password,
+void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const CStructureChange& plan,
                                         CProgressGauge* gauge) {
+  if (!plan.changed) return;
   CFileLock lock(*this);
   CheckStoredParts();
-  password = pPasswordOrNone(password);
+  const char16_t* password = pPasswordOrNone(plan.oldPassword.c_str());
   try {
     // The index is made anew: only the data file opens.
     if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
@@ -97,8 +122,8 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const cha
     description->SetOptions((description->nOptions() & ~kOptionPassword) | protection);
     m_dataFile->SetDescription(description);
     m_dataFile->RewriteHeader(nullptr);
-    // The index is rebuilt below; the memo file stays as it is.
-    if (description->nGetKeyCount() > 0)
+    // The memo file stays as it is.
+    if (plan.rebuildIndexes)
       m_dataFile->WriteRebuildGenerations(m_dataFile->GetStructureGeneration(), m_dataFile->nMemoRewriteGeneration());
   } catch (...) {
     m_dataFile->SetDescription(m_description);
@@ -109,9 +134,8 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const cha
   m_dataFile->SetDescription(m_description);
   CLocalFile updated(m_name, m_kind);
   updated.Initialize(description);
-  if (description->nGetKeyCount() > 0 || !description->FullTextIndexes().empty())
-    updated.Reindex(0, gauge, kConversionFill, password);
-  if (description->nGetKeyCount() == 0) platform::DeleteFile(m_indexPath);
+  if (plan.rebuildIndexes || plan.rebuildFullText) updated.Reindex(0, gauge, kConversionFill, password);
+  if (plan.oldHasIndex && !plan.newHasIndex) platform::DeleteFile(m_indexPath);
 }
 
 void CLocalFile::CopyFiles(const std::u16string& baseName, const std::u16string& dataExtension) {

@@ -81,7 +81,8 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   m_dataFile->RereadCounters();
   const SCounters& counters = m_dataFile->Counters();
   const int64_t total = counters.active + counters.deleted + counters.crossedOut;
-  if (gauge) {
+  // A conversion spreads its gauge over the records and the keys itself.
+  if (gauge && !byItemName) {
     gauge->SetMinimum(0);
     gauge->SetMaximum(100);
     gauge->SetPosition(int64_t(0));
@@ -96,7 +97,11 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   const int64_t length = m_dataFile->Stream().nGetLength();
   for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
     const uint32_t state = m_dataFile->nRecordState(n);
-    if (state != kStateActive && state != kStateCrossedOut) continue;
+    // The gauge counts every slot read, a deleted one too.
+    if (state != kStateActive && state != kStateCrossedOut) {
+      if (gauge) gauge->Advance();
+      continue;
+    }
     // Buffers of their own for each record: no memo of the one before
     // stays loaded.
     BufferUse read(CRecordBuffer::pCreate(*m_description, this));
@@ -121,7 +126,9 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
 
 void CLocalFile::TransferHeader(CLocalFile& target) {
   CFileLock lock(*this);
-  target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(), 0);
+  // Identifiers reserved before stay taken.
+  target.m_dataFile->SetIdentifierRange(m_dataFile->nRangeFirst(), m_dataFile->nRangeLast(),
+                                        m_dataFile->nReservation());
   // Identifiers given on the way count too.
   const int64_t last = std::max(m_dataFile->Counters().lastAutoId, target.m_dataFile->Counters().lastAutoId);
   target.m_dataFile->SetLastAutoId(last);

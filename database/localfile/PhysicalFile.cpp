@@ -126,7 +126,7 @@ void CPhysicalFile::GetMemoThumbnailOfRecord(const CItemDescription&, int64_t, C
 
 uint32_t CPhysicalFile::nGetChangeCounter() { throw _CXErrorModule7(u"##InternalError##", kErrNoChangeCounter); }
 
-void CPhysicalFile::ConvertStructure() { throw _CXErrorModule7(u"##InternalError##", kErrNoStructureChange); }
+void CPhysicalFile::ConvertStructure(CFileDescription*, CStructureChange&, CProgressGauge*) { throw _CXErrorModule7(u"##InternalError##", kErrNoStructureChange); }
 
 bool CPhysicalFile::bGetPasswordFlag(bool*, CXError& error) {
   error.SetError(DatabaseModuleInfo(), kErrNoHeaderQuery, m_name.c_str());

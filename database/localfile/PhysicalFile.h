@@ -24,6 +24,7 @@ class CRecordBuffer;
 class ILinkPasses;
 class IRecordImages;
 class CTypedValue;
+struct CStructureChange;
 class CXError;
 
 // Physical kinds stored in a file object.
@@ -252,8 +253,9 @@ class CPhysicalFile {
   virtual int32_t nLockRecord(int64_t recordNumber, uint32_t mode) = 0;
   virtual void UnlockRecord(int64_t recordNumber) = 0;
   virtual void CopyFiles(const std::u16string& /*baseName*/, const std::u16string& /*dataExtension*/) {}
-  // Raises 72201: the kind cannot change its structure.
-  virtual void ConvertStructure();
+  // Brings the file to a new description along the plan; raises 72201:
+  // the kind cannot change its structure.
+  virtual void ConvertStructure(CFileDescription* description, CStructureChange& plan, CProgressGauge* gauge);
 
   // Header queries answered into a text (or a flag) with an error object:
   // false with the error filled when the kind cannot answer.

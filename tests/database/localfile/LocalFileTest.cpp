@@ -17,6 +17,7 @@
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/StructureChange.h"
 #include "common/errors/CXError.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/Files.h"
@@ -236,8 +237,10 @@ TEST_F(LocalFileTest, AProtectedFileUpdatedInPlaceKeepsItsRecordsAndItsPassword)
   {
     CLocalFile file(u"\\App\\orders", 1);
     file.Initialize(description_);
-    ASSERT_TRUE(CLocalFile::bConvertsInPlace(*description_, *keyed));
-    ASSERT_EQ(nRaisedCode([&] { file.UpdateStructureInPlace(keyed, u"Secret", nullptr); }), 0u);
+    CStructureChange plan;
+    plan.oldPassword = u"Secret";
+    ASSERT_EQ(nRaisedCode([&] { file.ConvertStructure(keyed, plan, nullptr); }), 0u);
+    ASSERT_FALSE(plan.rewriteRecords);
   }
   CLocalFile file(u"\\App\\orders", 1);
   file.Initialize(keyed);
@@ -890,7 +893,6 @@ TEST_F(LocalFileTest, FileWideAnswersOfTheBase) {
   EXPECT_EQ(value, u"\\Data\\");
   EXPECT_EQ(file->nSetLockMode(0, kLockModeWithInterface, 0), kLockModeWithoutInterface);
   EXPECT_EQ(nRaisedCode([&] { file->nGetChangeCounter(); }), uint32_t(kErrNoChangeCounter));
-  EXPECT_EQ(nRaisedCode([&] { file->ConvertStructure(); }), uint32_t(kErrNoStructureChange));
   EXPECT_EQ(nRaisedCode([&] { file->ReservedUnsupported21(); }), uint32_t(kErrUnsupportedOperation));
   EXPECT_EQ(file->nLockFile(3, 0), 0) << "the local file takes no locks";
   description_->SetPhysicalName(u"ORDERS");

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
@@ -15,11 +17,17 @@
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/component/DatabaseModule.h"
 #include "database/localfile/DataFile.h"
+#include "database/foundation/EngineError.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureChange.h"
+#include "database/localfile/StructureComparison.h"
 #include "database/localfile/StructureValueRules.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordView.h"
+#include "platform/Files.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -180,26 +188,31 @@ struct SDescriptionRelease {
 };
 using DescriptionHolder = std::unique_ptr<CFileDescription, SDescriptionRelease>;
 
-DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType, uint32_t codeType = 2,
-                            uint16_t codeKey = 0) {
+struct SItem {
+  const char16_t* name;
+  uint32_t type;
+  uint32_t size;
+  uint16_t keyWord;
+};
+
+DescriptionHolder MakeDescription(const char16_t* name, const std::vector<SItem>& items) {
   DescriptionHolder file(new CFileDescription());
-  file->SetName(u"Times");
-  const struct {
-    const char16_t* name;
-    uint32_t type;
-    uint32_t size;
-    uint16_t keyWord;
-  } items[] = {{u"Start", startType, startType == 11 ? 9u : 8u, 0},
-               {u"Day", dayType, 8, 0},
-               {u"Span", spanType, 8, 0},
-               {u"Code", codeType, 6, codeKey}};
-  for (const auto& i : items) {
+  file->SetName(name);
+  for (const SItem& i : items) {
     auto* item = new CItemDescription(i.name, i.type, i.size, 1, i.keyWord);
     file->AddItem(item);
     item->Release();
   }
   file->FinishLayout();
   return file;
+}
+
+DescriptionHolder MakeTimes(uint32_t startType, uint32_t dayType, uint32_t spanType, uint32_t codeType = 2,
+                            uint16_t codeKey = 0) {
+  return MakeDescription(u"Times", {{u"Start", startType, startType == 11 ? 9u : 8u, 0},
+                                    {u"Day", dayType, 8, 0},
+                                    {u"Span", spanType, 8, 0},
+                                    {u"Code", codeType, 6, codeKey}});
 }
 
 class FileConversionTest : public DeviceRootTest {
@@ -223,13 +236,14 @@ class FileConversionTest : public DeviceRootTest {
     header.Open(u"\\App\\times.fic", false);
     header.SetUserWord(kCyrillicCharacterSet);
   }
-  // The file converted from one description to the other, in place when
-  // its records are stored alike.
-  static void Convert(CFileDescription& from, CFileDescription& to) {
+  // The file converted from one description to the other; the plan it
+  // followed.
+  static CStructureChange Convert(CFileDescription& from, CFileDescription& to, CProgressGauge* gauge = nullptr) {
     CLocalFile file(u"\\App\\times", 1);
     file.Initialize(&from);
-    if (CLocalFile::bConvertsInPlace(from, to)) file.UpdateStructureInPlace(&to, nullptr, nullptr);
-    else file.ConvertByCopy(&to, nullptr, nullptr, u"", nullptr);
+    CStructureChange plan;
+    file.ConvertStructure(&to, plan, gauge);
+    return plan;
   }
   // The index and memo rebuild generations of the data file's header.
   static std::pair<uint32_t, uint32_t> RebuildGenerations() {
@@ -275,12 +289,163 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
   EXPECT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
   Convert(*copied, *keyed);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+  // In place with the keys as they were: the index stays.
+  const DescriptionHolder newer = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  newer->SetGeneration(5);
+  const CStructureChange plan = Convert(*keyed, *newer);
+  EXPECT_TRUE(plan.changed && !plan.rewriteRecords && !plan.rebuildIndexes);
+  EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
   // In place without keys: nothing is rebuilt.
   const DescriptionHolder plain = MakeTimes(35, 34, 34);
-  plain->SetGeneration(5);
-  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*keyed, *plain));
-  Convert(*keyed, *plain);
+  plain->SetGeneration(6);
+  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*newer, *plain));
+  Convert(*newer, *plain);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
+}
+
+TEST_F(FileConversionTest, TheGaugeRunsOverTheRecordsAndTheKeysBuiltOnTheWay) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  for (int i = 0; i < 40; ++i) MakeFile(*before, i > 0);
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.Open(kAccessReadWrite, nullptr, 0);
+    CRecordBuffer* deleted = file.ReadRecord(7, nullptr);
+    file.DeleteRecord(*deleted);
+    deleted->Release();
+    file.Close();
+  }
+  const DescriptionHolder after = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  CProgressGauge gauge(nullptr, 0, 100);
+  gauge.SetPosition(int64_t(40));
+  const uint32_t shownBefore = gauge.nShown();
+  Convert(*before, *after, &gauge);
+  // 60 left over 40 slots (one deleted) and 40 x 1 key x 0.1: 44 parts,
+  // 40 of them done.
+  EXPECT_NEAR(gauge.dGetStep(), 60.0 / 44.0, 1e-9);
+  EXPECT_NEAR(gauge.dGetPosition(), 40.0 + 60.0 * 40.0 / 44.0, 1e-6);
+  EXPECT_LE(gauge.nShown() - shownBefore, 31u) << "about 30 repaints, not one a record";
+}
+
+TEST_F(FileConversionTest, CarriedItemsHaveAValueInAFileThatNowManagesNulls) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  MakeFile(*before);
+  const DescriptionHolder after = MakeTimes(11, 14, 35);
+  after->SetOptions(after->nOptions() | kOptionNullsManaged);
+  const CStructureChange plan = Convert(*before, *after);
+  EXPECT_TRUE(plan.nullsAdded && plan.rewriteRecords);
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessRead, nullptr, 0);
+  CRecordBuffer* record = file.ReadRecord(1, nullptr);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(record->bHasValue(*after->pGetItem(i))) << i;
+  record->Release();
+  file.Close();
+}
+
+TEST_F(FileConversionTest, OtherNamesAcceptedAreTheNamesOfTheNewMemoFileToo) {
+  const auto notes = [](const char16_t* first, const char16_t* second) {
+    DescriptionHolder file = MakeDescription(u"Times", {{u"Code", 2, 6, 0}, {u"Note", 29, 8, 0}});
+    file->SetIdentificationNames(first, second);
+    return file;
+  };
+  const struct {
+    uint32_t option;
+    const char16_t* first;
+    const char16_t* second;
+  } rows[] = {{kChangeAcceptFirstName, u"Other", u"Notes"}, {kChangeAcceptSecondName, u"Shop", u"Other"}};
+  for (const auto& row : rows) {
+    const DescriptionHolder before = notes(u"Shop", u"Notes");
+    {
+      CLocalFile file(u"\\App\\times", 1);
+      file.Initialize(before.get());
+      file.CreateWithPassword(nullptr);
+      CRecordBuffer* record = CRecordBuffer::pCreate(*before);
+      file.AddRecord(*record, 0);
+      record->Release();
+      file.Close();
+    }
+    const DescriptionHolder after = notes(row.first, row.second);
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    CStructureChange plan;
+    plan.options = row.option;
+    file.ConvertStructure(after.get(), plan, nullptr);
+    EXPECT_TRUE(plan.rebuildMemos) << row.option;
+    CLocalFile converted(u"\\App\\times", 1);
+    converted.Initialize(after.get());
+    ASSERT_NO_THROW(converted.Open(kAccessRead, nullptr, 0)) << row.option;
+    EXPECT_EQ(converted.nGetRecordCount(kStateActive, false), 1) << row.option;
+    converted.Close();
+  }
+}
+
+TEST_F(FileConversionTest, AnOlderDescriptionOrOtherNamesAreRefusedUnlessAccepted) {
+  const struct {
+    uint32_t generation;
+    const char16_t* first;
+    const char16_t* second;
+    uint32_t options;
+    uint32_t raised;
+  } rows[] = {
+      {2, u"Shop", u"Times", 0, kErrGenerationLower},
+      {2, u"Shop", u"Times", kChangeAcceptLowerGeneration, 0},
+      {2, u"Shop", u"Times", kChangeAcceptFirstName, 0},
+      {3, u"Shop", u"Times", 0, 0},  // the same generation
+      {3, u"Shop2", u"Times", 0, kErrFirstNameDiffers},
+      {3, u"Shop2", u"Times", kChangeAcceptSecondName, kErrFirstNameDiffers},
+      {3, u"Shop2", u"Times", kChangeAcceptFirstName, 0},
+      {3, u"Shop", u"Times2", 0, kErrSecondNameDiffers},
+      {3, u"Shop", u"Times2", kChangeAcceptSecondName, 0},
+  };
+  for (const auto& row : rows) {
+    const DescriptionHolder before = MakeTimes(11, 14, 35);
+    before->SetGeneration(3);
+    before->SetIdentificationNames(u"Shop", u"Times");
+    MakeFile(*before);
+    const DescriptionHolder after = MakeTimes(35, 34, 34);
+    after->SetGeneration(row.generation);
+    after->SetIdentificationNames(row.first, row.second);
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    CStructureChange plan;
+    plan.options = row.options;
+    uint32_t raised = 0;
+    try {
+      file.ConvertStructure(after.get(), plan, nullptr);
+    } catch (_CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, row.raised) << &row - rows;
+    // A refused file is left as it was, its record whole.
+    CLocalFile again(u"\\App\\times", 1);
+    again.Initialize(row.raised ? before.get() : after.get());
+    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << &row - rows;
+    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), 1) << &row - rows;
+    again.Close();
+    platform::DeleteFile(u"\\App\\times.fic");
+  }
+}
+
+TEST_F(FileConversionTest, IdentifiersReservedBeforeAreNotHandedOutAgain) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  MakeFile(*before);
+  const auto reserve = [](CFileDescription& description, int64_t count) {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(&description);
+    file.Open(kAccessReadWrite, nullptr, 0);
+    int64_t first = 0, last = 0;
+    file.ReserveIdentifiers(count, &first, &last);
+    file.Close();
+    return std::make_pair(first, last);
+  };
+  EXPECT_EQ(reserve(*before, 5), std::make_pair(int64_t(1), int64_t(5)));
+  const DescriptionHolder after = MakeTimes(35, 34, 34);
+  EXPECT_TRUE(Convert(*before, *after).rewriteRecords);
+  EXPECT_EQ(reserve(*after, 2), std::make_pair(int64_t(6), int64_t(7)));
+  const DescriptionHolder keyed = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
+  EXPECT_FALSE(Convert(*after, *keyed).rewriteRecords);
+  EXPECT_EQ(reserve(*keyed, 1), std::make_pair(int64_t(8), int64_t(8)));
 }
 
 TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
@@ -324,6 +489,72 @@ TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted)
   added->Release();
   EXPECT_EQ(id(2), 4) << "the next identifier follows those given";
   file.Close();
+}
+
+DescriptionHolder MakePlanFile(const std::vector<SItem>& items, uint32_t options, uint32_t generation) {
+  DescriptionHolder file = MakeDescription(u"Plan", items);
+  file->SetOptions(options);
+  file->SetGeneration(generation);
+  return file;
+}
+
+// The marks of a plan, named.
+std::string Marks(const CStructureChange& plan) {
+  std::string marks;
+  const std::pair<bool, const char*> named[] = {
+      {plan.changed, "changed"},       {plan.rewriteRecords, "rewrite"}, {plan.rebuildIndexes, "index"},
+      {plan.rebuildMemos, "memos"},     {plan.padTexts, "pad"},          {plan.unpadTexts, "unpad"},
+      {plan.nullsAdded, "nulls"},       {plan.formatChanged, "format"},  {plan.keyItemsPresent, "keyed"}};
+  for (const auto& [set, name] : named)
+    if (set) marks += marks.empty() ? name : std::string(" ") + name;
+  return marks;
+}
+
+TEST(StructureComparison, ThePlanMarksWhatTheNewDescriptionChanges) {
+  const std::vector<SItem> stored = {{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}};
+  const struct {
+    std::vector<SItem> items;
+    uint32_t options, generation, planOptions;
+    const char* marks;
+    size_t pairs;
+    int32_t autoId;
+  } rows[] = {
+      {stored, 0, 1, 0, "keyed", 2, -1},
+      {stored, 0, 2, 0, "changed keyed", 2, -1},  // a newer generation only
+      {{{u"Code", 5, 4, 0}, {u"Text", 2, 20, kKeyWithDuplicates}}, 0, 2, 0, "changed index keyed", 2, -1},
+      {{{u"Code", 5, 4, 0}, {u"Text", 2, 20, 0}}, 0, 2, 0, "changed", 2, -1},  // no key left
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 21, 0}}, 0, 2, 0, "changed rewrite index keyed", 2, -1},
+      {{{u"Code", 5, 4, kKeyUnique}}, 0, 2, 0, "changed rewrite index keyed", 1, -1},  // one item short
+      {{{u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}, {u"More", 29, 8, 0}}, 0, 2, 0,
+       "changed rewrite index memos keyed", 2, -1},  // one item more, a memo
+      {{{u"Id", 24, 8, 0}, {u"Code", 5, 4, kKeyUnique}, {u"Text", 2, 20, 0}}, 0, 2, 0,
+       "changed rewrite index keyed", 2, 0},
+      {stored, kOptionTextsPadded, 2, 0, "changed rewrite index pad keyed", 2, -1},
+      {stored, kOptionNullsManaged, 2, 0, "changed rewrite index nulls keyed", 2, -1},
+      {stored, kOptionLargeFile, 2, 0, "changed rewrite index format keyed", 2, -1},
+      {stored, kOptionPassword, 2, 0, "changed keyed", 2, -1},  // the password option follows the file
+      // Other names accepted: every part is made anew, even with no difference.
+      {stored, 0, 1, kChangeAcceptFirstName, "changed index keyed", 2, -1},
+      {stored, 0, 1, kChangeAcceptSecondName, "changed index keyed", 2, -1},
+      {stored, 0, 1, kChangePassword, "changed rewrite index keyed", 2, -1},
+  };
+  const DescriptionHolder before = MakePlanFile(stored, 0, 1);
+  for (const auto& row : rows) {
+    const DescriptionHolder after = MakePlanFile(row.items, row.options, row.generation);
+    CStructureChange plan;
+    plan.options = row.planOptions;
+    plan.newPassword = u"New";
+    CompareStructures(*before, *after, plan);
+    EXPECT_EQ(Marks(plan), row.marks) << &row - rows;
+    EXPECT_EQ(plan.itemPairs.size(), row.pairs) << &row - rows;
+    EXPECT_EQ(plan.newAutoIdItem, row.autoId) << &row - rows;
+  }
+  // Pairs are {old number, new number}; texts stored padded no longer are.
+  const DescriptionHolder padded = MakePlanFile({{u"Text", 2, 20, 0}, {u"Code", 5, 4, 0}}, kOptionTextsPadded, 1);
+  CStructureChange plan;
+  CompareStructures(*padded, *before, plan);
+  EXPECT_EQ(Marks(plan), "changed rewrite index unpad keyed");
+  EXPECT_EQ(plan.itemPairs, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {0, 1}}));
 }
 
 }  // namespace
