@@ -37,8 +37,9 @@ std::u16string Compared(const std::u16string& text, uint32_t flags) {
 }  // namespace
 
 std::u16string CHierarchicalTable::SearchedText(int32_t column, int32_t row, uint32_t flags) noexcept {
-  if (!(flags & kFindComboText)) return CellText(column, row);
-  return pGetColumn(column)->DisplayText(CellValueOf(column, row));
+  CTableColumn* own = pGetColumn(column);
+  if (!(flags & kFindComboText) || !own) return CellText(column, row);
+  return own->DisplayText(CellValueOf(column, row));
 }
 
 int32_t CHierarchicalTable::nFindText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start,
@@ -46,8 +47,8 @@ int32_t CHierarchicalTable::nFindText(const std::u16string& text, int32_t column
   if (column < 0 || column >= nColumnCount()) return -1;
   const uint32_t comparison = flags & ~kOwnFlags;
   // The shown texts of a combo column are searched only in a combo column.
-  if (!bKnownComparison(comparison) ||
-      ((flags & kFindComboText) && pGetColumn(column)->nCellKind() != CTableColumn::kComboCell))
+  const CTableColumn* own = pGetColumn(column);
+  if (!bKnownComparison(comparison) || ((flags & kFindComboText) && (!own || own->nCellKind() != CTableColumn::kComboCell)))
     return -1;
   const bool restricted = !(flags & kFindAllRows) && parent >= 0;
   try {

@@ -153,17 +153,14 @@ TEST_F(TreeViewNames, TheTreeFunctionsFindAPathByTheNames) {
   ASSERT_NE(view, nullptr);
   pTheApplication()->SetCurrentWindow(windows.back());
   functioncalls::Caller caller;
-  const ControlsFunctionRow* row = nullptr;
-  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
-    if (each.element == 321) row = &each;
-  ASSERT_NE(row, nullptr);
+  const ControlsFunctionRow& childRow = functioncalls::RowOf(TreeTableFunctionRows(), 321);
   CTypedValue europe, checkState;
   europe.SetString(u"Europe");
   checkState.SetString(u"0");
-  caller.Call(*row, 0, {u"TREE1", &europe, 4096});
+  caller.Call(childRow, 0, {u"TREE1", &europe, 4096});
   EXPECT_EQ(caller.nErrorCode(), 0u);
   EXPECT_EQ(caller.Result().integer, 2) << "Paris, Europe's first child";
-  caller.Call(*row, 0, {u"TREE1", &checkState, 4096});
+  caller.Call(childRow, 0, {u"TREE1", &checkState, 4096});
   EXPECT_EQ(caller.nErrorCode(), 10301u) << "a check state names no node";
 }
 
