@@ -1055,6 +1055,21 @@ TEST_F(TreeTable, TextSearchesCompareByTheirModeAndFlags) {
       << "descending: at or before the text";
 }
 
+// The row steps of the table's navigation, filtered or not, pass the rows
+// of a collapsed branch.
+TEST_F(TreeTable, TheRowStepsPassCollapsedBranches) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(1, false);
+  for (const uint32_t flags : {0u, CTable::kSkipNotEnterable}) {
+    SCOPED_TRACE(flags);
+    EXPECT_EQ(tree->nNextEnterableRow(1, flags), 4);
+    EXPECT_EQ(tree->nPreviousEnterableRow(4, flags), 1);
+    EXPECT_EQ(tree->nNextEnterableRow(5, flags), -1);
+    EXPECT_EQ(tree->nPreviousEnterableRow(0, flags), -1);
+  }
+}
+
 // Random inserts, deletes, moves, swaps, sorts and collapses keep the tree
 // whole: the first row is at the top, no row stands more than one level
 // below the row before it, every subtree is the rows deeper than its node,
