@@ -59,22 +59,25 @@ int32_t CTable::nLinearSearchText(const std::u16string& text, int32_t column, ui
   if (start < 0) start = 0;
   // No row lies at or past the end, whatever the mode.
   if (start >= count) return -1;
-  if (mode != 0 && mode != 1 && mode != 2 && mode != 4 && mode != 16) return start;
-  const int32_t length = int32_t(text.size());
-  for (int32_t row = start; row < count; ++row) {
-    const std::u16string cell = WithoutLeadingBlanks(CellText(column, row));
-    bool found = false;
-    switch (mode) {
-      case tabletext::kMatchStarts:
-      case tabletext::kMatchEqual:
-      case tabletext::kMatchStartsExactCase: found = tabletext::bMatches(cell, text, mode); break;
-      case 16: found = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreAccents) == 0; break;
-      default: {
-        const int32_t compared = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreCase);
-        found = sortDirection == 0 ? compared <= 0 : compared >= 0;
-      }
-    }
-    if (found) return row;
-  }
+  if (mode != tabletext::kMatchStarts && mode != tabletext::kMatchEqual && mode != kMatchAtOrPast &&
+      mode != tabletext::kMatchStartsExactCase && mode != kMatchStartsIgnoringAccents)
+    return start;
+  for (int32_t row = start; row < count; ++row)
+    if (bSearchedTextMatches(WithoutLeadingBlanks(CellText(column, row)), text, mode)) return row;
   return -1;
+}
+
+bool CTable::bSearchedTextMatches(const std::u16string& cell, const std::u16string& text, uint32_t mode) noexcept {
+  const int32_t length = int32_t(text.size());
+  switch (mode) {
+    case tabletext::kMatchStarts:
+    case tabletext::kMatchEqual:
+    case tabletext::kMatchStartsExactCase: return tabletext::bMatches(cell, text, mode);
+    case kMatchStartsIgnoringAccents: return nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreAccents) == 0;
+    case kMatchAtOrPast: {
+      const int32_t compared = nCompareTextN(cell.c_str(), text.c_str(), length, kIgnoreCase);
+      return sortDirection == 0 ? compared <= 0 : compared >= 0;
+    }
+    default: return false;
+  }
 }

@@ -852,6 +852,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   virtual int32_t nFindInColumn(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start) noexcept;
   int32_t nBinarySearch(const std::u16string& text, int32_t column, uint32_t flags) noexcept;
   int32_t nLinearSearchText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start) noexcept;
+  // A cell's text (leading blanks off) against the searched text by one
+  // of the text modes; an unknown mode matches nothing.
+  static constexpr uint32_t kMatchAtOrPast = 2, kMatchStartsIgnoringAccents = 16;
+  bool bSearchedTextMatches(const std::u16string& cell, const std::u16string& text, uint32_t mode) noexcept;
 
   // The search index: one column's cells by their text (case ignored),
   // built on the second search in a row on that column that allows it

@@ -163,14 +163,30 @@ class CHierarchicalTable : public CTable {
   virtual void AfterExpand() noexcept {}
   virtual void AfterKeyboardToggle() noexcept {}
 
-  // Searching: the first row from `start` whose column text equals the
-  // text (exact) or starts with it, among the children of `parent`
-  // (-1: every row); -1 when none. A path is node texts separated by tabs.
-  static constexpr uint32_t kFindAllRows = 0x400, kFindSkipCollapsed = 0x800;
-  static constexpr uint32_t kCompareStarts = 0, kCompareEqual = 1;
+  // Searching: the first row from `start` whose column text matches
+  // (comparisons: starts with, equals, at or past it in the sort's order,
+  // starts with in exact case), among the children of `parent` (-1: every
+  // row); -1 when none. Flags: every row, out of collapsed branches, the
+  // shown texts of a combo column, caption markup as its plain text.
+  static constexpr uint32_t kFindPlainText = 0x8, kFindComboText = 0x200, kFindAllRows = 0x400,
+                            kFindSkipCollapsed = 0x800;
+  static constexpr uint32_t kCompareStarts = 0, kCompareEqual = 1, kCompareAtOrPast = 2, kCompareStartsExactCase = 4;
   int32_t nFindText(const std::u16string& text, int32_t column, uint32_t flags, int32_t start,
                     int32_t parent) noexcept;
-  int32_t nFindPath(int32_t parent, const std::u16string& path) noexcept;
+  // A number, when no parent restricts the search, is found by value;
+  // anything else by its text.
+  int32_t nFindValue(const CTypedValue& value, int32_t column, uint32_t flags, int32_t start, int32_t parent) noexcept;
+  // A path is node texts (the nodes' names when asked) separated by tabs.
+  int32_t nFindPath(int32_t parent, const std::u16string& path, bool useNames) noexcept;
+  // The next node after the current row (from row 0 when none follows)
+  // whose text starts with the text, out of collapsed branches, made
+  // current; -1 when none.
+  int32_t nIncrementalSearch(const std::u16string& text) noexcept;
+  int32_t nTypeAhead(char16_t character) noexcept override;
+  // The child place under a parent (-1: the top level) where values belong
+  // among children sorted on the keys, after the equal ones; -1 past the
+  // last child. The children are halved, not walked.
+  int32_t nSortedChildPlace(int32_t parent, const std::vector<SSortKey>& keys, const RowValues& values) noexcept;
 
   // The tree column's geometry.
   int32_t nIndentOfLevel(int32_t level) noexcept;
@@ -263,6 +279,8 @@ class CHierarchicalTable : public CTable {
   void MoveBlock(int32_t from, int32_t count, int32_t to) noexcept;
   void KeepCurrentRowShown() noexcept;
   int32_t nPastShownRow(int32_t row) noexcept;
+  std::u16string SearchedText(int32_t column, int32_t row, uint32_t flags) noexcept;
+  std::u16string PathText(int32_t row, bool useNames) noexcept;
   int32_t nCountShownFrom(int32_t from, int32_t to) noexcept;
   void NoteRowInserted(int32_t row, bool shown) noexcept;
   // The shown rows above the first displayed row (the row they were

@@ -43,7 +43,7 @@ int32_t nRowIndex(Tree& tree, int32_t row) noexcept {
 
 // A row index from a path of node texts; 10301 when it names none.
 int32_t nFindRowByPath(const CFunctionCall& call, Tree& tree, const std::u16string& path) noexcept {
-  const int32_t row = tree.nFindPath(Tree::kTopLevel, path);
+  const int32_t row = tree.nFindPath(Tree::kTopLevel, path, tree.bNodesNamed());
   if (row < 0) RaiseControlsError(call.pError(), kErrTreeRowNotFound, tree.pszGetName());
   return row;
 }
@@ -136,22 +136,6 @@ void nTreeInsertRow(void* record, CComponentBase* library, void** arguments) {
   call.ReturnInteger(row >= 0 ? row + 1 : -1);
 }
 
-// The child place among a parent's children where cells belong in the
-// order of the keys; -1 (last) after every child.
-int32_t nKeyedPlace(Tree& tree, int32_t parent, const std::vector<CTable::SSortKey>& keys,
-                    const std::vector<std::u16string>& cells) noexcept {
-  for (int32_t n = 0; n < tree.nChildCount(parent); ++n) {
-    const int32_t child = tree.nChildRow(parent, n);
-    for (const CTable::SSortKey& key : keys) {
-      int32_t order = tree.nCompareCells(cells[size_t(key.column)], tree.CellText(key.column, child), key.column);
-      if (!key.ascending) order = -order;
-      if (order < 0) return n;
-      if (order > 0) break;
-    }
-  }
-  return -1;
-}
-
 std::vector<std::u16string> TabPieces(const std::u16string& text) {
   std::vector<std::u16string> pieces;
   size_t start = 0;
@@ -187,11 +171,13 @@ void nTreeAddRowsFromText(void* record, CComponentBase* library, void** argument
   try {
     const std::vector<std::u16string> names = TabPieces(call.pszText(3)), values = TabPieces(call.pszText(4));
     std::vector<std::u16string> cells(size_t(std::max(tree->nColumnCount(), 1)));
+    CTable::RowValues keyed(cells.size());
     std::vector<CTable::SSortKey> keys;
     for (size_t i = 0; i < names.size() && i < kMostColumns; ++i) {
       CTable::SSortKey key{};
       if (i >= values.size() || !bParseColumnSpec(*tree, names[i], &key.column, &key.ascending)) break;
       cells[size_t(key.column)] = values[i];
+      keyed[size_t(key.column)].SetString(values[i].c_str());
       keys.push_back(key);
     }
     if (keys.empty() || keys.size() < std::min<size_t>(names.size(), kMostColumns)) {
@@ -200,7 +186,7 @@ void nTreeAddRowsFromText(void* record, CComponentBase* library, void** argument
     }
     std::u16string line;
     for (size_t c = 0; c < cells.size(); ++c) line += (c ? u"\t" : u"") + cells[c];
-    const int32_t place = kind == 0 ? -1 : nKeyedPlace(*tree, parent, keys, cells);
+    const int32_t place = kind == 0 ? -1 : tree->nSortedChildPlace(parent, keys, keyed);
     const int32_t row = tree->nInsertRow(line, parent, place);
     call.ReturnInteger(row >= 0 ? row + 1 : -1);
   } catch (...) {
@@ -368,7 +354,8 @@ void nTreeSearchColumn(void* record, CComponentBase* library, void** arguments) 
     if (from < 0) return call.ReturnInteger(-1);
   }
   const uint32_t comparison = exact ? Tree::kCompareEqual : Tree::kCompareStarts;
-  const int32_t row = tree->nFindText(ValueText(call, 1), column, comparison, from, parent);
+  const CTypedValue* value = call.pValue(1);
+  const int32_t row = value ? tree->nFindValue(*value, column, comparison, from, parent) : -1;
   call.ReturnInteger(row >= 0 ? row + 1 : -1);
 }
 

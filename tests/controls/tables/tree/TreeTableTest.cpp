@@ -49,9 +49,9 @@ using Tree = CHierarchicalTable;
 constexpr uint32_t kPadPlus = 0x6B, kPadMinus = 0x6D;
 
 // The table's record: a table of kind 35, its tree block after the table's.
-Bytes TreeRecord(const fixture::TreeTablePartSpec& tree, const Bytes& looks = {}) {
+Bytes TreeRecord(const fixture::TreeTablePartSpec& tree, const Bytes& looks = {}, int32_t selectionMode = 1) {
   fixture::TablePartSpec part;
-  part.selectionMode = 1;
+  part.selectionMode = selectionMode;
   part.columns = {EditColumn(u"NOM", 120, CEdit::kText), EditColumn(u"TAILLE", 60, CEdit::kText)};
   fixture::FieldRecordSpec record;
   record.kind = Tree::kControlType;
@@ -73,9 +73,10 @@ Bytes TreeRecord(const fixture::TreeTablePartSpec& tree, const Bytes& looks = {}
 // Asie                row 5, level 0 (the last row)
 class TreeTable : public TableWindow {
  protected:
-  Tree* OpenTree(const fixture::TreeTablePartSpec& spec = {}, const Bytes& looks = {}) {
+  Tree* OpenTree(const fixture::TreeTablePartSpec& spec = {}, const Bytes& looks = {}, int32_t selectionMode = 1) {
     fixture::WindowSpec window = BasicWindow(7125);
-    window.fieldList = ListOf({TreeRecord(spec, looks), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
+    window.fieldList =
+        ListOf({TreeRecord(spec, looks, selectionMode), FieldEntry(testkinds::kPlainKind, u"BTN_OK")});
     CWindow* opened = Loaded(window);
     if (!opened || !opened->CreateSystemWindow(false) || !opened->RunInitCode(nullptr)) return nullptr;
     auto* tree = dynamic_cast<Tree*>(opened->pFindField(u"TABLE1"));
@@ -84,8 +85,8 @@ class TreeTable : public TableWindow {
     ui::RunUntilIdle();
     return tree;
   }
-  Tree* OpenFilled() {
-    Tree* tree = OpenTree();
+  Tree* OpenFilled(int32_t selectionMode = 1) {
+    Tree* tree = OpenTree({}, {}, selectionMode);
     if (!tree) return nullptr;
     const int32_t europe = tree->nInsertRow(u"Europe\t3", Tree::kTopLevel, -1);
     const int32_t france = tree->nInsertRow(u"France\t2", europe, -1);
@@ -373,7 +374,7 @@ TEST_F(TreeTable, PathsOfNodeTextsNameRowsAndAMissingElementNamesNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
-    EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, c.path), c.row);
+    EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, c.path, false), c.row);
   }
 }
 
@@ -545,7 +546,7 @@ TEST_F(TreeTable, ANodeWhoseValuesAreReplacedKeepsItsPlaceAndState) {
   EXPECT_EQ(Levels(tree), (std::vector<int32_t>{0, 1, 2, 2, 1, 0}));
   EXPECT_FALSE(tree->bIsExpanded(1));
   EXPECT_TRUE(tree->bRowHidden(2));
-  EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, u"Europe\tFrancia\tLyon"), 3);
+  EXPECT_EQ(tree->nFindPath(Tree::kTopLevel, u"Europe\tFrancia\tLyon", false), 3);
 }
 
 TEST_F(TreeTable, CollapsingHidesTheDescendantsAndTheCurrentRowMovesToTheCollapsedNode) {
@@ -885,6 +886,27 @@ TEST_F(TreeTable, DeletingANodeDeletesItsWholeBranch) {
   EXPECT_FALSE(tree->bDeleteRow(0));
 }
 
+// Cells that always take input: the edited node goes with its branch and
+// the row that takes its place is edited, the row before it at the end.
+TEST_F(TreeTable, DeletingTheEditedNodeEditsTheRowThatTakesItsPlace) {
+  Tree* tree = OpenFilled(5);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(windows.back()->pFindField(u"BTN_OK")->bTakeFocus(CField::kReasonUser, nullptr));
+  tree->SetCurrentAndSelect(1);
+  ASSERT_TRUE(tree->bTakeFocus(CField::kReasonUser, nullptr));
+  ui::RunUntilIdle();
+  ExpectEditing(tree, 1, 0, u"France");
+  ASSERT_TRUE(tree->bDeleteRow(1));
+  ui::RunUntilIdle();
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"Italie", u"Asie"}));
+  ExpectEditing(tree, 1, 0, u"Italie");
+  tree->SetCurrentAndSelect(2);
+  ui::RunUntilIdle();
+  ASSERT_TRUE(tree->bDeleteRow(2));
+  ui::RunUntilIdle();
+  ExpectEditing(tree, 1, 0, u"Italie");
+}
+
 TEST_F(TreeTable, MovesAndSwapsCarryTheirBranchesAndBadRowsGiveTheirErrors) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
@@ -997,6 +1019,57 @@ TEST_F(TreeTable, TextSearchesStayAmongTheChildrenOrOutOfCollapsedBranches) {
   EXPECT_EQ(tree->nFindText(u"Lyon", -1, Tree::kCompareEqual, 0, -1), -1);
 }
 
+// The comparisons and the flags of a text search: caption markup read as
+// its plain text, the order of the sort, exact case, the shown texts of a
+// combo column only in a combo column.
+TEST_F(TreeTable, TextSearchesCompareByTheirModeAndFlags) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->nInsertRow(u"\u001BB3[2]]Rome\t1", 4, -1), 5);  // under Italie
+  tree->sortDirection = 1;
+  constexpr uint32_t kAll = Tree::kFindAllRows;
+  const struct {
+    const char* what;
+    const char16_t* text;
+    uint32_t flags;
+    int32_t start, row;
+  } cases[] = {
+      {"markup as plain text", u"Rome", kAll | Tree::kFindPlainText | Tree::kCompareEqual, 0, 5},
+      {"markup kept", u"Rome", kAll | Tree::kCompareEqual, 0, -1},
+      {"the searched text's markup too", u"\u001BB3[2]]Ro", kAll | Tree::kFindPlainText, 0, 5},
+      {"at or past, ascending", u"L", kAll | Tree::kCompareAtOrPast, 0, 2},
+      {"at or past from a start row", u"L", kAll | Tree::kCompareAtOrPast, 3, 3},
+      {"at or past among France's children", u"Q", Tree::kCompareAtOrPast, 0, -1},
+      {"exact case", u"lyon", kAll | Tree::kCompareStartsExactCase, 0, -1},
+      {"exact case met", u"Ly", kAll | Tree::kCompareStartsExactCase, 0, 3},
+      {"no such comparison", u"Lyon", kAll | 3, 0, -1},
+      {"combo texts of an edit column", u"Lyon", kAll | Tree::kFindComboText | Tree::kCompareEqual, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t parent = c.flags & kAll ? Tree::kTopLevel : 1;
+    EXPECT_EQ(tree->nFindText(c.text, 0, c.flags, c.start, parent), c.row);
+  }
+  tree->sortDirection = 0;
+  EXPECT_EQ(tree->nFindText(u"F", 0, kAll | Tree::kCompareAtOrPast, 0, Tree::kTopLevel), 0)
+      << "descending: at or before the text";
+}
+
+// The row steps of the table's navigation, filtered or not, pass the rows
+// of a collapsed branch.
+TEST_F(TreeTable, TheRowStepsPassCollapsedBranches) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->CollapseRow(1, false);
+  for (const uint32_t flags : {0u, CTable::kSkipNotEnterable}) {
+    SCOPED_TRACE(flags);
+    EXPECT_EQ(tree->nNextEnterableRow(1, flags), 4);
+    EXPECT_EQ(tree->nPreviousEnterableRow(4, flags), 1);
+    EXPECT_EQ(tree->nNextEnterableRow(5, flags), -1);
+    EXPECT_EQ(tree->nPreviousEnterableRow(0, flags), -1);
+  }
+}
+
 // Random inserts, deletes, moves, swaps, sorts and collapses keep the tree
 // whole: the first row is at the top, no row stands more than one level
 // below the row before it, every subtree is the rows deeper than its node,
@@ -1103,20 +1176,25 @@ TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
   for (const ControlsFunctionRow& each : TreeTableFunctionRows())
     if (each.element == 581) row = &each;
   ASSERT_NE(row, nullptr);
-  // France (row 2) holds Paris and Lyon: a keyed row goes before the
-  // first child it sorts before.
-  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"NOM\tTAILLE", u"Marseille\t1"});
-  EXPECT_EQ(caller.nErrorCode(), 0u);
-  EXPECT_EQ(caller.Result().integer, 3) << "before Paris";
-  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"-NOM", u"Rennes"});
-  EXPECT_EQ(caller.Result().integer, 3) << "descending: before Marseille, which it follows";
-  caller.Call(*row, 0, {u"TABLE1", 2, 1, u"NOM", u"Brest"});
-  EXPECT_EQ(caller.Result().integer, 3) << "before Rennes";
-  caller.Call(*row, 0, {u"TABLE1", 2, 0, u"-NOM", u"Albi"});
-  EXPECT_EQ(caller.Result().integer, 8) << "kind 0 appends";
-  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Brest", u"Rennes", u"Marseille", u"Paris",
-                                                      u"Lyon", u"Albi", u"Italie", u"Asie"}));
-  EXPECT_EQ(tree->nParentRow(7), 1);
+  // France (row 2) holds Lyon and Paris in order: a keyed row goes before
+  // the first child it sorts before, after the children equal to it.
+  tree->SortChildren({{0, true}}, 1, false);
+  const struct {
+    int32_t kind;
+    const char16_t *names, *values;
+    int32_t row;
+  } rows[] = {
+      {1, u"NOM\tTAILLE", u"Marseille\t1", 4}, {1, u"NOM", u"Brest", 3}, {3, u"NOM", u"Toulon", 7},
+      {2, u"NOM", u"lyon", 5},                  {0, u"-NOM", u"Albi", 9},
+  };
+  for (const auto& r : rows) {
+    caller.Call(*row, 0, {u"TABLE1", 2, r.kind, r.names, r.values});
+    EXPECT_EQ(caller.nErrorCode(), 0u);
+    EXPECT_EQ(caller.Result().integer, r.row) << std::string(r.values, r.values + 3);
+  }
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Europe", u"France", u"Brest", u"Lyon", u"lyon", u"Marseille",
+                                                      u"Paris", u"Toulon", u"Albi", u"Italie", u"Asie"}));
+  EXPECT_EQ(tree->nParentRow(8), 1);
   const struct {
     int32_t kind;
     const char16_t *names, *values;
@@ -1129,7 +1207,7 @@ TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
     EXPECT_EQ(caller.nErrorCode(), r.error);
     EXPECT_EQ(caller.Result().integer, -1);
   }
-  EXPECT_EQ(tree->nGetRowCount(), 10);
+  EXPECT_EQ(tree->nGetRowCount(), 11);
 }
 
 }  // namespace

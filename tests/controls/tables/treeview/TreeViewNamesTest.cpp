@@ -10,8 +10,11 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/options/CheckBoxCell.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/controls/windows/functions/FunctionCallFixture.h"
 
 namespace {
 
@@ -142,6 +145,23 @@ TEST_F(TreeViewNames, TheNameIsDrawnAfterTheSquareThatATapChecks) {
   ui::RunUntilIdle();
   EXPECT_EQ(nChecked(view, row), View::kBoxChecked);
   EXPECT_EQ(view->nNodeText(row), u"Asie");
+}
+
+// The tree functions of the language find a path by the names too.
+TEST_F(TreeViewNames, TheTreeFunctionsFindAPathByTheNames) {
+  View* view = OpenNamed();
+  ASSERT_NE(view, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  functioncalls::Caller caller;
+  const ControlsFunctionRow& childRow = functioncalls::RowOf(TreeTableFunctionRows(), 321);
+  CTypedValue europe, checkState;
+  europe.SetString(u"Europe");
+  checkState.SetString(u"0");
+  caller.Call(childRow, 0, {u"TREE1", &europe, 4096});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().integer, 2) << "Paris, Europe's first child";
+  caller.Call(childRow, 0, {u"TREE1", &checkState, 4096});
+  EXPECT_EQ(caller.nErrorCode(), 10301u) << "a check state names no node";
 }
 
 }  // namespace

@@ -887,3 +887,35 @@ TEST_F(TreeView, AReleaseOverAnEmptyTreeViewRunsTheActionEvent) {
   EXPECT_EQ(observed.events, std::vector<uint32_t>{CField::kEventAction}) << "once, by the press";
   view->pEventObserver = nullptr;
 }
+
+namespace {
+
+// A typed letter goes to the next shown node whose text starts with it,
+// round to the first row at the end; nodes in a collapsed branch are
+// passed by.
+TEST_F(TreeView, ATypedLetterGoesToTheNextShownNodeThatStartsWithIt) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  ExpandAll(view);
+  view->CollapseRow(1, false);  // France: Paris and Lyon hidden
+  view->SetCurrentAndSelect(0);
+  ui::SetFocus(view->hWnd());
+  const struct {
+    uint32_t key;
+    char16_t character;
+    int32_t row;
+  } steps[] = {
+      {'I', u'i', 4}, {'L', u'l', 4}, {'A', u'a', 5}, {'E', u'e', 0}, {'E', u'e', 0}, {'F', u'f', 1}, {'I', u'i', 4},
+  };
+  for (const auto& step : steps) {
+    ui::Key(step.key, step.character);
+    ui::RunUntilIdle();
+    EXPECT_EQ(view->nGetCurrentRow(), step.row) << char(step.character);
+  }
+  ExpandAll(view);
+  ui::Key('L', u'l');
+  ui::RunUntilIdle();
+  EXPECT_EQ(view->nGetCurrentRow(), 3) << "Lyon once shown";
+}
+
+}  // namespace
