@@ -289,8 +289,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void OnActivated() noexcept;
   CWindow* pFindWaitingWindow() noexcept;
   static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
-  // Itself by its own name, else (kind 1, a child) its field of that name.
+  // Itself by its own name, else (kind 1, a child) its field of that name,
+  // a column of one of its tables, a group, then an element of its menus.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+  // A popup menu by its name, an element of the main menu (the main menu
+  // itself included), then one of a popup menu; the main menu's help option
+  // is known by a reserved name that stands for the window. Null: none.
+  ILanguageObject* pFindMenuElement(const char16_t* name) noexcept;
   // The runtime's own windows, known by name: the message, question and
   // dialog boxes (case ignored), and the assertion, error and exception
   // displays (case and accents ignored).
