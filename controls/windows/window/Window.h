@@ -748,8 +748,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void RenameGroup(const char16_t* oldName, const char16_t* newName) noexcept;
   // The name at a 0-based position; null past the end.
   const char16_t* pszGroupAt(uint32_t position) noexcept;
-  // The members: the fields of Fields, then the menus' items of the group.
-  std::vector<CField*> CollectGroup(const char16_t* name) noexcept;
+  // The members: the fields of Fields with the columns of their tables (a
+  // column belongs to the groups its cell names), then the menus' items.
+  std::vector<ILanguageObject*> CollectGroup(const char16_t* name) noexcept;
   // A property given to every member (members without it are skipped),
   // and read from the first member that answers (false: none did).
   void SetGroupProperty(const char16_t* name, uint32_t property, CTypedValue* value) noexcept;
