@@ -259,7 +259,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
 
   // Binds the window to a new code context made below the parent window's
   // code context, else below `machine` (the machine's context that opens
-  // it); a bare window gets none. False, with the error, when none could be
+  // it), of kind 1 for a child or popup window, else 2, and 8 for the
+  // machine's preview and wait windows opened by another thread than the
+  // user interface's; a bare window gets none. False, with the error, when none could be
   // made.
   bool bCreateCodeContext(void* machine, bool child, CXError* error) noexcept;
   // The window's code context, and the own context of every field that
