@@ -202,6 +202,7 @@ bool bReadColumn(SectionReader& reader, FieldSource* table) {
   if (column.name.empty()) reader.Fail("NAME is missing");
   column.title = reader.Text("TITLE");
   column.item = reader.Text("ITEM");
+  column.groups = reader.Text("GROUPS");
   reader.Number("WIDTH", 1, &column.width);
   const std::string kind = Upper(Utf16ToUtf8(reader.Text("KIND")));
   if (kind == "EDIT") column.cellKind = kEditKind;
@@ -295,6 +296,7 @@ fixture::Bytes CellRecord(const ColumnSource& column) {
   cell.tabStop = column.cellKind == kEditKind ? 1 : 0;
   cell.appearance = fixture::DefaultAppearanceRecord(column.cellKind);
   cell.kindPart = column.cellKind == kEditKind ? PlainEditPart() : fixture::PlainStaticPart();
+  cell.note = column.groups;
   return fixture::FieldRecord(cell);
 }
 

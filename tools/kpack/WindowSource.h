@@ -45,7 +45,8 @@
 //             an inline field or a repeater, written before it) lies in it,
 //             its X and Y in it (in a repeater: in its template, one item)
 //   [COLUMN]  one section per column of the table field before it: NAME
-//             (required), TITLE, WIDTH and ITEM (the item the column shows)
+//             (required), TITLE, WIDTH, ITEM (the item the column shows)
+//             and GROUPS (the window's groups the column belongs to)
 // kpack writes the window's description with the fixture kit and compiles
 // its event code into the window's element.
 #include <cstdint>
@@ -67,6 +68,9 @@ struct ColumnSource {
   int32_t width = 80;
   // The control type of the column's cells: a static text or an edit field.
   uint32_t cellKind = 3;
+  // The window's groups the column belongs to ("," between names), which
+  // its cell names.
+  std::u16string groups;
 };
 
 // The control type of a tab field.

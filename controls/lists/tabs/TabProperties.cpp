@@ -37,13 +37,13 @@ ILanguageObject* CTab::GetProperty65(CTypedValue* out) noexcept {
 ILanguageObject* CTab::SetProperty24(CTypedValue* value) noexcept {
   const uint32_t modified = BoolOf(value) ? 1 : 0;
   for (int32_t i = 0; i < nPaneCount; ++i)
-    if (CPane* pane = pPaneAt(i)) pane->SetFieldFlag(modified);
+    if (CPane* pane = pPaneAt(i)) pane->SetFieldsModified(modified);
   return this;
 }
 
 int32_t CTab::bGetVisibleDirect() noexcept {
   for (int32_t i = 0; i < nPaneCount; ++i)
-    if (CPane* pane = pPaneAt(i); pane && pane->bAnyFieldFlag2()) return 1;
+    if (CPane* pane = pPaneAt(i); pane && pane->bAnyFieldModified()) return 1;
   return 0;
 }
 

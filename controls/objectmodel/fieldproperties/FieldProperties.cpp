@@ -144,7 +144,7 @@ ILanguageObject* CField::GetProperty22(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CField::SetProperty24(CTypedValue* value) noexcept {
-  SetPaintFlag2(BoolOf(value));
+  SetModified(BoolOf(value));
   return this;
 }
 
@@ -155,9 +155,9 @@ ILanguageObject* CField::SetProperty29(CTypedValue* value) noexcept {
   return this;
 }
 
-void CField::SetPaintFlag2(bool on) noexcept {
-  byPaintState = uint8_t((byPaintState & ~kPaintFlag2) | (on ? kPaintFlag2 : 0));
-  if (on && pWindow && pWindow != this) pWindow->SetPaintFlag2(true);
+void CField::SetModified(bool on) noexcept {
+  byPaintState = uint8_t((byPaintState & ~kModifiedMark) | (on ? kModifiedMark : 0));
+  if (on && pWindow && pWindow != this) pWindow->SetModified(true);
 }
 
 // Described geometry: in the container's coordinates for the language.

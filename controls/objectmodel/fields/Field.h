@@ -73,7 +73,7 @@ class CField : public CWindowObject, public CLanguageObject {
 
   // byPaintState bits.
   static constexpr uint8_t kPaintRelaysToTooltip = 0x01;
-  static constexpr uint8_t kPaintFlag2 = 0x02;
+  static constexpr uint8_t kModifiedMark = 0x02;
   static constexpr uint8_t kPaintSizingItself = 0x04;
   static constexpr uint8_t kPaintNoBuffer = 0x08;
   static constexpr uint8_t kPaintNextThroughBuffer = 0x10;
@@ -564,7 +564,7 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bAcceptsEventFor(CField*, uint32_t) noexcept { return true; }
   int32_t bGetExistsDirect() noexcept override { return int32_t(bVisible); }
   int32_t nGetStateDirect() noexcept override { return nState; }
-  int32_t bGetVisibleDirect() noexcept override { return (byPaintState & kPaintFlag2) ? 1 : 0; }
+  int32_t bGetVisibleDirect() noexcept override { return bIsModified() ? 1 : 0; }
   int32_t nGetXDirect() noexcept override;
   int32_t nGetYDirect() noexcept override;
   int32_t nGetWidthDirect() noexcept override { return nWidth; }
@@ -597,11 +597,12 @@ class CField : public CWindowObject, public CLanguageObject {
   ILanguageObject* GetProperty7(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
-  // Bit 1 of the painting state (read back by operation 122); set, it is
-  // set on the field's window too.
+  // The modified mark (property 24, read back by operation 122): set, it is
+  // set on the field's window too; a window's own mark goes nowhere else.
   ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
   ILanguageObject* SetProperty29(CTypedValue* value) noexcept override;
-  void SetPaintFlag2(bool on) noexcept;
+  void SetModified(bool on) noexcept;
+  bool bIsModified() const noexcept { return (byPaintState & kModifiedMark) != 0; }
   ILanguageObject* SetProperty30(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty30(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty31(CTypedValue* value) noexcept override;

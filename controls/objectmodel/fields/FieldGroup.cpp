@@ -58,17 +58,17 @@ bool CFieldGroup::bVisible() noexcept {
   }
 }
 
-CField* CFieldGroup::pMemberByOrder(int32_t n, uint32_t property) noexcept {
+ILanguageObject* CFieldGroup::pMemberByOrder(int32_t n, uint32_t property) noexcept {
   if (!window_) return nullptr;
   try {
     const std::u16string name = Name();
     const size_t count = window_->CollectGroup(name.c_str()).size();
-    std::vector<std::pair<CField*, int32_t>> keyed;
+    std::vector<std::pair<ILanguageObject*, int32_t>> keyed;
     keyed.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       // The members' code may change the group while their keys are read.
-      const std::vector<CField*> members = window_->CollectGroup(name.c_str());
-      CField* member = i < members.size() ? members[i] : nullptr;
+      const std::vector<ILanguageObject*> members = window_->CollectGroup(name.c_str());
+      ILanguageObject* member = i < members.size() ? members[i] : nullptr;
       CTypedValue key;
       key.SetInt32(0);
       if (member) bGetPropertyThroughTable(member, property, &key);
@@ -83,9 +83,10 @@ CField* CFieldGroup::pMemberByOrder(int32_t n, uint32_t property) noexcept {
 
 ILanguageObject* CFieldGroup::pMemberAt(int32_t number, CXError* error) noexcept {
   try {
-    const std::vector<CField*> members = window_ ? window_->CollectGroup(Name().c_str()) : std::vector<CField*>();
+    const std::vector<ILanguageObject*> members =
+        window_ ? window_->CollectGroup(Name().c_str()) : std::vector<ILanguageObject*>();
     if (number >= 1 && size_t(number) <= members.size()) {
-      CField* member = members[size_t(number - 1)];
+      ILanguageObject* member = members[size_t(number - 1)];
       member->nAddReference();
       return member;
     }

@@ -11,7 +11,6 @@
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 
-class CField;
 class CXError;
 class CWindow;
 
@@ -38,7 +37,7 @@ class CFieldGroup final : public CLanguageObject, public IFieldWindowPart {
   bool bVisible() noexcept;
   // The member at position n once the members are sorted by the integer
   // value of property p (equal keys keep no defined order); null outside.
-  CField* pMemberByOrder(int32_t n, uint32_t property) noexcept;
+  ILanguageObject* pMemberByOrder(int32_t n, uint32_t property) noexcept;
   // The language's indexing: the member at a 1-based position in creation
   // order, with one reference; null and error 10055 outside the group.
   ILanguageObject* pMemberAt(int32_t number, CXError* error) noexcept;

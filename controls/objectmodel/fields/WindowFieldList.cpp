@@ -403,13 +403,13 @@ void CWindowFieldList::MoveInList(CField* field, uint32_t position) noexcept {
   fields_.insert(fields_.begin() + std::min<size_t>(position, fields_.size()), field);
 }
 
-void CWindowFieldList::SetFieldFlag(uint32_t flag) noexcept {
-  for (CField* field : fields_) field->SetPaintFlag2((flag & 1) != 0);
+void CWindowFieldList::SetFieldsModified(uint32_t flag) noexcept {
+  for (CField* field : fields_) field->SetModified((flag & 1) != 0);
 }
 
-bool CWindowFieldList::bAnyFieldFlag2() const noexcept {
+bool CWindowFieldList::bAnyFieldModified() const noexcept {
   return std::any_of(fields_.begin(), fields_.end(),
-                     [](const CField* field) { return (field->byPaintState & CField::kPaintFlag2) != 0; });
+                     [](const CField* field) { return field->bIsModified(); });
 }
 
 void CWindowFieldList::UpdateStyles() noexcept {

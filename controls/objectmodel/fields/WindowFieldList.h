@@ -59,9 +59,9 @@ class CWindowFieldList {
   ILanguageObject* pFieldAtIndex(uint32_t index) noexcept;
   // Moves a field to a position of the list (0: first).
   void MoveInList(CField* field, uint32_t position) noexcept;
-  // Bit 1 of every field's paint state takes bit 0 of `flag`.
-  void SetFieldFlag(uint32_t flag) noexcept;
-  bool bAnyFieldFlag2() const noexcept;
+  // Every field's modified mark takes bit 0 of `flag`; whether one has it.
+  void SetFieldsModified(uint32_t flag) noexcept;
+  bool bAnyFieldModified() const noexcept;
   // Asks every field without a window yet, always-in-front ones first, then
   // by descending order number, to check itself against the context; the
   // first refusal raises error 10024 (unless one is pending). False then.

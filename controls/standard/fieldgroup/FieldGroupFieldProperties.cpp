@@ -31,12 +31,12 @@ ILanguageObject* CFieldGroupField::GetProperty1(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CFieldGroupField::SetProperty24(CTypedValue* flag) noexcept {
-  SetFieldFlag(IntOf(flag) != 0 ? 1 : 0);
+  SetFieldsModified(IntOf(flag) != 0 ? 1 : 0);
   return this;
 }
 
 ILanguageObject* CFieldGroupField::GetProperty24(CTypedValue* out) noexcept {
-  out->SetBoolean(bAnyFieldFlag2());
+  out->SetBoolean(bAnyFieldModified());
   return this;
 }
 

@@ -259,7 +259,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
 
   // Binds the window to a new code context made below the parent window's
   // code context, else below `machine` (the machine's context that opens
-  // it); a bare window gets none. False, with the error, when none could be
+  // it), of kind 1 for a child or popup window, else 2, and 8 for the
+  // machine's preview and wait windows opened by another thread than the
+  // user interface's; a bare window gets none. False, with the error, when none could be
   // made.
   bool bCreateCodeContext(void* machine, bool child, CXError* error) noexcept;
   // The window's code context, and the own context of every field that
@@ -289,8 +291,13 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void OnActivated() noexcept;
   CWindow* pFindWaitingWindow() noexcept;
   static void TransferLoopOwner(CWindow* from, CWindow* to) noexcept;
-  // Itself by its own name, else (kind 1, a child) its field of that name.
+  // Itself by its own name, else (kind 1, a child) its field of that name,
+  // a column of one of its tables, a group, then an element of its menus.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+  // A popup menu by its name, an element of the main menu (the main menu
+  // itself included), then one of a popup menu; the main menu's help option
+  // is known by a reserved name that stands for the window. Null: none.
+  ILanguageObject* pFindMenuElement(const char16_t* name) noexcept;
   // The runtime's own windows, known by name: the message, question and
   // dialog boxes (case ignored), and the assertion, error and exception
   // displays (case and accents ignored).
@@ -743,8 +750,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void RenameGroup(const char16_t* oldName, const char16_t* newName) noexcept;
   // The name at a 0-based position; null past the end.
   const char16_t* pszGroupAt(uint32_t position) noexcept;
-  // The members: the fields of Fields, then the menus' items of the group.
-  std::vector<CField*> CollectGroup(const char16_t* name) noexcept;
+  // The members: the fields of Fields with the columns of their tables (a
+  // column belongs to the groups its cell names), then the menus' items.
+  std::vector<ILanguageObject*> CollectGroup(const char16_t* name) noexcept;
   // A property given to every member (members without it are skipped),
   // and read from the first member that answers (false: none did).
   void SetGroupProperty(const char16_t* name, uint32_t property, CTypedValue* value) noexcept;

@@ -3,7 +3,9 @@
 // ask the window for its child of that name.
 #include "controls/windows/window/Window.h"
 
+#include "common/text/TextCompare.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
+#include "controls/standard/menus/Menu.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 
@@ -14,6 +16,9 @@ namespace {
 constexpr uint32_t kFindAny = 0, kFindChild = 1, kFindOther = 4;
 // The control type of a field that holds its children inline.
 constexpr uint32_t kInlineGroupType = 32;
+// The name the code gives the help option of a main menu: the window.
+constexpr char16_t kHelpMenuName[] = u"FI_MenuHKelvaraHelp";
+constexpr uint32_t kNameComparison = 3;
 
 // A column of one of the window's tables: the code names a column alone.
 CTableColumn* pColumnOfTables(CWindow& window, const char16_t* name) noexcept {
@@ -31,7 +36,21 @@ ILanguageObject* CWindow::pFindByName(const char16_t* name, uint32_t kind) noexc
   if (kind != kFindChild && kind != kFindAny && kind != kFindOther) return nullptr;
   if (CField* field = kind == kFindChild ? pFindField(name) : pFindElement(name, kind)) return field;
   if (CTableColumn* column = pColumnOfTables(*this, name)) return column;
-  return pGroupObject(name);
+  if (CFieldGroup* group = pGroupObject(name)) return group;
+  return pFindMenuElement(name);
+}
+
+ILanguageObject* CWindow::pFindMenuElement(const char16_t* name) noexcept {
+  if (!name || !*name) return nullptr;
+  if (CMenu* popup = pFindPopupMenu(name)) return popup;
+  try {
+    const std::u16string wanted(name);
+    for (CMenu* menu : Menus())
+      if (CMenuItem* item = menu->pFindByName(wanted)) return item;
+  } catch (...) {
+    return nullptr;
+  }
+  return nCompareText(name, kHelpMenuName, kNameComparison) == 0 ? this : nullptr;
 }
 
 bool CWindow::bSingleGroupChild(CField** part) noexcept {

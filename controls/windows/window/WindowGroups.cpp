@@ -6,12 +6,16 @@
 
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/table/TableCombo.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
 #include "controls/standard/menus/Menu.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/table/Table.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Paint.h"
 
@@ -38,6 +42,12 @@ std::vector<std::u16string_view> GroupNames(std::u16string_view groups) {
 }
 
 bool bEmptyName(const char16_t* name) { return !name || !*name; }
+
+// A member that is a field with a window of its own; null for the others.
+CField* pFieldMember(ILanguageObject* member) noexcept {
+  auto* field = dynamic_cast<CField*>(member);
+  return field && field->hWnd() ? field : nullptr;
+}
 
 }  // namespace
 
@@ -103,12 +113,41 @@ const char16_t* CWindow::pszGroupAt(uint32_t position) noexcept {
   return pszGroupSlot_.c_str();
 }
 
-std::vector<CField*> CWindow::CollectGroup(const char16_t* name) noexcept {
-  std::vector<CField*> members;
+namespace {
+
+// The table whose columns may be members of a group: a table's own (types
+// 9 and 35), a table combo's list (type 70); null for any other field.
+CTable* pColumnsHolder(CField* field) noexcept {
+  switch (field->nGetControlType()) {
+    case control_types::kTable:
+    case control_types::kHierarchicalTable: return dynamic_cast<CTable*>(field);
+    case control_types::kTableCombo: {
+      auto* combo = dynamic_cast<CComboVariant70*>(field);
+      return combo ? combo->pTable() : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+// A column belongs to the groups its cell field names.
+void CollectGroupColumns(CField* field, const char16_t* name, std::vector<ILanguageObject*>& members) {
+  CTable* table = pColumnsHolder(field);
+  if (!table) return;
+  for (int32_t i = 0; i < table->nColumnCount(); ++i)
+    if (CTableColumn* column = table->pGetColumn(i); column && column->pCell() && column->pCell()->bInNoteList(name))
+      members.push_back(column);
+}
+
+}  // namespace
+
+std::vector<ILanguageObject*> CWindow::CollectGroup(const char16_t* name) noexcept {
+  std::vector<ILanguageObject*> members;
   if (bEmptyName(name)) return members;
   try {
-    for (CField* field : Fields)
+    for (CField* field : Fields) {
       if (field->bInNoteList(name)) members.push_back(field);
+      CollectGroupColumns(field, name, members);
+    }
     std::vector<CMenuItem*> items;
     for (CMenu* menu : Menus()) menu->CollectByGroup(name, items);
     members.insert(members.end(), items.begin(), items.end());
@@ -123,18 +162,18 @@ namespace {
 // may close the window or remove them.
 class HeldMembers {
  public:
-  explicit HeldMembers(std::vector<CField*> members) noexcept : members_(std::move(members)) {
-    for (CField* member : members_) member->nAddReference();
+  explicit HeldMembers(std::vector<ILanguageObject*> members) noexcept : members_(std::move(members)) {
+    for (ILanguageObject* member : members_) member->nAddReference();
   }
   ~HeldMembers() {
-    for (CField* member : members_) member->nReleaseReference();
+    for (ILanguageObject* member : members_) member->nReleaseReference();
   }
   HeldMembers(const HeldMembers&) = delete;
   HeldMembers& operator=(const HeldMembers&) = delete;
-  const std::vector<CField*>& Members() const noexcept { return members_; }
+  const std::vector<ILanguageObject*>& Members() const noexcept { return members_; }
 
  private:
-  std::vector<CField*> members_;
+  std::vector<ILanguageObject*> members_;
 };
 
 }  // namespace
@@ -144,10 +183,10 @@ void CWindow::SetGroupProperty(const char16_t* name, uint32_t property, CTypedVa
   try {
     const HeldMembers held(CollectGroup(name));
     const PropertyOperation set = PropertyAccessorTable()[property].set;
-    for (CField* member : held.Members()) {
+    for (ILanguageObject* member : held.Members()) {
       // Each member gets the value as it was given: a setter may consume it.
       CTypedValue copy(*value);
-      (static_cast<ILanguageObject*>(member)->*set)(&copy);
+      (member->*set)(&copy);
       ClearNotAvailable();
     }
   } catch (...) {
@@ -158,7 +197,7 @@ bool CWindow::bGetGroupProperty(const char16_t* name, uint32_t property, CTypedV
   if (!out) return false;
   try {
     const HeldMembers held(CollectGroup(name));
-    for (CField* member : held.Members())
+    for (ILanguageObject* member : held.Members())
       if (bGetPropertyThroughTable(member, property, out)) return true;
   } catch (...) {
   }
@@ -167,26 +206,28 @@ bool CWindow::bGetGroupProperty(const char16_t* name, uint32_t property, CTypedV
 
 // The members' windows are shown or hidden in one batch of positions,
 // given the parent they share (the window's own when one lies in it);
-// members without a window of their own get the visibility property.
+// members without a window of their own (columns, menu options) get the
+// visibility property.
 void CWindow::SetGroupVisible(const char16_t* name, bool visible) noexcept {
   namespace ui = platform::ui;
   try {
     const HeldMembers held(CollectGroup(name));
     ui::Hwnd parent = 0;
-    for (CField* member : held.Members()) {
-      if (!member->hWnd()) continue;
-      const ui::Hwnd own = ui::ParentOf(member->hWnd());
+    for (ILanguageObject* member : held.Members()) {
+      CField* field = pFieldMember(member);
+      if (!field) continue;
+      const ui::Hwnd own = ui::ParentOf(field->hWnd());
       if (!parent || own == hWnd()) parent = own;
     }
     ui::DeferredPositions batch = ui::BeginDeferredPositions(int32_t(held.Members().size()));
-    for (CField* member : held.Members()) {
-      if (member->hWnd()) {
-        member->ShowField(visible, &batch, parent);
+    for (ILanguageObject* member : held.Members()) {
+      if (CField* field = pFieldMember(member)) {
+        field->ShowField(visible, &batch, parent);
         continue;
       }
       CTypedValue shown;
       shown.SetBoolean(visible ? 1 : 0);
-      (static_cast<ILanguageObject*>(member)->*PropertyAccessorTable()[kPropertyVisible].set)(&shown);
+      (member->*PropertyAccessorTable()[kPropertyVisible].set)(&shown);
       ClearNotAvailable();
     }
     if (batch) ui::EndDeferredPositions(batch);
@@ -195,18 +236,21 @@ void CWindow::SetGroupVisible(const char16_t* name, bool visible) noexcept {
   if (hWnd()) platform::ui::InvalidateRect(hWnd(), nullptr, true);
 }
 
-// The first member's own visibility, unless its container hides it.
+// The first member's own visibility, unless its container hides it; a
+// column answers its visibility property.
 bool CWindow::bGroupVisible(const char16_t* name) noexcept {
-  const std::vector<CField*> members = CollectGroup(name);
+  const std::vector<ILanguageObject*> members = CollectGroup(name);
   if (members.empty()) return false;
-  CField* first = members.front();
-  return first->bVisible != 0 && !first->bHiddenByContainer(1);
+  ILanguageObject* first = members.front();
+  if (auto* field = dynamic_cast<CField*>(first)) return field->bVisible != 0 && !field->bHiddenByContainer(1);
+  CTypedValue shown;
+  return bGetPropertyThroughTable(first, kPropertyVisible, &shown) && BoolOf(&shown);
 }
 
 bool CWindow::bGroupHasProperty24(const char16_t* name) noexcept {
   try {
     const HeldMembers held(CollectGroup(name));
-    for (CField* member : held.Members()) {
+    for (ILanguageObject* member : held.Members()) {
       CTypedValue changed;
       if (bGetPropertyThroughTable(member, kPropertyChanged, &changed) && IntOf(&changed) != 0) return true;
     }
@@ -224,8 +268,8 @@ int32_t CWindow::nGroupState(const char16_t* name) noexcept {
 
 void CWindow::ResetFields(int32_t mode) noexcept {
   try {
-    const HeldMembers held(Fields);
-    for (CField* field : held.Members()) field->ResetValue(mode);
+    const HeldMembers held(std::vector<ILanguageObject*>(Fields.begin(), Fields.end()));
+    for (ILanguageObject* member : held.Members()) static_cast<CField*>(member)->ResetValue(mode);
   } catch (...) {
   }
 }
@@ -234,7 +278,8 @@ void CWindow::ResetGroup(const char16_t* name, int32_t mode) noexcept {
   if (!bHasGroup(name)) return;
   try {
     const HeldMembers held(CollectGroup(name));
-    for (CField* member : held.Members()) member->ResetValue(mode);
+    for (ILanguageObject* member : held.Members())
+      if (auto* field = dynamic_cast<CField*>(member)) field->ResetValue(mode);
   } catch (...) {
   }
 }

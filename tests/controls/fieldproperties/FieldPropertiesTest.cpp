@@ -191,15 +191,14 @@ TEST_F(FieldProperties, PaintingEnabledAgainOnAHiddenFieldRepaintsItsAreaInTheWi
   EXPECT_EQ(dirty.bottom, 50);
 }
 
-// Property 24 is bit 1 of the painting state, also set on the window when
-// set.
-TEST_F(FieldProperties, PaintFlagIsSetOnTheFieldAndItsWindow) {
+// Property 24 is the modified mark, also set on the window when set.
+TEST_F(FieldProperties, TheModifiedMarkIsSetOnTheFieldAndItsWindow) {
   EXPECT_TRUE(Set(24, 1));
   EXPECT_EQ(Get(24), 1);
-  EXPECT_NE(window_->byPaintState & CField::kPaintFlag2, 0);
+  EXPECT_TRUE(window_->bIsModified());
   EXPECT_TRUE(Set(24, 0));
   EXPECT_EQ(Get(24), 0);
-  EXPECT_NE(window_->byPaintState & CField::kPaintFlag2, 0) << "clearing leaves the window's";
+  EXPECT_TRUE(window_->bIsModified()) << "clearing leaves the window's";
 }
 
 TEST_F(FieldProperties, TheDescribedStateTakesOnlyAStateInRangeThroughTheTable) {

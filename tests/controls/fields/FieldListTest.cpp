@@ -291,12 +291,12 @@ TEST_F(FieldList, WalksFlagsAndPlacesOfTheList) {
   EXPECT_EQ(window_->pFieldAt(0), c);
   window_->MoveInList(c, 99);
   EXPECT_EQ(window_->pFieldAt(2), c);
-  EXPECT_FALSE(window_->bAnyFieldFlag2());
-  window_->SetFieldFlag(1);
-  EXPECT_TRUE(window_->bAnyFieldFlag2());
-  EXPECT_TRUE(window_->byPaintState & CField::kPaintFlag2) << "the owner window gets it too";
-  window_->SetFieldFlag(0);
-  EXPECT_FALSE(window_->bAnyFieldFlag2());
+  EXPECT_FALSE(window_->bAnyFieldModified());
+  window_->SetFieldsModified(1);
+  EXPECT_TRUE(window_->bAnyFieldModified());
+  EXPECT_TRUE(window_->bIsModified()) << "the owner window gets it too";
+  window_->SetFieldsModified(0);
+  EXPECT_FALSE(window_->bAnyFieldModified());
   EXPECT_EQ(a->nOrder, 1);
 }
 

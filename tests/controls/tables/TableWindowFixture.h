@@ -35,31 +35,36 @@ namespace ui = platform::ui;
 
 inline constexpr uint32_t kF2 = 0x71;
 
-// An edit cell's record as the library's edit field writes it.
-inline Bytes EditCellRecord(int32_t inputKind) {
+// An edit cell's record as the library's edit field writes it, naming
+// the groups of the list.
+inline Bytes EditCellRecord(int32_t inputKind, const std::u16string& groups = u"") {
   IFieldWindowPart* made = nullptr;
   EXPECT_EQ(nCreateObjectOfType(CEdit::kControlType, &made), 0);
   auto* edit = static_cast<CEdit*>(pFieldOfInterface(made));
   edit->SetInputKind(inputKind);
+  edit->pszNote = groups;
   CBinaryStream out;
   EXPECT_TRUE(edit->bWriteDescription(out));
   edit->nReleaseReference();
   return Bytes(out.pData(), out.pData() + out.nSize());
 }
 
-inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width, int32_t inputKind) {
+inline fixture::TableColumnEntry EditColumn(const std::u16string& name, int32_t width, int32_t inputKind,
+                                            const std::u16string& groups = u"") {
   fixture::TableColumnSpec column;
   column.name = name;
   column.title = name;
   column.width = width;
   column.cellKind = CEdit::kControlType;
-  column.cellRecord = EditCellRecord(inputKind);
+  column.cellRecord = EditCellRecord(inputKind, groups);
   return {int32_t(CEdit::kControlType), name, fixture::TableColumnRecord(column)};
 }
 
 struct STableOptions {
   int32_t selectionMode = 4, horizontal = 0, saveState = 0, multipleSelection = 0;
   int32_t firstInputKind = CEdit::kText;
+  // The groups the first column's cell names (a comma list).
+  std::u16string firstColumnGroups;
   // A third column of check boxes, "ACTIF".
   bool checkColumn = false;
   // A further edit column "PAYS" of this width (0: none).
@@ -71,7 +76,8 @@ inline Bytes TableRecord(const STableOptions& options) {
   part.selectionMode = options.selectionMode;
   part.horizontal = options.horizontal;
   part.saveState = options.saveState;
-  part.columns = {EditColumn(u"NOM", 90, options.firstInputKind), EditColumn(u"VILLE", 80, CEdit::kText)};
+  part.columns = {EditColumn(u"NOM", 90, options.firstInputKind, options.firstColumnGroups),
+                  EditColumn(u"VILLE", 80, CEdit::kText)};
   if (options.checkColumn) part.columns.push_back(tabletest::CheckColumn(u"ACTIF", 30));
   if (options.countryWidth > 0) part.columns.push_back(EditColumn(u"PAYS", options.countryWidth, CEdit::kText));
   fixture::FieldRecordSpec record;

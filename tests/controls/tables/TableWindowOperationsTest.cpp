@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/fields/FieldGroup.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/tables/TableWindowFixture.h"
@@ -35,6 +36,35 @@ TEST_F(TableWindowOperations, AColumnsStateIsFoundByItsName) {
   EXPECT_EQ(table->nColumnStateOfName(u"NOM"), 0);
   EXPECT_EQ(table->nColumnStateOfName(u"PAYS"), -1) << "no such column";
   EXPECT_EQ(table->nColumnStateOfName(u""), -1);
+}
+
+// A column whose cell names a group of the window is one of its members:
+// the group shows and hides it with the window's fields.
+TEST_F(TableWindowOperations, AColumnWhoseCellNamesAGroupIsAMemberOfTheGroup) {
+  STableOptions options;
+  options.selectionMode = 4;
+  options.firstColumnGroups = u"Address,Names";
+  CTable* table = OpenWith(options, {u"Dupont\tParis"});
+  ASSERT_NE(table, nullptr);
+  CWindow* window = windows.back();
+  window->AddGroup(u"Names");
+  CTableColumn* name = table->pFindColumnByName(u"NOM");
+  CTableColumn* town = table->pFindColumnByName(u"VILLE");
+  EXPECT_EQ(window->CollectGroup(u"names"), std::vector<ILanguageObject*>{name});
+  EXPECT_TRUE(window->CollectGroup(u"Towns").empty());
+
+  constexpr uint32_t kFindChild = 1;
+  auto* group = dynamic_cast<CFieldGroup*>(window->pFindByName(u"Names", kFindChild));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->nMemberCount(), 1);
+  EXPECT_TRUE(group->bVisible());
+  CTypedValue hidden;
+  hidden.SetBoolean(0);
+  group->SetProperty73(&hidden);
+  EXPECT_FALSE(name->visible) << "the group hid its column";
+  EXPECT_TRUE(town->visible);
+  EXPECT_FALSE(group->bVisible()) << "the first member answers";
+  window->ResetGroup(u"Names", 2);
 }
 
 TEST_F(TableWindowOperations, TheRowsAreSortedOnTheNamedColumnWithoutKeepingTheSort) {

@@ -42,9 +42,9 @@ class WindowGroups : public WindowSuite {
     EXPECT_EQ(code, 0u);
     return window;
   }
-  static std::vector<std::u16string> Names(const std::vector<CField*>& fields) {
+  static std::vector<std::u16string> Names(const std::vector<ILanguageObject*>& members) {
     std::vector<std::u16string> names;
-    for (CField* field : fields) names.emplace_back(field->pszGetName());
+    for (ILanguageObject* member : members) names.emplace_back(member->pszGetName());
     return names;
   }
   static CFieldGroup* GroupOf(CWindow* window, const char16_t* name) {

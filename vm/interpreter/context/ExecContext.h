@@ -482,6 +482,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The context's text classifier: kTextFileName for a text that names a
   // file (a path whose last part has an extension), else kTextPlain.
   int32_t nClassifyText(std::u16string_view text) const noexcept;
+  // The kind the context was made with (a window's context: its opening mode).
+  int32_t nKind() const noexcept { return m_nKind; }
   // The children, oldest first.
   CExecContext* pFirstChild() const noexcept { return m_pFirstChild; }
   CExecContext* pNextSibling() const noexcept { return m_pNextSibling; }

@@ -24,7 +24,7 @@ Bytes DropTableRecord() {
   fixture::TablePartSpec part;
   part.selectionMode = 3;
   part.columns = {EditColumn(u"CODE", 40, CEdit::kText), EditColumn(u"VILLE", 80, CEdit::kText),
-                  EditColumn(u"PAYS", 60, CEdit::kText)};
+                  EditColumn(u"PAYS", 60, CEdit::kText, u"Country")};
   fixture::FieldRecordSpec record;
   record.kind = CTable::kControlType;
   record.appearance = fixture::DefaultAppearanceRecord(CTable::kControlType);
@@ -104,6 +104,14 @@ TEST_F(TableCombo, AWindowDescriptionMakesATableComboWhoseRowsAreTableRows) {
   int32_t count = 0;
   columns.nGetInt32(&count);
   EXPECT_EQ(count, 3);
+}
+
+TEST_F(TableCombo, AColumnOfItsListWhoseCellNamesAGroupIsAMemberOfTheGroup) {
+  CComboVariant70* combo = Open(u"VILLE");
+  ASSERT_NE(combo, nullptr);
+  CWindow* window = windows.back();
+  window->AddGroup(u"Country");
+  EXPECT_EQ(window->CollectGroup(u"country"), std::vector<ILanguageObject*>{combo->pTable()->pGetColumn(2)});
 }
 
 TEST_F(TableCombo, TheSelectedRowFollowsATableRowMovedPastIt) {

@@ -289,6 +289,34 @@ TEST_F(MenuFunctions, APopupMenuOpensAtAPointOfTheWindowOrAtThePointer) {
   EXPECT_FALSE(open(1, {u"MENU_File"})) << "a sub-menu of the main menu is no popup menu";
 }
 
+// The code names a menu, a menu's option or a popup menu as it names a
+// field: the window's search for its child finds them.
+TEST_F(MenuFunctions, TheCodeFindsTheWindowsMenusAndTheirOptionsByName) {
+  constexpr uint32_t kFindChild = 1;
+  CMenu* main = dynamic_cast<CMenu*>(window_->MenuBar);
+  CMenu* popup = dynamic_cast<CMenu*>(window_->PopupMenus.at(0));
+  struct Case {
+    const char16_t* name;
+    ILanguageObject* found;
+  } cases[] = {
+      {u"OPT_Open", main->pFindByName(u"OPT_Open")},
+      {u"menu_file", Menu(u"MENU_File")},
+      {u"MENU_Main", main},
+      {u"MENU_Popup", popup},
+      {u"OPT_Copy", popup->pFindByName(u"OPT_Copy")},
+      {u"FI_MenuHKelvaraHelp", window_},
+      {u"fi_menuhkelvarahelp", window_},
+      {u"OPT_Nowhere", nullptr},
+      {u"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    EXPECT_EQ(window_->pFindByName(c.name, kFindChild), c.found);
+  }
+  EXPECT_NE(cases[0].found, nullptr);
+  EXPECT_NE(cases[4].found, nullptr);
+}
+
 // The popup's option has the command number of the main menu's Open.
 class SharedCommandMenu : public MenuFunctions {
  protected:
