@@ -94,6 +94,17 @@ void CFieldGroupField::Detach() noexcept {
   CInteractiveField::Detach();
 }
 
+bool CFieldGroupField::bCanTakeFocus() noexcept {
+  return CInteractiveField::bCanTakeFocus() && pFirstInTabOrder() != nullptr;
+}
+
+bool CFieldGroupField::bSetFocus(int32_t reason, CField** previous) noexcept {
+  if (previous) *previous = nullptr;
+  const bool backTab = reason == kReasonUser && ui::KeyState(ui::VK_SHIFT) < 0 && ui::KeyState(ui::VK_TAB) < 0;
+  CField* target = backTab ? pLastInTabOrder() : pFirstInTabOrder();
+  return target && target->bSetFocus(reason, previous);
+}
+
 void CFieldGroupField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                                     int32_t* handled) noexcept {
   if (message == ui::WM_KEYDOWN && wParam == ui::VK_TAB && ui::KeyState(ui::VK_SHIFT) >= 0 && hWnd() &&

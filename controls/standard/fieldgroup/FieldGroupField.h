@@ -41,6 +41,11 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void Detach() noexcept override;
+  // The group takes the focus only through a child: it can when it is a
+  // tab stop with a child that can. Given the focus, its first child in
+  // tab order takes it; a Shift+Tab by the user gives it to its last one.
+  bool bCanTakeFocus() noexcept override;
+  bool bSetFocus(int32_t reason, CField** previous) noexcept override;
   // Tab on the group itself goes on to its first child that takes the
   // focus (Shift+Tab and a group without one go the window's way).
   void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,

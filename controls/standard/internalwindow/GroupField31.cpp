@@ -1,5 +1,6 @@
 #include "controls/standard/internalwindow/GroupField31.h"
 
+#include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -54,11 +55,10 @@ bool CGroupField31::bHasIdentity(uint64_t identity) noexcept {
   return identity == qwUniqueId() || identity == derived || (homeIdentity && identity == homeIdentity);
 }
 
-bool CGroupField31::bAnswersToName(const char16_t* name) noexcept {
-  if (!name) return false;
-  const char16_t* own = pszGetName();
-  if (own && std::u16string_view(own) == name) return true;
-  return !inlineFlag && !adoptedName.empty() && adoptedName == name;
+bool CGroupField31::bIsNamed(const char16_t* name) noexcept {
+  if (CFieldGroupField::bIsNamed(name)) return true;
+  return !inlineFlag && !adoptedName.empty() && name &&
+         nCompareWideFlags(name, -1, adoptedName.c_str(), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
 }
 
 void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {
@@ -68,13 +68,13 @@ void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {
 }
 
 ILanguageObject* CGroupField31::SetProperty36(CTypedValue* value) noexcept {
-  if (inlineFlag || !pWindow) return CFieldGroupField::SetProperty36(value);
+  if (!inlineFlag && !pWindow) return CFieldGroupField::SetProperty36(value);
   ChangeCurrentPlane(IntOf(value));
   return this;
 }
 
 ILanguageObject* CGroupField31::GetProperty36(CTypedValue* out) noexcept {
-  if (inlineFlag || !pWindow) return CFieldGroupField::GetProperty36(out);
+  if (!inlineFlag && !pWindow) return CFieldGroupField::GetProperty36(out);
   out->SetInt32(nShownPlane);
   return this;
 }

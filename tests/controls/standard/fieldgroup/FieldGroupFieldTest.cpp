@@ -237,6 +237,25 @@ TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
   EXPECT_EQ(ui::WindowWord(group->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u);
 }
 
+TEST_F(FieldGroupField, AThumbDragPastTheSixteenBitRangeReachesItsPosition) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 50000;
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  const int32_t highest = 49999 - group->nClientHeight;
+  struct Row {
+    uint32_t thumb;
+    int32_t position;
+  } rows[] = {{32767, 32767}, {32768, 32768}, {40000, 40000}, {65535, highest}};
+  for (const Row& row : rows) {
+    ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, row.thumb << 16 | 5, 0);
+    EXPECT_EQ(group->Scrolling.nVerticalPosition, row.position) << row.thumb;
+  }
+}
+
 TEST_F(FieldGroupField, AChildTakingTheFocusIsScrolledIntoView) {
   namespace ui = platform::ui;
   ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));

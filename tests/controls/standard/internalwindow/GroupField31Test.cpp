@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
 #include "controls/standard/StandardKinds.h"
@@ -42,7 +44,15 @@ TEST_F(GroupField31, AWindowDescriptionOpensTheFieldWithTheSourceWindowsContentI
   EXPECT_EQ(field->nGetControlType(), 31u);
   EXPECT_TRUE(field->bHasContent());
   EXPECT_EQ(field->adoptedName, u"CONTENT");
-  EXPECT_TRUE(field->bAnswersToName(u"CONTENT"));
+  ILanguageObject* object = field;
+  EXPECT_TRUE(object->bIsNamed(u"content")) << "the language's name test, case aside";
+  EXPECT_TRUE(object->bIsNamed(u"IW"));
+  EXPECT_FALSE(object->bIsNamed(u"LBL_One"));
+  EXPECT_EQ(field->pFindByName(u"CONTENT", 1), object) << "its own lookup answers to the content's name";
+  // Its identifier plus the character codes of its name.
+  const uint64_t derived = field->qwUniqueId() + u'I' + u'W';
+  EXPECT_TRUE(object->bHasIdentity(uint32_t(derived), uint32_t(derived >> 32))) << "the language's identity test";
+  EXPECT_FALSE(object->bHasIdentity(uint32_t(derived) + 1, uint32_t(derived >> 32)));
   EXPECT_EQ(window->pFindField(u"CONTENT"), field) << "the window knows it by its content's name too";
   ASSERT_EQ(field->nCount(), 2u);
   CField* inner = field->pFieldAt(0);
@@ -103,6 +113,22 @@ TEST_F(GroupField31, AWindowThatIncludesItselfIsRefusedWith10157AndNoContent) {
     EXPECT_EQ(b->loadError.nCode, kErrWindowIncludesItself);
   }
   EXPECT_LT(context.requests, 6);
+}
+
+TEST_F(GroupField31, AWindowShownByTheWindowItShowsIsRefusedInsideIt) {
+  // WIN_A shows B, which shows WIN_A again: that inner field stays empty,
+  // and B is asked for once.
+  Give(u"B", Window(u"B", {InlineRecord({InternalRecord(u"IW_A", u"WIN_A")})}));
+  Give(u"WIN_A", Window(u"WIN_A", {InternalRecord(u"IW", u"B")}));
+  CWindow* window = Open(Window(u"WIN_A", {InternalRecord(u"IW", u"B")}), u"WIN_A");
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  auto* inner = dynamic_cast<CGroupField31*>(field->pFieldAt(0));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(inner->bHasContent());
+  EXPECT_EQ(inner->loadError.nCode, kErrWindowIncludesItself);
+  EXPECT_EQ(inner->nCount(), 0u);
+  EXPECT_EQ(context.requests, 1);
 }
 
 TEST_F(GroupField31, ASourceThatIsMissingOrNotOneInlineFieldLeavesItsErrorAsTheCaption) {
@@ -231,6 +257,42 @@ TEST_F(GroupField31, ThePlanePropertyChangesThePlaneShownInsideNotTheFieldsOwn) 
   int32_t plane = 0;
   read.nGetInt32(&plane);
   EXPECT_EQ(plane, 2);
+}
+
+TEST_F(GroupField31, AnInlineFieldsPlanePropertyIsThePlaneShownInsideIt) {
+  CWindow* window = Open(Window(u"WIN_Main", {InlineRecord({StaticRecord(u"LBL_A", 5), StaticRecord(u"LBL_B", 80, 2)})}));
+  CGroupField31* field = Internal(window, u"CONTENT");
+  ASSERT_TRUE(field && field->inlineFlag && field->nCount() == 2);
+  CField* second = field->pFieldAt(1);
+  EXPECT_FALSE(bShown(second));
+  CTypedValue two;
+  two.SetInt32(2);
+  ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
+  EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
+  EXPECT_TRUE(bShown(second));
+  EXPECT_TRUE(bShown(field));
+  CTypedValue read;
+  ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
+  int32_t plane = 0;
+  read.nGetInt32(&plane);
+  EXPECT_EQ(plane, 2);
+}
+
+TEST_F(GroupField31, TheShapeAndTheInternalWindowNameTheirKinds) {
+  struct Case {
+    uint32_t kind;
+    const char16_t* name;
+  };
+  for (const Case& c : {Case{20, u"shape"}, Case{31, u"internal window"}, Case{32, u"internal window"}}) {
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(c.kind, &made), 0);
+    CField* field = pFieldOfInterface(made);
+    char16_t* text = nullptr;
+    field->GetTypeName(&text);
+    EXPECT_EQ(std::u16string(text ? text : u""), c.name) << c.kind;
+    HStrFree(&text);
+    field->nReleaseReference();
+  }
 }
 
 TEST_F(GroupField31, AWindowIsMadeOfOneGroupChildOnlyWhenItsOnlyFieldIsInline) {
