@@ -62,8 +62,8 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void OnFieldFocus(CField* field, uint32_t) noexcept override { Scrolling.EnsureFieldVisible(field); }
   // What the children cover: the described area of a scrollable group,
   // else the field's own size.
-  int32_t nContentWidth() noexcept { return areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth; }
-  int32_t nContentHeight() noexcept { return areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight; }
+  virtual int32_t nContentWidth() noexcept { return areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth; }
+  virtual int32_t nContentHeight() noexcept { return areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight; }
   // A bar came or went: the children take their places again.
   void OnScrollBarsChanged() noexcept { PlaceChildren(); }
   // Shown again: a child whose window stayed hidden while the group was,

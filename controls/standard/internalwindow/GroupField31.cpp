@@ -33,6 +33,12 @@ CGroupFieldInterface* CGroupField31::pGetExternalInterface() noexcept {
   return externalInterface;
 }
 
+void* CGroupField31::CreateCompanion() noexcept {
+  void* companion = CFieldGroupField::CreateCompanion();
+  pGetExternalInterface();
+  return companion;
+}
+
 MadeAppearance CGroupField31::CreateAppearance() noexcept { return pMakeDescAppearance<CTaggedInsetStyleDesc>(); }
 
 void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
@@ -42,6 +48,9 @@ void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam
     RegisterAdoptedName();
   }
   CFieldGroupField::AfterCreate(flags, wParam, lParam);
+  // The scroll flag, not the group's own setting, makes the content scroll.
+  Scrolling.bEnabled = scrollFlag != 0;
+  Scrolling.InitScrollBars();
   ShowPlaneChildren();
 }
 
@@ -62,9 +71,18 @@ bool CGroupField31::bIsNamed(const char16_t* name) noexcept {
 }
 
 void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {
+  if (autoContentSize) contentWidth = nContentWidth(), contentHeight = nContentHeight();
   if (width != -1) contentWidth = width;
   if (height != -1) contentHeight = height;
   autoContentSize = 0;
+}
+
+int32_t CGroupField31::nContentWidth() noexcept {
+  return autoContentSize ? CFieldGroupField::nContentWidth() : contentWidth;
+}
+
+int32_t CGroupField31::nContentHeight() noexcept {
+  return autoContentSize ? CFieldGroupField::nContentHeight() : contentHeight;
 }
 
 ILanguageObject* CGroupField31::SetProperty36(CTypedValue* value) noexcept {

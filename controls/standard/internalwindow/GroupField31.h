@@ -77,9 +77,16 @@ class CGroupField31 final : public CFieldGroupField {
   }
   // Its own name, and for type 31 the name of the content taken over.
   bool bIsNamed(const char16_t* name) noexcept override;
+  // The size the content scrolls in: the group's until one is given; -1
+  // keeps a dimension as it is.
   void SetContentSize(int32_t width, int32_t height) noexcept;
-  // The language's interface object, made on first use (the field keeps it).
+  int32_t nContentWidth() noexcept override;
+  int32_t nContentHeight() noexcept override;
+  // The language's interface object, made on first use (the field keeps it);
+  // the field's companion is made with it.
   CGroupFieldInterface* pGetExternalInterface() noexcept;
+  void* CreateCompanion() noexcept override;
+  CGroupFieldInterface* pExternalInterface() const noexcept { return externalInterface; }
   void ForgetExternalInterface() noexcept { externalInterface = nullptr; }
 
   uint64_t homeIdentity = 0;

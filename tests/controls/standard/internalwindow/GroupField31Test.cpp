@@ -11,6 +11,7 @@
 #include "controls/standard/menus/Menu.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -323,8 +324,11 @@ TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
   CGroupField31* field = Internal(window);
   ASSERT_NE(field, nullptr);
-  CGroupFieldInterface* face = field->pGetExternalInterface();
-  ASSERT_NE(face, nullptr);
+  ILanguageObject* object = field->pGetLanguageObject();
+  ASSERT_NE(object, nullptr);
+  object->nReleaseReference();
+  CGroupFieldInterface* face = field->pExternalInterface();
+  ASSERT_NE(face, nullptr) << "made with the field's language object";
   EXPECT_EQ(field->pGetExternalInterface(), face) << "made once";
   EXPECT_TRUE(face->bSetSourceWindow(u"OTHER"));
   EXPECT_EQ(face->SourceWindow(), u"OTHER");
@@ -348,6 +352,36 @@ TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   EXPECT_EQ(field->sourceName, u"SRC");
   face->SetInline(0);
   face->Release();
+}
+
+TEST_F(GroupField31, AContentSizeGivenByTheLanguageScrollsAFieldWithItsScrollFlag) {
+  GiveSource();
+  for (int32_t scroll : {1, 0}) {
+    PartSpec spec;
+    spec.source = u"SRC";
+    spec.scroll = scroll;
+    CWindow* window = Open(Window(u"WIN_Main", {FieldRecord(CGroupField31::kControlType, u"IW", Part(spec), 10, 10, 200, 100)}));
+    CGroupField31* field = Internal(window);
+    ASSERT_TRUE(field && field->bHasContent());
+    CGroupFieldInterface* face = field->pGetExternalInterface();
+    ASSERT_NE(face, nullptr);
+    int32_t width = 0, height = 0;
+    face->GetContentSize(&width, &height);
+    EXPECT_EQ(width, field->nWidth) << "the field's own size until one is given";
+    face->SetContentSize(-1, 300);
+    face->GetContentSize(&width, &height);
+    EXPECT_EQ(width, field->nWidth) << "-1 keeps the width";
+    EXPECT_EQ(height, 300);
+    EXPECT_EQ(field->Scrolling.bVerticalShown, scroll == 1);
+    EXPECT_FALSE(field->Scrolling.bHorizontalShown);
+    if (scroll == 0) continue;
+    CField* inner = field->pFieldAt(0);
+    const int32_t y = inner->nY;
+    ui::SendMessage(field->hWnd(), ui::WM_VSCROLL, 7, 0);
+    const int32_t bottom = 299 - field->nClientHeight;
+    EXPECT_EQ(field->Scrolling.nVerticalPosition, bottom);
+    EXPECT_EQ(inner->nY, y - bottom) << "the content moves with the bar";
+  }
 }
 
 // A window of the fields whose popup menus are empty menus of these names.
