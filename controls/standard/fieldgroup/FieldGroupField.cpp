@@ -66,6 +66,14 @@ void CFieldGroupField::OwnerForgets(CField* field) noexcept {
   if (field->pContainerField == this) field->pContainerField = nullptr;
 }
 
+void CFieldGroupField::OnClientSize(int32_t, int32_t) noexcept {
+  Scrolling.OnScrollBarsResize();
+  if (!hWnd()) return;
+  int32_t dx = 0, dy = 0;
+  GetGrowth(&dx, &dy);
+  ResizeFields(hWnd(), dx, dy, true);
+}
+
 void CFieldGroupField::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   CInteractiveField::AdjustStyles(style, exStyle);
   *style |= ui::WS_CLIPCHILDREN;

@@ -56,8 +56,9 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   // group itself by its own name, else the child list.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   // The scroll bars follow the client size and answer their messages; a
-  // child taking the focus is scrolled into view.
-  void OnClientSize(int32_t, int32_t) noexcept override { Scrolling.OnScrollBarsResize(); }
+  // child taking the focus is scrolled into view. The anchored children
+  // follow the group's growth since its described size.
+  void OnClientSize(int32_t, int32_t) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnFieldFocus(CField* field, uint32_t) noexcept override { Scrolling.EnsureFieldVisible(field); }
   // What the children cover: the described area of a scrollable group,

@@ -24,8 +24,10 @@ namespace {
 constexpr uint32_t kStaticKind = 3;
 
 // A static child named `name` at (x, y) with tab index `tab`.
-Bytes ChildRecord(const std::u16string& name, int32_t x, int32_t tab, uint32_t kind = kStaticKind) {
+Bytes ChildRecord(const std::u16string& name, int32_t x, int32_t tab, uint32_t kind = kStaticKind,
+                  uint16_t anchors = 0) {
   fixture::FieldRecordSpec record;
+  record.anchorFlags = anchors;
   record.kind = kind;
   record.base.name = name;
   record.base.identity = 0x0000000300000010ull + uint64_t(tab);
@@ -253,6 +255,39 @@ TEST_F(FieldGroupField, AThumbDragPastTheSixteenBitRangeReachesItsPosition) {
   for (const Row& row : rows) {
     ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, row.thumb << 16 | 5, 0);
     EXPECT_EQ(group->Scrolling.nVerticalPosition, row.position) << row.thumb;
+  }
+}
+
+TEST_F(FieldGroupField, ItsAnchoredChildrenFollowItsSize) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  fixture::FieldListSpec list;
+  list.entries.push_back({ChildRecord(u"WIDE", 5, 0, kStaticKind, CField::kAnchorGrowWidth), {}, {}});
+  list.entries.push_back({ChildRecord(u"RIGHT", 60, 1, kStaticKind, CField::kAnchorMoveX | CField::kAnchorMoveY), {}, {}});
+  list.entries.push_back({ChildRecord(u"FIXED", 110, 2), {}, {}});
+  spec.children = fixture::FieldList(list);
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CField *wide = group->pFindField(u"WIDE"), *right = group->pFindField(u"RIGHT"), *fixed = group->pFindField(u"FIXED");
+  ASSERT_TRUE(wide && right && fixed);
+  const int32_t width = group->nWidth, height = group->nHeight;
+  struct Row {
+    int32_t dw, dh;
+  } rows[] = {{30, 10}, {-20, 0}, {0, 0}};
+  for (const Row& row : rows) {
+    group->ResizeTo(width + row.dw, height + row.dh);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(wide->nWidth, 40 + row.dw) << row.dw;
+    EXPECT_EQ(right->nX, 60 + row.dw) << row.dw;
+    EXPECT_EQ(right->nY, 5 + row.dh) << row.dw;
+    EXPECT_EQ(fixed->nX, 110) << row.dw;
+    EXPECT_EQ(fixed->nWidth, 40) << row.dw;
+    platform::ui::Rect placed{};
+    platform::ui::WindowRect(right->hWnd(), &placed);
+    platform::ui::Point origin{0, 0};
+    platform::ui::ClientToScreen(group->hWnd(), &origin);
+    EXPECT_EQ(placed.left - origin.x, 60 + row.dw) << "its window follows";
   }
 }
 

@@ -1,10 +1,13 @@
-// A field group takes the focus through its children: Tab into it gives
-// the focus to its first child in tab order, Shift+Tab into it to its last;
-// a group with no child that can take the focus is passed over.
+// Field groups in an open window: a group takes the focus through its
+// children (Tab into it gives the focus to its first child in tab order,
+// Shift+Tab to its last; a group with no child that can take the focus is
+// passed over), and its anchored children follow it as the window grows.
 #include <gtest/gtest.h>
 
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "platform/ui/Styles.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -12,7 +15,8 @@ namespace {
 using namespace windowfixtures;
 namespace ui = platform::ui;
 
-Bytes GroupRecord(const std::u16string& name, int32_t tabIndex, int32_t y, const std::vector<Bytes>& children) {
+Bytes GroupRecord(const std::u16string& name, int32_t tabIndex, int32_t y, const std::vector<Bytes>& children,
+                  uint16_t anchors = 0) {
   fixture::FieldGroupPartSpec group;
   group.children = ListOf(children);
   fixture::FieldRecordSpec record;
@@ -23,6 +27,22 @@ Bytes GroupRecord(const std::u16string& name, int32_t tabIndex, int32_t y, const
   record.order = tabIndex + 1;
   record.appearance = fixture::WriteStyleDescRecord({});
   record.kindPart = fixture::FieldGroupPart(group);
+  record.anchorFlags = anchors;
+  return fixture::FieldRecord(record);
+}
+
+// A static text of 60 x 20 at (5, y) with the anchors.
+Bytes LabelRecord(const std::u16string& name, int32_t y, uint16_t anchors) {
+  constexpr uint32_t kStaticKind = 3;
+  fixture::FieldRecordSpec record;
+  record.kind = kStaticKind;
+  record.base.name = name;
+  record.base.x = 5, record.base.y = y, record.base.width = 60, record.base.height = 20;
+  record.tabStop = 0;
+  record.anchorFlags = anchors;
+  record.caption = name;
+  record.appearance = fixture::DefaultAppearanceRecord(kStaticKind);
+  record.kindPart = fixture::PlainStaticPart();
   return fixture::FieldRecord(record);
 }
 
@@ -36,7 +56,7 @@ fixture::WindowSpec GroupWindow() {
   return spec;
 }
 
-class ContainerTabOrder : public FormWindowTest {
+class ContainerFields : public FormWindowTest {
  protected:
   void SetUp() override {
     FormWindowTest::SetUp();
@@ -54,11 +74,11 @@ class ContainerTabOrder : public FormWindowTest {
   CFieldGroupField* group_ = nullptr;
 };
 
-TEST_F(ContainerTabOrder, TheWindowOpensOnTheFirstChildOfTheGroupThatComesFirst) {
+TEST_F(ContainerFields, TheWindowOpensOnTheFirstChildOfTheGroupThatComesFirst) {
   EXPECT_EQ(Focused(), u"EDT_B");
 }
 
-TEST_F(ContainerTabOrder, TabEntersAGroupAtItsFirstChildAndShiftTabAtItsLast) {
+TEST_F(ContainerFields, TabEntersAGroupAtItsFirstChildAndShiftTabAtItsLast) {
   struct Row {
     const char16_t* from;
     bool back;
@@ -84,12 +104,41 @@ TEST_F(ContainerTabOrder, TabEntersAGroupAtItsFirstChildAndShiftTabAtItsLast) {
   }
 }
 
-TEST_F(ContainerTabOrder, AGroupCanTakeTheFocusOnlyWithAChildThatCan) {
+TEST_F(ContainerFields, AGroupCanTakeTheFocusOnlyWithAChildThatCan) {
   EXPECT_TRUE(group_->bCanTakeFocus());
   EXPECT_FALSE(Field(u"GRP_Empty")->bCanTakeFocus());
   EXPECT_FALSE(Field(u"GRP_Empty")->bSetFocus(CField::kReasonUser, nullptr));
   for (uint32_t i = 0; i < group_->nCount(); ++i) group_->pFieldAt(i)->bTabStop = 0;
   EXPECT_FALSE(group_->bCanTakeFocus()) << "no child a tab stop";
+}
+
+TEST_F(ContainerFields, AGroupGrowingWithTheWindowTakesItsAnchoredChildrenAlong) {
+  fixture::WindowSpec spec = FormWindow();
+  spec.fieldList = ListOf({GroupRecord(u"GRP_Grow", 0, 5,
+                                       {LabelRecord(u"LBL_Wide", 5, CField::kAnchorGrowWidth),
+                                        LabelRecord(u"LBL_Low", 30, CField::kAnchorMoveY)},
+                                       CField::kAnchorGrowWidth | CField::kAnchorGrowHeight)});
+  CWindow* window = Loaded(spec);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Open(window, false));
+  ui::RunUntilIdle();
+  auto* group = dynamic_cast<CFieldGroupField*>(window->pFindField(u"GRP_Grow"));
+  ASSERT_NE(group, nullptr);
+  CField *wide = group->pFindField(u"LBL_Wide"), *low = group->pFindField(u"LBL_Low");
+  ASSERT_TRUE(wide && low && wide->hWnd() && low->hWnd());
+  ui::Rect outer{};
+  ui::WindowRect(window->hWnd(), &outer);
+  ui::SetWindowPosition(window->hWnd(), 0, 0, 0, outer.Width() + 40, outer.Height() + 30, ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  // The children follow the group's growth since its described 90 x 60.
+  const int32_t grownX = group->nWidth - 90, grownY = group->nHeight - 60;
+  ASSERT_GE(grownX, 40);
+  ASSERT_GE(grownY, 30);
+  EXPECT_EQ(wide->nWidth, 60 + grownX) << "described 60 wide";
+  EXPECT_EQ(low->nY, 30 + grownY) << "described at 30";
+  ui::Rect placed{};
+  ui::WindowRect(wide->hWnd(), &placed);
+  EXPECT_EQ(placed.Width(), 60 + grownX) << "its window follows";
 }
 
 }  // namespace
