@@ -6,11 +6,13 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
 #include "controls/standard/StandardKinds.h"
 #include "controls/standard/menus/Menu.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
@@ -160,6 +162,34 @@ TEST_F(GroupField31, SettingTheSourceSwapsTheContentBetweenEvents174And173) {
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->pContainerField, field);
   EXPECT_TRUE(bShown(inner));
+}
+
+TEST_F(GroupField31, TheFocusInTheOldContentGoesIntoTheNewOne) {
+  InstallEditKind();
+  const auto edit = [](const std::u16string& name, int32_t x, int32_t tab) {
+    fixture::EditPartSpec part;
+    part.settings[9] = 0;  // an empty field may be left
+    part.mask = part.minimum = part.maximum = part.hint = u"";
+    return FieldRecord(CEdit::kControlType, name, fixture::EditPart(part), x, 5, 60, 20, 0, tab);
+  };
+  Give(u"SRC", Window(u"SRC", {InlineRecord({edit(u"EDT_One", 5, 0)})}));
+  Give(u"OTHER", Window(u"OTHER", {InlineRecord({edit(u"EDT_Late", 80, 1), edit(u"EDT_Early", 5, 0)})}));
+  for (bool inside : {true, false}) {
+    CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC"), edit(u"EDT_Host", 220, 5)}));
+    CGroupField31* field = Internal(window);
+    ASSERT_TRUE(field && field->bHasContent());
+    CField* start = window->pFindField(inside ? u"EDT_One" : u"EDT_Host");
+    ASSERT_TRUE(start && start->bTakeFocus(CField::kReasonUser, nullptr));
+    ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+    ui::RunUntilIdle();
+    CField* expected = window->pFindField(inside ? u"EDT_Early" : u"EDT_Host");
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(ui::GetFocus(), expected->hWnd()) << (inside ? "inside" : "outside");
+    if (inside) {
+      EXPECT_EQ(window->pCurrentField, expected);
+    }
+    ASSERT_TRUE(field->bSetSourceWindow(Text(u"SRC")));
+  }
 }
 
 TEST_F(GroupField31, TheWindowForgetsAFieldOfTheOldContentAsItsCurrentOrPreviousField) {
