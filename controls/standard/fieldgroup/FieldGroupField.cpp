@@ -113,6 +113,14 @@ bool CFieldGroupField::bSetFocus(int32_t reason, CField** previous) noexcept {
   return target && target->bSetFocus(reason, previous);
 }
 
+void CFieldGroupField::ShowStateChange(int32_t state) noexcept {
+  CInteractiveField::ShowStateChange(state);
+  std::vector<CField*> children;
+  CollectFields(children);
+  for (CField* child : children)
+    if (child->hWnd()) child->InvalidateField(nullptr, 1);
+}
+
 void CFieldGroupField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                                     int32_t* handled) noexcept {
   if (message == ui::WM_KEYDOWN && wParam == ui::VK_TAB && ui::KeyState(ui::VK_SHIFT) >= 0 && hWnd() &&

@@ -41,6 +41,8 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void Detach() noexcept override;
+  // The children show the group's new state with it: each is repainted.
+  void ShowStateChange(int32_t state) noexcept override;
   // The group takes the focus only through a child: it can when it is a
   // tab stop with a child that can. Given the focus, its first child in
   // tab order takes it; a Shift+Tab by the user gives it to its last one.

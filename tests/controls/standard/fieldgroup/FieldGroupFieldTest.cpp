@@ -14,6 +14,7 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -289,6 +290,25 @@ TEST_F(FieldGroupField, ItsAnchoredChildrenFollowItsSize) {
     platform::ui::ClientToScreen(group->hWnd(), &origin);
     EXPECT_EQ(placed.left - origin.x, 60 + row.dw) << "its window follows";
   }
+}
+
+TEST_F(FieldGroupField, AChangeOfItsStateRepaintsItsChildren) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  CFieldGroupField* group = LoadGroup(Spec());
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  CField* child = group->pFieldAt(1);
+  ASSERT_TRUE(child && child->hWnd());
+  ui::Rect dirty{};
+  ASSERT_FALSE(ui::UpdateRect(child->hWnd(), &dirty, false));
+  group->SetState(CField::kGreyed);
+  EXPECT_TRUE(ui::UpdateRect(child->hWnd(), &dirty, false)) << "the child shows the greyed group";
+  EXPECT_TRUE(child->bIsDisabled());
+  ui::RunUntilIdle();
+  group->SetState(CField::kGreyed);
+  EXPECT_FALSE(ui::UpdateRect(child->hWnd(), &dirty, false)) << "no change, no repaint";
 }
 
 TEST_F(FieldGroupField, AChildTakingTheFocusIsScrolledIntoView) {
