@@ -5,31 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "controls/objectmodel/windows/HwndMap.h"
-#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "platform/ui/Styles.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tests/controls/windows/FormWindowFixture.h"
+#include "tests/controls/windows/GroupRecordFixture.h"
 
 namespace {
 
 using namespace windowfixtures;
 namespace ui = platform::ui;
-
-Bytes GroupRecord(const std::u16string& name, int32_t tabIndex, int32_t y, const std::vector<Bytes>& children,
-                  uint16_t anchors = 0) {
-  fixture::FieldGroupPartSpec group;
-  group.children = ListOf(children);
-  fixture::FieldRecordSpec record;
-  record.kind = CFieldGroupField::kControlType;
-  record.base.name = name;
-  record.base.x = 140, record.base.y = y, record.base.width = 90, record.base.height = 60;
-  record.tabIndex = tabIndex;
-  record.order = tabIndex + 1;
-  record.appearance = fixture::WriteStyleDescRecord({});
-  record.kindPart = fixture::FieldGroupPart(group);
-  record.anchorFlags = anchors;
-  return fixture::FieldRecord(record);
-}
 
 // A static text of 60 x 20 at (5, y) with the anchors.
 Bytes LabelRecord(const std::u16string& name, int32_t y, uint16_t anchors) {
@@ -50,8 +34,8 @@ Bytes LabelRecord(const std::u16string& name, int32_t y, uint16_t anchors) {
 // first), EDT_First, GRP_Empty (no child), BTN_OK.
 fixture::WindowSpec GroupWindow() {
   fixture::WindowSpec spec = FormWindow();
-  spec.fieldList = ListOf({GroupRecord(u"GRP_Open", 0, 5, {EditRecord(u"EDT_A", 1, 30), EditRecord(u"EDT_B", 0, 5)}),
-                           EditRecord(u"EDT_First", 1, 10), GroupRecord(u"GRP_Empty", 2, 70, {}),
+  spec.fieldList = ListOf({GroupRecord(u"GRP_Open", 0, 140, 5, 90, {EditRecord(u"EDT_A", 1, 30), EditRecord(u"EDT_B", 0, 5)}),
+                           EditRecord(u"EDT_First", 1, 10), GroupRecord(u"GRP_Empty", 2, 140, 70, 90, {}),
                            ButtonRecord(u"BTN_OK", 3, 10, ui::VK_RETURN)});
   return spec;
 }
@@ -60,10 +44,7 @@ class ContainerFields : public FormWindowTest {
  protected:
   void SetUp() override {
     FormWindowTest::SetUp();
-    window_ = Loaded(GroupWindow());
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(Open(window_, false));
-    ui::RunUntilIdle();
+    ASSERT_NE(OpenedWindow(GroupWindow()), nullptr);
     group_ = dynamic_cast<CFieldGroupField*>(Field(u"GRP_Open"));
     ASSERT_NE(group_, nullptr);
   }
@@ -114,14 +95,12 @@ TEST_F(ContainerFields, AGroupCanTakeTheFocusOnlyWithAChildThatCan) {
 
 TEST_F(ContainerFields, AGroupGrowingWithTheWindowTakesItsAnchoredChildrenAlong) {
   fixture::WindowSpec spec = FormWindow();
-  spec.fieldList = ListOf({GroupRecord(u"GRP_Grow", 0, 5,
+  spec.fieldList = ListOf({GroupRecord(u"GRP_Grow", 0, 140, 5, 90,
                                        {LabelRecord(u"LBL_Wide", 5, CField::kAnchorGrowWidth),
                                         LabelRecord(u"LBL_Low", 30, CField::kAnchorMoveY)},
                                        CField::kAnchorGrowWidth | CField::kAnchorGrowHeight)});
-  CWindow* window = Loaded(spec);
+  CWindow* window = OpenedWindow(spec);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(Open(window, false));
-  ui::RunUntilIdle();
   auto* group = dynamic_cast<CFieldGroupField*>(window->pFindField(u"GRP_Grow"));
   ASSERT_NE(group, nullptr);
   CField *wide = group->pFindField(u"LBL_Wide"), *low = group->pFindField(u"LBL_Low");

@@ -52,6 +52,15 @@ class FieldGroupField : public StandardTest {
   CFieldGroupField* LoadGroup(const fixture::FieldGroupPartSpec& spec) {
     return dynamic_cast<CFieldGroupField*>(Load({Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(spec))}));
   }
+  // A scrolling group with its window, its area 200 wide and `height` high.
+  CFieldGroupField* ScrollingGroup(int32_t height) {
+    if (!bOpenTopLevel(window_, {0, 0, 300, 200})) return nullptr;
+    fixture::FieldGroupPartSpec spec = Spec();
+    spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = height;
+    CFieldGroupField* group = LoadGroup(spec);
+    if (!group || !group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) return nullptr;
+    return group;
+  }
   static fixture::FieldGroupPartSpec Spec() {
     fixture::FieldGroupPartSpec spec;
     spec.children = TwoChildren();
@@ -201,12 +210,8 @@ TEST_F(FieldGroupField, ShownAgainItShowsTheHiddenChildrenThatHavePlaneLists) {
 
 TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
   namespace ui = platform::ui;
-  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
-  fixture::FieldGroupPartSpec spec = Spec();
-  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 100;
-  CFieldGroupField* group = LoadGroup(spec);
+  CFieldGroupField* group = ScrollingGroup(100);
   ASSERT_NE(group, nullptr);
-  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   CContainerScrolling& scrolling = group->Scrolling;
   EXPECT_TRUE(scrolling.bVerticalShown);
   EXPECT_TRUE(scrolling.bHorizontalShown);
@@ -242,12 +247,8 @@ TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
 
 TEST_F(FieldGroupField, AThumbDragPastTheSixteenBitRangeReachesItsPosition) {
   namespace ui = platform::ui;
-  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
-  fixture::FieldGroupPartSpec spec = Spec();
-  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 50000;
-  CFieldGroupField* group = LoadGroup(spec);
+  CFieldGroupField* group = ScrollingGroup(50000);
   ASSERT_NE(group, nullptr);
-  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   const int32_t highest = 49999 - group->nClientHeight;
   struct Row {
     uint32_t thumb;

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
-#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/fields/KindNames.h"
 #include "tests/controls/standard/internalwindow/GroupField31Fixture.h"
 
 namespace internalwindow {
@@ -271,59 +270,37 @@ TEST_F(GroupField31, AChangeToAnEmptyOrUnknownSourceFailsWithItsError) {
 
 TEST_F(GroupField31, ThePlanePropertyChangesThePlaneShownInsideNotTheFieldsOwn) {
   GiveSource();
-  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
-  CGroupField31* field = Internal(window);
-  ASSERT_TRUE(field && field->nCount() == 2);
-  CField* second = field->pFieldAt(1);
-  EXPECT_FALSE(bShown(second)) << "plane 2 is not shown at first";
-  CTypedValue two;
-  two.SetInt32(2);
-  ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
-  EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
-  EXPECT_EQ(field->nShownPlane, 2);
-  EXPECT_TRUE(bShown(second));
-  EXPECT_TRUE(bShown(field));
-  CTypedValue read;
-  ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
-  int32_t plane = 0;
-  read.nGetInt32(&plane);
-  EXPECT_EQ(plane, 2);
-}
-
-TEST_F(GroupField31, AnInlineFieldsPlanePropertyIsThePlaneShownInsideIt) {
-  CWindow* window = Open(Window(u"WIN_Main", {InlineRecord({StaticRecord(u"LBL_A", 5), StaticRecord(u"LBL_B", 80, 2)})}));
-  CGroupField31* field = Internal(window, u"CONTENT");
-  ASSERT_TRUE(field && field->inlineFlag && field->nCount() == 2);
-  CField* second = field->pFieldAt(1);
-  EXPECT_FALSE(bShown(second));
-  CTypedValue two;
-  two.SetInt32(2);
-  ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
-  EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
-  EXPECT_TRUE(bShown(second));
-  EXPECT_TRUE(bShown(field));
-  CTypedValue read;
-  ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
-  int32_t plane = 0;
-  read.nGetInt32(&plane);
-  EXPECT_EQ(plane, 2);
+  // A type-31 field showing SRC, and an inline field holding the same two.
+  const Bytes inlineField = InlineRecord({StaticRecord(u"LBL_One", 5), StaticRecord(u"LBL_Two", 80, 2)});
+  struct Row {
+    Bytes field;
+    const char16_t* name;
+  };
+  for (const Row& row : {Row{InternalRecord(u"IW", u"SRC"), u"IW"}, Row{inlineField, u"CONTENT"}}) {
+    CWindow* window = Open(Window(u"WIN_Main", {row.field}));
+    CGroupField31* field = Internal(window, row.name);
+    ASSERT_TRUE(field && field->nCount() == 2);
+    CField* second = field->pFieldAt(1);
+    EXPECT_FALSE(bShown(second)) << "plane 2 is not shown at first";
+    CTypedValue two;
+    two.SetInt32(2);
+    ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
+    EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
+    EXPECT_EQ(field->nShownPlane, 2);
+    EXPECT_TRUE(bShown(second));
+    EXPECT_TRUE(bShown(field));
+    CTypedValue read;
+    ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
+    int32_t plane = 0;
+    read.nGetInt32(&plane);
+    EXPECT_EQ(plane, 2);
+  }
 }
 
 TEST_F(GroupField31, TheShapeAndTheInternalWindowNameTheirKinds) {
-  struct Case {
-    uint32_t kind;
-    const char16_t* name;
-  };
-  for (const Case& c : {Case{20, u"shape"}, Case{31, u"internal window"}, Case{32, u"internal window"}}) {
-    IFieldWindowPart* made = nullptr;
-    ASSERT_EQ(nCreateObjectOfType(c.kind, &made), 0);
-    CField* field = pFieldOfInterface(made);
-    char16_t* text = nullptr;
-    field->GetTypeName(&text);
-    EXPECT_EQ(std::u16string(text ? text : u""), c.name) << c.kind;
-    HStrFree(&text);
-    field->nReleaseReference();
-  }
+  EXPECT_EQ(KindNameOfType(20), u"shape");
+  EXPECT_EQ(KindNameOfType(31), u"internal window");
+  EXPECT_EQ(KindNameOfType(32), u"internal window");
 }
 
 TEST_F(GroupField31, AWindowIsMadeOfOneGroupChildOnlyWhenItsOnlyFieldIsInline) {
