@@ -191,6 +191,24 @@ TEST_F(GroupField31, TheFocusInTheOldContentGoesIntoTheNewOne) {
   }
 }
 
+TEST_F(GroupField31, TheNamesOfAGroupInTheOldContentGoWithIt) {
+  fixture::FieldGroupPartSpec group;
+  group.children = windowfixtures::ListOf({StaticRecord(u"LBL_Deep", 5)});
+  const Bytes inner = FieldRecord(40, u"GRP_In", fixture::FieldGroupPart(group), 5, 5, 150, 60);
+  Give(u"SRC", Window(u"SRC", {InlineRecord({inner})}));
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  CField* deep = window->pFindField(u"LBL_Deep");
+  ASSERT_NE(deep, nullptr) << "the window knows the group's child";
+  ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+  EXPECT_EQ(window->pFindField(u"GRP_In"), nullptr);
+  EXPECT_EQ(window->pFindField(u"LBL_Deep"), nullptr) << "no name left to a field that went";
+  ASSERT_TRUE(field->bSetSourceWindow(Text(u"SRC")));
+  EXPECT_NE(window->pFindField(u"LBL_Deep"), nullptr);
+}
+
 TEST_F(GroupField31, TheWindowForgetsAFieldOfTheOldContentAsItsCurrentOrPreviousField) {
   GiveSource(u"SRC", u"LBL_One");
   GiveSource(u"OTHER", u"LBL_Other");
