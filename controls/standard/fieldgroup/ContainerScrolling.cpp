@@ -94,7 +94,7 @@ int32_t CContainerScrolling::nScrolled(int32_t code, uint32_t wParam, bool verti
     case kTop: target = info.minimum; break;
     case kBottom: target = highest; break;
     case kThumbPosition:
-    case kThumbTrack: target = int16_t(wParam >> 16); break;
+    case kThumbTrack: target = int32_t(wParam >> 16); break;
     default: break;
   }
   return int32_t(std::min(std::max(target, int64_t(info.minimum)), std::max(highest, int64_t(info.minimum))));

@@ -66,6 +66,14 @@ void CFieldGroupField::OwnerForgets(CField* field) noexcept {
   if (field->pContainerField == this) field->pContainerField = nullptr;
 }
 
+void CFieldGroupField::OnClientSize(int32_t, int32_t) noexcept {
+  Scrolling.OnScrollBarsResize();
+  if (!hWnd()) return;
+  int32_t dx = 0, dy = 0;
+  GetGrowth(&dx, &dy);
+  ResizeFields(hWnd(), dx, dy, true);
+}
+
 void CFieldGroupField::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   CInteractiveField::AdjustStyles(style, exStyle);
   *style |= ui::WS_CLIPCHILDREN;
@@ -92,6 +100,25 @@ void CFieldGroupField::Detach() noexcept {
     for (uint32_t i = 0; i < nCount(); ++i)
       if (CField* child = pFieldAt(i)) window->UnregisterField(child);
   CInteractiveField::Detach();
+}
+
+bool CFieldGroupField::bCanTakeFocus() noexcept {
+  return CInteractiveField::bCanTakeFocus() && pFirstInTabOrder() != nullptr;
+}
+
+bool CFieldGroupField::bSetFocus(int32_t reason, CField** previous) noexcept {
+  if (previous) *previous = nullptr;
+  const bool backTab = reason == kReasonUser && ui::KeyState(ui::VK_SHIFT) < 0 && ui::KeyState(ui::VK_TAB) < 0;
+  CField* target = backTab ? pLastInTabOrder() : pFirstInTabOrder();
+  return target && target->bSetFocus(reason, previous);
+}
+
+void CFieldGroupField::ShowStateChange(int32_t state) noexcept {
+  CInteractiveField::ShowStateChange(state);
+  std::vector<CField*> children;
+  CollectFields(children);
+  for (CField* child : children)
+    if (child->hWnd()) child->InvalidateField(nullptr, 1);
 }
 
 void CFieldGroupField::PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,

@@ -41,6 +41,13 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void Detach() noexcept override;
+  // The children show the group's new state with it: each is repainted.
+  void ShowStateChange(int32_t state) noexcept override;
+  // The group takes the focus only through a child: it can when it is a
+  // tab stop with a child that can. Given the focus, its first child in
+  // tab order takes it; a Shift+Tab by the user gives it to its last one.
+  bool bCanTakeFocus() noexcept override;
+  bool bSetFocus(int32_t reason, CField** previous) noexcept override;
   // Tab on the group itself goes on to its first child that takes the
   // focus (Shift+Tab and a group without one go the window's way).
   void PreTranslate(uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
@@ -51,14 +58,15 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   // group itself by its own name, else the child list.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   // The scroll bars follow the client size and answer their messages; a
-  // child taking the focus is scrolled into view.
-  void OnClientSize(int32_t, int32_t) noexcept override { Scrolling.OnScrollBarsResize(); }
+  // child taking the focus is scrolled into view. The anchored children
+  // follow the group's growth since its described size.
+  void OnClientSize(int32_t, int32_t) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnFieldFocus(CField* field, uint32_t) noexcept override { Scrolling.EnsureFieldVisible(field); }
   // What the children cover: the described area of a scrollable group,
   // else the field's own size.
-  int32_t nContentWidth() noexcept { return areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth; }
-  int32_t nContentHeight() noexcept { return areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight; }
+  virtual int32_t nContentWidth() noexcept { return areaWidth == -1 && areaHeight == -1 ? nWidth : areaWidth; }
+  virtual int32_t nContentHeight() noexcept { return areaWidth == -1 && areaHeight == -1 ? nHeight : areaHeight; }
   // A bar came or went: the children take their places again.
   void OnScrollBarsChanged() noexcept { PlaceChildren(); }
   // Shown again: a child whose window stayed hidden while the group was,

@@ -1,5 +1,6 @@
 #include "controls/standard/internalwindow/GroupField31.h"
 
+#include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -32,6 +33,12 @@ CGroupFieldInterface* CGroupField31::pGetExternalInterface() noexcept {
   return externalInterface;
 }
 
+void* CGroupField31::CreateCompanion() noexcept {
+  void* companion = CFieldGroupField::CreateCompanion();
+  pGetExternalInterface();
+  return companion;
+}
+
 MadeAppearance CGroupField31::CreateAppearance() noexcept { return pMakeDescAppearance<CTaggedInsetStyleDesc>(); }
 
 void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
@@ -41,6 +48,9 @@ void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam
     RegisterAdoptedName();
   }
   CFieldGroupField::AfterCreate(flags, wParam, lParam);
+  // The scroll flag, not the group's own setting, makes the content scroll.
+  Scrolling.bEnabled = scrollFlag != 0;
+  Scrolling.InitScrollBars();
   ShowPlaneChildren();
 }
 
@@ -54,27 +64,35 @@ bool CGroupField31::bHasIdentity(uint64_t identity) noexcept {
   return identity == qwUniqueId() || identity == derived || (homeIdentity && identity == homeIdentity);
 }
 
-bool CGroupField31::bAnswersToName(const char16_t* name) noexcept {
-  if (!name) return false;
-  const char16_t* own = pszGetName();
-  if (own && std::u16string_view(own) == name) return true;
-  return !inlineFlag && !adoptedName.empty() && adoptedName == name;
+bool CGroupField31::bIsNamed(const char16_t* name) noexcept {
+  if (CFieldGroupField::bIsNamed(name)) return true;
+  return !inlineFlag && !adoptedName.empty() && name &&
+         nCompareWideFlags(name, -1, adoptedName.c_str(), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
 }
 
 void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {
+  if (autoContentSize) contentWidth = nContentWidth(), contentHeight = nContentHeight();
   if (width != -1) contentWidth = width;
   if (height != -1) contentHeight = height;
   autoContentSize = 0;
 }
 
+int32_t CGroupField31::nContentWidth() noexcept {
+  return autoContentSize ? CFieldGroupField::nContentWidth() : contentWidth;
+}
+
+int32_t CGroupField31::nContentHeight() noexcept {
+  return autoContentSize ? CFieldGroupField::nContentHeight() : contentHeight;
+}
+
 ILanguageObject* CGroupField31::SetProperty36(CTypedValue* value) noexcept {
-  if (inlineFlag || !pWindow) return CFieldGroupField::SetProperty36(value);
+  if (!inlineFlag && !pWindow) return CFieldGroupField::SetProperty36(value);
   ChangeCurrentPlane(IntOf(value));
   return this;
 }
 
 ILanguageObject* CGroupField31::GetProperty36(CTypedValue* out) noexcept {
-  if (inlineFlag || !pWindow) return CFieldGroupField::GetProperty36(out);
+  if (!inlineFlag && !pWindow) return CFieldGroupField::GetProperty36(out);
   out->SetInt32(nShownPlane);
   return this;
 }

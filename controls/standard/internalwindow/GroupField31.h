@@ -32,6 +32,7 @@ class CGroupField31 final : public CFieldGroupField {
   CGroupField31() noexcept = default;
 
   uint32_t nGetControlType() noexcept override { return inlineFlag ? kInlineType : kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameInternalWindow; }
   // The tagged inset description.
   MadeAppearance CreateAppearance() noexcept override;
   // Made for type 32: the children are held inline.
@@ -44,8 +45,8 @@ class CGroupField31 final : public CFieldGroupField {
   // error text as the field's caption.
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
 
-  // The plane (property 36) of a type-31 field in a window is the plane
-  // shown inside it, not its own; an inline field keeps the base's.
+  // The plane (property 36) of a field in a window, and of any inline
+  // field, is the plane shown inside it, not its own.
   ILanguageObject* SetProperty36(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty36(CTypedValue* out) noexcept override;
   // Shows the children of the plane inside the field, hides the others.
@@ -68,13 +69,24 @@ class CGroupField31 final : public CFieldGroupField {
   // The children get their windows inside the field's and their names in
   // the window.
   void CreateChildWindows() noexcept;
-  // Its own, its derived and its home identifier answer to it.
+  // Its own, its derived and its home identifier answer to it (the
+  // language asks with the identifier's two halves).
   bool bHasIdentity(uint64_t identity) noexcept;
+  bool bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept override {
+    return bHasIdentity(uint64_t(second) << 32 | uniqueId);
+  }
   // Its own name, and for type 31 the name of the content taken over.
-  bool bAnswersToName(const char16_t* name) noexcept;
+  bool bIsNamed(const char16_t* name) noexcept override;
+  // The size the content scrolls in: the group's until one is given; -1
+  // keeps a dimension as it is.
   void SetContentSize(int32_t width, int32_t height) noexcept;
-  // The language's interface object, made on first use (the field keeps it).
+  int32_t nContentWidth() noexcept override;
+  int32_t nContentHeight() noexcept override;
+  // The language's interface object, made on first use (the field keeps it);
+  // the field's companion is made with it.
   CGroupFieldInterface* pGetExternalInterface() noexcept;
+  void* CreateCompanion() noexcept override;
+  CGroupFieldInterface* pExternalInterface() const noexcept { return externalInterface; }
   void ForgetExternalInterface() noexcept { externalInterface = nullptr; }
 
   uint64_t homeIdentity = 0;

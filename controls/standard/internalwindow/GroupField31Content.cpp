@@ -213,6 +213,8 @@ bool CGroupField31::bChangeSourceWindow(const std::u16string& name, CXError& err
   changing = 1;
   const bool refused = loadedWindow && !bRunCheckedEvent(kEventChanging);
   changing = 0;
+  auto* host = dynamic_cast<CWindow*>(pWindow);
+  const bool focusInside = host && host->pCurrentField && bContainsDeep(host->pCurrentField);
   if (refused || !bCloseContent()) return false;
   sourceName = name;
   loadError.Reset();
@@ -228,6 +230,8 @@ bool CGroupField31::bChangeSourceWindow(const std::u16string& name, CXError& err
   }
   CreateChildWindows();
   FinishLoading();
+  // The focus that was in the old content goes into the new one.
+  if (focusInside && hWnd()) bSetFocus(kReasonMovedOn, nullptr);
   changing = 1;
   const bool accepted = bRunCheckedEvent(kEventChanged);
   changing = 0;

@@ -12,12 +12,14 @@ void CGroupFieldInterface::Release() noexcept {
 int32_t CGroupFieldInterface::nScrollFlag() const noexcept { return field_ ? field_->scrollFlag : 0; }
 
 void CGroupFieldInterface::SetContentSize(int32_t width, int32_t height) noexcept {
-  if (field_) field_->SetContentSize(width, height);
+  if (!field_) return;
+  field_->SetContentSize(width, height);
+  field_->Scrolling.OnScrollBarsResize();
 }
 
 void CGroupFieldInterface::GetContentSize(int32_t* width, int32_t* height) const noexcept {
-  *width = field_ ? field_->contentWidth : 0;
-  *height = field_ ? field_->contentHeight : 0;
+  *width = field_ ? field_->nContentWidth() : 0;
+  *height = field_ ? field_->nContentHeight() : 0;
 }
 
 void CGroupFieldInterface::SetWordI(int32_t value) noexcept {

@@ -25,8 +25,9 @@ class CGroupFieldInterface {
   CGroupField31* pField() const noexcept { return field_; }
 
   int32_t nScrollFlag() const noexcept;
-  // -1 leaves that dimension as it is.
+  // -1 leaves that dimension as it is; the scroll bars follow the size.
   void SetContentSize(int32_t width, int32_t height) noexcept;
+  // The size the field's scrolling part scrolls in.
   void GetContentSize(int32_t* width, int32_t* height) const noexcept;
   void SetWordI(int32_t value) noexcept;
   int32_t nWordI() const noexcept;

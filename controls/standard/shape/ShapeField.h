@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "platform/ui/Types.h"
 
@@ -27,6 +28,7 @@ class CShapeField : public CField {
   CShapeField() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameShape; }
   MadeAppearance CreateAppearance() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;

@@ -21,7 +21,7 @@ void SetInitialFocus(CWindow& window) noexcept {
     first = window.pFirstInTabOrder();
     if (!bUsable(first)) first = pFirstInTabOrderOf(window.Fields);
   }
-  if (first && first->hWnd()) first->bTakeFocus(CField::kReasonInitialFocus, nullptr);
+  if (first && first->hWnd()) first->bSetFocus(CField::kReasonInitialFocus, nullptr);
   else ui::SetFocus(window.hWnd());
 }
 

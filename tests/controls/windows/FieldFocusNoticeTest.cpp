@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "tests/controls/windows/FormWindowFixture.h"
+#include "tests/controls/windows/GroupRecordFixture.h"
 
 namespace {
 
@@ -28,27 +28,13 @@ struct Event17Log final : IEventObserver {
   std::function<void()> then;
 };
 
-Bytes GroupRecord(const std::u16string& name, int32_t tabIndex, int32_t y, const std::vector<Bytes>& children) {
-  fixture::FieldGroupPartSpec group;
-  group.children = ListOf(children);
-  fixture::FieldRecordSpec record;
-  record.kind = CFieldGroupField::kControlType;
-  record.base.name = name;
-  record.base.x = 10, record.base.y = y, record.base.width = 200, record.base.height = 60;
-  record.tabIndex = tabIndex;
-  record.order = tabIndex + 1;
-  record.appearance = fixture::WriteStyleDescRecord({});
-  record.kindPart = fixture::FieldGroupPart(group);
-  return fixture::FieldRecord(record);
-}
-
 // EDT_First; GRP_Outer holding EDT_Middle and GRP_Inner, which holds
 // EDT_Inner; BTN_OK.
 fixture::WindowSpec GroupWindow() {
   fixture::WindowSpec spec = FormWindow();
-  const Bytes inner = GroupRecord(u"GRP_Inner", 1, 30, {EditRecord(u"EDT_Inner", 0, 5)});
+  const Bytes inner = GroupRecord(u"GRP_Inner", 1, 10, 30, 200, {EditRecord(u"EDT_Inner", 0, 5)});
   spec.fieldList = ListOf({EditRecord(u"EDT_First", 0, 10),
-                           GroupRecord(u"GRP_Outer", 1, 40, {EditRecord(u"EDT_Middle", 0, 5), inner}),
+                           GroupRecord(u"GRP_Outer", 1, 10, 40, 200, {EditRecord(u"EDT_Middle", 0, 5), inner}),
                            ButtonRecord(u"BTN_OK", 2, 10, ui::VK_RETURN)});
   return spec;
 }
@@ -57,10 +43,7 @@ class FieldFocusNotice : public FormWindowTest {
  protected:
   void SetUp() override {
     FormWindowTest::SetUp();
-    window_ = Loaded(GroupWindow());
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(Open(window_, false));
-    ui::RunUntilIdle();
+    ASSERT_NE(OpenedWindow(GroupWindow()), nullptr);
     outer_ = window_->pFindField(u"GRP_Outer");
     inner_ = outer_ ? dynamic_cast<CFieldGroupField*>(outer_)->pFindField(u"GRP_Inner") : nullptr;
     ASSERT_NE(inner_, nullptr);

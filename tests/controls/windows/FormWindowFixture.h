@@ -114,6 +114,14 @@ class FormWindowTest : public WindowOpening {
     formui::RunUntilIdle();
     return window_;
   }
+  // The window of the description, opened and run until idle (null when
+  // it does not load or open).
+  CWindow* OpenedWindow(const fixture::WindowSpec& spec) {
+    window_ = Loaded(spec);
+    if (!window_ || !Open(window_, false)) return nullptr;
+    formui::RunUntilIdle();
+    return window_;
+  }
   CField* Field(const char16_t* name) { return window_->pFindField(name); }
   // An option of a menu of the window, whose runs are logged.
   CMenuItem* Option(CField* menu, const char16_t* caption, uint32_t shortcut) {

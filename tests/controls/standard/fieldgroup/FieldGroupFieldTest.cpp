@@ -14,6 +14,7 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -24,8 +25,10 @@ namespace {
 constexpr uint32_t kStaticKind = 3;
 
 // A static child named `name` at (x, y) with tab index `tab`.
-Bytes ChildRecord(const std::u16string& name, int32_t x, int32_t tab, uint32_t kind = kStaticKind) {
+Bytes ChildRecord(const std::u16string& name, int32_t x, int32_t tab, uint32_t kind = kStaticKind,
+                  uint16_t anchors = 0) {
   fixture::FieldRecordSpec record;
+  record.anchorFlags = anchors;
   record.kind = kind;
   record.base.name = name;
   record.base.identity = 0x0000000300000010ull + uint64_t(tab);
@@ -48,6 +51,15 @@ class FieldGroupField : public StandardTest {
  protected:
   CFieldGroupField* LoadGroup(const fixture::FieldGroupPartSpec& spec) {
     return dynamic_cast<CFieldGroupField*>(Load({Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(spec))}));
+  }
+  // A scrolling group with its window, its area 200 wide and `height` high.
+  CFieldGroupField* ScrollingGroup(int32_t height) {
+    if (!bOpenTopLevel(window_, {0, 0, 300, 200})) return nullptr;
+    fixture::FieldGroupPartSpec spec = Spec();
+    spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = height;
+    CFieldGroupField* group = LoadGroup(spec);
+    if (!group || !group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr)) return nullptr;
+    return group;
   }
   static fixture::FieldGroupPartSpec Spec() {
     fixture::FieldGroupPartSpec spec;
@@ -198,12 +210,8 @@ TEST_F(FieldGroupField, ShownAgainItShowsTheHiddenChildrenThatHavePlaneLists) {
 
 TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
   namespace ui = platform::ui;
-  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
-  fixture::FieldGroupPartSpec spec = Spec();
-  spec.scrollable = 1, spec.areaWidth = 200, spec.areaHeight = 100;
-  CFieldGroupField* group = LoadGroup(spec);
+  CFieldGroupField* group = ScrollingGroup(100);
   ASSERT_NE(group, nullptr);
-  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
   CContainerScrolling& scrolling = group->Scrolling;
   EXPECT_TRUE(scrolling.bVerticalShown);
   EXPECT_TRUE(scrolling.bHorizontalShown);
@@ -235,6 +243,73 @@ TEST_F(FieldGroupField, ItsScrollBarsFollowTheAreaAndMoveTheChildren) {
   EXPECT_EQ(top(), 5 - (59 - client));
   EXPECT_FALSE(scrolling.bSetScrollBar(ui::SB_VERT, client, client)) << "content as tall as the client: no bar";
   EXPECT_EQ(ui::WindowWord(group->hWnd(), ui::GWL_STYLE) & ui::WS_VSCROLL, 0u);
+}
+
+TEST_F(FieldGroupField, AThumbDragPastTheSixteenBitRangeReachesItsPosition) {
+  namespace ui = platform::ui;
+  CFieldGroupField* group = ScrollingGroup(50000);
+  ASSERT_NE(group, nullptr);
+  const int32_t highest = 49999 - group->nClientHeight;
+  struct Row {
+    uint32_t thumb;
+    int32_t position;
+  } rows[] = {{32767, 32767}, {32768, 32768}, {40000, 40000}, {65535, highest}};
+  for (const Row& row : rows) {
+    ui::SendMessage(group->hWnd(), ui::WM_VSCROLL, row.thumb << 16 | 5, 0);
+    EXPECT_EQ(group->Scrolling.nVerticalPosition, row.position) << row.thumb;
+  }
+}
+
+TEST_F(FieldGroupField, ItsAnchoredChildrenFollowItsSize) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  fixture::FieldGroupPartSpec spec = Spec();
+  fixture::FieldListSpec list;
+  list.entries.push_back({ChildRecord(u"WIDE", 5, 0, kStaticKind, CField::kAnchorGrowWidth), {}, {}});
+  list.entries.push_back({ChildRecord(u"RIGHT", 60, 1, kStaticKind, CField::kAnchorMoveX | CField::kAnchorMoveY), {}, {}});
+  list.entries.push_back({ChildRecord(u"FIXED", 110, 2), {}, {}});
+  spec.children = fixture::FieldList(list);
+  CFieldGroupField* group = LoadGroup(spec);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CField *wide = group->pFindField(u"WIDE"), *right = group->pFindField(u"RIGHT"), *fixed = group->pFindField(u"FIXED");
+  ASSERT_TRUE(wide && right && fixed);
+  const int32_t width = group->nWidth, height = group->nHeight;
+  struct Row {
+    int32_t dw, dh;
+  } rows[] = {{30, 10}, {-20, 0}, {0, 0}};
+  for (const Row& row : rows) {
+    group->ResizeTo(width + row.dw, height + row.dh);
+    platform::ui::RunUntilIdle();
+    EXPECT_EQ(wide->nWidth, 40 + row.dw) << row.dw;
+    EXPECT_EQ(right->nX, 60 + row.dw) << row.dw;
+    EXPECT_EQ(right->nY, 5 + row.dh) << row.dw;
+    EXPECT_EQ(fixed->nX, 110) << row.dw;
+    EXPECT_EQ(fixed->nWidth, 40) << row.dw;
+    platform::ui::Rect placed{};
+    platform::ui::WindowRect(right->hWnd(), &placed);
+    platform::ui::Point origin{0, 0};
+    platform::ui::ClientToScreen(group->hWnd(), &origin);
+    EXPECT_EQ(placed.left - origin.x, 60 + row.dw) << "its window follows";
+  }
+}
+
+TEST_F(FieldGroupField, AChangeOfItsStateRepaintsItsChildren) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  CFieldGroupField* group = LoadGroup(Spec());
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  CField* child = group->pFieldAt(1);
+  ASSERT_TRUE(child && child->hWnd());
+  ui::Rect dirty{};
+  ASSERT_FALSE(ui::UpdateRect(child->hWnd(), &dirty, false));
+  group->SetState(CField::kGreyed);
+  EXPECT_TRUE(ui::UpdateRect(child->hWnd(), &dirty, false)) << "the child shows the greyed group";
+  EXPECT_TRUE(child->bIsDisabled());
+  ui::RunUntilIdle();
+  group->SetState(CField::kGreyed);
+  EXPECT_FALSE(ui::UpdateRect(child->hWnd(), &dirty, false)) << "no change, no repaint";
 }
 
 TEST_F(FieldGroupField, AChildTakingTheFocusIsScrolledIntoView) {

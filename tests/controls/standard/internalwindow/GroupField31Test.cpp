@@ -4,15 +4,19 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/focus/FocusChange.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
 #include "controls/standard/StandardKinds.h"
 #include "controls/standard/menus/Menu.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/fields/KindNames.h"
 #include "tests/controls/standard/internalwindow/GroupField31Fixture.h"
 
 namespace internalwindow {
@@ -42,7 +46,15 @@ TEST_F(GroupField31, AWindowDescriptionOpensTheFieldWithTheSourceWindowsContentI
   EXPECT_EQ(field->nGetControlType(), 31u);
   EXPECT_TRUE(field->bHasContent());
   EXPECT_EQ(field->adoptedName, u"CONTENT");
-  EXPECT_TRUE(field->bAnswersToName(u"CONTENT"));
+  ILanguageObject* object = field;
+  EXPECT_TRUE(object->bIsNamed(u"content")) << "the language's name test, case aside";
+  EXPECT_TRUE(object->bIsNamed(u"IW"));
+  EXPECT_FALSE(object->bIsNamed(u"LBL_One"));
+  EXPECT_EQ(field->pFindByName(u"CONTENT", 1), object) << "its own lookup answers to the content's name";
+  // Its identifier plus the character codes of its name.
+  const uint64_t derived = field->qwUniqueId() + u'I' + u'W';
+  EXPECT_TRUE(object->bHasIdentity(uint32_t(derived), uint32_t(derived >> 32))) << "the language's identity test";
+  EXPECT_FALSE(object->bHasIdentity(uint32_t(derived) + 1, uint32_t(derived >> 32)));
   EXPECT_EQ(window->pFindField(u"CONTENT"), field) << "the window knows it by its content's name too";
   ASSERT_EQ(field->nCount(), 2u);
   CField* inner = field->pFieldAt(0);
@@ -105,6 +117,22 @@ TEST_F(GroupField31, AWindowThatIncludesItselfIsRefusedWith10157AndNoContent) {
   EXPECT_LT(context.requests, 6);
 }
 
+TEST_F(GroupField31, AWindowShownByTheWindowItShowsIsRefusedInsideIt) {
+  // WIN_A shows B, which shows WIN_A again: that inner field stays empty,
+  // and B is asked for once.
+  Give(u"B", Window(u"B", {InlineRecord({InternalRecord(u"IW_A", u"WIN_A")})}));
+  Give(u"WIN_A", Window(u"WIN_A", {InternalRecord(u"IW", u"B")}));
+  CWindow* window = Open(Window(u"WIN_A", {InternalRecord(u"IW", u"B")}), u"WIN_A");
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  auto* inner = dynamic_cast<CGroupField31*>(field->pFieldAt(0));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(inner->bHasContent());
+  EXPECT_EQ(inner->loadError.nCode, kErrWindowIncludesItself);
+  EXPECT_EQ(inner->nCount(), 0u);
+  EXPECT_EQ(context.requests, 1);
+}
+
 TEST_F(GroupField31, ASourceThatIsMissingOrNotOneInlineFieldLeavesItsErrorAsTheCaption) {
   Give(u"TWO", Window(u"TWO", {StaticRecord(u"LBL_A", 5), StaticRecord(u"LBL_B", 80)}));
   for (const char16_t* source : {u"NONE", u"TWO"}) {
@@ -133,6 +161,52 @@ TEST_F(GroupField31, SettingTheSourceSwapsTheContentBetweenEvents174And173) {
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->pContainerField, field);
   EXPECT_TRUE(bShown(inner));
+}
+
+TEST_F(GroupField31, TheFocusInTheOldContentGoesIntoTheNewOne) {
+  InstallEditKind();
+  const auto edit = [](const std::u16string& name, int32_t x, int32_t tab) {
+    fixture::EditPartSpec part;
+    part.settings[9] = 0;  // an empty field may be left
+    part.mask = part.minimum = part.maximum = part.hint = u"";
+    return FieldRecord(CEdit::kControlType, name, fixture::EditPart(part), x, 5, 60, 20, 0, tab);
+  };
+  Give(u"SRC", Window(u"SRC", {InlineRecord({edit(u"EDT_One", 5, 0)})}));
+  Give(u"OTHER", Window(u"OTHER", {InlineRecord({edit(u"EDT_Late", 80, 1), edit(u"EDT_Early", 5, 0)})}));
+  for (bool inside : {true, false}) {
+    CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC"), edit(u"EDT_Host", 220, 5)}));
+    CGroupField31* field = Internal(window);
+    ASSERT_TRUE(field && field->bHasContent());
+    CField* start = window->pFindField(inside ? u"EDT_One" : u"EDT_Host");
+    ASSERT_TRUE(start && start->bTakeFocus(CField::kReasonUser, nullptr));
+    ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+    ui::RunUntilIdle();
+    CField* expected = window->pFindField(inside ? u"EDT_Early" : u"EDT_Host");
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(ui::GetFocus(), expected->hWnd()) << (inside ? "inside" : "outside");
+    if (inside) {
+      EXPECT_EQ(window->pCurrentField, expected);
+    }
+    ASSERT_TRUE(field->bSetSourceWindow(Text(u"SRC")));
+  }
+}
+
+TEST_F(GroupField31, TheNamesOfAGroupInTheOldContentGoWithIt) {
+  fixture::FieldGroupPartSpec group;
+  group.children = windowfixtures::ListOf({StaticRecord(u"LBL_Deep", 5)});
+  const Bytes inner = FieldRecord(40, u"GRP_In", fixture::FieldGroupPart(group), 5, 5, 150, 60);
+  Give(u"SRC", Window(u"SRC", {InlineRecord({inner})}));
+  GiveSource(u"OTHER", u"LBL_Other");
+  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  CField* deep = window->pFindField(u"LBL_Deep");
+  ASSERT_NE(deep, nullptr) << "the window knows the group's child";
+  ASSERT_TRUE(field->bSetSourceWindow(Text(u"OTHER")));
+  EXPECT_EQ(window->pFindField(u"GRP_In"), nullptr);
+  EXPECT_EQ(window->pFindField(u"LBL_Deep"), nullptr) << "no name left to a field that went";
+  ASSERT_TRUE(field->bSetSourceWindow(Text(u"SRC")));
+  EXPECT_NE(window->pFindField(u"LBL_Deep"), nullptr);
 }
 
 TEST_F(GroupField31, TheWindowForgetsAFieldOfTheOldContentAsItsCurrentOrPreviousField) {
@@ -214,23 +288,37 @@ TEST_F(GroupField31, AChangeToAnEmptyOrUnknownSourceFailsWithItsError) {
 
 TEST_F(GroupField31, ThePlanePropertyChangesThePlaneShownInsideNotTheFieldsOwn) {
   GiveSource();
-  CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
-  CGroupField31* field = Internal(window);
-  ASSERT_TRUE(field && field->nCount() == 2);
-  CField* second = field->pFieldAt(1);
-  EXPECT_FALSE(bShown(second)) << "plane 2 is not shown at first";
-  CTypedValue two;
-  two.SetInt32(2);
-  ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
-  EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
-  EXPECT_EQ(field->nShownPlane, 2);
-  EXPECT_TRUE(bShown(second));
-  EXPECT_TRUE(bShown(field));
-  CTypedValue read;
-  ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
-  int32_t plane = 0;
-  read.nGetInt32(&plane);
-  EXPECT_EQ(plane, 2);
+  // A type-31 field showing SRC, and an inline field holding the same two.
+  const Bytes inlineField = InlineRecord({StaticRecord(u"LBL_One", 5), StaticRecord(u"LBL_Two", 80, 2)});
+  struct Row {
+    Bytes field;
+    const char16_t* name;
+  };
+  for (const Row& row : {Row{InternalRecord(u"IW", u"SRC"), u"IW"}, Row{inlineField, u"CONTENT"}}) {
+    CWindow* window = Open(Window(u"WIN_Main", {row.field}));
+    CGroupField31* field = Internal(window, row.name);
+    ASSERT_TRUE(field && field->nCount() == 2);
+    CField* second = field->pFieldAt(1);
+    EXPECT_FALSE(bShown(second)) << "plane 2 is not shown at first";
+    CTypedValue two;
+    two.SetInt32(2);
+    ASSERT_EQ(field->nGetPropertyThroughTable(36, &two, true, nullptr), 1);
+    EXPECT_EQ(field->nPlane, 0) << "the field's own plane";
+    EXPECT_EQ(field->nShownPlane, 2);
+    EXPECT_TRUE(bShown(second));
+    EXPECT_TRUE(bShown(field));
+    CTypedValue read;
+    ASSERT_EQ(field->nGetPropertyThroughTable(36, &read, false, nullptr), 1);
+    int32_t plane = 0;
+    read.nGetInt32(&plane);
+    EXPECT_EQ(plane, 2);
+  }
+}
+
+TEST_F(GroupField31, TheShapeAndTheInternalWindowNameTheirKinds) {
+  EXPECT_EQ(KindNameOfType(20), u"shape");
+  EXPECT_EQ(KindNameOfType(31), u"internal window");
+  EXPECT_EQ(KindNameOfType(32), u"internal window");
 }
 
 TEST_F(GroupField31, AWindowIsMadeOfOneGroupChildOnlyWhenItsOnlyFieldIsInline) {
@@ -261,8 +349,11 @@ TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   CWindow* window = Open(Window(u"WIN_Main", {InternalRecord(u"IW", u"SRC")}));
   CGroupField31* field = Internal(window);
   ASSERT_NE(field, nullptr);
-  CGroupFieldInterface* face = field->pGetExternalInterface();
-  ASSERT_NE(face, nullptr);
+  ILanguageObject* object = field->pGetLanguageObject();
+  ASSERT_NE(object, nullptr);
+  object->nReleaseReference();
+  CGroupFieldInterface* face = field->pExternalInterface();
+  ASSERT_NE(face, nullptr) << "made with the field's language object";
   EXPECT_EQ(field->pGetExternalInterface(), face) << "made once";
   EXPECT_TRUE(face->bSetSourceWindow(u"OTHER"));
   EXPECT_EQ(face->SourceWindow(), u"OTHER");
@@ -286,6 +377,36 @@ TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   EXPECT_EQ(field->sourceName, u"SRC");
   face->SetInline(0);
   face->Release();
+}
+
+TEST_F(GroupField31, AContentSizeGivenByTheLanguageScrollsAFieldWithItsScrollFlag) {
+  GiveSource();
+  for (int32_t scroll : {1, 0}) {
+    PartSpec spec;
+    spec.source = u"SRC";
+    spec.scroll = scroll;
+    CWindow* window = Open(Window(u"WIN_Main", {FieldRecord(CGroupField31::kControlType, u"IW", Part(spec), 10, 10, 200, 100)}));
+    CGroupField31* field = Internal(window);
+    ASSERT_TRUE(field && field->bHasContent());
+    CGroupFieldInterface* face = field->pGetExternalInterface();
+    ASSERT_NE(face, nullptr);
+    int32_t width = 0, height = 0;
+    face->GetContentSize(&width, &height);
+    EXPECT_EQ(width, field->nWidth) << "the field's own size until one is given";
+    face->SetContentSize(-1, 300);
+    face->GetContentSize(&width, &height);
+    EXPECT_EQ(width, field->nWidth) << "-1 keeps the width";
+    EXPECT_EQ(height, 300);
+    EXPECT_EQ(field->Scrolling.bVerticalShown, scroll == 1);
+    EXPECT_FALSE(field->Scrolling.bHorizontalShown);
+    if (scroll == 0) continue;
+    CField* inner = field->pFieldAt(0);
+    const int32_t y = inner->nY;
+    ui::SendMessage(field->hWnd(), ui::WM_VSCROLL, 7, 0);
+    const int32_t bottom = 299 - field->nClientHeight;
+    EXPECT_EQ(field->Scrolling.nVerticalPosition, bottom);
+    EXPECT_EQ(inner->nY, y - bottom) << "the content moves with the bar";
+  }
 }
 
 // A window of the fields whose popup menus are empty menus of these names.

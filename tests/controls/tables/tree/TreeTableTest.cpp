@@ -35,6 +35,7 @@
 #include "platform/ui/ScrollBars.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "tests/controls/fields/KindNames.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
 #include "tools/fixturekit/ListElementRecordWriter.h"
@@ -234,16 +235,8 @@ TEST_F(TreeTable, EachKindOfTableNamesItsOwnKind) {
     const char16_t* name;
   };
   for (const Case& c : {Case{9, u"table"}, Case{19, u"tree view"}, Case{30, u"repeater"},
-                        Case{35, u"hierarchical table"}}) {
-    IFieldWindowPart* made = nullptr;
-    ASSERT_EQ(nCreateObjectOfType(c.kind, &made), 0);
-    CField* field = pFieldOfInterface(made);
-    char16_t* text = nullptr;
-    field->GetTypeName(&text);
-    EXPECT_EQ(std::u16string(text ? text : u""), c.name) << c.kind;
-    HStrFree(&text);
-    field->nReleaseReference();
-  }
+                        Case{35, u"hierarchical table"}})
+    EXPECT_EQ(KindNameOfType(c.kind), c.name) << c.kind;
   Tree* tree = OpenTree();
   ASSERT_NE(tree, nullptr);
   CXError* error = pNewControlsError();
