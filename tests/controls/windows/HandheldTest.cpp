@@ -207,6 +207,66 @@ TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
   }
 }
 
+// The styles follow the menu and the device: a menu of items brings the
+// system menu along with a caption box; a handheld window of the standard
+// shell with a menu of items has no done button in its caption; a
+// Smartphone's handheld window is no popup until the first window is shown
+// (the thin border of the described window makes the others popups).
+TEST_F(Handheld, TheStylesFollowTheMainMenuAndTheDevice) {
+  using platform::display::PlatformType;
+  InstallMenuKind();
+  menurecords::MenuSpec empty;
+  empty.item.name = u"MENU_Main", empty.item.caption = u"", empty.item.command = 0;
+  struct Case {
+    const char* what;
+    PlatformType platform;
+    int32_t mode;
+    bool items;
+    uint32_t systemMenu, minimizeBox, maximizeBox, doneButton;
+    bool noticePending;
+    bool systemMenuStyle, popup, doneInCaption;
+  } cases[] = {
+      {"a menu and a minimize box", PlatformType::kPocketPc, 0, true, 0, 1, 0, 0, false, true, true, false},
+      {"a menu and a maximize box", PlatformType::kPocketPc, 0, true, 0, 0, 1, 0, false, true, true, false},
+      {"a menu without caption boxes", PlatformType::kPocketPc, 0, true, 0, 0, 0, 0, false, false, true, false},
+      {"a box without menu items", PlatformType::kPocketPc, 0, false, 0, 1, 0, 0, false, false, true, false},
+      {"standard shell, done button, menu", PlatformType::kStandardShell, 1, true, 0, 0, 0, 1, false, false, true,
+       false},
+      {"standard shell, done button, no items", PlatformType::kStandardShell, 1, false, 0, 0, 0, 1, false, false,
+       true, true},
+      {"Smartphone before the first window", PlatformType::kSmartphone, 1, false, 0, 0, 0, 0, true, false, false,
+       false},
+      {"Smartphone after it", PlatformType::kSmartphone, 1, false, 0, 0, 0, 0, false, false, true, false},
+      {"Smartphone without handheld mode", PlatformType::kSmartphone, 0, false, 0, 0, 0, 0, true, false, true,
+       false},
+  };
+  ApplicationHostState& host = pTheApplication()->Host();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsePlatform(c.platform);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = c.mode;
+    spec.mainMenu = menurecords::MenuRecord(c.items ? menurecords::MainMenu() : empty);
+    spec.popups = {};
+    spec.systemMenu = c.systemMenu, spec.minimizeBox = c.minimizeBox, spec.maximizeBox = c.maximizeBox;
+    spec.doneButton = c.doneButton;
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    host.noticePending = c.noticePending;
+    uint32_t style = 0, exStyle = 0;
+    window->ComputeStyles(&style, &exStyle);
+    host.noticePending = false;
+    EXPECT_EQ((style & ui::WS_SYSMENU) != 0, c.systemMenuStyle);
+    EXPECT_EQ((style & ui::WS_POPUP) != 0, c.popup);
+    EXPECT_EQ((exStyle & ui::WS_EX_CAPTIONOKBTN) != 0, c.doneInCaption);
+    if (&c == cases) {
+      ASSERT_TRUE(Open(window, false));
+      EXPECT_NE(ui::WindowWord(window->hWnd(), ui::GWL_STYLE) & ui::WS_SYSMENU, 0u) << "the window is made so";
+      window->DestroyOwnWindow();
+    }
+  }
+}
+
 // A Smartphone window in handheld mode 1 shows its menu bar; in every other
 // mode it still gets one, out of sight, that carries the soft keys.
 TEST_F(Handheld, OnASmartphoneEveryWindowGetsAMenuBarOnlyMode1ShowsIt) {
