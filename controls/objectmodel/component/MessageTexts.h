@@ -14,6 +14,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameApplication = 747,
   kTypeNameTable = 752,
   kTypeNameTreeView = 757,
+  kTypeNameButton = 7265,
   kTypeNameFieldGroup = 986,
   kTypeNameFieldGroupField = 2171,
   kTypeNameRepeater = 7368,

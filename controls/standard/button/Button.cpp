@@ -21,8 +21,11 @@ void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreat
 namespace {
 
 constexpr int32_t kMostImageStates = 5;
+constexpr int32_t kEvents[] = {14, 18, -1};
 
 }  // namespace
+
+const int32_t* CButton::pElementList0() noexcept { return kEvents; }
 
 CButton::CButton() noexcept : stateImages_(new (std::nothrow) CStateImageAnimator(this, &stateImage_)) {}
 
