@@ -204,6 +204,27 @@ TEST_F(WindowHandler, TheCountdownShowsTheSecondsLeftAndClicksTheDefaultButtonAt
   EXPECT_FALSE(bClosed()) << "the button's code decides";
 }
 
+// A click on any button ends the countdown, also on one that leaves the
+// focus where it was.
+TEST_F(WindowHandler, AClickOnAButtonThatTakesNoFocusStopsTheCountdown) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  AddButton(u"OK", u"Valider");
+  for (int32_t kind : {2, 3, 4}) {
+    SCOPED_TRACE(kind);
+    button->nButtonKind = kind;
+    window->pszCountdownButton = u"OK";
+    window->nCountdownDelay = 3000;
+    window->StartCountdown();
+    ASSERT_NE(window->idCountdownTimer, 0u);
+    ui::SendMessage(button->hWnd(), kLeftButtonDown, 1, At(5, 5));
+    ui::SendMessage(button->hWnd(), kLeftButtonUp, 0, At(5, 5));
+    EXPECT_EQ(window->idCountdownTimer, 0u);
+    EXPECT_EQ(button->pszCaption, u"Valider") << "the caption loses the seconds";
+  }
+  EXPECT_EQ(buttonLog.events.size(), 3u);
+}
+
 TEST_F(WindowHandler, ATimedWindowWithoutDefaultButtonClosesWhenTheDelayEnds) {
   platform::TestClock clock{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped{clock};
