@@ -225,6 +225,45 @@ TEST_F(WindowHandler, AClickOnAButtonThatTakesNoFocusStopsTheCountdown) {
   EXPECT_EQ(buttonLog.events.size(), 3u);
 }
 
+// The loop's dispatch step drops the mouse move that follows a press on the
+// window: a drag moves the window from the second move on, by the whole way.
+TEST_F(WindowHandler, ThePressOnTheWindowDropsTheMouseMoveThatFollowsIt) {
+  const auto pump = [] {
+    for (ui::Message message{}; ui::PeekMessage(&message, 0, 0, 0, ui::PM_REMOVE);) TranslateAndDispatch(message);
+  };
+  struct Row {
+    const char* what;
+    bool press;
+    size_t movesDispatched;
+    int32_t xAfterFirstMove;
+  } rows[] = {{"moves after a press", true, 1, 20}, {"moves alone", false, 2, 20}};
+  window->bMovableByDrag = 1;
+  ui::MessageSpy spy;
+  spy.Watch(window->hWnd());
+  for (const Row& row : rows) {
+    window->MoveTo(20, 20);
+    ui::Point at{10, 10};
+    ui::ClientToScreen(window->hWnd(), &at);
+    spy.Clear();
+    if (row.press) ui::InjectPointer(ui::PointerAction::kDown, at);
+    pump();
+    ui::InjectPointer(ui::PointerAction::kMove, {at.x + 30, at.y + 20});
+    pump();
+    ui::Rect rect{};
+    ui::WindowRect(window->hWnd(), &rect);
+    EXPECT_EQ(rect.left, row.xAfterFirstMove) << row.what;
+    ui::InjectPointer(ui::PointerAction::kMove, {at.x + 40, at.y + 25});
+    pump();
+    EXPECT_EQ(spy.Count(window->hWnd(), kMouseMove), row.movesDispatched) << row.what;
+    ui::WindowRect(window->hWnd(), &rect);
+    EXPECT_EQ(rect.left, row.press ? 60 : 20) << row.what;
+    EXPECT_EQ(rect.top, row.press ? 45 : 20) << row.what;
+    ui::InjectPointer(ui::PointerAction::kUp, {at.x + 40, at.y + 25});
+    pump();
+    EXPECT_FALSE(window->pEventHandler()->bDragging()) << row.what;
+  }
+}
+
 TEST_F(WindowHandler, ATimedWindowWithoutDefaultButtonClosesWhenTheDelayEnds) {
   platform::TestClock clock{0x01D0000000000000ull, 0};
   platform::ScopedClock scoped{clock};
@@ -280,45 +319,6 @@ TEST_F(WindowHandler, AMovableWindowFollowsTheDragUntilTheButtonIsUp) {
   Send(kLeftButtonDown, 1, At(10, 10));
   Send(kMouseMove, 0, At(40, 30));
   EXPECT_FALSE(window->pEventHandler()->bDragging()) << "a move without the button ends the drag";
-}
-
-// The loop's dispatch step drops the mouse move that follows a press on the
-// window: a drag moves the window from the second move on, by the whole way.
-TEST_F(WindowHandler, ThePressOnTheWindowDropsTheMouseMoveThatFollowsIt) {
-  const auto pump = [] {
-    for (ui::Message message{}; ui::PeekMessage(&message, 0, 0, 0, ui::PM_REMOVE);) TranslateAndDispatch(message);
-  };
-  struct Row {
-    const char* what;
-    bool press;
-    size_t movesDispatched;
-    int32_t xAfterFirstMove;
-  } rows[] = {{"moves after a press", true, 1, 20}, {"moves alone", false, 2, 20}};
-  window->bMovableByDrag = 1;
-  ui::MessageSpy spy;
-  spy.Watch(window->hWnd());
-  for (const Row& row : rows) {
-    window->MoveTo(20, 20);
-    ui::Point at{10, 10};
-    ui::ClientToScreen(window->hWnd(), &at);
-    spy.Clear();
-    if (row.press) ui::InjectPointer(ui::PointerAction::kDown, at);
-    pump();
-    ui::InjectPointer(ui::PointerAction::kMove, {at.x + 30, at.y + 20});
-    pump();
-    ui::Rect rect{};
-    ui::WindowRect(window->hWnd(), &rect);
-    EXPECT_EQ(rect.left, row.xAfterFirstMove) << row.what;
-    ui::InjectPointer(ui::PointerAction::kMove, {at.x + 40, at.y + 25});
-    pump();
-    EXPECT_EQ(spy.Count(window->hWnd(), kMouseMove), row.movesDispatched) << row.what;
-    ui::WindowRect(window->hWnd(), &rect);
-    EXPECT_EQ(rect.left, row.press ? 60 : 20) << row.what;
-    EXPECT_EQ(rect.top, row.press ? 45 : 20) << row.what;
-    ui::InjectPointer(ui::PointerAction::kUp, {at.x + 40, at.y + 25});
-    pump();
-    EXPECT_FALSE(window->pEventHandler()->bDragging()) << row.what;
-  }
 }
 
 TEST_F(WindowHandler, ScrollingMovesByLinesAndPagesWithinTheRange) {
