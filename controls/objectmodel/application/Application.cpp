@@ -401,7 +401,7 @@ void CApplication::RunSystemTimer(uint32_t systemId) noexcept {
     }
 }
 
-void CApplication::RunTickTimers() noexcept {
+void CApplication::RunDueTimers() noexcept {
   if (timerSuspension_) return;
   bool wasBusy = busy_;
   uint32_t thread = platform::CurrentThreadId();

@@ -146,7 +146,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   uint32_t nAddTickTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure, CXError* error) noexcept;
   void RemoveTimer(uint32_t id) noexcept;
   // Runs the due tick-based timers of the calling thread.
-  void RunTickTimers() noexcept;
+  void RunDueTimers() noexcept;
   // Runs the system timer of that id (ApplicationTimerProc).
   void RunSystemTimer(uint32_t systemId) noexcept;
   void SetTimerSuspension(uint32_t suspended) noexcept { timerSuspension_ = suspended; }

@@ -1,7 +1,7 @@
 #pragma once
 // The application's timers: system timers (the window system's thread
 // timers calling ApplicationTimerProc) and tick-based timers run by the
-// message loops (CApplication::RunTickTimers), both on the injectable clock.
+// message loops (CApplication::RunDueTimers), both on the injectable clock.
 // Each runs a procedure of its target.
 #include <cstdint>
 

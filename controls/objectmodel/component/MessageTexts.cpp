@@ -15,6 +15,7 @@ constexpr WideMessageText kTexts[] = {
     {kTypeNameApplication, u"application"},
     {kTypeNameTable, u"table"},
     {kTypeNameTreeView, u"tree view"},
+    {kTypeNameButton, u"button"},
     {kTypeNameFieldGroup, u"group of fields"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},

@@ -14,6 +14,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameApplication = 747,
   kTypeNameTable = 752,
   kTypeNameTreeView = 757,
+  kTypeNameButton = 7265,
   kTypeNameFieldGroup = 986,
   kTypeNameShape = 1246,
   kTypeNameFieldGroupField = 2171,

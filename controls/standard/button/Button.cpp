@@ -21,8 +21,11 @@ void InstallButtonKind() noexcept { SetKindCreator(CButton::kControlType, nCreat
 namespace {
 
 constexpr int32_t kMostImageStates = 5;
+constexpr int32_t kEvents[] = {14, 18, -1};
 
 }  // namespace
+
+const int32_t* CButton::pElementList0() noexcept { return kEvents; }
 
 CButton::CButton() noexcept : stateImages_(new (std::nothrow) CStateImageAnimator(this, &stateImage_)) {}
 
@@ -112,11 +115,12 @@ bool CButton::bClickTakesFocus() const noexcept {
   return nButtonKind < kWithoutKey || nButtonKind > kHelpButton;
 }
 
-// A validation button's click runs only once the window's edit fields
-// accept their contents.
+// A click ends the window's countdown. A validation button's click runs
+// only once the window's edit fields accept their contents.
 void CButton::Click() noexcept {
   nAddReference();
   auto* window = dynamic_cast<CWindow*>(pWindow);
+  if (window && window->idCountdownTimer) window->StopCountdown();
   if (nButtonKind != kValidationButton || !window || window->bValidateEditFields()) {
     if (bToggle) {
       bChecked = !bChecked;

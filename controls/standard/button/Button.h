@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/appearance/frames/FrameStyle.h"
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 
@@ -28,6 +29,9 @@ class CButton : public CField {
   ~CButton() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kTypeNameButton; }
+  // The events a button takes: entry and click.
+  const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override { return u"BUTTON"; }
   MadeAppearance CreateAppearance() noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;

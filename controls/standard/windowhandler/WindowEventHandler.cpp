@@ -1,13 +1,13 @@
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
@@ -33,8 +33,6 @@ constexpr int32_t kShellDisplayMode = 1, kFullScreenMode = 3;
 constexpr uint32_t kEditKind = 2;
 constexpr uint32_t kBringToTop = 0x0001 | 0x0002 | 0x0010;  // no size, no move, no activation
 constexpr uint32_t kTopMost = 0x00000008;
-
-std::atomic<bool> gSkipMouseMove{false};
 
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kLeftButtonDown, CWindowEventHandler::Route<&CWindowEventHandler::OnButtonDown>},
@@ -66,17 +64,22 @@ WindowHandler CWindowEventHandler::GetMessageHandler(uint32_t message) noexcept 
   return pFindHandler(kHandlers, message);
 }
 
-void CWindowEventHandler::SkipNextMouseMove() noexcept { gSkipMouseMove = true; }
-
 int32_t CWindowEventHandler::Default(uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
   if (WindowHandler base = window_->CField::pGetWindowHandlerFor(message)) return base(window_, wParam, lParam);
   return window_->CallDefaultProc(message, wParam, lParam);
 }
 
+// Whatever the press did, the mouse move that follows it is not the user's.
+int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
+  const int32_t result = HandlePress(wParam, lParam);
+  SkipNextMouseMove(ui::WindowAtPoint(ui::CursorPosition()));
+  return result;
+}
+
 // A tap on a field's frame is the field's, and a tap held still opens the
 // window's context menu; otherwise a movable window that is neither full
 // screen nor a popup follows the stylus from the tap.
-int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexcept {
+int32_t CWindowEventHandler::HandlePress(uint32_t wParam, int32_t lParam) noexcept {
   if (window_->nForwardBorderClick(wParam, X(lParam), Y(lParam), window_->hWnd())) return 0;
   if (!window_->bShowContextMenu(lParam, false)) return 0;
   if (!window_->bMovableByDrag || window_->nHandheldMode != 0 || window_->bPopup) return 0;
@@ -94,7 +97,7 @@ int32_t CWindowEventHandler::OnButtonDown(uint32_t wParam, int32_t lParam) noexc
 }
 
 int32_t CWindowEventHandler::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
-  if (gSkipMouseMove.exchange(false) || !dragging_) return 0;
+  if (!dragging_) return 0;
   if (!(wParam & kLeftButtonHeld)) {
     dragging_ = false;
     if (ui::GetCapture() == window_->hWnd()) ui::ReleaseCapture();

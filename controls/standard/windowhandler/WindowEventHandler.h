@@ -27,9 +27,6 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
 
   // The routine of a message the handler takes; null for the others.
   static WindowHandler GetMessageHandler(uint32_t message) noexcept;
-  // The next mouse move of any window is ignored once.
-  static void SkipNextMouseMove() noexcept;
-
   int32_t OnButtonDown(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnMouseMove(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnButtonUp(uint32_t wParam, int32_t lParam) noexcept;
@@ -67,6 +64,7 @@ class CWindowEventHandler : public CFieldEventHandler<CWindow, CWindowEventHandl
 
  private:
   int32_t Default(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+  int32_t HandlePress(uint32_t wParam, int32_t lParam) noexcept;
   // The record the shell keeps of the window's activation (its size, the
   // window that had the focus last, the shell's flags).
   struct ActivationInfo {

@@ -1,5 +1,6 @@
 #include "controls/windows/modal/MessagePumps.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "controls/objectmodel/fields/Field.h"
@@ -13,6 +14,10 @@
 namespace ui = platform::ui;
 
 namespace {
+
+// The window under the cursor when a window last handled a button press;
+// the mouse move that follows the press is not dispatched.
+std::atomic<ui::Hwnd> gSkipMouseMoveOf{0};
 
 constexpr uint32_t kAltContextBit = 1u << 29;
 constexpr uint32_t kFirstKeypadDigit = 0x60, kLastKeypadDigit = 0x69;
@@ -49,9 +54,12 @@ bool bSameMessage(const ui::Message& a, const ui::Message& b) noexcept {
 
 int32_t TranslateAndDispatch(const ui::Message& message) noexcept {
   if (bTranslates(message)) ui::TranslateMessage(message);
+  if (message.message == ui::WM_MOUSEMOVE && gSkipMouseMoveOf.exchange(0)) return 1;
   ui::DispatchMessage(message);
   return 1;
 }
+
+void SkipNextMouseMove(ui::Hwnd windowUnderCursor) noexcept { gSkipMouseMoveOf = windowUnderCursor; }
 
 void PumpMessagesFor(uint32_t budget) noexcept {
   const uint32_t start = platform::TickCount();

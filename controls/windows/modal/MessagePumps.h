@@ -15,8 +15,11 @@ inline constexpr uint32_t kPumpNoTimeLimit = 0xFFFFFFFF;
 inline constexpr uint32_t kPumpMessageLimit = 1000;
 
 // Translates the message (a key only when its field does not take keys
-// untranslated) and dispatches it; answers 1.
+// untranslated) and dispatches it, but for the mouse move to skip; answers 1.
 int32_t TranslateAndDispatch(const platform::ui::Message& message) noexcept;
+// A window's press handling remembers the window under the cursor: the next
+// mouse move taken from the queue is dropped (0 remembers none).
+void SkipNextMouseMove(platform::ui::Hwnd windowUnderCursor) noexcept;
 
 // Processes pending messages for at most `budget` milliseconds (past it
 // while list work messages come), never more than 1001, stopping on a

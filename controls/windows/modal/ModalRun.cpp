@@ -88,7 +88,7 @@ void CWindow::PeekMessageLoop() noexcept {
   CApplication* application = pTheApplication();
   bool idle = application && application->bIdleProcessing;
   for (;;) {
-    if (application) application->RunTickTimers();
+    if (application) application->RunDueTimers();
     ui::Message message{};
     if (ui::PeekMessage(&message, 0, 0, 0, ui::PM_REMOVE)) {
       if (message.message == kMsgLoopOwnerClosed && nWaitCount <= 0) return;

@@ -12,7 +12,7 @@ namespace ui = platform::ui;
 namespace {
 
 void RunDueTimers() noexcept {
-  if (CApplication* application = pTheApplication()) application->RunTickTimers();
+  if (CApplication* application = pTheApplication()) application->RunDueTimers();
 }
 
 // Dispatches every waiting message until `limit` ms have passed since

@@ -722,7 +722,9 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void EmptyFields() noexcept;
   void TellFirstWindowShown() noexcept;
   void DropStatusWindow() noexcept;
-  void ApplyStandardShellMode() noexcept;
+  void ApplyStandardShellMode(bool withCommandBar) noexcept;
+  void ShowCommandBar() noexcept;
+  void ShowTitleAgain() noexcept;
   // On a device of the standard shell the task bar comes back when the
   // last full-screen window of a chain goes.
   void ShowTaskBarAfterFullScreen() noexcept;

@@ -3,6 +3,7 @@
 // device of the standard shell the task bar window "HHTaskBar".
 #include "controls/appearance/utilities/DeviceKind.h"
 #include "controls/windows/window/Window.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Shell.h"
@@ -17,6 +18,7 @@ constexpr int32_t kTaskBarRoom = 26;
 constexpr int32_t kThinTaskBar = 6;
 constexpr uint32_t kFullScreenOn = 17;   // show the task bar and the start icon
 constexpr uint32_t kFullScreenMode2 = 8, kFullScreenMode2After = 1, kFullScreenMode3 = 10;
+constexpr uint32_t kDoneAdornment = 0xF000;
 constexpr uint32_t kMoveOnly = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE;
 constexpr uint32_t kSizeOnly = ui::SWP_NOMOVE | ui::SWP_NOZORDER;
 
@@ -39,9 +41,9 @@ bool CWindow::bInFullScreenChain() noexcept {
   return false;
 }
 
-void CWindow::ApplyHandheldMode(bool) noexcept {
+void CWindow::ApplyHandheldMode(bool withCommandBar) noexcept {
   if (nHandheldMode == 0 || !hWnd()) return;
-  if (bIsGenericCE()) return ApplyStandardShellMode();
+  if (bIsGenericCE()) return ApplyStandardShellMode(withCommandBar);
   const ui::Hwnd window = hWnd();
   const ui::Hwnd parent = pParentWindow ? pParentWindow->hWnd() : 0;
   if (nHandheldMode != 3) {
@@ -68,9 +70,10 @@ void CWindow::ApplyHandheldMode(bool) noexcept {
   }
 }
 
-void CWindow::ApplyStandardShellMode() noexcept {
+void CWindow::ApplyStandardShellMode(bool withCommandBar) noexcept {
   const int32_t height = nHandheldMode == 3 ? ScreenHeight() : ScreenHeight() - kTaskBarRoom;
   ui::SetWindowPosition(hWnd(), 0, 0, 0, ScreenWidth(), height, kMoveOnly);
+  if (withCommandBar && ui::IsWindow(hMenuBar)) ShowCommandBar();
   const ui::Hwnd taskBar = ui::FindTopLevelWindow(u"HHTaskBar", nullptr);
   if (bInFullScreenChain()) {
     if (taskBar && ui::IsWindowVisible(taskBar)) ui::ShowWindow(taskBar, ui::SW_HIDE);
@@ -83,6 +86,16 @@ void CWindow::ApplyStandardShellMode() noexcept {
     ui::WindowRect(hWnd(), &rect);
     ui::SetWindowPosition(hWnd(), 0, 0, 0, rect.Width(), ScreenHeight() - bar.Height(), kSizeOnly);
   }
+}
+
+// The command bar spans the screen, with the Done and close buttons the
+// window's caption would have had.
+void CWindow::ShowCommandBar() noexcept {
+  ui::SetWindowPosition(hMenuBar, 0, 0, 0, ScreenWidth(), ui::CommandBarHeight(hMenuBar),
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (bDoneButton) ui::AddCommandBarAdornments(hMenuBar, kDoneAdornment, 0);
+  if (bSystemMenu) ui::AddCommandBarAdornments(hMenuBar, 0, 0);
+  ui::ShowCommandBar(hMenuBar, true);
 }
 
 void CWindow::ShowTaskBarAfterFullScreen() noexcept {

@@ -355,5 +355,20 @@ void CWindow::SetTitle(const std::u16string& text) noexcept {
     for (size_t at = title.find(marker); at != std::u16string::npos; at = title.find(marker, at + project.size()))
       title.replace(at, marker.size(), project);
   pszTitle = title;
-  if (hWnd()) ui::SetWindowText(hWnd(), pszTitle.c_str());
+  if (!hWnd()) return;
+  ui::SetWindowText(hWnd(), pszTitle.c_str());
+  if (bVisible && pParentWindow && nHandheldMode != 0 && !bIsGenericCE() && bIsSmartphone()) ShowTitleAgain();
+}
+
+// A Smartphone's shell shows a child window's new title only when the
+// window is shown again; its parent does not repaint meanwhile.
+void CWindow::ShowTitleAgain() noexcept {
+  CWindow* parent = pParentWindow;
+  parent->nAddReference();
+  parent->SetFreeze(true);
+  SetVisible(false);
+  SetVisible(true);
+  ApplyHandheldMode(false);
+  parent->SetFreeze(false);
+  parent->nReleaseReference();
 }

@@ -1,6 +1,7 @@
 // The styles of a window's system window, from its description's flags,
 // its handheld mode and the device it runs on.
 #include "controls/appearance/utilities/DeviceKind.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Styles.h"
@@ -50,6 +51,8 @@ void CWindow::ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   else s = (s & ~ui::WS_CAPTION) | ui::WS_POPUP;
   if (bSystemMenu) s |= ui::WS_SYSMENU;
   if (bHelpButton && bSystemMenu && !bMinimizeBox && !bMaximizeBox) x |= ui::WS_EX_CONTEXTHELP;
+  // A menu of items and a box of the caption bring the system menu along.
+  if (bMenuHasItems() && (bMaximizeBox || bMinimizeBox || bSystemMenu)) s |= ui::WS_SYSMENU;
   SetBit(x, ui::WS_EX_CAPTIONOKBTN, bDoneButton && bTitleBar);
   SetBit(s, kNoCloseBox, !bDoneButton && !bSystemMenu);
   switch (nBorderStyle) {
@@ -69,7 +72,13 @@ void CWindow::ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept {
     s &= ~(ui::WS_SYSMENU | kNoCloseBox);
     x &= ~ui::WS_EX_CAPTIONOKBTN;
   }
-  if (standardShell && handheld) s &= ~kStandardShellHandheldBits;
+  if (standardShell && handheld) {
+    s &= ~kStandardShellHandheldBits;
+    if (bMenuHasItems()) x &= ~ui::WS_EX_CAPTIONOKBTN;
+  }
+  // Until the first window is shown, a Smartphone's handheld window is no popup.
+  CApplication* application = pTheApplication();
+  if (smartphone && handheld && application && application->Host().noticePending) s &= ~ui::WS_POPUP;
 }
 
 void CWindow::UpdateStyles() noexcept {

@@ -74,19 +74,19 @@ TEST_F(ApplicationTest, TickTimersRunWhenTheirIntervalHasPassed) {
   uint32_t everyId = application->nAddTickTimer(0, &every, 1, error);  // interval 0: every pass
   uint32_t slowId = application->nAddTickTimer(50, &slow, 2, error);
   EXPECT_EQ(slowId, everyId + 1);
-  application->RunTickTimers();
+  application->RunDueTimers();
   EXPECT_EQ(every.runs, 0);  // not even one millisecond yet
   platform::ui::AdvanceClock(clock, 1);
-  application->RunTickTimers();
-  application->RunTickTimers();
+  application->RunDueTimers();
+  application->RunDueTimers();
   EXPECT_EQ(every.runs, 1);
   platform::ui::AdvanceClock(clock, 49);
-  application->RunTickTimers();
+  application->RunDueTimers();
   EXPECT_EQ(slow.runs, 1);
   EXPECT_EQ(every.runs, 2);
   application->SetTimerSuspension(1);
   platform::ui::AdvanceClock(clock, 100);
-  application->RunTickTimers();
+  application->RunDueTimers();
   EXPECT_EQ(slow.runs, 1);
   application->RemoveTimer(everyId);
   application->RemoveTimer(slowId);
@@ -98,7 +98,7 @@ TEST_F(ApplicationTest, ATimerMayRemoveItselfWhileItRuns) {
   uint32_t id = application->nAddTickTimer(1, &target, 0, error);
   target.onRun = [&] { application->RemoveTimer(id); };
   platform::ui::AdvanceClock(clock, 1);
-  application->RunTickTimers();
+  application->RunDueTimers();
   EXPECT_EQ(target.runs, 1);
   EXPECT_EQ(application->nTimerCount(), 0u);
   EXPECT_EQ(target.references, 1);

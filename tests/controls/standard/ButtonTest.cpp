@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/button/ButtonEventHandler.h"
@@ -64,6 +65,21 @@ class Button : public StandardTest {
   CButton* button_ = nullptr;
   ClickCounter counter_;
 };
+
+// A button names its kind in the messages about it, and takes the entry
+// and click events only.
+TEST_F(Button, ItsKindIsNamedAndItTakesTheEntryAndClickEvents) {
+  EXPECT_EQ(button_->nTypeNameMessage(), 7265u);
+  EXPECT_EQ(ComponentText(button_->nTypeNameMessage()), u"button");
+  const struct {
+    uint32_t event;
+    bool held;
+  } rows[] = {{14, true}, {18, true}, {15, false}, {17, false}, {0, false}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(button_->bInElementList(row.event, 0), row.held) << row.event;
+    EXPECT_FALSE(button_->bInElementList(row.event, 1)) << row.event;
+  }
+}
 
 using ButtonRecord = StandardTest;
 

@@ -5,6 +5,7 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/standard/options/CheckBox.h"
+#include "controls/standard/statictext/StaticText.h"
 #include "controls/standard/options/Option.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -16,6 +17,7 @@ TEST_F(StandardTest, EachKindAnswersItsKindNameMessageAsTheLanguagesTypeName) {
     uint32_t kind, message;
   } cases[] = {
       {2, 738},     // edit: the interactive field's
+      {4, 7265},    // button
       {5, 754},     // check box
       {6, 755},     // radio button
       {11, 756},    // spin button
@@ -33,7 +35,7 @@ TEST_F(StandardTest, EachKindAnswersItsKindNameMessageAsTheLanguagesTypeName) {
     field->nReleaseReference();
   }
   // The static text has no kind name of its own.
-  CField* plain = Make<CField>(kPlainKind);
+  CField* plain = Make<CField>(CStatic::kControlType);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->nTypeNameMessage(), uint32_t(kTypeNameObject));
   plain->nReleaseReference();

@@ -14,6 +14,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/windowhandler/WindowEventHandler.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/modal/MessagePumps.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
@@ -202,6 +203,66 @@ TEST_F(WindowHandler, TheCountdownShowsTheSecondsLeftAndClicksTheDefaultButtonAt
   EXPECT_EQ(buttonLog.events, std::vector<uint32_t>{CButton::kEventClick});
   EXPECT_EQ(window->idCountdownTimer, 0u);
   EXPECT_FALSE(bClosed()) << "the button's code decides";
+}
+
+// A click on any button ends the countdown, also on one that leaves the
+// focus where it was.
+TEST_F(WindowHandler, AClickOnAButtonThatTakesNoFocusStopsTheCountdown) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  AddButton(u"OK", u"Valider");
+  for (int32_t kind : {2, 3, 4}) {
+    SCOPED_TRACE(kind);
+    button->nButtonKind = kind;
+    window->pszCountdownButton = u"OK";
+    window->nCountdownDelay = 3000;
+    window->StartCountdown();
+    ASSERT_NE(window->idCountdownTimer, 0u);
+    ui::SendMessage(button->hWnd(), kLeftButtonDown, 1, At(5, 5));
+    ui::SendMessage(button->hWnd(), kLeftButtonUp, 0, At(5, 5));
+    EXPECT_EQ(window->idCountdownTimer, 0u);
+    EXPECT_EQ(button->pszCaption, u"Valider") << "the caption loses the seconds";
+  }
+  EXPECT_EQ(buttonLog.events.size(), 3u);
+}
+
+// The loop's dispatch step drops the mouse move that follows a press on the
+// window: a drag moves the window from the second move on, by the whole way.
+TEST_F(WindowHandler, ThePressOnTheWindowDropsTheMouseMoveThatFollowsIt) {
+  const auto pump = [] {
+    for (ui::Message message{}; ui::PeekMessage(&message, 0, 0, 0, ui::PM_REMOVE);) TranslateAndDispatch(message);
+  };
+  struct Row {
+    const char* what;
+    bool press;
+    size_t movesDispatched;
+    int32_t xAfterFirstMove;
+  } rows[] = {{"moves after a press", true, 1, 20}, {"moves alone", false, 2, 20}};
+  window->bMovableByDrag = 1;
+  ui::MessageSpy spy;
+  spy.Watch(window->hWnd());
+  for (const Row& row : rows) {
+    window->MoveTo(20, 20);
+    ui::Point at{10, 10};
+    ui::ClientToScreen(window->hWnd(), &at);
+    spy.Clear();
+    if (row.press) ui::InjectPointer(ui::PointerAction::kDown, at);
+    pump();
+    ui::InjectPointer(ui::PointerAction::kMove, {at.x + 30, at.y + 20});
+    pump();
+    ui::Rect rect{};
+    ui::WindowRect(window->hWnd(), &rect);
+    EXPECT_EQ(rect.left, row.xAfterFirstMove) << row.what;
+    ui::InjectPointer(ui::PointerAction::kMove, {at.x + 40, at.y + 25});
+    pump();
+    EXPECT_EQ(spy.Count(window->hWnd(), kMouseMove), row.movesDispatched) << row.what;
+    ui::WindowRect(window->hWnd(), &rect);
+    EXPECT_EQ(rect.left, row.press ? 60 : 20) << row.what;
+    EXPECT_EQ(rect.top, row.press ? 45 : 20) << row.what;
+    ui::InjectPointer(ui::PointerAction::kUp, {at.x + 40, at.y + 25});
+    pump();
+    EXPECT_FALSE(window->pEventHandler()->bDragging()) << row.what;
+  }
 }
 
 TEST_F(WindowHandler, ATimedWindowWithoutDefaultButtonClosesWhenTheDelayEnds) {

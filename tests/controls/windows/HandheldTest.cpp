@@ -154,6 +154,35 @@ TEST_F(Handheld, OnAStandardShellDeviceTheFieldsGoBelowTheCommandBar) {
   window->DestroyOwnWindow();
 }
 
+// Shown, the command bar spans the screen and carries the Done and close
+// buttons of the window's caption.
+TEST_F(Handheld, TheCommandBarTakesTheCaptionsButtonsWhenTheWindowIsShown) {
+  UsePlatform(platform::display::PlatformType::kStandardShell);
+  InstallMenuKind();
+  struct Case {
+    uint32_t doneButton, systemMenu;
+    int32_t added;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 2}};
+  int32_t menuButtons = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    fixture::WindowSpec spec = MenuWindow();
+    spec.doneButton = c.doneButton, spec.systemMenu = c.systemMenu;
+    CWindow* window = Loaded(spec);
+    ASSERT_TRUE(Open(window, false));
+    const ui::Hwnd bar = window->hMenuBar;
+    ASSERT_NE(bar, 0u);
+    const int32_t buttons = ui::SendMessage(bar, ui::TB_BUTTONCOUNT, 0, 0);
+    if (menuButtons < 0) menuButtons = buttons;
+    EXPECT_EQ(buttons, menuButtons + c.added);
+    ui::Rect rect{};
+    ui::WindowRect(bar, &rect);
+    EXPECT_EQ(rect.Width(), ui::SystemMetric(ui::SM_CXSCREEN));
+    EXPECT_TRUE(ui::IsWindowVisible(bar));
+    window->DestroyOwnWindow();
+  }
+}
+
 // A mnemonic typed while the command bar has the focus reaches the window:
 // the bar is hooked once shown, and the hook goes with the bar.
 TEST_F(Handheld, TheCommandBarPassesMenuMnemonicsToItsWindow) {
@@ -204,6 +233,66 @@ TEST_F(Handheld, TheMainMenuIsTheWindowsMenuOnAStandardShellDeviceOnly) {
     EXPECT_EQ(window->hGetMenu() != 0, c.items && !c.bare);
     if (c.menu) EXPECT_EQ(menu, window->hGetMenu());
     window->DestroyOwnWindow();
+  }
+}
+
+// The styles follow the menu and the device: a menu of items brings the
+// system menu along with a caption box; a handheld window of the standard
+// shell with a menu of items has no done button in its caption; a
+// Smartphone's handheld window is no popup until the first window is shown
+// (the thin border of the described window makes the others popups).
+TEST_F(Handheld, TheStylesFollowTheMainMenuAndTheDevice) {
+  using platform::display::PlatformType;
+  InstallMenuKind();
+  menurecords::MenuSpec empty;
+  empty.item.name = u"MENU_Main", empty.item.caption = u"", empty.item.command = 0;
+  struct Case {
+    const char* what;
+    PlatformType platform;
+    int32_t mode;
+    bool items;
+    uint32_t systemMenu, minimizeBox, maximizeBox, doneButton;
+    bool noticePending;
+    bool systemMenuStyle, popup, doneInCaption;
+  } cases[] = {
+      {"a menu and a minimize box", PlatformType::kPocketPc, 0, true, 0, 1, 0, 0, false, true, true, false},
+      {"a menu and a maximize box", PlatformType::kPocketPc, 0, true, 0, 0, 1, 0, false, true, true, false},
+      {"a menu without caption boxes", PlatformType::kPocketPc, 0, true, 0, 0, 0, 0, false, false, true, false},
+      {"a box without menu items", PlatformType::kPocketPc, 0, false, 0, 1, 0, 0, false, false, true, false},
+      {"standard shell, done button, menu", PlatformType::kStandardShell, 1, true, 0, 0, 0, 1, false, false, true,
+       false},
+      {"standard shell, done button, no items", PlatformType::kStandardShell, 1, false, 0, 0, 0, 1, false, false,
+       true, true},
+      {"Smartphone before the first window", PlatformType::kSmartphone, 1, false, 0, 0, 0, 0, true, false, false,
+       false},
+      {"Smartphone after it", PlatformType::kSmartphone, 1, false, 0, 0, 0, 0, false, false, true, false},
+      {"Smartphone without handheld mode", PlatformType::kSmartphone, 0, false, 0, 0, 0, 0, true, false, true,
+       false},
+  };
+  ApplicationHostState& host = pTheApplication()->Host();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsePlatform(c.platform);
+    fixture::WindowSpec spec = BasicWindow(7126);
+    spec.handheldMode = c.mode;
+    spec.mainMenu = menurecords::MenuRecord(c.items ? menurecords::MainMenu() : empty);
+    spec.popups = {};
+    spec.systemMenu = c.systemMenu, spec.minimizeBox = c.minimizeBox, spec.maximizeBox = c.maximizeBox;
+    spec.doneButton = c.doneButton;
+    CWindow* window = Loaded(spec);
+    ASSERT_NE(window, nullptr);
+    host.noticePending = c.noticePending;
+    uint32_t style = 0, exStyle = 0;
+    window->ComputeStyles(&style, &exStyle);
+    host.noticePending = false;
+    EXPECT_EQ((style & ui::WS_SYSMENU) != 0, c.systemMenuStyle);
+    EXPECT_EQ((style & ui::WS_POPUP) != 0, c.popup);
+    EXPECT_EQ((exStyle & ui::WS_EX_CAPTIONOKBTN) != 0, c.doneInCaption);
+    if (&c == cases) {
+      ASSERT_TRUE(Open(window, false));
+      EXPECT_NE(ui::WindowWord(window->hWnd(), ui::GWL_STYLE) & ui::WS_SYSMENU, 0u) << "the window is made so";
+      window->DestroyOwnWindow();
+    }
   }
 }
 
@@ -282,6 +371,43 @@ TEST_F(Handheld, AParentInMode1GetsTheInputPanelButtonBackFromItsChild) {
     ui::ShellFullScreen(parent->hWnd(), ui::SHFS_SHOWSIPBUTTON);
     child->pParentWindow = nullptr;
     child->DestroyOwnWindow();
+    parent->DestroyOwnWindow();
+  }
+}
+
+// On a Smartphone a handheld child window is hidden and shown again for its
+// new title to reach the shell; other windows only change their text.
+TEST_F(Handheld, ASmartphonesHandheldChildIsShownAgainWithItsNewTitle) {
+  using platform::display::PlatformType;
+  struct Case {
+    const char* what;
+    PlatformType platform;
+    int32_t mode;
+    bool child;
+    size_t showMessages;
+  } cases[] = {{"a Smartphone's handheld child", PlatformType::kSmartphone, 1, true, 2},
+               {"a Pocket PC's handheld child", PlatformType::kPocketPc, 1, true, 0},
+               {"a Smartphone's handheld window without parent", PlatformType::kSmartphone, 1, false, 0},
+               {"a Smartphone's child without handheld mode", PlatformType::kSmartphone, 0, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsePlatform(c.platform);
+    fixture::WindowSpec spec = BasicWindow(7127);
+    CWindow* parent = Loaded(spec);
+    ASSERT_TRUE(Open(parent, false));
+    spec.handheldMode = c.mode;
+    CWindow* window = Loaded(spec);
+    if (c.child) window->pParentWindow = parent;
+    ASSERT_TRUE(Open(window, false));
+    ui::MessageSpy spy;
+    spy.Watch(window->hWnd());
+    window->SetTitle(u"Orders");
+    EXPECT_EQ(spy.Count(window->hWnd(), ui::WM_SHOWWINDOW), c.showMessages);
+    EXPECT_TRUE(ui::IsWindowVisible(window->hWnd()));
+    EXPECT_EQ(window->pszTitle, u"Orders");
+    EXPECT_EQ(parent->byFlags & CField::kFlagFrozen, 0) << "the parent is no longer frozen";
+    window->pParentWindow = nullptr;
+    window->DestroyOwnWindow();
     parent->DestroyOwnWindow();
   }
 }
