@@ -4,6 +4,9 @@
 // the result codes of a failed reindex and the states of the check.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/engine/core/EngineCore.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/foundation/ProgressGauge.h"
 #include "platform/DevicePaths.h"
@@ -36,6 +40,7 @@ class ContextReindex : public ::testing::Test {
     folder_ = mkdtemp(pattern.data());
     const std::string name = std::filesystem::path(folder_).filename().string();
     const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    dataPath_ = device + u"people.fic";
     physical_ = Utf8ToUtf16(name) + u"\\people";
     fixture::AnalysisFile people;
     people.name = u"People";
@@ -95,6 +100,7 @@ class ContextReindex : public ::testing::Test {
   CDatabaseContext* context_ = nullptr;
   std::string folder_;
   std::u16string physical_;
+  std::u16string dataPath_;
 };
 
 TEST_F(ContextReindex, TheRebuiltFileReadsInKeyOrderAndBecomesCurrent) {
@@ -130,6 +136,44 @@ TEST_F(ContextReindex, AWalkStartedAgainAfterAReindexOfManyRecordsReadsThemAllIn
     ++read;
   }
   EXPECT_EQ(read, 403);
+}
+
+// The program's own open file is copied; one another program has open is
+// refused at level 2 and stays as it was.
+TEST_F(ContextReindex, AReindexByCopyTakesTheFileOnlyWhenNoOtherProgramHasItOpen) {
+  constexpr uint32_t kByCopy = 0x1000;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 1u) << nError();
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
+
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(done[1]);
+    CDataFile other(nullptr);
+    other.Open(dataPath_, true);
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    while (read(done[0], &byte, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 0u);
+  EXPECT_EQ(context_->nStatus(), int32_t(kErrorLevelWarning));
+  EXPECT_EQ(context_->LastError().nSystemError, 32);
+  close(done[1]);
+  close(ready[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 1u) << nError();
 }
 
 TEST_F(ContextReindex, OptionsOutsideTheReindexOnesAreRefusedBeforeAnythingOpens) {
