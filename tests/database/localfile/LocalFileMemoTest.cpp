@@ -28,6 +28,7 @@
 #include "database/localfile/ThumbnailChoice.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/MemoFileTransfer.h"
 #include "database/records/RecordImages.h"
 #include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
@@ -1094,5 +1095,23 @@ TEST_F(LocalFileObjectMemoTest, ALinkedValueTakesTheLengthAndTimeOfItsFileWhenRe
     EXPECT_EQ(memo->nGetContentLength(), uint32_t(std::strlen(row.content)));
     EXPECT_EQ(memo->nGetFileTime(), row.time) << row.present;
     memo->Release();
+  }
+}
+
+TEST_F(LocalFileObjectMemoTest, AFileTakenIntoAValueKeepsTheValuesComment) {
+  WriteHost("App/taken.bin", "taken");
+  for (const std::u16string comment : {u"a cat", u""}) {
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    if (!comment.empty()) {
+      auto* memo = static_cast<CBinaryMemo*>(use.record->pGetMemo(0, Picture().nKind(), true));
+      memo->SetData(reinterpret_cast<const uint8_t*>("old"), 3);
+      memo->SetAttributes(u"old.png", 0, 77, 1234567, comment);
+    }
+    TakeMemoFile(*use.record, Picture(), 0, u"\\App\\taken.bin", 3, 0);
+    SMemoDetails details;
+    ASSERT_TRUE(use.record->pGetMemo(0, Picture().nKind(), false)->bGetDetails(&details));
+    EXPECT_EQ(details.name, u"\\App\\taken.bin");
+    EXPECT_EQ(details.comment, comment);
+    EXPECT_EQ(details.typeCode, 3);
   }
 }
