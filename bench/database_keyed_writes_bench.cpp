@@ -135,60 +135,61 @@ struct SSqliteSide {
   void Commit() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
 };
 
-void BM_EngineKeyedUpdates(benchmark::State& state) {
+// Each pass writes a fresh table outside the measurement, then runs the
+// series over the chosen records.
+template <class Side, class Series>
+void TimeOnFreshTable(benchmark::State& state, Series&& series) {
   const std::vector<int32_t> chosen = Chosen(kSmallTable);
   for (auto _ : state) {
     state.PauseTiming();
-    SEngineSide side(kSmallTable);
+    Side side(kSmallTable);
     state.ResumeTiming();
-    for (int32_t n : chosen) side.Update(n);
+    series(side, chosen);
   }
+}
+
+// SQLite's side of a series: one statement per record in a transaction,
+// its parameters given by the binder.
+template <class Binder>
+void RunSqliteSeries(SSqliteSide& side, const std::vector<int32_t>& chosen, const char* sql, Binder&& bind) {
+  side.Begin();
+  sqlite3_stmt* statement = side.Prepare(sql);
+  for (int32_t n : chosen) {
+    bind(statement, n);
+    SSqliteSide::Run(statement);
+  }
+  sqlite3_finalize(statement);
+  side.Commit();
+}
+
+void BM_EngineKeyedUpdates(benchmark::State& state) {
+  TimeOnFreshTable<SEngineSide>(state, [](SEngineSide& side, const std::vector<int32_t>& chosen) {
+    for (int32_t n : chosen) side.Update(n);
+  });
 }
 
 void BM_SqliteKeyedUpdates(benchmark::State& state) {
-  const std::vector<int32_t> chosen = Chosen(kSmallTable);
-  for (auto _ : state) {
-    state.PauseTiming();
-    SSqliteSide side(kSmallTable);
-    state.ResumeTiming();
-    side.Begin();
-    sqlite3_stmt* update = side.Prepare("UPDATE orders SET code = ?, amount = ? WHERE id = ?");
-    for (int32_t n : chosen) {
-      sqlite3_bind_int(update, 1, nCode(n) + 1000003);
-      sqlite3_bind_int(update, 2, nAmount(n) + 1);
-      sqlite3_bind_int(update, 3, n);
-      SSqliteSide::Run(update);
-    }
-    sqlite3_finalize(update);
-    side.Commit();
-  }
+  TimeOnFreshTable<SSqliteSide>(state, [](SSqliteSide& side, const std::vector<int32_t>& chosen) {
+    RunSqliteSeries(side, chosen, "UPDATE orders SET code = ?, amount = ? WHERE id = ?",
+                    [](sqlite3_stmt* update, int32_t n) {
+                      sqlite3_bind_int(update, 1, nCode(n) + 1000003);
+                      sqlite3_bind_int(update, 2, nAmount(n) + 1);
+                      sqlite3_bind_int(update, 3, n);
+                    });
+  });
 }
 
 void BM_EngineKeyedDeletes(benchmark::State& state) {
-  const std::vector<int32_t> chosen = Chosen(kSmallTable);
-  for (auto _ : state) {
-    state.PauseTiming();
-    SEngineSide side(kSmallTable);
-    state.ResumeTiming();
+  TimeOnFreshTable<SEngineSide>(state, [](SEngineSide& side, const std::vector<int32_t>& chosen) {
     for (int32_t n : chosen) side.Delete(n);
-  }
+  });
 }
 
 void BM_SqliteKeyedDeletes(benchmark::State& state) {
-  const std::vector<int32_t> chosen = Chosen(kSmallTable);
-  for (auto _ : state) {
-    state.PauseTiming();
-    SSqliteSide side(kSmallTable);
-    state.ResumeTiming();
-    side.Begin();
-    sqlite3_stmt* remove = side.Prepare("DELETE FROM orders WHERE id = ?");
-    for (int32_t n : chosen) {
-      sqlite3_bind_int(remove, 1, n);
-      SSqliteSide::Run(remove);
-    }
-    sqlite3_finalize(remove);
-    side.Commit();
-  }
+  TimeOnFreshTable<SSqliteSide>(state, [](SSqliteSide& side, const std::vector<int32_t>& chosen) {
+    RunSqliteSeries(side, chosen, "DELETE FROM orders WHERE id = ?",
+                    [](sqlite3_stmt* remove, int32_t n) { sqlite3_bind_int(remove, 1, n); });
+  });
 }
 
 void BM_EngineReindexMillion(benchmark::State& state) {

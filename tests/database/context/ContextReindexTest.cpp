@@ -4,9 +4,6 @@
 // the result codes of a failed reindex and the states of the check.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +15,10 @@
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/DataSource.h"
 #include "database/engine/core/EngineCore.h"
-#include "database/localfile/DataFile.h"
 #include "database/localfile/PhysicalFile.h"
 #include "database/foundation/ProgressGauge.h"
 #include "platform/DevicePaths.h"
+#include "tests/database/localfile/OtherProgram.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
 namespace {
@@ -146,32 +143,12 @@ TEST_F(ContextReindex, AReindexByCopyTakesTheFileOnlyWhenNoOtherProgramHasItOpen
   ASSERT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 1u) << nError();
   EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
 
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(done[1]);
-    CDataFile other(nullptr);
-    other.Open(dataPath_, true);
-    char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(1);
-    while (read(done[0], &byte, 1) > 0) {
-    }
-    _exit(0);
-  }
-  close(ready[1]);
-  close(done[0]);
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  COtherProgram other(dataPath_);
+  ASSERT_TRUE(other.bHolding());
   EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 0u);
   EXPECT_EQ(context_->nStatus(), int32_t(kErrorLevelWarning));
   EXPECT_EQ(context_->LastError().nSystemError, 32);
-  close(done[1]);
-  close(ready[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(other.bEnd());
   EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
   EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 1u) << nError();
 }

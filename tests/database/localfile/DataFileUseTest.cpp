@@ -22,6 +22,7 @@
 #include "database/records/RecordBuffer.h"
 #include "platform/LastError.h"
 #include "tests/common/streams/StreamTestSupport.h"
+#include "tests/database/localfile/OtherProgram.h"
 
 namespace {
 
@@ -77,37 +78,6 @@ class DataFileUseTest : public DeviceRootTest {
     description_->Release();
     DeviceRootTest::TearDown();
   }
-  // A child process that holds the data file open until its pipe closes.
-  pid_t HoldInChild() {
-    int ready[2], done[2];
-    EXPECT_EQ(pipe(ready), 0);
-    EXPECT_EQ(pipe(done), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      close(ready[0]);
-      close(done[1]);
-      CDataFile other(nullptr);
-      other.Open(kDataPath, false);
-      char byte = 1;
-      if (write(ready[1], &byte, 1) != 1) _exit(1);
-      while (read(done[0], &byte, 1) > 0) {
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    close(done[0]);
-    char byte = 0;
-    EXPECT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    release_ = done[1];
-    return child;
-  }
-  void EndChild(pid_t child) {
-    close(release_);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
   uint64_t DataInode() {
     struct stat info {};
     return stat((root_ + "/App/shared.fic").c_str(), &info) == 0 ? uint64_t(info.st_ino) : 0;
@@ -115,18 +85,18 @@ class DataFileUseTest : public DeviceRootTest {
 
   CFileDescription* description_ = nullptr;
   std::unique_ptr<CPhysicalFile, SFileUse> file_;
-  int release_ = -1;
 };
 
 TEST_F(DataFileUseTest, AReindexByCopyIsRefusedAtLevelTwoWhileAnotherProgramHasTheFileOpen) {
   const uint64_t before = DataInode();
-  const pid_t child = HoldInChild();
+  COtherProgram other(kDataPath);
+  ASSERT_TRUE(other.bHolding());
   const CXError refused = Raised([&] { file_->ReindexByCopy(nullptr, nullptr); });
   EXPECT_EQ(refused.nSystemError, int32_t(platform::kErrorSharingViolation));
   EXPECT_EQ(refused.nLevel, int32_t(kErrorLevelWarning));
   EXPECT_EQ(refused.nCode, 0);
   EXPECT_EQ(DataInode(), before) << "the file was not exchanged";
-  EndChild(child);
+  EXPECT_TRUE(other.bEnd());
 
   ASSERT_FALSE(Raised([&] { file_->ReindexByCopy(nullptr, nullptr); }).bIsError());
   EXPECT_NE(DataInode(), before);
