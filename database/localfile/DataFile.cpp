@@ -462,6 +462,12 @@ void CDataFile::CopyCounters(const CDataFile& other, int64_t value) {
   WriteCounters(nullptr);
 }
 
+void CDataFile::ContinueWriteCounter(uint32_t value) {
+  m_counters.writeCounter = value;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+}
+
 void CDataFile::SetLastAutoId(int64_t value) {
   m_counters.lastAutoId = value;
   m_countersChanged = true;

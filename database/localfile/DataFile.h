@@ -152,6 +152,8 @@ class CDataFile {
   void WriteCounters(const SAccessContext* context);
   // The last automatic identifier handed out, written at once.
   void SetLastAutoId(int64_t value);
+  // The counters written with the write counter going on from the value.
+  void ContinueWriteCounter(uint32_t value);
   void RereadCounters();
   int64_t nGetCountersPosition() const noexcept { return m_countersPosition; }
   int64_t nGetDataStart() const noexcept { return m_dataStart; }

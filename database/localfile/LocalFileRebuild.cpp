@@ -133,6 +133,8 @@ void CLocalFile::TransferHeader(CLocalFile& target) {
 }
 
 void CLocalFile::TransferHeaderAndSwap(CLocalFile& target, const char16_t* password) {
+  // The copy counts its writes on from the file's.
+  target.m_dataFile->ContinueWriteCounter(m_dataFile->Counters().writeCounter);
   TransferHeader(target);
   SwapFiles(target.DataPath(), password);
 }
