@@ -166,13 +166,16 @@ bool CBinaryMemo::bLinkFile(const SMemoDetails& details) {
 void CBinaryMemo::LoadLinkedContent() const noexcept {
   if (!m_linked) return;
   m_linked = false;
+  uint32_t fileTime = 0;
   try {
-    uint32_t fileTime = 0;
     m_content = ReadMemoSourceFile(m_name, &fileTime);
   } catch (...) {
     m_content.clear();
   }
+  // The length and time are those of the file as it was read (0 when it
+  // could not be).
   PutNumber(m_header, kLengthAt, m_content.size(), 4);
+  PutNumber(m_attributes, kTimeAt, fileTime, 4);
 }
 
 bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {

@@ -122,7 +122,7 @@ class CBinaryMemo final : public IRecordMemo {
   mutable std::vector<uint8_t> m_content;
   mutable uint8_t m_header[kHeaderSize] = {};
   mutable bool m_linked = false;
-  uint8_t m_attributes[kAttributeSize] = {};
+  mutable uint8_t m_attributes[kAttributeSize] = {};
   std::u16string m_name;
   std::u16string m_comment;
   std::vector<uint8_t> m_thumbnails;

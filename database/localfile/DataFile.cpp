@@ -81,6 +81,7 @@ void CDataFile::Create(const std::u16string& path, const uint8_t recordKey[kReco
   if (!m_description) RaiseDamaged();
   DrawFileIdentity(*m_description);
   OpenPartFileStream(m_stream, path, platform::kCreateAlways, false);
+  JoinUsers();
   std::memcpy(m_recordKey, recordKey, kRecordKeySize);
   std::memcpy(m_passwordCheck, recordKey, kRecordKeySize);
   if (m_description->nOptions() & kOptionPassword) {
@@ -124,6 +125,7 @@ void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* r
   m_path = path;
   OpenPartFileStream(m_stream, path, platform::kOpenExisting, readOnly);
   try {
+    JoinUsers();
     int64_t position = 0;
     ReadHeader(&position);
     if (recordKey) std::memcpy(m_recordKey, recordKey, kRecordKeySize);
@@ -141,6 +143,7 @@ void CDataFile::Open(const std::u16string& path, bool readOnly, const uint8_t* r
 void CDataFile::Close() noexcept {
   // Closing the stream gives its locks back.
   m_reindexHeld = false;
+  LeaveUsers();
   if (m_stream.bIsOpen()) m_stream.Close();
 }
 
@@ -455,6 +458,12 @@ void CDataFile::ResetCounters() noexcept {
 void CDataFile::CopyCounters(const CDataFile& other, int64_t value) {
   m_counters = other.m_counters;
   m_counters.lastAutoId = value - 1;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+}
+
+void CDataFile::ContinueWriteCounter(uint32_t value) {
+  m_counters.writeCounter = value;
   m_countersChanged = true;
   WriteCounters(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "database/foundation/EngineFileStream.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/IdentificationNames.h"
+#include "platform/Files.h"
 
 class CBinaryStream;
 class CFileDescription;
@@ -133,6 +134,15 @@ class CDataFile {
   uint8_t nReadReindexProgress();
   void WriteReindexProgress(uint8_t progress);
 
+  // While the file is open this object is one of its users, in this
+  // process or another, through a shared lock on the use byte of a second
+  // handle. Taking the file for sole use fails while another handle uses
+  // it, with system error 32 at error level 2; while it is held, every
+  // other open of the file fails with 32 too. Giving it back makes this
+  // object a user again.
+  void TakeSoleUse();
+  void EndSoleUse() noexcept;
+
   // Counters.
   const SCounters& Counters() const noexcept { return m_counters; }
   void ResetCounters() noexcept;
@@ -142,6 +152,8 @@ class CDataFile {
   void WriteCounters(const SAccessContext* context);
   // The last automatic identifier handed out, written at once.
   void SetLastAutoId(int64_t value);
+  // The counters written with the write counter going on from the value.
+  void ContinueWriteCounter(uint32_t value);
   void RereadCounters();
   int64_t nGetCountersPosition() const noexcept { return m_countersPosition; }
   int64_t nGetDataStart() const noexcept { return m_dataStart; }
@@ -250,10 +262,15 @@ class CDataFile {
   // Whether the file starts with the marker of the older data file format:
   // "*" or "R", "0" or "1", two bytes, "!".
   bool bHasOlderFormatMarker(int64_t position) noexcept;
+  // Opens the second handle and takes the use byte shared; a file held
+  // for sole use elsewhere is refused with 32.
+  void JoinUsers();
+  void LeaveUsers() noexcept;
 
   CEngineFileStream m_stream;
   CReadAheadFileStream* m_readAhead = nullptr;  // of the scan under way
   bool m_reindexHeld = false;
+  platform::FileHandle m_useHandle = platform::kInvalidFileHandle;  // holds the use byte
   std::u16string m_path;
   SIdentificationNames m_names;
   CFileDescription* m_description = nullptr;

@@ -29,6 +29,9 @@ inline constexpr uint32_t kFileBlockReindexProgress = 66;
 // The byte a reindexing process holds locked while the progress byte is
 // set: below the record lock bytes, far past any data.
 inline constexpr int64_t kReindexLockByte = (int64_t(1) << 60) - 1;
+// The byte every open data file object holds shared, and a reindex by
+// copy exclusive: just below the reindex lock byte.
+inline constexpr int64_t kUseLockByte = kReindexLockByte - 1;
 
 // Byte 67 of the file block.
 enum : uint8_t {

@@ -511,7 +511,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // the record written back.
   void CheckRecordMemos(CRecordBuffer& record, int64_t number);
   // The full-text file made anew from the active records.
-  void RebuildFullText();
+  void RebuildFullText(CReindexProgress& progress, uint32_t indexes);
   // The scan options are the reindex options that apply to this key's
   // scan: kReindexCompact and kReindexMemoCheck, for the first key only.
   int64_t llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, uint32_t scanOptions,

@@ -43,10 +43,14 @@ void CLocalFile::ReindexByCopy(CProgressGauge* gauge, const char16_t* password) 
   std::u16string base;
   try {
     if (!wasOpen) Open(kAccessRead, password, nOpenFlags(password));
+    // No other program writes into the file while it is copied, and none
+    // opens it until the copy has taken its place.
+    m_dataFile->TakeSoleUse();
     target = CreateRebuildTarget(*m_description, password, &base);
     CopyRecordsForRebuild(*target, gauge);
     TransferHeaderAndSwap(*target, password);
   } catch (...) {
+    m_dataFile->EndSoleUse();
     if (target) target->DeleteFiles();
     if (!base.empty()) platform::DeleteFile(base + u".fic");
     if (!wasOpen) ClosePartFiles();
@@ -136,6 +140,8 @@ void CLocalFile::TransferHeader(CLocalFile& target) {
 }
 
 void CLocalFile::TransferHeaderAndSwap(CLocalFile& target, const char16_t* password) {
+  // The copy counts its writes on from the file's.
+  target.m_dataFile->ContinueWriteCounter(m_dataFile->Counters().writeCounter);
   TransferHeader(target);
   SwapFiles(target.DataPath(), password);
 }

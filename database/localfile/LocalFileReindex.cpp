@@ -24,6 +24,9 @@
 namespace {
 
 constexpr uint32_t kRecordNumberBytes = 4;
+// A key's scan is six phases of the gauge: its four quarters, the sort and
+// the tree; a full-text index's weighs ten times as much.
+constexpr uint32_t kPhasesPerKey = 6, kFullTextWeight = 10;
 
 // The tree the sorter's comparison orders for: the sorter hands plain
 // functions two entries of key bytes followed by their record numbers.
@@ -46,14 +49,35 @@ class CReindexProgress {
   }
   void Step() {
     m_gauge->Advance();
-    const double range = double(m_gauge->nGetMaximum());
-    const int percent = range > 0 ? int(m_gauge->dGetPosition() / range * 100) : 0;
-    m_file.WriteReindexProgress(uint8_t(std::clamp(percent, 1, 100)));
+    WriteProgress();
+  }
+  // A pass of the data file (recount or compaction) given the share of one
+  // phase, as a weight in percent of the gauge's range; the gauge then
+  // stands at the phase's end.
+  void RunPhase(const std::function<void(CProgressGauge* gauge, double weight)>& pass) {
+    const double start = m_gauge->dGetPosition(), step = m_gauge->dGetStep();
+    const double range = double(m_gauge->nGetMaximum() - m_gauge->nGetMinimum());
+    pass(m_gauge, range > 0 ? step / range * 100.0 : 0.0);
+    m_gauge->SetPassScale(1.0);
+    m_gauge->SetPosition(start + step);
+    WriteProgress();
+  }
+  // The quarters of a pass over the records that slot n has reached,
+  // each given `times` steps; from slot INT64_MAX on, every quarter.
+  void StepQuarters(int64_t n, double quarter, int* given, uint32_t times = 1) {
+    for (; *given < 4 && (n == INT64_MAX || double(n) >= quarter * (*given + 1)); ++*given)
+      for (uint32_t i = 0; i < times; ++i) Step();
   }
   CProgressGauge& Gauge() noexcept { return *m_gauge; }
   void Finish() noexcept { m_gauge->SetPosition(m_gauge->nGetMaximum()); }
 
  private:
+  void WriteProgress() {
+    const double range = double(m_gauge->nGetMaximum());
+    const int percent = range > 0 ? int(m_gauge->dGetPosition() / range * 100) : 0;
+    m_file.WriteReindexProgress(uint8_t(std::clamp(percent, 1, 100)));
+  }
+
   CDataFile& m_file;
   CProgressGauge m_silent;
   CProgressGauge* m_gauge;
@@ -127,7 +151,8 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
 
 void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys) {
   const uint32_t keys = m_keys ? m_keys->nKeyCount() : 0;
-  CReindexProgress progress(*m_dataFile, gauge, 6 * keys + 1);
+  const uint32_t fullTexts = m_fullText ? uint32_t(m_description->FullTextIndexes().size()) : 0;
+  CReindexProgress progress(*m_dataFile, gauge, kPhasesPerKey * (keys + kFullTextWeight * fullTexts) + 1);
   // With this file's memo slots: keys with memo text parts read them.
   CRecordBuffer* record = CRecordBuffer::pCreate(*m_description, this);
   try {
@@ -135,14 +160,18 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
     const uint32_t memos = options & kReindexMemoCheck ? kRepairMemos : 0;
     if (keys == 0) {
       uint32_t repair = memos | (options & kReindexCompact ? kRepairCompact : 0);
-      if (repair & kRepairCompact) m_dataFile->Compact(m_context, &progress.Gauge(), repair, 1.0, hooks);
-      else m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0, hooks);
+      progress.RunPhase([&](CProgressGauge* gauge, double weight) {
+        if (repair & kRepairCompact) m_dataFile->Compact(m_context, gauge, repair, weight, hooks);
+        else m_dataFile->Recount(m_context, gauge, &repair, weight, hooks);
+      });
     } else if (rebuildKeys) {
       m_keys->Rebuild(m_indexPath, *m_dataFile, [&](uint32_t key, CIndexTree& tree) {
         if (key == 0) {
-          progress.Step();
+          // The recount is the first phase. It is given no gauge: it ends
+          // the gauge it is given, which the keys still have to fill.
           uint32_t repair = memos;
-          if (!(options & kReindexNoRecount)) m_dataFile->Recount(m_context, &progress.Gauge(), &repair, 1.0, hooks);
+          if (!(options & kReindexNoRecount)) m_dataFile->Recount(m_context, nullptr, &repair, 1.0, hooks);
+          progress.Step();
         }
         // The first key's scan compacts and, when no recount did it,
         // checks the memos.
@@ -152,7 +181,7 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
       });
     }
     // After a compaction the records' numbers changed: the words follow.
-    if (m_fullText) RebuildFullText();
+    if (m_fullText) RebuildFullText(progress, fullTexts);
   } catch (...) {
     record->Release();
     throw;
@@ -161,10 +190,18 @@ void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_
   progress.Finish();
 }
 
-void CLocalFile::RebuildFullText() {
+void CLocalFile::RebuildFullText(CReindexProgress& progress, uint32_t indexes) {
+  CProgressGauge& gauge = progress.Gauge();
+  gauge.SetStep(gauge.dGetStep() * kFullTextWeight);
+  // One walk reads the records for every index: each of its quarters is
+  // a quarter of each index's scan; the sorts and the trees follow.
+  const SCounters& counters = m_dataFile->Counters();
+  const double quarter = double(counters.active + counters.deleted + counters.crossedOut) * 0.25;
+  int quartersGiven = 0;
   m_fullText->Rebuild(m_fullTextPath, *m_dataFile, [&](const std::function<void(CRecordBuffer&)>& visit) {
     const int64_t length = m_dataFile->Stream().nGetLength();
     for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
+      progress.StepQuarters(n, quarter, &quartersGiven, indexes);
       if (m_dataFile->nRecordState(n) != kStateActive) continue;
       // A buffer of its own for each record: no memo of the one before
       // stays loaded.
@@ -172,6 +209,8 @@ void CLocalFile::RebuildFullText() {
       visit(*record);
     }
   });
+  progress.StepQuarters(INT64_MAX, quarter, &quartersGiven, indexes);
+  for (uint32_t i = 0; i < 2 * indexes; ++i) progress.Step();
 }
 
 int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer& record, uint32_t scanOptions,
@@ -216,7 +255,7 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
   // A count that the slots do not bear out ends the scan at the last slot;
   // a compaction goes on until no active record is left above.
   for (int64_t n = 1; (compact || remaining > 0) && m_dataFile->bSlotInFile(n, length); ++n) {
-    for (; quartersGiven < 4 && double(n) >= quarter * (quartersGiven + 1); ++quartersGiven) progress.Step();
+    progress.StepQuarters(n, quarter, &quartersGiven);
     if (compact) {
       int64_t movedFrom = kNoRecord;
       bool moved = false;
@@ -239,7 +278,7 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
     for (uint32_t i = 0; i < kRecordNumberBytes; ++i) slot[keyLength + i] = uint8_t(uint64_t(n) >> (8 * i));
     --remaining;
   }
-  for (; quartersGiven < 4; ++quartersGiven) progress.Step();
+  progress.StepQuarters(INT64_MAX, quarter, &quartersGiven);
   if (compact) m_dataFile->TruncateAfter(placed + 1);
   sorter.Finish();
   progress.Step();

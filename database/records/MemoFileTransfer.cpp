@@ -101,11 +101,15 @@ std::u16string CompletedMemoPath(const std::u16string& path) {
 void TakeMemoFile(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const std::u16string& path,
                   uint8_t typeCode, uint32_t attributeWord) {
   if (!path.empty()) CheckMemoSourceFile(path);
+  // The value's comment stays with the file that replaces it.
+  SMemoDetails current;
+  const IRecordMemo* held = record.pGetMemo(slot, item.nKind(), false);
+  if (!held || !held->bGetDetails(&current)) current.comment.clear();
   record.ReleaseMemo(slot, false);
   if (!path.empty()) {
     IRecordMemo* memo = record.pGetMemo(slot, item.nKind(), true);
     if (!memo) throw _CXErrorModule7(kErrInternalFailure);
-    SMemoDetails details{path, u"", typeCode, attributeWord, nMemoSourceFileTime(path)};
+    SMemoDetails details{path, current.comment, typeCode, attributeWord, nMemoSourceFileTime(path)};
     if (!memo->bLinkFile(details)) {
       const std::vector<uint8_t> content = ReadMemoSourceFile(path, &details.fileTime);
       memo->SetData(content.data(), uint32_t(content.size()));

@@ -27,9 +27,9 @@ std::u16string CompletedMemoPath(const std::u16string& path);
 
 // The memo of the slot becomes the content of the device file at the
 // path (none: the slot is emptied), with the content type, the attribute
-// word, the file's path and its last write time; the item then has a value
-// and the slot is changed. A memo that links files (an object memo) keeps
-// only the link; any other takes the content now. A file that cannot be
-// read raises its error.
+// word, the file's path and its last write time, and the comment the value
+// had; the item then has a value and the slot is changed. A memo that links
+// files (an object memo) keeps only the link; any other takes the content
+// now. A file that cannot be read raises its error.
 void TakeMemoFile(CRecordBuffer& record, const CItemDescription& item, int32_t slot, const std::u16string& path,
                   uint8_t typeCode, uint32_t attributeWord);

@@ -18,6 +18,7 @@
 #include "database/localfile/PhysicalFile.h"
 #include "database/foundation/ProgressGauge.h"
 #include "platform/DevicePaths.h"
+#include "tests/database/localfile/OtherProgram.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
 namespace {
@@ -36,6 +37,7 @@ class ContextReindex : public ::testing::Test {
     folder_ = mkdtemp(pattern.data());
     const std::string name = std::filesystem::path(folder_).filename().string();
     const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + Utf8ToUtf16(name) + u"\\";
+    dataPath_ = device + u"people.fic";
     physical_ = Utf8ToUtf16(name) + u"\\people";
     fixture::AnalysisFile people;
     people.name = u"People";
@@ -95,6 +97,7 @@ class ContextReindex : public ::testing::Test {
   CDatabaseContext* context_ = nullptr;
   std::string folder_;
   std::u16string physical_;
+  std::u16string dataPath_;
 };
 
 TEST_F(ContextReindex, TheRebuiltFileReadsInKeyOrderAndBecomesCurrent) {
@@ -130,6 +133,24 @@ TEST_F(ContextReindex, AWalkStartedAgainAfterAReindexOfManyRecordsReadsThemAllIn
     ++read;
   }
   EXPECT_EQ(read, 403);
+}
+
+// The program's own open file is copied; one another program has open is
+// refused at level 2 and stays as it was.
+TEST_F(ContextReindex, AReindexByCopyTakesTheFileOnlyWhenNoOtherProgramHasItOpen) {
+  constexpr uint32_t kByCopy = 0x1000;
+  ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0x80), 1u);
+  ASSERT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 1u) << nError();
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
+
+  COtherProgram other(dataPath_);
+  ASSERT_TRUE(other.bHolding());
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 0u);
+  EXPECT_EQ(context_->nStatus(), int32_t(kErrorLevelWarning));
+  EXPECT_EQ(context_->LastError().nSystemError, 32);
+  EXPECT_TRUE(other.bEnd());
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
+  EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), kByCopy, 0), 1u) << nError();
 }
 
 TEST_F(ContextReindex, OptionsOutsideTheReindexOnesAreRefusedBeforeAnythingOpens) {

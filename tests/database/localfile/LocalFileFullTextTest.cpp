@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/foundation/EngineError.h"
+#include "database/foundation/ProgressGauge.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
@@ -229,6 +230,21 @@ TEST_F(LocalFileFullTextTest, AReindexThatCompactsTheRecordsRenumbersTheirWords)
   EXPECT_EQ(Found(u"apples"), std::set<int64_t>{});
   file_->Reindex(kReindexFullTextOnly, nullptr, 100, nullptr);
   EXPECT_EQ(Found(u"pears"), std::set<int64_t>{2});
+}
+
+// One key and one full-text index: 6 + 1 + 60 phases. The key's part
+// ends at 7/67 of the gauge, and each sixth of the full-text index's
+// part shows after it.
+TEST_F(LocalFileFullTextTest, AReindexGivesTheFullTextIndexesTenTimesAKeysShareOfTheGauge) {
+  for (int32_t code = 1; code <= 8; ++code) Add(code, "Title", u"some words");
+  struct SShown : IProgressSink {
+    std::vector<int64_t> positions;
+    void Show(int64_t position, int64_t, int64_t) noexcept override { positions.push_back(position); }
+  } shown;
+  CProgressGauge gauge(&shown, 0, 6700);
+  file_->Reindex(0, &gauge, 100, nullptr);
+  const std::vector<int64_t> expected = {0, 100, 200, 300, 400, 500, 600, 700, 1700, 2700, 3700, 4700, 5700, 6700};
+  EXPECT_EQ(shown.positions, expected);
 }
 
 TEST_F(LocalFileFullTextTest, AReindexByCopyCarriesTheWordsToTheNewFiles) {

@@ -4,6 +4,7 @@
 // run checked against a model.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "database/localfile/ThumbnailChoice.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/MemoFileTransfer.h"
 #include "database/records/RecordImages.h"
 #include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
@@ -1068,4 +1070,48 @@ TEST_F(LocalFileObjectMemoTest, AMemoThatNamesAnotherRecordIsReadAgainFromTheRec
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "first");
   EXPECT_EQ(memo->llGetRecordNumber(), 1);
   EXPECT_EQ(memo->llGetAddress(), Address(1));
+}
+
+TEST_F(LocalFileObjectMemoTest, ALinkedValueTakesTheLengthAndTimeOfItsFileWhenRead) {
+  // The file changed after the link: its content, length and time are read.
+  const struct {
+    bool present;
+    const char* content;
+    uint32_t time;
+  } rows[] = {{true, "changed since", 1600000000u}, {false, "", 0u}};
+  for (const auto& row : rows) {
+    std::filesystem::remove(root_ + "/App/linked.bin");
+    auto* memo = new CBinaryMemo(nullptr);
+    EXPECT_TRUE(memo->bLinkFile(SMemoDetails{u"\\App\\linked.bin", u"", 0, 77, 5}));
+    if (row.present) {
+      WriteHost("App/linked.bin", row.content);
+      std::filesystem::last_write_time(root_ + "/App/linked.bin",
+                                       std::filesystem::file_time_type::clock::from_sys(
+                                           std::chrono::system_clock::from_time_t(time_t(row.time))));
+    }
+    uint32_t length = 0;
+    const uint8_t* bytes = memo->pGetData(&length);
+    EXPECT_EQ(std::string(bytes ? reinterpret_cast<const char*>(bytes) : "", length), row.content);
+    EXPECT_EQ(memo->nGetContentLength(), uint32_t(std::strlen(row.content)));
+    EXPECT_EQ(memo->nGetFileTime(), row.time) << row.present;
+    memo->Release();
+  }
+}
+
+TEST_F(LocalFileObjectMemoTest, AFileTakenIntoAValueKeepsTheValuesComment) {
+  WriteHost("App/taken.bin", "taken");
+  for (const std::u16string comment : {u"a cat", u""}) {
+    SRecordUse use{file_->pCreateDefaultRecord()};
+    if (!comment.empty()) {
+      auto* memo = static_cast<CBinaryMemo*>(use.record->pGetMemo(0, Picture().nKind(), true));
+      memo->SetData(reinterpret_cast<const uint8_t*>("old"), 3);
+      memo->SetAttributes(u"old.png", 0, 77, 1234567, comment);
+    }
+    TakeMemoFile(*use.record, Picture(), 0, u"\\App\\taken.bin", 3, 0);
+    SMemoDetails details;
+    ASSERT_TRUE(use.record->pGetMemo(0, Picture().nKind(), false)->bGetDetails(&details));
+    EXPECT_EQ(details.name, u"\\App\\taken.bin");
+    EXPECT_EQ(details.comment, comment);
+    EXPECT_EQ(details.typeCode, 3);
+  }
 }

@@ -14,6 +14,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/BufferHolder.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -1004,7 +1005,15 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFro
   EXPECT_EQ(std::make_pair(first, last), std::make_pair(int64_t(1), int64_t(199)));
   EXPECT_EQ(Read(*file, Add(*file, 50)).second, 5) << "the identifier of the deleted last record is not given again";
   file->Close();
+  const auto writeCounter = [] {
+    CDataFile data(nullptr);
+    data.Open(u"\\App\\orders.fic", true);
+    data.RereadCounters();
+    return data.Counters().writeCounter;
+  };
+  const uint32_t before = writeCounter();
   local->ReindexByCopy(nullptr, nullptr);
+  EXPECT_GT(writeCounter(), before) << "the copy's writes count on from the file's";
   EXPECT_FALSE(file->bIsOpen()) << "closed as it was";
 }
 

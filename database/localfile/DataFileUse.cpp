@@ -1,0 +1,65 @@
+// The use byte of a data file: every open data file object holds it
+// shared through a handle of its own, so that a reindex by copy, which
+// rebuilds the file under another name and exchanges it, can take the
+// file for itself against every other program, and no program opens the
+// file while it is being copied.
+#include "common/errors/CXError.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFileErrors.h"
+#include "platform/LastError.h"
+
+namespace {
+
+[[noreturn]] void RaiseSystemError(const std::u16string& path, uint32_t systemError, int32_t level) {
+  _CXErrorModule7 error;
+  error.Error().SetSystemError(systemError);
+  error.Error().FormatSystemMessage();
+  error.Error().nLevel = level;
+  error.Error().SetInfoItem(EIT_PATHFIC, path.c_str());
+  throw error;
+}
+
+bool bLockUse(platform::FileHandle handle, bool exclusive) noexcept {
+  return platform::LockFileRange(handle, uint64_t(kUseLockByte), 1, exclusive);
+}
+
+}  // namespace
+
+void CDataFile::JoinUsers() {
+  // A handle that only queries the file takes no part in the sharing
+  // of this process's handles.
+  m_useHandle = platform::OpenFile(m_path, 0, platform::kFileShareRead | platform::kFileShareWrite,
+                                   platform::kOpenExisting, 0);
+  uint32_t failure = platform::GetLastError();
+  if (m_useHandle != platform::kInvalidFileHandle) {
+    if (bLockUse(m_useHandle, false)) return;
+    failure = platform::GetLastError();
+    LeaveUsers();
+    // A host that cannot lock leaves the file unguarded, as its records are.
+    if (failure != platform::kErrorLockViolation) return;
+    failure = platform::kErrorSharingViolation;
+  }
+  Close();
+  RaiseSystemError(m_path, failure, kErrorLevelError);
+}
+
+void CDataFile::LeaveUsers() noexcept {
+  if (m_useHandle == platform::kInvalidFileHandle) return;
+  platform::CloseFile(m_useHandle);
+  m_useHandle = platform::kInvalidFileHandle;
+}
+
+void CDataFile::TakeSoleUse() {
+  // Without a use byte (a host that cannot lock) there is nothing to take.
+  if (m_useHandle == platform::kInvalidFileHandle) return;
+  platform::UnlockFileRange(m_useHandle, uint64_t(kUseLockByte), 1);
+  if (bLockUse(m_useHandle, true)) return;
+  bLockUse(m_useHandle, false);
+  RaiseSystemError(m_path, platform::kErrorSharingViolation, kErrorLevelWarning);
+}
+
+void CDataFile::EndSoleUse() noexcept {
+  if (m_useHandle == platform::kInvalidFileHandle) return;
+  platform::UnlockFileRange(m_useHandle, uint64_t(kUseLockByte), 1);
+  bLockUse(m_useHandle, false);
+}

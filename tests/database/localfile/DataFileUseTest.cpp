@@ -1,0 +1,133 @@
+// A reindex by copy takes the data file for itself: refused at level 2
+// with system error 32 while another program or another handle of this
+// one has the file open (the file left as it was), and while it holds the
+// file no other open of it succeeds.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "common/errors/CXError.h"
+#include "database/foundation/EngineError.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
+#include "database/localfile/DataFile.h"
+#include "database/localfile/LocalFile.h"
+#include "database/records/RecordBuffer.h"
+#include "platform/LastError.h"
+#include "tests/common/streams/StreamTestSupport.h"
+#include "tests/database/localfile/OtherProgram.h"
+
+namespace {
+
+const std::u16string kBase = u"\\App\\shared";
+const std::u16string kDataPath = kBase + u".fic";
+
+CFileDescription* MakeDescription() {
+  auto* file = new CFileDescription();
+  file->SetName(u"Shared");
+  auto* item = new CItemDescription(u"Value", 5, 4, 1, kKeyWithDuplicates);
+  file->AddItem(item);
+  item->Release();
+  file->FinishLayout();
+  return file;
+}
+
+// The raised error, or none.
+CXError Raised(const std::function<void()>& action) {
+  CXError caught;
+  try {
+    action();
+  } catch (_CXErrorModule7& raised) {
+    caught.CopyFrom(raised.Error());
+  }
+  return caught;
+}
+
+struct SFileUse {
+  void operator()(CPhysicalFile* file) const noexcept { file->Release(); }
+};
+
+class DataFileUseTest : public DeviceRootTest {
+ protected:
+  void SetUp() override {
+    DeviceRootTest::SetUp();
+    description_ = MakeDescription();
+    file_.reset(pCreatePhysicalFile(kBase, 1));
+    file_->AddRef();
+    file_->Initialize(description_);
+    SCreationParameters parameters;
+    parameters.access = kAccessReadWrite;
+    file_->Create(parameters);
+    for (int32_t value : {30, 10, 20}) {
+      CRecordBuffer* record = CRecordBuffer::pCreate(*description_);
+      record->WriteRawValue(*description_->pGetItem(0), reinterpret_cast<const uint8_t*>(&value), 4, 0);
+      file_->AddRecord(*record, 0);
+      record->Release();
+    }
+    file_->Close();
+  }
+  void TearDown() override {
+    file_.reset();
+    description_->Release();
+    DeviceRootTest::TearDown();
+  }
+  uint64_t DataInode() {
+    struct stat info {};
+    return stat((root_ + "/App/shared.fic").c_str(), &info) == 0 ? uint64_t(info.st_ino) : 0;
+  }
+
+  CFileDescription* description_ = nullptr;
+  std::unique_ptr<CPhysicalFile, SFileUse> file_;
+};
+
+TEST_F(DataFileUseTest, AReindexByCopyIsRefusedAtLevelTwoWhileAnotherProgramHasTheFileOpen) {
+  const uint64_t before = DataInode();
+  COtherProgram other(kDataPath);
+  ASSERT_TRUE(other.bHolding());
+  const CXError refused = Raised([&] { file_->ReindexByCopy(nullptr, nullptr); });
+  EXPECT_EQ(refused.nSystemError, int32_t(platform::kErrorSharingViolation));
+  EXPECT_EQ(refused.nLevel, int32_t(kErrorLevelWarning));
+  EXPECT_EQ(refused.nCode, 0);
+  EXPECT_EQ(DataInode(), before) << "the file was not exchanged";
+  EXPECT_TRUE(other.bEnd());
+
+  ASSERT_FALSE(Raised([&] { file_->ReindexByCopy(nullptr, nullptr); }).bIsError());
+  EXPECT_NE(DataInode(), before);
+  file_->Open(kAccessRead, nullptr, 0);
+  EXPECT_EQ(file_->wCountRecords(), 3);
+}
+
+TEST_F(DataFileUseTest, AFileTakenForSoleUseOpensNowhereElseUntilGivenBack) {
+  CDataFile sole(nullptr);
+  sole.Open(kDataPath, true);
+  sole.TakeSoleUse();
+  // Another handle of this process, and another process.
+  CDataFile other(nullptr);
+  const CXError refused = Raised([&] { other.Open(kDataPath, false); });
+  EXPECT_EQ(refused.nSystemError, int32_t(platform::kErrorSharingViolation));
+  EXPECT_EQ(refused.nLevel, int32_t(kErrorLevelError));
+  const pid_t child = fork();
+  if (child == 0) {
+    CDataFile elsewhere(nullptr);
+    _exit(Raised([&] { elsewhere.Open(kDataPath, false); }).nSystemError == 32 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program was refused";
+
+  sole.EndSoleUse();
+  EXPECT_FALSE(Raised([&] { other.Open(kDataPath, false); }).bIsError());
+  // Two users now: neither has the file to itself.
+  EXPECT_EQ(Raised([&] { sole.TakeSoleUse(); }).nSystemError, int32_t(platform::kErrorSharingViolation));
+  other.Close();
+  EXPECT_FALSE(Raised([&] { sole.TakeSoleUse(); }).bIsError());
+}
+
+}  // namespace
