@@ -3,6 +3,8 @@
 #include <new>
 
 #include "controls/appearance/descriptions/FontSetStyleDesc.h"
+#include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -15,11 +17,14 @@ namespace ui = platform::ui;
 
 void InstallChartFieldKind() noexcept { SetKindCreator(CChartField::kControlType, nCreateFieldOfKind<CChartField>); }
 
-CChartField::CChartField() noexcept {
-  for (uint32_t& colour : nAppearanceColours) colour = kColourNotSet;
-}
+CChartField::CChartField() noexcept = default;
 
 MadeAppearance CChartField::CreateAppearance() noexcept { return MakeAppearanceOf<CFontSetStyleDesc>(); }
+
+CFontSetStyleDesc* CChartField::pFontSet() noexcept {
+  auto* appearance = dynamic_cast<CDescAppearance*>(pAppearance);
+  return appearance ? dynamic_cast<CFontSetStyleDesc*>(appearance->Description) : nullptr;
+}
 
 CChartField::~CChartField() {
   bNotifyEnabled_ = false;
@@ -101,26 +106,47 @@ void CChartField::RepaintIfShown() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);
 }
 
+// A font record filled from font i of the appearance, its colour as RGB.
+void CChartField::FillFontRecord(uint32_t index, ChartFontRecord* record) noexcept {
+  CFontSetStyleDesc* looks = pFontSet();
+  if (!looks) return;
+  looks->Fonts[index].GetLogFont(&record->font);
+  record->nColour = nColourToRgb(looks->Fonts[index].nColour);
+}
+
 bool CChartField::SyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept {
   CChart* chart = pChart();
   if (!chart || index >= kFonts) return false;
   if (fromChart) {
-    pFontRecords[index] = &ownFonts[index];
-    return chart->bGetFont(index, pFontRecords[index]);
+    ChartFontRecord* record = pFontRecords[index] = &ownFonts[index];
+    FillFontRecord(index, record);
+    if (!chart->bGetFont(index, record)) return false;
+    if (CFontSetStyleDesc* looks = pFontSet()) {
+      looks->Fonts[index].SetLogFont(&record->font);
+      looks->Fonts[index].nColour = record->nColour;
+    }
+    return true;
   }
   if (ownRecord) pFontRecords[index] = &ownFonts[index];
+  if (pFontRecords[index] == &ownFonts[index]) FillFontRecord(index, pFontRecords[index]);
   return chart->bSetFont(index, pFontRecords[index]);
 }
 
+// Colours the appearance leaves unset keep the record's word.
 void CChartField::PullAppearanceColours() noexcept {
   if (pChart()) SyncParams(true, false);
-  for (uint32_t i = 0; i < 7; ++i)
-    if (nAppearanceColours[i] != kColourNotSet) pParamRecord->word[kAppearanceColourWords[i]] = int32_t(nAppearanceColours[i]);
+  if (CFontSetStyleDesc* looks = pFontSet())
+    for (uint32_t i = 0; i < CFontSetStyleDesc::kColours; ++i)
+      if (looks->Colours[i] != CFontSetStyleDesc::kNoColour)
+        pParamRecord->word[kAppearanceColourWords[i]] = int32_t(looks->Colours[i]);
   SyncParams(false, false);
 }
 
 void CChartField::PushAppearanceColours() noexcept {
-  for (uint32_t i = 0; i < 7; ++i) nAppearanceColours[i] = uint32_t(pParamRecord->word[kAppearanceColourWords[i]]);
+  CFontSetStyleDesc* looks = pFontSet();
+  if (!looks) return;
+  for (uint32_t i = 0; i < CFontSetStyleDesc::kColours; ++i)
+    looks->Colours[i] = uint32_t(pParamRecord->word[kAppearanceColourWords[i]]);
 }
 
 void CChartField::PermitZoomHorizontal(int32_t on) noexcept {

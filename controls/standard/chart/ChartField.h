@@ -10,6 +10,7 @@
 #include "controls/standard/chart/ChartFieldBase.h"
 
 class CChartFieldProxy;
+class CFontSetStyleDesc;
 
 class CChartField final : public CChartFieldBase, public IChartFieldNotify, public IChartFieldOptions {
  public:
@@ -18,7 +19,6 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   // Posted to the field's window after a click reached the chart.
   static constexpr uint32_t kClickedMessage = 1863;
   static constexpr uint32_t kDefaultOverlayColour = 0xFF000001;
-  static constexpr uint32_t kColourNotSet = 0xFBADC0DE;
   static constexpr int32_t kDefaultBarSize = 20, kSmallestDrag = 5;
 
   CChartField() noexcept;
@@ -103,8 +103,6 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   ILanguageObject* SetProperty290(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty290(CTypedValue* out) noexcept override;
 
-  // The seven colours of the appearance (not set: kColourNotSet).
-  uint32_t nAppearanceColours[7];
   int32_t nHandlerWord = 0;
   // The keyboard zoom's counter: Ctrl with + and - steps it, Ctrl with 0
   // clears it.
@@ -124,6 +122,8 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
 
  public:
   bool SyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept override;
+  // The appearance's five fonts and seven colours (null without appearance).
+  CFontSetStyleDesc* pFontSet() noexcept;
   // The appearance's colours into the parameter words, given to the chart;
   // and back.
   void PullAppearanceColours() noexcept override;
@@ -131,6 +131,7 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
 
  private:
   void RepaintIfShown() noexcept;
+  void FillFontRecord(uint32_t index, ChartFontRecord* record) noexcept;
   ILanguageObject* GetRange(ChartAxis axis, bool high, CTypedValue* out) noexcept;
   // Checks a zoom of one axis against its limits; false (zoom no longer
   // valid) when refused.

@@ -343,6 +343,49 @@ TEST_F(ChartTest, OlderVersionsAreUpgraded) {
   EXPECT_EQ(f->nFlags[3], 9);
 }
 
+TEST_F(ChartTest, TheAppearancesFontsAndColoursGoToTheChartAndComeBack) {
+  manager_.gate.factory.zooms = false;
+  CChartField* field = Make();
+  ReadSection(field, Given().Build());
+  CFontSetStyleDesc* looks = field->pFontSet();
+  ASSERT_NE(looks, nullptr);
+  looks->Fonts[2].SetHeight(-20);
+  looks->Fonts[2].nColour = 0x00AA00;
+  field->SetName(u"CHART1");
+  field->nDescX = 10, field->nDescY = 10, field->nDescWidth = 100, field->nDescHeight = 50;
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
+  window_->AddField(field);
+  ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CTestChart* chart = Chart();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->fonts[2].font.height, -20) << "the appearance's font reached the chart";
+  EXPECT_EQ(chart->fonts[2].nColour, 0x00AA00u);
+  // The loaded record's colour words are the appearance's colours now.
+  EXPECT_EQ(looks->Colours[1], 0xFFF0F0u) << "colour 2 is parameter word 19";
+  EXPECT_EQ(looks->Colours[6], 0xC8C8C8u) << "colour 7 is parameter word 20";
+
+  // The chart's fonts and colours come back into the appearance.
+  chart->fonts[1].font.height = -33;
+  chart->fonts[1].nColour = 0x0000CC;
+  chart->params.word[24] = 0x778899;  // colour 3
+  CChartFieldProxy* proxy = field->CreateProxy();
+  ASSERT_NE(proxy, nullptr);
+  proxy->PullFontsAndParameters();
+  platform::gdi::LogFont font{};
+  looks->Fonts[1].GetLogFont(&font);
+  EXPECT_EQ(font.height, -33);
+  EXPECT_EQ(looks->Fonts[1].nColour, 0x0000CCu);
+  EXPECT_EQ(looks->Colours[2], 0x778899u);
+  // And go to the chart again from the appearance.
+  looks->Fonts[1].SetHeight(-15);
+  looks->Colours[0] = 0x112233;
+  looks->Colours[6] = CFontSetStyleDesc::kNoColour;
+  proxy->PushFontsAndColours();
+  EXPECT_EQ(chart->fonts[1].font.height, -15);
+  EXPECT_EQ(chart->params.word[18], 0x112233);
+  EXPECT_EQ(chart->params.word[20], 0xC8C8C8) << "a colour left unset keeps the record's word";
+}
+
 TEST_F(ChartTest, LayingOutTheWindowAttachesAChartOfTheDefaultKindAndSendsOnlyTheTitle) {
   CChartField* field = Shown();
   CTestChart* chart = Chart();
