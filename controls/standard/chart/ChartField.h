@@ -76,6 +76,7 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
 
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty4(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty24(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty27(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty35(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty35(CTypedValue* out) noexcept override;

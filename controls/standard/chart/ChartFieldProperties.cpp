@@ -51,6 +51,16 @@ ILanguageObject* CChartField::GetProperty4(CTypedValue* out) noexcept {
   return this;
 }
 
+// The chart's integer option: from a boolean or a 32-bit integer, else 0.
+ILanguageObject* CChartField::SetProperty24(CTypedValue* value) noexcept {
+  CChart* chart = pChart();
+  if (!chart) return this;
+  const uint8_t type = value->nLowType();
+  const bool integer = type == kTypeBoolean || type == kTypeUInt32 || type == kTypeInt32;
+  chart->SetIntegerOption(integer ? IntOf(value) : 0);
+  return this;
+}
+
 ILanguageObject* CChartField::GetProperty27(CTypedValue* out) noexcept {
   bSyncSeries(true);
   out->SetBoolean(nLiveSeries() == 0);

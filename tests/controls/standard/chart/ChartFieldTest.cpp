@@ -605,6 +605,26 @@ TEST_F(ChartTest, PropertiesKeepTheirRanges) {
   EXPECT_EQ(uint32_t(n), CChartField::kDefaultOverlayColour);
 }
 
+TEST_F(ChartTest, PropertyTwentyFourGivesTheChartAnIntegerOption) {
+  CChartField* field = Shown();
+  struct Case {
+    const char* what;
+    std::function<void(CTypedValue&)> make;
+    int32_t given;
+  };
+  const Case cases[] = {
+      {"a 32-bit integer", [](CTypedValue& v) { v.SetInt32(7); }, 7},
+      {"a boolean", [](CTypedValue& v) { v.SetBoolean(true); }, 1},
+      {"a text", [](CTypedValue& v) { v.SetString(u"5"); }, 0},
+  };
+  for (const Case& c : cases) {
+    CTypedValue value;
+    c.make(value);
+    field->SetProperty24(&value);
+    EXPECT_EQ(Chart()->integerOption, c.given) << c.what;
+  }
+}
+
 TEST_F(ChartTest, TheMainTextFollowsTheChartKind) {
   CChartField* field = Shown();
   struct Case {

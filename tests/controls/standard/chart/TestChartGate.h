@@ -145,7 +145,7 @@ class CTestChart final : public CChart {
   }
   void Click(void*, void*) noexcept override { ++clicks; }
   int32_t nOption(int32_t a, int32_t b) noexcept override { return a + b; }
-  void SetIntegerOption(int32_t) noexcept override {}
+  void SetIntegerOption(int32_t value) noexcept override { integerOption = value; }
   void Draw(platform::ui::Hdc dc, int32_t width, int32_t height) noexcept override {
     namespace gdi = platform::gdi;
     const gdi::Hgdi red = gdi::CreateSolidBrush(kBackground), blue = gdi::CreateSolidBrush(kVisible);
@@ -159,6 +159,7 @@ class CTestChart final : public CChart {
   std::u16string name, texts[14];
   bool hasText[14] = {};
   ChartFontRecord fonts[5];
+  int32_t integerOption = -1;
   ChartAxisRecord axes;
   ChartParamRecord params;
   ChartViewRecord view;
