@@ -52,6 +52,12 @@ void* CChartField::pVmService() noexcept {
   return application ? application->pComponentManager() : nullptr;
 }
 
+void* CChartField::CreateCompanion() noexcept {
+  void* companion = CImageField::CreateCompanion();
+  CreateProxy();
+  return companion;
+}
+
 CChartFieldProxy* CChartField::CreateProxy() noexcept {
   if (!proxy_) proxy_ = new (std::nothrow) CChartFieldProxy(*this);
   return proxy_;

@@ -42,6 +42,8 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   CInteractionHandler* pCreateHandler(int32_t request) noexcept override;
   bool bHasClickBehaviour() noexcept override { return true; }
 
+  // The external interface is made with the field's language object.
+  void* CreateCompanion() noexcept override;
   // The external interface, made on first request and kept.
   CChartFieldProxy* CreateProxy() noexcept;
   CChartFieldProxy* pProxy() const noexcept { return proxy_; }

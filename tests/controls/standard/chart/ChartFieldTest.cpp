@@ -682,8 +682,11 @@ TEST_F(ChartTest, ElementsAreSeriesByIndexOrForKind36ByName) {
 
 TEST_F(ChartTest, TheExternalInterfaceKeepsBoundsFlagsAndTheKindCopy) {
   CChartField* field = Make();
-  CChartFieldProxy* proxy = field->CreateProxy();
-  ASSERT_NE(proxy, nullptr);
+  ILanguageObject* object = field->pGetLanguageObject();
+  ASSERT_NE(object, nullptr);
+  object->nReleaseReference();
+  CChartFieldProxy* proxy = field->pProxy();
+  ASSERT_NE(proxy, nullptr) << "made with the field's language object";
   EXPECT_EQ(field->CreateProxy(), proxy) << "made once and kept";
   proxy->SetBound(0, CChartFieldProxy::kNoBound);
   EXPECT_EQ(field->pAxisRecord->bAuto0, 1);
