@@ -47,6 +47,11 @@ uint32_t CChartField::nGetElementCount() noexcept {
   return nLiveSeries();
 }
 
+const int32_t* CChartField::pElementList0() noexcept {
+  static constexpr int32_t kMembers[] = {14, 18, 225, -1};
+  return kMembers;
+}
+
 void* CChartField::pVmService() noexcept {
   CApplication* application = pTheApplication();
   return application ? application->pComponentManager() : nullptr;

@@ -32,6 +32,8 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   // The live series, pulled from the chart.
   uint32_t nGetElementCount() noexcept override;
   uint32_t nGetKindNameMessage() noexcept override { return kClassConstant; }
+  // The codes the field's first membership list holds.
+  const int32_t* pElementList0() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   // The image field's description with the chart's five fonts.

@@ -625,6 +625,13 @@ TEST_F(ChartTest, PropertyTwentyFourGivesTheChartAnIntegerOption) {
   }
 }
 
+TEST_F(ChartTest, ItsFirstMembershipListHoldsFourteenEighteenAnd225) {
+  CChartField* field = Make();
+  for (uint32_t code : {14u, 18u, 225u}) EXPECT_TRUE(field->bInElementList(code, 0)) << code;
+  for (uint32_t code : {0u, 13u, 15u, 224u, 226u}) EXPECT_FALSE(field->bInElementList(code, 0)) << code;
+  EXPECT_EQ(field->nGetKindNameMessage(), 4335u);
+}
+
 TEST_F(ChartTest, TheMainTextFollowsTheChartKind) {
   CChartField* field = Shown();
   struct Case {
