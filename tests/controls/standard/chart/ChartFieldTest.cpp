@@ -760,6 +760,16 @@ TEST_F(ChartTest, StateBlocksCarryTheSeriesAndTheExtraData) {
     EXPECT_FALSE(field->bImportState(state.data(), uint32_t(state.size() - cut))) << cut;
     EXPECT_EQ(field->nPendingSeries(), 0u) << "nothing of a damaged block is kept";
   }
+  // Blocks are sized from the bytes present: a size word beyond them (or a
+  // count beyond them) refuses the block without reading past its end.
+  Bytes huge;
+  Put(huge, {1, 0x7FFFFFFF, 0});
+  Bytes many;
+  Put(many, {0xFFFFFFFF, 0, 0});
+  for (const Bytes& damaged : {huge, many}) {
+    EXPECT_FALSE(field->bImportState(damaged.data(), uint32_t(damaged.size())));
+    EXPECT_EQ(field->nPendingSeries(), 0u);
+  }
 }
 
 }  // namespace
