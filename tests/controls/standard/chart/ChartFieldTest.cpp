@@ -151,8 +151,9 @@ class ChartTest : public StandardTest {
     return field;
   }
   // The field with its window in the test window.
-  CChartField* Shown(ui::Rect place = {10, 10, 210, 110}) {
-    CChartField* field = Make();
+  CChartField* Shown(ui::Rect place = {10, 10, 210, 110}) { return Placed(Make(), place); }
+  // A made field with its window in the test window.
+  CChartField* Placed(CChartField* field, ui::Rect place = {10, 10, 110, 60}) {
     field->SetName(u"CHART1");
     field->nDescX = place.left, field->nDescY = place.top;
     field->nDescWidth = place.Width(), field->nDescHeight = place.Height();
@@ -351,11 +352,7 @@ TEST_F(ChartTest, TheAppearancesFontsAndColoursGoToTheChartAndComeBack) {
   ASSERT_NE(looks, nullptr);
   looks->Fonts[2].SetHeight(-20);
   looks->Fonts[2].nColour = 0x00AA00;
-  field->SetName(u"CHART1");
-  field->nDescX = 10, field->nDescY = 10, field->nDescWidth = 100, field->nDescHeight = 50;
-  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
-  window_->AddField(field);
-  ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  Placed(field);
   CTestChart* chart = Chart();
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->fonts[2].font.height, -20) << "the appearance's font reached the chart";
@@ -405,11 +402,7 @@ TEST_F(ChartTest, ALoadedDescriptionGoesToTheChartAndTheSeriesBecomeLive) {
   manager_.gate.factory.zooms = false;  // the zoom bars would change word 29
   CChartField* field = Make();
   ReadSection(field, Given().Build());
-  field->SetName(u"CHART1");
-  field->nDescX = 10, field->nDescY = 10, field->nDescWidth = 100, field->nDescHeight = 50;
-  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 200}));
-  window_->AddField(field);
-  ASSERT_TRUE(field->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  Placed(field);
   CTestChart* chart = Chart();
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(manager_.gate.factory.created, std::vector<int32_t>{9});
