@@ -12,6 +12,7 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/tables/table/Table.h"
 
@@ -123,6 +124,8 @@ void CPropertyColumn::NormaliseValue(CTypedValue* out, const CTypedValue& in) no
   const uint16_t target = nValueType();
   *out = in;
   if (!linked_ || linkedProperty == 52 || linkedProperty == kDirectValueProperty) return;
+  // A container's value is its children's business: it is passed on as it is.
+  if (linkedProperty == kValueProperty && dynamic_cast<CFieldGroupField*>(linked_)) return;
   if (linkedProperty == kValueProperty && linked_->nGetControlType() == kEditKind && bIsNumericColumn() &&
       in.bIsEmpty())
     return;

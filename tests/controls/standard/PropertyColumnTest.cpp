@@ -15,6 +15,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
@@ -222,6 +223,31 @@ TEST_F(PropertyColumn, TheValueOfATypedFieldLosesItsTrailingBlanks) {
   table->nReleaseReference();
   edit->nReleaseReference();
   combo->nReleaseReference();
+}
+
+TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  auto* group = Make<CFieldGroupField>(CFieldGroupField::kControlType);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(group, nullptr);
+  group->SetName(u"BOX");
+  window_->AddField(table);
+  window_->AddField(group);
+  window_->bRegisterField(group);
+  CPropertyColumn* column = CPropertyColumn::pMake(table, u"G");
+  columns_.push_back(column);
+  column->linkedName = u"BOX";
+  column->LinkField();
+  ASSERT_EQ(column->pLinkedField(), group);
+  CTypedValue in, out;
+  in.SetInt32(12);
+  column->NormaliseValue(&out, in);
+  int32_t n = 0;
+  EXPECT_EQ(out.nType(), in.nType()) << "not made a text";
+  EXPECT_EQ(out.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 12);
+  table->nReleaseReference();
+  group->nReleaseReference();
 }
 
 // A check box of several options in a repeater's template keeps its
