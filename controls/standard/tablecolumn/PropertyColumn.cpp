@@ -70,7 +70,7 @@ CPropertyColumn::~CPropertyColumn() {
 
 void CPropertyColumn::LinkField() noexcept {
   if (linkedName.empty() || !pTable() || linked_) return;
-  auto* fields = pFieldList(pTable()->pWindow);
+  CWindowFieldList* fields = pTable()->pLinkableFields();
   if (!fields) return;
   CField* found = fields->pFindField(linkedName.c_str());
   if (!found || found == linked_) return;

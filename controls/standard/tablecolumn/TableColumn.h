@@ -87,6 +87,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bWriteCellValue(int32_t row, CTypedValue* value) noexcept;
   CField* pCell() const noexcept { return cell_; }
   uint32_t nCellKind() const noexcept { return cellKind_; }
+  // The type under which its table's column list stores the column: the
+  // cell's kind.
+  virtual uint32_t nStoredType() const noexcept { return cellKind_; }
   // Puts another cell field and kind in place, as while a record of a
   // kind the column cannot keep is read; answers the cell it held, whose
   // reference passes to the caller.
