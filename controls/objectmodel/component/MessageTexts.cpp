@@ -12,6 +12,7 @@ constexpr WideMessageText kTexts[] = {
     {kTypeNameWindow, u"window"},
     {kTypeNameObject, u"object"},
     {kTypeNameApplicationHook, u"application hook"},
+    {kTypeNameColumn, u"column"},
     {kTypeNameApplication, u"application"},
     {kTypeNameTable, u"table"},
     {kTypeNameTreeView, u"tree view"},

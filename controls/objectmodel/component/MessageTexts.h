@@ -11,6 +11,7 @@ enum ControlsTypeName : uint32_t {
   kTypeNameWindow = 737,
   kTypeNameObject = 740,
   kTypeNameApplicationHook = 741,
+  kTypeNameColumn = 745,
   kTypeNameApplication = 747,
   kTypeNameTable = 752,
   kTypeNameTreeView = 757,

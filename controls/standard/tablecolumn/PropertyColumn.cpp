@@ -12,6 +12,8 @@
 #include "controls/objectmodel/fields/WindowFieldList.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "controls/standard/options/CheckBox.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
@@ -30,6 +32,20 @@ uint16_t ConversionTarget(uint16_t type) noexcept {
     default:
       return type;
   }
+}
+
+// A check box of several options held by a container that keeps it in
+// rows has one text value: its options' values joined by ";".
+CCheckBox* pJoinedCheckBox(CField* field) noexcept {
+  auto* box = dynamic_cast<CCheckBox*>(field);
+  return box && box->nOptionCount() > 1 && box->pGetHoldingContainer() ? box : nullptr;
+}
+
+// The joined value of such a check box with no option checked.
+std::u16string NoOptionChecked(const CCheckBox& box) {
+  std::u16string text = u"0";
+  for (int32_t i = 1; i < box.nOptionCount(); ++i) text += u";0";
+  return text;
 }
 
 }  // namespace
@@ -54,7 +70,7 @@ CPropertyColumn::~CPropertyColumn() {
 
 void CPropertyColumn::LinkField() noexcept {
   if (linkedName.empty() || !pTable() || linked_) return;
-  auto* fields = pFieldList(pTable()->pWindow);
+  CWindowFieldList* fields = pTable()->pLinkableFields();
   if (!fields) return;
   CField* found = fields->pFindField(linkedName.c_str());
   if (!found || found == linked_) return;
@@ -70,7 +86,7 @@ uint16_t CPropertyColumn::nValueType() noexcept {
         if (auto* edit = dynamic_cast<CEdit*>(linked_)) return edit->nValueType;
         return kTextValue;
       case kCheckBoxKind:
-        return kBooleanValue;
+        return pJoinedCheckBox(linked_) ? kTextValue : kBooleanValue;
       default:
         return kTextValue;
     }
@@ -108,9 +124,13 @@ void CPropertyColumn::NormaliseValue(CTypedValue* out, const CTypedValue& in) no
   const uint16_t target = nValueType();
   *out = in;
   if (!linked_ || linkedProperty == 52 || linkedProperty == kDirectValueProperty) return;
+  // A container's value is its children's business: it is passed on as it is.
+  if (linkedProperty == kValueProperty && dynamic_cast<CFieldGroupField*>(linked_)) return;
   if (linkedProperty == kValueProperty && linked_->nGetControlType() == kEditKind && bIsNumericColumn() &&
       in.bIsEmpty())
     return;
+  if (linkedProperty == kValueProperty && in.bIsEmpty())
+    if (CCheckBox* box = pJoinedCheckBox(linked_)) return out->AssignUnicode(NoOptionChecked(*box).c_str());
   if (target == kDrawnValue || target == out->nLowType() || target == 0) return;
   if (out->nConvert(ConversionTarget(target), 0, nullptr) != 0) GetValue(out);
 }

@@ -27,6 +27,7 @@ class CPropertyColumn final : public CTableColumn {
   static CPropertyColumn* pMake(CTable* table, const std::u16string& name) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nStoredType() const noexcept override { return kControlType; }
   uint16_t nValueType() noexcept override;
   // Asked of the linked field.
   uint16_t nPropertyType(uint32_t id) noexcept override { return nTypeOfProperty(linked_, id); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/text/TextStyle.h"
@@ -60,6 +61,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   void AddReference() noexcept override { nAddReference(); }
   void Release() noexcept override { nReleaseReference(); }
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The kind's name in error texts.
+  uint32_t nTypeNameMessage() noexcept override { return kTypeNameColumn; }
 
   // The stored form of the column, read in versions 601 to 705 and written
   // in version 614. A version outside them, a cut record or a cell of a
@@ -84,6 +87,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bWriteCellValue(int32_t row, CTypedValue* value) noexcept;
   CField* pCell() const noexcept { return cell_; }
   uint32_t nCellKind() const noexcept { return cellKind_; }
+  // The type under which its table's column list stores the column: the
+  // cell's kind.
+  virtual uint32_t nStoredType() const noexcept { return cellKind_; }
   // Puts another cell field and kind in place, as while a record of a
   // kind the column cannot keep is read; answers the cell it held, whose
   // reference passes to the caller.

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "common/text/TextCompare.h"
-#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/table/Table.h"
 
 namespace {
@@ -15,8 +16,11 @@ constexpr uint32_t kLooseComparison = kCmpIgnoreCase | kCmpIgnoreAccents;
 }  // namespace
 
 CTableColumn* CTable::pCreateColumn(const std::u16string& name, uint32_t type) noexcept {
+  if (type == CPropertyColumn::kControlType) return CPropertyColumn::pMake(this, name);
   return CTableColumn::pMake(this, name, type == kDialogType ? kStaticType : type);
 }
+
+CWindowFieldList* CTable::pLinkableFields() noexcept { return pFieldList(pWindow); }
 
 CTableColumn* CTable::pAddColumn(const std::u16string& name, uint32_t type) noexcept {
   return pInsertColumn(name, type, columnCount);

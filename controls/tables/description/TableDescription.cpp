@@ -141,7 +141,7 @@ bool CTable::bWriteColumnList(CBinaryStream& stream) noexcept {
   bool ok = stream.WriteInt32(uint32_t(nCountStoredColumns()));
   for (CTableColumn* column : columns)
     if (!column->bIsGenerated())
-      ok = stream.WriteInt32(column->nCellKind()) && bWriteDescText(stream, column->Name()) &&
+      ok = stream.WriteInt32(column->nStoredType()) && bWriteDescText(stream, column->Name()) &&
            column->bWriteDescription(stream) && ok;
   return ok;
 }

@@ -273,6 +273,10 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // A new column bound to the field's property; a hidden or inactive
   // state (22, 73) is written into every row. Null without memory.
   CTableColumn* pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept;
+  // The attributes are property-bound columns (type 41) of the template
+  // fields; those of a description are linked once the template is read.
+  CWindowFieldList* pLinkableFields() noexcept override { return &template_; }
+  void LinkDescribedColumns() noexcept;
   // The row's cells applied to the template (filter -1: every attribute,
   // else those of that property): 164, 57 and 16 first.
   void LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept;
@@ -331,6 +335,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
 
  private:
   const SAttributeBinding* pBindingOf(const CTableColumn* column) const noexcept;
+  // Records the column's link (one reference on each); false without memory.
+  bool bAddBinding(CTableColumn* column, CField* field, int32_t property) noexcept;
   int32_t nValueAttributeOf(CField* field) noexcept;
   std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
   void ReleaseBindings() noexcept;

@@ -7,7 +7,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
-#include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/text/CellTextRules.h"
 #include "platform/ui/Paint.h"
@@ -85,18 +85,37 @@ CTableColumn* CRepeater::pFindLinkedColumn(CField* field, int32_t property, int3
   return nullptr;
 }
 
-CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept {
-  if (index) *index = -1;
-  CTableColumn* column = pAddColumn(AttributeName(field->pszGetName()), CTableColumn::kEditCell);
-  if (!column) return nullptr;
+bool CRepeater::bAddBinding(CTableColumn* column, CField* field, int32_t property) noexcept {
   try {
     bindings.push_back({column, field->pszGetName(), field, property});
   } catch (...) {
-    DeleteColumn(nColumnIndex(column));
-    return nullptr;
+    return false;
   }
   column->nAddReference();
   field->nAddReference();
+  return true;
+}
+
+void CRepeater::LinkDescribedColumns() noexcept {
+  for (int32_t c = 0; c < nColumnCount(); ++c) {
+    auto* column = dynamic_cast<CPropertyColumn*>(pGetColumn(c));
+    if (!column || pBindingOf(column)) continue;
+    column->LinkField();
+    if (CField* field = column->pLinkedField()) bAddBinding(column, field, column->linkedProperty);
+  }
+}
+
+CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept {
+  if (index) *index = -1;
+  auto* column = dynamic_cast<CPropertyColumn*>(pAddColumn(AttributeName(field->pszGetName()), CPropertyColumn::kControlType));
+  if (!column) return nullptr;
+  column->linkedName = field->pszGetName();
+  column->linkedProperty = property;
+  column->LinkField();
+  if (!bAddBinding(column, field, property)) {
+    DeleteColumn(nColumnIndex(column));
+    return nullptr;
+  }
   const int32_t number = nColumnIndex(column);
   if (index) *index = number;
   if (!hWnd()) return column;

@@ -46,6 +46,7 @@ bool CRepeater::bWriteDescription(CBinaryStream& stream) noexcept {
 void CRepeater::ReadDescription(CBinaryStream& stream) noexcept {
   CTable::ReadDescription(stream);
   if (bHasPendingError() || !template_.ReadFieldList(stream)) return;
+  LinkDescribedColumns();
   ReadRepeaterBlock(stream);
 }
 

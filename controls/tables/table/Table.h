@@ -29,6 +29,7 @@ class CContextListSource;
 class CListRow;
 class CPaintContext;
 class CTableColumn;
+class CWindowFieldList;
 class IRowPropertyStore;
 class CXError;
 
@@ -270,8 +271,11 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // and the display order (position to column number).
 
   // A new column owned by the table, with one reference; type 40 makes a
-  // static text cell. Null without memory.
+  // static text cell, type 41 a property-bound column. Null without memory.
   CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
+  // The fields that the table's property-bound columns find by name: the
+  // window's.
+  virtual CWindowFieldList* pLinkableFields() noexcept;
   // Creates, titles with its name and appends a column; null without memory.
   CTableColumn* pAddColumn(const std::u16string& name, uint32_t type) noexcept;
   // As add column, at column number `index` (clamped to the count).

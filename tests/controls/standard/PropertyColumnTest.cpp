@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/lists/combo/ComboBox.h"
@@ -14,8 +15,11 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "controls/standard/options/CheckBox.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
+#include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/table/Table.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -71,6 +75,11 @@ TEST_F(PropertyColumn, TypeFortyOneIsAnUnlinkedStaticTextColumn) {
   EXPECT_EQ(column->nCellKind(), CTableColumn::kStaticCell);
   EXPECT_EQ(column->linkedProperty, 1);
   EXPECT_EQ(column->nValueType(), kTypeOwnWideText);
+  char16_t* kind = nullptr;
+  column->GetTypeName(&kind);
+  EXPECT_EQ(column->nTypeNameMessage(), 745u);
+  EXPECT_EQ(std::u16string(kind ? kind : u""), u"column") << "the kind's name in error texts";
+  HStrFree(&kind);
   EXPECT_TRUE(column->bIsTextColumn());
   EXPECT_FALSE(column->bIsNumericColumn());
   CTypedValue in, out;
@@ -214,6 +223,82 @@ TEST_F(PropertyColumn, TheValueOfATypedFieldLosesItsTrailingBlanks) {
   table->nReleaseReference();
   edit->nReleaseReference();
   combo->nReleaseReference();
+}
+
+TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  auto* group = Make<CFieldGroupField>(CFieldGroupField::kControlType);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(group, nullptr);
+  group->SetName(u"BOX");
+  window_->AddField(table);
+  window_->AddField(group);
+  window_->bRegisterField(group);
+  CPropertyColumn* column = CPropertyColumn::pMake(table, u"G");
+  columns_.push_back(column);
+  column->linkedName = u"BOX";
+  column->LinkField();
+  ASSERT_EQ(column->pLinkedField(), group);
+  CTypedValue in, out;
+  in.SetInt32(12);
+  column->NormaliseValue(&out, in);
+  int32_t n = 0;
+  EXPECT_EQ(out.nType(), in.nType()) << "not made a text";
+  EXPECT_EQ(out.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 12);
+  table->nReleaseReference();
+  group->nReleaseReference();
+}
+
+// A check box of several options in a repeater's template keeps its
+// options' values as one text: the column takes that text unchanged, and
+// an empty value stands for no option checked.
+TEST_F(PropertyColumn, AColumnOfAJoinedCheckBoxTakesItsText) {
+  auto* repeater = Make<CRepeater>(CRepeater::kControlType);
+  auto* box = Make<CCheckBox>(CCheckBox::kControlType);
+  ASSERT_NE(repeater, nullptr);
+  ASSERT_NE(box, nullptr);
+  box->SetName(u"CHOICE");
+  window_->AddField(repeater);
+  repeater->Template().AddField(box);
+  CPropertyColumn* column = CPropertyColumn::pMake(repeater, u"A");
+  columns_.push_back(column);
+  column->linkedName = u"CHOICE";
+  column->LinkField();
+  ASSERT_EQ(column->pLinkedField(), box);
+  struct Case {
+    int32_t options;
+    bool held;
+    uint16_t type;
+    // An empty value: the joined text of no option checked, else (it does
+    // not convert to a boolean) the column's own value.
+    const char16_t* empty;
+    const char16_t* joined;
+  };
+  const Case cases[] = {
+      {3, true, kTypeOwnWideText, u"0;0;0", u"1;0;1"},
+      {2, true, kTypeOwnWideText, u"0;0", u"1;0;1"},
+      {1, true, CTableColumn::kBooleanValue, u"", nullptr},
+      {3, false, CTableColumn::kBooleanValue, u"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.options) + (c.held ? " held" : " alone");
+    box->SetOptionCount(c.options);
+    box->AttachToContainerField(c.held ? repeater : nullptr);
+    EXPECT_EQ(column->nValueType(), c.type) << what;
+    CTypedValue empty, out;
+    column->NormaliseValue(&out, empty);
+    EXPECT_EQ(out.nType(), kTypeOwnWideText) << what;
+    EXPECT_EQ(CTableColumn::TextOf(out), c.empty) << what;
+    if (!c.joined) continue;
+    CTypedValue text;
+    text.AssignUnicode(c.joined);
+    column->NormaliseValue(&out, text);
+    EXPECT_EQ(CTableColumn::TextOf(out), c.joined) << what << ": kept, not made a boolean";
+  }
+  box->AttachToContainerField(repeater);
+  repeater->nReleaseReference();
+  box->nReleaseReference();
 }
 
 TEST_F(PropertyColumn, ColumnsTellTheKindOfTheirCells) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/text/CellTextRules.h"
@@ -99,6 +101,41 @@ TEST_F(RepeaterAttributes, LoadingAppliesTheOrderingPropertiesFirst) {
   repeater_->LoadRowIntoTemplate(0, 57);
   EXPECT_EQ(field->applied, (std::vector<int32_t>{57}));
   EXPECT_EQ(repeater_->loadingGuard, 0);
+}
+
+// An attribute is a column bound to the template field's property; a
+// repeater read back from its description binds it to its own template
+// field of that name and keeps using it.
+TEST_F(RepeaterAttributes, AnAttributeIsAPropertyColumnThatADescriptionKeepsBound) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  repeater_->nAddRowText(u"");
+  repeater_->SetCurrentRow(0);
+  CTypedValue value;
+  value.SetString(u"Dupont");
+  edit->SetProperty1(&value);
+  int32_t column = -1;
+  auto* attribute = dynamic_cast<CPropertyColumn*>(repeater_->pFindLinkedColumn(edit, 1, &column));
+  ASSERT_NE(attribute, nullptr) << "a property-bound column";
+  EXPECT_EQ(attribute->pLinkedField(), edit) << "linked by its name among the template fields";
+  EXPECT_EQ(attribute->linkedProperty, 1);
+
+  CBinaryStream stream;
+  ASSERT_TRUE(repeater_->bWriteDescription(stream));
+  stream.bSetPosition(4);  // after the kind word
+  CRepeater* copy = Make<CRepeater>(CRepeater::kControlType);
+  ASSERT_NE(copy, nullptr);
+  copy->ReadDescription(stream);
+  EXPECT_EQ(TakePendingCode(), 0u);
+  CField* copied = copy->Template().pFindField(u"NOM");
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copy->nColumnCount(), 1);
+  auto* read = dynamic_cast<CPropertyColumn*>(copy->pGetColumn(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->pLinkedField(), copied);
+  int32_t found = -1;
+  EXPECT_EQ(copy->pFindLinkedColumn(copied, 1, &found), read) << "bound: no second attribute is made";
+  EXPECT_EQ(found, 0);
+  copy->nReleaseReference();
 }
 
 TEST_F(RepeaterAttributes, AnEditFieldsValueGoesIntoTheCurrentRow) {
