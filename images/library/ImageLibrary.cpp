@@ -407,9 +407,11 @@ bool CImageLibrary::GetInfoTextOfFileH(CRefString* handle, const char16_t* path,
 bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,
                                         CXError* error) noexcept {
   text = ImageMessageText(kMessageNoInfo);
-  int32_t pictureSize[2], bits;
-  if (nQueryImageSize(data, size, mode, m_error, pictureSize, &bits) != 0) {
-    text = m_quickInfo;
+  // The text is this call's own: other threads may be describing theirs.
+  images::HeaderSize header;
+  const int32_t kind = nDetectKind(data, size, mode);
+  if (kind != 0 && bDescribeHeader(data, size, mode, m_error, kind, header, text)) {
+    KeepQuickInfo(text);
     return true;
   }
   CImage* image = pReadImage(data, size, mode, false, error);
@@ -419,25 +421,49 @@ bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* dat
   return true;
 }
 
-bool CImageLibrary::bReadHeaderSize(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
-                                    int32_t* outSize, int32_t* outBits) noexcept {
-  images::HeaderSize header;
+bool CImageLibrary::bDescribeHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                                    images::HeaderSize& header, std::u16string& text) noexcept {
+  uint32_t formatName = 0;
   switch (kind) {
     case kKindBmp:
       if (!images::bReadBmpSize(data, size, mode == kLoadModeResource, header)) return false;
-      m_quickInfo = DescribePicture(kMessageBmpName, header.width, header.height, header.bits);
+      formatName = kMessageBmpName;
       break;
     case kKindJpeg:
       if (!images::bReadJpegSize(data, size, header, error)) return false;
-      m_quickInfo = DescribePicture(kMessageJpegName, header.width, header.height, header.bits);
+      formatName = kMessageJpegName;
       break;
     case kKindGif:
       if (!images::bReadGifSize(data, size, header)) return false;
-      m_quickInfo = DescribePicture(kMessageGifName, header.width, header.height, header.bits);
+      formatName = kMessageGifName;
       break;
     default:
       return false;
   }
+  text = DescribePicture(formatName, header.width, header.height, header.bits);
+  return true;
+}
+
+void CImageLibrary::KeepQuickInfo(const std::u16string& text) noexcept {
+  const std::lock_guard<std::mutex> hold(m_quickInfoLock);
+  try {
+    m_quickInfo = text;
+  } catch (const std::bad_alloc&) {
+    m_quickInfo.clear();
+  }
+}
+
+std::u16string CImageLibrary::QuickInfoText() const {
+  const std::lock_guard<std::mutex> hold(m_quickInfoLock);
+  return m_quickInfo;
+}
+
+bool CImageLibrary::bReadHeaderSize(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                                    int32_t* outSize, int32_t* outBits) noexcept {
+  images::HeaderSize header;
+  std::u16string text;
+  if (!bDescribeHeader(data, size, mode, error, kind, header, text)) return false;
+  KeepQuickInfo(text);
   outSize[0] = header.width;
   outSize[1] = header.height;
   *outBits = header.bits;
