@@ -97,7 +97,7 @@ CImage* CImageLibrary::pLoadFromStream(IXStream* stream, uint32_t mode, CXError*
   uint32_t got = 0;
   if (length < 0 || uint64_t(length) > UINT32_MAX || !images::bResize(bytes, size_t(length)) ||
       (length > 0 && (!stream->bReadAt(0, bytes.data(), uint32_t(length), &got) || got != length))) {
-    if (stream->pGetError() && stream->pGetError()->bIsError()) m_error->Assign(stream->pGetError());
+    if (stream->pGetError() && stream->pGetError()->bIsError()) KeepError(stream->pGetError());
     RecordImageError(error, kErrorNoImage);
     return nullptr;
   }
@@ -164,7 +164,7 @@ CImage* CImageLibrary::pLoadFromNamedSource(ITextSourceOwner* source, const char
   const uint8_t* block = nullptr;
   uint32_t size = 0;
   if (!source || !source->bGetNamedBlock(name, secondName, &block, &size) || !block) {
-    RecordImageError(m_error, kErrorNoImage);
+    KeepError(nullptr, kErrorNoImage);
     RecordImageError(error, kErrorNoImage);
     return nullptr;
   }
@@ -190,10 +190,11 @@ CImageInterface* CImageLibrary::LoadFromItemProviderI(CImageItemProvider* provid
 CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
                                   const char16_t* name) noexcept {
   CImage* image = pCreateImage(nDetectKind(data, size, mode, name));
-  if (image && (headerOnly ? image->bReadHeader(data, size, mode, m_error) : image->bRead(data, size, mode, m_error)))
+  CXError reading(ImageModuleInfo());
+  if (image && (headerOnly ? image->bReadHeader(data, size, mode, &reading) : image->bRead(data, size, mode, &reading)))
     return image;
   if (image) image->Release();
-  RecordImageError(m_error, kErrorNoImage);
+  KeepError(&reading, kErrorNoImage);
   RecordImageError(error, kErrorNoImage);
   return nullptr;
 }
@@ -320,12 +321,19 @@ bool CImageLibrary::bOpenFile(const char16_t* path, std::vector<uint8_t>& bytes,
   read = length >= 0 && uint64_t(length) <= UINT32_MAX && images::bResize(bytes, size_t(length)) &&
          (length == 0 || (file.bRead(bytes.data(), uint32_t(length), &got) && got == length));
   if (read) return true;
+  const std::lock_guard<std::recursive_mutex> hold(m_errorLock);
   if (file.pGetError()->bIsError())
     m_error->Assign(file.pGetError());
   else
     bBeginSystemError(false, m_error);  // no path, a short read or no memory
   if (error && error != m_error) error->Assign(m_error);
   return false;
+}
+
+void CImageLibrary::KeepError(CXError* failure, uint32_t id) noexcept {
+  const std::lock_guard<std::recursive_mutex> hold(m_errorLock);
+  if (failure) m_error->Assign(failure);
+  if (id) RecordImageError(m_error, id);
 }
 
 bool CImageLibrary::GetInfoTextOfMemory(std::u16string& text, const char16_t*, const void* data, uint32_t size,
@@ -409,8 +417,9 @@ bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* dat
   text = ImageMessageText(kMessageNoInfo);
   // The text is this call's own: other threads may be describing theirs.
   images::HeaderSize header;
+  CXError reading(ImageModuleInfo());  // a header that fails is read whole below, which reports
   const int32_t kind = nDetectKind(data, size, mode);
-  if (kind != 0 && bDescribeHeader(data, size, mode, m_error, kind, header, text)) {
+  if (kind != 0 && bDescribeHeader(data, size, mode, &reading, kind, header, text)) {
     KeepQuickInfo(text);
     return true;
   }

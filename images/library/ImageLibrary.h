@@ -327,6 +327,9 @@ class CImageLibrary {
   // and damaged headers: false, the text unchanged.
   bool bDescribeHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
                        images::HeaderSize& header, std::u16string& text) noexcept;
+  // The library's error object takes a call's failure (when given), then
+  // error `id` of this component (when not 0), under its lock.
+  void KeepError(CXError* failure, uint32_t id = 0) noexcept;
   // The quick-info text becomes `text`, under its lock.
   void KeepQuickInfo(const std::u16string& text) noexcept;
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
@@ -337,6 +340,7 @@ class CImageLibrary {
   std::mutex m_thumbnailLock;  // held by MakeThumbnail
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
+  std::recursive_mutex m_errorLock;  // the library's error object is shared by every thread
   uint32_t m_paletteFlag = 0;
   platform::gdi::RgbQuad m_paletteTable[256] = {};
   int32_t m_outputWords[2] = {0, 0};
