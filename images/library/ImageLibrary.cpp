@@ -97,7 +97,7 @@ CImage* CImageLibrary::pLoadFromStream(IXStream* stream, uint32_t mode, CXError*
   uint32_t got = 0;
   if (length < 0 || uint64_t(length) > UINT32_MAX || !images::bResize(bytes, size_t(length)) ||
       (length > 0 && (!stream->bReadAt(0, bytes.data(), uint32_t(length), &got) || got != length))) {
-    if (stream->pGetError() && stream->pGetError()->bIsError()) m_error->Assign(stream->pGetError());
+    if (stream->pGetError() && stream->pGetError()->bIsError()) KeepError(stream->pGetError());
     RecordImageError(error, kErrorNoImage);
     return nullptr;
   }
@@ -164,7 +164,7 @@ CImage* CImageLibrary::pLoadFromNamedSource(ITextSourceOwner* source, const char
   const uint8_t* block = nullptr;
   uint32_t size = 0;
   if (!source || !source->bGetNamedBlock(name, secondName, &block, &size) || !block) {
-    RecordImageError(m_error, kErrorNoImage);
+    KeepError(nullptr, kErrorNoImage);
     RecordImageError(error, kErrorNoImage);
     return nullptr;
   }
@@ -190,10 +190,11 @@ CImageInterface* CImageLibrary::LoadFromItemProviderI(CImageItemProvider* provid
 CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error,
                                   const char16_t* name) noexcept {
   CImage* image = pCreateImage(nDetectKind(data, size, mode, name));
-  if (image && (headerOnly ? image->bReadHeader(data, size, mode, m_error) : image->bRead(data, size, mode, m_error)))
+  CXError reading(ImageModuleInfo());
+  if (image && (headerOnly ? image->bReadHeader(data, size, mode, &reading) : image->bRead(data, size, mode, &reading)))
     return image;
   if (image) image->Release();
-  RecordImageError(m_error, kErrorNoImage);
+  KeepError(&reading, kErrorNoImage);
   RecordImageError(error, kErrorNoImage);
   return nullptr;
 }
@@ -320,12 +321,19 @@ bool CImageLibrary::bOpenFile(const char16_t* path, std::vector<uint8_t>& bytes,
   read = length >= 0 && uint64_t(length) <= UINT32_MAX && images::bResize(bytes, size_t(length)) &&
          (length == 0 || (file.bRead(bytes.data(), uint32_t(length), &got) && got == length));
   if (read) return true;
+  const std::lock_guard<std::recursive_mutex> hold(m_errorLock);
   if (file.pGetError()->bIsError())
     m_error->Assign(file.pGetError());
   else
     bBeginSystemError(false, m_error);  // no path, a short read or no memory
   if (error && error != m_error) error->Assign(m_error);
   return false;
+}
+
+void CImageLibrary::KeepError(CXError* failure, uint32_t id) noexcept {
+  const std::lock_guard<std::recursive_mutex> hold(m_errorLock);
+  if (failure) m_error->Assign(failure);
+  if (id) RecordImageError(m_error, id);
 }
 
 bool CImageLibrary::GetInfoTextOfMemory(std::u16string& text, const char16_t*, const void* data, uint32_t size,
@@ -407,9 +415,12 @@ bool CImageLibrary::GetInfoTextOfFileH(CRefString* handle, const char16_t* path,
 bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,
                                         CXError* error) noexcept {
   text = ImageMessageText(kMessageNoInfo);
-  int32_t pictureSize[2], bits;
-  if (nQueryImageSize(data, size, mode, m_error, pictureSize, &bits) != 0) {
-    text = m_quickInfo;
+  // The text is this call's own: other threads may be describing theirs.
+  images::HeaderSize header;
+  CXError reading(ImageModuleInfo());  // a header that fails is read whole below, which reports
+  const int32_t kind = nDetectKind(data, size, mode);
+  if (kind != 0 && bDescribeHeader(data, size, mode, &reading, kind, header, text)) {
+    KeepQuickInfo(text);
     return true;
   }
   CImage* image = pReadImage(data, size, mode, false, error);
@@ -419,25 +430,49 @@ bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* dat
   return true;
 }
 
-bool CImageLibrary::bReadHeaderSize(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
-                                    int32_t* outSize, int32_t* outBits) noexcept {
-  images::HeaderSize header;
+bool CImageLibrary::bDescribeHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                                    images::HeaderSize& header, std::u16string& text) noexcept {
+  uint32_t formatName = 0;
   switch (kind) {
     case kKindBmp:
       if (!images::bReadBmpSize(data, size, mode == kLoadModeResource, header)) return false;
-      m_quickInfo = DescribePicture(kMessageBmpName, header.width, header.height, header.bits);
+      formatName = kMessageBmpName;
       break;
     case kKindJpeg:
       if (!images::bReadJpegSize(data, size, header, error)) return false;
-      m_quickInfo = DescribePicture(kMessageJpegName, header.width, header.height, header.bits);
+      formatName = kMessageJpegName;
       break;
     case kKindGif:
       if (!images::bReadGifSize(data, size, header)) return false;
-      m_quickInfo = DescribePicture(kMessageGifName, header.width, header.height, header.bits);
+      formatName = kMessageGifName;
       break;
     default:
       return false;
   }
+  text = DescribePicture(formatName, header.width, header.height, header.bits);
+  return true;
+}
+
+void CImageLibrary::KeepQuickInfo(const std::u16string& text) noexcept {
+  const std::lock_guard<std::mutex> hold(m_quickInfoLock);
+  try {
+    m_quickInfo = text;
+  } catch (const std::bad_alloc&) {
+    m_quickInfo.clear();
+  }
+}
+
+std::u16string CImageLibrary::QuickInfoText() const {
+  const std::lock_guard<std::mutex> hold(m_quickInfoLock);
+  return m_quickInfo;
+}
+
+bool CImageLibrary::bReadHeaderSize(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                                    int32_t* outSize, int32_t* outBits) noexcept {
+  images::HeaderSize header;
+  std::u16string text;
+  if (!bDescribeHeader(data, size, mode, error, kind, header, text)) return false;
+  KeepQuickInfo(text);
   outSize[0] = header.width;
   outSize[1] = header.height;
   *outBits = header.bits;

@@ -18,6 +18,9 @@ class CImageItemProvider;
 class CImageKeyObject;
 class CImageListProvider;
 struct ImageRecord;
+namespace images {
+struct HeaderSize;
+}
 class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
@@ -270,7 +273,8 @@ class CImageLibrary {
   // Images read for their size and depth alone (a JPEG gets no pixels).
   CImage* pLoadHeaderFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImage* pLoadHeaderFromFile(const char16_t* path, CXError* error) noexcept;
-  const std::u16string& QuickInfoText() const noexcept { return m_quickInfo; }
+  // The text of the last header read.
+  std::u16string QuickInfoText() const;
 
   // The attach notice of a reduced platform: every capability but icon
   // and PNG files goes.
@@ -319,6 +323,15 @@ class CImageLibrary {
                          CImageKeyObject* key, CXError* error, bool matching) noexcept;
   // As pReadImage; a picture that gives no image adds message 4684 with
   // its name (when it has one) to `error`.
+  // The size and description of a BMP, JPEG or GIF header; other kinds
+  // and damaged headers: false, the text unchanged.
+  bool bDescribeHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                       images::HeaderSize& header, std::u16string& text) noexcept;
+  // The library's error object takes a call's failure (when given), then
+  // error `id` of this component (when not 0), under its lock.
+  void KeepError(CXError* failure, uint32_t id = 0) noexcept;
+  // The quick-info text becomes `text`, under its lock.
+  void KeepQuickInfo(const std::u16string& text) noexcept;
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
                            CXError* error) noexcept;
 
@@ -327,10 +340,12 @@ class CImageLibrary {
   std::mutex m_thumbnailLock;  // held by MakeThumbnail
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
+  std::recursive_mutex m_errorLock;  // the library's error object is shared by every thread
   uint32_t m_paletteFlag = 0;
   platform::gdi::RgbQuad m_paletteTable[256] = {};
   int32_t m_outputWords[2] = {0, 0};
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  mutable std::mutex m_quickInfoLock;  // guards the quick-info text, which threads share
   std::u16string m_quickInfo;  // the text of the last header read
   CImageCache m_cache;
   std::u16string m_filterText;

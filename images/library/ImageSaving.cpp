@@ -277,17 +277,19 @@ CImageInterface* CImageLibrary::CreateImageFromBitmap(platform::gdi::Hgdi bitmap
 CImageInterface* CImageLibrary::pImageFromDib(const std::vector<uint8_t>& packed, CImageSettings* settings,
                                               int32_t kind, uintptr_t options) noexcept {
   CMemoryStream memory;
+  CXError failure(ImageModuleInfo());  // this call's: other threads share the library's
   if (packed.empty() ||
       !memory.bOpen(u"", GENERIC_READ | GENERIC_WRITE, 3, CREATE_ALWAYS, FILE_FLAG_RANDOM_ACCESS, nullptr) ||
-      !SaveDibToStream(packed.data(), &memory, kind, options, m_error))
-    return nullptr;
-  CImageInterface* image = LoadFromStreamI(&memory, kLoadModeMemory, m_error);
+      !SaveDibToStream(packed.data(), &memory, kind, options, &failure))
+    return nullptr;  // the library's error object has the failure
+  CImageInterface* image = LoadFromStreamI(&memory, kLoadModeMemory, &failure);
   if (image) image->ShareSettings(settings);
   return image;
 }
 
 void CImageLibrary::ReportWriteFailure(IXStream* stream, CXError* error) noexcept {
   CXError* failure = stream ? stream->pGetError() : nullptr;
+  const std::lock_guard<std::recursive_mutex> hold(m_errorLock);
   if (failure && failure->bIsError())
     m_error->Assign(failure);
   else

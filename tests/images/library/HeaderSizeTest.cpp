@@ -6,9 +6,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -184,6 +187,27 @@ TEST_F(HeaderSizeTest, InfoTextComesFromTheHeaderOrTheLoadedPicture) {
   std::u16string text = u"old";
   EXPECT_FALSE(library->GetInfoTextOfMemory(text, u"none", nullptr, 10, nullptr));
   EXPECT_EQ(text, u"No information is available on this image.");
+}
+
+// Threads asking one library for the texts of different pictures each get
+// their own picture's text.
+TEST_F(HeaderSizeTest, ThreadsAskingAtOnceEachGetTheirOwnPicturesText) {
+  const struct {
+    Bytes file;
+    std::u16string text;
+  } pictures[] = {{MakeBmp(4, 3, 2), u"BMP\t3\t2\t4"}, {TwoTableGif(), u"GIF\t3\t2\t24"}};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (const auto& picture : pictures)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 3000; ++i) {
+        std::u16string text;
+        library->GetInfoTextOfMemory(text, u"picture", picture.file.data(), uint32_t(picture.file.size()), nullptr);
+        if (text != picture.text) ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // A fresh device root per test holding the picture file "\\picture.bin".

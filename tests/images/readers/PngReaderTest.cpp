@@ -3,6 +3,7 @@
 // damaged files that read nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "images/image/DibData.h"
@@ -65,6 +66,66 @@ TEST(PngReaderTest, GreyPaletteAndRgbaReadAsPremultipliedRows) {
     EXPECT_EQ(PixelAt(*read.dib, 0, 0), row.topLeft) << row.what;
     EXPECT_EQ(PixelAt(*read.dib, 1, 0), row.topRight) << row.what;
     EXPECT_EQ(PixelAt(*read.dib, 0, 1), row.bottomLeft) << row.what;
+  }
+}
+
+// The file with a chunk of `type` and `body` put before its image data.
+Bytes WithChunkBeforeImageData(const Bytes& file, const char* type, const Bytes& body) {
+  size_t at = 8;
+  while (at + 8 <= file.size() && std::memcmp(file.data() + at + 4, "IDAT", 4) != 0)
+    at += 12 + (uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3]);
+  Bytes chunk(4, 0);
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), body.begin(), body.end());
+  for (int i = 0; i < 4; ++i) chunk[size_t(i)] = uint8_t(body.size() >> (24 - 8 * i));
+  uint32_t crc = 0xFFFFFFFF;
+  for (size_t i = 4; i < chunk.size(); ++i) {
+    crc ^= chunk[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+  }
+  crc = ~crc;
+  for (int i = 0; i < 4; ++i) chunk.push_back(uint8_t(crc >> (24 - 8 * i)));
+  Bytes out(file.begin(), file.begin() + std::ptrdiff_t(at));
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), file.begin() + std::ptrdiff_t(at), file.end());
+  return out;
+}
+
+// A declared background takes the transparency: the picture is composed
+// onto it and reads as 24 bits; a background chunk that cannot be made
+// sense of leaves the transparency.
+TEST(PngReaderTest, TransparencyOverADeclaredBackgroundIsComposedOntoIt) {
+  const uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0};  // opaque red, transparent blue
+  const uint8_t greyAlpha[] = {0x40, 0xFF, 0, 0};
+  const uint8_t indexes[] = {0, 1};
+  const uint8_t map[] = {0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};  // red, transparent, white
+  const Bytes colour = MakePng(PNG_FORMAT_RGBA, 2, 1, rgba);
+  const Bytes grey = MakePng(PNG_FORMAT_GA, 2, 1, greyAlpha);
+  const Bytes palette = MakePng(PNG_FORMAT_RGBA_COLORMAP, 2, 1, indexes, map, 3);
+  struct Row {
+    const char* what;
+    Bytes file;
+    bool alpha;
+    uint32_t left, right;
+  };
+  const Row rows[] = {
+      {"green behind colours", WithChunkBeforeImageData(colour, "bKGD", {0, 0, 0, 0xFF, 0, 0}), false, 0xFFFF0000,
+       0xFF00FF00},
+      {"grey behind grey", WithChunkBeforeImageData(grey, "bKGD", {0, 0x80}), false, 0xFF404040, 0xFF808080},
+      {"palette entry 2 behind a palette", WithChunkBeforeImageData(palette, "bKGD", {2}), false, 0xFFFF0000,
+       0xFFFFFFFF},
+      {"colour background one byte short", WithChunkBeforeImageData(colour, "bKGD", {0, 0, 0, 0xFF, 0}), true,
+       0xFFFF0000, 0},
+      {"palette entry past the palette", WithChunkBeforeImageData(palette, "bKGD", {3}), true, 0xFFFF0000, 0},
+      {"no background", colour, true, 0xFFFF0000, 0},
+  };
+  for (const Row& row : rows) {
+    Read read;
+    ASSERT_TRUE(read.Png(row.file)) << row.what;
+    EXPECT_EQ(read.alpha, row.alpha) << row.what;
+    EXPECT_EQ(read.dib->nBitsPerPixel(), row.alpha ? 32 : 24) << row.what;
+    EXPECT_EQ(PixelAt(*read.dib, 0, 0), row.left) << row.what;
+    EXPECT_EQ(PixelAt(*read.dib, 1, 0), row.right) << row.what;
   }
 }
 
