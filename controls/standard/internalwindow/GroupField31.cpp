@@ -70,6 +70,16 @@ bool CGroupField31::bIsNamed(const char16_t* name) noexcept {
          nCompareWideFlags(name, -1, adoptedName.c_str(), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
 }
 
+ILanguageObject* CGroupField31::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  constexpr uint32_t kAnyKind = 0, kSelfOrChild = 3;
+  if (ILanguageObject* found = CFieldGroupField::pFindByName(name, kind)) return found;
+  if (kind != kAnyKind) return nullptr;
+  if (ILanguageObject* found = CFieldGroupField::pFindByName(name, kSelfOrChild)) return found;
+  auto* window = pFieldList(pWindow);
+  CField* named = window && name ? window->pFindField(name) : nullptr;
+  return named && (named == this || named->bIsNamed(pszGetName())) ? named : nullptr;
+}
+
 void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {
   if (autoContentSize) contentWidth = nContentWidth(), contentHeight = nContentHeight();
   if (width != -1) contentWidth = width;

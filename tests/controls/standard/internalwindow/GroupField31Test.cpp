@@ -51,6 +51,11 @@ TEST_F(GroupField31, AWindowDescriptionOpensTheFieldWithTheSourceWindowsContentI
   EXPECT_TRUE(object->bIsNamed(u"IW"));
   EXPECT_FALSE(object->bIsNamed(u"LBL_One"));
   EXPECT_EQ(field->pFindByName(u"CONTENT", 1), object) << "its own lookup answers to the content's name";
+  EXPECT_EQ(field->pFindByName(u"CONTENT", 0), object) << "a child of any kind: the content's name";
+  EXPECT_EQ(field->pFindByName(u"IW", 0), object) << "a child of any kind: its own name";
+  EXPECT_EQ(field->pFindByName(u"LBL_One", 0), field->pFieldAt(0)) << "a child first";
+  EXPECT_EQ(field->pFindByName(u"WIN_Main", 0), nullptr);
+  EXPECT_EQ(field->pFindByName(u"CONTENT", 4), nullptr) << "a column is not the field";
   // Its identifier plus the character codes of its name.
   const uint64_t derived = field->qwUniqueId() + u'I' + u'W';
   EXPECT_TRUE(object->bHasIdentity(uint32_t(derived), uint32_t(derived >> 32))) << "the language's identity test";
