@@ -69,6 +69,10 @@ void CFieldGroupField::OwnerForgets(CField* field) noexcept {
 
 void CFieldGroupField::OnClientSize(int32_t, int32_t) noexcept {
   Scrolling.OnScrollBarsResize();
+  AnchorChildren();
+}
+
+void CFieldGroupField::AnchorChildren() noexcept {
   if (!hWnd()) return;
   int32_t dx = 0, dy = 0;
   GetGrowth(&dx, &dy);
@@ -151,7 +155,7 @@ void CFieldGroupField::OnWindowShown() noexcept {
 void CFieldGroupField::OnPlaneChange(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept {
   for (uint32_t i = 0; i < nCount(); ++i)
     if (CField* child = pFieldAt(i)) child->ApplyWindowStyle();
-  if (nPlane != 0) OnPlaneChanged(oldPlane, newPlane, flags);
+  OnPlaneChanged(oldPlane, newPlane, flags);
   const uint32_t type = nGetControlType();
   if (type != kControlType && type != CFieldGroup43::kControlType && type != CFieldGroup43::kPresentedType) return;
   for (uint32_t i = 0; i < nCount(); ++i)

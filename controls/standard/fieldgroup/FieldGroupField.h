@@ -61,6 +61,9 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   // child taking the focus is scrolled into view. The anchored children
   // follow the group's growth since its described size.
   void OnClientSize(int32_t, int32_t) noexcept override;
+  // The anchored children take the places their anchors give for the
+  // list's growth.
+  void AnchorChildren() noexcept;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnFieldFocus(CField* field, uint32_t) noexcept override { Scrolling.EnsureFieldVisible(field); }
   // What the children cover: the described area of a scrollable group,

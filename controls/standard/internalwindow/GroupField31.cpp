@@ -1,5 +1,8 @@
 #include "controls/standard/internalwindow/GroupField31.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
@@ -52,6 +55,7 @@ void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam
   Scrolling.bEnabled = scrollFlag != 0;
   Scrolling.InitScrollBars();
   ShowPlaneChildren();
+  AnchorChildren();
 }
 
 // The derived identifier adds the character codes of the name's last part
@@ -78,6 +82,13 @@ ILanguageObject* CGroupField31::pFindByName(const char16_t* name, uint32_t kind)
   auto* window = pFieldList(pWindow);
   CField* named = window && name ? window->pFindField(name) : nullptr;
   return named && (named == this || named->bIsNamed(pszGetName())) ? named : nullptr;
+}
+
+void CGroupField31::GetGrowth(int32_t* dx, int32_t* dy) noexcept {
+  if (!loadedWindow) return CFieldGroupField::GetGrowth(dx, dy);
+  const int32_t floor = scrollFlag ? 0 : INT32_MIN;
+  *dx = std::max(floor, Saturated(int64_t(nWidth) - loadedWindow->nBaseWidth));
+  *dy = std::max(floor, Saturated(int64_t(nHeight) - loadedWindow->nBaseHeight));
 }
 
 void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {

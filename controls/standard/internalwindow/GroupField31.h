@@ -88,6 +88,10 @@ class CGroupField31 final : public CFieldGroupField {
   void SetContentSize(int32_t width, int32_t height) noexcept;
   int32_t nContentWidth() noexcept override;
   int32_t nContentHeight() noexcept override;
+  // The content was designed at its source window's size: its anchored
+  // children follow the field's difference from that size (none that
+  // would shrink them when the content scrolls).
+  void GetGrowth(int32_t* dx, int32_t* dy) noexcept override;
   // The language's interface object, made on first use (the field keeps it);
   // the field's companion is made with it.
   CGroupFieldInterface* pGetExternalInterface() noexcept;
