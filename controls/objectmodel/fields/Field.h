@@ -281,6 +281,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bShowNeedsNoAction() noexcept;
   // With the flag, shows a hidden window of a visible field.
   void ShowIfVisible(bool flag) noexcept;
+  // A field tied to a plane shows its window when it is visible and the
+  // plane is one of its, and hides it otherwise.
+  void ShowForPlane(int32_t plane) noexcept;
   // The client rectangle of a rectangle: inside the appearance's frame.
   platform::ui::Rect ClientRectOf(platform::ui::Rect rect) noexcept;
   // The rectangle the description gives, and the one the field covers now

@@ -302,6 +302,11 @@ void CField::ShowIfVisible(bool flag) noexcept {
   if (flag && hWnd() && !ui::IsWindowVisible(hWnd()) && bIsVisibleInPlane()) ShowFieldWindow(ui::SW_SHOW);
 }
 
+void CField::ShowForPlane(int32_t plane) noexcept {
+  if (nPlane == 0 || !hWnd()) return;
+  ui::ShowWindow(hWnd(), bVisible && bExistsInPlane(plane, 0) ? ui::SW_SHOW : ui::SW_HIDE);
+}
+
 int32_t CField::nGetWindowDpi() noexcept {
   constexpr int32_t kDefaultDpi = 96;
   const ui::Hwnd window = pWindow ? pWindow->hWnd() : 0;

@@ -5,6 +5,7 @@
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/WindowFieldList.h"
+#include "controls/standard/fieldgroup/FieldGroup43.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
@@ -68,6 +69,10 @@ void CFieldGroupField::OwnerForgets(CField* field) noexcept {
 
 void CFieldGroupField::OnClientSize(int32_t, int32_t) noexcept {
   Scrolling.OnScrollBarsResize();
+  AnchorChildren();
+}
+
+void CFieldGroupField::AnchorChildren() noexcept {
   if (!hWnd()) return;
   int32_t dx = 0, dy = 0;
   GetGrowth(&dx, &dy);
@@ -145,6 +150,19 @@ void CFieldGroupField::OnWindowShown() noexcept {
   for (uint32_t i = 0; i < nCount(); ++i)
     if (CField* child = pFieldAt(i); child && (!pExtraPlanes.empty() || !child->pExtraPlanes.empty()))
       child->ShowIfVisible(child->nState != kHidden);
+}
+
+void CFieldGroupField::OnPlaneChange(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept {
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* child = pFieldAt(i)) child->ApplyWindowStyle();
+  OnPlaneChanged(oldPlane, newPlane, flags);
+  const uint32_t type = nGetControlType();
+  if (type != kControlType && type != CFieldGroup43::kControlType && type != CFieldGroup43::kPresentedType) return;
+  for (uint32_t i = 0; i < nCount(); ++i)
+    if (CField* child = pFieldAt(i)) {
+      child->OnPlaneChange(oldPlane, newPlane, flags);
+      child->ShowForPlane(newPlane);
+    }
 }
 
 void CFieldGroupField::ScrollTo(int32_t x, int32_t y) noexcept {

@@ -61,6 +61,9 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   // child taking the focus is scrolled into view. The anchored children
   // follow the group's growth since its described size.
   void OnClientSize(int32_t, int32_t) noexcept override;
+  // The anchored children take the places their anchors give for the
+  // list's growth.
+  void AnchorChildren() noexcept;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnFieldFocus(CField* field, uint32_t) noexcept override { Scrolling.EnsureFieldVisible(field); }
   // What the children cover: the described area of a scrollable group,
@@ -72,6 +75,11 @@ class CFieldGroupField : public CInteractiveField, public CWindowFieldList {
   // Shown again: a child whose window stayed hidden while the group was,
   // and that its planes show, gets its window shown.
   void OnWindowShown() noexcept override;
+  // The window showed another plane: the group's own window follows it
+  // when the group is tied to a plane, and the children of a type-40 or
+  // type-43 group follow it too (an internal window's children follow the
+  // plane shown inside it instead).
+  void OnPlaneChange(int32_t oldPlane, int32_t newPlane, uint32_t flags) noexcept override;
 
   // Scrolls the area to (x, y), -1 keeping a coordinate, within the area
   // beyond the field's own size; the children move with it.

@@ -1,5 +1,8 @@
 #include "controls/standard/internalwindow/GroupField31.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
@@ -52,6 +55,7 @@ void CGroupField31::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam
   Scrolling.bEnabled = scrollFlag != 0;
   Scrolling.InitScrollBars();
   ShowPlaneChildren();
+  AnchorChildren();
 }
 
 // The derived identifier adds the character codes of the name's last part
@@ -68,6 +72,23 @@ bool CGroupField31::bIsNamed(const char16_t* name) noexcept {
   if (CFieldGroupField::bIsNamed(name)) return true;
   return !inlineFlag && !adoptedName.empty() && name &&
          nCompareWideFlags(name, -1, adoptedName.c_str(), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
+}
+
+ILanguageObject* CGroupField31::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  constexpr uint32_t kAnyKind = 0, kSelfOrChild = 3;
+  if (ILanguageObject* found = CFieldGroupField::pFindByName(name, kind)) return found;
+  if (kind != kAnyKind) return nullptr;
+  if (ILanguageObject* found = CFieldGroupField::pFindByName(name, kSelfOrChild)) return found;
+  auto* window = pFieldList(pWindow);
+  CField* named = window && name ? window->pFindField(name) : nullptr;
+  return named && (named == this || named->bIsNamed(pszGetName())) ? named : nullptr;
+}
+
+void CGroupField31::GetGrowth(int32_t* dx, int32_t* dy) noexcept {
+  if (!loadedWindow) return CFieldGroupField::GetGrowth(dx, dy);
+  const int32_t floor = scrollFlag ? 0 : INT32_MIN;
+  *dx = std::max(floor, Saturated(int64_t(nWidth) - loadedWindow->nBaseWidth));
+  *dy = std::max(floor, Saturated(int64_t(nHeight) - loadedWindow->nBaseHeight));
 }
 
 void CGroupField31::SetContentSize(int32_t width, int32_t height) noexcept {

@@ -77,11 +77,21 @@ class CGroupField31 final : public CFieldGroupField {
   }
   // Its own name, and for type 31 the name of the content taken over.
   bool bIsNamed(const char16_t* name) noexcept override;
+  // The group's search; a child searched for by any kind (0) may also be
+  // the field itself, by its own or its content's name (so that a path
+  // written in the source window through its content field still leads
+  // to the children), or the window's field of that name when that is
+  // this field or answers to its name.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   // The size the content scrolls in: the group's until one is given; -1
   // keeps a dimension as it is.
   void SetContentSize(int32_t width, int32_t height) noexcept;
   int32_t nContentWidth() noexcept override;
   int32_t nContentHeight() noexcept override;
+  // The content was designed at its source window's size: its anchored
+  // children follow the field's difference from that size (none that
+  // would shrink them when the content scrolls).
+  void GetGrowth(int32_t* dx, int32_t* dy) noexcept override;
   // The language's interface object, made on first use (the field keeps it);
   // the field's companion is made with it.
   CGroupFieldInterface* pGetExternalInterface() noexcept;

@@ -229,6 +229,7 @@ bool CGroupField31::bChangeSourceWindow(const std::u16string& name, CXError& err
     return false;
   }
   CreateChildWindows();
+  AnchorChildren();
   FinishLoading();
   // The focus that was in the old content goes into the new one.
   if (focusInside && hWnd()) bSetFocus(kReasonMovedOn, nullptr);

@@ -338,9 +338,7 @@ void CWindow::ApplyPlane(int32_t previous, int32_t plane) noexcept {
   nShownPlane = plane;
   for (CField* field : Fields) {
     field->OnPlaneChange(previous, plane, 0);
-    if (field->nPlane == 0 || !field->hWnd()) continue;
-    const bool shown = field->bVisible && field->bExistsInPlane(plane, 0);
-    ui::ShowWindow(field->hWnd(), shown ? ui::SW_SHOW : ui::SW_HIDE);
+    field->ShowForPlane(plane);
   }
   SetFreeze(false);
   ui::InvalidateRect(hWnd(), nullptr, true);

@@ -120,4 +120,32 @@ TEST_F(ContainerFields, AGroupGrowingWithTheWindowTakesItsAnchoredChildrenAlong)
   EXPECT_EQ(placed.Width(), 60 + grownX) << "its window follows";
 }
 
+TEST_F(ContainerFields, TheWindowsPlaneShowsAndHidesTheChildrenOfAGroup) {
+  constexpr int32_t kSingleLine = 0;
+  fixture::WindowSpec spec = FormWindow();
+  spec.fieldList = ListOf({GroupRecord(u"GRP_Planes", 0, 140, 5, 90,
+                                       {EditRecord(u"EDT_One", 0, 5, kSingleLine, 1),
+                                        EditRecord(u"EDT_Two", 1, 30, kSingleLine, 2),
+                                        EditRecord(u"EDT_All", 2, 55)})});
+  CWindow* window = OpenedWindow(spec);
+  ASSERT_NE(window, nullptr);
+  auto* group = dynamic_cast<CFieldGroupField*>(window->pFindField(u"GRP_Planes"));
+  ASSERT_NE(group, nullptr);
+  const auto shown = [&](const char16_t* name) {
+    CField* field = group->pFindField(name);
+    return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
+  };
+  struct Row {
+    int32_t plane;
+    bool one, two, all;
+  } rows[] = {{2, false, true, true}, {1, true, false, true}, {3, false, false, true}, {2, false, true, true}};
+  for (const Row& row : rows) {
+    window->ShowPlaneFields(row.plane);
+    ui::RunUntilIdle();
+    EXPECT_EQ(shown(u"EDT_One"), row.one) << "plane " << row.plane;
+    EXPECT_EQ(shown(u"EDT_Two"), row.two) << "plane " << row.plane;
+    EXPECT_EQ(shown(u"EDT_All"), row.all) << "plane " << row.plane;
+  }
+}
+
 }  // namespace

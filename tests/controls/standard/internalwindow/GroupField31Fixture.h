@@ -28,8 +28,9 @@ using PartSpec = fixture::InternalWindowPartSpec;
 inline Bytes Part(const PartSpec& spec) { return fixture::InternalWindowPart(spec); }
 
 inline Bytes FieldRecord(uint32_t kind, const std::u16string& name, const Bytes& part, int32_t x, int32_t y,
-                         int32_t width, int32_t height, int32_t plane = 0, int32_t tab = 0) {
+                         int32_t width, int32_t height, int32_t plane = 0, int32_t tab = 0, uint16_t anchors = 0) {
   fixture::FieldRecordSpec record;
+  record.anchorFlags = anchors;
   record.kind = kind;
   record.base.name = name;
   record.base.identity = 0x0000000300000020ull + name.size();

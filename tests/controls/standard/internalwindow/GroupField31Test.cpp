@@ -51,6 +51,11 @@ TEST_F(GroupField31, AWindowDescriptionOpensTheFieldWithTheSourceWindowsContentI
   EXPECT_TRUE(object->bIsNamed(u"IW"));
   EXPECT_FALSE(object->bIsNamed(u"LBL_One"));
   EXPECT_EQ(field->pFindByName(u"CONTENT", 1), object) << "its own lookup answers to the content's name";
+  EXPECT_EQ(field->pFindByName(u"CONTENT", 0), object) << "a child of any kind: the content's name";
+  EXPECT_EQ(field->pFindByName(u"IW", 0), object) << "a child of any kind: its own name";
+  EXPECT_EQ(field->pFindByName(u"LBL_One", 0), field->pFieldAt(0)) << "a child first";
+  EXPECT_EQ(field->pFindByName(u"WIN_Main", 0), nullptr);
+  EXPECT_EQ(field->pFindByName(u"CONTENT", 4), nullptr) << "a column is not the field";
   // Its identifier plus the character codes of its name.
   const uint64_t derived = field->qwUniqueId() + u'I' + u'W';
   EXPECT_TRUE(object->bHasIdentity(uint32_t(derived), uint32_t(derived >> 32))) << "the language's identity test";
@@ -377,6 +382,43 @@ TEST_F(GroupField31, TheExternalInterfaceSetsTheSourceAndTheContentSize) {
   EXPECT_EQ(field->sourceName, u"SRC");
   face->SetInline(0);
   face->Release();
+}
+
+TEST_F(GroupField31, TheContentsAnchoredChildrenFollowTheFieldsDifferenceFromItsSourceWindow) {
+  // SRC is designed 300 x 200; its texts are 60 wide at y 5 and 30.
+  const auto anchored = [](const std::u16string& name, int32_t y, uint16_t anchors) {
+    return FieldRecord(kStaticKind, name, fixture::PlainStaticPart(), 5, y, 60, 20, 0, 0, anchors);
+  };
+  Give(u"SRC", Window(u"SRC", {InlineRecord({anchored(u"LBL_Wide", 5, CField::kAnchorGrowWidth),
+                                             anchored(u"LBL_Low", 30, CField::kAnchorMoveY)})}));
+  struct Row {
+    int32_t width, height, scroll;
+    int32_t wide, low;  // LBL_Wide's width, LBL_Low's y
+  } rows[] = {
+      {400, 300, 0, 160, 130},  // larger than the design
+      {300, 200, 0, 60, 30},    // the design's size
+      {250, 150, 0, 10, -20},   // smaller
+      {250, 150, 1, 60, 30},    // smaller, but the content scrolls
+  };
+  for (const Row& row : rows) {
+    PartSpec spec;
+    spec.source = u"SRC";
+    spec.scroll = row.scroll;
+    CWindow* window = Open(Window(u"WIN_Main", {FieldRecord(CGroupField31::kControlType, u"IW", Part(spec), 10, 10,
+                                                            row.width, row.height)}));
+    CGroupField31* field = Internal(window);
+    ASSERT_TRUE(field && field->bHasContent());
+    for (bool changed : {false, true}) {
+      CField *wide = window->pFindField(u"LBL_Wide"), *low = window->pFindField(u"LBL_Low");
+      ASSERT_TRUE(wide && low);
+      EXPECT_EQ(wide->nWidth, row.wide) << row.width << " x " << row.height << (changed ? " changed" : " opened");
+      EXPECT_EQ(low->nY, row.low) << row.width << " x " << row.height << (changed ? " changed" : " opened");
+      if (!changed) {
+        CXError error;
+        ASSERT_TRUE(field->bChangeSourceWindow(u"SRC", error));
+      }
+    }
+  }
 }
 
 TEST_F(GroupField31, AContentSizeGivenByTheLanguageScrollsAFieldWithItsScrollFlag) {
