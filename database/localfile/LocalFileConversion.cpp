@@ -141,7 +141,9 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const CSt
   m_dataFile->SetDescription(m_description);
   CLocalFile updated(m_name, m_kind);
   updated.Initialize(description);
-  if (plan.rebuildIndexes || plan.rebuildFullText) updated.Reindex(0, gauge, kConversionFill, password);
+  // The keys as they were: only the full-text indexes are made anew.
+  if (plan.rebuildIndexes) updated.Reindex(0, gauge, kConversionFill, password);
+  else if (plan.rebuildFullText) updated.Reindex(kReindexFullTextOnly, gauge, kConversionFill, password);
   if (plan.oldHasIndex && !plan.newHasIndex) platform::DeleteFile(m_indexPath);
 }
 
