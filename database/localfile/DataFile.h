@@ -142,6 +142,12 @@ class CDataFile {
   // object a user again.
   void TakeSoleUse();
   void EndSoleUse() noexcept;
+  // Whether a data file object anywhere holds the use byte of the file at
+  // the path (a file that cannot be opened has none).
+  static bool bHasUsers(const std::u16string& path) noexcept;
+  // The refusal of a file that others use: system error 32 at error
+  // level 2, with the path.
+  [[noreturn]] static void RaiseInUse(const std::u16string& path);
 
   // Counters.
   const SCounters& Counters() const noexcept { return m_counters; }
