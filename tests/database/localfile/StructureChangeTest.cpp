@@ -246,6 +246,14 @@ class FileConversionTest : public DeviceRootTest {
     file.ConvertStructure(&to, plan, gauge);
     return plan;
   }
+  // The file opens under the description with its active records.
+  static void ExpectOpens(CFileDescription& description, int64_t records, ptrdiff_t row) {
+    CLocalFile again(u"\\App\\times", 1);
+    again.Initialize(&description);
+    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << row;
+    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), records) << row;
+    again.Close();
+  }
   // The index and memo rebuild generations of the data file's header.
   static std::pair<uint32_t, uint32_t> RebuildGenerations() {
     CDataFile read(nullptr);
@@ -419,11 +427,7 @@ TEST_F(FileConversionTest, AnOlderDescriptionOrOtherNamesAreRefusedUnlessAccepte
     }
     EXPECT_EQ(raised, row.raised) << &row - rows;
     // A refused file is left as it was, its record whole.
-    CLocalFile again(u"\\App\\times", 1);
-    again.Initialize(row.raised ? before.get() : after.get());
-    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << &row - rows;
-    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), 1) << &row - rows;
-    again.Close();
+    ExpectOpens(row.raised ? *before : *after, 1, &row - rows);
     platform::DeleteFile(u"\\App\\times.fic");
   }
 }
@@ -456,11 +460,7 @@ TEST_F(FileConversionTest, AKeyMadeUniqueInPlaceOverRepeatedValuesIsRefusedAndTh
     EXPECT_EQ(raised, row.raised) << &row - rows;
     // A refused file opens under its old description, its records and
     // index whole.
-    CLocalFile again(u"\\App\\times", 1);
-    again.Initialize(row.raised ? before.get() : after.get());
-    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << &row - rows;
-    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), row.repeated ? 2 : 1) << &row - rows;
-    again.Close();
+    ExpectOpens(row.raised ? *before : *after, row.repeated ? 2 : 1, &row - rows);
     if (row.raised) EXPECT_EQ(RebuildGenerations(), generations) << &row - rows;
     platform::DeleteFile(u"\\App\\times.fic");
     platform::DeleteFile(u"\\App\\times.ndx");
