@@ -142,6 +142,12 @@ class CDataFile {
   // object a user again.
   void TakeSoleUse();
   void EndSoleUse() noexcept;
+  // Whether a data file object anywhere holds the use byte of the file at
+  // the path (a file that cannot be opened has none).
+  static bool bHasUsers(const std::u16string& path) noexcept;
+  // The refusal of a file that others use: system error 32 at error
+  // level 2, with the path.
+  [[noreturn]] static void RaiseInUse(const std::u16string& path);
 
   // Counters.
   const SCounters& Counters() const noexcept { return m_counters; }
@@ -206,6 +212,9 @@ class CDataFile {
   // The write counter, time and state byte of a record's slot (see the
   // modes); nothing happens when neither a counter nor a time is given.
   void AccessHeaderStamps(int64_t recordNumber, uint16_t* counter, uint32_t* time, uint8_t* state, uint32_t mode);
+  // The write counter and time of the source's slot put into this file's
+  // slot of the same number (not flushed: a copy being made).
+  void CopyHeaderStamps(CDataFile& source, int64_t recordNumber);
 
   // Maintenance: the counters and the free chain rebuilt from the slots,
   // inconsistent slots repaired; the active records moved down into the

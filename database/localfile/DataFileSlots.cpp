@@ -351,6 +351,15 @@ void CDataFile::AccessHeaderStamps(int64_t recordNumber, uint16_t* counter, uint
   if (state) *state = header[0];
 }
 
+void CDataFile::CopyHeaderStamps(CDataFile& source, int64_t recordNumber) {
+  uint8_t from[kRecordHeaderSize], to[kRecordHeaderSize];
+  source.ReadAt(source.nSlotOffset(recordNumber), from, sizeof from);
+  ReadAt(nSlotOffset(recordNumber), to, sizeof to);
+  // Byte 0 is the slot's state; the counter and time follow.
+  std::memcpy(to + 1, from + 1, 6);
+  WriteAt(nSlotOffset(recordNumber), to, sizeof to);
+}
+
 int64_t CDataFile::nNextAutoId() {
   ++m_counters.lastAutoId;
   m_countersChanged = true;

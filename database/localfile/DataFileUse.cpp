@@ -55,7 +55,20 @@ void CDataFile::TakeSoleUse() {
   platform::UnlockFileRange(m_useHandle, uint64_t(kUseLockByte), 1);
   if (bLockUse(m_useHandle, true)) return;
   bLockUse(m_useHandle, false);
-  RaiseSystemError(m_path, platform::kErrorSharingViolation, kErrorLevelWarning);
+  RaiseInUse(m_path);
+}
+
+bool CDataFile::bHasUsers(const std::u16string& path) noexcept {
+  const platform::FileHandle handle =
+      platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting, 0);
+  if (handle == platform::kInvalidFileHandle) return false;
+  const bool held = !bLockUse(handle, true) && platform::GetLastError() == platform::kErrorLockViolation;
+  platform::CloseFile(handle);
+  return held;
+}
+
+void CDataFile::RaiseInUse(const std::u16string& path) {
+  RaiseSystemError(path, platform::kErrorSharingViolation, kErrorLevelWarning);
 }
 
 void CDataFile::EndSoleUse() noexcept {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/errors/CXError.h"
+#include "database/localfile/DataFile.h"
 #include "database/localfile/FileExchange.h"
 #include "database/localfile/StructureChange.h"
 #include "platform/Files.h"
@@ -62,16 +63,29 @@ void SwapRoles(CStructureChange& plan) noexcept {
   std::swap(plan.newExtension, plan.oldExtension);
 }
 
+// The steps done run again with the roles swapped, which undoes them.
+void UndoSteps(CStructureChange& plan, int done) {
+  SwapRoles(plan);
+  for (int undo = 0; undo < done; ++undo) bRunStep(plan, undo, nullptr);
+  SwapRoles(plan);
+}
+
+// A program that opened the old data file while the files were being
+// exchanged would go on writing into a file that is then deleted: the
+// exchange is undone and refused.
+void RefuseOldDataInUse(CStructureChange& plan) {
+  if (!CDataFile::bHasUsers(plan.newBase + plan.newExtension)) return;
+  UndoSteps(plan, kSteps);
+  CDataFile::RaiseInUse(plan.oldBase + plan.oldExtension);
+}
+
 }  // namespace
 
 void ExchangeFileSets(CStructureChange& plan) {
   CXError error;
   for (int step = 0; step < kSteps; ++step) {
     if (bRunStep(plan, step, &error)) continue;
-    // The steps done run again with the roles swapped, which undoes them.
-    SwapRoles(plan);
-    for (int undo = 0; undo < step; ++undo) bRunStep(plan, undo, nullptr);
-    SwapRoles(plan);
+    UndoSteps(plan, step);
     RaiseFileStepError(error);
   }
 }
@@ -79,6 +93,7 @@ void ExchangeFileSets(CStructureChange& plan) {
 void CommitFileExchange(CStructureChange& plan) {
   try {
     ExchangeFileSets(plan);
+    RefuseOldDataInUse(plan);
   } catch (...) {
     DeleteNewFiles(plan);
     throw;

@@ -10,6 +10,8 @@ struct CStructureChange;
 void ExchangeFileSets(CStructureChange& plan);
 // The exchange, then what is left at the new base (the old files) deleted;
 // when the exchange fails the new set is deleted and the error passes on.
+// An old data file that another data file object opened meanwhile puts
+// both sets back and is refused (system error 32, level 2).
 void CommitFileExchange(CStructureChange& plan);
 // Deletes the new set; failures are ignored.
 void DeleteNewFiles(const CStructureChange& plan);

@@ -104,22 +104,26 @@ void CIndexTree::RaiseKeyLengthError() const {
 }
 
 int CIndexTree::nCompare(const uint8_t* a, const uint8_t* b, uint32_t length) const {
-  const uint32_t keyLength = nKeyLength();
-  if (!m_keyItem) return nCompareBytes(a, b, length);
-  if (!m_keyItem->bIsComposite()) {
-    if (!m_keyItem->bIsCollatedText()) return nCompareBytes(a, b, length);
-    return nCompareCollated(m_keyItem->pGetCollation(), a, b, length, keyLength, m_descending);
+  return nCompareKeyImages(m_keyItem, m_descending, a, b, length, nKeyLength());
+}
+
+int nCompareKeyImages(const CItemDescription* keyItem, bool descending, const uint8_t* a, const uint8_t* b,
+                      uint32_t length, uint32_t keyLength) {
+  if (!keyItem) return nCompareBytes(a, b, length);
+  if (!keyItem->bIsComposite()) {
+    if (!keyItem->bIsCollatedText()) return nCompareBytes(a, b, length);
+    return nCompareCollated(keyItem->pGetCollation(), a, b, length, keyLength, descending);
   }
-  if (!bHasCollatedPart(*m_keyItem)) return nCompareBytes(a, b, length);
-  const bool keyDescending = (m_keyItem->nKeyWord() & kKeyDescending) != 0;
+  if (!bHasCollatedPart(*keyItem)) return nCompareBytes(a, b, length);
+  const bool keyDescending = (keyItem->nKeyWord() & kKeyDescending) != 0;
   uint32_t at = 0;
-  for (const SKeyComponent& part : m_keyItem->Components()) {
+  for (const SKeyComponent& part : keyItem->Components()) {
     if (!part.item || at >= length) continue;
     const uint32_t span = std::min(part.length, length - at);
     int order = 0;
     if (part.item->bIsCollatedText()) {
-      const bool descending = ((part.flags & kKeyDescending) != 0) != keyDescending;
-      order = nCompareCollated(part.item->pGetCollation(), a + at, b + at, span, part.length, descending);
+      const bool partDescending = ((part.flags & kKeyDescending) != 0) != keyDescending;
+      order = nCompareCollated(part.item->pGetCollation(), a + at, b + at, span, part.length, partDescending);
     } else {
       order = nCompareBytes(a + at, b + at, span);
     }

@@ -16,6 +16,11 @@ class CIndexFile;
 class CItemDescription;
 class CPageCache;
 
+// The order of two key images of the key item (none: their bytes) over
+// length bytes, as the key's tree orders them; keyLength is the key's.
+int nCompareKeyImages(const CItemDescription* keyItem, bool descending, const uint8_t* a, const uint8_t* b,
+                      uint32_t length, uint32_t keyLength);
+
 class CIndexTree : public IPageSource {
  public:
   static constexpr uint32_t kHeaderSize = 60;

@@ -510,6 +510,13 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // longer usable, or owned by another record, is detached (address -1) and
   // the record written back.
   void CheckRecordMemos(CRecordBuffer& record, int64_t number);
+  struct SUniqueKey;
+  // Refuses (70907) records that hold a value twice in a key of this
+  // file's description that refuses duplicates, before the file takes the
+  // description: its records are stored alike under the one it has.
+  void CheckUniqueValues(const char16_t* password);
+  void FindRepeatedValue(std::vector<SUniqueKey>& keys);
+  [[noreturn]] void RaiseRepeatedValue(const CItemDescription& item) const;
   // The full-text file made anew from the active records.
   void RebuildFullText(CReindexProgress& progress, uint32_t indexes);
   // The scan options are the reindex options that apply to this key's

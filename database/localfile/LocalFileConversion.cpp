@@ -111,6 +111,13 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const CSt
   CFileLock lock(*this);
   CheckStoredParts();
   const char16_t* password = pPasswordOrNone(plan.oldPassword.c_str());
+  // A key made unique over values the records repeat refuses the change.
+  if (plan.rebuildIndexes) {
+    ClosePartFiles();
+    CLocalFile checked(m_name, m_kind);
+    checked.Initialize(description);
+    checked.CheckUniqueValues(password);
+  }
   try {
     // The index is made anew: only the data file opens.
     if (password) OpenWithPassword(*m_dataFile, m_dataPath, false, m_description->Name(), password);
@@ -134,7 +141,9 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const CSt
   m_dataFile->SetDescription(m_description);
   CLocalFile updated(m_name, m_kind);
   updated.Initialize(description);
-  if (plan.rebuildIndexes || plan.rebuildFullText) updated.Reindex(0, gauge, kConversionFill, password);
+  // The keys as they were: only the full-text indexes are made anew.
+  if (plan.rebuildIndexes) updated.Reindex(0, gauge, kConversionFill, password);
+  else if (plan.rebuildFullText) updated.Reindex(kReindexFullTextOnly, gauge, kConversionFill, password);
   if (plan.oldHasIndex && !plan.newHasIndex) platform::DeleteFile(m_indexPath);
 }
 

@@ -124,6 +124,8 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     target.WriteRecord(*written, n, options);
     // A crossed-out record keeps its state, without keys.
     if (state == kStateCrossedOut) target.CrossRecord(*written, 0);
+    // The record keeps how often and when it was last written.
+    target.m_dataFile->CopyHeaderStamps(*m_dataFile, n);
     if (gauge) gauge->Advance();
   }
 }

@@ -152,7 +152,9 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
 void CLocalFile::RebuildIndexes(uint32_t options, CProgressGauge* gauge, uint32_t fill, bool rebuildKeys) {
   const uint32_t keys = m_keys ? m_keys->nKeyCount() : 0;
   const uint32_t fullTexts = m_fullText ? uint32_t(m_description->FullTextIndexes().size()) : 0;
-  CReindexProgress progress(*m_dataFile, gauge, kPhasesPerKey * (keys + kFullTextWeight * fullTexts) + 1);
+  // The keys left as they are take no share of the gauge.
+  const uint32_t keysBuilt = rebuildKeys ? keys : 0;
+  CReindexProgress progress(*m_dataFile, gauge, kPhasesPerKey * (keysBuilt + kFullTextWeight * fullTexts) + 1);
   // With this file's memo slots: keys with memo text parts read them.
   CRecordBuffer* record = CRecordBuffer::pCreate(*m_description, this);
   try {

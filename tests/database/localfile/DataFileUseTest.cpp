@@ -18,8 +18,11 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/DataFile.h"
+#include "database/localfile/FileSets.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureChange.h"
 #include "database/records/RecordBuffer.h"
+#include "platform/Files.h"
 #include "platform/LastError.h"
 #include "tests/common/streams/StreamTestSupport.h"
 #include "tests/database/localfile/OtherProgram.h"
@@ -102,6 +105,34 @@ TEST_F(DataFileUseTest, AReindexByCopyIsRefusedAtLevelTwoWhileAnotherProgramHasT
   EXPECT_NE(DataInode(), before);
   file_->Open(kAccessRead, nullptr, 0);
   EXPECT_EQ(file_->wCountRecords(), 3);
+}
+
+// Another program that opened the old data file while the sets were
+// being exchanged: the exchange is put back and refused, the program's
+// file stays in place and the new set goes.
+TEST_F(DataFileUseTest, AnExchangeIsPutBackWhenAnotherProgramHasTheOldDataFileOpen) {
+  const uint64_t before = DataInode();
+  const std::u16string fresh = u"\\App\\fresh.fic";
+  const auto exchange = [&] {
+    CStructureChange plan;
+    plan.newBase = u"\\App\\fresh";
+    plan.oldBase = kBase;
+    plan.newExtension = plan.oldExtension = u".fic";
+    EXPECT_TRUE(platform::CopyFile(kDataPath, fresh, true));
+    return Raised([&] { CommitFileExchange(plan); });
+  };
+  COtherProgram other(kDataPath);
+  ASSERT_TRUE(other.bHolding());
+  const CXError refused = exchange();
+  EXPECT_EQ(refused.nSystemError, int32_t(platform::kErrorSharingViolation));
+  EXPECT_EQ(refused.nLevel, int32_t(kErrorLevelWarning));
+  EXPECT_EQ(DataInode(), before);
+  EXPECT_EQ(platform::GetFileAttributes(fresh), platform::kInvalidFileAttributes);
+  EXPECT_TRUE(other.bEnd());
+
+  EXPECT_FALSE(exchange().bIsError());
+  EXPECT_NE(DataInode(), before);
+  EXPECT_EQ(platform::GetFileAttributes(fresh), platform::kInvalidFileAttributes);
 }
 
 TEST_F(DataFileUseTest, AFileTakenForSoleUseOpensNowhereElseUntilGivenBack) {

@@ -21,6 +21,7 @@
 #include "database/localfile/IndexFile.h"
 #include "database/localfile/LocalFile.h"
 #include "database/localfile/LocalFileErrors.h"
+#include "database/localfile/StructureChange.h"
 #include "database/localfile/fulltext/FullTextDescription.h"
 #include "database/localfile/fulltext/FullTextSearch.h"
 #include "database/records/RecordBuffer.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr uint32_t kCode = 0, kTitle = 1, kBody = 2;
 
-CFileDescription* MakeArticles() {
+CFileDescription* MakeArticles(const char16_t* wordItems = u"Title+Body") {
   auto* file = new CFileDescription();
   file->SetName(u"Articles");
   const struct {
@@ -48,7 +49,7 @@ CFileDescription* MakeArticles() {
   }
   file->FinishLayout();
   CFullTextDescription words(u"Words", 1);
-  words.SetPendingItems(u"Title+Body");
+  words.SetPendingItems(wordItems);
   words.ResolveItems(*file);
   words.SetOption({kFullTextIgnoreCase, 0, {}}, u"Articles");
   file->AddFullTextIndex(words);
@@ -245,6 +246,35 @@ TEST_F(LocalFileFullTextTest, AReindexGivesTheFullTextIndexesTenTimesAKeysShareO
   file_->Reindex(0, &gauge, 100, nullptr);
   const std::vector<int64_t> expected = {0, 100, 200, 300, 400, 500, 600, 700, 1700, 2700, 3700, 4700, 5700, 6700};
   EXPECT_EQ(shown.positions, expected);
+}
+
+// A change of the full-text indexes alone leaves the records and the keys
+// where they are: the gauge is the full-text index's 60 phases and the
+// recount's one, and the words are the new index's.
+TEST_F(LocalFileFullTextTest, AStructureChangeOfTheFullTextAloneRebuildsOnlyTheWords) {
+  const int64_t a = Add(1, "Apples", u"red apples");
+  Add(2, "Pears", u"green pears");
+  file_->Close();
+  CFileDescription* titles = MakeArticles(u"Title");
+  struct SShown : IProgressSink {
+    std::vector<int64_t> positions;
+    void Show(int64_t position, int64_t, int64_t) noexcept override { positions.push_back(position); }
+  } shown;
+  CProgressGauge gauge(&shown, 0, 6100);
+  CStructureChange plan;
+  file_->ConvertStructure(titles, plan, &gauge);
+  EXPECT_TRUE(plan.rebuildFullText && !plan.rebuildIndexes && !plan.rewriteRecords);
+  const std::vector<int64_t> expected = {0, 1000, 2000, 3000, 4000, 5000, 6000, 6100};
+  EXPECT_EQ(shown.positions, expected);
+  file_->Release();
+  file_ = static_cast<CLocalFile*>(pCreatePhysicalFile(u"\\App\\articles", 1));
+  file_->AddRef();
+  file_->Initialize(titles);
+  titles->Release();
+  file_->Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(Found(u"apples"), std::set<int64_t>{a});
+  EXPECT_EQ(Found(u"red"), std::set<int64_t>{});
+  EXPECT_EQ(KeyWalk(*file_), (std::vector<int64_t>{1, 2}));
 }
 
 TEST_F(LocalFileFullTextTest, AReindexByCopyCarriesTheWordsToTheNewFiles) {

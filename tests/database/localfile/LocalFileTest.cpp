@@ -987,6 +987,32 @@ TEST(PhysicalFileLock, NestedEntriesOfOneThreadOnlyCount) {
 
 }  // namespace
 
+TEST_F(LocalFileTest, AReindexByCopyKeepsEachRecordsWriteCounterAndTime) {
+  FileHolder file = Make();
+  file->Create(SCreationParameters{});
+  for (int32_t count = 1; count <= 3; ++count) Add(*file, count * 10);
+  const struct {
+    int64_t record;
+    uint16_t counter;
+    uint32_t time;
+  } rows[] = {{1, 7, 123456}, {3, 65535, 0xFFFFFFFFu}};
+  for (const auto& row : rows) {
+    uint16_t counter = row.counter;
+    uint32_t time = row.time;
+    file->AccessRecordStamps(row.record, &counter, &time, nullptr, kStampsWrite);
+  }
+  static_cast<CLocalFile*>(file.get())->ReindexByCopy(nullptr, nullptr);
+  for (const auto& row : rows) {
+    uint16_t counter = 0;
+    uint32_t time = 0;
+    uint8_t state = 0;
+    file->AccessRecordStamps(row.record, &counter, &time, &state, kStampsRead);
+    EXPECT_EQ(std::make_pair(counter, time), std::make_pair(row.counter, row.time)) << row.record;
+    EXPECT_EQ(state, kRecordFlagInIndexes) << row.record;
+  }
+  EXPECT_EQ(Read(*file, 3).first, 30);
+}
+
 TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFromTheLast) {
   FileHolder file = Make();
   file->Create(SCreationParameters{});

@@ -22,6 +22,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/StructureChange.h"
 #include "database/localfile/StructureComparison.h"
 #include "database/localfile/StructureValueRules.h"
@@ -245,6 +246,14 @@ class FileConversionTest : public DeviceRootTest {
     file.ConvertStructure(&to, plan, gauge);
     return plan;
   }
+  // The file opens under the description with its active records.
+  static void ExpectOpens(CFileDescription& description, int64_t records, ptrdiff_t row) {
+    CLocalFile again(u"\\App\\times", 1);
+    again.Initialize(&description);
+    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << row;
+    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), records) << row;
+    again.Close();
+  }
   // The index and memo rebuild generations of the data file's header.
   static std::pair<uint32_t, uint32_t> RebuildGenerations() {
     CDataFile read(nullptr);
@@ -418,12 +427,43 @@ TEST_F(FileConversionTest, AnOlderDescriptionOrOtherNamesAreRefusedUnlessAccepte
     }
     EXPECT_EQ(raised, row.raised) << &row - rows;
     // A refused file is left as it was, its record whole.
-    CLocalFile again(u"\\App\\times", 1);
-    again.Initialize(row.raised ? before.get() : after.get());
-    ASSERT_NO_THROW(again.Open(kAccessRead, nullptr, 0)) << &row - rows;
-    EXPECT_EQ(again.nGetRecordCount(kStateActive, false), 1) << &row - rows;
-    again.Close();
+    ExpectOpens(row.raised ? *before : *after, 1, &row - rows);
     platform::DeleteFile(u"\\App\\times.fic");
+  }
+}
+
+TEST_F(FileConversionTest, AKeyMadeUniqueInPlaceOverRepeatedValuesIsRefusedAndTheFileLeftAsItWas) {
+  const struct {
+    uint16_t before;
+    bool repeated;
+    uint32_t raised;
+  } rows[] = {
+      {kKeyWithDuplicates, true, kErrDuplicateKey},
+      {0, true, kErrDuplicateKey},
+      {kKeyWithDuplicates, false, 0},
+      {0, false, 0},
+  };
+  for (const auto& row : rows) {
+    const DescriptionHolder before = MakeTimes(11, 14, 35, 2, row.before);
+    before->SetGeneration(2);
+    MakeFile(*before);
+    if (row.repeated) MakeFile(*before, true);
+    const std::pair<uint32_t, uint32_t> generations = RebuildGenerations();
+    const DescriptionHolder after = MakeTimes(11, 14, 35, 2, kKeyUnique);
+    after->SetGeneration(3);
+    uint32_t raised = 0;
+    try {
+      EXPECT_FALSE(Convert(*before, *after).rewriteRecords) << &row - rows;
+    } catch (_CXErrorModule7& error) {
+      raised = uint32_t(error.Error().nCode);
+    }
+    EXPECT_EQ(raised, row.raised) << &row - rows;
+    // A refused file opens under its old description, its records and
+    // index whole.
+    ExpectOpens(row.raised ? *before : *after, row.repeated ? 2 : 1, &row - rows);
+    if (row.raised) EXPECT_EQ(RebuildGenerations(), generations) << &row - rows;
+    platform::DeleteFile(u"\\App\\times.fic");
+    platform::DeleteFile(u"\\App\\times.ndx");
   }
 }
 
