@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/files/PathHelpers.h"
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -131,6 +132,31 @@ TEST_F(DeviceServicesTest, ARecordingWithoutAPathTakesTheFirstFreeNumberedDefaul
   EXPECT_FALSE(services.bRecorderCommand(CDeviceServices::kRecord, nullptr));
   EXPECT_EQ(TakeCode(), kNoRecorder);
   EXPECT_EQ(services.pHost()->Path(), u"\\Prog\\Recording2.wav");
+}
+
+TEST_F(DeviceServicesTest, ANumberThatWouldBeCutShortensTheNameInstead) {
+  ASSERT_TRUE(services.bRecorderCommand(CDeviceServices::kClose, nullptr));
+  CRecorderHost& host = *services.pHost();
+  // A path holds at most 261 characters; "\Prog\" takes 6 of them.
+  const struct {
+    std::string stem, extension;
+    int32_t numbered;  // names with 1 .. numbered after the stem exist too
+    std::string expected;
+  } cases[] = {
+      {std::string(255, 'a'), "", 0, std::string(254, 'a') + "1"},
+      {std::string(251, 'b'), ".wav", 0, std::string(250, 'b') + "1.wav"},
+      {std::string(254, 'c'), "", 9, std::string(253, 'c') + "10"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> taken{c.stem + c.extension};
+    for (int32_t n = 1; n <= c.numbered; ++n) taken.push_back(c.stem + std::to_string(n) + c.extension);
+    for (const std::string& file : taken) Touch("Prog/" + file);
+    const std::u16string name(taken[0].begin(), taken[0].end());
+    host.SetPath(name.c_str());
+    host.MakeUniquePath();
+    EXPECT_EQ(host.Path(), u"\\Prog\\" + std::u16string(c.expected.begin(), c.expected.end()));
+    for (const std::string& file : taken) std::filesystem::remove(root + "/Prog/" + file);
+  }
 }
 
 }  // namespace
