@@ -17,6 +17,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/LastError.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -87,9 +88,26 @@ TEST_F(DeviceServicesTest, TheRecordKeyIsAWinKeyUpHotKeyWhosePressTriesTheRecord
   EXPECT_TRUE(ui::UnregisterHotKey(services.pHost()->hWnd(), 0xCC1));
 }
 
+// The settings-change notices a top-level window heard.
+std::vector<uint32_t> gSettingChanges;
+int32_t HearSettingChange(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+  if (message == ui::WM_SETTINGCHANGE) gSettingChanges.push_back(wParam);
+  return ui::DefaultWindowProc(window, message, wParam, lParam);
+}
+
 TEST_F(DeviceServicesTest, UnregisteringFreesTheKeyAndDropsTheProcedure) {
+  const ui::WindowClassSpec spec{0, &HearSettingChange, 0, 0, 0, 0, 0, 0, nullptr, u"KpSettingListener"};
+  ASSERT_NE(ui::RegisterWindowClass(spec), 0);
+  const ui::Hwnd listener =
+      ui::CreateWindow(0, u"KpSettingListener", u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+  gSettingChanges.clear();
+  services.UnregisterKey();
+  EXPECT_TRUE(gSettingChanges.empty()) << "no key, no notice";
   ASSERT_TRUE(services.bRegisterKey(kAppKey));
   services.UnregisterKey();
+  EXPECT_EQ(gSettingChanges, std::vector<uint32_t>{228}) << "the shell is told once";
+  ui::DestroyWindow(listener);
+  ui::UnregisterWindowClass(u"KpSettingListener", 0);
   EXPECT_EQ(services.nRecordKey(), 0);
   EXPECT_EQ(services.pProcedure(), nullptr);
   EXPECT_TRUE(ui::RegisterHotKey(Other(), 1, 0x1008, kAppKey));
