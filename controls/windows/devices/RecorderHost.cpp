@@ -10,6 +10,7 @@
 #include "controls/windows/devices/DeviceServices.h"
 #include "platform/Files.h"
 #include "platform/ModuleFunctions.h"
+#include "platform/media/VoiceRecorder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
@@ -19,18 +20,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The record the recorder control is created from.
-struct VoiceRecorderRecord {
-  uint16_t size;
-  uint16_t reserved;
-  uint32_t style;
-  int32_t x, y;
-  ui::Hwnd parent;
-  uint32_t id;
-  const char16_t* file;
-};
-static_assert(sizeof(void*) != 4 || sizeof(VoiceRecorderRecord) == 28);
-using VoiceRecorderCreate = ui::Hwnd (*)(VoiceRecorderRecord*);
+using platform::media::VoiceRecorderRecord;
+using VoiceRecorderCreate = ui::Hwnd (*)(const VoiceRecorderRecord*);
 
 constexpr uint32_t kRecorderStyle = 0x108;
 constexpr uint32_t kErrorParameter = 10240;
@@ -125,8 +116,8 @@ bool CRecorderHost::bCreateRecorder(CXError* error) noexcept {
       return false;
     }
   }
-  VoiceRecorderRecord record{sizeof(VoiceRecorderRecord), 0, kRecorderStyle, -1, -1, hWnd(), kRecorderId,
-                             path_.c_str()};
+  const VoiceRecorderRecord record{sizeof(VoiceRecorderRecord), kRecorderStyle, -1, -1, hWnd(), kRecorderId,
+                                   path_.c_str()};
   recorder_ = reinterpret_cast<VoiceRecorderCreate>(create_)(&record);
   if (recorder_) return true;
   RaiseControlsError(error, kErrRecorderNotCreated, kErrorParameter);

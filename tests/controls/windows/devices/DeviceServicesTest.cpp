@@ -29,7 +29,7 @@ namespace {
 namespace ui = platform::ui;
 using functioncalls::RowOf;
 
-constexpr int32_t kKeyRefused = 10350, kNoRecorder = 10351;
+constexpr int32_t kKeyRefused = 10350;
 constexpr uint8_t kAppKey = 0xC1;
 
 class DeviceServicesTest : public windowfixtures::WindowOpening {
@@ -75,17 +75,23 @@ class DeviceServicesTest : public windowfixtures::WindowOpening {
   functioncalls::Caller caller;
 };
 
-TEST_F(DeviceServicesTest, TheRecordKeyIsAWinKeyUpHotKeyWhosePressTriesTheRecorder) {
+TEST_F(DeviceServicesTest, TheRecordKeyIsAWinKeyUpHotKeyThatStartsAndStopsARecording) {
   services.SetFileName(u"memo.wav");
   ASSERT_TRUE(services.bRegisterKey(kAppKey));
   EXPECT_EQ(services.nRecordKey(), kAppKey);
   EXPECT_FALSE(ui::RegisterHotKey(Other(), 1, 0x1008, kAppKey));  // taken with those modifiers
   Press(kAppKey);
-  ASSERT_NE(services.pHost(), nullptr);
-  EXPECT_EQ(services.pHost()->Path(), u"\\Prog\\memo.wav");
-  EXPECT_EQ(TakeCode(), kNoRecorder);
-  EXPECT_FALSE(services.pHost()->bRecording());
-  EXPECT_TRUE(ui::UnregisterHotKey(services.pHost()->hWnd(), 0xCC1));
+  CRecorderHost& host = *services.pHost();
+  EXPECT_EQ(host.Path(), u"\\Prog\\memo.wav");
+  EXPECT_EQ(TakeCode(), 0);
+  EXPECT_TRUE(host.bRecording()) << "the recorder reported its start";
+  ASSERT_NE(host.hRecorder(), 0u);
+  EXPECT_TRUE(ui::WindowWord(host.hRecorder(), ui::GWL_STYLE) & ui::WS_VISIBLE) << "shown in its hidden host";
+  EXPECT_EQ(std::filesystem::file_size(root + "/Prog/memo.wav"), 44u) << "a sound file without samples";
+  Press(kAppKey);
+  EXPECT_FALSE(host.bRecording());
+  EXPECT_EQ(host.hRecorder(), 0u) << "stopped and closed";
+  EXPECT_TRUE(ui::UnregisterHotKey(host.hWnd(), 0xCC1));
 }
 
 // The settings-change notices a top-level window heard.
@@ -147,9 +153,12 @@ TEST_F(DeviceServicesTest, PathsGoIntoTheProgramFolderUnlessTheyStartWithABacksl
 TEST_F(DeviceServicesTest, ARecordingWithoutAPathTakesTheFirstFreeNumberedDefaultName) {
   Touch("Prog/Recording.wav");
   Touch("Prog/Recording1.wav");
-  EXPECT_FALSE(services.bRecorderCommand(CDeviceServices::kRecord, nullptr));
-  EXPECT_EQ(TakeCode(), kNoRecorder);
+  EXPECT_TRUE(services.bRecorderCommand(CDeviceServices::kRecord, nullptr));
+  EXPECT_EQ(TakeCode(), 0);
   EXPECT_EQ(services.pHost()->Path(), u"\\Prog\\Recording2.wav");
+  EXPECT_TRUE(std::filesystem::exists(root + "/Prog/Recording2.wav"));
+  EXPECT_TRUE(services.bRecorderCommand(CDeviceServices::kStop, nullptr));
+  EXPECT_EQ(services.pHost()->hRecorder(), 0u);
 }
 
 TEST_F(DeviceServicesTest, ANumberThatWouldBeCutShortensTheNameInstead) {
