@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/controls/ControlBase.h"
+#include "platform/media/VoiceRecorder.h"
 #include "platform/ui/Shell.h"
 
 namespace platform::ui {
@@ -21,6 +22,7 @@ void RegisterSystemClasses() noexcept {
     RegisterDialogClass();
     RegisterMenuClasses();
     RegisterShellModules();
+    media::RegisterVoiceRecorderModule();
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Threads.h"
+#include "platform/ui/Broadcast.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QueueStore.h"
@@ -309,6 +310,15 @@ bool QueueTaskForThread(uint32_t thread, std::function<void()> task) {
 }
 
 int32_t SendMessage(Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) noexcept {
+  if (window == HWND_BROADCAST) {
+    std::vector<Hwnd> windows;
+    {
+      std::lock_guard lock(WmLock());
+      windows = Locked(DesktopHandle())->children;
+    }
+    for (Hwnd each : windows) SendMessage(each, message, wParam, lParam);
+    return 1;
+  }
   std::shared_ptr<Window> target = FindWindowOf(window);
   if (!target) return 0;
   uint32_t thread;

@@ -76,6 +76,7 @@ bool CKineticScroller::bStep(Point point, bool dragging) noexcept {
 }
 
 bool CKineticScroller::bDetectSwipe(Point point, KineticSwipeInfo* record) noexcept {
+  if (!target_) return false;
   const int32_t ax = Units(double(start_.x) - point.x, target_->dUnitsPerPixelX(point, record));
   const int32_t ay = Units(double(start_.y) - point.y, target_->dUnitsPerPixelY());
   if (ax == 0 || std::abs(int64_t(ay)) >= std::abs(int64_t(ax))) return false;
@@ -87,7 +88,7 @@ bool CKineticScroller::bDetectSwipe(Point point, KineticSwipeInfo* record) noexc
 
 bool CKineticScroller::bPull(Point point) noexcept {
   IPullEdge* edge = nullptr;
-  if (!target_->bGetPullEdge(&edge, start_.y) || !edge) return false;
+  if (!target_ || !target_->bGetPullEdge(&edge, start_.y) || !edge) return false;
   edge_ = edge;
   const int64_t pulled = int64_t(point.y) - start_.y;
   const int32_t most = edge->nMaxPull();
@@ -137,8 +138,10 @@ void CKineticScroller::TriggerPull() noexcept {
   int32_t keep = 1;
   edge_->Trigger(&keep);
   if (!keep) return;
+  // As in the flick, each turn sleeps a millisecond and twice as many turns
+  // as the wait end it, whatever the clock does.
   const uint32_t from = platform::TickCount();
-  while (platform::TickCount() - from < kPullShownFor) {
+  for (uint32_t turns = 0; platform::TickCount() - from < kPullShownFor && turns < 2 * kPullShownFor; ++turns) {
     PumpMessagesFor(kPullShownFor);
     platform::Sleep(1);
   }

@@ -8,13 +8,18 @@
 #include "controls/windows/devices/RecorderHost.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/ModuleFunctions.h"
+#include "platform/ui/Broadcast.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 
 namespace ui = platform::ui;
 
 namespace {
 
 constexpr uint32_t kErrorParameter = 10240;
+// The settings-change notice that tells the shell its hardware keys changed.
+constexpr uint32_t kKeysChanged = 228;
 
 CDeviceServices* gServices = nullptr;
 
@@ -63,6 +68,7 @@ bool CDeviceServices::bRegisterKey(uint8_t key) noexcept {
 void CDeviceServices::UnregisterKey() noexcept {
   if (key_) {
     if (host_) ui::UnregisterHotKey(host_->hWnd(), int32_t(key_ + kHotKeyBase));
+    ui::SendMessage(ui::HWND_BROADCAST, ui::WM_SETTINGCHANGE, kKeysChanged, 0);  // the shell takes its key back
     key_ = 0;
   }
   DropProcedure();

@@ -10,6 +10,7 @@
 #include "controls/windows/devices/DeviceServices.h"
 #include "platform/Files.h"
 #include "platform/ModuleFunctions.h"
+#include "platform/media/VoiceRecorder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
@@ -19,18 +20,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The record the recorder control is created from.
-struct VoiceRecorderRecord {
-  uint16_t size;
-  uint16_t reserved;
-  uint32_t style;
-  int32_t x, y;
-  ui::Hwnd parent;
-  uint32_t id;
-  const char16_t* file;
-};
-static_assert(sizeof(void*) != 4 || sizeof(VoiceRecorderRecord) == 28);
-using VoiceRecorderCreate = ui::Hwnd (*)(VoiceRecorderRecord*);
+using platform::media::VoiceRecorderRecord;
+using VoiceRecorderCreate = ui::Hwnd (*)(const VoiceRecorderRecord*);
 
 constexpr uint32_t kRecorderStyle = 0x108;
 constexpr uint32_t kErrorParameter = 10240;
@@ -61,12 +52,12 @@ bool bFileExists(const std::u16string& path) noexcept {
 
 }  // namespace
 
+// Cut at the last backslash rather than by the platform's path split, which
+// refuses a path of the 261 characters a recording's path may have.
 std::u16string DirectoryOfPath(const char16_t* path) {
-  char16_t root[kPathBuffer] = {}, folder[kPathBuffer] = {};
-  SplitPath(path, root, folder, nullptr, nullptr);
-  std::u16string directory = std::u16string(root) + folder;
-  if (directory.empty() || directory.back() != u'\\') directory += u'\\';
-  return directory;
+  const std::u16string_view text(path ? path : u"");
+  const size_t slash = text.rfind(u'\\');
+  return slash == text.npos ? std::u16string(u"\\") : std::u16string(text.substr(0, slash + 1));
 }
 
 CRecorderHost::~CRecorderHost() {
@@ -94,14 +85,19 @@ void CRecorderHost::SetPath(const char16_t* name) noexcept {
 void CRecorderHost::MakeUniquePath() noexcept {
   if (path_.empty()) SetPath(ComponentText(kMessageDefaultRecording).c_str());
   if (path_.empty() || !bFileExists(path_)) return;
-  char16_t name[kPathBuffer] = {}, extension[kPathBuffer] = {};
-  SplitPath(path_.c_str(), nullptr, nullptr, name, extension);
   const std::u16string directory = DirectoryOfPath(path_.c_str());
+  const std::u16string file = path_.substr(path_.rfind(u'\\') + 1);
+  const size_t dot = file.rfind(u'.');
+  const std::u16string stem = file.substr(0, dot), extension = dot == file.npos ? u"" : file.substr(dot);
   for (uint32_t n = 1; n != 0; ++n) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%u", n);
     const std::u16string number(digits, digits + std::char_traits<char>::length(digits));
-    path_ = (directory + name + number + extension).substr(0, kPathCapacity);
+    // The name gives way to the number, so that a cut never brings back a
+    // name already tried; with no room even for the number the search ends.
+    const size_t fixed = directory.size() + number.size() + extension.size();
+    if (fixed > kPathCapacity) return;
+    path_ = directory + stem.substr(0, kPathCapacity - fixed) + number + extension;
     if (!bFileExists(path_)) return;
   }
 }
@@ -120,8 +116,8 @@ bool CRecorderHost::bCreateRecorder(CXError* error) noexcept {
       return false;
     }
   }
-  VoiceRecorderRecord record{sizeof(VoiceRecorderRecord), 0, kRecorderStyle, -1, -1, hWnd(), kRecorderId,
-                             path_.c_str()};
+  const VoiceRecorderRecord record{sizeof(VoiceRecorderRecord), kRecorderStyle, -1, -1, hWnd(), kRecorderId,
+                                   path_.c_str()};
   recorder_ = reinterpret_cast<VoiceRecorderCreate>(create_)(&record);
   if (recorder_) return true;
   RaiseControlsError(error, kErrRecorderNotCreated, kErrorParameter);

@@ -171,4 +171,28 @@ TEST_F(KineticScroller, APullShowsTheEdgeArmsAtItsMaximumAndTriggersOnRelease) {
   EXPECT_EQ(target_.triggered, 1);
 }
 
+TEST_F(KineticScroller, AnArmedPullEndsUnderAClockThatStandsStill) {
+  clock_.SetAdvancesOnSleep(false);
+  target_.pullEdge = true;
+  scroller_.Begin(0, 0);
+  scroller_.bTrack(0, 50);
+  scroller_.bTrack(0, 60);
+  ASSERT_EQ(scroller_.nPullState(), CKineticScroller::kArmed);
+  scroller_.Release(0, 60);
+  EXPECT_EQ(target_.triggered, 1);
+  EXPECT_EQ(target_.pulls.back(), 0) << "the edge is hidden after its wait";
+}
+
+TEST_F(KineticScroller, WithoutATargetNothingHappens) {
+  CKineticScroller idle(nullptr);
+  idle.Begin(0, 0);
+  KineticSwipeInfo swipe;
+  EXPECT_FALSE(idle.bTrack(0, 50));
+  EXPECT_FALSE(idle.bStep({0, 50}, true));
+  EXPECT_FALSE(idle.bDetectSwipe({50, 0}, &swipe));
+  EXPECT_FALSE(idle.bPull({0, 50}));
+  idle.Release(0, 50);
+  EXPECT_EQ(idle.nPullState(), CKineticScroller::kNoPull);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/files/PathHelpers.h"
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -16,6 +17,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/LastError.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -27,7 +29,7 @@ namespace {
 namespace ui = platform::ui;
 using functioncalls::RowOf;
 
-constexpr int32_t kKeyRefused = 10350, kNoRecorder = 10351;
+constexpr int32_t kKeyRefused = 10350;
 constexpr uint8_t kAppKey = 0xC1;
 
 class DeviceServicesTest : public windowfixtures::WindowOpening {
@@ -73,22 +75,45 @@ class DeviceServicesTest : public windowfixtures::WindowOpening {
   functioncalls::Caller caller;
 };
 
-TEST_F(DeviceServicesTest, TheRecordKeyIsAWinKeyUpHotKeyWhosePressTriesTheRecorder) {
+TEST_F(DeviceServicesTest, TheRecordKeyIsAWinKeyUpHotKeyThatStartsAndStopsARecording) {
   services.SetFileName(u"memo.wav");
   ASSERT_TRUE(services.bRegisterKey(kAppKey));
   EXPECT_EQ(services.nRecordKey(), kAppKey);
   EXPECT_FALSE(ui::RegisterHotKey(Other(), 1, 0x1008, kAppKey));  // taken with those modifiers
   Press(kAppKey);
-  ASSERT_NE(services.pHost(), nullptr);
-  EXPECT_EQ(services.pHost()->Path(), u"\\Prog\\memo.wav");
-  EXPECT_EQ(TakeCode(), kNoRecorder);
-  EXPECT_FALSE(services.pHost()->bRecording());
-  EXPECT_TRUE(ui::UnregisterHotKey(services.pHost()->hWnd(), 0xCC1));
+  CRecorderHost& host = *services.pHost();
+  EXPECT_EQ(host.Path(), u"\\Prog\\memo.wav");
+  EXPECT_EQ(TakeCode(), 0);
+  EXPECT_TRUE(host.bRecording()) << "the recorder reported its start";
+  ASSERT_NE(host.hRecorder(), 0u);
+  EXPECT_TRUE(ui::WindowWord(host.hRecorder(), ui::GWL_STYLE) & ui::WS_VISIBLE) << "shown in its hidden host";
+  EXPECT_EQ(std::filesystem::file_size(root + "/Prog/memo.wav"), 44u) << "a sound file without samples";
+  Press(kAppKey);
+  EXPECT_FALSE(host.bRecording());
+  EXPECT_EQ(host.hRecorder(), 0u) << "stopped and closed";
+  EXPECT_TRUE(ui::UnregisterHotKey(host.hWnd(), 0xCC1));
+}
+
+// The settings-change notices a top-level window heard.
+std::vector<uint32_t> gSettingChanges;
+int32_t HearSettingChange(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
+  if (message == ui::WM_SETTINGCHANGE) gSettingChanges.push_back(wParam);
+  return ui::DefaultWindowProc(window, message, wParam, lParam);
 }
 
 TEST_F(DeviceServicesTest, UnregisteringFreesTheKeyAndDropsTheProcedure) {
+  const ui::WindowClassSpec spec{0, &HearSettingChange, 0, 0, 0, 0, 0, 0, nullptr, u"KpSettingListener"};
+  ASSERT_NE(ui::RegisterWindowClass(spec), 0);
+  const ui::Hwnd listener =
+      ui::CreateWindow(0, u"KpSettingListener", u"", ui::WS_POPUP, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+  gSettingChanges.clear();
+  services.UnregisterKey();
+  EXPECT_TRUE(gSettingChanges.empty()) << "no key, no notice";
   ASSERT_TRUE(services.bRegisterKey(kAppKey));
   services.UnregisterKey();
+  EXPECT_EQ(gSettingChanges, std::vector<uint32_t>{228}) << "the shell is told once";
+  ui::DestroyWindow(listener);
+  ui::UnregisterWindowClass(u"KpSettingListener", 0);
   EXPECT_EQ(services.nRecordKey(), 0);
   EXPECT_EQ(services.pProcedure(), nullptr);
   EXPECT_TRUE(ui::RegisterHotKey(Other(), 1, 0x1008, kAppKey));
@@ -128,9 +153,37 @@ TEST_F(DeviceServicesTest, PathsGoIntoTheProgramFolderUnlessTheyStartWithABacksl
 TEST_F(DeviceServicesTest, ARecordingWithoutAPathTakesTheFirstFreeNumberedDefaultName) {
   Touch("Prog/Recording.wav");
   Touch("Prog/Recording1.wav");
-  EXPECT_FALSE(services.bRecorderCommand(CDeviceServices::kRecord, nullptr));
-  EXPECT_EQ(TakeCode(), kNoRecorder);
+  EXPECT_TRUE(services.bRecorderCommand(CDeviceServices::kRecord, nullptr));
+  EXPECT_EQ(TakeCode(), 0);
   EXPECT_EQ(services.pHost()->Path(), u"\\Prog\\Recording2.wav");
+  EXPECT_TRUE(std::filesystem::exists(root + "/Prog/Recording2.wav"));
+  EXPECT_TRUE(services.bRecorderCommand(CDeviceServices::kStop, nullptr));
+  EXPECT_EQ(services.pHost()->hRecorder(), 0u);
+}
+
+TEST_F(DeviceServicesTest, ANumberThatWouldBeCutShortensTheNameInstead) {
+  ASSERT_TRUE(services.bRecorderCommand(CDeviceServices::kClose, nullptr));
+  CRecorderHost& host = *services.pHost();
+  // A path holds at most 261 characters; "\Prog\" takes 6 of them.
+  const struct {
+    std::string stem, extension;
+    int32_t numbered;  // names with 1 .. numbered after the stem exist too
+    std::string expected;
+  } cases[] = {
+      {std::string(255, 'a'), "", 0, std::string(254, 'a') + "1"},
+      {std::string(251, 'b'), ".wav", 0, std::string(250, 'b') + "1.wav"},
+      {std::string(254, 'c'), "", 9, std::string(253, 'c') + "10"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> taken{c.stem + c.extension};
+    for (int32_t n = 1; n <= c.numbered; ++n) taken.push_back(c.stem + std::to_string(n) + c.extension);
+    for (const std::string& file : taken) Touch("Prog/" + file);
+    const std::u16string name(taken[0].begin(), taken[0].end());
+    host.SetPath(name.c_str());
+    host.MakeUniquePath();
+    EXPECT_EQ(host.Path(), u"\\Prog\\" + std::u16string(c.expected.begin(), c.expected.end()));
+    for (const std::string& file : taken) std::filesystem::remove(root + "/Prog/" + file);
+  }
 }
 
 }  // namespace

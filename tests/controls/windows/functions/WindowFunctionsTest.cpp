@@ -43,7 +43,7 @@ using functioncalls::Caller;
 using functioncalls::RowOf;
 
 constexpr uint32_t kErrWindowNotFound = 10001, kErrInvalidState = 10059, kErrNotAField = 10063, kErrBadMode = 10042,
-                   kErrNotACamera = 10108, kErrNoRecorder = 10351,
+                   kErrNotACamera = 10108,
                    kErrNoCalendar = 10414;
 
 class WindowFunctions : public WindowOpening {
@@ -387,9 +387,9 @@ TEST_F(WindowFunctions, TheAutomaticButtonIsArmedAndStoppedByItsDelay) {
   EXPECT_EQ(caller.nErrorCode(), kErrWindowNotFound);
 }
 
-// Camera calls on other fields are refused and the device has no
-// recorder: the calls say so and fail.
-TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
+// Camera calls on other fields are refused; the device's recorder plays,
+// stops and closes, and refuses an unknown command.
+TEST_F(WindowFunctions, CameraCallsReportWhatIsMissingAndTheVoiceRecorderRuns) {
   const struct {
     uint32_t element, syntax;
     std::vector<functioncalls::Argument> arguments;
@@ -399,8 +399,9 @@ TEST_F(WindowFunctions, CameraAndVoiceRecorderCallsReportWhatIsMissing) {
       {227, 1, {u"BTN_OK", 1}, kErrNotACamera, 0},
       {226, 1, {u"Missing", u"photo.jpg", 2}, kErrNotACamera, 0},
       {233, 2, {u"BTN_OK", 2, 0, 0}, kErrNotACamera, 0},
-      {309, 1, {1, u"memo.wav"}, kErrNoRecorder, 0},
-      {309, 0, {2}, kErrNoRecorder, 0},
+      {309, 1, {1, u"memo.wav"}, 0, 1},
+      {309, 0, {3}, 0, 1},
+      {309, 1, {1, u"memo.wav"}, 0, 1},
       {309, 0, {4}, 0, 1},
       {309, 0, {7}, 0, 0},
   };
