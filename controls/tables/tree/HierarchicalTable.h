@@ -244,6 +244,11 @@ class CHierarchicalTable : public CTable {
     return linkedFile == levelZeroSource ? levelSources : linkedFile;
   }
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  // A row's record is in the file of its level's entry (empty without
+  // one); the tree column shows, for a level's file, the item its entry
+  // names. Without a list, the table's file.
+  std::u16string RowSourceName(int32_t row) noexcept override;
+  std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept override;
 
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.

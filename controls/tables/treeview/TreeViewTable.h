@@ -166,6 +166,11 @@ class CTreeViewTable : public CHierarchicalTable {
   // binds the view to its file in memory mode; each record's path adds a
   // node (see IListRowSink::nAddTreeNode).
   void TakeLevelSource() noexcept;
+  // Every node's record is in that one file, shown as the table shows it.
+  std::u16string RowSourceName(int32_t row) noexcept override { return CTable::RowSourceName(row); }
+  std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept override {
+    return CTable::ColumnItemIn(column, file);
+  }
   bool bFillsTree() noexcept override { return true; }
   int32_t nAddTreeNode(const std::u16string& path, int32_t position, int64_t room) noexcept override;
   // The nodes a path lacks.
