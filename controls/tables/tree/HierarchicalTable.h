@@ -294,6 +294,8 @@ class CHierarchicalTable : public CTable {
   int32_t visibleAbove_ = -1, visibleAboveRow_ = 0, visibleTotal_ = -1, visibleRowCount_ = -1;
   // The parent of the top-level nodes; always expanded.
   CTreeNode root_;
+  // The nodes made so far: homonyms are told by the order they were made.
+  uint32_t nodesMade_ = 0;
   bool linksStale_ = false;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;
