@@ -982,6 +982,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Replaces a row's cells; the row, or -1 for a row that does not exist.
   int32_t nModifyRow(const RowValues& values, int32_t row) noexcept;
   int32_t nModifyRowText(const std::u16string& text, int32_t row) noexcept;
+  // A row just made or rewritten from values; a kind may keep some of
+  // them elsewhere than in the cells.
+  virtual void AfterRowFromValues(int32_t, const RowValues&) noexcept {}
   // A row added to a browsing table is shown after the file's rows with a
   // record of its own until its record is written (the rows are then read
   // again from the file) or the add is cancelled. Flag 8 of the add keeps

@@ -76,6 +76,9 @@ class CTreeViewTable : public CHierarchicalTable {
   std::u16string nNodeText(int32_t row) noexcept;
   // A new text for the node, the row redrawn; false without the row.
   bool bSetNodeText(int32_t row, const std::u16string& text) noexcept;
+  // In names mode a row made from values takes the first value as the
+  // node's name, and its cell starts unchecked.
+  void AfterRowFromValues(int32_t row, const RowValues& values) noexcept override;
   // The nodes' names show after their check boxes, and column 0 sorts on
   // them.
   bool bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept override;
