@@ -296,8 +296,11 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
                         const std::u16string& stored) noexcept;
   // An item of the source's current record ("Name[2]" reads "Name"); a
   // failed read gives the null value. Flag 0x1 does not ask the source.
-  bool bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
-  bool bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags) noexcept;
+  // Read from the list's file, or from `file` when given.
+  bool bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags,
+                     const std::u16string* file = nullptr) noexcept;
+  bool bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags,
+                    const std::u16string* file = nullptr) noexcept;
   // The displayed item of the current record (flag: without the source),
   // and a value's text (a null value: an empty text).
   bool bGetRowItemValue(CTypedValue* value, IListSource* source, bool flag) noexcept;

@@ -58,10 +58,11 @@ void CListBox::ReleaseDataFileSource() noexcept {
   contextSource_ = nullptr;
 }
 
-bool CListBox::bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item,
-                             uint32_t flags) noexcept {
+bool CListBox::bGetItemValue(CTypedValue* value, IListSource* source, const std::u16string& item, uint32_t flags,
+                             const std::u16string* file) noexcept {
   const std::u16string name = ItemName(item);
-  if (!(flags & kItemWithoutSource) && source && source->bReadItem(linkedFile.c_str(), name.c_str(), value))
+  const std::u16string& from = file ? *file : linkedFile;
+  if (!(flags & kItemWithoutSource) && source && source->bReadItem(from.c_str(), name.c_str(), value))
     return true;
   *value = CTypedValue();
   value->SetMarkerBits(kTypeNullBit);
@@ -81,10 +82,10 @@ std::u16string CListBox::pszValueText(const CTypedValue& value) noexcept {
   return text.pszGet();
 }
 
-bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item,
-                            uint32_t flags) noexcept {
+bool CListBox::bGetItemText(std::u16string* text, IListSource* source, const std::u16string& item, uint32_t flags,
+                            const std::u16string* file) noexcept {
   CTypedValue value;
-  if (!bGetItemValue(&value, source, item, flags)) return false;
+  if (!bGetItemValue(&value, source, item, flags, file)) return false;
   *text = pszValueText(value);
   return true;
 }

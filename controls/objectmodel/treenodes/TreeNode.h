@@ -76,6 +76,8 @@ class CTreeNode {
   CImageInterface* images[2] = {nullptr, nullptr};
   std::u16string texts[3];  // the first is the node's own text
   int32_t marker = -1;
+  // The order nodes were made in by their tree (earlier: smaller).
+  uint32_t creation = 0;
   void* extra[2] = {nullptr, nullptr};
   std::unordered_map<uint32_t, CTypedValue> attributes{kAttributeBuckets};
   int32_t descendants = 0;

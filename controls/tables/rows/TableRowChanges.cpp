@@ -71,7 +71,9 @@ int32_t CTable::nAddRowWithValues(const RowValues& values) noexcept {
   std::u16string text;
   if (!WriteRowText(values, size_t(std::max(nColumnCount(), 0)), text)) return -1;
   MarkCalculationsStale();
-  return nAppendRow(text, 0);
+  const int32_t row = nAppendRow(text, 0);
+  if (row >= 0) AfterRowFromValues(row, values);
+  return row;
 }
 
 int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) noexcept {
@@ -81,6 +83,7 @@ int32_t CTable::nInsertRowWithValues(const RowValues& values, int32_t position) 
   MarkCalculationsStale();
   // Through the kind's own insertion: a tree table keeps its levels.
   const int32_t row = nInsertRowText(text, std::max(position, 0));
+  if (row >= 0) AfterRowFromValues(row, values);
   if (row >= 0 && editing) PlaceEditors(true);
   return row;
 }
@@ -107,8 +110,9 @@ int32_t CTable::nInsertRowFromText(const std::u16string& text, int32_t position,
 int32_t CTable::nModifyRow(const RowValues& values, int32_t row) noexcept {
   if (row < 0 || row >= nGetRowCount()) return -1;
   std::vector<STableCell> cells;
-  if (!pFillRowCells(values, row, cells)) return -1;
-  return bReplaceRowLine(row, CellsText(cells)) ? row : -1;
+  if (!pFillRowCells(values, row, cells) || !bReplaceRowLine(row, CellsText(cells))) return -1;
+  AfterRowFromValues(row, values);
+  return row;
 }
 
 int32_t CTable::nModifyRowText(const std::u16string& text, int32_t row) noexcept {

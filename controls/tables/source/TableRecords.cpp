@@ -28,16 +28,14 @@ bool bFilledFromFile(const CTable& table) {
 
 }  // namespace
 
-// An item named with another file than the table's is not shown.
-std::u16string CTable::ColumnItem(int32_t column) const noexcept {
+std::u16string CTable::ColumnItemIn(int32_t column, const std::u16string& file) const noexcept {
   const CTableColumn* bound = pGetColumn(column);
   if (!bound || bound->nCellKind() == CTableColumn::kImageCell) return {};
   const std::u16string& item = bound->boundItem;
   const size_t dot = item.find(u'.');
-  if (dot == std::u16string::npos) return item;
-  const std::u16string file = item.substr(0, dot);
-  if (nCompareWideFlags(file.c_str(), -1, linkedFile.c_str(), -1, kFileNameComparison) != 0) return {};
-  return item.substr(dot + 1);
+  const std::u16string owner = dot == std::u16string::npos ? linkedFile : item.substr(0, dot);
+  if (nCompareWideFlags(owner.c_str(), -1, file.c_str(), -1, kFileNameComparison) != 0) return {};
+  return dot == std::u16string::npos ? item : item.substr(dot + 1);
 }
 
 bool CTable::bShowsDataFile() noexcept {
@@ -52,14 +50,14 @@ bool CTable::bShowsDataFile() noexcept {
 bool CTable::bMakeItemData(IListSource* source, const std::u16string& file, std::u16string* out) noexcept {
   std::vector<std::u16string> items;
   if (bFilledFromFile(*this))
-    for (int32_t c = 0; c < nColumnCount(); ++c) items.push_back(ColumnItem(c));
+    for (int32_t c = 0; c < nColumnCount(); ++c) items.push_back(ColumnItemIn(c, file));
   if (std::all_of(items.begin(), items.end(), [](const std::u16string& item) { return item.empty(); }))
     return CListBox::bMakeItemData(source, file, out);
   std::u16string line;
   for (size_t c = 0; c < items.size(); ++c) {
     if (c) line += u'\t';
     std::u16string text;
-    if (!items[c].empty() && bGetItemText(&text, source, items[c], 0)) line += text;
+    if (!items[c].empty() && bGetItemText(&text, source, items[c], 0, &file)) line += text;
   }
   *out = std::move(line);
   return true;
@@ -87,7 +85,7 @@ bool CTable::bPositionOnRecordOrRaise(IListSource* source, int32_t row) noexcept
 bool CTable::bReloadRowFromRecord(IListSource* source, int32_t row) noexcept {
   if (fillMode == kFillBrowse) return Content().bRefreshRow(row - (extraFirstRow ? 1 : 0));
   std::u16string text;
-  if (!bMakeItemData(source, linkedFile, &text)) return false;
+  if (!bMakeItemData(source, RowSourceName(row), &text)) return false;
   SetRowText(row, text);
   return true;
 }
@@ -136,23 +134,25 @@ void CTable::KeepSourceError(IListSource* source) noexcept {
   if (error.bIsError()) SetPendingErrorCopy(&error);
 }
 
-const std::u16string* CTable::pGetColumnItem(int32_t column, IListSource* source, std::u16string* item) const noexcept {
+const std::u16string* CTable::pGetColumnItem(int32_t column, IListSource* source, std::u16string* item,
+                                             const std::u16string* file) const noexcept {
   if (!source) return nullptr;
   try {
-    *item = ColumnItem(column);
+    *item = ColumnItemIn(column, file ? *file : linkedFile);
   } catch (...) {
     return nullptr;
   }
   return item->empty() ? nullptr : item;
 }
 
-bool CTable::FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept {
+bool CTable::FillRecordFromRow(CContextListSource* source, const std::u16string& file,
+                               const std::u16string& cells) noexcept {
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     std::u16string item;
-    if (!pGetColumnItem(c, source, &item)) continue;
+    if (!pGetColumnItem(c, source, &item, &file)) continue;
     CTypedValue value;
     value.SetString(PieceOf(&cells, c).c_str());
-    if (!source->bWriteItem(linkedFile.c_str(), item.c_str(), value)) return false;
+    if (!source->bWriteItem(file.c_str(), item.c_str(), value)) return false;
   }
   return true;
 }
@@ -164,22 +164,24 @@ bool CTable::bRowMatchesOnBoundColumns(const std::u16string& cells, const std::u
 }
 
 bool CTable::ModifyRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
-  return bPositionOnRecordOrRaise(source, row) && FillRecordFromRow(source, cells) &&
-         source->bModifyCurrentRecord(linkedFile.c_str()) && bReloadRowFromRecord(source, row);
+  const std::u16string file = RowSourceName(row);
+  return bPositionOnRecordOrRaise(source, row) && FillRecordFromRow(source, file, cells) &&
+         source->bModifyCurrentRecord(file.c_str()) && bReloadRowFromRecord(source, row);
 }
 
 // A row the program added to a table holding the file in memory has no
 // record yet: it gets a new one.
 bool CTable::AddRecordForRow(CContextListSource* source, int32_t row, const std::u16string& cells) noexcept {
   CListRow* record = pGetRowRecord(row);
-  if (!record || !source->bResetRecord(linkedFile.c_str()) || !FillRecordFromRow(source, cells) ||
-      !source->bAddRecord(linkedFile.c_str()))
+  const std::u16string file = RowSourceName(row);
+  if (!record || !source->bResetRecord(file.c_str()) || !FillRecordFromRow(source, file, cells) ||
+      !source->bAddRecord(file.c_str()))
     return false;
   if (bIsRowBeingAdded(row)) {
     EndRowAddWritten();
     return true;
   }
-  record->position = source->nSavePosition(linkedFile.c_str(), browseItem.c_str());
+  record->position = source->nSavePosition(file.c_str(), file == linkedFile ? browseItem.c_str() : u"");
   return bReloadRowFromRecord(source, row);
 }
 
@@ -192,7 +194,7 @@ bool CTable::bDeleteRecordOfRow(int32_t row) noexcept {
     return false;
   }
   if (!bPositionOnRecordOrRaise(source, row)) return false;
-  if (!source->bDeleteRecord(linkedFile.c_str())) {
+  if (!source->bDeleteRecord(RowSourceName(row).c_str())) {
     KeepSourceError(source);
     return false;
   }
@@ -207,11 +209,11 @@ bool CTable::WriteCurrentRow(uint32_t) noexcept {
   if (!bCurrentRowNeedsWriting()) return true;
   if (bShowsVariable()) return WriteRowThroughRecord(nCaretRow());
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
-  if (!source) {
+  const int32_t row = nCaretRow();
+  if (!source || RowSourceName(row).empty()) {
     SetPendingError(kErrNotLinkedToFile, pszGetName());
     return false;
   }
-  const int32_t row = nCaretRow();
   const std::u16string* text = pszGetRowText(row);
   CListRow* record = pGetRowRecord(row);
   if (!text || !record) {

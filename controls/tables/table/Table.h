@@ -491,7 +491,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   bool bAsksMemberRows() noexcept override { return true; }
   std::u16string MakeItemData(const CRowValueArray& values) noexcept override;
   // The item a column shows ("File.Item" names "Item"); empty when unbound.
-  std::u16string ColumnItem(int32_t column) const noexcept;
+  std::u16string ColumnItem(int32_t column) const noexcept { return ColumnItemIn(column, linkedFile); }
+  // The same for the rows of a file: an item named with another file, or
+  // unqualified while the file is not the table's, is not shown.
+  virtual std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept;
+  // The file a row's record belongs to: the table's.
+  virtual std::u16string RowSourceName(int32_t) noexcept { return linkedFile; }
   bool bShowsDataFile() noexcept;
   // Rows of a language variable: fill mode 3, or a source named ":name".
   bool bShowsVariable() const noexcept;
@@ -580,11 +585,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // error pending, when the write failed (the row keeps its edits).
   bool WriteCurrentRow(uint32_t option) noexcept;
   // The cells (a row's text) into the items of the record buffer.
-  bool FillRecordFromRow(CContextListSource* source, const std::u16string& cells) noexcept;
+  bool FillRecordFromRow(CContextListSource* source, const std::u16string& file, const std::u16string& cells) noexcept;
   // The item of the record a column's cell goes to, in *item, answered;
   // null without a source and for a column bound to no item of the
-  // browsed file (images never are).
-  const std::u16string* pGetColumnItem(int32_t column, IListSource* source, std::u16string* item) const noexcept;
+  // browsed file, or of `file` when given (images never are).
+  const std::u16string* pGetColumnItem(int32_t column, IListSource* source, std::u16string* item,
+                                       const std::u16string* file = nullptr) const noexcept;
   // Two rows (their texts) give equal cells in every column bound to an
   // item, under the columns' comparison.
   bool bRowMatchesOnBoundColumns(const std::u16string& cells, const std::u16string& other) noexcept;
@@ -980,6 +986,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Replaces a row's cells; the row, or -1 for a row that does not exist.
   int32_t nModifyRow(const RowValues& values, int32_t row) noexcept;
   int32_t nModifyRowText(const std::u16string& text, int32_t row) noexcept;
+  // A row just made or rewritten from values; a kind may keep some of
+  // them elsewhere than in the cells.
+  virtual void AfterRowFromValues(int32_t, const RowValues&) noexcept {}
   // A row added to a browsing table is shown after the file's rows with a
   // record of its own until its record is written (the rows are then read
   // again from the file) or the add is cancelled. Flag 8 of the add keeps

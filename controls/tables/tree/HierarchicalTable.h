@@ -244,6 +244,11 @@ class CHierarchicalTable : public CTable {
     return linkedFile == levelZeroSource ? levelSources : linkedFile;
   }
   ILanguageObject* SetProperty48(CTypedValue* value) noexcept override;
+  // A row's record is in the file of its level's entry (empty without
+  // one); the tree column shows, for a level's file, the item its entry
+  // names. Without a list, the table's file.
+  std::u16string RowSourceName(int32_t row) noexcept override;
+  std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept override;
 
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.
@@ -289,6 +294,8 @@ class CHierarchicalTable : public CTable {
   int32_t visibleAbove_ = -1, visibleAboveRow_ = 0, visibleTotal_ = -1, visibleRowCount_ = -1;
   // The parent of the top-level nodes; always expanded.
   CTreeNode root_;
+  // The nodes made so far: homonyms are told by the order they were made.
+  uint32_t nodesMade_ = 0;
   bool linksStale_ = false;
   // After a user's expansion: answers whether the table scrolled.
   bool ScrollChildrenIntoView(int32_t row) noexcept;

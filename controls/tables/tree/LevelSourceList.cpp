@@ -22,6 +22,11 @@ int32_t CLevelSourceList::nLevelCount() const noexcept {
   return int32_t(std::count(text.begin(), text.end(), u'\t'));
 }
 
+std::u16string CLevelSourceList::ItemName(const std::u16string& field) {
+  const size_t colon = field.rfind(u':');
+  return colon == std::u16string::npos ? field : field.substr(colon + 1);
+}
+
 bool CLevelSourceList::GetEntry(int32_t index, std::u16string* fields[kFields]) const noexcept {
   if (text.empty() || index < 0) return false;
   try {

@@ -21,4 +21,6 @@ class CLevelSourceList {
   // The fields of entry `index` (null: not wanted); false when the text
   // is empty, or the entry or a wanted field is missing.
   bool GetEntry(int32_t index, std::u16string* fields[kFields]) const noexcept;
+  // The item an item field names ("File:Item" names "Item").
+  static std::u16string ItemName(const std::u16string& field);
 };

@@ -94,6 +94,7 @@ void CHierarchicalTable::NewRowRecord(int32_t row) noexcept {
   CTreeNode* node = new (std::nothrow) CTreeNode;
   if (!node) return;
   record->treeNode = node;
+  node->creation = ++nodesMade_;
   node->state = kEditableFlag | (newNodesCollapsed ? 0 : kExpandedFlag);
   node->texts[0] = CellText(treeColumn, row);
   CTreeNode* parent = pendingParent == kTopLevel ? &root_ : pTreeNode(pendingParent);

@@ -10,16 +10,6 @@
 #include "controls/tables/tree/LevelSourceList.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
-namespace {
-
-// "File:Item" names "Item".
-std::u16string ItemOf(const std::u16string& field) {
-  const size_t colon = field.rfind(u':');
-  return colon == std::u16string::npos ? field : field.substr(colon + 1);
-}
-
-}  // namespace
-
 void CTreeViewTable::TakeLevelSource() noexcept {
   CLevelSourceList list;
   list.text = levelSources;
@@ -28,8 +18,8 @@ void CTreeViewTable::TakeLevelSource() noexcept {
   list.GetEntry(0, fields);
   if (file.empty()) return;
   linkedFile = file;
-  browseItem = initialBrowseItem = ItemOf(key);
-  displayedItem = ItemOf(item);
+  browseItem = initialBrowseItem = CLevelSourceList::ItemName(key);
+  displayedItem = CLevelSourceList::ItemName(item);
   fillMode = CListContent::VariableNameOf(file).empty() ? kFillMemory : kFillVariable;
 }
 

@@ -23,22 +23,31 @@ bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideC
 
 }  // namespace
 
-// Among the children, the first of the text (by the nodes' own texts),
-// or with an identifier the one that also carries it, each child found
-// past its predecessor's subtree. Homonyms stand in the order they were
-// made: the first match is the first made.
+// Among the children, the first made of the text (by the nodes' own
+// texts), or with an identifier the one that also carries it, each child
+// found past its predecessor's subtree. A homonym put first or before
+// another stands ahead of those made earlier.
 int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element) noexcept {
   const CTreeNode* node = pTreeNode(parent);
   if (!node) return -1;
   const SElement wanted = SplitElement(element);
-  if (!wanted.hasIdentifier) {
-    const int32_t offset = node->nFindChildByText(wanted.text.c_str(), true);
-    return offset < 0 ? -1 : parent + offset;
-  }
+  // The first child of the text, or the first child to look at.
+  const int32_t first = wanted.hasIdentifier ? 1 : node->nFindChildByText(wanted.text.c_str(), true);
+  if (first < 0) return -1;
   const int32_t end = parent == kTopLevel ? nGetRowCount() : parent + 1 + nDescendantCount(parent);
-  for (int32_t child = parent == kTopLevel ? 0 : parent + 1; child < end; child += nDescendantCount(child) + 1)
-    if (bSameText(nNodeText(child), wanted.text) && nNodeIdentifier(child) == wanted.identifier) return child;
-  return -1;
+  const auto made = [this](int32_t row) {
+    const CTreeNode* child = pRowTreeNode(row);
+    return child ? child->creation : UINT32_MAX;
+  };
+  int32_t found = -1;
+  for (int32_t child = parent + first; child < end; child += nDescendantCount(child) + 1) {
+    if (!bSameText(nNodeText(child), wanted.text)) continue;
+    if (wanted.hasIdentifier ? nNodeIdentifier(child) == wanted.identifier
+                             : found < 0 || made(child) < made(found))
+      found = child;
+    if (wanted.hasIdentifier && found >= 0) break;
+  }
+  return found;
 }
 
 int32_t CTreeViewTable::nFindNode(int32_t start, const std::u16string& path) noexcept {

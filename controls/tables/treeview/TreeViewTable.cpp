@@ -79,6 +79,15 @@ int32_t CTreeViewTable::nInsertNodeRow(const std::u16string& text, int32_t paren
   return row;
 }
 
+void CTreeViewTable::AfterRowFromValues(int32_t row, const RowValues& values) noexcept {
+  if (!bNodesNamed() || values.empty()) return;
+  try {
+    bSetNodeText(row, CTableColumn::TextOf(values[0]));
+  } catch (...) {
+  }
+  bWriteCellText(0, row, kUncheckedCell);
+}
+
 bool CTreeViewTable::bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept {
   if (column != treeColumn || !bNodesNamed() || !pTreeNode(row) || row == kTopLevel) return false;
   *label = nNodeText(row);

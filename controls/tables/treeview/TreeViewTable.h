@@ -76,6 +76,9 @@ class CTreeViewTable : public CHierarchicalTable {
   std::u16string nNodeText(int32_t row) noexcept;
   // A new text for the node, the row redrawn; false without the row.
   bool bSetNodeText(int32_t row, const std::u16string& text) noexcept;
+  // In names mode a row made from values takes the first value as the
+  // node's name, and its cell starts unchecked.
+  void AfterRowFromValues(int32_t row, const RowValues& values) noexcept override;
   // The nodes' names show after their check boxes, and column 0 sorts on
   // them.
   bool bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept override;
@@ -166,6 +169,11 @@ class CTreeViewTable : public CHierarchicalTable {
   // binds the view to its file in memory mode; each record's path adds a
   // node (see IListRowSink::nAddTreeNode).
   void TakeLevelSource() noexcept;
+  // Every node's record is in that one file, shown as the table shows it.
+  std::u16string RowSourceName(int32_t row) noexcept override { return CTable::RowSourceName(row); }
+  std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept override {
+    return CTable::ColumnItemIn(column, file);
+  }
   bool bFillsTree() noexcept override { return true; }
   int32_t nAddTreeNode(const std::u16string& path, int32_t position, int64_t room) noexcept override;
   // The nodes a path lacks.

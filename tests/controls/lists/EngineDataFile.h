@@ -98,6 +98,9 @@ class EngineDataFile {
   // Set before Start: the file has the composite key "SizeTitle" too; its
   // item "Title" is a key; the file keeps null values.
   bool compositeKey = false, titleKey = false, nulls = false;
+  // Set before Start: the analysis has the file "City" too, empty, with
+  // its text item "Name" (item 1).
+  bool cityFile = false;
 
  private:
   void MakeFile() {
@@ -134,11 +137,23 @@ class EngineDataFile {
     fixture::AnalysisSpec pad;
     pad.name = u"Pad";
     pad.files = {note};
+    if (cityFile) {
+      fixture::AnalysisFile city;
+      city.name = u"City";
+      city.physicalName = Utf8ToUtf16(name) + u"\\city";
+      fixture::AnalysisItem cityName;
+      cityName.name = u"Name";
+      cityName.type = 2;
+      cityName.size = 12;
+      city.items = {cityName};
+      pad.files.push_back(city);
+    }
     const fixture::Bytes bytes = fixture::WriteAnalysis(pad);
     std::ofstream(folder_ + "/pad.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"pad.wdd").c_str()), Word(u"")), 1u);
     ASSERT_EQ(nCall(kOpCreateFile, Word(u"Note"), Word(u"")), 1u);
+    if (cityFile) ASSERT_EQ(nCall(kOpCreateFile, Word(u"City"), Word(u"")), 1u);
   }
 
   // The file option of a description that manages null values.

@@ -12,6 +12,7 @@
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
 #include "controls/tables/tree/HierarchicalTable.h"
@@ -85,6 +86,7 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
  protected:
   void SetUp() override {
     TableWindow::SetUp();
+    file_.cityFile = true;
     file_.Start(kRecords);
     ASSERT_NE(file_.context, nullptr);
     pTheApplication()->SetDefaultDataSource(file_.context);
@@ -128,10 +130,16 @@ class TableDataFile : public TableWindow, public ::testing::WithParamInterface<c
     return enginefile::TextOf(file_.Item(enginefile::kTitleItem)) + u"\t" +
            enginefile::TextOf(file_.Item(enginefile::kSizeItem));
   }
-  uintptr_t Count() {
+  uintptr_t Count(const char16_t* file = u"Note") {
     uint32_t words[2] = {};
-    file_.nCall(kOpGetRecordCount, Word(words), Word(u"Note"));
+    file_.nCall(kOpGetRecordCount, Word(words), Word(file));
     return words[0];
+  }
+  std::u16string CityName(int64_t n) {
+    EXPECT_EQ(file_.nCall(kOpReadRecord, Word(u"City"), uintptr_t(n), 0, 0x80), 1u);
+    CTypedValue value;
+    EXPECT_EQ(file_.nCall(kOpGetItemValue, Word(&value), Word(u"City"), 1, enginefile::kWholeItem, Word(u"")), 1u);
+    return enginefile::TextOf(value);
   }
   // The table filled again from its file.
   void TableDisplay(CTable* table) {
@@ -426,6 +434,52 @@ TEST_P(TableDataFile, AHierarchicalTableDescribedAsBrowsingHoldsItsFileInMemory)
     EXPECT_EQ(copy->nDescribedFillMode(), set) << set;
   }
   copy->nReleaseReference();
+}
+
+// Bound to two files level by level, a tree's child rows are records of
+// the second file: the tree column shows its entry's item there, a column
+// bound to the first file stays empty, and a level without an entry has
+// no file to write to.
+TEST_P(TableDataFile, AChildRowOfATreeIsARecordOfItsLevelsFile) {
+  auto* tree = dynamic_cast<CHierarchicalTable*>(
+      Open(CListBox::kFillBrowse, u"Note;;Title\tCity;;:Name\t", CHierarchicalTable::kControlType));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->nItemCount(), kRecords);
+  EXPECT_EQ(tree->RowSourceName(CHierarchicalTable::kTopLevel), u"Note");
+  ASSERT_EQ(tree->nInsertRow(u"Rome\t7", 0, -1), 1);
+  EXPECT_EQ(tree->RowSourceName(1), u"City");
+  EditTitleOfRow1(tree, u"Lyon");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(bHasPendingError());
+  EXPECT_EQ(Count(), uintptr_t(kRecords)) << "nothing written to the first level's file";
+  ASSERT_EQ(Count(u"City"), 1u);
+  EXPECT_EQ(CityName(1), u"Lyon");
+  EXPECT_EQ(TextOf(tree, 1), u"Lyon\t") << "read again from its record";
+  // Back up to the child row, still editing, and rename it.
+  ui::Key(ui::VK_UP);
+  ui::RunUntilIdle();
+  ASSERT_EQ(tree->nCaretRow(), 1);
+  ui::SendMessage(Editor(tree, 0), ui::EM_SETSEL, 0, -1);
+  ui::TypeText(u"Nice");
+  ui::Key(ui::VK_DOWN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(TakePendingCode(), 0u);
+  EXPECT_EQ(TextOf(tree, 1), u"Nice\t");
+  EXPECT_EQ(Count(u"City"), 1u);
+  EXPECT_EQ(CityName(1), u"Nice");
+  EXPECT_EQ(Record(1), Row(1)) << "its parent's record unchanged";
+
+  ASSERT_EQ(tree->nInsertRow(u"Vieux\t1", 1, -1), 2);
+  EXPECT_EQ(tree->RowSourceName(2), u"");
+  tree->SetCurrentAndSelect(2);
+  tree->rowModified = 1;
+  EXPECT_FALSE(tree->WriteCurrentRow(0));
+  EXPECT_EQ(TakePendingCode(), uint32_t(kErrNotLinkedToFile));
+  tree->rowModified = 0;
+  ASSERT_TRUE(tree->bDeleteRow(1));
+  EXPECT_EQ(Count(u"City"), 0u) << "the record goes with its row";
+  EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
 // The language deletes rows of a table holding the file in memory: a

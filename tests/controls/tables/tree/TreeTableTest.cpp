@@ -194,21 +194,28 @@ TEST_F(TreeTable, TheWindowsDescriptionMakesAHierarchicalTableWithItsTreeColumn)
 }
 
 // Property 48 holds the level source list; the table's source is the
-// first entry's source.
-TEST_F(TreeTable, TheLevelSourceListNamesTheSourceOfLevelZero) {
+// first entry's source, a child row's the second entry's (every level's
+// the first of a uniform list), and the tree column shows the item an
+// entry names for its source.
+TEST_F(TreeTable, TheLevelSourceListNamesTheSourceOfEachLevel) {
   Tree* tree = OpenTree();
   ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->nInsertRow(u"Europe", Tree::kTopLevel, -1), 0);
+  ASSERT_EQ(tree->nInsertRow(u"France", 0, -1), 1);
   struct Case {
     const char16_t* list;
     const char16_t* source;
+    const char16_t* childSource;
+    const char16_t* treeItem;
   };
   const Case cases[] = {
-      {u"Note;;Title\t", u"Note"},
-      {u"Client;Nom;:Ville\tCommande;Numero\t", u"Client"},
-      {u"@Fichier;Cle\t", u"Fichier"},
-      {u"Note", u"Note"},
-      {u"\tNote\t", u""},
-      {u"", u""},
+      {u"Note;;Title\t", u"Note", u"", u"Title"},
+      {u"Client;Nom;:Ville\tCommande;Numero\t", u"Client", u"Commande", u"Ville"},
+      {u"@Fichier;Cle\t", u"Fichier", u"Fichier", u""},
+      {u"@Fichier;Cle;:Nom\tAutre\t", u"Fichier", u"Fichier", u"Nom"},
+      {u"Note", u"Note", u"", u""},
+      {u"\tNote\t", u"", u"Note", u""},
+      {u"", u"", u"", u""},
   };
   for (size_t n = 0; n < std::size(cases); ++n) {
     SCOPED_TRACE(n);
@@ -217,6 +224,9 @@ TEST_F(TreeTable, TheLevelSourceListNamesTheSourceOfLevelZero) {
     value.SetString(c.list);
     tree->SetProperty48(&value);
     EXPECT_EQ(tree->linkedFile, c.source);
+    EXPECT_EQ(tree->RowSourceName(0), c.source);
+    EXPECT_EQ(tree->RowSourceName(1), c.childSource);
+    EXPECT_EQ(tree->ColumnItemIn(tree->treeColumn, c.source), c.treeItem);
     CTypedValue out;
     tree->GetProperty48(&out);
     EXPECT_EQ(CTableColumn::TextOf(out), c.list);

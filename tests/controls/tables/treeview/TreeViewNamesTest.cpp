@@ -4,6 +4,7 @@
 // the cells' text property and the picture use.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,33 @@ TEST_F(TreeViewNames, NodeOperationsWorkOnTheNamesAndLeaveTheCheckStates) {
   ASSERT_GE(added, 0);
   EXPECT_EQ(view->nNodeText(added), u"Oceanie");
   EXPECT_EQ(view->nFindNode(View::kTopLevel, u"oceanie"), added);
+}
+
+// Rows the table makes from values (the language's table functions) take
+// the first value as the node's name and start unchecked, also a name
+// that reads as a checked state.
+TEST_F(TreeViewNames, RowsMadeFromValuesAreNamedAndUnchecked) {
+  View* view = OpenNamed();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char* road;
+    std::function<int32_t()> make;
+    const char16_t* name;
+  };
+  const Case cases[] = {
+      {"added", [&] { return view->nAddRowFromText(u"1"); }, u"1"},
+      {"inserted", [&] { return view->nInsertRowFromText(u"Arctique", 0); }, u"Arctique"},
+      {"rewritten", [&] { return view->nModifyRowText(u"Antarctique", 0); }, u"Antarctique"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    const int32_t row = c.make();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(view->nNodeText(row), c.name);
+    EXPECT_EQ(view->CellText(0, row), u"0");
+    EXPECT_EQ(nChecked(view, row), 0);
+    EXPECT_EQ(view->nFindNode(View::kTopLevel, c.name), row);
+  }
 }
 
 // Property 5 of a cell of the column reads and writes the node's name.

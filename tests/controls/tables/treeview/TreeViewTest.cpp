@@ -792,6 +792,24 @@ TEST_F(TreeView, ListingVisitsTheNodesDepthFirstUntilTheVisitorStops) {
   EXPECT_EQ(calls, 1);
 }
 
+// A path without identifier names the first made of its homonyms, even
+// when a later one was put first or before it.
+TEST_F(TreeView, APathNamesTheFirstMadeOfItsHomonyms) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  const std::u16string marker = u"\x1bI";
+  const std::u16string paris = u"Europe\tFrance\tParis";
+  const CTreeNode* first = view->pRowTreeNode(view->nFindNode(View::kTopLevel, paris));
+  ASSERT_NE(first, nullptr);
+  int32_t row = -1;
+  ASSERT_TRUE(view->bAddNode(paris + marker + u"p2" + marker, View::kAddHomonym | View::kAddFirst, &row));
+  EXPECT_EQ(view->nChildRow(view->nParentRow(row), 0), row) << "put first";
+  EXPECT_EQ(view->pRowTreeNode(view->nFindNode(View::kTopLevel, paris)), first);
+  ASSERT_TRUE(view->bInsertNode(paris + marker + u"p2" + marker, u"Paris", View::kAddHomonym | View::kInsertBefore));
+  EXPECT_EQ(view->pRowTreeNode(view->nFindNode(View::kTopLevel, paris)), first);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, paris + marker + u"p2" + marker), row + 1) << "moved by the insertion";
+}
+
 TEST_F(TreeView, IdentifiersTellHomonymsApartInPathsAndSearches) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
