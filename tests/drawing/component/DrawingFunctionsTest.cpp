@@ -163,6 +163,45 @@ TEST_F(DrawingFunctionsTest, RasterModeRules) {
   Call(library, 9, 0, {});
 }
 
+// Set pen maps its style codes and gives a no-line pen for no colour or
+// width 0; set brush takes styles 0 and 1 only, a transparent colour
+// giving no fill; alpha stays 255 on a destination without an alpha channel.
+TEST_F(DrawingFunctionsTest, SetPenAndSetBrushFollowTheirStyleCodes) {
+  Destination destination;
+  Begin(library, destination);
+  struct PenRow {
+    int32_t colour, style, width, penStyle, penWidth;
+    uint32_t penColour;
+  } const pens[] = {
+      {int32_t(kRed), 1, 2, kPenDash, 2, kRed},       {int32_t(kRed), 5, 3, kPenNone, 3, kRed},
+      {int32_t(kRed), 3, 1, kPenSolid, 1, kRed},      {int32_t(kRed), 0, 0, kPenNone, 1, 0},
+      {int32_t(0xFF000000), 0, 4, kPenNone, 1, 0},
+  };
+  for (const PenRow& row : pens) {
+    Call(library, 12, 3, {row.colour, row.style, row.width, 7});
+    const PenDesc& pen = destination.Settings()->Pen();
+    EXPECT_EQ(pen.style, row.penStyle) << row.style << " " << row.width;
+    EXPECT_EQ(pen.width, row.penWidth) << row.style << " " << row.width;
+    EXPECT_EQ(pen.colour, row.penColour) << row.style << " " << row.width;
+    EXPECT_EQ(pen.alpha, 255u);
+  }
+  struct BrushRow {
+    int32_t colour, style, brushStyle;
+    uint32_t brushColour;
+  } const brushes[] = {
+      {int32_t(kRed), 0, kBrushSolid, kRed},          {int32_t(kBlue), 2, kBrushSolid, kRed},  // 2: unchanged
+      {int32_t(kBlue), 1, kBrushHollow, kBlue},       {int32_t(0xFF000000), 0, kBrushHollow, 0},
+  };
+  for (const BrushRow& row : brushes) {
+    Call(library, 13, 3, {row.colour, row.style, 0, 9});
+    const BrushDesc& brush = destination.Settings()->Brush();
+    EXPECT_EQ(brush.style, row.brushStyle) << row.style;
+    EXPECT_EQ(brush.colour, row.brushColour) << row.style;
+    EXPECT_EQ(brush.alpha, 255u);
+  }
+  Call(library, 9, 0, {});
+}
+
 TEST_F(DrawingFunctionsTest, APolygonOfCheckedPointsIsFilledAndRefreshesAll) {
   Destination destination;
   Begin(library, destination);
