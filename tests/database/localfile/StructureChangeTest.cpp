@@ -488,6 +488,44 @@ TEST_F(FileConversionTest, IdentifiersReservedBeforeAreNotHandedOutAgain) {
   EXPECT_EQ(reserve(*keyed, 1), std::make_pair(int64_t(8), int64_t(8)));
 }
 
+TEST_F(FileConversionTest, TheConvertedFileKeepsTheFreeSlotsAndTheirChain) {
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  for (int i = 0; i < 5; ++i) MakeFile(*before, i > 0);
+  const int64_t freedInOrder[] = {4, 2, 5};
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.Open(kAccessReadWrite, nullptr, 0);
+    for (int64_t number : freedInOrder) {
+      CRecordBuffer* record = file.ReadRecord(number, nullptr);
+      file.DeleteRecord(*record);
+      record->Release();
+    }
+    file.Close();
+  }
+  DescriptionHolder after(new CFileDescription());
+  after->SetName(u"Times");
+  auto* item = new CItemDescription(u"Start", 11, 9, 1, 0);
+  after->AddItem(item);
+  item->Release();
+  after->FinishLayout();
+  Convert(*before, *after);
+
+  CLocalFile file(u"\\App\\times", 1);
+  file.Initialize(after.get());
+  file.Open(kAccessReadWrite, nullptr, 0);
+  EXPECT_EQ(file.nGetRecordCount(kStateDeleted, true), 3);
+  std::vector<int64_t> taken;
+  for (int k = 0; k < 4; ++k) {
+    CRecordBuffer* added = CRecordBuffer::pCreate(*after);
+    file.AddRecord(*added, 0);
+    taken.push_back(added->llGetRecordNumber());
+    added->Release();
+  }
+  EXPECT_EQ(taken, (std::vector<int64_t>{5, 2, 4, 6})) << "the slot freed last is taken first";
+  file.Close();
+}
+
 TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
   const DescriptionHolder before = MakeTimes(11, 14, 35);
   for (int i = 0; i < 4; ++i) MakeFile(*before, i > 0);
