@@ -503,12 +503,7 @@ TEST_F(FileConversionTest, TheConvertedFileKeepsTheFreeSlotsAndTheirChain) {
     }
     file.Close();
   }
-  DescriptionHolder after(new CFileDescription());
-  after->SetName(u"Times");
-  auto* item = new CItemDescription(u"Start", 11, 9, 1, 0);
-  after->AddItem(item);
-  item->Release();
-  after->FinishLayout();
+  const DescriptionHolder after = MakeDescription(u"Times", {{u"Start", 11, 9, 0}});
   Convert(*before, *after);
 
   CLocalFile file(u"\\App\\times", 1);
