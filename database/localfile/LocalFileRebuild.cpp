@@ -128,9 +128,6 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     target.m_dataFile->CopyHeaderStamps(*m_dataFile, n);
     if (gauge) gauge->Advance();
   }
-  // The free slots and their chain stay as they were, so later adds take
-  // the same numbers.
-  target.m_dataFile->CopyFreeChain(target.m_context, *m_dataFile);
 }
 
 void CLocalFile::TransferHeader(CLocalFile& target) {

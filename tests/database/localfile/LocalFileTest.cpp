@@ -1013,36 +1013,6 @@ TEST_F(LocalFileTest, AReindexByCopyKeepsEachRecordsWriteCounterAndTime) {
   EXPECT_EQ(Read(*file, 3).first, 30);
 }
 
-TEST_F(LocalFileTest, AReindexByCopyKeepsTheFreeSlotsAndTheirChain) {
-  const struct {
-    int slots;
-    std::vector<int64_t> deletedInOrder;
-  } rows[] = {
-      {5, {}},
-      {5, {2}},
-      {5, {5}},            // a free slot after the last record
-      {6, {4, 2}},         // several gaps, the later one freed first
-      {6, {2, 5, 6}},      // gaps and free slots at the end
-      {4, {1, 2, 3, 4}},   // no record left
-  };
-  for (const auto& row : rows) {
-    FileHolder file = Make();
-    file->Create(SCreationParameters{});
-    for (int count = 1; count <= row.slots; ++count) Add(*file, count * 10);
-    for (int64_t n : row.deletedInOrder) Apply(*file, n, &CPhysicalFile::DeleteRecord);
-    auto* local = static_cast<CLocalFile*>(file.get());
-    local->ReindexByCopy(nullptr, nullptr);
-    const auto deleted = int64_t(row.deletedInOrder.size());
-    EXPECT_EQ(local->nGetRecordCount(kStateDeleted, true), deleted) << row.slots;
-    EXPECT_EQ(local->nGetRecordCount(kStateActive, true), row.slots - deleted) << row.slots;
-    // The slot freed last is taken first, and the file holds as many slots.
-    std::vector<int64_t> taken, expected(row.deletedInOrder.rbegin(), row.deletedInOrder.rend());
-    expected.push_back(row.slots + 1);
-    for (size_t k = 0; k < expected.size(); ++k) taken.push_back(Add(*file, 99));
-    EXPECT_EQ(taken, expected) << row.slots << " slots, " << deleted << " free";
-  }
-}
-
 TEST_F(LocalFileTest, AReindexByCopyKeepsTheIdentifiersAndTheirRangeAndGoesOnFromTheLast) {
   FileHolder file = Make();
   file->Create(SCreationParameters{});
