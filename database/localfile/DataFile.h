@@ -215,6 +215,10 @@ class CDataFile {
   // The write counter and time of the source's slot put into this file's
   // slot of the same number (not flushed: a copy being made).
   void CopyHeaderStamps(CDataFile& source, int64_t recordNumber);
+  // The free slots of the source made this file's: the file grows to the
+  // source's slot count, each slot free there takes its header and link,
+  // and the chain head and the deleted count are the source's.
+  void CopyFreeChain(const SAccessContext& context, CDataFile& source);
 
   // Maintenance: the counters and the free chain rebuilt from the slots,
   // inconsistent slots repaired; the active records moved down into the

@@ -360,6 +360,26 @@ void CDataFile::CopyHeaderStamps(CDataFile& source, int64_t recordNumber) {
   WriteAt(nSlotOffset(recordNumber), to, sizeof to);
 }
 
+void CDataFile::CopyFreeChain(const SAccessContext& context, CDataFile& source) {
+  const int64_t slots = source.nSlotCount();
+  const int64_t end = nSlotCount();
+  if (slots > end) ExtendBy(context, slots - end);
+  for (int64_t n = 1; n <= slots; ++n) {
+    if (!(source.nReadStateByte(n) & kRecordFlagDeleted)) continue;
+    uint8_t header[kRecordHeaderSize];
+    source.ReadAt(source.nSlotOffset(n), header, sizeof header);
+    uint8_t link[8];
+    Store64(link, source.nReadLink(n));
+    WriteAt(nSlotOffset(n), header, sizeof header);
+    WriteAt(nSlotOffset(n) + nPlainPrefix(), link, sizeof link);
+  }
+  Flush(&context);
+  m_counters.firstFree = source.m_counters.firstFree;
+  m_counters.deleted = source.m_counters.deleted;
+  m_countersChanged = true;
+  WriteCounters(nullptr);
+}
+
 int64_t CDataFile::nNextAutoId() {
   ++m_counters.lastAutoId;
   m_countersChanged = true;

@@ -88,6 +88,9 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const CStructureCh
                            plan.rebuildIndexes ? description->nGetKeyCount() : 0);
     }
     CopyRecordsForRebuild(*target, gauge, true);
+    // The free slots and their chain stay as they were, so later adds take
+    // the same numbers.
+    target->m_dataFile->CopyFreeChain(target->m_context, *m_dataFile);
     // The new set's index and memo file are made for the new structure.
     const uint32_t generation = target->m_dataFile->GetStructureGeneration();
     target->m_dataFile->WriteRebuildGenerations(generation, generation);

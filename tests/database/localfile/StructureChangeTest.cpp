@@ -488,6 +488,55 @@ TEST_F(FileConversionTest, IdentifiersReservedBeforeAreNotHandedOutAgain) {
   EXPECT_EQ(reserve(*keyed, 1), std::make_pair(int64_t(8), int64_t(8)));
 }
 
+TEST_F(FileConversionTest, TheConvertedFileKeepsTheFreeSlotsAndTheirChain) {
+  const struct {
+    int slots;
+    std::vector<int64_t> freedInOrder;
+  } rows[] = {
+      {5, {}},
+      {5, {2}},
+      {5, {5}},           // a free slot after the last record
+      {6, {4, 2}},        // several gaps, the later one freed first
+      {6, {4, 2, 5, 6}},  // gaps and free slots at the end
+      {3, {1, 2, 3}},     // no record left
+  };
+  const DescriptionHolder before = MakeTimes(11, 14, 35);
+  const DescriptionHolder after = MakeDescription(u"Times", {{u"Start", 11, 9, 0}});
+  for (const auto& row : rows) {
+    for (int i = 0; i < row.slots; ++i) MakeFile(*before, i > 0);
+    {
+      CLocalFile file(u"\\App\\times", 1);
+      file.Initialize(before.get());
+      file.Open(kAccessReadWrite, nullptr, 0);
+      for (int64_t number : row.freedInOrder) {
+        CRecordBuffer* record = file.ReadRecord(number, nullptr);
+        file.DeleteRecord(*record);
+        record->Release();
+      }
+      file.Close();
+    }
+    Convert(*before, *after);
+
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(after.get());
+    file.Open(kAccessReadWrite, nullptr, 0);
+    const auto freed = int64_t(row.freedInOrder.size());
+    EXPECT_EQ(file.nGetRecordCount(kStateDeleted, true), freed) << row.slots;
+    EXPECT_EQ(file.nGetRecordCount(kStateActive, true), row.slots - freed) << row.slots;
+    // The slot freed last is taken first, then the slot after the last.
+    std::vector<int64_t> taken, expected(row.freedInOrder.rbegin(), row.freedInOrder.rend());
+    expected.push_back(row.slots + 1);
+    for (size_t k = 0; k < expected.size(); ++k) {
+      CRecordBuffer* added = CRecordBuffer::pCreate(*after);
+      file.AddRecord(*added, 0);
+      taken.push_back(added->llGetRecordNumber());
+      added->Release();
+    }
+    EXPECT_EQ(taken, expected) << row.slots << " slots, " << freed << " free";
+    file.Close();
+  }
+}
+
 TEST_F(FileConversionTest, ANewIdentifierItemNumbersTheRecordsThatAreNotDeleted) {
   const DescriptionHolder before = MakeTimes(11, 14, 35);
   for (int i = 0; i < 4; ++i) MakeFile(*before, i > 0);
