@@ -8,7 +8,8 @@
 //   CommandBar_Create / CommandBar_Height / CommandBar_Show / CommandBar_AddAdornments
 //   CommandBar_InsertMenubarEx / CommandBar_Destroy       CreateCommandBar, CommandBarHeight, ShowCommandBar, ...
 //   ImageList_Create / ImageList_Destroy                  CreateImageList, DestroyImageList
-//   ImageList_AddMasked / ImageList_Draw (ILD_NORMAL)      AddMaskedToImageList, DrawFromImageList
+//   ImageList_Add / ImageList_AddMasked                   AddToImageList, AddMaskedToImageList
+//   ImageList_Draw (ILD_NORMAL)                           DrawFromImageList
 //   ImageList_GetImageCount / ImageList_GetIconSize       ImageListCount, ImageListImageSize
 #include <cstdint>
 
@@ -114,6 +115,8 @@ KP_PLATFORM_API uint32_t CreateImageList(int32_t width, int32_t height, uint32_t
                                          int32_t grow) noexcept;
 KP_PLATFORM_API bool DestroyImageList(uint32_t list) noexcept;
 KP_PLATFORM_API int32_t ImageListCount(uint32_t list) noexcept;
+// Adds the bitmap's top-left picture, drawn whole; its index, or -1.
+KP_PLATFORM_API int32_t AddToImageList(uint32_t list, Hgdi bitmap) noexcept;
 // Adds the bitmap's top-left picture, transparent where it has the key
 // colour; its index, or -1.
 KP_PLATFORM_API int32_t AddMaskedToImageList(uint32_t list, Hgdi bitmap, uint32_t key) noexcept;

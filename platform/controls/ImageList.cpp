@@ -61,8 +61,9 @@ class Selected {
   Hgdi old_ = 0;
 };
 
-// The list's copy of a picture and its mask of the key colour.
-bool bMakeEntry(const ImageListObject& list, Hgdi bitmap, gdi::ColourRef key, Entry* entry) {
+// The list's copy of a picture and its mask: set where the picture has the
+// key colour, clear everywhere without a key.
+bool bMakeEntry(const ImageListObject& list, Hgdi bitmap, const gdi::ColourRef* key, Entry* entry) {
   const int32_t w = list.width, h = list.height;
   const Hdc screen = ClientDc(0);
   entry->image = gdi::CreateCompatibleBitmap(screen, w, h);
@@ -72,17 +73,29 @@ bool bMakeEntry(const ImageListObject& list, Hgdi bitmap, gdi::ColourRef key, En
     const Selected source(screen, bitmap), image(screen, entry->image), mask(screen, entry->mask);
     made = source.hDc() && image.hDc() && mask.hDc() &&
            gdi::Blit(image.hDc(), 0, 0, w, h, source.hDc(), 0, 0, gdi::SRCCOPY);
-    gdi::SetBackColour(image.hDc(), key);
-    made = made && gdi::Blit(mask.hDc(), 0, 0, w, h, image.hDc(), 0, 0, gdi::SRCCOPY);
-    gdi::SetTextColour(image.hDc(), kBlack);
-    gdi::SetBackColour(image.hDc(), kWhite);
-    made = made && gdi::Blit(image.hDc(), 0, 0, w, h, mask.hDc(), 0, 0, kTargetWhereSourceClear);
+    if (!key) {
+      made = made && gdi::PatternBlit(mask.hDc(), 0, 0, w, h, gdi::BLACKNESS);
+    } else {
+      gdi::SetBackColour(image.hDc(), *key);
+      made = made && gdi::Blit(mask.hDc(), 0, 0, w, h, image.hDc(), 0, 0, gdi::SRCCOPY);
+      gdi::SetTextColour(image.hDc(), kBlack);
+      gdi::SetBackColour(image.hDc(), kWhite);
+      made = made && gdi::Blit(image.hDc(), 0, 0, w, h, mask.hDc(), 0, 0, kTargetWhereSourceClear);
+    }
   }
   ReleaseDc(0, screen);
   if (made) return true;
   gdi::DeleteObject(entry->image);
   gdi::DeleteObject(entry->mask);
   return false;
+}
+
+int32_t nAddEntry(uint32_t list, Hgdi bitmap, const gdi::ColourRef* key) noexcept {
+  const std::shared_ptr<ImageListObject> object = Lists().Find(list);
+  Entry entry;
+  if (!object || !bitmap || !bMakeEntry(*object, bitmap, key, &entry)) return -1;
+  object->entries.push_back(entry);
+  return static_cast<int32_t>(object->entries.size()) - 1;
 }
 
 }  // namespace
@@ -101,12 +114,10 @@ int32_t ImageListCount(uint32_t list) noexcept {
   return object ? static_cast<int32_t>(object->entries.size()) : 0;
 }
 
+int32_t AddToImageList(uint32_t list, Hgdi bitmap) noexcept { return nAddEntry(list, bitmap, nullptr); }
+
 int32_t AddMaskedToImageList(uint32_t list, Hgdi bitmap, gdi::ColourRef key) noexcept {
-  const std::shared_ptr<ImageListObject> object = Lists().Find(list);
-  Entry entry;
-  if (!object || !bitmap || !bMakeEntry(*object, bitmap, key, &entry)) return -1;
-  object->entries.push_back(entry);
-  return static_cast<int32_t>(object->entries.size()) - 1;
+  return nAddEntry(list, bitmap, &key);
 }
 
 bool DrawFromImageList(uint32_t list, int32_t index, Hdc dc, int32_t x, int32_t y) noexcept {

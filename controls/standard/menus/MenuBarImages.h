@@ -1,7 +1,8 @@
 #pragma once
 // CMenuBarImages: the image list of a menu bar's buttons, of pictures 16
 // pixels square (32 at high resolution). Each item's picture is drawn
-// stretched over the square, on a key colour that becomes its mask.
+// stretched over the square, on a key colour that becomes its mask unless
+// the picture has no transparency.
 #include <cstdint>
 
 class IPicture;

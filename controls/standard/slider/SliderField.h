@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/images/FieldImageRef.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/ui/Types.h"
 
@@ -27,7 +28,6 @@ class CSliderField : public CField {
   static constexpr int32_t kDelaySetting = 300, kUnsetDelay = 250, kUnsetInterval = 32;
 
   CSliderField() noexcept;
-  ~CSliderField() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
@@ -55,8 +55,8 @@ class CSliderField : public CField {
     int32_t along, across;
   };
   ThumbExtent GetThumbExtent() noexcept;
-  CImageInterface* pTrackImage() const noexcept { return track_.image; }
-  CImageInterface* pThumbImage() const noexcept { return thumb_.image; }
+  CImageInterface* pTrackImage() noexcept { return track_.pGetImage(); }
+  CImageInterface* pThumbImage() noexcept { return thumb_.pGetImage(); }
 
   // The mappings between a value and a pixel of the travel.
   static int32_t ValueToPixel(int32_t value, int32_t minimum, int32_t maximum, int32_t start, int32_t end) noexcept;
@@ -112,18 +112,13 @@ class CSliderField : public CField {
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   int32_t nPointerPixel(int32_t lParam) const noexcept;
   int32_t Clamped(int32_t number) const noexcept;
-  // A loaded picture (one reference) and the name it was loaded from.
-  struct Picture {
-    CImageInterface* image = nullptr;
-    std::u16string loadedName;
-  };
-  void LoadPicture(Picture& picture, const std::u16string& name) noexcept;
-  void RefreshPicture(Picture& picture, const std::u16string& name) noexcept;
+  void LoadPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
+  void RefreshPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
   // The thumb picture's part that the thumb shows.
   platform::gdi::Rect ThumbSource() noexcept;
   void PaintPictures(platform::ui::Hdc dc) noexcept;
   CStyleDesc* style_ = nullptr;  // the appearance's description
-  Picture track_, thumb_;
+  CFieldImageRef track_{this}, thumb_{this};
 };
 
 // Installs the creator of type 12 in the control factory.

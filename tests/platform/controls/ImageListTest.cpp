@@ -1,5 +1,6 @@
 // Image lists: a picture added with a key colour is drawn without its key
-// pixels, which leave the target as it was; indices count up from 0; a list
+// pixels, which leave the target as it was; one added without is drawn
+// whole; indices count up from 0; a list
 // that is gone, or an index outside it, draws nothing.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,25 @@ TEST_F(ImageListTest, APictureIsDrawnWithoutItsKeyColour) {
   EXPECT_EQ(ImageListCount(list), 0);
   EXPECT_EQ(AddMaskedToImageList(list, picture.bitmap, kKey), -1);
   EXPECT_EQ(CreateImageList(0, 4, ILC_MASK, 0, 2), 0u) << "no empty pictures";
+}
+
+TEST_F(ImageListTest, APictureAddedWithoutMaskIsDrawnWhole) {
+  const uint32_t list = CreateImageList(4, 4, ILC_COLORDDB | ILC_MASK, 0, 2);
+  ASSERT_NE(list, 0u);
+  Canvas picture(kRed);
+  gdi::SetPixel(picture.dc, 0, 0, kKey);
+  gdi::SelectObject(picture.dc, picture.old);
+  EXPECT_EQ(AddMaskedToImageList(list, picture.bitmap, kKey), 0);
+  EXPECT_EQ(AddToImageList(list, picture.bitmap), 1);
+  picture.old = gdi::SelectObject(picture.dc, picture.bitmap);
+
+  Canvas target(kGreen);
+  ASSERT_TRUE(DrawFromImageList(list, 1, target.dc, 0, 0));
+  EXPECT_EQ(gdi::GetPixel(target.dc, 0, 0), kKey) << "no pixel is transparent";
+  EXPECT_EQ(gdi::GetPixel(target.dc, 3, 3), kRed);
+  EXPECT_EQ(AddToImageList(list, 0), -1) << "no bitmap";
+  EXPECT_TRUE(DestroyImageList(list));
+  EXPECT_EQ(AddToImageList(list, picture.bitmap), -1) << "a list that is gone";
 }
 
 }  // namespace

@@ -329,6 +329,32 @@ TEST_F(SliderPictures, ARelayoutKeepsTheLoadedPicturesAndANewNameLoadsAgain) {
   EXPECT_NE(slider_->pThumbImage(), nullptr);
 }
 
+// A picture that loaded nothing is not sought again by relayouts and paints
+// until another name is set; a name that differs only in letter case or
+// trailing white space keeps the loaded picture.
+TEST_F(SliderPictures, AMissingPictureIsNotSoughtAgainAndAnEqualNameKeepsThePicture) {
+  SliderSpec spec;
+  spec.track = u"track.bmp", spec.thumb = u"late.bmp";
+  Open(spec);
+  EXPECT_EQ(slider_->pThumbImage(), nullptr);
+  images_.WriteBmp("late.bmp", 10, 8, imagetest::kBlue);
+  window_->ResizeFields(window_->hWnd(), 60, 20, false);
+  images_.Shot(window_->hWnd(), slider_->hWnd());
+  EXPECT_EQ(slider_->pThumbImage(), nullptr) << "not sought again";
+  Name(&CSliderField::SetProperty49, u"other.bmp");
+  Name(&CSliderField::SetProperty49, u"late.bmp");
+  ASSERT_NE(slider_->pThumbImage(), nullptr) << "a new name loads it";
+
+  CImageInterface* const track = slider_->pTrackImage();
+  ASSERT_NE(track, nullptr);
+  for (const char16_t* name : {u"TRACK.BMP", u"track.bmp  ", u"Track.bmp\t"}) {
+    Name(&CSliderField::SetProperty51, name);
+    EXPECT_EQ(slider_->pTrackImage(), track) << "the same picture";
+  }
+  Name(&CSliderField::SetProperty51, u"track.bm");
+  EXPECT_EQ(slider_->pTrackImage(), nullptr) << "one character short names another file";
+}
+
 TEST_F(SliderPictures, TheThumbTakesItsPicturesSizeInEachDirectionAndMode) {
   Open();
   struct Row {

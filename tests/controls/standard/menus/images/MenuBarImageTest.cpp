@@ -34,8 +34,8 @@ using namespace menurecords;
 using imagetest::kBlue;
 using imagetest::kRed;
 
-constexpr uint32_t kBlack = 0x000000, kShadow = 0x808080;
-constexpr uint16_t kPictureCommand = 10, kMarkupCommand = 20, kGreyedCommand = 30;
+constexpr uint32_t kBlack = 0x000000, kShadow = 0x808080, kKeyColour = 0xFF00FF;
+constexpr uint16_t kPictureCommand = 10, kMarkupCommand = 20, kGreyedCommand = 30, kKeyCommand = 40;
 
 class MenuBarImages : public ::testing::Test {
  protected:
@@ -47,6 +47,7 @@ class MenuBarImages : public ::testing::Test {
     images_.WriteBmp("red.bmp", 8, 8, kRed);
     images_.WriteBmp("blue.bmp", 8, 8, kBlue);
     images_.WriteBmp("black.bmp", 8, 8, kBlack);
+    images_.WriteBmp("key.bmp", 8, 8, kKeyColour);
   }
   void TearDown() override {
     if (window_) {
@@ -143,7 +144,8 @@ TEST_F(MenuBarImages, APocketPcBarShowsItsButtonsPicturesFromItsImageList) {
   UseDevice(display::PlatformType::kPocketPc);
   CWindow* window = Opened({{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
                             {false, BarItem(u"Go", u"", kMarkupCommand, CMenuItem::kActive)},
-                            {false, BarItem(u"", u"\\blue.bmp", kGreyedCommand, CMenuItem::kActive)}});
+                            {false, BarItem(u"", u"\\blue.bmp", kGreyedCommand, CMenuItem::kActive)},
+                            {false, BarItem(u"", u"\\key.bmp", kKeyCommand, CMenuItem::kActive)}});
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ui::IsWindow(window->hMenuBar)) << "the shell's menu bar";
   const auto imageOf = [&](uint32_t command) {
@@ -162,6 +164,9 @@ TEST_F(MenuBarImages, APocketPcBarShowsItsButtonsPicturesFromItsImageList) {
     const int32_t middle = (picture.top + picture.bottom) / 2;
     EXPECT_EQ(pixel(picture.left + 12, middle), kRed) << when << ": the picture before the caption";
     EXPECT_EQ(pixel((imageOnly.left + imageOnly.right) / 2, middle), kBlue) << when;
+    const ui::Rect key = Button(3);
+    EXPECT_EQ(pixel((key.left + key.right) / 2, middle), kKeyColour)
+        << when << ": a picture without transparency keeps its pixels of the key colour";
   };
   check("made");
   CTypedValue caption;
