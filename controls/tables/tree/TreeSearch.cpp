@@ -18,7 +18,6 @@ constexpr uint32_t kOwnFlags = Tree::kFindAllRows | Tree::kFindSkipCollapsed | T
 static_assert(Tree::kCompareStarts == tabletext::kMatchStarts && Tree::kCompareEqual == tabletext::kMatchEqual &&
               Tree::kCompareAtOrPast == CTable::kMatchAtOrPast &&
               Tree::kCompareStartsExactCase == tabletext::kMatchStartsExactCase);
-constexpr char16_t kEscape = 27;
 constexpr size_t kMostMarkupText = 4096;
 
 bool bKnownComparison(uint32_t comparison) {
@@ -29,7 +28,7 @@ bool bKnownComparison(uint32_t comparison) {
 // A text as a search compares it: caption markup as its plain text when
 // asked, leading blanks off.
 std::u16string Compared(const std::u16string& text, uint32_t flags) {
-  if ((flags & Tree::kFindPlainText) && text.find(kEscape) != std::u16string::npos)
+  if ((flags & Tree::kFindPlainText) && text.find(kMarkupEscape) != std::u16string::npos)
     return tabletext::WithoutLeadingBlanks(pszStripMarkup(text.substr(0, kMostMarkupText), kStripPlain));
   return tabletext::WithoutLeadingBlanks(text);
 }
@@ -127,7 +126,9 @@ int32_t CHierarchicalTable::nSortedChildPlace(int32_t parent, const std::vector<
                                               const RowValues& values) noexcept {
   std::vector<int32_t> children;
   try {
-    for (int32_t n = 0, child; (child = nChildRow(parent, n)) >= 0; ++n) children.push_back(child);
+    // Each child's own subtree is stepped over.
+    const int32_t end = parent == kTopLevel ? nGetRowCount() : parent + 1 + nDescendantCount(parent);
+    for (int32_t child = parent + 1; child < end; child += nDescendantCount(child) + 1) children.push_back(child);
   } catch (...) {
     return -1;
   }
