@@ -72,7 +72,7 @@ constexpr bool IsNullCode(uint16_t code) { return (code & kTypeNullBit) != 0; }
 // and the 8-bit texts 17-19, 21-23 and 134.
 constexpr bool IsTextTypeCode(uint16_t code) {
   const uint8_t low = LowType(code);
-  return (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
+  return (low >= kTypeString && low <= 23) || low == kTypeWideChar || low == kTypeOwnWideText || low == 134;
 }
 
 // Result codes of the value, string and conversion routines: 0 success,
