@@ -52,7 +52,7 @@ void CWindow::ComputeStyles(uint32_t* style, uint32_t* exStyle) noexcept {
   if (bSystemMenu) s |= ui::WS_SYSMENU;
   if (bHelpButton && bSystemMenu && !bMinimizeBox && !bMaximizeBox) x |= ui::WS_EX_CONTEXTHELP;
   // A menu of items and a box of the caption bring the system menu along.
-  if (bMenuHasItems() && (bMaximizeBox || bMinimizeBox || bSystemMenu)) s |= ui::WS_SYSMENU;
+  if (bMenuHasItems() && (bMaximizeBox || bMinimizeBox)) s |= ui::WS_SYSMENU;
   SetBit(x, ui::WS_EX_CAPTIONOKBTN, bDoneButton && bTitleBar);
   SetBit(s, kNoCloseBox, !bDoneButton && !bSystemMenu);
   switch (nBorderStyle) {
