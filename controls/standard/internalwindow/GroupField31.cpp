@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/InsetStyleDesc.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/FieldNameMap.h"
 #include "controls/standard/internalwindow/GroupFieldInterface.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Styles.h"
@@ -70,8 +70,7 @@ bool CGroupField31::bHasIdentity(uint64_t identity) noexcept {
 
 bool CGroupField31::bIsNamed(const char16_t* name) noexcept {
   if (CFieldGroupField::bIsNamed(name)) return true;
-  return !inlineFlag && !adoptedName.empty() && name &&
-         nCompareWideFlags(name, -1, adoptedName.c_str(), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
+  return !inlineFlag && !adoptedName.empty() && name && NameEqualsIgnoringCase(name, adoptedName.c_str()) == 0;
 }
 
 ILanguageObject* CGroupField31::pFindByName(const char16_t* name, uint32_t kind) noexcept {
