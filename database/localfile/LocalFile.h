@@ -168,9 +168,6 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // plan's new base and the file stays as it was. The file is closed
   // afterwards.
   void ConvertStructure(CFileDescription* description, CStructureChange& plan, CProgressGauge* gauge) override;
-  // Whether a file of the stored description converts to the new one in
-  // place (the plan's rewriteRecords left unset).
-  static bool bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description);
   // Rewrites the file into a new file set made with the description under
   // the plan's final password: every record that is not deleted written at
   // its own number, its values carried by item name and converted to the

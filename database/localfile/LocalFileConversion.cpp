@@ -64,12 +64,6 @@ void CLocalFile::ConvertStructure(CFileDescription* description, CStructureChang
   }
 }
 
-bool CLocalFile::bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description) {
-  CStructureChange plan;
-  CompareStructures(stored, description, plan);
-  return !plan.rewriteRecords;
-}
-
 void CLocalFile::ConvertByCopy(CFileDescription* description, const CStructureChange& plan, CProgressGauge* gauge) {
   CFileLock lock(*this);
   CheckStoredParts();

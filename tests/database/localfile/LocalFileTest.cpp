@@ -17,6 +17,7 @@
 #include "database/localfile/DataFile.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
+#include "database/localfile/StructureComparison.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/StructureChange.h"
 #include "common/errors/CXError.h"
@@ -166,7 +167,9 @@ TEST(StructureChanges, OnlyRecordsStoredAlikeAreConvertedInPlace) {
   CFileDescription* before = describe(stored);
   for (const auto& row : rows) {
     CFileDescription* after = describe(row.items);
-    EXPECT_EQ(CLocalFile::bConvertsInPlace(*before, *after), row.inPlace) << &row - rows;
+    CStructureChange plan;
+    CompareStructures(*before, *after, plan);
+    EXPECT_EQ(!plan.rewriteRecords, row.inPlace) << &row - rows;
     after->Release();
   }
   before->Release();

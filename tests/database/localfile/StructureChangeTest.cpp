@@ -33,6 +33,15 @@
 
 namespace {
 
+// Whether a file of the stored description converts to the new one in
+// place: the plan the comparison fills rewrites no record.
+bool bConvertsInPlace(const CFileDescription& stored, const CFileDescription& description) {
+  CStructureChange plan;
+  CompareStructures(stored, description, plan);
+  return !plan.rewriteRecords;
+}
+
+
 constexpr uint32_t kCyrillicCharacterSet = 204;  // code page 1251
 
 // A value from its description: "t:" 8-bit text, "u:" wide text (UTF-8 here), "i:"
@@ -295,7 +304,7 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
   // In place with a new key: the index alone is made anew.
   const DescriptionHolder keyed = MakeTimes(35, 34, 34, 2, kKeyWithDuplicates);
   keyed->SetGeneration(4);
-  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*copied, *keyed));
+  EXPECT_TRUE(bConvertsInPlace(*copied, *keyed));
   Convert(*copied, *keyed);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
   // In place with the keys as they were: the index stays.
@@ -307,7 +316,7 @@ TEST_F(FileConversionTest, TheHeaderKeepsTheGenerationsAtWhichIndexAndMemosWereL
   // In place without keys: nothing is rebuilt.
   const DescriptionHolder plain = MakeTimes(35, 34, 34);
   plain->SetGeneration(6);
-  EXPECT_TRUE(CLocalFile::bConvertsInPlace(*newer, *plain));
+  EXPECT_TRUE(bConvertsInPlace(*newer, *plain));
   Convert(*newer, *plain);
   EXPECT_EQ(RebuildGenerations(), std::make_pair(4u, 3u));
 }
