@@ -22,10 +22,6 @@ void Premultiply(std::vector<uint8_t>& rows) noexcept {
   }
 }
 
-uint32_t LoadBigU32(const uint8_t* p) noexcept {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 // A stored background sample as 8 bits: 16-bit samples keep their high
 // byte, samples under 8 bits are stretched to the full range.
 uint8_t EightBitSample(const uint8_t* sample, uint8_t depth) noexcept {
@@ -68,7 +64,7 @@ std::optional<png_color> FileBackground(const uint8_t* data, size_t size) noexce
   const uint8_t* palette = nullptr;
   uint32_t paletteBytes = 0;
   for (size_t at = kSignatureBytes; size - at >= kChunkFrame;) {
-    const uint32_t length = LoadBigU32(data + at);
+    const uint32_t length = png_get_uint_32(data + at);
     if (length > size - at - kChunkFrame) return std::nullopt;
     const uint8_t* type = data + at + 4;
     const uint8_t* chunk = type + 4;
