@@ -225,6 +225,40 @@ TEST_F(PropertyColumn, TheValueOfATypedFieldLosesItsTrailingBlanks) {
   combo->nReleaseReference();
 }
 
+// A value given for an edit's column is read with the edit's own input
+// rules: a signed byte edit caps whole numbers at 127.
+TEST_F(PropertyColumn, AValueForAnEditsColumnFollowsTheEditsRules) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(edit, nullptr);
+  edit->SetName(u"QTY");
+  edit->nInputKind = CEdit::kNumeric;
+  window_->AddField(table);
+  window_->AddField(edit);
+  window_->bRegisterField(edit);
+  CPropertyColumn* column = CPropertyColumn::pMake(table, u"Q");
+  columns_.push_back(column);
+  column->linkedName = u"QTY";
+  column->LinkField();
+  ASSERT_EQ(column->pLinkedField(), edit);
+  const struct {
+    uint16_t valueType;
+    int32_t given, taken;
+  } cases[] = {{kTypeInt8, 127, 127}, {kTypeInt8, 128, 127}, {kTypeInt8, 200, 127}, {kTypeInt32, 200, 200}};
+  for (const auto& c : cases) {
+    edit->nValueType = c.valueType;
+    CTypedValue in, out;
+    in.SetInt32(c.given);
+    column->NormaliseValue(&out, in);
+    int32_t n = 0;
+    EXPECT_EQ(out.nGetInt32(&n), 0) << c.given;
+    EXPECT_EQ(n, c.taken) << c.given << " for type " << c.valueType;
+  }
+  table->nReleaseReference();
+  edit->nReleaseReference();
+}
+
 TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
   auto* table = Make<CTable>(CTable::kControlType);
   auto* group = Make<CFieldGroupField>(CFieldGroupField::kControlType);
@@ -270,8 +304,8 @@ TEST_F(PropertyColumn, AColumnOfAJoinedCheckBoxTakesItsText) {
     int32_t options;
     bool held;
     uint16_t type;
-    // An empty value: the joined text of no option checked, else (it does
-    // not convert to a boolean) the column's own value.
+    // An empty value: the joined text of no option checked, else kept
+    // (the boolean conversion belongs to the machine).
     const char16_t* empty;
     const char16_t* joined;
   };
@@ -288,7 +322,7 @@ TEST_F(PropertyColumn, AColumnOfAJoinedCheckBoxTakesItsText) {
     EXPECT_EQ(column->nValueType(), c.type) << what;
     CTypedValue empty, out;
     column->NormaliseValue(&out, empty);
-    EXPECT_EQ(out.nType(), kTypeOwnWideText) << what;
+    EXPECT_EQ(out.nType(), c.joined ? kTypeOwnWideText : kTypeEmpty) << what;
     EXPECT_EQ(CTableColumn::TextOf(out), c.empty) << what;
     if (!c.joined) continue;
     CTypedValue text;
