@@ -9,6 +9,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "common/values/ValueOperationLink.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -257,6 +258,56 @@ TEST_F(PropertyColumn, AValueForAnEditsColumnFollowsTheEditsRules) {
   }
   table->nReleaseReference();
   edit->nReleaseReference();
+}
+
+// A combo box's column takes the combo's value type, and texts for a combo
+// that answers its rows' texts. Every conversion fails here, so a value that
+// would need one is replaced by the column's own (empty) value.
+int32_t nFailingConversion(const void*, uint32_t, void*, uint32_t, uint32_t, const uint32_t*) { return 106; }
+void NoFinishing(void*, uint32_t) {}
+
+TEST_F(PropertyColumn, AComboBoxsColumnFollowsTheCombosValues) {
+  auto* table = Make<CTable>(CTable::kControlType);
+  auto* combo = Make<CComboBox>(CComboBox::kControlType);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(combo->pListPart(), nullptr);
+  combo->SetName(u"TOWN");
+  window_->AddField(table);
+  window_->AddField(combo);
+  window_->bRegisterField(combo);
+  CPropertyColumn* column = CPropertyColumn::pMake(table, u"T");
+  columns_.push_back(column);
+  column->linkedName = u"TOWN";
+  column->LinkField();
+  ASSERT_EQ(column->pLinkedField(), combo);
+  const SValueOperationLink bound = BoundValueOperations();
+  SValueOperationLink failing = bound;
+  failing.pConversion = nFailingConversion;
+  failing.pFinConversion = NoFinishing;
+  BindValueOperations(failing);
+  const struct {
+    const char* what;
+    int32_t editable, rowValueIsText;
+    uint16_t type;
+    const char16_t* taken;
+  } cases[] = {
+      {"typed text", 1, 0, kTypeString, u"Paris"},
+      {"numbered rows", 0, 0, kTypeInt32, u""},
+      {"numbered rows answering their texts", 0, 1, kTypeInt32, u"Paris"},
+  };
+  for (const auto& c : cases) {
+    combo->bEditable = c.editable;
+    combo->bRowValueIsText = c.rowValueIsText;
+    EXPECT_EQ(column->nValueType(), c.type) << c.what;
+    CTypedValue in, out;
+    in.SetString(u"Paris");
+    column->NormaliseValue(&out, in);
+    EXPECT_EQ(CTableColumn::TextOf(out), c.taken) << c.what;
+  }
+  BindValueOperations(bound);
+  table->nReleaseReference();
+  combo->nReleaseReference();
 }
 
 TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
