@@ -31,7 +31,25 @@ class PropertyColumn : public StandardTest {
  protected:
   void TearDown() override {
     for (CTableColumn* column : columns_) column->nReleaseReference();
+    for (CTable* table : tables_) table->nReleaseReference();
     StandardTest::TearDown();
+  }
+  // A column of a new table of the window, linked to the value of the
+  // field, which the window holds under the name.
+  CPropertyColumn* ColumnLinkedTo(CField* field, const char16_t* name) {
+    auto* table = Make<CTable>(CTable::kControlType);
+    if (!table) return nullptr;
+    tables_.push_back(table);
+    field->SetName(name);
+    window_->AddField(table);
+    window_->AddField(field);
+    window_->bRegisterField(field);
+    CPropertyColumn* column = CPropertyColumn::pMake(table, u"C");
+    columns_.push_back(column);
+    column->linkedName = name;
+    column->LinkField();
+    EXPECT_EQ(column->pLinkedField(), field);
+    return column;
   }
   CPropertyColumn* Made() {
     IFieldWindowPart* made = nullptr;
@@ -67,6 +85,7 @@ class PropertyColumn : public StandardTest {
     return Bytes(out.pData(), out.pData() + out.nSize());
   }
   std::vector<CTableColumn*> columns_;
+  std::vector<CTable*> tables_;
 };
 
 TEST_F(PropertyColumn, TypeFortyOneIsAnUnlinkedStaticTextColumn) {
@@ -229,20 +248,11 @@ TEST_F(PropertyColumn, TheValueOfATypedFieldLosesItsTrailingBlanks) {
 // A value given for an edit's column is read with the edit's own input
 // rules: a signed byte edit caps whole numbers at 127.
 TEST_F(PropertyColumn, AValueForAnEditsColumnFollowsTheEditsRules) {
-  auto* table = Make<CTable>(CTable::kControlType);
   auto* edit = Make<CEdit>(CEdit::kControlType);
-  ASSERT_NE(table, nullptr);
   ASSERT_NE(edit, nullptr);
-  edit->SetName(u"QTY");
   edit->nInputKind = CEdit::kNumeric;
-  window_->AddField(table);
-  window_->AddField(edit);
-  window_->bRegisterField(edit);
-  CPropertyColumn* column = CPropertyColumn::pMake(table, u"Q");
-  columns_.push_back(column);
-  column->linkedName = u"QTY";
-  column->LinkField();
-  ASSERT_EQ(column->pLinkedField(), edit);
+  CPropertyColumn* column = ColumnLinkedTo(edit, u"QTY");
+  ASSERT_NE(column, nullptr);
   const struct {
     uint16_t valueType;
     int32_t given, taken;
@@ -256,7 +266,6 @@ TEST_F(PropertyColumn, AValueForAnEditsColumnFollowsTheEditsRules) {
     EXPECT_EQ(out.nGetInt32(&n), 0) << c.given;
     EXPECT_EQ(n, c.taken) << c.given << " for type " << c.valueType;
   }
-  table->nReleaseReference();
   edit->nReleaseReference();
 }
 
@@ -267,20 +276,11 @@ int32_t nFailingConversion(const void*, uint32_t, void*, uint32_t, uint32_t, con
 void NoFinishing(void*, uint32_t) {}
 
 TEST_F(PropertyColumn, AComboBoxsColumnFollowsTheCombosValues) {
-  auto* table = Make<CTable>(CTable::kControlType);
   auto* combo = Make<CComboBox>(CComboBox::kControlType);
-  ASSERT_NE(table, nullptr);
   ASSERT_NE(combo, nullptr);
   ASSERT_NE(combo->pListPart(), nullptr);
-  combo->SetName(u"TOWN");
-  window_->AddField(table);
-  window_->AddField(combo);
-  window_->bRegisterField(combo);
-  CPropertyColumn* column = CPropertyColumn::pMake(table, u"T");
-  columns_.push_back(column);
-  column->linkedName = u"TOWN";
-  column->LinkField();
-  ASSERT_EQ(column->pLinkedField(), combo);
+  CPropertyColumn* column = ColumnLinkedTo(combo, u"TOWN");
+  ASSERT_NE(column, nullptr);
   const SValueOperationLink bound = BoundValueOperations();
   SValueOperationLink failing = bound;
   failing.pConversion = nFailingConversion;
@@ -306,24 +306,14 @@ TEST_F(PropertyColumn, AComboBoxsColumnFollowsTheCombosValues) {
     EXPECT_EQ(CTableColumn::TextOf(out), c.taken) << c.what;
   }
   BindValueOperations(bound);
-  table->nReleaseReference();
   combo->nReleaseReference();
 }
 
 TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
-  auto* table = Make<CTable>(CTable::kControlType);
   auto* group = Make<CFieldGroupField>(CFieldGroupField::kControlType);
-  ASSERT_NE(table, nullptr);
   ASSERT_NE(group, nullptr);
-  group->SetName(u"BOX");
-  window_->AddField(table);
-  window_->AddField(group);
-  window_->bRegisterField(group);
-  CPropertyColumn* column = CPropertyColumn::pMake(table, u"G");
-  columns_.push_back(column);
-  column->linkedName = u"BOX";
-  column->LinkField();
-  ASSERT_EQ(column->pLinkedField(), group);
+  CPropertyColumn* column = ColumnLinkedTo(group, u"BOX");
+  ASSERT_NE(column, nullptr);
   CTypedValue in, out;
   in.SetInt32(12);
   column->NormaliseValue(&out, in);
@@ -331,7 +321,6 @@ TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
   EXPECT_EQ(out.nType(), in.nType()) << "not made a text";
   EXPECT_EQ(out.nGetInt32(&n), 0);
   EXPECT_EQ(n, 12);
-  table->nReleaseReference();
   group->nReleaseReference();
 }
 
