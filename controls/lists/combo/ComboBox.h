@@ -98,6 +98,13 @@ class CComboBox : public CCompanionField, public IComboListOwner {
   void DisplaySelectedRow() noexcept;
   void SyncSelectionFromText() noexcept;
   bool bIsEditOnly() noexcept;
+  // A closed list of numbered rows that answers the chosen row's text
+  // instead of its number.
+  bool bReturnsValuesAsText() noexcept;
+  // The type of its values: the typed text's, a row number's for numbered
+  // rows, else text (the stored item of a bound list is only known row by
+  // row).
+  uint16_t nValueType() noexcept;
   void GetValue(CTypedValue* out) noexcept;
   virtual void SetValue(const CTypedValue& value) noexcept;
   // The list part takes the value (its row selected, or the value kept

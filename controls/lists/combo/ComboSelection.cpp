@@ -25,6 +25,15 @@ bool CComboBox::bIsEditOnly() noexcept {
   return bEditable && (!pList || pList->fillMode == CListBox::kFillByProgram || pList->storedItem.empty());
 }
 
+bool CComboBox::bReturnsValuesAsText() noexcept {
+  return !bEditable && pList && pList->bValueIsRowNumber() && bRowValueIsText;
+}
+
+uint16_t CComboBox::nValueType() noexcept {
+  if (bIsEditOnly() || (pList && pList->bValueIsRowText())) return kTypeString;
+  return pList && pList->bValueIsRowNumber() ? uint16_t(kTypeInt32) : uint16_t(kTypeOwnWideText);
+}
+
 void CComboBox::SelectRow(int32_t row) noexcept {
   if (!pList) return;
   if (row < 0) {
@@ -77,8 +86,7 @@ void CComboBox::GetValue(CTypedValue* out) noexcept {
   if (!pList) return;
   if (nSelectedRow >= 0) {
     if (pList->nGetValidCurrentRow() != nSelectedRow) pList->SetCurrentAndSelect(nSelectedRow);
-    if (!bEditable && pList->bValueIsRowNumber() && bRowValueIsText)
-      return pList->GetRowValue(nSelectedRow, out, false, 0);
+    if (bReturnsValuesAsText()) return pList->GetRowValue(nSelectedRow, out, false, 0);
     pList->GetProperty1(out);
     return;
   }
@@ -96,7 +104,7 @@ void CComboBox::SetValue(const CTypedValue& value) noexcept {
     return;
   }
   CTypedValue copy(value);
-  if (!bEditable && pList->bValueIsRowNumber() && bRowValueIsText) {
+  if (bReturnsValuesAsText()) {
     const int32_t row = pList->nFindValue(value, CListBox::kSearchWhole | CListBox::kSearchCaseSensitive, 0);
     copy = CTypedValue();
     copy.SetInt32(row + 1);

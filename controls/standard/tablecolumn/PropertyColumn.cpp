@@ -4,6 +4,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/TypeCodes.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kEditKind = 2, kCheckBoxKind = 5;
+constexpr uint32_t kEditKind = 2, kCheckBoxKind = 5, kComboKind = 14;
 // Properties a column always reads as -3.
 constexpr int32_t kFixedProperties[] = {20, 21};
 constexpr int32_t kFixedAnswer = -3;
@@ -87,6 +88,9 @@ uint16_t CPropertyColumn::nValueType() noexcept {
         return kTextValue;
       case kCheckBoxKind:
         return pJoinedCheckBox(linked_) ? kTextValue : kBooleanValue;
+      case kComboKind:
+        if (auto* combo = dynamic_cast<CComboBox*>(linked_)) return combo->nValueType();
+        return kTextValue;
       default:
         return kTextValue;
     }
@@ -121,18 +125,38 @@ void CPropertyColumn::GetValue(CTypedValue* out) noexcept {
 }
 
 void CPropertyColumn::NormaliseValue(CTypedValue* out, const CTypedValue& in) noexcept {
-  const uint16_t target = nValueType();
+  uint16_t target = nValueType();
   *out = in;
   if (!linked_ || linkedProperty == 52 || linkedProperty == kDirectValueProperty) return;
   // A container's value is its children's business: it is passed on as it is.
   if (linkedProperty == kValueProperty && dynamic_cast<CFieldGroupField*>(linked_)) return;
-  if (linkedProperty == kValueProperty && linked_->nGetControlType() == kEditKind && bIsNumericColumn() &&
-      in.bIsEmpty())
+  if (linkedProperty == kValueProperty && linked_->nGetControlType() == kEditKind) {
+    // The edit reads the value with its own input rules.
+    auto* edit = dynamic_cast<CEdit*>(linked_);
+    if (edit && !(bIsNumericColumn() && in.bIsEmpty())) *out = edit->ConvertForAssign(in);
     return;
+  }
   if (linkedProperty == kValueProperty && in.bIsEmpty())
     if (CCheckBox* box = pJoinedCheckBox(linked_)) return out->AssignUnicode(NoOptionChecked(*box).c_str());
+  auto* combo = linkedProperty == kValueProperty ? dynamic_cast<CComboBox*>(linked_) : nullptr;
+  if (combo && combo->bReturnsValuesAsText()) target = kTypeString;
   if (target == kDrawnValue || target == out->nLowType() || target == 0) return;
-  if (out->nConvert(ConversionTarget(target), 0, nullptr) != 0) GetValue(out);
+  const int result = out->nConvert(ConversionTarget(target), 0, nullptr);
+  // Without the machine's conversions the value is kept as given.
+  if (IsFailure(result) && result != kResultNotSupported) GetValue(out);
+}
+
+CTypedValue CPropertyColumn::ConvertForAssign(const CTypedValue& value) noexcept {
+  CTypedValue fitted;
+  NormaliseValue(&fitted, value);
+  return fitted;
+}
+
+std::u16string CPropertyColumn::DisplayText(const CTypedValue& value) noexcept {
+  CTypedValue shown(value);
+  std::u16string text;
+  bFormatForDisplay(&shown, &text);
+  return text;
 }
 
 // The value of a field the user types in loses its trailing blanks when
@@ -147,7 +171,7 @@ bool CPropertyColumn::bFormatForDisplay(CTypedValue* value, std::u16string* text
       value->AssignUnicode(shown.c_str());
     }
   }
-  if (text) *text = DisplayText(*value);
+  if (text) *text = CTableColumn::DisplayText(*value);
   return true;
 }
 

@@ -42,6 +42,9 @@ class CPropertyColumn final : public CTableColumn {
   // The display form of the value; trailing spaces of a linked field's
   // value are removed when the application asks for it.
   bool bFormatForDisplay(CTypedValue* value, std::u16string* text) noexcept;
+  // The cells store and show values through the two operations above.
+  CTypedValue ConvertForAssign(const CTypedValue& value) noexcept override;
+  std::u16string DisplayText(const CTypedValue& value) noexcept override;
 
   CField* pLinkedField() const noexcept { return linked_; }
 

@@ -97,7 +97,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // The type of the values of the column's cells.
   virtual uint16_t nValueType() noexcept;
   // The text a cell of the column shows for a value.
-  std::u16string DisplayText(const CTypedValue& value) noexcept;
+  virtual std::u16string DisplayText(const CTypedValue& value) noexcept;
   // The value type of a property (the type of the value its holder
   // answers): the cell field's; 0 when it has none.
   virtual uint16_t nPropertyType(uint32_t id) noexcept;
@@ -203,7 +203,7 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // client area, in screen coordinates; false without a shown cell.
   bool GetCellScreenRect(platform::ui::Rect* out) noexcept;
   // A value made fit for the column's cells before it is stored.
-  CTypedValue ConvertForAssign(const CTypedValue& value) noexcept;
+  virtual CTypedValue ConvertForAssign(const CTypedValue& value) noexcept;
   CTypedValue ConvertForCellKind(const CTypedValue& value, uint32_t cellKind) noexcept;
   ILanguageObject* GetProperty46(CTypedValue* out) noexcept override;
 

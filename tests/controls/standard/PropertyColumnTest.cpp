@@ -9,6 +9,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "common/values/ValueOperationLink.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -30,7 +31,25 @@ class PropertyColumn : public StandardTest {
  protected:
   void TearDown() override {
     for (CTableColumn* column : columns_) column->nReleaseReference();
+    for (CTable* table : tables_) table->nReleaseReference();
     StandardTest::TearDown();
+  }
+  // A column of a new table of the window, linked to the value of the
+  // field, which the window holds under the name.
+  CPropertyColumn* ColumnLinkedTo(CField* field, const char16_t* name) {
+    auto* table = Make<CTable>(CTable::kControlType);
+    if (!table) return nullptr;
+    tables_.push_back(table);
+    field->SetName(name);
+    window_->AddField(table);
+    window_->AddField(field);
+    window_->bRegisterField(field);
+    CPropertyColumn* column = CPropertyColumn::pMake(table, u"C");
+    columns_.push_back(column);
+    column->linkedName = name;
+    column->LinkField();
+    EXPECT_EQ(column->pLinkedField(), field);
+    return column;
   }
   CPropertyColumn* Made() {
     IFieldWindowPart* made = nullptr;
@@ -66,6 +85,7 @@ class PropertyColumn : public StandardTest {
     return Bytes(out.pData(), out.pData() + out.nSize());
   }
   std::vector<CTableColumn*> columns_;
+  std::vector<CTable*> tables_;
 };
 
 TEST_F(PropertyColumn, TypeFortyOneIsAnUnlinkedStaticTextColumn) {
@@ -225,20 +245,75 @@ TEST_F(PropertyColumn, TheValueOfATypedFieldLosesItsTrailingBlanks) {
   combo->nReleaseReference();
 }
 
+// A value given for an edit's column is read with the edit's own input
+// rules: a signed byte edit caps whole numbers at 127.
+TEST_F(PropertyColumn, AValueForAnEditsColumnFollowsTheEditsRules) {
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  ASSERT_NE(edit, nullptr);
+  edit->nInputKind = CEdit::kNumeric;
+  CPropertyColumn* column = ColumnLinkedTo(edit, u"QTY");
+  ASSERT_NE(column, nullptr);
+  const struct {
+    uint16_t valueType;
+    int32_t given, taken;
+  } cases[] = {{kTypeInt8, 127, 127}, {kTypeInt8, 128, 127}, {kTypeInt8, 200, 127}, {kTypeInt32, 200, 200}};
+  for (const auto& c : cases) {
+    edit->nValueType = c.valueType;
+    CTypedValue in, out;
+    in.SetInt32(c.given);
+    column->NormaliseValue(&out, in);
+    int32_t n = 0;
+    EXPECT_EQ(out.nGetInt32(&n), 0) << c.given;
+    EXPECT_EQ(n, c.taken) << c.given << " for type " << c.valueType;
+  }
+  edit->nReleaseReference();
+}
+
+// A combo box's column takes the combo's value type, and texts for a combo
+// that answers its rows' texts. Every conversion fails here, so a value that
+// would need one is replaced by the column's own (empty) value.
+int32_t nFailingConversion(const void*, uint32_t, void*, uint32_t, uint32_t, const uint32_t*) { return 106; }
+void NoFinishing(void*, uint32_t) {}
+
+TEST_F(PropertyColumn, AComboBoxsColumnFollowsTheCombosValues) {
+  auto* combo = Make<CComboBox>(CComboBox::kControlType);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(combo->pListPart(), nullptr);
+  CPropertyColumn* column = ColumnLinkedTo(combo, u"TOWN");
+  ASSERT_NE(column, nullptr);
+  const SValueOperationLink bound = BoundValueOperations();
+  SValueOperationLink failing = bound;
+  failing.pConversion = nFailingConversion;
+  failing.pFinConversion = NoFinishing;
+  BindValueOperations(failing);
+  const struct {
+    const char* what;
+    int32_t editable, rowValueIsText;
+    uint16_t type;
+    const char16_t* taken;
+  } cases[] = {
+      {"typed text", 1, 0, kTypeString, u"Paris"},
+      {"numbered rows", 0, 0, kTypeInt32, u""},
+      {"numbered rows answering their texts", 0, 1, kTypeInt32, u"Paris"},
+  };
+  for (const auto& c : cases) {
+    combo->bEditable = c.editable;
+    combo->bRowValueIsText = c.rowValueIsText;
+    EXPECT_EQ(column->nValueType(), c.type) << c.what;
+    CTypedValue in, out;
+    in.SetString(u"Paris");
+    column->NormaliseValue(&out, in);
+    EXPECT_EQ(CTableColumn::TextOf(out), c.taken) << c.what;
+  }
+  BindValueOperations(bound);
+  combo->nReleaseReference();
+}
+
 TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
-  auto* table = Make<CTable>(CTable::kControlType);
   auto* group = Make<CFieldGroupField>(CFieldGroupField::kControlType);
-  ASSERT_NE(table, nullptr);
   ASSERT_NE(group, nullptr);
-  group->SetName(u"BOX");
-  window_->AddField(table);
-  window_->AddField(group);
-  window_->bRegisterField(group);
-  CPropertyColumn* column = CPropertyColumn::pMake(table, u"G");
-  columns_.push_back(column);
-  column->linkedName = u"BOX";
-  column->LinkField();
-  ASSERT_EQ(column->pLinkedField(), group);
+  CPropertyColumn* column = ColumnLinkedTo(group, u"BOX");
+  ASSERT_NE(column, nullptr);
   CTypedValue in, out;
   in.SetInt32(12);
   column->NormaliseValue(&out, in);
@@ -246,7 +321,6 @@ TEST_F(PropertyColumn, AValueForAContainersColumnIsTakenAsItIs) {
   EXPECT_EQ(out.nType(), in.nType()) << "not made a text";
   EXPECT_EQ(out.nGetInt32(&n), 0);
   EXPECT_EQ(n, 12);
-  table->nReleaseReference();
   group->nReleaseReference();
 }
 
@@ -270,8 +344,8 @@ TEST_F(PropertyColumn, AColumnOfAJoinedCheckBoxTakesItsText) {
     int32_t options;
     bool held;
     uint16_t type;
-    // An empty value: the joined text of no option checked, else (it does
-    // not convert to a boolean) the column's own value.
+    // An empty value: the joined text of no option checked, else kept
+    // (the boolean conversion belongs to the machine).
     const char16_t* empty;
     const char16_t* joined;
   };
@@ -288,7 +362,7 @@ TEST_F(PropertyColumn, AColumnOfAJoinedCheckBoxTakesItsText) {
     EXPECT_EQ(column->nValueType(), c.type) << what;
     CTypedValue empty, out;
     column->NormaliseValue(&out, empty);
-    EXPECT_EQ(out.nType(), kTypeOwnWideText) << what;
+    EXPECT_EQ(out.nType(), c.joined ? kTypeOwnWideText : kTypeEmpty) << what;
     EXPECT_EQ(CTableColumn::TextOf(out), c.empty) << what;
     if (!c.joined) continue;
     CTypedValue text;

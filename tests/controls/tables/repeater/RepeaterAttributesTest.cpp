@@ -5,7 +5,9 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/standard/options/CheckBox.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/repeater/Repeater.h"
@@ -163,6 +165,58 @@ TEST_F(RepeaterAttributes, AnEditFieldsValueGoesIntoTheCurrentRow) {
   edit->GetProperty1(&shown);
   EXPECT_EQ(CTableColumn::TextOf(shown), u"Dupont") << "loading the row shows its value";
   EXPECT_EQ(repeater_->CellText(column, 0), u"") << "loading stores nothing";
+}
+
+// An attribute's cell shows the template field's value without its
+// trailing blanks when the application asks for it; the row keeps them.
+TEST_F(RepeaterAttributes, ACellShowsTheFieldsValueTrimmed) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  repeater_->nAddRowText(u"");
+  CTableColumn* attribute = repeater_->pCreateAttribute(edit, 1, nullptr);
+  ASSERT_NE(attribute, nullptr);
+  CApplication* application = pTheApplication();
+  ASSERT_NE(application, nullptr);
+  const struct {
+    bool trim;
+    const char16_t* written;
+    const char16_t* shown;
+  } cases[] = {
+      {true, u"Dupont  ", u"Dupont"},
+      {true, u"Dupont", u"Dupont"},
+      {true, u"  ", u""},
+      {false, u"Dupont  ", u"Dupont  "},
+  };
+  for (const auto& c : cases) {
+    application->bTrimTrailingBlanks = c.trim;
+    CTypedValue value;
+    value.SetString(c.written);
+    ASSERT_TRUE(attribute->bWriteCellValue(0, &value));
+    EXPECT_EQ(repeater_->CellText(0, 0), c.written) << "stored as given";
+    std::u16string text;
+    repeater_->GetCellText(0, 0, text, CTable::kTextDisplay);
+    EXPECT_EQ(text, c.shown) << "trimming " << c.trim;
+  }
+  application->bTrimTrailingBlanks = false;
+}
+
+// A check box of three options held by the repeater: an empty value
+// written into its attribute's cell stands for no option checked.
+TEST_F(RepeaterAttributes, AnEmptyValueForAJoinedCheckBoxIsNoOptionChecked) {
+  auto* box = AddTemplateField(Make<CCheckBox>(CCheckBox::kControlType), u"CHOIX");
+  box->SetOptionCount(3);
+  repeater_->nAddRowText(u"");
+  CTableColumn* attribute = repeater_->pCreateAttribute(box, 1, nullptr);
+  ASSERT_NE(attribute, nullptr);
+  const struct {
+    bool empty;
+    const char16_t* stored;
+  } cases[] = {{true, u"0;0;0"}, {false, u"1;0;1"}};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    if (!c.empty) value.SetString(c.stored);
+    ASSERT_TRUE(attribute->bWriteCellValue(0, &value));
+    EXPECT_EQ(repeater_->CellText(0, 0), c.stored);
+  }
 }
 
 TEST_F(RepeaterAttributes, RowTextsJoinTheValueAttributes) {
