@@ -160,20 +160,21 @@ namespace {
 
 // The members hold a reference while the walk calls into them: their code
 // may close the window or remove them.
+template <class Member>
 class HeldMembers {
  public:
-  explicit HeldMembers(std::vector<ILanguageObject*> members) noexcept : members_(std::move(members)) {
-    for (ILanguageObject* member : members_) member->nAddReference();
+  explicit HeldMembers(std::vector<Member*> members) noexcept : members_(std::move(members)) {
+    for (Member* member : members_) member->nAddReference();
   }
   ~HeldMembers() {
-    for (ILanguageObject* member : members_) member->nReleaseReference();
+    for (Member* member : members_) member->nReleaseReference();
   }
   HeldMembers(const HeldMembers&) = delete;
   HeldMembers& operator=(const HeldMembers&) = delete;
-  const std::vector<ILanguageObject*>& Members() const noexcept { return members_; }
+  const std::vector<Member*>& Members() const noexcept { return members_; }
 
  private:
-  std::vector<ILanguageObject*> members_;
+  std::vector<Member*> members_;
 };
 
 }  // namespace
@@ -268,8 +269,8 @@ int32_t CWindow::nGroupState(const char16_t* name) noexcept {
 
 void CWindow::ResetFields(int32_t mode) noexcept {
   try {
-    const HeldMembers held(std::vector<ILanguageObject*>(Fields.begin(), Fields.end()));
-    for (ILanguageObject* member : held.Members()) static_cast<CField*>(member)->ResetValue(mode);
+    const HeldMembers held(Fields);
+    for (CField* field : held.Members()) field->ResetValue(mode);
   } catch (...) {
   }
 }
