@@ -42,10 +42,11 @@ int32_t CTreeViewTable::nFindChild(int32_t parent, const std::u16string& element
   int32_t found = -1;
   for (int32_t child = parent + first; child < end; child += nDescendantCount(child) + 1) {
     if (!bSameText(nNodeText(child), wanted.text)) continue;
-    if (wanted.hasIdentifier ? nNodeIdentifier(child) == wanted.identifier
-                             : found < 0 || made(child) < made(found))
+    if (wanted.hasIdentifier) {
+      if (nNodeIdentifier(child) == wanted.identifier) return child;
+    } else if (found < 0 || made(child) < made(found)) {
       found = child;
-    if (wanted.hasIdentifier && found >= 0) break;
+    }
   }
   return found;
 }
