@@ -85,15 +85,12 @@ void CListBox::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noe
   OnWindowOpened();
 }
 
-// While the field does not take input only a read-only table of the
-// selecting kinds may take a row.
+// While the field does not take input only a read-only kind that selects
+// while read-only may take a row.
 bool CListBox::bSelectionPossible() noexcept {
   if (!bCanHaveCurrentRow()) return false;
   if (nState == kActive) return true;
-  const uint32_t kind = nGetControlType();
-  const bool selectingTable =
-      kind == control_types::kTable || kind == control_types::kRepeater || kind == control_types::kHierarchicalTable;
-  return selectingTable && nState == kReadOnly && bSelectsWhileReadOnly();
+  return nState == kReadOnly && bSelectsWhileReadOnly();
 }
 
 bool CListBox::bStartsOnFirstRow() noexcept {

@@ -66,7 +66,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // described nor an owning combo, starts on its first row.
   void ApplyDescribedValue() noexcept override;
   // A row can be taken: by a field that takes input, or by a read-only
-  // table of the selecting kinds whose own test accepts.
+  // kind whose own test accepts (the selecting tables).
   bool bSelectionPossible() noexcept;
   virtual bool bSelectsWhileReadOnly() noexcept { return false; }
   void PaintContent(platform::ui::Hdc dc) noexcept override;

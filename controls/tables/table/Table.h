@@ -425,8 +425,14 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void UpdateVerticalScroll() noexcept override;
   bool bIsHorizontal() const noexcept override { return horizontal != 0; }
   bool bIsTable() const noexcept override { return true; }
-  // Read-only, a table selects in the selection mode then in force.
-  bool bSelectsWhileReadOnly() noexcept override { return nSelectionMode() != 0; }
+  // Read-only, a table, repeater or hierarchical table selects in the
+  // selection mode then in force (a tree view does not).
+  bool bSelectsWhileReadOnly() noexcept override {
+    const uint32_t kind = nGetControlType();
+    return (kind == control_types::kTable || kind == control_types::kRepeater ||
+            kind == control_types::kHierarchicalTable) &&
+           nSelectionMode() != 0;
+  }
   // Laid out across, a column's width is the height of its row.
   int32_t nColumnRowHeight(const CField* cell) const noexcept override;
   // The table's bars follow its own layout.
