@@ -64,8 +64,13 @@ bool bWriteEmptyRecording(const std::u16string& file) {
   return done;
 }
 
+bool bIsRecorderCommand(uint32_t message) noexcept {
+  return message == kVoiceRecord || message == kVoicePlay || message == kVoiceStop || message == kVoiceClose;
+}
+
 int32_t RecorderProcedure(ui::Hwnd window, uint32_t message, uint32_t wParam, int32_t lParam) {
-  const RecorderState state = StateOf(window);
+  // Only the recorder's own commands read its state.
+  const RecorderState state = bIsRecorderCommand(message) ? StateOf(window) : RecorderState{};
   switch (message) {
     case kVoiceRecord:
       if (state.recording || !bWriteEmptyRecording(state.file)) return 0;
