@@ -22,5 +22,7 @@ const char16_t* pszGetValueUnicode(CTypedValue& value, CTypedValue& work, int32_
 // 0, or the conversion's result.
 int32_t nGetValueStringTo(const CTypedValue& value, uint32_t formatOption, const uint32_t* format,
                           std::u16string* out) noexcept;
+// True for a value of a text type whose text is empty; a value of another
+// type is never an empty text, whatever its text form.
 bool bIsValueEmpty(const CTypedValue& value) noexcept;
 bool bIsValueZero(const CTypedValue& value) noexcept;

@@ -4,6 +4,7 @@
 // until it is filled; then the value selects its row (the combo shows it).
 #include "controls/lists/listbox/ListBox.h"
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
 namespace ls = listsource;
@@ -72,7 +73,7 @@ void CListBox::SetValueFromCombo(const CTypedValue& value, uint32_t) noexcept {
     ApplyCachedValue();
     return SetCurrentAndSelect(0);
   }
-  if (value.bIsEmpty() || (value.m_nType & kTypeNullBit) || bIsEmptyText(value)) {
+  if (value.bIsEmpty() || (value.m_nType & kTypeNullBit) || bIsValueEmpty(value)) {
     DropCachedValue();
     return SetCurrentAndSelect(-1);
   }

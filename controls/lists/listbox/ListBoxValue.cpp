@@ -1,6 +1,7 @@
 // The list box's value: the current row's number or its stored item, the
 // displayed and stored values, and the value written by the language.
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
@@ -118,7 +119,7 @@ int32_t CListBox::nFindRowOfStoredValue(const CTypedValue& value, uint32_t flags
 
 int32_t CListBox::nFindRowOfValue(const CTypedValue& value, bool* outOfRange) noexcept {
   *outOfRange = false;
-  if (!bValueIsRowNumber()) return bIsEmptyText(value) ? -1 : nFindRowOfStoredValue(value, 0);
+  if (!bValueIsRowNumber()) return bIsValueEmpty(value) ? -1 : nFindRowOfStoredValue(value, 0);
   if (bValueIsRowText()) return nFindValue(value, kSearchWhole, 0);
   int32_t number = 0;
   if (value.nGetInt32(&number) != 0) {

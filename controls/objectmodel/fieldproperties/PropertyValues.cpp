@@ -28,16 +28,6 @@ std::u16string TextOf(CTypedValue* value) noexcept {
   }
 }
 
-// Read in the text's own width: no conversion is needed to see a character.
-bool bIsEmptyText(const CTypedValue& value) noexcept {
-  if (!IsTextTypeCode(value.nType())) return false;
-  CTypedValue copy(value);
-  const char16_t* wide = nullptr;
-  if (copy.nGetTextW(&wide) == 0) return !wide || !*wide;
-  const char* narrow = nullptr;
-  return copy.nGetTextA(&narrow) != 0 || !narrow || !*narrow;
-}
-
 void RefuseValue(uint32_t property) noexcept {
   try {
     const std::u16string name = pszPropertyName(property, nRunLanguage());

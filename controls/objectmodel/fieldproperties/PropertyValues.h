@@ -10,9 +10,6 @@ class CTypedValue;
 int32_t IntOf(CTypedValue* value) noexcept;
 bool BoolOf(CTypedValue* value) noexcept;
 std::u16string TextOf(CTypedValue* value) noexcept;
-// True for a value of a text type whose text is empty; a value of another
-// type is never an empty text, whatever its text form.
-bool bIsEmptyText(const CTypedValue& value) noexcept;
 // A value the field refuses makes the write fail with the library's
 // refusal of a write, naming the property, so that the caller does not take
 // it for success.

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -396,7 +397,7 @@ TEST(EmptyText, OnlyATextTypeWithNoCharacterIsAnEmptyText) {
     value.SetType(c.type);
     if (c.type == kTypeOwnAnsiText) value.SetAnsiText(c.text);
     else if (c.text) ASSERT_EQ(value.nSetTextA(c.text, uint32_t(std::strlen(c.text))), 0) << c.type;
-    EXPECT_EQ(bIsEmptyText(value), c.empty) << c.type << " \"" << (c.text ? c.text : "") << "\"";
+    EXPECT_EQ(bIsValueEmpty(value), c.empty) << c.type << " \"" << (c.text ? c.text : "") << "\"";
   }
 }
 
