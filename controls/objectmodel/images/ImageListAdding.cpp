@@ -26,8 +26,10 @@ bool bPaint(const ImageListRecord& record, CImageInterface* painter, ui::Hdc dc)
   return painter->bDraw(dc);
 }
 
-int32_t nAdd(const ImageListRecord& record, gdi::Hgdi bitmap) noexcept {
-  if (record.settings && record.settings->nTransparencyMode() == kNoTransparency)
+// The mode the picture is drawn with: its settings', or its own when they
+// leave the choice to it.
+int32_t nAdd(const ImageListRecord& record, CImageInterface* painter, gdi::Hgdi bitmap) noexcept {
+  if (painter->nTransparencyMode() == kNoTransparency)
     return ui::AddToImageList(record.list, bitmap);
   return ui::AddMaskedToImageList(record.list, bitmap, kKeyColour);
 }
@@ -45,7 +47,7 @@ int32_t nAddToImageList(const ImageListRecord& record, CImageInterface* painter)
     const bool painted = bPaint(record, painter, dc);
     gdi::SelectObject(dc, old);
     gdi::DeleteDc(dc);
-    if (painted) index = nAdd(record, bitmap);
+    if (painted) index = nAdd(record, painter, bitmap);
   }
   if (bitmap) gdi::DeleteObject(bitmap);
   ui::ReleaseDc(0, screen);

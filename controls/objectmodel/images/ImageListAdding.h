@@ -5,12 +5,10 @@
 #include <cstdint>
 
 class CImageInterface;
-class CImageSettings;
 
 struct ImageListRecord {
   uint32_t list = 0;
   int32_t width = 0, height = 0;
-  CImageSettings* settings = nullptr;  // the settings the painter draws with
 };
 
 // The index of the painter's picture in the list, or -1.

@@ -29,7 +29,7 @@ int32_t CMenuBarImages::nAdd(IPicture* picture) noexcept {
   CImageSettings* settings = image->pSettings();
   const uint32_t mode = settings ? settings->nDisplayMode() : 0;
   if (settings) settings->SetDisplayMode(kStretched);
-  const int32_t index = nAddToImageList(ImageListRecord{list_, size_, size_, settings}, image);
+  const int32_t index = nAddToImageList(ImageListRecord{list_, size_, size_}, image);
   if (settings) {
     settings->SetDisplayMode(mode);
     settings->Release();

@@ -25,6 +25,7 @@
 #include "tests/controls/standard/menus/MenuRecords.h"
 #include "tests/controls/windows/FakeContext.h"
 #include "tests/controls/windows/WindowFixtures.h"
+#include "tests/images/ImageFixtures.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ using imagetest::kBlue;
 using imagetest::kRed;
 
 constexpr uint32_t kBlack = 0x000000, kShadow = 0x808080, kKeyColour = 0xFF00FF;
-constexpr uint16_t kPictureCommand = 10, kMarkupCommand = 20, kGreyedCommand = 30, kKeyCommand = 40;
+constexpr uint16_t kPictureCommand = 10, kMarkupCommand = 20, kGreyedCommand = 30, kKeyCommand = 40, kClearCommand = 50;
 
 class MenuBarImages : public ::testing::Test {
  protected:
@@ -48,6 +49,11 @@ class MenuBarImages : public ::testing::Test {
     images_.WriteBmp("blue.bmp", 8, 8, kBlue);
     images_.WriteBmp("black.bmp", 8, 8, kBlack);
     images_.WriteBmp("key.bmp", 8, 8, kKeyColour);
+    // A picture transparent all over: its own transparency decides.
+    images_.WriteBytes("clear.gif", image_fixtures::GifFile(8, 8, {kBlue, kBlack})
+                                        .Control(0, true, 0)
+                                        .Image(0, 0, 8, 8, image_fixtures::Bytes(64, 0))
+                                        .End());
   }
   void TearDown() override {
     if (window_) {
@@ -145,7 +151,8 @@ TEST_F(MenuBarImages, APocketPcBarShowsItsButtonsPicturesFromItsImageList) {
   CWindow* window = Opened({{false, BarItem(u"File", u"\\red.bmp", kPictureCommand, CMenuItem::kActive)},
                             {false, BarItem(u"Go", u"", kMarkupCommand, CMenuItem::kActive)},
                             {false, BarItem(u"", u"\\blue.bmp", kGreyedCommand, CMenuItem::kActive)},
-                            {false, BarItem(u"", u"\\key.bmp", kKeyCommand, CMenuItem::kActive)}});
+                            {false, BarItem(u"", u"\\key.bmp", kKeyCommand, CMenuItem::kActive)},
+                            {false, BarItem(u"", u"\\clear.gif", kClearCommand, CMenuItem::kActive)}});
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ui::IsWindow(window->hMenuBar)) << "the shell's menu bar";
   const auto imageOf = [&](uint32_t command) {
@@ -167,6 +174,9 @@ TEST_F(MenuBarImages, APocketPcBarShowsItsButtonsPicturesFromItsImageList) {
     const ui::Rect key = Button(3);
     EXPECT_EQ(pixel((key.left + key.right) / 2, middle), kKeyColour)
         << when << ": a picture without transparency keeps its pixels of the key colour";
+    const ui::Rect clear = Button(4);
+    EXPECT_NE(pixel((clear.left + clear.right) / 2, middle), kKeyColour)
+        << when << ": a transparent picture shows the bar through it";
   };
   check("made");
   CTypedValue caption;
