@@ -114,6 +114,8 @@ class CSliderField : public CField {
   int32_t Clamped(int32_t number) const noexcept;
   void LoadPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
   void RefreshPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
+  // The picture named again and read again, whatever it holds.
+  void ReloadPicture(CFieldImageRef& picture, const std::u16string& name) noexcept;
   // The thumb picture's part that the thumb shows.
   platform::gdi::Rect ThumbSource() noexcept;
   void PaintPictures(platform::ui::Hdc dc) noexcept;

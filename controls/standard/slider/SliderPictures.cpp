@@ -19,18 +19,18 @@ void CSliderField::LoadPicture(CFieldImageRef& picture, const std::u16string& na
 // A picture still loaded from the name it has now is kept: a relayout
 // would otherwise read and decode the same file each time.
 void CSliderField::RefreshPicture(CFieldImageRef& picture, const std::u16string& name) noexcept {
-  if (pWindow && pWindow->bImagesSwitchedOff()) {
-    picture.bLoad(this);
-    return;
-  }
+  if (pWindow && pWindow->bImagesSwitchedOff()) return ReloadPicture(picture, name);
   LoadPicture(picture, name);
 }
 
+void CSliderField::ReloadPicture(CFieldImageRef& picture, const std::u16string& name) noexcept {
+  picture.SetName(name);
+  picture.bLoad(this);
+}
+
 void CSliderField::ReloadImages() noexcept {
-  track_.SetName(trackPicture);
-  track_.bLoad(this);
-  thumb_.SetName(thumbPicture);
-  thumb_.bLoad(this);
+  ReloadPicture(track_, trackPicture);
+  ReloadPicture(thumb_, thumbPicture);
 }
 
 CField* CSliderField::UpdateLayoutFromParent() noexcept {
