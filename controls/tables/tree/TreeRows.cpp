@@ -40,9 +40,10 @@ CTreeNode* CHierarchicalTable::pTreeNode(int32_t row) noexcept {
 // A row whose record has no node (a row of a browsed file) is a
 // top-level leaf.
 int32_t CHierarchicalTable::nLevel(int32_t row) noexcept {
-  if (!nRowNode(row)) return -1;
-  const CTreeNode* node = pTreeNode(row);
-  return node ? node->nDepth() - 1 : 0;
+  if (linksStale_) RelinkRows();
+  const CListRow* record = nRowNode(row);
+  if (!record) return -1;
+  return record->treeNode ? record->treeNode->nDepth() - 1 : 0;
 }
 
 int32_t CHierarchicalTable::nDescendantCount(int32_t row) noexcept {
@@ -56,8 +57,10 @@ bool CHierarchicalTable::bIsExpanded(int32_t row) noexcept {
 }
 
 int32_t CHierarchicalTable::nParentRow(int32_t row) noexcept {
-  if (!nRowNode(row)) return -1;
-  const CTreeNode* node = pTreeNode(row);
+  if (linksStale_) RelinkRows();
+  const CListRow* record = nRowNode(row);
+  if (!record) return -1;
+  const CTreeNode* node = record->treeNode;
   if (!node || node->parent == &root_) return kNoParentRecord;
   return row - node->parent->nRowOffsetOf(node);
 }

@@ -161,8 +161,8 @@ void CTreeViewTable::CollapseAllUnder(int32_t row) noexcept {
 }
 
 int32_t CTreeViewTable::nNodeState(int32_t row) noexcept {
-  const CTreeNode* node = pTreeNode(row);
-  if (!node || row == kTopLevel) return 2;
+  const CTreeNode* node = pRowTreeNode(row);
+  if (!node) return 2;
   if (!node->lastChild) return node->state & kUserExpandedFlag ? 1 : 2;
   return node->bExpanded() && node->bIsShown() ? 1 : 2;
 }

@@ -89,7 +89,7 @@ void CTreeViewTable::AfterRowFromValues(int32_t row, const RowValues& values) no
 }
 
 bool CTreeViewTable::bCheckCellLabel(int32_t row, int32_t column, std::u16string* label) noexcept {
-  if (column != treeColumn || !bNodesNamed() || !pTreeNode(row) || row == kTopLevel) return false;
+  if (column != treeColumn || !bNodesNamed() || !pRowTreeNode(row)) return false;
   *label = nNodeText(row);
   return true;
 }
