@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/component/DatabaseItemFace.h"
 #include "common/datetime/DateText.h"
 #include "common/text/CodePages.h"
 #include "common/datetime/DateTime.h"
@@ -17,12 +18,8 @@ namespace {
 // Item type codes the rules tell apart.
 enum : uint32_t {
   kText = 2,
-  kTimeText = 11,  // HHMMSS and up to three digits of milliseconds
-  kDateText = 14,  // YYYYMMDD
   kTextMemo = 29,
   kBinaryMemo = 30,
-  kDateTime = 34,
-  kDuration = 35,
   kUnicodeText = 39,
   kUnicodeMemo = 40,
 };
@@ -124,40 +121,40 @@ void WidenText(const CItemDescription& to, uint32_t codePage, CTypedValue& value
 void NarrowText(const CItemDescription& to, uint32_t codePage, CTypedValue& value) {
   const char16_t* wide = nullptr;
   if (value.bIsNull() || IsFailure(value.nGetTextW(&wide)) || !wide || !*wide) return;
-  const std::u16string text(wide);
-  std::string narrow(text.size() * 2 + 1, '\0');
-  const int32_t count = nWideToMultiByte(codePage, text.c_str(), int32_t(text.size()), narrow.data(),
-                                         int32_t(narrow.size()));
+  const size_t length = std::char_traits<char16_t>::length(wide);
+  std::string narrow(length * 2 + 1, '\0');
+  const int32_t count =
+      nWideToMultiByte(codePage, wide, int32_t(length), narrow.data(), int32_t(narrow.size()));
   if (count <= 0) return;
   value.SetType(uint16_t(to.nValueType()));
   value.nSetContent(narrow.data(), uint32_t(count));
 }
 
 void FromText(uint32_t to, CTypedValue& value) {
-  if (to == kDateTime) SetEmptyText(value);
-  else if (to == kDuration) SetZero(value);
+  if (to == kItemStorageDateTime) SetEmptyText(value);
+  else if (to == kItemStorageDuration) SetZero(value);
 }
 
 void FromTimeText(uint32_t to, uint32_t toKind, CTypedValue& value) {
-  if (to == kDuration) TimeTextToDuration(value);
-  else if (to == kDateTime) TimeTextToDateTime(value);
-  else if (to == kDateText || bIsNumericKind(toKind)) SetZero(value);
+  if (to == kItemStorageDuration) TimeTextToDuration(value);
+  else if (to == kItemStorageDateTime) TimeTextToDateTime(value);
+  else if (to == kItemStorageDate || bIsNumericKind(toKind)) SetZero(value);
 }
 
 void FromDateText(uint32_t to, uint32_t toKind, CTypedValue& value) {
-  if (to == kDateTime) DateTextToDateTime(value);
-  else if (to == kTimeText || to == kDuration || bIsNumericKind(toKind)) SetZero(value);
+  if (to == kItemStorageDateTime) DateTextToDateTime(value);
+  else if (to == kItemStorageTime || to == kItemStorageDuration || bIsNumericKind(toKind)) SetZero(value);
 }
 
 void FromDuration(uint32_t to, uint32_t toKind, CTypedValue& value) {
-  if (to == kTimeText) DurationToTimeText(value);
-  else if (to == kDateTime) DurationToDateTime(value);
-  else if (to == kDateText || bIsNumericKind(toKind)) SetZero(value);
+  if (to == kItemStorageTime) DurationToTimeText(value);
+  else if (to == kItemStorageDateTime) DurationToDateTime(value);
+  else if (to == kItemStorageDate || bIsNumericKind(toKind)) SetZero(value);
 }
 
 void FromNumber(uint32_t to, CTypedValue& value) {
-  if (to == kTimeText || to == kDateText) SetZero(value);
-  else if (to == kDateTime) SetEmptyText(value);
+  if (to == kItemStorageTime || to == kItemStorageDate) SetZero(value);
+  else if (to == kItemStorageDateTime) SetEmptyText(value);
 }
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -182,20 +179,20 @@ void ApplyTypeRules(const CItemDescription& to, const CItemDescription& from, CT
                     const SStoredTexts& texts) {
   const uint32_t oldType = from.nItemType(), newType = to.nItemType();
   if (oldType == newType) {
-    if (oldType == kTimeText && to.nDeclaredSize() > from.nDeclaredSize()) WidenTimeText(to, value);
+    if (oldType == kItemStorageTime && to.nDeclaredSize() > from.nDeclaredSize()) WidenTimeText(to, value);
     return;
   }
   const uint32_t toKind = to.nKind();
   if (bIsTextType(oldType) && bIsUnicodeType(newType)) return WidenText(to, texts.oldCodePage, value);
   if (bIsUnicodeType(oldType) && bIsTextType(newType)) return NarrowText(to, texts.newCodePage, value);
   if (bIsTextType(oldType) || bIsUnicodeType(oldType) || oldType == kBinaryMemo) return FromText(newType, value);
-  if (oldType == kTimeText) return FromTimeText(newType, toKind, value);
-  if (oldType == kDateText) return FromDateText(newType, toKind, value);
-  if (oldType == kDateTime) {
-    if (newType == kDuration || bIsNumericKind(toKind)) SetZero(value);
+  if (oldType == kItemStorageTime) return FromTimeText(newType, toKind, value);
+  if (oldType == kItemStorageDate) return FromDateText(newType, toKind, value);
+  if (oldType == kItemStorageDateTime) {
+    if (newType == kItemStorageDuration || bIsNumericKind(toKind)) SetZero(value);
     return;
   }
-  if (oldType == kDuration) return FromDuration(newType, toKind, value);
+  if (oldType == kItemStorageDuration) return FromDuration(newType, toKind, value);
   if (bIsNumericKind(from.nKind())) FromNumber(newType, value);
 }
 
