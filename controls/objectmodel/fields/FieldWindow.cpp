@@ -113,7 +113,9 @@ bool CField::bCreateFieldWindow(ui::Hwnd parent, bool shown, std::u16string* err
   nState = nBaseInt1;
   bVisible = nDescWord;
   if (nState == kHidden) bVisible = 0;
-  const uint32_t style = ui::WS_CHILD | (bVisible && shown ? ui::WS_VISIBLE : 0);
+  // A field of another plane than the one its holder shows starts hidden.
+  const bool inShownPlane = nPlane == 0 || bExistsInPlane(nShownPlaneOfHolder(), 0);
+  const uint32_t style = ui::WS_CHILD | (bVisible && shown && inShownPlane ? ui::WS_VISIBLE : 0);
   const uint32_t error = nCreateWindow(pszCaption.c_str(), style, made.left, made.top, made.right, made.bottom,
                                        parent, 0, ControlsModuleHandle());
   if (hWnd()) {

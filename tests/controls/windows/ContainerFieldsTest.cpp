@@ -148,4 +148,20 @@ TEST_F(ContainerFields, TheWindowsPlaneShowsAndHidesTheChildrenOfAGroup) {
   }
 }
 
+TEST_F(ContainerFields, AWindowOpensShowingOnlyTheFieldsOfItsPlane) {
+  constexpr int32_t kSingleLine = 0;
+  fixture::WindowSpec spec = FormWindow();
+  spec.fieldList = ListOf({EditRecord(u"EDT_One", 0, 5, kSingleLine, 1), EditRecord(u"EDT_Two", 1, 30, kSingleLine, 2),
+                           EditRecord(u"EDT_All", 2, 55)});
+  CWindow* window = OpenedWindow(spec);
+  ASSERT_NE(window, nullptr);
+  const auto shown = [&](const char16_t* name) {
+    CField* field = window->pFindField(name);
+    return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
+  };
+  EXPECT_TRUE(shown(u"EDT_One"));
+  EXPECT_FALSE(shown(u"EDT_Two"));
+  EXPECT_TRUE(shown(u"EDT_All"));
+}
+
 }  // namespace
