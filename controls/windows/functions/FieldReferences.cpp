@@ -160,5 +160,5 @@ void GiveFocusByRequest(CField& field, int32_t kind) noexcept {
   RequestFocus(&field, kind);
   if (kind == kRequestLater) return;
   if (field.nGetControlType() == CWindow::kControlType) return;
-  field.bTakeFocus(CField::kReasonWindow, nullptr);
+  field.bSetFocus(CField::kReasonWindow, nullptr);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/windows/functions/FieldReferences.h"
 #include "platform/ui/Styles.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tests/controls/windows/FormWindowFixture.h"
@@ -83,6 +84,13 @@ TEST_F(ContainerFields, TabEntersAGroupAtItsFirstChildAndShiftTabAtItsLast) {
     else Press(ui::VK_TAB);
     EXPECT_EQ(Focused(), row.to) << std::string(row.from, row.from + 5) << (row.back ? " back" : "");
   }
+}
+
+TEST_F(ContainerFields, TheLanguagesFocusRequestOnAGroupGoesToItsFirstChild) {
+  constexpr int32_t kFocusNow = 1;
+  ASSERT_TRUE(Field(u"EDT_First")->bTakeFocus(CField::kReasonUser, nullptr));
+  GiveFocusByRequest(*group_, kFocusNow);
+  EXPECT_EQ(Focused(), u"EDT_B");
 }
 
 TEST_F(ContainerFields, AGroupCanTakeTheFocusOnlyWithAChildThatCan) {
