@@ -25,8 +25,10 @@ using VoiceRecorderCreate = ui::Hwnd (*)(const VoiceRecorderRecord*);
 
 constexpr uint32_t kRecorderStyle = 0x108;
 constexpr uint32_t kErrorParameter = 10240;
-// Notifications of the recorder control.
-constexpr int32_t kStarted = -861, kStopped = -862, kClosed = -865, kEnded = -866;
+// Notifications of the recorder control; it may also report that a
+// recording ended by itself.
+using platform::media::kVoiceClosed, platform::media::kVoiceStarted, platform::media::kVoiceStopped;
+constexpr int32_t kEnded = -866;
 
 CRecorderHost* pHostOf(CWindowObject* object) noexcept { return static_cast<CRecorderHost*>(object); }
 
@@ -163,11 +165,11 @@ void CRecorderHost::OnHotKey(uint32_t key) noexcept {
 
 void CRecorderHost::OnNotify(uint32_t id, int32_t code) noexcept {
   if (id != kRecorderId) return;
-  const bool endsRecording = (code == kStopped || code == kEnded) && recording_;
+  const bool endsRecording = (code == kVoiceStopped || code == kEnded) && recording_;
   if (endsRecording) ui::PostMessage(hWnd(), kMsgRecordingEnded, uint32_t(kRecordingStopped), 0);
-  if (code == kStarted) recording_ = true;
-  if (code == kStopped || code == kClosed || code == kEnded) recording_ = false;
-  if (code == kClosed || code == kEnded) recorder_ = 0;
+  if (code == kVoiceStarted) recording_ = true;
+  if (code == kVoiceStopped || code == kVoiceClosed || code == kEnded) recording_ = false;
+  if (code == kVoiceClosed || code == kEnded) recorder_ = 0;
 }
 
 void CRecorderHost::OnRecordingEnded(int32_t code) noexcept {

@@ -7,6 +7,7 @@
 
 #include "controls/objectmodel/windows/WindowObject.h"
 #include "platform/Modules.h"
+#include "platform/media/VoiceRecorder.h"
 
 class CDeviceServices;
 class CXError;
@@ -17,10 +18,11 @@ std::u16string DirectoryOfPath(const char16_t* path);
 class CRecorderHost final : public CWindowObject {
  public:
   // Messages to the recorder control.
-  static constexpr uint32_t kRecord = 6400, kPlay = 6401, kStop = 6402, kClose = 6404;
+  static constexpr uint32_t kRecord = platform::media::kVoiceRecord, kPlay = platform::media::kVoicePlay,
+                            kStop = platform::media::kVoiceStop, kClose = platform::media::kVoiceClose;
   // Posted to the host when a recording made with the key ended.
   static constexpr uint32_t kMsgRecordingEnded = 1324;
-  static constexpr int32_t kRecordingStopped = -862;
+  static constexpr int32_t kRecordingStopped = platform::media::kVoiceStopped;
   static constexpr uint32_t kRecorderId = 100;
   static constexpr uint32_t kPathCapacity = 261;
   static constexpr char16_t kRecorderLibrary[] = u"VoiceCtl.dll";
