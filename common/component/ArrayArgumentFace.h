@@ -1,7 +1,8 @@
 #pragma once
 // A language array that a component's function receives as an argument
-// (signature code 112): the argument's word is the address of this face,
-// which the machine keeps valid for the duration of the call. Positions
+// (signature code 112, or 100 for an array the function only reads): the
+// argument's word is the address of this face, which the machine keeps
+// valid for the duration of the call. Positions
 // are 0-based, in the array's storage order: the last dimension varies
 // fastest, so element (i, j) of a two-dimension array of sizes (a, b) is
 // at position i * b + j.
@@ -28,6 +29,11 @@ class IArrayArgument {
   // 4: stores the integer into the element at the position, converted to
   // the element's type. False with the array's error when it cannot.
   virtual bool bStoreInteger(int32_t nIndex, int32_t nValue, CXError* pError) noexcept = 0;
+  // 5: the element at the position converted to an integer. False with the
+  // array's error when it cannot be read or converted.
+  virtual bool bElementInteger(int32_t nIndex, int32_t* pnValue, CXError* pError) noexcept = 0;
+  // 6: the size of the dimension (0-based); 0 for a dimension it lacks.
+  virtual int32_t nDimensionSize(int32_t nDimension) noexcept = 0;
 
  protected:
   ~IArrayArgument() = default;

@@ -1,12 +1,15 @@
 #include "drawing/elements/DrawingHandlers.h"
 
 #include <cstring>
+#include <vector>
 
+#include "common/component/ArrayArgumentFace.h"
 #include "common/component/DrawingInterfaces.h"
 #include "drawing/colour/ColourValues.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/functions/GradientFunction.h"
 #include "drawing/functions/PixelFunctions.h"
+#include "drawing/functions/PolygonFunction.h"
 #include "drawing/functions/ShapeFunctions.h"
 
 namespace {
@@ -115,6 +118,14 @@ void SegmentHandler(void*, CComponentBase* library, void**) {
   if (library) DrawSegmentFunction(*Library(library));
 }
 
+template <uint32_t Count>
+void PolygonArrayHandler(void*, CComponentBase* library, void** arguments) {
+  if (!library || !arguments || !arguments[0] || !Library(library)->pDestination()) return;
+  std::vector<DrawPoint> points;
+  if (!bPointsFromArray(*Library(library), *static_cast<IArrayArgument*>(arguments[0]), points)) return;
+  DrawPolygonFunction(*Library(library), points, Colour(arguments, Count, 1), Colour(arguments, Count, 2));
+}
+
 void FillAreaHandler(void*, CComponentBase* library, void**) {
   if (library) FillAreaFunction(Library(library)->pDestination());
 }
@@ -143,6 +154,9 @@ template void RectangleHandler<6>(void*, CComponentBase*, void**);
 template void EllipseHandler<4>(void*, CComponentBase*, void**);
 template void EllipseHandler<5>(void*, CComponentBase*, void**);
 template void EllipseHandler<6>(void*, CComponentBase*, void**);
+template void PolygonArrayHandler<1>(void*, CComponentBase*, void**);
+template void PolygonArrayHandler<2>(void*, CComponentBase*, void**);
+template void PolygonArrayHandler<3>(void*, CComponentBase*, void**);
 template void GradientHandler<6>(void*, CComponentBase*, void**);
 template void GradientHandler<7>(void*, CComponentBase*, void**);
 template void GradientHandler<8>(void*, CComponentBase*, void**);

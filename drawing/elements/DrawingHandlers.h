@@ -30,6 +30,9 @@ void EllipseHandler(void* call, CComponentBase* library, void** arguments);
 // angle and the middle colours with their positions.
 template <uint32_t Count>
 void GradientHandler(void* call, CComponentBase* library, void** arguments);
+// The polygon of an array of points, then the fill and the line colours.
+template <uint32_t Count>
+void PolygonArrayHandler(void* call, CComponentBase* library, void** arguments);
 // The elliptic segments (elements 16-18) and the fill of an area (19).
 void SegmentHandler(void* call, CComponentBase* library, void** arguments);
 void FillAreaHandler(void* call, CComponentBase* library, void** arguments);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/component/ArrayArgumentFace.h"
 #include "common/errors/CXError.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/component/DrawingModule.h"
@@ -47,24 +48,34 @@ bool bPointsFromArguments(CDrawingLibrary& library, uint32_t count, const std::v
   return true;
 }
 
-bool bPointsFromArray(CDrawingLibrary& library, uint32_t dimensions, const std::vector<int32_t>& elements,
-                      std::vector<DrawPoint>& points) noexcept {
+bool bPointsFromArray(CDrawingLibrary& library, IArrayArgument& array, std::vector<DrawPoint>& points) noexcept {
   points.clear();
-  if (dimensions != 1 && dimensions != 2) {
+  const int32_t dimensions = array.nDimensionCount();
+  const int32_t rowLength = dimensions == 1 ? 2 : array.nDimensionSize(1);
+  if ((dimensions != 1 && dimensions != 2) || rowLength < 2) {
     Raise(library, kErrorUnusablePoints, 0);
     return false;
   }
-  // One dimension holds x, y pairs; two hold one point a row of two.
-  const size_t count = elements.size() / 2;
+  const uint32_t count = dimensions == 1 ? uint32_t(array.nElementCount()) / 2 : uint32_t(array.nDimensionSize(0));
   if (count > kMaximumArrayPoints) {
-    Raise(library, kErrorTooManyPoints, uint32_t(count));
+    Raise(library, kErrorTooManyPoints, count);
     return false;
   }
   try {
-    for (size_t i = 0; i < count; ++i) points.push_back({elements[2 * i], elements[2 * i + 1]});
+    points.reserve(count);
   } catch (const std::bad_alloc&) {
-    Raise(library, kErrorNoPointBuffer, uint32_t(count));
+    Raise(library, kErrorNoPointBuffer, count);
     return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const int32_t at = int32_t(i) * rowLength;
+    DrawPoint point{};
+    if (!array.bElementInteger(at, &point.x, library.pGetError()) ||
+        !array.bElementInteger(at + 1, &point.y, library.pGetError())) {
+      points.clear();
+      return false;
+    }
+    points.push_back(point);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "drawing/surface/DrawingDescriptors.h"
 
 class CDrawingLibrary;
+class IArrayArgument;
 
 inline constexpr uint32_t kMaximumArgumentPoints = 128;
 inline constexpr uint32_t kMaximumArrayPoints = 1000;
@@ -27,10 +28,11 @@ struct PolygonArgument {
 // position (the first after the count is 2); false then.
 bool bPointsFromArguments(CDrawingLibrary& library, uint32_t count, const std::vector<PolygonArgument>& arguments,
                           std::vector<DrawPoint>& points) noexcept;
-// The points of an array of 1 or 2 dimensions (pairs in a row, or one row
-// a point); another number of dimensions raises 610005, more than 1000
-// points 610007.
-bool bPointsFromArray(CDrawingLibrary& library, uint32_t dimensions, const std::vector<int32_t>& elements,
-                      std::vector<DrawPoint>& points) noexcept;
+// The points of a language array: one dimension holds x, y pairs, two hold
+// a point a row (x and y its first two columns). Another number of
+// dimensions, or rows of fewer than two columns, raises 610005; more than
+// 1000 points 610007; an element that cannot be read as an integer leaves
+// the array's error. False then.
+bool bPointsFromArray(CDrawingLibrary& library, IArrayArgument& array, std::vector<DrawPoint>& points) noexcept;
 
 // Drawing the checked points: DrawPolygonFunction (ShapeFunctions.h).

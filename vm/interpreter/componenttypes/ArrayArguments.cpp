@@ -7,6 +7,7 @@
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/slots/SlotValues.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -76,6 +77,23 @@ class CArrayArgument final : public IArrayArgument {
     uint8_t* pElement = nullptr;
     const CValueType* pElementType = pFixedElement(uint32_t(nIndex), &pElement, pError);
     return pElementType && bAssignToStorage(value, pElement, *pElementType, nullptr, m_pContext, pError);
+  }
+
+  bool bElementInteger(int32_t nIndex, int32_t* pnValue, CXError* pError) noexcept override {
+    *pnValue = 0;
+    if (!bInRange(nIndex, pError)) return false;
+    CStackEntry value{};
+    const bool bRead = bReadElement(uint32_t(nIndex), &value, pError) &&
+                       bConvertToInt32(value, pnValue, kInt32AcceptWide, pError);
+    value.Clear(m_pContext);
+    return bRead;
+  }
+
+  // A fixed array is seen as one dimension of all its elements.
+  int32_t nDimensionSize(int32_t nDimension) noexcept override {
+    const auto* pArray = pDynamicArray();
+    if (!pArray) return nDimension == 0 ? nElementCount() : 0;
+    return nDimension >= 0 && uint32_t(nDimension) < pArray->nDimensions() ? pArray->nSize(uint32_t(nDimension)) : 0;
   }
 
  private:

@@ -220,8 +220,10 @@ int CExecContext::nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, con
       return nArgument == 83 ? kMatchExact : kMatchRefused;
     case 92:
       return nArgument == 9 ? kMatchExact : kMatchRefused;
+    case 100:
     case 112: {
-      // An array, as a value or in the variable the argument refers to.
+      // An array, as a value or in the variable the argument refers to;
+      // 100 is an array the component only reads.
       IVariable* pHeld = bHeldObject ? argument.Get<IVariable*>() : nullptr;
       const uint16_t nHeld = pHeld ? uint16_t(pHeld->nGetTypeCode(this) & 0xfeff) : nArgument;
       return nHeld == kVtFixedArray || nHeld == kVtDynamicArray ? kMatchExact : kMatchRefused;

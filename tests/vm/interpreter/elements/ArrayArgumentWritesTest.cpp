@@ -1,6 +1,7 @@
-// A component writes into a language array through the face the machine
-// makes for the call: it sizes the array and stores integers at positions
-// in storage order, which the array then holds as its own elements.
+// A component writes into and reads from a language array through the face
+// the machine makes for the call: it sizes the array and stores integers at
+// positions in storage order, which the array then holds as its own
+// elements, and reads them back with the size of each dimension.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -83,6 +84,27 @@ TEST_F(ArrayArgumentWritesTest, ATwoDimensionArrayIsSizedByBothDimensionsInStora
   EXPECT_EQ(*reinterpret_cast<const int32_t*>(element), 42) << "position i * b + j is element (i, j)";
 }
 
+TEST_F(ArrayArgumentWritesTest, ATwoDimensionArrayGivesItsSizesAndItsElementsAsIntegers) {
+  IArrayArgument* face = Face({3, 2});
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->nDimensionSize(0), 3);
+  EXPECT_EQ(face->nDimensionSize(1), 2);
+  EXPECT_EQ(face->nDimensionSize(2), 0) << "a dimension it lacks";
+  EXPECT_EQ(face->nDimensionSize(-1), 0);
+  CXError error;
+  ASSERT_TRUE(face->bStoreInteger(2 * 2 + 1, -7, &error));
+  int32_t value = 0;
+  EXPECT_TRUE(face->bElementInteger(5, &value, &error)) << "element (2, 1), the last";
+  EXPECT_EQ(value, -7);
+  EXPECT_TRUE(face->bElementInteger(0, &value, &error));
+  EXPECT_EQ(value, 0);
+  for (const int32_t position : {6, -1}) {
+    CXError read;
+    EXPECT_FALSE(face->bElementInteger(position, &value, &read)) << position;
+    EXPECT_EQ(read.nCode, int32_t(kErrArrayIndexRange)) << position;
+  }
+}
+
 TEST_F(ArrayArgumentWritesTest, WritesTheArrayCannotTakeGiveItsError) {
   IArrayArgument* face = Face({3});
   ASSERT_NE(face, nullptr);
@@ -120,6 +142,11 @@ TEST_F(ArrayArgumentWritesTest, AnArrayOfFixedSizeTakesStoresButKeepsItsSize) {
   EXPECT_TRUE(face->bStoreInteger(2, 42, &error));
   EXPECT_EQ(data[2], 42);
   EXPECT_EQ(data[0], 1);
+  int32_t value = 0;
+  EXPECT_TRUE(face->bElementInteger(1, &value, &error));
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(face->nDimensionSize(0), 3) << "one dimension of all its elements";
+  EXPECT_EQ(face->nDimensionSize(1), 0);
   h.context.ReleaseCallTemporaries();
   slot.Clear(&h.context);
 }
