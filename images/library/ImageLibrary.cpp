@@ -206,13 +206,20 @@ CImageInterface* CImageLibrary::LoadFromMemoryI(const char16_t* name, const void
 
 CImageSettings* CImageLibrary::CreateSettings() noexcept { return CImageSettingsObject::pCreate(); }
 
-const char16_t* CImageLibrary::GetOpenFilterText() noexcept {
+// The text is replaced only when it comes out otherwise, so that what
+// another thread was handed stays whole; on a shortage the old one stays.
+const char16_t* CImageLibrary::KeepDialogText(std::u16string& kept, std::u16string (*build)()) noexcept {
+  const std::lock_guard<std::mutex> hold(m_dialogTextLock);
   try {
-    m_filterText = images::OpenFilterText();
+    std::u16string built = build();
+    if (built != kept) kept = std::move(built);
   } catch (const std::bad_alloc&) {
-    m_filterText.clear();
   }
-  return m_filterText.c_str();
+  return kept.c_str();
+}
+
+const char16_t* CImageLibrary::GetOpenFilterText() noexcept {
+  return KeepDialogText(m_filterText, images::OpenFilterText);
 }
 
 const char16_t* CImageLibrary::GetFilterTitle() noexcept {
@@ -220,12 +227,7 @@ const char16_t* CImageLibrary::GetFilterTitle() noexcept {
 }
 
 const char16_t* CImageLibrary::GetExtensionList() noexcept {
-  try {
-    m_extensionList = images::ExtensionListText();
-  } catch (const std::bad_alloc&) {
-    m_extensionList.clear();
-  }
-  return m_extensionList.c_str();
+  return KeepDialogText(m_extensionList, images::ExtensionListText);
 }
 
 int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {

@@ -212,7 +212,7 @@ class CImageLibrary {
   CImageSettings* CreateSettings() noexcept;
   // The texts of open dialogs: the filters, the title (by the second
   // capability flag) and the extension list; each valid until the next
-  // call of its operation on this library.
+  // call of its operation on this library gives another text.
   const char16_t* GetOpenFilterText() noexcept;
   const char16_t* GetFilterTitle() noexcept;
   const char16_t* GetExtensionList() noexcept;
@@ -332,6 +332,8 @@ class CImageLibrary {
   void KeepError(CXError* failure, uint32_t id = 0) noexcept;
   // The quick-info text becomes `text`, under its lock.
   void KeepQuickInfo(const std::u16string& text) noexcept;
+  // `kept` made equal to what `build` gives, under the dialog texts' lock.
+  const char16_t* KeepDialogText(std::u16string& kept, std::u16string (*build)()) noexcept;
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
                            CXError* error) noexcept;
 
@@ -348,6 +350,7 @@ class CImageLibrary {
   mutable std::mutex m_quickInfoLock;  // guards the quick-info text, which threads share
   std::u16string m_quickInfo;  // the text of the last header read
   CImageCache m_cache;
+  std::mutex m_dialogTextLock;  // guards the two texts of open dialogs
   std::u16string m_filterText;
   std::u16string m_extensionList;
 };

@@ -175,6 +175,13 @@ class CImageListBox27 final : public CListBox {
   bool bUnloadRowImage(int32_t row) noexcept;
   // A new image reference for a value naming an image (null: none).
   CImageInterface* pLoadImageValue(const CTypedValue& value) noexcept;
+  // The picture a row keeps for a loaded image, whose reference it takes
+  // over: the image in the display mode of the small or the large images,
+  // a JPEG reduced to the image place.
+  CImageInterface* pMakeThumbnail(CImageInterface* image) noexcept;
+  // A JPEG drawn at the image place over the colour key, the key kept
+  // from showing; null for other kinds or when it cannot be made.
+  CImageInterface* pScaleImage(CImageInterface* image) noexcept;
   // The display modes of the small or the large images' settings.
   void GetImageModes(bool small, uint32_t* mode, uint32_t* secondMode) const noexcept;
   // The rows kept loaded before the first shown row and after the last.

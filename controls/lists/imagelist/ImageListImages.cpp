@@ -21,19 +21,11 @@ bool bIsImageName(const CTypedValue& value) {
   return type == 16 || type == 18 || type == 19 || type == 110;
 }
 
-// An image smaller than the image place both ways shows as the small
-// images do, any other as the large ones.
-void ApplyImageModes(const CImageListBox27& list, CImageInterface* image) {
-  int32_t size[2] = {0, 0};
-  image->GetSize(size);
-  uint32_t mode = 0, secondMode = 0;
-  list.GetImageModes(size[0] < list.imageWidth && size[1] < list.imageHeight, &mode, &secondMode);
-  CImageSettings* settings = image->pSettings();
-  if (!settings) return;  // else a reference added
-  settings->SetDisplayMode(mode);
-  settings->SetSecondMode(secondMode);
-  settings->Release();
-}
+// The colour the JPEG row images are reduced on, and the transparency mode
+// that keeps that colour from showing.
+constexpr uint32_t kColourKey = 0xFF00FF;
+constexpr int32_t kGivenColourTransparency = 4;
+constexpr int32_t kJpegKind = 2;
 
 }  // namespace
 
@@ -63,6 +55,30 @@ CImageInterface* CImageListBox27::pLoadImageValue(const CTypedValue& value) noex
   return image;
 }
 
+CImageInterface* CImageListBox27::pMakeThumbnail(CImageInterface* image) noexcept {
+  int32_t size[2] = {0, 0};
+  image->GetSize(size);
+  uint32_t mode = 0, secondMode = 0;
+  GetImageModes(size[0] < imageWidth && size[1] < imageHeight, &mode, &secondMode);
+  if (CImageSettings* settings = image->pSettings()) {  // a reference added
+    settings->SetDisplayMode(mode);
+    settings->SetSecondMode(secondMode);
+    settings->Release();
+  }
+  CImageInterface* reduced = pScaleImage(image);
+  if (!reduced) return image;
+  image->Release();
+  return reduced;
+}
+
+CImageInterface* CImageListBox27::pScaleImage(CImageInterface* image) noexcept {
+  if (image->nKind() != kJpegKind) return nullptr;
+  const int32_t size[2] = {imageWidth, imageHeight};
+  CImageInterface* reduced = image->Thumbnail(size, kColourKey);
+  if (reduced) reduced->SetOwnTransparency(kGivenColourTransparency, kColourKey);
+  return reduced;
+}
+
 bool CImageListBox27::bPrepareRowImage(int32_t row) noexcept {
   CImageRow* record = pImageRow(row);
   if (!record) return false;
@@ -75,7 +91,7 @@ bool CImageListBox27::bPrepareRowImage(int32_t row) noexcept {
     return false;
   }
   record->ReleaseImage();
-  if (image) ApplyImageModes(*this, image);
+  if (image) image = pMakeThumbnail(image);
   record->image = image;
   record->state = image ? kImageReady : kImageDefault;
   if (hWnd()) {

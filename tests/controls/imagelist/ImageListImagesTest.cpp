@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/component/ImageInterfaces.h"
 #include "controls/lists/imagelist/ImageListBox27.h"
 #include "controls/objectmodel/application/Application.h"
 #include "platform/ui/Messages.h"
@@ -82,6 +83,34 @@ TEST_F(ImageListImages, ShownRowsLoadTheirImagesOnePerTickAndDrawThem) {
   EXPECT_EQ(Pixel(list, 40 + 10 + 10, 8 + 5), kRed) << "the second cell's";
   EXPECT_NE(Pixel(list, 10, 8), kRed) << "an image smaller than its place keeps its size";
   EXPECT_NE(Pixel(list, 10 + 10, 8 + 20), kRed) << "below the image";
+  list->nReleaseReference();
+}
+
+// A JPEG row image is kept reduced to the image place, drawn there in its
+// display mode over the colour key, and the key is not shown: a wide
+// picture kept in proportion leaves the cell's own background above it.
+TEST_F(ImageListImages, AJpegRowImageIsKeptReducedToTheImagePlace) {
+  CImageFactory* factory = pTakeImageFactory(images_.pManager());
+  ASSERT_NE(factory, nullptr);
+  const std::vector<uint8_t> wide = imagetest::Bmp(40, 10, [](int32_t, int32_t) { return kRed; });
+  constexpr size_t kFileHeader = 14;
+  EXPECT_TRUE(factory->SaveDibToFile(wide.data() + kFileHeader, u"\\wide.jpg", 2, 100, nullptr));
+  factory->Release();
+  CImageListBox27* list = Grid(1, u"\\wide.jpg");
+  ASSERT_NE(list, nullptr);
+  RunImageTimer(list);
+  const CImageRow* row = list->pImageRow(0);
+  ASSERT_EQ(row->state, kImageReady);
+  ASSERT_NE(row->image, nullptr);
+  EXPECT_NE(row->image->nKind(), 2) << "the reduced picture is kept, not the JPEG";
+  int32_t size[2] = {0, 0};
+  row->image->GetSize(size);
+  EXPECT_EQ(size[0], 20);
+  EXPECT_EQ(size[1], 10);
+  const uint32_t middle = Pixel(list, 10 + 10, 8 + 5);
+  EXPECT_GT(middle >> 16 & 0xFF, 200u) << std::hex << middle;
+  EXPECT_LT(middle & 0xFF, 60u) << std::hex << middle;
+  EXPECT_EQ(Pixel(list, 10 + 10, 8), Pixel(list, 5, 8)) << "above the picture: the cell's background, not the key";
   list->nReleaseReference();
 }
 

@@ -61,7 +61,13 @@ TEST(ColourTest, PropertiesChangeTheirByteAndTellTheOwner) {
   ASSERT_EQ(owner.changes.size(), 3u);
   EXPECT_EQ(owner.changes[2], (std::vector<uint32_t>{7, 9, 0x20002C, 0x80}));
 
-  // The whole colour: a "no colour" code stores -1 and makes it opaque.
+  // The whole colour: a system colour code stores that colour's RGB, not the code.
+  const uint32_t face = platform::display::SystemColour(15);
+  platform::display::SetSystemColour(15, 0x445566);
+  colour->Set(kPropertyColour, int32_t(0xF2000000));
+  EXPECT_EQ(colour->nColour(), 0x445566u);
+  platform::display::SetSystemColour(15, face);
+  // A "no colour" code stores -1 and makes it opaque.
   colour->Set(kPropertyColour, int32_t(0xFF000000));
   EXPECT_EQ(colour->nColour(), 0xFFFFFFFFu);
   EXPECT_EQ(colour->nAlpha(), 255);

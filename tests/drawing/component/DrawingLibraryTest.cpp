@@ -7,6 +7,7 @@
 #include "drawing/component/DrawingGate.h"
 #include "drawing/component/DrawingLibrary.h"
 #include "drawing/pictures/MultiFormatPicture.h"
+#include "tests/drawing/DrawingDestination.h"
 
 namespace {
 
@@ -45,6 +46,42 @@ TEST(DrawingLibraryTest, StartStateAndTheCurrentLibrary) {
   gate->Destroy();
   library->Term(0, 0);
   EXPECT_EQ(CDrawingLibrary::pCurrent(), nullptr);
+  library->Release();
+}
+
+// The gate object ends drawing on a destination that goes away: nothing
+// while no library object is current; else a whole refresh and the drawing
+// switch 1, and the current library object lets the destination go when it
+// is its current one.
+TEST(DrawingLibraryTest, TheGateEndsDrawingOnTheDestinationThatGoesAway) {
+  using Calls = std::vector<std::vector<int32_t>>;
+  drawing_fixtures::Destination current, other;
+  auto* gate = static_cast<KelscriptPNT*>(pQueryDrawingObject(kEndDrawingGateClass));
+  ASSERT_NE(gate, nullptr);
+  gate->EndDrawingOn(&current);
+  EXPECT_TRUE(current.refreshes.empty()) << "no library object is current";
+  EXPECT_TRUE(current.switches.empty());
+
+  CDrawingLibrary* library = CDrawingLibrary::pCreate();
+  ASSERT_NE(library, nullptr);
+  library->bInit(0, 0);
+  library->BeginDrawing(&current, 0);
+  ASSERT_EQ(current.references, 1);
+  current.refreshes.clear(), current.switches.clear();
+
+  gate->EndDrawingOn(&other);
+  EXPECT_EQ(other.refreshes, Calls{{0}});
+  EXPECT_EQ(other.switches, std::vector<int32_t>{1});
+  EXPECT_EQ(library->pDestination(), &current) << "another destination leaves the current one";
+  EXPECT_EQ(other.references, 0);
+
+  gate->EndDrawingOn(&current);
+  EXPECT_EQ(current.refreshes, Calls{{0}});
+  EXPECT_EQ(current.switches, std::vector<int32_t>{1});
+  EXPECT_EQ(library->pDestination(), nullptr);
+  EXPECT_EQ(current.references, 0) << "the library object's reference is given back";
+  gate->Destroy();
+  library->Term(0, 0);
   library->Release();
 }
 

@@ -57,6 +57,16 @@ TEST_F(DrawingThroughTheManager, ComponentSixtyOneLoadsAndHandsOutItsObjects) {
   EXPECT_EQ(info(34, 0), 47u);
   EXPECT_EQ(info(24, 0), 22u);
   EXPECT_EQ(info(5, 0), 0u);
+  EXPECT_EQ(info(3, 0), 1u);
+  EXPECT_EQ(info(30, 0), 2u);
+  EXPECT_EQ(info(32, 0), 5u);
+  // Query 4 at index 0 and query 39 at indexes 0-5 answer empty wide texts.
+  ASSERT_NE(info(4, 0), 0u);
+  EXPECT_EQ(*reinterpret_cast<const char16_t*>(info(4, 0)), u'\0');
+  for (uint32_t index = 0; index < 6; ++index) {
+    ASSERT_NE(info(39, index), 0u) << index;
+    EXPECT_EQ(*reinterpret_cast<const char16_t*>(info(39, index)), u'\0') << index;
+  }
   // The machine opens the names block and finds the names by number.
   CBinaryStream opened;
   ASSERT_TRUE(bOpenNamesBlock(reinterpret_cast<const uint8_t*>(info(40, 0)), uint32_t(info(41, 0)), opened));

@@ -1,9 +1,11 @@
 // One image library used by several threads at once: pictures that give no
 // image are reported into the library's shared error object without one
-// thread's report tearing another's.
+// thread's report tearing another's, and the texts of open dialogs handed
+// to one thread stay whole while others ask for them.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,26 @@ TEST(ImageLibraryThreadsTest, DamagedPicturesLoadedAtOnceAreEachRefused) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(unreported, 0);
+  EXPECT_EQ(library->Release(), 0);
+}
+
+TEST(ImageLibraryThreadsTest, OpenDialogTextsStayWholeWhileOtherThreadsAskForThem) {
+  CImageLibrary* library = CImageLibrary::pCreate();
+  ASSERT_NE(library, nullptr);
+  const std::u16string filters = library->GetOpenFilterText(), extensions = library->GetExtensionList();
+  ASSERT_FALSE(filters.empty());
+  ASSERT_FALSE(extensions.empty());
+  std::atomic<int> torn{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        if (library->GetOpenFilterText() != filters) ++torn;
+        if (library->GetExtensionList() != extensions) ++torn;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(torn, 0);
   EXPECT_EQ(library->Release(), 0);
 }
 
