@@ -40,7 +40,8 @@ struct SDatabaseItemOperations {
   // other items.
   uint32_t (*nStorageKind)(IDatabaseItemFace* self);
   // A property of the item (at the element) by number: 92 its null state,
-  // 132 whether it can be null at all (read only).
+  // 132 whether it can be null at all (read only), 115, 118 and 120 the
+  // size, content and text of an object memo that keeps parts.
   uint32_t (*nReadProperty)(IDatabaseItemFace* self, CTypedValue* out, int32_t element, int32_t property);
   uint32_t (*nWriteProperty)(IDatabaseItemFace* self, const CTypedValue* value, int32_t element, int32_t property);
 };

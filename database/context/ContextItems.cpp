@@ -11,7 +11,6 @@
 #include "common/values/TypeCodes.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/ItemBinding.h"
-#include "database/context/ItemNullProperties.h"
 #include "database/context/RecordCall.h"
 #include "database/context/RecordObject.h"
 #include "database/datasource/FileDataSource.h"
@@ -213,21 +212,18 @@ bool CDatabaseContext::SetNamedItemValue(const std::u16string& file, const std::
 }
 
 bool CDatabaseContext::GetNamedItemProperty(CTypedValue* out, const std::u16string& file, const std::u16string& item,
-                                            int32_t property) {
-  return out && bItemCall(file, ByName(item), [&](const CDataSource&, const CItemDescription& found, CRecordView& view) {
-    const bool mayBeNull = view.pGetDescription()->bManagesNulls() && found.bIsNullable();
-    ReadNullProperty(property, found, mayBeNull, view.bHasValue(found), out);
-    return true;
+                                            int32_t element, int32_t property) {
+  return out && bItemCall(file, ByName(item), [&](const CDataSource& source, const CItemDescription& found, CRecordView&) {
+    CXError error;
+    return bRaiseUnless(SourceItemOf(source, found).bGetProperty(property, *out, element, &error), error);
   });
 }
 
-bool CDatabaseContext::SetNamedItemProperty(const std::u16string& file, const std::u16string& item, int32_t property,
-                                            const CTypedValue& value) {
-  return bItemCall(file, ByName(item), [&](const CDataSource& source, const CItemDescription& found, CRecordView& view) {
-    const bool null = bNullAskedBy(property, found, value);
-    CheckNullAccepted(*view.pGetDescription(), found, source.LogicalName());
-    view.MarkHasValue(found, !null);
-    return true;
+bool CDatabaseContext::SetNamedItemProperty(const std::u16string& file, const std::u16string& item, int32_t element,
+                                            int32_t property, const CTypedValue& value) {
+  return bItemCall(file, ByName(item), [&](const CDataSource& source, const CItemDescription& found, CRecordView&) {
+    CXError error;
+    return bRaiseUnless(SourceItemOf(source, found).bSetProperty(property, value, element, &error), error);
   });
 }
 

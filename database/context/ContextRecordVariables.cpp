@@ -6,7 +6,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "database/context/ContextOptions.h"
-#include "database/context/ItemNullProperties.h"
+#include "database/records/ItemNullProperties.h"
 #include "database/context/RecordCall.h"
 #include "database/context/RecordItemObject.h"
 #include "database/context/RecordObject.h"

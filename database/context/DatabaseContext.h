@@ -810,12 +810,12 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool GetNamedItemValue(CTypedValue* out, const std::u16string& file, const std::u16string& item, int32_t element);
   bool SetNamedItemValue(const std::u16string& file, const std::u16string& item, int32_t element,
                          const CTypedValue& value);
-  // The item's null properties (92 and 132, ItemNullProperties.h) in the
-  // current record, read and written as the bindings of names do.
+  // A property of the item (at the element) in the current record, read
+  // and written by the data source's item as the bindings of names do.
   bool GetNamedItemProperty(CTypedValue* out, const std::u16string& file, const std::u16string& item,
-                            int32_t property);
-  bool SetNamedItemProperty(const std::u16string& file, const std::u16string& item, int32_t property,
-                            const CTypedValue& value);
+                            int32_t element, int32_t property);
+  bool SetNamedItemProperty(const std::u16string& file, const std::u16string& item, int32_t element,
+                            int32_t property, const CTypedValue& value);
   // The value of the composite key (its name or number) built from its
   // components in the current record; a key that is not composite fails
   // with 71027, and a failure leaves an empty text.

@@ -60,14 +60,13 @@ uint32_t bStillAvailable(IDatabaseItemFace* self) {
 uint32_t nStorageKind(IDatabaseItemFace* self) {
   return nOfDescription(Binding(self), [](const CItemDescription& item) { return nStorageKindOfItem(item); });
 }
-// The null state is the item's, whatever the element.
-uint32_t nReadProperty(IDatabaseItemFace* self, CTypedValue* out, int32_t, int32_t property) {
+uint32_t nReadProperty(IDatabaseItemFace* self, CTypedValue* out, int32_t element, int32_t property) {
   SItemBinding& binding = Binding(self);
-  return binding.context->GetNamedItemProperty(out, binding.file, binding.item, property) ? 1 : 0;
+  return binding.context->GetNamedItemProperty(out, binding.file, binding.item, element, property) ? 1 : 0;
 }
-uint32_t nWriteProperty(IDatabaseItemFace* self, const CTypedValue* value, int32_t, int32_t property) {
+uint32_t nWriteProperty(IDatabaseItemFace* self, const CTypedValue* value, int32_t element, int32_t property) {
   SItemBinding& binding = Binding(self);
-  return value && binding.context->SetNamedItemProperty(binding.file, binding.item, property, *value) ? 1 : 0;
+  return value && binding.context->SetNamedItemProperty(binding.file, binding.item, element, property, *value) ? 1 : 0;
 }
 
 constexpr SDatabaseItemOperations kOperations = {AddRef,          Release,      nRead,         nWrite,

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
-#include "database/context/ItemNullProperties.h"
+#include "database/records/ItemNullProperties.h"
 #include "database/context/RecordObject.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/RecordObjectErrors.h"

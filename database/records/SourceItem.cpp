@@ -145,15 +145,41 @@ uint32_t CSourceItem::nGetDimension() const noexcept { return bIsUsable() ? m_de
 
 bool CSourceItem::bIsComposite() const noexcept { return bIsUsable() && m_description->bIsComposite(); }
 
-bool CSourceItem::bCheckElement(int32_t& element, bool write, CXError* error) const noexcept {
-  const auto fail = [&](uint32_t code, auto... inserts) {
+namespace {
+
+// A check's failure into the error object (when given): false.
+auto FailureInto(CXError* error) {
+  return [error](uint32_t code, auto... inserts) {
     if (error) error->SetError(DatabaseModuleInfo(), code, inserts...);
     return false;
   };
+}
+
+}  // namespace
+
+bool CSourceItem::bCheckElement(int32_t& element, bool write, CXError* error) const noexcept {
+  const auto fail = FailureInto(error);
   if (!bIsUsable()) return fail(kErrItemNotInUse);
-  const char16_t* file = FileName().c_str();
-  if (!bCheckSubscript(*m_description, file, element, write, fail)) return false;
-  if (!m_enabled) return fail(kErrItemDisabled, m_description->Name().c_str(), file);
+  return bCheckSubscript(*m_description, FileName().c_str(), element, write, fail) && bCheckEnabled(element, error);
+}
+
+bool CSourceItem::bCheckPropertyElement(int32_t property, int32_t& element, CXError* error) const noexcept {
+  const auto fail = FailureInto(error);
+  if (!bIsUsable()) return fail(kErrItemNotInUse);
+  if (bHasMemoContentProperties() && bIsMemoContentProperty(property)) {
+    element = -1;
+    return bCheckEnabled(element, error);
+  }
+  if (!m_description->bIsComposite())
+    return bCheckSubscript(*m_description, FileName().c_str(), element, false, fail) && bCheckEnabled(element, error);
+  const int32_t components = int32_t(m_description->Components().size());
+  if (element != -1 && (element < 1 || element > components))
+    return fail(kErrElementIndex, element, FileName().c_str(), m_description->Name().c_str());
+  return bCheckEnabled(element, error);
+}
+
+bool CSourceItem::bCheckEnabled(int32_t& element, CXError* error) const noexcept {
+  if (!m_enabled) return FailureInto(error)(kErrItemDisabled, m_description->Name().c_str(), FileName().c_str());
   element = int32_t(nSubscriptElement(element));
   return true;
 }

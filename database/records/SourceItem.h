@@ -49,6 +49,17 @@ enum : uint32_t {
   kKeyRawBytes = 0x20,
 };
 
+// The content properties of object memos that keep parts.
+enum : int32_t {
+  kItemPropertyMemoSize = 115,
+  kItemPropertyMemoContent = 118,
+  kItemPropertyMemoText = 120,
+};
+inline bool bIsMemoContentProperty(int32_t property) noexcept {
+  return property == kItemPropertyMemoSize || property == kItemPropertyMemoContent ||
+         property == kItemPropertyMemoText;
+}
+
 // The memo mode answered by items that are not memos.
 inline constexpr uint32_t kPlainItemMemoMode = 1004;
 
@@ -85,6 +96,8 @@ class CSourceItem {
   // 71010 -1 on an array, 71013 an index out of range, 71007 a write to a
   // composite key, 71036 a disabled item.
   bool bCheckElement(int32_t& element, bool write, CXError* error) const noexcept;
+  // The same for a property of the item.
+  bool bCheckPropertyElement(int32_t property, int32_t& element, CXError* error) const noexcept;
 
   IItemSource* pGetDataSource() const noexcept { return m_source; }
   const CItemDescription* pGetDescription() const noexcept { return m_description; }
@@ -115,6 +128,17 @@ class CSourceItem {
   virtual bool bSetValueFrom(IValueProvider* provider, int32_t element, CXError* error);
   bool bIsRead() const noexcept { return (m_flags & kReadMark) != 0; }
 
+  // The item's properties by number at the element, checked as
+  // bCheckElement checks (the bound of a composite key is its number of
+  // components; an object memo's content properties take any element):
+  // 92 its null state in the current record, 132 whether it can be null
+  // at all (read only), 115, 118 and 120 an object memo's size, content and
+  // text. Any other number is refused with 72106 naming the item.
+  bool bGetProperty(int32_t property, CTypedValue& value, int32_t element, CXError* error);
+  // Property 92: true makes the item null, false gives it a value; 71039
+  // when the file keeps no nulls, 71043 when the item takes none.
+  bool bSetProperty(int32_t property, const CTypedValue& value, int32_t element, CXError* error);
+
   // The key bytes of a value for the item's searches and filters: written
   // as a write of the item writes it (zeros past the item up to the key's
   // size). Options: kKeyRawBytes takes the value's bytes as they are,
@@ -133,6 +157,15 @@ class CSourceItem {
   // error 72326.
   template <class Body>
   bool bGuarded(int32_t element, bool write, CXError* error, Body&& body);
+  // Runs the body on the current record and the checked element, its
+  // failures reported as bGuarded reports them.
+  template <class Body>
+  bool bRunChecked(uint32_t element, CXError* error, Body&& body);
+  // The content properties of an object memo that keeps parts (115 its
+  // size, 118 its content, 120 its text); other items answer 0, an empty
+  // buffer and an empty text.
+  virtual bool bHasMemoContentProperties() const noexcept { return false; }
+  virtual void ReadMemoContentProperty(int32_t property, CTypedValue& value, CRecordBuffer& record);
   void MarkRead() noexcept { m_flags |= kReadMark; }
   const std::u16string& FileName() const noexcept;
   // The element's significant bytes handed to the receiver (an 8-bit text
@@ -152,6 +185,8 @@ class CSourceItem {
   void ConvertForWrite(CTypedValue& value) const;
   // The memos of records as the data source loads them.
   KeyMemoReader SourceMemos() const;
+  // 71036 for a disabled item, else the checked element made 0-based.
+  bool bCheckEnabled(int32_t& element, CXError* error) const noexcept;
 
  private:
   enum : uint8_t {
@@ -171,11 +206,15 @@ class CSourceItem {
 
 template <class Body>
 bool CSourceItem::bGuarded(int32_t element, bool write, CXError* error, Body&& body) {
-  if (!bCheckElement(element, write, error)) return false;
+  return bCheckElement(element, write, error) && bRunChecked(uint32_t(element), error, body);
+}
+
+template <class Body>
+bool CSourceItem::bRunChecked(uint32_t element, CXError* error, Body&& body) {
   try {
     CRecordBuffer* record = m_source->pGetCurrentRecord();
     if (!record) throw _CXErrorModule7(kErrItemNotInUse);
-    body(*record, uint32_t(element));
+    body(*record, element);
     if (error && error->bIsError()) error->Reset();
     return true;
   } catch (const _CXErrorModule7& raised) {

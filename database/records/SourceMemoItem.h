@@ -123,6 +123,9 @@ class CSourceMemoItem final : public CSourceItem {
 
  private:
   ~CSourceMemoItem() override = default;
+  // An object memo that keeps parts answers its content properties.
+  bool bHasMemoContentProperties() const noexcept override;
+  void ReadMemoContentProperty(int32_t property, CTypedValue& value, CRecordBuffer& record) override;
   bool bCopyBytesFrom(CRecordBuffer& record, const CSourceMemoItem& source, CRecordBuffer& sourceRecord);
   // Between two object memos: the content type and the file name of the
   // source's memo, and its attribute word when this item keeps one.

@@ -8,7 +8,9 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "common/component/DatabaseItemFace.h"
 #include "database/component/DatabaseModule.h"
+#include "database/datasource/DataSourceProperties.h"
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -299,6 +301,115 @@ TEST_F(NullableItemsTest, AValueThatDoesNotConvertIsRefusedNamingTheFileAndTheIt
   ASSERT_FALSE(Item(0).bSetValue(Buffer("ab", 2), -1, &error));
   EXPECT_EQ(uint32_t(error.nCode), kErrValueNotConverted);
   ASSERT_TRUE(Item(1).bSetValue(WideText(u"ab"), -1, &error)) << "a value of the item's type is not converted";
+}
+
+// The answer of a property read as a number.
+int32_t nNumberOf(const CTypedValue& value) {
+  int32_t number = -1;
+  CTypedValue own(value);
+  EXPECT_FALSE(IsFailure(own.nGetInt32(&number)));
+  return number;
+}
+uint32_t nSizeOf(const CTypedValue& value) {
+  uint32_t size = 99;
+  CTypedValue own(value);
+  EXPECT_FALSE(IsFailure(own.nGetDataSize(&size)));
+  return size;
+}
+
+TEST_F(NullableItemsTest, TheNullStateIsReadAndWrittenThroughTheItemsProperties) {
+  CXError error;
+  CTypedValue answer;
+  ASSERT_TRUE(Item(0).bSetValue(Integer(7), -1, &error));
+  ASSERT_TRUE(Item(0).bGetProperty(kItemPropertyNullable, answer, -1, &error));
+  EXPECT_EQ(nNumberOf(answer), 1);
+  ASSERT_TRUE(Item(0).bGetProperty(kItemPropertyNull, answer, 1, &error));
+  EXPECT_EQ(nNumberOf(answer), 0);
+  CTypedValue yes;
+  yes.SetBoolean(1);
+  ASSERT_TRUE(Item(0).bSetProperty(kItemPropertyNull, yes, -1, &error)) << error.nCode;
+  EXPECT_FALSE(bHasValue(0));
+  ASSERT_TRUE(Item(0).bGetProperty(kItemPropertyNull, answer, -1, &error));
+  EXPECT_EQ(nNumberOf(answer), 1);
+  // Other types than booleans and integers ask for no null.
+  ASSERT_TRUE(Item(0).bSetProperty(kItemPropertyNull, Text(u"1"), -1, &error));
+  EXPECT_TRUE(bHasValue(0));
+}
+
+TEST_F(NullableItemsTest, APropertyCallIsCheckedLikeAValueCall) {
+  const struct {
+    int32_t property, element;
+    bool write;
+    uint32_t code;
+  } rows[] = {
+      {kItemPropertyNull, 0, false, kErrElementIndex},  {kItemPropertyNull, 2, false, kErrElementIndex},
+      {kItemPropertyNull, 2, true, kErrElementIndex},   {50, -1, false, kErrPropertyNotApplicable},
+      {kItemPropertyNullable, -1, true, kErrPropertyNotApplicable},
+  };
+  for (const auto& row : rows) {
+    CXError error;
+    CTypedValue value = Integer(1);
+    const bool done = row.write ? Item(0).bSetProperty(row.property, value, row.element, &error)
+                                : Item(0).bGetProperty(row.property, value, row.element, &error);
+    EXPECT_FALSE(done) << row.property << " " << row.element;
+    EXPECT_EQ(uint32_t(error.nCode), row.code) << row.property << " " << row.element;
+  }
+  EXPECT_TRUE(bHasValue(0)) << "a refused write changes nothing";
+}
+
+TEST_F(NotesSourceTest, AnItemThatTakesNoNullRefusesToBeMadeNull) {
+  fixture::AnalysisItem kept = Column(u"Kept", 5, 4);
+  kept.attributes = kAttributeNotNullable;
+  Open({kept}, kOptionNullsManaged);
+  CXError error;
+  CTypedValue answer;
+  ASSERT_TRUE(Item(0).bGetProperty(kItemPropertyNullable, answer, -1, &error));
+  EXPECT_EQ(nNumberOf(answer), 0);
+  EXPECT_FALSE(Item(0).bSetProperty(kItemPropertyNull, Integer(1), -1, &error));
+  EXPECT_EQ(error.nCode, 71043);
+}
+
+TEST_F(SourceItemsTest, AFileThatKeepsNoNullsAnswersNoNullAndRefusesOne) {
+  CXError error;
+  CTypedValue answer;
+  ASSERT_TRUE(Item(0).bGetProperty(kItemPropertyNullable, answer, -1, &error));
+  EXPECT_EQ(nNumberOf(answer), 0);
+  EXPECT_FALSE(Item(0).bSetProperty(kItemPropertyNull, Integer(1), -1, &error));
+  EXPECT_EQ(error.nCode, 71039);
+  // A composite key's properties take an element per component.
+  EXPECT_TRUE(Item(4).bGetProperty(kItemPropertyNull, answer, 2, &error));
+  EXPECT_FALSE(Item(4).bGetProperty(kItemPropertyNull, answer, 3, &error));
+  EXPECT_EQ(uint32_t(error.nCode), kErrElementIndex);
+  // The content properties of object memos answer empty elsewhere.
+  ASSERT_TRUE(Item(1).bGetProperty(kItemPropertyMemoSize, answer, -1, &error));
+  EXPECT_EQ(nNumberOf(answer), 0);
+  ASSERT_TRUE(Item(1).bGetProperty(kItemPropertyMemoContent, answer, -1, &error));
+  EXPECT_EQ(answer.nLowType(), kTypeBuffer);
+  EXPECT_EQ(nSizeOf(answer), 0u);
+  ASSERT_TRUE(Item(1).bGetProperty(kItemPropertyMemoText, answer, -1, &error));
+  EXPECT_EQ(nSizeOf(answer), 0u);
+}
+
+TEST_F(NotesSourceTest, AnObjectMemoThatKeepsPartsAnswersItsSizeContentAndText) {
+  fixture::AnalysisItem photo = Column(u"Photo", 18, 8);
+  photo.attributes = kAttributeThumbnails;
+  Open({photo});
+  CRecordBuffer& record = *source_->pGetCurrentRecordBuffer();
+  auto& memo = dynamic_cast<CSourceMemoItem&>(Item(0));
+  const uint8_t image[] = {'i', 'm', 'g', '!'};
+  ASSERT_TRUE(memo.WriteRaw(record, image, 4));
+  memo.SetMemoName(record, u"photo.png");
+  CXError error;
+  CTypedValue answer;
+  // Any element is taken: it names a part.
+  ASSERT_TRUE(memo.bGetProperty(kItemPropertyMemoSize, answer, 5, &error)) << error.nCode;
+  EXPECT_EQ(nNumberOf(answer), 4);
+  ASSERT_TRUE(memo.bGetProperty(kItemPropertyMemoContent, answer, -1, &error));
+  EXPECT_EQ(nSizeOf(answer), 4u);
+  ASSERT_TRUE(memo.bGetProperty(kItemPropertyMemoText, answer, -1, &error));
+  const char16_t* text = nullptr;
+  ASSERT_FALSE(IsFailure(answer.nGetTextW(&text)));
+  EXPECT_EQ(std::u16string(text), u"photo.png");
 }
 
 TEST_F(SourceItemsTest, AnItemHeldAfterItsDataSourceClosesRefusesEveryCall) {

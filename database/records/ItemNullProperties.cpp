@@ -1,8 +1,7 @@
-#include "database/context/ItemNullProperties.h"
+#include "database/records/ItemNullProperties.h"
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
-#include "database/context/RecordObjectErrors.h"
 #include "database/datasource/DataSourceProperties.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
@@ -11,6 +10,7 @@
 
 namespace {
 
+constexpr uint32_t kErrNullRefused = 71039;
 constexpr uint32_t kErrItemRefusesNull = 71043;
 // Where the refusals of the item properties are reported.
 constexpr uint32_t kModuleItemProperties = 156;
