@@ -344,6 +344,26 @@ bool UnlockFileRange(FileHandle handle, uint64_t offset, uint64_t length) noexce
   return true;
 }
 
+bool GetFileIdentity(FileHandle handle, FileIdentity* identity) noexcept {
+  std::shared_ptr<OpenFileState> file = gFiles.Find(handle);
+  if (!file) return false;
+  *identity = {uint64_t(file->device), uint64_t(file->inode)};
+  return true;
+}
+
+bool GetPathIdentity(std::u16string_view devicePath, FileIdentity* identity) noexcept {
+  try {
+    HostPath host;
+    struct statx info;
+    if (!ResolveExisting(devicePath, &host)) return false;
+    if (!StatHost(host.path, &info)) return FailFromErrno();
+    *identity = {uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)), uint64_t(info.stx_ino)};
+    return true;
+  } catch (...) {
+    return FailWith(kErrorNotEnoughMemory);
+  }
+}
+
 bool GetFileTimes(FileHandle handle, uint64_t* creation, uint64_t* lastAccess, uint64_t* lastWrite) noexcept {
   std::shared_ptr<OpenFileState> file = gFiles.Find(handle);
   if (!file) return false;

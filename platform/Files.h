@@ -74,6 +74,18 @@ KP_PLATFORM_API bool SetEndOfFile(FileHandle file) noexcept;
 KP_PLATFORM_API bool LockFileRange(FileHandle file, uint64_t offset, uint64_t length, bool exclusive) noexcept;
 KP_PLATFORM_API bool UnlockFileRange(FileHandle file, uint64_t offset, uint64_t length) noexcept;
 
+// What tells files apart on the host: the device and the node a handle
+// or a path reaches. Two names or handles with the same identity reach
+// one file, whatever was renamed or exchanged since.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t node = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+KP_PLATFORM_API bool GetFileIdentity(FileHandle file, FileIdentity* identity) noexcept;
+// Errors of the path, 2 when nothing is there.
+KP_PLATFORM_API bool GetPathIdentity(std::u16string_view devicePath, FileIdentity* identity) noexcept;
+
 // Times of an open file; null pointers are skipped. Setting needs write access.
 KP_PLATFORM_API bool GetFileTimes(FileHandle file, uint64_t* creation, uint64_t* lastAccess,
                                   uint64_t* lastWrite) noexcept;

@@ -37,6 +37,7 @@ class CFileStream : public CStreamBase {
   bool bIsOpen() noexcept override { return m_handle != platform::kInvalidFileHandle; }
   bool bSetPath(const char16_t* path) noexcept override;
   uint32_t nGetAccessMode() noexcept override { return m_access; }
+  platform::FileHandle Handle() const noexcept { return m_handle; }
 
   // 51: the count bytes from the position into a new file at path.
   virtual bool bCopyRangeToNewFile(const char16_t* path, int64_t position, int64_t count) noexcept;

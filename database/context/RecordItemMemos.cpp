@@ -38,6 +38,7 @@ void CRecordItemObject::SaveMemoToFile(const std::u16string* path, CDatabaseCont
   int32_t slot = -1;
   CRecordBuffer& record = MemoRecord(12, kErrNotAMemoItem, &slot, context);
   const IRecordMemo* memo = record.pGetMemo(slot, kKindObjectMemo, false);
+  if (memo) memo->LoadContent();
   uint32_t length = 0;
   const uint8_t* data = memo ? memo->pGetData(&length) : nullptr;
   if (!data || !length) return;

@@ -163,19 +163,34 @@ bool CBinaryMemo::bLinkFile(const SMemoDetails& details) {
   return true;
 }
 
-void CBinaryMemo::LoadLinkedContent() const noexcept {
+void CBinaryMemo::LoadContent() const {
   if (!m_linked) return;
   m_linked = false;
+  // The length and time are those of the file as it was read, 0 when it
+  // could not be.
+  m_content.clear();
+  PutNumber(m_header, kLengthAt, 0, 4);
+  PutNumber(m_attributes, kTimeAt, 0, 4);
   uint32_t fileTime = 0;
   try {
     m_content = ReadMemoSourceFile(m_name, &fileTime);
+  } catch (const _CXErrorModule7& error) {
+    // As when the record is written from the file, only the size limit is
+    // an error; a file that went away leaves the value empty.
+    if (error.Error().nCode == kErrMemoSourceTooLarge) throw;
+    return;
   } catch (...) {
-    m_content.clear();
+    return;
   }
-  // The length and time are those of the file as it was read (0 when it
-  // could not be).
   PutNumber(m_header, kLengthAt, m_content.size(), 4);
   PutNumber(m_attributes, kTimeAt, fileTime, 4);
+}
+
+void CBinaryMemo::LoadLinkedContent() const noexcept {
+  try {
+    LoadContent();
+  } catch (...) {
+  }
 }
 
 bool CBinaryMemo::bAssign(const IRecordMemo& other, bool deep) noexcept {

@@ -36,6 +36,9 @@ class CBinaryMemo final : public IRecordMemo {
   const uint8_t* pGetData(uint32_t* length) const noexcept override;
   // The bytes become the content: type 3, no name or comment.
   void SetData(const uint8_t* bytes, uint32_t length) override;
+  // A file gone or unreadable leaves the value empty; one of 4 GiB or more
+  // raises 71401 and leaves it empty too.
+  void LoadContent() const override;
   // The value at the address, content and attributes.
   bool bLoadAt(int64_t address) override;
   bool bGetDetails(SMemoDetails* out) const override;
@@ -104,8 +107,7 @@ class CBinaryMemo final : public IRecordMemo {
   // bytes remain); a short block or a wrong checksum is a broken chain.
   void ReadThumbnailBlock(const std::vector<uint8_t>& info, size_t at);
   void ForgetThumbnails() noexcept;
-  // A linked value's content read from its file now (none when the file
-  // cannot be read); the value is then held in memory.
+  // LoadContent with every failure leaving the value empty.
   void LoadLinkedContent() const noexcept;
   // The first run (memo header and the first content bytes) and the
   // further runs of a content of n bytes, each run's content given by the

@@ -276,8 +276,9 @@ class CDataFile {
   // "*" or "R", "0" or "1", two bytes, "!".
   bool bHasOlderFormatMarker(int64_t position) noexcept;
   // Opens the second handle and takes the use byte shared; a file held
-  // for sole use elsewhere is refused with 32.
+  // for sole use elsewhere, or exchanged under the opens, is refused with 32.
   void JoinUsers();
+  bool bReachesOneFile() const noexcept;
   void LeaveUsers() noexcept;
 
   CEngineFileStream m_stream;

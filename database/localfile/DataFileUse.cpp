@@ -4,6 +4,7 @@
 // file for itself against every other program, and no program opens the
 // file while it is being copied.
 #include "common/errors/CXError.h"
+#include "common/streams/FileStream.h"
 #include "database/localfile/DataFile.h"
 #include "database/localfile/LocalFileErrors.h"
 #include "platform/LastError.h"
@@ -32,15 +33,33 @@ void CDataFile::JoinUsers() {
                                    platform::kOpenExisting, 0);
   uint32_t failure = platform::GetLastError();
   if (m_useHandle != platform::kInvalidFileHandle) {
-    if (bLockUse(m_useHandle, false)) return;
-    failure = platform::GetLastError();
-    LeaveUsers();
-    // A host that cannot lock leaves the file unguarded, as its records are.
-    if (failure != platform::kErrorLockViolation) return;
-    failure = platform::kErrorSharingViolation;
+    if (bLockUse(m_useHandle, false)) {
+      if (bReachesOneFile()) return;
+      // A reindex by copy exchanged the file while it was being opened.
+      failure = platform::kErrorSharingViolation;
+    } else {
+      failure = platform::GetLastError();
+      LeaveUsers();
+      // A host that cannot lock leaves the file unguarded, as its records are.
+      if (failure != platform::kErrorLockViolation) return;
+      failure = platform::kErrorSharingViolation;
+    }
   }
   Close();
   RaiseSystemError(m_path, failure, kErrorLevelError);
+}
+
+// The stream and the use handle are opened by name one after the other,
+// and the byte is taken after both: the stream, the use handle and the
+// name must still reach one file once the byte is held, or this object
+// would be left on old data that an exchange is about to delete. The
+// name is looked at last, so an exchange after it sees the byte held.
+bool CDataFile::bReachesOneFile() const noexcept {
+  const auto* file = dynamic_cast<const CFileStream*>(m_stream.pInner());
+  if (!file) return true;
+  platform::FileIdentity stream, use, named;
+  return platform::GetFileIdentity(file->Handle(), &stream) && platform::GetFileIdentity(m_useHandle, &use) &&
+         platform::GetPathIdentity(m_path, &named) && stream == use && use == named;
 }
 
 void CDataFile::LeaveUsers() noexcept {

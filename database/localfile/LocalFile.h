@@ -466,7 +466,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   std::vector<SMemoChain> MemoChains(const CRecordBuffer& record) const;
   // Stores the record's memos anew (all of them for a new record, the
   // changed ones when the stored image is given, the others keeping its
-  // addresses) and answers the chains written.
+  // addresses, or the buffer's in a carried memo file) and answers the
+  // chains written.
   std::vector<SMemoChain> StoreMemos(CRecordBuffer& buffer, const CRecordBuffer* stored);
   int64_t llStoreTextMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
   int64_t llStoreBinaryMemo(CRecordBuffer& buffer, const CItemDescription& item, int32_t slot);
@@ -493,6 +494,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // name (the target's description differs); else the images are cloned.
   void CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge, bool byItemName = false);
   void CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, const CLocalFile& target);
+  // The memo file becomes a copy of the one at the path, under this data
+  // file's identification names: the records copied then keep their memo
+  // addresses. False, with nothing done, when there is none at the path.
+  bool bCarryMemoFile(const std::u16string& sourcePath);
   void TransferHeader(CLocalFile& target);
   void TransferHeaderAndSwap(CLocalFile& target, const char16_t* password);
   // The exchange with a new set whose parts are those of newSet.
@@ -534,6 +539,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   std::unique_ptr<CLocalFileFullText> m_fullText;
   std::u16string m_fullTextPath;
   std::unique_ptr<CMemoFile> m_memoFile;
+  bool m_memosCarried = false;  // the memo file holds the chains the records copied in name
   std::u16string m_memoPath;
   SAccessContext m_context;
 };

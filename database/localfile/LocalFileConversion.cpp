@@ -2,6 +2,8 @@
 // records carried into a new file set made with the description or under
 // another password, then exchanged with the old set (or left in a folder of
 // their own); or in place, when the records are stored alike.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,9 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const CStructureCh
   try {
     if (!bIsOpen()) Open(kAccessRead, oldPassword, oldPassword ? uint32_t(kOpenCheckPassword) : 0u);
     target = CreateRebuildTarget(*description, newPassword, &base);
+    // Memo items alike keep their chains and slots: the memo file is copied.
+    const bool memosCarried =
+        !plan.rebuildMemos && plan.oldHasMemo && plan.newHasMemo && target->bCarryMemoFile(m_memoPath);
     if (gauge) {
       m_dataFile->RereadCounters();
       const SCounters& counters = m_dataFile->Counters();
@@ -85,9 +90,11 @@ void CLocalFile::ConvertByCopy(CFileDescription* description, const CStructureCh
     // The free slots and their chain stay as they were, so later adds take
     // the same numbers.
     target->m_dataFile->CopyFreeChain(target->m_context, *m_dataFile);
-    // The new set's index and memo file are made for the new structure.
+    // The new set's index is made for the new structure, and its memo file
+    // unless it was carried.
     const uint32_t generation = target->m_dataFile->GetStructureGeneration();
-    target->m_dataFile->WriteRebuildGenerations(generation, generation);
+    target->m_dataFile->WriteRebuildGenerations(
+        generation, memosCarried ? std::min(generation, m_dataFile->nMemoRewriteGeneration()) : generation);
     TransferHeader(*target);
     ClosePartFiles();
     if (targetBase.empty()) ExchangeWithSet(target->DataPath(), newPassword, *target);
@@ -144,6 +151,16 @@ void CLocalFile::UpdateStructureInPlace(CFileDescription* description, const CSt
   if (plan.oldHasIndex && !plan.newHasIndex) platform::DeleteFile(m_indexPath);
 }
 
+bool CLocalFile::bCarryMemoFile(const std::u16string& sourcePath) {
+  if (platform::GetFileAttributes(sourcePath) == platform::kInvalidFileAttributes) return false;
+  m_memoFile->Close();
+  CXError error;
+  if (!bCopyFile(m_memoPath.c_str(), sourcePath.c_str(), true, &error)) RaiseFileStepError(error);
+  OpenMemoFileForReindex(true);
+  m_memosCarried = true;
+  return true;
+}
+
 void CLocalFile::CopyFiles(const std::u16string& baseName, const std::u16string& dataExtension) {
   CFileLock lock(*this);
   CheckStoredParts();
@@ -169,8 +186,13 @@ void CLocalFile::CarryItemsByName(CRecordBuffer& read, CRecordBuffer& written, c
   toView.Bind(to, written);
   fromView.Bind(from, read);
   // A memo goes to the memo item of the same name when both hold the same
-  // kind of memo.
+  // kind of memo; in a carried memo file its address stays.
   const auto copyMemo = [&](const CItemDescription& toItem, const CItemDescription& fromItem) {
+    if (target.m_memosCarried) {
+      std::memcpy(written.pGetItemValue(toItem, 0), read.pGetItemValue(fromItem, 0), sizeof(int64_t));
+      toView.MarkHasValue(toItem, fromView.bHasValue(fromItem) || !to.bManagesNulls() || !toItem.bIsNullable());
+      return;
+    }
     const int32_t fromSlot = from.nGetKeyRank(uint32_t(from.nIndexOf(&fromItem)));
     const int32_t toSlot = to.nGetKeyRank(uint32_t(to.nIndexOf(&toItem)));
     if (fromSlot < 0 || toSlot < 0 || fromItem.nKind() != toItem.nKind()) return;

@@ -202,6 +202,7 @@ std::vector<SMemoChain> CLocalFile::StoreMemos(CRecordBuffer& buffer, const CRec
       if (!item->bIsMemo()) continue;
       const int32_t slot = m_description->nGetKeyRank(i);
       const bool given = buffer.bIsMemoSlotMarked(slot) || buffer.bIsMemoLoaded(slot);
+      if (!given && m_memosCarried) continue;
       if (stored && !given) {
         SetInt8(*item, buffer, llMemoAddress(*item, *stored));
         continue;

@@ -107,7 +107,8 @@ void CompareStructures(const CFileDescription& old, const CFileDescription& now,
   const bool everything = plan.rewriteRecords || plan.bAcceptsOtherNames();
   plan.rebuildIndexes = plan.newHasIndex && (everything || !bKeysAlike(old, now));
   plan.rebuildFullText = plan.newHasFullText && (everything || !bFullTextAlike(old, now));
-  plan.rebuildMemos = plan.newHasMemo && (everything || !bMemosAlike(old, now));
+  // Memo items alike keep their chains, whose owners name record and slot.
+  plan.rebuildMemos = plan.newHasMemo && (plan.bAcceptsOtherNames() || !bMemosAlike(old, now));
   plan.changed = plan.rewriteRecords || plan.rebuildIndexes || plan.rebuildFullText || plan.rebuildMemos ||
                  plan.oldHasIndex != plan.newHasIndex || plan.oldHasFullText != plan.newHasFullText ||
                  old.nGeneration() != now.nGeneration();

@@ -42,6 +42,9 @@ class IRecordMemo {
   virtual const uint8_t* pGetData(uint32_t* length) const noexcept = 0;
   // The bytes become the value.
   virtual void SetData(const uint8_t* bytes, uint32_t length) = 0;
+  // A value still in its device file reads it now, raising what the read
+  // cannot take; pGetData and bWriteToStream read it too, but quietly.
+  virtual void LoadContent() const {}
   // Reads the value stored at a memo address of the memo file.
   virtual bool bLoadAt(int64_t address) = 0;
   // Whether the memo keeps details (text memos keep none), with them in *out.

@@ -56,7 +56,7 @@ bool CSourceMemoItem::bIsMemoPresent(CRecordBuffer& record) { return nGetMemoSiz
 uint32_t CSourceMemoItem::nGetMemoSize(CRecordBuffer& record) {
   const uint8_t* data = nullptr;
   uint32_t length = 0;
-  pGetMemoObject(record, false);
+  pLoadMemoContent(record);
   GetMemoBytes(record, &data, &length);
   return length;
 }

@@ -142,8 +142,14 @@ IRecordMemo* CSourceMemoItem::pGetMemoObject(CRecordBuffer& record, bool create)
   return memo;
 }
 
+const IRecordMemo* CSourceMemoItem::pLoadMemoContent(CRecordBuffer& record) {
+  const IRecordMemo* memo = pGetMemoObject(record, false);
+  if (memo) memo->LoadContent();
+  return memo;
+}
+
 void CSourceMemoItem::LoadedBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length) {
-  pGetMemoObject(record, false);
+  pLoadMemoContent(record);
   GetMemoBytes(record, data, length);
   if (pGetDescription()->nKind() == kKindTextMemo) *length &= ~1u;
 }

@@ -62,6 +62,9 @@ class CSourceMemoItem final : public CSourceItem {
   // the data source when it is not loaded yet; with create one is made
   // when the file gives none.
   IRecordMemo* pGetMemoObject(CRecordBuffer& record, bool create);
+  // The same, a content still in its device file read now (its errors
+  // raised); null without a memo.
+  const IRecordMemo* pLoadMemoContent(CRecordBuffer& record);
   // A value into an object memo: an integer 0 empties it, another integer
   // is stored as its 8 bytes, a text or byte string as its bytes, any
   // other value as its fixed image. Counted objects (memo references,

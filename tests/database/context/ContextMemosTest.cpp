@@ -192,6 +192,23 @@ TEST_F(ContextMemos, AnObjectMemoIsStoredFromItsFileWhenTheRecordIsWritten) {
   std::filesystem::remove(Host("huge.raw"));
 }
 
+// Nor is it read from its file, as the item's value or to be written out;
+// the failed read leaves the value empty.
+TEST_F(ContextMemos, AFileOf4GiBIsRefusedWhenAnAttachedValueIsRead) {
+  Put(Host("huge.raw"), "");
+  std::filesystem::resize_file(Host("huge.raw"), uint64_t(1) << 32);
+  ASSERT_TRUE(bAttach(u"Picture", Device("huge.raw"), 20)) << nError();
+  EXPECT_EQ(Read(u"Picture"), "<failed>");
+  EXPECT_EQ(nError(), 70216);
+  EXPECT_EQ(Read(u"Picture"), "");
+  const std::u16string out = Device("out.raw");
+  ASSERT_TRUE(bAttach(u"Picture", Device("huge.raw"), 20)) << nError();
+  EXPECT_FALSE(bExtract(u"Picture", &out));
+  EXPECT_EQ(nError(), 70216);
+  EXPECT_FALSE(std::filesystem::exists(Host("out.raw")));
+  std::filesystem::remove(Host("huge.raw"));
+}
+
 TEST_F(ContextMemos, ABinaryMemoTakesAFileAndGivesItBack) {
   Put(Host("raw.bin"), "0123456789");
   ASSERT_TRUE(bAttach(u"Data", Device("raw.bin"), 20)) << nError();

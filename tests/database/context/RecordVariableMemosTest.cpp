@@ -175,6 +175,18 @@ TEST_F(RecordVariableMemos, AFileTakenIntoAVariableIsWrittenOutAndStoredWithTheR
   EXPECT_FALSE(std::filesystem::exists(Host("none.jpg")));
 }
 
+// A file of 4 GiB taken into a variable cannot be written out (70216).
+TEST_F(RecordVariableMemos, AFileOf4GiBTakenIntoAVariableIsRefusedWhenWrittenOut) {
+  Put(Host("huge.raw"), "");
+  std::filesystem::resize_file(Host("huge.raw"), uint64_t(1) << 32);  // sparse
+  ASSERT_TRUE(bAttach(u"Picture", "huge.raw", 20)) << nError();
+  const std::string out = "out.raw";
+  EXPECT_FALSE(bExtract(u"Picture", &out));
+  EXPECT_EQ(nError(), 70216);
+  EXPECT_FALSE(std::filesystem::exists(Host("out.raw")));
+  std::filesystem::remove(Host("huge.raw"));
+}
+
 TEST_F(RecordVariableMemos, AVariableTakesTheMemoOfAFilesRecordReadFromIt) {
   Put(Host("letter.txt"), "Dear Zoe");
   const std::u16string letter = Device("letter.txt");

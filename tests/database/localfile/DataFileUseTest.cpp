@@ -4,12 +4,14 @@
 // file no other open of it succeeds.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "database/localfile/StructureChange.h"
 #include "database/records/RecordBuffer.h"
 #include "platform/Files.h"
+#include "platform/FileSystemCalls.h"
 #include "platform/LastError.h"
 #include "tests/common/streams/StreamTestSupport.h"
 #include "tests/database/localfile/OtherProgram.h"
@@ -52,6 +55,29 @@ CXError Raised(const std::function<void()>& action) {
   }
   return caught;
 }
+
+// Another program ending a reindex by copy: the data file's name is
+// exchanged with a fresh copy's at one host call of an open of it, either
+// at the open of its use handle (after the stream's) or at the taking of
+// its use byte.
+struct SExchangeUnderOpen {
+  static inline std::string data, fresh;
+  static inline bool atLock = false, done = false;
+  static inline int opens = 0;
+
+  static void Exchange() {
+    done = true;
+    platform::HostFileSystemCalls().rename(data.c_str(), fresh.c_str(), RENAME_EXCHANGE);
+  }
+  static int Open(const char* path, int flags, mode_t mode) {
+    if (!atLock && !done && data == path && ++opens == 2) Exchange();
+    return platform::HostFileSystemCalls().open(path, flags, mode);
+  }
+  static int Lock(int fd, int command, struct flock* range) {
+    if (atLock && !done && range->l_type == F_RDLCK && range->l_start == off_t(kUseLockByte)) Exchange();
+    return platform::HostFileSystemCalls().lock(fd, command, range);
+  }
+};
 
 struct SFileUse {
   void operator()(CPhysicalFile* file) const noexcept { file->Release(); }
@@ -133,6 +159,41 @@ TEST_F(DataFileUseTest, AnExchangeIsPutBackWhenAnotherProgramHasTheOldDataFileOp
   EXPECT_FALSE(exchange().bIsError());
   EXPECT_NE(DataInode(), before);
   EXPECT_EQ(platform::GetFileAttributes(fresh), platform::kInvalidFileAttributes);
+}
+
+// An open that the exchange of a reindex by copy overtakes would hold
+// the old data, which the exchange then deletes: it is refused as an open
+// during the copy is, holding nothing, and the next open takes the file
+// the name now gives.
+TEST_F(DataFileUseTest, AnOpenOvertakenByAnExchangeIsRefusedAndHoldsNothing) {
+  const std::u16string fresh = u"\\App\\fresh.fic";
+  for (const bool atLock : {false, true}) {
+    SCOPED_TRACE(atLock ? "exchanged before the use byte is taken" : "exchanged between the two opens");
+    platform::DeleteFile(fresh);
+    ASSERT_TRUE(platform::CopyFile(kDataPath, fresh, true));
+    const uint64_t before = DataInode();
+    SExchangeUnderOpen::data = root_ + "/App/shared.fic";
+    SExchangeUnderOpen::fresh = root_ + "/App/fresh.fic";
+    SExchangeUnderOpen::atLock = atLock;
+    SExchangeUnderOpen::done = false;
+    SExchangeUnderOpen::opens = 0;
+    platform::FileSystemCalls calls = platform::HostFileSystemCalls();
+    calls.open = SExchangeUnderOpen::Open;
+    calls.lock = SExchangeUnderOpen::Lock;
+    CDataFile opened(nullptr);
+    const CXError refused = Raised([&] {
+      platform::ScopedFileSystemCalls exchanging(calls);
+      opened.Open(kDataPath, false);
+    });
+    ASSERT_TRUE(SExchangeUnderOpen::done);
+    EXPECT_EQ(refused.nSystemError, int32_t(platform::kErrorSharingViolation));
+    EXPECT_EQ(refused.nLevel, int32_t(kErrorLevelError));
+    EXPECT_FALSE(CDataFile::bHasUsers(fresh)) << "the old data is left for the exchange to delete";
+    EXPECT_NE(DataInode(), before) << "the name gives the fresh copy";
+    EXPECT_FALSE(Raised([&] { opened.Open(kDataPath, false); }).bIsError());
+    EXPECT_TRUE(CDataFile::bHasUsers(kDataPath));
+    opened.Close();
+  }
 }
 
 TEST_F(DataFileUseTest, AFileTakenForSoleUseOpensNowhereElseUntilGivenBack) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -359,6 +360,86 @@ TEST_F(FileConversionTest, CarriedItemsHaveAValueInAFileThatNowManagesNulls) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(record->bHasValue(*after->pGetItem(i))) << i;
   record->Release();
   file.Close();
+}
+
+// Records rewritten with their memo items alike (same names, kinds and
+// order, so the same slots): the memo file is carried over, every record
+// keeps its memo addresses and no chain is written twice; a memo item
+// added rewrites the memos.
+TEST_F(FileConversionTest, MemoItemsAlikeKeepTheMemoFileAndTheirAddresses) {
+  const std::vector<SItem> items = {{u"Code", 2, 6, 0}, {u"Note", 29, 8, 0}, {u"Photo", 30, 8, 0}};
+  const DescriptionHolder before = MakeDescription(u"Times", items);
+  const auto address = [](const CRecordBuffer& record, const CItemDescription& item) {
+    int64_t value = 0;
+    std::memcpy(&value, record.pGetItemValue(item, 0), sizeof value);
+    return value;
+  };
+  {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(before.get());
+    file.CreateWithPassword(nullptr);
+    // The second record's chains are freed with it: a memo file written
+    // anew would hold the third record's elsewhere.
+    for (const std::string& text : {"first note", "second note", "third note"}) {
+      CRecordBuffer* record = CRecordBuffer::pCreate(*before, &file);
+      for (uint32_t slot : {0u, 1u}) {
+        const CItemDescription& item = *before->pGetItem(slot + 1);
+        record->pGetMemo(int32_t(slot), item.nKind(), true)
+            ->SetData(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+        record->MarkMemoChanged(int32_t(slot));
+      }
+      file.AddRecord(*record, 0);
+      record->Release();
+    }
+    CRecordBuffer* second = file.ReadRecord(2, nullptr);
+    file.DeleteRecord(*second);
+    second->Release();
+    file.Close();
+  }
+  const auto addresses = [&](const CFileDescription& description) {
+    CLocalFile file(u"\\App\\times", 1);
+    file.Initialize(const_cast<CFileDescription*>(&description));
+    file.Open(kAccessRead, nullptr, 0);
+    std::vector<int64_t> found;
+    std::vector<std::string> texts;
+    for (int64_t number : {1, 3}) {
+      CRecordBuffer* record = file.ReadRecord(number, nullptr);
+      for (const char16_t* name : {u"Note", u"Photo"}) {
+        const CItemDescription& item = *description.pFindItem(name);
+        found.push_back(address(*record, item));
+        uint32_t length = 0;
+        const IRecordMemo* memo = file.LoadMemo(*record, item);
+        const uint8_t* bytes = memo ? memo->pGetData(&length) : nullptr;
+        texts.emplace_back(reinterpret_cast<const char*>(bytes), length);
+      }
+      record->Release();
+    }
+    file.Close();
+    return std::pair{found, texts};
+  };
+  const auto [stored, texts] = addresses(*before);
+  const std::vector<std::string> expected = {"first note", "first note", "third note", "third note"};
+  ASSERT_EQ(texts, expected);
+  const uintmax_t memoSize = std::filesystem::file_size(root_ + "/App/times.mmo");
+
+  std::vector<SItem> widened = items;
+  widened[0].size = 12;
+  const DescriptionHolder after = MakeDescription(u"Times", widened);
+  after->SetGeneration(2);
+  const CStructureChange plan = Convert(*before, *after);
+  EXPECT_TRUE(plan.rewriteRecords);
+  EXPECT_FALSE(plan.rebuildMemos);
+  EXPECT_EQ(addresses(*after), std::pair(stored, expected));
+  EXPECT_EQ(std::filesystem::file_size(root_ + "/App/times.mmo"), memoSize) << "no chain written again";
+  EXPECT_EQ(RebuildGenerations().second, 0u) << "the memo file was not rewritten";
+
+  std::vector<SItem> more = widened;
+  more.push_back({u"Other", 29, 8, 0});
+  const DescriptionHolder added = MakeDescription(u"Times", more);
+  added->SetGeneration(3);
+  EXPECT_TRUE(Convert(*after, *added).rebuildMemos);
+  EXPECT_EQ(addresses(*added).second, expected);
+  EXPECT_EQ(RebuildGenerations().second, 3u);
 }
 
 TEST_F(FileConversionTest, OtherNamesAcceptedAreTheNamesOfTheNewMemoFileToo) {

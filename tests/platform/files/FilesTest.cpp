@@ -296,6 +296,34 @@ TEST_F(FilesTest, SwapsExchangeTwoFilesNamesOrChangeNothing) {
   EXPECT_EQ(ReadHost("b.txt"), "A");
 }
 
+// A handle keeps reaching its file when the names are exchanged under it,
+// while the path then reaches the other one.
+TEST_F(FilesTest, AHandleAndAPathTellWhetherTheyReachOneFile) {
+  WriteHost("a.txt", "A");
+  WriteHost("b.txt", "B");
+  FileHandle open = OpenFile(u"\\a.txt", 0, kShareAll, kOpenExisting, 0);
+  ASSERT_NE(open, kInvalidFileHandle);
+  FileIdentity held, a, b;
+  ASSERT_TRUE(GetFileIdentity(open, &held));
+  ASSERT_TRUE(GetPathIdentity(u"\\A.TXT", &a));
+  ASSERT_TRUE(GetPathIdentity(u"\\b.txt", &b));
+  EXPECT_EQ(held, a);
+  EXPECT_FALSE(held == b);
+  std::filesystem::rename(Host("a.txt"), Host("c.txt"));
+  std::filesystem::rename(Host("b.txt"), Host("a.txt"));
+  ASSERT_TRUE(GetPathIdentity(u"\\a.txt", &a));
+  EXPECT_EQ(a, b);
+  ASSERT_TRUE(GetPathIdentity(u"\\c.txt", &b));
+  EXPECT_EQ(held, b);
+
+  EXPECT_FALSE(GetPathIdentity(u"\\b.txt", &a));
+  EXPECT_EQ(GetLastError(), kErrorFileNotFound);
+  EXPECT_FALSE(GetPathIdentity(u"\\nowhere\\b.txt", &a));
+  EXPECT_EQ(GetLastError(), kErrorPathNotFound);
+  CloseFile(open);
+  EXPECT_FALSE(GetFileIdentity(open, &held));
+}
+
 TEST_F(FilesTest, CreatesAndRemovesDirectories) {
   ASSERT_TRUE(CreateDirectory(u"\\Data"));
   EXPECT_FALSE(CreateDirectory(u"\\data"));
