@@ -1,10 +1,11 @@
 #include "controls/objectmodel/images/FieldImageRef.h"
 
+#include <algorithm>
+#include <new>
+
 #include "common/component/ImageInterfaces.h"
 #include "common/text/WideText.h"
 #include "controls/objectmodel/fields/Field.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -54,9 +55,8 @@ int32_t CFieldImageRef::StartAnimation() noexcept {
     if (++g_nAnimationCounter == 0) ++g_nAnimationCounter;
     if (image_->nAnimationStart(owner_->hWnd(), g_nAnimationCounter) != 0) {
       animationNumber_ = g_nAnimationCounter;
-      std::vector<CFieldImageRef*>& running = owner_->lstAnimatedImages;
-      if (std::find(running.begin(), running.end(), this) == running.end()) running.push_back(this);
-      return 0;
+      if (bJoinOwnersList()) return 0;
+      StopAnimation(true);
     }
   }
   LeaveOwnersList();
@@ -67,6 +67,18 @@ void CFieldImageRef::StopAnimation(bool keepInList) noexcept {
   if (animationNumber_ != 0 && image_) image_->AnimationStop();
   animationNumber_ = 0;
   if (!keepInList) LeaveOwnersList();
+}
+
+// False without memory for the entry.
+bool CFieldImageRef::bJoinOwnersList() noexcept {
+  std::vector<CFieldImageRef*>& running = owner_->lstAnimatedImages;
+  if (std::find(running.begin(), running.end(), this) != running.end()) return true;
+  try {
+    running.push_back(this);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 // Searched from the end, where the last started reference lies.

@@ -45,6 +45,7 @@ class CFieldImageRef {
   bool bOnTimer(uint32_t timerId) noexcept;
 
  private:
+  bool bJoinOwnersList() noexcept;
   void LeaveOwnersList() noexcept;
 
   std::u16string name_;
