@@ -28,6 +28,7 @@ class CDeferredLayout;
 class CInteractionHandler;
 class CToolTipPopup;
 class CImageInterface;
+class CFieldImageRef;
 class CImageListProvider;
 struct MarkupImageEntry;
 class CMessageHook;
@@ -806,6 +807,11 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual void ReloadImages() noexcept {}
   // A window answers whether it shows no images.
   virtual bool bImagesSwitchedOff() noexcept { return false; }
+  // The field's named pictures whose animation runs: a tick of the field's
+  // timer under one's animation number shows its next frame (false when
+  // the tick is none of theirs).
+  std::vector<CFieldImageRef*> lstAnimatedImages;
+  bool bTickImageAnimation(uint32_t timerId) noexcept;
   // A window's image list, which caption markup draws from (base: none).
   virtual std::vector<MarkupImageEntry>* pMarkupImages() noexcept { return nullptr; }
   std::u16string GetBaseText6() noexcept { return pszBaseText6; }

@@ -221,9 +221,19 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {kMsgObjectOfWindow2, OnObjectOfWindow},
 };
 
+// A tick of a named picture's animation moves that picture on; other
+// ticks go to the interaction handler, else to the default processing.
+int32_t OnTimer(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  CField& field = FieldOf(object);
+  if (field.bTickImageAnimation(wParam)) return 0;
+  if (WindowHandler handler = pInteractionHandlerFor(&field, ui::WM_TIMER)) return handler(object, wParam, lParam);
+  return Default(object, ui::WM_TIMER, wParam, lParam);
+}
+
 }  // namespace
 
 WindowHandler CField::pGetWindowHandlerFor(uint32_t message) noexcept {
+  if (message == ui::WM_TIMER) return ::OnTimer;
   if (WindowHandler handler = pInteractionHandlerFor(this, message)) return handler;
   constexpr uint32_t kContextMenuMessage = 0x007B;
   if (message == kContextMenuMessage) return ::OnContextMenu;

@@ -1,10 +1,16 @@
 #include "controls/objectmodel/images/FieldImageRef.h"
 
+#include <algorithm>
+#include <new>
+
 #include "common/component/ImageInterfaces.h"
 #include "common/text/WideText.h"
 #include "controls/objectmodel/fields/Field.h"
 
 namespace {
+
+// Gives each started animation its number; 0 is never given.
+uint32_t g_nAnimationCounter = 0;
 
 // The name as it is compared: upper case, without trailing white space.
 std::u16string ComparedName(const std::u16string& name) {
@@ -31,12 +37,66 @@ bool CFieldImageRef::bLoad(CField* owner) noexcept {
   if (name_.empty()) return true;
   owner->LoadImageFile(name_.c_str(), &image_, nullptr, nullptr);
   loadFailed_ = image_ == nullptr;
+  if (!loadFailed_ && animate_) StartAnimation();
   return !loadFailed_;
 }
 
 void CFieldImageRef::Unload() noexcept {
-  if (image_) image_->Release();
+  if (image_) {
+    StopAnimation(false);
+    image_->Release();
+  }
   image_ = nullptr;
+}
+
+int32_t CFieldImageRef::StartAnimation() noexcept {
+  StopAnimation(true);
+  if (image_ && owner_ && owner_->hWnd() && image_->bAnimates()) {
+    if (++g_nAnimationCounter == 0) ++g_nAnimationCounter;
+    if (image_->nAnimationStart(owner_->hWnd(), g_nAnimationCounter) != 0) {
+      animationNumber_ = g_nAnimationCounter;
+      if (bJoinOwnersList()) return 0;
+      StopAnimation(true);
+    }
+  }
+  LeaveOwnersList();
+  return 0;
+}
+
+void CFieldImageRef::StopAnimation(bool keepInList) noexcept {
+  if (animationNumber_ != 0 && image_) image_->AnimationStop();
+  animationNumber_ = 0;
+  if (!keepInList) LeaveOwnersList();
+}
+
+// False without memory for the entry.
+bool CFieldImageRef::bJoinOwnersList() noexcept {
+  std::vector<CFieldImageRef*>& running = owner_->lstAnimatedImages;
+  if (std::find(running.begin(), running.end(), this) != running.end()) return true;
+  try {
+    running.push_back(this);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// Searched from the end, where the last started reference lies.
+void CFieldImageRef::LeaveOwnersList() noexcept {
+  if (!owner_) return;
+  std::vector<CFieldImageRef*>& running = owner_->lstAnimatedImages;
+  const auto found = std::find(running.rbegin(), running.rend(), this);
+  if (found != running.rend()) running.erase(std::next(found).base());
+}
+
+bool CFieldImageRef::bOnTimer(uint32_t timerId) noexcept {
+  return animationNumber_ != 0 && timerId == animationNumber_ && image_ && image_->nAnimationTick(timerId) != 0;
+}
+
+bool CField::bTickImageAnimation(uint32_t timerId) noexcept {
+  for (CFieldImageRef* picture : lstAnimatedImages)
+    if (picture->bOnTimer(timerId)) return true;
+  return false;
 }
 
 void CFieldImageRef::SetName(const std::u16string& name) noexcept {

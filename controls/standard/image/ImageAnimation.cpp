@@ -4,6 +4,7 @@
 // of the field's timer.
 #include <new>
 
+#include "controls/objectmodel/animation/AnimationNumbers.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/standard/image/ImageField.h"
@@ -39,13 +40,21 @@ void CImageField::StartAnimation() noexcept {
   StopAnimation();
   CImageStripAnimation* strip = pStrip();
   if (strip && strip->nImageCount() <= 1) strip->SetGrid(settings.nCells1, settings.nCells2);
-  if (!animation_->bIsAnimated(image_, hWnd(), kAnimationTimer) || bImageAnimates(image_)) return;
-  if (strip) strip->DrawCurrent(this);
-  ComputeShownRect();
-  animation_->bStart(hWnd(), kAnimationTimer, 0);
+  timerId_ = nAllocateAnimationNumber();
+  if (timerId_ == 0) return;
+  if (animation_->bIsAnimated(image_, hWnd(), timerId_)) {
+    if (bImageAnimates(image_)) return;
+    if (strip) strip->DrawCurrent(this);
+    ComputeShownRect();
+    if (animation_->bStart(hWnd(), timerId_, 0) != 0) return;
+  }
+  ReleaseAnimationNumber(timerId_);
+  timerId_ = 0;
 }
 
 void CImageField::StopAnimation() noexcept {
+  ReleaseAnimationNumber(timerId_);
+  timerId_ = 0;
   StopImageFrames(image_);
   if (animation_ && animation_->bRunning()) animation_->Stop();
 }

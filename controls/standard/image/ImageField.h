@@ -111,8 +111,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   // kind 0; other kinds keep the object in use). While animation is on and
   // the field has an image and a window, an image that animates itself
   // plays its frames, else the strip plays the settings' grid of images,
-  // one a tick of the field's timer.
-  static constexpr uint32_t kAnimationTimer = 1;
+  // one a tick of the field's timer. The timer runs under an animation
+  // number taken at the start and given back at the stop.
   void BuildAnimation() noexcept;
   void StartAnimation() noexcept;
   void StopAnimation() noexcept;
@@ -125,6 +125,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   // the tick is not the animation's.
   bool bOnAnimationTimer(uint32_t timerId) noexcept;
   CAnimatedPicture* pAnimation() const noexcept { return animation_; }
+  // The number of the running animation's timer, 0 when none runs.
+  uint32_t nTimerId() const noexcept { return timerId_; }
 
   // CImageLikeField
   CControlPart* pControlPart() noexcept override { return &painter_; }
@@ -172,6 +174,7 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   CImageInterface* image_ = nullptr;
   platform::gdi::Rect shown_{0, 0, 0, 0};
   CAnimatedPicture* animation_ = nullptr;
+  uint32_t timerId_ = 0;
   int32_t gridColumns_ = 1, gridRows_ = 1, gridImage_ = 0;
   CImagePainter painter_{*this};
   CStyleDesc* style_ = nullptr;              // the field's appearance description

@@ -23,7 +23,10 @@ constexpr int32_t kSideWidening = 7;
 
 void InstallSliderKind() noexcept { SetKindCreator(CSliderField::kControlType, nCreateFieldOfKind<CSliderField>); }
 
-CSliderField::CSliderField() noexcept = default;
+CSliderField::CSliderField() noexcept {
+  track_.SetAnimate(true);
+  thumb_.SetAnimate(true);
+}
 
 MadeAppearance CSliderField::CreateAppearance() noexcept { return pMakeDescAppearance<CImageSetStyleDesc>(&style_); }
 

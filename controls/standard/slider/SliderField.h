@@ -45,6 +45,9 @@ class CSliderField : public CField {
   CField* UpdateLayoutFromParent() noexcept override;
   // Both pictures loaded again from their files.
   void ReloadImages() noexcept override;
+  // The pictures play their frames: those loaded before the window was
+  // made start with it.
+  void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   // The thumb offset; a vertical slider has none.
   int32_t nGetOptionStyle() noexcept override { return vertical ? 0 : thumbOffset; }
 

@@ -2,14 +2,25 @@
 // its size, and drawn over the track and thumb rectangles. A picture that
 // does not load leaves the built-in look (the field warns of it) and is not
 // sought again until its name changes; a loaded one is read again only when
-// its name changes or on an explicit reload.
+// its name changes or on an explicit reload. Pictures with frames play
+// them on the slider's window.
 #include "common/component/ImageInterfaces.h"
 #include "controls/objectmodel/images/ClippedImageDrawing.h"
-#include "controls/standard/image/ImageObjects.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/standard/slider/SliderField.h"
 #include "platform/gdi/Draw.h"
 
 namespace gdi = platform::gdi;
+
+namespace {
+
+// The size of one frame: a picture with frames holds them one under the
+// other.
+ImageSize FrameSize(CImageInterface* image) noexcept {
+  return image ? ImageSize{image->nCellWidth(), image->nCellHeight()} : ImageSize{0, 0};
+}
+
+}  // namespace
 
 void CSliderField::LoadPicture(CFieldImageRef& picture, const std::u16string& name) noexcept {
   picture.SetName(name);
@@ -28,6 +39,12 @@ void CSliderField::ReloadPicture(CFieldImageRef& picture, const std::u16string& 
   picture.bLoad(this);
 }
 
+void CSliderField::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  CField::AfterCreate(flags, wParam, lParam);
+  track_.StartAnimation();
+  thumb_.StartAnimation();
+}
+
 void CSliderField::ReloadImages() noexcept {
   ReloadPicture(track_, trackPicture);
   ReloadPicture(thumb_, thumbPicture);
@@ -41,7 +58,7 @@ CField* CSliderField::UpdateLayoutFromParent() noexcept {
 }
 
 gdi::Rect CSliderField::ThumbSource() noexcept {
-  const ImageSize size = SizeOfImage(thumb_.pGetImage());
+  const ImageSize size = FrameSize(thumb_.pGetImage());
   return {0, 0, thumbMode == 2 ? size.width / 2 : size.width, size.height};
 }
 
@@ -53,7 +70,7 @@ CSliderField::ThumbExtent CSliderField::GetThumbExtent() noexcept {
 
 void CSliderField::PaintPictures(platform::ui::Hdc dc) noexcept {
   if (CImageInterface* track = track_.pGetImage()) {
-    const ImageSize size = SizeOfImage(track);
+    const ImageSize size = FrameSize(track);
     const gdi::Rect whole{0, 0, size.width, size.height};
     track->SetSourceRect(&whole);
     DrawImageClipped(track, dc, trackRect, trackRect);

@@ -120,7 +120,7 @@ void CPropertyColumn::GetValue(CTypedValue* out) noexcept {
       }
     }
   }
-  // The column's own default: an empty text.
+  // The own value of its static text cell: an empty text.
   out->AssignUnicode(u"");
 }
 

@@ -36,7 +36,10 @@ class CPropertyColumn final : public CTableColumn {
 
   // Finds the linked field by name among the fields of the table's window.
   void LinkField() noexcept;
-  void GetValue(CTypedValue* out) noexcept;
+  // The linked field's property (a read other than of property 1 is kept
+  // for the column's life), -3 for properties 20 and 21, else an empty
+  // text.
+  void GetValue(CTypedValue* out) noexcept override;
   // A value given for the column made fit for it.
   void NormaliseValue(CTypedValue* out, const CTypedValue& in) noexcept;
   // The display form of the value; trailing spaces of a linked field's

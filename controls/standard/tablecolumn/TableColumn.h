@@ -79,8 +79,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // a number below 1 names no row.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   // One cell's value: the editor's while the cell is edited, else the
-  // stored one, an empty text converted to the column's value type for a
-  // row without one, an empty text outside the rows. A write shows in the
+  // stored one, the column's own value for a row without one, an empty
+  // text outside the rows. A write shows in the
   // editor while the row is edited; false for a row or column outside the
   // table.
   void GetCellValue(int32_t row, CTypedValue* out) noexcept;
@@ -96,6 +96,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   CField* pExchangeCell(CField* cell, uint32_t kind) noexcept;
   // The type of the values of the column's cells.
   virtual uint16_t nValueType() noexcept;
+  // The column's own value, which a row without a value of its own reads:
+  // an empty text converted to the value type.
+  virtual void GetValue(CTypedValue* out) noexcept;
   // The text a cell of the column shows for a value.
   virtual std::u16string DisplayText(const CTypedValue& value) noexcept;
   // The value type of a property (the type of the value its holder

@@ -52,8 +52,13 @@ void CTableColumn::GetCellValue(int32_t row, CTypedValue* out) noexcept {
     out->Assign(*stored);
     return;
   }
+  if (stored) return GetValue(out);
   out->SetString(u"");
-  if (stored) out->nConvert(nValueType(), 0, nullptr);
+}
+
+void CTableColumn::GetValue(CTypedValue* out) noexcept {
+  out->SetString(u"");
+  out->nConvert(nValueType(), 0, nullptr);
 }
 
 void CTableColumn::GetCurrentValue(CTypedValue* out) noexcept {
@@ -63,8 +68,7 @@ void CTableColumn::GetCurrentValue(CTypedValue* out) noexcept {
     table_->GetCellValue(column, row, out);
     return;
   }
-  out->SetString(u"");
-  out->nConvert(nValueType(), 0, nullptr);
+  GetValue(out);
 }
 
 void CTableColumn::WriteCurrentValue(std::u16string* sink) noexcept {

@@ -269,6 +269,36 @@ TEST_F(PropertyColumn, AValueForAnEditsColumnFollowsTheEditsRules) {
   edit->nReleaseReference();
 }
 
+// The row on which the user starts a new one holds no value yet: its cell
+// of a property column reads the column's own value through the link.
+TEST_F(PropertyColumn, TheNewRowsCellReadsTheColumnsOwnValue) {
+  auto* edit = Make<CEdit>(CEdit::kControlType);
+  ASSERT_NE(edit, nullptr);
+  CPropertyColumn* column = ColumnLinkedTo(edit, u"QTY");
+  ASSERT_NE(column, nullptr);
+  CTable* table = tables_.back();
+  CTableColumn* typed = CTableColumn::pMake(table, u"E", CEdit::kControlType);
+  ASSERT_NE(typed, nullptr);
+  columns_.push_back(typed);
+  table->AppendColumn(column);
+  table->AppendColumn(typed);
+  table->SetAddRowPlaceholderOption(1);
+  ASSERT_TRUE(table->bIsAddRowPlaceholder(0)) << "a table without rows shows the new row only";
+  CTypedValue fifth;
+  ASSERT_TRUE(bGetPropertyThroughTable(edit, 5, &fifth));
+  for (int32_t property : {20, 21, 5}) {
+    column->linkedProperty = property;
+    CTypedValue cell, own;
+    column->GetCellValue(0, &cell);
+    column->GetValue(&own);
+    EXPECT_EQ(cell.nType(), own.nType()) << property;
+    EXPECT_EQ(cell.nType(), property == 5 ? fifth.nType() : kTypeInt32) << property;
+    int32_t n = 0;
+    if (property != 5) EXPECT_TRUE(cell.nGetInt32(&n) == 0 && n == -3) << property;
+  }
+  edit->nReleaseReference();
+}
+
 // A combo box's column takes the combo's value type, and texts for a combo
 // that answers its rows' texts. Every conversion fails here, so a value that
 // would need one is replaced by the column's own (empty) value.

@@ -18,6 +18,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/objectmodel/animation/AnimationNumbers.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/ui/Messages.h"
@@ -516,24 +517,25 @@ TEST_F(ImageFieldOnScreen, AnAnimatedStripShowsTheImagesOfItsGridInTurnAtEachTic
   ASSERT_TRUE(bSetProperty(field_, 78, &on, error)) << "animation on, as the language sets it";
   error->Release();
   EXPECT_TRUE(field_->pAnimation()->bRunning()) << "an image and a window: the strip plays";
+  const uint32_t number = field_->nTimerId();
   EXPECT_EQ(field_->ShownRect().right, 20) << "the first image of the grid";
   EXPECT_EQ(Shot()(5, 5), imagetest::kRed);
 
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, field_->nTimerId(), 0);
   EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 2);
   EXPECT_EQ(field_->ShownRect().left, 20);
   EXPECT_EQ(Shot()(5, 5), imagetest::kBlue);
 
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, field_->nTimerId(), 0);
   EXPECT_EQ(Shot()(5, 5), imagetest::kRed) << "the loop starts again";
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer + 1, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, field_->nTimerId() + 1, 0);
   EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "another timer moves nothing";
 
   CTypedValue off;
   off.SetBoolean(0);
   field_->SetProperty78(&off);
   EXPECT_FALSE(field_->pAnimation()->bRunning());
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, number, 0);
   EXPECT_EQ(field_->pAnimation()->nCurrentImage(), 1) << "a stopped strip stays";
 }
 
@@ -548,19 +550,25 @@ TEST_F(ImageFieldOnScreen, AnImageWithFramesOfItsOwnPlaysThemAtEachTick) {
   field_->bAnimationOn = 1;
   Name(&CImageField::SetProperty5, u"\\frames.gif");
   ASSERT_NE(field_->pImage(), nullptr);
+  const uint32_t number = field_->nTimerId();
+  ASSERT_NE(number, 0u) << "the frames run under a number of the animation table";
   EXPECT_EQ(Shot()(30, 30), imagetest::kRed);
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, field_->nTimerId(), 0);
   EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "the second frame";
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer + 1, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, field_->nTimerId() + 1, 0);
   EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "another timer moves nothing";
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, field_->nTimerId(), 0);
   EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "the file loops";
 
   CTypedValue off;
   off.SetBoolean(0);
   field_->SetProperty78(&off);
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(field_->nTimerId(), 0u);
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, number, 0);
   EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "a stopped image stays";
+  const uint32_t next = nAllocateAnimationNumber();
+  EXPECT_EQ(next, number) << "its number was given back";
+  ReleaseAnimationNumber(next);
 }
 
 TEST_F(ImageFieldOnScreen, ASettingOrAKindGivenByTheLanguageRestartsTheAnimation) {

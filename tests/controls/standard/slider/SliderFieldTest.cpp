@@ -11,13 +11,16 @@
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/images/FieldImageRef.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/remembered/MapStore.h"
+#include "tests/images/ImageFixtures.h"
 
 namespace standardtest {
 namespace {
@@ -353,6 +356,58 @@ TEST_F(SliderPictures, AMissingPictureIsNotSoughtAgainAndAnEqualNameKeepsThePict
   }
   Name(&CSliderField::SetProperty51, u"track.bm");
   EXPECT_EQ(slider_->pTrackImage(), nullptr) << "one character short names another file";
+}
+
+// Described pictures with frames of their own play them on the slider's
+// window, each under its own number: the thumb read before the window was
+// made, the track loaded with it. Each tick moves its own picture only; a
+// new name stops the old picture's frames.
+TEST_F(SliderPictures, DescribedPicturesWithFramesPlayThemEachUnderItsOwnNumber) {
+  struct Picture {
+    const char* name;
+    uint16_t width, height;
+  };
+  for (const Picture& picture : {Picture{"track.gif", 40, 5}, Picture{"thumb.gif", 24, 16}}) {
+    image_fixtures::GifFile gif(picture.width, picture.height, {imagetest::kRed, imagetest::kBlue});
+    gif.Looping();
+    for (uint8_t frame = 0; frame < 2; ++frame)  // a minute a frame: only the test's ticks move them
+      gif.Control(0, false, 0, 6000).Image(0, 0, picture.width, picture.height,
+                                          Bytes(size_t(picture.width * picture.height), frame));
+    images_.WriteBytes(picture.name, gif.End());
+  }
+  SliderSpec spec;
+  spec.track = u"track.gif", spec.thumb = u"thumb.gif";
+  Open(spec);
+  ASSERT_EQ(slider_->lstAnimatedImages.size(), 2u) << "both pictures run";
+  CFieldImageRef* thumb = slider_->lstAnimatedImages[0];
+  CFieldImageRef* track = slider_->lstAnimatedImages[1];
+  ASSERT_EQ(thumb->pGetImage(), slider_->pThumbImage()) << "the thumb started with the window";
+  ASSERT_EQ(track->pGetImage(), slider_->pTrackImage());
+  ASSERT_NE(thumb->nAnimationNumber(), 0u);
+  ASSERT_NE(track->nAnimationNumber(), thumb->nAnimationNumber());
+
+  const ui::Rect rect = slider_->thumbRect;
+  EXPECT_EQ(rect.bottom - rect.top, 16) << "the thumb is one frame high";
+  const int32_t middle = (slider_->trackRect.top + slider_->trackRect.bottom) / 2;
+  auto colours = [&] {
+    const auto shot = images_.Shot(window_->hWnd(), slider_->hWnd());
+    return std::pair{shot(rect.right + 20, middle), shot(rect.right - 2, (rect.top + rect.bottom) / 2)};
+  };
+  using Colours = std::pair<uint32_t, uint32_t>;  // track, thumb
+  EXPECT_EQ(colours(), Colours(imagetest::kRed, imagetest::kRed));
+  Send(ui::WM_TIMER, track->nAnimationNumber(), 0);
+  EXPECT_EQ(colours(), Colours(imagetest::kBlue, imagetest::kRed)) << "the track's second frame";
+  Send(ui::WM_TIMER, thumb->nAnimationNumber(), 0);
+  EXPECT_EQ(colours(), Colours(imagetest::kBlue, imagetest::kBlue)) << "the thumb's second frame";
+  Send(ui::WM_TIMER, thumb->nAnimationNumber() + track->nAnimationNumber(), 0);
+  EXPECT_EQ(colours(), Colours(imagetest::kBlue, imagetest::kBlue)) << "another number moves nothing";
+
+  const uint32_t old = track->nAnimationNumber();
+  Name(&CSliderField::SetProperty51, u"track.bmp");
+  EXPECT_EQ(track->nAnimationNumber(), 0u) << "the old picture stopped";
+  ASSERT_EQ(slider_->lstAnimatedImages.size(), 1u) << "a picture without frames does not run";
+  Send(ui::WM_TIMER, old, 0);
+  EXPECT_EQ(colours().first, imagetest::kGreen);
 }
 
 TEST_F(SliderPictures, TheThumbTakesItsPicturesSizeInEachDirectionAndMode) {
