@@ -298,6 +298,10 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept;
   std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
   std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
+  // The automatic context menu copies the selected items, the value of the
+  // template field under the menu's point and every item: no cut, no
+  // paste, no column copies.
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   // An attribute made while rows exist keeps them: its cells start empty.
   bool bNewColumnClearsRows() noexcept override { return false; }
   std::vector<SAttributeBinding> bindings;

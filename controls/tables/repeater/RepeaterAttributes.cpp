@@ -182,6 +182,7 @@ void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
   if (row < 0 || loadingGuard) return;
   const int32_t column = nValueAttributeOf(field);
   if (column < 0) return;
+  SetModified(true);
   StoreTemplateValue(field, column, row);
   nAddReference();
   bRunEvent(kEventTemplateChanged);
