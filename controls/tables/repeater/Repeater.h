@@ -342,7 +342,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // Records the column's link (one reference on each); false without memory.
   bool bAddBinding(CTableColumn* column, CField* field, int32_t property) noexcept;
   int32_t nValueAttributeOf(CField* field) noexcept;
-  std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
+  std::u16string RowsText(const std::vector<int32_t>& rows, uint32_t flags) noexcept;
   void ReleaseBindings() noexcept;
   void ReleaseFieldsInRows() noexcept;
   int32_t nNextInputRow(int32_t from, int32_t step) noexcept;

@@ -182,6 +182,24 @@ TEST_F(RepeaterEditing, TheMenuCopiesItemsAndTheValueUnderThePoint) {
   EXPECT_EQ(repeater->nGetRowCount(), 3);
 }
 
+// The copies take the template fields' values, not the attributes of
+// their other properties, and rich text as plain text.
+TEST_F(RepeaterEditing, TheCopiesTakeTheTemplatesValuesAsPlainText) {
+  ASSERT_NE(repeater->pCreateAttribute(city, 73, nullptr), nullptr);
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(city, 1, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 2, u"{\\rtf1\\ansi Nantes}"));
+  const auto copied = [this](uint32_t command) {
+    std::u16string text;
+    EXPECT_TRUE(repeater->bRunCommand(command));
+    EXPECT_TRUE(ui::ClipboardText(repeater->hWnd(), &text));
+    return text;
+  };
+  repeater->SetCurrentAndSelect(2);
+  EXPECT_EQ(copied(CTable::kCommandCopySelected), u"Bernard\tNantes");
+  EXPECT_EQ(copied(CTable::kCommandCopyAll), u"Dupont\tParis\r\nMartin\tLyon\r\nBernard\tNantes");
+}
+
 TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   repeater->SetCurrentRow(1);
   ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
