@@ -292,7 +292,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bRowIsReadOnly(int32_t row) noexcept;
   // No input-capable field's value attribute holds a text in the row.
   bool bRowIsEmpty(int32_t row) noexcept;
-  // A value as the field shows it: "X" or " " for a check box.
+  // A value as the field shows it: an edit field's formatted text, "X" or
+  // " " for a check box, a combo box's text of the value.
   static std::u16string GetValueText(CField* field, const CTypedValue& value) noexcept;
   // The row's text for copying: its template fields' values, tab apart.
   void GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept;

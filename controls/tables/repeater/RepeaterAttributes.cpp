@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/text/HeapStringExtras.h"
@@ -220,10 +223,26 @@ bool CRepeater::bRowIsEmpty(int32_t row) noexcept {
 
 std::u16string CRepeater::GetValueText(CField* field, const CTypedValue& value) noexcept {
   switch (field->nGetControlType()) {
+    case CEdit::kControlType:
+      if (auto* edit = dynamic_cast<CEdit*>(field)) {
+        CTypedValue shown(value);
+        return edit->FormatValue(&shown, false);
+      }
+      break;
     case 5: return CTableColumn::TextOf(value) == u"1" ? u"X" : u" ";
     case 8: return {};
-    default: return CTableColumn::TextOf(value);
+    case CComboBox::kControlType:
+      if (auto* combo = dynamic_cast<CComboBox*>(field); combo && combo->pListPart()) {
+        bool outOfRange = false;
+        std::u16string text;
+        if (const int32_t row = combo->pListPart()->nFindRowOfValue(value, &outOfRange); row >= 0)
+          combo->GetRowText(row, &text);
+        return text;
+      }
+      break;
+    default: break;
   }
+  return CTableColumn::TextOf(value);
 }
 
 // The texts of the template fields that keep their value in the row, in

@@ -200,6 +200,23 @@ TEST_F(RepeaterEditing, TheCopiesTakeTheTemplatesValuesAsPlainText) {
   EXPECT_EQ(copied(CTable::kCommandCopyAll), u"Dupont\tParis\r\nMartin\tLyon\r\nBernard\tNantes");
 }
 
+TEST_F(RepeaterEditing, ACopiedValueShowsAsItsEditFieldFormatsIt) {
+  auto* dates = dynamic_cast<CEdit*>(city);
+  ASSERT_NE(dates, nullptr);
+  dates->nInputKind = CEdit::kDate;
+  CTypedValue mask;
+  mask.SetString(u"JJ/MM/AAAA");
+  dates->ApplyMask(mask, nullptr, u"AAAAMMJJ", 0);
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(city, 1, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 0, u"20240315"));
+  repeater->SetCurrentAndSelect(0);
+  ASSERT_TRUE(repeater->bRunCommand(CTable::kCommandCopySelected));
+  std::u16string text;
+  ASSERT_TRUE(ui::ClipboardText(repeater->hWnd(), &text));
+  EXPECT_EQ(text, u"Dupont\t15/03/2024");
+}
+
 TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   repeater->SetCurrentRow(1);
   ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
