@@ -200,6 +200,29 @@ TEST_F(RepeaterEditing, TheCopiesTakeTheTemplatesValuesAsPlainText) {
   EXPECT_EQ(copied(CTable::kCommandCopyAll), u"Dupont\tParis\r\nMartin\tLyon\r\nBernard\tNantes");
 }
 
+// Items of a fixed breadth make a line wider than the field: Alt with an
+// arrow scrolls it a page across, an arrow alone moves to the next item
+// and scrolls a step with it.
+TEST_F(RepeaterEditing, ArrowsAcrossScrollAWideLineSideways) {
+  constexpr uint32_t kAlt = 1u << 29;
+  repeater->itemBreadth = 150, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentAndSelect(0);
+  ui::SetFocus(repeater->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_TRUE(repeater->bNeedSideScroll(repeater->nAcross()));
+  ui::SendMessage(repeater->hWnd(), ui::WM_KEYDOWN, ui::VK_RIGHT, int32_t(kAlt));
+  EXPECT_EQ(repeater->nHorizontalOffset(), repeater->nSidewaysPage()) << "a page across";
+  EXPECT_EQ(repeater->nFirstVisibleRow(), 0) << "not a page of rows";
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  ui::SendMessage(repeater->hWnd(), ui::WM_KEYDOWN, ui::VK_LEFT, int32_t(kAlt));
+  EXPECT_EQ(repeater->nHorizontalOffset(), 0);
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 1);
+  EXPECT_GT(repeater->nHorizontalOffset(), 0) << "a step across with the item";
+}
+
 TEST_F(RepeaterEditing, ACopiedValueShowsAsItsEditFieldFormatsIt) {
   auto* dates = dynamic_cast<CEdit*>(city);
   ASSERT_NE(dates, nullptr);
