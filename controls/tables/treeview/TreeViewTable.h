@@ -116,7 +116,9 @@ class CTreeViewTable : public CHierarchicalTable {
   // Adds the last element of the path under the node of the rest,
   // making the missing nodes on the way; false when a node of that text
   // already stands there (its row in *row) or the row cannot be made.
+  // Called from another thread, it runs on the window's thread.
   bool bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept;
+  static int32_t nAddNodeOnFieldThread(CField* field, int32_t request) noexcept;
   // A node of the text after the sibling's node (before it for mode 5),
   // under the same parent, its ancestors opened (its row in *row); false
   // when the sibling is missing or the parent has a child of that text.
