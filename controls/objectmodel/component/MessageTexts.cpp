@@ -38,6 +38,8 @@ constexpr WideMessageText kTexts[] = {
     {kMessageCopyRow, u"Copy the row"},
     {kMessageCopyCell, u"Copy \"%1\""},
     {kMessageCopyRows, u"Copy the selected rows"},
+    {kMessageCopyItem, u"Copy the item"},
+    {kMessageCopyItems, u"Copy the selected items"},
     {kMessageLargeSelection, u"%1!d! rows are about to be selected. Do you want to go on?"},
     {kMessageFirstBoxButton, u"OK"},
     {kMessageSecondBoxButton, u"Cancel"},

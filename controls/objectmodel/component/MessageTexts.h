@@ -48,6 +48,8 @@ enum ControlsTableMenuMessage : uint32_t {
   kMessageCopyRow = 4101,
   kMessageCopyCell = 4102,  // (the cell's text)
   kMessageCopyRows = 4166,
+  kMessageCopyItem = 4634,
+  kMessageCopyItems = 4635,
   kMessageCopyColumns = 5618,
   kMessageCopyOneColumn = 5619,
   kMessageCopyColumn = 7323,

@@ -73,7 +73,7 @@ bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
       GetContextCellText(&text);
       break;
     case kCommandCopySelected:
-      GetSelectionText(text, kCopyOptions);
+      text = GetSelectedRowsText(kCopyOptions);
       break;
     case kCommandCopyColumn:
       CopyContextColumn();
@@ -82,7 +82,7 @@ bool CTable::bExecuteAutoCommand(uint32_t command) noexcept {
       CutSelectedRows();
       return true;
     case kCommandCopyAll:
-      GetContentText(text, kCopyOptions);
+      text = GetAllRowsText(kCopyOptions);
       break;
     default:
       return CListBox::bRunCommand(command);

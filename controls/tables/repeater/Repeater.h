@@ -292,12 +292,17 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bRowIsReadOnly(int32_t row) noexcept;
   // No input-capable field's value attribute holds a text in the row.
   bool bRowIsEmpty(int32_t row) noexcept;
-  // A value as the field shows it: "X" or " " for a check box.
+  // A value as the field shows it: an edit field's formatted text, "X" or
+  // " " for a check box, a combo box's text of the value.
   static std::u16string GetValueText(CField* field, const CTypedValue& value) noexcept;
   // The row's text for copying: its template fields' values, tab apart.
   void GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept;
   std::u16string GetAllRowsText(uint32_t flags = kTextStored) noexcept override;
   std::u16string GetSelectedRowsText(uint32_t flags = kTextStored) noexcept override;
+  // The automatic context menu copies the selected items, the value of the
+  // template field under the menu's point and every item: no cut, no
+  // paste, no column copies.
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
   // An attribute made while rows exist keeps them: its cells start empty.
   bool bNewColumnClearsRows() noexcept override { return false; }
   std::vector<SAttributeBinding> bindings;
@@ -338,7 +343,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // Records the column's link (one reference on each); false without memory.
   bool bAddBinding(CTableColumn* column, CField* field, int32_t property) noexcept;
   int32_t nValueAttributeOf(CField* field) noexcept;
-  std::u16string RowsText(const std::vector<int32_t>& rows) noexcept;
+  std::u16string RowsText(const std::vector<int32_t>& rows, uint32_t flags) noexcept;
   void ReleaseBindings() noexcept;
   void ReleaseFieldsInRows() noexcept;
   int32_t nNextInputRow(int32_t from, int32_t step) noexcept;

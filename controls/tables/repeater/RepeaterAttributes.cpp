@@ -5,8 +5,13 @@
 #include <algorithm>
 
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/objectmodel/text/HeapStringExtras.h"
+#include "controls/objectmodel/text/RtfPlainText.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/text/CellTextRules.h"
@@ -182,6 +187,7 @@ void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
   if (row < 0 || loadingGuard) return;
   const int32_t column = nValueAttributeOf(field);
   if (column < 0) return;
+  SetModified(true);
   StoreTemplateValue(field, column, row);
   nAddReference();
   bRunEvent(kEventTemplateChanged);
@@ -217,45 +223,67 @@ bool CRepeater::bRowIsEmpty(int32_t row) noexcept {
 
 std::u16string CRepeater::GetValueText(CField* field, const CTypedValue& value) noexcept {
   switch (field->nGetControlType()) {
+    case CEdit::kControlType:
+      if (auto* edit = dynamic_cast<CEdit*>(field)) {
+        CTypedValue shown(value);
+        return edit->FormatValue(&shown, false);
+      }
+      break;
     case 5: return CTableColumn::TextOf(value) == u"1" ? u"X" : u" ";
     case 8: return {};
-    default: return CTableColumn::TextOf(value);
+    case CComboBox::kControlType:
+      if (auto* combo = dynamic_cast<CComboBox*>(field); combo && combo->pListPart()) {
+        bool outOfRange = false;
+        std::u16string text;
+        if (const int32_t row = combo->pListPart()->nFindRowOfValue(value, &outOfRange); row >= 0)
+          combo->GetRowText(row, &text);
+        return text;
+      }
+      break;
+    default: break;
   }
+  return CTableColumn::TextOf(value);
 }
 
 // The texts of the template fields that keep their value in the row, in
 // the template's order, joined by tabs; flag 2 takes the shown fields
-// alone as they show the value.
+// alone as they show the value. Flag 1 turns rich text into plain text,
+// flag 4 renders caption markup.
 void CRepeater::GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept {
-  constexpr uint32_t kShownOnly = 0x2;
+  constexpr uint32_t kShownOnly = 0x2, kPlainRichText = 0x1;
   text.clear();
   bool first = true;
+  std::u16string piece;
   for (CField* field : CollectedTemplateFields()) {
     int32_t column = -1;
     if (!pFindLinkedColumn(field, kValueProperty, &column)) continue;
     if ((flags & kShownOnly) && !field->bIsVisibleInPlane()) continue;
     CTypedValue cell;
     GetCellValue(column, row, &cell);
+    piece = (flags & kShownOnly) ? GetValueText(field, cell) : CTableColumn::TextOf(cell);
+    if ((flags & kPlainRichText) && bIsRtf(piece.c_str())) piece = PlainTextFromRtf(piece);
+    if ((flags & kTextRendered) && piece.find(kEscape) != std::u16string::npos)
+      GetMarkupValueText(piece, piece, false, kMarkupRender);
     if (!first) text += u'\t';
-    text += (flags & kShownOnly) ? GetValueText(field, cell) : CTableColumn::TextOf(cell);
+    text += piece;
     first = false;
   }
 }
 
-std::u16string CRepeater::RowsText(const std::vector<int32_t>& rows) noexcept {
+std::u16string CRepeater::RowsText(const std::vector<int32_t>& rows, uint32_t flags) noexcept {
   std::u16string all, line;
   for (size_t i = 0; i < rows.size(); ++i) {
-    GetTemplateRowText(rows[i], kTextDisplay, line);
+    GetTemplateRowText(rows[i], flags, line);
     if (i) all += u"\r\n";
     all += line;
   }
   return all;
 }
 
-std::u16string CRepeater::GetSelectedRowsText(uint32_t) noexcept { return RowsText(SelectedRows()); }
+std::u16string CRepeater::GetSelectedRowsText(uint32_t flags) noexcept { return RowsText(SelectedRows(), flags); }
 
-std::u16string CRepeater::GetAllRowsText(uint32_t) noexcept {
+std::u16string CRepeater::GetAllRowsText(uint32_t flags) noexcept {
   std::vector<int32_t> rows(size_t(std::max(nGetRowCount(), 0)));
   for (size_t row = 0; row < rows.size(); ++row) rows[row] = int32_t(row);
-  return RowsText(rows);
+  return RowsText(rows, flags);
 }

@@ -77,6 +77,9 @@ class CHierarchicalTable : public CTable {
   // Called from another thread, the insertion is sent to the window and
   // runs on its thread (private message 1913); this is the call it runs.
   static int32_t nInsertOnFieldThread(CField* field, int32_t request) noexcept;
+  // Sends a registered call with its request to the window's thread (the
+  // request is live for the time of the send); answers the call's answer.
+  int32_t nRunOnWindowThread(int32_t (*call)(CField* field, int32_t request) noexcept, const void* request) noexcept;
   // A freed record's node leaves the tree; children it still has take
   // its place.
   void FreeRowRecord(CListRow* record, uint32_t mode) noexcept override;

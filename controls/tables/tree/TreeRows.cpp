@@ -171,16 +171,20 @@ int32_t CHierarchicalTable::nInsertOnFieldThread(CField* field, int32_t request)
   return tree->nInsertRow(*insertion->cells, insertion->parent, insertion->position);
 }
 
+int32_t CHierarchicalTable::nRunOnWindowThread(int32_t (*call)(CField* field, int32_t request) noexcept,
+                                               const void* request) noexcept {
+  LivePrivateRequests().Add(request);
+  platform::Sleep(0);
+  const int32_t answer = platform::ui::SendMessage(hWnd(), kMsgRunOnFieldThread, uint32_t(reinterpret_cast<uintptr_t>(call)),
+                                                   int32_t(reinterpret_cast<uintptr_t>(request)));
+  LivePrivateRequests().Remove(request);
+  return answer;
+}
+
 int32_t CHierarchicalTable::nInsertRow(const std::u16string& cells, int32_t parent, int32_t position) noexcept {
   if (bWindowOnOtherThread()) {
     const SInsertRequest request{&cells, parent, position};
-    LivePrivateRequests().Add(&request);
-    platform::Sleep(0);
-    const int32_t row = platform::ui::SendMessage(hWnd(), kMsgRunOnFieldThread,
-                                                  uint32_t(reinterpret_cast<uintptr_t>(&nInsertOnFieldThread)),
-                                                  int32_t(reinterpret_cast<uintptr_t>(&request)));
-    LivePrivateRequests().Remove(&request);
-    return row;
+    return nRunOnWindowThread(&nInsertOnFieldThread, &request);
   }
   if (parent != kTopLevel && !nRowNode(parent)) return -1;
   const int32_t at = nInsertionRow(parent, position);

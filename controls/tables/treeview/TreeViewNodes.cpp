@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text/WideText.h"
+#include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
 namespace {
@@ -20,6 +21,14 @@ std::vector<std::u16string> PathElements(const std::u16string& path) {
 }
 
 bool bSameText(const std::u16string& a, const std::u16string& b) { return nWideCompareNoCase(a.c_str(), b.c_str()) == 0; }
+
+// A node added from another thread; the window's thread acts on it only
+// while it is registered, for the time of the send.
+struct SAddNodeRequest {
+  const std::u16string* path;
+  uint32_t mode;
+  int32_t row;
+};
 
 }  // namespace
 
@@ -102,7 +111,21 @@ int32_t CTreeViewTable::nAddChild(int32_t parent, const std::u16string& element,
   return row;
 }
 
+int32_t CTreeViewTable::nAddNodeOnFieldThread(CField* field, int32_t request) noexcept {
+  const uintptr_t address = uintptr_t(uint32_t(request));
+  auto* view = dynamic_cast<CTreeViewTable*>(field);
+  if (!view || !LivePrivateRequests().bContains(address)) return 0;
+  auto* adding = reinterpret_cast<SAddNodeRequest*>(address);
+  return view->bAddNode(*adding->path, adding->mode, &adding->row) ? 1 : 0;
+}
+
 bool CTreeViewTable::bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept {
+  if (bWindowOnOtherThread()) {
+    SAddNodeRequest request{&path, mode, -1};
+    const bool added = nRunOnWindowThread(&nAddNodeOnFieldThread, &request) == 1;
+    if (row) *row = request.row;
+    return added;
+  }
   const std::vector<std::u16string> elements = PathElements(path);
   int32_t parent = kTopLevel;
   bool created = false;

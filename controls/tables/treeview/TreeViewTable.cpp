@@ -1,5 +1,6 @@
 #include "controls/tables/treeview/TreeViewTable.h"
 
+#include "controls/lists/companions/FieldHandler.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 
@@ -23,7 +24,10 @@ bool bName(CTreeNode* node, const std::u16string& text) noexcept {
 
 int32_t CTreeViewTable::nCreate(IFieldWindowPart** out) noexcept { return nCreateFieldOfKind<CTreeViewTable>(out); }
 
-void InstallTreeViewKind() noexcept { SetKindCreator(CTreeViewTable::kControlType, CTreeViewTable::nCreate); }
+void InstallTreeViewKind() noexcept {
+  SetKindCreator(CTreeViewTable::kControlType, CTreeViewTable::nCreate);
+  RegisterFieldCall(CTreeViewTable::nAddNodeOnFieldThread);
+}
 
 CTreeViewTable::CTreeViewTable() noexcept {
   selectionMode = kSingleSelectionWithInput;

@@ -116,7 +116,9 @@ class CTreeViewTable : public CHierarchicalTable {
   // Adds the last element of the path under the node of the rest,
   // making the missing nodes on the way; false when a node of that text
   // already stands there (its row in *row) or the row cannot be made.
+  // Called from another thread, it runs on the window's thread.
   bool bAddNode(const std::u16string& path, uint32_t mode, int32_t* row) noexcept;
+  static int32_t nAddNodeOnFieldThread(CField* field, int32_t request) noexcept;
   // A node of the text after the sibling's node (before it for mode 5),
   // under the same parent, its ancestors opened (its row in *row); false
   // when the sibling is missing or the parent has a child of that text.
@@ -154,8 +156,9 @@ class CTreeViewTable : public CHierarchicalTable {
   // path), depth first: the parent's path followed by a tab (empty at the
   // top), the node's text and its level (1 right below the start). The
   // walk stops when the visitor answers false; answers the nodes visited.
+  // With identifiers, the texts and paths carry each node's identifier.
   using NodeVisitor = std::function<bool(const std::u16string& parentPath, const std::u16string& text, int32_t level)>;
-  int32_t nListNodes(const std::u16string& path, const NodeVisitor& visit) noexcept;
+  int32_t nListNodes(const std::u16string& path, const NodeVisitor& visit, bool withIdentifiers = false) noexcept;
   // The text of the next child of the path's node (of the next top-level
   // node for an empty path); mode 4096 starts again at the first child.
   // Empty past the last child or for a path of no node; 10141 (the path,
@@ -201,8 +204,13 @@ class CTreeViewTable : public CHierarchicalTable {
   std::u16string ElementOf(int32_t row, bool withIdentifier);
   // The path the child enumeration was given last.
   std::optional<std::u16string> enumeratedPath_;
-  void ListChildren(int32_t parent, const std::u16string& parentPath, int32_t level, const NodeVisitor& visit,
-                    int32_t* visited, bool* going) noexcept;
+  struct SListing {
+    const NodeVisitor& visit;
+    bool withIdentifiers;
+    int32_t visited = 0;
+    bool going = true;
+  };
+  void ListChildren(int32_t parent, const std::u16string& parentPath, int32_t level, SListing& listing) noexcept;
 };
 
 // Installs the tree view as the creator of its kind.

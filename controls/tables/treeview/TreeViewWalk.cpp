@@ -8,29 +8,29 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 
-int32_t CTreeViewTable::nListNodes(const std::u16string& path, const NodeVisitor& visit) noexcept {
+int32_t CTreeViewTable::nListNodes(const std::u16string& path, const NodeVisitor& visit,
+                                   bool withIdentifiers) noexcept {
   const int32_t start = path.empty() ? kTopLevel : nFindNode(kTopLevel, path);
   if (start < 0 && !path.empty()) return 0;
-  const std::u16string prefix = path.empty() ? std::u16string() : nNodePath(start) + kPathSeparator;
-  int32_t visited = 0;
-  bool going = true;
-  ListChildren(start, prefix, 1, visit, &visited, &going);
-  return visited;
+  const std::u16string prefix = path.empty() ? std::u16string() : nNodePath(start, withIdentifiers) + kPathSeparator;
+  SListing listing{visit, withIdentifiers};
+  ListChildren(start, prefix, 1, listing);
+  return listing.visited;
 }
 
 void CTreeViewTable::ListChildren(int32_t parent, const std::u16string& parentPath, int32_t level,
-                                  const NodeVisitor& visit, int32_t* visited, bool* going) noexcept {
+                                  SListing& listing) noexcept {
   // The rows are read again after each visit: the procedure may change the tree.
-  for (int32_t n = 0; *going; ++n) {
+  for (int32_t n = 0; listing.going; ++n) {
     const int32_t child = nChildRow(parent, n);
     if (child < 0) return;
-    const std::u16string text = nNodeText(child);
-    ++*visited;
-    *going = visit(parentPath, text, level);
-    if (!*going) return;
+    const std::u16string element = ElementOf(child, listing.withIdentifiers);
+    ++listing.visited;
+    listing.going = listing.visit(parentPath, element, level);
+    if (!listing.going) return;
     const int32_t again = nChildRow(parent, n);
     if (again < 0) return;
-    ListChildren(again, parentPath + text + kPathSeparator, level + 1, visit, visited, going);
+    ListChildren(again, parentPath + element + kPathSeparator, level + 1, listing);
   }
 }
 

@@ -24,6 +24,7 @@ namespace {
 using View = CTreeViewTable;
 
 constexpr int32_t kNoImage = 0, kDefaultImage = 7;
+constexpr uint32_t kCaptionAttribute = 4;
 constexpr uint8_t kFirstTextType = 16, kLastTextType = 23;
 
 // The tree view the first argument names; 10132 with the name when the
@@ -78,6 +79,22 @@ void SetNodeImages(const CFunctionCall& call, View& view, int32_t row, uint32_t 
   }
 }
 
+// After the two images at `firstImage`: the node's identifier, then (past
+// an add's or an insert's mode) the text its cell keeps as caption.
+void SetNodeDetails(const CFunctionCall& call, View& view, int32_t row, uint32_t firstImage, bool adding) noexcept {
+  SetNodeImages(call, view, row, firstImage, adding);
+  const uint32_t identifier = firstImage + 2, caption = identifier + (adding ? 2 : 1);
+  if (call.nCount() > identifier) view.bSetNodeIdentifier(row, call.pszText(identifier));
+  const CTypedValue* given = call.pValue(caption);
+  if (call.nCount() <= caption || !given) return;
+  try {
+    CTypedValue text;
+    text.SetString(CTableColumn::TextOf(*given).c_str());
+    view.SetCellAttribute(kCaptionAttribute, row, 0, text);
+  } catch (...) {
+  }
+}
+
 // Path, collapsed image, expanded image, then the identifier, the mode
 // and a value, each optional.
 void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
@@ -92,8 +109,7 @@ void bTreeViewAdd(void* record, CComponentBase* library, void** arguments) {
   const uint32_t mode = uint32_t(call.nInteger(5));
   int32_t row = -1;
   const bool added = view->bAddNode(call.pszText(1), mode, &row);
-  if (added) SetNodeImages(call, *view, row, 2, true);
-  if (added && call.nCount() > 4) view->bSetNodeIdentifier(row, call.pszText(4));
+  if (added) SetNodeDetails(call, *view, row, 2, true);
   call.ReturnBoolean(added);
 }
 
@@ -110,12 +126,12 @@ void bTreeViewInsert(void* record, CComponentBase* library, void** arguments) {
   }
   int32_t row = -1;
   const bool inserted = view->bInsertNode(call.pszText(1), call.pszText(2), uint32_t(call.nInteger(6)), &row);
-  if (inserted) SetNodeImages(call, *view, row, 3, true);
-  if (inserted && call.nCount() > 5) view->bSetNodeIdentifier(row, call.pszText(5));
+  if (inserted) SetNodeDetails(call, *view, row, 3, true);
   call.ReturnBoolean(inserted);
 }
 
-// Path, new text, collapsed image, expanded image, then the identifier.
+// Path, new text, collapsed image, expanded image, then the identifier
+// and a value, each optional.
 void bTreeViewModify(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
@@ -128,7 +144,7 @@ void bTreeViewModify(void* record, CComponentBase* library, void** arguments) {
   const std::u16string text = call.pszText(2);
   const int32_t row = view->nFindNode(View::kTopLevel, call.pszText(1));
   const bool modified = view->bModifyNode(call.pszText(1), &text);
-  if (modified) SetNodeImages(call, *view, row, 3, false);
+  if (modified) SetNodeDetails(call, *view, row, 3, false);
   call.ReturnBoolean(modified);
 }
 
@@ -217,7 +233,7 @@ void bTreeViewSort(void* record, CComponentBase* library, void** arguments) {
 
 // The nodes below a path (the integer 0: every node) handed one by one to
 // the named procedure with the field's name, the parent's path, the
-// node's text, its level and the user value; a procedure answering false
+// node's text (both with identifiers when asked), its level and the user value; a procedure answering false
 // (or 0) ends the walk. The answer is the count of nodes handed over.
 bool bAnswersStop(const CTypedValue& answer) noexcept {
   int32_t number = 1;
@@ -258,7 +274,7 @@ void nTreeViewListNodes(void* record, CComponentBase* library, void** arguments)
     // A procedure that closed the window ends the walk.
     return ran && !bAnswersStop(answer) && view->bHasLiveWindow();
   };
-  call.ReturnInteger(view->nListNodes(path, visit));
+  call.ReturnInteger(view->nListNodes(path, visit, call.bBoolean(4)));
 }
 
 // The path (with identifiers) of the first node of an identifier below a
@@ -316,11 +332,18 @@ void vTreeViewNodeAt(void* record, CComponentBase* library, void** arguments) {
 constexpr uint32_t kAdd[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kAddNamed[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
 constexpr uint32_t kAddMode[] = {kSigBoolean, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kAddValue[] = {kSigBoolean,  kSigText, kSigText,    kSigAnyValue, kSigAnyValue,
+                                  kSigText, kSigInteger, kSigAnyValue, 0};
 constexpr uint32_t kInsert[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kInsertNamed[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
 constexpr uint32_t kInsertMode[] = {kSigBoolean, kSigText,     kSigText, kSigText, kSigAnyValue,
                                     kSigAnyValue, kSigText, kSigInteger, 0};
+constexpr uint32_t kInsertValue[] = {kSigBoolean,  kSigText, kSigText,    kSigText,     kSigAnyValue,
+                                     kSigAnyValue, kSigText, kSigInteger, kSigAnyValue, 0};
 constexpr uint32_t kModify[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, 0};
+constexpr uint32_t kModifyNamed[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigAnyValue, kSigAnyValue, kSigText, 0};
+constexpr uint32_t kModifyValue[] = {kSigBoolean,  kSigText, kSigText, kSigText, kSigAnyValue,
+                                     kSigAnyValue, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kCopy[] = {kSigBoolean, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kCopyMode[] = {kSigBoolean, kSigText, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kNodeAt[] = {kSigValue, kSigText, kSigInteger, kSigInteger, kSigInteger, 0};
@@ -341,10 +364,14 @@ constexpr uint32_t kFindFrom[] = {kSigTextResult, kSigText, kSigText, kSigText, 
 constexpr uint32_t kFindKind[] = {kSigTextResult, kSigText, kSigText, kSigText, kSigInteger, 0};
 constexpr uint32_t kSortDirection[] = {kSigBoolean, kSigText, kSigAnyValue, kSigInteger, 0};
 
-constexpr ControlsSyntaxRow kAddRows[] = {{bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}};
-constexpr ControlsSyntaxRow kInsertRows[] = {
-    {bTreeViewInsert, kInsert}, {bTreeViewInsert, kInsertNamed}, {bTreeViewInsert, kInsertMode}};
-constexpr ControlsSyntaxRow kModifyRows[] = {{bTreeViewModify, kModify}};
+constexpr ControlsSyntaxRow kAddRows[] = {
+    {bTreeViewAdd, kAdd}, {bTreeViewAdd, kAddNamed}, {bTreeViewAdd, kAddMode}, {bTreeViewAdd, kAddValue}};
+constexpr ControlsSyntaxRow kInsertRows[] = {{bTreeViewInsert, kInsert},
+                                             {bTreeViewInsert, kInsertNamed},
+                                             {bTreeViewInsert, kInsertMode},
+                                             {bTreeViewInsert, kInsertValue}};
+constexpr ControlsSyntaxRow kModifyRows[] = {
+    {bTreeViewModify, kModify}, {bTreeViewModify, kModifyNamed}, {bTreeViewModify, kModifyValue}};
 constexpr ControlsSyntaxRow kMoveRows[] = {{bTreeViewMove, kCopy}, {bTreeViewMove, kCopyMode}};
 constexpr ControlsSyntaxRow kCopyRows[] = {{bTreeViewCopy, kCopy}, {bTreeViewCopy, kCopyMode}};
 constexpr ControlsSyntaxRow kNodeAtRows[] = {{vTreeViewNodeAt, kNodeAt}};

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBox.h"
@@ -216,6 +219,18 @@ TEST_F(RepeaterAttributes, AnEmptyValueForAJoinedCheckBoxIsNoOptionChecked) {
     if (!c.empty) value.SetString(c.stored);
     ASSERT_TRUE(attribute->bWriteCellValue(0, &value));
     EXPECT_EQ(repeater_->CellText(0, 0), c.stored);
+  }
+}
+
+// A combo box's value is copied as the text of the row it names.
+TEST_F(RepeaterAttributes, AComboBoxsValueShowsAsItsRowsText) {
+  auto* combo = AddTemplateField(Make<CComboBox>(CComboBox::kControlType), u"VILLE");
+  ASSERT_NE(combo->pListPart(), nullptr);
+  for (const char16_t* city : {u"Paris", u"Lyon"}) combo->pListPart()->nAddRowText(city);
+  for (const auto& [number, shown] : {std::pair{2, u"Lyon"}, std::pair{1, u"Paris"}, std::pair{3, u""}}) {
+    CTypedValue value;
+    value.SetInt32(number);
+    EXPECT_EQ(CRepeater::GetValueText(combo, value), shown) << number;
   }
 }
 

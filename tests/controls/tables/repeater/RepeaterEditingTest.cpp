@@ -4,11 +4,16 @@
 // takes input or out of the repeater.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/component/LanguageCompanion.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Paint.h"
@@ -133,6 +138,106 @@ TEST_F(RepeaterEditing, TheCurrentRowIsEditedThroughTheTemplate) {
   EXPECT_NE(repeater->CellText(0, 1), u"Martin") << "typing goes into the row";
   EXPECT_EQ(repeater->CellText(0, 1), ValueOf(name));
   EXPECT_EQ(repeater->CellText(0, 0), u"Dupont");
+}
+
+TEST_F(RepeaterEditing, TypingInTheTemplateMarksTheRepeaterModified) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_FALSE(repeater->bIsModified());
+  ui::TypeText(u"X");
+  ui::RunUntilIdle();
+  EXPECT_TRUE(repeater->bIsModified());
+  EXPECT_TRUE(repeater->pWindow->bIsModified()) << "and its window";
+}
+
+// The automatic menu opened over a point of an item: its captions ("!"
+// before a disabled one). It copies the selection, the value of the field
+// under the point and every item, and offers no cut nor column copy.
+TEST_F(RepeaterEditing, TheMenuCopiesItemsAndTheValueUnderThePoint) {
+  const auto menuAt = [this](int32_t x, int32_t y) {
+    const ui::Point point = Screen(x, y);
+    ui::SetCursorPosition(point.x, point.y);
+    const ui::Hmenu menu = repeater->pGetAutoMenu();
+    std::vector<std::u16string> items;
+    for (int32_t i = 0; menu && i < ui::MenuItemCount(menu); ++i) {
+      const bool disabled = ui::MenuItemState(menu, uint32_t(i), ui::MF_BYPOSITION) & ui::MF_GRAYED;
+      items.push_back((disabled ? u"!" : u"") + ui::MenuItemText(menu, uint32_t(i), ui::MF_BYPOSITION));
+    }
+    if (menu) ui::DestroyMenu(menu);
+    return items;
+  };
+  using Items = std::vector<std::u16string>;
+  repeater->ClearSelectionMarks();
+  EXPECT_EQ(menuAt(150, 3 * kLength + 10), (Items{u"!Copy the row", u"Copy the whole table"})) << "below the items";
+  repeater->SetCurrentAndSelect(1);
+  EXPECT_EQ(menuAt(110, kLength + 10), (Items{u"Copy the row", u"Copy \"Lyon\"", u"Copy the whole table"}));
+  ASSERT_TRUE(repeater->bRunCommand(CTable::kCommandCopyCell));
+  std::u16string copied;
+  ASSERT_TRUE(ui::ClipboardText(repeater->hWnd(), &copied));
+  EXPECT_EQ(copied, u"Lyon");
+  repeater->SetItemsPerLine(2);
+  EXPECT_EQ(menuAt(60, 10), (Items{u"Copy the item", u"Copy \"Dupont\"", u"Copy the whole table"}))
+      << "two items a line";
+  EXPECT_EQ(repeater->nGetRowCount(), 3);
+}
+
+// The copies take the template fields' values, not the attributes of
+// their other properties, and rich text as plain text.
+TEST_F(RepeaterEditing, TheCopiesTakeTheTemplatesValuesAsPlainText) {
+  ASSERT_NE(repeater->pCreateAttribute(city, 73, nullptr), nullptr);
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(city, 1, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 2, u"{\\rtf1\\ansi Nantes}"));
+  const auto copied = [this](uint32_t command) {
+    std::u16string text;
+    EXPECT_TRUE(repeater->bRunCommand(command));
+    EXPECT_TRUE(ui::ClipboardText(repeater->hWnd(), &text));
+    return text;
+  };
+  repeater->SetCurrentAndSelect(2);
+  EXPECT_EQ(copied(CTable::kCommandCopySelected), u"Bernard\tNantes");
+  EXPECT_EQ(copied(CTable::kCommandCopyAll), u"Dupont\tParis\r\nMartin\tLyon\r\nBernard\tNantes");
+}
+
+// Items of a fixed breadth make a line wider than the field: Alt with an
+// arrow scrolls it a page across, an arrow alone moves to the next item
+// and scrolls a step with it.
+TEST_F(RepeaterEditing, ArrowsAcrossScrollAWideLineSideways) {
+  constexpr uint32_t kAlt = 1u << 29;
+  repeater->itemBreadth = 150, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentAndSelect(0);
+  ui::SetFocus(repeater->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_TRUE(repeater->bNeedSideScroll(repeater->nAcross()));
+  ui::SendMessage(repeater->hWnd(), ui::WM_KEYDOWN, ui::VK_RIGHT, int32_t(kAlt));
+  EXPECT_EQ(repeater->nHorizontalOffset(), repeater->nSidewaysPage()) << "a page across";
+  EXPECT_EQ(repeater->nFirstVisibleRow(), 0) << "not a page of rows";
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  ui::SendMessage(repeater->hWnd(), ui::WM_KEYDOWN, ui::VK_LEFT, int32_t(kAlt));
+  EXPECT_EQ(repeater->nHorizontalOffset(), 0);
+  ui::Key(ui::VK_RIGHT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 1);
+  EXPECT_GT(repeater->nHorizontalOffset(), 0) << "a step across with the item";
+}
+
+TEST_F(RepeaterEditing, ACopiedValueShowsAsItsEditFieldFormatsIt) {
+  auto* dates = dynamic_cast<CEdit*>(city);
+  ASSERT_NE(dates, nullptr);
+  dates->nInputKind = CEdit::kDate;
+  CTypedValue mask;
+  mask.SetString(u"JJ/MM/AAAA");
+  dates->ApplyMask(mask, nullptr, u"AAAAMMJJ", 0);
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(city, 1, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 0, u"20240315"));
+  repeater->SetCurrentAndSelect(0);
+  ASSERT_TRUE(repeater->bRunCommand(CTable::kCommandCopySelected));
+  std::u16string text;
+  ASSERT_TRUE(ui::ClipboardText(repeater->hWnd(), &text));
+  EXPECT_EQ(text, u"Dupont\t15/03/2024");
 }
 
 TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {

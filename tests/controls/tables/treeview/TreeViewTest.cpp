@@ -7,15 +7,18 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
+#include "controls/lists/companions/FieldHandler.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -766,6 +769,30 @@ TEST_F(TreeView, ChildrenAreEnumeratedOneByOneFromARestart) {
     EXPECT_EQ(error->nCode, 0);
   }
   error->Release();
+}
+
+// A node added from another thread is added on the window's thread, in
+// one call there for the whole path with the nodes it lacks.
+TEST_F(TreeView, ANodeAddedFromAnotherThreadIsAddedOnTheWindowsThread) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  ui::MessageSpy spy;
+  spy.Watch(view->hWnd());
+  std::atomic<bool> done{false};
+  bool added = false, again = true;
+  int32_t row = -1, existing = -1;
+  std::thread worker([&] {
+    added = view->bAddNode(u"Afrique\tMaroc\tRabat", 0, &row);
+    again = view->bAddNode(u"Europe\tItalie", 0, &existing);
+    done = true;
+  });
+  while (!done) ui::RunUntilIdle();
+  worker.join();
+  EXPECT_TRUE(added);
+  EXPECT_EQ(view->nNodePath(row), u"Afrique\tMaroc\tRabat");
+  EXPECT_FALSE(again) << "the node is there already";
+  EXPECT_EQ(view->nNodePath(existing), u"Europe\tItalie");
+  EXPECT_EQ(spy.Count(view->hWnd(), kMsgRunOnFieldThread), 2u) << "one call on the window's thread each";
 }
 
 TEST_F(TreeView, ListingVisitsTheNodesDepthFirstUntilTheVisitorStops) {

@@ -1,0 +1,33 @@
+// The repeater's automatic context menu: the selected items, the value of
+// the template field under the menu's point and every item are copied as
+// text; the table's cut, paste and column copies are not offered.
+#include <string>
+
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/tables/repeater/Repeater.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
+
+// The context cell is the value attribute of the template field under the
+// point, in the item there.
+void CRepeater::AddAutoOptions(ui::Hmenu menu) noexcept {
+  constexpr int32_t kValueProperty = 1;
+  ui::Point point = ui::CursorPosition();
+  if (hWnd()) ui::ScreenToClient(hWnd(), &point);
+  contextRow = hWnd() ? nRowAtPoint(point.x, point.y) : -1;
+  contextColumn = -1;
+  if (CField* field = contextRow >= 0 ? pTemplateFieldAt(point.x, point.y, nullptr, nullptr) : nullptr)
+    pFindLinkedColumn(field, kValueProperty, &contextColumn);
+  const size_t selected = SelectedRows().size();
+  const uint32_t rows = bSeveralPerLine() ? (selected > 1 ? kMessageCopyItems : kMessageCopyItem)
+                                          : (selected > 1 ? kMessageCopyRows : kMessageCopyRow);
+  CAutoMenuOption::pAddOption(this, menu, rows, kCommandCopySelected, selected > 0, 0, false);
+  std::u16string cell;
+  GetContextCellText(&cell);
+  if (!cell.empty())
+    CAutoMenuOption::pAddOptionWithText(this, menu, kMessageCopyCell, cell.c_str(), kCommandCopyCell, true, 0, false);
+  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, !bIsEmpty(), 0, false);
+}
