@@ -220,8 +220,11 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // resized; the item whose grip holds the point.
   bool bGripsActive() noexcept;
   bool bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept;
-  // The template field under a point of the repeater, the point in the
-  // field's coordinates; null outside the items and their fields.
+  // The template field under a point of the repeater, as the point's row
+  // shows it (its hidden and inactive fields as that row has them), and
+  // the point in the field's coordinates; null outside the items and
+  // their fields. A field lying inside the one found, or above it among
+  // its neighbours, is the one found.
   CField* pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept;
   // A press on a grip starts the drag of that item's breadth.
   bool bPressStartsDrag(int32_t x, int32_t y) noexcept;
@@ -280,6 +283,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // The row's cells applied to the template (filter -1: every attribute,
   // else those of that property): 164, 57 and 16 first.
   void LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept;
+  // Only the row's state and shown attributes (22, 73).
+  void LoadRowStates(int32_t row) noexcept;
   // The field's value into the cell.
   void StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept;
   // A template field's value was set by the program, or by the user (the

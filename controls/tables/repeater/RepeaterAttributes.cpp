@@ -151,6 +151,11 @@ void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
   ClearNotAvailable();
 }
 
+void CRepeater::LoadRowStates(int32_t row) noexcept {
+  LoadRowIntoTemplate(row, kStateProperty);
+  LoadRowIntoTemplate(row, kShownProperty);
+}
+
 void CRepeater::StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept {
   CTypedValue value;
   bGetPropertyThroughTable(field, kValueProperty, &value);
@@ -190,10 +195,7 @@ void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
 
 bool CRepeater::bRowHasInputField(int32_t row, int32_t) noexcept {
   if (nState != kActive || selectionMode < 3 || selectionMode > 5) return false;
-  if (row != -1) {
-    LoadRowIntoTemplate(row, kStateProperty);
-    LoadRowIntoTemplate(row, kShownProperty);
-  }
+  if (row != -1) LoadRowStates(row);
   for (CField* field : CollectedTemplateFields())
     if (bActive(field) && bInputCapable(field)) return true;
   return false;

@@ -23,12 +23,13 @@ using namespace tablewindow;
 
 constexpr int32_t kLength = 30;
 
-// An edit field of the template at (x, 4), 90 pixels wide.
-Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
+// An edit field of the template at (x, y), 90 by 22 pixels unless told.
+Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int32_t y = 4, int32_t width = 90,
+                   int32_t height = 22) {
   fixture::FieldRecordSpec spec;
   spec.kind = CEdit::kControlType;
   spec.base.name = name;
-  spec.base.x = x, spec.base.y = 4, spec.base.width = 90, spec.base.height = 22;
+  spec.base.x = x, spec.base.y = y, spec.base.width = width, spec.base.height = height;
   spec.tabIndex = tabIndex;
   spec.order = tabIndex + 1;
   spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
@@ -62,7 +63,7 @@ class RepeaterEditing : public TableWindow {
     leaves = {};
     SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CCountingEdit>);
     fixture::WindowSpec spec = BasicWindow(7128);
-    const Bytes templateList = ListOf({TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)});
+    const Bytes templateList = ListOf(TemplateFields());
     spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
     CWindow* window = Loaded(spec);
     ASSERT_NE(window, nullptr);
@@ -79,6 +80,9 @@ class RepeaterEditing : public TableWindow {
   void TearDown() override {
     TableWindow::TearDown();
     InstallEditKind();
+  }
+  virtual std::vector<Bytes> TemplateFields() {
+    return {TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)};
   }
   static std::u16string ValueOf(CField* field) {
     CTypedValue value;
@@ -355,4 +359,34 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
   ui::WindowRect(name->hWnd(), &window);
   EXPECT_EQ(window.Width(), 120) << "thirty pixels wider with its item";
   EXPECT_EQ(Corner(name).x, 4);
+}
+
+// A template with a field inside the city field and one laid over the
+// name field's right end.
+class RepeaterFieldsOverFields : public RepeaterEditing {
+ protected:
+  std::vector<Bytes> TemplateFields() override {
+    return {TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100), TemplateEdit(u"EDT_CP", 2, 120, 8, 30, 12),
+            TemplateEdit(u"EDT_NOTE", 3, 80, 4, 15)};
+  }
+};
+
+// The field found under a point is the innermost one, or the one stacked
+// highest among neighbours that overlap.
+TEST_F(RepeaterFieldsOverFields, APressFindsTheFieldOnTop) {
+  CField* code = repeater->pFindTemplateField(u"EDT_CP");
+  CField* note = repeater->pFindTemplateField(u"EDT_NOTE");
+  ASSERT_TRUE(code && note);
+  const struct {
+    int32_t x, y;
+    CField* expected;
+  } cases[] = {
+      {130, kLength + 12, code}, {110, kLength + 12, city}, {170, kLength + 12, city},
+      {85, 10, note},            {30, 10, name},
+  };
+  for (const auto& c : cases) {
+    int32_t hit = 0;
+    EXPECT_EQ(repeater->pTemplateFieldAt(c.x, c.y, &hit, nullptr), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(hit, CRepeater::kHitInside);
+  }
 }
