@@ -56,7 +56,10 @@ void CRepeater::PlaceEditors(bool withValues) noexcept {
   ShowHostAtRow(row);
 }
 
-bool CRepeater::bStartEdit(int32_t how) noexcept { return bEnterRow(pFirstTemplateField(), how); }
+// A locked row (greyed or read only by its flags) is not entered.
+bool CRepeater::bStartEdit(int32_t how) noexcept {
+  return !bIsRowLocked(nCaretRow()) && bEnterRow(pFirstTemplateField(), how);
+}
 
 bool CRepeater::bResumeEdit() noexcept { return bEnterTemplateField(pFirstTemplateField(), 6); }
 

@@ -361,6 +361,29 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
   EXPECT_EQ(Corner(name).x, 4);
 }
 
+// A row locked by its flags is not entered, by the program nor by the
+// focus arriving while the repeater takes input at once.
+TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
+  for (const uint32_t flags : {0x80u, 0x100u, 0x400u}) {
+    repeater->SetRowFlags(1, flags);
+    repeater->SetCurrentRow(1);
+    EXPECT_FALSE(repeater->bStartEdit(CTable::kByKey)) << flags;
+    EXPECT_EQ(repeater->editing, 0);
+  }
+  repeater->SetRowFlags(1, 0);
+  EXPECT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  repeater->EndEdit();
+  repeater->SetRowFlags(1, 0x80);
+  repeater->selectionMode = 5;
+  repeater->SetCurrentRow(1);
+  windows.back()->pFindField(u"EDT_AFTER")->SetFocusDirect();
+  ui::RunUntilIdle();
+  repeater->SetFocusDirect();
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_NE(ui::GetFocus(), name->hWnd());
+}
+
 // A template with a field inside the city field and one laid over the
 // name field's right end.
 class RepeaterFieldsOverFields : public RepeaterEditing {
