@@ -183,6 +183,12 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // asked); otherwise it is parked.
   void PlaceEditors(bool withValues) noexcept override;
   bool bStartEdit(int32_t how) noexcept override;
+  // Taking input at once (selection mode 5), the focus arriving places
+  // the template over the row in edit and focuses its field, or enters
+  // the current row (row 0 first when the program gives the focus and no
+  // row is current); a locked current row refuses it. Other modes keep
+  // the table's arrival.
+  bool bEnterHandler(int32_t reason) noexcept override;
   bool bResumeEdit() noexcept override;
   // The current row enters edit at a template field (the first one when
   // none is given): refused for a row without input, or when the row's
@@ -319,7 +325,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t breadthResizing = 0;
   int32_t setting1008 = 0;
   int32_t layoutGuard = 0;
-  int32_t editGuard = 0;
+  int32_t editGuard = 0, focusArrival = 0;
   // Set while a template field is being left.
   int32_t leavingField = 0;
   // The breadth words the description gives.

@@ -374,7 +374,7 @@ TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
   EXPECT_TRUE(repeater->bStartEdit(CTable::kByKey));
   repeater->EndEdit();
   repeater->SetRowFlags(1, 0x80);
-  repeater->selectionMode = 5;
+  repeater->SetSelectionMode(5);
   repeater->SetCurrentRow(1);
   windows.back()->pFindField(u"EDT_AFTER")->SetFocusDirect();
   ui::RunUntilIdle();
@@ -382,6 +382,31 @@ TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->editing, 0);
   EXPECT_NE(ui::GetFocus(), name->hWnd());
+}
+
+// Taking input at once, a repeater given the focus by the program
+// without current row selects its first row and edits it; Tab into it
+// edits its current row.
+TEST_F(RepeaterEditing, TheFocusArrivingEntersARow) {
+  repeater->SetSelectionMode(5);
+  repeater->SetCurrentRow(-1);
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  after->SetFocusDirect();
+  ui::RunUntilIdle();
+  ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonWindow, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  repeater->EndEdit();
+  after->SetFocusDirect();
+  ui::RunUntilIdle();
+  repeater->SetCurrentRow(2);
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(ValueOf(name), u"Bernard");
 }
 
 // A template with a field inside the city field and one laid over the
