@@ -293,6 +293,9 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void LoadRowStates(int32_t row) noexcept;
   // The field's value into the cell.
   void StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept;
+  // A change of the row in edit made elsewhere than in its live fields
+  // shows in them.
+  void OnRowChanged(int32_t row, uint32_t flags) noexcept override;
   // A template field's value was set by the program, or by the user (the
   // change event 17 runs then); the current row keeps it.
   void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
@@ -314,7 +317,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   std::vector<SAttributeBinding> bindings;
   // The template fields in rows the language asked for.
   std::vector<CTemplateFieldInRow*> fieldsInRows;
-  int32_t loadingGuard = 0;
+  int32_t loadingGuard = 0, storingGuard = 0;
 
   // Own words (the list and table keep the rest).
   int32_t itemLength = kDefaultItemLength;

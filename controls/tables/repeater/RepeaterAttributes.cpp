@@ -160,7 +160,15 @@ void CRepeater::StoreTemplateValue(CField* field, int32_t column, int32_t row) n
   CTypedValue value;
   bGetPropertyThroughTable(field, kValueProperty, &value);
   ClearNotAvailable();
+  storingGuard = 1;
   bSetCellValue(column, row, &value);
+  storingGuard = 0;
+}
+
+void CRepeater::OnRowChanged(int32_t row, uint32_t flags) noexcept {
+  CTable::OnRowChanged(row, flags);
+  if (editing && (flags & kRowChangedRepaint) && row == nCaretRow() && !loadingGuard && !storingGuard)
+    LoadRowIntoTemplate(row, -1);
 }
 
 // The attribute that keeps the field's value in the rows, made when none does.

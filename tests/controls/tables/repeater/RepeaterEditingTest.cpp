@@ -409,6 +409,28 @@ TEST_F(RepeaterEditing, TheFocusArrivingEntersARow) {
   EXPECT_EQ(ValueOf(name), u"Bernard");
 }
 
+// The program's change of the row in edit shows in its live fields.
+TEST_F(RepeaterEditing, AChangeOfTheRowInEditShowsInItsFields) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nModifyRowText(u"Durand\tLille", 1), 1);
+  EXPECT_EQ(ValueOf(name), u"Durand");
+  EXPECT_EQ(ValueOf(city), u"Lille");
+  EXPECT_EQ(repeater->nModifyRowText(u"Petit\tBrest", 2), 2);
+  EXPECT_EQ(ValueOf(name), u"Durand") << "another row leaves them";
+  CTypedValue value;
+  value.SetString(u"Roux");
+  ASSERT_TRUE(repeater->bSetCellValue(0, 1, &value));
+  EXPECT_EQ(ValueOf(name), u"Roux");
+  EXPECT_EQ(ValueOf(city), u"Lille");
+  ui::SendMessage(name->hWnd(), ui::EM_SETSEL, 4, 4);
+  ui::TypeText(u"ey");
+  ui::RunUntilIdle();
+  EXPECT_EQ(ValueOf(name), u"Rouxey") << "typing is not disturbed by its own writes";
+  EXPECT_EQ(repeater->CellText(0, 1), u"Rouxey");
+}
+
 // A template with a field inside the city field and one laid over the
 // name field's right end.
 class RepeaterFieldsOverFields : public RepeaterEditing {
