@@ -246,8 +246,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                       int32_t* handled) noexcept override;
   CField* pressedField = nullptr;
-  // True when the move belonged to a grip or a drag.
+  // True when the move belonged to a grip or a drag; otherwise the
+  // tooltip follows the template field under the pointer.
   bool bOnMouseMove(int32_t x, int32_t y) noexcept;
+  // The pointed row's own text for the field under the point (its
+  // attribute of property 4), else that field's tooltip, else the
+  // repeater's.
+  void TrackTemplateTooltip(int32_t x, int32_t y) noexcept;
   // The release ends a drag (true), Escape puts its breadth back.
   bool EndMouseState() noexcept;
   bool bCancelBreadthDrag() noexcept;

@@ -195,7 +195,21 @@ bool CRepeater::bOnMouseMove(int32_t x, int32_t y) noexcept {
     return true;
   }
   if (headerMouseState == kOverGrip) headerMouseState = 0;
+  TrackTemplateTooltip(x, y);
   return false;
+}
+
+void CRepeater::TrackTemplateTooltip(int32_t x, int32_t y) noexcept {
+  constexpr int32_t kTooltipProperty = 4;
+  const int32_t row = nRowAtPoint(x, y);
+  CField* field = pTemplateFieldAt(x, y, nullptr, nullptr);
+  // Once the rows hold the field's tooltips, the field holds the last
+  // row loaded into it: the row's cell is the only one to read.
+  int32_t column = -1;
+  std::u16string text = pszToolTipDesc;
+  if (field && pFindLinkedColumn(field, kTooltipProperty, &column)) text = CellText(column, row);
+  else if (field && field->bHasToolTipDesc()) text = field->pszToolTipDesc;
+  if (text != currentTooltip) SetTooltip(text);
 }
 
 bool CRepeater::EndMouseState() noexcept {

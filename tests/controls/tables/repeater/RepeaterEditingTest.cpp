@@ -431,6 +431,31 @@ TEST_F(RepeaterEditing, AChangeOfTheRowInEditShowsInItsFields) {
   EXPECT_EQ(repeater->CellText(0, 1), u"Rouxey");
 }
 
+// The tooltip follows the template field under the pointer: the row's own
+// text for it, else the field's, else the repeater's.
+TEST_F(RepeaterEditing, TheTooltipFollowsTheTemplateFieldPointed) {
+  CTypedValue tip;
+  tip.SetString(u"Ville");
+  city->SetProperty4(&tip);
+  tip.SetString(u"Clients");
+  repeater->SetProperty4(&tip);
+  const auto over = [&](int32_t x, int32_t y) {
+    ui::InjectPointer(ui::PointerAction::kMove, Screen(x, y));
+    ui::RunUntilIdle();
+    return repeater->pszToolTip;
+  };
+  EXPECT_EQ(over(110, 10), u"Ville");
+  EXPECT_EQ(over(195, 10), u"Clients") << "beside the fields";
+  EXPECT_EQ(over(30, kLength + 10), u"Clients") << "a field without tooltip";
+  int32_t column = -1;
+  ASSERT_NE(repeater->pCreateAttribute(city, 4, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 2, u"Ville de Nantes"));
+  ASSERT_TRUE(repeater->bWriteCellText(column, 1, u"Ville de Lyon"));
+  EXPECT_EQ(over(110, 2 * kLength + 10), u"Ville de Nantes") << "the row's own";
+  EXPECT_EQ(over(110, kLength + 10), u"Ville de Lyon");
+  EXPECT_EQ(over(30, 2 * kLength + 10), u"Clients");
+}
+
 // A template with a field inside the city field and one laid over the
 // name field's right end.
 class RepeaterFieldsOverFields : public RepeaterEditing {
