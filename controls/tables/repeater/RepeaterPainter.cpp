@@ -4,6 +4,7 @@
 
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/tables/appearance/TableAppearance.h"
+#include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -16,7 +17,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr uint32_t kGridColour = 0xC0C0C0, kPlainBack = 0xFFFFFF;
+constexpr uint32_t kPlainBack = 0xFFFFFF;
 
 // The field's background, white when it has none of its own.
 uint32_t nAreaColour(CRepeater& repeater) noexcept {
@@ -150,10 +151,14 @@ void CRepeaterPainter::ComposeItem(int32_t row, CPaintContext& item, int32_t wid
     PaintTemplateFields(item);
   }
   repeater_->paintedRow = -1;
+  // The row line at the item's end, then, when items share a line, the
+  // column line at its side.
+  const CTableAppearance& look = repeater_->Appearance();
   const bool turned = repeater_->horizontal != 0;
-  item.FillColour(kGridColour, turned ? ui::Rect{width - 1, 0, width, height} : ui::Rect{0, height - 1, width, height});
-  if (repeater_->bSeveralPerLine())
-    item.FillColour(kGridColour, turned ? ui::Rect{0, height - 1, width, height} : ui::Rect{width - 1, 0, width, height});
+  const bool bottom = turned ? repeater_->bSeveralPerLine() && look.columnLines : look.rowLines;
+  const bool right = turned ? look.rowLines : repeater_->bSeveralPerLine() && look.columnLines;
+  if (bottom) CTablePainter::DrawRowLine(item, look, 0, height - 1, width);
+  if (right) CTablePainter::DrawColumnLine(item, look, width, 0, height);
 }
 
 void CRepeaterPainter::PaintTemplateFields(CPaintContext& context) noexcept {
