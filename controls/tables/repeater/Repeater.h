@@ -182,6 +182,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // While a row is in edit the template lies over it (with its values when
   // asked); otherwise it is parked.
   void PlaceEditors(bool withValues) noexcept override;
+  // The live template follows its item when the rows scroll.
+  void SetVerticalScrollPos() noexcept override;
   bool bStartEdit(int32_t how) noexcept override;
   // Taking input at once (selection mode 5), the focus arriving places
   // the template over the row in edit and focuses its field, or enters

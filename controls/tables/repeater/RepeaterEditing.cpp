@@ -56,6 +56,11 @@ void CRepeater::PlaceEditors(bool withValues) noexcept {
   ShowHostAtRow(row);
 }
 
+void CRepeater::SetVerticalScrollPos() noexcept {
+  CTable::SetVerticalScrollPos();
+  if (editing) PlaceEditors(false);
+}
+
 // A locked row (greyed or read only by its flags) is not entered.
 bool CRepeater::bStartEdit(int32_t how) noexcept {
   return !bIsRowLocked(nCaretRow()) && bEnterRow(pFirstTemplateField(), how);

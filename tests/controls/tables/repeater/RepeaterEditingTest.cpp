@@ -12,6 +12,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
@@ -454,6 +455,21 @@ TEST_F(RepeaterEditing, TheTooltipFollowsTheTemplateFieldPointed) {
   EXPECT_EQ(over(110, 2 * kLength + 10), u"Ville de Nantes") << "the row's own";
   EXPECT_EQ(over(110, kLength + 10), u"Ville de Lyon");
   EXPECT_EQ(over(30, 2 * kLength + 10), u"Clients");
+}
+
+// Scrolling the items moves the live fields with the item in edit.
+TEST_F(RepeaterEditing, TheLiveFieldsScrollWithTheirItem) {
+  for (const char16_t* row : {u"Petit\tBrest", u"Roux\tNice", u"Morel\tMetz"}) repeater->nAddRowText(row);
+  repeater->SetCurrentRow(2);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(Corner(name).y, NameTop(2 * kLength));
+  ui::SendMessage(repeater->hWnd(), ui::WM_VSCROLL, ui::SB_LINEDOWN, 0);
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->nFirstVisibleRow(), 1);
+  EXPECT_EQ(Corner(name).y, NameTop(kLength)) << "over the item, a line up";
+  EXPECT_EQ(ValueOf(name), u"Bernard");
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
 }
 
 // A template with a field inside the city field and one laid over the
