@@ -377,7 +377,11 @@ void CTablePainter::PaintCellLines(CPaintContext& context, const ui::Rect& cell)
 // A line without a colour of its own takes the field's background; with
 // neither none is drawn. A dotted line sets every second pixel.
 void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept {
-  const CTableAppearance& look = table_->Appearance();
+  DrawRowLine(context, table_->Appearance(), x, y, length);
+}
+
+void CTablePainter::DrawRowLine(CPaintContext& context, const CTableAppearance& look, int32_t x, int32_t y,
+                                int32_t length) noexcept {
   const uint32_t colour = CTableAppearance::bUnset(look.rowLineColour) ? look.fieldBackColour : look.rowLineColour;
   if (CTableAppearance::bUnset(colour)) return;
   if (!look.rowLinesDotted) return context.FillColour(nColourToRgb(colour), {x, y, x + length, y + 1});
@@ -386,7 +390,11 @@ void CTablePainter::DrawRowLine(CPaintContext& context, int32_t x, int32_t y, in
 
 // The line lies just left of x.
 void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
-  const CTableAppearance& look = table_->Appearance();
+  DrawColumnLine(context, table_->Appearance(), x, y, height);
+}
+
+void CTablePainter::DrawColumnLine(CPaintContext& context, const CTableAppearance& look, int32_t x, int32_t y,
+                                   int32_t height) noexcept {
   const uint32_t colour =
       CTableAppearance::bUnset(look.columnLineColour) ? look.fieldBackColour : look.columnLineColour;
   if (!CTableAppearance::bUnset(colour)) context.FillColour(nColourToRgb(colour), {x - 1, y, x, y + height});

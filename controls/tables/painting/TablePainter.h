@@ -13,6 +13,7 @@
 
 class CComboPainter;
 class CImageInterface;
+class CTableAppearance;
 class CTable;
 class CTableColumn;
 class CTableFrame;
@@ -58,6 +59,11 @@ class CTablePainter final : public CFieldPainter {
   // left of x.
   void DrawRowLine(CPaintContext& context, int32_t x, int32_t y, int32_t length) noexcept;
   void DrawColumnLine(CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept;
+  // The same in the line colours of given looks.
+  static void DrawRowLine(CPaintContext& context, const CTableAppearance& look, int32_t x, int32_t y,
+                          int32_t length) noexcept;
+  static void DrawColumnLine(CPaintContext& context, const CTableAppearance& look, int32_t x, int32_t y,
+                             int32_t height) noexcept;
   // Every column's title (column -1) or one column's.
   void PaintHeader(CPaintContext& context, int32_t column) noexcept;
   void PaintHeaderCells(CPaintContext& context, int32_t column) noexcept;

@@ -182,7 +182,15 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // While a row is in edit the template lies over it (with its values when
   // asked); otherwise it is parked.
   void PlaceEditors(bool withValues) noexcept override;
+  // The live template follows its item when the rows scroll.
+  void SetVerticalScrollPos() noexcept override;
   bool bStartEdit(int32_t how) noexcept override;
+  // Taking input at once (selection mode 5), the focus arriving places
+  // the template over the row in edit and focuses its field, or enters
+  // the current row (row 0 first when the program gives the focus and no
+  // row is current); a locked current row refuses it. Other modes keep
+  // the table's arrival.
+  bool bEnterHandler(int32_t reason) noexcept override;
   bool bResumeEdit() noexcept override;
   // The current row enters edit at a template field (the first one when
   // none is given): refused for a row without input, or when the row's
@@ -220,8 +228,11 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // resized; the item whose grip holds the point.
   bool bGripsActive() noexcept;
   bool bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept;
-  // The template field under a point of the repeater, the point in the
-  // field's coordinates; null outside the items and their fields.
+  // The template field under a point of the repeater, as the point's row
+  // shows it (its hidden and inactive fields as that row has them), and
+  // the point in the field's coordinates; null outside the items and
+  // their fields. A field lying inside the one found, or above it among
+  // its neighbours, is the one found.
   CField* pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept;
   // A press on a grip starts the drag of that item's breadth.
   bool bPressStartsDrag(int32_t x, int32_t y) noexcept;
@@ -237,8 +248,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                       int32_t* handled) noexcept override;
   CField* pressedField = nullptr;
-  // True when the move belonged to a grip or a drag.
+  // True when the move belonged to a grip or a drag; otherwise the
+  // tooltip follows the template field under the pointer.
   bool bOnMouseMove(int32_t x, int32_t y) noexcept;
+  // The pointed row's own text for the field under the point (its
+  // attribute of property 4), else that field's tooltip, else the
+  // repeater's.
+  void TrackTemplateTooltip(int32_t x, int32_t y) noexcept;
   // The release ends a drag (true), Escape puts its breadth back.
   bool EndMouseState() noexcept;
   bool bCancelBreadthDrag() noexcept;
@@ -280,8 +296,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // The row's cells applied to the template (filter -1: every attribute,
   // else those of that property): 164, 57 and 16 first.
   void LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept;
+  // Only the row's state and shown attributes (22, 73).
+  void LoadRowStates(int32_t row) noexcept;
   // The field's value into the cell.
   void StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept;
+  // A change of the row in edit made elsewhere than in its live fields
+  // shows in them.
+  void OnRowChanged(int32_t row, uint32_t flags) noexcept override;
   // A template field's value was set by the program, or by the user (the
   // change event 17 runs then); the current row keeps it.
   void OnTemplateValueSet(CField* field, uint32_t flag) noexcept override;
@@ -308,7 +329,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   std::vector<SAttributeBinding> bindings;
   // The template fields in rows the language asked for.
   std::vector<CTemplateFieldInRow*> fieldsInRows;
-  int32_t loadingGuard = 0;
+  int32_t loadingGuard = 0, storingGuard = 0;
 
   // Own words (the list and table keep the rest).
   int32_t itemLength = kDefaultItemLength;
@@ -319,7 +340,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t breadthResizing = 0;
   int32_t setting1008 = 0;
   int32_t layoutGuard = 0;
-  int32_t editGuard = 0;
+  int32_t editGuard = 0, focusArrival = 0;
   // Set while a template field is being left.
   int32_t leavingField = 0;
   // The breadth words the description gives.

@@ -156,11 +156,24 @@ void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
   ClearNotAvailable();
 }
 
+void CRepeater::LoadRowStates(int32_t row) noexcept {
+  LoadRowIntoTemplate(row, kStateProperty);
+  LoadRowIntoTemplate(row, kShownProperty);
+}
+
 void CRepeater::StoreTemplateValue(CField* field, int32_t column, int32_t row) noexcept {
   CTypedValue value;
   bGetPropertyThroughTable(field, kValueProperty, &value);
   ClearNotAvailable();
+  storingGuard = 1;
   bSetCellValue(column, row, &value);
+  storingGuard = 0;
+}
+
+void CRepeater::OnRowChanged(int32_t row, uint32_t flags) noexcept {
+  CTable::OnRowChanged(row, flags);
+  if (editing && (flags & kRowChangedRepaint) && row == nCaretRow() && !loadingGuard && !storingGuard)
+    LoadRowIntoTemplate(row, -1);
 }
 
 // The attribute that keeps the field's value in the rows, made when none does.
@@ -196,10 +209,7 @@ void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
 
 bool CRepeater::bRowHasInputField(int32_t row, int32_t) noexcept {
   if (nState != kActive || selectionMode < 3 || selectionMode > 5) return false;
-  if (row != -1) {
-    LoadRowIntoTemplate(row, kStateProperty);
-    LoadRowIntoTemplate(row, kShownProperty);
-  }
+  if (row != -1) LoadRowStates(row);
   for (CField* field : CollectedTemplateFields())
     if (bActive(field) && bInputCapable(field)) return true;
   return false;

@@ -19,7 +19,7 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 // the input test with purpose 2; the others with 3.
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
-constexpr int32_t kByTab = 9;
+constexpr int32_t kByTab = 9, kInputAtOnce = 5;
 // Tab and Shift+Tab move the focus through the window, which leaves the
 // field that had it.
 constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
@@ -56,7 +56,33 @@ void CRepeater::PlaceEditors(bool withValues) noexcept {
   ShowHostAtRow(row);
 }
 
-bool CRepeater::bStartEdit(int32_t how) noexcept { return bEnterRow(pFirstTemplateField(), how); }
+void CRepeater::SetVerticalScrollPos() noexcept {
+  CTable::SetVerticalScrollPos();
+  if (editing) PlaceEditors(false);
+}
+
+// A locked row (greyed or read only by its flags) is not entered.
+bool CRepeater::bStartEdit(int32_t how) noexcept {
+  return !bIsRowLocked(nCaretRow()) && bEnterRow(pFirstTemplateField(), how);
+}
+
+bool CRepeater::bEnterHandler(int32_t reason) noexcept {
+  if (focusArrival) return true;
+  if (nSelectionMode() != kInputAtOnce) return CTable::bEnterHandler(reason);
+  const CTableHold hold(this);
+  if (!CListBox::bEnterHandler(reason) || bIsRowLocked(nCaretRow())) return false;
+  focusArrival = 1;
+  bool accepted = true;
+  if (editing) {
+    PlaceEditors(true);
+    FocusTemplateField(focusedTemplateField ? focusedTemplateField : pFirstTemplateField(), 0);
+  } else if (nGetRowCount() > 0 && bIsEnabled() && !bIsReadOnly()) {
+    if (reason == kReasonWindow && nCaretRow() < 0) SetCurrentAndSelect(0);
+    if (nCaretRow() >= 0) accepted = bEnterRow(nullptr, reason);
+  }
+  focusArrival = 0;
+  return accepted && bHasLiveWindow();
+}
 
 bool CRepeater::bResumeEdit() noexcept { return bEnterTemplateField(pFirstTemplateField(), 6); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/repeater/RepeaterPainter.h"
 #include "platform/controls/Edit.h"
@@ -22,9 +23,6 @@ constexpr uint32_t kPlaceFlags = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE;
 
 constexpr uint16_t kAnchorsX = CField::kAnchorMoveX | CField::kAnchorGrowWidth | CField::kAnchorShrinkWidth;
 constexpr uint16_t kAnchorsY = CField::kAnchorMoveY | CField::kAnchorGrowHeight | CField::kAnchorShrinkHeight;
-// The repeater's painter draws a line along each item's end, which the
-// live fields leave visible.
-constexpr int32_t kRowLine = 1;
 
 }  // namespace
 
@@ -87,7 +85,8 @@ bool CRepeater::bTemplateAnchored(bool across) noexcept {
 
 void CRepeater::PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept {
   if (!hWnd()) return;
-  const int32_t length = nItemLengthOf(row) - kRowLine, breadth = nItemBreadth(row);
+  // The line the painter draws along the item's end stays visible.
+  const int32_t length = nItemLengthOf(row) - (Appearance().rowLines ? 1 : 0), breadth = nItemBreadth(row);
   if (length == placedLength && breadth == placedBreadth) return;
   if (!bTemplateAnchored(true) && !(variableItemSizes && bTemplateAnchored(false))) return;
   if (placeWindows) SyncTemplatePositions();

@@ -21,6 +21,11 @@ namespace {
 
 constexpr int32_t kGripReach = 3, kLeastBreadth = 4;
 
+bool bLiesInside(const ui::Rect& inner, const ui::Rect& outer) noexcept {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 // The repeater's input handler: the list box's, with the presses, moves
 // and releases of the items and the table's keys.
 class CRepeaterMouseHandler final : public CListBoxHandler {
@@ -81,17 +86,31 @@ bool CRepeater::bItemGripAt(int32_t x, int32_t y, int32_t* row) noexcept {
 CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform::ui::Point* point) noexcept {
   const int32_t row = nRowAtPoint(x, y);
   if (row < 0 || loadingGuard) return nullptr;
+  const std::vector<CField*> fields = CollectedTemplateFields();
+  FreezeTemplateFields(true);
+  LoadRowStates(row);
+  FreezeTemplateFields(false);
+  PlaceTemplateForRow(row, false);
   const ui::Rect item = GetItemRect(row);
   const int32_t ix = x - item.left, iy = y - item.top;
-  for (CField* field : CollectedTemplateFields()) {
+  CField* found = nullptr;
+  ui::Rect foundPlace{};
+  for (CField* field : fields) {
     if (!field->bIsVisibleInPlane()) continue;
     const ui::Rect place = PlaceInItem(field);
     if (ix < place.left || iy < place.top || ix >= place.right || iy >= place.bottom) continue;
-    if (hit) *hit = kHitInside;
-    if (point) *point = {ix - place.left, iy - place.top};
-    return field;
+    if (found && !bLiesInside(place, foundPlace) &&
+        !(field->pContainer == found->pContainer && field->nLevel() > found->nLevel()))
+      continue;
+    found = field;
+    foundPlace = place;
   }
-  return nullptr;
+  // The row in edit takes its own states back, its live fields their places.
+  if (editing && nCaretRow() >= 0) LoadRowStates(nCaretRow());
+  if (shownRow >= 0 && shownRow != row) PlaceTemplateForRow(shownRow, true);
+  if (found && hit) *hit = kHitInside;
+  if (found && point) *point = {ix - foundPlace.left, iy - foundPlace.top};
+  return found;
 }
 
 bool CRepeater::bPressStartsDrag(int32_t x, int32_t y) noexcept {
@@ -176,7 +195,21 @@ bool CRepeater::bOnMouseMove(int32_t x, int32_t y) noexcept {
     return true;
   }
   if (headerMouseState == kOverGrip) headerMouseState = 0;
+  TrackTemplateTooltip(x, y);
   return false;
+}
+
+void CRepeater::TrackTemplateTooltip(int32_t x, int32_t y) noexcept {
+  constexpr int32_t kTooltipProperty = 4;
+  const int32_t row = nRowAtPoint(x, y);
+  CField* field = pTemplateFieldAt(x, y, nullptr, nullptr);
+  // Once the rows hold the field's tooltips, the field holds the last
+  // row loaded into it: the row's cell is the only one to read.
+  int32_t column = -1;
+  std::u16string text = pszToolTipDesc;
+  if (field && pFindLinkedColumn(field, kTooltipProperty, &column)) text = CellText(column, row);
+  else if (field && field->bHasToolTipDesc()) text = field->pszToolTipDesc;
+  if (text != currentTooltip) SetTooltip(text);
 }
 
 bool CRepeater::EndMouseState() noexcept {

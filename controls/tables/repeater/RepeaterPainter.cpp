@@ -4,6 +4,7 @@
 
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/tables/appearance/TableAppearance.h"
+#include "controls/tables/painting/TablePainter.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -16,7 +17,7 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr uint32_t kGridColour = 0xC0C0C0, kPlainBack = 0xFFFFFF;
+constexpr uint32_t kPlainBack = 0xFFFFFF;
 
 // The field's background, white when it has none of its own.
 uint32_t nAreaColour(CRepeater& repeater) noexcept {
@@ -28,7 +29,8 @@ ui::Rect Turned(const ui::Rect& r) noexcept { return {r.top, r.left, r.bottom, r
 
 }  // namespace
 
-CRepeaterPainter::CRepeaterPainter(CRepeater* repeater) noexcept : CFieldPainter(repeater), repeater_(repeater) {}
+CRepeaterPainter::CRepeaterPainter(CRepeater* repeater) noexcept
+    : CFieldPainter(repeater), repeater_(repeater), rowFrames_(repeater) {}
 
 // The repeater is held while the template fields repaint: their events
 // may run meanwhile. A nested request (a template field's own repaint
@@ -126,11 +128,17 @@ void CRepeaterPainter::PaintItem(int32_t row, CPaintContext& context, int32_t x,
   }
   const gdi::Hgdi previous = gdi::SelectObject(buffer, bitmap);
   const ui::Rect place = context.Moved({x, y, x + width, y + height});
-  // An item without a background of its own shows what lies under it.
-  if (CTableAppearance::bUnset(repeater_->GetItemBackground(row)))
+  // An item without a background of its own, or under the selection's
+  // image frame, shows what lies under it.
+  const bool selected = row >= 0 && repeater_->bIsRowShownSelected(row);
+  const bool behind = bCopiesBehind(row, selected);
+  if (behind || CTableAppearance::bUnset(repeater_->GetItemBackground(row)))
     gdi::Blit(buffer, 0, 0, width, height, context.dc, place.left, place.top, gdi::SRCCOPY);
   CPaintContext item;
   item.dc = buffer;
+  if (!behind) item.FillColour(repeater_->GetItemBackground(row), {0, 0, width, height});
+  const bool focus = !selected && row >= 0 && row == repeater_->nCaretRow() && repeater_->bHasFocus();
+  if (selected || focus) rowFrames_.PaintRowFrames(item, row, {0, 0, width, height}, selected, focus);
   ComposeItem(row, item, width, height);
   gdi::Blit(context.dc, place.left, place.top, width, height, buffer, 0, 0, gdi::SRCCOPY);
   gdi::SelectObject(buffer, previous);
@@ -138,11 +146,19 @@ void CRepeaterPainter::PaintItem(int32_t row, CPaintContext& context, int32_t x,
   gdi::DeleteDc(buffer);
 }
 
-// The item's background, its row's values in the template fields (the
-// row under edit shows its live fields instead), then its separators: a
-// line along its end and, when items share a line, one at its side.
+// A selected item under the selection's image frame shows the frame over
+// what lies under it, but for the current row while its template is live.
+bool CRepeaterPainter::bCopiesBehind(int32_t row, bool selected) noexcept {
+  constexpr int32_t kInputAtOnce = 5;
+  if (!selected || !repeater_->Appearance().selectionFrame.bIsImage()) return false;
+  const bool live = repeater_->editing || repeater_->nSelectionMode() == kInputAtOnce;
+  return !live || row != repeater_->nCaretRow() || repeater_->nCaretRow() < 0;
+}
+
+// The item's row values in the template fields (the row under edit shows
+// its live fields instead), then its separators: a line along its end
+// and, when items share a line, one at its side.
 void CRepeaterPainter::ComposeItem(int32_t row, CPaintContext& item, int32_t width, int32_t height) noexcept {
-  item.FillColour(repeater_->GetItemBackground(row), {0, 0, width, height});
   repeater_->paintedRow = row;
   if (row >= 0 && row != repeater_->shownRow) {
     repeater_->LoadRowIntoTemplate(row, -1);
@@ -150,10 +166,14 @@ void CRepeaterPainter::ComposeItem(int32_t row, CPaintContext& item, int32_t wid
     PaintTemplateFields(item);
   }
   repeater_->paintedRow = -1;
+  // The row line at the item's end, then, when items share a line, the
+  // column line at its side.
+  const CTableAppearance& look = repeater_->Appearance();
   const bool turned = repeater_->horizontal != 0;
-  item.FillColour(kGridColour, turned ? ui::Rect{width - 1, 0, width, height} : ui::Rect{0, height - 1, width, height});
-  if (repeater_->bSeveralPerLine())
-    item.FillColour(kGridColour, turned ? ui::Rect{0, height - 1, width, height} : ui::Rect{width - 1, 0, width, height});
+  const bool bottom = turned ? repeater_->bSeveralPerLine() && look.columnLines : look.rowLines;
+  const bool right = turned ? look.rowLines : repeater_->bSeveralPerLine() && look.columnLines;
+  if (bottom) CTablePainter::DrawRowLine(item, look, 0, height - 1, width);
+  if (right) CTablePainter::DrawColumnLine(item, look, width, 0, height);
 }
 
 void CRepeaterPainter::PaintTemplateFields(CPaintContext& context) noexcept {

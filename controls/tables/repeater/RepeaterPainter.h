@@ -2,12 +2,14 @@
 // CRepeaterPainter: draws a repeater's visible items. Each item is
 // composed in an off-screen bitmap of its size: its background, then the
 // template fields painted with the item's row loaded into them, then its
-// separators; the bitmap is copied to the screen in one block. The rest
+// separators, and the row frames of a selected or current item over it;
+// the bitmap is copied to the screen in one block. The rest
 // of a short line and the area after the last line take the field's
 // background.
 #include <cstdint>
 
 #include "controls/lists/companions/FieldPainter.h"
+#include "controls/tables/painting/TablePainter.h"
 #include "platform/ui/Types.h"
 
 class CRepeater;
@@ -30,6 +32,9 @@ class CRepeaterPainter final : public CFieldPainter {
   template <typename ItemVisit, typename LineEnd>
   int32_t nWalkItems(ItemVisit visit, LineEnd lineEnd, CPaintContext& context) noexcept;
   void ComposeItem(int32_t row, CPaintContext& item, int32_t breadth, int32_t length) noexcept;
+  bool bCopiesBehind(int32_t row, bool selected) noexcept;
   CRepeater* repeater_;
+  // Draws the table's row frames (selection, current row) over items.
+  CTablePainter rowFrames_;
   uint32_t inPaint_ = 0;
 };

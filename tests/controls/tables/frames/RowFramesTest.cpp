@@ -20,6 +20,7 @@
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/tables/TableFixture.h"
+#include "tests/controls/tables/repeater/RepeaterFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
 #include "tools/fixturekit/TableDescriptionWriter.h"
@@ -193,6 +194,41 @@ TEST_F(RowFrames, AFrameOverARowWithACellMergedDownCoversTheWholeMergedCell) {
   EXPECT_EQ(At(shot, 1, 60), kBlue) << "the merged cell over the next row";
   EXPECT_EQ(At(shot, 0, 150), kBlue) << "the row's other cell";
   EXPECT_NE(At(shot, 1, 150), kBlue) << "the next row's own cell";
+}
+
+// A repeater's items take the row frames too: the selection frame over
+// the selected item, the current-row frame over the current one.
+TEST_F(RowFrames, ARepeatersSelectedAndCurrentItemsTakeTheRowFrames) {
+  fixture::FieldListSpec list;
+  list.entries.push_back({repeaterwindow::RepeaterRecord({}, fixture::FieldList(fixture::FieldListSpec{}), 200, 100),
+                          {}, {}});
+  const Bytes bytes = fixture::FieldList(list);
+  CBinaryStream in;
+  in.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  in.bSetPosition(0);
+  window_->ClearFields();
+  ASSERT_TRUE(window_->ReadFieldList(in));
+  auto* repeater = dynamic_cast<CRepeater*>(window_->pFindField(u"REP1"));
+  ASSERT_NE(repeater, nullptr);
+  ASSERT_TRUE(repeater->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  for (int i = 0; i < 3; ++i) repeater->nAddRowText(u"");
+  MakeFrameOf(repeater, repeater->Appearance().selectionFrame, u"\\states.bmp", 4);
+  MakeFrameOf(repeater, repeater->Appearance().currentRowFrame, u"\\yellow.bmp", 1);
+  repeater->SetCurrentAndSelect(1);
+  ui::RunUntilIdle();
+  const auto centre = [&](int32_t row) {
+    const ui::Rect item = repeater->GetItemRect(row);
+    return ui::Point{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  };
+  auto shot = images_.Shot(window_->hWnd(), repeater->hWnd());
+  EXPECT_EQ(shot(centre(1).x, centre(1).y), kBlue) << "the selected item";
+  EXPECT_EQ(shot(centre(0).x, centre(0).y), kWhite);
+  repeater->UnselectRow(1);
+  ui::SetFocus(repeater->hWnd());
+  ui::RunUntilIdle();
+  shot = images_.Shot(window_->hWnd(), repeater->hWnd());
+  EXPECT_EQ(shot(centre(1).x, centre(1).y), kYellow) << "the current item that is not selected";
+  EXPECT_EQ(shot(centre(2).x, centre(2).y), kWhite);
 }
 
 }  // namespace

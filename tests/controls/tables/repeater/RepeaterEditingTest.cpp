@@ -17,6 +17,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
@@ -28,12 +29,13 @@ using namespace tablewindow;
 
 constexpr int32_t kLength = 30;
 
-// An edit field of the template at (x, 4), 90 pixels wide.
-Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x) {
+// An edit field of the template at (x, y), 90 by 22 pixels unless told.
+Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int32_t y = 4, int32_t width = 90,
+                   int32_t height = 22) {
   fixture::FieldRecordSpec spec;
   spec.kind = CEdit::kControlType;
   spec.base.name = name;
-  spec.base.x = x, spec.base.y = 4, spec.base.width = 90, spec.base.height = 22;
+  spec.base.x = x, spec.base.y = y, spec.base.width = width, spec.base.height = height;
   spec.tabIndex = tabIndex;
   spec.order = tabIndex + 1;
   spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
@@ -67,7 +69,7 @@ class RepeaterEditing : public TableWindow {
     leaves = {};
     SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CCountingEdit>);
     fixture::WindowSpec spec = BasicWindow(7128);
-    const Bytes templateList = ListOf({TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)});
+    const Bytes templateList = ListOf(TemplateFields());
     spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
     CWindow* window = Loaded(spec);
     ASSERT_NE(window, nullptr);
@@ -84,6 +86,9 @@ class RepeaterEditing : public TableWindow {
   void TearDown() override {
     TableWindow::TearDown();
     InstallEditKind();
+  }
+  virtual std::vector<Bytes> TemplateFields() {
+    return {TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100)};
   }
   static std::u16string ValueOf(CField* field) {
     CTypedValue value;
@@ -460,4 +465,144 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
   ui::WindowRect(name->hWnd(), &window);
   EXPECT_EQ(window.Width(), 120) << "thirty pixels wider with its item";
   EXPECT_EQ(Corner(name).x, 4);
+}
+
+// A row locked by its flags is not entered, by the program nor by the
+// focus arriving while the repeater takes input at once.
+TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
+  for (const uint32_t flags : {0x80u, 0x100u, 0x400u}) {
+    repeater->SetRowFlags(1, flags);
+    repeater->SetCurrentRow(1);
+    EXPECT_FALSE(repeater->bStartEdit(CTable::kByKey)) << flags;
+    EXPECT_EQ(repeater->editing, 0);
+  }
+  repeater->SetRowFlags(1, 0);
+  EXPECT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  repeater->EndEdit();
+  repeater->SetRowFlags(1, 0x80);
+  repeater->SetSelectionMode(5);
+  repeater->SetCurrentRow(1);
+  windows.back()->pFindField(u"EDT_AFTER")->SetFocusDirect();
+  ui::RunUntilIdle();
+  repeater->SetFocusDirect();
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_NE(ui::GetFocus(), name->hWnd());
+}
+
+// Taking input at once, a repeater given the focus by the program
+// without current row selects its first row and edits it; Tab into it
+// edits its current row.
+TEST_F(RepeaterEditing, TheFocusArrivingEntersARow) {
+  repeater->SetSelectionMode(5);
+  repeater->SetCurrentRow(-1);
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  after->SetFocusDirect();
+  ui::RunUntilIdle();
+  ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonWindow, nullptr));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  repeater->EndEdit();
+  after->SetFocusDirect();
+  ui::RunUntilIdle();
+  repeater->SetCurrentRow(2);
+  Chord(ui::VK_SHIFT, ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(ValueOf(name), u"Bernard");
+}
+
+// The program's change of the row in edit shows in its live fields.
+TEST_F(RepeaterEditing, AChangeOfTheRowInEditShowsInItsFields) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nModifyRowText(u"Durand\tLille", 1), 1);
+  EXPECT_EQ(ValueOf(name), u"Durand");
+  EXPECT_EQ(ValueOf(city), u"Lille");
+  EXPECT_EQ(repeater->nModifyRowText(u"Petit\tBrest", 2), 2);
+  EXPECT_EQ(ValueOf(name), u"Durand") << "another row leaves them";
+  CTypedValue value;
+  value.SetString(u"Roux");
+  ASSERT_TRUE(repeater->bSetCellValue(0, 1, &value));
+  EXPECT_EQ(ValueOf(name), u"Roux");
+  EXPECT_EQ(ValueOf(city), u"Lille");
+  ui::SendMessage(name->hWnd(), ui::EM_SETSEL, 4, 4);
+  ui::TypeText(u"ey");
+  ui::RunUntilIdle();
+  EXPECT_EQ(ValueOf(name), u"Rouxey") << "typing is not disturbed by its own writes";
+  EXPECT_EQ(repeater->CellText(0, 1), u"Rouxey");
+}
+
+// The tooltip follows the template field under the pointer: the row's own
+// text for it, else the field's, else the repeater's.
+TEST_F(RepeaterEditing, TheTooltipFollowsTheTemplateFieldPointed) {
+  CTypedValue tip;
+  tip.SetString(u"Ville");
+  city->SetProperty4(&tip);
+  tip.SetString(u"Clients");
+  repeater->SetProperty4(&tip);
+  const auto over = [&](int32_t x, int32_t y) {
+    ui::InjectPointer(ui::PointerAction::kMove, Screen(x, y));
+    ui::RunUntilIdle();
+    return repeater->pszToolTip;
+  };
+  EXPECT_EQ(over(110, 10), u"Ville");
+  EXPECT_EQ(over(195, 10), u"Clients") << "beside the fields";
+  EXPECT_EQ(over(30, kLength + 10), u"Clients") << "a field without tooltip";
+  int32_t column = -1;
+  ASSERT_NE(repeater->pCreateAttribute(city, 4, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 2, u"Ville de Nantes"));
+  ASSERT_TRUE(repeater->bWriteCellText(column, 1, u"Ville de Lyon"));
+  EXPECT_EQ(over(110, 2 * kLength + 10), u"Ville de Nantes") << "the row's own";
+  EXPECT_EQ(over(110, kLength + 10), u"Ville de Lyon");
+  EXPECT_EQ(over(30, 2 * kLength + 10), u"Clients");
+}
+
+// Scrolling the items moves the live fields with the item in edit.
+TEST_F(RepeaterEditing, TheLiveFieldsScrollWithTheirItem) {
+  for (const char16_t* row : {u"Petit\tBrest", u"Roux\tNice", u"Morel\tMetz"}) repeater->nAddRowText(row);
+  repeater->SetCurrentRow(2);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(Corner(name).y, NameTop(2 * kLength));
+  ui::SendMessage(repeater->hWnd(), ui::WM_VSCROLL, ui::SB_LINEDOWN, 0);
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->nFirstVisibleRow(), 1);
+  EXPECT_EQ(Corner(name).y, NameTop(kLength)) << "over the item, a line up";
+  EXPECT_EQ(ValueOf(name), u"Bernard");
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+}
+
+// A template with a field inside the city field and one laid over the
+// name field's right end.
+class RepeaterFieldsOverFields : public RepeaterEditing {
+ protected:
+  std::vector<Bytes> TemplateFields() override {
+    return {TemplateEdit(u"EDT_NOM", 0, 4), TemplateEdit(u"EDT_VILLE", 1, 100), TemplateEdit(u"EDT_CP", 2, 120, 8, 30, 12),
+            TemplateEdit(u"EDT_NOTE", 3, 80, 4, 15)};
+  }
+};
+
+// The field found under a point is the innermost one, or the one stacked
+// highest among neighbours that overlap.
+TEST_F(RepeaterFieldsOverFields, APressFindsTheFieldOnTop) {
+  CField* code = repeater->pFindTemplateField(u"EDT_CP");
+  CField* note = repeater->pFindTemplateField(u"EDT_NOTE");
+  ASSERT_TRUE(code && note);
+  const struct {
+    int32_t x, y;
+    CField* expected;
+  } cases[] = {
+      {130, kLength + 12, code}, {110, kLength + 12, city}, {170, kLength + 12, city},
+      {85, 10, note},            {30, 10, name},
+  };
+  for (const auto& c : cases) {
+    int32_t hit = 0;
+    EXPECT_EQ(repeater->pTemplateFieldAt(c.x, c.y, &hit, nullptr), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(hit, CRepeater::kHitInside);
+  }
 }

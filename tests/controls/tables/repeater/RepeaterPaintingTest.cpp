@@ -137,6 +137,24 @@ TEST_F(RepeaterPainting, LinesOfItemsFillTheirRest) {
   EXPECT_EQ(At(pixels, 120, kLength + 10), kWhite) << "the second line holds one item";
 }
 
+// The separators are the looks' grid lines: their colours, and none when
+// the looks draw none.
+TEST_F(RepeaterPainting, SeparatorsAreTheLooksGridLines) {
+  repeater->SetItemsPerLine(2);
+  repeater->fixedBreadth = 1;
+  repeater->SetItemBreadth(80);
+  CTableAppearance& look = repeater->Appearance();
+  look.rowLineColour = 0xFF0000;
+  look.columnLineColour = 0x00FF00;
+  std::vector<uint32_t> pixels = Painted();
+  EXPECT_EQ(At(pixels, 40, kLength - 1), OnScreen(0xFF0000));
+  EXPECT_EQ(At(pixels, 79, 10), OnScreen(0x00FF00));
+  look.rowLines = look.columnLines = 0;
+  pixels = Painted();
+  EXPECT_EQ(At(pixels, 40, kLength - 1), kWhite);
+  EXPECT_EQ(At(pixels, 79, 10), kWhite);
+}
+
 TEST_F(RepeaterPainting, ItemBackgroundsFollowTheirRowsStyles) {
   STableRowStyle* own = repeater->pGetRowStyle(2);
   ASSERT_NE(own, nullptr);
