@@ -149,8 +149,10 @@ class CHierarchicalTable : public CTable {
   // Runs event 36 with the row as the event's row; false when the field
   // is gone afterwards (or, for a kind that asks its code, refused).
   virtual bool bFireExpandEvent(int32_t row) noexcept;
-  // 1: top-level nodes have a box and are indented one step.
-  virtual int32_t nRootMode() noexcept { return 1; }
+  // Root modes: top-level nodes without a box and not indented; with a
+  // box, one step in; the same with dotted lines joining them.
+  static constexpr int32_t kNoRootBox = 0, kRootBox = 1, kRootLines = 2;
+  virtual int32_t nRootMode() noexcept { return kRootBox; }
   virtual bool bSelectOnBoxClick() noexcept { return true; }
   // Deleting the one selected row selects the row that takes its place.
   virtual bool bReselectAfterDelete() noexcept { return true; }

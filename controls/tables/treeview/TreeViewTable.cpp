@@ -2,6 +2,7 @@
 
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ CTreeViewTable::CTreeViewTable() noexcept {
 }
 
 const int32_t* CTreeViewTable::pElementList0() noexcept { return kElementList0; }
+
+int32_t CTreeViewTable::nRootMode() noexcept { return Appearance().linesAtRoot ? kRootLines : kNoRootBox; }
 
 void CTreeViewTable::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   // The column comes first: a view bound to a file fills as its window is

@@ -65,7 +65,9 @@ class CTreeViewTable : public CHierarchicalTable {
   // repainted at once otherwise.
   bool bFireExpandEvent(int32_t row) noexcept override;
 
-  int32_t nRootMode() noexcept override { return 0; }
+  // Top-level nodes have no box; lines join them with the appearance's
+  // lines at root.
+  int32_t nRootMode() noexcept override;
   bool bToggleLeafOnClick() noexcept override { return true; }
 
   // With check boxes alone, the nodes keep their texts as names of their

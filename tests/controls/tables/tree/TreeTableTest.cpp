@@ -25,6 +25,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
@@ -794,7 +796,10 @@ TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
   const int32_t edge = (Tree::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2;
   EXPECT_EQ(pixel(1, Tree::kLevelStep + edge, 0), CTreeColumnPainter::kBoxColour);
   EXPECT_EQ(pixel(4, Tree::kLevelStep + edge, 0), 0xFFFFFFu);
-  EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), CTreeColumnPainter::kLineColour);
+  EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), nColourToRgb(tree->Appearance().columnLineColour));
+  // The top-level nodes are not joined: no line from Europe passes its
+  // children down to Asie.
+  for (int32_t dy : {0, 1}) EXPECT_EQ(pixel(4, Tree::kLevelStep / 2 - 1, dy), 0xFFFFFFu);
 }
 
 // The tree column's text starts after the row's indentation: its text

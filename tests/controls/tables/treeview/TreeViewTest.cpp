@@ -22,6 +22,7 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
@@ -552,6 +553,51 @@ TEST_F(TreeView, AKeysSwitchGivesTheColumnAtLeastTheFieldsWidth) {
   ui::Key(ui::VK_LEFT);
   ui::RunUntilIdle();
   EXPECT_EQ(column->nWidth(), 50);
+}
+
+// Lines at root give the top-level nodes boxes and join them with dotted
+// lines in the column line colour, else the field's background; without
+// either colour only the lines go.
+TEST_F(TreeView, LinesAtRootJoinTheTopLevelNodesInTheColumnLineColour) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  ExpandAll(view);
+  EXPECT_EQ(view->nRootMode(), View::kNoRootBox);
+  EXPECT_EQ(view->nIndentOfLevel(0), view->nodeImageWidth);
+  const uint32_t none = CTableAppearance::kNoColour, grid = CTableAppearance::kGridColour;
+  const struct Case {
+    const char* what;
+    int32_t linesAtRoot;
+    uint32_t columnLines, fieldBack, line;
+    bool box;
+  } cases[] = {
+      {"no lines at root", 0, grid, none, 0, false},
+      {"lines at root", 1, grid, none, grid, true},
+      {"the field's background", 1, none, 0x00FF00, 0x00FF00, true},
+      {"no colour at all", 1, none, none, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTableAppearance& look = view->Appearance();
+    look.linesAtRoot = c.linesAtRoot, look.columnLineColour = c.columnLines, look.fieldBackColour = c.fieldBack;
+    EXPECT_EQ(view->nRootMode(), c.linesAtRoot ? View::kRootLines : View::kNoRootBox);
+    ui::Point origin;
+    std::shared_ptr<platform::gdi::Surface> screen = Repainted(view, &origin);
+    ASSERT_NE(screen, nullptr);
+    auto pixel = [&](int32_t row, int32_t dx, int32_t dy) {
+      const ui::Rect cell = view->GetCellRect(row, 0);
+      return screen->Read(origin.x + cell.left + dx, origin.y + cell.top + dy) & 0xFFFFFF;
+    };
+    const uint32_t white = 0xFFFFFF, expected = c.line ? c.line : white;
+    const int32_t middle = (view->GetCellRect(5, 0).Height() + 1) / 2;
+    // Europe's line passes France down to Asie; Asie, a top-level leaf,
+    // has its horizontal stroke; Europe its box.
+    if (c.linesAtRoot) EXPECT_EQ(pixel(1, View::kLevelStep / 2 - 1, 1), expected);
+    EXPECT_EQ(pixel(5, View::kLevelStep / 2 + 1, middle), expected);
+    const int32_t boxEdge = (View::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2;
+    EXPECT_EQ(pixel(0, boxEdge, middle) == CTreeColumnPainter::kBoxColour, c.box);
+    EXPECT_EQ(view->nIndentOfLevel(0), c.linesAtRoot ? view->nodeImageWidth + View::kTextGap : view->nodeImageWidth);
+  }
 }
 
 // The tree view's client area as the screen shows it, compared with a
