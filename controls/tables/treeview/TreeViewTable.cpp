@@ -26,12 +26,18 @@ int32_t CTreeViewTable::nCreate(IFieldWindowPart** out) noexcept { return nCreat
 
 void InstallTreeViewKind() noexcept { SetKindCreator(CTreeViewTable::kControlType, CTreeViewTable::nCreate); }
 
+// Nodes are added by path, never typed on a row at the bottom.
 CTreeViewTable::CTreeViewTable() noexcept {
   selectionMode = kSingleSelectionWithInput;
+  addRowPlaceholder = 0;
   newNodesCollapsed = 1;
 }
 
 const int32_t* CTreeViewTable::pElementList0() noexcept { return kElementList0; }
+
+bool CTreeViewTable::bSelectionEnabled() noexcept {
+  return nGetRowCount() > 0 && CHierarchicalTable::bSelectionEnabled();
+}
 
 int32_t CTreeViewTable::nRootMode() noexcept { return Appearance().linesAtRoot ? kRootLines : kNoRootBox; }
 

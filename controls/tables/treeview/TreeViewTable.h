@@ -65,6 +65,8 @@ class CTreeViewTable : public CHierarchicalTable {
   // repainted at once otherwise.
   bool bFireExpandEvent(int32_t row) noexcept override;
 
+  // Nothing to select while the view has no nodes.
+  bool bSelectionEnabled() noexcept override;
   // Top-level nodes have no box; lines join them with the appearance's
   // lines at root.
   int32_t nRootMode() noexcept override;

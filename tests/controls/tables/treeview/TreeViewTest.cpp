@@ -121,6 +121,12 @@ TEST_F(TreeView, TheDescriptionMakesATreeViewWhoseOneColumnTheSettingsChoose) {
     EXPECT_EQ(view->newNodesCollapsed, 1);
     EXPECT_EQ(view->nRootMode(), 0);
     EXPECT_EQ(view->nIndentOfLevel(0), view->nodeImageWidth);
+    // No row to add at the bottom, and nothing to select without nodes.
+    EXPECT_EQ(view->nDisplayedRowCount(), 0);
+    EXPECT_FALSE(view->bSelectionEnabled());
+    ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+    EXPECT_EQ(view->nDisplayedRowCount(), 1);
+    EXPECT_TRUE(view->bSelectionEnabled());
   }
 }
 
