@@ -1,6 +1,7 @@
 #include "controls/tables/treeview/TreeViewTable.h"
 
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 
@@ -62,7 +63,12 @@ void CTreeViewTable::BuildTreeColumn() noexcept {
   if (nColumnCount() == 0 && !pAddColumn(u"Arbre", nTreeColumnKind())) return;
   treeColumn = 0;
   // Its width setting stays the default (100); its width is the field's.
-  if (CTableColumn* column = pGetColumn(0)) column->SetWidth(nWidth);
+  CTableColumn* column = pGetColumn(0);
+  if (column) column->SetWidth(nWidth);
+  // With the check box option the node checks take a third, mixed state.
+  if (auto* box = dynamic_cast<CCheckBoxCell*>(column ? column->pCell() : nullptr);
+      box && bShowsNodeCheckBoxes() && checkBoxOption)
+    box->SetThreeState(true);
   RefreshTree();
 }
 

@@ -41,7 +41,8 @@ class CTreeViewTable : public CHierarchicalTable {
   // Column 0 named "Arbre" when the description gave none, as wide as the
   // field; a described column 0 whose kind does not suit the settings
   // (check boxes alone want a check column, the others any other kind)
-  // gives way to one that does.
+  // gives way to one that does. With check boxes alone and the check box
+  // option, its checks have three states.
   void BuildTreeColumn() noexcept;
 
   // The value: the selected node's place among the shown rows (from 1),
@@ -49,6 +50,9 @@ class CTreeViewTable : public CHierarchicalTable {
   // that place, or nothing when none has it.
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // The check box option: node checks made with three states.
+  ILanguageObject* SetProperty90(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty90(CTypedValue* out) noexcept override;
 
   // Presses in the rows run the action event (18); a press on a node's
   // check box, or the space key, runs the check event (17) while the

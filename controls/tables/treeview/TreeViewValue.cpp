@@ -1,4 +1,5 @@
-// The tree view's value: the selected node counted among the shown rows.
+// The tree view's value: the selected node counted among the shown rows;
+// and its check box option (90), which the tree column takes when made.
 #include <vector>
 
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -22,5 +23,15 @@ ILanguageObject* CTreeViewTable::SetProperty1(CTypedValue* value) noexcept {
   const std::vector<int32_t> selected = SelectedRows();
   for (int32_t row : selected) UnselectRow(row);
   SetCurrentRow(-1);
+  return this;
+}
+
+ILanguageObject* CTreeViewTable::SetProperty90(CTypedValue* value) noexcept {
+  checkBoxOption = IntOf(value) != 0;
+  return this;
+}
+
+ILanguageObject* CTreeViewTable::GetProperty90(CTypedValue* out) noexcept {
+  out->SetBoolean(checkBoxOption != 0);
   return this;
 }
