@@ -56,12 +56,14 @@ class CTreeViewTable : public CHierarchicalTable {
 
   // Presses in the rows run the action event (18); a press on a node's
   // check box, or the space key, runs the check event (17) while the
-  // nodes show check boxes (check boxes without editable texts).
+  // nodes show check boxes (check boxes without editable texts); a double
+  // tap runs the double-click event (31).
   static constexpr uint32_t kEventNodeCheck = 17;
   bool bShowsNodeCheckBoxes() const noexcept;
   bool bOnNodeCheckBox(int32_t x, int32_t y) noexcept;
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept override;
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
+  void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
   // The single column at least as wide as the field, laid out again.
   void AfterKeyboardToggle() noexcept override;
   // The expand event's code gets the node's path and whether the node is

@@ -18,6 +18,7 @@
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -715,6 +716,25 @@ TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
     EXPECT_EQ(observed.events, c.space);
     view->pEventObserver = nullptr;
   }
+}
+
+// A double tap on a node switches it as the hierarchical table does, then
+// runs the double-click event.
+TEST_F(TreeView, ADoubleTapRunsTheDoubleClickEventAfterSwitchingTheNode) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  struct SDoubleClicks final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { count += event == CClickHandler::kEventDoubleClick; }
+    int32_t count = 0;
+  } observed;
+  view->pEventObserver = &observed;
+  const ui::Point text = CellCentre(view, 0, 0, view->nIndentOfLevel(0) + 20);
+  ui::Tap(text);
+  ui::Tap(text);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_EQ(observed.count, 1);
+  view->pEventObserver = nullptr;
 }
 
 }  // namespace
