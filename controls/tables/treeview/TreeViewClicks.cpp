@@ -3,7 +3,7 @@
 // node's check box, or the space key on the current node, runs the check
 // event; a double tap runs the double-click event after the hierarchical
 // table's switch. A key that switched a node widens the column to the
-// field again.
+// field again; a new size of the field gives the column its width.
 #include <algorithm>
 
 #include "controls/objectmodel/interaction/InteractionHandler.h"
@@ -42,6 +42,12 @@ void CTreeViewTable::RunDoubleClickAction(int32_t x, int32_t y) noexcept {
 void CTreeViewTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   CHierarchicalTable::OnTableKeyDown(key, keyData);
   if (key == ui::VK_SPACE && bShowsNodeCheckBoxes() && bHasLiveWindow()) bRunEvent(kEventNodeCheck);
+}
+
+void CTreeViewTable::ResizeTo(int32_t width, int32_t height) noexcept {
+  CHierarchicalTable::ResizeTo(width, height);
+  if (CTableColumn* column = pGetColumn(0)) column->SetWidth(nWidth);
+  RefreshTree();
 }
 
 void CTreeViewTable::AfterKeyboardToggle() noexcept {

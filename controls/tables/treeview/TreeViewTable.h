@@ -66,6 +66,8 @@ class CTreeViewTable : public CHierarchicalTable {
   void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
   // The single column at least as wide as the field, laid out again.
   void AfterKeyboardToggle() noexcept override;
+  // The field resized: the single column as wide as the field.
+  void ResizeTo(int32_t width, int32_t height) noexcept override;
   // The expand event's code gets the node's path and whether the node is
   // expanded now; its answer false refuses the change. The field is
   // repainted at once otherwise.

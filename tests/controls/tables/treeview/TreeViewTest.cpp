@@ -19,6 +19,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -535,6 +536,22 @@ TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
   ui::RunUntilIdle();
   EXPECT_FALSE(view->bIsExpanded(0));
   EXPECT_TRUE(view->bRowHidden(1));
+}
+
+// The field's width set by the program is the single column's width too,
+// wider or narrower.
+TEST_F(TreeView, TheColumnTakesTheWidthGivenToTheField) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  for (int32_t width : {260, 120}) {
+    SCOPED_TRACE(width);
+    CTypedValue value;
+    value.SetInt32(width);
+    ASSERT_TRUE(bSetProperty(view, 11, &value, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(view->nWidth, width);
+    EXPECT_EQ(view->pGetColumn(0)->nWidth(), width);
+  }
 }
 
 // A key that switches a node widens a column left narrower than the field
