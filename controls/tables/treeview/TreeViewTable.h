@@ -50,6 +50,10 @@ class CTreeViewTable : public CHierarchicalTable {
   // that place, or nothing when none has it.
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // The language's element n is the row of the n-th shown node (from 1);
+  // null with 10015 when fewer nodes are shown.
+  int32_t nShownRowAt(int32_t place) noexcept;
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   // The check box option: node checks made with three states.
   ILanguageObject* SetProperty90(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty90(CTypedValue* out) noexcept override;

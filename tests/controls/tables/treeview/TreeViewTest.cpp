@@ -24,6 +24,7 @@
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/cells/RowObject.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/events/EventCode.h"
@@ -473,6 +474,27 @@ TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
       {u"Asie", true, 0}, {u"Amerique", false, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(view->nCountNodes(c.path, c.childrenOnly), c.count);
+}
+
+// The language's element n is the n-th shown node: collapsed branches
+// are passed over.
+TEST_F(TreeView, ElementsAreNumberedAmongTheShownNodes) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  auto rowOf = [&](int32_t number) {
+    CXError error;
+    ILanguageObject* element = view->pGetElement(number, &error);
+    auto* row = dynamic_cast<CTableRowObject*>(element);
+    const int32_t answer = row ? row->nRow() : error.nCode == int32_t(kErrNoSuchRow) ? -1 : -2;
+    if (element) element->nReleaseReference();
+    return answer;
+  };
+  struct Case {
+    int32_t number, row;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 5}, Case{3, -1}, Case{0, -1}}) EXPECT_EQ(rowOf(c.number), c.row) << c.number;
+  view->ExpandRow(0, false);
+  for (const Case& c : {Case{2, 1}, Case{4, 5}, Case{5, -1}}) EXPECT_EQ(rowOf(c.number), c.row) << c.number;
 }
 
 TEST_F(TreeView, ANodesStateIsOpenOnlyWithEveryAncestorOpen) {
