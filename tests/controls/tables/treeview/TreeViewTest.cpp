@@ -20,6 +20,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
@@ -495,6 +497,32 @@ TEST_F(TreeView, ElementsAreNumberedAmongTheShownNodes) {
   for (const Case& c : {Case{1, 0}, Case{2, 5}, Case{3, -1}, Case{0, -1}}) EXPECT_EQ(rowOf(c.number), c.row) << c.number;
   view->ExpandRow(0, false);
   for (const Case& c : {Case{2, 1}, Case{4, 5}, Case{5, -1}}) EXPECT_EQ(rowOf(c.number), c.row) << c.number;
+}
+
+// A node's text edited in place is the node's new text: its path and its
+// searches follow it.
+TEST_F(TreeView, ANodeTextEditedInPlaceRenamesTheNode) {
+  fixture::TreeViewPartSpec spec;
+  spec.editableTexts = 1;
+  View* view = OpenView(spec);
+  ASSERT_NE(view, nullptr);
+  for (const char16_t* path : {u"Europe\tFrance", u"Asie"}) ASSERT_TRUE(view->bAddNode(path, 0, nullptr));
+  view->ExpandRow(0, false);
+  view->SetCurrentAndSelect(1);
+  ui::SetFocus(view->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  auto* edit = dynamic_cast<CEdit*>(view->pGetColumn(0)->pCell());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(view->editColumn, 0);
+  edit->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"Francia");
+  ui::Key(ui::VK_UP);  // the cell is left for the row above
+  ui::RunUntilIdle();
+  EXPECT_EQ(view->nNodeText(1), u"Francia");
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrancia"), 1);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance"), -1);
+  EXPECT_EQ(view->nNodePath(1), u"Europe\tFrancia");
 }
 
 TEST_F(TreeView, ANodesStateIsOpenOnlyWithEveryAncestorOpen) {
