@@ -852,6 +852,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // saved sort is applied again, or the first 16 columns are sorted in
   // column order in the given direction.
   void SortAll(int32_t flag, bool ascending) noexcept;
+  // The keys of that sort: the saved sort's, else the first 16 columns.
+  std::vector<SSortKey> SortAllKeys(bool ascending);
   // The sort as text: column names, "-" before a descending one, joined
   // by tabs; false when the table is not sorted.
   bool bSortStateText(std::u16string* text) noexcept;

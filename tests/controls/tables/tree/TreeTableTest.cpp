@@ -1175,6 +1175,58 @@ TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheR
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
 }
 
+// The children of one parent sort by specifications, several in one text
+// separated by tabs, or with a sort flag by every column in the direction
+// the table's name gives; the other rows keep their places.
+TEST_F(TreeTable, ChildrenSortBySpecificationsOrBySortFlag) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  functioncalls::Caller caller;
+  const ControlsFunctionRow* row = nullptr;
+  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
+    if (each.element == 325) row = &each;
+  ASSERT_NE(row, nullptr);
+  auto text = [](const char16_t* value) {
+    CTypedValue typed;
+    typed.SetString(value);
+    return typed;
+  };
+  auto number = [](int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    return typed;
+  };
+  const struct Case {
+    const char16_t* table;
+    CTypedValue parent;
+    std::vector<CTypedValue> specs;
+    uint32_t error;
+    std::vector<std::u16string> names;
+  } cases[] = {
+      {u"TABLE1", number(1), {text(u"TAILLE\t-NOM")}, 0,
+       {u"Europe", u"Italie", u"France", u"Paris", u"Lyon", u"Asie"}},
+      {u"+TABLE1", number(0), {number(1)}, 0, {u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}},
+      {u"-TABLE1", text(u"Europe"), {number(1)}, 0, {u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}},
+      {u"TABLE1", number(2), {number(0)}, 0, {u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}},
+      {u"TABLE1", text(u"Europe\tFrance"), {text(u"NOM"), text(u"-TAILLE")}, 0,
+       {u"Asie", u"Europe", u"Italie", u"France", u"Lyon", u"Paris"}},
+      {u"TABLE1", number(0), {text(u"NOM"), number(5)}, 10030u, {}},
+      {u"TABLE1", number(0), {text(u"NOM\tAUTRE")}, 10028u, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.names.size() << " " << c.error);
+    CTypedValue parent = c.parent;
+    std::vector<CTypedValue> specs = c.specs;
+    std::vector<functioncalls::Argument> arguments{std::u16string(c.table), &parent};
+    for (CTypedValue& spec : specs) arguments.push_back(&spec);
+    caller.Call(*row, uint32_t(specs.size() - 1), arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_EQ(caller.Result().integer != 0, c.error == 0);
+    if (!c.names.empty()) EXPECT_EQ(Names(tree), c.names);
+  }
+}
+
 TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
