@@ -59,14 +59,19 @@ void bRepeaterSortByColumns(void* record, CComponentBase* library, void** argume
 
 // A repeater function: its element, names and body, the table function
 // it runs (its element, the first of its syntaxes and how many, 0 for
-// all) and its result on a wrong field.
+// all), its result on a wrong field, and a first form of its own with
+// the repeater alone (null: none), which runs the first syntax taken with
+// the omitted arguments at their defaults.
 struct SRepeaterForward {
   uint32_t element;
   std::u16string_view french, english;
   ControlsHandler handler;
   uint32_t tableElement, firstSyntax, syntaxCount;
   WrongResult wrong;
+  const uint32_t* aloneSignature = nullptr;
 };
+
+constexpr uint32_t kRepeaterAlone[] = {kSigInteger, kSigText, 0};
 
 constexpr SRepeaterForward kForwards[] = {
     {265, u"RepeteurAjoute", u"RepeaterAdd", nRepeaterAddRow, 38, 0, 0, kMinusOne},
@@ -76,7 +81,7 @@ constexpr SRepeaterForward kForwards[] = {
     {269, u"RepeteurSupprime", u"RepeaterDelete", RepeaterDeleteRow, 7, 0, 0, kNoResult},
     {270, u"RepeteurModifie", u"RepeaterModify", RepeaterModifyRow, 94, 0, 0, kNoResult},
     {271, u"RepeteurModifieLigne", u"RepeaterModifyLine", bRepeaterModifyLine, 145, 0, 0, kMinusOne},
-    {274, u"RepeteurSelection", u"RepeaterSelectedRow", nRepeaterSelectedRow, 24, 1, 1, kMinusOne},
+    {274, u"RepeteurSelection", u"RepeaterSelectedRow", nRepeaterSelectedRow, 24, 1, 1, kMinusOne, kRepeaterAlone},
     {277, u"RepeteurAffiche", u"RepeaterDisplay", RepeaterDisplay, 27, 0, 0, kNoResult},
     {280, u"RepeteurTrie", u"RepeaterSortByColumns", bRepeaterSortByColumns, 58, 1, 0, kFalse},
 };
@@ -106,7 +111,8 @@ void RunForRepeater(uint32_t element, void* record, CComponentBase* library, voi
     return ReturnWrong(call, forward->wrong);
   }
   const ControlsFunctionRow* row = pTableRow(forward->tableElement);
-  const size_t syntax = forward->firstSyntax + call.nSyntax();
+  const uint32_t own = forward->aloneSignature && call.nSyntax() > 0 ? 1 : 0;
+  const size_t syntax = forward->firstSyntax + call.nSyntax() - own;
   if (row && syntax < row->syntaxes.size()) row->syntaxes[syntax].handler(record, library, arguments);
 }
 
@@ -235,6 +241,7 @@ struct SRepeaterRows {
       std::vector<ControlsSyntaxRow>& own = syntaxes.emplace_back();
       const ControlsFunctionRow* table = pTableRow(forward.tableElement);
       if (!table) continue;
+      if (forward.aloneSignature) own.push_back({forward.handler, forward.aloneSignature});
       const size_t end = forward.syntaxCount ? forward.firstSyntax + forward.syntaxCount : table->syntaxes.size();
       for (size_t i = forward.firstSyntax; i < end && i < table->syntaxes.size(); ++i)
         own.push_back({forward.handler, table->syntaxes[i].signature, table->syntaxes[i].open});

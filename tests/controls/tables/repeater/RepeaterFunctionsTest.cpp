@@ -127,6 +127,37 @@ TEST_F(RepeaterFunctions, RowsAreAddedThroughTheTableFunctions) {
   EXPECT_EQ(*repeater->pszGetRowText(0), u"Martin\tLyon\t");
 }
 
+// The selected row is asked with the repeater alone (the first rank) or
+// with a rank.
+TEST_F(RepeaterFunctions, TheSelectedRowIsAskedWithOrWithoutARank) {
+  const ControlsFunctionRow* selection = nullptr;
+  for (const ControlsFunctionRow& row : RepeaterFunctionRows())
+    if (row.element == 274) selection = &row;
+  ASSERT_NE(selection, nullptr);
+  ASSERT_EQ(selection->syntaxes.size(), 2u);
+  EXPECT_EQ(selection->syntaxes[0].signature[2], 0u) << "the first form takes the repeater alone";
+  EXPECT_NE(selection->syntaxes[1].signature[2], 0u);
+  for (const char16_t* row : {u"a", u"b", u"c"}) repeater->nAddRowText(row);
+  repeater->SetCurrentAndSelect(1);
+  const struct {
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+    int32_t row;
+  } cases[] = {
+      {0, {u"REP1"}, 0, 2},
+      {1, {u"REP1", 1}, 0, 2},
+      {1, {u"REP1", 2}, 0, -1},
+      {0, {u"TABLE1"}, kNotARepeater, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.syntax * 10 + c.arguments.size());
+    Call(274, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_EQ(Integer(), c.row);
+  }
+}
+
 TEST_F(RepeaterFunctions, EveryFunctionRefusesATable) {
   table->nAddRowFromText(u"Dupont\tParis");
   const struct {
