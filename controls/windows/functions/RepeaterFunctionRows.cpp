@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum WrongResult { kNoResult, kMinusOne, kFalse };
+enum WrongResult { kNoResult, kMinusOne, kFalse, kMinusOneWide };
 
 // Runs the table function that stands in the repeater function's place.
 void RunForRepeater(uint32_t element, void* record, CComponentBase* library, void** arguments) noexcept;
@@ -56,6 +57,15 @@ void RepeaterDisplay(void* record, CComponentBase* library, void** arguments) {
 void bRepeaterSortByColumns(void* record, CComponentBase* library, void** arguments) {
   RunForRepeater(280, record, library, arguments);
 }
+void RepeaterSelectRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(275, record, library, arguments);
+}
+void RepeaterUnselectRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(276, record, library, arguments);
+}
+void wRepeaterRecordNumber(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(279, record, library, arguments);
+}
 
 // A repeater function: its element, names and body, the table function
 // it runs (its element, the first of its syntaxes and how many, 0 for
@@ -82,7 +92,10 @@ constexpr SRepeaterForward kForwards[] = {
     {270, u"RepeteurModifie", u"RepeaterModify", RepeaterModifyRow, 94, 0, 0, kNoResult},
     {271, u"RepeteurModifieLigne", u"RepeaterModifyLine", bRepeaterModifyLine, 145, 0, 0, kMinusOne},
     {274, u"RepeteurSelection", u"RepeaterSelectedRow", nRepeaterSelectedRow, 24, 1, 1, kMinusOne, kRepeaterAlone},
+    {275, u"RepeteurSelectionne", u"RepeaterSelect", RepeaterSelectRow, 25, 0, 0, kNoResult},
+    {276, u"RepeteurDeselectionne", u"RepeaterUnselect", RepeaterUnselectRow, 26, 0, 0, kNoResult},
     {277, u"RepeteurAffiche", u"RepeaterDisplay", RepeaterDisplay, 27, 0, 0, kNoResult},
+    {279, u"RepeteurEnregistrement", u"RepeaterRecordNumber", wRepeaterRecordNumber, 78, 0, 0, kMinusOneWide},
     {280, u"RepeteurTrie", u"RepeaterSortByColumns", bRepeaterSortByColumns, 58, 1, 0, kFalse},
 };
 
@@ -97,6 +110,11 @@ const ControlsFunctionRow* pTableRow(uint32_t element) noexcept {
 void ReturnWrong(const CFunctionCall& call, WrongResult wrong) noexcept {
   if (wrong == kMinusOne) call.ReturnInteger(-1);
   if (wrong == kFalse) call.ReturnBoolean(false);
+  if (wrong == kMinusOneWide) {
+    CTypedValue none;
+    none.SetInt64(-1);
+    call.ReturnValue(none);
+  }
 }
 
 void RunForRepeater(uint32_t element, void* record, CComponentBase* library, void** arguments) noexcept {
