@@ -272,7 +272,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // A new column owned by the table, with one reference; type 40 makes a
   // static text cell, type 41 a property-bound column. Null without memory.
-  CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
+  virtual CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
   // The fields that the table's property-bound columns find by name: the
   // window's.
   virtual CWindowFieldList* pLinkableFields() noexcept;

@@ -252,6 +252,9 @@ class CHierarchicalTable : public CTable {
   std::u16string RowSourceName(int32_t row) noexcept override;
   std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept override;
 
+  // Its columns are hierarchical columns, but for a dialog column (40)
+  // and a property column, which the table makes.
+  CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept override;
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.
   ILanguageObject* SetProperty147(CTypedValue* value) noexcept override;

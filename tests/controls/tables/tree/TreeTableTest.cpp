@@ -507,6 +507,30 @@ TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
   EXPECT_EQ(flag, 1);
 }
 
+// The new nodes' images and state asked of any column of the tree are the
+// tree's.
+TEST_F(TreeTable, ItsColumnsAnswerTheNewNodesImagesAndStateOfTheTree) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  CTableColumn* column = tree->pGetColumn(1);
+  ASSERT_NE(column, nullptr);
+  CTypedValue value;
+  value.SetInt32(1);
+  ASSERT_TRUE(bSetProperty(column, 147, &value, nullptr));
+  EXPECT_EQ(tree->newNodesCollapsed, 1);
+  value.SetString(u"NULL");
+  ASSERT_TRUE(bSetProperty(column, 146, &value, nullptr));
+  EXPECT_EQ(tree->defaultExpandedImage, u"NULL");
+  value.SetString(u"\x1b" u"Bclosed");
+  ASSERT_TRUE(bSetProperty(tree, 145, &value, nullptr));
+  CTypedValue read;
+  ASSERT_TRUE(bGetProperty(column, 145, &read, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(read), u"\x1b" u"Bclosed");
+  ASSERT_TRUE(bGetProperty(tree->pGetColumn(0), 147, &read, nullptr));
+  int32_t flag = 0;
+  EXPECT_TRUE(read.nGetInt32(&flag) == 0 && flag == 1);
+}
+
 // The rows a node insertion adds are counted by the calculation rows, and
 // both insertions give the new record the state new nodes start in.
 TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
