@@ -16,7 +16,9 @@ int32_t CTreeColumnPainter::nPaintBeforeText(CPaintContext& context, int32_t row
   const int32_t level = table_->nLevel(row);
   if (level < 0) return 0;
   const int32_t indent = std::min(table_->nRowIndent(row), cell.Width());
-  context.FillColour(kBackColour, {cell.left, cell.top, cell.left + indent, cell.bottom});
+  // The indent takes the row's background, none when the row has none.
+  if (const CTextStyle* style = table_->pGetRowTextStyle(row))
+    context.FillColour(style->nBackColour, {cell.left, cell.top, cell.left + indent, cell.bottom});
   const int32_t saved = context.nClipTo({cell.left, cell.top, cell.left + indent, cell.bottom}, 0);
   if (level > 0 || table_->nRootMode() != CHierarchicalTable::kNoRootBox) {
     PaintLines(context, row, level, cell);

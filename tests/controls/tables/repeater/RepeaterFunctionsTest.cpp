@@ -138,10 +138,7 @@ TEST_F(RepeaterFunctions, RowsAreAddedThroughTheTableFunctions) {
 // The selected row is asked with the repeater alone (the first rank) or
 // with a rank.
 TEST_F(RepeaterFunctions, TheSelectedRowIsAskedWithOrWithoutARank) {
-  const ControlsFunctionRow* selection = nullptr;
-  for (const ControlsFunctionRow& row : RepeaterFunctionRows())
-    if (row.element == 274) selection = &row;
-  ASSERT_NE(selection, nullptr);
+  const ControlsFunctionRow* selection = &functioncalls::RowOf(RepeaterFunctionRows(), 274);
   ASSERT_EQ(selection->syntaxes.size(), 2u);
   EXPECT_EQ(selection->syntaxes[0].signature[2], 0u) << "the first form takes the repeater alone";
   EXPECT_NE(selection->syntaxes[1].signature[2], 0u);

@@ -821,6 +821,10 @@ TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
   EXPECT_EQ(pixel(1, Tree::kLevelStep + edge, 0), CTreeColumnPainter::kBoxColour);
   EXPECT_EQ(pixel(4, Tree::kLevelStep + edge, 0), 0xFFFFFFu);
   EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), nColourToRgb(tree->Appearance().columnLineColour));
+  // The indent takes the row's own background (France is an odd row).
+  const int32_t width = tree->GetCellRect(1, 0).Width();
+  EXPECT_EQ(pixel(1, 1, -3), pixel(1, width - 3, -3));
+  EXPECT_NE(pixel(1, 1, -3), pixel(0, 1, -3));
   // The top-level nodes are not joined: no line from Europe passes its
   // children down to Asie.
   for (int32_t dy : {0, 1}) EXPECT_EQ(pixel(4, Tree::kLevelStep / 2 - 1, dy), 0xFFFFFFu);
@@ -1207,10 +1211,7 @@ TEST_F(TreeTable, ChildrenSortBySpecificationsOrBySortFlag) {
   ASSERT_NE(tree, nullptr);
   pTheApplication()->SetCurrentWindow(windows.back());
   functioncalls::Caller caller;
-  const ControlsFunctionRow* row = nullptr;
-  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
-    if (each.element == 325) row = &each;
-  ASSERT_NE(row, nullptr);
+  const ControlsFunctionRow* row = &functioncalls::RowOf(TreeTableFunctionRows(), 325);
   auto text = [](const char16_t* value) {
     CTypedValue typed;
     typed.SetString(value);
@@ -1256,10 +1257,7 @@ TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
   ASSERT_NE(tree, nullptr);
   pTheApplication()->SetCurrentWindow(windows.back());
   functioncalls::Caller caller;
-  const ControlsFunctionRow* row = nullptr;
-  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
-    if (each.element == 581) row = &each;
-  ASSERT_NE(row, nullptr);
+  const ControlsFunctionRow* row = &functioncalls::RowOf(TreeTableFunctionRows(), 581);
   // France (row 2) holds Lyon and Paris in order: a keyed row goes before
   // the first child it sorts before, after the children equal to it.
   tree->SortChildren({{0, true}}, 1, false);

@@ -662,12 +662,14 @@ TEST_F(TreeView, LinesAtRootJoinTheTopLevelNodesInTheColumnLineColour) {
       const ui::Rect cell = view->GetCellRect(row, 0);
       return screen->Read(origin.x + cell.left + dx, origin.y + cell.top + dy) & 0xFFFFFF;
     };
-    const uint32_t white = 0xFFFFFF, expected = c.line ? c.line : white;
+    // Without a line a place shows its row's background, as the row's
+    // first pixel does.
+    auto expected = [&](int32_t row) { return c.line ? c.line : pixel(row, 0, 0); };
     const int32_t middle = (view->GetCellRect(5, 0).Height() + 1) / 2;
     // Europe's line passes France down to Asie; Asie, a top-level leaf,
     // has its horizontal stroke; Europe its box.
-    if (c.linesAtRoot) EXPECT_EQ(pixel(1, View::kLevelStep / 2 - 1, 1), expected);
-    EXPECT_EQ(pixel(5, View::kLevelStep / 2 + 1, middle), expected);
+    if (c.linesAtRoot) EXPECT_EQ(pixel(1, View::kLevelStep / 2 - 1, 1), expected(1));
+    EXPECT_EQ(pixel(5, View::kLevelStep / 2 + 1, middle), expected(5));
     const int32_t boxEdge = (View::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2;
     EXPECT_EQ(pixel(0, boxEdge, middle) == CTreeColumnPainter::kBoxColour, c.box);
     EXPECT_EQ(view->nIndentOfLevel(0), c.linesAtRoot ? view->nodeImageWidth + View::kTextGap : view->nodeImageWidth);
