@@ -1034,7 +1034,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // The row before which values belong in rows sorted on the keys, found
   // by halving: an equal row met first takes the new row before it.
-  int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
+  virtual int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
   // Values on the keys against a row: 1 when the values come after it (a
   // descending key inverted), -1 before it and for a row that does not
   // exist.

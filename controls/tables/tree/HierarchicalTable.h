@@ -189,6 +189,9 @@ class CHierarchicalTable : public CTable {
   // among children sorted on the keys, after the equal ones; -1 past the
   // last child. The children are halved, not walked.
   int32_t nSortedChildPlace(int32_t parent, const std::vector<SSortKey>& keys, const RowValues& values) noexcept;
+  // A row added to the sorted tree is a top-level node placed among the
+  // top-level nodes, each subtree stepped over.
+  int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept override;
 
   // The tree column's geometry.
   int32_t nIndentOfLevel(int32_t level) noexcept;

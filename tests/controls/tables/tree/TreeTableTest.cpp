@@ -507,6 +507,25 @@ TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
   EXPECT_EQ(flag, 1);
 }
 
+// A row added to a tree that keeps a sort goes among the top-level nodes
+// in that order, never inside a branch.
+TEST_F(TreeTable, ARowAddedToASortedTreeTakesItsPlaceAmongTheTopLevelNodes) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->savedSort = {true, {{0, false}}};
+  const struct {
+    const char16_t* cells;
+    int32_t row;
+  } cases[] = {{u"Lille\t0", 0}, {u"Chine\t0", 6}, {u"Zambie\t0", 0}, {u"Afrique\t0", 9}};
+  for (const auto& c : cases) {
+    const int32_t row = tree->nAddRowFromText(c.cells);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(tree->nLevel(row), 0);
+  }
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Zambie", u"Lille", u"Europe", u"France", u"Paris", u"Lyon",
+                                                      u"Italie", u"Chine", u"Asie", u"Afrique"}));
+}
+
 // The new nodes' images and state asked of any column of the tree are the
 // tree's.
 TEST_F(TreeTable, ItsColumnsAnswerTheNewNodesImagesAndStateOfTheTree) {
