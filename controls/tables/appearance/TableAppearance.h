@@ -56,6 +56,8 @@ class CTableAppearance final : public IFieldAppearance {
   int32_t rowLines = 1, rowLinesDotted = 0, columnLines = 1, rowSelector = 0;
   uint32_t rowLineColour = kGridColour, columnLineColour = kGridColour, arrowColour = 0;
   int32_t selectorWidth = kSelectorWidth;
+  // A tree view's option: dotted lines also join its top-level nodes.
+  int32_t linesAtRoot = 0;
   // Drawn over a row only as image frames (shape 24).
   CTableFrame selectionFrame{1}, currentRowFrame{1};
   // The image behind every row neither selected nor current, drawn by the

@@ -69,13 +69,14 @@ void CTable::SortAll(int32_t flag, bool ascending) noexcept {
     if (hWnd()) InvalidateHeader();
     return;
   }
-  if (savedSort.present) {
-    const std::vector<SSortKey> keys = savedSort.keys;
-    return SortRows(keys, kSortSaves | kSortKeepsKeys);
-  }
+  SortRows(SortAllKeys(ascending), kSortSaves | kSortKeepsKeys);
+}
+
+std::vector<CTable::SSortKey> CTable::SortAllKeys(bool ascending) {
+  if (savedSort.present) return savedSort.keys;
   std::vector<SSortKey> keys;
   for (int32_t c = 0; c < nColumnCount() && c < kMostSortColumns; ++c) keys.push_back({c, ascending});
-  SortRows(keys, kSortSaves | kSortKeepsKeys);
+  return keys;
 }
 
 bool CTable::bSortStateText(std::u16string* text) noexcept {

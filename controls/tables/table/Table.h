@@ -272,7 +272,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // A new column owned by the table, with one reference; type 40 makes a
   // static text cell, type 41 a property-bound column. Null without memory.
-  CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
+  virtual CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept;
   // The fields that the table's property-bound columns find by name: the
   // window's.
   virtual CWindowFieldList* pLinkableFields() noexcept;
@@ -852,6 +852,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // saved sort is applied again, or the first 16 columns are sorted in
   // column order in the given direction.
   void SortAll(int32_t flag, bool ascending) noexcept;
+  // The keys of that sort: the saved sort's, else the first 16 columns.
+  std::vector<SSortKey> SortAllKeys(bool ascending);
   // The sort as text: column names, "-" before a descending one, joined
   // by tabs; false when the table is not sorted.
   bool bSortStateText(std::u16string* text) noexcept;
@@ -1032,7 +1034,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // The row before which values belong in rows sorted on the keys, found
   // by halving: an equal row met first takes the new row before it.
-  int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
+  virtual int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept;
   // Values on the keys against a row: 1 when the values come after it (a
   // descending key inverted), -1 before it and for a row that does not
   // exist.

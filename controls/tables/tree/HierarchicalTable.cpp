@@ -3,6 +3,8 @@
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
+#include "controls/tables/tree/HierarchicalColumn.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 
 namespace ui = platform::ui;
@@ -24,6 +26,12 @@ void InstallHierarchicalTableKind() noexcept {
 }
 
 const int32_t* CHierarchicalTable::pElementList0() noexcept { return kElementList0; }
+
+CTableColumn* CHierarchicalTable::pCreateColumn(const std::u16string& name, uint32_t type) noexcept {
+  if (type == CTableColumn::kDialogCell || type == CPropertyColumn::kControlType)
+    return CTable::pCreateColumn(name, type);
+  return CHierarchicalColumn::pMake(this, name, type);
+}
 
 // With a box at the root every level is one step further in.
 int32_t CHierarchicalTable::nIndentOfLevel(int32_t level) noexcept {

@@ -152,8 +152,10 @@ class CHierarchicalTable : public CTable {
   // Runs event 36 with the row as the event's row; false when the field
   // is gone afterwards (or, for a kind that asks its code, refused).
   virtual bool bFireExpandEvent(int32_t row) noexcept;
-  // 1: top-level nodes have a box and are indented one step.
-  virtual int32_t nRootMode() noexcept { return 1; }
+  // Root modes: top-level nodes without a box and not indented; with a
+  // box, one step in; the same with dotted lines joining them.
+  static constexpr int32_t kNoRootBox = 0, kRootBox = 1, kRootLines = 2;
+  virtual int32_t nRootMode() noexcept { return kRootBox; }
   virtual bool bSelectOnBoxClick() noexcept { return true; }
   // Deleting the one selected row selects the row that takes its place.
   virtual bool bReselectAfterDelete() noexcept { return true; }
@@ -190,6 +192,9 @@ class CHierarchicalTable : public CTable {
   // among children sorted on the keys, after the equal ones; -1 past the
   // last child. The children are halved, not walked.
   int32_t nSortedChildPlace(int32_t parent, const std::vector<SSortKey>& keys, const RowValues& values) noexcept;
+  // A row added to the sorted tree is a top-level node placed among the
+  // top-level nodes, each subtree stepped over.
+  int32_t nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept override;
 
   // The tree column's geometry.
   int32_t nIndentOfLevel(int32_t level) noexcept;
@@ -253,6 +258,9 @@ class CHierarchicalTable : public CTable {
   std::u16string RowSourceName(int32_t row) noexcept override;
   std::u16string ColumnItemIn(int32_t column, const std::u16string& file) const noexcept override;
 
+  // Its columns are hierarchical columns, but for a dialog column (40)
+  // and a property column, which the table makes.
+  CTableColumn* pCreateColumn(const std::u16string& name, uint32_t type) noexcept override;
   // New nodes start collapsed (147); the binding property (44) is not one
   // of a tree's.
   ILanguageObject* SetProperty147(CTypedValue* value) noexcept override;

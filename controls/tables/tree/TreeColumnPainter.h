@@ -13,7 +13,7 @@ class CPaintContext;
 
 class CTreeColumnPainter {
  public:
-  static constexpr uint32_t kLineColour = 0x808080, kBoxColour = 0x808080, kSignColour = 0x000000;
+  static constexpr uint32_t kBoxColour = 0x808080, kSignColour = 0x000000;
   static constexpr uint32_t kBackColour = 0xFFFFFF;
   static constexpr int32_t kBoxSide = 9;
 
@@ -26,8 +26,10 @@ class CTreeColumnPainter {
   void PaintBox(CPaintContext& context, int32_t row, int32_t level, const platform::ui::Rect& cell) noexcept;
   void PaintNodeImage(CPaintContext& context, int32_t row, int32_t level, const platform::ui::Rect& cell) noexcept;
   // A dotted line: every other pixel from the start, across or down.
-  void DottedLine(CPaintContext& context, int32_t x, int32_t y, int32_t length, bool down) noexcept;
+  void DottedLine(CPaintContext& context, uint32_t colour, int32_t x, int32_t y, int32_t length, bool down) noexcept;
   bool bHasNextSibling(int32_t row) noexcept;
+  bool bJoinedToNext(int32_t row, int32_t level, bool rootLines) noexcept;
+  uint32_t nLineColour() noexcept;
 
   CHierarchicalTable* table_;
 };

@@ -138,3 +138,8 @@ int32_t CHierarchicalTable::nSortedChildPlace(int32_t parent, const std::vector<
   });
   return place == children.end() ? -1 : int32_t(place - children.begin());
 }
+
+int32_t CHierarchicalTable::nSortedPosition(const std::vector<SSortKey>& keys, RowValues values) noexcept {
+  const int32_t place = nSortedChildPlace(kTopLevel, keys, values);
+  return place < 0 ? nGetRowCount() : nChildRow(kTopLevel, place);
+}

@@ -1,9 +1,12 @@
 // A tree view's presses and keys: after the hierarchical table's handling,
 // a press in the rows runs the field's action event, and a press on a
 // node's check box, or the space key on the current node, runs the check
-// event. A key that switched a node widens the column to the field again.
+// event; a double tap runs the double-click event after the hierarchical
+// table's switch. A key that switched a node widens the column to the
+// field again; a new size of the field gives the column its width.
 #include <algorithm>
 
+#include "controls/objectmodel/interaction/InteractionHandler.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/treeview/TreeViewTable.h"
@@ -31,9 +34,20 @@ void CTreeViewTable::OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons
   if (onCheckBox && bHasLiveWindow()) bRunEvent(kEventNodeCheck);
 }
 
+void CTreeViewTable::RunDoubleClickAction(int32_t x, int32_t y) noexcept {
+  CHierarchicalTable::RunDoubleClickAction(x, y);
+  if (bHasLiveWindow()) bRunEvent(CClickHandler::kEventDoubleClick);
+}
+
 void CTreeViewTable::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   CHierarchicalTable::OnTableKeyDown(key, keyData);
   if (key == ui::VK_SPACE && bShowsNodeCheckBoxes() && bHasLiveWindow()) bRunEvent(kEventNodeCheck);
+}
+
+void CTreeViewTable::ResizeTo(int32_t width, int32_t height) noexcept {
+  CHierarchicalTable::ResizeTo(width, height);
+  if (CTableColumn* column = pGetColumn(0)) column->SetWidth(nWidth);
+  RefreshTree();
 }
 
 void CTreeViewTable::AfterKeyboardToggle() noexcept {

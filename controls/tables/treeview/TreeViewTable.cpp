@@ -2,7 +2,9 @@
 
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/tables/appearance/TableAppearance.h"
 
 namespace {
 
@@ -29,12 +31,20 @@ void InstallTreeViewKind() noexcept {
   RegisterFieldCall(CTreeViewTable::nAddNodeOnFieldThread);
 }
 
+// Nodes are added by path, never typed on a row at the bottom.
 CTreeViewTable::CTreeViewTable() noexcept {
   selectionMode = kSingleSelectionWithInput;
+  addRowPlaceholder = 0;
   newNodesCollapsed = 1;
 }
 
 const int32_t* CTreeViewTable::pElementList0() noexcept { return kElementList0; }
+
+bool CTreeViewTable::bSelectionEnabled() noexcept {
+  return nGetRowCount() > 0 && CHierarchicalTable::bSelectionEnabled();
+}
+
+int32_t CTreeViewTable::nRootMode() noexcept { return Appearance().linesAtRoot ? kRootLines : kNoRootBox; }
 
 void CTreeViewTable::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
   // The column comes first: a view bound to a file fills as its window is
@@ -57,7 +67,12 @@ void CTreeViewTable::BuildTreeColumn() noexcept {
   if (nColumnCount() == 0 && !pAddColumn(u"Arbre", nTreeColumnKind())) return;
   treeColumn = 0;
   // Its width setting stays the default (100); its width is the field's.
-  if (CTableColumn* column = pGetColumn(0)) column->SetWidth(nWidth);
+  CTableColumn* column = pGetColumn(0);
+  if (column) column->SetWidth(nWidth);
+  // With the check box option the node checks take a third, mixed state.
+  if (auto* box = dynamic_cast<CCheckBoxCell*>(column ? column->pCell() : nullptr);
+      box && bShowsNodeCheckBoxes() && checkBoxOption)
+    box->SetThreeState(true);
   RefreshTree();
 }
 

@@ -41,7 +41,8 @@ class CTreeViewTable : public CHierarchicalTable {
   // Column 0 named "Arbre" when the description gave none, as wide as the
   // field; a described column 0 whose kind does not suit the settings
   // (check boxes alone want a check column, the others any other kind)
-  // gives way to one that does.
+  // gives way to one that does. With check boxes alone and the check box
+  // option, its checks have three states.
   void BuildTreeColumn() noexcept;
 
   // The value: the selected node's place among the shown rows (from 1),
@@ -49,23 +50,38 @@ class CTreeViewTable : public CHierarchicalTable {
   // that place, or nothing when none has it.
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // The language's element n is the row of the n-th shown node (from 1);
+  // null with 10015 when fewer nodes are shown.
+  int32_t nShownRowAt(int32_t place) noexcept;
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
+  // The check box option: node checks made with three states.
+  ILanguageObject* SetProperty90(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty90(CTypedValue* out) noexcept override;
 
   // Presses in the rows run the action event (18); a press on a node's
   // check box, or the space key, runs the check event (17) while the
-  // nodes show check boxes (check boxes without editable texts).
+  // nodes show check boxes (check boxes without editable texts); a double
+  // tap runs the double-click event (31).
   static constexpr uint32_t kEventNodeCheck = 17;
   bool bShowsNodeCheckBoxes() const noexcept;
   bool bOnNodeCheckBox(int32_t x, int32_t y) noexcept;
   void OnCellAreaButtonDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers) noexcept override;
   void OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept override;
+  void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
   // The single column at least as wide as the field, laid out again.
   void AfterKeyboardToggle() noexcept override;
+  // The field resized: the single column as wide as the field.
+  void ResizeTo(int32_t width, int32_t height) noexcept override;
   // The expand event's code gets the node's path and whether the node is
   // expanded now; its answer false refuses the change. The field is
   // repainted at once otherwise.
   bool bFireExpandEvent(int32_t row) noexcept override;
 
-  int32_t nRootMode() noexcept override { return 0; }
+  // Nothing to select while the view has no nodes.
+  bool bSelectionEnabled() noexcept override;
+  // Top-level nodes have no box; lines join them with the appearance's
+  // lines at root.
+  int32_t nRootMode() noexcept override;
   bool bToggleLeafOnClick() noexcept override { return true; }
 
   // With check boxes alone, the nodes keep their texts as names of their

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum WrongResult { kNoResult, kMinusOne, kFalse };
+enum WrongResult { kNoResult, kMinusOne, kFalse, kMinusOneWide };
 
 // Runs the table function that stands in the repeater function's place.
 void RunForRepeater(uint32_t element, void* record, CComponentBase* library, void** arguments) noexcept;
@@ -56,17 +57,31 @@ void RepeaterDisplay(void* record, CComponentBase* library, void** arguments) {
 void bRepeaterSortByColumns(void* record, CComponentBase* library, void** arguments) {
   RunForRepeater(280, record, library, arguments);
 }
+void RepeaterSelectRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(275, record, library, arguments);
+}
+void RepeaterUnselectRow(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(276, record, library, arguments);
+}
+void wRepeaterRecordNumber(void* record, CComponentBase* library, void** arguments) {
+  RunForRepeater(279, record, library, arguments);
+}
 
 // A repeater function: its element, names and body, the table function
 // it runs (its element, the first of its syntaxes and how many, 0 for
-// all) and its result on a wrong field.
+// all), its result on a wrong field, and a first form of its own with
+// the repeater alone (null: none), which runs the first syntax taken with
+// the omitted arguments at their defaults.
 struct SRepeaterForward {
   uint32_t element;
   std::u16string_view french, english;
   ControlsHandler handler;
   uint32_t tableElement, firstSyntax, syntaxCount;
   WrongResult wrong;
+  const uint32_t* aloneSignature = nullptr;
 };
+
+constexpr uint32_t kRepeaterAlone[] = {kSigInteger, kSigText, 0};
 
 constexpr SRepeaterForward kForwards[] = {
     {265, u"RepeteurAjoute", u"RepeaterAdd", nRepeaterAddRow, 38, 0, 0, kMinusOne},
@@ -76,8 +91,11 @@ constexpr SRepeaterForward kForwards[] = {
     {269, u"RepeteurSupprime", u"RepeaterDelete", RepeaterDeleteRow, 7, 0, 0, kNoResult},
     {270, u"RepeteurModifie", u"RepeaterModify", RepeaterModifyRow, 94, 0, 0, kNoResult},
     {271, u"RepeteurModifieLigne", u"RepeaterModifyLine", bRepeaterModifyLine, 145, 0, 0, kMinusOne},
-    {274, u"RepeteurSelection", u"RepeaterSelectedRow", nRepeaterSelectedRow, 24, 1, 1, kMinusOne},
+    {274, u"RepeteurSelection", u"RepeaterSelectedRow", nRepeaterSelectedRow, 24, 1, 1, kMinusOne, kRepeaterAlone},
+    {275, u"RepeteurSelectionne", u"RepeaterSelect", RepeaterSelectRow, 25, 0, 0, kNoResult},
+    {276, u"RepeteurDeselectionne", u"RepeaterUnselect", RepeaterUnselectRow, 26, 0, 0, kNoResult},
     {277, u"RepeteurAffiche", u"RepeaterDisplay", RepeaterDisplay, 27, 0, 0, kNoResult},
+    {279, u"RepeteurEnregistrement", u"RepeaterRecordNumber", wRepeaterRecordNumber, 78, 0, 0, kMinusOneWide},
     {280, u"RepeteurTrie", u"RepeaterSortByColumns", bRepeaterSortByColumns, 58, 1, 0, kFalse},
 };
 
@@ -92,6 +110,11 @@ const ControlsFunctionRow* pTableRow(uint32_t element) noexcept {
 void ReturnWrong(const CFunctionCall& call, WrongResult wrong) noexcept {
   if (wrong == kMinusOne) call.ReturnInteger(-1);
   if (wrong == kFalse) call.ReturnBoolean(false);
+  if (wrong == kMinusOneWide) {
+    CTypedValue none;
+    none.SetInt64(-1);
+    call.ReturnValue(none);
+  }
 }
 
 void RunForRepeater(uint32_t element, void* record, CComponentBase* library, void** arguments) noexcept {
@@ -106,7 +129,8 @@ void RunForRepeater(uint32_t element, void* record, CComponentBase* library, voi
     return ReturnWrong(call, forward->wrong);
   }
   const ControlsFunctionRow* row = pTableRow(forward->tableElement);
-  const size_t syntax = forward->firstSyntax + call.nSyntax();
+  const uint32_t own = forward->aloneSignature && call.nSyntax() > 0 ? 1 : 0;
+  const size_t syntax = forward->firstSyntax + call.nSyntax() - own;
   if (row && syntax < row->syntaxes.size()) row->syntaxes[syntax].handler(record, library, arguments);
 }
 
@@ -235,6 +259,7 @@ struct SRepeaterRows {
       std::vector<ControlsSyntaxRow>& own = syntaxes.emplace_back();
       const ControlsFunctionRow* table = pTableRow(forward.tableElement);
       if (!table) continue;
+      if (forward.aloneSignature) own.push_back({forward.handler, forward.aloneSignature});
       const size_t end = forward.syntaxCount ? forward.firstSyntax + forward.syntaxCount : table->syntaxes.size();
       for (size_t i = forward.firstSyntax; i < end && i < table->syntaxes.size(); ++i)
         own.push_back({forward.handler, table->syntaxes[i].signature, table->syntaxes[i].open});

@@ -5,6 +5,7 @@
 // current row.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/objectmodel/component/FunctionRows.h"
@@ -14,7 +15,9 @@
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/functions/FunctionCall.h"
+#include "controls/tables/text/CellTextRules.h"
 #include "controls/windows/functions/TableFieldCalls.h"
+#include "controls/windows/functions/ValueSignatures.h"
 #include "controls/windows/functions/WindowLookup.h"
 #include "controls/windows/window/Window.h"
 
@@ -268,11 +271,51 @@ bool bParseColumnSpec(const CFunctionCall& call, Tree& tree, const std::u16strin
   return false;
 }
 
+// Tab-separated specifications (at most 16) as sort keys; false with
+// 10028 for a piece that names no column.
+bool bKeysFromText(const CFunctionCall& call, Tree& tree, const std::u16string& text,
+                   std::vector<Tree::SSortKey>* keys) {
+  constexpr size_t kMostTextSpecs = 16;
+  std::vector<std::u16string> pieces = TabPieces(text);
+  pieces.resize(std::min(pieces.size(), kMostTextSpecs));
+  for (const std::u16string& piece : pieces)
+    if (!bParseColumnSpec(call, tree, piece, &keys->emplace_back())) return false;
+  return true;
+}
+
+// One specification per argument from the third on (at most 15), each a
+// text (10030 for another value); one text alone may hold several
+// separated by tabs.
+bool bSortKeys(const CFunctionCall& call, Tree& tree, std::vector<Tree::SSortKey>* keys) {
+  constexpr uint32_t kFirstSpec = 2;
+  if (call.nCount() == kFirstSpec + 1 && bTextArgument(call, kFirstSpec))
+    return bKeysFromText(call, tree, ValueText(call, kFirstSpec), keys);
+  for (uint32_t at = kFirstSpec; at < call.nCount() && keys->size() < kMostSortKeys; ++at) {
+    if (!bTextArgument(call, at)) {
+      RaiseControlsError(call.pError(), kErrSortArgumentNotText, int32_t(at + 1));
+      return false;
+    }
+    if (!bParseColumnSpec(call, tree, ValueText(call, at), &keys->emplace_back())) return false;
+  }
+  return true;
+}
+
+// The parent's children sorted by column specifications; or, with a
+// sort flag after the parent, as the table sorts every column: flag 0
+// forgets the sort, another sorts the children by the kept sort or by
+// every column in the direction that "+" or "-" before the table's name
+// gives.
 void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
   if (!call.bUsable()) return;
-  Tree* tree = pResolveTree(call);
-  if (!tree) return call.ReturnBoolean(false);
+  const std::u16string name = call.pszText(0);
+  const CTypedValue* flagged = call.nCount() == 3 ? call.pValue(2) : nullptr;
+  const bool byFlag = flagged && tabletext::bIsNumberType(flagged->nLowType());
+  auto* tree = dynamic_cast<Tree*>(pFindFieldInCurrentWindow((byFlag ? WithoutDirection(name) : name).c_str()));
+  if (!tree) {
+    RaiseControlsError(call.pError(), kErrNotATree, name.c_str());
+    return call.ReturnBoolean(false);
+  }
   int32_t parent = Tree::kTopLevel;
   if (bTextArgument(call, 1)) {
     if (!bParentFromPath(call, *tree, ValueText(call, 1), &parent)) return call.ReturnBoolean(false);
@@ -282,13 +325,23 @@ void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) 
       return call.ReturnBoolean(false);
     }
   }
-  // One column and direction per argument from the third on; the first decides.
-  std::vector<Tree::SSortKey> keys(std::min(call.nCount(), kMostSortKeys + 2) - 2);
-  for (uint32_t n = 0; n < keys.size(); ++n)
-    if (!bParseColumnSpec(call, *tree, call.pszText(n + 2), &keys[n])) return call.ReturnBoolean(false);
-  tree->SortChildren(keys, parent, false);
-  tree->RefreshTree();
-  call.ReturnBoolean(true);
+  try {
+    std::vector<Tree::SSortKey> keys;
+    if (byFlag) {
+      if (nValueInteger(call, 2, 0) == 0) {
+        tree->SortAll(0, true);
+        return call.ReturnBoolean(true);
+      }
+      keys = tree->SortAllKeys(name.empty() || name[0] != u'-');
+    } else if (!bSortKeys(call, *tree, &keys)) {
+      return call.ReturnBoolean(false);
+    }
+    tree->SortChildren(keys, parent, false);
+    tree->RefreshTree();
+    call.ReturnBoolean(true);
+  } catch (...) {
+    call.ReturnBoolean(false);
+  }
 }
 
 // A row argument as a row index: a path, or a language row; 10647 with
@@ -373,9 +426,6 @@ constexpr uint32_t kTableAndRowOrText[] = {kSigNone, kSigText, kSigAnyValue, 0};
 constexpr uint32_t kStateOfCurrent[] = {kSigInteger, kSigText, 0};
 constexpr uint32_t kStateOfRow[] = {kSigInteger, kSigText, kSigInteger, 0};
 constexpr uint32_t kChild[] = {kSigInteger, kSigText, kSigAnyValue, kSigInteger, 0};
-constexpr uint32_t kSort[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, 0};
-constexpr uint32_t kSortTwo[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, kSigText, 0};
-constexpr uint32_t kSortThree[] = {kSigBoolean, kSigText, kSigAnyValue, kSigText, kSigText, kSigText, 0};
 constexpr uint32_t kSwap[] = {kSigBoolean, kSigText, kSigAnyValue, kSigAnyValue, 0};
 constexpr uint32_t kMove[] = {kSigInteger, kSigText, kSigAnyValue, kSigAnyValue, kSigInteger, 0};
 
@@ -398,8 +448,11 @@ constexpr ControlsSyntaxRow kSearchRows[] = {{nTreeSearchColumn, kSearch},
                                              {nTreeSearchColumn, kSearchExact},
                                              {nTreeSearchColumn, kSearchUnder},
                                              {nTreeSearchColumn, kSearchFrom}};
-constexpr ControlsSyntaxRow kSortRows[] = {
-    {bTreeSortChildren, kSort}, {bTreeSortChildren, kSortTwo}, {bTreeSortChildren, kSortThree}};
+// The table, the parent, then from one to the most specifications.
+namespace vs = value_signatures;
+constexpr auto kSpecCounts = std::make_index_sequence<kMostSortKeys>{};
+constexpr auto kSortSignatures = vs::MakeAll<kSigBoolean, kSigText, kSigAnyValue, 1>(kSpecCounts);
+constexpr auto kSortRows = vs::MakeSyntaxes<bTreeSortChildren, kSortSignatures>(kSpecCounts);
 constexpr ControlsSyntaxRow kSwapRows[] = {{bTreeSwapRows, kSwap}};
 constexpr ControlsSyntaxRow kMoveRows[] = {{nTreeMoveRow, kMove}};
 constexpr uint32_t kRowsFromText[] = {kSigInteger, kSigText, kSigInteger, kSigInteger, kSigText, kSigText, 0};

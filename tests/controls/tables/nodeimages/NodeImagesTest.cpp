@@ -86,9 +86,12 @@ TEST_F(NodeImages, ANodeShowsTheImageOfItsStateAndALeafItsCollapsedOne) {
   EXPECT_EQ(at(u"Europe"), kGreen) << "an expanded node with children";
   EXPECT_EQ(at(u"Europe\tFrance"), kBlue) << "a leaf shows its collapsed image";
   EXPECT_EQ(at(u"Asie"), kRed) << "a leaf's expanded state is not shown";
-  const uint32_t none = shot(2, view_->GetTableRowRect(view_->nFindNode(View::kTopLevel, u"Amerique")).top + 1);
-  EXPECT_EQ(at(u"Amerique"), none) << "\"NULL\" shows no image";
-  EXPECT_EQ(at(u"Afrique"), none) << "a name that does not load shows none";
+  // Without an image the place shows the row's own background.
+  const auto none = [&](const char16_t* path) {
+    return shot(2, view_->GetTableRowRect(view_->nFindNode(View::kTopLevel, path)).top + 1);
+  };
+  EXPECT_EQ(at(u"Amerique"), none(u"Amerique")) << "\"NULL\" shows no image";
+  EXPECT_EQ(at(u"Afrique"), none(u"Afrique")) << "a name that does not load shows none";
   view_->CollapseRow(view_->nFindNode(View::kTopLevel, u"Europe"), false);
   EXPECT_EQ(ImagePixel(Shot(), view_->nFindNode(View::kTopLevel, u"Europe")), kRed) << "collapsed again";
 }

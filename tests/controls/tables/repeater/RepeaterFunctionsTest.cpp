@@ -4,6 +4,7 @@
 // other field with 10145.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ class RepeaterFunctions : public TableWindow {
     ADD_FAILURE() << "no row for element " << element;
   }
   int32_t Integer() const { return caller.Result().integer; }
+  // A 64-bit result (a record number); -2 for another type.
+  int64_t Wide() const {
+    const CTypedValue& value = caller.Result().value;
+    int64_t number = -2;
+    if (value.nLowType() == kTypeInt64) std::memcpy(&number, value.pData(), sizeof number);
+    return number;
+  }
 
   CRepeater* repeater = nullptr;
   CTable* table = nullptr;
@@ -125,6 +133,59 @@ TEST_F(RepeaterFunctions, RowsAreAddedThroughTheTableFunctions) {
   Call(269, 1, {u"REP1", 1});
   ASSERT_EQ(repeater->nGetRowCount(), 1);
   EXPECT_EQ(*repeater->pszGetRowText(0), u"Martin\tLyon\t");
+}
+
+// The selected row is asked with the repeater alone (the first rank) or
+// with a rank.
+TEST_F(RepeaterFunctions, TheSelectedRowIsAskedWithOrWithoutARank) {
+  const ControlsFunctionRow* selection = &functioncalls::RowOf(RepeaterFunctionRows(), 274);
+  ASSERT_EQ(selection->syntaxes.size(), 2u);
+  EXPECT_EQ(selection->syntaxes[0].signature[2], 0u) << "the first form takes the repeater alone";
+  EXPECT_NE(selection->syntaxes[1].signature[2], 0u);
+  for (const char16_t* row : {u"a", u"b", u"c"}) repeater->nAddRowText(row);
+  repeater->SetCurrentAndSelect(1);
+  const struct {
+    uint32_t syntax;
+    std::vector<Argument> arguments;
+    uint32_t error;
+    int32_t row;
+  } cases[] = {
+      {0, {u"REP1"}, 0, 2},
+      {1, {u"REP1", 1}, 0, 2},
+      {1, {u"REP1", 2}, 0, -1},
+      {0, {u"TABLE1"}, kNotARepeater, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.syntax * 10 + c.arguments.size());
+    Call(274, c.syntax, c.arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_EQ(Integer(), c.row);
+  }
+}
+
+// Rows are selected, unselected and their record numbers asked through
+// the table functions, on a repeater only.
+TEST_F(RepeaterFunctions, RowsAreSelectedAndUnselectedThroughTheTableFunctions) {
+  for (const char16_t* row : {u"a", u"b", u"c"}) repeater->nAddRowText(row);
+  Call(275, 1, {u"REP1", 2});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_TRUE(repeater->bIsRowSelected(1));
+  Call(276, 1, {u"REP1", 2});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_FALSE(repeater->bIsRowSelected(1));
+  Call(279, 0, {u"REP1"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(Wide(), 0) << "a row without record";
+  table->nAddRowFromText(u"x\ty");
+  table->SetCurrentAndSelect(0);
+  for (uint32_t element : {275u, 276u}) {
+    Call(element, 1, {u"TABLE1", 1});
+    EXPECT_EQ(caller.nErrorCode(), kNotARepeater) << element;
+  }
+  EXPECT_TRUE(table->bIsRowSelected(0)) << "the table is left as it was";
+  Call(279, 0, {u"TABLE1"});
+  EXPECT_EQ(caller.nErrorCode(), kNotARepeater);
+  EXPECT_EQ(Wide(), -1);
 }
 
 TEST_F(RepeaterFunctions, EveryFunctionRefusesATable) {

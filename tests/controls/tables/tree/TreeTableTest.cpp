@@ -25,6 +25,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/tables/tree/HierarchicalTable.h"
+#include "controls/objectmodel/colours/Colours.h"
+#include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
@@ -505,6 +507,49 @@ TEST_F(TreeTable, NewNodesStartCollapsedOnlyAfterABooleanOrNumberAsksForIt) {
   EXPECT_EQ(flag, 1);
 }
 
+// A row added to a tree that keeps a sort goes among the top-level nodes
+// in that order, never inside a branch.
+TEST_F(TreeTable, ARowAddedToASortedTreeTakesItsPlaceAmongTheTopLevelNodes) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  tree->savedSort = {true, {{0, false}}};
+  const struct {
+    const char16_t* cells;
+    int32_t row;
+  } cases[] = {{u"Lille\t0", 0}, {u"Chine\t0", 6}, {u"Zambie\t0", 0}, {u"Afrique\t0", 9}};
+  for (const auto& c : cases) {
+    const int32_t row = tree->nAddRowFromText(c.cells);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(tree->nLevel(row), 0);
+  }
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Zambie", u"Lille", u"Europe", u"France", u"Paris", u"Lyon",
+                                                      u"Italie", u"Chine", u"Asie", u"Afrique"}));
+}
+
+// The new nodes' images and state asked of any column of the tree are the
+// tree's.
+TEST_F(TreeTable, ItsColumnsAnswerTheNewNodesImagesAndStateOfTheTree) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  CTableColumn* column = tree->pGetColumn(1);
+  ASSERT_NE(column, nullptr);
+  CTypedValue value;
+  value.SetInt32(1);
+  ASSERT_TRUE(bSetProperty(column, 147, &value, nullptr));
+  EXPECT_EQ(tree->newNodesCollapsed, 1);
+  value.SetString(u"NULL");
+  ASSERT_TRUE(bSetProperty(column, 146, &value, nullptr));
+  EXPECT_EQ(tree->defaultExpandedImage, u"NULL");
+  value.SetString(u"\x1b" u"Bclosed");
+  ASSERT_TRUE(bSetProperty(tree, 145, &value, nullptr));
+  CTypedValue read;
+  ASSERT_TRUE(bGetProperty(column, 145, &read, nullptr));
+  EXPECT_EQ(CTableColumn::TextOf(read), u"\x1b" u"Bclosed");
+  ASSERT_TRUE(bGetProperty(tree->pGetColumn(0), 147, &read, nullptr));
+  int32_t flag = 0;
+  EXPECT_TRUE(read.nGetInt32(&flag) == 0 && flag == 1);
+}
+
 // The rows a node insertion adds are counted by the calculation rows, and
 // both insertions give the new record the state new nodes start in.
 TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
@@ -794,7 +839,14 @@ TEST_F(TreeTable, TheTreeColumnIsIndentedByLevelAndShowsAPlusOrMinusBox) {
   const int32_t edge = (Tree::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2;
   EXPECT_EQ(pixel(1, Tree::kLevelStep + edge, 0), CTreeColumnPainter::kBoxColour);
   EXPECT_EQ(pixel(4, Tree::kLevelStep + edge, 0), 0xFFFFFFu);
-  EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), CTreeColumnPainter::kLineColour);
+  EXPECT_EQ(pixel(4, Tree::kLevelStep + centre, -2), nColourToRgb(tree->Appearance().columnLineColour));
+  // The indent takes the row's own background (France is an odd row).
+  const int32_t width = tree->GetCellRect(1, 0).Width();
+  EXPECT_EQ(pixel(1, 1, -3), pixel(1, width - 3, -3));
+  EXPECT_NE(pixel(1, 1, -3), pixel(0, 1, -3));
+  // The top-level nodes are not joined: no line from Europe passes its
+  // children down to Asie.
+  for (int32_t dy : {0, 1}) EXPECT_EQ(pixel(4, Tree::kLevelStep / 2 - 1, dy), 0xFFFFFFu);
 }
 
 // The tree column's text starts after the row's indentation: its text
@@ -1170,15 +1222,61 @@ TEST_F(TreeTable, TheExpandAllCommandCollapsesWhatIsWhollyExpandedAndExpandsTheR
   EXPECT_EQ(tree->nExpandAllCommandState(), Tree::kCommandUnavailable) << "a leaf";
 }
 
+// The children of one parent sort by specifications, several in one text
+// separated by tabs, or with a sort flag by every column in the direction
+// the table's name gives; the other rows keep their places.
+TEST_F(TreeTable, ChildrenSortBySpecificationsOrBySortFlag) {
+  Tree* tree = OpenFilled();
+  ASSERT_NE(tree, nullptr);
+  pTheApplication()->SetCurrentWindow(windows.back());
+  functioncalls::Caller caller;
+  const ControlsFunctionRow* row = &functioncalls::RowOf(TreeTableFunctionRows(), 325);
+  auto text = [](const char16_t* value) {
+    CTypedValue typed;
+    typed.SetString(value);
+    return typed;
+  };
+  auto number = [](int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    return typed;
+  };
+  const struct Case {
+    const char16_t* table;
+    CTypedValue parent;
+    std::vector<CTypedValue> specs;
+    uint32_t error;
+    std::vector<std::u16string> names;
+  } cases[] = {
+      {u"TABLE1", number(1), {text(u"TAILLE\t-NOM")}, 0,
+       {u"Europe", u"Italie", u"France", u"Paris", u"Lyon", u"Asie"}},
+      {u"+TABLE1", number(0), {number(1)}, 0, {u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}},
+      {u"-TABLE1", text(u"Europe"), {number(1)}, 0, {u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}},
+      {u"TABLE1", number(2), {number(0)}, 0, {u"Asie", u"Europe", u"Italie", u"France", u"Paris", u"Lyon"}},
+      {u"TABLE1", text(u"Europe\tFrance"), {text(u"NOM"), text(u"-TAILLE")}, 0,
+       {u"Asie", u"Europe", u"Italie", u"France", u"Lyon", u"Paris"}},
+      {u"TABLE1", number(0), {text(u"NOM"), number(5)}, 10030u, {}},
+      {u"TABLE1", number(0), {text(u"NOM\tAUTRE")}, 10028u, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.names.size() << " " << c.error);
+    CTypedValue parent = c.parent;
+    std::vector<CTypedValue> specs = c.specs;
+    std::vector<functioncalls::Argument> arguments{std::u16string(c.table), &parent};
+    for (CTypedValue& spec : specs) arguments.push_back(&spec);
+    caller.Call(*row, uint32_t(specs.size() - 1), arguments);
+    EXPECT_EQ(caller.nErrorCode(), c.error);
+    EXPECT_EQ(caller.Result().integer != 0, c.error == 0);
+    if (!c.names.empty()) EXPECT_EQ(Names(tree), c.names);
+  }
+}
+
 TEST_F(TreeTable, RowsFromTextsGoUnderTheirParentInTheOrderOfTheirColumns) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
   pTheApplication()->SetCurrentWindow(windows.back());
   functioncalls::Caller caller;
-  const ControlsFunctionRow* row = nullptr;
-  for (const ControlsFunctionRow& each : TreeTableFunctionRows())
-    if (each.element == 581) row = &each;
-  ASSERT_NE(row, nullptr);
+  const ControlsFunctionRow* row = &functioncalls::RowOf(TreeTableFunctionRows(), 581);
   // France (row 2) holds Lyon and Paris in order: a keyed row goes before
   // the first child it sorts before, after the children equal to it.
   tree->SortChildren({{0, true}}, 1, false);

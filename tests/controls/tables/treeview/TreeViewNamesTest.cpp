@@ -72,6 +72,39 @@ TEST_F(TreeViewNames, OnlyCheckBoxesWithoutEditableTextsKeepTheNamesApartFromThe
   }
 }
 
+// The check box option (property 90, on unless the description clears
+// it) gives the node checks a mixed state between checked and unchecked.
+TEST_F(TreeViewNames, TheCheckBoxOptionGivesTheNodeChecksAMixedState) {
+  struct Case {
+    int32_t option;
+    std::vector<int32_t> states;
+  };
+  const Case cases[] = {
+      {1, {View::kBoxChecked, View::kBoxIndeterminate, View::kBoxUnchecked}},
+      {0, {View::kBoxChecked, View::kBoxUnchecked, View::kBoxChecked}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    fixture::TreeViewPartSpec block;
+    block.checkBoxes = 1, block.checkBoxOption = c.option;
+    View* view = OpenTreeView(block);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+    CTypedValue option;
+    ASSERT_TRUE(bGetProperty(view, 90, &option, nullptr));
+    int32_t got = -1;
+    ASSERT_EQ(option.nGetInt32(&got), 0);
+    EXPECT_EQ(got, c.option);
+    for (int32_t state : c.states) {
+      view->ToggleCheckBox(0, 0);
+      EXPECT_EQ(nChecked(view, 0), state);
+    }
+    option.SetBoolean(c.option == 0);
+    ASSERT_TRUE(bSetProperty(view, 90, &option, nullptr));
+    EXPECT_EQ(view->checkBoxOption, c.option == 0 ? 1 : 0);
+  }
+}
+
 // Europe > Paris checked, then renamed, a node inserted before Asie, the
 // top level sorted and a branch copied: the names go with the nodes and
 // the check states with the cells.

@@ -21,10 +21,16 @@
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
+#include "controls/standard/edit/Edit.h"
+#include "controls/standard/edit/NativeEdit.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/cells/CellAttributes.h"
+#include "controls/tables/cells/RowObject.h"
+#include "controls/tables/tree/TreeColumnPainter.h"
 #include "controls/tables/treeview/TreeViewTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
@@ -123,6 +129,12 @@ TEST_F(TreeView, TheDescriptionMakesATreeViewWhoseOneColumnTheSettingsChoose) {
     EXPECT_EQ(view->newNodesCollapsed, 1);
     EXPECT_EQ(view->nRootMode(), 0);
     EXPECT_EQ(view->nIndentOfLevel(0), view->nodeImageWidth);
+    // No row to add at the bottom, and nothing to select without nodes.
+    EXPECT_EQ(view->nDisplayedRowCount(), 0);
+    EXPECT_FALSE(view->bSelectionEnabled());
+    ASSERT_TRUE(view->bAddNode(u"Europe", 0, nullptr));
+    EXPECT_EQ(view->nDisplayedRowCount(), 1);
+    EXPECT_TRUE(view->bSelectionEnabled());
   }
 }
 
@@ -469,6 +481,53 @@ TEST_F(TreeView, NodesAreCountedByPathWithTheirDescendantsOrTheirChildren) {
   for (const Case& c : cases) EXPECT_EQ(view->nCountNodes(c.path, c.childrenOnly), c.count);
 }
 
+// The language's element n is the n-th shown node: collapsed branches
+// are passed over.
+TEST_F(TreeView, ElementsAreNumberedAmongTheShownNodes) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  auto rowOf = [&](int32_t number) {
+    CXError error;
+    ILanguageObject* element = view->pGetElement(number, &error);
+    auto* row = dynamic_cast<CTableRowObject*>(element);
+    const int32_t answer = row ? row->nRow() : error.nCode == int32_t(kErrNoSuchRow) ? -1 : -2;
+    if (element) element->nReleaseReference();
+    return answer;
+  };
+  struct Case {
+    int32_t number, row;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 5}, Case{3, -1}, Case{0, -1}}) EXPECT_EQ(rowOf(c.number), c.row) << c.number;
+  view->ExpandRow(0, false);
+  for (const Case& c : {Case{2, 1}, Case{4, 5}, Case{5, -1}}) EXPECT_EQ(rowOf(c.number), c.row) << c.number;
+}
+
+// A node's text edited in place is the node's new text: its path and its
+// searches follow it.
+TEST_F(TreeView, ANodeTextEditedInPlaceRenamesTheNode) {
+  fixture::TreeViewPartSpec spec;
+  spec.editableTexts = 1;
+  View* view = OpenView(spec);
+  ASSERT_NE(view, nullptr);
+  for (const char16_t* path : {u"Europe\tFrance", u"Asie"}) ASSERT_TRUE(view->bAddNode(path, 0, nullptr));
+  view->ExpandRow(0, false);
+  view->SetCurrentAndSelect(1);
+  ui::SetFocus(view->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  auto* edit = dynamic_cast<CEdit*>(view->pGetColumn(0)->pCell());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(view->editColumn, 0);
+  edit->pGetControlInterface()->SetSelection(0, -1, false);
+  ui::TypeText(u"Francia");
+  ui::Key(ui::VK_UP);  // the cell is left for the row above
+  ui::RunUntilIdle();
+  EXPECT_EQ(view->nNodeText(1), u"Francia");
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrancia"), 1);
+  EXPECT_EQ(view->nFindNode(View::kTopLevel, u"Europe\tFrance"), -1);
+  EXPECT_EQ(view->nNodePath(1), u"Europe\tFrancia");
+}
+
 TEST_F(TreeView, ANodesStateIsOpenOnlyWithEveryAncestorOpen) {
   View* view = OpenFilled();
   ASSERT_NE(view, nullptr);
@@ -532,6 +591,22 @@ TEST_F(TreeView, TheKeysOpenAndCloseTheCurrentNode) {
   EXPECT_TRUE(view->bRowHidden(1));
 }
 
+// The field's width set by the program is the single column's width too,
+// wider or narrower.
+TEST_F(TreeView, TheColumnTakesTheWidthGivenToTheField) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  for (int32_t width : {260, 120}) {
+    SCOPED_TRACE(width);
+    CTypedValue value;
+    value.SetInt32(width);
+    ASSERT_TRUE(bSetProperty(view, 11, &value, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(view->nWidth, width);
+    EXPECT_EQ(view->pGetColumn(0)->nWidth(), width);
+  }
+}
+
 // A key that switches a node widens a column left narrower than the field
 // back to the field's width; a wider column keeps its width.
 TEST_F(TreeView, AKeysSwitchGivesTheColumnAtLeastTheFieldsWidth) {
@@ -555,6 +630,53 @@ TEST_F(TreeView, AKeysSwitchGivesTheColumnAtLeastTheFieldsWidth) {
   ui::Key(ui::VK_LEFT);
   ui::RunUntilIdle();
   EXPECT_EQ(column->nWidth(), 50);
+}
+
+// Lines at root give the top-level nodes boxes and join them with dotted
+// lines in the column line colour, else the field's background; without
+// either colour only the lines go.
+TEST_F(TreeView, LinesAtRootJoinTheTopLevelNodesInTheColumnLineColour) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  ExpandAll(view);
+  EXPECT_EQ(view->nRootMode(), View::kNoRootBox);
+  EXPECT_EQ(view->nIndentOfLevel(0), view->nodeImageWidth);
+  const uint32_t none = CTableAppearance::kNoColour, grid = CTableAppearance::kGridColour;
+  const struct Case {
+    const char* what;
+    int32_t linesAtRoot;
+    uint32_t columnLines, fieldBack, line;
+    bool box;
+  } cases[] = {
+      {"no lines at root", 0, grid, none, 0, false},
+      {"lines at root", 1, grid, none, grid, true},
+      {"the field's background", 1, none, 0x00FF00, 0x00FF00, true},
+      {"no colour at all", 1, none, none, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTableAppearance& look = view->Appearance();
+    look.linesAtRoot = c.linesAtRoot, look.columnLineColour = c.columnLines, look.fieldBackColour = c.fieldBack;
+    EXPECT_EQ(view->nRootMode(), c.linesAtRoot ? View::kRootLines : View::kNoRootBox);
+    ui::Point origin;
+    std::shared_ptr<platform::gdi::Surface> screen = Repainted(view, &origin);
+    ASSERT_NE(screen, nullptr);
+    auto pixel = [&](int32_t row, int32_t dx, int32_t dy) {
+      const ui::Rect cell = view->GetCellRect(row, 0);
+      return screen->Read(origin.x + cell.left + dx, origin.y + cell.top + dy) & 0xFFFFFF;
+    };
+    // Without a line a place shows its row's background, as the row's
+    // first pixel does.
+    auto expected = [&](int32_t row) { return c.line ? c.line : pixel(row, 0, 0); };
+    const int32_t middle = (view->GetCellRect(5, 0).Height() + 1) / 2;
+    // Europe's line passes France down to Asie; Asie, a top-level leaf,
+    // has its horizontal stroke; Europe its box.
+    if (c.linesAtRoot) EXPECT_EQ(pixel(1, View::kLevelStep / 2 - 1, 1), expected(1));
+    EXPECT_EQ(pixel(5, View::kLevelStep / 2 + 1, middle), expected(5));
+    const int32_t boxEdge = (View::kBoxWidth - CTreeColumnPainter::kBoxSide) / 2;
+    EXPECT_EQ(pixel(0, boxEdge, middle) == CTreeColumnPainter::kBoxColour, c.box);
+    EXPECT_EQ(view->nIndentOfLevel(0), c.linesAtRoot ? view->nodeImageWidth + View::kTextGap : view->nodeImageWidth);
+  }
 }
 
 // The tree view's client area as the screen shows it, compared with a
@@ -666,6 +788,25 @@ TEST_F(TreeView, PressesRunTheActionEventAndANodesCheckBoxTheCheckEvent) {
     EXPECT_EQ(observed.events, c.space);
     view->pEventObserver = nullptr;
   }
+}
+
+// A double tap on a node switches it as the hierarchical table does, then
+// runs the double-click event.
+TEST_F(TreeView, ADoubleTapRunsTheDoubleClickEventAfterSwitchingTheNode) {
+  View* view = OpenFilled();
+  ASSERT_NE(view, nullptr);
+  struct SDoubleClicks final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { count += event == CClickHandler::kEventDoubleClick; }
+    int32_t count = 0;
+  } observed;
+  view->pEventObserver = &observed;
+  const ui::Point text = CellCentre(view, 0, 0, view->nIndentOfLevel(0) + 20);
+  ui::Tap(text);
+  ui::Tap(text);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(view->bIsExpanded(0));
+  EXPECT_EQ(observed.count, 1);
+  view->pEventObserver = nullptr;
 }
 
 }  // namespace
