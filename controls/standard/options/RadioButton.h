@@ -18,6 +18,7 @@ class CRadioButton : public CCheckBox {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
+  uint32_t nDescriptionKind() noexcept override { return reportAsCheckBox ? CCheckBox::kControlType : kControlType; }
   // The radio button's description is the kind description.
   MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;

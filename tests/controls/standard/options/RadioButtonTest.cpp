@@ -74,6 +74,10 @@ TEST_F(RadioButton, ItsDescriptionIsTheKindRecordAndItWritesItBack) {
   ASSERT_GE(written.size(), common);
   EXPECT_EQ(Bytes(written.begin(), written.begin() + common), Bytes(record.begin(), record.begin() + common))
       << "the kind record is read whole and written back";
+  radio->reportAsCheckBox = 1;
+  const Bytes asCheckBox = Written(radio);
+  ASSERT_GE(asCheckBox.size(), 4u);
+  EXPECT_EQ(asCheckBox[0], CCheckBox::kControlType) << "the description may name the check box's kind";
 }
 
 TEST_F(RadioButton, ItsValueIsTheSelectedOptionsNumberAndOutOfRangeValuesAreIgnored) {
