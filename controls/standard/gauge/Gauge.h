@@ -10,7 +10,6 @@
 #include <string>
 
 #include "controls/objectmodel/images/ImageComponents.h"
-#include "controls/standard/gauge/GaugeDial.h"
 #include "controls/standard/gauge/GaugePainter.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/ui/Types.h"
@@ -120,8 +119,6 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   std::u16string textFormat;
   int32_t renderer = kBar, orientation = 0, symmetric = 0, barImageFollowsBar = 1;
   int32_t dialOptionWord = 0, dialWord2 = 0, dialWord3 = 0, dialCount = 16;
-  // The dial's scale and needle (the appearance's defaults).
-  GaugeDialGeometry dial;
   // With continuous update the display follows at most once a second; a
   // change held back is shown when the repaint timer fires.
   static constexpr uint32_t kRepaintTimer = 1837, kRepaintIntervalMs = 1000;
