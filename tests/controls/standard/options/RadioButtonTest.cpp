@@ -45,6 +45,13 @@ class RadioButton : public OptionsTest {
     ui::RunUntilIdle();
     radio_->Relayout();
   }
+  // Valued by text, the three options storing these texts.
+  void OpenByText(const std::u16string (&texts)[3]) {
+    CheckBoxSpec spec;
+    spec.byText = 1;
+    Open(spec);
+    for (int32_t i = 0; i < 3; ++i) radio_->pOption(i)->storedText = texts[i];
+  }
   void Set(int32_t number) {
     CTypedValue value;
     value.SetInt32(number);
@@ -118,11 +125,7 @@ TEST_F(RadioButton, ANullValueSelectsNothingAndReadsBackNull) {
 }
 
 TEST_F(RadioButton, ByTextTheValueIsTheStoredTextOrTheNumberWhenItIsEmpty) {
-  CheckBoxSpec spec;
-  spec.byText = 1;
-  Open(spec);
-  radio_->pOption(0)->storedText = u"S";
-  radio_->pOption(2)->storedText = u"L";
+  OpenByText({u"S", u"", u"L"});
   CTypedValue large;
   large.SetString(u"L");
   radio_->SetProperty1(&large);
@@ -143,12 +146,7 @@ TEST_F(RadioButton, ByTextTheValueIsTheStoredTextOrTheNumberWhenItIsEmpty) {
 // The reset gives the initial value as an initial setting: by text, the
 // number 1 that no stored text holds still selects the first option.
 TEST_F(RadioButton, TheResetSelectsTheInitialOptionAndClearsTheNullValue) {
-  CheckBoxSpec spec;
-  spec.byText = 1;
-  Open(spec);
-  radio_->pOption(0)->storedText = u"S";
-  radio_->pOption(1)->storedText = u"M";
-  radio_->pOption(2)->storedText = u"L";
+  OpenByText({u"S", u"M", u"L"});
   CTypedValue null;
   null.SetString(u"");
   null.SetMarkerBits(kTypeNullBit);
