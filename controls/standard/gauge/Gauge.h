@@ -48,6 +48,8 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
+  // Each layout takes the described dial word again.
+  void OnClientSize(int32_t, int32_t) noexcept override { dialWord2 = dialWord3; }
   // The background and bar images by their names (none for an empty
   // name; a name that does not load leaves no image and warns).
   void LoadImages() noexcept;

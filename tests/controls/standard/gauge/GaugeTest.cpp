@@ -26,6 +26,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
@@ -194,6 +195,26 @@ TEST_F(Gauge, TheValueIsKeptInTheRangeAndThePercentFollowsIt) {
   zero.SetInt32(0);
   gauge_->SetProperty57(&zero);
   EXPECT_EQ(gauge_->maximum, 100) << "nor a maximum at the minimum";
+}
+
+// Property 78 is the field's own until the next layout gives it the
+// described word (property 82) again.
+TEST_F(Gauge, ALayoutGivesTheSecondDialWordTheThirdsValue) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  CGauge* gauge = LoadGauge({});
+  ASSERT_NE(gauge, nullptr);
+  CTypedValue seven;
+  seven.SetInt32(7);
+  gauge->SetProperty78(&seven);
+  ASSERT_EQ(gauge->dialWord2, 7);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::SetWindowPosition(gauge->hWnd(), 0, 0, 0, 150, 40, ui::SWP_NOZORDER | ui::SWP_NOMOVE);
+  ui::RunUntilIdle();
+  CTypedValue read;
+  gauge->GetProperty78(&read);
+  int32_t word = 0;
+  read.nGetInt32(&word);
+  EXPECT_EQ(word, 4) << "the description's third dial word";
 }
 
 TEST_F(Gauge, ThePrivateMessagesAndTheProgressInterfaceTakeIntegers) {
