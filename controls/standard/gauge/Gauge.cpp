@@ -12,6 +12,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/gauge/GaugeBarPainter.h"
+#include "controls/standard/gauge/GaugeDial.h"
 #include "controls/standard/gauge/GaugeDialPainter.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/Clock.h"
@@ -99,7 +100,7 @@ void CGauge::SetMaximumValue(double x) noexcept {
 bool CGauge::bValueChangesDisplay(double x) noexcept {
   if (x == value) return false;
   if (renderer == kDial) {
-    const CGaugeDial scale(dial, nClientWidth, nClientHeight);
+    const CGaugeDial scale(style_->Dial, nClientWidth, nClientHeight);
     const ui::Point now = scale.NeedleEnd(value, minimum, maximum), then = scale.NeedleEnd(x, minimum, maximum);
     return now.x != then.x || now.y != then.y;
   }

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "controls/objectmodel/images/ImageComponents.h"
-#include "controls/standard/gauge/GaugeDial.h"
 #include "controls/standard/gauge/GaugePainter.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/ui/Types.h"
@@ -49,6 +48,8 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
+  // Each layout takes the described dial word again.
+  void OnClientSize(int32_t, int32_t) noexcept override { dialWord2 = dialWord3; }
   // The background and bar images by their names (none for an empty
   // name; a name that does not load leaves no image and warns).
   void LoadImages() noexcept;
@@ -120,8 +121,6 @@ class CGauge : public CInteractiveField, public IProgressIndicator {
   std::u16string textFormat;
   int32_t renderer = kBar, orientation = 0, symmetric = 0, barImageFollowsBar = 1;
   int32_t dialOptionWord = 0, dialWord2 = 0, dialWord3 = 0, dialCount = 16;
-  // The dial's scale and needle (the appearance's defaults).
-  GaugeDialGeometry dial;
   // With continuous update the display follows at most once a second; a
   // change held back is shown when the repaint timer fires.
   static constexpr uint32_t kRepaintTimer = 1837, kRepaintIntervalMs = 1000;

@@ -6,12 +6,16 @@
 // colour to an end colour, and the bar colours of positive and negative
 // fills. Its record follows the base description's: a version (23), the
 // frame kind, the two rendering records, the text style, a sized
-// sub-record of the options, then the three colours.
+// sub-record of the options, then the three colours. The dial part and
+// the two optional image sets that end the sub-record are kept as read and
+// written back; the dial takes its scale's start and end angles from them.
 #include <cstdint>
+#include <vector>
 
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/appearance/images/ImageSettings.h"
 #include "controls/objectmodel/text/TextStyle.h"
+#include "controls/standard/gauge/GaugeDial.h"
 
 class CGaugeAppearance final : public CStyleDesc {
  public:
@@ -33,7 +37,15 @@ class CGaugeAppearance final : public CStyleDesc {
   int32_t bGradient = 0;
   uint32_t nEndColour = 0x00FFFFFF;
   uint32_t nPositiveColour = 0x00C08000, nNegativeColour = 0x00C08000, nFourthColour = 0;
+  GaugeDialGeometry Dial;
 
  private:
   void ReadOptions(CBinaryStream& stream, int32_t version) noexcept;
+  // The dial part and the image sets, from the cursor to `end`.
+  void KeepDialPart(CBinaryStream& stream, int32_t version, uint32_t end) noexcept;
+  bool bWriteDialPart(CBinaryStream& stream) noexcept;
+
+  // The dial part (its present word first) in the newest layout, and the
+  // image sets (each with its present word); empty when none was read.
+  std::vector<uint8_t> dialPart_, imageSets_;
 };

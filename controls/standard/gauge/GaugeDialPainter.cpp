@@ -6,6 +6,6 @@
 #include "controls/standard/gauge/GaugeDial.h"
 
 void CGaugeDialPainter::Paint(platform::ui::Hdc dc) noexcept {
-  CGaugeDial(gauge_.dial, gauge_.nClientWidth, gauge_.nClientHeight)
+  CGaugeDial(gauge_.pStyle()->Dial, gauge_.nClientWidth, gauge_.nClientHeight)
       .Paint(dc, gauge_.value, gauge_.minimum, gauge_.maximum, nColourToRgb(gauge_.pStyle()->nPositiveColour));
 }

@@ -18,6 +18,7 @@ class CRadioButton : public CCheckBox {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindText; }
+  uint32_t nDescriptionKind() noexcept override { return reportAsCheckBox ? CCheckBox::kControlType : kControlType; }
   // The radio button's description is the kind description.
   MadeAppearance CreateAppearance() noexcept override;
   int32_t nInitialise() noexcept override;
@@ -31,6 +32,13 @@ class CRadioButton : public CCheckBox {
   void ReadValue(CTypedValue* out) noexcept override;
   void WriteValue(CTypedValue* value) noexcept override { SetValue(value, false); }
   void Relayout() noexcept override;
+  void ResetValue(int32_t how) noexcept override;
+
+  // Remembered values: a value the user forced is kept as it was stored.
+  bool StoreRememberedValue() noexcept override;
+  void ToggleRememberValue() noexcept;
+  void AddAutoOptions(platform::ui::Hmenu menu) noexcept override;
+  bool bRunCommand(uint32_t command) noexcept override;
 
   // The first option whose check value is 1, or -1.
   int32_t SelectedIndex() noexcept;
@@ -50,4 +58,7 @@ class CRadioButton : public CCheckBox {
   // Every option checked and focused when it is the selected one,
   // unchecked otherwise.
   void ShowSelection() noexcept;
+  // The option the forced-value entry names: the stored one when the value
+  // is forced, else the selected one.
+  int32_t RememberedOption() noexcept;
 };

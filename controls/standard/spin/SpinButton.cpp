@@ -9,6 +9,7 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -89,9 +90,13 @@ void CSpinButton::Step(bool up) noexcept {
   else value = int32_t(stepped);
   nAddReference();
   bRunEvent(up ? kEventUp : kEventDown);
-  if (hWnd() && buttonListener) {
-    if (up) buttonListener->OnStepUp();
-    else buttonListener->OnStepDown();
+  if (hWnd()) {
+    if (auto* window = dynamic_cast<CWindow*>(pWindow); window && !(window->byFlags & kFlagClosing))
+      window->OnFieldChanged(this, 1);
+    if (buttonListener) {
+      if (up) buttonListener->OnStepUp();
+      else buttonListener->OnStepDown();
+    }
   }
   nReleaseReference();
 }

@@ -58,8 +58,8 @@ bool TablePositionText::ParseNumber(const std::u16string& line, size_t item, int
 
 bool TablePositionText::Parse(TablePositionText& record, const std::u16string& text) {
   const std::vector<std::u16string> lines = Split(text, kLineEnd);
-  if (lines.size() < 3 || lines[0] != kMarker || Split(lines[1], u",").size() != 2 ||
-      !ParseNumber(lines[1], 0, &record.firstRow) || !ParseNumber(lines[1], 1, &record.secondPosition))
+  if (lines.size() < 3 || lines[0] != kMarker || !ParseNumber(lines[1], 0, &record.firstRow) ||
+      !ParseNumber(lines[1], 1, &record.secondPosition))
     return false;
   record.rows.clear();
   for (const std::u16string& piece : Split(lines[2], u",")) {

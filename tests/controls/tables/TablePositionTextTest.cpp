@@ -59,4 +59,21 @@ TEST(TablePositionText, TheRowListStopsAtThePieceWithoutADigit) {
   EXPECT_FALSE(TablePositionText::Parse(record, u"<POS & SEL KY>\r\n0,0\r\n3"));
 }
 
+// The second line needs its first two items to begin with digits; what
+// follows them is not read.
+TEST(TablePositionText, ATextIsWellFormedByItsMarkerItsTwoNumbersAndAThirdLine) {
+  const struct Row {
+    std::u16string text;
+    bool parsed;
+  } rows[] = {
+      {kMarkerLine + u"4,17\r\n", true},     {kMarkerLine + u"4,17,9\r\n2", true}, {kMarkerLine + u"4\r\n2", false},
+      {kMarkerLine + u"4,\r\n2", false},     {kMarkerLine + u"4,17", false},        {kMarkerLine + u"x,17\r\n", false},
+      {u"<POS & SEL KX>\r\n4,17\r\n", true}, {u"<POS & SEL K>\r\n4,17\r\n", false},
+  };
+  for (const Row& row : rows) {
+    TablePositionText record;
+    EXPECT_EQ(TablePositionText::Parse(record, row.text), row.parsed) << std::string(row.text.begin(), row.text.end());
+  }
+}
+
 }  // namespace

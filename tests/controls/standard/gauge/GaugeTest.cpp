@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -24,6 +26,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
@@ -194,6 +197,26 @@ TEST_F(Gauge, TheValueIsKeptInTheRangeAndThePercentFollowsIt) {
   EXPECT_EQ(gauge_->maximum, 100) << "nor a maximum at the minimum";
 }
 
+// Property 78 is the field's own until the next layout gives it the
+// described word (property 82) again.
+TEST_F(Gauge, ALayoutGivesTheSecondDialWordTheThirdsValue) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  CGauge* gauge = LoadGauge({});
+  ASSERT_NE(gauge, nullptr);
+  CTypedValue seven;
+  seven.SetInt32(7);
+  gauge->SetProperty78(&seven);
+  ASSERT_EQ(gauge->dialWord2, 7);
+  ASSERT_TRUE(gauge->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::SetWindowPosition(gauge->hWnd(), 0, 0, 0, 150, 40, ui::SWP_NOZORDER | ui::SWP_NOMOVE);
+  ui::RunUntilIdle();
+  CTypedValue read;
+  gauge->GetProperty78(&read);
+  int32_t word = 0;
+  read.nGetInt32(&word);
+  EXPECT_EQ(word, 4) << "the description's third dial word";
+}
+
 TEST_F(Gauge, ThePrivateMessagesAndTheProgressInterfaceTakeIntegers) {
   ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
   ASSERT_NE(Fresh(), nullptr);
@@ -316,7 +339,7 @@ TEST_F(Gauge, AsADialTheNeedleMovesWithTheValue) {
     unlink(path.c_str());
     ui::Point origin{0, 0};
     ui::ClientToScreen(gauge->hWnd(), &origin);
-    const CGaugeDial dial(gauge->dial, gauge->nClientWidth, gauge->nClientHeight);
+    const CGaugeDial dial(gauge->pStyle()->Dial, gauge->nClientWidth, gauge->nClientHeight);
     const ui::Point end = dial.NeedleEnd(x, 0, 100), centre = dial.Centre();
     const ui::Point middle{(end.x * 3 + centre.x) / 4, (end.y * 3 + centre.y) / 4};
     int32_t ink = 0;
@@ -552,6 +575,61 @@ TEST_F(GaugeLook, TheAppearanceRecordReadsEachVersionAndWritesItselfBack) {
     EXPECT_EQ(read->pStyle()->nPositiveColour, row.positive) << row.what;
     EXPECT_EQ(read->percent, 26) << row.what << ": the gauge's own part follows";
   }
+}
+
+// A dial part: its present word, then its sized body from the two angles on.
+Bytes DialPart(double start, double end, const Bytes& rest) {
+  Bytes body;
+  PutReal(body, start);
+  PutReal(body, end);
+  body.insert(body.end(), rest.begin(), rest.end());
+  Bytes out;
+  Put(out, {1});
+  const Bytes sized = Sized(body);
+  out.insert(out.end(), sized.begin(), sized.end());
+  return out;
+}
+
+// The dial part gives the scale its angles and is written back as read; an
+// older dial part gets the offsets it lacks; before version 19 there is
+// none and the scale keeps -225 to 45.
+TEST_F(GaugeLook, TheDialPartGivesTheScaleItsAnglesAndIsWrittenBack) {
+  const Bytes rest = {7, 7, 7, 7, 8, 8, 8, 8};
+  fixture::GaugeAppearanceSpec newest;
+  newest.afterAlignments = DialPart(-180, 0, rest);
+  Put(newest.afterAlignments, {1, 0x55555555, 0});  // the first image set (its word) and none second
+  const Bytes record = Record(CGauge::kControlType, GaugePart({}), u"Label", 1, fixture::GaugeAppearanceRecord(newest));
+  CGauge* gauge = dynamic_cast<CGauge*>(Load({record}));
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_DOUBLE_EQ(gauge->pStyle()->Dial.startAngle, -180);
+  EXPECT_DOUBLE_EQ(gauge->pStyle()->Dial.endAngle, 0);
+  EXPECT_EQ(Written(gauge), record) << "the dial part and the image sets are kept";
+
+  fixture::GaugeAppearanceSpec v19 = newest, v18 = newest;
+  v19.version = 19;
+  v19.afterAlignments = DialPart(-90, 90, rest);
+  Bytes upgraded = rest;
+  PutReal(upgraded, 0.1);
+  PutReal(upgraded, 0.065);
+  fixture::GaugeAppearanceSpec expected = newest;
+  expected.afterAlignments = DialPart(-90, 90, upgraded);
+  Put(expected.afterAlignments, {0, 0});
+  window_->ClearFields();
+  CGauge* old = LoadWithLook(fixture::GaugeAppearanceRecord(v19));
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(NoPendingError());
+  EXPECT_DOUBLE_EQ(old->pStyle()->Dial.startAngle, -90);
+  const Bytes written = Written(old), look = fixture::GaugeAppearanceRecord(expected);
+  EXPECT_NE(std::search(written.begin(), written.end(), look.begin(), look.end()), written.end())
+      << "written in the newest layout, the offsets at their defaults";
+
+  v18.version = 18;
+  window_->ClearFields();
+  CGauge* older = LoadWithLook(fixture::GaugeAppearanceRecord(v18));
+  ASSERT_NE(older, nullptr);
+  EXPECT_DOUBLE_EQ(older->pStyle()->Dial.startAngle, -225);
+  EXPECT_DOUBLE_EQ(older->pStyle()->Dial.endAngle, 45);
 }
 
 TEST(GaugeAppearanceColour, TheGradientBlendsTheBarColourTowardTheEndColourByTheFill) {

@@ -3,9 +3,12 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/application/Application.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
 
 namespace optionstest {
@@ -42,6 +45,13 @@ class RadioButton : public OptionsTest {
     ui::RunUntilIdle();
     radio_->Relayout();
   }
+  // Valued by text, the three options storing these texts.
+  void OpenByText(const std::u16string (&texts)[3]) {
+    CheckBoxSpec spec;
+    spec.byText = 1;
+    Open(spec);
+    for (int32_t i = 0; i < 3; ++i) radio_->pOption(i)->storedText = texts[i];
+  }
   void Set(int32_t number) {
     CTypedValue value;
     value.SetInt32(number);
@@ -71,6 +81,10 @@ TEST_F(RadioButton, ItsDescriptionIsTheKindRecordAndItWritesItBack) {
   ASSERT_GE(written.size(), common);
   EXPECT_EQ(Bytes(written.begin(), written.begin() + common), Bytes(record.begin(), record.begin() + common))
       << "the kind record is read whole and written back";
+  radio->reportAsCheckBox = 1;
+  const Bytes asCheckBox = Written(radio);
+  ASSERT_GE(asCheckBox.size(), 4u);
+  EXPECT_EQ(asCheckBox[0], CCheckBox::kControlType) << "the description may name the check box's kind";
 }
 
 TEST_F(RadioButton, ItsValueIsTheSelectedOptionsNumberAndOutOfRangeValuesAreIgnored) {
@@ -111,11 +125,7 @@ TEST_F(RadioButton, ANullValueSelectsNothingAndReadsBackNull) {
 }
 
 TEST_F(RadioButton, ByTextTheValueIsTheStoredTextOrTheNumberWhenItIsEmpty) {
-  CheckBoxSpec spec;
-  spec.byText = 1;
-  Open(spec);
-  radio_->pOption(0)->storedText = u"S";
-  radio_->pOption(2)->storedText = u"L";
+  OpenByText({u"S", u"", u"L"});
   CTypedValue large;
   large.SetString(u"L");
   radio_->SetProperty1(&large);
@@ -131,6 +141,68 @@ TEST_F(RadioButton, ByTextTheValueIsTheStoredTextOrTheNumberWhenItIsEmpty) {
   radio_->focusIndex = 1;
   radio_->Relayout();
   EXPECT_EQ(IntValue(radio_), 2) << "an empty stored text gives the number";
+}
+
+// The reset gives the initial value as an initial setting: by text, the
+// number 1 that no stored text holds still selects the first option.
+TEST_F(RadioButton, TheResetSelectsTheInitialOptionAndClearsTheNullValue) {
+  OpenByText({u"S", u"M", u"L"});
+  CTypedValue null;
+  null.SetString(u"");
+  null.SetMarkerBits(kTypeNullBit);
+  radio_->SetProperty1(&null);
+  ASSERT_EQ(radio_->SelectedIndex(), CCheckBox::kNoOption);
+  radio_->ResetValue(0);
+  EXPECT_EQ(radio_->SelectedIndex(), 0);
+  EXPECT_EQ(radio_->valueIsNull, 0);
+  CTypedValue read;
+  radio_->GetProperty1(&read);
+  EXPECT_EQ(TextOf(&read), u"S");
+}
+
+// The menu offers the remember switch and the forced value, named by the
+// option it keeps; a forced value is not overwritten when the value is
+// stored, and switching remembering back on lifts the force.
+TEST_F(RadioButton, AForcedRememberedValueKeepsTheStoredOption) {
+  constexpr uint32_t kCommand = 0x0111, kRemember = 31938, kForce = 31948;
+  Open({});
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  const std::u16string key = radio_->GetStateKey();
+  // As an earlier run left it: option 2 remembered and forced.
+  store.values[key + u"|Val"] = u"2";
+  store.values[key + u"|ValForce"] = u"1";
+  radio_->nRememberMode = 1;
+  Set(3);
+  EXPECT_FALSE(radio_->StoreRememberedValue());
+  EXPECT_EQ(store.values[key + u"|Val"], u"2") << "the forced value stays";
+  const ui::Hmenu menu = radio_->pGetAutoMenu();
+  ASSERT_NE(menu, ui::Hmenu(0));
+  ASSERT_EQ(ui::MenuItemCount(menu), 2);
+  EXPECT_EQ(ui::MenuItemId(menu, 0), int32_t(kRemember));
+  EXPECT_FALSE(ui::MenuItemState(menu, 0, ui::MF_BYPOSITION) & ui::MF_CHECKED) << "forced, not merely remembered";
+  EXPECT_EQ(ui::MenuItemId(menu, 1), int32_t(kForce));
+  EXPECT_TRUE(ui::MenuItemState(menu, 1, ui::MF_BYPOSITION) & ui::MF_CHECKED);
+  EXPECT_FALSE(ui::MenuItemState(menu, 1, ui::MF_BYPOSITION) & ui::MF_GRAYED);
+  ui::DestroyMenu(menu);
+  store.values[key + u"|Val"] = u"9";
+  const ui::Hmenu stale = radio_->pGetAutoMenu();
+  ASSERT_NE(stale, ui::Hmenu(0));
+  EXPECT_TRUE(ui::MenuItemState(stale, 1, ui::MF_BYPOSITION) & ui::MF_GRAYED)
+      << "the entry follows the stored option, which no longer exists";
+  ui::DestroyMenu(stale);
+  store.values[key + u"|Val"] = u"2";
+  Send(kCommand, kRemember, 0);
+  EXPECT_EQ(radio_->nRememberMode, 1u) << "a forced value stays remembered";
+  EXPECT_EQ(store.values[key + u"|ValForce"], u"0");
+  EXPECT_TRUE(radio_->StoreRememberedValue()) << "no longer forced, the value is stored";
+  Send(kCommand, kForce, 0);
+  EXPECT_EQ(store.values[key + u"|ValForce"], u"1");
+  EXPECT_TRUE(radio_->bIsValueForced());
+  Send(kCommand, kRemember, 0);
+  Send(kCommand, kRemember, 0);
+  EXPECT_EQ(radio_->nRememberMode, 0u);
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 TEST_F(RadioButton, AClickSelectsTheOptionAndUnselectsTheOther) {

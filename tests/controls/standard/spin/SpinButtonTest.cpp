@@ -8,6 +8,7 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/spin/SpinButton.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
 #include "platform/ui/Input.h"
@@ -243,6 +244,28 @@ TEST_F(SpinButton, APressStepsAtOnceThenOnEachTickWhileThePointerStaysInTheButto
   EXPECT_EQ(Value(), 12);
   EXPECT_EQ(counter_.ups, 3);
   EXPECT_EQ(counter_.downs, 1);
+}
+
+// Every step tells the window that holds the field, as the listener is told.
+TEST_F(SpinButton, EachStepTellsItsWindowThatTheFieldChanged) {
+  struct CountingWindow final : CWindow {
+    void OnFieldChanged(CField* field, int32_t kind) noexcept override { changes += field == held && kind == 1 ? 1 : 0; }
+    CField* held = nullptr;
+    int changes = 0;
+  };
+  Open();
+  auto* window = new CountingWindow;
+  window->held = spin_;
+  CField* own = spin_->pWindow;
+  spin_->pWindow = window;
+  const int32_t middle = spin_->nClientHeight / 2, right = spin_->nClientWidth * 3 / 4;
+  Send(kLeftButtonDown, 0, At(right, middle));
+  Send(kTimer, CSpinButton::kRepeatTimer, 0);
+  Send(kLeftButtonUp, 0, At(right, middle));
+  EXPECT_EQ(Value(), 2);
+  EXPECT_EQ(window->changes, 2);
+  spin_->pWindow = own;
+  window->nReleaseReference();
 }
 
 TEST_F(SpinButton, TheArrowKeysOfItsDirectionStepOncePerKey) {
