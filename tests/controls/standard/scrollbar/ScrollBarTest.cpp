@@ -256,6 +256,27 @@ TEST_F(ScrollBar, TheThumbIsDraggedAndTheWindowFollowsIt) {
   EXPECT_EQ(notices_.notices.back().first, uint32_t(CScrollBar::kEndScroll));
 }
 
+// A press borrows the capture: the window that held it gets it back at
+// the release, or when the capture is released to no window meanwhile.
+TEST_F(ScrollBar, TheReleaseGivesTheCaptureBackToTheWindowThatHeldIt) {
+  Open();
+  const int32_t bottom = bar_->nClientHeight - 2;
+  ui::SetCapture(window_->hWnd());
+  Send(kLeftButtonDown, 0, At(5, bottom));
+  EXPECT_EQ(ui::GetCapture(), bar_->hWnd());
+  Send(kLeftButtonUp, 0, At(5, bottom));
+  EXPECT_EQ(ui::GetCapture(), window_->hWnd()) << "given back at the release";
+  ui::SetCapture(window_->hWnd());
+  Send(kLeftButtonDown, 0, At(5, bottom));
+  ui::ReleaseCapture();
+  EXPECT_EQ(ui::GetCapture(), window_->hWnd()) << "a capture released to no window goes back";
+  ui::ReleaseCapture();
+  Send(kLeftButtonDown, 0, At(5, bottom));
+  Send(kLeftButtonUp, 0, At(5, bottom));
+  EXPECT_EQ(ui::GetCapture(), 0u) << "no holder before the press, none after";
+  EXPECT_EQ(bar_->previousCapture, 0u);
+}
+
 TEST_F(ScrollBar, KeysAndScrollMessagesScrollByTheirCode) {
   Open();
   struct Row {
