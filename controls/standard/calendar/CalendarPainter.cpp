@@ -30,7 +30,7 @@ namespace {
 // The line height of the default font.
 constexpr int32_t kLineHeight = 13, kFramePadding = 7;
 constexpr int32_t kPlainFrame = 2, kGridFrame = 26, kButtonFrame = 17, kHeaderFrame = 13;
-constexpr int32_t kTodayBarWidth = 80, kRangeWidening = 15;
+constexpr int32_t kTodayBarWidth = 80, kTodayCaptionRoom = 72, kRangeWidening = 15;
 constexpr uint32_t kDisabledColour = 0xC0C0C0;
 
 int32_t Modulo7(int32_t number) { return (number % 7 + 7) % 7; }
@@ -58,6 +58,19 @@ int32_t nLineHeightOf(const CCalendarLook& look) {
   if (previous) gdi::SelectObject(dc, previous);
   if (dc) gdi::DeleteDc(dc);
   return measured ? metrics.height : kLineHeight;
+}
+
+// The width of a text in the look's font, measured off screen.
+int32_t nTextWidthOf(const CCalendarLook& look, const std::u16string& text) {
+  const ui::Hdc dc = gdi::CreateMemoryDc(0);
+  if (!dc) return 0;
+  CFieldFont font;
+  const ui::Hgdi previous = hSelectLookFont(dc, look, font);
+  gdi::Size size{};
+  const bool measured = gdi::TextExtent(dc, text.c_str(), int32_t(text.size()), &size);
+  if (previous) gdi::SelectObject(dc, previous);
+  gdi::DeleteDc(dc);
+  return measured ? size.cx : 0;
 }
 
 // The day-cell look with another laid over it.
@@ -133,8 +146,13 @@ std::u16string CCalendarPainter::TodayCaption() const {
   return caption;
 }
 
-// Below the grid, 80 pixels wide and centred when the grid is wider, 15
-// pixels more on the right in range mode.
+CCalendarLook CCalendarPainter::TodayBarLook() const noexcept {
+  return LaidOverDayCells(calendar_.looks, calendar_.looks.todayBar);
+}
+
+// Below the grid, 80 pixels wide and centred when the grid is wider, as
+// much wider on each side as a long caption needs, 15 pixels more on the
+// right in range mode.
 ui::Rect CCalendarPainter::GetTodayBarRect() const noexcept {
   if (!calendar_.bHasStyleFlag(CCalendar::kTodayBar)) return {};
   const ui::Rect grid = GetGridRect();
@@ -142,6 +160,11 @@ ui::Rect CCalendarPainter::GetTodayBarRect() const noexcept {
   if (grid.Width() > kTodayBarWidth) {
     bar.left = grid.left + (grid.Width() - kTodayBarWidth) / 2;
     bar.right = bar.left + kTodayBarWidth;
+  }
+  const int32_t caption = nTextWidthOf(TodayBarLook(), TodayCaption());
+  if (caption > kTodayCaptionRoom) {
+    const int32_t growth = (caption - kTodayCaptionRoom) / 2;
+    bar.left -= growth, bar.right += growth;
   }
   if (calendar_.bIsRange()) bar.right += kRangeWidening;
   return bar;
@@ -418,8 +441,8 @@ void CCalendarPainter::PaintTitleBar(ui::Hdc dc) noexcept {
            !calendar_.bIsActive());
 }
 
-// The arrows look as a button, with a triangle pointing left or right,
-// grey when the step is refused.
+// The arrows look as a button, with a triangle pointing left or right in
+// the look's text colour, grey when the step is refused.
 void CCalendarPainter::PaintArrow(ui::Hdc dc, int32_t code) noexcept {
   const ui::Rect rect = GetArrowRect(code);
   const int32_t state = nGetElementState(code);
@@ -429,7 +452,8 @@ void CCalendarPainter::PaintArrow(ui::Hdc dc, int32_t code) noexcept {
   const int32_t cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
   const int32_t tip = code == kHitPrevious ? cx - size : cx + size, base = code == kHitPrevious ? cx + size : cx - size;
   const ui::Point triangle[] = {{tip, cy}, {base, cy - size}, {base, cy + size}};
-  const uint32_t colour = grey ? kDisabledColour : 0;
+  const CCalendarLook& arrows = calendar_.looks.arrows;
+  const uint32_t colour = grey ? kDisabledColour : CCalendarLook::bIsSetColour(arrows.text) ? arrows.text : 0;
   const ui::Hgdi brush = hCreateColourBrush(colour), pen = hCreateColourPen(colour, 0, 1);
   const ui::Hgdi oldBrush = gdi::SelectObject(dc, brush), oldPen = gdi::SelectObject(dc, pen);
   gdi::Polygon(dc, triangle, 3);
@@ -497,8 +521,7 @@ void CCalendarPainter::PaintYearView(ui::Hdc dc) noexcept {
 }
 
 void CCalendarPainter::PaintTodayBar(ui::Hdc dc) noexcept {
-  CCalendarLook look = calendar_.looks.dayCells;
-  look.pLayer(calendar_.looks.todayBar);
+  const CCalendarLook look = TodayBarLook();
   const bool pressed = pressedCode == kHitToday || pressedCode == kHitTodayRange;
   DrawLook(dc, look, GetTodayBarRect(), TodayCaption(), !calendar_.bIsActive(), pressed);
 }

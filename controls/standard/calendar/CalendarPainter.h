@@ -65,6 +65,8 @@ class CCalendarPainter {
   CCalendarLook pGetDayLook(uint32_t state, CCalendarDay* day) const noexcept;
   std::u16string GetHeaderText(int32_t column, int32_t columnWidth, int32_t fontHeight) const;
   std::u16string TodayCaption() const;
+  // The day-cell look with the today bar's laid over it.
+  CCalendarLook TodayBarLook() const noexcept;
   // A date through a date display mask.
   static std::u16string FormatDate(const DateText& date, const std::u16string& mask);
 

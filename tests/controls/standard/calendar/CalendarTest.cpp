@@ -632,6 +632,57 @@ int32_t DarkPixelsOf(CCalendar* calendar, CField* window, const ui::Rect& day) {
   return count;
 }
 
+// The colour the screen shows for a colour value: red in the high byte.
+uint32_t OnScreen(uint32_t colour) {
+  const uint32_t rgb = nColourToRgb(colour);
+  return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+// The pixel of the calendar's client point, as the screen shows it.
+uint32_t PixelOf(CCalendar* calendar, CField* window, ui::Point point) {
+  ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-calendar-pixel-" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ui::ClientToScreen(calendar->hWnd(), &point);
+  return shot ? shot->Read(point.x, point.y) : 0xFFFFFFFF;
+}
+
+TEST_F(Calendar, TheArrowsAreDrawnInTheirLooksTextColourAndGreyWhenTheStepIsRefused) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20081231");
+  calendar_->SetProperty57(&limit);
+  calendar_->looks.arrows.text = 0x0000FF;  // as the arrows' look of a description gives it
+  auto centre = [&](int32_t code) {
+    const ui::Rect arrow = calendar_->Painter().GetArrowRect(code);
+    return ui::Point{(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2};
+  };
+  EXPECT_EQ(PixelOf(calendar_, window_, centre(CCalendarPainter::kHitPrevious)), OnScreen(0x0000FF));
+  EXPECT_EQ(PixelOf(calendar_, window_, centre(CCalendarPainter::kHitNext)), OnScreen(0xC0C0C0))
+      << "the month of the maximum has no next page";
+}
+
+// The bar is 80 pixels wide and centred; a caption wider than its room
+// widens it on both sides, and the widened ends take clicks.
+TEST_F(Calendar, ALongTodayCaptionWidensTheTodayBarOnBothSides) {
+  Open();
+  EXPECT_EQ(calendar_->Painter().GetTodayBarRect().Width(), 80) << "a short caption";
+  calendar_->todayCaption = u"Today, Sunday 3 January";
+  const ui::Rect wide = calendar_->Painter().GetTodayBarRect();
+  const ui::Rect grid = calendar_->Painter().GetGridRect();
+  ASSERT_GT(wide.Width(), 80);
+  ASSERT_GT(wide.left, grid.left);
+  EXPECT_LE(std::abs((wide.left - grid.left) - (grid.right - wide.right)), 1) << "still centred";
+  Select(u"20081215");
+  Click({wide.left + 2, wide.top + 2, wide.left + 3, wide.top + 3});
+  DateText today;
+  DateTextToday(today);
+  EXPECT_EQ(calendar_->mainDate, today) << "a click on the widened end is a click on the bar";
+}
+
 TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {
   Open();
   Select(u"20081215");
