@@ -243,8 +243,10 @@ bool CCalendarPainter::bGetDayRect(const DateText& date, ui::Rect* out) const no
   return true;
 }
 
+// A calendar in a table's cell shows no pressed or hovered element.
 int32_t CCalendarPainter::nGetElementState(int32_t code) const noexcept {
   if (!calendar_.bIsActive()) return kDisabled;
+  if (calendar_.bIsTableColumn()) return kNormal;
   if (code == pressedCode) return kPressed;
   if (code == hoverCode) return kHover;
   return kNormal;
@@ -522,6 +524,6 @@ void CCalendarPainter::PaintYearView(ui::Hdc dc) noexcept {
 
 void CCalendarPainter::PaintTodayBar(ui::Hdc dc) noexcept {
   const CCalendarLook look = TodayBarLook();
-  const bool pressed = pressedCode == kHitToday || pressedCode == kHitTodayRange;
+  const bool pressed = pressedCode == kHitTodayRange || nGetElementState(kHitToday) == kPressed;
   DrawLook(dc, look, GetTodayBarRect(), TodayCaption(), !calendar_.bIsActive(), pressed);
 }

@@ -13,6 +13,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/calendar/CalendarDay.h"
@@ -33,7 +34,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100;
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100, kMouseMove = 0x0200;
 
 struct Events final : IEventObserver {
   void OnEvent(uint32_t event) noexcept override {
@@ -663,6 +664,27 @@ TEST_F(Calendar, TheArrowsAreDrawnInTheirLooksTextColourAndGreyWhenTheStepIsRefu
   EXPECT_EQ(PixelOf(calendar_, window_, centre(CCalendarPainter::kHitPrevious)), OnScreen(0x0000FF));
   EXPECT_EQ(PixelOf(calendar_, window_, centre(CCalendarPainter::kHitNext)), OnScreen(0xC0C0C0))
       << "the month of the maximum has no next page";
+}
+
+TEST_F(Calendar, InATablesCellItsArrowsShowNoPressedOrHoveredLook) {
+  Open();
+  Select(u"20081215");
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<testkinds::CTestField<control_types::kTable>>(&made), 0);
+  CField* table = pFieldOfInterface(made);
+  const ui::Rect next = calendar_->Painter().GetArrowRect(CCalendarPainter::kHitNext);
+  for (const bool inCell : {false, true}) {
+    calendar_->pContainerField = inCell ? table : nullptr;
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(next));
+    EXPECT_EQ(calendar_->Painter().nGetElementState(CCalendarPainter::kHitNext),
+              inCell ? CCalendarPainter::kNormal : CCalendarPainter::kPressed) << inCell;
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(next));
+    ui::SendMessage(calendar_->hWnd(), kMouseMove, 0, At(next));
+    EXPECT_EQ(calendar_->Painter().nGetElementState(CCalendarPainter::kHitNext),
+              inCell ? CCalendarPainter::kNormal : CCalendarPainter::kHover) << inCell;
+  }
+  calendar_->pContainerField = nullptr;
+  table->nReleaseReference();
 }
 
 // The bar is 80 pixels wide and centred; a caption wider than its room
