@@ -389,26 +389,35 @@ void DrawLook(ui::Hdc dc, const CCalendarLook& look, const ui::Rect& rect, const
 
 CCalendarPainter::~CCalendarPainter() { ResetImages(); }
 
+namespace {
+
+// The whole image stretched over the rectangle.
+void DrawImage(ui::Hdc dc, CImageInterface& image, const gdi::Rect& rect) {
+  int32_t size[2] = {0, 0};
+  image.GetSize(size);
+  const gdi::Rect whole{0, 0, size[0], size[1]};
+  image.SetSourceRect(&whole);
+  image.SetDestRect(&rect);
+  image.bDraw(dc);
+}
+
+}  // namespace
+
+void CCalendarPainter::Follow(NamedImage& loaded, const std::u16string& name) noexcept {
+  if (name == loaded.name) return;
+  if (loaded.image) loaded.image->Release();
+  loaded.image = nullptr;
+  loaded.name = name;
+  if (!name.empty()) calendar_.LoadImageFile(name.c_str(), &loaded.image, nullptr, nullptr);
+}
+
 void CCalendarPainter::ResetImages() noexcept {
-  if (background_) background_->Release();
-  background_ = nullptr;
-  backgroundName_.clear();
+  for (NamedImage* loaded : {&background_, &nextArrow_, &previousArrow_}) Follow(*loaded, {});
 }
 
 void CCalendarPainter::PaintBackground(ui::Hdc dc) noexcept {
-  if (calendar_.backgroundImage != backgroundName_) {
-    ResetImages();
-    backgroundName_ = calendar_.backgroundImage;
-    if (!backgroundName_.empty()) calendar_.LoadImageFile(backgroundName_.c_str(), &background_, nullptr, nullptr);
-  }
-  if (!background_) return;
-  const gdi::Rect client{0, 0, calendar_.nClientWidth, calendar_.nClientHeight};
-  int32_t size[2] = {0, 0};
-  background_->GetSize(size);
-  const gdi::Rect whole{0, 0, size[0], size[1]};
-  background_->SetSourceRect(&whole);
-  background_->SetDestRect(&client);
-  background_->bDraw(dc);
+  Follow(background_, calendar_.backgroundImage);
+  if (background_.image) DrawImage(dc, *background_.image, {0, 0, calendar_.nClientWidth, calendar_.nClientHeight});
 }
 
 // The day cells' font is held for the whole paint, so that the cells that
@@ -431,6 +440,8 @@ void CCalendarPainter::Paint(ui::Hdc dc) noexcept {
 }
 
 void CCalendarPainter::PaintTitleBar(ui::Hdc dc) noexcept {
+  Follow(nextArrow_, calendar_.looks.nextArrowImage);
+  Follow(previousArrow_, calendar_.looks.previousArrowImage);
   PaintArrow(dc, kHitPrevious);
   PaintArrow(dc, kHitNext);
   CCalendarLook look = calendar_.looks.dayCells;
@@ -443,12 +454,17 @@ void CCalendarPainter::PaintTitleBar(ui::Hdc dc) noexcept {
            !calendar_.bIsActive());
 }
 
-// The arrows look as a button, with a triangle pointing left or right in
-// the look's text colour, grey when the step is refused.
+// The arrows look as a button, with the arrow's image or a triangle
+// pointing left or right in the look's text colour, grey when the step is
+// refused.
 void CCalendarPainter::PaintArrow(ui::Hdc dc, int32_t code) noexcept {
   const ui::Rect rect = GetArrowRect(code);
   const int32_t state = nGetElementState(code);
   DrawLook(dc, calendar_.looks.arrows, rect, {}, state == kDisabled, state == kPressed);
+  if (CImageInterface* image = pArrowImage(code)) {
+    DrawImage(dc, *image, rect);
+    return;
+  }
   const bool grey = calendar_.bIsPageStepBlocked(code) || !calendar_.bIsActive();
   const int32_t size = rect.Width() > 12 ? 4 : 2;
   const int32_t cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
