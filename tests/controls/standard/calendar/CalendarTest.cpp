@@ -443,6 +443,11 @@ TEST_F(Calendar, AHeldArrowRepeatsUntilTheStepIsRefused) {
   EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "the first step at the press";
   CCalendarWindowHandler& handler = calendar_->Handler();
   EXPECT_EQ(handler.repeatCode, CCalendarPainter::kHitNext);
+  calendar_->notifying = 1;
+  handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
+  calendar_->notifying = 0;
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "no step while a page change is told";
+  EXPECT_NE(handler.timer, 0u) << "the repeat waits for the next tick";
   handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
   EXPECT_EQ(calendar_->displayedMonth, u"20090201");
   EXPECT_EQ(handler.repeatCount, 1);
