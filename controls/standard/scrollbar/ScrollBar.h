@@ -42,6 +42,8 @@ class CScrollBar : public CInteractiveField {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
+  // The window's vertical style bit follows the orientation.
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
 
   // The range (a page of 0 is 1; a maximum below the minimum becomes the
   // minimum + 1) and the position kept in it.

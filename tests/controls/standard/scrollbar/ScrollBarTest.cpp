@@ -12,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -275,6 +277,20 @@ TEST_F(ScrollBar, TheReleaseGivesTheCaptureBackToTheWindowThatHeldIt) {
   Send(kLeftButtonUp, 0, At(5, bottom));
   EXPECT_EQ(ui::GetCapture(), 0u) << "no holder before the press, none after";
   EXPECT_EQ(bar_->previousCapture, 0u);
+}
+
+TEST_F(ScrollBar, ItsWindowsVerticalStyleBitFollowsTheOrientation) {
+  Open();
+  EXPECT_TRUE(ui::WindowWord(bar_->hWnd(), ui::GWL_STYLE) & ui::SBS_VERT) << "made vertical";
+  CTypedValue across;
+  across.SetBoolean(false);
+  bar_->SetProperty60(&across);
+  EXPECT_FALSE(ui::WindowWord(bar_->hWnd(), ui::GWL_STYLE) & ui::SBS_VERT);
+  EXPECT_EQ(bar_->arrowSize, ui::SystemMetric(ui::SM_CXHSCROLL));
+  CTypedValue down;
+  down.SetBoolean(true);
+  bar_->SetProperty60(&down);
+  EXPECT_TRUE(ui::WindowWord(bar_->hWnd(), ui::GWL_STYLE) & ui::SBS_VERT);
 }
 
 TEST_F(ScrollBar, KeysAndScrollMessagesScrollByTheirCode) {
