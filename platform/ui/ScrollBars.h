@@ -40,6 +40,9 @@ inline constexpr uint32_t SIF_DISABLENOSCROLL = 0x0008;
 inline constexpr uint32_t SIF_TRACKPOS = 0x0010;
 inline constexpr uint32_t SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 
+// The window style bit of a vertical scroll-bar control.
+inline constexpr uint32_t SBS_VERT = 0x0001;
+
 inline constexpr uint32_t SBM_SETPOS = 0x00E0;
 inline constexpr uint32_t SBM_GETPOS = 0x00E1;
 inline constexpr uint32_t SBM_SETRANGE = 0x00E2;

@@ -30,7 +30,7 @@ namespace {
 // The line height of the default font.
 constexpr int32_t kLineHeight = 13, kFramePadding = 7;
 constexpr int32_t kPlainFrame = 2, kGridFrame = 26, kButtonFrame = 17, kHeaderFrame = 13;
-constexpr int32_t kTodayBarWidth = 80, kRangeWidening = 15;
+constexpr int32_t kTodayBarWidth = 80, kTodayCaptionRoom = 72, kRangeWidening = 15;
 constexpr uint32_t kDisabledColour = 0xC0C0C0;
 
 int32_t Modulo7(int32_t number) { return (number % 7 + 7) % 7; }
@@ -58,6 +58,19 @@ int32_t nLineHeightOf(const CCalendarLook& look) {
   if (previous) gdi::SelectObject(dc, previous);
   if (dc) gdi::DeleteDc(dc);
   return measured ? metrics.height : kLineHeight;
+}
+
+// The width of a text in the look's font, measured off screen.
+int32_t nTextWidthOf(const CCalendarLook& look, const std::u16string& text) {
+  const ui::Hdc dc = gdi::CreateMemoryDc(0);
+  if (!dc) return 0;
+  CFieldFont font;
+  const ui::Hgdi previous = hSelectLookFont(dc, look, font);
+  gdi::Size size{};
+  const bool measured = gdi::TextExtent(dc, text.c_str(), int32_t(text.size()), &size);
+  if (previous) gdi::SelectObject(dc, previous);
+  gdi::DeleteDc(dc);
+  return measured ? size.cx : 0;
 }
 
 // The day-cell look with another laid over it.
@@ -133,8 +146,13 @@ std::u16string CCalendarPainter::TodayCaption() const {
   return caption;
 }
 
-// Below the grid, 80 pixels wide and centred when the grid is wider, 15
-// pixels more on the right in range mode.
+CCalendarLook CCalendarPainter::TodayBarLook() const noexcept {
+  return LaidOverDayCells(calendar_.looks, calendar_.looks.todayBar);
+}
+
+// Below the grid, 80 pixels wide and centred when the grid is wider, as
+// much wider on each side as a long caption needs, 15 pixels more on the
+// right in range mode.
 ui::Rect CCalendarPainter::GetTodayBarRect() const noexcept {
   if (!calendar_.bHasStyleFlag(CCalendar::kTodayBar)) return {};
   const ui::Rect grid = GetGridRect();
@@ -142,6 +160,11 @@ ui::Rect CCalendarPainter::GetTodayBarRect() const noexcept {
   if (grid.Width() > kTodayBarWidth) {
     bar.left = grid.left + (grid.Width() - kTodayBarWidth) / 2;
     bar.right = bar.left + kTodayBarWidth;
+  }
+  const int32_t caption = nTextWidthOf(TodayBarLook(), TodayCaption());
+  if (caption > kTodayCaptionRoom) {
+    const int32_t growth = (caption - kTodayCaptionRoom) / 2;
+    bar.left -= growth, bar.right += growth;
   }
   if (calendar_.bIsRange()) bar.right += kRangeWidening;
   return bar;
@@ -220,8 +243,10 @@ bool CCalendarPainter::bGetDayRect(const DateText& date, ui::Rect* out) const no
   return true;
 }
 
+// A calendar in a table's cell shows no pressed or hovered element.
 int32_t CCalendarPainter::nGetElementState(int32_t code) const noexcept {
   if (!calendar_.bIsActive()) return kDisabled;
+  if (calendar_.bIsTableColumn()) return kNormal;
   if (code == pressedCode) return kPressed;
   if (code == hoverCode) return kHover;
   return kNormal;
@@ -364,26 +389,35 @@ void DrawLook(ui::Hdc dc, const CCalendarLook& look, const ui::Rect& rect, const
 
 CCalendarPainter::~CCalendarPainter() { ResetImages(); }
 
+namespace {
+
+// The whole image stretched over the rectangle.
+void DrawImage(ui::Hdc dc, CImageInterface& image, const gdi::Rect& rect) {
+  int32_t size[2] = {0, 0};
+  image.GetSize(size);
+  const gdi::Rect whole{0, 0, size[0], size[1]};
+  image.SetSourceRect(&whole);
+  image.SetDestRect(&rect);
+  image.bDraw(dc);
+}
+
+}  // namespace
+
+void CCalendarPainter::Follow(NamedImage& loaded, const std::u16string& name) noexcept {
+  if (name == loaded.name) return;
+  if (loaded.image) loaded.image->Release();
+  loaded.image = nullptr;
+  loaded.name = name;
+  if (!name.empty()) calendar_.LoadImageFile(name.c_str(), &loaded.image, nullptr, nullptr);
+}
+
 void CCalendarPainter::ResetImages() noexcept {
-  if (background_) background_->Release();
-  background_ = nullptr;
-  backgroundName_.clear();
+  for (NamedImage* loaded : {&background_, &nextArrow_, &previousArrow_}) Follow(*loaded, {});
 }
 
 void CCalendarPainter::PaintBackground(ui::Hdc dc) noexcept {
-  if (calendar_.backgroundImage != backgroundName_) {
-    ResetImages();
-    backgroundName_ = calendar_.backgroundImage;
-    if (!backgroundName_.empty()) calendar_.LoadImageFile(backgroundName_.c_str(), &background_, nullptr, nullptr);
-  }
-  if (!background_) return;
-  const gdi::Rect client{0, 0, calendar_.nClientWidth, calendar_.nClientHeight};
-  int32_t size[2] = {0, 0};
-  background_->GetSize(size);
-  const gdi::Rect whole{0, 0, size[0], size[1]};
-  background_->SetSourceRect(&whole);
-  background_->SetDestRect(&client);
-  background_->bDraw(dc);
+  Follow(background_, calendar_.backgroundImage);
+  if (background_.image) DrawImage(dc, *background_.image, {0, 0, calendar_.nClientWidth, calendar_.nClientHeight});
 }
 
 // The day cells' font is held for the whole paint, so that the cells that
@@ -406,6 +440,8 @@ void CCalendarPainter::Paint(ui::Hdc dc) noexcept {
 }
 
 void CCalendarPainter::PaintTitleBar(ui::Hdc dc) noexcept {
+  Follow(nextArrow_, calendar_.looks.nextArrowImage);
+  Follow(previousArrow_, calendar_.looks.previousArrowImage);
   PaintArrow(dc, kHitPrevious);
   PaintArrow(dc, kHitNext);
   CCalendarLook look = calendar_.looks.dayCells;
@@ -418,18 +454,24 @@ void CCalendarPainter::PaintTitleBar(ui::Hdc dc) noexcept {
            !calendar_.bIsActive());
 }
 
-// The arrows look as a button, with a triangle pointing left or right,
-// grey when the step is refused.
+// The arrows look as a button, with the arrow's image or a triangle
+// pointing left or right in the look's text colour, grey when the step is
+// refused.
 void CCalendarPainter::PaintArrow(ui::Hdc dc, int32_t code) noexcept {
   const ui::Rect rect = GetArrowRect(code);
   const int32_t state = nGetElementState(code);
   DrawLook(dc, calendar_.looks.arrows, rect, {}, state == kDisabled, state == kPressed);
+  if (CImageInterface* image = pArrowImage(code)) {
+    DrawImage(dc, *image, rect);
+    return;
+  }
   const bool grey = calendar_.bIsPageStepBlocked(code) || !calendar_.bIsActive();
   const int32_t size = rect.Width() > 12 ? 4 : 2;
   const int32_t cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
   const int32_t tip = code == kHitPrevious ? cx - size : cx + size, base = code == kHitPrevious ? cx + size : cx - size;
   const ui::Point triangle[] = {{tip, cy}, {base, cy - size}, {base, cy + size}};
-  const uint32_t colour = grey ? kDisabledColour : 0;
+  const CCalendarLook& arrows = calendar_.looks.arrows;
+  const uint32_t colour = grey ? kDisabledColour : CCalendarLook::bIsSetColour(arrows.text) ? arrows.text : 0;
   const ui::Hgdi brush = hCreateColourBrush(colour), pen = hCreateColourPen(colour, 0, 1);
   const ui::Hgdi oldBrush = gdi::SelectObject(dc, brush), oldPen = gdi::SelectObject(dc, pen);
   gdi::Polygon(dc, triangle, 3);
@@ -497,8 +539,7 @@ void CCalendarPainter::PaintYearView(ui::Hdc dc) noexcept {
 }
 
 void CCalendarPainter::PaintTodayBar(ui::Hdc dc) noexcept {
-  CCalendarLook look = calendar_.looks.dayCells;
-  look.pLayer(calendar_.looks.todayBar);
-  const bool pressed = pressedCode == kHitToday || pressedCode == kHitTodayRange;
+  const CCalendarLook look = TodayBarLook();
+  const bool pressed = pressedCode == kHitTodayRange || nGetElementState(kHitToday) == kPressed;
   DrawLook(dc, look, GetTodayBarRect(), TodayCaption(), !calendar_.bIsActive(), pressed);
 }

@@ -50,9 +50,13 @@ class CCalendarPainter {
   int32_t nGetElementState(int32_t code) const noexcept;
 
   void Paint(platform::ui::Hdc dc) noexcept;
-  // Releases the background image; the next paint loads it again by name.
+  // Releases the background and arrow images; the next paint loads them
+  // again by name.
   void ResetImages() noexcept;
-  CImageInterface* pBackgroundImage() const noexcept { return background_; }
+  CImageInterface* pBackgroundImage() const noexcept { return background_.image; }
+  CImageInterface* pArrowImage(int32_t code) const noexcept {
+    return code == kHitNext ? nextArrow_.image : previousArrow_.image;
+  }
   // Repaints the element's rectangle.
   void InvalidateElement(int32_t code, const DateText& date) noexcept;
   void InvalidateDay(uint32_t reason, CCalendarDay* day) noexcept;
@@ -65,6 +69,8 @@ class CCalendarPainter {
   CCalendarLook pGetDayLook(uint32_t state, CCalendarDay* day) const noexcept;
   std::u16string GetHeaderText(int32_t column, int32_t columnWidth, int32_t fontHeight) const;
   std::u16string TodayCaption() const;
+  // The day-cell look with the today bar's laid over it.
+  CCalendarLook TodayBarLook() const noexcept;
   // A date through a date display mask.
   static std::u16string FormatDate(const DateText& date, const std::u16string& mask);
 
@@ -75,8 +81,7 @@ class CCalendarPainter {
   int32_t nGridOffset() const noexcept;
   int32_t nHitTestMonth(int32_t x, int32_t y, DateText* date) const noexcept;
   int32_t nHitTestYear(int32_t x, int32_t y, DateText* date) const noexcept;
-  // The calendar's background image over the client area, loaded when
-  // its name differs from the loaded one.
+  // The calendar's background image over the client area.
   void PaintBackground(platform::ui::Hdc dc) noexcept;
   void PaintTitleBar(platform::ui::Hdc dc) noexcept;
   void PaintArrow(platform::ui::Hdc dc, int32_t code) noexcept;
@@ -94,6 +99,12 @@ class CCalendarPainter {
   int32_t nBarHeight(const CCalendarLook& upper, MeasuredLine& line) const noexcept;
   CCalendar& calendar_;
   mutable MeasuredLine titleLine_, headerLine_;
-  CImageInterface* background_ = nullptr;
-  std::u16string backgroundName_;
+  // An image and the name it was loaded by.
+  struct NamedImage {
+    CImageInterface* image = nullptr;
+    std::u16string name;
+  };
+  // Loads the image again when its name changed; an empty name holds none.
+  void Follow(NamedImage& loaded, const std::u16string& name) noexcept;
+  NamedImage background_, nextArrow_, previousArrow_;
 };

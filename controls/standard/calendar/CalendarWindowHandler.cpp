@@ -244,10 +244,11 @@ int32_t CCalendarWindowHandler::OnKeyDown(uint32_t modifier, uint32_t key) noexc
 }
 
 // Each tick steps a page while the left button is held: slowly five
-// times, then faster and faster.
+// times, then faster and faster. A tick that comes while a page change is
+// being told waits for the next.
 void CCalendarWindowHandler::OnTimer(uint32_t id) noexcept {
-  if (id != kRepeatTimer) return;
-  if (calendar_.notifying || ui::KeyState(ui::VK_LBUTTON) >= 0) {
+  if (id != kRepeatTimer || calendar_.notifying) return;
+  if (ui::KeyState(ui::VK_LBUTTON) >= 0) {
     StopRepeat();
     return;
   }

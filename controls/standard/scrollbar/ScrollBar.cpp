@@ -14,6 +14,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Metrics.h"
+#include "platform/ui/ScrollBars.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -39,6 +40,11 @@ CScrollBar::CScrollBar() noexcept {
 }
 
 const char16_t* CScrollBar::pszWindowClassName() noexcept { return kScrollBarClassName; }
+
+void CScrollBar::AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept {
+  CInteractiveField::AdjustStyles(style, exStyle);
+  *style = vertical ? *style | ui::SBS_VERT : *style & ~ui::SBS_VERT;
+}
 
 MadeAppearance CScrollBar::CreateAppearance() noexcept { return pMakeDescAppearance<CInsetStyleDesc>(&style_); }
 
@@ -178,6 +184,7 @@ ILanguageObject* CScrollBar::SetProperty60(CTypedValue* value) noexcept {
   const int32_t wanted = IntOf(value) != 0 ? 1 : 0;
   if (wanted != vertical) {
     vertical = wanted;
+    ApplyWindowStyle();
     Relayout();
   }
   Repaint();

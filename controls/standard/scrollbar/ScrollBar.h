@@ -42,6 +42,8 @@ class CScrollBar : public CInteractiveField {
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
   void OnClientSize(int32_t, int32_t) noexcept override { Relayout(); }
+  // The window's vertical style bit follows the orientation.
+  void AdjustStyles(uint32_t* style, uint32_t* exStyle) noexcept override;
 
   // The range (a page of 0 is 1; a maximum below the minimum becomes the
   // minimum + 1) and the position kept in it.
@@ -66,6 +68,7 @@ class CScrollBar : public CInteractiveField {
   int32_t OnTimer(uint32_t wParam, int32_t lParam) noexcept;
   int32_t OnKeyDown(uint32_t key, int32_t lParam) noexcept;
   int32_t OnScroll(uint32_t wParam, int32_t lParam) noexcept;
+  int32_t OnCaptureChanged(uint32_t wParam, int32_t lParam) noexcept;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
@@ -87,6 +90,9 @@ class CScrollBar : public CInteractiveField {
   int32_t repeatDelay = 300, repeatInterval = 50;
   int32_t timerRunning = 0;
   int32_t notifyWindow = 1, nativeStyle = 1;
+  // The window that held the capture before the press, given it back at
+  // the release.
+  platform::ui::Hwnd previousCapture = 0;
   platform::ui::Point lastPoint{-1, -1};
 
  private:
@@ -97,6 +103,7 @@ class CScrollBar : public CInteractiveField {
   bool bStep(int64_t delta, uint32_t code) noexcept;
   void StartTimer(int32_t delay) noexcept;
   void StopTimer() noexcept;
+  void GiveCaptureBack() noexcept;
   int32_t grabOffset_ = 0;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };

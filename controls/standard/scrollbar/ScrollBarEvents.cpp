@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Types.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -23,6 +24,7 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_MOUSEMOVE, Route<&CScrollBar::OnMouseMove>},       {ui::WM_LBUTTONUP, Route<&CScrollBar::OnButtonUp>},
     {ui::WM_TIMER, Route<&CScrollBar::OnTimer>},          {ui::WM_KEYDOWN, Route<&CScrollBar::OnKeyDown>},
     {ui::WM_HSCROLL, Route<&CScrollBar::OnScroll>},       {ui::WM_VSCROLL, Route<&CScrollBar::OnScroll>},
+    {ui::WM_CAPTURECHANGED, Route<&CScrollBar::OnCaptureChanged>},
 };
 
 ui::Point PointOf(int32_t lParam) { return {ui::LowWord(lParam), ui::HighWord(lParam)}; }
@@ -64,6 +66,7 @@ void CScrollBar::StopTimer() noexcept {
 int32_t CScrollBar::OnButtonDown(uint32_t, int32_t lParam) noexcept {
   lastPoint = PointOf(lParam);
   if (nState != kActive || bIsDisabled() || !hWnd()) return 0;
+  if (const ui::Hwnd holder = ui::GetCapture(); holder != hWnd()) previousCapture = holder;
   ui::SetCapture(hWnd());
   Relayout();
   const int64_t pageStep = nPageStep();
@@ -118,7 +121,7 @@ int32_t CScrollBar::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
 
 int32_t CScrollBar::OnButtonUp(uint32_t, int32_t) noexcept {
   if (ui::GetCapture() != hWnd()) return 0;
-  ui::ReleaseCapture();
+  GiveCaptureBack();
   StopTimer();
   if (tracking == kTrackThumb) Notify(kThumbPosition);
   tracking = kNotTracking;
@@ -126,6 +129,20 @@ int32_t CScrollBar::OnButtonUp(uint32_t, int32_t) noexcept {
   if (!hWnd()) return 0;
   Repaint();
   Notify(kEndScroll);
+  return 0;
+}
+
+void CScrollBar::GiveCaptureBack() noexcept {
+  const ui::Hwnd holder = std::exchange(previousCapture, 0);
+  if (holder && ui::IsWindow(holder)) ui::SetCapture(holder);
+  else ui::ReleaseCapture();
+}
+
+// A capture released to no window goes back to the one the press took it
+// from.
+int32_t CScrollBar::OnCaptureChanged(uint32_t, int32_t lParam) noexcept {
+  const ui::Hwnd holder = std::exchange(previousCapture, 0);
+  if (lParam == 0 && holder && ui::IsWindow(holder)) ui::SetCapture(holder);
   return 0;
 }
 

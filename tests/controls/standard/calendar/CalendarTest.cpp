@@ -13,6 +13,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/fields/ControlTypes.h"
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/calendar/Calendar.h"
 #include "controls/standard/calendar/CalendarDay.h"
@@ -33,7 +34,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100;
+constexpr uint32_t kLeftButtonDown = 0x0201, kLeftButtonUp = 0x0202, kKeyDown = 0x0100, kMouseMove = 0x0200;
 
 struct Events final : IEventObserver {
   void OnEvent(uint32_t event) noexcept override {
@@ -442,6 +443,11 @@ TEST_F(Calendar, AHeldArrowRepeatsUntilTheStepIsRefused) {
   EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "the first step at the press";
   CCalendarWindowHandler& handler = calendar_->Handler();
   EXPECT_EQ(handler.repeatCode, CCalendarPainter::kHitNext);
+  calendar_->notifying = 1;
+  handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
+  calendar_->notifying = 0;
+  EXPECT_EQ(calendar_->displayedMonth, u"20090101") << "no step while a page change is told";
+  EXPECT_NE(handler.timer, 0u) << "the repeat waits for the next tick";
   handler.OnTimer(CCalendarWindowHandler::kRepeatTimer);
   EXPECT_EQ(calendar_->displayedMonth, u"20090201");
   EXPECT_EQ(handler.repeatCount, 1);
@@ -630,6 +636,78 @@ int32_t DarkPixelsOf(CCalendar* calendar, CField* window, const ui::Rect& day) {
   for (int32_t y = day.top + 1; shot && y < day.bottom - 1; ++y)
     for (int32_t x = day.left + 1; x < day.right - 1; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0 ? 1 : 0;
   return count;
+}
+
+// The colour the screen shows for a colour value: red in the high byte.
+uint32_t OnScreen(uint32_t colour) {
+  const uint32_t rgb = nColourToRgb(colour);
+  return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+// The pixel of the calendar's client point, as the screen shows it.
+uint32_t PixelOf(CCalendar* calendar, CField* window, ui::Point point) {
+  ui::RedrawWindow(window->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-calendar-pixel-" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(platform::display::WriteScreenshot(path));
+  auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  ui::ClientToScreen(calendar->hWnd(), &point);
+  return shot ? shot->Read(point.x, point.y) : 0xFFFFFFFF;
+}
+
+TEST_F(Calendar, TheArrowsAreDrawnInTheirLooksTextColourAndGreyWhenTheStepIsRefused) {
+  Open();
+  Select(u"20081215");
+  CTypedValue limit = Text(u"20081231");
+  calendar_->SetProperty57(&limit);
+  calendar_->looks.arrows.text = 0x0000FF;  // as the arrows' look of a description gives it
+  auto centre = [&](int32_t code) {
+    const ui::Rect arrow = calendar_->Painter().GetArrowRect(code);
+    return ui::Point{(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2};
+  };
+  EXPECT_EQ(PixelOf(calendar_, window_, centre(CCalendarPainter::kHitPrevious)), OnScreen(0x0000FF));
+  EXPECT_EQ(PixelOf(calendar_, window_, centre(CCalendarPainter::kHitNext)), OnScreen(0xC0C0C0))
+      << "the month of the maximum has no next page";
+}
+
+TEST_F(Calendar, InATablesCellItsArrowsShowNoPressedOrHoveredLook) {
+  Open();
+  Select(u"20081215");
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<testkinds::CTestField<control_types::kTable>>(&made), 0);
+  CField* table = pFieldOfInterface(made);
+  const ui::Rect next = calendar_->Painter().GetArrowRect(CCalendarPainter::kHitNext);
+  for (const bool inCell : {false, true}) {
+    calendar_->pContainerField = inCell ? table : nullptr;
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonDown, 1, At(next));
+    EXPECT_EQ(calendar_->Painter().nGetElementState(CCalendarPainter::kHitNext),
+              inCell ? CCalendarPainter::kNormal : CCalendarPainter::kPressed) << inCell;
+    ui::SendMessage(calendar_->hWnd(), kLeftButtonUp, 0, At(next));
+    ui::SendMessage(calendar_->hWnd(), kMouseMove, 0, At(next));
+    EXPECT_EQ(calendar_->Painter().nGetElementState(CCalendarPainter::kHitNext),
+              inCell ? CCalendarPainter::kNormal : CCalendarPainter::kHover) << inCell;
+  }
+  calendar_->pContainerField = nullptr;
+  table->nReleaseReference();
+}
+
+// The bar is 80 pixels wide and centred; a caption wider than its room
+// widens it on both sides, and the widened ends take clicks.
+TEST_F(Calendar, ALongTodayCaptionWidensTheTodayBarOnBothSides) {
+  Open();
+  EXPECT_EQ(calendar_->Painter().GetTodayBarRect().Width(), 80) << "a short caption";
+  calendar_->todayCaption = u"Today, Sunday 3 January";
+  const ui::Rect wide = calendar_->Painter().GetTodayBarRect();
+  const ui::Rect grid = calendar_->Painter().GetGridRect();
+  ASSERT_GT(wide.Width(), 80);
+  ASSERT_GT(wide.left, grid.left);
+  EXPECT_LE(std::abs((wide.left - grid.left) - (grid.right - wide.right)), 1) << "still centred";
+  Select(u"20081215");
+  Click({wide.left + 2, wide.top + 2, wide.left + 3, wide.top + 3});
+  DateText today;
+  DateTextToday(today);
+  EXPECT_EQ(calendar_->mainDate, today) << "a click on the widened end is a click on the bar";
 }
 
 TEST_F(Calendar, TheLanguagesFontIsTheDayCellsFontAndDrawsTheirDigits) {

@@ -12,6 +12,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -254,6 +256,41 @@ TEST_F(ScrollBar, TheThumbIsDraggedAndTheWindowFollowsIt) {
   ASSERT_GE(notices_.notices.size(), 4u);
   EXPECT_EQ(notices_.notices[notices_.notices.size() - 2].first, uint32_t(CScrollBar::kThumbPosition));
   EXPECT_EQ(notices_.notices.back().first, uint32_t(CScrollBar::kEndScroll));
+}
+
+// A press borrows the capture: the window that held it gets it back at
+// the release, or when the capture is released to no window meanwhile.
+TEST_F(ScrollBar, TheReleaseGivesTheCaptureBackToTheWindowThatHeldIt) {
+  Open();
+  const int32_t bottom = bar_->nClientHeight - 2;
+  ui::SetCapture(window_->hWnd());
+  Send(kLeftButtonDown, 0, At(5, bottom));
+  EXPECT_EQ(ui::GetCapture(), bar_->hWnd());
+  Send(kLeftButtonUp, 0, At(5, bottom));
+  EXPECT_EQ(ui::GetCapture(), window_->hWnd()) << "given back at the release";
+  ui::SetCapture(window_->hWnd());
+  Send(kLeftButtonDown, 0, At(5, bottom));
+  ui::ReleaseCapture();
+  EXPECT_EQ(ui::GetCapture(), window_->hWnd()) << "a capture released to no window goes back";
+  ui::ReleaseCapture();
+  Send(kLeftButtonDown, 0, At(5, bottom));
+  Send(kLeftButtonUp, 0, At(5, bottom));
+  EXPECT_EQ(ui::GetCapture(), 0u) << "no holder before the press, none after";
+  EXPECT_EQ(bar_->previousCapture, 0u);
+}
+
+TEST_F(ScrollBar, ItsWindowsVerticalStyleBitFollowsTheOrientation) {
+  Open();
+  EXPECT_TRUE(ui::WindowWord(bar_->hWnd(), ui::GWL_STYLE) & ui::SBS_VERT) << "made vertical";
+  CTypedValue across;
+  across.SetBoolean(false);
+  bar_->SetProperty60(&across);
+  EXPECT_FALSE(ui::WindowWord(bar_->hWnd(), ui::GWL_STYLE) & ui::SBS_VERT);
+  EXPECT_EQ(bar_->arrowSize, ui::SystemMetric(ui::SM_CXHSCROLL));
+  CTypedValue down;
+  down.SetBoolean(true);
+  bar_->SetProperty60(&down);
+  EXPECT_TRUE(ui::WindowWord(bar_->hWnd(), ui::GWL_STYLE) & ui::SBS_VERT);
 }
 
 TEST_F(ScrollBar, KeysAndScrollMessagesScrollByTheirCode) {

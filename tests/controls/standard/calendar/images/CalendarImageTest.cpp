@@ -84,6 +84,29 @@ TEST_F(CalendarImage, AResetReleasesTheImageAndTheNextPaintLoadsItAgain) {
   EXPECT_NE(calendar_->Painter().pBackgroundImage(), nullptr);
 }
 
+// The style set names the arrows' images; each is drawn in its arrow's
+// square in place of the triangle, loaded again when its name changes.
+TEST_F(CalendarImage, TheArrowsImagesAreDrawnInTheirSquares) {
+  WriteImage("red.bmp", kRed);
+  WriteImage("blue.bmp", kBlue);
+  calendar_->looks.nextArrowImage = u"\\red.bmp";
+  calendar_->looks.previousArrowImage = u"\\missing.bmp";
+  auto centre = [&](int32_t code) {
+    const auto pixel = images_.Shot(window_->hWnd(), calendar_->hWnd());
+    const ui::Rect arrow = calendar_->Painter().GetArrowRect(code);
+    return pixel((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+  };
+  EXPECT_EQ(centre(CCalendarPainter::kHitNext), kRed);
+  EXPECT_EQ(centre(CCalendarPainter::kHitPrevious), 0x000000u) << "an image that does not load leaves the triangle";
+  calendar_->looks.nextArrowImage = u"\\blue.bmp";
+  EXPECT_EQ(centre(CCalendarPainter::kHitNext), kBlue) << "a new name, a new image";
+  calendar_->Painter().ResetImages();
+  EXPECT_EQ(calendar_->Painter().pArrowImage(CCalendarPainter::kHitNext), nullptr);
+  EXPECT_EQ(centre(CCalendarPainter::kHitNext), kBlue) << "a reset looks the names up again";
+  calendar_->looks.nextArrowImage.clear();
+  EXPECT_EQ(centre(CCalendarPainter::kHitNext), 0x000000u) << "no name, the triangle again";
+}
+
 TEST_F(CalendarImage, AnImageThatDoesNotLoadLeavesThePlainCalendar) {
   const uint32_t plain = TitlePixel();
   Name(u"\\missing.bmp");
