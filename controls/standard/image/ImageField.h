@@ -116,6 +116,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   void BuildAnimation() noexcept;
   void StartAnimation() noexcept;
   void StopAnimation() noexcept;
+  // Animation on (property 78): a change starts or stops the animation;
+  // the same setting again changes nothing.
+  void SetAnimationOn(bool on) noexcept;
   // A new kind or a new setting value (by index, the base's settings
   // first) for the language: the animation stops, changes, starts again and
   // the field repaints. A setting index the animation has not is refused.

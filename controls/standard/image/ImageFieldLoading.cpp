@@ -96,8 +96,11 @@ bool CImageField::bAssignValue(CTypedValue* value, OnFailure failure) noexcept {
   if (!value) return false;
   const uint8_t* bytes = nullptr;
   uint32_t size = 0;
-  if (bImageData(value, &bytes, &size)) return bLoadFromBuffer(bytes, size, failure);
-  return bLoadByName(TextOf(value), failure);
+  const bool loaded =
+      bImageData(value, &bytes, &size) ? bLoadFromBuffer(bytes, size, failure) : bLoadByName(TextOf(value), failure);
+  // A GIF given as a value plays its frames without being asked.
+  if (loaded && bIsGifImage(image_)) SetAnimationOn(true);
+  return loaded;
 }
 
 void CImageField::ComputeShownRect() noexcept {

@@ -17,6 +17,7 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/image/ImageField.h"
@@ -561,6 +562,35 @@ TEST_F(ImageFieldOnScreen, AnImageWithFramesOfItsOwnPlaysThemAtEachTick) {
   field_->SetProperty78(&off);
   ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
   EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "a stopped image stays";
+}
+
+// A GIF given as the field's value switches animation on (property 78),
+// and switching it on again leaves the running frames where they are.
+TEST_F(ImageFieldOnScreen, AGifGivenAsAValuePlaysAndSwitchingItOnAgainDoesNotRewindIt) {
+  image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
+  gif.Looping();
+  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
+  images_.WriteBytes("frames.gif", gif.End());
+  images_.WriteBmp("halves.bmp", 40, 30, Halves);
+  ASSERT_TRUE(field_->bSetDisplayMode('E'));
+  const auto animationOn = [&] {
+    CTypedValue on;
+    field_->GetProperty78(&on);
+    return BoolOf(&on);
+  };
+  Name(&CImageField::SetProperty1, u"\\halves.bmp");
+  EXPECT_FALSE(animationOn()) << "only a GIF switches it on";
+  Name(&CImageField::SetProperty1, u"\\frames.gif");
+  EXPECT_TRUE(animationOn());
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "the second frame";
+
+  CTypedValue on;
+  on.SetBoolean(1);
+  field_->SetProperty78(&on);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "still the second frame";
+  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "and it plays on";
 }
 
 TEST_F(ImageFieldOnScreen, ASettingOrAKindGivenByTheLanguageRestartsTheAnimation) {
