@@ -39,6 +39,11 @@ CImageField::~CImageField() {
 
 MadeAppearance CImageField::CreateAppearance() noexcept { return MakeAppearanceOf<CInsetHolderStyleDesc>(); }
 
+CTextStyle& CImageField::CaptionStyle() noexcept {
+  static CTextStyle plain;
+  return style_ ? style_->Frame.CaptionStyle : plain;
+}
+
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);
 }

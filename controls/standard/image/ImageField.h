@@ -102,6 +102,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
 
   CImageInterface* pImage() const noexcept { return image_; }
   CImagePainter& Painter() noexcept { return painter_; }
+  // The text style the field's markup is drawn in.
+  CTextStyle& CaptionStyle() noexcept;
   const platform::gdi::Rect& ShownRect() const noexcept { return shown_; }
   // The image drawn into `target` of the device context through the display
   // mode and the shown rectangle, clipped to `clip`.

@@ -334,6 +334,14 @@ TEST_F(ImageFieldOnScreen, EscapeMarkupIsNeverLoadedAsAFile) {
   EXPECT_EQ(field_->imageName, u"\x1b" u"red.bmp");
 }
 
+TEST_F(ImageFieldOnScreen, EscapeMarkupIsDrawnInPlaceOfAnImage) {
+  Name(&CImageField::SetProperty1, u"\x1bR(0,0,30,20,R,R)");
+  EXPECT_EQ(field_->pImage(), nullptr);
+  auto shot = Shot();
+  EXPECT_EQ(shot(5, 5), imagetest::kRed) << "the rectangle of the markup";
+  EXPECT_NE(shot(60, 50), imagetest::kRed);
+}
+
 }  // namespace
 }  // namespace standardtest
 
