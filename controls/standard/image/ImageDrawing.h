@@ -37,7 +37,8 @@ class CImageDrawing final : public IDrawingDestination {
   int32_t nHeight() noexcept override;
   IDrawingSettings* pGetSettings() noexcept override { return settings_; }
   void AttachSettings(IDrawingSettings* settings) noexcept override;
-  // The image's device context, the image made on demand; 0 when it cannot be.
+  // The image's device context, the image made on demand; 0 when it cannot
+  // be (error 10171 for a field smaller than 1 x 1, else 10089).
   uint32_t hGetDc(uint32_t settingsFlags, uint32_t bits) noexcept override;
   void SetDrawingSwitch(int32_t on) noexcept override { switch_ = on; }
   uint32_t hWindow() noexcept override;

@@ -14,6 +14,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -106,6 +107,21 @@ TEST_F(ImageDrawingTest, WhatIsDrawnOnTheImageIsKeptAndShownByTheField) {
   EXPECT_EQ(shot(10, 10), imagetest::kRed);
   EXPECT_EQ(shot(20, 15), imagetest::kRed);
   EXPECT_EQ(shot(21, 16), imagetest::kWhite);
+}
+
+TEST_F(ImageDrawingTest, AFieldSmallerThanOnePixelGetsNoImageAndSaysWhy) {
+  struct Row {
+    int32_t width, height;
+    uint32_t error;
+  };
+  const Row rows[] = {{0, 40, 10171}, {60, 0, 10171}, {-1, 40, 10171}, {1, 1, 0}};
+  for (const Row& row : rows) {
+    field_->nWidth = row.width, field_->nHeight = row.height;
+    const bool made = destination_->hGetDc(0, 32) != 0;
+    EXPECT_EQ(made, row.error == 0) << row.width << " x " << row.height;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.width << " x " << row.height;
+  }
+  EXPECT_EQ(field_->Drawing().nImageBytes(), 4u) << "one pixel of 32 bits";
 }
 
 TEST_F(ImageDrawingTest, TheSurfaceIsKeptForTheImageAndGoesWhenTheDrawingEnds) {
