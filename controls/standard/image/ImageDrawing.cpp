@@ -102,6 +102,25 @@ bool CImageDrawing::bMakeImage() noexcept {
   return true;
 }
 
+void CImageDrawing::ResizeKeepingContent(int32_t width, int32_t height) noexcept {
+  if (!dc_ || width < 1 || height < 1 || (width == width_ && height == height_)) return;
+  const gdi::Hdc copy = gdi::CreateMemoryDc(0);
+  const gdi::Hgdi bitmap = copy ? hCreateDibSection(copy, width, height, kImageBits) : 0;
+  if (!bitmap) {
+    if (copy) gdi::DeleteDc(copy);
+    return;  // the drawing keeps its image as it is
+  }
+  const gdi::Hgdi held = gdi::SelectObject(copy, bitmap);
+  gdi::PatternBlit(copy, 0, 0, width, height, gdi::WHITENESS);
+  gdi::Blit(copy, 0, 0, width_, height_, dc_, 0, 0, gdi::SRCCOPY);
+  gdi::SelectObject(copy, held);
+  gdi::DeleteDc(copy);
+  // The device context stays, so the drawing component's surface over it does.
+  gdi::SelectObject(dc_, bitmap);
+  gdi::DeleteObject(bitmap_);
+  bitmap_ = bitmap, width_ = width, height_ = height;
+}
+
 void CImageDrawing::DropImage() noexcept {
   if (!dc_) return;
   gdi::SelectObject(dc_, oldBitmap_);

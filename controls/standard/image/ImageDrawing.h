@@ -48,6 +48,9 @@ class CImageDrawing final : public IDrawingDestination {
   uint64_t nImageBytes() const noexcept;
   int32_t nDrawingSwitch() const noexcept { return switch_; }
   const CDrawingTarget& Target() const noexcept { return target_; }
+  // A new image of the size given takes what is drawn on the old one (the
+  // rest white); nothing without an image.
+  void ResizeKeepingContent(int32_t width, int32_t height) noexcept;
   // The drawn image copied into the field's device context at its origin.
   void PaintInto(platform::ui::Hdc dc) const noexcept;
 

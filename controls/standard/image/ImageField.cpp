@@ -67,6 +67,10 @@ void CImageField::ResizeTo(int32_t width, int32_t height) noexcept {
   if (image_) Repaint();
 }
 
+void CImageField::OnClientSize(int32_t, int32_t) noexcept {
+  if (nWidth >= drawing_.nWidth()) drawing_.ResizeKeepingContent(nWidth, nHeight);
+}
+
 uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {
   uint64_t memory = CField::nGetFieldMemory(flags);
   if (flags & kBaseMemoryOnly) return memory;

@@ -47,6 +47,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
   void ResizeTo(int32_t width, int32_t height) noexcept override;
+  // A field grown wider or as wide keeps what was drawn on it at its new size.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
   uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
   // Request 1 gives the click handler: a press and release on the image
   // runs its click event (18).

@@ -124,6 +124,36 @@ TEST_F(ImageDrawingTest, AFieldSmallerThanOnePixelGetsNoImageAndSaysWhy) {
   EXPECT_EQ(field_->Drawing().nImageBytes(), 4u) << "one pixel of 32 bits";
 }
 
+TEST_F(ImageDrawingTest, AFieldThatGrowsKeepsItsDrawingAndTakesDrawingsOverItsNewArea) {
+  Begin();
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  const gdi::Hgdi red = gdi::CreateSolidBrush(0x0000FF), blue = gdi::CreateSolidBrush(0xFF0000);
+  gdi::FillRect(dc, {5, 5, 21, 16}, red);
+  End();
+  field_->ResizeTo(100, 60);
+  ui::RunUntilIdle();
+  EXPECT_EQ(destination_->nWidth(), 100);
+  EXPECT_EQ(destination_->nHeight(), 60);
+  EXPECT_EQ(field_->Drawing().nImageBytes(), 100u * 60 * 4);
+  Begin();
+  EXPECT_EQ(destination_->hGetDc(0, 32), dc) << "the same device context, so the same surface";
+  EXPECT_EQ(gdi::GetPixel(dc, 10, 10), 0x0000FFu) << "what was drawn stays";
+  EXPECT_EQ(gdi::GetPixel(dc, 80, 40), 0xFFFFFFu) << "the new area starts white";
+  gdi::FillRect(dc, {70, 35, 90, 45}, blue);
+  End();
+  const auto shot = images_.Shot(window_->hWnd(), field_->hWnd());
+  EXPECT_EQ(shot(10, 10), imagetest::kRed);
+  EXPECT_EQ(shot(80, 40), imagetest::kBlue);
+
+  field_->ResizeTo(50, 60);
+  ui::RunUntilIdle();
+  EXPECT_EQ(destination_->nWidth(), 100) << "a narrower field keeps its image";
+  EXPECT_EQ(gdi::GetPixel(dc, 80, 40), 0xFF0000u);
+  gdi::DeleteObject(red);
+  gdi::DeleteObject(blue);
+}
+
 TEST_F(ImageDrawingTest, TheSurfaceIsKeptForTheImageAndGoesWhenTheDrawingEnds) {
   Begin();
   EXPECT_TRUE(field_->Drawing().Target().bIsTarget(field_)) << "the first reference makes the field the target";
