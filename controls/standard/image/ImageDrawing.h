@@ -44,6 +44,8 @@ class CImageDrawing final : public IDrawingDestination {
   uint32_t hWindow() noexcept override;
 
   bool bHasImage() const noexcept { return dc_ != 0; }
+  // The device context of the drawn image; 0 without one.
+  platform::ui::Hdc hImageDc() const noexcept { return dc_; }
   // The memory of the drawn image; 0 without one.
   uint64_t nImageBytes() const noexcept;
   int32_t nDrawingSwitch() const noexcept { return switch_; }

@@ -165,6 +165,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
 
  private:
   void KeepImage(CImageInterface* loaded, const ImageSize& size) noexcept;
+  // Markup given while the field shows a drawing is drawn onto the drawing
+  // and kept as the name; false for any other value or without a drawing.
+  bool bDrawMarkupOnDrawing(const std::u16string& text) noexcept;
   void ReleaseImage() noexcept;
   void Repaint() noexcept;
   bool bSetSourceWord(int32_t& word, CTypedValue* value, int32_t lowest, uint32_t error) noexcept;

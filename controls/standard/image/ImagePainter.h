@@ -18,10 +18,9 @@ class CImagePainter : public CControlPart {
   // The picture at the context's offset, limited to its clip box; without
   // an image, the markup the field holds as its image name.
   void DrawPicture(const SPaintTarget& paint) noexcept;
-
- private:
-  // Escape markup drawn by the caption renderer over the field's area.
+  // The field's escape markup drawn by the caption renderer over its area.
   void DrawMarkup(const SPaintTarget& paint) noexcept;
 
+ private:
   CImageField& field_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/component/DrawingSurfaceInterface.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/Clock.h"
@@ -152,6 +153,20 @@ TEST_F(ImageDrawingTest, AFieldThatGrowsKeepsItsDrawingAndTakesDrawingsOverItsNe
   EXPECT_EQ(gdi::GetPixel(dc, 80, 40), 0xFF0000u);
   gdi::DeleteObject(red);
   gdi::DeleteObject(blue);
+}
+
+TEST_F(ImageDrawingTest, MarkupGivenToADrawnFieldIsDrawnOntoTheDrawing) {
+  Begin();
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  End();
+  CTypedValue markup;
+  markup.SetString(u"\x1bR(0,0,30,20,R,R)");
+  field_->SetProperty1(&markup);
+  EXPECT_EQ(field_->imageName, u"\x1bR(0,0,30,20,R,R)");
+  EXPECT_EQ(gdi::GetPixel(dc, 5, 5), 0x0000FFu) << "the markup's red rectangle";
+  EXPECT_EQ(gdi::GetPixel(dc, 50, 30), 0xFFFFFFu);
+  EXPECT_EQ(images_.Shot(window_->hWnd(), field_->hWnd())(5, 5), imagetest::kRed);
 }
 
 TEST_F(ImageDrawingTest, TheSurfaceIsKeptForTheImageAndGoesWhenTheDrawingEnds) {
