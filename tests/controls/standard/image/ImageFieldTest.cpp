@@ -21,6 +21,7 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/image/ImageField.h"
+#include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -575,6 +576,12 @@ TEST_F(ImageFieldOnScreen, AnImageWithFramesOfItsOwnPlaysThemAtEachTick) {
 // A GIF given as the field's value switches animation on (property 78),
 // and switching it on again leaves the running frames where they are.
 TEST_F(ImageFieldOnScreen, AGifGivenAsAValuePlaysAndSwitchingItOnAgainDoesNotRewindIt) {
+  platform::TestClock clock(0);
+  platform::ScopedClock installed(clock);
+  const auto tick = [&] {  // the field's timer, due after a frame's delay
+    ui::AdvanceClock(clock, 200);
+    ui::RunUntilIdle();
+  };
   image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
   gif.Looping();
   for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
@@ -590,14 +597,15 @@ TEST_F(ImageFieldOnScreen, AGifGivenAsAValuePlaysAndSwitchingItOnAgainDoesNotRew
   EXPECT_FALSE(animationOn()) << "only a GIF switches it on";
   Name(&CImageField::SetProperty1, u"\\frames.gif");
   EXPECT_TRUE(animationOn());
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "the first frame";
+  tick();
   EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "the second frame";
 
   CTypedValue on;
   on.SetBoolean(1);
   field_->SetProperty78(&on);
   EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "still the second frame";
-  ui::SendMessage(field_->hWnd(), ui::WM_TIMER, CImageField::kAnimationTimer, 0);
+  tick();
   EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "and it plays on";
 }
 
