@@ -59,6 +59,17 @@ void CImageField::StopAnimation() noexcept {
   if (animation_ && animation_->bRunning()) animation_->Stop();
 }
 
+void CImageField::SetAnimationOn(bool on) noexcept {
+  if ((bAnimationOn != 0) == on) return;  // a running animation is not rewound
+  bAnimationOn = on;
+  if (on) {
+    StartAnimation();
+  } else {
+    StopAnimation();
+  }
+  Repaint();
+}
+
 void CImageField::SetAnimationKind(int32_t kind) noexcept {
   StopAnimation();
   nAnimationKind = kind;

@@ -3,6 +3,7 @@
 #include "common/component/DrawingSurfaceInterface.h"
 #include "controls/appearance/images/DibSection.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -14,6 +15,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint16_t kImageBits = 32;
+constexpr uint32_t kErrSurfaceNotMade = 10089, kErrFieldTooSmall = 10171;
 
 IComponentManager* pManager() noexcept {
   CApplication* application = pTheApplication();
@@ -82,11 +84,15 @@ uint64_t CImageDrawing::nImageBytes() const noexcept {
 bool CImageDrawing::bMakeImage() noexcept {
   if (dc_) return true;
   const int32_t width = field_.nWidth, height = field_.nHeight;
-  if (width < 1 || height < 1) return false;
+  if (width < 1 || height < 1) {
+    SetPendingError(kErrFieldTooSmall, field_.pszGetName(), width, height);
+    return false;
+  }
   const gdi::Hdc dc = gdi::CreateMemoryDc(0);
   const gdi::Hgdi bitmap = dc ? hCreateDibSection(dc, width, height, kImageBits) : 0;
   if (!bitmap) {
     if (dc) gdi::DeleteDc(dc);
+    SetPendingError(kErrSurfaceNotMade, field_.pszGetName(), width, height);
     return false;
   }
   oldBitmap_ = gdi::SelectObject(dc, bitmap);
@@ -94,6 +100,25 @@ bool CImageDrawing::bMakeImage() noexcept {
   field_.PaintContent(dc);
   dc_ = dc, bitmap_ = bitmap, width_ = width, height_ = height;
   return true;
+}
+
+void CImageDrawing::ResizeKeepingContent(int32_t width, int32_t height) noexcept {
+  if (!dc_ || width < 1 || height < 1 || (width == width_ && height == height_)) return;
+  const gdi::Hdc copy = gdi::CreateMemoryDc(0);
+  const gdi::Hgdi bitmap = copy ? hCreateDibSection(copy, width, height, kImageBits) : 0;
+  if (!bitmap) {
+    if (copy) gdi::DeleteDc(copy);
+    return;  // the drawing keeps its image as it is
+  }
+  const gdi::Hgdi held = gdi::SelectObject(copy, bitmap);
+  gdi::PatternBlit(copy, 0, 0, width, height, gdi::WHITENESS);
+  gdi::Blit(copy, 0, 0, width_, height_, dc_, 0, 0, gdi::SRCCOPY);
+  gdi::SelectObject(copy, held);
+  gdi::DeleteDc(copy);
+  // The device context stays, so the drawing component's surface over it does.
+  gdi::SelectObject(dc_, bitmap);
+  gdi::DeleteObject(bitmap_);
+  bitmap_ = bitmap, width_ = width, height_ = height;
 }
 
 void CImageDrawing::DropImage() noexcept {

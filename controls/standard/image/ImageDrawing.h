@@ -37,16 +37,22 @@ class CImageDrawing final : public IDrawingDestination {
   int32_t nHeight() noexcept override;
   IDrawingSettings* pGetSettings() noexcept override { return settings_; }
   void AttachSettings(IDrawingSettings* settings) noexcept override;
-  // The image's device context, the image made on demand; 0 when it cannot be.
+  // The image's device context, the image made on demand; 0 when it cannot
+  // be (error 10171 for a field smaller than 1 x 1, else 10089).
   uint32_t hGetDc(uint32_t settingsFlags, uint32_t bits) noexcept override;
   void SetDrawingSwitch(int32_t on) noexcept override { switch_ = on; }
   uint32_t hWindow() noexcept override;
 
   bool bHasImage() const noexcept { return dc_ != 0; }
+  // The device context of the drawn image; 0 without one.
+  platform::ui::Hdc hImageDc() const noexcept { return dc_; }
   // The memory of the drawn image; 0 without one.
   uint64_t nImageBytes() const noexcept;
   int32_t nDrawingSwitch() const noexcept { return switch_; }
   const CDrawingTarget& Target() const noexcept { return target_; }
+  // A new image of the size given takes what is drawn on the old one (the
+  // rest white); nothing without an image.
+  void ResizeKeepingContent(int32_t width, int32_t height) noexcept;
   // The drawn image copied into the field's device context at its origin.
   void PaintInto(platform::ui::Hdc dc) const noexcept;
 

@@ -39,6 +39,11 @@ CImageField::~CImageField() {
 
 MadeAppearance CImageField::CreateAppearance() noexcept { return MakeAppearanceOf<CInsetHolderStyleDesc>(); }
 
+CTextStyle& CImageField::CaptionStyle() noexcept {
+  static CTextStyle plain;
+  return style_ ? style_->Frame.CaptionStyle : plain;
+}
+
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);
 }
@@ -60,6 +65,10 @@ void CImageField::PaintContent(ui::Hdc dc) noexcept {
 void CImageField::ResizeTo(int32_t width, int32_t height) noexcept {
   CField::ResizeTo(width, height);
   if (image_) Repaint();
+}
+
+void CImageField::OnClientSize(int32_t, int32_t) noexcept {
+  if (nWidth >= drawing_.nWidth()) drawing_.ResizeKeepingContent(nWidth, nHeight);
 }
 
 uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {

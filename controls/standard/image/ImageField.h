@@ -47,6 +47,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
   void ResizeTo(int32_t width, int32_t height) noexcept override;
+  // A field grown wider or as wide keeps what was drawn on it at its new size.
+  void OnClientSize(int32_t width, int32_t height) noexcept override;
   uint64_t nGetFieldMemory(uint32_t flags) noexcept override;
   // Request 1 gives the click handler: a press and release on the image
   // runs its click event (18).
@@ -102,6 +104,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
 
   CImageInterface* pImage() const noexcept { return image_; }
   CImagePainter& Painter() noexcept { return painter_; }
+  // The text style the field's markup is drawn in.
+  CTextStyle& CaptionStyle() noexcept;
   const platform::gdi::Rect& ShownRect() const noexcept { return shown_; }
   // The image drawn into `target` of the device context through the display
   // mode and the shown rectangle, clipped to `clip`.
@@ -116,6 +120,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   void BuildAnimation() noexcept;
   void StartAnimation() noexcept;
   void StopAnimation() noexcept;
+  // Animation on (property 78): a change starts or stops the animation;
+  // the same setting again changes nothing.
+  void SetAnimationOn(bool on) noexcept;
   // A new kind or a new setting value (by index, the base's settings
   // first) for the language: the animation stops, changes, starts again and
   // the field repaints. A setting index the animation has not is refused.
@@ -160,6 +167,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
 
  private:
   void KeepImage(CImageInterface* loaded, const ImageSize& size) noexcept;
+  // Markup given while the field shows a drawing is drawn onto the drawing
+  // and kept as the name; false for any other value or without a drawing.
+  bool bDrawMarkupOnDrawing(const std::u16string& text) noexcept;
   void ReleaseImage() noexcept;
   void Repaint() noexcept;
   bool bSetSourceWord(int32_t& word, CTypedValue* value, int32_t lowest, uint32_t error) noexcept;

@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/appearance/base/PaintTarget.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/image/ImageField.h"
@@ -92,12 +93,26 @@ bool CImageField::bLoadFromBuffer(const uint8_t* bytes, uint32_t size, OnFailure
   return false;
 }
 
+bool CImageField::bDrawMarkupOnDrawing(const std::u16string& text) noexcept {
+  if (!drawing_.bHasImage() || !bIsMarkup(text)) return false;
+  imageName = text;
+  SPaintTarget paint;
+  paint.dc = drawing_.hImageDc();
+  painter_.DrawMarkup(paint);
+  Repaint();
+  return true;
+}
+
 bool CImageField::bAssignValue(CTypedValue* value, OnFailure failure) noexcept {
   if (!value) return false;
+  if (drawing_.bHasImage() && bDrawMarkupOnDrawing(TextOf(value))) return false;
   const uint8_t* bytes = nullptr;
   uint32_t size = 0;
-  if (bImageData(value, &bytes, &size)) return bLoadFromBuffer(bytes, size, failure);
-  return bLoadByName(TextOf(value), failure);
+  const bool loaded =
+      bImageData(value, &bytes, &size) ? bLoadFromBuffer(bytes, size, failure) : bLoadByName(TextOf(value), failure);
+  // A GIF given as a value plays its frames without being asked.
+  if (loaded && bIsGifImage(image_)) SetAnimationOn(true);
+  return loaded;
 }
 
 void CImageField::ComputeShownRect() noexcept {

@@ -54,13 +54,7 @@ ILanguageObject* CImageField::GetProperty78(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CImageField::SetProperty78(CTypedValue* value) noexcept {
-  bAnimationOn = BoolOf(value);
-  if (bAnimationOn) {
-    StartAnimation();
-  } else {
-    StopAnimation();
-  }
-  Repaint();
+  SetAnimationOn(BoolOf(value));
   return this;
 }
 

@@ -30,6 +30,11 @@ void SelectImageFrame(CImageInterface* image, int32_t index) noexcept {
 
 bool bImageAnimates(CImageInterface* image) noexcept { return image && image->bAnimates(); }
 
+bool bIsGifImage(CImageInterface* image) noexcept {
+  constexpr int32_t kGifKind = 3;
+  return image && image->nKind() == kGifKind;
+}
+
 bool bImageFramesTick(CImageInterface* image, uint32_t timerId) noexcept {
   return image && image->nAnimationTick(timerId) != 0;
 }

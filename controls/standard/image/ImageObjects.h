@@ -20,6 +20,8 @@ void SelectImageFrame(CImageInterface* image, int32_t index) noexcept;
 // whether it does, a tick (false when the timer is not the image's) and
 // the stop, which rewinds it.
 bool bImageAnimates(CImageInterface* image) noexcept;
+// True for an image read from a GIF file or buffer.
+bool bIsGifImage(CImageInterface* image) noexcept;
 bool bImageFramesTick(CImageInterface* image, uint32_t timerId) noexcept;
 void StopImageFrames(CImageInterface* image) noexcept;
 // A multi-size icon selects the largest of its sizes that fits within

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/component/DrawingSurfaceInterface.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
 
@@ -106,6 +108,65 @@ TEST_F(ImageDrawingTest, WhatIsDrawnOnTheImageIsKeptAndShownByTheField) {
   EXPECT_EQ(shot(10, 10), imagetest::kRed);
   EXPECT_EQ(shot(20, 15), imagetest::kRed);
   EXPECT_EQ(shot(21, 16), imagetest::kWhite);
+}
+
+TEST_F(ImageDrawingTest, AFieldSmallerThanOnePixelGetsNoImageAndSaysWhy) {
+  struct Row {
+    int32_t width, height;
+    uint32_t error;
+  };
+  const Row rows[] = {{0, 40, 10171}, {60, 0, 10171}, {-1, 40, 10171}, {1, 1, 0}};
+  for (const Row& row : rows) {
+    field_->nWidth = row.width, field_->nHeight = row.height;
+    const bool made = destination_->hGetDc(0, 32) != 0;
+    EXPECT_EQ(made, row.error == 0) << row.width << " x " << row.height;
+    EXPECT_EQ(testkinds::TakePendingCode(), row.error) << row.width << " x " << row.height;
+  }
+  EXPECT_EQ(field_->Drawing().nImageBytes(), 4u) << "one pixel of 32 bits";
+}
+
+TEST_F(ImageDrawingTest, AFieldThatGrowsKeepsItsDrawingAndTakesDrawingsOverItsNewArea) {
+  Begin();
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  const gdi::Hgdi red = gdi::CreateSolidBrush(0x0000FF), blue = gdi::CreateSolidBrush(0xFF0000);
+  gdi::FillRect(dc, {5, 5, 21, 16}, red);
+  End();
+  field_->ResizeTo(100, 60);
+  ui::RunUntilIdle();
+  EXPECT_EQ(destination_->nWidth(), 100);
+  EXPECT_EQ(destination_->nHeight(), 60);
+  EXPECT_EQ(field_->Drawing().nImageBytes(), 100u * 60 * 4);
+  Begin();
+  EXPECT_EQ(destination_->hGetDc(0, 32), dc) << "the same device context, so the same surface";
+  EXPECT_EQ(gdi::GetPixel(dc, 10, 10), 0x0000FFu) << "what was drawn stays";
+  EXPECT_EQ(gdi::GetPixel(dc, 80, 40), 0xFFFFFFu) << "the new area starts white";
+  gdi::FillRect(dc, {70, 35, 90, 45}, blue);
+  End();
+  const auto shot = images_.Shot(window_->hWnd(), field_->hWnd());
+  EXPECT_EQ(shot(10, 10), imagetest::kRed);
+  EXPECT_EQ(shot(80, 40), imagetest::kBlue);
+
+  field_->ResizeTo(50, 60);
+  ui::RunUntilIdle();
+  EXPECT_EQ(destination_->nWidth(), 100) << "a narrower field keeps its image";
+  EXPECT_EQ(gdi::GetPixel(dc, 80, 40), 0xFF0000u);
+  gdi::DeleteObject(red);
+  gdi::DeleteObject(blue);
+}
+
+TEST_F(ImageDrawingTest, MarkupGivenToADrawnFieldIsDrawnOntoTheDrawing) {
+  Begin();
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  End();
+  CTypedValue markup;
+  markup.SetString(u"\x1bR(0,0,30,20,R,R)");
+  field_->SetProperty1(&markup);
+  EXPECT_EQ(field_->imageName, u"\x1bR(0,0,30,20,R,R)");
+  EXPECT_EQ(gdi::GetPixel(dc, 5, 5), 0x0000FFu) << "the markup's red rectangle";
+  EXPECT_EQ(gdi::GetPixel(dc, 50, 30), 0xFFFFFFu);
+  EXPECT_EQ(images_.Shot(window_->hWnd(), field_->hWnd())(5, 5), imagetest::kRed);
 }
 
 TEST_F(ImageDrawingTest, TheSurfaceIsKeptForTheImageAndGoesWhenTheDrawingEnds) {

@@ -17,10 +17,12 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/animation/AnimationNumbers.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/image/ImageField.h"
+#include "platform/Clock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -334,6 +336,14 @@ TEST_F(ImageFieldOnScreen, EscapeMarkupIsNeverLoadedAsAFile) {
   EXPECT_EQ(field_->imageName, u"\x1b" u"red.bmp");
 }
 
+TEST_F(ImageFieldOnScreen, EscapeMarkupIsDrawnInPlaceOfAnImage) {
+  Name(&CImageField::SetProperty1, u"\x1bR(0,0,30,20,R,R)");
+  EXPECT_EQ(field_->pImage(), nullptr);
+  auto shot = Shot();
+  EXPECT_EQ(shot(5, 5), imagetest::kRed) << "the rectangle of the markup";
+  EXPECT_NE(shot(60, 50), imagetest::kRed);
+}
+
 }  // namespace
 }  // namespace standardtest
 
@@ -569,6 +579,42 @@ TEST_F(ImageFieldOnScreen, AnImageWithFramesOfItsOwnPlaysThemAtEachTick) {
   const uint32_t next = nAllocateAnimationNumber();
   EXPECT_EQ(next, number) << "its number was given back";
   ReleaseAnimationNumber(next);
+}
+
+// A GIF given as the field's value switches animation on (property 78),
+// and switching it on again leaves the running frames where they are.
+TEST_F(ImageFieldOnScreen, AGifGivenAsAValuePlaysAndSwitchingItOnAgainDoesNotRewindIt) {
+  platform::TestClock clock(0);
+  platform::ScopedClock installed(clock);
+  const auto tick = [&] {  // the field's timer, due after a frame's delay
+    ui::AdvanceClock(clock, 200);
+    ui::RunUntilIdle();
+  };
+  image_fixtures::GifFile gif(4, 4, {0xFF0000, 0x0000FF});
+  gif.Looping();
+  for (uint8_t frame = 0; frame < 2; ++frame) gif.Control(0, false, 0, 10).Image(0, 0, 4, 4, Bytes(16, frame));
+  images_.WriteBytes("frames.gif", gif.End());
+  images_.WriteBmp("halves.bmp", 40, 30, Halves);
+  ASSERT_TRUE(field_->bSetDisplayMode('E'));
+  const auto animationOn = [&] {
+    CTypedValue on;
+    field_->GetProperty78(&on);
+    return BoolOf(&on);
+  };
+  Name(&CImageField::SetProperty1, u"\\halves.bmp");
+  EXPECT_FALSE(animationOn()) << "only a GIF switches it on";
+  Name(&CImageField::SetProperty1, u"\\frames.gif");
+  EXPECT_TRUE(animationOn());
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "the first frame";
+  tick();
+  EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "the second frame";
+
+  CTypedValue on;
+  on.SetBoolean(1);
+  field_->SetProperty78(&on);
+  EXPECT_EQ(Shot()(30, 30), imagetest::kBlue) << "still the second frame";
+  tick();
+  EXPECT_EQ(Shot()(30, 30), imagetest::kRed) << "and it plays on";
 }
 
 TEST_F(ImageFieldOnScreen, ASettingOrAKindGivenByTheLanguageRestartsTheAnimation) {
