@@ -4,7 +4,8 @@
 // What opens is walked: every value read from its address and from each
 // block position as a text memo and as an object memo with its info
 // chain (also without its content, then with its thumbnail block and
-// the choice among its thumbnails), the free lists taken, repaired and
+// the choice among its thumbnails, its description and its stored value
+// copied out to a file), the free lists taken, repaired and
 // trimmed, a value freed and a new one stored; an object memo's stream
 // form read from the bytes.
 #include <cstddef>
@@ -94,6 +95,8 @@ void ReadValue(CMemoFile& memo, int64_t address) {
   try {
     picture->bLoadPartAt(address, true);
     for (uint32_t mode : {1u, 3u}) (void)BestThumbnail(picture->Thumbnails(), 20, 10, mode);
+    (void)picture->DescribeMemo();
+    picture->ExportStoredValue(u"\\fuzz.out");
     memo.RethrowFailure();
   } catch (const _CXErrorModule7&) {
   }

@@ -319,6 +319,45 @@ void CBinaryMemo::ReadBinaryMemo(int64_t address) {
   }
 }
 
+void CBinaryMemo::ExportStoredValue(const std::u16string& path) const {
+  const bool named = path.empty();
+  std::u16string target = path;
+  uint32_t storedTime = 0;
+  if (named) {
+    // The stored name and time are those of the info chain.
+    CBinaryMemo* stored = new CBinaryMemo(m_file);
+    try {
+      if (stored->bLoadPartAt(m_address)) {
+        target = stored->m_name;
+        storedTime = stored->nGetFileTime();
+      }
+    } catch (...) {
+      stored->Release();
+      throw;
+    }
+    stored->Release();
+    if (target.empty()) throw _CXErrorModule7(kErrMemoNoStoredName);
+  }
+  CMemoTargetFile file(target);
+  if (m_file && m_address >= 0 && m_address < m_file->nGetSize()) CopyContentRuns(file);
+  file.Finish(named ? &storedTime : nullptr);
+}
+
+void CBinaryMemo::CopyContentRuns(CMemoTargetFile& file) const {
+  m_file->BeginValue();
+  std::vector<uint8_t> run;
+  uint8_t nextClass = 0;
+  int64_t next = m_file->llReadMemoRun(run, m_address, &nextClass);
+  if (run.size() < kHeaderSize || run[kKindAt] != kBinaryMemoKind) m_file->RaiseBrokenBlock();
+  file.Write(run.data() + kHeaderSize, uint32_t(run.size() - kHeaderSize));
+  while (next != -1) {
+    if (nextClass == 0) m_file->RaiseBrokenBlock();
+    next = m_file->llReadMemoRun(run, next, &nextClass);
+    if (run.empty()) m_file->RaiseBrokenBlock();
+    file.Write(run.data(), uint32_t(run.size()));
+  }
+}
+
 void CBinaryMemo::ReadInfoChain(bool check, bool thumbnails) {
   ResetAttributes();
   const int64_t info = llGetInfoAddress();

@@ -16,6 +16,8 @@
 #include "database/localfile/MemoFile.h"
 #include "database/records/RecordMemo.h"
 
+class CMemoTargetFile;
+
 class CBinaryMemo final : public IRecordMemo {
  public:
   static constexpr uint8_t kBinaryMemoKind = 13;
@@ -47,6 +49,20 @@ class CBinaryMemo final : public IRecordMemo {
   // from there when first asked for, and streamed from there when stored.
   bool bLinkFile(const SMemoDetails& details) override;
   bool bIsLinked() const noexcept { return m_linked; }
+  // A value with a name (and attributes at hand) gives its type text, name,
+  // length, file date and time and comment; any other only "BIN" and its
+  // length.
+  std::u16string DescribeMemo() const override;
+  // "BIN" and the length, that of the linked file while it is unread.
+  std::u16string DescribeMemoContent() const override;
+  // The file time in local time, as "YYYYMMDD" and "HHMMSS".
+  std::u16string FormatFileDate() const;
+  std::u16string FormatFileTime() const;
+  // Copies the stored value from the memo file straight into the file at
+  // the path (empty: the stored name, 71405 when there is none), without
+  // loading it; the file takes the stored time when named after the value.
+  // A failure deletes the partly written file.
+  void ExportStoredValue(const std::u16string& path) const;
   // Reads the form bWriteToStream wrote.
   static CBinaryMemo* pReadFromStream(CBinaryStream& stream, CMemoFile* file) noexcept;
 
@@ -107,6 +123,8 @@ class CBinaryMemo final : public IRecordMemo {
   // bytes remain); a short block or a wrong checksum is a broken chain.
   void ReadThumbnailBlock(const std::vector<uint8_t>& info, size_t at);
   void ForgetThumbnails() noexcept;
+  // The content chain's bytes after the memo header, run by run.
+  void CopyContentRuns(CMemoTargetFile& file) const;
   // LoadContent with every failure leaving the value empty.
   void LoadLinkedContent() const noexcept;
   // The first run (memo header and the first content bytes) and the

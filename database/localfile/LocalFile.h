@@ -147,7 +147,10 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // were. The password opens a protected file that is not open yet.
   void Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) override;
   // The progress byte of a reindex (0 when none runs).
-  int32_t nWaitForReindex() override;
+  // Without a gauge the progress byte read once; with one, the byte shown
+  // on it (range 0..100) and read again, at waits growing while it stands
+  // still, until it is 0.
+  int32_t nWaitForReindex(CProgressGauge* gauge) override;
   // Rebuilds the file into a new file set: every record that is not
   // deleted copied at its own number, the identifier range and the last
   // automatic identifier carried over, the new data, index and memo files
@@ -378,6 +381,8 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
 
  private:
   void RequireOpen() const;
+  // The waiting loop of nWaitForReindex on the open data file.
+  int32_t nWaitForReindexEnd(CProgressGauge& gauge);
   void RequireWritable() const;
   void CheckStoredParts() const;
   const CItemDescription* pAutoIdItem() const noexcept;

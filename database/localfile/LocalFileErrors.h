@@ -53,6 +53,7 @@ enum LocalFileError : uint32_t {
   kErrMemoVersion = 71402,         // (path) a memo file version this engine cannot read
   kErrMemoSourceTooLarge = 71401,  // (path, -1) a memo's device file of 4 GiB or more
   kErrMemoSourceShort = 71403,     // (path, expected, obtained) a memo's device file read short
+  kErrMemoNoStoredName = 71405,    // a memo written out without a path and without a stored name
   kErrOlderFormat = 1023,          // (path) a data file of the older format, added to its header refusal
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
 };

@@ -3,6 +3,7 @@
 // chain recounted on the way, with the progress byte of the data file's
 // file block telling other users that a reindex runs and how far it is.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "database/localfile/PasswordKey.h"
 #include "database/records/KeySorter.h"
 #include "database/records/RecordBuffer.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -83,14 +85,14 @@ class CReindexProgress {
   CProgressGauge* m_gauge;
 };
 
-int32_t CLocalFile::nWaitForReindex() {
+int32_t CLocalFile::nWaitForReindex(CProgressGauge* gauge) {
   CFileLock lock(*this);
   CheckStoredParts();
   const bool wasOpen = bIsOpen();
   if (!wasOpen) m_dataFile->Open(m_dataPath, true);
   int32_t progress = 0;
   try {
-    progress = m_dataFile->nReadReindexProgress();
+    progress = gauge ? nWaitForReindexEnd(*gauge) : m_dataFile->nReadReindexProgress();
   } catch (...) {
     if (!wasOpen) m_dataFile->Close();
     throw;
@@ -99,11 +101,36 @@ int32_t CLocalFile::nWaitForReindex() {
   return progress;
 }
 
+int32_t CLocalFile::nWaitForReindexEnd(CProgressGauge& gauge) {
+  gauge.SetMinimum(0);
+  gauge.SetMaximum(100);
+  gauge.Refresh();
+  uint32_t wait = 500, remembered = 500;
+  uint8_t previous = 0;
+  for (;;) {
+    const uint8_t progress = m_dataFile->nReadReindexProgress();
+    if (progress == previous) {
+      // The reindex stands still: look less often.
+      remembered = wait;
+      if (wait < 10000) wait += 1000;
+    } else {
+      if (progress > 0) gauge.SetPosition(int64_t(progress));
+      previous = progress;
+      if (wait != remembered && wait > 1000) wait -= 500;
+    }
+    if (progress == 0) return 0;
+    // Spread over wait to 3 x wait, so that waiting programs do not all
+    // look at once.
+    const double spread = double(std::rand() & 0x7FFF) / 32767.0;
+    platform::Sleep(uint32_t(wait * spread + 2.0 * wait));
+  }
+}
+
 void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill, const char16_t* password) {
   CFileLock lock(*this);
   CheckStoredParts();
   // Another reindex refuses this one before anything changes.
-  if (nWaitForReindex() != 0) {
+  if (nWaitForReindex(nullptr) != 0) {
     _CXErrorModule7 running(u"##InternalError##", kErrReindexRunning, m_dataPath.c_str(),
                             m_description->Name().c_str());
     running.Error().SetInfoItem(EIT_LOGICALTABLENAME, m_description->Name().c_str());

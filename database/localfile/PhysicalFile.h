@@ -244,7 +244,8 @@ class CPhysicalFile {
   virtual uint32_t nSetLockMode(uint32_t /*context*/, uint32_t /*mode*/, uint32_t /*previous*/) {
     return kLockModeWithoutInterface;
   }
-  virtual int32_t nWaitForReindex() { return 0; }
+  // The data file's reindex progress byte; with a gauge, once it is 0.
+  virtual int32_t nWaitForReindex(CProgressGauge* /*gauge*/) { return 0; }
   virtual int64_t llGetCachedActiveCount() { return 0; }
   // Raises 72322: the kind keeps no change counter.
   virtual uint32_t nGetChangeCounter();

@@ -94,7 +94,7 @@ class CMemoryFile : public CPhysicalFile {
   void UnlockFile(uint32_t) override { RaiseUnsupported(); }
   int32_t nLockRecord(int64_t, uint32_t) override { RaiseUnsupported(); }
   void UnlockRecord(int64_t) override { RaiseUnsupported(); }
-  int32_t nWaitForReindex() override { RaiseUnsupported(); }
+  int32_t nWaitForReindex(CProgressGauge* /*gauge*/) override { RaiseUnsupported(); }
   void CloseTable() override { RaiseUnsupported(); }
   int64_t llGetCachedActiveCount() override;
   int64_t wCountRecords() override { return nGetRecordCount(0x01); }

@@ -74,22 +74,38 @@ void CheckMemoSourceFile(const std::u16string& path) {
 }
 
 void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint32_t length, const uint32_t* unixTime) {
-  CFileStream stream;
-  if (!stream.bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
-                    platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr))
-    RaiseFileError(stream, path);
-  uint32_t written = 0;
-  const bool wrote = !length || (stream.bWriteAt(0, bytes, length, &written) && written == length);
-  if (!wrote || !stream.bFlush()) {
-    // A partly written file is not left behind.
-    const _CXErrorModule7 error = FileError(stream, path);
-    stream.Close();
-    platform::DeleteFile(path);
-    throw error;
-  }
-  stream.Close();
-  if (unixTime) SetFileTimes(path, *unixTime);
+  CMemoTargetFile target(path);
+  target.Write(bytes, length);
+  target.Finish(unixTime);
 }
+
+CMemoTargetFile::CMemoTargetFile(const std::u16string& path) : m_path(path), m_stream(new CFileStream) {
+  if (!m_stream->bOpen(path.c_str(), platform::kFileAccessRead | platform::kFileAccessWrite,
+                       platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0, nullptr))
+    RaiseFileError(*m_stream, path);
+}
+
+CMemoTargetFile::~CMemoTargetFile() {
+  if (m_finished) return;
+  m_stream->Close();
+  platform::DeleteFile(m_path);
+}
+
+void CMemoTargetFile::Write(const uint8_t* bytes, uint32_t length) {
+  uint32_t written = 0;
+  if (length && (!m_stream->bWriteAt(m_written, bytes, length, &written) || written != length)) Fail();
+  m_written += length;
+}
+
+void CMemoTargetFile::Finish(const uint32_t* unixTime) {
+  if (!m_stream->bFlush()) Fail();
+  m_stream->Close();
+  m_finished = true;
+  if (unixTime) SetFileTimes(m_path, *unixTime);
+}
+
+// The destructor deletes the partly written file.
+void CMemoTargetFile::Fail() { throw FileError(*m_stream, m_path); }
 
 std::u16string CompletedMemoPath(const std::u16string& path) {
   char16_t full[kEnginePathChars];

@@ -4,9 +4,11 @@
 // cannot be opened, read or written raises its stream's error with the
 // path as information item 8.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFileStream;
 class CItemDescription;
 class CRecordBuffer;
 
@@ -20,6 +22,30 @@ void CheckMemoSourceFile(const std::u16string& path);
 // The bytes into the file, made or emptied first; with a time the file's
 // creation, access and write times become it.
 void WriteMemoTargetFile(const std::u16string& path, const uint8_t* bytes, uint32_t length, const uint32_t* unixTime);
+
+// A file a memo is written into piece by piece: made or emptied when
+// opened, deleted again unless finished, so that a failed write leaves no
+// part behind.
+class CMemoTargetFile {
+ public:
+  explicit CMemoTargetFile(const std::u16string& path);
+  ~CMemoTargetFile();
+  CMemoTargetFile(const CMemoTargetFile&) = delete;
+  CMemoTargetFile& operator=(const CMemoTargetFile&) = delete;
+
+  void Write(const uint8_t* bytes, uint32_t length);
+  // Closes the file; with a time its creation, access and write times
+  // become it.
+  void Finish(const uint32_t* unixTime);
+
+ private:
+  [[noreturn]] void Fail();
+
+  std::u16string m_path;
+  std::unique_ptr<CFileStream> m_stream;
+  int64_t m_written = 0;
+  bool m_finished = false;
+};
 
 // A device path completed against the program's folder; a path too long
 // raises 28131.

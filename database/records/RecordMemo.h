@@ -61,10 +61,19 @@ class IRecordMemo {
     (void)details;
     return false;
   }
+  // The memo as the language describes it: six fields separated by tabs
+  // (type, name, length, date, time, comment), or an empty text.
+  virtual std::u16string DescribeMemo() const = 0;
+  // The same fields for the content alone: its type and length.
+  virtual std::u16string DescribeMemoContent() const = 0;
 
  protected:
   ~IRecordMemo() = default;
 };
+
+// The description of a memo known by its type and length alone: the
+// type, two tabs, the length and three tabs; an empty text for length 0.
+std::u16string DescribeMemoLength(const char16_t* type, uint32_t length);
 
 // The data source side of a record image: the memo address of a slot in
 // its current record.

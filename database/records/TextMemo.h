@@ -48,6 +48,8 @@ class CTextMemo final : public IRecordMemo {
   bool bLoadAt(int64_t address) override { return Read(address); }
   const uint8_t* pGetData(uint32_t* length) const noexcept override;
   void SetData(const uint8_t* bytes, uint32_t length) override { SetText(bytes, length); }
+  std::u16string DescribeMemo() const override { return DescribeMemoLength(u"TXT", nValueLength()); }
+  std::u16string DescribeMemoContent() const override { return DescribeMemo(); }
   // Reads the form bWriteToStream wrote.
   static CTextMemo* pReadFromStream(CBinaryStream& stream, IMemoBlockFile* file) noexcept;
 

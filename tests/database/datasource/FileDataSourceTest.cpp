@@ -648,12 +648,12 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   EXPECT_EQ(Raised([&] { source_->Reindex(0, nullptr, 80); }).nCode, int32_t(kErrReindexRunning));
   EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 50);
   EXPECT_EQ(ReadHost("App/orders.ndx"), index);
-  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 50);
+  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(nullptr), 50);
   EXPECT_TRUE(source_->pGetPhysicalFile()->bIsOpen()) << "its users keep the file";
 
   // That program gone, its mark is left over: it stops nobody.
   platform::CloseFile(other);
-  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 0);
+  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(nullptr), 0);
   source_->Reindex(0, nullptr, 80);
   EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 0);
   EXPECT_EQ(Walk(u"Code"), Ordered(0));
@@ -662,7 +662,7 @@ TEST_F(FileDataSourceTest, AReindexMarkedAsRunningIsRefusedAndAFailedOneLeavesNo
   std::filesystem::create_directory(root_ + "/App/orders.ndx");
   EXPECT_THROW(source_->Reindex(0, nullptr, 80), _CXErrorModule7);
   EXPECT_EQ(ReadHost("App/orders.fic")[kProgressByte], 0);
-  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(), 0);
+  EXPECT_EQ(source_->pGetPhysicalFile()->nWaitForReindex(nullptr), 0);
   std::filesystem::remove(root_ + "/App/orders.ndx");
 }
 

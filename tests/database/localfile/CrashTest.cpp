@@ -402,7 +402,7 @@ TEST_F(CrashTest, AReindexKilledHalfWayLeavesAFileTheNextReindexMakesWhole) {
     ++killedInside;
 
     CLocalFile* file = OpenKeyedTable(description);
-    EXPECT_EQ(file->nWaitForReindex(), 0) << "nobody reindexes any more";
+    EXPECT_EQ(file->nWaitForReindex(nullptr), 0) << "nobody reindexes any more";
     ASSERT_NO_THROW(file->Reindex(0, nullptr, 80, nullptr)) << attempt;
     EXPECT_EQ(ReadHost("App/crashkeys.fic")[kProgressByte], 0);
     ASSERT_NO_THROW(file->Open(kAccessReadWrite, nullptr, 0));

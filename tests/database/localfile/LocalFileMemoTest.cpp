@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -30,6 +32,7 @@
 #include "database/records/RecordBuffer.h"
 #include "database/records/MemoFileTransfer.h"
 #include "database/records/RecordImages.h"
+#include "database/records/TextMemo.h"
 #include "platform/FileSystemCalls.h"
 #include "tests/common/streams/StreamTestSupport.h"
 #include "tests/database/localfile/KeyWalk.h"
@@ -1114,4 +1117,160 @@ TEST_F(LocalFileObjectMemoTest, AFileTakenIntoAValueKeepsTheValuesComment) {
     EXPECT_EQ(details.comment, comment);
     EXPECT_EQ(details.typeCode, 3);
   }
+}
+
+namespace {
+
+// The host's time zone for the life of the object (POSIX form, no zone
+// files needed).
+class CScopedZone {
+ public:
+  explicit CScopedZone(const char* zone) {
+    if (const char* current = std::getenv("TZ")) m_previous = current;
+    setenv("TZ", zone, 1);
+  }
+  ~CScopedZone() {
+    if (m_previous) setenv("TZ", m_previous->c_str(), 1);
+    else unsetenv("TZ");
+  }
+
+ private:
+  std::optional<std::string> m_previous;
+};
+
+CBinaryMemo* NewValue(const std::string& content, const std::u16string& name, uint8_t type, uint32_t time) {
+  auto* memo = new CBinaryMemo(nullptr);
+  if (!content.empty()) memo->SetData(reinterpret_cast<const uint8_t*>(content.data()), uint32_t(content.size()));
+  if (!name.empty()) memo->SetAttributes(name, type, 0, time, u"a note");
+  return memo;
+}
+
+uint32_t HostWriteTime(const std::string& path) {
+  const auto written = std::filesystem::last_write_time(path);
+  return uint32_t(std::chrono::system_clock::to_time_t(std::filesystem::file_time_type::clock::to_sys(written)));
+}
+
+}  // namespace
+
+TEST(BinaryMemoDescriptionTest, TheFileTimeIsWrittenInLocalTime) {
+  const struct {
+    const char* zone;
+    uint32_t time;
+    const char16_t* date;
+    const char16_t* clock;
+  } rows[] = {
+      {"UTC0", 0, u"19700101", u"000000"},          {"EST5", 0, u"19691231", u"190000"},
+      {"UTC0", 1234567, u"19700115", u"065607"},    {"JST-9", 1234567, u"19700115", u"155607"},
+      {"UTC0", 0xFFFFFFFFu, u"21060207", u"062815"}, {"UTC0", 86399, u"19700101", u"235959"},
+  };
+  for (const auto& row : rows) {
+    CScopedZone zone(row.zone);
+    CBinaryMemo* memo = NewValue("x", u"a.png", 0, row.time);
+    EXPECT_EQ(memo->FormatFileDate(), row.date) << row.zone << " " << row.time;
+    EXPECT_EQ(memo->FormatFileTime(), row.clock) << row.zone << " " << row.time;
+    memo->Release();
+  }
+}
+
+TEST(BinaryMemoDescriptionTest, ANamedValueGivesSixFieldsAndAnyOtherItsTypeAndLength) {
+  CScopedZone zone("UTC0");
+  const struct {
+    std::string content;
+    std::u16string name;
+    uint8_t type;
+    const char16_t* text;
+  } rows[] = {
+      {"abc", u"cat.png", 0, u"IMG\tcat.png\t3\t19700115\t065607\ta note"},
+      {"abc", u"cry.wav", 1, u"WAV\tcry.wav\t3\t19700115\t065607\ta note"},
+      {"abc", u"doc.ole", 2, u"OLE\tdoc.ole\t3\t19700115\t065607\ta note"},
+      {"abc", u"raw.bin", 3, u"BIN\traw.bin\t3\t19700115\t065607\ta note"},
+      {"abc", u"odd.xyz", 4, u"BAD\todd.xyz\t3\t19700115\t065607\ta note"},
+      {"abc", u"odd.xyz", 255, u"BAD\todd.xyz\t3\t19700115\t065607\ta note"},
+      {"", u"none.png", 0, u"IMG\tnone.png\t0\t19700115\t065607\ta note"},
+      {"abcde", u"", 0, u"BIN\t\t5\t\t\t"},
+      {"", u"", 0, u""},
+  };
+  for (const auto& row : rows) {
+    CBinaryMemo* memo = NewValue(row.content, row.name, row.type, 1234567);
+    EXPECT_EQ(memo->DescribeMemo(), row.text) << int(row.type);
+    memo->Release();
+  }
+  auto* text = new CTextMemo(nullptr);
+  const IRecordMemo* asMemo = text;
+  EXPECT_EQ(asMemo->DescribeMemo(), u"");
+  EXPECT_EQ(asMemo->DescribeMemoContent(), u"");
+  text->SetText(reinterpret_cast<const uint8_t*>("four"), 4);
+  EXPECT_EQ(asMemo->DescribeMemo(), u"TXT\t\t4\t\t\t");
+  EXPECT_EQ(asMemo->DescribeMemoContent(), u"TXT\t\t4\t\t\t");
+  text->Release();
+}
+
+TEST_F(LocalFileObjectMemoTest, TheContentDescriptionOfAnUnreadLinkTakesTheLengthOfItsFile) {
+  WriteHost("App/linked.bin", "seven!!");
+  const struct {
+    const char* content;
+    const char16_t* linkedTo;
+    const char16_t* text;
+  } rows[] = {
+      {"five!", nullptr, u"BIN\t\t5\t\t\t"},
+      {"", nullptr, u""},
+      {"", u"\\App\\linked.bin", u"BIN\t\t7\t\t\t"},
+      {"", u"\\App\\missing.bin", u""},
+  };
+  for (const auto& row : rows) {
+    CBinaryMemo* memo = NewValue(row.content, u"", 0, 0);
+    if (row.linkedTo) memo->bLinkFile(SMemoDetails{row.linkedTo, u"", 0, 0, 0});
+    EXPECT_EQ(memo->DescribeMemoContent(), row.text) << row.content;
+    memo->Release();
+  }
+}
+
+TEST_F(LocalFileObjectMemoTest, AStoredValueIsExportedWithoutBeingLoaded) {
+  const std::string big = Pattern(1200000, 'e');  // more than one run
+  const struct {
+    std::string content;
+    std::u16string storedName;
+    std::u16string path;
+    const char* written;  // the host file expected, none for a refusal
+    uint32_t code;
+  } rows[] = {
+      {"\x89PNG-bytes", u"\\App\\named.png", u"", "App/named.png", 0},
+      {"\x89PNG-bytes", u"\\App\\named.png", u"\\App\\given.bin", "App/given.bin", 0},
+      {big, u"\\App\\big.bin", u"", "App/big.bin", 0},
+      {"no name", u"", u"\\App\\chosen.bin", "App/chosen.bin", 0},
+      {"no name", u"", u"", nullptr, kErrMemoNoStoredName},
+  };
+  for (const auto& row : rows) {
+    const int64_t number = Add(row.content, row.storedName, u"");
+    SRecordUse use{file_->ReadRecord(number, nullptr)};
+    CBinaryMemo* part = file_->LoadMemoPart(*use.record, Picture());
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(nRaisedCode([&] { part->ExportStoredValue(row.path); }), row.code) << row.written;
+    uint32_t length = 1;
+    part->pGetData(&length);
+    EXPECT_EQ(length, 0u) << "the value stays unloaded";
+    part->Release();
+    if (!row.written) continue;
+    const std::string host = root_ + "/" + row.written;
+    EXPECT_EQ(ReadHost(row.written), row.content) << row.written;
+    // Named after the value, the file takes its stored time.
+    EXPECT_EQ(HostWriteTime(host) == 1234567u, row.path.empty()) << row.written;
+    std::filesystem::remove(host);
+  }
+}
+
+TEST_F(LocalFileObjectMemoTest, AFailedExportLeavesNoFileBehind) {
+  const int64_t number = Add(Pattern(1200000, 'f'), u"\\App\\cut.bin", u"");
+  SRecordUse use{file_->ReadRecord(number, nullptr)};
+  CBinaryMemo* part = file_->LoadMemoPart(*use.record, Picture());
+  ASSERT_NE(part, nullptr);
+  // A folder where the file would go cannot be written.
+  std::filesystem::create_directory(root_ + "/App/folder.bin");
+  EXPECT_THROW(part->ExportStoredValue(u"\\App\\folder.bin"), _CXErrorModule7);
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/App/folder.bin"));
+  // The memo file cut inside the second run: the part copied is deleted.
+  std::filesystem::resize_file(root_ + "/App/pictures.mmo", MemoLength() - 100000);
+  EXPECT_THROW(part->ExportStoredValue(u""), _CXErrorModule7);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/App/cut.bin"));
+  part->Release();
 }

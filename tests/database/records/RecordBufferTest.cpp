@@ -47,6 +47,8 @@ class TestMemo final : public IRecordMemo {
     return true;
   }
   IRecordMemo* pClone(bool deep) const noexcept override { return new TestMemo(deep ? text : ""); }
+  std::u16string DescribeMemo() const override { return DescribeMemoLength(u"TXT", uint32_t(text.size())); }
+  std::u16string DescribeMemoContent() const override { return DescribeMemo(); }
   uint32_t nMemorySize() const noexcept override { return uint32_t(text.size()); }
   bool bWriteToStream(CBinaryStream& stream) const noexcept override {
     return stream.WriteByte(1) && stream.WriteByte(uint8_t(text.size())) &&
