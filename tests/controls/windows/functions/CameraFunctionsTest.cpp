@@ -14,9 +14,13 @@
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/camera/CameraWindowHandler.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/standard/camera/DeviceFunctions.h"
 #include "controls/windows/window/Window.h"
 #include "platform/DevicePaths.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -221,6 +225,19 @@ TEST_F(CameraFunctions, SavingTheFieldsImageTakesAPhotoIntoTheFileOrMemory) {
   uint32_t size = 0;
   ASSERT_EQ(caller.Result().value.nGetContentSize(&size), 0);
   EXPECT_GT(size, 4u);
+}
+
+TEST_F(CameraFunctions, ATapOnTheCameraRunsItsClickEventOnce) {
+  struct Log final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+    std::vector<uint32_t> events;
+  } log;
+  camera->pEventObserver = &log;
+  ASSERT_NE(camera->hWnd(), 0u);
+  platform::ui::SendMessage(camera->hWnd(), platform::ui::WM_LBUTTONDOWN, 1, 0);
+  platform::ui::SendMessage(camera->hWnd(), platform::ui::WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(log.events, std::vector<uint32_t>{CCameraWindowHandler::kEventTap});
+  camera->pEventObserver = nullptr;
 }
 
 }  // namespace
