@@ -3,6 +3,7 @@
 #include "common/containers/ByteBuffer.h"
 #include "common/component/ImageInterfaces.h"
 #include "common/errors/CXError.h"
+#include "common/text/TextCompare.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -23,10 +24,16 @@ void AddSystemAnswer(CXError* error, int32_t result) noexcept {
 bool bIsConvertedFormat(int32_t format) noexcept { return format == 1 || format == 3 || format == 101; }
 
 // The still taken for a converted photo: "tmpCaptureImage.jpg" in the
-// target's folder.
+// target's folder, or a fresh name there when the target has that name
+// (the still is removed after the conversion).
 std::u16string TemporaryStillPath(const std::u16string& target) {
   const size_t folderEnd = target.find_last_of(u"\\/");
-  return target.substr(0, folderEnd == std::u16string::npos ? 0 : folderEnd + 1) + u"tmpCaptureImage.jpg";
+  const std::u16string folder = target.substr(0, folderEnd == std::u16string::npos ? 0 : folderEnd + 1);
+  std::u16string still = folder + u"tmpCaptureImage.jpg";
+  if (nCompareWideFlags(still.c_str(), -1, target.c_str(), -1, kCmpIgnoreCase) == 0 &&
+      !bMakeTempFileName(&still, folder))
+    still.clear();
+  return still;
 }
 
 }  // namespace
@@ -112,7 +119,7 @@ bool CCameraDevice::bSavePhoto(const std::u16string& path, int32_t format, uintp
   }
   // Other formats are taken as JPEG beside the target first, then converted.
   const std::u16string still = TemporaryStillPath(path);
-  const int32_t result = engine_.CaptureStillToFile(still);
+  const int32_t result = still.empty() ? Engine::kFail : engine_.CaptureStillToFile(still);
   bool saved = false;
   if (result != Engine::kOk) {
     RaiseControlsError(error, kErrPhotoNotTaken, path.c_str());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -69,6 +70,8 @@ TEST_F(CameraPhotoFormats, APhotoIsConvertedIntoTheTargetAndItsStillRemoved) {
       {1, u"\\Photos\\shot.bmp", {'B', 'M'}},
       {3, u"\\Photos\\shot.gif", {'G', 'I', 'F', '8'}},
       {101, u"\\Photos\\shot.jpeg", {0xFF, 0xD8}},
+      // A target of the still's own name is kept: the still takes another.
+      {101, kStill, {0xFF, 0xD8}},
   };
   for (const auto& c : cases) {
     CTypedValue result;
@@ -77,7 +80,7 @@ TEST_F(CameraPhotoFormats, APhotoIsConvertedIntoTheTargetAndItsStillRemoved) {
     std::vector<uint8_t> head = Head(c.target);
     head.resize(std::min(head.size(), c.head.size()));
     EXPECT_EQ(head, c.head) << c.format;
-    EXPECT_FALSE(bExists(kStill)) << c.format;
+    if (c.target != std::u16string_view(kStill)) EXPECT_FALSE(bExists(kStill)) << c.format;
   }
 }
 
