@@ -28,6 +28,10 @@ class CCameraDevice {
   bool bStartRecording(const std::u16string& path, int32_t durationSeconds, CXError* error) noexcept;
   bool bStopRecording(CXError* error) noexcept;
   bool bSavePhoto(const std::u16string& path, int32_t format, uintptr_t parameter, CXError* error) noexcept;
+  // The picture of the source file written into the target in the format
+  // (1, 2, 3 or 101) by the image library.
+  bool bConvertPhoto(const std::u16string& target, const std::u16string& source, int32_t format, uintptr_t parameter,
+                     CXError* error) noexcept;
   // A photo into memory through a fresh temporary file; true with the
   // buffer untouched when no temporary file can be made.
   bool bCapturePhotoToBuffer(std::vector<uint8_t>* bytes, CXError* error) noexcept;

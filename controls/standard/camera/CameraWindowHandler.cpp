@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controls/standard/camera/Camera.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -16,8 +17,15 @@ int32_t OnRunGraph(CWindowObject* object, uint32_t, int32_t) {
   return 0;
 }
 
+// A tap on the camera (the button released) runs its click event.
+int32_t OnButtonUp(CWindowObject* object, uint32_t, int32_t) {
+  if (CField* field = object->pOwningField()) field->RunEvent(CCameraWindowHandler::kEventTap);
+  return 0;
+}
+
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {{CVideoCaptureEngine::kNotifyMessage, OnNotice},
-                                                            {CCameraWindowHandler::kMsgRunGraph, OnRunGraph}};
+                                                            {CCameraWindowHandler::kMsgRunGraph, OnRunGraph},
+                                                            {platform::ui::WM_LBUTTONUP, OnButtonUp}};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // CCameraWindowHandler: the messages a camera takes itself: the capture
 // engine's notices (freed, shown nowhere) and the request to run the graph
-// that the start of the capture posts.
+// that the start of the capture posts, and the tap that runs its click
+// event.
 #include <cstdint>
 
 #include "controls/objectmodel/windows/FieldWindowPart.h"
@@ -9,6 +10,7 @@
 class CCameraWindowHandler {
  public:
   static constexpr uint32_t kMsgRunGraph = 1025;
+  static constexpr uint32_t kEventTap = 18;
   // The camera's handler of a message; null for the field base's.
   static WindowHandler pHandlerFor(uint32_t message) noexcept;
 };

@@ -64,12 +64,28 @@ void CTable::SetSelectionMode(int32_t mode) noexcept {
   Invalidate(nullptr, 0);
 }
 
+namespace {
+
+// The cell kinds whose cells are only shown, never edited in place.
+bool bEditsInPlace(uint32_t kind) noexcept {
+  switch (kind) {
+    case CTableColumn::kStaticCell:
+    case CTableColumn::kImageCell:
+    case CTableColumn::kGaugeCell:
+    case CTableColumn::kDrawnCell:
+    case CTableColumn::kDialogCell:
+    case CTableColumn::kStarsCell: return false;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 bool CTable::bColumnCanEdit(int32_t column, int32_t) noexcept {
   const CTableColumn* own = pGetColumn(column);
   CField* cell = own ? own->pCell() : nullptr;
   if (!cell || !own->visible) return false;
-  const uint32_t kind = own->nCellKind();
-  return kind != CTableColumn::kStaticCell && kind != CTableColumn::kGaugeCell && cell->nState == kStateNormal;
+  return bEditsInPlace(own->nCellKind()) && cell->nState == kStateNormal;
 }
 
 bool CTable::bCanEdit(int32_t how) noexcept {

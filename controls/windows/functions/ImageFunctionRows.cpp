@@ -11,6 +11,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/standard/camera/Camera.h"
 #include "controls/windows/functions/FieldImageCopies.h"
 #include "controls/windows/functions/FieldImages.h"
 #include "controls/standard/image/ImageLikeField.h"
@@ -55,6 +56,15 @@ gdi::Hgdi hFieldPicture(CField& field, uint16_t bitsPerPixel) noexcept {
   return bitmap;
 }
 
+// A camera saves a photo of its own: into the file, or, for its in-memory
+// target, as the call's binary buffer.
+void SaveCameraPhoto(const CFunctionCall& call, CCamera& camera, const ImageSaveForm& form) noexcept {
+  CTypedValue result;
+  result.SetBoolean(false);
+  camera.bSavePhoto(call.pszText(1), form.format, form.option, &result, call.pError());
+  call.ReturnValue(result);
+}
+
 // (field, path, [type, [format text, [quality]]]).
 void bSaveFieldImage(void* record, CComponentBase* library, void** arguments) {
   const CFunctionCall call(record, library, arguments);
@@ -68,8 +78,9 @@ void bSaveFieldImage(void* record, CComponentBase* library, void** arguments) {
   }
   const char16_t* format = call.nCount() > 3 ? call.pszText(3) : u"BMP";
   const ImageSaveForm form = SaveFormOf(call.nInteger(2), format, call.nInteger(4, 100), false);
-  // The image objects of the fields that hold one cannot save themselves
-  // in this build.
+  if (type == CCamera::kControlType) return SaveCameraPhoto(call, *static_cast<CCamera*>(field), form);
+  // The image objects of the other fields that hold one cannot save
+  // themselves in this build.
   if (!bPaintsItsPicture(type)) return call.ReturnBoolean(false);
   const gdi::Hgdi bitmap = hFieldPicture(*field, form.bitsPerPixel);
   const bool saved = bitmap && bSaveBitmapFile(call.pError(), bitmap, call.pszText(1), form.format, form.option);

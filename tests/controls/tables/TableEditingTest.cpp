@@ -80,6 +80,26 @@ TEST_F(TableEditing, KeysAndTapsRunTheTablesAndTheColumnsEventsInOrder) {
   }
 }
 
+// An image column (as a bound table makes for an image item) only shows
+// its cells: Tab leaves the row instead of editing a picture in place.
+TEST_F(TableEditing, TabPassesOverAnImageColumnToTheNextRow) {
+  CTable* table = OpenTable(4);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->pAddColumn(u"PHOTO", CTableColumn::kImageCell), nullptr);
+  EXPECT_FALSE(table->bColumnCanEdit(2, CTable::kByKey));
+  for (const char16_t* row : {u"Dupont\tParis\t", u"Martin\tLyon\t"}) table->nAddRowFromText(row);
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 0, 1, u"Paris");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  ExpectEditing(table, 1, 0, u"Martin");
+}
+
 // A cell editor that auto-advances moves the edit on to the next cell once
 // the user filled it, as Tab would.
 TEST_F(TableEditing, AFilledAutoAdvancingCellMovesTheEditToTheNextCell) {

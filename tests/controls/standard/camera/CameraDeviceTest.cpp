@@ -109,7 +109,7 @@ TEST_F(CameraDeviceTest, ARecordingBlocksPreviewChangesPhotosAndASecondRecording
   EXPECT_NE(platform::GetFileAttributes(u"\\clip.asf"), platform::kInvalidFileAttributes);
 }
 
-TEST_F(CameraDeviceTest, APhotoIsWrittenAsJpegOrRefusedForAFormatWithoutWriter) {
+TEST_F(CameraDeviceTest, APhotoIsWrittenAsJpegOrRefusedWithoutTheImageLibrary) {
   StartCamera();
   ASSERT_TRUE(device_.bSavePhoto(u"\\photo.jpg", CCameraDevice::kFormatJpeg, 0, error_));
   EXPECT_TRUE(bIsJpegFile(u"\\photo.jpg"));
@@ -121,7 +121,7 @@ TEST_F(CameraDeviceTest, APhotoIsWrittenAsJpegOrRefusedForAFormatWithoutWriter) 
   for (const auto& c : refused) {
     EXPECT_FALSE(device_.bSavePhoto(u"\\photo.bmp", c.format, 0, error_)) << c.format;
     EXPECT_EQ(TakeCode(), c.code) << c.format;
-    EXPECT_TRUE(bTemporaryFolderEmpty()) << c.format;
+    EXPECT_EQ(platform::GetFileAttributes(u"\\tmpCaptureImage.jpg"), platform::kInvalidFileAttributes) << c.format;
     EXPECT_EQ(platform::GetFileAttributes(u"\\photo.bmp"), platform::kInvalidFileAttributes) << c.format;
   }
 }

@@ -10,11 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/component/FunctionRows.h"
 #include "controls/standard/camera/Camera.h"
+#include "controls/standard/camera/CameraWindowHandler.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/standard/camera/DeviceFunctions.h"
 #include "controls/windows/window/Window.h"
 #include "platform/DevicePaths.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/windows/OpeningFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -195,6 +201,43 @@ TEST_F(CameraFunctions, TheDeviceListNamesTheCameraClassDevicesAndReleasesTheBin
   EXPECT_EQ(caller.Result().text, u"CAM1:");
   EXPECT_EQ(DeviceFunctions().uses, 0);
   EXPECT_EQ(DeviceFunctions().module, nullptr);
+}
+
+// The language's save of a field's image: a camera saves a photo of its
+// own (the format from the format text), or its bytes for the in-memory
+// target.
+TEST_F(CameraFunctions, SavingTheFieldsImageTakesAPhotoIntoTheFileOrMemory) {
+  constexpr uint32_t kSaveFieldImage = 138, kFieldFormatForm = 2;
+  StartCapture();
+  caller.Call(RowOf(ImageFunctionRows(), kSaveFieldImage), kFieldFormatForm, {u"CAM_Back", u"\\shot.jpg", 0, u"jpg"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  EXPECT_EQ(caller.Result().value.nLowType(), kTypeBoolean);
+  EXPECT_EQ(caller.Result().integer, 1);
+  const std::vector<uint8_t> shot = HostFile("shot.jpg");
+  ASSERT_GT(shot.size(), 4u);
+  EXPECT_EQ(shot[0], 0xFF);
+  EXPECT_EQ(shot[1], 0xD8);
+
+  caller.Call(RowOf(ImageFunctionRows(), kSaveFieldImage), kFieldFormatForm,
+              {u"CAM_Back", CCamera::kInMemoryTarget, 0, u"jpg"});
+  EXPECT_EQ(caller.nErrorCode(), 0u);
+  ASSERT_EQ(caller.Result().value.nLowType(), kTypeBuffer);
+  uint32_t size = 0;
+  ASSERT_EQ(caller.Result().value.nGetContentSize(&size), 0);
+  EXPECT_GT(size, 4u);
+}
+
+TEST_F(CameraFunctions, ATapOnTheCameraRunsItsClickEventOnce) {
+  struct Log final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+    std::vector<uint32_t> events;
+  } log;
+  camera->pEventObserver = &log;
+  ASSERT_NE(camera->hWnd(), 0u);
+  platform::ui::SendMessage(camera->hWnd(), platform::ui::WM_LBUTTONDOWN, 1, 0);
+  platform::ui::SendMessage(camera->hWnd(), platform::ui::WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(log.events, std::vector<uint32_t>{CCameraWindowHandler::kEventTap});
+  camera->pEventObserver = nullptr;
 }
 
 }  // namespace
