@@ -10,6 +10,7 @@
 #include "common/files/PathHelpers.h"  // bGetExeFolder
 #include "common/streams/IXStream.h"
 #include "database/component/DatabaseModule.h"
+#include "database/foundation/EngineTime.h"
 #include "database/foundation/TextFolding.h"
 #include "platform/Directories.h"
 #include "platform/DevicePaths.h"
@@ -232,5 +233,5 @@ int64_t nGetFileTime(const char16_t* path) noexcept {
   const bool ok = platform::GetFileTimes(file, nullptr, nullptr, &lastWrite);
   platform::CloseFile(file);
   if (!ok || lastWrite < platform::kFileTimeUnixEpoch) return -1;
-  return int64_t((lastWrite - platform::kFileTimeUnixEpoch) / 10000000);
+  return int64_t(nFileTimeToUnixTime(lastWrite));
 }

@@ -13,8 +13,14 @@ constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
 
 }  // namespace
 
-uint32_t nGetUnixTime() noexcept {
-  return uint32_t((platform::CurrentUtcFileTime() - platform::kFileTimeUnixEpoch) / kFileTimeUnitsPerSecond);
+uint32_t nGetUnixTime() noexcept { return uint32_t(nFileTimeToUnixTime(platform::CurrentUtcFileTime())); }
+
+uint64_t nUnixTimeToFileTime(uint32_t seconds) noexcept {
+  return platform::kFileTimeUnixEpoch + uint64_t(seconds) * kFileTimeUnitsPerSecond;
+}
+
+uint64_t nFileTimeToUnixTime(uint64_t fileTime) noexcept {
+  return (fileTime - platform::kFileTimeUnixEpoch) / kFileTimeUnitsPerSecond;
 }
 
 void UnixTimeToTm(SUnixTm* out, int64_t seconds) noexcept {

@@ -5,6 +5,9 @@
 
 // The current UTC time in seconds since 1 January 1970, as 32 bits.
 uint32_t nGetUnixTime() noexcept;
+// Seconds since 1970 as a file time (100-ns units since 1601), and back.
+uint64_t nUnixTimeToFileTime(uint32_t seconds) noexcept;
+uint64_t nFileTimeToUnixTime(uint64_t fileTime) noexcept;
 
 // Broken-down UTC time of seconds since 1970.
 struct SUnixTm {

@@ -3,27 +3,24 @@
 #include <cstdio>
 #include <string>
 
+#include "common/text/Utf8.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/foundation/EngineTime.h"
 #include "database/localfile/BinaryMemo.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
 namespace {
 
-constexpr uint64_t kTicksPerSecond = 10000000;
-
 const char16_t* TypeText(uint8_t typeCode) noexcept {
   static const char16_t* const kTexts[] = {u"IMG", u"WAV", u"OLE", u"BIN"};
   return typeCode < 4 ? kTexts[typeCode] : u"BAD";
 }
 
-std::u16string Widened(const char* text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
-
 // The Unix time as a calendar time of the host's zone.
 platform::SystemTime LocalTime(uint32_t unixTime) noexcept {
-  const uint64_t utc = platform::kFileTimeUnixEpoch + uint64_t(unixTime) * kTicksPerSecond;
   platform::SystemTime time{};
-  platform::FileTimeToSystemTime(platform::UtcToLocalFileTime(utc), &time);
+  platform::FileTimeToSystemTime(platform::UtcToLocalFileTime(nUnixTimeToFileTime(unixTime)), &time);
   return time;
 }
 
@@ -33,21 +30,21 @@ std::u16string CBinaryMemo::FormatFileDate() const {
   const platform::SystemTime time = LocalTime(nGetFileTime());
   char text[16];
   std::snprintf(text, sizeof text, "%04d%02d%02d", time.year, time.month, time.day);
-  return Widened(text);
+  return Utf8ToUtf16(text);
 }
 
 std::u16string CBinaryMemo::FormatFileTime() const {
   const platform::SystemTime time = LocalTime(nGetFileTime());
   char text[16];
   std::snprintf(text, sizeof text, "%02d%02d%02d", time.hour, time.minute, time.second);
-  return Widened(text);
+  return Utf8ToUtf16(text);
 }
 
 std::u16string CBinaryMemo::DescribeMemo() const {
   const bool attributesKnown = !m_linked || m_filled;
   if (m_name.empty() || !attributesKnown) return DescribeMemoLength(u"BIN", nGetContentLength());
   std::u16string text = TypeText(nGetTypeCode());
-  text += u'\t' + m_name + u'\t' + Widened(std::to_string(nGetContentLength()).c_str());
+  text += u'\t' + m_name + u'\t' + Utf8ToUtf16(std::to_string(nGetContentLength()));
   return text + u'\t' + FormatFileDate() + u'\t' + FormatFileTime() + u'\t' + m_comment;
 }
 

@@ -8,13 +8,13 @@
 #include "database/engine/EngineErrors.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
+#include "database/foundation/EngineTime.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
 #include "platform/Files.h"
 
 namespace {
 
-constexpr uint64_t kTicksPerSecond = 10000000;
 // The longest content a memo holds.
 constexpr int64_t kLongestContent = std::numeric_limits<int32_t>::max();
 constexpr uint32_t kErrSourceOf4GiB = 71401;  // (path, -1) a device file of 4 GiB or more
@@ -43,7 +43,7 @@ void SetFileTimes(const std::u16string& path, uint32_t unixTime) noexcept {
   const platform::FileHandle file =
       platform::OpenFile(path, platform::kFileAccessWrite, platform::kFileShareRead, platform::kOpenExisting, 0);
   if (file == platform::kInvalidFileHandle) return;
-  const uint64_t time = platform::kFileTimeUnixEpoch + uint64_t(unixTime) * kTicksPerSecond;
+  const uint64_t time = nUnixTimeToFileTime(unixTime);
   platform::SetFileTimes(file, &time, &time, &time);
   platform::CloseFile(file);
 }

@@ -170,8 +170,7 @@ bool CSourceItem::bCheckPropertyElement(int32_t property, int32_t& element, CXEr
     element = -1;
     return bCheckEnabled(element, error);
   }
-  if (!m_description->bIsComposite())
-    return bCheckSubscript(*m_description, FileName().c_str(), element, false, fail) && bCheckEnabled(element, error);
+  if (!m_description->bIsComposite()) return bCheckElement(element, false, error);
   const int32_t components = int32_t(m_description->Components().size());
   if (element != -1 && (element < 1 || element > components))
     return fail(kErrElementIndex, element, FileName().c_str(), m_description->Name().c_str());

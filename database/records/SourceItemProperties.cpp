@@ -62,7 +62,6 @@ void CSourceMemoItem::ReadMemoContentProperty(int32_t property, CTypedValue& val
   if (property == kItemPropertyMemoText) return value.SetString(pszGetMemoText(record).c_str());
   const uint8_t* data = nullptr;
   uint32_t length = 0;
-  pGetMemoObject(record, false);
-  GetMemoBytes(record, &data, &length);
+  LoadedBytes(record, &data, &length);
   if (IsFailure(value.nSetFromBytes(data, length, kTypeBuffer))) throw std::bad_alloc();
 }

@@ -31,13 +31,6 @@
 
 namespace {
 
-// An array the component only reads is prepared and handed on as one it
-// fills: flags and high half kept.
-uint32_t nArrayFaceDescriptor(uint32_t nTranslated) noexcept {
-  if ((nTranslated & 0xff) != kDescriptorReadArray) return nTranslated;
-  return (nTranslated & ~0xffu) | kDescriptorArray;
-}
-
 // Whether the status handling of element calls knows what a call answered
 // with this level asks for.
 bool bIsHandledCallLevel(int32_t nLevel) noexcept {
@@ -256,7 +249,7 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       continue;
     }
     const uint32_t nDescriptor = pSignature[i + 1];
-    const uint32_t nTranslated = nArrayFaceDescriptor(nTranslateDescriptor(nDescriptor));
+    const uint32_t nTranslated = nTranslateDescriptor(nDescriptor);
     const int32_t nPosition = int32_t(i + 1);
     if (nDescriptor & kDescriptorByReference) {
       // Only the stack slot itself can be passed by reference here: the

@@ -34,6 +34,7 @@ const std::array<uint16_t, kTableSize>& ElementTypeTable() {
       {5, {92}},
       {31, {95, 145}},
       {74, {97}},
+      {112, {100}},  // an array the component only reads gets the array face too
   };
   static const auto table = MakeTable(kMappings);
   return table;

@@ -10,7 +10,6 @@ enum : uint8_t {
   kDescriptorClass = 0x6f,      // the element type mapper gives the class
   kDescriptorStackSlot = 0x4a,  // by reference: the stack slot itself
   kDescriptorArray = 0x70,      // an array, handed to a component as its face
-  kDescriptorReadArray = 0x64,  // an array the component only reads: the same face
   kDescriptorSubCode = 0x7c,    // the high half is a sub-code of the type
   kDescriptorMappedClass = 0x85,
   kDescriptorIndirect = 0x84,   // the high half indexes the indirect table

@@ -109,6 +109,7 @@ TEST(OverloadResolutionTest, DescriptorsTranslateThroughTheElementTables) {
       {0x00020084 | 0x0100, 0x00020084 | 0x0100},  // its entry with the descriptor's flags
       {0x00400084, 0},                  // an index past the indirect table
       {0x0003007c, 0x0003007c},         // the high half kept
+      {0x00020064 | 0x0100, 0x00020070 | 0x0100},  // a read-only array as an array
       {200, 200},                       // past the table
   };
   for (const SCase& c : cases) {
