@@ -108,7 +108,10 @@ bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
 
 bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   if (editGuard) return true;
-  if (!field || nCaretRow() < 0) return false;
+  if (!field) return false;
+  // Without a current row the edit starts on the first one.
+  if (nCaretRow() < 0 && nGetRowCount() > 0) SetCurrentAndSelect(0);
+  if (nCaretRow() < 0) return false;
   const CTableHold hold(this);
   editGuard = 1;
   editing = 1;
@@ -142,11 +145,21 @@ bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
   return left && hWnd();
 }
 
+// The owning window knows, while the field is left, which field takes
+// the focus after it.
+bool CRepeater::bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept {
+  CField* window = pWindow;
+  if (window && next) window->pFocusTarget = next;
+  const bool left = bLeaveTemplateField(row, field);
+  if (window && next && window->hWnd()) window->pFocusTarget = nullptr;
+  return left;
+}
+
 bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   CField* focused = focusedTemplateField;
   const int32_t current = nCaretRow();
   if ((!focused && startingEdit) || (row == current && field == focused)) return true;
-  if (!(flag & kLeftByFocusMove) && !bLeaveTemplateField(current, focused)) return false;
+  if (!(flag & kLeftByFocusMove) && !bLeaveTemplateFor(current, focused, row == -1 ? nullptr : field)) return false;
   if (row == current && row != -1) return true;
   targetRow = row;
   return bCanLeaveRow(current, true);

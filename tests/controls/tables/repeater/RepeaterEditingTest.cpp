@@ -52,12 +52,14 @@ Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int3
 struct SLeaves {
   int count = 0;
   bool refuse = false;
+  CField* next = nullptr;  // the window's field to take the focus, when left
 } leaves;
 
 class CCountingEdit final : public CEdit {
  public:
   bool bLeaveHandler() noexcept override {
     ++leaves.count;
+    if (pWindow) leaves.next = pWindow->pFocusTarget;
     return !leaves.refuse && CEdit::bLeaveHandler();
   }
 };
@@ -605,4 +607,32 @@ TEST_F(RepeaterFieldsOverFields, APressFindsTheFieldOnTop) {
     EXPECT_EQ(repeater->pTemplateFieldAt(c.x, c.y, &hit, nullptr), c.expected) << c.x << "," << c.y;
     EXPECT_EQ(hit, CRepeater::kHitInside);
   }
+}
+
+// A press on another live field: the field left knows which one takes the
+// focus after it; a window's focus target lasts for that leave only.
+TEST_F(RepeaterEditing, TheFieldLeftKnowsTheFieldPressed) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->focusedTemplateField, name);
+  leaves = {};
+  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  ui::RunUntilIdle();
+  ASSERT_EQ(leaves.count, 1);
+  EXPECT_EQ(leaves.next, city);
+  EXPECT_EQ(windows.back()->pFocusTarget, nullptr);
+  EXPECT_EQ(repeater->focusedTemplateField, city);
+}
+
+// Resuming the edit of a repeater without current row edits its first row.
+TEST_F(RepeaterEditing, ResumingWithoutCurrentRowEditsTheFirst) {
+  repeater->SetCurrentRow(-1);
+  ASSERT_TRUE(repeater->bResumeEdit());
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ValueOf(name), u"Dupont");
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
 }
