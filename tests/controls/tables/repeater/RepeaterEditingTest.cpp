@@ -18,6 +18,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
@@ -635,4 +636,24 @@ TEST_F(RepeaterEditing, ResumingWithoutCurrentRowEditsTheFirst) {
   EXPECT_EQ(repeater->editing, 1);
   EXPECT_EQ(ValueOf(name), u"Dupont");
   EXPECT_EQ(ui::GetFocus(), name->hWnd());
+}
+
+// The live fields' windows show as their fields' visible flags say once
+// placed over the row entered.
+TEST_F(RepeaterEditing, TheLiveWindowsShowAsTheirFieldsSay) {
+  ui::ShowWindow(city->hWnd(), ui::SW_HIDE);
+  ASSERT_TRUE(name->bVisible && city->bVisible);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(ui::IsWindowVisible(city->hWnd()));
+  repeater->EndEdit();
+  ui::RunUntilIdle();
+  name->ShowField(false);
+  ui::ShowWindow(name->hWnd(), ui::SW_SHOW);
+  repeater->SetCurrentRow(2);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindowVisible(name->hWnd()));
+  EXPECT_TRUE(ui::IsWindowVisible(city->hWnd()));
 }
