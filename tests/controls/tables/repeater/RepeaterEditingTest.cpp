@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/component/LanguageCompanion.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -54,6 +55,7 @@ struct SLeaves {
   int count = 0;
   bool refuse = false;
   CField* next = nullptr;  // the window's field to take the focus, when left
+  CField* last = nullptr;  // the field left last
 } leaves;
 
 class CCountingEdit final : public CEdit {
@@ -61,6 +63,7 @@ class CCountingEdit final : public CEdit {
   bool bLeaveHandler() noexcept override {
     ++leaves.count;
     if (pWindow) leaves.next = pWindow->pFocusTarget;
+    leaves.last = this;
     return !leaves.refuse && CEdit::bLeaveHandler();
   }
 };
@@ -656,4 +659,48 @@ TEST_F(RepeaterEditing, TheLiveWindowsShowAsTheirFieldsSay) {
   ui::RunUntilIdle();
   EXPECT_FALSE(ui::IsWindowVisible(name->hWnd()));
   EXPECT_TRUE(ui::IsWindowVisible(city->hWnd()));
+}
+
+// The repeater's row-entry events, counted; with `refuse` the entry code
+// sends the focus elsewhere, which refuses the entry.
+struct SRowEntries final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CTable::kEventRowEntry) return;
+    ++count;
+    if (refuse) RequestFocus(refuse, 1);
+  }
+  int count = 0;
+  CField* refuse = nullptr;
+};
+
+// A press on a live field while the focus is outside the repeater leaves
+// the field outside and enters the row in edit again, without leaving the
+// template field left already; refused, the press goes no further.
+TEST_F(RepeaterEditing, APressFromOutsideEntersTheRowAgain) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused);
+    after->SetFocusDirect();
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 1);
+    entries.count = 0;
+    entries.refuse = refused ? after : nullptr;
+    leaves = {};
+    ui::SendMessage(city->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+    ui::SendMessage(city->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+    ui::RunUntilIdle();
+    EXPECT_EQ(entries.count, 1);
+    EXPECT_EQ(leaves.count, 1);
+    EXPECT_EQ(leaves.last, after) << "the template field was left with the repeater";
+    EXPECT_EQ(ui::GetFocus() == city->hWnd(), !refused);
+    EXPECT_EQ(repeater->focusedTemplateField == city, !refused);
+  }
+  repeater->pEventObserver = nullptr;
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
 }
