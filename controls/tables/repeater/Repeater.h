@@ -209,6 +209,7 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // row in edit entered again.
   bool bEnterFromOutside() noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
+  void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next
   // (previous) row that takes input, or after the repeater when none;
   // null when a row's events refused.

@@ -4,6 +4,9 @@
 // the next (previous) row that takes input, or leaves the repeater.
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
 
 namespace {
 
@@ -122,10 +125,27 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   return field->hWnd() != 0;
 }
 
-void CRepeater::FocusTemplateField(CField* field, uint32_t) noexcept {
+void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (!field || field == this || !field->hWnd()) return;
+  if (!flag) ScrollFieldIntoView(field);
   focusedTemplateField = field;
   field->SetFocusDirect();
+}
+
+// A live field on a line wider than the repeater: the line scrolls across
+// until the field shows whole (its left edge when it is wider).
+void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
+  constexpr int32_t kThumbPosition = 4;
+  ui::Rect rect{}, client{};
+  if (horizontal || !hWnd() || !field->hWnd() || !ui::WindowRect(field->hWnd(), &rect) ||
+      !ui::ClientRect(hWnd(), &client))
+    return;
+  ui::Point corner{rect.left, rect.top};
+  ui::ScreenToClient(hWnd(), &corner);
+  const int32_t right = corner.x + rect.Width();
+  int32_t shift = right > client.right ? right - client.right : 0;
+  if (corner.x - shift < 0) shift = corner.x;
+  if (shift) HorizontalScrollCommand(kThumbPosition, nHorizontalOffset() + shift);
 }
 
 // The first row from `from` on (step +1 or -1) that takes input.

@@ -170,6 +170,7 @@ void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam,
     *handled = 1;
     return;
   }
+  ScrollFieldIntoView(child);
   focusedTemplateField = child;
 }
 

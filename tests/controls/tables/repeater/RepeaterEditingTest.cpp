@@ -704,3 +704,33 @@ TEST_F(RepeaterEditing, APressFromOutsideEntersTheRowAgain) {
   FocusRequest left;
   TakePendingFocusRequest(&left);
 }
+
+// On a line wider than the field, the live field given the focus, or
+// pressed where it shows in part, is scrolled across into view.
+TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
+  repeater->itemBreadth = 150, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Rect client{};
+  ui::ClientRect(repeater->hWnd(), &client);
+  const auto shown = [&](CField* field) {
+    ui::Rect rect{};
+    ui::WindowRect(field->hWnd(), &rect);
+    const ui::Point corner = Corner(field);
+    return corner.x >= 0 && corner.x + rect.Width() <= client.right;
+  };
+  ASSERT_FALSE(shown(city));
+  repeater->FocusTemplateField(city, 0);
+  EXPECT_TRUE(shown(city));
+  EXPECT_GT(repeater->nHorizontalOffset(), 0);
+  ui::SendMessage(repeater->hWnd(), ui::WM_HSCROLL, 6, 0);
+  ASSERT_EQ(repeater->nHorizontalOffset(), 0);
+  ASSERT_FALSE(shown(name));
+  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->focusedTemplateField, name);
+  EXPECT_TRUE(shown(name));
+}
