@@ -116,6 +116,11 @@ class RepeaterEditing : public TableWindow {
     const ui::Rect outer{4, 4, 94, 26};
     return itemTop + name->ClientRectOf(outer).top;
   }
+  // A press and release inside a live field's window.
+  static void PressLiveField(CField* field) {
+    ui::SendMessage(field->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+    ui::SendMessage(field->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  }
   ui::Point Screen(int32_t x, int32_t y) {
     ui::Point point{x, y};
     ui::ClientToScreen(repeater->hWnd(), &point);
@@ -621,8 +626,7 @@ TEST_F(RepeaterEditing, TheFieldLeftKnowsTheFieldPressed) {
   ui::RunUntilIdle();
   ASSERT_EQ(repeater->focusedTemplateField, name);
   leaves = {};
-  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
-  ui::SendMessage(city->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  PressLiveField(city);
   ui::RunUntilIdle();
   ASSERT_EQ(leaves.count, 1);
   EXPECT_EQ(leaves.next, city);
@@ -691,8 +695,7 @@ TEST_F(RepeaterEditing, APressFromOutsideEntersTheRowAgain) {
     entries.count = 0;
     entries.refuse = refused ? after : nullptr;
     leaves = {};
-    ui::SendMessage(city->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
-    ui::SendMessage(city->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+    PressLiveField(city);
     ui::RunUntilIdle();
     EXPECT_EQ(entries.count, 1);
     EXPECT_EQ(leaves.count, 1);
@@ -728,8 +731,7 @@ TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
   ui::SendMessage(repeater->hWnd(), ui::WM_HSCROLL, 6, 0);
   ASSERT_EQ(repeater->nHorizontalOffset(), 0);
   ASSERT_FALSE(shown(name));
-  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
-  ui::SendMessage(name->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  PressLiveField(name);
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->focusedTemplateField, name);
   EXPECT_TRUE(shown(name));
