@@ -204,7 +204,12 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept;
   // A template field left: its exit runs (not again while it runs).
   bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
+  bool bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept;
+  // The focus taken from outside for a press on a live field, and the
+  // row in edit entered again.
+  bool bEnterFromOutside() noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
+  void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next
   // (previous) row that takes input, or after the repeater when none;
   // null when a row's events refused.

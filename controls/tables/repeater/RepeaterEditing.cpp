@@ -4,6 +4,9 @@
 // the next (previous) row that takes input, or leaves the repeater.
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "platform/ui/Window.h"
+
+namespace ui = platform::ui;
 
 namespace {
 
@@ -108,7 +111,10 @@ bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
 
 bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   if (editGuard) return true;
-  if (!field || nCaretRow() < 0) return false;
+  if (!field) return false;
+  // Without a current row the edit starts on the first one.
+  if (nCaretRow() < 0 && nGetRowCount() > 0) SetCurrentAndSelect(0);
+  if (nCaretRow() < 0) return false;
   const CTableHold hold(this);
   editGuard = 1;
   editing = 1;
@@ -119,10 +125,27 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   return field->hWnd() != 0;
 }
 
-void CRepeater::FocusTemplateField(CField* field, uint32_t) noexcept {
+void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (!field || field == this || !field->hWnd()) return;
+  if (!flag) ScrollFieldIntoView(field);
   focusedTemplateField = field;
   field->SetFocusDirect();
+}
+
+// A live field on a line wider than the repeater: the line scrolls across
+// until the field shows whole (its left edge when it is wider).
+void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
+  constexpr int32_t kThumbPosition = 4;
+  ui::Rect rect{}, client{};
+  if (horizontal || !hWnd() || !field->hWnd() || !ui::WindowRect(field->hWnd(), &rect) ||
+      !ui::ClientRect(hWnd(), &client))
+    return;
+  ui::Point corner{rect.left, rect.top};
+  ui::ScreenToClient(hWnd(), &corner);
+  const int32_t right = corner.x + rect.Width();
+  int32_t shift = right > client.right ? right - client.right : 0;
+  if (corner.x - shift < 0) shift = corner.x;
+  if (shift) HorizontalScrollCommand(kThumbPosition, nHorizontalOffset() + shift);
 }
 
 // The first row from `from` on (step +1 or -1) that takes input.
@@ -142,11 +165,21 @@ bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
   return left && hWnd();
 }
 
+// The owning window knows, while the field is left, which field takes
+// the focus after it.
+bool CRepeater::bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept {
+  CField* window = pWindow;
+  if (window && next) window->pFocusTarget = next;
+  const bool left = bLeaveTemplateField(row, field);
+  if (window && next && window->hWnd()) window->pFocusTarget = nullptr;
+  return left;
+}
+
 bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   CField* focused = focusedTemplateField;
   const int32_t current = nCaretRow();
   if ((!focused && startingEdit) || (row == current && field == focused)) return true;
-  if (!(flag & kLeftByFocusMove) && !bLeaveTemplateField(current, focused)) return false;
+  if (!(flag & kLeftByFocusMove) && !bLeaveTemplateFor(current, focused, row == -1 ? nullptr : field)) return false;
   if (row == current && row != -1) return true;
   targetRow = row;
   return bCanLeaveRow(current, true);

@@ -74,6 +74,12 @@ void CRepeater::ShowHostAtRow(int32_t row) noexcept {
   const ui::Rect item = GetItemRect(row);
   MoveHost({item.left, item.top});
   shownRow = row;
+  // Each live window shows as its field's visible flag says.
+  for (CField* field : CollectedTemplateFields()) {
+    const bool shown = (ui::WindowWord(field->hWnd(), ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
+    if (field->hWnd() && shown != (field->bVisible != 0))
+      ui::ShowWindow(field->hWnd(), field->bVisible ? ui::SW_SHOW : ui::SW_HIDE);
+  }
 }
 
 bool CRepeater::bTemplateAnchored(bool across) noexcept {

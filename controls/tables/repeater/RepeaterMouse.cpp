@@ -154,17 +154,34 @@ bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
   return true;
 }
 
+// A press on a live template field: from inside the repeater the field
+// focused is left for it; from outside the repeater takes the focus and
+// its row is entered again before the field takes the press.
 void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                                int32_t* handled) noexcept {
   const bool press = message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
-  if (!press || !editing || child == focusedTemplateField)
+  const ui::Hwnd focus = ui::GetFocus();
+  const bool inside = hWnd() && (focus == hWnd() || ui::IsDescendant(hWnd(), focus));
+  if (!press || !editing || (inside && child == focusedTemplateField))
     return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   const CTableHold hold(this);
-  if (!bChangeRow(nCaretRow(), child, 1) || !bHasLiveWindow()) {
+  const bool entered = inside ? bChangeRow(nCaretRow(), child, 1) : bEnterFromOutside();
+  if (!entered || !bHasLiveWindow()) {
     *handled = 1;
     return;
   }
+  ScrollFieldIntoView(child);
   focusedTemplateField = child;
+}
+
+bool CRepeater::bEnterFromOutside() noexcept {
+  focusArrival = 1;
+  const bool taken = bTakeFocus(kReasonSelect, nullptr);
+  focusArrival = 0;
+  if (!taken || !bHasLiveWindow()) return false;
+  if (bCheckRowBeforeEdit() && bRunTableEvent(kEventRowEntry)) return true;
+  lastSearchedColumn = -1;
+  return false;
 }
 
 bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/component/LanguageCompanion.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
@@ -52,12 +54,16 @@ Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int3
 struct SLeaves {
   int count = 0;
   bool refuse = false;
+  CField* next = nullptr;  // the window's field to take the focus, when left
+  CField* last = nullptr;  // the field left last
 } leaves;
 
 class CCountingEdit final : public CEdit {
  public:
   bool bLeaveHandler() noexcept override {
     ++leaves.count;
+    if (pWindow) leaves.next = pWindow->pFocusTarget;
+    leaves.last = this;
     return !leaves.refuse && CEdit::bLeaveHandler();
   }
 };
@@ -109,6 +115,11 @@ class RepeaterEditing : public TableWindow {
   int32_t NameTop(int32_t itemTop) {
     const ui::Rect outer{4, 4, 94, 26};
     return itemTop + name->ClientRectOf(outer).top;
+  }
+  // A press and release inside a live field's window.
+  static void PressLiveField(CField* field) {
+    ui::SendMessage(field->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+    ui::SendMessage(field->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
   }
   ui::Point Screen(int32_t x, int32_t y) {
     ui::Point point{x, y};
@@ -605,4 +616,123 @@ TEST_F(RepeaterFieldsOverFields, APressFindsTheFieldOnTop) {
     EXPECT_EQ(repeater->pTemplateFieldAt(c.x, c.y, &hit, nullptr), c.expected) << c.x << "," << c.y;
     EXPECT_EQ(hit, CRepeater::kHitInside);
   }
+}
+
+// A press on another live field: the field left knows which one takes the
+// focus after it; a window's focus target lasts for that leave only.
+TEST_F(RepeaterEditing, TheFieldLeftKnowsTheFieldPressed) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->focusedTemplateField, name);
+  leaves = {};
+  PressLiveField(city);
+  ui::RunUntilIdle();
+  ASSERT_EQ(leaves.count, 1);
+  EXPECT_EQ(leaves.next, city);
+  EXPECT_EQ(windows.back()->pFocusTarget, nullptr);
+  EXPECT_EQ(repeater->focusedTemplateField, city);
+}
+
+// Resuming the edit of a repeater without current row edits its first row.
+TEST_F(RepeaterEditing, ResumingWithoutCurrentRowEditsTheFirst) {
+  repeater->SetCurrentRow(-1);
+  ASSERT_TRUE(repeater->bResumeEdit());
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ValueOf(name), u"Dupont");
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+}
+
+// The live fields' windows show as their fields' visible flags say once
+// placed over the row entered.
+TEST_F(RepeaterEditing, TheLiveWindowsShowAsTheirFieldsSay) {
+  ui::ShowWindow(city->hWnd(), ui::SW_HIDE);
+  ASSERT_TRUE(name->bVisible && city->bVisible);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_TRUE(ui::IsWindowVisible(city->hWnd()));
+  repeater->EndEdit();
+  ui::RunUntilIdle();
+  name->ShowField(false);
+  ui::ShowWindow(name->hWnd(), ui::SW_SHOW);
+  repeater->SetCurrentRow(2);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_FALSE(ui::IsWindowVisible(name->hWnd()));
+  EXPECT_TRUE(ui::IsWindowVisible(city->hWnd()));
+}
+
+// The repeater's row-entry events, counted; with `refuse` the entry code
+// sends the focus elsewhere, which refuses the entry.
+struct SRowEntries final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event != CTable::kEventRowEntry) return;
+    ++count;
+    if (refuse) RequestFocus(refuse, 1);
+  }
+  int count = 0;
+  CField* refuse = nullptr;
+};
+
+// A press on a live field while the focus is outside the repeater leaves
+// the field outside and enters the row in edit again, without leaving the
+// template field left already; refused, the press goes no further.
+TEST_F(RepeaterEditing, APressFromOutsideEntersTheRowAgain) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused);
+    after->SetFocusDirect();
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 1);
+    entries.count = 0;
+    entries.refuse = refused ? after : nullptr;
+    leaves = {};
+    PressLiveField(city);
+    ui::RunUntilIdle();
+    EXPECT_EQ(entries.count, 1);
+    EXPECT_EQ(leaves.count, 1);
+    EXPECT_EQ(leaves.last, after) << "the template field was left with the repeater";
+    EXPECT_EQ(ui::GetFocus() == city->hWnd(), !refused);
+    EXPECT_EQ(repeater->focusedTemplateField == city, !refused);
+  }
+  repeater->pEventObserver = nullptr;
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+}
+
+// On a line wider than the field, the live field given the focus, or
+// pressed where it shows in part, is scrolled across into view.
+TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
+  repeater->itemBreadth = 150, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Rect client{};
+  ui::ClientRect(repeater->hWnd(), &client);
+  const auto shown = [&](CField* field) {
+    ui::Rect rect{};
+    ui::WindowRect(field->hWnd(), &rect);
+    const ui::Point corner = Corner(field);
+    return corner.x >= 0 && corner.x + rect.Width() <= client.right;
+  };
+  ASSERT_FALSE(shown(city));
+  repeater->FocusTemplateField(city, 0);
+  EXPECT_TRUE(shown(city));
+  EXPECT_GT(repeater->nHorizontalOffset(), 0);
+  ui::SendMessage(repeater->hWnd(), ui::WM_HSCROLL, 6, 0);
+  ASSERT_EQ(repeater->nHorizontalOffset(), 0);
+  ASSERT_FALSE(shown(name));
+  PressLiveField(name);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->focusedTemplateField, name);
+  EXPECT_TRUE(shown(name));
 }
