@@ -65,8 +65,8 @@ TEST_F(MessagePumpTest, ItPumpsOnlyWhenMoreThan1000MsHavePassedOrTheCounterWrapp
       {6000, false},               // exactly 1000 ms later
       {6001, true},                // 1001 ms
       {6500, false},               // within the second after it
-      {kWrap - 1024, true},        // long after
-      {kWrap - 24, false},         // 1000 ms later, just below the wrap
+      {kWrap - 500, true},         // long after
+      {kWrap - 100, false},        // 400 ms later: last + 1000 passes 2^32
       {kWrap + 3, true},           // the counter wrapped: 3 is below the last tick
       {kWrap + 1003, false},       // 1000 ms after that
       {kWrap + 1004, true},
