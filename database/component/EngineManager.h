@@ -28,7 +28,8 @@ class CEngineManager final : public IDatabaseManager {
 
   void Release() noexcept override;
   void SetVirtualMachine(void* vm) noexcept override { m_vm.store(vm); }
-  uintptr_t nPumpingMessages() noexcept override { return 0; }
+  // Non-zero while the engine lets the user interface run (PumpMessages).
+  uintptr_t nPumpingMessages() noexcept override;
   // The copy of one of this engine's contexts; null for any other face.
   IDatabaseContextFace* pDuplicateContext(IDatabaseContextFace* source, uint32_t flags,
                                           CXError* error) noexcept override;
@@ -140,6 +141,12 @@ class CEngineManager final : public IDatabaseManager {
   // Contexts built from now on run without a user interface (run mode 30).
   void SetRunWithoutInterface(bool without) noexcept { m_runWithoutInterface = without; }
   bool bRunsWithoutInterface() const noexcept { return m_runWithoutInterface; }
+  // Lets the user interface repaint and react during a long operation, at
+  // most once every 1000 ms: only paint, background, activation and the
+  // engine's own messages are taken, so that a quit or a dialog's input
+  // stays for the control library's loops. Nothing in a run without user
+  // interface.
+  void PumpMessages() noexcept;
   // The index page cache, made at start with a budget of 0.
   CPageCache& PageCache() noexcept { return m_pageCache.Cache(); }
   // What the client/server layer reads: its buffer size, a mode from 0
@@ -172,6 +179,9 @@ class CEngineManager final : public IDatabaseManager {
   mutable std::mutex m_contextsLock;
   std::map<uint32_t, CDatabaseContext*> m_contexts;  // by number
   bool m_runWithoutInterface = false;
+  std::mutex m_pumpLock;
+  uint32_t m_lastPumpTick = 0;  // when the last pump ended
+  std::atomic<uint32_t> m_pumpDepth{0};
   struct SAccessLibrary {
     AccessLibraryLoader loader;
     IAccessProvider* provider = nullptr;  // while loaded
@@ -189,4 +199,6 @@ class CEngineManager final : public IDatabaseManager {
 // The library's manager (null before the start and after the end).
 CEngineManager* pEngineManager() noexcept;
 bool bStartEngineManager() noexcept;
+// The library's manager pumps messages, when there is one (long loops).
+void PumpEngineMessages() noexcept;
 void EndEngineManager() noexcept;

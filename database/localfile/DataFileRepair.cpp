@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/DataFile.h"
@@ -40,6 +41,7 @@ void CDataFile::Recount(const SAccessContext& context, CProgressGauge* gauge, ui
   bool metConsistent = false;
   for (int64_t n = slots; n >= 1; --n) {
     const int64_t done = slots - n + 1;
+    PumpEngineMessages();
     if (gauge && perPercent > 0 && double(done) >= nextPercent) {
       gauge->StepPercent();
       nextPercent += perPercent;
@@ -118,6 +120,7 @@ void CDataFile::Compact(const SAccessContext& context, CProgressGauge* gauge, ui
   int64_t top = (m_stream.nGetLength() - m_dataStart) / int64_t(m_slotSize) + 1;
   int64_t hole = 0;
   while (holes > 0) {
+    PumpEngineMessages();
     do {
       --top;
     } while (top >= 1 && nRecordState(top) != kStateActive);

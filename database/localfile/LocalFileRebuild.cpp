@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/errors/CXError.h"
+#include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
@@ -100,6 +101,7 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
   int64_t nextId = 1;
   const int64_t length = m_dataFile->Stream().nGetLength();
   for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
+    PumpEngineMessages();
     const uint32_t state = m_dataFile->nRecordState(n);
     // The gauge counts every slot read, a deleted one too.
     if (state != kStateActive && state != kStateCrossedOut) {

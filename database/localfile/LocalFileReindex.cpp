@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/errors/CXError.h"
+#include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/foundation/ProgressGauge.h"
@@ -118,6 +119,7 @@ int32_t CLocalFile::nWaitForReindexEnd(CProgressGauge& gauge) {
       previous = progress;
       if (wait != remembered && wait > 1000) wait -= 500;
     }
+    PumpEngineMessages();
     if (progress == 0) return 0;
     // Spread over wait to 3 x wait, so that waiting programs do not all
     // look at once.
@@ -231,6 +233,7 @@ void CLocalFile::RebuildFullText(CReindexProgress& progress, uint32_t indexes) {
     const int64_t length = m_dataFile->Stream().nGetLength();
     for (int64_t n = 1; m_dataFile->bSlotInFile(n, length); ++n) {
       progress.StepQuarters(n, quarter, &quartersGiven, indexes);
+      PumpEngineMessages();
       if (m_dataFile->nRecordState(n) != kStateActive) continue;
       // A buffer of its own for each record: no memo of the one before
       // stays loaded.
@@ -259,7 +262,10 @@ int64_t CLocalFile::llBuildKeyTree(uint32_t key, CIndexTree& tree, CRecordBuffer
   if (statistics) tree.InitKeyStatistics(active, CIndexTree::nStatisticsSampleCount(active, keyLength));
   const uint8_t* entry = nullptr;
   int64_t recordNumber = kNoRecord;
-  while (sorter.bNextSorted(&entry, &recordNumber)) tree.BulkAddKey(*loader, entry, recordNumber);
+  while (sorter.bNextSorted(&entry, &recordNumber)) {
+    PumpEngineMessages();
+    tree.BulkAddKey(*loader, entry, recordNumber);
+  }
   const int64_t header = tree.llEndBulkBuild(*loader, m_dataFile->Counters().writeCounter);
   progress.Step();
   return header;
@@ -285,6 +291,7 @@ void CLocalFile::ScanKeys(const CItemDescription& item, CKeySorter& sorter, CRec
   // a compaction goes on until no active record is left above.
   for (int64_t n = 1; (compact || remaining > 0) && m_dataFile->bSlotInFile(n, length); ++n) {
     progress.StepQuarters(n, quarter, &quartersGiven);
+    PumpEngineMessages();
     if (compact) {
       int64_t movedFrom = kNoRecord;
       bool moved = false;

@@ -5,6 +5,7 @@
 
 #include "common/text/Utf8.h"
 #include "database/component/DatabaseModule.h"
+#include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
@@ -240,6 +241,7 @@ int64_t CFullTextIndex::llBuildFromSortBuffer(CIndexFile& file, CFullTextSortBuf
   int64_t recordNumber = 0;
   double weight = 0;
   while (bReadSortEntry(buffer, &key, &recordNumber, &weight)) {
+    PumpEngineMessages();
     uint8_t extra[CKeyPage::kExtraWidth];
     std::memcpy(extra, &weight, sizeof extra);
     BulkAddKey(*loader, key, recordNumber, extra);

@@ -4,21 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/component/EngineManager.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/DataFileLayout.h"
 #include "database/localfile/LocalFile.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
 
+namespace ui = platform::ui;
+
 constexpr int64_t kProgressByte = 20 + 66;
+constexpr uint32_t kEngineMessage = 1834;  // one the engine's pump takes
 
 void WriteProgress(platform::FileHandle file, uint8_t progress) {
   uint32_t written = 0;
@@ -34,6 +42,7 @@ class CScriptedReindex : public platform::TestClock {
       : TestClock(0), m_file(file), m_script(std::move(script)) {}
   bool bTakeSleep(uint32_t milliseconds) noexcept override {
     sleeps.push_back(milliseconds);
+    Advance(uint64_t(milliseconds) * platform::kFileTicksPerMillisecond);
     WriteProgress(m_file, sleeps.size() <= m_script.size() ? m_script[sleeps.size() - 1] : 0);
     return true;
   }
@@ -135,6 +144,29 @@ TEST_F(ReindexWaitTest, AGaugeWaitsForTheProgressByteToFallBackToZero) {
     EXPECT_FALSE(file_->bIsOpen()) << "opened for the call only";
     if (row.running) platform::UnlockFileRange(other_, kReindexLockByte, 1);
   }
+}
+
+TEST_F(ReindexWaitTest, TheWaitLetsTheUserInterfaceRun) {
+  ASSERT_TRUE(bStartEngineManager());
+  ui::MessageSpy spy;
+  const ui::Hwnd window = ui::CreateWindow(0, ui::MessageSpy::ClassName(), u"", 0, 0, 0, 10, 10, 0, 0, nullptr, nullptr);
+  std::vector<uintptr_t> pumping;
+  spy.SetHandler([&](const ui::MessageSpy::Entry& entry) -> std::optional<int32_t> {
+    if (entry.message == kEngineMessage) pumping.push_back(pEngineManager()->nPumpingMessages());
+    return std::nullopt;
+  });
+  ASSERT_TRUE(ui::PostMessage(window, kEngineMessage, 0, 0));
+  WriteProgress(other_, 10);
+  ASSERT_TRUE(platform::LockFileRange(other_, kReindexLockByte, 1, true));
+  CScriptedReindex reindex(other_, {40, 40, 0});
+  platform::ScopedClock clock(reindex);
+  CProgressGauge gauge;
+  EXPECT_EQ(file_->nWaitForReindex(&gauge), 0);
+  platform::UnlockFileRange(other_, kReindexLockByte, 1);
+  EXPECT_EQ(pumping, std::vector<uintptr_t>{1}) << "dispatched once the first sleep had passed";
+  ui::DestroyWindow(window);
+  ui::RunUntilIdle();
+  EndEngineManager();
 }
 
 }  // namespace
