@@ -13,7 +13,6 @@ constexpr size_t kGrowthStep = 16;
 // kUsed while its number is given out.
 struct NumberEntry {
   int32_t link = kNoEntry;
-  int32_t value = kNoEntry;
 };
 
 struct NumberTable {
@@ -28,7 +27,7 @@ NumberTable& Table() noexcept {
 }
 
 uint32_t nTake(NumberTable& table, size_t index) noexcept {
-  table.entries[index] = {kUsed, 0};
+  table.entries[index] = {kUsed};
   ++table.inUse;
   return uint32_t(index + 1);
 }
@@ -55,7 +54,7 @@ void ReleaseAnimationNumber(uint32_t number) noexcept {
   NumberTable& table = Table();
   if (number == 0 || number > table.entries.size() || table.entries[number - 1].link != kUsed) return;
   const size_t index = number - 1;
-  table.entries[index] = {table.freeHead, kNoEntry};
+  table.entries[index] = {table.freeHead};
   table.freeHead = int32_t(index);
   if (--table.inUse == 0) ResetAnimationNumbers();
 }

@@ -7,6 +7,7 @@
 #include "common/component/ImageInterfaces.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/appearance/fonts/FieldFont.h"
+#include "controls/appearance/images/ImagePieces.h"
 #include "controls/masks/dates/DateFormat.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/component/MessageStrings.h"
@@ -393,12 +394,8 @@ namespace {
 
 // The whole image stretched over the rectangle.
 void DrawImage(ui::Hdc dc, CImageInterface& image, const gdi::Rect& rect) {
-  int32_t size[2] = {0, 0};
-  image.GetSize(size);
-  const gdi::Rect whole{0, 0, size[0], size[1]};
-  image.SetSourceRect(&whole);
-  image.SetDestRect(&rect);
-  image.bDraw(dc);
+  const SImageSize size = ImageSizeOf(&image);
+  DrawImagePiece(&image, dc, {0, 0, size.width, size.height}, rect);
 }
 
 }  // namespace

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "controls/objectmodel/windows/FieldWindowPart.h"
+#include "controls/windows/events/EventCode.h"
 
 class CCameraWindowHandler {
  public:
   static constexpr uint32_t kMsgRunGraph = 1025;
-  static constexpr uint32_t kEventTap = 18;
+  static constexpr uint32_t kEventTap = kEventClick;
   // The camera's handler of a message; null for the field base's.
   static WindowHandler pHandlerFor(uint32_t message) noexcept;
 };

@@ -103,7 +103,6 @@ class CScrollBar : public CInteractiveField {
   bool bStep(int64_t delta, uint32_t code) noexcept;
   void StartTimer(int32_t delay) noexcept;
   void StopTimer() noexcept;
-  void GiveCaptureBack() noexcept;
   int32_t grabOffset_ = 0;
   CStyleDesc* style_ = nullptr;  // the appearance's description
 };

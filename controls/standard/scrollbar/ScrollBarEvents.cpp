@@ -121,7 +121,7 @@ int32_t CScrollBar::OnMouseMove(uint32_t wParam, int32_t lParam) noexcept {
 
 int32_t CScrollBar::OnButtonUp(uint32_t, int32_t) noexcept {
   if (ui::GetCapture() != hWnd()) return 0;
-  GiveCaptureBack();
+  ui::ReleaseCapture();  // the capture change gives it back to its holder
   StopTimer();
   if (tracking == kTrackThumb) Notify(kThumbPosition);
   tracking = kNotTracking;
@@ -130,12 +130,6 @@ int32_t CScrollBar::OnButtonUp(uint32_t, int32_t) noexcept {
   Repaint();
   Notify(kEndScroll);
   return 0;
-}
-
-void CScrollBar::GiveCaptureBack() noexcept {
-  const ui::Hwnd holder = std::exchange(previousCapture, 0);
-  if (holder && ui::IsWindow(holder)) ui::SetCapture(holder);
-  else ui::ReleaseCapture();
 }
 
 // A capture released to no window goes back to the one the press took it

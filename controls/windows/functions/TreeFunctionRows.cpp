@@ -30,11 +30,11 @@ constexpr int32_t kFirstChild = 4096, kNextChild = 4;
 constexpr int32_t kAsChild = 1;
 constexpr uint32_t kMostSortKeys = 15;
 
-// The hierarchical table the first argument names; 10300 when none.
-Tree* pResolveTree(const CFunctionCall& call) noexcept {
-  const char16_t* name = call.pszText(0);
-  auto* tree = dynamic_cast<Tree*>(pFindFieldInCurrentWindow(name));
-  if (!tree) RaiseControlsError(call.pError(), kErrNotATree, name);
+// The hierarchical table of that name (by default the first argument);
+// 10300 with the first argument when none.
+Tree* pResolveTree(const CFunctionCall& call, const char16_t* name = nullptr) noexcept {
+  auto* tree = dynamic_cast<Tree*>(pFindFieldInCurrentWindow(name ? name : call.pszText(0)));
+  if (!tree) RaiseControlsError(call.pError(), kErrNotATree, call.pszText(0));
   return tree;
 }
 
@@ -311,11 +311,8 @@ void bTreeSortChildren(void* record, CComponentBase* library, void** arguments) 
   const std::u16string name = call.pszText(0);
   const CTypedValue* flagged = call.nCount() == 3 ? call.pValue(2) : nullptr;
   const bool byFlag = flagged && tabletext::bIsNumberType(flagged->nLowType());
-  auto* tree = dynamic_cast<Tree*>(pFindFieldInCurrentWindow((byFlag ? WithoutDirection(name) : name).c_str()));
-  if (!tree) {
-    RaiseControlsError(call.pError(), kErrNotATree, name.c_str());
-    return call.ReturnBoolean(false);
-  }
+  Tree* tree = pResolveTree(call, (byFlag ? WithoutDirection(name) : name).c_str());
+  if (!tree) return call.ReturnBoolean(false);
   int32_t parent = Tree::kTopLevel;
   if (bTextArgument(call, 1)) {
     if (!bParentFromPath(call, *tree, ValueText(call, 1), &parent)) return call.ReturnBoolean(false);
