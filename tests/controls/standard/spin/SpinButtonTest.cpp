@@ -15,6 +15,8 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "controls/objectmodel/application/Application.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -325,6 +327,45 @@ TEST_F(SpinButton, ItsButtonsTakeTheDescriptionsFrame) {
       EXPECT_EQ(button->pImageFrame->nCurrentColumn, CField::kReadOnlyGreyed) << "the field's state";
     }
   }
+}
+
+// The images load through the real image component (kp200img.so, bound by
+// the machine's own component manager).
+class SpinButtonImages : public SpinButton {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-spin");
+    SpinButton::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    images_.WriteBmp("red.bmp", 40, 20, imagetest::kRed);
+    images_.WriteBmp("blue.bmp", 40, 20, imagetest::kBlue);
+  }
+  void TearDown() override {
+    SpinButton::TearDown();
+    images_.Stop();
+  }
+  // A background of the image red.bmp, and the description's text.
+  void OpenWithText(const std::u16string& text) {
+    fixture::TextBoxStyleDescSpec looks;
+    looks.base.frame.frame = fixture::FrameOfShape(CFrameStyle::kImage);
+    looks.base.frame.frame.imageName = "red.bmp";
+    looks.base.frame.frame.imageFrame.left = looks.base.frame.frame.imageFrame.right = 2;
+    looks.base.frame.frame.imageFrame.top = looks.base.frame.frame.imageFrame.bottom = 2;
+    looks.text = text;
+    Open({}, fixture::WriteTextBoxStyleDescRecord(looks));
+  }
+  imagetest::CImageComponentHarness images_;
+};
+
+// With an image background, a description text names the second
+// button's image; the first keeps the background's.
+TEST_F(SpinButtonImages, TheDescriptionsTextNamesTheSecondButtonsImage) {
+  OpenWithText(u"blue.bmp");
+  const auto shot = images_.Shot(window_->hWnd(), spin_->hWnd());
+  const int32_t middle = spin_->nClientHeight / 2;
+  EXPECT_EQ(shot(4, middle), imagetest::kBlue) << "the second button, on the left";
+  EXPECT_EQ(shot(spin_->nClientWidth - 5, middle), imagetest::kRed) << "the first button, on the right";
+  EXPECT_EQ(spin_->pAppearance->pFrame()->pszImageName, u"red.bmp") << "the background keeps its own image";
 }
 
 TEST_F(SpinButton, ItPaintsTwoArrowButtons) {
