@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
@@ -92,6 +95,20 @@ class SpinButton : public StandardTest {
     CTypedValue in;
     in.SetInt32(number);
     spin_->SetProperty1(&in);
+  }
+
+  // The window repainted and shot: a pixel of the field's client area as
+  // 0xRRGGBB.
+  std::function<uint32_t(int32_t, int32_t)> Shot() {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-spin-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    std::shared_ptr shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(spin_->hWnd(), &origin);
+    return [shot, origin](int32_t x, int32_t y) { return shot ? shot->Read(origin.x + x, origin.y + y) : 1u; };
   }
 
   CSpinButton* spin_ = nullptr;
@@ -361,7 +378,7 @@ class SpinButtonImages : public SpinButton {
 // button's image; the first keeps the background's.
 TEST_F(SpinButtonImages, TheDescriptionsTextNamesTheSecondButtonsImage) {
   OpenWithText(u"blue.bmp");
-  const auto shot = images_.Shot(window_->hWnd(), spin_->hWnd());
+  const auto shot = Shot();
   const int32_t middle = spin_->nClientHeight / 2;
   EXPECT_EQ(shot(4, middle), imagetest::kBlue) << "the second button, on the left";
   EXPECT_EQ(shot(spin_->nClientWidth - 5, middle), imagetest::kRed) << "the first button, on the right";
@@ -370,24 +387,35 @@ TEST_F(SpinButtonImages, TheDescriptionsTextNamesTheSecondButtonsImage) {
 
 TEST_F(SpinButton, ItPaintsTwoArrowButtons) {
   Open();
-  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-  ui::RunUntilIdle();
-  const std::string path = "/tmp/kp-spin-" + std::to_string(getpid()) + ".png";
-  ASSERT_TRUE(platform::display::WriteScreenshot(path));
-  auto shot = platform::display::ReadPng(path);
-  unlink(path.c_str());
-  ASSERT_NE(shot, nullptr);
-  ui::Point origin{0, 0};
-  ui::ClientToScreen(spin_->hWnd(), &origin);
+  const auto pixel = Shot();
   auto dark = [&](int32_t left, int32_t right) {
     int count = 0;
     for (int32_t y = 0; y < spin_->nClientHeight; ++y)
-      for (int32_t x = left; x < right; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0x000000 ? 1 : 0;
+      for (int32_t x = left; x < right; ++x) count += pixel(x, y) == 0x000000 ? 1 : 0;
     return count;
   };
   const int32_t half = (spin_->nClientWidth + 1) / 2;
   EXPECT_GT(dark(0, half), 4) << "the left arrow";
   EXPECT_GT(dark(half, spin_->nClientWidth), 4) << "the right arrow";
+}
+
+// The field's background colour is its buttons' main colour: it reads
+// back and both buttons are painted in it.
+TEST_F(SpinButton, ItsBackgroundColourIsTheButtonsMainColour) {
+  constexpr int32_t kRedValue = 0x0000FF;  // red in the low byte
+  Open();
+  CTypedValue colour;
+  colour.SetInt32(kRedValue);
+  spin_->SetProperty21(&colour);
+  CTypedValue read;
+  spin_->GetProperty21(&read);
+  int32_t number = 0;
+  read.nGetInt32(&number);
+  EXPECT_EQ(number, kRedValue);
+  const auto pixel = Shot();
+  const int32_t middle = spin_->nClientHeight / 2;
+  EXPECT_EQ(pixel(4, middle), 0xFF0000u) << "the second button";
+  EXPECT_EQ(pixel(spin_->nClientWidth - 5, middle), 0xFF0000u) << "the first button";
 }
 
 }  // namespace
