@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/TextBoxStyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/spin/SpinButton.h"
@@ -166,6 +167,7 @@ TEST_F(SpinButton, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingErr
     Bytes part;
     uint32_t error;
     int32_t wrap;
+    uint32_t border = 0;  // the first version's frame: shape 3 and the border flag
   };
   SpinSpec v0, v1, v2, newest, tooOld, tooNew, wrapped;
   v0.version = 0, v1.version = 1, v2.version = 2, newest.version = 101, tooOld.version = -1, tooNew.version = 102;
@@ -174,7 +176,7 @@ TEST_F(SpinButton, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingErr
   Bytes oneFieldShort = whole;
   oneFieldShort.resize(whole.size() - 4);
   Row rows[] = {
-      {"version 0", SpinPart(v0), 0, 0},
+      {"version 0", SpinPart(v0), 0, 0, 1},
       {"version 1", SpinPart(v1), 0, 0},
       {"version 2", SpinPart(v2), 0, 0},
       {"version 101", SpinPart(newest), 0, 1 - 1},
@@ -191,6 +193,9 @@ TEST_F(SpinButton, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingErr
       ASSERT_NE(spin, nullptr) << row.what;
       EXPECT_EQ(spin->wrap, row.wrap) << row.what;
       EXPECT_EQ(spin->maximum, 100) << row.what;
+      const auto* looks = static_cast<CTextBoxStyleDesc*>(dynamic_cast<CDescAppearance*>(spin->pAppearance)->Description);
+      EXPECT_EQ(looks->bBorder, row.border) << row.what;
+      if (row.border) EXPECT_EQ(looks->Frame.nShape, CFrameStyle::kRingFrameSecond) << row.what;
     }
     window_->ClearFields();
   }
