@@ -36,6 +36,9 @@ class CStyleDesc : public CAppearanceObject {
   virtual void SetRect(const platform::ui::Rect& rect) noexcept { Frame.SetOuterRect(rect); }
   // The frames of the description take the plain shape.
   virtual void ResetFramesToPlain() noexcept { Frame.SetShape(CFrameStyle::kBackgroundOnly); }
+  // The colour a field's background colour reads and sets (base: the
+  // frame's background).
+  virtual uint32_t& MainColour() noexcept { return Frame.nBackground; }
 
   std::u16string pszName;
   CCaptionedFrame Frame;
@@ -72,9 +75,9 @@ class CDescAppearance final : public IFieldAppearance {
   void Read(CBinaryStream& stream) noexcept override { Description->Read(stream); }
   void InnerRect(platform::ui::Rect& rect) noexcept override { Description->Frame.GetInnerRect(rect, &rect); }
   uint32_t nTextColour() noexcept override { return Description->Frame.CaptionStyle.nFontColour; }
-  uint32_t nBackColour() noexcept override { return Description->Frame.nBackground; }
+  uint32_t nBackColour() noexcept override { return Description->MainColour(); }
   void SetTextColour(uint32_t colour) noexcept override { Description->Frame.CaptionStyle.nFontColour = colour; }
-  void SetBackColour(uint32_t colour) noexcept override { Description->Frame.nBackground = colour; }
+  void SetBackColour(uint32_t colour) noexcept override { Description->MainColour() = colour; }
   // The frame's image loads through the field that shows it.
   void Apply(CField& field) noexcept override { Description->SetImage(&field, nullptr); }
   const CFrameStyle* pFrame() const noexcept override { return &Description->Frame; }

@@ -21,6 +21,9 @@ class CTextBoxStyleDesc : public CStyleDesc {
     TextFrame.SetImage(owner, image);
   }
 
+  // The buttons' background is the main colour.
+  uint32_t& MainColour() noexcept override { return Words[0]; }
+
   uint32_t Words[kWords] = {};
   uint32_t bBorder = 0;  // set: the captioned frame takes shape 3 when read
   std::u16string pszText;

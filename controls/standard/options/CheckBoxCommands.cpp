@@ -1,7 +1,8 @@
 // The check box's own context-menu options: a check box of several options
 // offers to check them all and to uncheck them all; the commands (and the
 // one that checks a single option alone) run the value-changed event; the
-// remember-value switch follows them.
+// remember-value switch follows them, and the restore command puts the
+// remembered value back.
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -14,7 +15,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kRememberCaption = 4637, kCommandRemember = 31938;
+constexpr uint32_t kRememberCaption = 4637, kCommandRemember = 31938, kCommandRestore = 31948;
 
 std::u16string Caption(uint32_t message) {
   char16_t* text = nullptr;
@@ -49,6 +50,10 @@ void CCheckBox::AddAutoOptions(ui::Hmenu menu) noexcept {
 bool CCheckBox::bRunCommand(uint32_t command) noexcept {
   if (command == kCommandRemember) {
     ToggleRememberMode();
+    return true;
+  }
+  if (command == kCommandRestore) {
+    bRestoreValue();
     return true;
   }
   if (command != kCommandCheckAll && command != kCommandUncheckAll && command != kCommandCheckOnly) return false;

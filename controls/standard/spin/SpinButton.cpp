@@ -77,7 +77,22 @@ void CSpinButton::PaintContent(ui::Hdc dc) noexcept {
   const SPaintTarget context{dc, 0, 0};
   const uint32_t(&colours)[CTextBoxStyleDesc::kWords] = style_->Words;
   firstButton.Draw(context, colours, shape, firstArrow, showPressed && firstPressed, firstDisabled, false);
-  secondButton.Draw(context, colours, shape, secondArrow, showPressed && secondPressed, secondDisabled, false);
+  secondButton.Draw(context, colours, SecondButtonShape(), secondArrow, showPressed && secondPressed, secondDisabled,
+                    false);
+}
+
+// The copy is made again, and its image loaded, only when the text changes.
+const CFrameStyle& CSpinButton::SecondButtonShape() noexcept {
+  const CFrameStyle& background = style_->Frame;
+  const std::u16string& text = style_->pszText;
+  if (background.nShape != CFrameStyle::kImage || text.empty()) return background;
+  if (secondShape.nShape != CFrameStyle::kImage || secondShape.pszImageName != text) {
+    secondShape.pOwner = this;
+    secondShape.CopyFrom(background);
+    secondShape.pszImageName = text;
+    secondShape.LoadImageByName();
+  }
+  return secondShape;
 }
 
 // The value first into the range when asked, then the step; past a bound

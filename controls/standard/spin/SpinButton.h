@@ -85,6 +85,9 @@ class CSpinButton : public CInteractiveField {
   int32_t firstPressed = 0, secondPressed = 0, firstCaptured = 0, secondCaptured = 0;
   int32_t firstHot = 0, secondHot = 0;
   CArrowGlyphStyle firstButton, secondButton;
+  // With an image background and a description text, the second button's
+  // shape: a copy of the background showing the image the text names.
+  CFrameStyle secondShape;
   uint32_t timerId = 0;
   int32_t timerRunning = 0;
   int32_t disabledLook = 0;
@@ -98,6 +101,7 @@ class CSpinButton : public CInteractiveField {
   void StartTimer(int32_t delay) noexcept;
   void StopTimer() noexcept;
   bool bAcceptsPress() noexcept;
+  const CFrameStyle& SecondButtonShape() noexcept;
   int32_t Clamped(int32_t number) const noexcept;
   CTextBoxStyleDesc* style_ = nullptr;  // the appearance's description
 };

@@ -50,7 +50,10 @@ void CSpinButton::ReadOwnRecord(CBinaryStream& stream) noexcept {
   if (firstDelay <= 0) firstDelay = kNoDelay;
   effectiveRepeatDelay = repeatDelay > 0 ? repeatDelay : kDescribedRepeatDelay;
   if (repeatDelay <= 0) repeatDelay = kNoDelay;
-  if (version == 0 && style_) style_->Frame.nShape = kFirstVersionFrame;
+  if (version == 0 && style_) {
+    style_->Frame.nShape = kFirstVersionFrame;
+    style_->bBorder = 1;
+  }
   if (version < kWithSizedRest) return;
   const uint32_t start = stream.nPosition();
   const uint32_t length = stream.ReadInt32();

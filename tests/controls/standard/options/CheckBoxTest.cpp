@@ -268,6 +268,26 @@ TEST_F(CheckBox, StoringItsRememberedValueRunsEvent17) {
   pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
+// The restore command puts back the value that was remembered; without
+// remembering it changes nothing.
+TEST_F(CheckBox, TheRestoreCommandPutsTheRememberedValueBack) {
+  constexpr uint32_t kCommand = 0x0111, kRestore = 31948;
+  Open(Three(1));
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  box_->nRememberMode = 1;
+  box_->SetSavedValueText(u"x, ,?");
+  ASSERT_TRUE(box_->StoreRememberedValue());
+  box_->SetSavedValueText(u" ,x, ");
+  box_->nRememberMode = 0;
+  Send(kCommand, kRestore, 0);
+  EXPECT_EQ(box_->GetSavedValueText(), u" ,x, ") << "nothing is remembered";
+  box_->nRememberMode = 1;
+  Send(kCommand, kRestore, 0);
+  EXPECT_EQ(box_->GetSavedValueText(), u"x, ,?");
+  pTheApplication()->SavedState().SetPersistence(nullptr);
+}
+
 TEST_F(CheckBox, TheSavedValueTextHoldsOneMarkPerOption) {
   Open(Three(1));
   box_->SetSavedValueText(u" ,x,?");

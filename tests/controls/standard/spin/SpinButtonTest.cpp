@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/descriptions/TextBoxStyleDesc.h"
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/standard/spin/SpinButton.h"
@@ -15,6 +19,8 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
+#include "controls/objectmodel/application/Application.h"
+#include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/controls/standard/StandardFixture.h"
 
 namespace standardtest {
@@ -92,6 +98,20 @@ class SpinButton : public StandardTest {
     spin_->SetProperty1(&in);
   }
 
+  // The window repainted and shot: a pixel of the field's client area as
+  // 0xRRGGBB.
+  std::function<uint32_t(int32_t, int32_t)> Shot() {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-spin-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    std::shared_ptr shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    ui::Point origin{0, 0};
+    ui::ClientToScreen(spin_->hWnd(), &origin);
+    return [shot, origin](int32_t x, int32_t y) { return shot ? shot->Read(origin.x + x, origin.y + y) : 1u; };
+  }
+
   CSpinButton* spin_ = nullptr;
   StepCounter counter_;
 };
@@ -147,6 +167,7 @@ TEST_F(SpinButton, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingErr
     Bytes part;
     uint32_t error;
     int32_t wrap;
+    uint32_t border = 0;  // the first version's frame: shape 3 and the border flag
   };
   SpinSpec v0, v1, v2, newest, tooOld, tooNew, wrapped;
   v0.version = 0, v1.version = 1, v2.version = 2, newest.version = 101, tooOld.version = -1, tooNew.version = 102;
@@ -155,7 +176,7 @@ TEST_F(SpinButton, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingErr
   Bytes oneFieldShort = whole;
   oneFieldShort.resize(whole.size() - 4);
   Row rows[] = {
-      {"version 0", SpinPart(v0), 0, 0},
+      {"version 0", SpinPart(v0), 0, 0, 1},
       {"version 1", SpinPart(v1), 0, 0},
       {"version 2", SpinPart(v2), 0, 0},
       {"version 101", SpinPart(newest), 0, 1 - 1},
@@ -172,6 +193,9 @@ TEST_F(SpinButton, EachVersionReadsWhatItHoldsAndADamagedRecordLeavesAPendingErr
       ASSERT_NE(spin, nullptr) << row.what;
       EXPECT_EQ(spin->wrap, row.wrap) << row.what;
       EXPECT_EQ(spin->maximum, 100) << row.what;
+      const auto* looks = static_cast<CTextBoxStyleDesc*>(dynamic_cast<CDescAppearance*>(spin->pAppearance)->Description);
+      EXPECT_EQ(looks->bBorder, row.border) << row.what;
+      if (row.border) EXPECT_EQ(looks->Frame.nShape, CFrameStyle::kRingFrameSecond) << row.what;
     }
     window_->ClearFields();
   }
@@ -327,26 +351,76 @@ TEST_F(SpinButton, ItsButtonsTakeTheDescriptionsFrame) {
   }
 }
 
+// The images load through the real image component (kp200img.so, bound by
+// the machine's own component manager).
+class SpinButtonImages : public SpinButton {
+ protected:
+  void SetUp() override {
+    images_.Start("kp-spin");
+    SpinButton::SetUp();
+    pTheApplication()->SetComponentManager(images_.pManager());
+    images_.WriteBmp("red.bmp", 40, 20, imagetest::kRed);
+    images_.WriteBmp("blue.bmp", 40, 20, imagetest::kBlue);
+  }
+  void TearDown() override {
+    SpinButton::TearDown();
+    images_.Stop();
+  }
+  // A background of the image red.bmp, and the description's text.
+  void OpenWithText(const std::u16string& text) {
+    fixture::TextBoxStyleDescSpec looks;
+    looks.base.frame.frame = fixture::FrameOfShape(CFrameStyle::kImage);
+    looks.base.frame.frame.imageName = "red.bmp";
+    looks.base.frame.frame.imageFrame.left = looks.base.frame.frame.imageFrame.right = 2;
+    looks.base.frame.frame.imageFrame.top = looks.base.frame.frame.imageFrame.bottom = 2;
+    looks.text = text;
+    Open({}, fixture::WriteTextBoxStyleDescRecord(looks));
+  }
+  imagetest::CImageComponentHarness images_;
+};
+
+// With an image background, a description text names the second
+// button's image; the first keeps the background's.
+TEST_F(SpinButtonImages, TheDescriptionsTextNamesTheSecondButtonsImage) {
+  OpenWithText(u"blue.bmp");
+  const auto shot = Shot();
+  const int32_t middle = spin_->nClientHeight / 2;
+  EXPECT_EQ(shot(4, middle), imagetest::kBlue) << "the second button, on the left";
+  EXPECT_EQ(shot(spin_->nClientWidth - 5, middle), imagetest::kRed) << "the first button, on the right";
+  EXPECT_EQ(spin_->pAppearance->pFrame()->pszImageName, u"red.bmp") << "the background keeps its own image";
+}
+
 TEST_F(SpinButton, ItPaintsTwoArrowButtons) {
   Open();
-  ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
-  ui::RunUntilIdle();
-  const std::string path = "/tmp/kp-spin-" + std::to_string(getpid()) + ".png";
-  ASSERT_TRUE(platform::display::WriteScreenshot(path));
-  auto shot = platform::display::ReadPng(path);
-  unlink(path.c_str());
-  ASSERT_NE(shot, nullptr);
-  ui::Point origin{0, 0};
-  ui::ClientToScreen(spin_->hWnd(), &origin);
+  const auto pixel = Shot();
   auto dark = [&](int32_t left, int32_t right) {
     int count = 0;
     for (int32_t y = 0; y < spin_->nClientHeight; ++y)
-      for (int32_t x = left; x < right; ++x) count += shot->Read(origin.x + x, origin.y + y) == 0x000000 ? 1 : 0;
+      for (int32_t x = left; x < right; ++x) count += pixel(x, y) == 0x000000 ? 1 : 0;
     return count;
   };
   const int32_t half = (spin_->nClientWidth + 1) / 2;
   EXPECT_GT(dark(0, half), 4) << "the left arrow";
   EXPECT_GT(dark(half, spin_->nClientWidth), 4) << "the right arrow";
+}
+
+// The field's background colour is its buttons' main colour: it reads
+// back and both buttons are painted in it.
+TEST_F(SpinButton, ItsBackgroundColourIsTheButtonsMainColour) {
+  constexpr int32_t kRedValue = 0x0000FF;  // red in the low byte
+  Open();
+  CTypedValue colour;
+  colour.SetInt32(kRedValue);
+  spin_->SetProperty21(&colour);
+  CTypedValue read;
+  spin_->GetProperty21(&read);
+  int32_t number = 0;
+  read.nGetInt32(&number);
+  EXPECT_EQ(number, kRedValue);
+  const auto pixel = Shot();
+  const int32_t middle = spin_->nClientHeight / 2;
+  EXPECT_EQ(pixel(4, middle), 0xFF0000u) << "the second button";
+  EXPECT_EQ(pixel(spin_->nClientWidth - 5, middle), 0xFF0000u) << "the first button";
 }
 
 }  // namespace
