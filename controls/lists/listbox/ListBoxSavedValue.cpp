@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char16_t kValueName[] = u"Val";
 constexpr char16_t kShownName[] = u"ValAff";
 constexpr uint32_t kSelectionEvent = 33;
 
@@ -49,7 +48,7 @@ void CListBox::SaveDisplayedValue() noexcept {
   if (!bSavesRowText()) return;
   const std::u16string key = GetStateKey();
   std::u16string saved;
-  if (key.empty() || !bLoadState(key.c_str(), kValueName, &saved)) return;
+  if (key.empty() || !bLoadState(key.c_str(), kRememberedValueName, &saved)) return;
   const int32_t row = nSavedRow(saved);
   if (row < 0) return;
   std::u16string shown;
@@ -61,7 +60,7 @@ bool CListBox::bCanRestoreSavedValue() noexcept {
   if (!bSavesRowText()) return true;
   const std::u16string key = GetStateKey();
   std::u16string saved, shown;
-  if (!bLoadState(key.c_str(), kValueName, &saved)) return false;
+  if (!bLoadState(key.c_str(), kRememberedValueName, &saved)) return false;
   const int32_t row = nSavedRow(saved);
   if (row < 0) return false;
   if (!bLoadState(key.c_str(), kShownName, &shown)) return true;

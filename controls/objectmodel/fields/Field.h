@@ -777,6 +777,8 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bRestoreValue() noexcept;
   void StoreRememberMode() noexcept;
   void LoadRememberMode() noexcept;
+  // The names under which the remembered value and its forced mark are kept.
+  static constexpr char16_t kRememberedValueName[] = u"Val", kForcedValueName[] = u"ValForce";
   bool bIsValueForced() noexcept;
   void ToggleValueForced() noexcept;
   void ToggleRememberMode() noexcept;

@@ -20,10 +20,8 @@
 
 namespace {
 
-constexpr char16_t kValueName[] = u"Val";
 constexpr char16_t kIdentityName[] = u"QUID";
 constexpr char16_t kChecksumName[] = u"Checksum";
-constexpr char16_t kForcedName[] = u"ValForce";
 constexpr char16_t kModeName[] = u"MemoriserValeur";
 constexpr int32_t kTypeFactor = 456;
 constexpr uint32_t kNormalSave = 0;
@@ -116,7 +114,7 @@ bool CField::SaveValue() noexcept {
   pWindow->RememberField(this);
   if (!(byFlags2 & kFlag2NoIdentity)) SaveState(key.c_str(), kIdentityName, IdentityText(qwUniqueId()).c_str());
   SaveState(key.c_str(), kChecksumName, GetChecksumText().c_str());
-  SaveState(key.c_str(), kValueName, GetSavedValueText().c_str());
+  SaveState(key.c_str(), kRememberedValueName, GetSavedValueText().c_str());
   SaveDisplayedValue();
   return true;
 }
@@ -156,7 +154,7 @@ bool CField::bRestoreValue() noexcept {
   if (nRememberMode == 0 || !pWindow || !pTheApplication()) return false;
   if (!bIdentityMatches()) return false;
   std::u16string text;
-  if (!bLoadState(GetStateKey().c_str(), kValueName, &text) || !bCanRestoreSavedValue()) return false;
+  if (!bLoadState(GetStateKey().c_str(), kRememberedValueName, &text) || !bCanRestoreSavedValue()) return false;
   SetSavedValueText(text);
   OnValueRestored();
   return true;
@@ -176,13 +174,13 @@ void CField::LoadRememberMode() noexcept {
 
 bool CField::bIsValueForced() noexcept {
   std::u16string text;
-  return nRememberMode != 0 && bLoadState(GetStateKey().c_str(), kForcedName, &text) && LeadingInteger(text) != 0;
+  return nRememberMode != 0 && bLoadState(GetStateKey().c_str(), kForcedValueName, &text) && LeadingInteger(text) != 0;
 }
 
 void CField::ToggleValueForced() noexcept {
   if (!pWindow) return;
   const bool forced = bIsValueForced();
-  SaveStateInt(GetStateKey().c_str(), kForcedName, forced ? 0 : 1);
+  SaveStateInt(GetStateKey().c_str(), kForcedValueName, forced ? 0 : 1);
   nRememberMode = forced ? 0 : 1;
   if (!forced) SaveValue();
   StoreRememberMode();

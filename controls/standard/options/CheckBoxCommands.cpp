@@ -15,7 +15,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kRememberCaption = 4637, kCommandRemember = 31938, kCommandRestore = 31948;
+constexpr uint32_t kCommandRestore = 31948;
 
 std::u16string Caption(uint32_t message) {
   char16_t* text = nullptr;

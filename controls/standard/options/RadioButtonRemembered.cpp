@@ -2,9 +2,9 @@
 // context menu offers to force the value, always selecting the option that
 // was stored; a forced value is no longer overwritten when the window
 // closes.
-#include <cstdlib>
 #include <string>
 
+#include "common/numbertext/NumberConversion.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
 #include "controls/standard/options/Option.h"
@@ -14,9 +14,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kRememberCaption = 4637, kForceCaption = 4862;
-constexpr uint32_t kCommandRemember = 31938, kCommandForce = 31948;
-constexpr char16_t kValueName[] = u"Val", kForcedName[] = u"ValForce";
+constexpr uint32_t kForceCaption = 4862, kCommandForce = 31948;
 
 }  // namespace
 
@@ -30,7 +28,7 @@ void CRadioButton::ToggleRememberValue() noexcept {
   nRememberMode = nRememberMode == 0 || forced ? 1 : 0;
   if (nRememberMode) {
     StoreRememberedValue();
-    if (forced) SaveStateInt(GetStateKey().c_str(), kForcedName, 0);
+    if (forced) SaveStateInt(GetStateKey().c_str(), kForcedValueName, 0);
   }
   StoreRememberMode();
 }
@@ -38,8 +36,8 @@ void CRadioButton::ToggleRememberValue() noexcept {
 int32_t CRadioButton::RememberedOption() noexcept {
   if (!bIsValueForced()) return SelectedIndex();
   std::u16string stored;
-  if (!bLoadState(GetStateKey().c_str(), kValueName, &stored)) return kNoOption;
-  return std::atoi(std::string(stored.begin(), stored.end()).c_str()) - 1;
+  if (!bLoadState(GetStateKey().c_str(), kRememberedValueName, &stored)) return kNoOption;
+  return int32_t(nParseInt64(stored.c_str())) - 1;
 }
 
 void CRadioButton::AddAutoOptions(ui::Hmenu menu) noexcept {
