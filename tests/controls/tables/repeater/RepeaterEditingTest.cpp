@@ -181,6 +181,25 @@ TEST_F(RepeaterEditing, TypingInTheAddRowItemMakesARow) {
   EXPECT_EQ(repeater->nDisplayedRowCount(), 5);
 }
 
+// The repeater's action runs for a double click on an item, not on the
+// add-row item.
+TEST_F(RepeaterEditing, ADoubleClickOnTheAddRowItemRunsNoAction) {
+  struct SActions final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { count += event == 18; }
+    int count = 0;
+  } actions;
+  auto* window = dynamic_cast<CWindow*>(repeater->pWindow);
+  CField* after = window ? window->pFindField(u"EDT_AFTER") : nullptr;
+  ASSERT_NE(after, nullptr);
+  after->pEventObserver = &actions;
+  repeater->pszBaseText6 = u"EDT_AFTER";
+  repeater->RunDoubleClickAction(20, 3 * kLength + 10);
+  EXPECT_EQ(actions.count, 0) << "the add-row item";
+  repeater->RunDoubleClickAction(20, kLength + 10);
+  EXPECT_EQ(actions.count, 1) << "the second item";
+  after->pEventObserver = nullptr;
+}
+
 // The automatic menu opened over a point of an item: its captions ("!"
 // before a disabled one). It copies the selection, the value of the field
 // under the point and every item, and offers no cut nor column copy.
