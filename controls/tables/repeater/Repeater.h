@@ -322,6 +322,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bCanEdit(int32_t how) noexcept override;
   bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept override;
   void OnDoubleClickAt(int32_t x, int32_t y) noexcept override;
+  // Select all makes the first item current.
+  void SelectAll() noexcept override;
   // A value as the field shows it: an edit field's formatted text, "X" or
   // " " for a check box, a combo box's text of the value.
   static std::u16string GetValueText(CField* field, const CTypedValue& value) noexcept;

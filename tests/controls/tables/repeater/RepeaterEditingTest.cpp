@@ -200,6 +200,16 @@ TEST_F(RepeaterEditing, ADoubleClickOnTheAddRowItemRunsNoAction) {
   after->pEventObserver = nullptr;
 }
 
+// Select all in a repeater of several selected items makes the first item
+// current.
+TEST_F(RepeaterEditing, SelectAllMakesTheFirstItemCurrent) {
+  repeater->multipleSelection = 1;
+  repeater->SetCurrentRow(2);
+  repeater->SelectAll();
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  for (int32_t row = 0; row < 3; ++row) EXPECT_TRUE(repeater->bIsRowSelected(row)) << row;
+}
+
 // The automatic menu opened over a point of an item: its captions ("!"
 // before a disabled one). It copies the selection, the value of the field
 // under the point and every item, and offers no cut nor column copy.
