@@ -620,7 +620,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // list whose value is its row (or that the program or a variable fills),
   // else the displayed item of the record storing the value.
   bool bDisplayTextOfValue(const CTypedValue& value, std::u16string* out) noexcept;
-  void SelectAll() noexcept;
+  virtual void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
   // Deletes every selected row. With reselect, a list left with rows

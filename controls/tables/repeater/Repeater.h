@@ -318,6 +318,17 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bRowIsReadOnly(int32_t row) noexcept;
   // No input-capable field's value attribute holds a text in the row.
   bool bRowIsEmpty(int32_t row) noexcept;
+  void DropRowLeftEmpty(int32_t row) noexcept;
+  // A data row or the add-row item.
+  bool bHoldsItem(int32_t row) noexcept;
+  // The add-row item is offered when the template has a field the
+  // program may enter; the edit tests ask the template's fields.
+  bool bShowsAddRowPlaceholder() noexcept override;
+  bool bCanEdit(int32_t how) noexcept override;
+  bool bAllColumnsReadOnly(bool exceptCheckBoxes, int32_t how) noexcept override;
+  void OnDoubleClickAt(int32_t x, int32_t y) noexcept override;
+  // Select all makes the first item current.
+  void SelectAll() noexcept override;
   // A value as the field shows it: an edit field's formatted text, "X" or
   // " " for a check box, a combo box's text of the value.
   static std::u16string GetValueText(CField* field, const CTypedValue& value) noexcept;

@@ -13,6 +13,7 @@
 #include "controls/objectmodel/text/HeapStringExtras.h"
 #include "controls/objectmodel/text/RtfPlainText.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
+#include "controls/tables/interaction/TableHold.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/text/CellTextRules.h"
 #include "platform/ui/Paint.h"
@@ -132,8 +133,12 @@ CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32
   return column;
 }
 
+// The add-row item shows its fields empty, in their own states.
 void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
-  if (row < 0 || row >= nGetRowCount()) return;
+  const bool placeholder = bIsAddRowPlaceholder(row);
+  if (!bHoldsItem(row)) return;
+  if (placeholder && filter != -1 && filter != int32_t(kValueProperty)) return;
+  if (placeholder) filter = int32_t(kValueProperty);
   struct SEntry {
     int32_t column, property;
     CField* field;
@@ -149,7 +154,8 @@ void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
   loadingGuard = 1;
   for (const SEntry& entry : entries) {
     CTypedValue cell;
-    GetCellValue(entry.column, row, &cell);
+    if (placeholder) cell.SetString(u"");
+    else GetCellValue(entry.column, row, &cell);
     bSetPropertyThroughTable(entry.field, uint32_t(entry.property), &cell, nullptr);
   }
   loadingGuard = 0;
@@ -185,7 +191,7 @@ int32_t CRepeater::nValueAttributeOf(CField* field) noexcept {
 
 void CRepeater::OnTemplateValueSet(CField* field, uint32_t) noexcept {
   const int32_t row = nCaretRow();
-  if (row < 0 || loadingGuard) return;
+  if (row < 0 || loadingGuard || bIsAddRowPlaceholder(row)) return;
   const int32_t column = nValueAttributeOf(field);
   if (column < 0) return;
   StoreTemplateValue(field, column, row);
@@ -198,13 +204,16 @@ void CRepeater::OnTemplateValueSet(CField* field, uint32_t) noexcept {
 void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
   const int32_t row = nCaretRow();
   if (row < 0 || loadingGuard) return;
+  const bool fromPlaceholder = bIsAddRowPlaceholder(row);
   const int32_t column = nValueAttributeOf(field);
   if (column < 0) return;
+  CTableHold hold(this);
   SetModified(true);
+  if (fromPlaceholder && nCommitAddRowPlaceholder(row) != row) return;
   StoreTemplateValue(field, column, row);
-  nAddReference();
   bRunEvent(kEventTemplateChanged);
-  nReleaseReference();
+  if (!bHasLiveWindow()) return;
+  if (fromPlaceholder && nCaretRow() == row && editing) DropRowLeftEmpty(row);
 }
 
 bool CRepeater::bRowHasInputField(int32_t row, int32_t) noexcept {

@@ -53,7 +53,7 @@ CField* CRepeater::pFirstTemplateField() noexcept {
 void CRepeater::PlaceEditors(bool withValues) noexcept {
   if (!hWnd()) return;
   const int32_t row = nCaretRow();
-  if (!editing || row < 0 || row >= nGetRowCount()) return HideHost();
+  if (!editing || !bHoldsItem(row)) return HideHost();
   PlaceTemplateForRow(row, true);
   if (withValues) LoadRowIntoTemplate(row, -1);
   ShowHostAtRow(row);

@@ -70,7 +70,7 @@ void CRepeater::HideHost() noexcept {
 }
 
 void CRepeater::ShowHostAtRow(int32_t row) noexcept {
-  if (row < 0 || row >= nGetRowCount()) return HideHost();
+  if (!bHoldsItem(row)) return HideHost();
   const ui::Rect item = GetItemRect(row);
   MoveHost({item.left, item.top});
   shownRow = row;
@@ -144,7 +144,7 @@ CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
 
 void CRepeater::RestoreTemplateState(const STemplateState& state) noexcept {
   const int32_t row = nCaretRow();
-  if (row >= 0 && row < nGetRowCount()) LoadRowIntoTemplate(row, -1);
+  if (bHoldsItem(row)) LoadRowIntoTemplate(row, -1);
   // The live fields take back the shown item's size.
   if (shownRow >= 0) PlaceTemplateForRow(shownRow, true);
   FreezeTemplateFields(false);

@@ -221,3 +221,9 @@ ILanguageObject* CRepeater::GetProperty141(CTypedValue* out) noexcept {
   out->SetInt32(horizontal ? itemLength : itemBreadth);
   return this;
 }
+
+void CRepeater::SelectAll() noexcept {
+  if (bIsEmpty() || !bMultipleSelection()) return;
+  SetCurrentRow(0);
+  CListBox::SelectAll();
+}

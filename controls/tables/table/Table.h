@@ -117,7 +117,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nDisplayedRowCountWithCalc() noexcept;
   // The placeholder needs its option, the normal state, an input selection
   // mode and a column taking input (not only check boxes when bound).
-  bool bShowsAddRowPlaceholder() noexcept;
+  virtual bool bShowsAddRowPlaceholder() noexcept;
   // The placeholder's option; the rows are laid out again and repainted.
   void SetAddRowPlaceholderOption(int32_t option) noexcept;
   bool bIsAddRowPlaceholder(int32_t row) noexcept;
@@ -630,7 +630,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Moving into or out of multiple selection clears the selection marks;
   // when the placeholder comes or goes the rows are laid out again.
   void SetSelectionMode(int32_t mode) noexcept;
-  bool bCanEdit(int32_t how) noexcept;
+  virtual bool bCanEdit(int32_t how) noexcept;
   bool bColumnCanEdit(int32_t column, int32_t how) noexcept;
   bool bBeginRowEdit(int32_t column) noexcept;
   void EndEdit() noexcept;
@@ -1083,7 +1083,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // text names runs its event 18); elsewhere nothing.
   bool bAcceptsDoubleClick() noexcept override;
   void RunDoubleClickAction(int32_t x, int32_t y) noexcept override;
-  void OnDoubleClickAt(int32_t x, int32_t y) noexcept;
+  virtual void OnDoubleClickAt(int32_t x, int32_t y) noexcept;
   void ForwardClickToEditor(int32_t column, int32_t x, int32_t y, uint32_t message) noexcept;
   // A button-down that reached an editor's window.
   // Answers the message's result; handled when the table took it.

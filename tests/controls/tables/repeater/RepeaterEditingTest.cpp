@@ -167,6 +167,60 @@ TEST_F(RepeaterEditing, TypingInTheTemplateMarksTheRepeaterModified) {
   EXPECT_TRUE(repeater->pWindow->bIsModified()) << "and its window";
 }
 
+// The add-row item after the rows: typing in it makes a row keeping the
+// typed value; a change that leaves the new row empty takes it away again.
+TEST_F(RepeaterEditing, TypingInTheAddRowItemMakesARow) {
+  ASSERT_TRUE(repeater->bShowsAddRowPlaceholder());
+  EXPECT_TRUE(repeater->bCanEdit(CTable::kByKey));
+  EXPECT_EQ(repeater->nDisplayedRowCount(), 4);
+  repeater->SetCurrentRow(3);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(Corner(name).y, NameTop(3 * kLength)) << "the fields lie over the add-row item";
+  EXPECT_EQ(ValueOf(name), u"") << "and show it empty";
+  ui::TypeText(u"Y");
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->nGetRowCount(), 4);
+  EXPECT_EQ(repeater->CellText(0, 3), u"Y");
+  EXPECT_EQ(repeater->nDisplayedRowCount(), 5) << "a new add-row item";
+  EXPECT_TRUE(repeater->bIsModified());
+  repeater->SetCurrentRow(4);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  repeater->OnTemplateValueModified(name, 1);
+  EXPECT_EQ(repeater->nGetRowCount(), 4) << "a change leaving the item empty makes no row";
+  EXPECT_EQ(repeater->nDisplayedRowCount(), 5);
+}
+
+// The repeater's action runs for a double click on an item, not on the
+// add-row item.
+TEST_F(RepeaterEditing, ADoubleClickOnTheAddRowItemRunsNoAction) {
+  struct SActions final : IEventObserver {
+    void OnEvent(uint32_t event) noexcept override { count += event == 18; }
+    int count = 0;
+  } actions;
+  auto* window = dynamic_cast<CWindow*>(repeater->pWindow);
+  CField* after = window ? window->pFindField(u"EDT_AFTER") : nullptr;
+  ASSERT_NE(after, nullptr);
+  after->pEventObserver = &actions;
+  repeater->pszBaseText6 = u"EDT_AFTER";
+  repeater->RunDoubleClickAction(20, 3 * kLength + 10);
+  EXPECT_EQ(actions.count, 0) << "the add-row item";
+  repeater->RunDoubleClickAction(20, kLength + 10);
+  EXPECT_EQ(actions.count, 1) << "the second item";
+  after->pEventObserver = nullptr;
+}
+
+// Select all in a repeater of several selected items makes the first item
+// current.
+TEST_F(RepeaterEditing, SelectAllMakesTheFirstItemCurrent) {
+  repeater->multipleSelection = 1;
+  repeater->SetCurrentRow(2);
+  repeater->SelectAll();
+  EXPECT_EQ(repeater->nCaretRow(), 0);
+  for (int32_t row = 0; row < 3; ++row) EXPECT_TRUE(repeater->bIsRowSelected(row)) << row;
+}
+
 // The automatic menu opened over a point of an item: its captions ("!"
 // before a disabled one). It copies the selection, the value of the field
 // under the point and every item, and offers no cut nor column copy.
