@@ -1,6 +1,8 @@
 #include "controls/standard/image/ImageDrawing.h"
 
+#include "common/component/ComponentManager.h"
 #include "common/component/DrawingSurfaceInterface.h"
+#include "common/errors/CXError.h"
 #include "controls/appearance/images/DibSection.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -45,6 +47,17 @@ int32_t CImageDrawing::Release() noexcept {
   target_.DetachDrawing(false);
   field_.nReleaseReference();
   return 0;
+}
+
+void CImageDrawing::EndWithComponent() noexcept {
+  IComponentManager* manager = references_ > 0 ? pManager() : nullptr;
+  if (!manager) return;
+  CXError error;
+  auto* gate = static_cast<KelscriptPNT*>(
+      manager->pclCreateObject(kEndDrawingGateClass, kDrawingComponentNumber, kEndDrawingGateName, &error));
+  if (!gate) return;
+  gate->EndDrawingOn(static_cast<IDrawingDestination*>(this));
+  gate->Destroy();
 }
 
 void* CImageDrawing::pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept {

@@ -43,6 +43,10 @@ class CImageDrawing final : public IDrawingDestination {
   void SetDrawingSwitch(int32_t on) noexcept override { switch_ = on; }
   uint32_t hWindow() noexcept override;
 
+  // The drawing component is told to forget this destination, through its
+  // gate "KelscriptPNT"; nothing when the component holds it not.
+  void EndWithComponent() noexcept;
+
   bool bHasImage() const noexcept { return dc_ != 0; }
   // The device context of the drawn image; 0 without one.
   platform::ui::Hdc hImageDc() const noexcept { return dc_; }
