@@ -20,6 +20,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Records.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -185,6 +186,27 @@ TEST_F(ImageDrawingTest, TheFieldsWindowGoingEndsTheDrawingThroughTheDrawingComp
   other->DestroyOwnWindow();
   EXPECT_EQ(watcher.requests.size(), 1u);
   other->nReleaseReference();
+}
+
+// The alpha bytes of the drawing image that are not 255.
+int nClearPixels(gdi::Hdc dc) {
+  gdi::BitmapRecord record{};
+  if (!gdi::ObjectInfo(gdi::CurrentObject(dc, gdi::OBJ_BITMAP), int32_t(sizeof record), &record) || !record.bits)
+    return -1;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(uintptr_t(record.bits));
+  int clear = 0;
+  for (int32_t at = 3; at < record.widthBytes * record.height; at += 4) clear += bytes[at] != 0xFF;
+  return clear;
+}
+
+TEST_F(ImageDrawingTest, TheDrawingImageIsOpaqueWhenMadeAndWhenTheFieldGrows) {
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(nClearPixels(dc), 0);
+  field_->ResizeTo(90, 50);
+  ui::RunUntilIdle();
+  ASSERT_EQ(destination_->nWidth(), 90);
+  EXPECT_EQ(nClearPixels(dc), 0) << "the copy and the new area";
 }
 
 TEST_F(ImageDrawingTest, AFieldSmallerThanOnePixelGetsNoImageAndSaysWhy) {
