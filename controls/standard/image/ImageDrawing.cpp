@@ -120,6 +120,9 @@ bool CImageDrawing::bMakeImage() noexcept {
   }
   oldBitmap_ = gdi::SelectObject(dc, bitmap);
   gdi::PatternBlit(dc, 0, 0, width, height, gdi::WHITENESS);
+  // What lies behind a transparent field, the field's background, then its content.
+  if (field_.bIsTransparent()) field_.PaintParentBackground(dc, {0, 0, width, height});
+  field_.PaintAppearance(dc);
   field_.PaintContent(dc);
   MakeOpaque(bitmap);
   dc_ = dc, bitmap_ = bitmap, width_ = width, height_ = height;

@@ -1,8 +1,9 @@
 #pragma once
 // CImageDrawing: the image field as a destination of the language's drawing
 // functions (its member 1). The drawings go into an off-screen 32-bit image
-// of the field's size, made on first use with the field's content painted
-// into it, every pixel opaque; from then on the field shows that image. The drawing component
+// of the field's size, made on first use with what lies behind the field
+// (when it is transparent), its background and its content painted into
+// it, every pixel opaque; from then on the field shows that image. The drawing component
 // draws with its surface over the image's device context, made and kept by
 // the field's drawing target, whose invalidation rule keeps the repaints of
 // a burst of drawings from flooding the display. While the component holds

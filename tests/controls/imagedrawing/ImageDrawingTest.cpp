@@ -199,6 +199,23 @@ int nClearPixels(gdi::Hdc dc) {
   return clear;
 }
 
+TEST_F(ImageDrawingTest, TheDrawingImageStartsWithTheFieldsBackground) {
+  field_->SetAppearanceColour(CField::kAppearanceBack, 0xFF0000);
+  ASSERT_FALSE(field_->bIsTransparent());
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(gdi::GetPixel(dc, 30, 20), 0xFF0000u) << "the field's own background, not white";
+}
+
+TEST_F(ImageDrawingTest, ATransparentFieldsDrawingImageStartsWithWhatLiesBehindIt) {
+  window_->SetAppearanceColour(CField::kAppearanceBack, 0x00FF00);
+  field_->SetAppearanceColour(CField::kAppearanceBack, kNoColour);
+  ASSERT_TRUE(field_->bIsTransparent());
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(gdi::GetPixel(dc, 30, 20), 0x00FF00u) << "the window's background under the field";
+}
+
 TEST_F(ImageDrawingTest, TheDrawingImageIsOpaqueWhenMadeAndWhenTheFieldGrows) {
   const gdi::Hdc dc = destination_->hGetDc(0, 32);
   ASSERT_NE(dc, 0u);
