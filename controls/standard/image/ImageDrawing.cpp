@@ -1,6 +1,8 @@
 #include "controls/standard/image/ImageDrawing.h"
 
+#include "common/component/ComponentManager.h"
 #include "common/component/DrawingSurfaceInterface.h"
+#include "common/errors/CXError.h"
 #include "controls/appearance/images/DibSection.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -8,6 +10,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/RasterOps.h"
+#include "platform/gdi/Records.h"
 
 namespace gdi = platform::gdi;
 namespace ui = platform::ui;
@@ -20,6 +23,15 @@ constexpr uint32_t kErrSurfaceNotMade = 10089, kErrFieldTooSmall = 10171;
 IComponentManager* pManager() noexcept {
   CApplication* application = pTheApplication();
   return application ? application->pComponentManager() : nullptr;
+}
+
+// Every pixel of a 32-bit bitmap made opaque (alpha byte 255).
+void MakeOpaque(gdi::Hgdi bitmap) noexcept {
+  gdi::BitmapRecord record{};
+  if (!gdi::ObjectInfo(bitmap, int32_t(sizeof record), &record) || !record.bits || record.bitsPixel != kImageBits) return;
+  auto* bytes = reinterpret_cast<uint8_t*>(uintptr_t(record.bits));
+  const size_t size = size_t(record.widthBytes) * size_t(record.height);
+  for (size_t at = 3; at < size; at += 4) bytes[at] = 0xFF;
 }
 
 }  // namespace
@@ -45,6 +57,17 @@ int32_t CImageDrawing::Release() noexcept {
   target_.DetachDrawing(false);
   field_.nReleaseReference();
   return 0;
+}
+
+void CImageDrawing::EndWithComponent() noexcept {
+  IComponentManager* manager = references_ > 0 ? pManager() : nullptr;
+  if (!manager) return;
+  CXError error;
+  auto* gate = static_cast<KelscriptPNT*>(
+      manager->pclCreateObject(kEndDrawingGateClass, kDrawingComponentNumber, kEndDrawingGateName, &error));
+  if (!gate) return;
+  gate->EndDrawingOn(static_cast<IDrawingDestination*>(this));
+  gate->Destroy();
 }
 
 void* CImageDrawing::pGetSurface(uint32_t settingsFlags, uint32_t bits) noexcept {
@@ -97,7 +120,11 @@ bool CImageDrawing::bMakeImage() noexcept {
   }
   oldBitmap_ = gdi::SelectObject(dc, bitmap);
   gdi::PatternBlit(dc, 0, 0, width, height, gdi::WHITENESS);
+  // What lies behind a transparent field, the field's background, then its content.
+  if (field_.bIsTransparent()) field_.PaintParentBackground(dc, {0, 0, width, height});
+  field_.PaintAppearance(dc);
   field_.PaintContent(dc);
+  MakeOpaque(bitmap);
   dc_ = dc, bitmap_ = bitmap, width_ = width, height_ = height;
   return true;
 }
@@ -113,6 +140,7 @@ void CImageDrawing::ResizeKeepingContent(int32_t width, int32_t height) noexcept
   const gdi::Hgdi held = gdi::SelectObject(copy, bitmap);
   gdi::PatternBlit(copy, 0, 0, width, height, gdi::WHITENESS);
   gdi::Blit(copy, 0, 0, width_, height_, dc_, 0, 0, gdi::SRCCOPY);
+  MakeOpaque(bitmap);
   gdi::SelectObject(copy, held);
   gdi::DeleteDc(copy);
   // The device context stays, so the drawing component's surface over it does.

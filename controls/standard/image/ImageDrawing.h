@@ -1,8 +1,9 @@
 #pragma once
 // CImageDrawing: the image field as a destination of the language's drawing
 // functions (its member 1). The drawings go into an off-screen 32-bit image
-// of the field's size, made on first use with the field's content painted
-// into it; from then on the field shows that image. The drawing component
+// of the field's size, made on first use with what lies behind the field
+// (when it is transparent), its background and its content painted into
+// it, every pixel opaque; from then on the field shows that image. The drawing component
 // draws with its surface over the image's device context, made and kept by
 // the field's drawing target, whose invalidation rule keeps the repaints of
 // a burst of drawings from flooding the display. While the component holds
@@ -42,6 +43,10 @@ class CImageDrawing final : public IDrawingDestination {
   uint32_t hGetDc(uint32_t settingsFlags, uint32_t bits) noexcept override;
   void SetDrawingSwitch(int32_t on) noexcept override { switch_ = on; }
   uint32_t hWindow() noexcept override;
+
+  // The drawing component is told to forget this destination, through its
+  // gate "KelscriptPNT"; nothing when the component holds it not.
+  void EndWithComponent() noexcept;
 
   bool bHasImage() const noexcept { return dc_ != 0; }
   // The device context of the drawn image; 0 without one.

@@ -8,6 +8,7 @@
 #include "controls/appearance/base/PaintTarget.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/interaction/InteractionHandler.h"
+#include "platform/ui/Messages.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -19,6 +20,13 @@ constexpr uint32_t kSharedTypes[] = {CImageField::kControlType, 92, 93};
 // Memory the field counts beyond the base amount.
 constexpr uint64_t kOwnMemory = 1280;
 constexpr uint32_t kBaseMemoryOnly = 1;
+
+int32_t OnDestroy(CWindowObject* object, uint32_t wParam, int32_t lParam) {
+  auto* field = static_cast<CImageField*>(object->pOwningField());
+  field->EndDrawing();
+  const WindowHandler base = field->CField::pGetWindowHandlerFor(ui::WM_DESTROY);
+  return base ? base(object, wParam, lParam) : object->nDefaultProcessing(object->hWnd(), ui::WM_DESTROY, wParam, lParam);
+}
 
 }  // namespace
 
@@ -76,6 +84,15 @@ uint64_t CImageField::nGetFieldMemory(uint32_t flags) noexcept {
   if (flags & kBaseMemoryOnly) return memory;
   memory += kOwnMemory;
   return memory + (drawing_.bHasImage() ? drawing_.nImageBytes() : nImageBytes(image_));
+}
+
+void CImageField::EndDrawing() noexcept {
+  drawing_.EndWithComponent();
+  ReleaseImage();
+}
+
+WindowHandler CImageField::pGetWindowHandlerFor(uint32_t message) noexcept {
+  return message == ui::WM_DESTROY ? OnDestroy : CField::pGetWindowHandlerFor(message);
 }
 
 void* CImageField::pMember(uint32_t number) noexcept {

@@ -58,6 +58,8 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
+  // The horizontal alignment of the field's text (41), its vertical one kept.
+  ILanguageObject* SetProperty41(CTypedValue* value) noexcept override;
   // Animation on (78): switched on, the picture's strip starts playing.
   ILanguageObject* GetProperty78(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty78(CTypedValue* value) noexcept override;
@@ -101,6 +103,10 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   // parameters take it.
   IDrawingDestination* pGetMember(uint32_t number) noexcept override;
   CImageDrawing& Drawing() noexcept { return drawing_; }
+  // The end of the window's life ends drawing on the field: the drawing
+  // component forgets it, the animation stops and the image is let go.
+  void EndDrawing() noexcept;
+  WindowHandler pGetWindowHandlerFor(uint32_t message) noexcept override;
 
   CImageInterface* pImage() const noexcept { return image_; }
   CImagePainter& Painter() noexcept { return painter_; }

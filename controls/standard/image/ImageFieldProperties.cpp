@@ -38,6 +38,12 @@ ILanguageObject* CImageField::SetProperty5(CTypedValue* value) noexcept {
   return this;
 }
 
+ILanguageObject* CImageField::SetProperty41(CTypedValue* value) noexcept {
+  CaptionStyle().SetAlignment(-1, IntOf(value));
+  RelayoutForNaturalSize();
+  return this;
+}
+
 ILanguageObject* CImageField::GetProperty82(CTypedValue* out) noexcept {
   out->SetInt32(nStoredAnimation);
   return this;

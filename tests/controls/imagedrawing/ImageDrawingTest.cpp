@@ -5,7 +5,14 @@
 // image, which the field then shows on screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/component/ComponentManager.h"
 #include "common/component/DrawingSurfaceInterface.h"
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/standard/image/ImageField.h"
@@ -13,6 +20,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Records.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/fields/TestKinds.h"
@@ -41,12 +49,51 @@ class CCountedSettings final : public IDrawingSettings {
   uint32_t flags_ = 0;
 };
 
+// The machine's manager, with the drawing component's end-of-drawing gate
+// watched: what the field asks it, then the real gate does its part; the
+// watcher lets the destination go as the component's current library
+// object does.
+class CGateWatcher final : public IComponentManager, public KelscriptPNT {
+ public:
+  explicit CGateWatcher(IComponentManager* real) : real_(real) {}
+  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError* error) noexcept override {
+    if (classId != kEndDrawingGateClass) return real_->pclCreateObject(classId, component, name, error);
+    requests.push_back({component, name ? name : u""});
+    gate_ = static_cast<KelscriptPNT*>(real_->pclCreateObject(classId, component, name, error));
+    return gate_ ? static_cast<KelscriptPNT*>(this) : nullptr;
+  }
+  platform::ModuleHandle hGetModule(uint32_t component, CXError* error) noexcept override {
+    return real_->hGetModule(component, error);
+  }
+  int32_t AddRef() noexcept override { return 1; }
+  int32_t Release() noexcept override { return 1; }
+  int32_t nComponent() noexcept override { return gate_->nComponent(); }
+  KelscriptPNT* pIdentity3() noexcept override { return this; }
+  KelscriptPNT* pIdentity4() noexcept override { return this; }
+  KelscriptPNT* pIdentity5() noexcept override { return this; }
+  void Destroy() noexcept override { gate_->Destroy(), gate_ = nullptr, ++destroyed; }
+  void EndDrawingOn(void* destination) noexcept override {
+    gate_->EndDrawingOn(destination);
+    ended.push_back(destination);
+    static_cast<IDrawingDestination*>(destination)->Release();
+  }
+
+  std::vector<std::pair<uint32_t, std::u16string>> requests;
+  std::vector<void*> ended;
+  int destroyed = 0;
+
+ private:
+  IComponentManager* real_;
+  KelscriptPNT* gate_ = nullptr;
+};
+
 class ImageDrawingTest : public StandardTest {
  protected:
   void SetUp() override {
     images_.Start("kp-imgdraw");
     StandardTest::SetUp();
-    pTheApplication()->SetComponentManager(images_.pManager());
+    watcher_ = std::make_unique<CGateWatcher>(images_.pManager());
+    pTheApplication()->SetComponentManager(watcher_.get());
     field_ = Make<CImageField>(CImageField::kControlType);
     ASSERT_NE(field_, nullptr);
     field_->nDescX = 10, field_->nDescY = 10, field_->nDescWidth = 60, field_->nDescHeight = 40;
@@ -81,6 +128,7 @@ class ImageDrawingTest : public StandardTest {
   }
 
   imagetest::CImageComponentHarness images_;
+  std::unique_ptr<CGateWatcher> watcher_;
   CImageField* field_ = nullptr;
   IDrawingDestination* destination_ = nullptr;
 };
@@ -108,6 +156,74 @@ TEST_F(ImageDrawingTest, WhatIsDrawnOnTheImageIsKeptAndShownByTheField) {
   EXPECT_EQ(shot(10, 10), imagetest::kRed);
   EXPECT_EQ(shot(20, 15), imagetest::kRed);
   EXPECT_EQ(shot(21, 16), imagetest::kWhite);
+}
+
+TEST_F(ImageDrawingTest, TheFieldsWindowGoingEndsTheDrawingThroughTheDrawingComponentsGate) {
+  CGateWatcher& watcher = *watcher_;
+  images_.WriteBmp("red.bmp", 8, 8, imagetest::kRed);
+  CTypedValue name;
+  name.SetString(u"\\red.bmp");
+  field_->SetProperty1(&name);
+  ASSERT_NE(field_->pImage(), nullptr);
+  Begin();  // the component holds the field as its current destination
+  ASSERT_NE(destination_->hGetDc(0, 32), 0u);
+  field_->DestroyOwnWindow();
+  ASSERT_EQ(watcher.requests.size(), 1u);
+  EXPECT_EQ(watcher.requests[0].first, 61u);
+  EXPECT_EQ(watcher.requests[0].second, u"KelscriptPNT");
+  EXPECT_EQ(watcher.ended, std::vector<void*>{static_cast<IDrawingDestination*>(destination_)});
+  EXPECT_EQ(watcher.destroyed, 1) << "the gate is given back";
+  EXPECT_EQ(field_->Drawing().nDrawingSwitch(), 1);
+  EXPECT_FALSE(field_->Drawing().Target().bIsDrawing()) << "the component's reference is gone";
+  EXPECT_EQ(field_->pImage(), nullptr) << "the image is let go";
+  EXPECT_EQ(field_->nTimerId(), 0u);
+
+  // A field the component does not hold asks for no gate (nor loads the component).
+  CImageField* other = Make<CImageField>(CImageField::kControlType);
+  other->nDescWidth = 20, other->nDescHeight = 20;
+  window_->AddField(other);
+  ASSERT_TRUE(other->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  other->DestroyOwnWindow();
+  EXPECT_EQ(watcher.requests.size(), 1u);
+  other->nReleaseReference();
+}
+
+// The alpha bytes of the drawing image that are not 255.
+int nClearPixels(gdi::Hdc dc) {
+  gdi::BitmapRecord record{};
+  if (!gdi::ObjectInfo(gdi::CurrentObject(dc, gdi::OBJ_BITMAP), int32_t(sizeof record), &record) || !record.bits)
+    return -1;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(uintptr_t(record.bits));
+  int clear = 0;
+  for (int32_t at = 3; at < record.widthBytes * record.height; at += 4) clear += bytes[at] != 0xFF;
+  return clear;
+}
+
+TEST_F(ImageDrawingTest, TheDrawingImageStartsWithTheFieldsBackground) {
+  field_->SetAppearanceColour(CField::kAppearanceBack, 0xFF0000);
+  ASSERT_FALSE(field_->bIsTransparent());
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(gdi::GetPixel(dc, 30, 20), 0xFF0000u) << "the field's own background, not white";
+}
+
+TEST_F(ImageDrawingTest, ATransparentFieldsDrawingImageStartsWithWhatLiesBehindIt) {
+  window_->SetAppearanceColour(CField::kAppearanceBack, 0x00FF00);
+  field_->SetAppearanceColour(CField::kAppearanceBack, kNoColour);
+  ASSERT_TRUE(field_->bIsTransparent());
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(gdi::GetPixel(dc, 30, 20), 0x00FF00u) << "the window's background under the field";
+}
+
+TEST_F(ImageDrawingTest, TheDrawingImageIsOpaqueWhenMadeAndWhenTheFieldGrows) {
+  const gdi::Hdc dc = destination_->hGetDc(0, 32);
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(nClearPixels(dc), 0);
+  field_->ResizeTo(90, 50);
+  ui::RunUntilIdle();
+  ASSERT_EQ(destination_->nWidth(), 90);
+  EXPECT_EQ(nClearPixels(dc), 0) << "the copy and the new area";
 }
 
 TEST_F(ImageDrawingTest, AFieldSmallerThanOnePixelGetsNoImageAndSaysWhy) {

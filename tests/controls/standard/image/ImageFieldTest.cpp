@@ -24,6 +24,7 @@
 #include "controls/standard/image/ImageField.h"
 #include "platform/Clock.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
 #include "tests/controls/images/ImageComponentHarness.h"
@@ -334,6 +335,18 @@ TEST_F(ImageFieldOnScreen, EscapeMarkupIsNeverLoadedAsAFile) {
   Name(&CImageField::SetProperty1, u"\x1b" u"red.bmp");
   EXPECT_EQ(field_->pImage(), nullptr);
   EXPECT_EQ(field_->imageName, u"\x1b" u"red.bmp");
+}
+
+TEST_F(ImageFieldOnScreen, PropertyFortyOneSetsTheTextsHorizontalAlignmentAndRepaints) {
+  field_->CaptionStyle().SetAlignment(2, 0);
+  ui::ValidateRect(field_->hWnd(), nullptr);
+  CTypedValue right;
+  right.SetInt32(2);
+  field_->SetProperty41(&right);
+  EXPECT_EQ(field_->CaptionStyle().nHorizontalAlignment, 2u);
+  EXPECT_EQ(field_->CaptionStyle().nVerticalAlignment, 2u) << "the vertical alignment is kept";
+  ui::Rect dirty{};
+  EXPECT_TRUE(ui::UpdateRect(field_->hWnd(), &dirty, false)) << "the field repaints";
 }
 
 TEST_F(ImageFieldOnScreen, EscapeMarkupIsDrawnInPlaceOfAnImage) {
