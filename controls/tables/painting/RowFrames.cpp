@@ -15,7 +15,6 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-constexpr int32_t kNoSelectionWithInput = 5;
 constexpr uint32_t kEditKind = 2, kComboKind = 14;
 constexpr int32_t kStatePlain = 0, kStateDisabled = 2, kStateFocused = 3;
 
@@ -30,7 +29,7 @@ void DrawFrame(CPaintContext& context, CTableFrame& frame, const ui::Rect& rect)
 // field nor a combo box.
 bool CTablePainter::PaintRowFrames(CPaintContext& context, int32_t row, const ui::Rect& line, bool selected,
                                    bool focus) noexcept {
-  if (row == table_->nCaretRow() && (table_->editing || table_->nSelectionMode() == kNoSelectionWithInput)) {
+  if (row == table_->nCaretRow() && (table_->editing || table_->nSelectionMode() == CTable::kNoSelectionWithInput)) {
     const CTableColumn* edited = table_->pGetColumn(table_->editColumn);
     CField* control = edited ? edited->pCell() : nullptr;
     const uint32_t kind = control ? control->nGetControlType() : kEditKind;
@@ -46,7 +45,7 @@ bool CTablePainter::PaintSelectionFrame(CPaintContext& context, int32_t row, con
   CTableFrame& frame = table_->Appearance().selectionFrame;
   const bool current = row == table_->nCaretRow();
   if (row < 0 || line.Width() <= 0 || line.Height() <= 0 || !frame.bIsImage()) return false;
-  if (current && table_->nSelectionMode() == kNoSelectionWithInput) return false;
+  if (current && table_->nSelectionMode() == CTable::kNoSelectionWithInput) return false;
   frame.ClearBackground();
   if (frame.nStateCount() > 1) {
     const bool disabled = table_->nState == CField::kGreyed || table_->nState == CField::kReadOnlyGreyed;

@@ -229,10 +229,10 @@ void CTablePainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int
 // The current row is marked by the current-row frame unless the frame is
 // a plain background or the table takes input with no selection.
 bool CTablePainter::bIsFocusRow(int32_t row) noexcept {
-  constexpr int32_t kBackgroundOnly = 1, kNoSelectionWithInput = 5;
+  constexpr int32_t kBackgroundOnly = 1;
   return row >= 0 && row == table_->nCaretRow() &&
          table_->Appearance().currentRowFrame.nShape() != kBackgroundOnly &&
-         table_->nSelectionMode() != kNoSelectionWithInput;
+         table_->nSelectionMode() != CTable::kNoSelectionWithInput;
 }
 
 // A raised face, sunken for a selected row; the current row's carries
@@ -395,9 +395,12 @@ void CTablePainter::DrawColumnLine(CPaintContext& context, int32_t x, int32_t y,
 
 void CTablePainter::DrawColumnLine(CPaintContext& context, const CTableAppearance& look, int32_t x, int32_t y,
                                    int32_t height) noexcept {
-  const uint32_t colour =
-      CTableAppearance::bUnset(look.columnLineColour) ? look.fieldBackColour : look.columnLineColour;
+  const uint32_t colour = nColumnLineColour(look);
   if (!CTableAppearance::bUnset(colour)) context.FillColour(nColourToRgb(colour), {x - 1, y, x, y + height});
+}
+
+uint32_t CTablePainter::nColumnLineColour(const CTableAppearance& look) noexcept {
+  return CTableAppearance::bUnset(look.columnLineColour) ? look.fieldBackColour : look.columnLineColour;
 }
 
 void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) noexcept {

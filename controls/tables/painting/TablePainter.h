@@ -64,6 +64,9 @@ class CTablePainter final : public CFieldPainter {
                           int32_t length) noexcept;
   static void DrawColumnLine(CPaintContext& context, const CTableAppearance& look, int32_t x, int32_t y,
                              int32_t height) noexcept;
+  // The column lines' colour: the looks' own, else the field's background
+  // (unset when neither is set).
+  static uint32_t nColumnLineColour(const CTableAppearance& look) noexcept;
   // Every column's title (column -1) or one column's.
   void PaintHeader(CPaintContext& context, int32_t column) noexcept;
   void PaintHeaderCells(CPaintContext& context, int32_t column) noexcept;

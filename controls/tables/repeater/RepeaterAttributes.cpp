@@ -269,17 +269,17 @@ std::u16string CRepeater::GetValueText(CField* field, const CTypedValue& value) 
 // alone as they show the value. Flag 1 turns rich text into plain text,
 // flag 4 renders caption markup.
 void CRepeater::GetTemplateRowText(int32_t row, uint32_t flags, std::u16string& text) noexcept {
-  constexpr uint32_t kShownOnly = 0x2, kPlainRichText = 0x1;
+  constexpr uint32_t kPlainRichText = 0x1;
   text.clear();
   bool first = true;
   std::u16string piece;
   for (CField* field : CollectedTemplateFields()) {
     int32_t column = -1;
     if (!pFindLinkedColumn(field, kValueProperty, &column)) continue;
-    if ((flags & kShownOnly) && !field->bIsVisibleInPlane()) continue;
+    if ((flags & kTextDisplay) && !field->bIsVisibleInPlane()) continue;
     CTypedValue cell;
     GetCellValue(column, row, &cell);
-    piece = (flags & kShownOnly) ? GetValueText(field, cell) : CTableColumn::TextOf(cell);
+    piece = (flags & kTextDisplay) ? GetValueText(field, cell) : CTableColumn::TextOf(cell);
     if ((flags & kPlainRichText) && bIsRtf(piece.c_str())) piece = PlainTextFromRtf(piece);
     if ((flags & kTextRendered) && piece.find(kEscape) != std::u16string::npos)
       GetMarkupValueText(piece, piece, false, kMarkupRender);

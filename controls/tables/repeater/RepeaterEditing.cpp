@@ -22,7 +22,7 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 // the input test with purpose 2; the others with 3.
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
-constexpr int32_t kByTab = 9, kInputAtOnce = 5;
+constexpr int32_t kByTab = 9;
 // Tab and Shift+Tab move the focus through the window, which leaves the
 // field that had it.
 constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
@@ -71,7 +71,7 @@ bool CRepeater::bStartEdit(int32_t how) noexcept {
 
 bool CRepeater::bEnterHandler(int32_t reason) noexcept {
   if (focusArrival) return true;
-  if (nSelectionMode() != kInputAtOnce) return CTable::bEnterHandler(reason);
+  if (nSelectionMode() != kNoSelectionWithInput) return CTable::bEnterHandler(reason);
   const CTableHold hold(this);
   if (!CListBox::bEnterHandler(reason) || bIsRowLocked(nCaretRow())) return false;
   focusArrival = 1;

@@ -5,6 +5,7 @@
 
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
@@ -14,13 +15,12 @@ namespace ui = platform::ui;
 // The context cell is the value attribute of the template field under the
 // point, in the item there.
 void CRepeater::AddAutoOptions(ui::Hmenu menu) noexcept {
-  constexpr int32_t kValueProperty = 1;
   ui::Point point = ui::CursorPosition();
   if (hWnd()) ui::ScreenToClient(hWnd(), &point);
   contextRow = hWnd() ? nRowAtPoint(point.x, point.y) : -1;
   contextColumn = -1;
   if (CField* field = contextRow >= 0 ? pTemplateFieldAt(point.x, point.y, nullptr, nullptr) : nullptr)
-    pFindLinkedColumn(field, kValueProperty, &contextColumn);
+    pFindLinkedColumn(field, CPropertyColumn::kValueProperty, &contextColumn);
   const size_t selected = SelectedRows().size();
   const uint32_t rows = bSeveralPerLine() ? (selected > 1 ? kMessageCopyItems : kMessageCopyItem)
                                           : (selected > 1 ? kMessageCopyRows : kMessageCopyRow);

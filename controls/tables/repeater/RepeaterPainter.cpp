@@ -132,11 +132,12 @@ void CRepeaterPainter::PaintItem(int32_t row, CPaintContext& context, int32_t x,
   // image frame, shows what lies under it.
   const bool selected = row >= 0 && repeater_->bIsRowShownSelected(row);
   const bool behind = bCopiesBehind(row, selected);
-  if (behind || CTableAppearance::bUnset(repeater_->GetItemBackground(row)))
+  const uint32_t background = repeater_->GetItemBackground(row);
+  if (behind || CTableAppearance::bUnset(background))
     gdi::Blit(buffer, 0, 0, width, height, context.dc, place.left, place.top, gdi::SRCCOPY);
   CPaintContext item;
   item.dc = buffer;
-  if (!behind) item.FillColour(repeater_->GetItemBackground(row), {0, 0, width, height});
+  if (!behind) item.FillColour(background, {0, 0, width, height});
   const bool focus = !selected && row >= 0 && row == repeater_->nCaretRow() && repeater_->bHasFocus();
   if (selected || focus) rowFrames_.PaintRowFrames(item, row, {0, 0, width, height}, selected, focus);
   ComposeItem(row, item, width, height);
@@ -149,9 +150,8 @@ void CRepeaterPainter::PaintItem(int32_t row, CPaintContext& context, int32_t x,
 // A selected item under the selection's image frame shows the frame over
 // what lies under it, but for the current row while its template is live.
 bool CRepeaterPainter::bCopiesBehind(int32_t row, bool selected) noexcept {
-  constexpr int32_t kInputAtOnce = 5;
   if (!selected || !repeater_->Appearance().selectionFrame.bIsImage()) return false;
-  const bool live = repeater_->editing || repeater_->nSelectionMode() == kInputAtOnce;
+  const bool live = repeater_->editing || repeater_->nSelectionMode() == CTable::kNoSelectionWithInput;
   return !live || row != repeater_->nCaretRow() || repeater_->nCaretRow() < 0;
 }
 

@@ -625,6 +625,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // Manners of the column edit test: keys and the program, clicks,
   // re-entries and placing.
   static constexpr int32_t kByKey = 1, kByClick = 2, kByReentry = 3;
+  // Selection mode 5: no selection, the current row takes input at once.
+  static constexpr int32_t kNoSelectionWithInput = 5;
   virtual int32_t nSelectionMode() noexcept;
   // The mode as the program gives it: 0, 1 and 2 stand for 5, 3 and 4.
   // Moving into or out of multiple selection clears the selection marks;

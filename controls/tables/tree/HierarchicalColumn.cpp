@@ -9,8 +9,7 @@ CHierarchicalColumn* CHierarchicalColumn::pMake(CTable* table, const std::u16str
 }
 
 ILanguageObject* CHierarchicalColumn::pTableObject() noexcept {
-  CTable* table = pTable();
-  return table ? static_cast<ILanguageObject*>(table) : nullptr;
+  return pTable();
 }
 
 // The table's answer, the column standing for the table.

@@ -42,9 +42,7 @@ bool CTreeColumnPainter::bJoinedToNext(int32_t row, int32_t level, bool rootLine
 // The column line colour draws the lines, else the field's background;
 // none without either.
 uint32_t CTreeColumnPainter::nLineColour() noexcept {
-  const CTableAppearance& look = table_->Appearance();
-  const uint32_t colour =
-      CTableAppearance::bUnset(look.columnLineColour) ? look.fieldBackColour : look.columnLineColour;
+  const uint32_t colour = CTablePainter::nColumnLineColour(table_->Appearance());
   return CTableAppearance::bUnset(colour) ? CTableAppearance::kNoColour : nColourToRgb(colour);
 }
 
