@@ -490,6 +490,11 @@ TEST_F(GroupField31, ScrollingMovesEachChildsWindowByTheStepFromWhereItStood) {
     EXPECT_EQ(after.top, before.top - step) << std::string(name, name + 3);
     EXPECT_EQ(child->nY, y - step);
   }
+  // Growing the scrolled field by 50 moves LBL_Right on from where it is.
+  const ui::Rect scrolled = placed(right);
+  field->ResizeTo(field->nWidth + 50, field->nHeight);
+  EXPECT_EQ(placed(right).left, scrolled.left + 50);
+  EXPECT_EQ(placed(right).top, scrolled.top);
 }
 
 // A window of the fields whose popup menus are empty menus of these names.
