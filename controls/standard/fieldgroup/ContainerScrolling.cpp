@@ -134,8 +134,8 @@ void CContainerScrolling::ScrollChildren(int32_t dx, int32_t dy) noexcept {
       continue;
     child->nBaseX -= dx, child->nBaseY -= dy;
     child->nX -= dx, child->nY -= dy;
-    ui::SetWindowPosition(child->hWnd(), 0, child->nDescX - owner_.scrollX, child->nDescY - owner_.scrollY, 0, 0,
-                          ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_NOOWNERZORDER);
+    const ui::Rect placed = child->WindowRectOfLogical();
+    ui::SetWindowPosition(child->hWnd(), 0, placed.left, placed.top, 0, 0, ui::SWP_NOSIZE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE | ui::SWP_NOOWNERZORDER);
     if (child->bIsTransparent()) child->InvalidateField(nullptr, 0);
   }
   if (!window) return;

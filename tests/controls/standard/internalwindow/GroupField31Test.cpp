@@ -451,6 +451,52 @@ TEST_F(GroupField31, AContentSizeGivenByTheLanguageScrollsAFieldWithItsScrollFla
   }
 }
 
+TEST_F(GroupField31, ScrollingMovesEachChildsWindowByTheStepFromWhereItStood) {
+  // SRC is designed 300 x 200; the field is 100 wider, so LBL_Right moves
+  // from x 5 to 105; EDT_Framed's window sits inside its frame.
+  InstallEditKind();
+  fixture::EditPartSpec edit;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  Give(u"SRC", Window(u"SRC", {InlineRecord({FieldRecord(kStaticKind, u"LBL_Right", fixture::PlainStaticPart(), 5, 5,
+                                                         60, 20, 0, 0, CField::kAnchorMoveX),
+                                             FieldRecord(CEdit::kControlType, u"EDT_Framed", fixture::EditPart(edit),
+                                                         5, 40, 60, 20, 0, 1)})}));
+  PartSpec spec;
+  spec.source = u"SRC";
+  spec.scroll = 1;
+  CWindow* window = Open(Window(u"WIN_Main", {FieldRecord(CGroupField31::kControlType, u"IW", Part(spec), 10, 10, 400, 100)}));
+  CGroupField31* field = Internal(window);
+  ASSERT_TRUE(field && field->bHasContent());
+  field->pGetExternalInterface()->SetContentSize(-1, 300);
+  const auto placed = [&](CField* child) {
+    ui::Rect rect{};
+    ui::WindowRect(child->hWnd(), &rect);
+    ui::MapPoints(0, field->hWnd(), reinterpret_cast<ui::Point*>(&rect), 2);
+    return rect;
+  };
+  CField* right = window->pFindField(u"LBL_Right");
+  ASSERT_TRUE(right && right->hWnd());
+  EXPECT_EQ(placed(right).left, 105);
+  for (const char16_t* name : {u"LBL_Right", u"EDT_Framed"}) {
+    CField* child = window->pFindField(name);
+    ASSERT_TRUE(child && child->hWnd());
+    const ui::Rect before = placed(child);
+    const int32_t y = child->nY, position = field->Scrolling.nVerticalPosition;
+    ui::SendMessage(field->hWnd(), ui::WM_VSCROLL, 1, 0);
+    const int32_t step = field->Scrolling.nVerticalPosition - position;
+    ASSERT_EQ(step, 10);
+    const ui::Rect after = placed(child);
+    EXPECT_EQ(after.left, before.left) << std::string(name, name + 3);
+    EXPECT_EQ(after.top, before.top - step) << std::string(name, name + 3);
+    EXPECT_EQ(child->nY, y - step);
+  }
+  // Growing the scrolled field by 50 moves LBL_Right on from where it is.
+  const ui::Rect scrolled = placed(right);
+  field->ResizeTo(field->nWidth + 50, field->nHeight);
+  EXPECT_EQ(placed(right).left, scrolled.left + 50);
+  EXPECT_EQ(placed(right).top, scrolled.top);
+}
+
 // A window of the fields whose popup menus are empty menus of these names.
 Bytes WindowWithPopups(const std::u16string& name, const std::vector<Bytes>& fields,
                        const std::vector<std::u16string>& popups, uint64_t identity) {
