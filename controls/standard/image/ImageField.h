@@ -56,6 +56,10 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   bool bHasClickBehaviour() noexcept override { return bClickable != 0; }
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  // The field's value (118): the name of its image, which another image
+  // field given it loads; empty while the field shows a drawing, and for
+  // no name or markup.
+  void GetValueDirect(IValueReceiver* receiver) noexcept override;
   ILanguageObject* GetProperty2(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   // The horizontal alignment of the field's text (41), its vertical one kept.

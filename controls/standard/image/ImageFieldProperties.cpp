@@ -3,6 +3,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/image/ImageField.h"
 #include "controls/standard/image/ImageObjects.h"
 
@@ -25,6 +26,13 @@ constexpr uint32_t kFlagBits = 0x3F0000;
 ILanguageObject* CImageField::SetProperty1(CTypedValue* value) noexcept {
   bAssignValue(value, OnFailure::kClear);
   return this;
+}
+
+void CImageField::GetValueDirect(IValueReceiver* receiver) noexcept {
+  const bool named = !drawing_.bHasImage() && imageName.find(u'\x1b') == std::u16string::npos;
+  CTypedValue value;
+  value.SetString(named ? imageName.c_str() : u"");
+  receiver->bTakeValue(value, nullptr);
 }
 
 ILanguageObject* CImageField::GetProperty2(CTypedValue* out) noexcept {

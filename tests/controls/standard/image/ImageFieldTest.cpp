@@ -337,6 +337,36 @@ TEST_F(ImageFieldOnScreen, EscapeMarkupIsNeverLoadedAsAFile) {
   EXPECT_EQ(field_->imageName, u"\x1b" u"red.bmp");
 }
 
+TEST_F(ImageFieldOnScreen, ItsValueIsTheNameOfItsImageAndLoadsInAFieldGivenIt) {
+  images_.WriteBmp("red.bmp", 8, 8, imagetest::kRed);
+  const auto valueRead = [&] {
+    CTypedValue out;
+    field_->GetProperty1(&out);
+    EXPECT_EQ(TakePendingCode(), 0u) << "the value is readable";
+    return TextOf(&out);
+  };
+  const struct {
+    std::u16string given, read;
+  } cases[] = {{u"\\red.bmp", u"\\red.bmp"}, {u"", u""}, {u"\x1b" u"R(0,0,30,20,R,R)", u""}};
+  for (const auto& c : cases) {
+    Name(&CImageField::SetProperty1, c.given);
+    EXPECT_EQ(valueRead(), c.read);
+  }
+
+  // The value read, given back, loads the same image.
+  Name(&CImageField::SetProperty1, u"\\red.bmp");
+  CTypedValue value;
+  field_->GetProperty1(&value);
+  Name(&CImageField::SetProperty1, u"");
+  ASSERT_EQ(field_->pImage(), nullptr);
+  field_->SetProperty1(&value);
+  EXPECT_NE(field_->pImage(), nullptr);
+
+  // A field showing a drawing has no name to give.
+  ASSERT_NE(field_->Drawing().hGetDc(0, 0), 0u);
+  EXPECT_EQ(valueRead(), u"");
+}
+
 TEST_F(ImageFieldOnScreen, PropertyFortyOneSetsTheTextsHorizontalAlignmentAndRepaints) {
   field_->CaptionStyle().SetAlignment(2, 0);
   ui::ValidateRect(field_->hWnd(), nullptr);
