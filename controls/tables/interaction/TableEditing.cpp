@@ -251,7 +251,7 @@ bool CTable::bCanLeaveRow(int32_t row, bool check) noexcept {
 
 void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
   switch (operation) {
-    case kMakeCurrent: SetCurrentAndSelect(rowArgument); break;
+    case kMakeCurrent: SetCurrentItem(rowArgument); break;
     case kNextRow: MoveNext(); break;
     case kPreviousRow: MovePrevious(); break;
     case kNextPage: MovePageDown(); break;

@@ -321,6 +321,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void DropRowLeftEmpty(int32_t row) noexcept;
   // A data row or the add-row item.
   bool bHoldsItem(int32_t row) noexcept;
+  // The items laid out: the rows, then the add-row item when offered.
+  int32_t nItemCount() noexcept;
   // The add-row item is offered when the template has a field the
   // program may enter; the edit tests ask the template's fields.
   bool bShowsAddRowPlaceholder() noexcept override;

@@ -8,7 +8,12 @@ bool CRepeater::bShowsAddRowPlaceholder() noexcept {
 }
 
 bool CRepeater::bHoldsItem(int32_t row) noexcept {
-  return row >= 0 && (row < nGetRowCount() || bIsAddRowPlaceholder(row));
+  return row >= 0 && row < nItemCount();
+}
+
+int32_t CRepeater::nItemCount() noexcept {
+  const int32_t rows = nGetRowCount();
+  return bIsAddRowPlaceholder(rows) ? rows + 1 : rows;
 }
 
 bool CRepeater::bCanEdit(int32_t how) noexcept { return bRowHasInputField(-1, how); }

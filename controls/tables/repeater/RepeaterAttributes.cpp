@@ -3,6 +3,7 @@
 // to the template, a template field's change goes back into the current
 // row, and the template decides whether a row takes input.
 #include <algorithm>
+#include <charconv>
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboBox.h"
@@ -32,6 +33,33 @@ int32_t nLoadRank(int32_t property) noexcept {
     case 16: return 2;
     default: return 3;
   }
+}
+
+bool bIsIntegerCode(uint8_t code) noexcept {
+  return (code >= kTypeBoolean && code <= kTypeInt64) || code == kTypeInt32Wide || code == kTypeInt32Alias;
+}
+
+// The whole number a cell's text reads, blanks around it allowed.
+bool bReadWholeNumber(const std::u16string& text, int32_t* number) noexcept {
+  char digits[16];
+  size_t count = 0;
+  for (char16_t c : text) {
+    if (c == u' ') continue;
+    if (c > 0x7f || count == sizeof digits) return false;
+    digits[count++] = char(c);
+  }
+  const auto [stop, failure] = std::from_chars(digits, digits + count, *number);
+  return count > 0 && failure == std::errc() && stop == digits + count;
+}
+
+// A cell keeps its value as text; a property that holds a number is given
+// the number the text reads, as its setter reads no text.
+void ConvertCellForProperty(CField* field, uint32_t property, CTypedValue& cell) noexcept {
+  CTypedValue current;
+  if (!bGetPropertyThroughTable(field, property, &current)) return;
+  if (!bIsIntegerCode(current.nLowType()) || bIsIntegerCode(cell.nLowType())) return;
+  int32_t number = 0;
+  if (bReadWholeNumber(CTableColumn::TextOf(cell), &number)) cell.SetInt32(number);
 }
 
 bool bIsNonZeroNumber(CTypedValue& value) noexcept {
@@ -156,6 +184,7 @@ void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
     CTypedValue cell;
     if (placeholder) cell.SetString(u"");
     else GetCellValue(entry.column, row, &cell);
+    ConvertCellForProperty(entry.field, uint32_t(entry.property), cell);
     bSetPropertyThroughTable(entry.field, uint32_t(entry.property), &cell, nullptr);
   }
   loadingGuard = 0;

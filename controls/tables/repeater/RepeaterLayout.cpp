@@ -69,7 +69,7 @@ int32_t CRepeater::nRowAtPoint(int32_t x, int32_t y) noexcept {
   if (x < 0 || y < 0 || x >= nTableWidth() || y >= nTableHeight()) return -1;
   if (horizontal) std::swap(x, y);
   const int32_t n = std::max(itemsPerLine, 1);
-  const int32_t count = nGetRowCount();
+  const int32_t count = nItemCount();
   int32_t along = -nTopPixelOffset();
   for (int32_t line = nFirstVisibleRow(); line < count; line += n) {
     along += nItemLengthOf(line);

@@ -194,7 +194,7 @@ bool CRepeater::bClickItem(int32_t row, CField* field, int32_t) noexcept {
     FocusTemplateField(field ? field : focusedTemplateField, 0);
     return true;
   }
-  SetCurrentAndSelect(row);
+  SetCurrentItem(row);
   if (!bHasLiveWindow()) return false;
   if (bRowHasInputField(row, 2) || !bRowIsReadOnly(row)) bEnterRow(field, 2);
   return true;

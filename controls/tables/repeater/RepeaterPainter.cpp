@@ -84,7 +84,7 @@ int32_t CRepeaterPainter::nWalkItems(ItemVisit visit, LineEnd lineEnd, CPaintCon
   const bool turned = repeater->horizontal != 0;
   const int32_t extentAlong = turned ? repeater->nTableWidth() : repeater->nTableHeight();
   const int32_t n = std::max(repeater->nItemsPerLine(), 1);
-  const int32_t count = repeater->nGetRowCount();
+  const int32_t count = repeater->nItemCount();
   int32_t along = -repeater->nTopPixelOffset();
   for (int32_t line = std::max(repeater->nFirstVisibleRow(), 0); line < count && along < extentAlong; line += n) {
     const int32_t length = repeater->nItemLengthOf(line);

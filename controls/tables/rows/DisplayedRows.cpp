@@ -38,6 +38,12 @@ bool CTable::bIsAddRowPlaceholder(int32_t row) noexcept {
   return bShowsAddRowPlaceholder() && nDisplayedRowCount() == row + 1;
 }
 
+void CTable::SetCurrentItem(int32_t row) noexcept {
+  if (!bIsAddRowPlaceholder(row)) return SetCurrentAndSelect(row);
+  ClearSelectionMarks();
+  SetCurrentRow(row);
+}
+
 bool CTable::bIsEmpty() noexcept {
   const int32_t rows = nDisplayedRowCount();
   return rows == 0 || (rows <= 1 && bShowsAddRowPlaceholder());

@@ -121,6 +121,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // The placeholder's option; the rows are laid out again and repainted.
   void SetAddRowPlaceholderOption(int32_t option) noexcept;
   bool bIsAddRowPlaceholder(int32_t row) noexcept;
+  // The row becomes current and selected; the placeholder becomes current
+  // without a mark, as it holds no row yet.
+  void SetCurrentItem(int32_t row) noexcept;
   // No displayed row, or only the placeholder.
   bool bIsEmpty() noexcept;
   // The cells of a data row (read from its text into the table's row

@@ -9,6 +9,7 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBox.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
@@ -106,6 +107,31 @@ TEST_F(RepeaterAttributes, LoadingAppliesTheOrderingPropertiesFirst) {
   repeater_->LoadRowIntoTemplate(0, 57);
   EXPECT_EQ(field->applied, (std::vector<int32_t>{57}));
   EXPECT_EQ(repeater_->loadingGuard, 0);
+}
+
+// The rows keep the template's visible and state values as text; loading a
+// row gives the field the numbers that text reads.
+TEST_F(RepeaterAttributes, LoadingARowAppliesItsVisibleAndStateNumbers) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  for (int32_t property : {1, 73, 22}) ASSERT_NE(repeater_->pCreateAttribute(edit, property, nullptr), nullptr);
+  repeater_->nAddRowText(u"Dupont\t0\t1");
+  repeater_->nAddRowText(u"Martin\t1\t0");
+  const auto number = [edit](uint32_t property) {
+    CTypedValue value;
+    EXPECT_TRUE(bGetPropertyThroughTable(edit, property, &value));
+    int32_t n = -1;
+    EXPECT_EQ(value.nGetInt32(&n), 0);
+    return n;
+  };
+  repeater_->LoadRowIntoTemplate(0, -1);
+  EXPECT_EQ(number(73), 0) << "row 0 hides the field";
+  EXPECT_EQ(number(22), 1);
+  repeater_->LoadRowIntoTemplate(1, -1);
+  EXPECT_EQ(number(73), 1) << "row 1 shows it again";
+  EXPECT_EQ(number(22), 0);
+  CTypedValue shown;
+  edit->GetProperty1(&shown);
+  EXPECT_EQ(CTableColumn::TextOf(shown), u"Martin") << "a text value stays text";
 }
 
 // An attribute is a column bound to the template field's property; a

@@ -192,6 +192,30 @@ TEST_F(RepeaterEditing, TypingInTheAddRowItemMakesARow) {
   EXPECT_EQ(repeater->nDisplayedRowCount(), 5);
 }
 
+// The add-row item is an item of its own: it is hit, and a press on it
+// edits it with the live fields over it.
+TEST_F(RepeaterEditing, APressOnTheAddRowItemEditsIt) {
+  ASSERT_TRUE(repeater->bShowsAddRowPlaceholder());
+  EXPECT_EQ(repeater->nRowAtPoint(20, 3 * kLength + 10), 3);
+  EXPECT_EQ(repeater->nRowAtPoint(20, 4 * kLength + 10), -1) << "nothing beyond it";
+  ui::Tap(Screen(20, 3 * kLength + 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 3);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(Corner(name).y, NameTop(3 * kLength)) << "the live fields lie over the item";
+  EXPECT_EQ(ValueOf(name), u"");
+  EXPECT_EQ(repeater->nGetRowCount(), 3) << "a press alone makes no row";
+  ui::Tap(Screen(20, 10));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->nCaretRow(), 0);
+  ui::Tap(Screen(20, 3 * kLength + 10));
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 3) << "the edit moves on to the item";
+  EXPECT_EQ(Corner(name).y, NameTop(3 * kLength));
+  EXPECT_EQ(ValueOf(name), u"") << "not the row left";
+}
+
 // The repeater's action runs for a double click on an item, not on the
 // add-row item.
 TEST_F(RepeaterEditing, ADoubleClickOnTheAddRowItemRunsNoAction) {

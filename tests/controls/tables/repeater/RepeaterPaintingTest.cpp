@@ -119,7 +119,9 @@ TEST_F(RepeaterPainting, ItemsShowTheirRowsOverTheirBackgrounds) {
   EXPECT_EQ(At(pixels, 160, kLength + 10), OnScreen(CTableAppearance::kSelectionBackground)) << "the selected item";
   EXPECT_EQ(At(pixels, 160, 2 * kLength + 10), kWhite);
   EXPECT_EQ(At(pixels, 160, kLength - 1), kGrid) << "the line along the item's end";
-  EXPECT_EQ(At(pixels, 160, 3 * kLength + 5), kWhite) << "after the last item";
+  EXPECT_EQ(At(pixels, 160, 3 * kLength + 5), OnScreen(CTableAppearance::kOddRowBackground))
+      << "the add-row item after the last row";
+  EXPECT_EQ(At(pixels, 160, 4 * kLength + 5), kWhite) << "after the last item";
   // Each item shows the template field with its own row's value.
   EXPECT_EQ(At(pixels, 5, 5), 0xFF0000u);
   EXPECT_EQ(At(pixels, 5, kLength + 5), 0x00FF00u);
@@ -128,6 +130,7 @@ TEST_F(RepeaterPainting, ItemsShowTheirRowsOverTheirBackgrounds) {
 }
 
 TEST_F(RepeaterPainting, LinesOfItemsFillTheirRest) {
+  repeater->SetAddRowPlaceholderOption(0);
   repeater->SetItemsPerLine(2);
   repeater->fixedBreadth = 1;
   repeater->SetItemBreadth(80);
@@ -188,7 +191,8 @@ TEST_F(RepeaterPainting, BackgroundsAloneLeaveTheTemplateFieldsOut) {
   painter.PaintItemBackgrounds(context);
   EXPECT_EQ(target.At(5, 5), nColourToRgb(CTableAppearance::kEvenRowBackground)) << "no template field";
   EXPECT_EQ(target.At(160, kLength + 10), nColourToRgb(CTableAppearance::kOddRowBackground));
-  EXPECT_EQ(target.At(160, 3 * kLength + 10), 0x00FF00u) << "after the items nothing is drawn";
+  EXPECT_EQ(target.At(160, 3 * kLength + 10), nColourToRgb(CTableAppearance::kOddRowBackground)) << "the add-row item";
+  EXPECT_EQ(target.At(160, 4 * kLength + 10), 0x00FF00u) << "after the items nothing is drawn";
 }
 
 TEST_F(RepeaterPainting, ClipsLeaveOutTheItems) {
