@@ -421,7 +421,7 @@ bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* dat
   images::HeaderSize header;
   CXError reading(ImageModuleInfo());  // a header that fails is read whole below, which reports
   const int32_t kind = nDetectKind(data, size, mode);
-  if (kind != 0 && bDescribeHeader(data, size, mode, &reading, kind, header, text)) {
+  if (bDescribeHeader(data, size, mode, &reading, kind, header, text)) {
     KeepQuickInfo(text);
     return true;
   }

@@ -321,8 +321,6 @@ class CImageLibrary {
   CImage* pLoadFileByKey(const char16_t* path, CImageKeyObject* key, CXError* error, bool matching) noexcept;
   CImage* pLoadItemByKey(CImageItemProvider* provider, const char16_t* name, const char16_t* secondName,
                          CImageKeyObject* key, CXError* error, bool matching) noexcept;
-  // As pReadImage; a picture that gives no image adds message 4684 with
-  // its name (when it has one) to `error`.
   // The size and description of a BMP, JPEG or GIF header; other kinds
   // and damaged headers: false, the text unchanged.
   bool bDescribeHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
@@ -334,6 +332,8 @@ class CImageLibrary {
   void KeepQuickInfo(const std::u16string& text) noexcept;
   // `kept` made equal to what `build` gives, under the dialog texts' lock.
   const char16_t* KeepDialogText(std::u16string& kept, std::u16string (*build)()) noexcept;
+  // As pReadImage; a picture that gives no image adds message 4684 with
+  // its name (when it has one) to `error`.
   CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
                            CXError* error) noexcept;
 

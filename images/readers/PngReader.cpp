@@ -91,8 +91,9 @@ bool bReadPng(const uint8_t* data, size_t size, CDibData& dib, bool* hasAlpha) n
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
   // Pictures with transparency are read as 32 bits, the others as 24;
   // transparency over a declared background is composed onto it.
-  const std::optional<png_color> background = FileBackground(data, size);
-  *hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 && !background;
+  const bool transparent = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  const std::optional<png_color> background = transparent ? FileBackground(data, size) : std::nullopt;
+  *hasAlpha = transparent && !background;
   image.format = *hasAlpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
   const uint32_t pixelBytes = *hasAlpha ? 4 : 3;
   const uint64_t rowBytes = (uint64_t(image.width) * pixelBytes + 3) / 4 * 4;

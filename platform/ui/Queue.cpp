@@ -7,7 +7,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Threads.h"
-#include "platform/ui/Broadcast.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QueueStore.h"

@@ -71,6 +71,9 @@ inline constexpr uint32_t HWND_TOP = 0;
 inline constexpr uint32_t HWND_BOTTOM = 1;
 inline constexpr uint32_t HWND_TOPMOST = 0xFFFFFFFFu;
 inline constexpr uint32_t HWND_NOTOPMOST = 0xFFFFFFFEu;
+// Every top-level window: SendMessage sends to each of them in turn and
+// answers 1.
+inline constexpr uint32_t HWND_BROADCAST = 0xFFFF;
 // PeekMessage's window filter for thread messages only.
 inline constexpr uint32_t kThreadMessagesOnly = 0xFFFFFFFFu;
 

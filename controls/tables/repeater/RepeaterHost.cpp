@@ -76,8 +76,9 @@ void CRepeater::ShowHostAtRow(int32_t row) noexcept {
   shownRow = row;
   // Each live window shows as its field's visible flag says.
   for (CField* field : CollectedTemplateFields()) {
+    if (!field->hWnd()) continue;
     const bool shown = (ui::WindowWord(field->hWnd(), ui::GWL_STYLE) & ui::WS_VISIBLE) != 0;
-    if (field->hWnd() && shown != (field->bVisible != 0))
+    if (shown != (field->bVisible != 0))
       ui::ShowWindow(field->hWnd(), field->bVisible ? ui::SW_SHOW : ui::SW_HIDE);
   }
 }

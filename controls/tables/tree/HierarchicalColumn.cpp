@@ -30,3 +30,4 @@ ILanguageObject* CHierarchicalColumn::pAnswer(ILanguageObject* answer) noexcept 
 KP_TABLE_PROPERTY(145)
 KP_TABLE_PROPERTY(146)
 KP_TABLE_PROPERTY(147)
+#undef KP_TABLE_PROPERTY

@@ -8,10 +8,10 @@
 #include "controls/windows/devices/RecorderHost.h"
 #include "controls/windows/events/ExecContext.h"
 #include "platform/ModuleFunctions.h"
-#include "platform/ui/Broadcast.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/Styles.h"
 
 namespace ui = platform::ui;
 
