@@ -24,20 +24,23 @@ platform::SystemTime LocalTime(uint32_t unixTime) noexcept {
   return time;
 }
 
+// Three numbers in a format of fixed-width fields.
+std::u16string ThreeNumbers(const char* format, int a, int b, int c) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return Utf8ToUtf16(text);
+}
+
 }  // namespace
 
 std::u16string CBinaryMemo::FormatFileDate() const {
   const platform::SystemTime time = LocalTime(nGetFileTime());
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", time.year, time.month, time.day);
-  return Utf8ToUtf16(text);
+  return ThreeNumbers("%04d%02d%02d", time.year, time.month, time.day);
 }
 
 std::u16string CBinaryMemo::FormatFileTime() const {
   const platform::SystemTime time = LocalTime(nGetFileTime());
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", time.hour, time.minute, time.second);
-  return Utf8ToUtf16(text);
+  return ThreeNumbers("%02d%02d%02d", time.hour, time.minute, time.second);
 }
 
 std::u16string CBinaryMemo::DescribeMemo() const {

@@ -113,9 +113,11 @@ void CLocalFile::CopyRecordsForRebuild(CLocalFile& target, CProgressGauge* gauge
     BufferUse read(CRecordBuffer::pCreate(*m_description, this));
     BufferUse written(target.pCreateDefaultRecord());
     m_dataFile->ReadRecord(m_context, n, read.get());
-    for (uint32_t i = 0; i < m_description->nGetItemCount() && !target.m_memosCarried; ++i) {
-      const CItemDescription* item = m_description->pGetItem(i);
-      if (item->bIsMemo()) LoadMemo(*read, *item);
+    if (!target.m_memosCarried) {
+      for (uint32_t i = 0; i < m_description->nGetItemCount(); ++i) {
+        const CItemDescription* item = m_description->pGetItem(i);
+        if (item->bIsMemo()) LoadMemo(*read, *item);
+      }
     }
     if (byItemName)
       CarryItemsByName(*read, *written, target);
