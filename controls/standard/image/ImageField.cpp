@@ -47,10 +47,7 @@ CImageField::~CImageField() {
 
 MadeAppearance CImageField::CreateAppearance() noexcept { return MakeAppearanceOf<CInsetHolderStyleDesc>(); }
 
-CTextStyle& CImageField::CaptionStyle() noexcept {
-  static CTextStyle plain;
-  return style_ ? style_->Frame.CaptionStyle : plain;
-}
+CTextStyle& CImageField::CaptionStyle() noexcept { return style_ ? style_->Frame.CaptionStyle : plainStyle_; }
 
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);

@@ -12,6 +12,7 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/animation/AnimatedPicture.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/text/TextStyle.h"
 #include "controls/standard/image/ImageDrawing.h"
 #include "controls/standard/image/ImageLikeField.h"
 #include "controls/standard/image/ImagePainter.h"
@@ -198,6 +199,7 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   int32_t gridColumns_ = 1, gridRows_ = 1, gridImage_ = 0;
   CImagePainter painter_{*this};
   CStyleDesc* style_ = nullptr;              // the field's appearance description
+  CTextStyle plainStyle_;                    // the text style of a field without one
   std::unique_ptr<CStyleDesc> extraStyle_;   // the appearance sub-record of later versions
   CImageDrawing drawing_{*this};
 };

@@ -5,6 +5,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/base/PaintTarget.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/image/ImageField.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr char16_t kEscape = 27;
-
-bool bIsMarkup(const std::u16string& text) noexcept { return text.find(kEscape) != std::u16string::npos; }
+bool bIsMarkup(const std::u16string& text) noexcept { return text.find(kMarkupEscape) != std::u16string::npos; }
 
 bool bIsTextType(uint8_t type) noexcept {
   return type == kTypeString || type == 20 || type == kTypeWideChar || type == kTypeOwnWideText;

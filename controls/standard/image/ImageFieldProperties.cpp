@@ -1,6 +1,7 @@
 // The image field's properties: its value, type, display mode, shown part
 // and frames.
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
@@ -29,7 +30,7 @@ ILanguageObject* CImageField::SetProperty1(CTypedValue* value) noexcept {
 }
 
 void CImageField::GetValueDirect(IValueReceiver* receiver) noexcept {
-  const bool named = !drawing_.bHasImage() && imageName.find(u'\x1b') == std::u16string::npos;
+  const bool named = !drawing_.bHasImage() && imageName.find(kMarkupEscape) == std::u16string::npos;
   CTypedValue value;
   value.SetString(named ? imageName.c_str() : u"");
   receiver->bTakeValue(value, nullptr);

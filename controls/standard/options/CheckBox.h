@@ -24,6 +24,8 @@ class CCheckBox : public CInteractiveField {
   // The context-menu commands: check all, uncheck all, check one alone.
   // The remember switch of the context menu: its caption and command.
   static constexpr uint32_t kRememberCaption = 4637, kCommandRemember = 31938;
+  // The restore command; a radio button takes it as forcing its value.
+  static constexpr uint32_t kCommandRestore = 31948;
   static constexpr uint32_t kCommandCheckAll = 32112, kCommandUncheckAll = 32113, kCommandCheckOnly = 32114;
   // The value-changed event.
   static constexpr uint32_t kEventValueChanged = 17;

@@ -15,8 +15,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kCommandRestore = 31948;
-
 std::u16string Caption(uint32_t message) {
   char16_t* text = nullptr;
   std::u16string caption;

@@ -14,7 +14,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kForceCaption = 4862, kCommandForce = 31948;
+constexpr uint32_t kForceCaption = 4862, kCommandForce = CCheckBox::kCommandRestore;
 
 }  // namespace
 
