@@ -162,13 +162,25 @@ ui::Rect CCalendarPainter::GetTodayBarRect() const noexcept {
     bar.left = grid.left + (grid.Width() - kTodayBarWidth) / 2;
     bar.right = bar.left + kTodayBarWidth;
   }
-  const int32_t caption = nTextWidthOf(TodayBarLook(), TodayCaption());
+  const int32_t caption = nTodayCaptionWidth();
   if (caption > kTodayCaptionRoom) {
     const int32_t growth = (caption - kTodayCaptionRoom) / 2;
     bar.left -= growth, bar.right += growth;
   }
   if (calendar_.bIsRange()) bar.right += kRangeWidening;
   return bar;
+}
+
+int32_t CCalendarPainter::nTodayCaptionWidth() const noexcept {
+  const CCalendarLook look = TodayBarLook();
+  const LogFontRecord font = look.LogFont();
+  std::u16string text = TodayCaption();
+  MeasuredCaption& caption = todayCaption_;
+  if (!caption.measured || caption.text != text || std::memcmp(&caption.font, &font, sizeof font) != 0) {
+    caption.width = nTextWidthOf(look, text);
+    caption = {font, std::move(text), caption.width, true};
+  }
+  return caption.width;
 }
 
 // The number of days of the previous month the first row shows: a month

@@ -97,8 +97,17 @@ class CCalendarPainter {
     bool measured = false;
   };
   int32_t nBarHeight(const CCalendarLook& upper, MeasuredLine& line) const noexcept;
+  // The today caption's width, measured again only when its text or font changes.
+  int32_t nTodayCaptionWidth() const noexcept;
+  struct MeasuredCaption {
+    LogFontRecord font{};
+    std::u16string text;
+    int32_t width = 0;
+    bool measured = false;
+  };
   CCalendar& calendar_;
   mutable MeasuredLine titleLine_, headerLine_;
+  mutable MeasuredCaption todayCaption_;
   // An image and the name it was loaded by.
   struct NamedImage {
     CImageInterface* image = nullptr;
