@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kShiftModifier = 0x2000000, kCtrlModifier = 0x4000000;
 constexpr uint32_t kSelectionEvent = 33;
-constexpr int32_t kChangedByUser = 1;
 constexpr size_t kMostSavedRows = 2000;
 
 std::u16string Widened(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -180,8 +179,7 @@ bool CListBox::bRunSelectionEvent(uint32_t flags) noexcept {
   nAddReference();
   bRunEvent(kSelectionEvent);
   const bool alive = bHasLiveWindow();
-  auto* window = alive && !(flags & kNoChangeNotice) ? dynamic_cast<CWindow*>(pWindow) : nullptr;
-  if (window) window->OnFieldChanged(this, kChangedByUser);
+  if (alive && !(flags & kNoChangeNotice)) CWindow::TellFieldChangedByUser(this);
   nReleaseReference();
   return alive;
 }

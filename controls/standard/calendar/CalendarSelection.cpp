@@ -140,7 +140,7 @@ void CCalendar::NotifySelection(int32_t selectionReason, int32_t pageReason) noe
                       selectionReason == 10;
   if (byUser) {
     bRunEvent(kEventSelection);
-    if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
+    CWindow::TellFieldChangedByUser(this);
   }
   if (!mainDate.empty()) ShowDate(mainDate, pageReason);
   InvalidateField(nullptr, 0);

@@ -137,7 +137,7 @@ void CEdit::OnModified(bool byUser) noexcept {
   nAddReference();
   bRunEvent(kEventModified);
   if (pContainerField) pContainerField->OnTemplateValueModified(this, 1);
-  if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->OnFieldChanged(this, 1);
+  CWindow::TellFieldChangedByUser(this);
   if (bHasLiveWindow()) OnHistoryTyping();
   if (bHasLiveWindow()) AutoAdvance();
   nReleaseReference();

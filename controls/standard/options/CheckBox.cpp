@@ -205,8 +205,7 @@ void CCheckBox::NotifyValueChanged() noexcept {
   valueIsNull = 0;
   if (CField* holder = pGetHoldingContainer()) holder->OnTemplateValueModified(this, 1);
   bRunEvent(kEventValueChanged);
-  if (auto* live = dynamic_cast<CWindow*>(window); live && !(live->byFlags & kFlagClosing))
-    live->OnFieldChanged(this, 1);
+  CWindow::TellFieldChangedByUser(this);
   if (window) window->nReleaseReference();
 }
 

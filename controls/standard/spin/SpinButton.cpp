@@ -106,8 +106,7 @@ void CSpinButton::Step(bool up) noexcept {
   nAddReference();
   bRunEvent(up ? kEventUp : kEventDown);
   if (hWnd()) {
-    if (auto* window = dynamic_cast<CWindow*>(pWindow); window && !(window->byFlags & kFlagClosing))
-      window->OnFieldChanged(this, 1);
+    CWindow::TellFieldChangedByUser(this);
     if (buttonListener) {
       if (up) buttonListener->OnStepUp();
       else buttonListener->OnStepDown();

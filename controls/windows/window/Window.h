@@ -404,6 +404,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   void ReportMemory(const CMemoryCensus& census) noexcept;
   // A field of the window changed (kind 1: by the user).
   virtual void OnFieldChanged(CField*, int32_t) noexcept {}
+  // Tells the field's window, unless it is closing, that the user changed the field.
+  static void TellFieldChangedByUser(CField* field) noexcept;
 
   // The window's messages go to its event handler first (made on first
   // need); its destruction is the window's own.

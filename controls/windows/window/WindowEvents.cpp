@@ -92,3 +92,9 @@ int32_t CWindow::OnNotifyMessage(CWindowObject* object, uint32_t wParam, int32_t
   if (!base) base = window->CField::pGetWindowHandlerFor(ui::WM_NOTIFY);
   return base ? base(object, wParam, lParam) : 0;
 }
+
+void CWindow::TellFieldChangedByUser(CField* field) noexcept {
+  constexpr int32_t kChangedByUser = 1;
+  auto* window = field ? dynamic_cast<CWindow*>(field->pWindow) : nullptr;
+  if (window && !(window->byFlags & kFlagClosing)) window->OnFieldChanged(field, kChangedByUser);
+}
