@@ -262,6 +262,15 @@ bool WriteFile(FileHandle handle, const void* buffer, uint32_t size, uint32_t* b
   return error == kErrorSuccess || FailWith(error);
 }
 
+bool bWriteWholeFile(std::u16string_view devicePath, const void* bytes, uint32_t size) noexcept {
+  const FileHandle file = OpenFile(devicePath, kFileAccessWrite, 0, kCreateAlways, kFileAttributeNormal);
+  if (file == kInvalidFileHandle) return false;
+  uint32_t written = 0;
+  const bool done = WriteFile(file, bytes, size, &written) && written == size;
+  CloseFile(file);
+  return done;
+}
+
 bool SetFilePosition(FileHandle handle, int64_t distance, uint32_t origin, uint64_t* newPosition) noexcept {
   std::shared_ptr<OpenFileState> file = gFiles.Find(handle);
   if (!file) return false;

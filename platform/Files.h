@@ -56,6 +56,8 @@ KP_PLATFORM_API bool ReadFile(FileHandle file, void* buffer, uint32_t size, uint
 // advances it. On failure `bytesWritten` tells what was written; 112 disk full.
 KP_PLATFORM_API bool WriteFile(FileHandle file, const void* buffer, uint32_t size,
                                uint32_t* bytesWritten) noexcept;
+// Creates or replaces the file with the bytes; true when every byte was written.
+KP_PLATFORM_API bool bWriteWholeFile(std::u16string_view devicePath, const void* bytes, uint32_t size) noexcept;
 
 // Moves the file position; a position before the start fails with 87.
 // `newPosition` may be null.

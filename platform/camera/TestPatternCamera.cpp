@@ -17,15 +17,6 @@ constexpr int64_t kFrameTicks = 400000;
 constexpr uint8_t kBars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
                                  {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
 
-bool bWriteWholeFile(std::u16string_view path, const std::vector<uint8_t>& bytes) noexcept {
-  FileHandle file = OpenFile(path, kFileAccessWrite, 0, kCreateAlways, kFileAttributeNormal);
-  if (file == kInvalidFileHandle) return false;
-  uint32_t written = 0;
-  bool ok = WriteFile(file, bytes.data(), uint32_t(bytes.size()), &written) && written == bytes.size();
-  CloseFile(file);
-  return ok;
-}
-
 }  // namespace
 
 std::vector<uint8_t> TestPatternPixels(int32_t width, int32_t height) {
@@ -103,7 +94,7 @@ int32_t CCaptureGraph::SetStillFileName(std::u16string_view path) noexcept {
 int32_t CCaptureGraph::TriggerStill() noexcept {
   if (!running_ || stillFile_.empty()) return kResultFail;
   std::vector<uint8_t> jpeg = EncodeJpeg(TestPatternPixels(kPatternWidth, kPatternHeight), kPatternWidth, kPatternHeight);
-  if (jpeg.empty() || !bWriteWholeFile(stillFile_, jpeg)) return kResultFail;
+  if (jpeg.empty() || !bWriteWholeFile(stillFile_, jpeg.data(), uint32_t(jpeg.size()))) return kResultFail;
   Report(kEventStillWritten);
   return kResultOk;
 }
@@ -126,7 +117,7 @@ int32_t CCaptureGraph::StopRecording() noexcept {
   recording_ = false;
   // The recording holds one still of the pattern as its picture.
   std::vector<uint8_t> jpeg = EncodeJpeg(TestPatternPixels(kPatternWidth, kPatternHeight), kPatternWidth, kPatternHeight);
-  if (!bWriteWholeFile(videoFile_, jpeg)) return kResultFail;
+  if (!bWriteWholeFile(videoFile_, jpeg.data(), uint32_t(jpeg.size()))) return kResultFail;
   Report(kEventStreamStopped);
   return kResultOk;
 }

@@ -53,15 +53,10 @@ void Notify(ui::Hwnd window, uint32_t id, int32_t code) {
 
 // A PCM sound file of 8 kHz, mono, 16 bits, with an empty data chunk.
 bool bWriteEmptyRecording(const std::u16string& file) {
-  const FileHandle handle = OpenFile(file, kFileAccessWrite, 0, kCreateAlways, 0);
-  if (handle == kInvalidFileHandle) return false;
-  const uint8_t header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+  static constexpr uint8_t header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                               16,  0,   0,   0,   1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0,
                               2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
-  uint32_t written = 0;
-  const bool done = WriteFile(handle, header, sizeof header, &written);
-  CloseFile(handle);
-  return done;
+  return bWriteWholeFile(file, header, sizeof header);
 }
 
 bool bIsRecorderCommand(uint32_t message) noexcept {
