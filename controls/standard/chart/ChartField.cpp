@@ -118,8 +118,7 @@ void CChartField::RepaintIfShown() noexcept {
 }
 
 // A font record filled from font i of the appearance, its colour as RGB.
-void CChartField::FillFontRecord(uint32_t index, ChartFontRecord* record) noexcept {
-  CFontSetStyleDesc* looks = pFontSet();
+void CChartField::FillFontRecord(CFontSetStyleDesc* looks, uint32_t index, ChartFontRecord* record) noexcept {
   if (!looks) return;
   looks->Fonts[index].GetLogFont(&record->font);
   record->nColour = nColourToRgb(looks->Fonts[index].nColour);
@@ -128,18 +127,19 @@ void CChartField::FillFontRecord(uint32_t index, ChartFontRecord* record) noexce
 bool CChartField::SyncFont(uint32_t index, bool fromChart, bool ownRecord) noexcept {
   CChart* chart = pChart();
   if (!chart || index >= kFonts) return false;
+  CFontSetStyleDesc* looks = pFontSet();
   if (fromChart) {
     ChartFontRecord* record = pFontRecords[index] = &ownFonts[index];
-    FillFontRecord(index, record);
+    FillFontRecord(looks, index, record);
     if (!chart->bGetFont(index, record)) return false;
-    if (CFontSetStyleDesc* looks = pFontSet()) {
+    if (looks) {
       looks->Fonts[index].SetLogFont(&record->font);
       looks->Fonts[index].nColour = record->nColour;
     }
     return true;
   }
   if (ownRecord) pFontRecords[index] = &ownFonts[index];
-  if (pFontRecords[index] == &ownFonts[index]) FillFontRecord(index, pFontRecords[index]);
+  if (pFontRecords[index] == &ownFonts[index]) FillFontRecord(looks, index, pFontRecords[index]);
   return chart->bSetFont(index, pFontRecords[index]);
 }
 

@@ -136,7 +136,7 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
 
  private:
   void RepaintIfShown() noexcept;
-  void FillFontRecord(uint32_t index, ChartFontRecord* record) noexcept;
+  static void FillFontRecord(CFontSetStyleDesc* looks, uint32_t index, ChartFontRecord* record) noexcept;
   ILanguageObject* GetRange(ChartAxis axis, bool high, CTypedValue* out) noexcept;
   // Checks a zoom of one axis against its limits; false (zoom no longer
   // valid) when refused.
