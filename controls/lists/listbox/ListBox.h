@@ -478,6 +478,12 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t nColumnsOfRows() noexcept;
   // The rows a height holds whole.
   int32_t nWholeRowsIn(int32_t height) const noexcept;
+  // Rows that share one line of the display; a line's first row is a
+  // multiple of it, and the first visible row starts a line.
+  virtual int32_t nRowBlockSize() const noexcept { return 1; }
+  // The rows a length along the rows shows from a row, the last perhaps
+  // cut, and in *whole those it holds whole.
+  virtual int32_t nRowsInLength(int32_t first, int32_t length, int32_t* whole) noexcept;
   // A multi-column list shown from the column of a row (the horizontal bar).
   void ScrollToColumnOf(int32_t row) noexcept;
   // The height the rows are laid out in: the field's, less a band above them.

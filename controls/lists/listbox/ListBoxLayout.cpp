@@ -100,7 +100,10 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
     const int64_t first = std::clamp<int64_t>(row, 0, last);
     return int32_t(first - first % perColumn);
   }
-  if (!list.bHidesRows()) return std::clamp(row, 0, std::max(list.nFirstRowForLastRow(count - 1, pageRows), 0));
+  if (!list.bHidesRows()) {
+    row = std::clamp(row, 0, std::max(list.nFirstRowForLastRow(count - 1, pageRows), 0));
+    return row - row % list.nRowBlockSize();
+  }
   const int32_t lastShown = list.nShownRowAtOrBefore(count - 1);
   row = std::clamp(row, 0, std::max(list.nFirstRowForLastRow(lastShown, pageRows), 0));
   return list.nShownRowAtOrBefore(row);
@@ -109,21 +112,26 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
 }  // namespace
 
 int32_t CListBox::nFirstRowForLastRow(int32_t row, int32_t pageRows) noexcept {
+  const int32_t block = nRowBlockSize();
+  if (block > 1) return row - row % block + block - std::max(pageRows, block);
   return nStepShownRows(row, 1 - std::max(pageRows, 1));
 }
 
+int32_t CListBox::nRowsInLength(int32_t, int32_t length, int32_t* whole) noexcept {
+  *whole = nWholeRowsIn(length);
+  return (std::max(length, 0) + rowHeight_ - 1) / rowHeight_;
+}
+
 int32_t CListBox::nRecomputeVisibleRows() noexcept {
-  int32_t height = nRowsAreaHeight() + topPixelOffset_;
-  pageRows_ = nWholeRowsIn(height);
+  const auto rowsShown = [this] {
+    return nRowsInLength(firstVisible_, nRowsAreaHeight() + topPixelOffset_, &pageRows_);
+  };
+  int32_t shown = rowsShown();
   const int32_t count = nGetRowCount();
   const bool banded = bHistoryBandShown();
   firstVisible_ = nClampFirstRow(*this, firstVisible_, pageRows_);
   // The history band shows only at the top of the list.
-  if (banded != bHistoryBandShown()) {
-    height = nRowsAreaHeight() + topPixelOffset_;
-    pageRows_ = nWholeRowsIn(height);
-  }
-  const int32_t shown = (height + rowHeight_ - 1) / rowHeight_;
+  if (banded != bHistoryBandShown()) shown = rowsShown();
   if (bIsMultiColumn()) {
     // Every column of the page shows whole rows only.
     visibleRows_ = std::clamp(count - firstVisible_, 0, nColumnPageRows());

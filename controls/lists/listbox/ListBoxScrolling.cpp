@@ -34,9 +34,9 @@ bool CListBox::bNeedsVerticalScrollBar(int32_t height) noexcept {
   if (count == 0) return false;
   if (firstVisible_ > 0) return true;
   // The rows the height holds from the top, the last one perhaps cut.
-  const int32_t whole = nWholeRowsIn(height);
-  const bool cut = int64_t(whole) * rowHeight_ < height;
-  const int32_t rows = whole + (cut ? 1 : 0);
+  int32_t whole = 0;
+  const int32_t rows = nRowsInLength(0, height, &whole);
+  const bool cut = whole < rows;
   // Hidden rows take no place.
   const int32_t shown = nShownRowsBetween(0, count);
   return rows < shown || (rows == shown && cut);
@@ -300,7 +300,8 @@ bool CListBox::bMoveCacheWindow(int32_t rows) noexcept {
 
 bool CListBox::bLineDownOne() noexcept {
   bool stopped = false;
-  if (!bScrollRows(1, &stopped)) {
+  const int32_t line = nRowBlockSize();
+  if (!bScrollRows(line, &stopped)) {
     // A pixel-scrolling list left with its last row off the bottom edge
     // brings that row's bottom onto the edge.
     const int32_t count = nGetRowCount();
@@ -312,14 +313,15 @@ bool CListBox::bLineDownOne() noexcept {
   // What is still to be painted is painted where it stands before it moves.
   RepaintNow();
   ResetPixelOffsets();
-  if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, 1))) return false;
+  if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, line))) return false;
   ScrollVerticallyBy(height);
   return true;
 }
 
 bool CListBox::bLineUpOne() noexcept {
   bool stopped = false;
-  if (!bScrollRows(-1, &stopped)) {
+  const int32_t line = nRowBlockSize();
+  if (!bScrollRows(-line, &stopped)) {
     ResetPixelOffsets();
     return false;
   }
@@ -328,7 +330,7 @@ bool CListBox::bLineUpOne() noexcept {
   // What is still to be painted is painted where it stands before it moves.
   RepaintNow();
   ResetPixelOffsets();
-  if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, -1))) return false;
+  if (!nMoveFirstVisibleRow(nStepShownRows(firstVisible_, -line))) return false;
   ScrollVerticallyBy(-height);
   return true;
 }

@@ -4,6 +4,7 @@
 // row's values. Items follow one another down (or across when horizontal)
 // and several may share one line. Each column is an attribute: a property
 // of one template field that the row's cell holds.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // The rows whose lines cover a length along the flow from a first row;
   // *partial when the last line does not end exactly there.
   int32_t nItemsInLength(int32_t first, int32_t length, bool* partial) noexcept;
+  // The list counts its visible rows and scrolls by whole lines of items.
+  int32_t nRowBlockSize() const noexcept override { return std::max(itemsPerLine, 1); }
+  int32_t nRowsInLength(int32_t first, int32_t length, int32_t* whole) noexcept override;
   // A scroll bar across the flow (along: the table's rule).
   bool bNeedSideScroll(int32_t extent) noexcept override;
   int32_t nLineBreadth() noexcept;

@@ -115,6 +115,14 @@ int32_t CRepeater::nItemsInLength(int32_t first, int32_t length, bool* partial) 
   return rows;
 }
 
+int32_t CRepeater::nRowsInLength(int32_t first, int32_t length, int32_t* whole) noexcept {
+  if (!bSeveralPerLine()) return CTable::nRowsInLength(first, length, whole);
+  bool partial = false;
+  const int32_t rows = nItemsInLength(first, length, &partial);
+  *whole = partial ? rows - itemsPerLine : rows;
+  return rows;
+}
+
 int32_t CRepeater::nLineBreadth() noexcept {
   if (variableItemSizes) return lineBreadth;
   return itemBreadth * std::min(std::max(itemsPerLine, 1), nGetRowCount());
@@ -148,6 +156,7 @@ void Relayout(CRepeater& repeater) noexcept {
 void CRepeater::SetItemsPerLine(int32_t n) noexcept {
   if (n < 1 || n == itemsPerLine) return;
   itemsPerLine = n;
+  nRecomputeVisibleRows();
   Relayout(*this);
 }
 

@@ -9,9 +9,11 @@
 
 class CHierarchicalColumn final : public CTableColumn {
  public:
+  static constexpr uint32_t kControlType = 68;
   // A column of the table, with one reference for the caller; null
   // without memory.
   static CHierarchicalColumn* pMake(CTable* table, const std::u16string& name, uint32_t cellKind) noexcept;
+  uint32_t nGetControlType() noexcept override { return kControlType; }
 
   ILanguageObject* SetProperty145(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty145(CTypedValue* out) noexcept override;

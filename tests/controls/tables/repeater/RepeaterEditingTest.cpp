@@ -556,6 +556,24 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheBreadthOfItsItem) {
   EXPECT_EQ(Corner(name).x, 4);
 }
 
+// The repeater made wider gives its items the new breadth, and the live
+// field anchored across the flow takes the difference at once.
+TEST_F(RepeaterEditing, TheLiveFieldFollowsTheRepeatersNewWidth) {
+  name->wAnchorFlags = CField::kAnchorGrowWidth;
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::Rect before{}, after{};
+  ui::WindowRect(name->hWnd(), &before);
+  const int32_t breadth = repeater->nItemBreadth(0);
+  repeater->ResizeTo(repeater->nWidth + 60, repeater->nHeight);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nItemBreadth(0), breadth + 60);
+  ui::WindowRect(name->hWnd(), &after);
+  EXPECT_EQ(after.Width(), before.Width() + 60);
+  EXPECT_EQ(after.left, before.left);
+}
+
 // A row locked by its flags is not entered, by the program nor by the
 // focus arriving while the repeater takes input at once.
 TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {

@@ -156,4 +156,48 @@ TEST_F(RepeaterLayout, ArrowsMoveBetweenItemsAndLines) {
   }
 }
 
+// With three items per line the list counts its visible rows by lines of
+// items, brings a row into view by whole lines and steps a line at a time;
+// the lines keep their first items whatever scrolls.
+TEST_F(RepeaterLayout, TheListShowsAndScrollsWholeLinesOfItems) {
+  AddRows(11);
+  repeater_->headerHeight = 0;
+  repeater_->SetItemsPerLine(3);
+  const struct {
+    int32_t height, visible, page;
+    bool partial, bar;
+  } sizes[] = {
+      {128, 6, 6, false, true}, {127, 6, 3, true, true}, {129, 9, 6, true, true},
+      {192, 9, 9, false, true}, {256, 11, 12, false, false}, {300, 11, 12, false, false},
+  };
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.height);
+    repeater_->nHeight = repeater_->nClientHeight = size.height;
+    repeater_->nRecomputeVisibleRows();
+    EXPECT_EQ(repeater_->nVisibleRows(), size.visible);
+    EXPECT_EQ(repeater_->nGetPageRowCount(), size.page);
+    EXPECT_EQ(repeater_->bPartialLastRow(), size.partial);
+    EXPECT_EQ(repeater_->bNeedsVerticalScrollBar(size.height), size.bar);
+  }
+  repeater_->nHeight = repeater_->nClientHeight = 128;
+  repeater_->nRecomputeVisibleRows();
+  const struct {
+    int32_t row, first;
+  } shown[] = {{2, 0}, {5, 0}, {7, 3}, {10, 6}, {4, 3}, {1, 0}};
+  for (const auto& step : shown) {
+    repeater_->EnsureRowVisible(step.row);
+    EXPECT_EQ(repeater_->nFirstVisibleRow(), step.first) << step.row;
+  }
+  repeater_->LineDown();
+  EXPECT_EQ(repeater_->nFirstVisibleRow(), 3);
+  repeater_->LineDown();
+  EXPECT_EQ(repeater_->nFirstVisibleRow(), 6) << "the last line shows at the bottom";
+  repeater_->LineDown();
+  EXPECT_EQ(repeater_->nFirstVisibleRow(), 6);
+  repeater_->LineUp();
+  EXPECT_EQ(repeater_->nFirstVisibleRow(), 3);
+  repeater_->nSetFirstVisibleRow(5);
+  EXPECT_EQ(repeater_->nFirstVisibleRow(), 3) << "a line starts at a multiple of three";
+}
+
 }  // namespace

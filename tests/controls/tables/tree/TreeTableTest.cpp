@@ -533,6 +533,8 @@ TEST_F(TreeTable, ItsColumnsAnswerTheNewNodesImagesAndStateOfTheTree) {
   ASSERT_NE(tree, nullptr);
   CTableColumn* column = tree->pGetColumn(1);
   ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->nGetControlType(), 68u);
+  EXPECT_EQ(tree->pGetColumn(0)->nGetControlType(), 68u) << "the tree column too";
   CTypedValue value;
   value.SetInt32(1);
   ASSERT_TRUE(bSetProperty(column, 147, &value, nullptr));
