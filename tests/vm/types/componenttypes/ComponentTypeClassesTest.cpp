@@ -27,6 +27,7 @@
 #include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/variables/collections/ListAdapter.h"
+#include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -601,6 +602,45 @@ TEST_F(ComponentTypeClassesTest, AListMemberIsCountedReadAndEditedByPosition) {
   EXPECT_EQ(noFace.nCode, 1151u);
   value.Clear(&h.context);
   for (CInstance* held : {instance, given}) CInstance::Release(held, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+// The language's collection functions reach such an instance through its
+// default collection member: count, add, delete at a place (a place
+// outside the list refused), delete all. A request the member does not
+// serve (a queue's) is not served, and the functions report 1162.
+TEST_F(ComponentTypeClassesTest, TheCollectionFunctionsReachTheListOfAnInstance) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Liste"), &error);
+  ASSERT_NE(instance, nullptr);
+  CounterList& list = ListOf(pComponentTypeObject(instance));
+  CInstanceCollection collection(instance, &h.context, u"Liste");
+  const SCollectionCall call{collection, &h.context, &error};
+  CStackEntry position{};
+  position.SetEmpty();
+  ASSERT_TRUE(bCollectionAdd(call, nullptr, &position));
+  ASSERT_TRUE(bCollectionAdd(call, nullptr, &position));
+  EXPECT_EQ(position.Get<int32_t>(), 2);
+  int32_t count = 0;
+  ASSERT_TRUE(bCollectionCount(call, &count));
+  EXPECT_EQ(count, 2);
+  for (int32_t outside : {0, 3}) {
+    CXError refused;
+    EXPECT_FALSE(bCollectionDelete({collection, &h.context, &refused}, outside)) << outside;
+    EXPECT_EQ(refused.nCode, outside ? 1153u : 1129u) << outside;
+  }
+  ASSERT_TRUE(bCollectionDelete(call, 2));
+  EXPECT_EQ(list.items.size(), 1u);
+  ASSERT_TRUE(bCollectionDeleteAll(call));
+  EXPECT_TRUE(list.items.empty());
+  void* queue = reinterpret_cast<void*>(1);
+  EXPECT_EQ(collection.nRequest(ECollectionInterface::kQueue, 0, &queue, &error), kRequestNotServed);
+  EXPECT_EQ(queue, nullptr);
+  CXError notOffered;
+  EXPECT_FALSE(bCollectionShuffle({collection, &h.context, &notOffered}));
+  EXPECT_EQ(notOffered.nCode, 1162u);
+  CInstance::Release(instance, 0, nullptr, nullptr);
   EXPECT_EQ(gLive, 0);
 }
 
