@@ -56,3 +56,16 @@ bool CPaletteObject::bAssign(const CPaletteObject& source) noexcept {
   }
   return true;
 }
+
+void* CPaletteObject::pElement(int32_t position) noexcept {
+  CColourObject* colour = position >= 0 ? pAt(size_t(position)) : nullptr;
+  if (!colour) return nullptr;
+  colour->AddRef();
+  return static_cast<IValueInterface*>(colour);
+}
+
+bool CPaletteObject::bInsertCopy(int32_t position, void* colour) noexcept {
+  if (position < 0 || !colour || Add(size_t(position)) != kPaletteDone) return false;
+  m_colours[std::min(size_t(position), m_colours.size() - 1)]->Assign(*CColourObject::pFrom(colour));
+  return true;
+}

@@ -20,6 +20,12 @@ constexpr uint32_t kFirstPropertyName = 81;
 // Property flags by order: the RGB bytes and alpha, the HSL bytes, the whole colour.
 constexpr uint32_t kPropertyFlags[] = {0x202, 0x202, 0x202, 0x202, 0x002, 0x002, 0x002, 0x102};
 constexpr uint32_t kColourPropertyCount = sizeof kPropertyFlags / sizeof *kPropertyFlags;
+// The palette's element access: a list of colours (member kind 4), shown.
+constexpr uint32_t kElementName = 100, kElementIndex = 1;
+constexpr uint8_t kListMember = 4, kShownMember = 0x2;
+// An object of the component's second type ("Couleur"): the type code with
+// the type's place in the descriptor table, counted from 1.
+constexpr uint32_t kColourObjectType = 111 + (2u << 16);
 // Result code 0, no argument.
 constexpr uint32_t kCreatorSignature[] = {0, 0};
 
@@ -60,6 +66,14 @@ bool bAssignPalette(void* target, const void* source, SAccessRecord*, CXError*) 
   return target && source && CPaletteObject::pFrom(target)->bAssign(*CPaletteObject::pFrom(const_cast<void*>(source)));
 }
 
+// The list face through which the machine indexes and edits a palette, with a count.
+void* pPaletteElements(void* object) {
+  if (!object) return nullptr;
+  CPaletteObject* palette = CPaletteObject::pFrom(object);
+  palette->AddRef();
+  return static_cast<IListCollectionFace*>(palette);
+}
+
 void ReleaseColour(void* object) {
   if (object) CColourObject::pFrom(object)->Clear();
 }
@@ -95,6 +109,7 @@ const TypeRow kTypes[kColourTypeRecordCount] = {
 struct Records {
   SOverloadEntry creators[kColourTypeRecordCount] = {};
   SPropertyMemberRecord properties[kColourPropertyCount] = {};
+  SOperationMemberRecord elements = {};
   STypeRecord types[kColourTypeRecordCount] = {};
   const STypeRecord* pointers[kColourTypeRecordCount] = {&types[0], &types[1]};
 
@@ -125,6 +140,15 @@ struct Records {
     }
     types[0].propertyCount = kColourPropertyCount;
     types[0].properties = uintptr_t(properties);
+    elements.name = kElementName;
+    elements.flags = kPaletteFlags;
+    elements.flags2 = kElementIndex;
+    elements.valueType = kColourObjectType;
+    elements.handler = uintptr_t(pPaletteElements);
+    elements.kind = kListMember;
+    elements.bits2 = kShownMember;
+    types[1].operationCount = 1;
+    types[1].operations = uintptr_t(&elements);
   }
 };
 

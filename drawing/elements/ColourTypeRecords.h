@@ -4,7 +4,8 @@
 // (29 and 30): each with its creator, its assign and release routines and
 // the routine that keeps the type's handle; the colour type also with its
 // eight properties (red, green, blue, alpha, hue, saturation, lightness and
-// the whole colour), read and written as integers.
+// the whole colour), read and written as integers, the palette type with
+// its element access (a list of colours the machine indexes and edits).
 #include <cstdint>
 
 struct STypeRecord;

@@ -1,10 +1,13 @@
 // The records of the "Couleur" and "Palette" types as the machine reads
 // them through InfoComposante, and the routines they name: creators with
 // one count, assignment, release of the contents, the kept type handles
-// and the colour's property setters.
+// and the colour's property setters; the palette's element access, a list
+// of colours that the machine indexes and edits through its face.
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "common/component/ListCollectionFace.h"
 
 #include "drawing/colour/ColourObject.h"
 #include "drawing/colour/PaletteObject.h"
@@ -112,6 +115,56 @@ TEST(ColourTypeRecordsTest, APaletteIsCopiedAndEmptiedThroughItsRecordAndHoldsIt
   EXPECT_EQ(held->Release(), 0);
   EXPECT_EQ(from.Release(), 0);
   EXPECT_EQ(CPaletteObject::pFrom(target)->Release(), 0);
+  CColourObject::EmptyPool();
+}
+
+// The palette's one member record is its element access: a list (kind 4)
+// of "Couleur" objects (the type's place 2 in the descriptor table), whose
+// accessor hands out the palette's list face with a count. Through the
+// face a new colour copies the given one, an element comes with a count of
+// its own, and places outside the list give nothing.
+TEST(ColourTypeRecordsTest, ThePalettesElementsAreAListOfColoursReachedThroughItsFace) {
+  const STypeRecord& record = Record(1);
+  ASSERT_EQ(record.operationCount, 1u);
+  const auto& member = *reinterpret_cast<const SOperationMemberRecord*>(record.operations);
+  EXPECT_EQ(member.name, 100u);
+  EXPECT_EQ(member.flags, 0xE1000210u);
+  EXPECT_EQ(member.flags2, 1u);
+  EXPECT_EQ(member.kind, 4u);
+  EXPECT_EQ(member.valueType, 0x2006Fu);
+  EXPECT_STREQ(TypeDescriptorTable()[(member.valueType >> 16) - 1], "+:061:1:PNT:Couleur");
+  EXPECT_EQ(Record(0).operationCount, 0u);
+
+  void* palette = pCreate(1);
+  ASSERT_NE(palette, nullptr);
+  auto* face = static_cast<IListCollectionFace*>(reinterpret_cast<void* (*)(void*)>(member.handler)(palette));
+  ASSERT_NE(face, nullptr);
+  void* colour = pCreate(0);
+  CColourObject::pFrom(colour)->Set(kPropertyColour, 0x0000FF);
+  CColourObject::pFrom(colour)->Set(kPropertyAlpha, 9);
+  ASSERT_TRUE(face->bInsertNew(0));
+  ASSERT_TRUE(face->bInsertCopy(0, colour));
+  ASSERT_TRUE(face->bInsertCopy(7, colour));  // past the end appends
+  EXPECT_EQ(face->nElementCount(), 3);
+  void* first = face->pElement(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, colour);
+  EXPECT_EQ(CColourObject::pFrom(first)->nColour(), 0x0000FFu);
+  EXPECT_EQ(CColourObject::pFrom(first)->nAlpha(), 9);
+  EXPECT_EQ(CColourObject::pFrom(face->pElement(2))->Release(), 1) << "the element came with a count";
+  for (int32_t outside : {-1, 3})
+    EXPECT_EQ(face->pElement(outside), nullptr) << outside;
+  EXPECT_FALSE(face->bRemoveElement(3));
+  EXPECT_FALSE(face->bRemoveElement(-1));
+  EXPECT_FALSE(face->bInsertNew(-1));
+  EXPECT_TRUE(face->bRemoveElement(0));
+  EXPECT_EQ(CColourObject::pFrom(first)->nColour(), 0x0000FFu) << "still held by its other count";
+  EXPECT_EQ(CColourObject::pFrom(first)->Release(), 0);
+  face->Clear();
+  EXPECT_EQ(face->nElementCount(), 0);
+  EXPECT_EQ(face->Release(), 1);
+  EXPECT_EQ(CPaletteObject::pFrom(palette)->Release(), 0);
+  EXPECT_EQ(CColourObject::pFrom(colour)->Release(), 0);
   CColourObject::EmptyPool();
 }
 

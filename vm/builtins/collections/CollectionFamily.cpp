@@ -26,6 +26,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -78,8 +79,24 @@ bool bOnComponentObject(IVariable* pVariable, CExecContext* pContext, CXError* p
   return true;
 }
 
-// Runs a collection function on the array argument: an associative array
-// and an object of another component answer through their own interfaces
+// Runs a function on a class instance whose class has collection members
+// as the collection its default member makes of it; false for any other
+// variable.
+template <class Function>
+bool bOnCollectionInstance(IVariable* pVariable, CExecContext* pContext, CXError* pError, Function&& function) {
+  CInstance* pInstance = pVariable ? pVariable->pGetObject() : nullptr;
+  if (!pInstance || !pCollectionMembersOf(pInstance) ||
+      CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) != kInstanceUsable)
+    return false;
+  const CInstanceGuard guard(pInstance);
+  CInstanceCollection collection(pInstance, pContext, ArrayValueDescription(pTypeOf(pVariable)));
+  function(SCollectionCall{collection, pContext, pError});
+  return true;
+}
+
+// Runs a collection function on the array argument: an associative array,
+// an object of another component and a class instance with collection
+// members answer through their own interfaces
 // (the function gets no array), any other variable as the array it holds,
 // if any.
 template <class Function>
@@ -92,8 +109,9 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
     function(SCollectionCall{collection, call->pContext, pError}, nullptr);
     return;
   }
-  if (bOnComponentObject(pVariable, call->pContext, pError,
-                         [&](const SCollectionCall& c) { function(c, static_cast<CArray*>(nullptr)); }))
+  const auto onCollection = [&](const SCollectionCall& c) { function(c, static_cast<CArray*>(nullptr)); };
+  if (bOnCollectionInstance(pVariable, call->pContext, pError, onCollection) ||
+      bOnComponentObject(pVariable, call->pContext, pError, onCollection))
     return;
   CArray* pArray = pHeldObject<CArray>(pVariable, kVtDynamicArray);
   CArrayCollection collection(pArray, ArrayValueDescription(pTypeOf(pVariable)));

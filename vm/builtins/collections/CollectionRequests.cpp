@@ -8,6 +8,7 @@
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
+#include "vm/variables/collections/CollectionQueries.h"
 
 namespace {
 
@@ -163,4 +164,29 @@ int32_t CComponentObjectCollection::nRequest(ECollectionInterface which, uint16_
   const int32_t answer = m_calls.nCollectionRequest(m_pInstance, which, nValueCode, ppInterface, pError);
   // A class that serves without an interface serves nothing.
   return answer == kRequestServed && !*ppInterface ? kRequestNotServed : answer;
+}
+
+int32_t CInstanceCollection::nRequest(ECollectionInterface which, uint16_t, void** ppInterface,
+                                      CXError* pError) noexcept {
+  *ppInterface = nullptr;
+  switch (which) {
+    case ECollectionInterface::kReadAny:
+    case ECollectionInterface::kRead:
+      *ppInterface = pQueryCollectionInfo(m_pInstance, nullptr, m_pContext, pError);
+      break;
+    case ECollectionInterface::kEdit:
+      *ppInterface = pQueryArrayFunctions(m_pInstance, nullptr, m_pContext, pError);
+      break;
+    case ECollectionInterface::kList: {
+      IListEdit* pEditor = nullptr;
+      pQueryArrayEditor(m_pInstance, &pEditor, nullptr, m_pContext, pError);
+      *ppInterface = pEditor;
+      break;
+    }
+    case ECollectionInterface::kTable:
+      *ppInterface = pQueryGridEditor(m_pInstance, nullptr, m_pContext, pError);
+      break;
+    default: break;
+  }
+  return *ppInterface ? kRequestServed : kRequestNotServed;
 }

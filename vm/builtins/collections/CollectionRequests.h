@@ -118,3 +118,20 @@ class CComponentObjectCollection final : public ICollectionValue {
   CInstance* m_pInstance;
   std::u16string m_description;
 };
+
+// A class instance whose class has collection members seen as a collection
+// value: the default member answers the read, edit and list requests
+// through the adapters of its kind. It is described by its type's text.
+class CInstanceCollection final : public ICollectionValue {
+ public:
+  CInstanceCollection(CInstance* pInstance, CExecContext* pContext, std::u16string description) noexcept
+      : m_pInstance(pInstance), m_pContext(pContext), m_description(std::move(description)) {}
+  int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                   CXError* pError) noexcept override;
+  std::u16string Description() noexcept override { return m_description; }
+
+ private:
+  CInstance* m_pInstance;
+  CExecContext* m_pContext;
+  std::u16string m_description;
+};

@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
 #include "vm/interpreter/instances/InstanceCreation.h"
 #include "vm/interpreter/procedures/CallbackProcedures.h"
 #include "vm/interpreter/context/ExecContext.h"
@@ -13,6 +14,7 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/dictionary/ComponentType.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -20,8 +22,11 @@
 namespace {
 
 // The class of an element type of code 111; null for another code or none.
+// A type that a component publishes has the class the machine makes for it.
 CClassDescription* pElementClass(const CValueType& elementType) noexcept {
   if ((elementType.nCode() & kTypeCompareMask) != kVtNamedType) return nullptr;
+  if (dynamic_cast<CComponentType*>(static_cast<CKVUnknown*>(elementType.pObject())))
+    return pComponentTypeClass(elementType);
   return static_cast<CClassDescription*>(static_cast<CMemberScope*>(elementType.pDescription()));
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/component/KeyedCollectionFace.h"
+#include "common/component/ListCollectionFace.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
@@ -50,6 +51,24 @@ class CInstanceElement final : public CElementDefaults {
   std::atomic<int32_t> m_nRefs{1};
 };
 
+// The element of an object a component's collection handed out (its count
+// taken over): a reference to a new instance of the member's element type
+// around it.
+IElement* pInstanceElementOf(void* pObject, const CCollectionMember& member, CXError* pError) noexcept {
+  if (!pObject) return nullptr;
+  CClassDescription* pClass = pComponentTypeClass(member.m_elementType);
+  CInstance* pInstance = pClass ? pComponentTypeInstanceFor(pClass, pObject, pError) : nullptr;
+  if (!pClass) SetVmError(pError, kErrIndexNoMember);
+  static_cast<IValueInterface*>(pObject)->Release();
+  if (!pInstance) return nullptr;
+  auto* pElement = new (std::nothrow) CInstanceElement(pInstance);
+  if (!pElement) {
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    SetVmError(pError, kErrNoMemory);
+  }
+  return pElement;
+}
+
 // A keyed collection face seen as the machine's keyed list: the objects it
 // hands out become instances of the member's element type.
 class CComponentKeyedList final : public IKeyedListSource {
@@ -64,10 +83,10 @@ class CComponentKeyedList final : public IKeyedListSource {
   int32_t nVersion() noexcept override { return m_pFace->nVersion(); }
   int32_t nCount(CCallBlock*, CXError* pError) noexcept override { return m_pFace->nCount(pError); }
   IElement* pElementByKey(const CTypedValue& key, CCallBlock*, CXError* pError) noexcept override {
-    return pElementOf(m_pFace->pElementByKey(key, pError), pError);
+    return pInstanceElementOf(m_pFace->pElementByKey(key, pError), m_member, pError);
   }
   IElement* pElementAt(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
-    return pElementOf(m_pFace->pElementAt(nPosition, pError), pError);
+    return pInstanceElementOf(m_pFace->pElementAt(nPosition, pError), m_member, pError);
   }
   uint32_t nKeyAt(int32_t nPosition, CTypedValue* pKey, CCallBlock*, CXError* pError) noexcept override {
     return m_pFace->nKeyAt(nPosition, pKey, pError);
@@ -76,43 +95,102 @@ class CComponentKeyedList final : public IKeyedListSource {
  private:
   ~CComponentKeyedList() { m_pFace->Release(); }
 
-  // The element of an object the face handed out (its count taken over):
-  // a reference to a new instance of the element type around it.
-  IElement* pElementOf(void* pObject, CXError* pError) noexcept {
-    if (!pObject) return nullptr;
-    CClassDescription* pClass = pComponentTypeClass(m_member.m_elementType);
-    CInstance* pInstance = pClass ? pComponentTypeInstanceFor(pClass, pObject, pError) : nullptr;
-    if (!pClass) SetVmError(pError, kErrIndexNoMember);
-    static_cast<IValueInterface*>(pObject)->Release();
-    if (!pInstance) return nullptr;
-    auto* pElement = new (std::nothrow) CInstanceElement(pInstance);
-    if (!pElement) {
-      CInstance::Release(pInstance, 0, nullptr, nullptr);
-      SetVmError(pError, kErrNoMemory);
-    }
-    return pElement;
-  }
-
   IKeyedCollectionFace* m_pFace;
   const CCollectionMember& m_member;
   std::atomic<int32_t> m_nRefs{1};
 };
 
-ICollectionSource* pKeyedCollectionOf(CInstance* pInstance, const CCollectionMember& member, CExecContext*,
-                                      CXError* pError) noexcept {
+// A list face seen as the machine's one-position list, which is also its
+// own editor: the adapter checks the positions before each call.
+class CComponentList final : public IListSource, public IListEditor {
+ public:
+  CComponentList(IListCollectionFace* pFace, const CCollectionMember& member) noexcept
+      : m_pFace(pFace), m_member(member) {}
+
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  void Release() noexcept override {
+    if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  int32_t nCount(CCallBlock*, CXError*) noexcept override { return m_pFace->nElementCount(); }
+  IElement* pElementAt(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
+    void* pObject = m_pFace->pElement(nPosition);
+    if (!pObject) SetVmError(pError, kErrPositionRange, nPosition + 1, m_pFace->nElementCount());
+    return pInstanceElementOf(pObject, m_member, pError);
+  }
+  IListEditor* pEditor(CCallBlock*, CXError*) noexcept override {
+    AddRef();
+    return this;
+  }
+
+  uint32_t nAddNew(int32_t* pnPosition, CCallBlock* pBlock, CXError* pError) noexcept override {
+    const int32_t nPosition = m_pFace->nElementCount();
+    if (pnPosition) *pnPosition = nPosition;
+    return nInsertNew(nPosition, pBlock, pError);
+  }
+  uint32_t nInsertNew(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
+    return nMade(m_pFace->bInsertNew(nPosition), pError);
+  }
+  uint32_t nAddInstance(CInstance* pInstance, int32_t* pnPosition, CCallBlock* pBlock,
+                        CXError* pError) noexcept override {
+    const int32_t nPosition = m_pFace->nElementCount();
+    if (pnPosition) *pnPosition = nPosition;
+    return nInsertInstance(nPosition, pInstance, pBlock, pError);
+  }
+  // The element takes the value of the given object of the element type.
+  uint32_t nInsertInstance(int32_t nPosition, CInstance* pInstance, CCallBlock*, CXError* pError) noexcept override {
+    void* pObject = pComponentTypeObject(pInstance);
+    if (!pObject || pInstance->pDescription() != pComponentTypeClass(m_member.m_elementType)) {
+      SetVmError(pError, kErrIndexNoMember);
+      return kCollectionFailed;
+    }
+    return nMade(m_pFace->bInsertCopy(nPosition, pObject), pError);
+  }
+  uint32_t nDelete(int32_t nPosition, CCallBlock*, CXError* pError) noexcept override {
+    if (m_pFace->bRemoveElement(nPosition)) return kCollectionDone;
+    SetVmError(pError, kErrPositionRange, nPosition + 1, m_pFace->nElementCount());
+    return kCollectionFailed;
+  }
+  uint32_t nDeleteAll(CCallBlock*, CXError*) noexcept override {
+    m_pFace->Clear();
+    return kCollectionDone;
+  }
+
+ private:
+  ~CComponentList() { m_pFace->Release(); }
+
+  static uint32_t nMade(bool bMade, CXError* pError) noexcept {
+    if (bMade) return kCollectionDone;
+    SetVmError(pError, kErrNoMemory);
+    return kCollectionFailed;
+  }
+
+  IListCollectionFace* m_pFace;
+  const CCollectionMember& m_member;
+  std::atomic<int32_t> m_nRefs{1};
+};
+
+// The face the member's record hands out for the instance's object, with a
+// count; null with the error set.
+template <class Face>
+Face* pFaceOf(CInstance* pInstance, const CCollectionMember& member, CXError* pError) noexcept {
   void* pObject = pComponentTypeObject(pInstance);
   const auto pfnAccessor = reinterpret_cast<CollectionAccessorFn>(member.m_pAccessorData);
-  auto* pFace = pObject && pfnAccessor ? static_cast<IKeyedCollectionFace*>(pfnAccessor(pObject)) : nullptr;
-  if (!pFace) {
-    SetVmError(pError, kErrIndexNoMember);
-    return nullptr;
-  }
-  auto* pList = new (std::nothrow) CComponentKeyedList(pFace, member);
-  if (!pList) {
+  auto* pFace = pObject && pfnAccessor ? static_cast<Face*>(pfnAccessor(pObject)) : nullptr;
+  if (!pFace) SetVmError(pError, kErrIndexNoMember);
+  return pFace;
+}
+
+template <class Face, class Source>
+ICollectionSource* pCollectionOf(CInstance* pInstance, const CCollectionMember& member, CExecContext*,
+                                 CXError* pError) noexcept {
+  Face* pFace = pFaceOf<Face>(pInstance, member, pError);
+  if (!pFace) return nullptr;
+  auto* pSource = new (std::nothrow) Source(pFace, member);
+  if (!pSource) {
     pFace->Release();
     SetVmError(pError, kErrNoMemory);
   }
-  return pList;
+  return pSource;
 }
 
 }  // namespace
@@ -126,15 +204,18 @@ std::unique_ptr<SComponentCollections> pRegisterComponentCollections(CClassDescr
   std::vector<bool> taken(type.record->operationCount, false);
   for (const auto& item : type.namedItems) {
     const auto position = uint32_t(item->position);
-    if (item->operationKind != kCollectionKeyedList || position >= taken.size() || taken[position]) continue;
+    const bool bList = item->operationKind == kCollectionList;
+    if ((!bList && item->operationKind != kCollectionKeyedList) || position >= taken.size() || taken[position])
+      continue;
     taken[position] = true;
     auto member = std::make_unique<CCollectionMember>();
     member->m_pOwner = pClass;
     member->m_name = item->name;
-    member->m_nKind = kCollectionKeyedList;
+    member->m_nKind = item->operationKind;
     // No count: the dictionary keeps the element type as long as the type.
     member->m_elementType = item->valueType;
-    member->m_pfnAccessor = pKeyedCollectionOf;
+    member->m_pfnAccessor = bList ? pCollectionOf<IListCollectionFace, CComponentList>
+                                  : pCollectionOf<IKeyedCollectionFace, CComponentKeyedList>;
     member->m_pAccessorData = reinterpret_cast<void*>(records[position].handler);
     made->members.push_back(std::move(member));
     made->table.m_members.push_back(made->members.back().get());

@@ -33,11 +33,15 @@ using AssignObjectFn = bool (*)(void* pTarget, const void* pSource, SAccessRecor
 
 class CTypeClass;
 
-// The implementation of an instance: it owns the object until its last
-// count goes, then hands it to the type's release routine.
+// The implementation of an instance: it holds a count of the object until
+// its last count goes. An object the type's creator made for the instance
+// is then handed to the type's release routine; one a component handed
+// over (an element of its collections, a function's result) may still be
+// the component's, and only loses the instance's count.
 class CTypeObjectImplementation final : public CHeldObjectImplementation {
  public:
-  CTypeObjectImplementation(CTypeClass& owner, void* pObject) noexcept : m_owner(owner), m_pObject(pObject) {}
+  CTypeObjectImplementation(CTypeClass& owner, void* pObject, bool bMade) noexcept
+      : m_owner(owner), m_pObject(pObject), m_bMade(bMade) {}
   void* pObject() const noexcept { return m_pObject; }
   void* const* ppObjectWord() const noexcept { return &m_pObject; }
 
@@ -52,6 +56,7 @@ class CTypeObjectImplementation final : public CHeldObjectImplementation {
 
   CTypeClass& m_owner;
   void* m_pObject;
+  bool m_bMade;
 };
 
 // The class of one component type: its instances are not values and are
@@ -65,15 +70,15 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   CComponentType& Type() const noexcept { return m_type; }
 
   bool bBuild(const CComponentType& type) noexcept;
-  CInstance* pNewInstance(CXError* pError) noexcept { return pInstanceAround(m_pfnCreate(), pError); }
+  CInstance* pNewInstance(CXError* pError) noexcept { return pInstanceAround(m_pfnCreate(), true, pError); }
   // The instance takes over the object's count (the object is released
-  // when no instance can be made).
-  CInstance* pInstanceAround(void* pObject, CXError* pError) noexcept;
-  // The type's release routine frees what the object holds, then its
-  // creator's count goes.
-  void ReleaseObject(void* pObject) noexcept {
+  // when no instance can be made); bMade: the type's creator made it.
+  CInstance* pInstanceAround(void* pObject, bool bMade, CXError* pError) noexcept;
+  // For an object the creator made, the type's release routine frees what
+  // the object holds; then the count goes.
+  void ReleaseObject(void* pObject, bool bMade) noexcept {
     if (!pObject) return;
-    if (m_pfnRelease) m_pfnRelease(pObject);
+    if (m_pfnRelease && bMade) m_pfnRelease(pObject);
     // Every object of a component type is a counted value interface.
     static_cast<IValueInterface*>(pObject)->Release();
   }
@@ -97,8 +102,12 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   // routine; anything else, or a type without one, is refused.
   bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext* pContext,
                    CXError* pError) noexcept override {
+    return bAssign(pInstance, value.pGetInstance(), pContext, pError);
+  }
+  // The instance's object takes the value of another's.
+  bool bAssign(CInstance* pInstance, CInstance* pFrom, CExecContext* pContext, CXError* pError) noexcept {
     void* pTarget = pObjectOf(pInstance);
-    void* pSource = pObjectOf(value.pGetInstance());
+    void* pSource = pObjectOf(pFrom);
     if (!pTarget || !pSource || !m_pfnAssign) return bRefuse(pInstance, pError);
     SAccessRecord access{nullptr, 0, pContext};
     const bool bDone = m_pfnAssign(pTarget, pSource, &access, pError);
@@ -106,9 +115,16 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
     return bDone && !(pError && pError->bIsError());
   }
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
-  CInstance* pNewCopyOf(CInstance* pSource, CExecContext*, CXError* pError) noexcept override {
-    bRefuse(pSource, pError);
-    return nullptr;
+  // A new object of the type that takes the source's value through the
+  // type's assign routine (a type without one refuses).
+  CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override {
+    CInstance* pCopy = m_pfnAssign ? pNewInstance(pError) : nullptr;
+    if (!m_pfnAssign) bRefuse(pSource, pError);
+    if (pCopy && !bAssign(pCopy, pSource, pContext, pError)) {
+      CInstance::Release(pCopy, 0, nullptr, pContext);
+      return nullptr;
+    }
+    return pCopy;
   }
   void* pNativeObject(CInstance* pInstance) noexcept override { return pObjectOf(pInstance); }
   const SOverloadEntry* pCallOperator() noexcept override { return nullptr; }
@@ -128,7 +144,7 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
 };
 
 IImplementationClass* CTypeObjectImplementation::pClass() noexcept { return &m_owner; }
-CTypeObjectImplementation::~CTypeObjectImplementation() { m_owner.ReleaseObject(m_pObject); }
+CTypeObjectImplementation::~CTypeObjectImplementation() { m_owner.ReleaseObject(m_pObject, m_bMade); }
 
 bool CTypeClass::bBuild(const CComponentType& type) noexcept {
   try {
@@ -146,14 +162,14 @@ bool CTypeClass::bBuild(const CComponentType& type) noexcept {
   }
 }
 
-CInstance* CTypeClass::pInstanceAround(void* pObject, CXError* pError) noexcept {
+CInstance* CTypeClass::pInstanceAround(void* pObject, bool bMade, CXError* pError) noexcept {
   if (!pObject) {
     SetVmError(pError, kErrNoMemory);
     return nullptr;
   }
-  auto* pImplementation = new (std::nothrow) CTypeObjectImplementation(*this, pObject);
+  auto* pImplementation = new (std::nothrow) CTypeObjectImplementation(*this, pObject, bMade);
   if (!pImplementation) {
-    ReleaseObject(pObject);
+    ReleaseObject(pObject, bMade);
     SetVmError(pError, kErrNoMemory);
     return nullptr;
   }
@@ -223,7 +239,7 @@ CInstance* pComponentTypeInstanceFor(CClassDescription* pClass, void* pObject, C
     return nullptr;
   }
   static_cast<IValueInterface*>(pObject)->AddRef();
-  return pOwner->pInstanceAround(pObject, pError);
+  return pOwner->pInstanceAround(pObject, false, pError);
 }
 
 void* pComponentTypeObject(CInstance* pInstance) noexcept {

@@ -28,12 +28,13 @@ CInstance* pElementInstance(IElement* pElement) noexcept {
 
 namespace {
 
-// The instance a value holds (111 or 37 entries, or a value object).
+// The instance a value holds (111 or 37 entries, a value object, or the
+// variable a reference designates).
 CInstance* pValueInstance(const CStackEntry& value) noexcept {
   if (CInstance* p = pEntryInstance(value)) return p;
-  if (value.nCode() == kSlotValueObject && value.pPointer())
-    return static_cast<IVariable*>(value.pPointer())->pGetObject();
-  return nullptr;
+  IVariable* pVariable = value.pValueObjectOrNull();
+  if (!pVariable) pVariable = value.pReferencedObjectOrNull();
+  return pVariable ? pVariable->pGetObject() : nullptr;
 }
 
 // Appends, releasing the instance when no memory is left.

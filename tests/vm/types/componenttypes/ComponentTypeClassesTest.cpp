@@ -5,10 +5,13 @@
 // creator give no class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "common/component/ListCollectionFace.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
@@ -21,6 +24,10 @@
 #include "vm/interpreter/componenttypes/ComponentPropertyAccessor.h"
 #include "vm/interpreter/componenttypes/ComponentTypeCalls.h"
 #include "vm/interpreter/componenttypes/ComponentTypeClasses.h"
+#include "vm/interpreter/instances/InstanceCreation.h"
+#include "vm/variables/collections/CollectionQueries.h"
+#include "vm/variables/collections/ListAdapter.h"
+#include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/interpreter/elements/ElementCallRecords.h"
 #include "tests/vm/variables/NoComponents.h"
 #include "vm/variables/model/ComponentElementTable.h"
@@ -88,6 +95,58 @@ bool AssignCounter(void* target, const void* source, SAccessRecord*, CXError*) {
   return true;
 }
 
+// An object of the list type: counters reached by a 0-based position.
+class CounterList final : public IValueInterface, public IListCollectionFace {
+ public:
+  int32_t AddRef() noexcept override { return ++refs; }
+  int32_t Release() noexcept override {
+    const int32_t left = --refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  int32_t nElementCount() noexcept override { return int32_t(items.size()); }
+  void* pElement(int32_t position) noexcept override {
+    if (position < 0 || size_t(position) >= items.size() || handsNothing) return nullptr;
+    items[size_t(position)]->AddRef();
+    return static_cast<IValueInterface*>(items[size_t(position)]);
+  }
+  bool bInsertNew(int32_t position) noexcept override {
+    if (cannotMake) return false;
+    items.insert(items.begin() + std::min(size_t(position), items.size()), new Counter);
+    return true;
+  }
+  bool bInsertCopy(int32_t position, void* element) noexcept override {
+    if (!bInsertNew(position)) return false;
+    items[std::min(size_t(position), items.size() - 1)]->value = Of(element).value;
+    return true;
+  }
+  bool bRemoveElement(int32_t position) noexcept override {
+    if (position < 0 || size_t(position) >= items.size()) return false;
+    items[size_t(position)]->Release();
+    items.erase(items.begin() + position);
+    return true;
+  }
+  void Clear() noexcept override {
+    for (Counter* item : items) item->Release();
+    items.clear();
+  }
+  std::vector<Counter*> items;
+  bool cannotMake = false, handsNothing = false;
+
+ private:
+  ~CounterList() { Clear(); }
+  std::atomic<int32_t> refs{1};
+};
+
+CounterList& ListOf(void* object) { return *static_cast<CounterList*>(static_cast<IValueInterface*>(object)); }
+void* pCreateList() { return static_cast<IValueInterface*>(new CounterList); }
+bool gNoFace = false;  // the accessor hands out nothing
+void* pListFace(void* object) {
+  if (gNoFace) return nullptr;
+  ListOf(object).AddRef();
+  return static_cast<IListCollectionFace*>(&ListOf(object));
+}
+
 SPropertyMemberRecord Property(uint32_t names, uint32_t type, uintptr_t getter, uintptr_t setter,
                                uintptr_t textSetter = 0) {
   SPropertyMemberRecord record{};
@@ -107,7 +166,9 @@ class ComponentTypeClassesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gLive = gReleased = 0;
+    gNoFace = false;
     creators[0].handler = uintptr_t(pCreateCounter);
+    creators[3].handler = uintptr_t(pCreateList);
     creators[1].handler = 0;
     creators[2].handler = uintptr_t(pCreateNothing);
     properties[0] = Property(model.Names(u"Valeur", u"Value"), kTypeInt32, uintptr_t(GetValue), uintptr_t(SetValue));
@@ -118,6 +179,10 @@ class ComponentTypeClassesTest : public ::testing::Test {
     properties[5] = Property(model.Names(u"Titre", u"Title"), kTypeString, 0, 0, uintptr_t(SetLabel));
     properties[6] = Property(model.Names(u"Contenu", u"Content"), 73, 0, uintptr_t(SetLabelFromValue));
     model.descriptors = {"+:070:0:MODEL:Compteur", "+:070:5:MODEL:SansRelease"};
+    elements.name = model.Names(u"Element", u"Element");
+    elements.valueType = kCounterCode;
+    elements.handler = uintptr_t(pListFace);
+    elements.kind = 4;
     STypeRecord& counter = Add("+:070:0:MODEL:Compteur", u"Compteur", &creators[0], 1);
     counter.release = uintptr_t(ReleaseCounter);
     counter.assign = uintptr_t(AssignCounter);
@@ -128,6 +193,9 @@ class ComponentTypeClassesTest : public ::testing::Test {
     Add("+:070:3:MODEL:ListeNulle", u"ListeNulle", nullptr, 1);           // a count without a list
     Add("+:070:4:MODEL:Vide", u"Vide", &creators[2], 1);                  // a creator that makes nothing
     Add("+:070:5:MODEL:SansRelease", u"SansRelease", &creators[0], 1);    // freed by its count alone
+    STypeRecord& list = Add("+:070:6:MODEL:Liste", u"Liste", &creators[3], 1);  // a list of counters
+    list.operationCount = 1;
+    list.operations = uintptr_t(&elements);
     model.Seal();
     ASSERT_TRUE(dictionary.bRegisterComponent(model, true, nullptr));
   }
@@ -145,8 +213,9 @@ class ComponentTypeClassesTest : public ::testing::Test {
 
   FakeComponent model{70};
   CLanguageDictionary dictionary;
-  SOverloadEntry creators[3] = {};
+  SOverloadEntry creators[4] = {};
   SPropertyMemberRecord properties[7] = {};
+  SOperationMemberRecord elements = {};
 };
 
 TEST_F(ComponentTypeClassesTest, TheCreatorMakesTheObjectAndTheReleaseFreesIt) {
@@ -354,6 +423,8 @@ TEST_F(ComponentTypeClassesTest, ResultsOfTheComponentsTypesBecomeInstances) {
       EXPECT_EQ(held->pDescription(), pClass(c.type));
       EXPECT_EQ(pComponentTypeObject(held), object);
       EXPECT_EQ(gLive, 1) << "the slot keeps the object";
+      slot.Clear(&h.context);
+      EXPECT_EQ(gReleased, 0) << "an object handed over is not emptied as the instance goes";
     } else {
       EXPECT_EQ(held, nullptr);
       EXPECT_EQ(error.nCode, 1053u);
@@ -434,6 +505,141 @@ TEST_F(ComponentTypeClassesTest, SlotsGiveTheInstanceOfAComponentTypeTheyHold) {
   empty.SetEmpty();
   for (const CStackEntry* slot : {&nullObject, &number, &empty}) EXPECT_EQ(pComponentInstanceOfSlot(*slot), nullptr);
   held.Clear(&h.context);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+// A copy of an instance is a new object that the assign routine fills; a
+// type without one refuses (3303).
+TEST_F(ComponentTypeClassesTest, ACopyIsANewObjectWithTheSameValue) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* source = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  ASSERT_NE(source, nullptr);
+  Of(pComponentTypeObject(source)).value = 21;
+  CInstance* copy = pCloneInstance(&h.context, source, &error);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(pComponentTypeObject(copy), pComponentTypeObject(source));
+  EXPECT_EQ(Of(pComponentTypeObject(copy)).value, 21);
+  CInstance* plain = pNewComponentTypeInstance(pClass(u"SansRelease"), &error);
+  CXError refused;
+  EXPECT_EQ(pCloneInstance(&h.context, plain, &refused), nullptr);
+  EXPECT_EQ(refused.nCode, 3303u);
+  for (CInstance* instance : {source, copy, plain}) CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+// A type whose record declares a list member (kind 4) is counted, read by
+// position and edited through the machine's collection interfaces; every
+// element handed out is an instance of the element type around the
+// list's own object. Positions outside the list are refused.
+TEST_F(ComponentTypeClassesTest, AListMemberIsCountedReadAndEditedByPosition) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Liste"), &error);
+  ASSERT_NE(instance, nullptr);
+  CounterList& list = ListOf(pComponentTypeObject(instance));
+  IArrayEditor* editor = nullptr;
+  ASSERT_EQ(pQueryArrayEditor(instance, &editor, nullptr, &h.context, &error), 1);
+  CStackEntry result{};
+  result.SetEmpty();
+  ASSERT_EQ(editor->nAdd(&result, nullptr, &h.context, &error), kCollectionDone);
+  EXPECT_EQ(result.Get<int32_t>(), 1);
+  CInstance* given = pNewComponentTypeInstance(pClass(u"Compteur"), &error);
+  Of(pComponentTypeObject(given)).value = 12;
+  CStackEntry value{};
+  value.SetEmpty();
+  value.SetObject(given);
+  ASSERT_EQ(editor->nAddValue(value, &result, &h.context, &error), kCollectionDone);
+  EXPECT_EQ(result.Get<int32_t>(), 2);
+  ASSERT_EQ(editor->nInsert(1, &h.context, &error), kCollectionDone);
+  ASSERT_EQ(list.items.size(), 3u);
+  EXPECT_EQ(list.items[2]->value, 12);
+  EXPECT_NE(static_cast<void*>(list.items[2]), pComponentTypeObject(given)) << "the list keeps a copy";
+
+  ICollectionInfo* info = pQueryCollectionInfo(instance, nullptr, &h.context, &error);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->nCount(), 3);
+  info->Release();
+  IElementReader* reader = pQueryElementReader(instance, nullptr, &h.context, &error);
+  ASSERT_NE(reader, nullptr);
+  IVariable* element = pElementToInstance(reader->pElementAt(2, &h.context, &error));
+  ASSERT_NE(element, nullptr);
+  CInstance* read = element->pGetObject();
+  EXPECT_EQ(pComponentTypeObject(read), static_cast<void*>(list.items[2])) << "the list's own object";
+  element->Release();
+  EXPECT_EQ(list.items[2]->value, 12) << "the element keeps its value once read";
+
+  const struct {
+    int32_t position;
+    uint32_t error;  // 0: removed
+  } removals[] = {{0, 1129}, {-1, 1129}, {4, 1153}, {3, 0}, {1, 0}};
+  for (const auto& r : removals) {
+    CXError removal;
+    const uint32_t answer = editor->nDelete(r.position, &h.context, &removal);
+    EXPECT_EQ(answer, r.error ? kCollectionFailed : kCollectionDone) << r.position;
+    EXPECT_EQ(removal.nCode, r.error) << r.position;
+  }
+  EXPECT_EQ(list.items.size(), 1u);
+  EXPECT_EQ(list.items[0]->value, 7);
+
+  list.cannotMake = true;
+  CXError noMemory;
+  EXPECT_EQ(editor->nInsert(1, &h.context, &noMemory), kCollectionFailed);
+  EXPECT_EQ(noMemory.nCode, 1063u);
+  list.handsNothing = true;
+  CXError nothing;
+  EXPECT_EQ(reader->pElementAt(0, &h.context, &nothing), nullptr);
+  EXPECT_EQ(nothing.nCode, 1153u) << "a list that hands out nothing at a place it counts";
+  reader->Release();
+  ASSERT_EQ(editor->nDeleteAll(&h.context, &error), kCollectionDone);
+  EXPECT_TRUE(list.items.empty());
+  editor->Release();
+
+  gNoFace = true;
+  CXError noFace;
+  EXPECT_EQ(pQueryCollectionInfo(instance, nullptr, &h.context, &noFace), nullptr);
+  EXPECT_EQ(noFace.nCode, 1151u);
+  value.Clear(&h.context);
+  for (CInstance* held : {instance, given}) CInstance::Release(held, 0, nullptr, nullptr);
+  EXPECT_EQ(gLive, 0);
+}
+
+// The language's collection functions reach such an instance through its
+// default collection member: count, add, delete at a place (a place
+// outside the list refused), delete all. A request the member does not
+// serve (a queue's) is not served, and the functions report 1162.
+TEST_F(ComponentTypeClassesTest, TheCollectionFunctionsReachTheListOfAnInstance) {
+  CInterpreterHarness h;
+  CXError error;
+  CInstance* instance = pNewComponentTypeInstance(pClass(u"Liste"), &error);
+  ASSERT_NE(instance, nullptr);
+  CounterList& list = ListOf(pComponentTypeObject(instance));
+  CInstanceCollection collection(instance, &h.context, u"Liste");
+  const SCollectionCall call{collection, &h.context, &error};
+  CStackEntry position{};
+  position.SetEmpty();
+  ASSERT_TRUE(bCollectionAdd(call, nullptr, &position));
+  ASSERT_TRUE(bCollectionAdd(call, nullptr, &position));
+  EXPECT_EQ(position.Get<int32_t>(), 2);
+  int32_t count = 0;
+  ASSERT_TRUE(bCollectionCount(call, &count));
+  EXPECT_EQ(count, 2);
+  for (int32_t outside : {0, 3}) {
+    CXError refused;
+    EXPECT_FALSE(bCollectionDelete({collection, &h.context, &refused}, outside)) << outside;
+    EXPECT_EQ(refused.nCode, outside ? 1153u : 1129u) << outside;
+  }
+  ASSERT_TRUE(bCollectionDelete(call, 2));
+  EXPECT_EQ(list.items.size(), 1u);
+  ASSERT_TRUE(bCollectionDeleteAll(call));
+  EXPECT_TRUE(list.items.empty());
+  void* queue = reinterpret_cast<void*>(1);
+  EXPECT_EQ(collection.nRequest(ECollectionInterface::kQueue, 0, &queue, &error), kRequestNotServed);
+  EXPECT_EQ(queue, nullptr);
+  CXError notOffered;
+  EXPECT_FALSE(bCollectionShuffle({collection, &h.context, &notOffered}));
+  EXPECT_EQ(notOffered.nCode, 1162u);
   CInstance::Release(instance, 0, nullptr, nullptr);
   EXPECT_EQ(gLive, 0);
 }
