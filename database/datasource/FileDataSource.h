@@ -273,6 +273,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   CRecordBuffer* pGetCurrentRecord() const noexcept override { return pGetCurrentRecordBuffer(); }
   IRecordMemo* pLoadMemo(CRecordBuffer& record, const CItemDescription& item) override;
   uint32_t nGetMemoModeOf(const CItemDescription& item) noexcept override;
+  void* pGetOwningContext() noexcept override { return pGetContext(); }
   uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) override;
   int32_t nGetTextPaddingOf(const CItemDescription& item) const noexcept override;
 

@@ -43,6 +43,9 @@ class IItemSource : public IPositionSource {
     (void)item;
     return 0;
   }
+  // The database context that opened the source (null for none), as the
+  // memo references of its object memos name it.
+  virtual void* pGetOwningContext() noexcept { return nullptr; }
   // Stores the memo item's mode in the settings; answers the previous one.
   virtual uint32_t nStoreMemoMode(const CItemDescription& item, uint32_t mode) {
     (void)item;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/values/CTypedValue.h"
+#include "common/values/MemoReference.h"
 #include "common/values/TypeCodes.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
@@ -166,12 +167,12 @@ bool CSourceMemoItem::bGetValueTo(IValueReceiver& receiver, int32_t element, CXE
     const uint8_t* data = nullptr;
     uint32_t length = 0;
     LoadedBytes(record, &data, &length);
-    // An object memo's bytes are handed as a byte string of their own: a
-    // reference into the memo would outlive it.
     const CItemDescription& description = *pGetDescription();
-    const uint32_t type = description.nKind() == kKindObjectMemo ? uint32_t(kTypeBuffer) : description.nValueType();
-    if (!receiver.bTakeBytes(data, length, type, 0, description.nElementSize(), error))
-      throw _CXErrorModule7(kErrConverter, description.Name().c_str());
+    const bool taken = description.nKind() == kKindObjectMemo
+                           ? receiver.bTakeValue(MemoReferenceValue(data, length), error)
+                           : receiver.bTakeBytes(data, length, description.nValueType(), 0,
+                                                 description.nElementSize(), error);
+    if (!taken) throw _CXErrorModule7(kErrConverter, description.Name().c_str());
     MarkRead();
   });
 }
@@ -198,6 +199,8 @@ void CSourceMemoItem::WriteMemoValue(CRecordBuffer& record, const CTypedValue* v
     WriteObjectMemo(record, own);
     return;
   }
+  // Another item's object memo gives its bytes.
+  if (!bMemoReferenceToBytes(own)) throw _CXErrorModule7(kErrConverter, description.Name().c_str());
   const void* content = nullptr;
   uint32_t size = 0;
   if (IsFailure(own.nConvert(uint16_t(description.nValueType()), 0, nullptr)) ||
@@ -224,6 +227,9 @@ void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& 
     // conversion to a byte string would: the engine needs no converter.
     if (IsFailure(own.nGetContentPtr(&content)) || IsFailure(own.nGetDataSize(&size)))
       throw _CXErrorModule7(kErrConverter, name);
+  } else if (const CMemoReference* reference = pMemoReferenceOf(own)) {
+    WriteMemoReference(record, *reference);
+    return;
   } else if (type == kTypeSharedData || type == kTypeCountedObject || type == kTypeTypeValue) {
     throw _CXErrorModule7(kErrConverter, name);
   } else if (IsFailure(own.nGetDataSize(&size))) {
@@ -233,6 +239,44 @@ void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& 
     size = std::min<uint32_t>(size, kTypedValueDataSize);
   }
   if (!WriteRaw(record, static_cast<const uint8_t*>(content), size)) throw _CXErrorModule7(kErrConverter, name);
+}
+
+CTypedValue CSourceMemoItem::MemoReferenceValue(const uint8_t* data, uint32_t length) {
+  CMemoReference* reference = CMemoReference::pCreate();
+  if (!reference) throw _CXErrorModule7(kErrConverter, pGetDescription()->Name().c_str());
+  CTypedValue value;
+  SetMemoReference(value, reference);
+  reference->Release();
+  reference->SetItemName(pGetDescription()->Name());
+  reference->SetFileName(FileName());
+  reference->SetContext(pGetDataSource()->pGetOwningContext());
+  if (!reference->bSetInlineData(data, length)) throw _CXErrorModule7(kErrConverter, pGetDescription()->Name().c_str());
+  return value;
+}
+
+void CSourceMemoItem::WriteMemoReference(CRecordBuffer& record, const CMemoReference& reference) {
+  const CItemDescription& description = *pGetDescription();
+  if (reference.bHas(CMemoReference::kLinkedFile)) {
+    SetMemoFile(record, reference.LinkedPath(), reference.nLinkedType(), 0);
+    return;
+  }
+  if (reference.bHas(CMemoReference::kDataGiven | CMemoReference::kInlineData)) {
+    const CRefString data = reference.InlineData();
+    if (!WriteRaw(record, data.pBytes(), data.nByteLength()))
+      throw _CXErrorModule7(kErrConverter, description.Name().c_str());
+    return;
+  }
+  // Nothing in the engine encodes an image object.
+  if (reference.bHas(CMemoReference::kImageGiven)) throw _CXErrorModule7(kErrConverter, description.Name().c_str());
+  // This very memo changes nothing; a reference of no context names no memo.
+  if (reference.ItemName() == description.Name() && reference.FileName() == FileName()) return;
+  if (!reference.pContext()) {
+    WriteRaw(record, nullptr, 0);
+    return;
+  }
+  // Another file's memo by its record: only the references of server
+  // tables come without the bytes.
+  throw _CXErrorModule7(kErrConverter, description.Name().c_str());
 }
 
 void CSourceMemoItem::CloneMemoFrom(const CSourceMemoItem& source, CCloneMap& map) {

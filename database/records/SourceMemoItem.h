@@ -10,6 +10,7 @@
 #include "database/records/SourceItem.h"
 
 class CItemDescription;
+class CMemoReference;
 class CRecordBuffer;
 class IRecordMemo;
 class CTypedValue;
@@ -50,7 +51,7 @@ class CSourceMemoItem final : public CSourceItem {
 
   // The value operations read and write the memo of the current record:
   // binary memos as 8-bit buffers (19), text memos as texts (16), object
-  // memos as byte strings (28). A null value written empties the memo.
+  // memos as memo references (30). A null value written empties the memo.
   bool bGetValue(CTypedValue& value, int32_t element, CXError* error) override;
   // Memos have no key form: false.
   bool bGetValueText(uint8_t* buffer, uint32_t length, int32_t element, CXError* error) override;
@@ -66,9 +67,9 @@ class CSourceMemoItem final : public CSourceItem {
   // raised); null without a memo.
   const IRecordMemo* pLoadMemoContent(CRecordBuffer& record);
   // A value into an object memo: an integer 0 empties it, another integer
-  // is stored as its 8 bytes, a text or byte string as its bytes, any
-  // other value as its fixed image. Counted objects (memo references,
-  // images) raise 71051: nothing in the engine encodes them.
+  // is stored as its 8 bytes, a text or byte string as its bytes, a memo
+  // reference as WriteMemoReference says, any other value as its fixed
+  // image. Other counted objects raise 71051.
   void WriteObjectMemo(CRecordBuffer& record, const CTypedValue& value);
 
   // The bytes of the slot's memo in the record image (null and 0 without one).
@@ -136,6 +137,14 @@ class CSourceMemoItem final : public CSourceItem {
   // The value (null: the empty text) converted to the memo's type and
   // stored in the slot's memo.
   void WriteMemoValue(CRecordBuffer& record, const CTypedValue* value);
+  // An object memo's value (type 30): a memo reference naming this item,
+  // its file and context, carrying the memo's bytes.
+  CTypedValue MemoReferenceValue(const uint8_t* data, uint32_t length);
+  // A memo reference into the object memo: a linked device file is read
+  // in, given or carried bytes are stored, this very memo is kept and a
+  // reference of no context empties it. An image object or another file's
+  // memo raise 71051.
+  void WriteMemoReference(CRecordBuffer& record, const CMemoReference& reference);
   // The memo's bytes read now, the text memo's cut to an even count.
   void LoadedBytes(CRecordBuffer& record, const uint8_t** data, uint32_t* length);
   // The details of the loaded memo (defaults without one).

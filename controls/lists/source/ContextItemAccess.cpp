@@ -4,6 +4,7 @@
 #include "common/component/DatabaseItemFace.h"
 #include "common/component/MachineInterface.h"
 #include "common/errors/CXError.h"
+#include "common/values/MemoReference.h"
 #include "controls/objectmodel/application/Application.h"
 
 namespace {
@@ -43,8 +44,9 @@ IDatabaseContextFace* pMachineProjectContext() noexcept {
 
 bool bReadContextItem(IDatabaseContextFace* context, const char16_t* file, const char16_t* item,
                       CTypedValue* value, int32_t element) noexcept {
+  // Controls show an object memo by its bytes.
   return value && bWithItem(context, file, item, [value, element](IDatabaseItemFace* binding) {
-           return binding->pOperations->nRead(binding, value, element);
+           return binding->pOperations->nRead(binding, value, element) && bMemoReferenceToBytes(*value);
          });
 }
 

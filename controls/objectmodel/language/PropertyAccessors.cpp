@@ -3,6 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/MemoReference.h"
 #include "controls/objectmodel/component/MessageStrings.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -431,5 +432,7 @@ bool bSetProperty(ILanguageObject* object, uint32_t id, CTypedValue* value, CXEr
     RaiseControlsError(error, kErrPropertyReadOnly, property.c_str());
     return false;
   }
+  // A control takes an object memo by its bytes.
+  if (value && !bMemoReferenceToBytes(*value)) return false;
   return bSetPropertyThroughTable(object, id, value, error);
 }

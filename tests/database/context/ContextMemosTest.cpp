@@ -17,6 +17,7 @@
 #include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/MemoReference.h"
 #include "common/values/TypeCodes.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
@@ -46,6 +47,10 @@ int64_t ModifiedSeconds(const std::string& path) {
 }
 // The bytes of a value read from an item.
 std::string Bytes(const CTypedValue& value) {
+  if (const CMemoReference* reference = pMemoReferenceOf(value)) {
+    const CRefString& data = reference->InlineData();
+    return std::string(data.pszGetA() ? data.pszGetA() : "", data.nByteLength());
+  }
   const void* content = nullptr;
   uint32_t size = 0;
   CTypedValue own(value);

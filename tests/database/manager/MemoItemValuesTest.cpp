@@ -13,6 +13,7 @@
 #include "common/component/DatabaseItemFace.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/MemoReference.h"
 #include "common/values/TypeCodes.h"
 #include "database/context/ContextInterface.h"
 #include "platform/DevicePaths.h"
@@ -47,11 +48,16 @@ std::u16string Shown(CTypedValue value) {
 }
 // The bytes of a value.
 std::string Bytes(CTypedValue value) {
+  if (const CMemoReference* reference = pMemoReferenceOf(value)) {
+    const CRefString& data = reference->InlineData();
+    return std::string(data.pszGetA() ? data.pszGetA() : "", data.nByteLength());
+  }
   const void* content = nullptr;
   uint32_t size = 0;
   if (IsFailure(value.nGetContentPtr(&content)) || IsFailure(value.nGetDataSize(&size))) return "<no bytes>";
   return content ? std::string(static_cast<const char*>(content), size) : std::string();
 }
+void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 std::u16string Long(size_t n) {
   std::u16string text(n, u' ');
   for (size_t i = 0; i < n; ++i) text[i] = char16_t(u'a' + i % 26);
@@ -116,6 +122,11 @@ class MemoItemValues : public MachineComponentManagerTest {
   }
   bool bRead(uintptr_t item, CTypedValue* value, uintptr_t element = kWhole) {
     return nCall(kOpGetItemValue, Word(value), Word(u"Notes"), item, element, Word(u"")) == 1;
+  }
+  CTypedValue Value(uintptr_t item) {
+    CTypedValue value;
+    EXPECT_TRUE(bRead(item, &value)) << nLastError();
+    return value;
   }
   std::u16string Read(uintptr_t item) {
     CTypedValue value;
@@ -260,8 +271,73 @@ TEST_F(MemoItemValues, ObjectMemosTakeIntegersTextsAndBytes) {
     ASSERT_TRUE(bReadNumber(number));
     CTypedValue read;
     ASSERT_TRUE(bRead(kPicture, &read)) << nLastError();
-    EXPECT_EQ(read.nLowType(), kTypeBuffer);
+    EXPECT_EQ(read.nLowType(), kTypeSharedData);
     EXPECT_EQ(Bytes(read), c.stored);
+  }
+}
+
+// A reference made by the test, with its flags and names.
+CTypedValue Reference(uint32_t flags, const std::u16string& file, const std::u16string& item, void* context,
+                      const std::string& data = "") {
+  CMemoReference* reference = CMemoReference::pCreate();
+  reference->SetFileName(file);
+  reference->SetItemName(item);
+  reference->SetContext(context);
+  if (!data.empty()) reference->bSetInlineData(reinterpret_cast<const uint8_t*>(data.data()), uint32_t(data.size()));
+  reference->SetFlags(flags);
+  CTypedValue value;
+  SetMemoReference(value, reference);
+  reference->Release();
+  return value;
+}
+
+TEST_F(MemoItemValues, AnObjectMemoReadsAsAReferenceToItselfThatAnotherRecordTakes) {
+  ASSERT_TRUE(bWrite(kPicture, Text(u"pic")));
+  CTypedValue read;
+  ASSERT_TRUE(bRead(kPicture, &read)) << nLastError();
+  const CMemoReference* reference = pMemoReferenceOf(read);
+  ASSERT_NE(reference, nullptr) << "type " << int(read.nLowType());
+  EXPECT_EQ(reference->ItemName(), u"Picture");
+  EXPECT_EQ(reference->FileName(), u"Notes");
+  EXPECT_NE(reference->pContext(), nullptr);
+  EXPECT_EQ(reference->llRecordNumber(), -1);
+  EXPECT_TRUE(reference->bHas(CMemoReference::kInlineData));
+  EXPECT_FALSE(read.bIsNull());
+  ASSERT_TRUE(bAdd()) << nLastError();
+  ASSERT_TRUE(bWrite(kPicture, Text(u"other")));
+  ASSERT_TRUE(bWrite(kPicture, read)) << "the first record's memo, carried by its reference: " << nLastError();
+  ASSERT_TRUE(bAdd()) << nLastError();
+  ASSERT_TRUE(bReadNumber(2));
+  EXPECT_EQ(Bytes(Value(kPicture)), std::string("p\0i\0c\0", 6));
+  ASSERT_TRUE(bWrite(kData, read)) << "a binary memo takes the reference's bytes";
+  EXPECT_EQ(Bytes(Value(kData)), std::string("p\0i\0c\0", 6));
+}
+
+TEST_F(MemoItemValues, AMemoReferenceIsStoredByWhatItCarries) {
+  void* context = context_;
+  const std::string path = folder_ + "/linked.bin";
+  Put(path, "linked bytes");
+  CTypedValue linked = Reference(0, u"Other", u"Picture", context);
+  const_cast<CMemoReference*>(pMemoReferenceOf(linked))->SetLinkedFile(device_ + u"linked.bin", 20, 0);
+  const struct {
+    const char* name;
+    CTypedValue value;
+    std::string stored;  // "=": as before
+    int32_t error;
+  } rows[] = {
+      {"data given", Reference(CMemoReference::kDataGiven, u"", u"", nullptr, "given"), "given", 0},
+      {"a linked file", linked, "linked bytes", 0},
+      {"this very memo", Reference(0, u"Notes", u"Picture", context), "=", 0},
+      {"no context", Reference(0, u"Other", u"Picture", nullptr), "", 0},
+      {"an image object", Reference(CMemoReference::kImageGiven, u"Other", u"Picture", context), "=", 70500},
+      {"another file's memo", Reference(0, u"Other", u"Picture", context), "=", 70500},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(bWrite(kPicture, Text(u"before")));
+    EXPECT_EQ(bWrite(kPicture, row.value), row.error == 0);
+    if (row.error) EXPECT_EQ(nLastError(), row.error);
+    EXPECT_EQ(Bytes(Value(kPicture)), row.stored == "=" ? std::string("b\0e\0f\0o\0r\0e\0", 12) : row.stored);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vm/variables/model/ObjectTextReaders.h"
 
+#include "common/values/MemoReference.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/ObjectText.h"
 #include "vm/variables/model/HeldObjects.h"
@@ -19,7 +20,13 @@ int nSharedDataText(const void* pObject, CRefString* pContent, bool* pbText) noe
   if (!pObject) return kResultNotConvertible;
   // Other counted objects travel as code 30 too (lists of slots): they have
   // no content to read.
-  const auto* pString = dynamic_cast<const CStringObject*>(static_cast<const ICountedObject*>(pObject));
+  const auto* pCounted = static_cast<const ICountedObject*>(pObject);
+  if (const auto* pMemo = dynamic_cast<const CMemoReference*>(pCounted)) {
+    *pContent = pMemo->InlineData();
+    *pbText = false;
+    return kResultOk;
+  }
+  const auto* pString = dynamic_cast<const CStringObject*>(pCounted);
   if (!pString) return kResultUnreadableData;
   *pContent = pString->Text();
   *pbText = pString->nCode() != kTypeBuffer;

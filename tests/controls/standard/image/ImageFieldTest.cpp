@@ -12,6 +12,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/MemoReference.h"
 #include "common/values/TypeCodes.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/application/Application.h"
@@ -328,6 +329,20 @@ TEST_F(ImageFieldOnScreen, ABufferValueIsImageDataAndALongPathIsAName) {
   EXPECT_EQ(field_->pImage(), nullptr);
   EXPECT_EQ(field_->imageName, longPath);
   TakePendingCode();
+}
+
+TEST_F(ImageFieldOnScreen, AnObjectMemoGivenAsItsValueShowsTheImageItCarries) {
+  const Bytes bmp = imagetest::Bmp(20, 20, [](int32_t, int32_t) { return imagetest::kGreen; });
+  CMemoReference* memo = CMemoReference::pCreate();
+  ASSERT_TRUE(memo->bSetInlineData(bmp.data(), uint32_t(bmp.size())));
+  CTypedValue reference;
+  SetMemoReference(reference, memo);
+  memo->Release();
+  CXError* error = pNewControlsError();
+  EXPECT_TRUE(bSetProperty(field_, 1, &reference, error)) << "the value, as the language sets it";
+  error->Release();
+  ASSERT_NE(field_->pImage(), nullptr);
+  EXPECT_EQ(Shot()(5, 5), imagetest::kGreen);
 }
 
 TEST_F(ImageFieldOnScreen, EscapeMarkupIsNeverLoadedAsAFile) {

@@ -1,11 +1,13 @@
 // Objects of codes 69 and 70 converted to texts: the conversions read the
 // object's own text through the reader installed at library start; an object
-// that gives none, or none at all, does not convert.
+// that gives none, or none at all, does not convert. A memo reference (code
+// 30) gives the bytes it carries.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "common/values/MemoReference.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/HeldObjects.h"
@@ -73,6 +75,19 @@ TEST(ObjectTextReaders, OwnTextsOfDayAndDataSourceObjects) {
     EXPECT_EQ(result, row.result) << row.why;
     if (row.result == 0) EXPECT_EQ(text, row.text) << row.why;
   }
+}
+
+TEST(ObjectTextReaders, AMemoReferenceGivesTheBytesItCarries) {
+  CMemoReference* reference = CMemoReference::pCreate();
+  ASSERT_NE(reference, nullptr);
+  const uint8_t bytes[] = {'r', 0, 'w'};
+  ASSERT_TRUE(reference->bSetInlineData(bytes, sizeof bytes));
+  const void* handle = static_cast<ICountedObject*>(reference);
+  CRefString out;
+  ASSERT_EQ(nConvertBetweenTypes(&handle, kTypeSharedData, &out, kTypeBuffer, 0, nullptr), 0);
+  EXPECT_EQ(std::string(out.pszGetA(), out.nByteLength()), std::string("r\0w", 3));
+  ReleaseConverted(&out, kTypeBuffer);
+  reference->Release();
 }
 
 }  // namespace
