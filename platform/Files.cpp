@@ -72,7 +72,9 @@ bool StatOpen(int fd, struct statx* info) { return Calls().stat(fd, "", AT_EMPTY
 
 bool IsOpenInProcess(const struct statx& info) {
   dev_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
-  return gFiles.Any([&](const OpenFileState& file) { return file.Is(device, info.stx_ino); });
+  return gFiles.Any([&](const OpenFileState& file) {
+    return file.Is(device, info.stx_ino) && !(file.share & kFileShareDelete);
+  });
 }
 
 // Resolves a path that must name an existing entry: 3 / 2 otherwise.
@@ -110,7 +112,7 @@ int OpenHost(const std::string& path, uint32_t access, int createFlags) {
 
 bool ValidOpenArguments(uint32_t access, uint32_t share, uint32_t disposition) {
   if (access & ~(kFileAccessRead | kFileAccessWrite)) return false;
-  if (share & ~(kFileShareRead | kFileShareWrite)) return false;
+  if (share & ~(kFileShareRead | kFileShareWrite | kFileShareDelete)) return false;
   if (disposition < kCreateNew || disposition > kTruncateExisting) return false;
   return disposition != kTruncateExisting || (access & kFileAccessWrite);
 }

@@ -19,6 +19,8 @@ inline constexpr uint32_t kFileAccessWrite = 0x40000000u;
 // both). Enforced between the handles of this process.
 inline constexpr uint32_t kFileShareRead = 1;
 inline constexpr uint32_t kFileShareWrite = 2;
+// The file may be renamed, exchanged or deleted while this handle is open.
+inline constexpr uint32_t kFileShareDelete = 4;
 
 enum FileDisposition : uint32_t {
   kCreateNew = 1,         // fails with 80 when the file exists

@@ -243,6 +243,7 @@ constexpr WideMessageText kTexts[] = {
     {MessageOf(kErrLinkCardinality),
      u"Integrity: %5 must have %1 to %2 records holding a value of %4 in %6 (link from %3.%4 to %5.%6)."},
     {MessageOf(kErrLinkPassFailed), u"The integrity checks of the links of %1 failed."},
+    {kLinkPassMessage, u"Integrity of the links:"},
     {MessageOf(kErrLinkRefuses),
      u"Integrity: records of %3 hold the value of %2 of %1 in %4: the link refuses the change."},
     {MessageOf(kErrCompositeWrite), u"The item %2 of the file %1 is a composite key: it cannot be written."},

@@ -145,6 +145,11 @@ class CDataFile {
   // Whether a data file object anywhere holds the use byte of the file at
   // the path (a file that cannot be opened has none).
   static bool bHasUsers(const std::u16string& path) noexcept;
+  // Takes the use byte of the data file at the path for sole use through
+  // a handle of its own, which the caller closes to give it back: the
+  // file then opens nowhere, under whatever name it comes to have. An
+  // invalid handle when the file cannot be opened or is in use.
+  static platform::FileHandle HoldSoleUse(const std::u16string& path) noexcept;
   // The refusal of a file that others use: system error 32 at error
   // level 2, with the path.
   [[noreturn]] static void RaiseInUse(const std::u16string& path);

@@ -24,13 +24,18 @@ bool bLockUse(platform::FileHandle handle, bool exclusive) noexcept {
   return platform::LockFileRange(handle, uint64_t(kUseLockByte), 1, exclusive);
 }
 
+// A handle that only queries the file takes no part in the sharing of
+// this process's handles; the one that holds the byte for sole use leaves
+// the file free to be exchanged.
+platform::FileHandle OpenUseHandle(const std::u16string& path, uint32_t share = 0) noexcept {
+  return platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite | share,
+                            platform::kOpenExisting, 0);
+}
+
 }  // namespace
 
 void CDataFile::JoinUsers() {
-  // A handle that only queries the file takes no part in the sharing
-  // of this process's handles.
-  m_useHandle = platform::OpenFile(m_path, 0, platform::kFileShareRead | platform::kFileShareWrite,
-                                   platform::kOpenExisting, 0);
+  m_useHandle = OpenUseHandle(m_path);
   uint32_t failure = platform::GetLastError();
   if (m_useHandle != platform::kInvalidFileHandle) {
     if (bLockUse(m_useHandle, false)) {
@@ -78,12 +83,18 @@ void CDataFile::TakeSoleUse() {
 }
 
 bool CDataFile::bHasUsers(const std::u16string& path) noexcept {
-  const platform::FileHandle handle =
-      platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting, 0);
+  const platform::FileHandle handle = OpenUseHandle(path);
   if (handle == platform::kInvalidFileHandle) return false;
   const bool held = !bLockUse(handle, true) && platform::GetLastError() == platform::kErrorLockViolation;
   platform::CloseFile(handle);
   return held;
+}
+
+platform::FileHandle CDataFile::HoldSoleUse(const std::u16string& path) noexcept {
+  const platform::FileHandle handle = OpenUseHandle(path, platform::kFileShareDelete);
+  if (handle == platform::kInvalidFileHandle || bLockUse(handle, true)) return handle;
+  platform::CloseFile(handle);
+  return platform::kInvalidFileHandle;
 }
 
 void CDataFile::RaiseInUse(const std::u16string& path) {

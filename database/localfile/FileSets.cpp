@@ -79,6 +79,30 @@ void RefuseOldDataInUse(CStructureChange& plan) {
   CDataFile::RaiseInUse(plan.oldBase + plan.oldExtension);
 }
 
+// The new data file held for sole use: while the exchange has it under
+// the old name no program joins it, since a put-back would take it away
+// again and delete it under them; they are refused as opens during the
+// copy are.
+class CNewDataHold {
+ public:
+  explicit CNewDataHold(const CStructureChange& plan) noexcept
+      : m_handle(CDataFile::HoldSoleUse(plan.newBase + plan.newExtension)) {}
+  ~CNewDataHold() {
+    if (m_handle != platform::kInvalidFileHandle) platform::CloseFile(m_handle);
+  }
+  CNewDataHold(const CNewDataHold&) = delete;
+  CNewDataHold& operator=(const CNewDataHold&) = delete;
+
+ private:
+  platform::FileHandle m_handle;
+};
+
+void ExchangeHoldingNewData(CStructureChange& plan) {
+  const CNewDataHold hold(plan);
+  ExchangeFileSets(plan);
+  RefuseOldDataInUse(plan);
+}
+
 }  // namespace
 
 void ExchangeFileSets(CStructureChange& plan) {
@@ -92,8 +116,7 @@ void ExchangeFileSets(CStructureChange& plan) {
 
 void CommitFileExchange(CStructureChange& plan) {
   try {
-    ExchangeFileSets(plan);
-    RefuseOldDataInUse(plan);
+    ExchangeHoldingNewData(plan);
   } catch (...) {
     DeleteNewFiles(plan);
     throw;

@@ -11,7 +11,8 @@ void ExchangeFileSets(CStructureChange& plan);
 // The exchange, then what is left at the new base (the old files) deleted;
 // when the exchange fails the new set is deleted and the error passes on.
 // An old data file that another data file object opened meanwhile puts
-// both sets back and is refused (system error 32, level 2).
+// both sets back and is refused (system error 32, level 2). Until the
+// exchange is kept or put back, the new data file opens nowhere else.
 void CommitFileExchange(CStructureChange& plan);
 // Deletes the new set; failures are ignored.
 void DeleteNewFiles(const CStructureChange& plan);

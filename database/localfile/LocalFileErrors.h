@@ -55,6 +55,7 @@ enum LocalFileError : uint32_t {
   kErrMemoSourceShort = 71403,     // (path, expected, obtained) a memo's device file read short
   kErrMemoNoStoredName = 71405,    // a memo written out without a path and without a stored name
   kErrOlderFormat = 1023,          // (path) a data file of the older format, added to its header refusal
+  kLinkPassMessage = 630,          // (512) put in front of an engine error raised by a link pass
   kErrDamagedHeader = kErrFileHeader,  // a header block, counters block or size outside the file
 };
 

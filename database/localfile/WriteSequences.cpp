@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "database/component/DatabaseModule.h"
 #include "database/engine/errors/ErrorReporting.h"
 #include "database/localfile/LinkPasses.h"
 #include "database/localfile/LocalFileErrors.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr uint32_t kModuleWriteSequences = 37;
 constexpr uint32_t kLocationAddPass = 6, kLocationDeletePasses = 7, kLocationModifyPasses = 8;
+constexpr uint32_t kLinkPassMessageValue = 512;
 
 // Runs an undo step; false when it failed.
 bool bUndo(const std::function<void()>& step) noexcept {
@@ -23,12 +25,14 @@ bool bUndo(const std::function<void()>& step) noexcept {
   }
 }
 
-// Runs a link pass: an engine error goes on as it is, any other failure
-// becomes 70908 naming the data source.
+// Runs a link pass: an engine error goes on with the link pass message
+// in front of its own, any other failure becomes 70908 naming the data
+// source.
 void RunLinkPass(const ILinkPasses& links, uint32_t location, const std::function<void()>& pass) {
   try {
     pass();
-  } catch (const _CXErrorModule7&) {
+  } catch (_CXErrorModule7& raised) {
+    raised.Error().PrependResourceError(DatabaseModuleInfo(), kLinkPassMessage, kLinkPassMessageValue);
     throw;
   } catch (...) {
     const std::u16string name = links.SourceName();

@@ -125,6 +125,10 @@ TEST_F(LinkIntegrityTest, TheErrorNamesTheSourceTheItemAndTheLink) {
   EXPECT_EQ(Info(error, EIT_LINKNAME), u"Buys");
   ASSERT_NE(error.pszMessage, nullptr);
   EXPECT_NE(std::u16string(error.pszMessage).find(u"1 to 1 records of Customer"), std::u16string::npos);
+  // The link pass puts its own message in front of the refusal's.
+  ASSERT_EQ(error.nMessageIdCount(), 2u);
+  EXPECT_EQ(error.nMessageId(0), uint32_t(kLinkPassMessage));
+  EXPECT_EQ(std::u16string(error.pszMessage).rfind(u"Integrity of the links:\r\n", 0), 0u);
 }
 
 TEST_F(LinkIntegrityTest, TheSkipOptionAndTheSwitchedOffRulesLetTheOrderIn) {

@@ -79,6 +79,28 @@ struct SExchangeUnderOpen {
   }
 };
 
+// A program opening the data file's name once the data files are
+// exchanged, while the exchange looks for users of the old data (at the
+// sole-use lock of that look: the host's exchange runs under a lock of the
+// platform's own).
+struct SOpenAfterExchange {
+  static inline CDataFile* opener = nullptr;
+  static inline int32_t refused = 0;  // the open's system error
+  static inline bool exchanged = false, done = false;
+
+  static int Rename(const char* from, const char* to, unsigned flags) {
+    if (flags == RENAME_EXCHANGE) exchanged = true;
+    return platform::HostFileSystemCalls().rename(from, to, flags);
+  }
+  static int Lock(int fd, int command, struct flock* range) {
+    if (exchanged && !done && range->l_type == F_WRLCK && range->l_start == off_t(kUseLockByte)) {
+      done = true;
+      refused = Raised([] { opener->Open(kDataPath, true); }).nSystemError;
+    }
+    return platform::HostFileSystemCalls().lock(fd, command, range);
+  }
+};
+
 struct SFileUse {
   void operator()(CPhysicalFile* file) const noexcept { file->Release(); }
 };
@@ -159,6 +181,42 @@ TEST_F(DataFileUseTest, AnExchangeIsPutBackWhenAnotherProgramHasTheOldDataFileOp
   EXPECT_FALSE(exchange().bIsError());
   EXPECT_NE(DataInode(), before);
   EXPECT_EQ(platform::GetFileAttributes(fresh), platform::kInvalidFileAttributes);
+}
+
+// An exchange put back because the old data is in use would take the new
+// data file from under a program that opened it meanwhile, and delete it
+// with its writes: that open is refused, and once the files are back the
+// program opens the file it had.
+TEST_F(DataFileUseTest, AnOpenBetweenAnExchangeAndItsPutBackIsRefused) {
+  const uint64_t before = DataInode();
+  const std::u16string fresh = u"\\App\\fresh.fic";
+  ASSERT_TRUE(platform::CopyFile(kDataPath, fresh, true));
+  CStructureChange plan;
+  plan.newBase = u"\\App\\fresh";
+  plan.oldBase = kBase;
+  plan.newExtension = plan.oldExtension = u".fic";
+  COtherProgram other(kDataPath);
+  ASSERT_TRUE(other.bHolding());
+  CDataFile opener(nullptr);
+  SOpenAfterExchange::opener = &opener;
+  SOpenAfterExchange::exchanged = SOpenAfterExchange::done = false;
+  platform::FileSystemCalls calls = platform::HostFileSystemCalls();
+  calls.rename = SOpenAfterExchange::Rename;
+  calls.lock = SOpenAfterExchange::Lock;
+  const CXError putBack = Raised([&] {
+    platform::ScopedFileSystemCalls exchanging(calls);
+    CommitFileExchange(plan);
+  });
+  ASSERT_TRUE(SOpenAfterExchange::done);
+  EXPECT_EQ(putBack.nSystemError, int32_t(platform::kErrorSharingViolation));
+  EXPECT_EQ(DataInode(), before);
+  EXPECT_EQ(platform::GetFileAttributes(fresh), platform::kInvalidFileAttributes);
+  EXPECT_EQ(SOpenAfterExchange::refused, int32_t(platform::kErrorSharingViolation))
+      << "the open in the window holds the new data, which the put-back deletes";
+  EXPECT_TRUE(other.bEnd());
+  EXPECT_FALSE(Raised([&] { opener.Open(kDataPath, true); }).bIsError());
+  EXPECT_TRUE(CDataFile::bHasUsers(kDataPath));
+  opener.Close();
 }
 
 // An open that the exchange of a reindex by copy overtakes would hold

@@ -168,6 +168,15 @@ TEST_F(FilesTest, ShareModesAreEnforcedBetweenHandles) {
   EXPECT_FALSE(MoveFile(u"\\f.txt", u"\\g.txt"));
   EXPECT_EQ(GetLastError(), kErrorSharingViolation);
   CloseFile(first);
+  // A handle sharing deletion lets the file be moved and deleted, and
+  // follows it.
+  first = Open(u"\\f.txt", kFileAccessRead, kShareAll | kFileShareDelete, kOpenExisting);
+  ASSERT_TRUE(MoveFile(u"\\f.txt", u"\\g.txt"));
+  char byte = 0;
+  uint32_t read = 0;
+  EXPECT_TRUE(ReadFile(first, &byte, 1, &read) && read == 1 && byte == 'a');
+  EXPECT_TRUE(DeleteFile(u"\\g.txt"));
+  CloseFile(first);
 }
 
 TEST_F(FilesTest, ByteRangeLocksConflictBetweenHandles) {
