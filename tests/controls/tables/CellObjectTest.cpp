@@ -146,6 +146,25 @@ TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
   EXPECT_NE(total, nullptr);
 }
 
+// COL[n] names a cell for n from 1 to the row count; any other number
+// raises 10038.
+TEST_F(CellObjects, AColumnsCellNumbersRunFromOneToTheRowCount) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  for (const int32_t number : {0, 1, 3, 4, -1, INT32_MAX, INT32_MIN}) {
+    const bool inside = number >= 1 && number <= table->nGetRowCount();
+    CXError error;
+    CellPointer cell(column->pGetElement(number, &error));
+    EXPECT_EQ(cell != nullptr, inside) << number;
+    EXPECT_EQ(error.nCode, inside ? 0 : int32_t(kErrNoSuchElement)) << number;
+  }
+  EXPECT_EQ(table->nGetRowCount(), 3);
+  CellPointer last(column->pGetElement(3, nullptr));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(ReadText(last.get(), 0), column->Name() + u"[3]");
+}
+
 TEST_F(CellObjects, ACellsColoursAreWrittenReadAndPainted) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
