@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <string>
 
 #include "common/heapstrings/HeapString.h"
 #include "common/text/TextCompare.h"
@@ -13,6 +12,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/FontDescription.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -77,11 +77,7 @@ ILanguageObject* CTableColumn::pCellObject(int32_t row) noexcept {
 ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError* error) noexcept {
   const int32_t rows = table_ ? table_->nGetRowCount() : 0;
   if (number >= 1 && number <= rows) return pCellObject(number - 1);
-  std::u16string name = Name();
-  if (table_) {
-    const std::string place = std::to_string(table_->nColumnIndex(this) + 1);
-    name = table_->pszGetName() + (u"[" + std::u16string(place.begin(), place.end()) + u"]");
-  }
+  const std::u16string name = table_ ? table_->pszGetName() + ElementNumberSuffix(table_->nColumnIndex(this)) : Name();
   RaiseControlsError(error, kErrNoSuchElement, number, name.c_str(), rows);
   return nullptr;
 }
