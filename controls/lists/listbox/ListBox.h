@@ -727,6 +727,13 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // a browsed row or one outside the rows.
   void SetRowFlags(int32_t row, uint32_t flags) noexcept;
   uint32_t nOwnFlags(int32_t row) const noexcept;
+  // A row's state as the language gives it: 4 greys the row (which then
+  // cannot be selected), 5 sets its second flag, any other value clears
+  // both; the row's other flags stay. Read back as 4, 5 or 0.
+  static constexpr uint32_t kGreyedRow = 0x80, kSecondRowFlag = 0x100;
+  static constexpr int32_t kGreyedRowState = 4, kSecondRowState = 5;
+  int32_t nRowState(int32_t row) const noexcept;
+  void SetRowState(int32_t row, int32_t state) noexcept;
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;
   void MoveNext() noexcept;

@@ -46,37 +46,23 @@ ILanguageObject* CListRowObject::SetProperty1(CTypedValue* value) noexcept {
   return this;
 }
 
-int32_t CListRowObject::nState() noexcept {
-  const uint32_t flags = list_->nOwnFlags(row_);
-  if (flags & kGreyedRow) return kGreyedState;
-  return flags & kSecondRowFlag ? kSecondState : 0;
-}
-
-// Any state but 4 and 5 clears both flags; the row's other flags stay.
-void CListRowObject::SetState(int32_t state) noexcept {
-  uint32_t flags = list_->nOwnFlags(row_) & ~(kGreyedRow | kSecondRowFlag);
-  if (state == kGreyedState) flags |= kGreyedRow;
-  if (state == kSecondState) flags |= kSecondRowFlag;
-  list_->SetRowFlags(row_, flags);
-}
-
 ILanguageObject* CListRowObject::GetProperty22(CTypedValue* out) noexcept {
-  out->SetInt32(nState());
+  out->SetInt32(list_->nRowState(row_));
   return this;
 }
 
 ILanguageObject* CListRowObject::SetProperty22(CTypedValue* value) noexcept {
-  SetState(IntOf(value));
+  list_->SetRowState(row_, IntOf(value));
   return this;
 }
 
 ILanguageObject* CListRowObject::GetProperty211(CTypedValue* out) noexcept {
-  out->SetBoolean(nState() == kGreyedState);
+  out->SetBoolean(list_->nRowState(row_) == CListBox::kGreyedRowState);
   return this;
 }
 
 ILanguageObject* CListRowObject::SetProperty211(CTypedValue* value) noexcept {
-  SetState(BoolOf(value) ? kGreyedState : 0);
+  list_->SetRowState(row_, BoolOf(value) ? CListBox::kGreyedRowState : 0);
   return this;
 }
 

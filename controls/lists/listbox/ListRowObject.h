@@ -16,10 +16,6 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
  public:
   static constexpr uint32_t kControlType = 52;
   static constexpr uint32_t kTypeNameMessage = 742;
-  // The row flags the states set: 4 greys the row, 5 sets its second flag.
-  static constexpr uint32_t kGreyedRow = 0x80, kSecondRowFlag = 0x100;
-  static constexpr int32_t kGreyedState = 4, kSecondState = 5;
-
   // The row `number` - 1 of the owner's list, with one reference for the
   // caller; the list's error (10038, or 10060 for an empty list) and null
   // for a number outside its rows. The object keeps a reference on the
@@ -38,7 +34,7 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
   // 1: the row's value; a write sets the row's text.
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
-  // 22: 4 greyed, 5 the second flag, 0 neither; the row is redrawn.
+  // 22: the list's row state (4 greyed, 5 the second flag, 0 neither).
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   // 46 and 96: the row's text as the list shows it (read only).
@@ -56,9 +52,6 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
   ~CListRowObject() override;
 
  private:
-  int32_t nState() noexcept;
-  void SetState(int32_t state) noexcept;
-
   CField* owner_;
   CListBox* list_;
   int32_t row_;

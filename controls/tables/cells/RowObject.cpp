@@ -6,6 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellObject.h"
 #include "controls/tables/rows/RowElement.h"
@@ -38,6 +39,51 @@ ILanguageObject* CTableRowObject::GetProperty0(CTypedValue* out) noexcept {
   } catch (...) {
     out->SetString(u"");
   }
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty1(CTypedValue* out) noexcept {
+  if (!table_->GetRowValueText(row_, out, false)) out->SetString(u"");
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty20(CTypedValue* value) noexcept {
+  table_->SetRowCellsColour(row_, CTable::nCellColourOf(*value), true);
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty20(CTypedValue* out) noexcept {
+  out->SetInt32(table_->nCellColourAnswer(row_, 0, true));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty21(CTypedValue* value) noexcept {
+  table_->SetRowCellsColour(row_, CTable::nCellColourOf(*value));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty21(CTypedValue* out) noexcept {
+  out->SetInt32(table_->nCellColourAnswer(row_, 0, false));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty22(CTypedValue* value) noexcept {
+  table_->SetRowState(row_, IntOf(value));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty22(CTypedValue* out) noexcept {
+  out->SetInt32(table_->nRowState(row_));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty211(CTypedValue* value) noexcept {
+  table_->SetRowState(row_, BoolOf(value) ? CListBox::kGreyedRowState : 0);
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty211(CTypedValue* out) noexcept {
+  out->SetBoolean(table_->nRowState(row_) == CListBox::kGreyedRowState);
   return this;
 }
 

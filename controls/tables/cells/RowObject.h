@@ -27,6 +27,19 @@ class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
 
   // 0: the table's name and the row number from 1, "name[n]".
   ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
+  // 1: the row's texts, its cells' separated by tabs (read only).
+  ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // 20 the text colour, 21 the background of every cell of the row (-3:
+  // the table's); read from the row's first cell, -1 when it has none.
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  // 22 and 211: the row's state as for a list's row.
+  ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty211(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty211(CTypedValue* out) noexcept override;
   // The cell of the column of that name in the row, else the row element of
   // the repeated control of that name; null for neither.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;

@@ -75,7 +75,7 @@ TEST_F(ListRowObjects, TheStateSetsTheRowsFlagsAndKeepsItsSelection) {
     EXPECT_TRUE(list_->bIsRowSelected(0)) << c.written;
   }
   Write(row.get(), 211, 1);
-  EXPECT_EQ(Read(row.get(), 22), CListRowObject::kGreyedState);
+  EXPECT_EQ(Read(row.get(), 22), CListBox::kGreyedRowState);
   Write(row.get(), 122, 0);
   Write(row.get(), 122, 1);
   EXPECT_FALSE(list_->bIsRowSelected(0)) << "a greyed row cannot be selected";

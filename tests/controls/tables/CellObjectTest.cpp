@@ -129,6 +129,38 @@ TEST_F(CellObjects, ARowByItsNumberGivesItsCellsByTheirColumnsName) {
   EXPECT_EQ(row->pFindByName(nullptr, 1), nullptr);
 }
 
+// TBL[n]'s own properties: its texts, the colours of all its cells, and
+// its state as a list's row has it.
+TEST_F(CellObjects, ARowGivesItsTextsColoursAndState) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer row(table->pGetElement(2, nullptr));
+  ASSERT_NE(row, nullptr);
+  CTypedValue texts;
+  table->GetRowValueText(1, &texts, false);
+  EXPECT_EQ(ReadText(row.get(), 1), CTableColumn::TextOf(texts));
+  EXPECT_NE(ReadText(row.get(), 1).find(u"Lyon"), std::u16string::npos);
+  EXPECT_EQ(Read(row.get(), 21), -1) << "no colour of its own";
+  Write(row.get(), 21, kGreen);
+  Write(row.get(), 20, kMagenta);
+  for (int32_t column = 0; column < table->nColumnCount(); ++column) {
+    CellPointer cell(table->pGetColumn(column)->pCellObject(1));
+    EXPECT_EQ(Read(cell.get(), 21), kGreen) << column;
+    EXPECT_EQ(Read(cell.get(), 20), kMagenta) << column;
+  }
+  EXPECT_EQ(Read(row.get(), 21), kGreen);
+  EXPECT_EQ(Read(row.get(), 20), kMagenta);
+  EXPECT_GT(CountInRow(table, 1, kGreen), 0) << "the row is painted in its colour";
+  Write(row.get(), 21, -3);
+  EXPECT_EQ(Read(row.get(), 21), -1) << "-3 gives the table's colour back";
+  Write(row.get(), 22, 4);
+  EXPECT_EQ(Read(row.get(), 22), 4);
+  EXPECT_EQ(Read(row.get(), 211), 1);
+  EXPECT_FALSE(table->bSelectRow(1, true)) << "a greyed row cannot be selected";
+  Write(row.get(), 211, 0);
+  EXPECT_EQ(Read(row.get(), 22), 0);
+}
+
 TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
