@@ -87,6 +87,19 @@ ILanguageObject* CTableRowObject::GetProperty211(CTypedValue* out) noexcept {
   return this;
 }
 
+void* CTableRowObject::pGetFont() noexcept {
+  LogFontRecord font;
+  uint32_t colour = 0;
+  if (!table_->bGetCellFont(row_, 0, &font, &colour)) return nullptr;
+  return pDescribeFont(font_, font, colour);
+}
+
+void CTableRowObject::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont) return;
+  for (int32_t column = 0; column < table_->nColumnCount(); ++column)
+    table_->SetCellFont(row_, column, *static_cast<const LogFontRecord*>(logFont), colour);
+}
+
 ILanguageObject* CTableRowObject::pFindByName(const char16_t* name, uint32_t) noexcept {
   const int32_t column = name ? table_->nFindColumnIndex(name) : -1;
   CTableColumn* own = table_->pGetColumn(column);

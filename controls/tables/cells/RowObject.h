@@ -6,9 +6,11 @@
 // keeps until the next such name. The row keeps the cells it handed out
 // until it goes, and a reference on its table.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/windows/FieldWindowPart.h"
 
@@ -40,6 +42,10 @@ class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty211(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty211(CTypedValue* out) noexcept override;
+  // The font properties: every cell of the row takes the font (and its
+  // colour unless omitted); read from the row's first cell.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   // The cell of the column of that name in the row, else the row element of
   // the repeated control of that name; null for neither.
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
@@ -54,6 +60,7 @@ class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
   // The cells handed out, by column number.
   std::vector<std::pair<int32_t, ILanguageObject*>> cells_;
   ILanguageObject* element_ = nullptr;
+  std::unique_ptr<FontDescription> font_;
 
   ILanguageObject* pRowElement(const char16_t* name) noexcept;
 };

@@ -129,9 +129,9 @@ TEST_F(CellObjects, ARowByItsNumberGivesItsCellsByTheirColumnsName) {
   EXPECT_EQ(row->pFindByName(nullptr, 1), nullptr);
 }
 
-// TBL[n]'s own properties: its texts, the colours of all its cells, and
-// its state as a list's row has it.
-TEST_F(CellObjects, ARowGivesItsTextsColoursAndState) {
+// TBL[n]'s own properties: its texts, the colours and font of all its
+// cells, and its state as a list's row has it.
+TEST_F(CellObjects, ARowGivesItsTextsColoursFontAndState) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
   CellPointer row(table->pGetElement(2, nullptr));
@@ -159,6 +159,14 @@ TEST_F(CellObjects, ARowGivesItsTextsColoursAndState) {
   EXPECT_FALSE(table->bSelectRow(1, true)) << "a greyed row cannot be selected";
   Write(row.get(), 211, 0);
   EXPECT_EQ(Read(row.get(), 22), 0);
+  constexpr uint32_t kBold = 115;
+  EXPECT_EQ(Read(row.get(), kBold), 0);
+  Write(row.get(), kBold, 1);
+  EXPECT_EQ(Read(row.get(), kBold), 1);
+  for (int32_t column = 0; column < table->nColumnCount(); ++column)
+    EXPECT_EQ(nFontWeight(table->pGetCellAttributes(1, column, nullptr)->style.font), 700) << column;
+  CellPointer other(table->pGetElement(1, nullptr));
+  EXPECT_EQ(Read(other.get(), kBold), 0) << "the other rows keep their font";
 }
 
 TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
