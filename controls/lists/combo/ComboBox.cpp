@@ -8,6 +8,7 @@
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/combo/painter/ComboPainter.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/listbox/ListRowObject.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/windows/HwndMap.h"
@@ -195,4 +196,9 @@ void CComboBox::PaintContent(ui::Hdc dc) noexcept {
   CPaintContext context;
   context.dc = dc;
   if (CFieldPainter* painter = pPainter()) painter->Paint(context);
+}
+
+ILanguageObject* CComboBox::pGetElement(int32_t number, CXError* error) noexcept {
+  if (pGetHoldingContainer() || !pList) return CField::pGetElement(number, error);
+  return CListRowObject::pMake(this, pList, number, error);
 }

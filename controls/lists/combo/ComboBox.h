@@ -56,6 +56,8 @@ class CComboBox : public CCompanionField, public IComboListOwner {
 
   // The two parts: made by nInitialise (the list) and on demand (the edit).
   CListBox* pListPart() const noexcept { return pList; }
+  // COMBO[n]: the object of the list part's row n, as for a list box.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   CEdit* pGetEditPart() noexcept;
   // The list part is an image list box when the combo shows images.
   virtual CListBox* CreateListPart() noexcept;

@@ -48,6 +48,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  // The language's LIST[n]: the object of row n (from 1), with one
+  // reference for the caller; a list whose rows belong to a table or a
+  // repeater answers as any field held there.
+  ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   const int32_t* pElementList0() noexcept override;
   const char16_t* pszWindowClassName() noexcept override;
   // An owned list of the default colour takes its owner window's.
@@ -725,8 +729,17 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // "tdDernier", "tdPageSuivante", "tdPagePrecedente") leads to from a row.
   int32_t nNavigate(int32_t row, const std::u16string& constant) noexcept;
   bool bIsRowLocked(int32_t row) noexcept;
-  // The flags of a row filled by program (selection and lock bits).
+  // The flags of a row filled by program (selection and lock bits); 0 for
+  // a browsed row or one outside the rows.
   void SetRowFlags(int32_t row, uint32_t flags) noexcept;
+  uint32_t nOwnFlags(int32_t row) const noexcept;
+  // A row's state as the language gives it: 4 greys the row (which then
+  // cannot be selected), 5 sets its second flag, any other value clears
+  // both; the row's other flags stay. Read back as 4, 5 or 0.
+  static constexpr uint32_t kGreyedRow = 0x80, kSecondRowFlag = 0x100;
+  static constexpr int32_t kGreyedRowState = 4, kSecondRowState = 5;
+  int32_t nRowState(int32_t row) const noexcept;
+  void SetRowState(int32_t row, int32_t state) noexcept;
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;
   void MoveNext() noexcept;
@@ -950,7 +963,6 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Takes the row out of any list, a browsing one too.
   void RemoveRow(int32_t row, uint32_t freeFlags) noexcept;
   CListRow* pNewOwnRow(const std::u16string& text, int32_t position) noexcept;
-  uint32_t nOwnFlags(int32_t row) const noexcept;
   void SyncCache() noexcept;
   void InvalidateRow(int32_t row) noexcept;
   void ReleaseDataFileSource() noexcept;

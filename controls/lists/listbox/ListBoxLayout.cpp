@@ -262,6 +262,19 @@ void CListBox::SetRowFlags(int32_t row, uint32_t flags) noexcept {
   InvalidateRow(row);
 }
 
+int32_t CListBox::nRowState(int32_t row) const noexcept {
+  const uint32_t flags = nOwnFlags(row);
+  if (flags & kGreyedRow) return kGreyedRowState;
+  return flags & kSecondRowFlag ? kSecondRowState : 0;
+}
+
+void CListBox::SetRowState(int32_t row, int32_t state) noexcept {
+  uint32_t flags = nOwnFlags(row) & ~(kGreyedRow | kSecondRowFlag);
+  if (state == kGreyedRowState) flags |= kGreyedRow;
+  if (state == kSecondRowState) flags |= kSecondRowFlag;
+  SetRowFlags(row, flags);
+}
+
 // Navigation.
 
 void CListBox::SetCurrentRow(int32_t row) noexcept {

@@ -12,6 +12,7 @@
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
@@ -138,24 +139,15 @@ void CPane::ShowPane(bool show) noexcept {
       ui::ShowWindow(field->hWnd(), show && field->bVisible && field->nState != CField::kHidden ? ui::SW_SHOWNA : ui::SW_HIDE);
 }
 
-namespace {
-
-std::u16string NumberSuffix(int32_t index) {
-  const std::string number = std::to_string(int64_t(index) + 1);
-  return u"[" + std::u16string(number.begin(), number.end()) + u"]";
-}
-
-}  // namespace
-
 std::u16string CPane::PaneName() noexcept {
   if (!pOwner) return {};
-  return std::u16string(pOwner->pszGetName()) + NumberSuffix(nIndex);
+  return std::u16string(pOwner->pszGetName()) + ElementNumberSuffix(nIndex);
 }
 
 void CPane::GetFullName(char16_t** text) noexcept {
   HStrFree(text);
   if (pOwner) pOwner->GetFullName(text);
-  const std::u16string suffix = NumberSuffix(nIndex);
+  const std::u16string suffix = ElementNumberSuffix(nIndex);
   HStrAppendN(text, suffix.c_str(), int32_t(suffix.size()));
 }
 

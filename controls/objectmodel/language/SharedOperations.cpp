@@ -1,5 +1,6 @@
 #include "controls/objectmodel/language/SharedOperations.h"
 
+#include <string>
 #include <string_view>
 
 #include "common/component/NumberedOperation.h"
@@ -58,6 +59,11 @@ int32_t nGetValueStorageInt(const CTypedValue* value) noexcept {
   int32_t result = 0;
   if (value) value->nGetInt32(&result);
   return result;
+}
+
+std::u16string ElementNumberSuffix(int32_t index) {
+  const std::string number = std::to_string(int64_t(index) + 1);
+  return u"[" + std::u16string(number.begin(), number.end()) + u"]";
 }
 
 bool bNameInList(const char16_t* name, const char16_t* list) noexcept {

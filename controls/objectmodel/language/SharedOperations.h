@@ -1,9 +1,10 @@
 #pragma once
 // Small operations that the language objects and fields share: a value as
 // text, a numbered event handler, the owner's companion, a name in a list,
-// the type name, and the value operations behind the totals of table
+// the type name, an element's number in its name, and the value operations behind the totals of table
 // columns.
 #include <cstdint>
+#include <string>
 
 class CLanguageObject;
 class CTypedValue;
@@ -27,6 +28,9 @@ int32_t nGetValueStorageInt(const CTypedValue* value) noexcept;
 // The name equals the list (no comma) or one of its comma-separated items,
 // without regard to case.
 bool bNameInList(const char16_t* name, const char16_t* list) noexcept;
+
+// "[n]" with n the element's index + 1, as an element's name ends.
+std::u16string ElementNumberSuffix(int32_t index);
 
 // The text of the object's type-name message into a heap string.
 char16_t** pszGetTypeNameText(ILanguageObject* object, char16_t** text) noexcept;

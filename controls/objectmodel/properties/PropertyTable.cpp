@@ -156,7 +156,7 @@ constexpr uint32_t kValueTypes[] = {2, 5, 6, 7, 9, 10, 11, 12, 14, 18, 72, 50, 5
 constexpr uint32_t kCheckBoxType = 5, kRadioType = 6, kListType = 7, kGaugeType = 10, kSpinType = 11,
                    kSliderType = 12, kComboType = 14, kCheckOptionType = 50, kRadioOptionType = 51,
                    kImageListType = 27, kTabType = 16, kStackedType = 29, kTabPaneType = 57, kStackedPaneType = 63,
-                   kCellType = 53, kTreeCellType = 67;
+                   kListRowType = 52, kCellType = 53, kTreeCellType = 67;
 constexpr AvailabilityRun kKindRows[] = {
     // The list box: empty, displayed and stored values, filled by the
     // program, initial content, sorted, row height, columns per line, sort
@@ -220,6 +220,12 @@ constexpr AvailabilityRun kKindRows[] = {
     // A tree-view table's cell: its node's text, the column's caption
     // and the collapsed state.
     {35, kTreeCellType, kTreeCellType, 0xF}, {147, kTreeCellType, kTreeCellType, 0xF},
+    // A list's row: name, value, state, displayed text and form, selection,
+    // full name and the greyed switch.
+    {0, kListRowType, kListRowType, 0x7}, {1, kListRowType, kListRowType, 0xC},
+    {22, kListRowType, kListRowType, 0xC}, {46, kListRowType, kListRowType, 0x4},
+    {96, kListRowType, kListRowType, 0x4}, {122, kListRowType, kListRowType, 0xC},
+    {136, kListRowType, kListRowType, 0x5}, {211, kListRowType, kListRowType, 0xC},
 };
 
 // A table's cell and a tree-view table's cell: name, value, the column's

@@ -7,9 +7,12 @@
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/FontDescription.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -69,8 +72,14 @@ ILanguageObject* CTableColumn::pCellObject(int32_t row) noexcept {
   return CIndexedObject54::pMake(table_, row, column);
 }
 
-ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError*) noexcept {
-  return pCellObject(number >= 1 ? number - 1 : -1);
+// A number outside the rows raises 10038 with the column's name as its
+// table's name and its place from 1.
+ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError* error) noexcept {
+  const int32_t rows = table_ ? table_->nGetRowCount() : 0;
+  if (number >= 1 && number <= rows) return pCellObject(number - 1);
+  const std::u16string name = table_ ? table_->pszGetName() + ElementNumberSuffix(table_->nColumnIndex(this)) : Name();
+  RaiseControlsError(error, kErrNoSuchElement, number, name.c_str(), rows);
+  return nullptr;
 }
 
 // The cell field comes from the control factory by the cell kind; a kind

@@ -17,14 +17,6 @@ namespace {
 constexpr uint32_t kPropertyTextColour = 20, kPropertyBackColour = 21, kPropertyCaption = 4;
 constexpr uint32_t kPropertyResetToDefault = 16;
 
-// A colour read from a value: -3 and values that are no number mean no
-// colour.
-uint32_t nColourOf(const CTypedValue& value) {
-  int32_t colour = 0;
-  if (value.nGetInt32(&colour) != 0 || colour == -3) return CTableAppearance::kNoColour;
-  return uint32_t(colour);
-}
-
 }  // namespace
 
 CTableAppearance& CTable::Appearance() noexcept {
@@ -102,9 +94,9 @@ void CTable::SetCellAttribute(uint32_t property, int32_t row, int32_t column, co
     } catch (...) {
     }
   } else if (property == kPropertyTextColour) {
-    cell->style.nFontColour = nColourOf(value);
+    cell->style.nFontColour = nCellColourOf(value);
   } else if (property == kPropertyBackColour) {
-    cell->style.nBackColour = nColourOf(value);
+    cell->style.nBackColour = nCellColourOf(value);
   }
   if (!bHasLiveWindow()) return;
   Invalidate(nullptr, 0);
@@ -151,10 +143,22 @@ const CTypedValue* CTable::pCellValueOf(uint32_t property, int32_t row, int32_t 
   return found == cell->values.end() ? nullptr : &found->second;
 }
 
-void CTable::SetRowCellsColour(int32_t row, uint32_t colour) noexcept {
+uint32_t CTable::nCellColourOf(const CTypedValue& value) noexcept {
+  int32_t colour = 0;
+  if (value.nGetInt32(&colour) != 0 || colour == -3) return CTableAppearance::kNoColour;
+  return uint32_t(colour);
+}
+
+int32_t CTable::nCellColourAnswer(int32_t row, int32_t column, bool text) noexcept {
+  const SCellAttributes* cell = pGetCellAttributes(row, column, nullptr);
+  const uint32_t colour = !cell ? CTableAppearance::kNoColour : text ? cell->style.nFontColour : cell->style.nBackColour;
+  return CTableAppearance::bUnset(colour) ? -1 : int32_t(colour);
+}
+
+void CTable::SetRowCellsColour(int32_t row, uint32_t colour, bool text) noexcept {
   if (!pGetRowCells(row)) return;
   for (int32_t c = 0; c < nColumnCount(); ++c)
-    if (SCellAttributes* cell = pMakeCellAttributes(row, c)) cell->style.nBackColour = colour;
+    if (SCellAttributes* cell = pMakeCellAttributes(row, c)) (text ? cell->style.nFontColour : cell->style.nBackColour) = colour;
   cellProperties = 1;
   if (!bHasLiveWindow()) return;
   if (editing && row == nCaretRow()) PlaceEditors(true);

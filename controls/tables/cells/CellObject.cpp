@@ -9,8 +9,6 @@
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
-#include "controls/tables/appearance/TableAppearance.h"
-#include "controls/tables/cells/CellAttributes.h"
 #include "controls/tables/table/Table.h"
 
 CIndexedObject54* CIndexedObject54::pMake(CTable* table, int32_t row, int32_t column) noexcept {
@@ -69,9 +67,7 @@ void CIndexedObject54::SetColour(uint32_t property, CTypedValue* value) noexcept
 
 void CIndexedObject54::GetColour(bool text, CTypedValue* out) noexcept {
   const int32_t row = nReadRow();
-  const SCellAttributes* cell = row >= 0 ? table_->pGetCellAttributes(row, column_, nullptr) : nullptr;
-  const uint32_t colour = !cell ? CTableAppearance::kNoColour : text ? cell->style.nFontColour : cell->style.nBackColour;
-  out->SetInt32(CTableAppearance::bUnset(colour) ? -1 : int32_t(colour));
+  out->SetInt32(row >= 0 ? table_->nCellColourAnswer(row, column_, text) : -1);
 }
 
 ILanguageObject* CIndexedObject54::SetProperty20(CTypedValue* value) noexcept {

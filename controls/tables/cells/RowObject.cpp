@@ -6,6 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellObject.h"
 #include "controls/tables/rows/RowElement.h"
@@ -39,6 +40,64 @@ ILanguageObject* CTableRowObject::GetProperty0(CTypedValue* out) noexcept {
     out->SetString(u"");
   }
   return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty1(CTypedValue* out) noexcept {
+  if (!table_->GetRowValueText(row_, out, false)) out->SetString(u"");
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty20(CTypedValue* value) noexcept {
+  table_->SetRowCellsColour(row_, CTable::nCellColourOf(*value), true);
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty20(CTypedValue* out) noexcept {
+  out->SetInt32(table_->nCellColourAnswer(row_, 0, true));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty21(CTypedValue* value) noexcept {
+  table_->SetRowCellsColour(row_, CTable::nCellColourOf(*value));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty21(CTypedValue* out) noexcept {
+  out->SetInt32(table_->nCellColourAnswer(row_, 0, false));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty22(CTypedValue* value) noexcept {
+  table_->SetRowState(row_, IntOf(value));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty22(CTypedValue* out) noexcept {
+  out->SetInt32(table_->nRowState(row_));
+  return this;
+}
+
+ILanguageObject* CTableRowObject::SetProperty211(CTypedValue* value) noexcept {
+  table_->SetRowState(row_, BoolOf(value) ? CListBox::kGreyedRowState : 0);
+  return this;
+}
+
+ILanguageObject* CTableRowObject::GetProperty211(CTypedValue* out) noexcept {
+  out->SetBoolean(table_->nRowState(row_) == CListBox::kGreyedRowState);
+  return this;
+}
+
+void* CTableRowObject::pGetFont() noexcept {
+  LogFontRecord font;
+  uint32_t colour = 0;
+  if (!table_->bGetCellFont(row_, 0, &font, &colour)) return nullptr;
+  return pDescribeFont(font_, font, colour);
+}
+
+void CTableRowObject::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont) return;
+  for (int32_t column = 0; column < table_->nColumnCount(); ++column)
+    table_->SetCellFont(row_, column, *static_cast<const LogFontRecord*>(logFont), colour);
 }
 
 ILanguageObject* CTableRowObject::pFindByName(const char16_t* name, uint32_t) noexcept {

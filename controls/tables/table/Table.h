@@ -219,8 +219,15 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // A property of one cell: 20 its text colour, 21 its background (-3 no
   // colour), 16 with an empty value reset to the default for the cell.
   void SetCellAttribute(uint32_t property, int32_t row, int32_t column, const CTypedValue& value) noexcept;
-  // Every cell of the row gets the background.
-  void SetRowCellsColour(int32_t row, uint32_t colour) noexcept;
+  // Every cell of the row gets the background (or, with `text`, the text
+  // colour).
+  void SetRowCellsColour(int32_t row, uint32_t colour, bool text = false) noexcept;
+  // The colour a language value gives a cell: -3 or a value that is no
+  // number gives no colour of its own.
+  static uint32_t nCellColourOf(const CTypedValue& value) noexcept;
+  // A cell's own text or background colour as the language reads it: -1
+  // for none (a negative row too).
+  int32_t nCellColourAnswer(int32_t row, int32_t column, bool text) noexcept;
   // A cell's own state (the field states: 4 greyed, 5 read-only, any other
   // value active); -1 for a cell without one.
   void SetCellState(int32_t row, int32_t column, int32_t state) noexcept;

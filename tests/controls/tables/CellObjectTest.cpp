@@ -129,6 +129,46 @@ TEST_F(CellObjects, ARowByItsNumberGivesItsCellsByTheirColumnsName) {
   EXPECT_EQ(row->pFindByName(nullptr, 1), nullptr);
 }
 
+// TBL[n]'s own properties: its texts, the colours and font of all its
+// cells, and its state as a list's row has it.
+TEST_F(CellObjects, ARowGivesItsTextsColoursFontAndState) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer row(table->pGetElement(2, nullptr));
+  ASSERT_NE(row, nullptr);
+  CTypedValue texts;
+  table->GetRowValueText(1, &texts, false);
+  EXPECT_EQ(ReadText(row.get(), 1), CTableColumn::TextOf(texts));
+  EXPECT_NE(ReadText(row.get(), 1).find(u"Lyon"), std::u16string::npos);
+  EXPECT_EQ(Read(row.get(), 21), -1) << "no colour of its own";
+  Write(row.get(), 21, kGreen);
+  Write(row.get(), 20, kMagenta);
+  for (int32_t column = 0; column < table->nColumnCount(); ++column) {
+    CellPointer cell(table->pGetColumn(column)->pCellObject(1));
+    EXPECT_EQ(Read(cell.get(), 21), kGreen) << column;
+    EXPECT_EQ(Read(cell.get(), 20), kMagenta) << column;
+  }
+  EXPECT_EQ(Read(row.get(), 21), kGreen);
+  EXPECT_EQ(Read(row.get(), 20), kMagenta);
+  EXPECT_GT(CountInRow(table, 1, kGreen), 0) << "the row is painted in its colour";
+  Write(row.get(), 21, -3);
+  EXPECT_EQ(Read(row.get(), 21), -1) << "-3 gives the table's colour back";
+  Write(row.get(), 22, 4);
+  EXPECT_EQ(Read(row.get(), 22), 4);
+  EXPECT_EQ(Read(row.get(), 211), 1);
+  EXPECT_FALSE(table->bSelectRow(1, true)) << "a greyed row cannot be selected";
+  Write(row.get(), 211, 0);
+  EXPECT_EQ(Read(row.get(), 22), 0);
+  constexpr uint32_t kBold = 115;
+  EXPECT_EQ(Read(row.get(), kBold), 0);
+  Write(row.get(), kBold, 1);
+  EXPECT_EQ(Read(row.get(), kBold), 1);
+  for (int32_t column = 0; column < table->nColumnCount(); ++column)
+    EXPECT_EQ(nFontWeight(table->pGetCellAttributes(1, column, nullptr)->style.font), 700) << column;
+  CellPointer other(table->pGetElement(1, nullptr));
+  EXPECT_EQ(Read(other.get(), kBold), 0) << "the other rows keep their font";
+}
+
 TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);
@@ -144,6 +184,25 @@ TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
   table->GetCellValue(0, CTable::kCountRow, &count);
   CellPointer total(table->pGetElement(CTable::kCountRow + 1, nullptr));
   EXPECT_NE(total, nullptr);
+}
+
+// COL[n] names a cell for n from 1 to the row count; any other number
+// raises 10038.
+TEST_F(CellObjects, AColumnsCellNumbersRunFromOneToTheRowCount) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CTableColumn* column = table->pGetColumn(1);
+  for (const int32_t number : {0, 1, 3, 4, -1, INT32_MAX, INT32_MIN}) {
+    const bool inside = number >= 1 && number <= table->nGetRowCount();
+    CXError error;
+    CellPointer cell(column->pGetElement(number, &error));
+    EXPECT_EQ(cell != nullptr, inside) << number;
+    EXPECT_EQ(error.nCode, inside ? 0 : int32_t(kErrNoSuchElement)) << number;
+  }
+  EXPECT_EQ(table->nGetRowCount(), 3);
+  CellPointer last(column->pGetElement(3, nullptr));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(ReadText(last.get(), 0), column->Name() + u"[3]");
 }
 
 TEST_F(CellObjects, ACellsColoursAreWrittenReadAndPainted) {
