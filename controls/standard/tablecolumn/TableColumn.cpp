@@ -7,6 +7,8 @@
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/language/FontDescription.h"
@@ -19,6 +21,9 @@
 #include "controls/tables/treeview/TreeViewTable.h"
 
 namespace {
+
+// The size error 10027 names for a cell reference that cannot be made.
+constexpr int32_t kCellReferenceBytes = 64;
 
 bool bIsTrue(const CTypedValue& value) {
   int32_t number = 0;
@@ -69,8 +74,12 @@ ILanguageObject* CTableColumn::pCellObject(int32_t row) noexcept {
   return CIndexedObject54::pMake(table_, row, column);
 }
 
-ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError*) noexcept {
-  return pCellObject(number >= 1 ? number - 1 : -1);
+ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError* error) noexcept {
+  ILanguageObject* cell = pCellObject(number >= 1 ? number - 1 : -1);
+  // A column of a table always gets its cell unless memory runs out.
+  if (!cell && table_ && table_->nColumnIndex(this) >= 0)
+    RaiseControlsError(error, kErrOutOfMemory, kCellReferenceBytes);
+  return cell;
 }
 
 // The cell field comes from the control factory by the cell kind; a kind

@@ -76,7 +76,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // without memory.
   ILanguageObject* pCellObject(int32_t row) noexcept;
   // The cell of row `number` - 1, as the language writes COL_X[number];
-  // a number below 1 names no row.
+  // a number below 1 names no row. A cell that memory cannot hold raises
+  // error 10027.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   // One cell's value: the editor's while the cell is edited, else the
   // stored one, the column's own value for a row without one, an empty
