@@ -122,6 +122,7 @@ constexpr WideMessageText kTexts[] = {
     {kErrValueWriteNotImplemented, u"The value of the object %1 (%2) cannot be written."},
     {kErrValueReadNotImplemented, u"The value of the object %1 (%2) cannot be read."},
     {kErrFieldRefused, u"The field %1 (%2) was refused: %3"},
+    {kErrOutOfMemory, u"Not enough memory: %1!d! bytes could not be allocated."},
     {kErrUnknownColumn, u"%1 is not a column of the table %2."},
     {kErrBrowsingSortColumns, u"The table %1 browses a data file: it sorts on one column only."},
     {kErrSortArgumentNotText, u"The sort argument %1!d! is not a text."},

@@ -79,6 +79,7 @@ enum ControlsError : uint32_t {
   kErrCloneNameUsed = 10122,             // (name)
   kErrCloneSourceMissing = 10462,        // (source name)
   kErrCloneBadWindow = 10469,            // (window name or prefix, source name)
+  kErrOutOfMemory = 10027,               // (bytes asked for)
   kErrUnknownColumn = 10028,             // (column text, table name)
   kErrBrowsingSortColumns = 10029,       // (table name)
   kErrSortArgumentNotText = 10030,       // (argument number)

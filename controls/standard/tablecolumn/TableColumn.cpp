@@ -23,6 +23,9 @@
 
 namespace {
 
+// The size error 10027 names for a cell reference that cannot be made.
+constexpr int32_t kCellReferenceBytes = 64;
+
 bool bIsTrue(const CTypedValue& value) {
   int32_t number = 0;
   return value.nGetInt32(&number) == 0 && number != 0;
@@ -73,10 +76,14 @@ ILanguageObject* CTableColumn::pCellObject(int32_t row) noexcept {
 }
 
 // A number outside the rows raises 10038 with the column's name as its
-// table's name and its place from 1.
+// table's name and its place from 1; a cell that memory cannot hold, 10027.
 ILanguageObject* CTableColumn::pGetElement(int32_t number, CXError* error) noexcept {
   const int32_t rows = table_ ? table_->nGetRowCount() : 0;
-  if (number >= 1 && number <= rows) return pCellObject(number - 1);
+  if (number >= 1 && number <= rows) {
+    ILanguageObject* cell = pCellObject(number - 1);
+    if (!cell) RaiseControlsError(error, kErrOutOfMemory, kCellReferenceBytes);
+    return cell;
+  }
   const std::u16string name = table_ ? table_->pszGetName() + ElementNumberSuffix(table_->nColumnIndex(this)) : Name();
   RaiseControlsError(error, kErrNoSuchElement, number, name.c_str(), rows);
   return nullptr;

@@ -76,7 +76,8 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   // without memory.
   ILanguageObject* pCellObject(int32_t row) noexcept;
   // The cell of row `number` - 1, as the language writes COL_X[number];
-  // error 10038 for a number outside 1 to the table's row count.
+  // error 10038 for a number outside 1 to the table's row count, 10027 for
+  // a cell that memory cannot hold.
   ILanguageObject* pGetElement(int32_t number, CXError* error) noexcept override;
   // One cell's value: the editor's while the cell is edited, else the
   // stored one, the column's own value for a row without one, an empty

@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tests/support/FailingNothrowAllocator.h"
 
 namespace {
 
@@ -359,6 +361,36 @@ TEST_F(CellObjects, TheGateHandsTheLanguageTheCellOfAColumnByItsNumber) {
   row->nReleaseReference();
   EXPECT_EQ(gate->pGetElementCompanion(table, 9, &error), nullptr) << "no row 9";
   gate->Destroy();
+}
+
+TEST_F(CellObjects, ACellThatMemoryCannotHoldGivesNoCellAndSaysSo) {
+  if (!failingallocator::bFailingAllocationsHonoured()) GTEST_SKIP() << "the checker brings its own allocator";
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  std::unique_ptr<CLanguageProxy, void (*)(CLanguageProxy*)> gate(CLanguageProxy::pCreate(),
+                                                                  [](CLanguageProxy* g) { g->Destroy(); });
+  ASSERT_NE(gate, nullptr);
+  CXError* error = pNewControlsError();
+  failingallocator::gnFailingSize = sizeof(CIndexedObject54);
+  void* companion = gate->pGetElementCompanion(table->pGetColumn(1), 2, error);
+  failingallocator::gnFailingSize = 0;
+  EXPECT_EQ(companion, nullptr);
+  EXPECT_EQ(error->nCode, 10027);
+  const std::u16string text = error->pszMessage ? error->pszMessage : u"";
+  EXPECT_NE(text.find(u"64"), std::u16string::npos) << "the size it names";
+  error->Release();
+  // With memory again the same cell is made; a column outside a table has
+  // no cells to ask for, and that is no error.
+  CXError none;
+  companion = gate->pGetElementCompanion(table->pGetColumn(1), 2, &none);
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(none.nCode, 0);
+  static_cast<ILanguageCompanion*>(companion)->nReleaseReference();
+  CTableColumn* alone = CTableColumn::pMake(nullptr, u"COL_Alone", CTableColumn::kEditCell);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->pGetElement(2, &none), nullptr);
+  EXPECT_EQ(none.nCode, int32_t(kErrNoSuchElement));  // a column without a table has no rows, whatever the memory
+  alone->nReleaseReference();
 }
 
 TEST_F(CellObjects, ACellsValueIsItsTablesCell) {
