@@ -292,7 +292,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // (-1 and null for none).
   CTableColumn* pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept override;
   // A new column bound to the field's property; a hidden or inactive
-  // state (22, 73) is written into every row. Null without memory.
+  // state (22, 73) is written into every row; a value attribute of a
+  // repeater reading a source takes the field's item. Null without memory.
   CTableColumn* pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept;
   // The attributes are property-bound columns (type 41) of the template
   // fields; those of a description are linked once the template is read.

@@ -150,6 +150,8 @@ CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32
     DeleteColumn(nColumnIndex(column));
     return nullptr;
   }
+  // A value attribute of a repeater reading a source shows the field's item.
+  if (property == kValueProperty) SetLinkedColumnBinding(field);
   const int32_t number = nColumnIndex(column);
   if (index) *index = number;
   if (!hWnd()) return column;

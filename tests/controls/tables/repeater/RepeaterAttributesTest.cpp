@@ -7,6 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -194,6 +195,28 @@ TEST_F(RepeaterAttributes, AnEditFieldsValueGoesIntoTheCurrentRow) {
   edit->GetProperty1(&shown);
   EXPECT_EQ(CTableColumn::TextOf(shown), u"Dupont") << "loading the row shows its value";
   EXPECT_EQ(repeater_->CellText(column, 0), u"") << "loading stores nothing";
+}
+
+// A value attribute made on the fly in a repeater reading a file takes
+// its template field's item; other properties and a repeater filled by the
+// program stay unbound.
+TEST_F(RepeaterAttributes, AValueAttributeOfABrowsingRepeaterTakesItsFieldsItem) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  edit->Binding.Set(u"CLIENT", u"NOM", CFieldBinding::kNoIndex);
+  const struct {
+    int32_t fillMode, property;
+    const char16_t* item;
+  } cases[] = {
+      {CListBox::kFillBrowse, 1, u"CLIENT.NOM"},
+      {CListBox::kFillBrowse, 73, u""},
+      {CListBox::kFillByProgram, 1, u""},
+  };
+  for (const auto& c : cases) {
+    repeater_->fillMode = c.fillMode;
+    CTableColumn* column = repeater_->pCreateAttribute(edit, c.property, nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->boundItem, c.item) << "fill mode " << c.fillMode << ", property " << c.property;
+  }
 }
 
 // An attribute's cell shows the template field's value without its
