@@ -179,6 +179,7 @@ bool CListBox::bRunSelectionEvent(uint32_t flags) noexcept {
   if (owningCombo) return true;
   nAddReference();
   bRunEvent(kSelectionEvent);
+  if (CField* holder = pGetHoldingContainer(); holder && bHasLiveWindow()) holder->OnTemplateValueModified(this, 1);
   const bool alive = bHasLiveWindow();
   auto* window = alive && !(flags & kNoChangeNotice) ? dynamic_cast<CWindow*>(pWindow) : nullptr;
   if (window) window->OnFieldChanged(this, kChangedByUser);

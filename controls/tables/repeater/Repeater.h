@@ -162,11 +162,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t savingTemplateState = 0;
   // While the items are painted the template fields are frozen and take
   // each item's values; afterwards they take back the current row's, and
-  // the focus and an edit field's selection come back as they were.
+  // the focus, an edit field's selection and a list box's scroll and
+  // caret come back as they were.
   struct STemplateState {
     platform::ui::Hwnd focus = 0;
     CField* current = nullptr;
     uint32_t selection = 0;
+    int32_t listFirstRow = 0, listOffset = 0, listCaret = -1;
   };
   STemplateState SaveTemplateState() noexcept;
   void RestoreTemplateState(const STemplateState& state) noexcept;

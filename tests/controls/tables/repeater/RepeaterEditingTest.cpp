@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/component/LanguageCompanion.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
@@ -814,3 +815,59 @@ TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
   EXPECT_EQ(repeater->focusedTemplateField, name);
   EXPECT_TRUE(shown(name));
 }
+
+namespace {
+
+// The template with a list box of ten rows, valued by their texts,
+// beside the edit fields.
+class RepeaterWithList : public RepeaterEditing {
+ protected:
+  std::vector<Bytes> TemplateFields() override {
+    fixture::ListBoxPartSpec part;
+    part.initialRows = u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj";
+    part.storedValueFlag = 1;  // the value is the row's text
+    fixture::FieldRecordSpec record;
+    record.kind = CListBox::kControlType;
+    record.appearance = fixture::DefaultAppearanceRecord(record.kind);
+    record.base.name = u"LSB_CHOIX";
+    record.base.x = 130, record.base.y = 2, record.base.width = 60, record.base.height = 26;
+    record.tabIndex = 2;
+    record.order = 3;
+    record.kindPart = fixture::ListBoxPart(part);
+    return {TemplateEdit(u"EDT_NOM", 0, 4, 4, 60), TemplateEdit(u"EDT_VILLE", 1, 66, 4, 60),
+            fixture::FieldRecord(record)};
+  }
+};
+
+// The live list box keeps its row's value: a choice by the user and a
+// value given by the program go into the row. Painting the other items
+// gives the list their values; it takes its own back without losing where
+// the user scrolled it or its caret.
+TEST_F(RepeaterWithList, TheLiveListKeepsItsValueAndScrollInTheRow) {
+  auto* list = dynamic_cast<CListBox*>(repeater->pFindTemplateField(u"LSB_CHOIX"));
+  ASSERT_NE(list, nullptr);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  repeater->FocusTemplateField(list, 0);
+  ui::RunUntilIdle();
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(list, 1, &column), nullptr);
+  PressLiveField(list);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->CellText(column, 1), u"a") << "the row the user picked";
+  CTypedValue value;
+  value.SetString(u"c");
+  list->SetProperty1(&value);
+  EXPECT_EQ(repeater->CellText(column, 1), u"c") << "the value the program gave";
+  EXPECT_EQ(repeater->CellText(column, 0), u"");
+  ASSERT_EQ(list->nSetFirstVisibleRow(5), 1) << "the list shows fewer rows than it has";
+  list->SetCurrentRow(6);
+  ui::RedrawWindow(repeater->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list->nFirstVisibleRow(), 5);
+  EXPECT_EQ(list->nCaretRow(), 6);
+  EXPECT_EQ(ValueOf(list), u"c") << "its row's value again";
+  EXPECT_EQ(ui::GetFocus(), list->hWnd());
+}
+
+}  // namespace
