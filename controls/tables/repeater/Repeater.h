@@ -280,12 +280,15 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bWriteStoreCell(int32_t column, int32_t row, CTypedValue* value) noexcept override;
   const CTypedValue* pReadStoreCell(int32_t column, int32_t row) noexcept override { return pCellValue(column, row); }
   // A column's binding to a property of a template field (one reference
-  // on each).
+  // on each). For the shown and state properties (73, 22) the template's
+  // own value when bound, which a row without a value of its own takes.
   struct SAttributeBinding {
     CTableColumn* column;
     std::u16string fieldName;
     CField* field;
     int32_t property;
+    bool hasOwnState = false;
+    int32_t ownState = 0;
   };
   // "ATT_" and the field's name with "[" and "]" as "_", a counter after
   // it while a column has that name.

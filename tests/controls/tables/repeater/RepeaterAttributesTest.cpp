@@ -135,6 +135,31 @@ TEST_F(RepeaterAttributes, LoadingARowAppliesItsVisibleAndStateNumbers) {
   EXPECT_EQ(CTableColumn::TextOf(shown), u"Martin") << "a text value stays text";
 }
 
+// A field hidden in one row by the program stays shown in the rows that
+// say nothing of it; a field the template hides starts hidden in them.
+TEST_F(RepeaterAttributes, ARowWithoutItsOwnStateShowsTheFieldAsTheTemplateDoes) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  auto* note = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOTE");
+  CTypedValue hidden;
+  hidden.SetInt32(0);
+  note->SetProperty73(&hidden);
+  for (int32_t row = 0; row < 3; ++row) repeater_->nAddRowText(u"");
+  int32_t shown = -1, noteShown = -1;
+  ASSERT_NE(repeater_->pCreateAttribute(edit, 73, &shown), nullptr);
+  ASSERT_NE(repeater_->pCreateAttribute(note, 73, &noteShown), nullptr);
+  ASSERT_TRUE(repeater_->bWriteCellText(shown, 1, u"0"));
+  ASSERT_TRUE(repeater_->bWriteCellText(noteShown, 2, u"1"));
+  const struct {
+    int32_t row;
+    bool edit, note;
+  } cases[] = {{1, false, false}, {0, true, false}, {2, true, true}, {1, false, false}};
+  for (const auto& c : cases) {
+    repeater_->LoadRowIntoTemplate(c.row, -1);
+    EXPECT_EQ(edit->bVisible != 0, c.edit) << "row " << c.row;
+    EXPECT_EQ(note->bVisible != 0, c.note) << "row " << c.row;
+  }
+}
+
 // An attribute is a column bound to the template field's property; a
 // repeater read back from its description binds it to its own template
 // field of that name and keeps using it.

@@ -61,6 +61,11 @@ struct SLeaves {
 
 class CCountingEdit final : public CEdit {
  public:
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override {
+    ++shownSets;
+    return CEdit::SetProperty73(value);
+  }
+  int shownSets = 0;
   bool bLeaveHandler() noexcept override {
     ++leaves.count;
     if (pWindow) leaves.next = pWindow->pFocusTarget;
@@ -650,6 +655,31 @@ TEST_F(RepeaterEditing, TheTooltipFollowsTheTemplateFieldPointed) {
   EXPECT_EQ(over(110, 2 * kLength + 10), u"Ville de Nantes") << "the row's own";
   EXPECT_EQ(over(110, kLength + 10), u"Ville de Lyon");
   EXPECT_EQ(over(30, 2 * kLength + 10), u"Clients");
+}
+
+// The pointer over the row in edit finds its fields as they are; over
+// another row the template takes that row's states and then the edited
+// row's back.
+TEST_F(RepeaterEditing, ThePointerOverTheRowInEditReloadsNoStates) {
+  auto* counted = dynamic_cast<CCountingEdit*>(city);
+  ASSERT_NE(counted, nullptr);
+  int32_t column = -1;
+  ASSERT_NE(repeater->pCreateAttribute(city, 73, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 0, u"0"));
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const struct {
+    int32_t y;
+    CField* found;
+    int sets;
+  } cases[] = {{kLength + 10, city, 0}, {10, nullptr, 2}, {kLength + 12, city, 0}};
+  for (const auto& c : cases) {
+    counted->shownSets = 0;
+    EXPECT_EQ(repeater->pTemplateFieldAt(110, c.y, nullptr, nullptr), c.found) << c.y;
+    EXPECT_EQ(counted->shownSets, c.sets) << c.y;
+    EXPECT_TRUE(city->bIsVisibleInPlane()) << "the row in edit shows the field";
+  }
 }
 
 // Scrolling the items moves the live fields with the item in edit.
