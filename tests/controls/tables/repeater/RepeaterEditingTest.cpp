@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/component/LanguageCompanion.h"
+#include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
 #include "tests/controls/windows/FormWindowFixture.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
 
 namespace {
 
@@ -898,6 +900,65 @@ TEST_F(RepeaterWithList, TheLiveListKeepsItsValueAndScrollInTheRow) {
   EXPECT_EQ(list->nCaretRow(), 6);
   EXPECT_EQ(ValueOf(list), u"c") << "its row's value again";
   EXPECT_EQ(ui::GetFocus(), list->hWnd());
+}
+
+}  // namespace
+
+namespace {
+
+// The template with a drop-down combo beside the edit fields.
+class RepeaterWithCombo : public RepeaterEditing {
+ protected:
+  std::vector<Bytes> TemplateFields() override {
+    fixture::ListBoxPartSpec listPart;
+    listPart.initialRows = u"France\r\nItalie\r\nEspagne";
+    fixture::FieldRecordSpec list;
+    list.kind = CListBox::kControlType;
+    list.appearance = fixture::DefaultAppearanceRecord(list.kind);
+    list.base.name = u"CMB_PAYS_LIST";
+    list.kindPart = fixture::ListBoxPart(listPart);
+    fixture::ComboPartSpec combo;
+    combo.listRecord = fixture::FieldRecord(list);
+    fixture::FieldRecordSpec record;
+    record.kind = CComboBox::kControlType;
+    record.base.name = u"CMB_PAYS";
+    record.base.x = 130, record.base.y = 4, record.base.width = 60, record.base.height = 22;
+    record.tabIndex = 2;
+    record.order = 3;
+    record.kindPart = fixture::ComboPart(combo);
+    return {TemplateEdit(u"EDT_NOM", 0, 4, 4, 60), TemplateEdit(u"EDT_VILLE", 1, 66, 4, 60),
+            fixture::FieldRecord(record)};
+  }
+};
+
+// A press on the live combo, from another live field or from outside the
+// repeater, leaves the field that had the focus once and opens the
+// combo's list with the focus on the combo.
+TEST_F(RepeaterWithCombo, APressOnTheLiveComboOpensItsList) {
+  auto* combo = dynamic_cast<CComboBox*>(repeater->pFindTemplateField(u"CMB_PAYS"));
+  ASSERT_NE(combo, nullptr);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  for (const bool outside : {false, true}) {
+    SCOPED_TRACE(outside);
+    if (outside) after->SetFocusDirect();
+    else repeater->FocusTemplateField(name, 0);
+    ui::RunUntilIdle();
+    leaves = {};
+    ui::SendMessage(combo->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+    ui::RunUntilIdle();
+    EXPECT_EQ(leaves.count, 1) << "only the field that had the focus is left";
+    EXPECT_EQ(leaves.last, outside ? after : name);
+    EXPECT_TRUE(combo->bIsDroppedDown());
+    EXPECT_EQ(repeater->focusedTemplateField, combo);
+    const ui::Hwnd focus = ui::GetFocus();
+    EXPECT_TRUE(focus == combo->hWnd() || ui::IsDescendant(combo->hWnd(), focus));
+    ui::SendMessage(combo->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+    combo->bCloseDropDown(CComboBox::kCloseByEdit);
+    ui::RunUntilIdle();
+  }
 }
 
 }  // namespace
