@@ -850,24 +850,39 @@ TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
 
 namespace {
 
-// The template with a list box of ten rows, valued by their texts,
-// beside the edit fields.
+// The third template field, 60 pixels wide beside the two edit fields:
+// a list or a combo whose list holds the rows (valued by their texts when
+// asked).
+Bytes ThirdTemplateField(uint32_t kind, const std::u16string& name, const Bytes& kindPart, int32_t height) {
+  fixture::FieldRecordSpec record;
+  record.kind = kind;
+  // A combo takes the looks of its list.
+  if (kind != CComboBox::kControlType) record.appearance = fixture::DefaultAppearanceRecord(kind);
+  record.base.name = name;
+  record.base.x = 130, record.base.y = 2, record.base.width = 60, record.base.height = height;
+  record.tabIndex = 2;
+  record.order = 3;
+  record.kindPart = kindPart;
+  return fixture::FieldRecord(record);
+}
+
+Bytes RowsPart(const std::u16string& rows, int32_t storedValueFlag) {
+  fixture::ListBoxPartSpec part;
+  part.initialRows = rows;
+  part.storedValueFlag = storedValueFlag;
+  return fixture::ListBoxPart(part);
+}
+
+std::vector<Bytes> TemplateBeside(const Bytes& third) {
+  return {TemplateEdit(u"EDT_NOM", 0, 4, 4, 60), TemplateEdit(u"EDT_VILLE", 1, 66, 4, 60), third};
+}
+
+// The template with a list box of ten rows valued by their texts.
 class RepeaterWithList : public RepeaterEditing {
  protected:
   std::vector<Bytes> TemplateFields() override {
-    fixture::ListBoxPartSpec part;
-    part.initialRows = u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj";
-    part.storedValueFlag = 1;  // the value is the row's text
-    fixture::FieldRecordSpec record;
-    record.kind = CListBox::kControlType;
-    record.appearance = fixture::DefaultAppearanceRecord(record.kind);
-    record.base.name = u"LSB_CHOIX";
-    record.base.x = 130, record.base.y = 2, record.base.width = 60, record.base.height = 26;
-    record.tabIndex = 2;
-    record.order = 3;
-    record.kindPart = fixture::ListBoxPart(part);
-    return {TemplateEdit(u"EDT_NOM", 0, 4, 4, 60), TemplateEdit(u"EDT_VILLE", 1, 66, 4, 60),
-            fixture::FieldRecord(record)};
+    const Bytes rows = RowsPart(u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 1);
+    return TemplateBeside(ThirdTemplateField(CListBox::kControlType, u"LSB_CHOIX", rows, 26));
   }
 };
 
@@ -906,28 +921,14 @@ TEST_F(RepeaterWithList, TheLiveListKeepsItsValueAndScrollInTheRow) {
 
 namespace {
 
-// The template with a drop-down combo beside the edit fields.
+// The template with a drop-down combo.
 class RepeaterWithCombo : public RepeaterEditing {
  protected:
   std::vector<Bytes> TemplateFields() override {
-    fixture::ListBoxPartSpec listPart;
-    listPart.initialRows = u"France\r\nItalie\r\nEspagne";
-    fixture::FieldRecordSpec list;
-    list.kind = CListBox::kControlType;
-    list.appearance = fixture::DefaultAppearanceRecord(list.kind);
-    list.base.name = u"CMB_PAYS_LIST";
-    list.kindPart = fixture::ListBoxPart(listPart);
     fixture::ComboPartSpec combo;
-    combo.listRecord = fixture::FieldRecord(list);
-    fixture::FieldRecordSpec record;
-    record.kind = CComboBox::kControlType;
-    record.base.name = u"CMB_PAYS";
-    record.base.x = 130, record.base.y = 4, record.base.width = 60, record.base.height = 22;
-    record.tabIndex = 2;
-    record.order = 3;
-    record.kindPart = fixture::ComboPart(combo);
-    return {TemplateEdit(u"EDT_NOM", 0, 4, 4, 60), TemplateEdit(u"EDT_VILLE", 1, 66, 4, 60),
-            fixture::FieldRecord(record)};
+    combo.listRecord = ThirdTemplateField(CListBox::kControlType, u"CMB_PAYS_LIST",
+                                          RowsPart(u"France\r\nItalie\r\nEspagne", 0), 60);
+    return TemplateBeside(ThirdTemplateField(CComboBox::kControlType, u"CMB_PAYS", fixture::ComboPart(combo), 22));
   }
 };
 
