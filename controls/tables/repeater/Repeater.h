@@ -177,8 +177,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t paintedRow = -1;
 
   // ---- Editing in place ---------------------------------------------------
-  // Every template field that keeps its value in the rows has its
-  // attribute of property 1.
+  // Every template field that keeps its value in the rows, or is bound to
+  // the file the repeater reads, has its attribute of property 1.
   void EnsureValueAttributes() noexcept;
   CField* pFirstTemplateField() noexcept;
   // While a row is in edit the template lies over it (with its values when

@@ -244,6 +244,23 @@ TEST_F(RepeaterAttributes, AValueAttributeOfABrowsingRepeaterTakesItsFieldsItem)
   }
 }
 
+// A template field of any kind bound to an item of the file the repeater
+// reads keeps its value in the rows; one bound to another file does not.
+TEST_F(RepeaterAttributes, AFieldBoundToTheBrowsedFileGetsAValueAttribute) {
+  CField* name = AddTemplateField(new CNotingField, u"NOM");
+  CField* stock = AddTemplateField(new CNotingField, u"REF");
+  name->Binding.Set(u"CLIENT", u"NOM", CFieldBinding::kNoIndex);
+  stock->Binding.Set(u"STOCK", u"REF", CFieldBinding::kNoIndex);
+  repeater_->fillMode = CListBox::kFillBrowse;
+  repeater_->linkedFile = u"CLIENT";
+  repeater_->EnsureValueAttributes();
+  CTableColumn* column = repeater_->pFindLinkedColumn(name, 1, nullptr);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->boundItem, u"CLIENT.NOM");
+  EXPECT_EQ(repeater_->pFindLinkedColumn(stock, 1, nullptr), nullptr);
+  EXPECT_EQ(repeater_->nColumnCount(), 1);
+}
+
 // An attribute's cell shows the template field's value without its
 // trailing blanks when the application asks for it; the row keeps them.
 TEST_F(RepeaterAttributes, ACellShowsTheFieldsValueTrimmed) {
