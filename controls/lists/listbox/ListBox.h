@@ -78,6 +78,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // Drawing turned back on lays out what changed while it was off.
   int32_t nDefaultProcessing(platform::ui::Hwnd window, uint32_t message, uint32_t wParam,
                              int32_t lParam) noexcept override;
+  // The value set by the program; the table or repeater holding the list
+  // hears of it.
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   // The list's properties: emptiness (27), memory list (58), initial rows
@@ -649,7 +651,8 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   // is the gesture alone (false for a row it cannot take).
   void RunSelectionAction(int32_t row, uint32_t modifiers) noexcept;
   bool bApplySelectionAction(int32_t row, uint32_t modifiers) noexcept;
-  // After the user changed the selection: the selection event runs and the
+  // After the user changed the selection: the selection event runs, the
+  // table or repeater holding the list hears of the change, and the
   // window is told that the field changed (not with kNoChangeNotice); a
   // drop-down list runs none, its owner takes the chosen row. False when
   // the event closed the window.

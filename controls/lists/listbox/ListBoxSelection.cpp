@@ -178,6 +178,7 @@ bool CListBox::bRunSelectionEvent(uint32_t flags) noexcept {
   if (owningCombo) return true;
   nAddReference();
   bRunEvent(kSelectionEvent);
+  if (CField* holder = pGetHoldingContainer(); holder && bHasLiveWindow()) holder->OnTemplateValueModified(this, 1);
   const bool alive = bHasLiveWindow();
   if (alive && !(flags & kNoChangeNotice)) CWindow::TellFieldChangedByUser(this);
   nReleaseReference();

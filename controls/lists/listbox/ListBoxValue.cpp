@@ -146,6 +146,7 @@ void CListBox::SetValue(const CTypedValue& value) noexcept {
 
 ILanguageObject* CListBox::SetProperty1(CTypedValue* value) noexcept {
   SetValue(*value);
+  if (CField* holder = pGetHoldingContainer()) holder->OnTemplateValueSet(this, 0);
   return this;
 }
 

@@ -37,21 +37,34 @@ bool CTable::bOnCommand(uint32_t command) noexcept {
 // The cell under the pointer where the menu opens; none for the menu of
 // the header's button.
 void CTable::FillAutoMenu(ui::Hmenu menu) noexcept {
-  ui::Point point = ui::CursorPosition();
-  if (hWnd()) ui::ScreenToClient(hWnd(), &point);
+  const ui::Point point = ContextMenuPoint();
   contextRow = hWnd() && !menuFromButton ? nRowAtPoint(point.x, point.y) : -1;
   contextColumn = contextRow >= 0 ? nColumnAtX(horizontal ? point.y : point.x, contextRow) : -1;
   CListBox::AddAutoOptions(menu);
   const bool selected = !SelectedRows().empty();
   CAutoMenuOption::pAddOption(this, menu, kMessageCutRows, kCommandCut, selected && !bIsDisabled(), 0, false);
   AddCopyMenuItems(menu, contextColumn, selected);
+  AddCopyAllItem(menu);
+}
+
+ui::Point CTable::ContextMenuPoint() noexcept {
+  ui::Point point = ui::CursorPosition();
+  if (hWnd()) ui::ScreenToClient(hWnd(), &point);
+  return point;
+}
+
+void CTable::AddCopyCellItem(ui::Hmenu menu, const std::u16string& cell) noexcept {
+  if (!cell.empty()) CAutoMenuOption::pAddOptionWithText(this, menu, kMessageCopyCell, cell.c_str(), kCommandCopyCell, true, 0, false);
+}
+
+void CTable::AddCopyAllItem(ui::Hmenu menu) noexcept {
   CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, !bIsEmpty(), 0, false);
 }
 
 void CTable::AddCopyMenuItems(ui::Hmenu menu, int32_t column, bool enabled) noexcept {
   std::u16string cell;
   if (column >= 0) GetCellText(contextRow, column, cell, kTextDisplay);
-  if (!cell.empty()) CAutoMenuOption::pAddOptionWithText(this, menu, kMessageCopyCell, cell.c_str(), kCommandCopyCell, true, 0, false);
+  AddCopyCellItem(menu, cell);
   const bool several = SelectedRows().size() > 1;
   const uint32_t rows = horizontal ? (several ? kMessageCopyColumns : kMessageCopyOneColumn)
                                    : (several ? kMessageCopyRows : kMessageCopyRow);

@@ -166,11 +166,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t savingTemplateState = 0;
   // While the items are painted the template fields are frozen and take
   // each item's values; afterwards they take back the current row's, and
-  // the focus and an edit field's selection come back as they were.
+  // the focus, an edit field's selection and a list box's scroll and
+  // caret come back as they were.
   struct STemplateState {
     platform::ui::Hwnd focus = 0;
     CField* current = nullptr;
     uint32_t selection = 0;
+    int32_t listFirstRow = 0, listOffset = 0, listCaret = -1;
   };
   STemplateState SaveTemplateState() noexcept;
   void RestoreTemplateState(const STemplateState& state) noexcept;
@@ -179,8 +181,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t paintedRow = -1;
 
   // ---- Editing in place ---------------------------------------------------
-  // Every template field that keeps its value in the rows has its
-  // attribute of property 1.
+  // Every template field that keeps its value in the rows, or is bound to
+  // the file the repeater reads, has its attribute of property 1.
   void EnsureValueAttributes() noexcept;
   CField* pFirstTemplateField() noexcept;
   // While a row is in edit the template lies over it (with its values when
@@ -282,12 +284,15 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bWriteStoreCell(int32_t column, int32_t row, CTypedValue* value) noexcept override;
   const CTypedValue* pReadStoreCell(int32_t column, int32_t row) noexcept override { return pCellValue(column, row); }
   // A column's binding to a property of a template field (one reference
-  // on each).
+  // on each). For the shown and state properties (73, 22) the template's
+  // own value when bound, which a row without a value of its own takes.
   struct SAttributeBinding {
     CTableColumn* column;
     std::u16string fieldName;
     CField* field;
     int32_t property;
+    bool hasOwnState = false;
+    int32_t ownState = 0;
   };
   // "ATT_" and the field's name with "[" and "]" as "_", a counter after
   // it while a column has that name.
@@ -296,7 +301,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // (-1 and null for none).
   CTableColumn* pFindLinkedColumn(CField* field, int32_t property, int32_t* index) noexcept override;
   // A new column bound to the field's property; a hidden or inactive
-  // state (22, 73) is written into every row. Null without memory.
+  // state (22, 73) is written into every row; a value attribute of a
+  // repeater reading a source takes the field's item. Null without memory.
   CTableColumn* pCreateAttribute(CField* field, int32_t property, int32_t* index) noexcept;
   // The attributes are property-bound columns (type 41) of the template
   // fields; those of a description are linked once the template is read.

@@ -3,6 +3,7 @@
 // to the template, a template field's change goes back into the current
 // row, and the template decides whether a row takes input.
 #include <algorithm>
+#include <utility>
 #include <charconv>
 
 #include "common/values/CTypedValue.h"
@@ -120,8 +121,12 @@ CTableColumn* CRepeater::pFindLinkedColumn(CField* field, int32_t property, int3
 }
 
 bool CRepeater::bAddBinding(CTableColumn* column, CField* field, int32_t property) noexcept {
+  SAttributeBinding binding{column, field->pszGetName(), field, property};
+  CTypedValue state;
+  if ((property == kStateProperty || property == kShownProperty) && bGetPropertyThroughTable(field, property, &state))
+    binding.hasOwnState = state.nGetInt32(&binding.ownState) == 0;
   try {
-    bindings.push_back({column, field->pszGetName(), field, property});
+    bindings.push_back(std::move(binding));
   } catch (...) {
     return false;
   }
@@ -150,6 +155,8 @@ CTableColumn* CRepeater::pCreateAttribute(CField* field, int32_t property, int32
     DeleteColumn(nColumnIndex(column));
     return nullptr;
   }
+  // A value attribute of a repeater reading a source shows the field's item.
+  if (property == kValueProperty) SetLinkedColumnBinding(field);
   const int32_t number = nColumnIndex(column);
   if (index) *index = number;
   if (!hWnd()) return column;
@@ -170,12 +177,14 @@ void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
   struct SEntry {
     int32_t column, property;
     CField* field;
+    bool hasOwnState;
+    int32_t ownState;
   };
   std::vector<SEntry> entries;
   for (int32_t c = 0; c < nColumnCount(); ++c) {
     const SAttributeBinding* binding = pBindingOf(pGetColumn(c));
     if (binding && binding->field && (filter == -1 || binding->property == filter))
-      entries.push_back({c, binding->property, binding->field});
+      entries.push_back({c, binding->property, binding->field, binding->hasOwnState, binding->ownState});
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const SEntry& a, const SEntry& b) { return nLoadRank(a.property) < nLoadRank(b.property); });
@@ -184,6 +193,8 @@ void CRepeater::LoadRowIntoTemplate(int32_t row, int32_t filter) noexcept {
     CTypedValue cell;
     if (placeholder) cell.SetString(u"");
     else GetCellValue(entry.column, row, &cell);
+    // A row that does not say otherwise shows the field as the template does.
+    if (entry.hasOwnState && CTableColumn::TextOf(cell).empty()) cell.SetInt32(entry.ownState);
     ConvertCellForProperty(entry.field, uint32_t(entry.property), cell);
     bSetPropertyThroughTable(entry.field, uint32_t(entry.property), &cell, nullptr);
   }

@@ -41,7 +41,8 @@ CField* CRepeaterTemplate::pFocusBefore(CField* field) noexcept {
 
 void CRepeater::EnsureValueAttributes() noexcept {
   for (CField* field : CollectedTemplateFields())
-    if (bKeepsValueInRows(field->nGetControlType()) && !pFindLinkedColumn(field, 1, nullptr))
+    if ((bKeepsValueInRows(field->nGetControlType()) || bControlSharesBrowsedFile(field)) &&
+        !pFindLinkedColumn(field, 1, nullptr))
       pCreateAttribute(field, 1, nullptr);
 }
 

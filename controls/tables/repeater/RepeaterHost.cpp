@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/tables/appearance/TableAppearance.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/repeater/RepeaterPainter.h"
@@ -20,6 +21,10 @@ namespace {
 
 constexpr uint32_t kEditType = 2;
 constexpr uint32_t kPlaceFlags = ui::SWP_NOZORDER | ui::SWP_NOACTIVATE;
+
+CListBox* pListOf(CField* field) noexcept {
+  return field && field->nGetControlType() == CListBox::kControlType ? dynamic_cast<CListBox*>(field) : nullptr;
+}
 
 constexpr uint16_t kAnchorsX = CField::kAnchorMoveX | CField::kAnchorGrowWidth | CField::kAnchorShrinkWidth;
 constexpr uint16_t kAnchorsY = CField::kAnchorMoveY | CField::kAnchorGrowHeight | CField::kAnchorShrinkHeight;
@@ -137,6 +142,11 @@ CRepeater::STemplateState CRepeater::SaveTemplateState() noexcept {
   state.current = focusedTemplateField;
   if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
     state.selection = uint32_t(ui::SendMessage(state.current->hWnd(), ui::EM_GETSEL, 0, 0));
+  if (const CListBox* list = pListOf(state.current)) {
+    state.listFirstRow = list->nFirstVisibleRow();
+    state.listOffset = list->nHorizontalOffset();
+    state.listCaret = list->nCaretRow();
+  }
   // Pending repaints of the template fields are done before they freeze.
   for (CField* field : CollectedTemplateFields()) field->RepaintNow();
   FreezeTemplateFields(true);
@@ -148,6 +158,12 @@ void CRepeater::RestoreTemplateState(const STemplateState& state) noexcept {
   if (bHoldsItem(row)) LoadRowIntoTemplate(row, -1);
   // The live fields take back the shown item's size.
   if (shownRow >= 0) PlaceTemplateForRow(shownRow, true);
+  // Taking its value back scrolled a list box to its selection.
+  if (CListBox* list = pListOf(state.current)) {
+    list->nSetFirstVisibleRow(state.listFirstRow);
+    list->SetHorizontalScrollOffset(state.listOffset);
+    list->SetCurrentRow(state.listCaret);
+  }
   FreezeTemplateFields(false);
   if (state.current && state.current->hWnd() && state.current->nGetControlType() == kEditType)
     ui::SendMessage(state.current->hWnd(), ui::EM_SETSEL, state.selection & 0xFFFF, int32_t(state.selection >> 16));

@@ -7,16 +7,13 @@
 #include "controls/objectmodel/contextmenu/MenuOptions.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/repeater/Repeater.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
 // The context cell is the value attribute of the template field under the
 // point, in the item there.
 void CRepeater::AddAutoOptions(ui::Hmenu menu) noexcept {
-  ui::Point point = ui::CursorPosition();
-  if (hWnd()) ui::ScreenToClient(hWnd(), &point);
+  const ui::Point point = ContextMenuPoint();
   contextRow = hWnd() ? nRowAtPoint(point.x, point.y) : -1;
   contextColumn = -1;
   if (CField* field = contextRow >= 0 ? pTemplateFieldAt(point.x, point.y, nullptr, nullptr) : nullptr)
@@ -27,7 +24,6 @@ void CRepeater::AddAutoOptions(ui::Hmenu menu) noexcept {
   CAutoMenuOption::pAddOption(this, menu, rows, kCommandCopySelected, selected > 0, 0, false);
   std::u16string cell;
   GetContextCellText(&cell);
-  if (!cell.empty())
-    CAutoMenuOption::pAddOptionWithText(this, menu, kMessageCopyCell, cell.c_str(), kCommandCopyCell, true, 0, false);
-  CAutoMenuOption::pAddOption(this, menu, kMessageCopyTable, kCommandCopyAll, !bIsEmpty(), 0, false);
+  AddCopyCellItem(menu, cell);
+  AddCopyAllItem(menu);
 }

@@ -87,9 +87,13 @@ CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform
   const int32_t row = nRowAtPoint(x, y);
   if (row < 0 || loadingGuard) return nullptr;
   const std::vector<CField*> fields = CollectedTemplateFields();
-  FreezeTemplateFields(true);
-  LoadRowStates(row);
-  FreezeTemplateFields(false);
+  // The template holds the states of the row in edit already.
+  const bool otherRow = !editing || row != nCaretRow();
+  if (otherRow) {
+    FreezeTemplateFields(true);
+    LoadRowStates(row);
+    FreezeTemplateFields(false);
+  }
   PlaceTemplateForRow(row, false);
   const ui::Rect item = GetItemRect(row);
   const int32_t ix = x - item.left, iy = y - item.top;
@@ -106,7 +110,7 @@ CField* CRepeater::pTemplateFieldAt(int32_t x, int32_t y, int32_t* hit, platform
     foundPlace = place;
   }
   // The row in edit takes its own states back, its live fields their places.
-  if (editing && nCaretRow() >= 0) LoadRowStates(nCaretRow());
+  if (otherRow && editing && nCaretRow() >= 0) LoadRowStates(nCaretRow());
   if (shownRow >= 0 && shownRow != row) PlaceTemplateForRow(shownRow, true);
   if (found && hit) *hit = kHitInside;
   if (found && point) *point = {ix - foundPlace.left, iy - foundPlace.top};

@@ -1121,6 +1121,12 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   bool bRunCommand(uint32_t command) noexcept override;
   void FillAutoMenu(platform::ui::Hmenu menu) noexcept;
   void AddCopyMenuItems(platform::ui::Hmenu menu, int32_t column, bool enabled) noexcept;
+  // The point under the pointer where the menu opens, in the client area.
+  platform::ui::Point ContextMenuPoint() noexcept;
+  // The copy of the context cell's text (none for an empty text), and of
+  // every row (enabled when the table is not empty).
+  void AddCopyCellItem(platform::ui::Hmenu menu, const std::u16string& cell) noexcept;
+  void AddCopyAllItem(platform::ui::Hmenu menu) noexcept;
   bool bIsAutoCommandAvailable(uint32_t command) noexcept;
   bool bExecuteAutoCommand(uint32_t command) noexcept;
   void CopyContextColumn() noexcept;

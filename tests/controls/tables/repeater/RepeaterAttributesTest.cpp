@@ -7,6 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboBox.h"
+#include "controls/objectmodel/binding/FieldBinding.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -134,6 +135,31 @@ TEST_F(RepeaterAttributes, LoadingARowAppliesItsVisibleAndStateNumbers) {
   EXPECT_EQ(CTableColumn::TextOf(shown), u"Martin") << "a text value stays text";
 }
 
+// A field hidden in one row by the program stays shown in the rows that
+// say nothing of it; a field the template hides starts hidden in them.
+TEST_F(RepeaterAttributes, ARowWithoutItsOwnStateShowsTheFieldAsTheTemplateDoes) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  auto* note = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOTE");
+  CTypedValue hidden;
+  hidden.SetInt32(0);
+  note->SetProperty73(&hidden);
+  for (int32_t row = 0; row < 3; ++row) repeater_->nAddRowText(u"");
+  int32_t shown = -1, noteShown = -1;
+  ASSERT_NE(repeater_->pCreateAttribute(edit, 73, &shown), nullptr);
+  ASSERT_NE(repeater_->pCreateAttribute(note, 73, &noteShown), nullptr);
+  ASSERT_TRUE(repeater_->bWriteCellText(shown, 1, u"0"));
+  ASSERT_TRUE(repeater_->bWriteCellText(noteShown, 2, u"1"));
+  const struct {
+    int32_t row;
+    bool edit, note;
+  } cases[] = {{1, false, false}, {0, true, false}, {2, true, true}, {1, false, false}};
+  for (const auto& c : cases) {
+    repeater_->LoadRowIntoTemplate(c.row, -1);
+    EXPECT_EQ(edit->bVisible != 0, c.edit) << "row " << c.row;
+    EXPECT_EQ(note->bVisible != 0, c.note) << "row " << c.row;
+  }
+}
+
 // An attribute is a column bound to the template field's property; a
 // repeater read back from its description binds it to its own template
 // field of that name and keeps using it.
@@ -194,6 +220,45 @@ TEST_F(RepeaterAttributes, AnEditFieldsValueGoesIntoTheCurrentRow) {
   edit->GetProperty1(&shown);
   EXPECT_EQ(CTableColumn::TextOf(shown), u"Dupont") << "loading the row shows its value";
   EXPECT_EQ(repeater_->CellText(column, 0), u"") << "loading stores nothing";
+}
+
+// A value attribute made on the fly in a repeater reading a file takes
+// its template field's item; other properties and a repeater filled by the
+// program stay unbound.
+TEST_F(RepeaterAttributes, AValueAttributeOfABrowsingRepeaterTakesItsFieldsItem) {
+  auto* edit = AddTemplateField(Make<CEdit>(CEdit::kControlType), u"NOM");
+  edit->Binding.Set(u"CLIENT", u"NOM", CFieldBinding::kNoIndex);
+  const struct {
+    int32_t fillMode, property;
+    const char16_t* item;
+  } cases[] = {
+      {CListBox::kFillBrowse, 1, u"CLIENT.NOM"},
+      {CListBox::kFillBrowse, 73, u""},
+      {CListBox::kFillByProgram, 1, u""},
+  };
+  for (const auto& c : cases) {
+    repeater_->fillMode = c.fillMode;
+    CTableColumn* column = repeater_->pCreateAttribute(edit, c.property, nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->boundItem, c.item) << "fill mode " << c.fillMode << ", property " << c.property;
+  }
+}
+
+// A template field of any kind bound to an item of the file the repeater
+// reads keeps its value in the rows; one bound to another file does not.
+TEST_F(RepeaterAttributes, AFieldBoundToTheBrowsedFileGetsAValueAttribute) {
+  CField* name = AddTemplateField(new CNotingField, u"NOM");
+  CField* stock = AddTemplateField(new CNotingField, u"REF");
+  name->Binding.Set(u"CLIENT", u"NOM", CFieldBinding::kNoIndex);
+  stock->Binding.Set(u"STOCK", u"REF", CFieldBinding::kNoIndex);
+  repeater_->fillMode = CListBox::kFillBrowse;
+  repeater_->linkedFile = u"CLIENT";
+  repeater_->EnsureValueAttributes();
+  CTableColumn* column = repeater_->pFindLinkedColumn(name, 1, nullptr);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->boundItem, u"CLIENT.NOM");
+  EXPECT_EQ(repeater_->pFindLinkedColumn(stock, 1, nullptr), nullptr);
+  EXPECT_EQ(repeater_->nColumnCount(), 1);
 }
 
 // An attribute's cell shows the template field's value without its

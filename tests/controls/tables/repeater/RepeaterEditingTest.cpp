@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/component/LanguageCompanion.h"
+#include "controls/lists/combo/ComboBox.h"
+#include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/tables/repeater/RepeaterFixture.h"
 #include "tests/controls/windows/FormWindowFixture.h"
+#include "tools/fixturekit/ComboDescriptionWriter.h"
 
 namespace {
 
@@ -60,6 +63,11 @@ struct SLeaves {
 
 class CCountingEdit final : public CEdit {
  public:
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override {
+    ++shownSets;
+    return CEdit::SetProperty73(value);
+  }
+  int shownSets = 0;
   bool bLeaveHandler() noexcept override {
     ++leaves.count;
     if (pWindow) leaves.next = pWindow->pFocusTarget;
@@ -669,6 +677,31 @@ TEST_F(RepeaterEditing, TheTooltipFollowsTheTemplateFieldPointed) {
   EXPECT_EQ(over(30, 2 * kLength + 10), u"Clients");
 }
 
+// The pointer over the row in edit finds its fields as they are; over
+// another row the template takes that row's states and then the edited
+// row's back.
+TEST_F(RepeaterEditing, ThePointerOverTheRowInEditReloadsNoStates) {
+  auto* counted = dynamic_cast<CCountingEdit*>(city);
+  ASSERT_NE(counted, nullptr);
+  int32_t column = -1;
+  ASSERT_NE(repeater->pCreateAttribute(city, 73, &column), nullptr);
+  ASSERT_TRUE(repeater->bWriteCellText(column, 0, u"0"));
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const struct {
+    int32_t y;
+    CField* found;
+    int sets;
+  } cases[] = {{kLength + 10, city, 0}, {10, nullptr, 2}, {kLength + 12, city, 0}};
+  for (const auto& c : cases) {
+    counted->shownSets = 0;
+    EXPECT_EQ(repeater->pTemplateFieldAt(110, c.y, nullptr, nullptr), c.found) << c.y;
+    EXPECT_EQ(counted->shownSets, c.sets) << c.y;
+    EXPECT_TRUE(city->bIsVisibleInPlane()) << "the row in edit shows the field";
+  }
+}
+
 // Scrolling the items moves the live fields with the item in edit.
 TEST_F(RepeaterEditing, TheLiveFieldsScrollWithTheirItem) {
   for (const char16_t* row : {u"Petit\tBrest", u"Roux\tNice", u"Morel\tMetz"}) repeater->nAddRowText(row);
@@ -832,3 +865,119 @@ TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
   EXPECT_EQ(repeater->focusedTemplateField, name);
   EXPECT_TRUE(shown(name));
 }
+
+namespace {
+
+// The third template field, 60 pixels wide beside the two edit fields:
+// a list or a combo whose list holds the rows (valued by their texts when
+// asked).
+Bytes ThirdTemplateField(uint32_t kind, const std::u16string& name, const Bytes& kindPart, int32_t height) {
+  fixture::FieldRecordSpec record;
+  record.kind = kind;
+  // A combo takes the looks of its list.
+  if (kind != CComboBox::kControlType) record.appearance = fixture::DefaultAppearanceRecord(kind);
+  record.base.name = name;
+  record.base.x = 130, record.base.y = 2, record.base.width = 60, record.base.height = height;
+  record.tabIndex = 2;
+  record.order = 3;
+  record.kindPart = kindPart;
+  return fixture::FieldRecord(record);
+}
+
+Bytes RowsPart(const std::u16string& rows, int32_t storedValueFlag) {
+  fixture::ListBoxPartSpec part;
+  part.initialRows = rows;
+  part.storedValueFlag = storedValueFlag;
+  return fixture::ListBoxPart(part);
+}
+
+std::vector<Bytes> TemplateBeside(const Bytes& third) {
+  return {TemplateEdit(u"EDT_NOM", 0, 4, 4, 60), TemplateEdit(u"EDT_VILLE", 1, 66, 4, 60), third};
+}
+
+// The template with a list box of ten rows valued by their texts.
+class RepeaterWithList : public RepeaterEditing {
+ protected:
+  std::vector<Bytes> TemplateFields() override {
+    const Bytes rows = RowsPart(u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 1);
+    return TemplateBeside(ThirdTemplateField(CListBox::kControlType, u"LSB_CHOIX", rows, 26));
+  }
+};
+
+// The live list box keeps its row's value: a choice by the user and a
+// value given by the program go into the row. Painting the other items
+// gives the list their values; it takes its own back without losing where
+// the user scrolled it or its caret.
+TEST_F(RepeaterWithList, TheLiveListKeepsItsValueAndScrollInTheRow) {
+  auto* list = dynamic_cast<CListBox*>(repeater->pFindTemplateField(u"LSB_CHOIX"));
+  ASSERT_NE(list, nullptr);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  repeater->FocusTemplateField(list, 0);
+  ui::RunUntilIdle();
+  int32_t column = -1;
+  ASSERT_NE(repeater->pFindLinkedColumn(list, 1, &column), nullptr);
+  PressLiveField(list);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->CellText(column, 1), u"a") << "the row the user picked";
+  CTypedValue value;
+  value.SetString(u"c");
+  list->SetProperty1(&value);
+  EXPECT_EQ(repeater->CellText(column, 1), u"c") << "the value the program gave";
+  EXPECT_EQ(repeater->CellText(column, 0), u"");
+  ASSERT_EQ(list->nSetFirstVisibleRow(5), 1) << "the list shows fewer rows than it has";
+  list->SetCurrentRow(6);
+  ui::RedrawWindow(repeater->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+  ui::RunUntilIdle();
+  EXPECT_EQ(list->nFirstVisibleRow(), 5);
+  EXPECT_EQ(list->nCaretRow(), 6);
+  EXPECT_EQ(ValueOf(list), u"c") << "its row's value again";
+  EXPECT_EQ(ui::GetFocus(), list->hWnd());
+}
+
+}  // namespace
+
+namespace {
+
+// The template with a drop-down combo.
+class RepeaterWithCombo : public RepeaterEditing {
+ protected:
+  std::vector<Bytes> TemplateFields() override {
+    fixture::ComboPartSpec combo;
+    combo.listRecord = ThirdTemplateField(CListBox::kControlType, u"CMB_PAYS_LIST",
+                                          RowsPart(u"France\r\nItalie\r\nEspagne", 0), 60);
+    return TemplateBeside(ThirdTemplateField(CComboBox::kControlType, u"CMB_PAYS", fixture::ComboPart(combo), 22));
+  }
+};
+
+// A press on the live combo, from another live field or from outside the
+// repeater, leaves the field that had the focus once and opens the
+// combo's list with the focus on the combo.
+TEST_F(RepeaterWithCombo, APressOnTheLiveComboOpensItsList) {
+  auto* combo = dynamic_cast<CComboBox*>(repeater->pFindTemplateField(u"CMB_PAYS"));
+  ASSERT_NE(combo, nullptr);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  for (const bool outside : {false, true}) {
+    SCOPED_TRACE(outside);
+    if (outside) after->SetFocusDirect();
+    else repeater->FocusTemplateField(name, 0);
+    ui::RunUntilIdle();
+    leaves = {};
+    ui::SendMessage(combo->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
+    ui::RunUntilIdle();
+    EXPECT_EQ(leaves.count, 1) << "only the field that had the focus is left";
+    EXPECT_EQ(leaves.last, outside ? after : name);
+    EXPECT_TRUE(combo->bIsDroppedDown());
+    EXPECT_EQ(repeater->focusedTemplateField, combo);
+    const ui::Hwnd focus = ui::GetFocus();
+    EXPECT_TRUE(focus == combo->hWnd() || ui::IsDescendant(combo->hWnd(), focus));
+    ui::SendMessage(combo->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+    combo->bCloseDropDown(CComboBox::kCloseByEdit);
+    ui::RunUntilIdle();
+  }
+}
+
+}  // namespace
