@@ -119,6 +119,10 @@ int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (bFingerDrag()) {
     if (list_->hWnd()) ui::SetCapture(list_->hWnd());
     finger_.Begin(event.x, event.y);
+    if (list_->bIsPressHighlight()) {
+      list_->OnRowPressed(list_->nRowFromPoint(event.x, event.y));
+      if (list_->hWnd()) ui::UpdateWindow(list_->hWnd());
+    }
     return 0;
   }
   if (list_->owningCombo) return OnDropDownButtonDown(event);
@@ -142,6 +146,7 @@ int32_t CListBoxHandler::OnButtonUp(CFieldEvent& event) noexcept {
 int32_t CListBoxHandler::OnFingerButtonUp(CFieldEvent& event) noexcept {
   if (!finger_.bMoved())
     list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
+  list_->OnRowReleased(0);
   finger_.Release(event.x, event.y);
   if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
   return 0;

@@ -81,6 +81,18 @@ TEST_F(ListBoxFingerDrag, APressThatNeverMovedIsATap) {
   EXPECT_TRUE(list_->bIsRowSelected(1)) << "the row under the lift point";
 }
 
+TEST_F(ListBoxFingerDrag, InPressHighlightModeTheRowUnderTheFingerShowsPressedWhileHeld) {
+  OpenWithRows(10, true);
+  list_->pressHighlightMode = 1;
+  Press(40);
+  EXPECT_EQ(list_->nPressedRow(), 2);
+  EXPECT_TRUE(list_->bIsRowShownSelected(2));
+  MoveTo(30);
+  Lift(30);
+  EXPECT_EQ(list_->nPressedRow(), -1);
+  EXPECT_FALSE(list_->bIsRowShownSelected(2));
+}
+
 TEST_F(ListBoxFingerDrag, ADragPastTheEndsStopsAtThem) {
   OpenWithRows(10, true);
   Press(20);
