@@ -250,7 +250,7 @@ bool CListBox::bPanVertically(int32_t pixels) noexcept {
     return false;
   }
   if (target + nRowsAreaHeight() >= nGetRowsHeight(-1)) {
-    ScrollToBottom();
+    ScrollToBottom(false, true);
     return false;
   }
   const int32_t first = firstVisible_, rest = topPixelOffset_;
