@@ -91,6 +91,8 @@ class CKineticScroller {
   static int32_t nFlickDuration(double vmax) noexcept;
 
   bool bIsActive() const noexcept { return active_; }
+  // The stylus left the press point by more than 3 pixels.
+  bool bMoved() const noexcept { return moved_; }
   int32_t nPullState() const noexcept { return pullState_; }
   size_t nSampleCount() const noexcept { return positions_.size(); }
 

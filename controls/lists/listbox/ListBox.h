@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/kinetic/KineticScroller.h"
 #include "controls/lists/companions/CompanionField.h"
 #include "controls/lists/content/ListContent.h"
 #include "controls/lists/content/ListRowSink.h"
@@ -24,7 +25,10 @@ class CContextListSource;
 
 class CTextPairStyleDesc;
 
-class CListBox : public CCompanionField, public IListRowSink, public IListContentSource {
+class CListBox : public CCompanionField,
+                 public IListRowSink,
+                 public IListContentSource,
+                 public IKineticTarget {
  public:
   static constexpr uint32_t kControlType = 7;
   // The message that names the kind in the language's error messages.
@@ -104,6 +108,10 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   ILanguageObject* GetProperty164(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty174(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty174(CTypedValue* out) noexcept override;
+  // The finger-drag switch: a drag scrolls the rows and a quick lift
+  // flicks them on.
+  ILanguageObject* SetProperty199(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty199(CTypedValue* out) noexcept override;
   // The list's value: the number of the current row (1-based) in a list
   // the program fills or without stored item, else the current row's
   // stored item; the displayed value (46) and the stored value (96).
@@ -549,6 +557,24 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   void SetPixelScrollPosition(int32_t pixels) noexcept;
   void ResetPixelOffsets() noexcept { topPixelOffset_ = 0; }
   int32_t nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept;
+  // Finger scrolling by pixels: vertically, or sideways when the rows are
+  // wider than the list; false when the list cannot move further.
+  bool bPanVertically(int32_t pixels) noexcept;
+  bool bPanSideways(int32_t pixels) noexcept;
+  bool bCanScrollX() noexcept override { return contentWidth_ > nSidewaysPage(); }
+  double dUnitsPerPixelX(platform::gdi::Point, KineticSwipeInfo*) noexcept override { return 1.0; }
+  bool bScrollX(int32_t dx, bool) noexcept override { return bPanSideways(dx); }
+  bool bCanScrollY() noexcept override { return true; }
+  double dUnitsPerPixelY() noexcept override { return 1.0; }
+  bool bScrollY(int32_t dy, bool) noexcept override { return bPanVertically(dy); }
+  // Along the axis of the larger movement.
+  bool bScrollXY(int32_t dx, int32_t dy, bool) noexcept override {
+    return std::abs(dy) < std::abs(dx) ? bPanSideways(dx) : bPanVertically(dy);
+  }
+  bool bSwipeEnabled() noexcept override { return false; }
+  void Swipe(const KineticSwipeInfo&, int32_t) noexcept override {}
+  void SwipeFeedback(const KineticSwipeInfo&) noexcept override {}
+  bool bGetPullEdge(IPullEdge**, int32_t) noexcept override { return false; }
   // The checks of a scroll by n rows; true when the visual scroll may go on.
   bool bScrollRows(int32_t rows, bool* stopped) noexcept;
   void HideToolTip() noexcept;
@@ -901,6 +927,7 @@ class CListBox : public CCompanionField, public IListRowSink, public IListConten
   int32_t storedValueFlag = 0, languageOptionB = 0, fillMode = kFillByProgram, maximumRows = 0;
   int32_t sortOptions = -1, pixelScrolling = 1, forcedPixelScrolling = 0, tooltipReset = 1;
   int32_t pressHighlightMode = -1;
+  int32_t fingerDrag = 0;
   int32_t extensionOption = 0, extensionKind = 0;
   CTypedValue extensionValue;
   int32_t languageOptionE = 0, languageOptionF = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/appearance/kinetic/KineticScroller.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/FieldPainter.h"
 
@@ -78,7 +79,10 @@ class CListBoxHandler : public CFieldHandler {
 
  private:
   void StartAutoScroll(uint32_t interval, bool up) noexcept;
+  bool bFingerDrag() const noexcept;
+  int32_t OnFingerButtonUp(CFieldEvent& event) noexcept;
   CListBox* list_;
+  CKineticScroller finger_;
   bool timerRunning_ = false, scrollUp_ = false;
   uint32_t interval_ = 0;
 };

@@ -103,7 +103,10 @@ int32_t DeleteAll(CWindowObject* object, uint32_t list, int32_t) {
 
 }  // namespace
 
-CListBoxHandler::CListBoxHandler(CListBox* list) noexcept : CFieldHandler(list), list_(list) {}
+CListBoxHandler::CListBoxHandler(CListBox* list) noexcept : CFieldHandler(list), list_(list), finger_(list) {}
+
+// A drop-down list keeps its own taps.
+bool CListBoxHandler::bFingerDrag() const noexcept { return list_->fingerDrag && !list_->owningCombo; }
 
 CListBoxHandler::~CListBoxHandler() { StopAutoScroll(); }
 
@@ -113,6 +116,15 @@ int32_t CListBoxHandler::OnKeyDown(CFieldEvent& event) noexcept {
 }
 
 int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
+  if (bFingerDrag()) {
+    if (list_->hWnd()) ui::SetCapture(list_->hWnd());
+    finger_.Begin(event.x, event.y);
+    if (list_->bIsPressHighlight()) {
+      list_->OnRowPressed(list_->nRowFromPoint(event.x, event.y));
+      if (list_->hWnd()) ui::UpdateWindow(list_->hWnd());
+    }
+    return 0;
+  }
   if (list_->owningCombo) return OnDropDownButtonDown(event);
   // A press held still shows the context menu instead.
   if (!list_->bShowContextMenu(event.lParam, false)) return 0;
@@ -121,9 +133,21 @@ int32_t CListBoxHandler::OnButtonDown(CFieldEvent& event) noexcept {
 }
 
 int32_t CListBoxHandler::OnButtonUp(CFieldEvent& event) noexcept {
+  if (bFingerDrag() && finger_.bIsActive()) return OnFingerButtonUp(event);
   StopAutoScroll();
   list_->OnRowReleased(0);
   if (list_->owningCombo) return OnDropDownButtonUp(event);
+  if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
+  return 0;
+}
+
+// A press that never became a drag is a tap; a drag ends at the point
+// and may go on as a flick.
+int32_t CListBoxHandler::OnFingerButtonUp(CFieldEvent& event) noexcept {
+  if (!finger_.bMoved())
+    list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
+  list_->OnRowReleased(0);
+  finger_.Release(event.x, event.y);
   if (list_->hWnd() && ui::GetCapture() == list_->hWnd()) ui::ReleaseCapture();
   return 0;
 }
@@ -151,6 +175,7 @@ int32_t CListBoxHandler::OnDropDownButtonUp(CFieldEvent& event) noexcept {
 
 int32_t CListBoxHandler::OnPointerMove(CFieldEvent& event) noexcept {
   if (!(event.wParam & kLeftButton)) return 0;
+  if (bFingerDrag() && finger_.bTrack(event.x, event.y)) return 0;
   list_->OnDragSelect(list_->hWnd() && ui::GetCapture() == list_->hWnd(), event.x, event.y,
                       event.modifiers | event.modifier);
   return 0;

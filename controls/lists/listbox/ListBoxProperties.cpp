@@ -143,6 +143,16 @@ ILanguageObject* CListBox::GetProperty174(CTypedValue* out) noexcept {
   return this;
 }
 
+ILanguageObject* CListBox::SetProperty199(CTypedValue* value) noexcept {
+  fingerDrag = BoolOf(value);
+  return this;
+}
+
+ILanguageObject* CListBox::GetProperty199(CTypedValue* out) noexcept {
+  out->SetBoolean(fingerDrag != 0);
+  return this;
+}
+
 int32_t CListBox::nTakenFillMode(int32_t mode) noexcept {
   return mode == kFillBrowse && bLoadsBrowsedRows() ? kFillMemory : mode;
 }

@@ -238,6 +238,37 @@ void CListBox::SetPixelScrollPosition(int32_t pixels) noexcept {
   nRecomputeVisibleRows();
 }
 
+// Finger panning. A list that does not scroll by pixels moves by whole
+// rows once the pan has covered one; until then the step is refused, so
+// the finger's distance keeps adding up.
+bool CListBox::bPanVertically(int32_t pixels) noexcept {
+  if (pixels == 0) return true;
+  const int64_t offset = int64_t(nGetRowsHeight(firstVisible_)) + topPixelOffset_;
+  const int64_t target = offset + pixels;
+  if (target < 0) {
+    ScrollToTop();
+    return false;
+  }
+  if (target + nRowsAreaHeight() >= nGetRowsHeight(-1)) {
+    ScrollToBottom(false, true);
+    return false;
+  }
+  const int32_t first = firstVisible_, rest = topPixelOffset_;
+  if (bIsPixelScrolling()) SetPixelScrollPosition(int32_t(target));
+  else nSetFirstVisibleRow(nClampRow(int32_t(target / std::max(rowHeight_, 1))));
+  if (first == firstVisible_ && rest == topPixelOffset_) return false;
+  if (hWnd()) ui::UpdateWindow(hWnd());
+  return true;
+}
+
+bool CListBox::bPanSideways(int32_t pixels) noexcept {
+  if (pixels == 0) return true;
+  const int64_t target = int64_t(horizontalOffset_) + pixels;
+  if (target < 0 || target > contentWidth_ - nSidewaysPage()) return false;
+  SetHorizontalScrollOffset(int32_t(target));
+  return true;
+}
+
 // Scrolling by rows.
 
 bool CListBox::bScrollRows(int32_t rows, bool* stopped) noexcept {
