@@ -151,6 +151,7 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrMoreTargetsThanValues, 0,
      {u"Il y a plus d'éléments à affecter que de valeurs", u"There are more targets than values"}},
     {kErrValueGivesNoValue, 0, {u"Cette expression ne donne pas de valeur", u"This expression gives no value"}},
+    {kErrValueWithoutType, 0, {u"Cette valeur n'a pas de type", u"This value has no type"}},
     {kErrNoWithSubject, 0,
      {u"Aucun sujet de AVEC ne donne ce membre", u"No WITH subject gives this member"}},
     {kErrUnknownAttribute, 0, {u"Attribut inconnu : %1", u"Unknown attribute: %1"}},

@@ -76,6 +76,7 @@ enum CompileErrorNumber : int32_t {
   kErrNotStorable = 607,
   kErrCallNotStorable = 606,
   kErrValueGivesNoValue = 610,
+  kErrValueWithoutType = 843,  // a returned value or an argument
   kErrMoreTargetsThanValues = 614,
   kErrNoSyntaxFits = 802,
   kErrTakesNoArguments = 801,

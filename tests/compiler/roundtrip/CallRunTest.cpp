@@ -225,6 +225,9 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
       {u"VersionMachine()[[1 à 0]]", u"Une position commence à 1 (1,23)"},
       // A syntax that gives no value is no operand.
       {u"ChronoDébut(1) + 1", u"Le type de l'opérande ne convient pas à cet opérateur (1,16)"},
+      // Nor an argument that no syntax takes: reported where it stands.
+      {u"ChronoValeur(ChronoDébut(1))", u"Cette valeur n'a pas de type (1,14)"},
+      {u"VersionMachine(ChronoDébut(1))", u"Cette valeur n'a pas de type (1,16)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
