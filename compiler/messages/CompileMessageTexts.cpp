@@ -80,6 +80,7 @@ const CompileMessageDefinition kDefinitions[] = {
      {u"Le second indice d'un entier est 6, 7 ou 8", u"The second index of an integer is 6, 7 or 8"}},
     {kErrNoPartsHere, 0, {u"%1 n'a pas de parties ici", u"%1 has no parts here"}},
     {kErrNoParts, 0, {u"%1 n'a pas de parties", u"%1 has no parts"}},
+    {kErrBoundNotInteger, 0, {u"Une borne doit être un entier", u"A bound must be an integer"}},
     {kErrBoundBelowOne, 0, {u"Une position commence à 1", u"A position starts at 1"}},
     {kErrLengthBelowOne, 0, {u"Une longueur vaut au moins 1", u"A length is at least 1"}},
     {kErrRangeOfArray, 0,

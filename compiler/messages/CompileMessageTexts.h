@@ -89,6 +89,7 @@ enum CompileErrorNumber : int32_t {
   kErrNoSubscript = 511,
   kErrNoPartsHere = 514,
   kErrNoParts = 515,
+  kErrBoundNotInteger = 516,
   kErrBoundBelowOne = 531,
   kErrLengthBelowOne = 532,
   kErrRangeOfArray = 548,
