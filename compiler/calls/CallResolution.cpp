@@ -13,6 +13,7 @@
 #include "compiler/designators/ElementNames.h"
 #include "compiler/designators/NestedResolution.h"
 #include "compiler/messages/CompileErrors.h"
+#include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -71,6 +72,18 @@ int32_t nMatchAnyValue(uint16_t type, int32_t kind) noexcept {
   if ((low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134) return kFitWeakConversion;
   if (low == 31 || low == 73 || type == 50 || type == 306) return kFitConversion;
   return kFitNone;
+}
+
+// The call instruction stays a call of no overload, with its arguments.
+void LeaveWithoutOverload(CInstrList& list, const CNod* arguments, CInstrType result) noexcept {
+  CInstrRecord* record = list.pCurrentEntry();
+  if (!record) return;
+  record->nKind = IK_LANGUAGE_FUNCTION_CALL;
+  record->nNumber = kNoOverload;
+  record->ResultType = result;
+  record->nFlags = 0;
+  record->pExtra = arguments;
+  list.SetFlags(list.nFlags() | kListModified);
 }
 
 // The syntax node of an argument cell, or null at the end of the chain.
@@ -139,6 +152,8 @@ void CElementCallResolver::Commit(const CNod* arguments, uint32_t) noexcept {
   m_list.SetFlags(m_list.nFlags() | kListModified);
 }
 
+void CElementCallResolver::Fail(const CNod* arguments) noexcept { LeaveWithoutOverload(m_list, arguments, {}); }
+
 bool bChooseOverload(CCallResolver& resolver, std::vector<COverloadScore>& scores, uint32_t valueCount) noexcept {
   int32_t fewest = 999;
   for (uint32_t k = 0; k < scores.size(); ++k) {
@@ -182,6 +197,7 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
   uint32_t column = 0;
   int32_t previousKind = 0;
   const CInstrList* previousList = nullptr;
+  const CNod* untyped = nullptr;  // the first argument that gives a value without type
   for (const CNod* cell = arguments; pArgument(cell); cell = cell->child[1]) {
     SetArgumentHint(hint, resolver, column, scores, previousKind, previousList);
     ExpressionType argument;
@@ -190,6 +206,7 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
     previousList = pCachedArgumentList(cell);
     // A list of values gives no value of its own.
     if (argument.type == kTypeValueList) continue;
+    if (argument.type == kTypeNotTyped && argument.detail != IK_NULL_CONSTANT && !untyped) untyped = pArgument(cell);
     const auto type = uint16_t(argument.type);
     resolver.NoteArgumentType(column, type);
     for (uint32_t k = 0; k < scores.size(); ++k) {
@@ -208,8 +225,14 @@ int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, con
     ++column;
   }
   std::swap(enclosing, hint);
-  if (!bChooseOverload(resolver, scores, column)) return 0;
-  resolver.Commit(arguments, column);
+  if (bChooseOverload(resolver, scores, column)) {
+    resolver.Commit(arguments, column);
+    return 1;
+  }
+  // Without a report, the caller reports that no overload fits.
+  if (!untyped) return 0;
+  generator.ReportMessage(kErrValueWithoutType, pPositionLeaf(untyped), {});
+  resolver.Fail(arguments);
   return 1;
 }
 
@@ -236,18 +259,12 @@ std::u16string pszSpelling(CCodeGenerator& generator, const CInstrList& list) no
 // diagnostic, its arguments compiled for their own messages.
 int32_t RefuseUnavailableCall(CCodeGenerator& generator, CInstrList& list, const CNod* call,
                               ICompileMessage* diagnostic) noexcept {
-  CInstrRecord& record = *list.pCurrentEntry();
-  record.nKind = IK_LANGUAGE_FUNCTION_CALL;
-  record.nNumber = kNoOverload;
-  record.ResultType = CInstrType{kUndeterminedType, 0};
-  record.nFlags = 0;
-  list.SetFlags(list.nFlags() | kListModified);
   const CNod* arguments = call ? call->child[1] : nullptr;
+  LeaveWithoutOverload(list, arguments, CInstrType{kUndeterminedType, 0});
   for (const CNod* cell = arguments; pArgument(cell); cell = cell->child[1]) {
     ExpressionType argument;
     TypeExpression(generator, pArgument(cell), &argument);
   }
-  record.pExtra = arguments;
   if (diagnostic) AttachDiagnostic(list, diagnostic);
   return 1;
 }

@@ -37,6 +37,9 @@ class CCallResolver {
   virtual void EndChoice() noexcept = 0;
   // The chosen overload becomes the call.
   virtual void Commit(const CNod* arguments, uint32_t valueCount) noexcept = 0;
+  // No overload takes the arguments, and that is reported: the call is
+  // left without one.
+  virtual void Fail(const CNod* arguments) noexcept = 0;
 
   uint32_t nComponent() const noexcept { return m_component; }
   uint32_t nOverloadCount() const noexcept { return m_overloadCount; }
@@ -65,6 +68,7 @@ class CElementCallResolver final : public CCallResolver {
   void SetResultType(uint32_t resultCode) noexcept override;
   void EndChoice() noexcept override;
   void Commit(const CNod* arguments, uint32_t valueCount) noexcept override;
+  void Fail(const CNod* arguments) noexcept override;
 
  private:
   CInstrList& m_list;
@@ -78,7 +82,7 @@ class CElementCallResolver final : public CCallResolver {
 // answers 0 when no overload fits (the caller reports it), else 1.
 int32_t ResolveElementCall(CCodeGenerator& generator, CInstrList& list, const CNod* call) noexcept;
 // Types the arguments and scores the overloads; answers 1 when the call
-// was committed.
+// was committed, or failed with a report (an argument without type).
 int32_t bResolveOverload(CCodeGenerator& generator, CCallResolver& resolver, const CNod* arguments) noexcept;
 // Takes the live overload with the fewest conversions, then the fewest
 // weak ones; two alike make the choice ambiguous. True when one was taken.

@@ -176,6 +176,9 @@ CInstrList* pCompileExpressionList(CCodeGenerator& generator, const CNod* refere
   }
   if (chosen) {
     chosen->AddRef();
+    // The reading chosen despite its diagnostic (a refused bound ...): the
+    // diagnostic is reported where its code is written.
+    if (report && chosen->pError()) generator.EmitDeferredRaise(chosen->pError());
     return chosen;
   }
   if (!report) return nullptr;
@@ -192,11 +195,9 @@ CInstrList* pCompileExpressionList(CCodeGenerator& generator, const CNod* refere
 CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, bool report) noexcept {
   const CNod* reference = operand ? operand->child[1] : nullptr;
   CInstrList* list = pCachedList(reference);
-  if (list) list->AddRef();
-  else list = pCompileExpressionList(generator, reference, operand, report);
-  // The reading chosen despite its diagnostic (a refused bound ...): the
-  // diagnostic is reported where its code is written.
-  if (list && report && list->pError()) generator.EmitDeferredRaise(list->pError());
+  if (!list) return pCompileExpressionList(generator, reference, operand, report);
+  list->AddRef();
+  if (report && list->pError()) generator.EmitDeferredRaise(list->pError());
   return list;
 }
 

@@ -23,6 +23,7 @@ CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, b
 // The same for the reference node itself; a refusal is reported at the
 // reference's position, or else at position's. weakReading, when given, is
 // set when the reading found holds only a weak interpretation (message 307).
+// With report, the diagnostic of a reading chosen despite it is reported.
 CInstrList* pCompileExpressionList(CCodeGenerator& generator, const CNod* reference, const CNod* position,
                                    bool report, bool* weakReading = nullptr) noexcept;
 

@@ -68,6 +68,7 @@ enum : uint8_t {
   // Local variables, by their slot.
   kOpLocalReference = 64,  // a reference to the local (a 32-bit word, 0, before the slot)
   kOpLocalStore = 158,
+  kOpLocalCopy = 154,  // the source's slot, then the target's
   kOpLocalValue = 157,
   kOpLocalInteger = 162,
   kOpLocalCurrency = 214,
@@ -837,6 +838,18 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
     default:
       return;  // the kinds the list's code refused
   }
+}
+
+bool bEmitLocalCopy(CCodeGenerator& generator, const CInstrList& target, const CInstrList* value) noexcept {
+  const auto bLoneLocal = [](const CInstrList* list) {
+    return list && list->nCount() == 1 && list->Entry(0).nKind == IK_LOCAL_VARIABLE;
+  };
+  if (!bLoneLocal(&target) || !bLoneLocal(value)) return false;
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpLocalCopy);
+  code.AppendInt16(nLocalSlot(value->Entry(0)));
+  code.AppendInt16(nLocalSlot(target.Entry(0)));
+  return true;
 }
 
 void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, uint8_t second) noexcept {

@@ -37,6 +37,9 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
 // designator. Kinds that take no store are refused (message 607) at their
 // position.
 void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32_t flags) noexcept;
+// "=" from a local into a local, both lone designators: the one copy
+// operation with the two slots. False, with nothing written, otherwise.
+bool bEmitLocalCopy(CCodeGenerator& generator, const CInstrList& target, const CInstrList* value) noexcept;
 // The operation form: the operation op (with its second byte after the
 // prefix 7) is applied to the designator in place.
 void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_t op, uint8_t second) noexcept;

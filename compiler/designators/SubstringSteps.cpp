@@ -67,6 +67,12 @@ void AppendSubstring(CCodeGenerator& generator, CCandidateSet& set, size_t i, co
   set.Admit(i);
 }
 
+// Types a bound takes: the integers, and what only the run time types.
+bool bBoundType(int16_t type) noexcept {
+  const uint8_t low = uint8_t(type & 0xFF);
+  return (low >= 2 && low <= 9) || low == 14 || low == 31 || low == 50 || low == 73;
+}
+
 }  // namespace
 
 bool bIsSubstringType(uint16_t type, bool forWrite) noexcept {
@@ -100,8 +106,13 @@ ICompileMessage* CompileRangeBounds(CCodeGenerator& generator, const CNod* range
   if (!nesting.bAccepted()) return nullptr;
   const CNod* low = bEmptyNode(range->child[1]) ? nullptr : range->child[1];
   const CNod* high = bEmptyNode(range->child[2]) ? nullptr : range->child[2];
-  if (low) TypeExpression(generator, low, nullptr);
-  if (high) TypeExpression(generator, high, nullptr);
+  // The last bound of a type that bounds no range is reported.
+  const CNod* untyped = nullptr;
+  for (const CNod* bound : {low, high}) {
+    ExpressionType type;
+    if (bound) TypeExpression(generator, bound, &type);
+    if (bound && !bBoundType(type.type)) untyped = bound;
+  }
   switch (range->child[0]->nKind()) {
     case KW_ON:
       *form = kFormLength;
@@ -121,6 +132,7 @@ ICompileMessage* CompileRangeBounds(CCodeGenerator& generator, const CNod* range
     *first = low;
     if (*form >= kFormLength) *second = high;
   }
+  if (untyped) return pBoundMessage(generator, kErrBoundNotInteger, untyped);
   if (*first && bBelowOne(generator, *first)) return pBoundMessage(generator, kErrBoundBelowOne, *first);
   if (*second && bBelowOne(generator, *second))
     return pBoundMessage(generator, *form == kFormLength ? kErrLengthBelowOne : kErrBoundBelowOne, *second);

@@ -76,6 +76,7 @@ enum CompileErrorNumber : int32_t {
   kErrNotStorable = 607,
   kErrCallNotStorable = 606,
   kErrValueGivesNoValue = 610,
+  kErrValueWithoutType = 843,  // a returned value or an argument
   kErrMoreTargetsThanValues = 614,
   kErrNoSyntaxFits = 802,
   kErrTakesNoArguments = 801,
@@ -88,6 +89,7 @@ enum CompileErrorNumber : int32_t {
   kErrNoSubscript = 511,
   kErrNoPartsHere = 514,
   kErrNoParts = 515,
+  kErrBoundNotInteger = 516,
   kErrBoundBelowOne = 531,
   kErrLengthBelowOne = 532,
   kErrRangeOfArray = 548,

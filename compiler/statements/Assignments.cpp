@@ -42,6 +42,10 @@ enum : uint8_t {
   kOpValueRank = 87,
 };
 
+// The target type whose value is typed under the hint kind of its own.
+constexpr uint16_t kTypeHintedTarget = 145;
+constexpr int32_t kHintAssignedValue = 9;
+
 const CLeaf* pKind(const CNod* statement) noexcept { return statement->child[0]->leaf; }
 
 // The target read for writing; reported where it does not resolve.
@@ -126,6 +130,18 @@ bool bPlainValue(const ExpressionType& type, bool textsToo) noexcept {
   const auto code = uint16_t(type.type);
   const bool text = (code >= kTypeString && code <= kTypeAnsiString) || code == kTypeOwnWideText || code == kTypeWideChar;
   return text ? textsToo : bPlainValueCode(code);
+}
+
+// The value typed for "=": the names in the value given to a target of
+// type 145 are resolved under their own hint; no hint of a call is left
+// over either side.
+void TypeValueForTarget(CCodeGenerator& generator, const CInstrList& target, const CNod* value,
+                        ExpressionType* type) noexcept {
+  CArgumentHint& hint = generator.ArgumentHint();
+  hint.Clear();
+  if ((nTargetType(generator, target) & 0xFEFF) == kTypeHintedTarget) hint.kind = kHintAssignedValue;
+  TypeExpression(generator, value, type);
+  hint.Clear();
 }
 
 // "=" of a value already typed.
@@ -422,7 +438,11 @@ void CompileFree(CCodeGenerator& generator, const CNod* statement) noexcept {
 CInstrList* CompileAssignmentTo(CCodeGenerator& generator, CInstrList* target, const CNod* value, bool storeNow,
                                 uint32_t storeFlags) noexcept {
   ExpressionType type;
-  TypeExpression(generator, value, &type);
+  TypeValueForTarget(generator, *target, value, &type);
+  if (storeNow && type.detail == IK_LOCAL_VARIABLE && bEmitLocalCopy(generator, *target, pCachedDesignatorList(value))) {
+    target->Release();
+    return nullptr;
+  }
   return CompileTypedAssignmentTo(generator, target, value, type, storeNow, storeFlags);
 }
 

@@ -127,7 +127,7 @@ CReturnedType TypeOfValues(CCodeGenerator& generator, const CNod* statement, con
     if (check)
       nCheckReturnedType(generator, true, declared.code, value.type, value.detail, value.constant,
                          pPositionLeaf(value.node), {pDeclaredDescriptor(generator), value.described});
-    if (value.type == 0) generator.ReportMessage(kErrReturnedValueWithoutType, pPositionLeaf(value.node));
+    if (value.type == 0) generator.ReportMessage(kErrValueWithoutType, pPositionLeaf(value.node));
     return result;
   }
   result.code = kTypeList;

@@ -99,8 +99,6 @@ const CompileMessageDefinition kStatementDefinitions[] = {
     {kErrReturnWithoutValue, 0, {u"RENVOYER attend une valeur", u"RETURN expects a value"}},
     {kErrValueForPlainReturn, 0,
      {u"Cette procédure ne renvoie pas de valeur", u"This procedure returns no value"}},
-    {kErrReturnedValueWithoutType, 0,
-     {u"La valeur renvoyée n'a pas de type", u"The returned value has no type"}},
     {kErrMarkerAsLoopElement, 0,
      {u"Ce marqueur ne peut pas être l'élément de la boucle", u"This marker cannot be the loop's element"}},
     {kErrUnexpectedLoopOption, 0,

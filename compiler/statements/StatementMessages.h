@@ -49,7 +49,6 @@ enum StatementErrorNumber : int32_t {
   kErrReturnCount = 806,
   kErrReturnWithoutValue = 808,
   kErrValueForPlainReturn = 811,
-  kErrReturnedValueWithoutType = 843,
   kErrNoValueReturned = 884,
   kErrUnexpectedLoopOption = 1108,
 };

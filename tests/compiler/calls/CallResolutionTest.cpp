@@ -43,6 +43,7 @@ class CTestResolver final : private COverloadTable, public CCallResolver {
   void SetResultType(uint32_t code) noexcept override { results.push_back(code); }
   void EndChoice() noexcept override { ended = true; }
   void Commit(const CNod*, uint32_t) noexcept override {}
+  void Fail(const CNod*) noexcept override {}
 
   std::vector<uint32_t> results;
   bool ended = false;
@@ -59,6 +60,7 @@ class CComponentResolver final : private COverloadTable, public CCallResolver {
   void SetResultType(uint32_t) noexcept override {}
   void EndChoice() noexcept override {}
   void Commit(const CNod*, uint32_t) noexcept override {}
+  void Fail(const CNod*) noexcept override {}
 };
 
 TEST(CallResolutionTest, TheChoiceTakesTheFewestConversionsThenTheFewestWeakOnes) {

@@ -223,8 +223,15 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
       {u"VersionMachine()[[0]]", u"Une position commence à 1 (1,19)"},
       {u"VersionMachine()[[1 sur 0]]", u"Une longueur vaut au moins 1 (1,25)"},
       {u"VersionMachine()[[1 à 0]]", u"Une position commence à 1 (1,23)"},
+      // A bound is an integer, or what only the run time types.
+      {u"VersionMachine()[[\"a\" sur 2]]", u"Une borne doit être un entier (1,19)"},
+      {u"VersionMachine()[[1.5 à 2]]", u"Une borne doit être un entier (1,19)"},
+      {u"VersionMachine()[[0 à \"b\"]]", u"Une borne doit être un entier (1,23)"},
       // A syntax that gives no value is no operand.
       {u"ChronoDébut(1) + 1", u"Le type de l'opérande ne convient pas à cet opérateur (1,16)"},
+      // Nor an argument that no syntax takes: reported where it stands.
+      {u"ChronoValeur(ChronoDébut(1))", u"Cette valeur n'a pas de type (1,14)"},
+      {u"VersionMachine(ChronoDébut(1))", u"Cette valeur n'a pas de type (1,16)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -11,7 +11,28 @@
 
 namespace {
 
-class DeclarationsTest : public ElementRunFixture {};
+// A source and the end of its code, before the closing opcode.
+struct CodeTail {
+  const char16_t* source;
+  Bytes tail;
+};
+
+class DeclarationsTest : public ElementRunFixture {
+ protected:
+  void ExpectCodeTails(const std::vector<CodeTail>& rows) {
+    for (const CodeTail& row : rows) {
+      SCOPED_TRACE(Utf16ToUtf8(row.source));
+      std::u16string message;
+      CCodeModule* module = pCompileElement(row.source, message);
+      ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+      Bytes code = Code(*module);
+      code.pop_back();
+      ASSERT_GE(code.size(), row.tail.size());
+      EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(row.tail.size()), code.end()), row.tail);
+      module->Release();
+    }
+  }
+};
 
 // The value type of a variable of the table.
 uint16_t TypeCode(const SCodeVariable& variable) { return variable.type.nCode(); }
@@ -150,15 +171,11 @@ TEST_F(DeclarationsTest, AnInitialValueIsStoredIntoTheLastNameOnly) {
 // the value through the local's reference by the share and copy
 // operations; a plain value, which has neither, takes it as with "=".
 TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
-  struct Row {
-    const char16_t* source;
-    Bytes tail;  // the end of the code, before the closing opcode
-  };
-  const Row rows[] = {
+  ExpectCodeTails({
       {u"x est un variant\r\ny est un variant <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
       {u"x est un variant\r\ny est un variant <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
-      {u"x est un entier\r\ny est un entier <- x", {162, 0, 0, 158, 1, 0}},
-      {u"x est un entier\r\ny est un entier <= x", {162, 0, 0, 158, 1, 0}},
+      {u"x est un entier\r\ny est un entier <- x", {154, 0, 0, 1, 0}},
+      {u"x est un entier\r\ny est un entier <= x", {154, 0, 0, 1, 0}},
       {u"y est une chaîne <- \"a\"", {158, 0, 0}},
       {u"x est un variant\r\ny est un variant\r\ny <- x", {64, 0, 0, 0, 0, 1, 0, 7, 53}},
       {u"x est un variant\r\ny est un variant\r\ny <= x", {64, 0, 0, 0, 0, 1, 0, 7, 52}},
@@ -172,18 +189,21 @@ TEST_F(DeclarationsTest, TheSpecialFormsOfAnInitialValue) {
       {u"gS <- \"a\"", {80, 0, 0, 37}},
       {u"gS <= \"a\"", {80, 0, 0, 7, 52}},
       {u"v est un variant\r\ngV <- v", {64, 0, 0, 0, 0, 0, 0, 80, 0, 0, 7, 53}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileElement(row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    Bytes code = Code(*module);
-    code.pop_back();
-    ASSERT_GE(code.size(), row.tail.size());
-    EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(row.tail.size()), code.end()), row.tail);
-    module->Release();
-  }
+  });
+}
+
+// "=" from one local into another copies the source's slot into the
+// target's; any other source or target is read and stored.
+TEST_F(DeclarationsTest, OneLocalIsCopiedIntoAnotherByTheirSlots) {
+  ExpectCodeTails({
+      {u"a, b est un entier\r\nb = a", {154, 0, 0, 1, 0}},
+      {u"a, b est un entier\r\na = b", {154, 1, 0, 0, 0}},
+      {u"a est un entier\r\nb est un entier = a", {154, 0, 0, 1, 0}},
+      {u"s est une chaîne\r\nv est un variant\r\nv = s", {154, 0, 0, 1, 0}},
+      {u"a, b est un entier\r\nb = a + 0", {162, 0, 0, 163, 0, 0, 0, 0, 134, 158, 1, 0}},
+      {u"a est un entier\r\nt est un tableau fixe de 2 entiers\r\nt[1] = a", {162, 0, 0, 157, 1, 0, 163, 1, 0, 0, 0, 235, 1}},
+      {u"a est un entier\r\ngN = a", {162, 0, 0, 80, 0, 0, 37}},
+  });
 }
 
 // An Automation object of a named class is made into its variable from the
@@ -356,6 +376,12 @@ TEST_F(DeclarationsTest, DeclaredLocalsHoldTheirValuesWhenTheProcedureRuns) {
       {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (q - 2)", false, "the second its own"},
       {u"p, q est un entier = (1, 2)\r\ny est un entier = 1 / (q - 1)", true, "not the first's"},
       {u"soit (p, q) = (1, 2)\r\ny est un entier = 1 / (p - 2)", true, "each name its own value"},
+      {u"x est un entier = 5\r\ny est un entier\r\ny = x\r\nz est un entier = 1 / (y - 5)", false,
+       "a local copied into another"},
+      {u"x est un entier = 5\r\ny est un entier = x\r\nz est un entier = 1 / (y - 4)", true,
+       "a local's initial value copied from another, not 4"},
+      {u"s est une chaîne = \"7\"\r\nn est un entier\r\nn = s\r\nz est un entier = 1 / (n - 7)", false,
+       "a text local copied into an integer one, converted"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);

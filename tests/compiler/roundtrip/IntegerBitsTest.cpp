@@ -21,7 +21,12 @@ TEST_F(IntegerBitsTest, ASecondIndexNamesAUnitAndBitsAreNotSteppedInPlace) {
       {u"Trace(n[1, n])", u"Le second indice d'un entier est 6, 7 ou 8 (2,12)"},
       {u"Trace(n[0 à 2])", u"Une position commence à 1 (2,9)"},
       {u"Trace(n[1 à 32])", u""},
+      {u"Trace(n[1.5 à 32])", u"Une borne doit être un entier (2,9)"},
+      {u"v est un variant = 2\nTrace(n[v à 32])", u""},
       {u"n[3 sur 2] = 1", u""},
+      {u"n[1, 5] = 1", u"Le second indice d'un entier est 6, 7 ou 8 (2,6)"},
+      {u"n[0 à 2] = 1", u"Une position commence à 1 (2,3)"},
+      {u"n[0 à 2] += 1", u"Une position commence à 1 (2,3)"},
       {u"n[1]++", u"Cet élément ne peut pas être modifié (2,2)"},
   };
   for (const auto& row : rows) {
