@@ -171,6 +171,7 @@ class CExpressionWriter {
 
  private:
   int32_t nCompileConstruct(const CNod* node, int32_t kind, uint32_t flags) noexcept;
+  void CompileConstant(const CTypedValue& value, const CLeaf* position, uint32_t flags) noexcept;
   void CompileValueList(const CNod* node) noexcept;
   void CompilePrimary(const CNod* node, uint32_t flags) noexcept;
   void CompileParenthesisedList(const CNod* list, uint32_t flags) noexcept;
@@ -206,16 +207,30 @@ int32_t CExpressionWriter::nCompile(const CNod* node, uint32_t flags) noexcept {
     return 0;
   }
   if (const CAny* folded = g.pFoldedConstant(node)) {
-    EmitConstant(g, &folded->value, pKindLeaf(node));
+    CompileConstant(folded->value, pKindLeaf(node), flags);
     return 0;
   }
   const CTypedValue* literal = pLiteralValue(node);
   if (literal && LowType(literal->nType()) != kTypeEmpty) {
-    EmitConstant(g, literal, node->leaf);
+    CompileConstant(*literal, node->leaf, flags);
     return 0;
   }
   if (!kind) return 0;
   return nCompileConstruct(node, kind, flags);
+}
+
+// A constant False compared with the result of the call just written
+// (IF f() = False) tells the machine that the code handles the call's
+// failure itself.
+void CExpressionWriter::CompileConstant(const CTypedValue& value, const CLeaf* position, uint32_t flags) noexcept {
+  PendingCallWord& pending = g.PendingCall();
+  int32_t truth = 1;
+  if ((flags & kExprCallArgument) && value.nType() == kTypeBoolean && pending.state == 2 &&
+      value.nGetInt32(&truth) == kResultOk && truth == 0) {
+    pending.value |= kCallWordNoRetry;
+    g.PatchWord(pending.offset, pending.value);
+  }
+  EmitConstant(g, &value, position);
 }
 
 void CExpressionWriter::CompileValueList(const CNod* node) noexcept {
