@@ -46,6 +46,10 @@ enum : uint8_t {
   kOpJumpIfNonzero = 161,
   kOpTypeTest = 108,  // followed by the word of the test's kind
 };
+// The Automation prefix and its operation that makes an object of the
+// class named by the value on the stack.
+constexpr uint8_t kOpAutomation = 27;
+constexpr uint8_t kAutomationCreate = 2;
 // The type test's kind: against a project element named by NAMES.
 constexpr uint16_t kTypeTestOfElement = 37;
 // Second bytes of the service prefix.
@@ -408,6 +412,12 @@ void CExpressionWriter::CompileAllocation(const CNod* node) noexcept {
       return;
     case KW_ARRAY:
       CompileArrayAllocation(g, target);
+      return;
+    case KW_AUTOMATION:
+      // The class name's value, then the machine makes the object.
+      nCompile(target->child[1], 0);
+      code.AppendByte(kOpAutomation);
+      code.AppendByte(kAutomationCreate);
       return;
     default:
       // Allocations by class expression, by text and of
