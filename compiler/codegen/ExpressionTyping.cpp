@@ -511,13 +511,14 @@ const CAny* CTyper::TypeDesignatorList(const CNod* operand, ExpressionType& out)
   out.type = int16_t(list ? nResultTypeCode(*list, list->nCurrent(), g.bEightBitTexts()) : kInstrUntyped);
   if (out.detail == IK_CONSTANT && list->pCurrentEntry()->pCounted) return list->pCurrentEntry()->pCounted;
   if (out.detail == IK_NULL_CONSTANT) {
-    // The Null constant: the machine's Null value, not typed.
+    // The Null constant: the machine's Null value, of a type every
+    // operator takes.
     CAny* constant = g.pNewConstant(kTypeInt32);
     if (constant) {
       constant->value.SetType(kTypeInt32);
       constant->value.SetMarkerBits(kTypeNullBit);
     }
-    out.type = kTypeNotTyped;
+    out.type = kTypeUnknown;
     return constant;
   }
   // An implicit name is found when the code runs: its type is unknown.
