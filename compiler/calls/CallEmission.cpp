@@ -123,7 +123,7 @@ void EmitCallFlags(CCodeGenerator& generator, uint32_t word, uint32_t callFlags)
   PendingCallWord& pending = generator.PendingCall();
   if (callFlags & kCallWordFinal) {
     pending = PendingCallWord{};
-    EmitDword(code, word | 4);
+    EmitDword(code, word | kCallWordNoRetry);
     return;
   }
   pending = PendingCallWord{2, word, code.nLength()};

@@ -76,6 +76,10 @@ inline constexpr uint32_t kModuleSlots = 13;
 
 // The call word last written, which later code may still mark: state 2
 // right after the call, 0 when there is none.
+// Bit of a call word: the code tests the call's failure itself, so the
+// machine offers no retry.
+inline constexpr uint32_t kCallWordNoRetry = 4;
+
 struct PendingCallWord {
   int32_t state = 0;
   uint32_t value = 0;

@@ -46,6 +46,10 @@ enum : uint8_t {
   kOpJumpIfNonzero = 161,
   kOpTypeTest = 108,  // followed by the word of the test's kind
 };
+// The Automation prefix and its operation that makes an object of the
+// class named by the value on the stack.
+constexpr uint8_t kOpAutomation = 27;
+constexpr uint8_t kAutomationCreate = 2;
 // The type test's kind: against a project element named by NAMES.
 constexpr uint16_t kTypeTestOfElement = 37;
 // Second bytes of the service prefix.
@@ -171,6 +175,7 @@ class CExpressionWriter {
 
  private:
   int32_t nCompileConstruct(const CNod* node, int32_t kind, uint32_t flags) noexcept;
+  void CompileConstant(const CTypedValue& value, const CLeaf* position, uint32_t flags) noexcept;
   void CompileValueList(const CNod* node) noexcept;
   void CompilePrimary(const CNod* node, uint32_t flags) noexcept;
   void CompileParenthesisedList(const CNod* list, uint32_t flags) noexcept;
@@ -206,16 +211,30 @@ int32_t CExpressionWriter::nCompile(const CNod* node, uint32_t flags) noexcept {
     return 0;
   }
   if (const CAny* folded = g.pFoldedConstant(node)) {
-    EmitConstant(g, &folded->value, pKindLeaf(node));
+    CompileConstant(folded->value, pKindLeaf(node), flags);
     return 0;
   }
   const CTypedValue* literal = pLiteralValue(node);
   if (literal && LowType(literal->nType()) != kTypeEmpty) {
-    EmitConstant(g, literal, node->leaf);
+    CompileConstant(*literal, node->leaf, flags);
     return 0;
   }
   if (!kind) return 0;
   return nCompileConstruct(node, kind, flags);
+}
+
+// A constant False compared with the result of the call just written
+// (IF f() = False) tells the machine that the code handles the call's
+// failure itself.
+void CExpressionWriter::CompileConstant(const CTypedValue& value, const CLeaf* position, uint32_t flags) noexcept {
+  PendingCallWord& pending = g.PendingCall();
+  int32_t truth = 1;
+  if ((flags & kExprCallArgument) && value.nType() == kTypeBoolean && pending.state == 2 &&
+      value.nGetInt32(&truth) == kResultOk && truth == 0) {
+    pending.value |= kCallWordNoRetry;
+    g.PatchWord(pending.offset, pending.value);
+  }
+  EmitConstant(g, &value, position);
 }
 
 void CExpressionWriter::CompileValueList(const CNod* node) noexcept {
@@ -393,6 +412,12 @@ void CExpressionWriter::CompileAllocation(const CNod* node) noexcept {
       return;
     case KW_ARRAY:
       CompileArrayAllocation(g, target);
+      return;
+    case KW_AUTOMATION:
+      // The class name's value, then the machine makes the object.
+      nCompile(target->child[1], 0);
+      code.AppendByte(kOpAutomation);
+      code.AppendByte(kAutomationCreate);
       return;
     default:
       // Allocations by class expression, by text and of

@@ -200,7 +200,19 @@ const CAny* CTyper::TypeConstruct(const CNod* node, int32_t kind, ExpressionType
       return TypeDesignator(node->child[1], out);
     case KW_IN:
     case KW_SHORT_IN:
+    case kTypedInList:
+    case kTypedShortInList:
       TypeMembership(node, kind, out);
+      return nullptr;
+    // Typed forms met when an expression is typed again: their operands
+    // keep their types, and so does the result.
+    case kTypedLeftNullEqual:
+    case kTypedRightNullEqual:
+    case kTypedLeftNullDiffer:
+    case kTypedRightNullDiffer:
+      Type(node->child[1], nullptr);
+      Type(node->child[2], nullptr);
+      out.type = kTypeBoolean;
       return nullptr;
     case TK_QUESTION:
     case kTypedConditional:
@@ -252,7 +264,7 @@ void CTyper::TypeAddressOf(const CNod* operand, ExpressionType& out) noexcept {
 void CTyper::TypeMembership(const CNod* node, int32_t kind, ExpressionType& out) noexcept {
   ExpressionType value;
   Type(node->child[1], &value);
-  const bool shortCircuit = kind == KW_SHORT_IN;
+  const bool shortCircuit = kind == KW_SHORT_IN || kind == kTypedShortInList;
   for (const CNod* cell = node->child[2]; cell && cell->child[0]; cell = cell->child[1]) {
     ExpressionType element;
     Type(cell->child[0], &element);
@@ -499,13 +511,14 @@ const CAny* CTyper::TypeDesignatorList(const CNod* operand, ExpressionType& out)
   out.type = int16_t(list ? nResultTypeCode(*list, list->nCurrent(), g.bEightBitTexts()) : kInstrUntyped);
   if (out.detail == IK_CONSTANT && list->pCurrentEntry()->pCounted) return list->pCurrentEntry()->pCounted;
   if (out.detail == IK_NULL_CONSTANT) {
-    // The Null constant: the machine's Null value, not typed.
+    // The Null constant: the machine's Null value, of a type every
+    // operator takes.
     CAny* constant = g.pNewConstant(kTypeInt32);
     if (constant) {
       constant->value.SetType(kTypeInt32);
       constant->value.SetMarkerBits(kTypeNullBit);
     }
-    out.type = kTypeNotTyped;
+    out.type = kTypeUnknown;
     return constant;
   }
   // An implicit name is found when the code runs: its type is unknown.

@@ -56,6 +56,8 @@ const CNod* CompileStatement(CCodeGenerator& generator, const CNod* cell) noexce
   if (!statement || !statement->child[0] || !statement->child[0]->leaf) return cell->child[1];
   const CLeaf* position = statement->child[0]->leaf;
   generator.RecordLine(position);
+  // A call word stays open to a later mark for two statements at most.
+  if (generator.PendingCall().state > 0) --generator.PendingCall().state;
   const int32_t kind = position->kind;
   switch (kind) {
     case kStatementRefusedLess:

@@ -64,6 +64,36 @@ TEST_F(ComponentCallTest, AnEngineFunctionIsCalledThroughItsComponentWithTheSynt
   }
 }
 
+// A call compared with False in a condition is a call whose failure the
+// code tests itself: its call word carries bit 2, so the machine offers no
+// retry. The mark is open only to the statement that made the call.
+TEST_F(ComponentCallTest, ACallTestedAgainstFalseMarksItsCallWord) {
+  const struct {
+    const char16_t* source;
+    bool marked;
+  } rows[] = {
+      {u"SI dbFound(\"Contact\") = Faux ALORS dbClose(\"Contact\")", true},
+      {u"SI dbFound(\"Contact\") = Vrai ALORS dbClose(\"Contact\")", false},
+      {u"SI dbFound(\"Contact\") ALORS dbClose(\"Contact\")", false},
+      {u"SI dbFound(\"Contact\") = 0 ALORS dbClose(\"Contact\")", false},
+      {u"b est un booléen = dbFound(\"Contact\") = Faux", false},
+      {u"dbFound(\"Contact\")\r\nb est un booléen\r\nSI b = Faux ALORS b = Vrai", false},
+  };
+  const std::vector<uint8_t> call = {kCallElement, kDatabase, 50, 0, 1};  // dbFound("Contact")
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    const std::vector<uint8_t> code = Code(row.source, &message);
+    ASSERT_FALSE(code.empty()) << Utf16ToUtf8(message);
+    auto found = std::search(code.begin(), code.end(), call.begin(), call.end());
+    ASSERT_NE(found, code.end());
+    ASSERT_LT(found + 9, code.end());
+    const uint32_t word = uint32_t(found[6]) | uint32_t(found[7]) << 8 | uint32_t(found[8]) << 16 |
+                          uint32_t(found[9]) << 24;
+    EXPECT_EQ((word & 4) != 0, row.marked) << "call word " << word;
+  }
+}
+
 TEST_F(ComponentCallTest, ArgumentsNoSyntaxOfTheEngineTakesAreRefusedWithItsName) {
   const struct {
     const char16_t* source;

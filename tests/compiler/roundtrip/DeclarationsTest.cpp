@@ -226,6 +226,22 @@ TEST_F(DeclarationsTest, AutomationObjectsAreMadeFromTheirClassName) {
   module->Release();
 }
 
+// An Automation object allocated in an expression is made from the class
+// name's value; a class name that is no text is the machine's error.
+TEST_F(DeclarationsTest, AnAutomationAllocationMakesTheObjectFromTheClassName) {
+  std::u16string message;
+  CCodeModule* module = pCompileElement(
+      u"o est un objet Automation dynamique\r\no = allouer un objet Automation \"Tableur.Application\"", message);
+  ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+  const Bytes code = Code(*module);
+  const Bytes made{27, 2};
+  auto at = std::search(code.begin(), code.end(), made.begin(), made.end());
+  ASSERT_NE(at, code.end()) << "no Automation object made";
+  ASSERT_GE(at - code.begin(), 9);
+  EXPECT_EQ(at[-9], 9) << "the class name's text constant comes first";
+  module->Release();
+}
+
 // An allocated array: its dimension values, then the allocation with
 // their count and the element type in its described form.
 TEST_F(DeclarationsTest, AnArrayAllocationCarriesItsDimensionsAndElementType) {
