@@ -6,6 +6,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/text/FormatWide.h"
+#include "vm/builtins/text/TextUnits.h"
 
 namespace {
 
@@ -56,25 +57,13 @@ uint32_t nUnitAt(const uint8_t* bytes, uint32_t position, uint32_t unit) noexcep
   return c;
 }
 
-int32_t nFindForward(const CRefString& searched, const CRefString& pattern, int32_t start, uint32_t unit) noexcept {
-  const uint32_t n = nUnits(searched, unit), p = nUnits(pattern, unit);
-  if (start < 0 || p < 1 || uint64_t(uint32_t(start)) + p > n) return -1;
-  const uint8_t* s = searched.pBytes();
-  const uint8_t* t = pattern.pBytes();
-  const uint32_t first = nUnitAt(t, 0, unit);
-  for (uint32_t at = uint32_t(start); at + p <= n; ++at)
-    if (nUnitAt(s, at, unit) == first && (p == 1 || std::memcmp(s + at * unit, t, p * unit) == 0)) return int32_t(at);
-  return -1;
-}
-
-int32_t nFindBackward(const CRefString& searched, const CRefString& pattern, int32_t start, uint32_t unit) noexcept {
-  const uint32_t n = nUnits(searched, unit), p = nUnits(pattern, unit);
-  if (p == 0 || n == 0) return -1;
-  if (start < 0 || uint32_t(start) > n) start = int32_t(n - 1);
-  for (int32_t at = start; at >= 0; --at)
-    if (uint32_t(at) + p <= n && std::memcmp(searched.pBytes() + uint32_t(at) * unit, pattern.pBytes(), p * unit) == 0)
-      return at;
-  return -1;
+// The last occurrence from a start outside the text is searched from its
+// last unit.
+template <typename Unit>
+int32_t nFindBackward(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
+  const SUnits<Unit> s = UnitsOf<Unit>(searched);
+  if (start < 0 || start > s.n) start = s.n - 1;
+  return nExactBackward(s, UnitsOf<Unit>(pattern), start);
 }
 
 template <class Char>
@@ -148,16 +137,16 @@ int32_t nFindCharOfAnsi(const CRefString& text, const char* set, int32_t start) 
 }
 
 int32_t nFind(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
-  return nFindForward(searched, pattern, start, kWide);
+  return nExactForward(WideUnits(searched), WideUnits(pattern), start);
 }
 int32_t nFindAnsi(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
-  return nFindForward(searched, pattern, start, kAnsi);
+  return nExactForward(AnsiUnits(searched), AnsiUnits(pattern), start);
 }
 int32_t nFindLast(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
-  return nFindBackward(searched, pattern, start, kWide);
+  return nFindBackward<char16_t>(searched, pattern, start);
 }
 int32_t nFindLastAnsi(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
-  return nFindBackward(searched, pattern, start, kAnsi);
+  return nFindBackward<char>(searched, pattern, start);
 }
 
 int nFormatV(CRefString& target, const char16_t* format, va_list arguments) noexcept {

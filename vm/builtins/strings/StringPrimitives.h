@@ -45,6 +45,22 @@ int32_t nFind(const CRefString& searched, const CRefString& pattern, int32_t sta
 int32_t nFindAnsi(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept;
 int32_t nFindLast(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept;
 int32_t nFindLastAnsi(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept;
+// The two searches of the width of Unit (char16_t: 16-bit text; char: 8-bit
+// text and buffers).
+template <typename Unit>
+int32_t nFindOfWidth(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
+  if constexpr (sizeof(Unit) == 2)
+    return nFind(searched, pattern, start);
+  else
+    return nFindAnsi(searched, pattern, start);
+}
+template <typename Unit>
+int32_t nFindLastOfWidth(const CRefString& searched, const CRefString& pattern, int32_t start) noexcept {
+  if constexpr (sizeof(Unit) == 2)
+    return nFindLast(searched, pattern, start);
+  else
+    return nFindLastAnsi(searched, pattern, start);
+}
 // target = the formatted text (printf conventions of each width).
 int nFormat(CRefString& target, const char16_t* format, ...) noexcept;
 int nFormatV(CRefString& target, const char16_t* format, va_list arguments) noexcept;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/builtins/library/VMLibraryObject.h"
+#include "vm/builtins/strings/StringPrimitives.h"
 #include "vm/builtins/text/TextIterationState.h"
 #include "vm/builtins/text/TextUnits.h"
 #include "vm/builtins/text/TextWalkStep.h"
@@ -18,7 +19,7 @@ int nStepPrevious(SIterationEntry& entry, const CRefString& text, const CRefStri
                   int32_t* start) noexcept {
   const SUnits<Unit> s = UnitsOf<Unit>(text), t = UnitsOf<Unit>(separator);
   const int32_t p = entry.position;
-  const int32_t q = p >= 0 ? nExactBackward(s, t, p) : -1;
+  const int32_t q = p >= 0 ? nFindLastOfWidth<Unit>(text, separator, p) : -1;
   if (q < 0) {
     if (start) *start = 0;
     entry.position = kIterationEndBackward;

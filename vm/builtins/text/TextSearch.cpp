@@ -5,6 +5,7 @@
 
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
+#include "vm/builtins/strings/StringPrimitives.h"
 #include "vm/builtins/text/TextUnits.h"
 
 namespace {
@@ -54,14 +55,16 @@ int32_t nNoCaseBackward(SUnits<Unit> s, SUnits<Unit> t, int32_t i, uint32_t opti
   return -1;
 }
 
+// The exact searches are the string primitives of the text's width.
 template <typename Unit>
-int32_t nFindForwards(SUnits<Unit> s, SUnits<Unit> t, int32_t start, uint32_t options) noexcept {
+int32_t nFindForwards(const CRefString& text, const CRefString& pattern, int32_t start, uint32_t options) noexcept {
+  const SUnits<Unit> s = UnitsOf<Unit>(text), t = UnitsOf<Unit>(pattern);
   int32_t c = start == 0 ? 1 : start;
   if (c < 1 || s.n < c) return 0;
   if (options & kSearchIgnoreCase) return nNoCaseForward(s, t, c - 1, options) + 1;
-  if (!(options & kSearchWholeWord)) return nExactForward(s, t, c - 1) + 1;
+  if (!(options & kSearchWholeWord)) return nFindOfWidth<Unit>(text, pattern, c - 1) + 1;
   for (;;) {
-    const int32_t d = nExactForward(s, t, c - 1);
+    const int32_t d = nFindOfWidth<Unit>(text, pattern, c - 1);
     if (d < 0) return 0;
     if (bWholeWord(s, d, t.n)) return d + 1;
     c = d + 2;
@@ -69,14 +72,15 @@ int32_t nFindForwards(SUnits<Unit> s, SUnits<Unit> t, int32_t start, uint32_t op
 }
 
 template <typename Unit>
-int32_t nFindBackwards(SUnits<Unit> s, SUnits<Unit> t, int32_t start, uint32_t options) noexcept {
+int32_t nFindBackwards(const CRefString& text, const CRefString& pattern, int32_t start, uint32_t options) noexcept {
+  const SUnits<Unit> s = UnitsOf<Unit>(text), t = UnitsOf<Unit>(pattern);
   int32_t a = start == 0 ? s.n : start;
   if (a < 1) return 0;
   if (options & kSearchIgnoreCase) return nNoCaseBackward(s, t, a - 1, options) + 1;
-  if (!(options & kSearchWholeWord)) return nExactBackward(s, t, a - 1) + 1;
+  if (!(options & kSearchWholeWord)) return nFindLastOfWidth<Unit>(text, pattern, a - 1) + 1;
   for (;;) {
     if (a - 1 < 0) return 0;
-    const int32_t d = nExactBackward(s, t, a - 1);
+    const int32_t d = nFindLastOfWidth<Unit>(text, pattern, a - 1);
     if (d < 0) return 0;
     if (bWholeWord(s, d, t.n)) return d + 1;
     a = d;
@@ -85,9 +89,9 @@ int32_t nFindBackwards(SUnits<Unit> s, SUnits<Unit> t, int32_t start, uint32_t o
 
 template <typename Unit>
 int32_t nFindPattern(const CRefString& text, const CRefString& pattern, int32_t start, uint32_t options) noexcept {
-  const SUnits<Unit> s = UnitsOf<Unit>(text), t = UnitsOf<Unit>(pattern);
-  if (t.n < 1) return 0;
-  return (options & kSearchBackward) ? nFindBackwards(s, t, start, options) : nFindForwards(s, t, start, options);
+  if (UnitsOf<Unit>(pattern).n < 1) return 0;
+  return (options & kSearchBackward) ? nFindBackwards<Unit>(text, pattern, start, options)
+                                     : nFindForwards<Unit>(text, pattern, start, options);
 }
 
 // Whether the candidate passes at index b: laid from b to the right

@@ -7,6 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/builtins/library/VMLibraryObject.h"
+#include "vm/builtins/strings/StringPrimitives.h"
 #include "vm/builtins/text/TextIterationState.h"
 #include "vm/builtins/text/TextUnits.h"
 
@@ -22,10 +23,11 @@ template <typename Unit>
 
 // The general step, out of line: any separator, any kept position.
 template <typename Unit>
-[[gnu::noinline]] int nStepNextAnyLength(SIterationEntry& entry, SUnits<Unit> s, SUnits<Unit> t,
+[[gnu::noinline]] int nStepNextAnyLength(SIterationEntry& entry, const CRefString& text, const CRefString& separator,
                                          CRefString* out) noexcept {
+  const SUnits<Unit> s = UnitsOf<Unit>(text), t = UnitsOf<Unit>(separator);
   const int32_t p = entry.position;
-  const int32_t q = nExactForward(s, t, p);
+  const int32_t q = nFindOfWidth<Unit>(text, separator, p);
   entry.position = q < 0 ? kIterationEndForward : q + t.n;
   return nAssignRange(out, s, p, (q < 0 ? s.n : q) - 1);
 }
@@ -41,7 +43,7 @@ template <typename Unit>
   const int32_t p = entry.position;
   if (start) *start = p;
   if (t.n != 1 || p < 0 || p > s.n) [[unlikely]]
-    return nStepNextAnyLength(entry, s, t, out);
+    return nStepNextAnyLength<Unit>(entry, text, separator, out);
   const Unit* const pFirst = s.p + p;
   const Unit* const pEnd = s.p + s.n;
   const Unit* const pHit = pFindUnit(pFirst, pEnd, t.p[0]);

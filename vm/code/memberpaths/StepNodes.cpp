@@ -105,8 +105,8 @@ class CIndexedMemberNode final : public CCountedNode<IPathNode> {
 // the property belong to the property accessors.
 class CComponentPropertyNode final : public CCountedNode<IPathNode> {
  public:
-  explicit CComponentPropertyNode(CMemberDesc* pProperty) noexcept : m_pProperty(pProperty) {}
-  CMemberDesc* pProperty() const noexcept { return m_pProperty; }
+  explicit CComponentPropertyNode(const CMemberDesc* pProperty) noexcept : m_pProperty(pProperty) {}
+  const CMemberDesc* pProperty() const noexcept { return m_pProperty; }
 
   IPathNode* pDescend(const std::u16string& name, int32_t, CExecContext* pContext, CXError* pError) noexcept override {
     if (!m_pProperty) {
@@ -126,16 +126,22 @@ class CComponentPropertyNode final : public CCountedNode<IPathNode> {
   }
 
  private:
-  CMemberDesc* m_pProperty;  // owned by the dictionary
+  const CMemberDesc* m_pProperty;  // owned by the dictionary
 };
 
-CMemberDesc* pDefaultProperty(CLanguageDictionary& dictionary, int32_t nTable) noexcept {
+// The table's default entry, found by its member index: it needs no name.
+const CMemberDesc* pDefaultProperty(CLanguageDictionary& dictionary, int32_t nTable) noexcept {
   if (nTable != kVmPropertyTable) return nullptr;
-  for (CMemberName* p = dictionary.pFirstMemberName(nTable); p; p = dictionary.pNextMemberName(nTable)) {
-    CMemberDesc* pMember = p->members[nTable];
-    if (pMember && pMember->nMemberIndex() == uint32_t(kVmDefaultPropertyEntry)) return pMember;
-  }
-  return nullptr;
+  struct SDefaultEntry final : IMemberTest {
+    bool bTest(const CMemberDesc& member) override {
+      if (member.nMemberIndex() != uint32_t(kVmDefaultPropertyEntry)) return false;
+      pFound = &member;
+      return true;
+    }
+    const CMemberDesc* pFound = nullptr;
+  } entry;
+  dictionary.bAnyModuleMember(nTable, entry);
+  return entry.pFound;
 }
 
 }  // namespace
@@ -187,7 +193,7 @@ IPathNode* pCreateStepNode(const CValueType& owner, const char16_t* pszStep, CEx
 IPathNode* pCreateComponentPropertyNode(CLanguageDictionary* pDictionary, const char16_t* pszStep, int32_t nTable,
                                         CXError* pError) noexcept {
   const bool bNamed = pszStep && *pszStep;
-  CMemberDesc* pProperty = nullptr;
+  const CMemberDesc* pProperty = nullptr;
   if (pDictionary && nTable >= 0 && nTable < kModuleSlotCount) {
     if (!bNamed) {
       pProperty = pDefaultProperty(*pDictionary, nTable);
