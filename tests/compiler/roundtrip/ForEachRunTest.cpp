@@ -19,7 +19,10 @@ class ForEachRunTest : public CompiledModuleFixture {
     return CompiledModuleFixture::pCompileBody(u"PROC_ForEach", source, message);
   }
   // The code after the text constants (whose operands the reader placed).
-  std::vector<uint8_t> CodeFrom(const std::u16string& source, uint8_t opcode) {
+  // The code from the first place the bytes start (a loop header is its
+  // opcode and kind: a single byte could also be part of a text
+  // constant's address).
+  std::vector<uint8_t> CodeFrom(const std::u16string& source, std::initializer_list<uint8_t> start) {
     std::u16string message;
     CCodeModule* module = pCompileBody(source, message);
     EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
@@ -27,10 +30,10 @@ class ForEachRunTest : public CompiledModuleFixture {
     const uint8_t* code = module->pByteCode();
     std::vector<uint8_t> all(code, code + module->nCodeLength());
     module->Release();
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == opcode) return std::vector<uint8_t>(all.begin() + long(i), all.end());
-    return all;
+    const auto found = std::search(all.begin(), all.end(), start.begin(), start.end());
+    return found == all.end() ? all : std::vector<uint8_t>(found, all.end());
   }
+
 };
 
 // Three locals: the part (0), its position (1), the count (2).
@@ -76,7 +79,7 @@ TEST_F(ForEachRunTest, SubstringWalkWritesTheHeaderTheMachineReads) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    EXPECT_EQ(CodeFrom(kLocals + row.source, 11), row.code);
+    EXPECT_EQ(CodeFrom(kLocals + row.source, {11, 129}), row.code);
   }
 }
 
@@ -86,7 +89,7 @@ TEST_F(ForEachRunTest, UndeclaredVariablesAreTheLoopsOwn) {
   // the body reads it from the loop's state (122, level 0); RETOUR leaves
   // the loop.
   const std::vector<uint8_t> code =
-      CodeFrom(u"POUR TOUTE CHAINE sMot DE \"a,b\" SEPAREE PAR \",\"\r\nRENVOYER sMot\r\nFIN", 11);
+      CodeFrom(u"POUR TOUTE CHAINE sMot DE \"a,b\" SEPAREE PAR \",\"\r\nRENVOYER sMot\r\nFIN", {11, 129});
   ASSERT_GE(code.size(), 42u);
   EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 5), (std::vector<uint8_t>{11, 129, 2, 1, 0}));
   EXPECT_NE(std::vector<uint8_t>(code.begin() + 5, code.begin() + 9), std::vector<uint8_t>(4, 0));
@@ -162,12 +165,12 @@ TEST_F(ForEachRunTest, PositionWalkWritesTheHeaderTheMachineReads) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    EXPECT_EQ(CodeFrom(kLocals + row.source, 11), row.code);
+    EXPECT_EQ(CodeFrom(kLocals + row.source, {11, 129}), row.code);
   }
   // The option, when given, is pushed instead of 11; a position the loop
   // declares is read from the loop's element (122, level 0), never stored.
   const std::vector<uint8_t> own =
-      CodeFrom(u"POUR TOUTE POSITION nPos DE \"aba\" DANS \"a\" AVEC 1\r\nRENVOYER nPos\r\nFIN", 129);
+      CodeFrom(u"POUR TOUTE POSITION nPos DE \"aba\" DANS \"a\" AVEC 1\r\nRENVOYER nPos\r\nFIN", {129, 3});
   ASSERT_GE(own.size(), 30u);
   EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.begin() + 4), (std::vector<uint8_t>{129, 3, 1, 0}));
   EXPECT_EQ(std::vector<uint8_t>(own.begin() + 12, own.begin() + 20), std::vector<uint8_t>(8, 0));
@@ -210,7 +213,7 @@ TEST_F(ForEachRunTest, RowWalkWritesTheHeaderTheMachineReads) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    const std::vector<uint8_t> code = CodeFrom(kLocals + row.source, 129);
+    const std::vector<uint8_t> code = CodeFrom(kLocals + row.source, {129, 4});
     ASSERT_GE(code.size(), 24u + row.stores.size());
     EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 4),
               (std::vector<uint8_t>{129, 4, uint8_t(row.flags), uint8_t(row.flags >> 8)}));
@@ -218,7 +221,7 @@ TEST_F(ForEachRunTest, RowWalkWritesTheHeaderTheMachineReads) {
     EXPECT_EQ(std::vector<uint8_t>(code.begin() + 24, code.begin() + 24 + long(row.stores.size())), row.stores);
   }
   // A row the loop declares is read from the loop's element (122).
-  const std::vector<uint8_t> own = CodeFrom(u"POUR TOUTE LIGNE nLigne DE LSB_Liste\r\nRENVOYER nLigne\r\nFIN", 129);
+  const std::vector<uint8_t> own = CodeFrom(u"POUR TOUTE LIGNE nLigne DE LSB_Liste\r\nRENVOYER nLigne\r\nFIN", {129, 4});
   ASSERT_GE(own.size(), 29u);
   EXPECT_EQ(std::vector<uint8_t>(own.begin() + 24, own.begin() + 29), (std::vector<uint8_t>{122, 0, 0, 0, 0}));
 }
@@ -244,7 +247,7 @@ TEST_F(ForEachRunTest, ForOverAnUndeclaredVariableCountsItsOwn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::vector<uint8_t> code = CodeFrom(row.source, row.code[0]);
+    std::vector<uint8_t> code = CodeFrom(row.source, {row.code[0], row.code[1]});
     ASSERT_GE(code.size(), row.nameAt + 8);
     EXPECT_NE(std::vector<uint8_t>(code.begin() + long(row.nameAt), code.begin() + long(row.nameAt) + 4),
               std::vector<uint8_t>(4, 0));
@@ -277,7 +280,7 @@ TEST_F(ForEachRunTest, ElementWalkWritesTheHeaderTheMachineReads) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    const std::vector<uint8_t> code = CodeFrom(locals + row.source + u"\r\nSTOP", 129);
+    const std::vector<uint8_t> code = CodeFrom(locals + row.source + u"\r\nSTOP", {129, 5});
     ASSERT_GE(code.size(), 49u + row.stores.size());
     const std::vector<uint8_t> header = {129, 5, uint8_t(row.flags), uint8_t(row.flags >> 8), 0, 0, 0, 0,
                                          uint8_t(row.elementSlot), uint8_t(row.elementSlot >> 8),
@@ -302,7 +305,7 @@ TEST_F(ForEachRunTest, RowStateOptionsAreWrittenIntoTheHeader) {
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.options));
     const std::u16string source = locals + u"POUR TOUT ELEMENT x, i " + row.options + u" DE t\r\nFIN\r\nSTOP";
-    const std::vector<uint8_t> code = CodeFrom(source, 129);
+    const std::vector<uint8_t> code = CodeFrom(source, {129, 5});
     ASSERT_GE(code.size(), 8u);
     EXPECT_EQ(code[0], 129);
     EXPECT_EQ(LoadU32(code.data() + 4), row.word);
