@@ -49,6 +49,7 @@ class CTab : public CPaneContainer {
   platform::ui::Rect GetStripRect() noexcept;
   platform::ui::Rect GetPaneArea() noexcept override;
   void LayoutPaneStrip() noexcept override;
+  void UseMultiLineCaptions() noexcept override;
   // The strip laid out again and the field repainted, once it has a window.
   void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;

@@ -36,6 +36,11 @@ uint32_t CTab::nBodyColour() noexcept { return Look().BodyFrame.nBackground; }
 uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
+void CTab::UseMultiLineCaptions() noexcept {
+  Look().SelectedTabStyle.bMultiLine = 1;
+  Look().OtherTabStyle.bMultiLine = 1;
+}
+
 bool CTab::bDrawsFocus() noexcept { return Look().bFocusFlag != 0; }
 
 const LogFontRecord& CTab::CaptionFont(bool selected) noexcept {

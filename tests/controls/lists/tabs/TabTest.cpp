@@ -1210,6 +1210,78 @@ TEST_F(TabTest, ANameIsFoundThroughTheTabInItsPagesAndUpwards) {
     EXPECT_EQ(object->pFindByName(rows[i].name, rows[i].kind), rows[i].found) << "row " << i;
 }
 
+// A page answers to its name and to its alias in any case, finds its own
+// fields (only fields for kinds 0 and 4), and with kind 2 goes on in the
+// tab and upwards.
+TEST_F(TabTest, APageIsFoundByItsAliasAndFindsItsOwnFieldsByName) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* first = tab->pPaneAt(0);
+  CPane* second = tab->pPaneAt(1);
+  first->SetName(u"PAGE_Main");
+  ILanguageObject* window = window_;
+  const struct {
+    ILanguageObject* asked;
+    const char16_t* name;
+    uint32_t kind;
+    ILanguageObject* found;
+  } rows[] = {
+      {tab, u"alias_s_2", 1, second},          {tab, u"Page_MAIN", 1, first},
+      {first, u"ALIAS_S_1", 1, first},         {first, u"page_main", 2, first},
+      {first, u"ALIAS_S_1", 0, nullptr},       {first, u"EDT_B", 1, window_->pFindField(u"EDT_B")},
+      {first, u"EDT_A", 0, window_->pFindField(u"EDT_A")},
+      {first, u"EDT_C", 1, nullptr},           {first, u"EDT_C", 2, window_->pFindField(u"EDT_C")},
+      {first, u"WIN_Tabs", 2, window},         {first, u"ALIAS_S_3", 1, nullptr},
+      {first, u"", 1, nullptr},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(rows[i].asked->pFindByName(rows[i].name, rows[i].kind), rows[i].found) << "row " << i;
+  CTypedValue alias;
+  alias.SetString(u"Extras");
+  second->SetProperty67(&alias);
+  EXPECT_EQ(tab->pFindByName(u"EXTRAS", 1), second);
+  EXPECT_EQ(tab->pFindByName(u"ALIAS_S_2", 1), nullptr) << "the alias replaced";
+  EXPECT_EQ(first->nTypeNameMessage(), 744u) << "a tab page names its kind";
+}
+
+// A caption with the image markup names the page's image and keeps the
+// caption; an unfinished markup changes nothing; a line feed makes every
+// caption of the tab multi-line for good.
+TEST_F(TabTest, ACaptionsImageMarkupNamesThePagesImageAndALineFeedMakesEveryCaptionMultiLine) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* page = tab->pPaneAt(0);
+  const struct {
+    const char16_t* written;
+    const char16_t* caption;
+    const char16_t* image;
+  } rows[] = {
+      {u"\x1b" u"BNpage.bmp[]", u"One", u"page.bmp"},
+      {u"\x1b" u"BNother.bmp", u"One", u"page.bmp"},
+      {u"A\x1b" u"Bx[]", u"One", u"page.bmp"},
+      {u"\x1b" u"BN[]", u"One", u""},
+      {u"Plain", u"Plain", u""},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    CTypedValue value;
+    value.SetString(rows[i].written);
+    page->SetProperty5(&value);
+    EXPECT_EQ(page->Caption, rows[i].caption) << "row " << i;
+    EXPECT_EQ(page->ImageName, rows[i].image) << "row " << i;
+    TakePendingCode();
+  }
+  EXPECT_FALSE(tab->Look().SelectedTabStyle.bMultiLine || tab->Look().OtherTabStyle.bMultiLine);
+  CTypedValue twoLines;
+  twoLines.SetString(u"Two\nLines");
+  page->SetProperty5(&twoLines);
+  EXPECT_EQ(page->Caption, u"Two\nLines");
+  EXPECT_TRUE(tab->Look().SelectedTabStyle.bMultiLine && tab->Look().OtherTabStyle.bMultiLine);
+  CTypedValue oneLine;
+  oneLine.SetString(u"Single");
+  page->SetProperty5(&oneLine);
+  EXPECT_TRUE(tab->Look().SelectedTabStyle.bMultiLine && tab->Look().OtherTabStyle.bMultiLine) << "for good";
+}
+
 // A tab drawn off screen shows its current page with the page's fields as
 // the screen does.
 TEST_F(TabTest, ATabDrawnOffScreenShowsItsCurrentPageWithItsFields) {
