@@ -307,10 +307,11 @@ void CPaneContainer::PreTranslate(uint32_t message, uint32_t wParam, int32_t lPa
   CCompanionField::PreTranslate(message, wParam, lParam, result, handled);
 }
 
+// The client size the field base keeps: while its anchoring resizes the
+// container, the new size is known before the window takes it.
 ui::Rect CPaneContainer::ClientArea() noexcept {
-  ui::Rect client{0, 0, nDescWidth, nDescHeight};
-  if (hWnd()) ui::ClientRect(hWnd(), &client);
-  return client;
+  if (hWnd()) return {0, 0, nClientWidth, nClientHeight};
+  return {0, 0, nDescWidth, nDescHeight};
 }
 
 ILanguageObject* CPaneContainer::GetProperty1(CTypedValue* out) noexcept {

@@ -151,11 +151,19 @@ bool CTabPane::bAddFieldAtRunTime(CField* field) noexcept {
   return bAttachFieldWindow(field, true);
 }
 
+// A new size moves and resizes the page's anchored fields by the tab's
+// growth, as a window does with its own.
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
+  const bool resized = rect.Width() != rcPane.Width() || rect.Height() != rcPane.Height();
   rcPane = rect;
-  if (const ui::Hwnd window = hGetPaneWindow())
-    ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
-                          ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  const ui::Hwnd window = hGetPaneWindow();
+  if (!window) return;
+  ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (!resized || nCount() == 0) return;
+  int32_t dx = 0, dy = 0;
+  GetGrowth(&dx, &dy);
+  ResizeFields(window, dx, dy, true);
 }
 
 ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {

@@ -55,7 +55,7 @@ using testkinds::TakePendingCode;
 using testkinds::NoPendingError;
 namespace ui = platform::ui;
 
-fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
+fixture::Bytes EditRecord(const std::u16string& name, int32_t y, uint16_t anchors = 0) {
   fixture::EditPartSpec edit;
   constexpr size_t kMandatorySetting = 9;
   edit.maxLength = 0;
@@ -65,6 +65,7 @@ fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
   record.kind = CEdit::kControlType;
   record.base.name = name;
   record.base.x = 10, record.base.y = y, record.base.width = 100, record.base.height = 20;
+  record.anchorFlags = anchors;
   record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
@@ -88,9 +89,10 @@ fixture::TabPartSpec TwoPages() {
 
 // A tab that is no tab stop comes after the button in the tab order.
 fixture::Bytes TabRecord(const fixture::Bytes& part, bool tabStop, const std::u16string& name = u"TAB_X",
-                         int32_t width = 200, int32_t height = 150) {
+                         int32_t width = 200, int32_t height = 150, uint16_t anchors = 0) {
   fixture::FieldRecordSpec record;
   record.kind = CTab::kControlType;
+  record.anchorFlags = anchors;
   if (!tabStop) record.tabStop = 0, record.tabIndex = 1;
   record.appearance = fixture::TabAppearanceRecord({});
   record.base.name = name;
@@ -127,7 +129,7 @@ class TabTest : public ::testing::Test {
   // pending error's code in *code.
   CWindow* Load(const fixture::Bytes& part, uint32_t* code) {
     fixture::FieldListSpec list;
-    list.entries.push_back({TabRecord(part, tabStop_), {}, {}});
+    list.entries.push_back({TabRecord(part, tabStop_, u"TAB_X", 200, 150, tabAnchors_), {}, {}});
     list.entries.push_back({ButtonRecord(), {}, {}});
     fixture::WindowSpec spec;
     spec.base.name = u"WIN_Tabs";
@@ -164,6 +166,7 @@ class TabTest : public ::testing::Test {
   }
   CWindow* window_ = nullptr;
   bool tabStop_ = true;
+  uint16_t tabAnchors_ = 0;
 };
 
 TEST_F(TabTest, ThePagesAndTheirFieldsAreReadAndFoundByName) {
@@ -1208,6 +1211,39 @@ TEST_F(TabTest, ANameIsFoundThroughTheTabInItsPagesAndUpwards) {
   };
   for (size_t i = 0; i < std::size(rows); ++i)
     EXPECT_EQ(object->pFindByName(rows[i].name, rows[i].kind), rows[i].found) << "row " << i;
+}
+
+// A tab growing with its window takes the anchored fields of its pages
+// along, on the current page and on the others.
+TEST_F(TabTest, ATabGrowingWithTheWindowTakesTheAnchoredFieldsOfItsPagesAlong) {
+  tabAnchors_ = CField::kAnchorGrowWidth | CField::kAnchorGrowHeight;
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"One", {EditRecord(u"EDT_A", 10, CField::kAnchorGrowWidth),
+                                  EditRecord(u"EDT_B", 40, CField::kAnchorMoveY)}),
+                PanePart(u"Two", {EditRecord(u"EDT_C", 10, CField::kAnchorGrowWidth)})};
+  CTab* tab = Open(spec);
+  ASSERT_NE(tab, nullptr);
+  ui::Rect outer{};
+  ui::WindowRect(window_->hWnd(), &outer);
+  const int32_t lowY = window_->pFindField(u"EDT_B")->nY;
+  ui::SetWindowPosition(window_->hWnd(), 0, 0, 0, outer.Width() + 40, outer.Height() + 30,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  const int32_t grownX = tab->nWidth - 200, grownY = tab->nHeight - 150;
+  ASSERT_GE(grownX, 40);
+  ASSERT_GE(grownY, 30);
+  CField *wide = window_->pFindField(u"EDT_A"), *low = window_->pFindField(u"EDT_B"),
+         *other = window_->pFindField(u"EDT_C");
+  ASSERT_TRUE(wide && low && other && wide->hWnd() && other->hWnd());
+  EXPECT_EQ(wide->nWidth, 100 + grownX) << "described 100 wide";
+  EXPECT_EQ(low->nY, lowY + grownY) << "moved down by the growth";
+  EXPECT_EQ(other->nWidth, 100 + grownX) << "a field of the page not shown";
+  ui::Rect placed{};
+  ui::WindowRect(wide->hWnd(), &placed);
+  EXPECT_EQ(placed.Width(), 100 + grownX) << "its window follows";
+  ui::Rect page{};
+  ui::WindowRect(tab->pPaneAt(0)->hGetPaneWindow(), &page);
+  EXPECT_EQ(page.Width(), tab->nClientWidth - 4) << "the page fills the grown tab within its border";
 }
 
 // A page answers to its name and to its alias in any case, finds its own
