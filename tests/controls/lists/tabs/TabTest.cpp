@@ -27,11 +27,13 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/keys/KeyCode.h"
+#include "platform/Clock.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -444,6 +446,54 @@ TEST_F(TabTest, TheStylusOverATabMakesItsPageTextTheHelpText) {
   ui::RunUntilIdle();
   EXPECT_EQ(tab->nHotTab, 1);
   EXPECT_EQ(tab->pszToolTipDesc, u"The second page");
+}
+
+// A press held still on a tab shows the tab's context menu and selects no
+// page; a short tap after it does.
+TEST_F(TabTest, APressHeldForTheContextMenuSelectsNoPage) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->pszBaseText9 = u"MENU_Tabs";
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ui::Point second{inset + first + 6, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &second);
+  ui::AdvanceClock(clock, 1000);
+  ui::Hold(second, clock);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 0) << "the hold is for the menu";
+  ui::AdvanceClock(clock, 1000);
+  ui::Tap(second);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+}
+
+// With a tab image of five states the hot tab has a picture of its own: the
+// strip is drawn again when the stylus comes onto another tab, and only then.
+TEST_F(TabTest, WithAFiveStateTabImageTheStripIsDrawnAgainWhenTheHotTabChanges) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  const int32_t onSecond = int32_t((uint32_t(inset + 8) << 16) | uint32_t(inset + first + 6));
+  const int32_t inPage = int32_t((100u << 16) | 50u);
+  const struct {
+    int32_t states, hotBefore, at, hotAfter;
+    bool redrawn;
+  } rows[] = {{5, 0, onSecond, 1, true}, {5, 1, onSecond, 1, false}, {5, 1, inPage, -1, true},
+              {4, 0, onSecond, 1, false}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    tab->Look().TabImageSettings.nCells1 = rows[i].states;
+    tab->nHotTab = rows[i].hotBefore;
+    ui::RunUntilIdle();
+    ui::ValidateRect(tab->hWnd(), nullptr);
+    ui::SendMessage(tab->hWnd(), ui::WM_MOUSEMOVE, 0, rows[i].at);
+    ui::Rect dirty{};
+    EXPECT_EQ(ui::UpdateRect(tab->hWnd(), &dirty, false), rows[i].redrawn) << "row " << i;
+    EXPECT_EQ(tab->nHotTab, rows[i].hotAfter) << "row " << i;
+  }
 }
 
 TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
