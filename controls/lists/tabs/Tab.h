@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/language/FontDescription.h"
@@ -28,6 +29,7 @@ class CTab : public CPaneContainer {
   CTab() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   int32_t nInitialise() noexcept override;
   MadeAppearance CreateAppearance() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -77,6 +79,9 @@ class CTab : public CPaneContainer {
   int32_t nTabsPerRow = 0;
   int32_t nExtension[7] = {0, 0, 1, 1, 1, 0, 0};
   std::u16string ExtensionText1, ExtensionText2;
+  // The field's colour table, kept as the description gave it (a count
+  // byte, then the entries; none by default).
+  std::vector<uint8_t> ColourTable{0};
   int32_t nStripThickness = 40;
   int32_t nRowCount = 1;
   int32_t nHotTab = -1;

@@ -1103,6 +1103,42 @@ TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatEx
   copy->nReleaseReference();
 }
 
+// The field's colour table at the end of the tab's block is kept as it
+// stands and written back; a block without one leaves the empty table. The
+// described side also becomes the appearance's.
+TEST_F(TabTest, TheColourTableAtTheEndOfTheBlockIsKeptAndWrittenBack) {
+  const fixture::Bytes table{2, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
+  const struct {
+    fixture::Bytes written, kept;
+  } rows[] = {{table, table}, {{}, {0}}, {{0}, {0}}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    fixture::TabPartSpec spec = TwoPages();
+    spec.colourTable = rows[i].written;
+    spec.orientation = CTab::kBottom;
+    uint32_t code = 0;
+    Load(fixture::TabPart(spec), &code);
+    EXPECT_EQ(code, 0u) << "row " << i;
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->ColourTable, rows[i].kept) << "row " << i;
+    EXPECT_EQ(tab->Look().nOrientation, CTab::kBottom) << "row " << i;
+    EXPECT_NE(window_->pFindField(u"BTN_OK"), nullptr) << "the field after the tab is read, row " << i;
+    CBinaryStream stream;
+    ASSERT_TRUE(tab->bWriteDescription(stream));
+    stream.bSetPosition(4);  // after the kind word the field list reads
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(CTab::kControlType, &made), 0);
+    auto* copy = static_cast<CTab*>(pFieldOfInterface(made));
+    copy->ReadDescription(stream);
+    EXPECT_TRUE(NoPendingError()) << "row " << i;
+    EXPECT_EQ(copy->ColourTable, rows[i].kept) << "row " << i;
+    EXPECT_EQ(stream.nPosition(), stream.nSize()) << "the table ends the block, row " << i;
+    copy->nReleaseReference();
+  }
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  EXPECT_EQ(tab->nTypeNameMessage(), CTab::kKindNameMessage);
+}
+
 int32_t IntRead(ILanguageObject* object, ILanguageObject* (ILanguageObject::*get)(CTypedValue*)) {
   CTypedValue out;
   (object->*get)(&out);
