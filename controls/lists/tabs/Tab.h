@@ -154,6 +154,15 @@ class CTab : public CPaneContainer {
   // What a page's image adds to its tab: one state picture's width across
   // the strip, its height along a side strip.
   int32_t nPageImageExtent(const CPane& pane) noexcept;
+  // The length of a tab drawn from the tab image: half the image's width
+  // along a top or bottom strip, its height along a side one, less the
+  // inset on both ends.
+  int32_t nImageTabLength() noexcept;
+  // Tabs of a tab image that may not stretch all take the image's size.
+  bool bFixedImageTabs() noexcept { return bUsesTabImage() && !bStretchTabImage(); }
+  // A loaded tab image gives the tab height, unless a caption of two lines
+  // needs the described one from an image that stretches.
+  void TakeTabHeightFromImage() noexcept;
   std::unique_ptr<FontDescription> fontDescription_;
 };
 

@@ -1540,6 +1540,34 @@ class TabImageTest : public TabTest {
   imagetest::CImageComponentHarness images_;
 };
 
+// A tab image that may not stretch gives every tab half its width and the
+// strip its height, less the inset on both ends; one that stretches also
+// gives the height but only the shortest a tab may be.
+TEST_F(TabImageTest, ATabImageGivesTheTabsTheirLengthAndTheStripItsHeight) {
+  images_.WriteBmp("tabs.bmp", 120, 30, [](int32_t, int32_t) { return kRed; });
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const struct {
+    int32_t stretch;
+    bool exact;
+  } rows[] = {{0, true}, {1, false}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    tab->nDescTabHeight = 20;
+    tab->Look().bStretch = rows[i].stretch;
+    CTypedValue name;
+    name.SetString(u"\\tabs.bmp");
+    tab->SetProperty52(&name);
+    ASSERT_NE(tab->Look().pTabImage, nullptr);
+    EXPECT_EQ(tab->nDescTabHeight, 30 - 4) << "row " << i;
+    EXPECT_EQ(tab->nStripThickness, 30 - 4) << "row " << i;
+    for (int32_t page = 0; page < tab->nPaneCount; ++page) {
+      const int32_t width = static_cast<CTabPane*>(tab->pPaneAt(page))->nTabWidth;
+      if (rows[i].exact) EXPECT_EQ(width, 60 - 4) << "row " << i << " page " << page;
+      else EXPECT_GE(width, 60 - 4 + 2 * (2 - 8)) << "row " << i << " page " << page;
+    }
+  }
+}
+
 TEST_F(TabImageTest, TheCaptionBlockHoldsTheTextAndOneStatePictureByTheImagePosition) {
   CTab* tab = OpenWithPageImage();
   ASSERT_NE(tab, nullptr);
