@@ -325,9 +325,12 @@ ILanguageObject* CPaneContainer::GetProperty34(CTypedValue* out) noexcept {
   return this;
 }
 
+// A page number given as a text (a value kept between runs) counts too.
 ILanguageObject* CPaneContainer::SetProperty1(CTypedValue* value) noexcept {
-  int32_t number = 0;
-  if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);
+  CTypedValue number(*value);
+  int32_t n = 0;
+  if (number.nConvert(kTypeInt32, 0, nullptr) == 0 && number.nGetInt32(&n) == 0 && bIsPaneSelectable(n - 1))
+    SelectPane(n - 1, kReasonProgram);
   return this;
 }
 

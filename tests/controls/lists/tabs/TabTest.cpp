@@ -45,6 +45,7 @@
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -630,6 +631,39 @@ TEST_F(TabTest, AChangeOfPageByTheUserRunsTheChangeEventAndOneByTheProgramDoesNo
   EXPECT_EQ(tab->nCurrentPane, 0);
   EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CTab::kEventChange), 1);
   tab->pEventObserver = nullptr;
+}
+
+// The current page is kept between runs as its number: put back, it is
+// selected again and the change event runs. A number given as a text
+// selects its page; one past the pages, 0 or no number change nothing.
+TEST_F(TabTest, TheCurrentPageIsKeptBetweenRunsAndComesBackWithTheChangeEvent) {
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->nRememberMode = 1;
+  EventLog log;
+  tab->pEventObserver = &log;
+  tab->SelectPane(1, CTab::kReasonProgram);
+  tab->SaveValue();
+  EXPECT_EQ(store.values[tab->GetStateKey() + u"|Val"], u"2");
+  tab->SelectPane(0, CTab::kReasonProgram);
+  EXPECT_TRUE(tab->bRestoreValue());
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CTab::kEventChange), 1);
+  tab->pEventObserver = nullptr;
+  const struct {
+    const char16_t* text;
+    int32_t current;
+  } rows[] = {{u"1", 0}, {u"2", 1}, {u"3", 0}, {u"0", 0}, {u"two", 0}};
+  for (const auto& row : rows) {
+    tab->SelectPane(0, CTab::kReasonProgram);
+    CTypedValue value;
+    value.SetString(row.text);
+    tab->SetProperty1(&value);
+    EXPECT_EQ(tab->nCurrentPane, row.current) << testing::PrintToString(std::u16string(row.text));
+  }
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 TEST_F(TabTest, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaults) {
