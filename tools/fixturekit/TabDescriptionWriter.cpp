@@ -34,6 +34,7 @@ Bytes TabPart(const TabPartSpec& spec) {
     Append(part, StringRecord(u""));
     AppendU32(part, 0);
     AppendU32(part, 0);
+    Append(part, spec.colourTable);
   }
   if (v >= 602) {
     const uint32_t length = uint32_t(part.size() - blockAt);

@@ -24,6 +24,7 @@ struct TabPartSpec {
   int32_t tabHeight = 20, widthsFollowCaptions = 1, orientation = 0, tabsPerRow = 0;
   std::vector<Bytes> panes;  // each a page's part
   int32_t style = 0;
+  Bytes colourTable{0};  // the field's colour table (from 606), at the block's end
 };
 
 Bytes TabPart(const TabPartSpec& spec);

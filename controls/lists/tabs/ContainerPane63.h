@@ -9,6 +9,7 @@
 class CContainerPane63 : public CPane {
  public:
   static constexpr uint32_t kPaneType = 63;
+  static constexpr uint32_t kKindNameMessage = 7369;
   static constexpr int32_t kWrittenVersion = 601;
   static constexpr int32_t kNotLaidOut = -1000;
   // The fewest bytes a part can take: version, size, two empty texts, the
@@ -22,6 +23,7 @@ class CContainerPane63 : public CPane {
   void ReadDescription(CBinaryStream& stream) noexcept override;
   void SetPaneRect(const platform::ui::Rect& rect) noexcept;
   uint32_t nGetControlType() noexcept override { return kPaneType; }
+  uint32_t nTypeNameMessage() noexcept override { return kKindNameMessage; }
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
 

@@ -75,6 +75,14 @@ void CPane::RepaintAll() noexcept {
     if (CField* field = pFieldAt(i); field && field->hWnd()) ui::InvalidateRect(field->hWnd(), nullptr, true);
 }
 
+ILanguageObject* CPane::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  constexpr uint32_t kFieldsOnly = 0, kFieldsOnlyToo = 4, kLookupUpwards = 2;
+  if (kind != kFieldsOnly && kind != kFieldsOnlyToo && bIsNamed(name)) return this;
+  if (CField* field = pFindElement(name, kind)) return field;
+  if (kind == kLookupUpwards && pOwner) return pOwner->pFindByName(name, kLookupUpwards);
+  return nullptr;
+}
+
 ui::Hwnd CPane::hGetPaneWindow() const noexcept { return pPaneWindow ? pPaneWindow->hWnd() : 0; }
 
 bool CPane::bIsCurrent() noexcept { return pOwner && pOwner->pCurrentPane() == this; }

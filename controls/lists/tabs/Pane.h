@@ -22,6 +22,7 @@ class CPane : public CLanguageObject, public CWindowFieldList {
  public:
   // The reason a change of the shown flag selects another pane with.
   static constexpr int32_t kReasonShownChanged = 6;
+  static constexpr uint32_t kKindNameMessage = 747;
 
   CPane(CPaneContainer* owner, int32_t index) noexcept;
 
@@ -66,6 +67,11 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   void* CreateCompanion() noexcept override;
   CPaneDispatch* pGetDispatch() const noexcept { return pDispatch; }
   uint32_t nGetControlType() noexcept override = 0;
+  // The message naming the kind of object; each pane kind names its own.
+  uint32_t nTypeNameMessage() noexcept override { return kKindNameMessage; }
+  // The page itself by its name (unless kind is 0 or 4), else a field of
+  // the page; kind 2 goes on in the container.
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
   ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty4(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty4(CTypedValue* out) noexcept override;

@@ -307,10 +307,11 @@ void CPaneContainer::PreTranslate(uint32_t message, uint32_t wParam, int32_t lPa
   CCompanionField::PreTranslate(message, wParam, lParam, result, handled);
 }
 
+// The client size the field base keeps: while its anchoring resizes the
+// container, the new size is known before the window takes it.
 ui::Rect CPaneContainer::ClientArea() noexcept {
-  ui::Rect client{0, 0, nDescWidth, nDescHeight};
-  if (hWnd()) ui::ClientRect(hWnd(), &client);
-  return client;
+  if (hWnd()) return {0, 0, nClientWidth, nClientHeight};
+  return {0, 0, nDescWidth, nDescHeight};
 }
 
 ILanguageObject* CPaneContainer::GetProperty1(CTypedValue* out) noexcept {
@@ -324,9 +325,12 @@ ILanguageObject* CPaneContainer::GetProperty34(CTypedValue* out) noexcept {
   return this;
 }
 
+// A page number given as a text (a value kept between runs) counts too.
 ILanguageObject* CPaneContainer::SetProperty1(CTypedValue* value) noexcept {
-  int32_t number = 0;
-  if (value->nGetInt32(&number) == 0 && bIsPaneSelectable(number - 1)) SelectPane(number - 1, kReasonProgram);
+  CTypedValue number(*value);
+  int32_t n = 0;
+  if (number.nConvert(kTypeInt32, 0, nullptr) == 0 && number.nGetInt32(&n) == 0 && bIsPaneSelectable(n - 1))
+    SelectPane(n - 1, kReasonProgram);
   return this;
 }
 

@@ -33,6 +33,9 @@ class CPaneContainer : public CCompanionField {
   // The area panes cover, in the container's client coordinates.
   virtual platform::ui::Rect GetPaneArea() noexcept = 0;
   virtual void LayoutPaneStrip() noexcept = 0;
+  // A caption of several lines: kinds with caption styles make them all
+  // multi-line, for good.
+  virtual void UseMultiLineCaptions() noexcept {}
   // A new pane of the kind, numbered after the last one.
   virtual CPane* pCreatePane() noexcept = 0;
   // Paints the container's body under a pane window, moved by the offset.

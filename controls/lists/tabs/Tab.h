@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/objectmodel/language/FontDescription.h"
@@ -28,6 +29,7 @@ class CTab : public CPaneContainer {
   CTab() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
   int32_t nInitialise() noexcept override;
   MadeAppearance CreateAppearance() noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
@@ -35,6 +37,8 @@ class CTab : public CPaneContainer {
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bTakesPaneKey(bool backwards) noexcept override;
+  // The page kept between runs came back: the change event runs.
+  void OnValueRestored() noexcept override { NotifyChange(); }
 
   // Layout of the strip.
   // 2, or 0 when the body frame joins the tabs (a ring) without a tab image.
@@ -49,6 +53,7 @@ class CTab : public CPaneContainer {
   platform::ui::Rect GetStripRect() noexcept;
   platform::ui::Rect GetPaneArea() noexcept override;
   void LayoutPaneStrip() noexcept override;
+  void UseMultiLineCaptions() noexcept override;
   // The strip laid out again and the field repainted, once it has a window.
   void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;
@@ -76,6 +81,9 @@ class CTab : public CPaneContainer {
   int32_t nTabsPerRow = 0;
   int32_t nExtension[7] = {0, 0, 1, 1, 1, 0, 0};
   std::u16string ExtensionText1, ExtensionText2;
+  // The field's colour table, kept as the description gave it (a count
+  // byte, then the entries; none by default).
+  std::vector<uint8_t> ColourTable{0};
   int32_t nStripThickness = 40;
   int32_t nRowCount = 1;
   int32_t nHotTab = -1;
@@ -148,6 +156,15 @@ class CTab : public CPaneContainer {
   // What a page's image adds to its tab: one state picture's width across
   // the strip, its height along a side strip.
   int32_t nPageImageExtent(const CPane& pane) noexcept;
+  // The length of a tab drawn from the tab image: half the image's width
+  // along a top or bottom strip, its height along a side one, less the
+  // inset on both ends.
+  int32_t nImageTabLength() noexcept;
+  // Tabs of a tab image that may not stretch all take the image's size.
+  bool bFixedImageTabs() noexcept { return bUsesTabImage() && !bStretchTabImage(); }
+  // A loaded tab image gives the tab height, unless a caption of two lines
+  // needs the described one from an image that stretches.
+  void TakeTabHeightFromImage() noexcept;
   std::unique_ptr<FontDescription> fontDescription_;
 };
 

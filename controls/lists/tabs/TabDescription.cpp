@@ -1,11 +1,14 @@
 // The tab's part of the window description: read in every version from
 // 601 to 701 (each item from the version that stores it), written in
 // version 606 with its block size; each page's part holds the page's
-// fields. A pane count the bytes present cannot hold is refused as damaged.
+// fields, and the block ends with the field's colour table. A pane count the bytes present cannot hold is refused as damaged.
 #include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/tabs/Tab.h"
 #include "controls/lists/tabs/TabPane.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -31,6 +34,7 @@ bool bWriteTab(CTab& tab, CBinaryStream& stream, bool withFields) {
   ok = bWriteInts(stream, {0, 0, e[6], tab.nStyle, e[1], e[3], e[2], e[4]}) && ok;
   ok = bWriteDescText(stream, tab.ExtensionText1) && bWriteDescText(stream, tab.ExtensionText2) && ok;
   ok = bWriteInts(stream, {e[5], e[0]}) && ok;
+  ok = stream.WriteBytes(tab.ColourTable.data(), uint32_t(tab.ColourTable.size())) && ok;
   const uint32_t end = stream.nPosition();
   return ok && stream.bSetPosition(blockAt) && stream.WriteInt32(end - blockAt) && stream.bSetPosition(end);
 }
@@ -49,6 +53,7 @@ void CTab::ReadDescription(CBinaryStream& stream) noexcept {
   if (nDescTabHeight <= 0) nDescTabHeight = 1;
   bWidthsFollowCaptions = ReadInt(stream);
   nOrientation = ReadInt(stream);
+  if (pTabAppearance) Look().nOrientation = nOrientation;
   nTabsPerRow = ReadInt(stream);
   ReadPanes(stream, ReadInt(stream), CTabPane::kSmallestPart);
   if (bHasPendingError()) return;
@@ -63,6 +68,8 @@ void CTab::ReadDescription(CBinaryStream& stream) noexcept {
     bReadDescText(stream, ExtensionText2);
     nExtension[5] = ReadInt(stream);
     nExtension[0] = ReadInt(stream);
+    std::vector<uint8_t> colours = BytesToBlockEnd(stream, uint64_t(start) + length);
+    if (!colours.empty()) ColourTable = std::move(colours);
   }
   if (stream.bReadPastEnd() && !bHasPendingError()) SetPendingError(kErrRecordOverrun, stream.nPosition(), length);
   if (length) EndRecord(stream, start, length);

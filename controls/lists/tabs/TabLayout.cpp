@@ -48,12 +48,22 @@ int32_t CTab::nPageImageExtent(const CPane& pane) noexcept {
   return bHorizontal(*this) ? size.width / Look().OtherTabStyle.nStatePictures() : size.height;
 }
 
+int32_t CTab::nImageTabLength() noexcept {
+  const ImageSize& size = Look().TabImageSize;
+  return Saturated(int64_t(bHorizontal(*this) ? size.width / 2 : size.height) - 2 * int64_t(nStripInset()));
+}
+
+// A tab image that may not stretch gives every tab its length; one that
+// stretches is the shortest a tab may be.
 int32_t CTab::nTabWidth(int32_t index) noexcept {
   CPane* pane = pPaneAt(index);
   if (!pane) return 0;
-  const int64_t width = int64_t(nMeasureCaption(pane->Caption)) + nPageImageExtent(*pane) +
-                        2 * (Look().nHorizontalMargin + 1) + (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing +
-                        nExtraSpacing;
+  const bool image = bHasLoadedTabImage();
+  if (image && !bStretchTabImage()) return std::clamp(nImageTabLength(), 0, nStripLength());
+  int64_t width = int64_t(nMeasureCaption(pane->Caption)) + nPageImageExtent(*pane) +
+                  2 * (Look().nHorizontalMargin + 1) + (Look().bFrameOption ? 4 : 0) + 2 * Look().nTabSpacing +
+                  nExtraSpacing;
+  if (image) width = std::max<int64_t>(width, int64_t(nImageTabLength()) + 2 * (int64_t(nStripInset()) - 8));
   return int32_t(std::clamp<int64_t>(width, 0, nStripLength()));
 }
 
@@ -140,7 +150,7 @@ void CTab::LayoutPaneStrip() noexcept {
     pane->nTabRow = 0;
   }
   nRowCount = 1;
-  if (nTabStyle() == kNormalStrip && nRowEnd(0) != nPaneCount) AssignRows();
+  if (nTabStyle() == kNormalStrip && !bFixedImageTabs() && nRowEnd(0) != nPaneCount) AssignRows();
   const int32_t thickness = int32_t(std::clamp<int64_t>(int64_t(nTabHeight()) * nRowCount, 0,
                                                         std::max(0, bHorizontal(*this) ? Height(*this) : Width(*this))));
   if (thickness == nStripThickness) return;

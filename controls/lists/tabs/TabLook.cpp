@@ -1,5 +1,6 @@
 // The tab's appearance object, made as its field appearance, and what the
 // painter reads of it.
+#include <algorithm>
 #include <new>
 
 #include "controls/appearance/tabs/TabAppearance.h"
@@ -36,6 +37,11 @@ uint32_t CTab::nBodyColour() noexcept { return Look().BodyFrame.nBackground; }
 uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
+void CTab::UseMultiLineCaptions() noexcept {
+  Look().SelectedTabStyle.bMultiLine = 1;
+  Look().OtherTabStyle.bMultiLine = 1;
+}
+
 bool CTab::bDrawsFocus() noexcept { return Look().bFocusFlag != 0; }
 
 const LogFontRecord& CTab::CaptionFont(bool selected) noexcept {
@@ -59,7 +65,22 @@ int32_t CTab::nStripInset() noexcept { return bUsesTabImage() || !bBodyJoinsTabs
 
 bool CTab::bBodyJoinsTabs() noexcept { return Look().BodyFrame.nShape == CFrameStyle::kRing; }
 
-void CTab::LoadTabImage() noexcept { Look().LoadTabImage(this, *ppTabImageName()); }
+void CTab::LoadTabImage() noexcept {
+  Look().LoadTabImage(this, *ppTabImageName());
+  TakeTabHeightFromImage();
+}
+
+void CTab::TakeTabHeightFromImage() noexcept {
+  if (!bHasLoadedTabImage() || !bUsesTabImage()) return;
+  const ImageSize& size = Look().TabImageSize;
+  const bool horizontal = nOrientation == kTop || nOrientation == kBottom;
+  const int32_t across = horizontal ? size.height : size.width / 2;
+  const int32_t height = std::max(1, Saturated(int64_t(across) - 2 * int64_t(nStripInset())));
+  if (height == nDescTabHeight) return;
+  for (int32_t i = 0; i < nPaneCount && bStretchTabImage(); ++i)
+    if (CPane* pane = pPaneAt(i); pane && pane->Caption.find(u"\r\n") != std::u16string::npos) return;
+  nDescTabHeight = height;
+}
 
 bool CTab::bHasLoadedTabImage() noexcept { return pTabAppearance && Look().pTabImage; }
 

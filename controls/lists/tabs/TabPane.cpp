@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/text/TextCompare.h"
+#include "common/values/CTypedValue.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneWindow.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -32,6 +35,19 @@ uint32_t ColourWritten(int32_t value, uint32_t described) {
 
 int32_t ColourRead(uint32_t colour) {
   return colour == kColourNone || colour == kColourUnresolved ? -1 : int32_t(nColourToRgb(colour));
+}
+
+constexpr char16_t kEscape = 27;
+
+// The image name of a caption's image markup: what lies between the escape
+// character followed by "BN" and the "[]" after it.
+std::optional<std::u16string> ImageOfMarkup(const std::u16string& text) {
+  constexpr char16_t kMarkup[] = {kEscape, u'B', u'N', 0};
+  const size_t start = text.find(kMarkup);
+  if (start == std::u16string::npos) return std::nullopt;
+  const size_t first = start + 3, end = text.find(u"[]", first);
+  if (end == std::u16string::npos) return std::nullopt;
+  return text.substr(first, end - first);
 }
 
 std::u16string AliasOf(int32_t index) {
@@ -135,21 +151,43 @@ bool CTabPane::bAddFieldAtRunTime(CField* field) noexcept {
   return bAttachFieldWindow(field, true);
 }
 
+// A new size moves and resizes the page's anchored fields by the tab's
+// growth, as a window does with its own.
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
+  const bool resized = rect.Width() != rcPane.Width() || rect.Height() != rcPane.Height();
   rcPane = rect;
-  if (const ui::Hwnd window = hGetPaneWindow())
-    ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
-                          ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  const ui::Hwnd window = hGetPaneWindow();
+  if (!window) return;
+  ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (!resized || nCount() == 0) return;
+  int32_t dx = 0, dy = 0;
+  GetGrowth(&dx, &dy);
+  ResizeFields(window, dx, dy, true);
 }
 
 ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {
-  const char16_t* text = nullptr;
-  Caption = value->nGetTextW(&text) == 0 && text ? text : u"";
+  const std::u16string text = TextOf(value);
+  if (text.find(kEscape) != std::u16string::npos) {
+    if (std::optional<std::u16string> image = ImageOfMarkup(text)) {
+      CTypedValue name;
+      name.SetString(image->c_str());
+      SetProperty52(&name);
+    }
+    return this;
+  }
+  if (pOwner && text.find(u'\n') != std::u16string::npos) pOwner->UseMultiLineCaptions();
+  Caption = text;
   if (pOwner && pOwner->hWnd()) {
     pOwner->LayoutPaneStrip();
     ui::InvalidateRect(pOwner->hWnd(), nullptr, true);
   }
   return this;
+}
+
+bool CTabPane::bIsNamed(const char16_t* name) noexcept {
+  return CPane::bIsNamed(name) ||
+         nCompareWideFlags(name ? name : u"", -1, Alias.c_str(), -1, kCmpIgnoreCase | kCmpIgnoreAccents) == 0;
 }
 
 ILanguageObject* CTabPane::GetProperty5(CTypedValue* out) noexcept {
@@ -183,7 +221,7 @@ ILanguageObject* CTabPane::GetProperty21(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CTabPane::SetProperty67(CTypedValue* value) noexcept {
-  Alias = TextOf(value);
+  SetAlias(TextOf(value).c_str());
   return this;
 }
 

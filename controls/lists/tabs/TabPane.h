@@ -10,6 +10,7 @@
 class CTabPane : public CPane {
  public:
   static constexpr uint32_t kPaneType = 57;
+  static constexpr uint32_t kKindNameMessage = 744;
   static constexpr int32_t kWrittenVersion = 602, kOldestVersion = 601, kOldVersion = 600;
   static constexpr uint32_t kNotSet = 0xFBADC0DE;
   // The fewest bytes a pane part can take (an old part: two empty texts,
@@ -34,6 +35,13 @@ class CTabPane : public CPane {
   bool bAddFieldAtRunTime(CField* field) noexcept;
 
   uint32_t nGetControlType() noexcept override { return kPaneType; }
+  uint32_t nTypeNameMessage() noexcept override { return kKindNameMessage; }
+  // The page answers to its alias as to its name, in any case.
+  bool bIsNamed(const char16_t* name) noexcept override;
+  void SetAlias(const char16_t* alias) noexcept { Alias = alias ? alias : u""; }
+  // A caption holding the image markup (escape, "BN", the name, "[]")
+  // names the page's image instead; one holding a line feed makes every
+  // tab caption of the container multi-line.
   ILanguageObject* SetProperty5(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty5(CTypedValue* out) noexcept override;
   // The caption colour (20) and the body's colour (21): -3 the described

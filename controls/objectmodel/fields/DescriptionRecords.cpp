@@ -45,6 +45,13 @@ bool bEndSizedRecord(CBinaryStream& stream, uint32_t start) noexcept {
   return stream.bSetPosition(start) && stream.WriteInt32(end - start) && stream.bSetPosition(end);
 }
 
+std::vector<uint8_t> BytesToBlockEnd(CBinaryStream& stream, uint64_t end) noexcept {
+  if (end <= stream.nPosition() || end > stream.nSize()) return {};
+  std::vector<uint8_t> bytes(size_t(end - stream.nPosition()), 0);
+  stream.ReadBytes(bytes.data(), uint32_t(bytes.size()));
+  return bytes;
+}
+
 void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept {
   if (length == 0) return;
   const uint32_t consumed = stream.nPosition() - start;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 
@@ -29,6 +30,10 @@ bool bReadVersionOrSkip(CBinaryStream& stream, int32_t first, int32_t last, int3
 // record that ends beyond the bytes present, raises error 10011 (bytes
 // read, length); the cursor then stops at the data's end.
 void EndRecord(CBinaryStream& stream, uint32_t start, uint32_t length) noexcept;
+// The bytes from the cursor to a block's end, kept as they stand (a record
+// this library passes on unread); none when that end lies before the
+// cursor or past the bytes present.
+std::vector<uint8_t> BytesToBlockEnd(CBinaryStream& stream, uint64_t end) noexcept;
 // Writes, into the length word at `start`, the bytes from there to the
 // cursor, and puts the cursor back at the end; false when a write failed.
 bool bEndSizedRecord(CBinaryStream& stream, uint32_t start) noexcept;

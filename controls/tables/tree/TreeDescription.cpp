@@ -40,10 +40,6 @@ void CHierarchicalTable::ReadTreePart(CBinaryStream& stream) noexcept {
   storedSetting = version >= 2 ? ReadInt(stream) : 0;
   // The colour table is kept as it stands, to the block's end.
   treeColours.clear();
-  const uint64_t end = uint64_t(blockAt) + length;
-  if (version >= 3 && end > stream.nPosition() && end <= stream.nSize()) {
-    treeColours.assign(size_t(end - stream.nPosition()), 0);
-    stream.ReadBytes(treeColours.data(), uint32_t(treeColours.size()));
-  }
+  if (version >= 3) treeColours = BytesToBlockEnd(stream, uint64_t(blockAt) + length);
   EndRecord(stream, blockAt, length);
 }

@@ -21,8 +21,10 @@ bool bReturnGoesIntoPane(CTab& tab) {
 
 CTabInputHandler::CTabInputHandler(CTab* tab) noexcept : CFieldHandler(tab), tab_(tab) {}
 
+// A press held for the context menu selects nothing.
 int32_t CTabInputHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (!tab_ || !tab_->bIsEnabled()) return 0;
+  if (!tab_->bShowContextMenu(event.lParam, false)) return 0;
   const int32_t index = tab_->nPaneAtPoint(event.x, event.y);
   if (index >= 0) tab_->OnPaneTapped(index);
   return 0;
@@ -31,8 +33,11 @@ int32_t CTabInputHandler::OnButtonDown(CFieldEvent& event) noexcept {
 int32_t CTabInputHandler::OnPointerMove(CFieldEvent& event) noexcept {
   if (!tab_) return 0;
   const int32_t index = tab_->nPaneAtPoint(event.x, event.y);
-  if (index != tab_->nHotTab && index >= 0)
+  if (index != tab_->nHotTab) {
     if (CPane* pane = tab_->pPaneAt(index)) tab_->SetToolTipDesc(pane->Text);
+    // The hot tab has a picture of its own in a five-state tab image.
+    if (tab_->bHasFiveStateImage()) tab_->InvalidateStrip();
+  }
   tab_->nHotTab = index;
   return 0;
 }

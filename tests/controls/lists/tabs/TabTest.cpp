@@ -27,11 +27,13 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/keys/KeyCode.h"
+#include "platform/Clock.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -43,6 +45,7 @@
 #include "platform/display/Backend.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
@@ -55,7 +58,7 @@ using testkinds::TakePendingCode;
 using testkinds::NoPendingError;
 namespace ui = platform::ui;
 
-fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
+fixture::Bytes EditRecord(const std::u16string& name, int32_t y, uint16_t anchors = 0) {
   fixture::EditPartSpec edit;
   constexpr size_t kMandatorySetting = 9;
   edit.maxLength = 0;
@@ -65,6 +68,7 @@ fixture::Bytes EditRecord(const std::u16string& name, int32_t y) {
   record.kind = CEdit::kControlType;
   record.base.name = name;
   record.base.x = 10, record.base.y = y, record.base.width = 100, record.base.height = 20;
+  record.anchorFlags = anchors;
   record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
@@ -88,9 +92,10 @@ fixture::TabPartSpec TwoPages() {
 
 // A tab that is no tab stop comes after the button in the tab order.
 fixture::Bytes TabRecord(const fixture::Bytes& part, bool tabStop, const std::u16string& name = u"TAB_X",
-                         int32_t width = 200, int32_t height = 150) {
+                         int32_t width = 200, int32_t height = 150, uint16_t anchors = 0) {
   fixture::FieldRecordSpec record;
   record.kind = CTab::kControlType;
+  record.anchorFlags = anchors;
   if (!tabStop) record.tabStop = 0, record.tabIndex = 1;
   record.appearance = fixture::TabAppearanceRecord({});
   record.base.name = name;
@@ -127,7 +132,7 @@ class TabTest : public ::testing::Test {
   // pending error's code in *code.
   CWindow* Load(const fixture::Bytes& part, uint32_t* code) {
     fixture::FieldListSpec list;
-    list.entries.push_back({TabRecord(part, tabStop_), {}, {}});
+    list.entries.push_back({TabRecord(part, tabStop_, u"TAB_X", 200, 150, tabAnchors_), {}, {}});
     list.entries.push_back({ButtonRecord(), {}, {}});
     fixture::WindowSpec spec;
     spec.base.name = u"WIN_Tabs";
@@ -164,6 +169,7 @@ class TabTest : public ::testing::Test {
   }
   CWindow* window_ = nullptr;
   bool tabStop_ = true;
+  uint16_t tabAnchors_ = 0;
 };
 
 TEST_F(TabTest, ThePagesAndTheirFieldsAreReadAndFoundByName) {
@@ -443,6 +449,54 @@ TEST_F(TabTest, TheStylusOverATabMakesItsPageTextTheHelpText) {
   EXPECT_EQ(tab->pszToolTipDesc, u"The second page");
 }
 
+// A press held still on a tab shows the tab's context menu and selects no
+// page; a short tap after it does.
+TEST_F(TabTest, APressHeldForTheContextMenuSelectsNoPage) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->pszBaseText9 = u"MENU_Tabs";
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  ui::Point second{inset + first + 6, inset + 8};
+  ui::ClientToScreen(tab->hWnd(), &second);
+  ui::AdvanceClock(clock, 1000);
+  ui::Hold(second, clock);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 0) << "the hold is for the menu";
+  ui::AdvanceClock(clock, 1000);
+  ui::Tap(second);
+  ui::RunUntilIdle();
+  EXPECT_EQ(tab->nCurrentPane, 1);
+}
+
+// With a tab image of five states the hot tab has a picture of its own: the
+// strip is drawn again when the stylus comes onto another tab, and only then.
+TEST_F(TabTest, WithAFiveStateTabImageTheStripIsDrawnAgainWhenTheHotTabChanges) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  const int32_t onSecond = int32_t((uint32_t(inset + 8) << 16) | uint32_t(inset + first + 6));
+  const int32_t inPage = int32_t((100u << 16) | 50u);
+  const struct {
+    int32_t states, hotBefore, at, hotAfter;
+    bool redrawn;
+  } rows[] = {{5, 0, onSecond, 1, true}, {5, 1, onSecond, 1, false}, {5, 1, inPage, -1, true},
+              {4, 0, onSecond, 1, false}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    tab->Look().TabImageSettings.nCells1 = rows[i].states;
+    tab->nHotTab = rows[i].hotBefore;
+    ui::RunUntilIdle();
+    ui::ValidateRect(tab->hWnd(), nullptr);
+    ui::SendMessage(tab->hWnd(), ui::WM_MOUSEMOVE, 0, rows[i].at);
+    ui::Rect dirty{};
+    EXPECT_EQ(ui::UpdateRect(tab->hWnd(), &dirty, false), rows[i].redrawn) << "row " << i;
+    EXPECT_EQ(tab->nHotTab, rows[i].hotAfter) << "row " << i;
+  }
+}
+
 TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
   CTab* tab = Open();
   ASSERT_NE(tab, nullptr);
@@ -577,6 +631,39 @@ TEST_F(TabTest, AChangeOfPageByTheUserRunsTheChangeEventAndOneByTheProgramDoesNo
   EXPECT_EQ(tab->nCurrentPane, 0);
   EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CTab::kEventChange), 1);
   tab->pEventObserver = nullptr;
+}
+
+// The current page is kept between runs as its number: put back, it is
+// selected again and the change event runs. A number given as a text
+// selects its page; one past the pages, 0 or no number change nothing.
+TEST_F(TabTest, TheCurrentPageIsKeptBetweenRunsAndComesBackWithTheChangeEvent) {
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->nRememberMode = 1;
+  EventLog log;
+  tab->pEventObserver = &log;
+  tab->SelectPane(1, CTab::kReasonProgram);
+  tab->SaveValue();
+  EXPECT_EQ(store.values[tab->GetStateKey() + u"|Val"], u"2");
+  tab->SelectPane(0, CTab::kReasonProgram);
+  EXPECT_TRUE(tab->bRestoreValue());
+  EXPECT_EQ(tab->nCurrentPane, 1);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CTab::kEventChange), 1);
+  tab->pEventObserver = nullptr;
+  const struct {
+    const char16_t* text;
+    int32_t current;
+  } rows[] = {{u"1", 0}, {u"2", 1}, {u"3", 0}, {u"0", 0}, {u"two", 0}};
+  for (const auto& row : rows) {
+    tab->SelectPane(0, CTab::kReasonProgram);
+    CTypedValue value;
+    value.SetString(row.text);
+    tab->SetProperty1(&value);
+    EXPECT_EQ(tab->nCurrentPane, row.current) << testing::PrintToString(std::u16string(row.text));
+  }
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 TEST_F(TabTest, EveryVersionReadsItsItemsAndTheOlderOnesTakeTheirDefaults) {
@@ -1050,6 +1137,42 @@ TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatEx
   copy->nReleaseReference();
 }
 
+// The field's colour table at the end of the tab's block is kept as it
+// stands and written back; a block without one leaves the empty table. The
+// described side also becomes the appearance's.
+TEST_F(TabTest, TheColourTableAtTheEndOfTheBlockIsKeptAndWrittenBack) {
+  const fixture::Bytes table{2, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
+  const struct {
+    fixture::Bytes written, kept;
+  } rows[] = {{table, table}, {{}, {0}}, {{0}, {0}}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    fixture::TabPartSpec spec = TwoPages();
+    spec.colourTable = rows[i].written;
+    spec.orientation = CTab::kBottom;
+    uint32_t code = 0;
+    Load(fixture::TabPart(spec), &code);
+    EXPECT_EQ(code, 0u) << "row " << i;
+    auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->ColourTable, rows[i].kept) << "row " << i;
+    EXPECT_EQ(tab->Look().nOrientation, CTab::kBottom) << "row " << i;
+    EXPECT_NE(window_->pFindField(u"BTN_OK"), nullptr) << "the field after the tab is read, row " << i;
+    CBinaryStream stream;
+    ASSERT_TRUE(tab->bWriteDescription(stream));
+    stream.bSetPosition(4);  // after the kind word the field list reads
+    IFieldWindowPart* made = nullptr;
+    ASSERT_EQ(nCreateObjectOfType(CTab::kControlType, &made), 0);
+    auto* copy = static_cast<CTab*>(pFieldOfInterface(made));
+    copy->ReadDescription(stream);
+    EXPECT_TRUE(NoPendingError()) << "row " << i;
+    EXPECT_EQ(copy->ColourTable, rows[i].kept) << "row " << i;
+    EXPECT_EQ(stream.nPosition(), stream.nSize()) << "the table ends the block, row " << i;
+    copy->nReleaseReference();
+  }
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  EXPECT_EQ(tab->nTypeNameMessage(), CTab::kKindNameMessage);
+}
+
 int32_t IntRead(ILanguageObject* object, ILanguageObject* (ILanguageObject::*get)(CTypedValue*)) {
   CTypedValue out;
   (object->*get)(&out);
@@ -1210,6 +1333,111 @@ TEST_F(TabTest, ANameIsFoundThroughTheTabInItsPagesAndUpwards) {
     EXPECT_EQ(object->pFindByName(rows[i].name, rows[i].kind), rows[i].found) << "row " << i;
 }
 
+// A tab growing with its window takes the anchored fields of its pages
+// along, on the current page and on the others.
+TEST_F(TabTest, ATabGrowingWithTheWindowTakesTheAnchoredFieldsOfItsPagesAlong) {
+  tabAnchors_ = CField::kAnchorGrowWidth | CField::kAnchorGrowHeight;
+  fixture::TabPartSpec spec;
+  spec.panes = {PanePart(u"One", {EditRecord(u"EDT_A", 10, CField::kAnchorGrowWidth),
+                                  EditRecord(u"EDT_B", 40, CField::kAnchorMoveY)}),
+                PanePart(u"Two", {EditRecord(u"EDT_C", 10, CField::kAnchorGrowWidth)})};
+  CTab* tab = Open(spec);
+  ASSERT_NE(tab, nullptr);
+  ui::Rect outer{};
+  ui::WindowRect(window_->hWnd(), &outer);
+  const int32_t lowY = window_->pFindField(u"EDT_B")->nY;
+  ui::SetWindowPosition(window_->hWnd(), 0, 0, 0, outer.Width() + 40, outer.Height() + 30,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  const int32_t grownX = tab->nWidth - 200, grownY = tab->nHeight - 150;
+  ASSERT_GE(grownX, 40);
+  ASSERT_GE(grownY, 30);
+  CField *wide = window_->pFindField(u"EDT_A"), *low = window_->pFindField(u"EDT_B"),
+         *other = window_->pFindField(u"EDT_C");
+  ASSERT_TRUE(wide && low && other && wide->hWnd() && other->hWnd());
+  EXPECT_EQ(wide->nWidth, 100 + grownX) << "described 100 wide";
+  EXPECT_EQ(low->nY, lowY + grownY) << "moved down by the growth";
+  EXPECT_EQ(other->nWidth, 100 + grownX) << "a field of the page not shown";
+  ui::Rect placed{};
+  ui::WindowRect(wide->hWnd(), &placed);
+  EXPECT_EQ(placed.Width(), 100 + grownX) << "its window follows";
+  ui::Rect page{};
+  ui::WindowRect(tab->pPaneAt(0)->hGetPaneWindow(), &page);
+  EXPECT_EQ(page.Width(), tab->nClientWidth - 4) << "the page fills the grown tab within its border";
+}
+
+// A page answers to its name and to its alias in any case, finds its own
+// fields (only fields for kinds 0 and 4), and with kind 2 goes on in the
+// tab and upwards.
+TEST_F(TabTest, APageIsFoundByItsAliasAndFindsItsOwnFieldsByName) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* first = tab->pPaneAt(0);
+  CPane* second = tab->pPaneAt(1);
+  first->SetName(u"PAGE_Main");
+  ILanguageObject* window = window_;
+  const struct {
+    ILanguageObject* asked;
+    const char16_t* name;
+    uint32_t kind;
+    ILanguageObject* found;
+  } rows[] = {
+      {tab, u"alias_s_2", 1, second},          {tab, u"Page_MAIN", 1, first},
+      {first, u"ALIAS_S_1", 1, first},         {first, u"page_main", 2, first},
+      {first, u"ALIAS_S_1", 0, nullptr},       {first, u"EDT_B", 1, window_->pFindField(u"EDT_B")},
+      {first, u"EDT_A", 0, window_->pFindField(u"EDT_A")},
+      {first, u"EDT_C", 1, nullptr},           {first, u"EDT_C", 2, window_->pFindField(u"EDT_C")},
+      {first, u"WIN_Tabs", 2, window},         {first, u"ALIAS_S_3", 1, nullptr},
+      {first, u"", 1, nullptr},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(rows[i].asked->pFindByName(rows[i].name, rows[i].kind), rows[i].found) << "row " << i;
+  CTypedValue alias;
+  alias.SetString(u"Extras");
+  second->SetProperty67(&alias);
+  EXPECT_EQ(tab->pFindByName(u"EXTRAS", 1), second);
+  EXPECT_EQ(tab->pFindByName(u"ALIAS_S_2", 1), nullptr) << "the alias replaced";
+  EXPECT_EQ(first->nTypeNameMessage(), 744u) << "a tab page names its kind";
+}
+
+// A caption with the image markup names the page's image and keeps the
+// caption; an unfinished markup changes nothing; a line feed makes every
+// caption of the tab multi-line for good.
+TEST_F(TabTest, ACaptionsImageMarkupNamesThePagesImageAndALineFeedMakesEveryCaptionMultiLine) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CPane* page = tab->pPaneAt(0);
+  const struct {
+    const char16_t* written;
+    const char16_t* caption;
+    const char16_t* image;
+  } rows[] = {
+      {u"\x1b" u"BNpage.bmp[]", u"One", u"page.bmp"},
+      {u"\x1b" u"BNother.bmp", u"One", u"page.bmp"},
+      {u"A\x1b" u"Bx[]", u"One", u"page.bmp"},
+      {u"\x1b" u"BN[]", u"One", u""},
+      {u"Plain", u"Plain", u""},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    CTypedValue value;
+    value.SetString(rows[i].written);
+    page->SetProperty5(&value);
+    EXPECT_EQ(page->Caption, rows[i].caption) << "row " << i;
+    EXPECT_EQ(page->ImageName, rows[i].image) << "row " << i;
+    TakePendingCode();
+  }
+  EXPECT_FALSE(tab->Look().SelectedTabStyle.bMultiLine || tab->Look().OtherTabStyle.bMultiLine);
+  CTypedValue twoLines;
+  twoLines.SetString(u"Two\nLines");
+  page->SetProperty5(&twoLines);
+  EXPECT_EQ(page->Caption, u"Two\nLines");
+  EXPECT_TRUE(tab->Look().SelectedTabStyle.bMultiLine && tab->Look().OtherTabStyle.bMultiLine);
+  CTypedValue oneLine;
+  oneLine.SetString(u"Single");
+  page->SetProperty5(&oneLine);
+  EXPECT_TRUE(tab->Look().SelectedTabStyle.bMultiLine && tab->Look().OtherTabStyle.bMultiLine) << "for good";
+}
+
 // A tab drawn off screen shows its current page with the page's fields as
 // the screen does.
 TEST_F(TabTest, ATabDrawnOffScreenShowsItsCurrentPageWithItsFields) {
@@ -1345,6 +1573,34 @@ class TabImageTest : public TabTest {
   }
   imagetest::CImageComponentHarness images_;
 };
+
+// A tab image that may not stretch gives every tab half its width and the
+// strip its height, less the inset on both ends; one that stretches also
+// gives the height but only the shortest a tab may be.
+TEST_F(TabImageTest, ATabImageGivesTheTabsTheirLengthAndTheStripItsHeight) {
+  images_.WriteBmp("tabs.bmp", 120, 30, [](int32_t, int32_t) { return kRed; });
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const struct {
+    int32_t stretch;
+    bool exact;
+  } rows[] = {{0, true}, {1, false}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    tab->nDescTabHeight = 20;
+    tab->Look().bStretch = rows[i].stretch;
+    CTypedValue name;
+    name.SetString(u"\\tabs.bmp");
+    tab->SetProperty52(&name);
+    ASSERT_NE(tab->Look().pTabImage, nullptr);
+    EXPECT_EQ(tab->nDescTabHeight, 30 - 4) << "row " << i;
+    EXPECT_EQ(tab->nStripThickness, 30 - 4) << "row " << i;
+    for (int32_t page = 0; page < tab->nPaneCount; ++page) {
+      const int32_t width = static_cast<CTabPane*>(tab->pPaneAt(page))->nTabWidth;
+      if (rows[i].exact) EXPECT_EQ(width, 60 - 4) << "row " << i << " page " << page;
+      else EXPECT_GE(width, 60 - 4 + 2 * (2 - 8)) << "row " << i << " page " << page;
+    }
+  }
+}
 
 TEST_F(TabImageTest, TheCaptionBlockHoldsTheTextAndOneStatePictureByTheImagePosition) {
   CTab* tab = OpenWithPageImage();
