@@ -92,10 +92,10 @@ class ContextCollatedKeys : public ::testing::Test {
       words.push_back(Current());
     return words;
   }
-  uintptr_t nFind(const char16_t* text) {
+  uintptr_t nFind(const char16_t* text, uint32_t options = kExact) {
     CTypedValue value;
     value.SetUnicodeString(text);
-    return nCall(kOpReadSearchFirstOpt, Word(u"Words"), Word(u"Word"), Word(&value), kExact);
+    return nCall(kOpReadSearchFirstOpt, Word(u"Words"), Word(u"Word"), Word(&value), options);
   }
 
   CEngineManager manager_;
@@ -117,17 +117,59 @@ TEST_F(ContextCollatedKeys, RecordsGoInAndComeBackInTheCollationsOrder) {
   EXPECT_EQ(KeyOrder(false).size(), kCollated.size() + 1);
 }
 
-TEST_F(ContextCollatedKeys, ARecordIsFoundByItsKeyOnlyAsItIsWritten) {
+TEST_F(ContextCollatedKeys, ARecordIsFoundByItsWholeKeyOrByItsFirstCharacters) {
   Create(kKeyWithRepeats);
   for (const std::u16string& word : kAdded) ASSERT_EQ(nAdd(word.c_str()), 1u) << nError();
+  constexpr uint32_t kGeneric = 0x80;
   const struct {
     const char16_t* value;
+    uint32_t options;
     uintptr_t found;
-  } rows[] = {{u"École", 1}, {u"ecole", 1}, {u"Zoo", 1}, {u"abc", 1}, {u"Ecole", 0}, {u"zoo", 0}, {u"", 0}};
+    const char16_t* record;
+  } rows[] = {
+      {u"École", kExact, 1, u"École"}, {u"ecole", kExact, 1, u"ecole"}, {u"Zoo", kExact, 1, u"Zoo"},
+      {u"abc", kExact, 1, u"abc"},     {u"Ecole", kExact, 0, nullptr},  {u"zoo", kExact, 0, nullptr},
+      {u"ec", kGeneric, 1, u"ecole"},  {u"zè", kGeneric, 1, u"zèbre"},  {u"Zo", kGeneric, 1, u"Zoo"},
+      {u"Ev", kGeneric, 1, u"Eve"},    {u"Ex", kGeneric, 0, u"zèbre"},
+      // The whole texts order the entries: Éc comes before ecole, where the
+      // search stops, though École begins with it.
+      {u"Éc", kGeneric, 0, u"ecole"},
+  };
   for (const auto& row : rows) {
-    EXPECT_EQ(nFind(row.value), row.found) << Utf16ToUtf8(row.value);
-    if (row.found) EXPECT_EQ(Current(), row.value);
+    EXPECT_EQ(nFind(row.value, row.options), row.found) << Utf16ToUtf8(row.value);
+    if (row.record) EXPECT_EQ(Current(), row.record) << Utf16ToUtf8(row.value);
   }
+}
+
+// The move after a search goes on while the entries begin with the value.
+TEST_F(ContextCollatedKeys, TheMoveAfterASearchStopsAtAnEntryThatDoesNotBeginWithTheValue) {
+  Create(kKeyWithRepeats);
+  for (const std::u16string& word : kAdded) ASSERT_EQ(nAdd(word.c_str()), 1u) << nError();
+  const auto move = [&](uint32_t position) { return nCall(position, Word(u"Words"), Word(u"Word"), 0x80); };
+  ASSERT_EQ(nFind(u"zè", 0x80), 1u);
+  EXPECT_EQ(Current(), u"zèbre");
+  EXPECT_EQ(move(kOpReadNext), 0u) << "Zoo does not begin with zè";
+  EXPECT_EQ(Current(), u"Zoo");
+  ASSERT_EQ(nFind(u"ec", 0x80), 1u);
+  EXPECT_EQ(Current(), u"ecole");
+  EXPECT_EQ(move(kOpReadNext), 0u) << "École does not begin with ec";
+  EXPECT_EQ(Current(), u"École");
+}
+
+// Bounds keep the entries whose texts lie between them, the bound's own
+// first characters included; a search under them stays inside.
+TEST_F(ContextCollatedKeys, BoundsKeepTheEntriesBetweenThemInTheCollationsOrder) {
+  Create(kKeyWithRepeats);
+  for (const std::u16string& word : kAdded) ASSERT_EQ(nAdd(word.c_str()), 1u) << nError();
+  CTypedValue lower, upper;
+  lower.SetUnicodeString(u"e");
+  upper.SetUnicodeString(u"z");
+  std::u16string key;
+  ASSERT_TRUE(context_->SetFilterByValues(&key, u"Words", u"Word", &lower, &upper, u"")) << nError();
+  EXPECT_EQ(KeyOrder(false), (Words{u"ecole", u"École", u"Eve", u"zèbre"}));
+  EXPECT_EQ(nFind(u"Ev", 0x80), 1u);
+  EXPECT_EQ(Current(), u"Eve");
+  EXPECT_EQ(nFind(u"ab", 0x80), 0u) << "before the lower bound";
 }
 
 TEST_F(ContextCollatedKeys, AReindexBuildsTheCollationsOrder) {
