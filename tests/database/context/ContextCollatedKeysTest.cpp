@@ -33,7 +33,8 @@ class ContextCollatedKeys : public ::testing::Test {
     platform::SetDeviceRoot("");
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
-  // A file Words whose one item Word (12 characters) is a collated key.
+  // A file Words whose item Word (12 characters) is a collated key, and
+  // Note a text of the same size that is no key.
   void Create(uint16_t keyWord) {
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
     platform::SetDeviceRoot(program.parent_path().string());
@@ -50,7 +51,10 @@ class ContextCollatedKeys : public ::testing::Test {
     word.type = 39;
     word.size = 12;
     word.keyWord = keyWord;
-    words.items = {word};
+    fixture::AnalysisItem note = word;  // the same text, no key
+    note.name = u"Note";
+    note.keyWord = 0;
+    words.items = {word, note};
     fixture::AnalysisSpec spec;
     spec.name = u"Lexicon";
     spec.files = {words};
@@ -170,6 +174,26 @@ TEST_F(ContextCollatedKeys, BoundsKeepTheEntriesBetweenThemInTheCollationsOrder)
   EXPECT_EQ(nFind(u"Ev", 0x80), 1u);
   EXPECT_EQ(Current(), u"Eve");
   EXPECT_EQ(nFind(u"ab", 0x80), 0u) << "before the lower bound";
+}
+
+// Two values of a Unicode text compare in the collation's order, whether
+// the item is a key or not.
+TEST_F(ContextCollatedKeys, ValuesOfAUnicodeTextCompareByTheCollation) {
+  Create(kKeyWithRepeats);
+  const struct {
+    const char16_t *a, *b;
+    int32_t order;
+  } rows[] = {{u"ecole", u"École", -1}, {u"Zoo", u"abc", 1}, {u"Eve", u"Eve", 0}, {u"", u"a", -1}};
+  for (const char16_t* item : {u"Word", u"Note"}) {
+    for (const auto& row : rows) {
+      CTypedValue a, b;
+      a.SetUnicodeString(row.a);
+      b.SetUnicodeString(row.b);
+      int32_t order = 9;
+      ASSERT_TRUE(context_->CompareItemValue(&order, u"Words", item, a, b)) << nError();
+      EXPECT_EQ(order, row.order) << Utf16ToUtf8(item) << " " << Utf16ToUtf8(row.a) << " " << Utf16ToUtf8(row.b);
+    }
+  }
 }
 
 TEST_F(ContextCollatedKeys, AReindexBuildsTheCollationsOrder) {

@@ -83,10 +83,10 @@ CFileDescription* MakeCustomer() {
 
 int OwnCollation(const uint8_t*, const uint8_t*, uint32_t) { return 0; }
 
-// Each collated text key, and each collated part of a composite key, has
-// its comparison once the file is laid out; other items have none, and a
-// collation already given stays.
-TEST(FileDescription, GivesEveryCollatedKeyItsComparison) {
+// Each collated text, key or not, and each collated part of a composite
+// key, has its comparison once the file is laid out; other items have
+// none, and a collation already given stays.
+TEST(FileDescription, GivesEveryCollatedTextItsComparison) {
   auto* file = new CFileDescription;
   const struct {
     const char16_t* name;
@@ -94,22 +94,22 @@ TEST(FileDescription, GivesEveryCollatedKeyItsComparison) {
     uint16_t keyWord;
   } items[] = {
       {u"Title", 39, kKeyWithDuplicates},         {u"Fast", 39, kKeyWithDuplicates | kKeyFastWideText},
-      {u"Binary", 39, kKeyUnique | kKeyBinaryWideText}, {u"Part", 39, 0},
+      {u"Binary", 39, kKeyUnique | kKeyBinaryWideText}, {u"Component", 39, 0},
       {u"Loose", 39, 0},                          {u"Code", 5, kKeyUnique},
-      {u"Own", 39, kKeyWithDuplicates},           {u"PartCode", 2, kKeyComposite | kKeyUnique},
+      {u"Own", 39, kKeyWithDuplicates},           {u"PieceCode", 2, kKeyComposite | kKeyUnique},
   };
   for (const auto& i : items) {
     auto* item = new CItemDescription(i.name, i.type, 8, 1, i.keyWord);
     if (std::u16string(i.name) == u"Own") item->SetCollation(OwnCollation);
-    if (std::u16string(i.name) == u"PartCode") {
+    if (std::u16string(i.name) == u"PieceCode") {
       item->AddComponent(0, file->pGetItem(3), 18);
       item->AddComponent(1, file->pGetItem(5), 4);
     }
     file->AddItem(item);
     item->Release();
   }
-  const KeyCollator expected[] = {nCollateKeyTexts, nullptr, nullptr, nCollateKeyTexts,
-                                  nullptr,          nullptr, OwnCollation, nullptr};
+  const KeyCollator expected[] = {nCollateKeyTexts, nullptr, nullptr,      nCollateKeyTexts,
+                                  nCollateKeyTexts, nullptr, OwnCollation, nullptr};
   for (uint32_t i = 0; i < file->nGetItemCount(); ++i)
     EXPECT_EQ(file->pGetItem(i)->pGetCollation(), expected[i]) << Utf16ToUtf8(file->pGetItem(i)->Name());
   file->Release();
