@@ -108,6 +108,7 @@ void CFileDescription::FinishLayout() noexcept {
       rank = int32_t(m_memoCount++);
     else if (item->bIsKey())
       rank = int32_t(m_keyCount++);
+    item->PrepareComparison();
     if (item->bIsNullable()) ++m_nullableCount;
     item->SetPlace(item->bIsComposite() ? 0 : offset, int32_t(i), rank);
     if (!item->bIsComposite()) offset += item->nItemSize();

@@ -87,7 +87,8 @@ class CFileDescription : public CRefCounted<CFileDescription> {
   // The layout is made again.
   void AddItem(CItemDescription* item, int32_t position = -1);
   // Places every item: offsets in order (composite keys take no bytes),
-  // bit index = item number, memo slots in memo order, key ranks.
+  // bit index = item number, memo slots in memo order, key ranks; and
+  // prepares each item's comparison.
   void FinishLayout() noexcept;
   void AddAlias(const std::u16string& alias, const std::u16string& itemName);
 

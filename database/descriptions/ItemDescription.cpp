@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/descriptions/ItemTypes.h"
+#include "database/descriptions/KeyCollation.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ bool CItemDescription::bIsMemo() const noexcept { return bIsMemoKind(m_kind); }
 
 bool CItemDescription::bIsCollatedText() const noexcept {
   return m_kind == kKindUnicode && !(m_keyWord & (kKeyFastWideText | kKeyBinaryWideText));
+}
+
+void CItemDescription::PrepareComparison() noexcept {
+  if (bIsCollatedText() && !m_collator) m_collator = nCollateKeyTexts;
+  for (const SKeyComponent& part : m_components) PrepareComparisonPart(part);
+}
+
+void CItemDescription::PrepareComparisonPart(const SKeyComponent& part) noexcept {
+  // A part is a plain item, with no parts of its own.
+  if (part.item && part.item != this) part.item->PrepareComparison();
 }
 
 bool CItemDescription::bIsNullable() const noexcept {

@@ -136,6 +136,11 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   bool bIsCollatedText() const noexcept;
   KeyCollator pGetCollation() const noexcept { return m_collator; }
   void SetCollation(KeyCollator collator) noexcept { m_collator = collator; }
+  // Before a key's index tree is built or values are compared: a collated
+  // text, and each collated part of a composite key, takes the engine's
+  // key collation unless it has one already.
+  void PrepareComparison() noexcept;
+  void PrepareComparisonPart(const SKeyComponent& part) noexcept;
 
   // The header settings of the item carried unchanged for the file.
   const SStoredItemFields& Stored() const noexcept { return m_stored; }

@@ -63,19 +63,26 @@ void SwapRoles(CStructureChange& plan) noexcept {
   std::swap(plan.newExtension, plan.oldExtension);
 }
 
-// The steps done run again with the roles swapped, which undoes them.
-void UndoSteps(CStructureChange& plan, int done) {
+// The steps done run again with the roles swapped, which undoes them. A
+// step that cannot be put back stops the undo and raises its error; the new
+// names then hold old data, so whole is cleared and nothing may delete them.
+void UndoSteps(CStructureChange& plan, int done, bool* whole) {
+  CXError error;
   SwapRoles(plan);
-  for (int undo = 0; undo < done; ++undo) bRunStep(plan, undo, nullptr);
+  int undo = 0;
+  while (undo < done && bRunStep(plan, undo, &error)) ++undo;
   SwapRoles(plan);
+  if (undo == done) return;
+  if (whole) *whole = false;
+  RaiseFileStepError(error);
 }
 
 // A program that opened the old data file while the files were being
 // exchanged would go on writing into a file that is then deleted: the
 // exchange is undone and refused.
-void RefuseOldDataInUse(CStructureChange& plan) {
+void RefuseOldDataInUse(CStructureChange& plan, bool* whole) {
   if (!CDataFile::bHasUsers(plan.newBase + plan.newExtension)) return;
-  UndoSteps(plan, kSteps);
+  UndoSteps(plan, kSteps, whole);
   CDataFile::RaiseInUse(plan.oldBase + plan.oldExtension);
 }
 
@@ -97,28 +104,29 @@ class CNewDataHold {
   platform::FileHandle m_handle;
 };
 
-void ExchangeHoldingNewData(CStructureChange& plan) {
+void ExchangeHoldingNewData(CStructureChange& plan, bool* whole) {
   const CNewDataHold hold(plan);
-  ExchangeFileSets(plan);
-  RefuseOldDataInUse(plan);
+  ExchangeFileSets(plan, whole);
+  RefuseOldDataInUse(plan, whole);
 }
 
 }  // namespace
 
-void ExchangeFileSets(CStructureChange& plan) {
+void ExchangeFileSets(CStructureChange& plan, bool* whole) {
   CXError error;
   for (int step = 0; step < kSteps; ++step) {
     if (bRunStep(plan, step, &error)) continue;
-    UndoSteps(plan, step);
+    UndoSteps(plan, step, whole);
     RaiseFileStepError(error);
   }
 }
 
 void CommitFileExchange(CStructureChange& plan) {
+  bool whole = true;
   try {
-    ExchangeHoldingNewData(plan);
+    ExchangeHoldingNewData(plan, &whole);
   } catch (...) {
-    DeleteNewFiles(plan);
+    if (whole) DeleteNewFiles(plan);
     throw;
   }
   // The names at the new base now hold the old data.

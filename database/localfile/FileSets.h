@@ -6,10 +6,12 @@
 struct CStructureChange;
 
 // Raises the failing part's file error as an internal error of the local
-// file engine, both sets as they were.
-void ExchangeFileSets(CStructureChange& plan);
+// file engine, both sets as they were. When a part cannot be put back, its
+// error is raised instead, the sets are left mixed and whole is cleared.
+void ExchangeFileSets(CStructureChange& plan, bool* whole = nullptr);
 // The exchange, then what is left at the new base (the old files) deleted;
-// when the exchange fails the new set is deleted and the error passes on.
+// when the exchange fails the new set is deleted and the error passes on,
+// unless a part could not be put back: then every file is kept.
 // An old data file that another data file object opened meanwhile puts
 // both sets back and is refused (system error 32, level 2). Until the
 // exchange is kept or put back, the new data file opens nowhere else.

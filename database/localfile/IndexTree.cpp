@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ItemDescription.h"
@@ -36,7 +37,9 @@ int nCompareBytes(const uint8_t* a, const uint8_t* b, uint32_t length) noexcept 
 }
 
 // A collated text over length bytes of a key part of keyLength bytes,
-// then the bytes after the part.
+// then the bytes after the part. When a shorter probe b differs from the
+// start of the whole key a, the whole texts decide: b as a whole key, its
+// length bytes zero-filled (it may hold no more).
 int nCompareCollated(KeyCollator collate, const uint8_t* a, const uint8_t* b, uint32_t length, uint32_t keyLength,
                      bool descending) {
   if (!collate) throw _CXErrorModule7(u"##InternalError##", kErrNoCollation);
@@ -46,7 +49,11 @@ int nCompareCollated(KeyCollator collate, const uint8_t* a, const uint8_t* b, ui
     if (order == 0) order = nCompareBytes(a + keyLength, b + keyLength, length - keyLength);
   } else {
     order = Sign(collate(a, b, length / 2 * 2));
-    if (order != 0 && length < keyLength) order = Sign(collate(a, b, keyLength));
+    if (order != 0 && length < keyLength) {
+      std::vector<uint8_t> whole(keyLength, 0);
+      std::copy_n(b, length, whole.begin());
+      order = Sign(collate(a, whole.data(), keyLength));
+    }
   }
   return descending ? -order : order;
 }

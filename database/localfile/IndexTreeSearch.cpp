@@ -75,7 +75,9 @@ int CIndexTree::nSeek(int64_t* recordNumber, CKeyCursor* cursor, const uint8_t* 
   ReadHeader();
   *recordNumber = kNoRecord;
   if (length == 0 || length > m_entryKeyLength) length = m_entryKeyLength;
-  const std::vector<uint8_t> probe(key, key + length);
+  // The probe holds a whole key: a collated key compares whole texts.
+  std::vector<uint8_t> probe(m_entryKeyLength, 0);
+  std::copy_n(key, length, probe.begin());
   if (cursor && setCursorKey) {
     cursor->outOfRange = 0;
     cursor->key.assign(m_entryKeyLength, 0);

@@ -544,17 +544,19 @@ void CLocalFile::WriteInPlace(CRecordBuffer& buffer, int64_t recordNumber, uint3
   CLocalRecordStore store = Store(options);
   buffer.SetRecordNumber(recordNumber);
   const CItemDescription* autoId = pAutoIdItem();
-  if (BufferHolder old{pActiveImage(recordNumber)}) {
+  // No source asks for the concurrent-change check on this road yet.
+  bool created = false;
+  BufferHolder old{ReadOldRecord(recordNumber, buffer, nullptr, nullptr, &created)};
+  if (!created && m_dataFile->bIsActive(recordNumber)) {
     if (autoId) CarryAutoId(*autoId, old.get(), buffer, options);
     old->SetFlag10();
     RunModifySequence(store, *old, buffer, pLinkPasses());
     return;
   }
-  if (autoId && m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength()) && buffer.bIsActive()) {
+  if (autoId && !created && buffer.bIsActive()) {
     // A crossed-out record keeps its identifier, a free slot takes a new one.
     const bool crossed = m_dataFile->nRecordState(recordNumber) == kStateCrossedOut;
-    BufferHolder stored{crossed ? m_dataFile->ReadRecord(m_context, recordNumber, nullptr) : nullptr};
-    CarryAutoId(*autoId, stored.get(), buffer, options);
+    CarryAutoId(*autoId, crossed ? old.get() : nullptr, buffer, options);
   }
   // The slot holds no keys: a blank image stands for it.
   BufferHolder blank(pCreateDefaultRecord());

@@ -139,7 +139,10 @@ void CLocalFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value
   const SKeyBrowse kept = browse;
   const std::vector<uint8_t>& own = forward ? kept.lower : kept.upper;
   if (kept.filtered && !own.empty()) {
-    const int order = tree.nCompare(start.data(), own.data(), uint32_t(std::min(start.size(), own.size())));
+    // Compared as a whole key: a collated key may read the whole text.
+    std::vector<uint8_t> whole(start);
+    whole.resize(std::max<size_t>(whole.size(), tree.nEntryKeyLength()));
+    const int order = tree.nCompare(whole.data(), own.data(), uint32_t(std::min(start.size(), own.size())));
     if (forward ? order < 0 : order > 0) start = own;
   }
   browse.filtered = true;

@@ -18,7 +18,8 @@ CRecordBuffer* CLocalFile::ReadOldRecord(int64_t recordNumber, const CRecordBuff
   CFileLock lock(*this);
   RequireOpen();
   *created = !m_dataFile->bSlotInFile(recordNumber, m_dataFile->Stream().nGetLength());
-  BufferHolder disk(*created ? pCreateDefaultRecord() : m_dataFile->ReadRecord(m_context, recordNumber, nullptr));
+  // With this file's memo slots, so that the old memos can be read.
+  BufferHolder disk(*created ? pCreateDefaultRecord() : ReadRecord(recordNumber, nullptr));
   disk->SetRecordNumber(recordNumber);
   if (!checkingSource || *created || (bDeleted(previous) && bDeleted(*disk))) return disk.release();
   if ((previous.bIsActive() && !disk->bIsActive()) || (bCrossedOut(previous) && bDeleted(*disk)))

@@ -27,8 +27,9 @@ uint32_t nEncodeKeyPart(uint8_t* key, uint32_t keyLength, const uint8_t* value, 
 // 8-bit text: copied and zero-filled, the last key byte 0.
 uint32_t nEncodeTextKey(uint8_t* key, uint32_t keyLength, const uint8_t* text, uint32_t textLength) noexcept;
 // UTF-16 text (lengths in bytes): copied and zero-filled, the last unit 0;
-// flag 2 stores the units big-endian. Flag 1 needs a collation, which the
-// engine has not: it raises 72353 as the other unsupported flags do.
+// flag 2 stores the units big-endian. Flag 1 asks for an order no byte
+// image gives (collated keys are compared by their item's collation): it
+// raises 72353 as the other unsupported flags do.
 uint32_t nEncodeUnicodeKey(uint8_t* key, uint32_t keyLength, const uint8_t* text, uint32_t textLength,
                            uint32_t flags);
 // The key plus one, read big-endian: false when it was all 0xFF bytes,

@@ -2,14 +2,19 @@
 // layout, connection texts and link rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
 #include "database/descriptions/AnalysisLink.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/descriptions/ItemTypes.h"
+#include "database/descriptions/KeyCollation.h"
 
 namespace {
 
@@ -74,6 +79,63 @@ CFileDescription* MakeCustomer() {
   key->SetKeyOrder(false, 1);
   file->FinishLayout();
   return file;
+}
+
+int OwnCollation(const uint8_t*, const uint8_t*, uint32_t) { return 0; }
+
+// Each collated text, key or not, and each collated part of a composite
+// key, has its comparison once the file is laid out; other items have
+// none, and a collation already given stays.
+TEST(FileDescription, GivesEveryCollatedTextItsComparison) {
+  auto* file = new CFileDescription;
+  const struct {
+    const char16_t* name;
+    uint32_t type;
+    uint16_t keyWord;
+  } items[] = {
+      {u"Title", 39, kKeyWithDuplicates},         {u"Fast", 39, kKeyWithDuplicates | kKeyFastWideText},
+      {u"Binary", 39, kKeyUnique | kKeyBinaryWideText}, {u"Component", 39, 0},
+      {u"Loose", 39, 0},                          {u"Code", 5, kKeyUnique},
+      {u"Own", 39, kKeyWithDuplicates},           {u"PieceCode", 2, kKeyComposite | kKeyUnique},
+  };
+  for (const auto& i : items) {
+    auto* item = new CItemDescription(i.name, i.type, 8, 1, i.keyWord);
+    if (std::u16string(i.name) == u"Own") item->SetCollation(OwnCollation);
+    if (std::u16string(i.name) == u"PieceCode") {
+      item->AddComponent(0, file->pGetItem(3), 18);
+      item->AddComponent(1, file->pGetItem(5), 4);
+    }
+    file->AddItem(item);
+    item->Release();
+  }
+  const KeyCollator expected[] = {nCollateKeyTexts, nullptr, nullptr,      nCollateKeyTexts,
+                                  nCollateKeyTexts, nullptr, OwnCollation, nullptr};
+  for (uint32_t i = 0; i < file->nGetItemCount(); ++i)
+    EXPECT_EQ(file->pGetItem(i)->pGetCollation(), expected[i]) << Utf16ToUtf8(file->pGetItem(i)->Name());
+  file->Release();
+}
+
+TEST(KeyCollation, OrdersUnicodeKeysByTheEnginesCollation) {
+  const auto image = [](const std::u16string& text) {
+    std::vector<uint8_t> bytes(16, 0);  // 8 units, zero-filled
+    std::memcpy(bytes.data(), text.data(), std::min<size_t>(text.size(), 8) * 2);
+    return bytes;
+  };
+  const struct {
+    std::u16string a, b;
+    int order;
+  } rows[] = {
+      {u"abc", u"ecole", -1},      {u"ecole", u"École", -1}, {u"École", u"Eve", -1},  {u"zèbre", u"Zoo", -1},
+      {u"Zoo", u"abc", 1},         {u"École", u"École", 0},  {u"", u"a", -1},          {u"", u"", 0},
+      {u"abcdefgh", u"abcdefgi", -1},  // no terminator: the whole length
+  };
+  for (const auto& row : rows) {
+    const std::vector<uint8_t> a = image(row.a), b = image(row.b);
+    const int order = nCollateKeyTexts(a.data(), b.data(), uint32_t(a.size()));
+    EXPECT_EQ(order < 0 ? -1 : order > 0 ? 1 : 0, row.order) << Utf16ToUtf8(row.a) << " " << Utf16ToUtf8(row.b);
+  }
+  const std::vector<uint8_t> a = image(u"ab"), b = image(u"ac");
+  EXPECT_EQ(nCollateKeyTexts(a.data(), b.data(), 2), 0) << "only the length given is compared";
 }
 
 TEST(FileDescription, LaysOutTheRecordImage) {

@@ -22,6 +22,7 @@
 #include "database/localfile/StructureChange.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
+#include "platform/LastError.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -104,6 +105,43 @@ TEST_F(FileSetsTest, APartFailingAfterTheDataPutsTheDataBackAndTheNewSetGoes) {
   EXPECT_EQ(plan.newBase, u"\\App\\new") << "the roles swapped back";
   EXPECT_EQ(nRaised([&] { CommitFileExchange(plan); }), int32_t(kErrMoveFile));
   EXPECT_EQ(Present(), (Files{{"old.fic", "Od"}, {"old.ndx", "Oi"}, {"old.mmo", "Om"}}));
+}
+
+// A part that fails after the data was exchanged, then a put-back the file
+// system refuses: the new names hold the old data, so nothing is deleted
+// and the refusal is what the caller sees.
+TEST_F(FileSetsTest, APutBackThatFailsKeepsEveryFileAndReportsItsSystemError) {
+  static int renames = 0;
+  renames = 0;
+  platform::FileSystemCalls calls = platform::HostFileSystemCalls();
+  calls.rename = [](const char* from, const char* to, unsigned flags) {
+    // The data and index exchanges go through; the memo move then meets an
+    // old memo file, and every rename after them is refused.
+    if (++renames > 2) {
+      errno = EACCES;
+      return -1;
+    }
+    return platform::HostFileSystemCalls().rename(from, to, flags);
+  };
+  const platform::ScopedFileSystemCalls scoped(calls);
+  Lay({{"new.fic", "Nd"}, {"new.ndx", "Ni"}, {"new.mmo", "Nm"},
+       {"old.fic", "Od"}, {"old.ndx", "Oi"}, {"old.mmo", "Om"}});
+  CStructureChange plan = Plan();
+  plan.newHasIndex = plan.oldHasIndex = plan.newHasMemo = true;
+  int32_t code = 0;
+  uint32_t systemError = 0;
+  try {
+    CommitFileExchange(plan);
+  } catch (const _CXErrorModule7& raised) {
+    code = raised.Error().nCode;
+    systemError = uint32_t(raised.Error().nSystemError);
+  }
+  EXPECT_EQ(code, int32_t(kErrMoveFile));
+  EXPECT_EQ(systemError, uint32_t(platform::kErrorAccessDenied)) << "the put-back's refusal, not the memo's";
+  EXPECT_EQ(Present(), (Files{{"new.fic", "Od"}, {"new.ndx", "Oi"}, {"new.mmo", "Nm"},
+                              {"old.fic", "Nd"}, {"old.ndx", "Ni"}, {"old.mmo", "Om"}}))
+      << "the old data kept under the new name";
+  EXPECT_EQ(plan.newBase, u"\\App\\new") << "the roles swapped back";
 }
 
 TEST_F(FileSetsTest, AFailedDataExchangeChangesNothing) {
