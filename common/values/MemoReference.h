@@ -24,11 +24,6 @@ class CMemoReference final : public ICountedObject {
   void SetItemName(const std::u16string& name) { m_itemName = name; }
   void SetFileName(const std::u16string& name) { m_fileName = name; }
   void SetContext(void* context) noexcept { m_context = context; }
-  void SetRecordNumber(uint32_t low, uint32_t high) noexcept { m_record = int64_t(uint64_t(high) << 32 | low); }
-  void SetRemoteNames(const std::u16string& file, const std::u16string& item) {
-    m_remoteFile = file;
-    m_remoteItem = item;
-  }
   // The bytes become the inline data (flag kInlineData); false without memory.
   bool bSetInlineData(const uint8_t* bytes, uint32_t length) noexcept;
   // A linked device file: its path, content type and last write time.
@@ -39,19 +34,16 @@ class CMemoReference final : public ICountedObject {
   const std::u16string& FileName() const noexcept { return m_fileName; }
   void* pContext() const noexcept { return m_context; }
   int64_t llRecordNumber() const noexcept { return m_record; }
-  const std::u16string& RemoteFile() const noexcept { return m_remoteFile; }
-  const std::u16string& RemoteItem() const noexcept { return m_remoteItem; }
   const CRefString& InlineData() const noexcept { return m_data; }
   const std::u16string& LinkedPath() const noexcept { return m_linkedPath; }
   uint8_t nLinkedType() const noexcept { return m_linkedType; }
   uint32_t nLinkedTime() const noexcept { return m_linkedTime; }
-  uint32_t nFlags() const noexcept { return m_flags; }
   bool bHas(uint32_t flag) const noexcept { return (m_flags & flag) != 0; }
 
  private:
   CMemoReference() noexcept = default;
   ~CMemoReference() = default;
-  std::u16string m_itemName, m_fileName, m_remoteFile, m_remoteItem, m_linkedPath;
+  std::u16string m_itemName, m_fileName, m_linkedPath;
   void* m_context = nullptr;
   int64_t m_record = -1;
   CRefString m_data;

@@ -8,18 +8,38 @@
 
 namespace {
 
-// The key bytes may sit at any address: the units are copied out.
-std::u16string KeyText(const uint8_t* bytes, uint32_t length) {
-  std::u16string text(length / 2, u'\0');
-  if (!text.empty()) std::memcpy(text.data(), bytes, text.size() * sizeof(char16_t));
-  text.erase(std::find(text.begin(), text.end(), u'\0'), text.end());
-  return text;
-}
+// A key's units up to its first 0. The key bytes may sit at any address,
+// so the units are copied out, into the object itself for keys of usual
+// length (this runs at every comparison of an index build or a search).
+class CKeyUnits {
+ public:
+  CKeyUnits(const uint8_t* bytes, uint32_t length) {
+    const size_t count = length / 2;
+    char16_t* units = units_;
+    if (count > kInlineUnits) {
+      heap_.resize(count);
+      units = heap_.data();
+    }
+    if (count) std::memcpy(units, bytes, count * sizeof(char16_t));
+    data_ = units;
+    size_ = int32_t(std::find(units, units + count, u'\0') - units);
+  }
+  CKeyUnits(const CKeyUnits&) = delete;
+  CKeyUnits& operator=(const CKeyUnits&) = delete;
+  const char16_t* data() const noexcept { return data_; }
+  int32_t size() const noexcept { return size_; }
+
+ private:
+  static constexpr size_t kInlineUnits = 256;
+  char16_t units_[kInlineUnits];
+  std::u16string heap_;
+  const char16_t* data_ = nullptr;
+  int32_t size_ = 0;
+};
 
 }  // namespace
 
 int nCollateKeyTexts(const uint8_t* a, const uint8_t* b, uint32_t length) {
-  const std::u16string first = KeyText(a, length), second = KeyText(b, length);
-  return pTextService()->nCompareWide(kTextLocaleFrench, 0, first.data(), int32_t(first.size()), second.data(),
-                                      int32_t(second.size()));
+  const CKeyUnits first(a, length), second(b, length);
+  return pTextService()->nCompareWide(kTextLocaleFrench, 0, first.data(), first.size(), second.data(), second.size());
 }

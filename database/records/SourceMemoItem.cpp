@@ -242,15 +242,16 @@ void CSourceMemoItem::WriteObjectMemo(CRecordBuffer& record, const CTypedValue& 
 }
 
 CTypedValue CSourceMemoItem::MemoReferenceValue(const uint8_t* data, uint32_t length) {
+  const std::u16string& name = pGetDescription()->Name();
   CMemoReference* reference = CMemoReference::pCreate();
-  if (!reference) throw _CXErrorModule7(kErrConverter, pGetDescription()->Name().c_str());
+  if (!reference) throw _CXErrorModule7(kErrConverter, name.c_str());
   CTypedValue value;
   SetMemoReference(value, reference);
   reference->Release();
-  reference->SetItemName(pGetDescription()->Name());
+  reference->SetItemName(name);
   reference->SetFileName(FileName());
   reference->SetContext(pGetDataSource()->pGetOwningContext());
-  if (!reference->bSetInlineData(data, length)) throw _CXErrorModule7(kErrConverter, pGetDescription()->Name().c_str());
+  if (!reference->bSetInlineData(data, length)) throw _CXErrorModule7(kErrConverter, name.c_str());
   return value;
 }
 

@@ -118,8 +118,11 @@ class CTypeClass final : public CValueHoldingClass, public INativeClassCalls {
   // A new object of the type that takes the source's value through the
   // type's assign routine (a type without one refuses).
   CInstance* pNewCopyOf(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override {
-    CInstance* pCopy = m_pfnAssign ? pNewInstance(pError) : nullptr;
-    if (!m_pfnAssign) bRefuse(pSource, pError);
+    if (!m_pfnAssign) {
+      bRefuse(pSource, pError);
+      return nullptr;
+    }
+    CInstance* pCopy = pNewInstance(pError);
     if (pCopy && !bAssign(pCopy, pSource, pContext, pError)) {
       CInstance::Release(pCopy, 0, nullptr, pContext);
       return nullptr;
