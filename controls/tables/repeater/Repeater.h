@@ -208,8 +208,11 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // leaves it, kLeftByFocusMove) and, for another row, the row its exit.
   static constexpr uint32_t kLeftByFocusMove = 0x2;
   bool bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept;
-  // A template field left: its exit runs (not again while it runs).
+  // A template field left: its exit runs (not again while it runs), then
+  // for a repeater reading a file its changed value goes into the item of
+  // the row's record.
   bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
+  void WriteFieldToRecord(int32_t row, CField* field) noexcept;
   bool bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept;
   // The focus taken from outside for a press on a live field, and the
   // row in edit entered again.

@@ -156,14 +156,16 @@ int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
   return -1;
 }
 
-bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
+bool CRepeater::bLeaveTemplateField(int32_t row, CField* field) noexcept {
   if (!field || !field->hWnd()) return true;
   if (leavingField || (field->byFlags & (kFlagLeaving | kFlagExitRunning))) return true;
   const CTableHold hold(this);
   leavingField = 1;
   const bool left = field->bLeaveHandler();
   leavingField = 0;
-  return left && hWnd();
+  if (!left || !hWnd()) return false;
+  WriteFieldToRecord(row, field);
+  return true;
 }
 
 // The owning window knows, while the field is left, which field takes

@@ -1,7 +1,8 @@
 #pragma once
 // The repeater record the repeater suites open windows with: the table's
-// parts with the given columns, a template field list, then the repeater's
-// block as the repeater writes it.
+// parts with the given columns (after the list's part, unbound unless
+// given), a template field list, then the repeater's block as the
+// repeater writes it.
 #include <vector>
 
 #include "controls/tables/repeater/Repeater.h"
@@ -12,7 +13,7 @@ namespace repeaterwindow {
 using fixture::Bytes;
 
 inline Bytes RepeaterRecord(const std::vector<fixture::TableColumnEntry>& columns, const Bytes& templateList,
-                            int32_t width = 200, int32_t height = 150) {
+                            int32_t width = 200, int32_t height = 150, const fixture::ListBoxPartSpec& list = {}) {
   fixture::TablePartSpec part;
   part.columns = columns;
   fixture::FieldRecordSpec record;
@@ -20,7 +21,7 @@ inline Bytes RepeaterRecord(const std::vector<fixture::TableColumnEntry>& column
   record.base.name = u"REP1";
   record.base.x = 10, record.base.y = 10, record.base.width = width, record.base.height = height;
   record.appearance = fixture::DefaultAppearanceRecord(CRepeater::kControlType);
-  record.kindPart = fixture::ListBoxPart({});
+  record.kindPart = fixture::ListBoxPart(list);
   const Bytes table = fixture::TablePart(part);
   record.kindPart.insert(record.kindPart.end(), table.begin(), table.end());
   record.kindPart.insert(record.kindPart.end(), templateList.begin(), templateList.end());
