@@ -217,6 +217,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // The focus taken from outside for a press on a live field, and the
   // row in edit entered again.
   bool bEnterFromOutside() noexcept;
+  // The focus is on the repeater's window or on a live field inside it.
+  bool bHasFocus() noexcept override;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
   void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next

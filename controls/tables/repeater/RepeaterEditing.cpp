@@ -4,6 +4,7 @@
 // the next (previous) row that takes input, or leaves the repeater.
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -126,9 +127,15 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   return field->hWnd() != 0;
 }
 
+// The window's focus record takes the field as its current field before
+// the field's window takes the focus.
 void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (!field || field == this || !field->hWnd()) return;
   if (!flag) ScrollFieldIntoView(field);
+  if (auto* window = dynamic_cast<CWindow*>(pWindow); window && window->pCurrentField != field) {
+    window->pPreviousField = window->pCurrentField;
+    window->pCurrentField = field;
+  }
   focusedTemplateField = field;
   field->SetFocusDirect();
 }

@@ -748,7 +748,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // The focus: the table's and its editors' windows are the table's own.
   bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
-  bool bHasFocus() noexcept;
+  virtual bool bHasFocus() noexcept;
   // A selection shows while rows can be selected and the field is active,
   // or read-only in a table, repeater or hierarchical table with a
   // selection mode.

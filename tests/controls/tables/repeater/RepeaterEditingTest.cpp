@@ -896,6 +896,29 @@ std::vector<Bytes> TemplateBeside(const Bytes& third) {
 }
 
 // The template with a list box of ten rows valued by their texts.
+// The window's focus record follows the live field given the focus: it
+// is the window's current field, the one left its previous field, and the
+// window coming back to the front gives it the focus again.
+TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
+  auto* window = static_cast<CWindow*>(repeater->pWindow);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(window->pGetCurrentField(), name);
+  EXPECT_TRUE(repeater->bHasFocus()) << "a live field's focus is the repeater's";
+  ui::Tap(Screen(160, 2 * kLength + 16));
+  ui::RunUntilIdle();
+  ASSERT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(window->pGetCurrentField(), city);
+  EXPECT_EQ(window->pPreviousField, name);
+  ui::SetFocus(0);
+  EXPECT_FALSE(repeater->bHasFocus());
+  window->OnFocusReceived();
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+}
+
 class RepeaterWithList : public RepeaterEditing {
  protected:
   std::vector<Bytes> TemplateFields() override {
