@@ -198,6 +198,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // the table's arrival.
   bool bEnterHandler(int32_t reason) noexcept override;
   bool bResumeEdit() noexcept override;
+  // The edit ends without a focused template field.
+  void EndEdit() noexcept override;
   // The current row enters edit at a template field (the first one when
   // none is given): refused for a row without input, or when the row's
   // check or its entry event (19) refuses.

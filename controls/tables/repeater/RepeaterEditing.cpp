@@ -91,6 +91,11 @@ bool CRepeater::bEnterHandler(int32_t reason) noexcept {
 
 bool CRepeater::bResumeEdit() noexcept { return bEnterTemplateField(pFirstTemplateField(), 6); }
 
+void CRepeater::EndEdit() noexcept {
+  focusedTemplateField = nullptr;
+  CTable::EndEdit();
+}
+
 bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
   const int32_t row = nCaretRow();
   if (row < 0 || (!bRowHasInputField(row, nInputPurpose(how)) && bRowIsReadOnly(row))) return false;
@@ -222,7 +227,6 @@ CField* CRepeater::TabToPreviousRow() noexcept {
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
   if (editing && !bChangeRow(-1, nullptr, kByTabChange)) return nullptr;
   EndEdit();
-  focusedTemplateField = nullptr;
   CWindowFieldList* chain = pContainer;
   if (!chain) return nullptr;
   return forward ? chain->pFocusAfter(this) : chain->pFocusBefore(this);

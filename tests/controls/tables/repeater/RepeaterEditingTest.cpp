@@ -919,6 +919,22 @@ TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
   EXPECT_EQ(repeater->nCaretRow(), 2);
 }
 
+// An edit the repeater's new state forbids ends, and no template field is
+// left focused.
+TEST_F(RepeaterEditing, TheEndOfTheEditForgetsTheFocusedField) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  PressLiveField(city);
+  ASSERT_EQ(repeater->focusedTemplateField, city);
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(repeater->focusedTemplateField, nullptr);
+}
+
 class RepeaterWithList : public RepeaterEditing {
  protected:
   std::vector<Bytes> TemplateFields() override {
