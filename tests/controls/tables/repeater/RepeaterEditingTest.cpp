@@ -31,26 +31,9 @@
 namespace {
 
 using namespace tablewindow;
+using repeaterwindow::TemplateEdit;
 
 constexpr int32_t kLength = 30;
-
-// An edit field of the template at (x, y), 90 by 22 pixels unless told.
-Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int32_t y = 4, int32_t width = 90,
-                   int32_t height = 22) {
-  fixture::FieldRecordSpec spec;
-  spec.kind = CEdit::kControlType;
-  spec.base.name = name;
-  spec.base.x = x, spec.base.y = y, spec.base.width = width, spec.base.height = height;
-  spec.tabIndex = tabIndex;
-  spec.order = tabIndex + 1;
-  spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
-  fixture::EditPartSpec edit;
-  edit.maxLength = 0;
-  edit.settings[9] = 0;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-  spec.kindPart = fixture::EditPart(edit);
-  return fixture::FieldRecord(spec);
-}
 
 // The template's edit fields count how often they are left and refuse
 // while asked to.

@@ -5,8 +5,10 @@
 // repeater writes it.
 #include <vector>
 
+#include "controls/standard/edit/Edit.h"
 #include "controls/tables/repeater/Repeater.h"
 #include "tests/controls/tables/TableWindowFixture.h"
+#include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace repeaterwindow {
 
@@ -34,6 +36,26 @@ inline Bytes RepeaterRecord(const std::vector<fixture::TableColumnEntry>& column
   writer->nReleaseReference();
   record.kindPart.insert(record.kindPart.end(), block.pData(), block.pData() + block.nSize());
   return fixture::FieldRecord(record);
+}
+
+// An edit field of the template at (x, y), 90 by 22 pixels unless told,
+// bound to an item when one is given.
+inline Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int32_t y = 4, int32_t width = 90,
+                          int32_t height = 22, const std::u16string& binding = u"") {
+  fixture::FieldRecordSpec spec;
+  spec.kind = CEdit::kControlType;
+  spec.base.name = name;
+  spec.base.x = x, spec.base.y = y, spec.base.width = width, spec.base.height = height;
+  spec.tabIndex = tabIndex;
+  spec.order = tabIndex + 1;
+  spec.binding = binding;
+  spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
+  fixture::EditPartSpec edit;
+  edit.maxLength = 0;
+  edit.settings[9] = 0;
+  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
+  spec.kindPart = fixture::EditPart(edit);
+  return fixture::FieldRecord(spec);
 }
 
 }  // namespace repeaterwindow

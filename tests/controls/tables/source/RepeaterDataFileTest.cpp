@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "controls/objectmodel/application/Application.h"
-#include "controls/standard/edit/Edit.h"
 #include "platform/Clock.h"
 #include "platform/controls/Edit.h"
 #include "platform/ui/Input.h"
@@ -18,26 +17,8 @@
 namespace {
 
 using namespace tablewindow;
-using enginefile::Number;
 using enginefile::Title;
 using enginefile::Word;
-
-Bytes BoundEdit(const std::u16string& name, const std::u16string& item, int32_t tabIndex, int32_t x) {
-  fixture::FieldRecordSpec spec;
-  spec.kind = CEdit::kControlType;
-  spec.base.name = name;
-  spec.base.x = x, spec.base.y = 4, spec.base.width = 90, spec.base.height = 22;
-  spec.tabIndex = tabIndex;
-  spec.order = tabIndex + 1;
-  spec.binding = item;
-  spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
-  fixture::EditPartSpec edit;
-  edit.maxLength = 0;
-  edit.settings[9] = 0;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-  spec.kindPart = fixture::EditPart(edit);
-  return fixture::FieldRecord(spec);
-}
 
 class RepeaterDataFile : public TableWindow {
  protected:
@@ -51,7 +32,8 @@ class RepeaterDataFile : public TableWindow {
     list.fillMode = CListBox::kFillBrowse;
     list.file = u"Note";
     const Bytes templateList =
-        ListOf({BoundEdit(u"EDT_TITRE", u"Note.Title", 0, 4), BoundEdit(u"EDT_TAILLE", u"Note.Size", 1, 100)});
+        ListOf({repeaterwindow::TemplateEdit(u"EDT_TITRE", 0, 4, 4, 90, 22, u"Note.Title"),
+                repeaterwindow::TemplateEdit(u"EDT_TAILLE", 1, 100, 4, 90, 22, u"Note.Size")});
     fixture::WindowSpec spec = BasicWindow(7128);
     spec.fieldList =
         ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120, list), EditRecord(u"EDT_AFTER", 1, 130)});
