@@ -86,7 +86,10 @@ ILanguageObject* CRepeater::pFindByName(const char16_t* name, uint32_t kind) noe
   return template_.pFindElement(name, kind);
 }
 
+// The value attributes come first: a repeater reading a file reads its
+// rows as the window opens, one item per attribute.
 void CRepeater::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept {
+  EnsureValueAttributes();
   CTable::AfterCreate(flags, wParam, lParam);
   CWindowFieldList* names = pFieldList(pWindow);
   for (CField* field : CollectedTemplateFields()) {

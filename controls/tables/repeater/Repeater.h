@@ -198,6 +198,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // the table's arrival.
   bool bEnterHandler(int32_t reason) noexcept override;
   bool bResumeEdit() noexcept override;
+  // The edit ends without a focused template field.
+  void EndEdit() noexcept override;
   // The current row enters edit at a template field (the first one when
   // none is given): refused for a row without input, or when the row's
   // check or its entry event (19) refuses.
@@ -208,12 +210,17 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // leaves it, kLeftByFocusMove) and, for another row, the row its exit.
   static constexpr uint32_t kLeftByFocusMove = 0x2;
   bool bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept;
-  // A template field left: its exit runs (not again while it runs).
+  // A template field left: its exit runs (not again while it runs), then
+  // for a repeater reading a file its changed value goes into the item of
+  // the row's record.
   bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
+  void WriteFieldToRecord(int32_t row, CField* field) noexcept;
   bool bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept;
   // The focus taken from outside for a press on a live field, and the
   // row in edit entered again.
   bool bEnterFromOutside() noexcept;
+  // The focus is on the repeater's window or on a live field inside it.
+  bool bHasFocus() noexcept override;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
   void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next

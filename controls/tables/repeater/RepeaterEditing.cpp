@@ -4,6 +4,7 @@
 // the next (previous) row that takes input, or leaves the repeater.
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -90,6 +91,11 @@ bool CRepeater::bEnterHandler(int32_t reason) noexcept {
 
 bool CRepeater::bResumeEdit() noexcept { return bEnterTemplateField(pFirstTemplateField(), 6); }
 
+void CRepeater::EndEdit() noexcept {
+  focusedTemplateField = nullptr;
+  CTable::EndEdit();
+}
+
 bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
   const int32_t row = nCaretRow();
   if (row < 0 || (!bRowHasInputField(row, nInputPurpose(how)) && bRowIsReadOnly(row))) return false;
@@ -126,9 +132,15 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   return field->hWnd() != 0;
 }
 
+// The window's focus record takes the field as its current field before
+// the field's window takes the focus.
 void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (!field || field == this || !field->hWnd()) return;
   if (!flag) ScrollFieldIntoView(field);
+  if (auto* window = dynamic_cast<CWindow*>(pWindow); window && window->pCurrentField != field) {
+    window->pPreviousField = window->pCurrentField;
+    window->pCurrentField = field;
+  }
   focusedTemplateField = field;
   field->SetFocusDirect();
 }
@@ -156,14 +168,16 @@ int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
   return -1;
 }
 
-bool CRepeater::bLeaveTemplateField(int32_t, CField* field) noexcept {
+bool CRepeater::bLeaveTemplateField(int32_t row, CField* field) noexcept {
   if (!field || !field->hWnd()) return true;
   if (leavingField || (field->byFlags & (kFlagLeaving | kFlagExitRunning))) return true;
   const CTableHold hold(this);
   leavingField = 1;
   const bool left = field->bLeaveHandler();
   leavingField = 0;
-  return left && hWnd();
+  if (!left || !hWnd()) return false;
+  WriteFieldToRecord(row, field);
+  return true;
 }
 
 // The owning window knows, while the field is left, which field takes
@@ -213,7 +227,6 @@ CField* CRepeater::TabToPreviousRow() noexcept {
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
   if (editing && !bChangeRow(-1, nullptr, kByTabChange)) return nullptr;
   EndEdit();
-  focusedTemplateField = nullptr;
   CWindowFieldList* chain = pContainer;
   if (!chain) return nullptr;
   return forward ? chain->pFocusAfter(this) : chain->pFocusBefore(this);

@@ -45,7 +45,6 @@ void CRepeater::CreateTemplateWindows() noexcept {
     field->RecordPosition();
   }
   hostOrigin = {0, 0};
-  EnsureValueAttributes();
   placedBreadth = breadthInUse = nComputedBreadth();
   placedLength = itemLength;
   HideHost();

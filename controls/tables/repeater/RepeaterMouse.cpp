@@ -164,8 +164,7 @@ bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
 void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                                int32_t* handled) noexcept {
   const bool press = message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
-  const ui::Hwnd focus = ui::GetFocus();
-  const bool inside = hWnd() && (focus == hWnd() || ui::IsDescendant(hWnd(), focus));
+  const bool inside = bHasFocus();
   if (!press || !editing || (inside && child == focusedTemplateField))
     return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   const CTableHold hold(this);
@@ -176,6 +175,11 @@ void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam,
   }
   ScrollFieldIntoView(child);
   focusedTemplateField = child;
+}
+
+bool CRepeater::bHasFocus() noexcept {
+  const ui::Hwnd focus = ui::GetFocus();
+  return hWnd() && focus && (focus == hWnd() || ui::IsDescendant(hWnd(), focus));
 }
 
 bool CRepeater::bEnterFromOutside() noexcept {

@@ -645,7 +645,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   virtual bool bCanEdit(int32_t how) noexcept;
   bool bColumnCanEdit(int32_t column, int32_t how) noexcept;
   bool bBeginRowEdit(int32_t column) noexcept;
-  void EndEdit() noexcept;
+  virtual void EndEdit() noexcept;
   bool bStartEditAt(int32_t column, int32_t how) noexcept;
   virtual bool bStartEdit(int32_t how) noexcept;
   // The current row in edit again from its first editable column, without
@@ -748,7 +748,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
 
   // The focus: the table's and its editors' windows are the table's own.
   bool bOwnsWindow(platform::ui::Hwnd window) noexcept;
-  bool bHasFocus() noexcept;
+  virtual bool bHasFocus() noexcept;
   // A selection shows while rows can be selected and the field is active,
   // or read-only in a table, repeater or hierarchical table with a
   // selection mode.

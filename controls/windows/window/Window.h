@@ -331,7 +331,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // The window's two event lists, each ended by -1.
   const int32_t* pElementList0() noexcept override;
   const int32_t* pElementList1() noexcept override;
-  // The current field while it is still one of the window's fields, else null.
+  // The current field while it is still one of the window's fields (or in
+  // the list of one of them), else null.
   CField* pGetCurrentField() const noexcept;
   // The image list by index (window/WindowImageList.cpp): the language's
   // images, and those the captions' markup loaded by name. AddListImage

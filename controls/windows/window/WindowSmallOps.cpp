@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/fields/FieldNesting.h"
 #include "controls/objectmodel/tooltip/ToolTipPopup.h"
 #include "controls/windows/opening/InitialFocus.h"
 #include "controls/windows/window/Window.h"
@@ -14,10 +15,18 @@ namespace ui = platform::ui;
 
 uint32_t CWindow::nKindMessage() const noexcept { return kTypeNameWindow; }
 
+// A field in the list of one of the window's fields (a repeater's
+// template field) is the window's while that field is.
 CField* CWindow::pGetCurrentField() const noexcept {
   CField* field = pCurrentField;
   if (!field || field->pWindow != this) return nullptr;
-  return std::find(Fields.begin(), Fields.end(), field) != Fields.end() ? field : nullptr;
+  CField* at = field;
+  for (int depth = 0; at && depth < kDeepestNesting; ++depth) {
+    if (std::find(Fields.begin(), Fields.end(), at) != Fields.end()) return field;
+    CField* owner = at->pContainer ? at->pContainer->pOwnerField() : nullptr;
+    at = owner != at ? owner : nullptr;
+  }
+  return nullptr;
 }
 
 void CWindow::OnFocusReceived() noexcept {

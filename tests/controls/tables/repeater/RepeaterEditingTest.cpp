@@ -31,26 +31,9 @@
 namespace {
 
 using namespace tablewindow;
+using repeaterwindow::TemplateEdit;
 
 constexpr int32_t kLength = 30;
-
-// An edit field of the template at (x, y), 90 by 22 pixels unless told.
-Bytes TemplateEdit(const std::u16string& name, int32_t tabIndex, int32_t x, int32_t y = 4, int32_t width = 90,
-                   int32_t height = 22) {
-  fixture::FieldRecordSpec spec;
-  spec.kind = CEdit::kControlType;
-  spec.base.name = name;
-  spec.base.x = x, spec.base.y = y, spec.base.width = width, spec.base.height = height;
-  spec.tabIndex = tabIndex;
-  spec.order = tabIndex + 1;
-  spec.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
-  fixture::EditPartSpec edit;
-  edit.maxLength = 0;
-  edit.settings[9] = 0;
-  edit.mask = edit.minimum = edit.maximum = edit.hint = u"";
-  spec.kindPart = fixture::EditPart(edit);
-  return fixture::FieldRecord(spec);
-}
 
 // The template's edit fields count how often they are left and refuse
 // while asked to.
@@ -896,6 +879,45 @@ std::vector<Bytes> TemplateBeside(const Bytes& third) {
 }
 
 // The template with a list box of ten rows valued by their texts.
+// The window's focus record follows the live field given the focus: it
+// is the window's current field, the one left its previous field, and the
+// window coming back to the front gives it the focus again.
+TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
+  auto* window = static_cast<CWindow*>(repeater->pWindow);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  EXPECT_EQ(window->pGetCurrentField(), name);
+  EXPECT_TRUE(repeater->bHasFocus()) << "a live field's focus is the repeater's";
+  ui::Tap(Screen(160, 2 * kLength + 16));
+  ui::RunUntilIdle();
+  ASSERT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(window->pGetCurrentField(), city);
+  EXPECT_EQ(window->pPreviousField, name);
+  ui::SetFocus(0);
+  EXPECT_FALSE(repeater->bHasFocus());
+  window->OnFocusReceived();
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+}
+
+// An edit the repeater's new state forbids ends, and no template field is
+// left focused.
+TEST_F(RepeaterEditing, TheEndOfTheEditForgetsTheFocusedField) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  PressLiveField(city);
+  ASSERT_EQ(repeater->focusedTemplateField, city);
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(repeater->focusedTemplateField, nullptr);
+}
+
 class RepeaterWithList : public RepeaterEditing {
  protected:
   std::vector<Bytes> TemplateFields() override {
