@@ -137,8 +137,8 @@ const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CName
   return pFound;
 }
 
-bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
-                       const SPropertyMember& member, uint32_t nFlags) noexcept {
+bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
+                      const SPropertyMember& member, uint32_t nFlags) noexcept {
   const uint32_t nDepth = p->nStackDepth();
   if (p->bPushEmpty(&p->m_clError) && p->bPushInt32(0, &p->m_clError))
     return bCallAccessor(p, pszName, pHolder, member, 0, true, nFlags | kCallEmptyNeedsNoResult);
@@ -146,8 +146,8 @@ bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder*
   return false;
 }
 
-bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
-                        const SPropertyMember& member, uint32_t nFlags) noexcept {
+bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
+                       const SPropertyMember& member, uint32_t nFlags) noexcept {
   const uint32_t nDepth = p->nStackDepth() - 1;  // the value is the call's
   if (p->InsertSlots(1, 1) && p->bPushInt32(1, &p->m_clError))
     return bCallAccessor(p, pszName, pHolder, member, 1, false, nFlags | kPropertySetterCall);
@@ -162,7 +162,7 @@ void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   SObjectHolder holder;
   SPropertyMember member;
   const bool bDone = pTakeAccessor(p, operands, kPropertyReadKind, &holder, &member) &&
-                     CallPropertyGetter(p, operands.pszName, &holder, 0, member, operands.nFlags);
+                     bCallPropertyRead(p, operands.pszName, &holder, 0, member, operands.nFlags);
   ReleaseObjectHolder(holder, p);
   if (bDone) return;
   PopTo(p, nDepth);
@@ -182,7 +182,7 @@ void WriteCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   SObjectHolder holder;
   SPropertyMember member;
   const bool bDone = pTakeAccessor(p, operands, kPropertyWriteKind, &holder, &member) &&
-                     CallPropertySetter(p, operands.pszName, &holder, 0, member, operands.nFlags);
+                     bCallPropertyWrite(p, operands.pszName, &holder, 0, member, operands.nFlags);
   ReleaseObjectHolder(holder, p);
   if (bDone) return;
   PopTo(p, nDepth);

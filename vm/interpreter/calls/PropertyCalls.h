@@ -43,13 +43,13 @@ const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CName
 // kCallEmptyNeedsNoResult, leaving the result slot on top; false with the
 // error in the context (2423 when the class has no code for it, 1185 when
 // its code cannot run) and the frame popped.
-bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
-                       const SPropertyMember& member, uint32_t nFlags) noexcept;
+bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+                      const SPropertyMember& member, uint32_t nFlags) noexcept;
 // Runs the write accessor with the value on top: opens the result slot
 // under it, pushes the count 1 and calls with the flags and
 // kPropertySetterCall; the frame is popped. 2424 instead of 2423.
-bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
-                        const SPropertyMember& member, uint32_t nFlags) noexcept;
+bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+                       const SPropertyMember& member, uint32_t nFlags) noexcept;
 
 // The call flag that marks a property write.
 inline constexpr uint32_t kPropertySetterCall = 0x20000000;

@@ -53,10 +53,10 @@ bool bCallByRecord(CExecContext* p, const char16_t* pszName, uint32_t nKind, SPr
 
 bool CallPropertyGetterByRecord(CExecContext* pContext, SPropertyAccessRecord* pRecord, uint32_t nFlags) noexcept {
   return bCallByRecord(pContext, pRecord->pszName, kPropertyReadKind, &pRecord->getter, &pRecord->pGetterFoundFor,
-                       CallPropertyGetter, nFlags, 0);
+                       bCallPropertyRead, nFlags, 0);
 }
 
 bool CallPropertySetterByRecord(CExecContext* pContext, SPropertyAccessRecord* pRecord, uint32_t nFlags) noexcept {
   return bCallByRecord(pContext, pRecord->pszName, kPropertyWriteKind, &pRecord->setter, &pRecord->pSetterFoundFor,
-                       CallPropertySetter, nFlags, 1);
+                       bCallPropertyWrite, nFlags, 1);
 }

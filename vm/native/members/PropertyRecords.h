@@ -20,7 +20,7 @@ struct SPropertyAccessRecord {
 // Takes the context's current object (left empty), finds the accessor of
 // the record's property (getter kind 0x1E0000, setter 0x1F0000) unless the
 // record already has it for the object's class part, and runs it as
-// CallPropertyGetter (the result slot left on top) or CallPropertySetter
+// bCallPropertyRead (the result slot left on top) or bCallPropertyWrite
 // (the value on top consumed, also when it fails) do; the object is given
 // back in every case. False with the error in the context's error object
 // (2422 when the class has no such accessor, 2423 or 2424 and 1185 from
