@@ -24,7 +24,6 @@ enum : uint8_t {
   kOpPrefixService = 7,
   kOpJump = 20,
   kOpJumpIfFalse = 21,
-  kOpTestTrue = 22,
   kOpPushCount = 61,
   kOpNegate = 44,
   kOpPop = 70,
@@ -60,6 +59,7 @@ enum : uint8_t {
   kServiceConcatenate = 22,
   kServiceConcatenateRest = 23,
   kServiceReturnValue = 64,
+  kServiceNullTest = 86,
   kServiceNullElement = 93,
 };
 // Lists longer than this announce their count first.
@@ -113,18 +113,21 @@ constexpr PrefixedForm kPrefixedForms[] = {
     {KW_BIT_LEFT_SHIFT, 83, 4, 4, false}, {KW_BIT_RIGHT_SHIFT, 83, 5, 5, false},
 };
 
-// The Null tests: operand child, value and test opcodes.
+// The Null tests: the tested operand and whether the test is negated. The
+// operand is given as a reference, so that a variable or a data item
+// answers for its own null state (and an object reference that designates
+// no instance can be tested at all); the machine's Null test (service 86)
+// pushes a boolean.
 struct NullTestForm {
   int32_t kind;
   int operand;
-  uint8_t value;
-  uint8_t test;
+  bool notNull;
 };
 constexpr NullTestForm kNullTests[] = {
-    {kTypedLeftNullEqual, 2, 22, 23},
-    {kTypedRightNullEqual, 1, 22, 23},
-    {kTypedLeftNullDiffer, 2, 65, 66},
-    {kTypedRightNullDiffer, 1, 65, 66},
+    {kTypedLeftNullEqual, 2, false},
+    {kTypedRightNullEqual, 1, false},
+    {kTypedLeftNullDiffer, 2, true},
+    {kTypedRightNullDiffer, 1, true},
 };
 
 template <class Form, size_t N>
@@ -187,6 +190,11 @@ class CExpressionWriter {
   void CompileChoice(const CNod* node) noexcept;
   void CompileDoubleComparison(const CNod* operators, const CNod* operands) noexcept;
   void CompileAllocation(const CNod* node) noexcept;
+  // Pushes whether the top is Null (or, negated, is not).
+  void NullTest(bool notNull) noexcept {
+    Service(kServiceNullTest);
+    code.AppendByte(notNull ? 1 : 0);
+  }
   void Service(uint8_t second) noexcept {
     code.AppendByte(kOpPrefixService);
     code.AppendByte(second);
@@ -268,9 +276,9 @@ int32_t CExpressionWriter::nCompileConstruct(const CNod* node, int32_t kind, uin
     return test && form->fused ? 1 : 0;
   }
   if (const NullTestForm* form = pFind(kNullTests, kind)) {
-    nCompile(node->child[form->operand], 0);
-    code.AppendByte(test ? form->test : form->value);
-    return 1;
+    nCompile(node->child[form->operand], kExprReference);
+    NullTest(form->notNull);
+    return 0;
   }
   switch (kind) {
     case KIND_UNARY_PLUS:
@@ -496,7 +504,7 @@ void CExpressionWriter::CompileTypedMembership(const CNod* node) noexcept {
     code.AppendByte(kOpDuplicateAt);
     code.AppendByte(1);
     if (bNullLiteral(g, e)) {
-      code.AppendByte(kOpTestTrue);
+      NullTest(false);
     } else {
       nCompile(e, 0);
       code.AppendByte(kOpEqual);
@@ -522,6 +530,7 @@ void CExpressionWriter::CompileShortMembership(const CNod* node) noexcept {
     code.AppendByte(kOpDuplicateAt);
     code.AppendByte(0);
     if (bNullLiteral(g, e)) {
+      NullTest(false);
       code.AppendByte(kOpJumpIfTrue);
     } else {
       nCompile(e, 0);

@@ -286,7 +286,7 @@ void MemberPathOfReadValue(CExecContext* p) noexcept {
 // that take none or check their own).
 uint32_t nServiceOperands(uint8_t nOperation) noexcept {
   switch (nOperation) {
-    case 0: case 1: case 31: case 60: return 1;
+    case 0: case 1: case 31: case 60: case 86: return 1;
     case 21: case 23: case 28: case 52: case 53: return 2;
     case 20: case 22: return 3;
     default: return 0;
@@ -355,6 +355,7 @@ void OpService(CExecContext* p) noexcept {
     case 45: return PushFirstParameters(p);
     case 46: return PushParametersCounted(p);
     case 47: return PushParametersBetween(p);
+    case 86: return PushNullTest(p);
     case 87: return MakeArgumentRecord(p);
     case 88: return NameArgument(p);
     case 89: return ArgumentRecordFromList(p);

@@ -62,6 +62,9 @@ inline bool bReadOptionalTextOperand(CExecContext* p, const char16_t** ppszText)
   return bCodeTextOrNone(p, nAddress, ppszText);
 }
 
+// 86 (operand byte: 0 is Null, 1 is not Null): the Null test of the top,
+// pushed as a boolean.
+void PushNullTest(CExecContext* p) noexcept;
 // 87: an argument record from the n top slots with room for m named ones.
 void MakeArgumentRecord(CExecContext* p) noexcept;
 // 88: a named entry of the record below the top takes the top.

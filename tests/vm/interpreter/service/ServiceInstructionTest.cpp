@@ -133,7 +133,6 @@ TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
       {"OP_SERVICE b:29\n", 1001, u""},
       {"OP_SERVICE b:34 t:\"no such path\" d:0\n", 1001, u"no such path"},
       {"OP_SERVICE b:34 d:4096 d:0\n", 1001, u""},
-      {"OP_SERVICE b:86\n", 1050, u"45"},
       {"OP_SERVICE b:94\n", 1050, u"45"},
       {"OP_SERVICE b:5 d:77\n", 1126, u"IS_ERREUR_ELEMENT_HORS_CONFIG_32"},
       {"OP_SERVICE b:17 d:77 d:0\n", 1126, u"IS_ERREUR_ELEMENT_HORS_CONFIG_64"},
