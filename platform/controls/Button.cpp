@@ -208,6 +208,6 @@ int32_t ButtonProcedure(Hwnd window, uint32_t message, uint32_t wParam, int32_t 
 
 }  // namespace
 
-void RegisterButtonClass() { RegisterSystemClass(u"BUTTON", CS_DBLCLKS, ButtonProcedure, 0, 0); }
+void RegisterButtonClass() { RegisterSystemClass(u"BUTTON", CS_DBLCLKS | kRedrawOnResize, ButtonProcedure, 0, 0); }
 
 }  // namespace platform::ui

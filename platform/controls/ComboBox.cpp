@@ -265,6 +265,6 @@ bool ComboBoxInfo(Hwnd combo, ComboBoxInfoRecord* info) noexcept {
   return true;
 }
 
-void RegisterComboBoxClass() { RegisterSystemClass(u"ComboBox", CS_DBLCLKS, ComboProcedure, 0, 0); }
+void RegisterComboBoxClass() { RegisterSystemClass(u"ComboBox", CS_DBLCLKS | kRedrawOnResize, ComboProcedure, 0, 0); }
 
 }  // namespace platform::ui

@@ -7,9 +7,15 @@
 #include <mutex>
 #include <string>
 
+#include "platform/ui/Styles.h"
 #include "platform/ui/Types.h"
 
 namespace platform::ui {
+
+// The class style of the controls whose drawing follows their size
+// (centred captions, edges, bars, rows across the width): a change of
+// width or height repaints them whole.
+inline constexpr uint32_t kRedrawOnResize = CS_HREDRAW | CS_VREDRAW;
 
 // Per-window state of one control class, made at WM_NCCREATE and dropped at
 // WM_NCDESTROY.

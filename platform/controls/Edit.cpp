@@ -565,6 +565,6 @@ int32_t EditProcedure(Hwnd window, uint32_t message, uint32_t wParam, int32_t lP
 
 }  // namespace
 
-void RegisterEditClass() { RegisterSystemClass(u"EDIT", CS_DBLCLKS, EditProcedure, 0, 0); }
+void RegisterEditClass() { RegisterSystemClass(u"EDIT", CS_DBLCLKS | kRedrawOnResize, EditProcedure, 0, 0); }
 
 }  // namespace platform::ui

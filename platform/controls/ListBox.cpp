@@ -334,8 +334,8 @@ int32_t ListProcedure(Hwnd window, uint32_t message, uint32_t wParam, int32_t lP
 }  // namespace
 
 void RegisterListBoxClasses() {
-  RegisterSystemClass(u"LISTBOX", CS_DBLCLKS, ListProcedure, 0, 0);
-  RegisterSystemClass(u"ComboLBox", CS_DBLCLKS, ListProcedure, 0, 0);
+  RegisterSystemClass(u"LISTBOX", CS_DBLCLKS | kRedrawOnResize, ListProcedure, 0, 0);
+  RegisterSystemClass(u"ComboLBox", CS_DBLCLKS | kRedrawOnResize, ListProcedure, 0, 0);
 }
 
 }  // namespace platform::ui

@@ -113,6 +113,6 @@ int32_t ProgressProcedure(Hwnd window, uint32_t message, uint32_t wParam, int32_
 
 }  // namespace
 
-void RegisterProgressClass() { RegisterSystemClass(PROGRESS_CLASS, 0, ProgressProcedure, 0, 0); }
+void RegisterProgressClass() { RegisterSystemClass(PROGRESS_CLASS, kRedrawOnResize, ProgressProcedure, 0, 0); }
 
 }  // namespace platform::ui

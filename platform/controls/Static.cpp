@@ -64,6 +64,6 @@ int32_t StaticProcedure(Hwnd window, uint32_t message, uint32_t wParam, int32_t 
 
 }  // namespace
 
-void RegisterStaticClass() { RegisterSystemClass(u"STATIC", CS_DBLCLKS, StaticProcedure, 0, 0); }
+void RegisterStaticClass() { RegisterSystemClass(u"STATIC", CS_DBLCLKS | kRedrawOnResize, StaticProcedure, 0, 0); }
 
 }  // namespace platform::ui

@@ -361,8 +361,8 @@ Hmenu CommandBarMenu(Hwnd bar) noexcept {
 }
 
 void RegisterToolbarClasses() {
-  RegisterSystemClass(TOOLBARCLASSNAME, 0, ToolbarProcedure, 0, 0);
-  RegisterSystemClass(u"menu_worker", 0, ToolbarProcedure, 0, 0);
+  RegisterSystemClass(TOOLBARCLASSNAME, kRedrawOnResize, ToolbarProcedure, 0, 0);
+  RegisterSystemClass(u"menu_worker", kRedrawOnResize, ToolbarProcedure, 0, 0);
 }
 
 }  // namespace platform::ui

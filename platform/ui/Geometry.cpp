@@ -58,6 +58,18 @@ Point OriginOf(Hwnd window) {
   return w ? ClientOriginOnScreen(*w) : Point{0, 0};
 }
 
+// A window whose client area stays in place on the screen and only changes
+// size keeps what it shows, unless its class asks to be redrawn whole when
+// its width (CS_HREDRAW) or height (CS_VREDRAW) changes. A moved client
+// area is repainted whole: its pixels are not carried along.
+bool KeepsContent(const Window& w, const Rect& oldClient, const Rect& newClient, uint32_t flags) {
+  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS)) return false;
+  if (newClient.left != oldClient.left || newClient.top != oldClient.top) return false;
+  uint32_t classStyle = w.windowClass ? w.windowClass->style : 0;
+  if ((classStyle & CS_HREDRAW) && newClient.Width() != oldClient.Width()) return false;
+  return !((classStyle & CS_VREDRAW) && newClient.Height() != oldClient.Height());
+}
+
 }  // namespace
 
 bool SetWindowPosition(Hwnd window, Hwnd insertAfter, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -87,7 +99,8 @@ bool SetWindowPosition(Hwnd window, Hwnd insertAfter, int32_t x, int32_t y, int3
   {
     std::lock_guard lock(WmLock());
     if (!Locked(window)) return false;
-    ExposureScope exposure;
+    bool keeps = geometry && KeepsContent(*w, oldClient, newClient, flags);
+    ExposureScope exposure(keeps ? window : 0);
     w->windowRect = newWindow;
     w->clientRect = newClient;
     if (!(flags & SWP_NOZORDER)) Reorder(*w, position.insertAfter);
@@ -99,7 +112,7 @@ bool SetWindowPosition(Hwnd window, Hwnd insertAfter, int32_t x, int32_t y, int3
       w->style &= ~WS_VISIBLE;
       visibility = true;
     }
-    if (!(flags & SWP_NOREDRAW)) exposure.Finish(geometry || visibility ? window : 0);
+    if (!(flags & SWP_NOREDRAW)) exposure.Finish((geometry && !keeps) || visibility ? window : 0);
     if (flags & SWP_FRAMECHANGED) InvalidateFrameLocked(*w);
   }
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, AsLParam(&position));

@@ -198,10 +198,10 @@ void InvalidateFrameLocked(Window& window) {
   WakeThreadOf(window);
 }
 
-ExposureScope::ExposureScope() {
+ExposureScope::ExposureScope(Hwnd kept) {
   for (Hwnd handle : WindowsTopDown(DesktopHandle())) {
     const Window* w = Locked(handle);
-    if (w) before_.emplace(handle, VisibleRegion(*w, false));
+    if (w) before_.emplace(handle, VisibleRegion(*w, handle == kept));
   }
 }
 

@@ -99,10 +99,12 @@ void InvalidateLocked(Window& window, const gdi::Region& clientArea, bool erase)
 void InvalidateFrameLocked(Window& window);
 
 // Snapshots what every window shows; Finish() invalidates what each window
-// shows newly (everything it shows for `repaint` and its subtree).
+// shows newly (everything it shows for `repaint` and its subtree). Of
+// `kept`, whose frame may move around a client area that keeps its pixels,
+// only the client area counts as shown before.
 class ExposureScope {
  public:
-  ExposureScope();
+  explicit ExposureScope(Hwnd kept = 0);
   void Finish(Hwnd repaint);
 
  private:

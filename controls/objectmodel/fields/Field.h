@@ -345,7 +345,12 @@ class CField : public CWindowObject, public CLanguageObject {
   // its reference geometry; nothing moves.
   platform::ui::Rect AnchoredRect(int32_t dx, int32_t dy) noexcept;
   void CollectMoveAreas(int32_t dx, int32_t dy, CDeferredLayout& areas, bool separatorUsed) noexcept;
+  // The areas a resize repaints: the whole field when its kind repaints
+  // whole on resize, else the strips it gains or loses.
   void CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) noexcept;
+  // Whether a resize repaints the whole field: kinds whose drawing keeps
+  // its place whatever their size answer false.
+  virtual bool bRepaintsWholeOnResize() noexcept { return true; }
   // A window answers whether its own style words let a command code (one
   // of the automatic features) run; other fields let every code run.
   virtual bool bCommandAllowed(uint32_t) const noexcept { return true; }

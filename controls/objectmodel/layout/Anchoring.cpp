@@ -254,12 +254,17 @@ void CField::CollectResizeAreas(int32_t dw, int32_t dh, CDeferredLayout& areas) 
   const bool vertical = UpdateVerticalScrollBar(), horizontal = UpdateHorizontalScrollBar();
   if (vertical || horizontal) areas.Add(CDeferredLayout::kFrameChanged, hWnd(), {0, 0, 1, 1});
   const int32_t wideW = std::max(oldWidth, nWidth), wideH = std::max(oldHeight, nHeight);
-  if (dh != 0)
+  if (bRepaintsWholeOnResize()) {
     AddWithChildren(areas, CDeferredLayout::kInvalidateWithParent, hWnd(),
-                    {0, std::min(oldHeight, nHeight) - nFrameDY, wideW, wideH});
-  if (dw != 0)
-    AddWithChildren(areas, CDeferredLayout::kInvalidateWithParent, hWnd(),
-                    {std::min(oldWidth, nWidth) - nFrameDX, 0, wideW, wideH});
+                    {-nFrameDX, -nFrameDY, Saturated(int64_t(wideW) - nFrameDX), Saturated(int64_t(wideH) - nFrameDY)});
+  } else {
+    if (dh != 0)
+      AddWithChildren(areas, CDeferredLayout::kInvalidateWithParent, hWnd(),
+                      {0, std::min(oldHeight, nHeight) - nFrameDY, wideW, wideH});
+    if (dw != 0)
+      AddWithChildren(areas, CDeferredLayout::kInvalidateWithParent, hWnd(),
+                      {std::min(oldWidth, nWidth) - nFrameDX, 0, wideW, wideH});
+  }
   if (const ui::Hwnd parent = ui::ParentOf(hWnd())) {
     if (dh < 0) areas.Add(CDeferredLayout::kInvalidateDescendants, parent, Offset({0, nHeight, oldWidth, oldHeight}, nX, nY));
     if (dw < 0) areas.Add(CDeferredLayout::kInvalidateDescendants, parent, Offset({nWidth, 0, oldWidth, oldHeight}, nX, nY));

@@ -67,9 +67,14 @@ void CImageField::PaintContent(ui::Hdc dc) noexcept {
   painter_.Paint(paint);
 }
 
-void CImageField::ResizeTo(int32_t width, int32_t height) noexcept {
-  CField::ResizeTo(width, height);
-  if (image_) Repaint();
+bool CImageField::bRepaintsWholeOnResize() noexcept { return !image_ || bPlacedByFieldSize(); }
+
+bool CImageField::bPlacedByFieldSize() const noexcept {
+  if (bImageFrameOn) return true;
+  // The mode as the picture is drawn with it, without the reload flag.
+  CImageSettings drawn(settings);
+  drawn.nDisplayMode &= ~kFlag21;
+  return drawn.nModeTest() != 0;
 }
 
 void CImageField::OnClientSize(int32_t, int32_t) noexcept {

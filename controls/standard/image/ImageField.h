@@ -47,7 +47,12 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   void RunEvent14() noexcept override;
   void PaintContent(platform::ui::Hdc dc) noexcept override;
   bool bCanTakeFocus() noexcept override { return false; }
-  void ResizeTo(int32_t width, int32_t height) noexcept override;
+  // A picture placed by the field's size (and markup) repaints whole;
+  // otherwise a resize paints only the uncovered strips.
+  bool bRepaintsWholeOnResize() noexcept override;
+  // Whether the picture is placed by the field's size: an image frame, or
+  // any display mode but the plain normal one and tiling.
+  bool bPlacedByFieldSize() const noexcept;
   // A field grown wider or as wide keeps what was drawn on it at its new size.
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   uint64_t nGetFieldMemory(uint32_t flags) noexcept override;

@@ -12,6 +12,9 @@ void InstallMultimediaKind() noexcept {
 }
 
 bool CMultimedia::OpenMedia(const std::u16string& name, CXError* error) noexcept {
+  // A window in a state of its own (parked, greyed, hidden) opens nothing
+  // until its value is refreshed.
+  if (pWindow && pWindow->nGetDisplayState() != 0) return false;
   nOpened = 0;
   openError_.Reset();
   CXError local;

@@ -13,6 +13,8 @@
 #include "controls/windows/events/EventCode.h"
 #include "platform/display/Backend.h"
 #include "platform/display/Png.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
@@ -285,6 +287,20 @@ TEST_F(Button, ItPaintsItsBorderAndCaptionOnTheScreenshot) {
   for (int32_t y = 2; y < button_->nClientHeight - 2; ++y)
     for (int32_t x = 2; x < button_->nClientWidth - 2; ++x) inked += shot->Read(corner.x + x, corner.y + y) == 0 ? 1 : 0;
   EXPECT_GT(inked, 20) << "the caption";
+}
+
+// A button draws its border and caption from its size: a resize repaints
+// it whole, not only the strips it gains.
+TEST_F(Button, AResizeRepaintsItWhole) {
+  button_->ResizeTo(80, 30);
+  ui::RunUntilIdle();
+  const ui::Hdc dc = ui::ClientDc(button_->hWnd());
+  const uint32_t marker = platform::gdi::Rgb(0, 255, 0);
+  platform::gdi::SetPixel(dc, 30, 0, marker);  // on the top side of the border
+  button_->ResizeTo(100, 40);
+  ui::RunUntilIdle();
+  EXPECT_NE(platform::gdi::GetPixel(dc, 30, 0), marker);
+  ui::ReleaseDc(button_->hWnd(), dc);
 }
 
 }  // namespace

@@ -96,6 +96,74 @@ TEST_F(UiTest, MovingACoveringWindowAwayInvalidatesWhatItShowed) {
   EXPECT_EQ(pending, (Rect{10, 10, 30, 30}));
 }
 
+// The spy's class under another name and class style.
+const char16_t* SpyClassStyled(const char16_t* name, uint32_t classStyle) {
+  WindowClassSpec spec{};
+  if (!FindWindowClass(nullptr, name, nullptr) && FindWindowClass(nullptr, MessageSpy::ClassName(), &spec)) {
+    spec.style = classStyle;
+    spec.className = name;
+    RegisterWindowClass(spec);
+  }
+  return name;
+}
+
+TEST_F(UiTest, GrowingAWindowInvalidatesTheUncoveredStripsUnlessItsClassRedraws) {
+  struct Case {
+    const char16_t* className;
+    uint32_t classStyle, frame;
+    int32_t width, height;
+    bool whole;
+    Rect bounds;  // of the update region
+  };
+  const Case cases[] = {
+      {u"KPSpyPlain", CS_DBLCLKS, 0, 30, 25, false, {0, 0, 30, 25}},
+      {u"KPSpyPlain", CS_DBLCLKS, WS_BORDER, 30, 25, false, {0, 0, 30, 25}},  // where the border was is client now
+      {u"KPSpyWide", CS_HREDRAW, 0, 30, 25, true, {0, 0, 30, 25}},
+      {u"KPSpyWide", CS_HREDRAW, 0, 10, 25, false, {0, 10, 10, 25}},
+      {u"KPSpyTall", CS_VREDRAW, 0, 30, 25, true, {0, 0, 30, 25}},
+      {u"KPSpyTall", CS_VREDRAW, 0, 30, 10, false, {10, 0, 30, 10}},
+      {u"KPSpyBoth", CS_HREDRAW | CS_VREDRAW, 0, 30, 25, true, {0, 0, 30, 25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.classStyle << " frame " << c.frame << " to " << c.width << "x"
+                                    << c.height);
+    int32_t margin = c.frame ? 2 : 0;
+    Hwnd parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 60, 60});
+    Hwnd child = Make(WS_CHILD | WS_VISIBLE | c.frame, {5, 5, 15 + margin, 15 + margin}, parent, 0,
+                      SpyClassStyled(c.className, c.classStyle));
+    RunUntilIdle();
+    ValidateRect(child, nullptr);
+    SetWindowPosition(child, 0, 0, 0, c.width + margin, c.height + margin, SWP_NOMOVE | SWP_NOZORDER);
+    Rect pending;
+    ASSERT_TRUE(UpdateRect(child, &pending, false));
+    EXPECT_EQ(pending, c.bounds);
+    Rect right{10, 0, c.width, c.height}, below{0, 10, 10, c.height};
+    ValidateRect(child, &right);
+    ValidateRect(child, &below);
+    // What the window showed before stays invalid only when it redraws whole.
+    EXPECT_EQ(UpdateRect(child, &pending, false), c.whole);
+    if (c.whole) {
+      EXPECT_EQ(pending, (Rect{0, 0, 10, 10}));
+    }
+    DestroyWindow(parent);
+  }
+}
+
+TEST_F(UiTest, ShrinkingAWindowInvalidatesOnlyWhatItUncoversAndMovingRepaintsItWhole) {
+  Hwnd parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 60, 60});
+  Hwnd child = Make(WS_CHILD | WS_VISIBLE, {5, 5, 35, 30}, parent);
+  RunUntilIdle();
+  SetWindowPosition(child, 0, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+  Rect pending;
+  EXPECT_FALSE(UpdateRect(child, &pending, false));
+  ASSERT_TRUE(UpdateRect(parent, &pending, false));
+  EXPECT_EQ(pending, (Rect{5, 5, 35, 30}));
+  RunUntilIdle();
+  SetWindowPosition(child, 0, 8, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(UpdateRect(child, &pending, false));
+  EXPECT_EQ(pending, (Rect{0, 0, 10, 10}));
+}
+
 TEST_F(UiTest, WindowDcsDrawOnlyWhatTheWindowShows) {
   Hwnd below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
   Hwnd above = Make(WS_POPUP | WS_VISIBLE, {10, 10, 30, 30});

@@ -24,6 +24,8 @@
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
 #include "controls/standard/image/ImageField.h"
 #include "platform/Clock.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
@@ -36,6 +38,7 @@ namespace standardtest {
 namespace {
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 
 struct Words {
   int32_t clickable = 1, x = 0, y = 0, width = -1, height = -1;
@@ -313,6 +316,47 @@ TEST_F(ImageFieldOnScreen, StretchedImagesFillTheFieldAndAMissingNameClearsOnlyW
   Name(&CImageField::SetProperty1, u"\\missing.bmp");
   EXPECT_EQ(field_->pImage(), nullptr) << "the value clears it";
   TakePendingCode();
+}
+
+// After a resize only a picture placed by the field's size is repainted
+// whole; otherwise what the field showed inside its old size stays on the
+// screen and only the uncovered strips are painted.
+TEST_F(ImageFieldOnScreen, AResizeRepaintsThePictureWholeOnlyWhenTheFieldsSizePlacesIt) {
+  images_.WriteBmp("red.bmp", 100, 70, imagetest::kRed);
+  Name(&CImageField::SetProperty5, u"\\red.bmp");
+  ASSERT_NE(field_->pImage(), nullptr);
+  struct Case {
+    uint32_t mode;
+    int32_t frameOn;
+    bool whole;
+  };
+  const Case cases[] = {
+      {'N', 0, false},
+      {'N' | CImageField::kFlag21, 0, false},  // the reload flag places nothing
+      {'M', 0, false},
+      {'M' | CImageField::kFlag18, 0, false},
+      {'N' | CImageField::kFlag16, 0, true},  // aligned
+      {'C', 0, true},
+      {'E', 0, true},
+      {'N', 1, true},  // an image frame
+  };
+  const uint32_t marker = gdi::Rgb(0, 255, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << c.frameOn);
+    ASSERT_TRUE(field_->bSetDisplayMode(c.mode));
+    field_->bImageFrameOn = c.frameOn;
+    field_->ResizeTo(120, 80);
+    ui::RunUntilIdle();
+    ui::Hdc dc = ui::ClientDc(field_->hWnd());
+    // A point the picture covers before and after, in every mode.
+    gdi::SetPixel(dc, 50, 40, marker);
+    field_->ResizeTo(140, 95);
+    ui::RunUntilIdle();
+    EXPECT_EQ(gdi::GetPixel(dc, 50, 40) != marker, c.whole);
+    EXPECT_EQ(field_->bPlacedByFieldSize(), c.whole);
+    ui::ReleaseDc(field_->hWnd(), dc);
+  }
+  field_->bImageFrameOn = 0;
 }
 
 TEST_F(ImageFieldOnScreen, ABufferValueIsImageDataAndALongPathIsAName) {

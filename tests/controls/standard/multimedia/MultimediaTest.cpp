@@ -142,6 +142,19 @@ TEST_F(Multimedia, AFailedOpenIsKeptAsTheLastOpenError) {
   EXPECT_FALSE(field->LastOpenError().bIsError());
 }
 
+TEST_F(Multimedia, AWindowInAStateOfItsOwnOpensNothing) {
+  CMultimedia* field = LoadField();
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->pWindow, window_);
+  window_->nState = 3;
+  EXPECT_FALSE(field->OpenMedia(u"\\tone.wav", error_));
+  EXPECT_FALSE(field->bOpened());
+  EXPECT_FALSE(field->LastOpenError().bIsError()) << "nothing was tried";
+  window_->nState = 0;
+  EXPECT_TRUE(field->OpenMedia(u"\\tone.wav", error_));
+  EXPECT_TRUE(field->bOpened());
+}
+
 TEST_F(Multimedia, TheVolumeIsSetOneAboveWithinOneToAHundred) {
   CMultimedia* field = LoadField();
   ASSERT_NE(field, nullptr);
