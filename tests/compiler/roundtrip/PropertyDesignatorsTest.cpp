@@ -141,6 +141,32 @@ TEST_F(PropertyDesignatorsTest, AMethodOfAnOutsideObjectIsCalledByItsName) {
   }
 }
 
+// A local or a member holding an outside object is redirected as a name
+// the program does not declare: a reference to it, then the member named
+// by its text.
+TEST_F(PropertyDesignatorsTest, AnOutsideObjectHeldByAVariableIsRedirected) {
+  const struct {
+    const char16_t* source;
+    std::vector<uint8_t> operation;
+  } rows[] = {
+      {u"o est un objet Automation dynamique\r\no>>Visible = Vrai", {27, 7, 0}},
+      {u"o est un objet Automation dynamique\r\nn est un entier = o>>Count", {27, 8, 0, 158}},
+      {u"o est un objet Automation \"Tableur.Application\"\r\no>>Quit()", {27, 11}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    const std::vector<uint8_t> local = {64, 0, 0, 0, 0};
+    const auto reference = std::search(code.begin(), code.end(), local.begin(), local.end());
+    EXPECT_NE(reference, code.end());
+    EXPECT_NE(std::search(reference, code.end(), row.operation.begin(), row.operation.end()), code.end());
+  }
+}
+
 // A call of an outside object's method takes no operation in place.
 TEST_F(PropertyDesignatorsTest, AnOutsideObjectsMethodCallIsNoOperandOfAnOperationInPlace) {
   for (const char16_t* source : {u"XL>>Count(1)++", u"XL>>Count(1) += 2"}) {
