@@ -899,7 +899,7 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_AUTOMATION_OBJECT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
     case IK_SPECIAL_CONSTANT_17: case IK_SUBSTRING:
-    case IK_LOOP_COUNTER: case IK_LOOP_ELEMENT: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
+    case IK_LOOP_COUNTER: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
     case IK_INTEGER_BITS:
       RefuseAt(generator, last, kErrNotStorable);
       return;
@@ -908,6 +908,10 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
       return;
     case IK_ARGUMENT_REFERENCE:
       EmitArgumentReference(generator, last, kFormReferenceWanted);
+      break;
+    case IK_LOOP_ELEMENT:
+      // The element the loop stands on, changed in place.
+      EmitLoopStateOperation(generator, last, kOpLoopElementReference);
       break;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
     case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL: case IK_AUTOMATION_METHOD:
