@@ -56,7 +56,7 @@ void CCompiledClassDesc::AddBaseClass(const std::shared_ptr<CCompiledClassDesc>&
 uint32_t CCompiledClassDesc::nDeclareDataMember(const std::u16string& key, const CCompiledType& type,
                                                 const AttributeValues* attributeList) {
   m_state |= kMemberDeclared;
-  const uint32_t size = nStorageSize(type);
+  const uint32_t size = nMachineStorageSize(type);
   SClassMemberEntry member{key, key, kMemberFlags, {}, type, m_memberOffset};
   if (attributeList) member.attributes = CloneValues(*attributeList);
   m_members.push_back(std::move(member));

@@ -267,6 +267,11 @@ void EmitBits(CCodeGenerator& generator, const CInstrRecord& record, uint8_t ope
   code.AppendByte(uint8_t(record.nNumber));
 }
 
+// A language function named without arguments: its call without them.
+void EmitLanguageDefaultCall(CCodeGenerator& generator, const CInstrRecord& record, bool value) noexcept {
+  if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+}
+
 // The kinds whose reading leaves a reference to the designated value, on
 // which the store and the operations in place work directly.
 bool bLeavesReference(int32_t kind) noexcept {
@@ -393,7 +398,8 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
   const bool value = !last || !(flags & kFormSecondValue);
   switch (record.nKind) {
     case IK_LANGUAGE_FUNCTION:
-      if (!EmitDefaultCall(generator, record, value)) RefuseAt(generator, record, kErrNoSyntaxFits, record.pszName);
+      // The last one is called by the value form only.
+      if (!last && !(flags & kFormAddress)) EmitLanguageDefaultCall(generator, record, true);
       return;
     case IK_CONSTANT:
       if (record.pCounted) {
@@ -708,6 +714,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       if (valueWanted) EmitMemberAccess(generator, last, kOpReadMember);
       else EmitMemberReference(generator, last);
       return;
+    case IK_LANGUAGE_FUNCTION:
+      // Its result is read unless the call is made as a statement.
+      EmitLanguageDefaultCall(generator, last, !(flags & kFormSecondValue));
+      return;
     case IK_METHOD:
       RefuseAt(generator, last, kErrMethodNotAValue);
       return;
@@ -803,11 +813,12 @@ void EmitReferenceForm(CCodeGenerator& generator, const CInstrList* list, uint32
       return;
     case IK_NULL_CONSTANT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
-    case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL:
+    case IK_SPECIAL_CONSTANT_17:
       RefuseAt(generator, last, kErrNotStorable);
       return;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
-    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL:
+    case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_LANGUAGE_FUNCTION:
+    case IK_LANGUAGE_FUNCTION_CALL: case IK_LANGUAGE_FUNCTION_VALUE:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     case IK_SUBSTRING:
@@ -887,8 +898,8 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_AUTOMATION_INDEXED:
     case IK_AUTOMATION_OBJECT:
     case IK_CONSTANT: case IK_SPECIAL_CONSTANT_52: case IK_SPECIAL_CONSTANT_51: case IK_SPECIAL_CONSTANT_75:
-    case IK_SPECIAL_CONSTANT_17: case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_SUBSTRING:
-    case IK_LOOP_COUNTER: case IK_LOOP_ELEMENT: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
+    case IK_SPECIAL_CONSTANT_17: case IK_SUBSTRING:
+    case IK_LOOP_COUNTER: case IK_LOOP_POSITION: case IK_LOOP_TAKEN: case IK_LOOP_PART:
     case IK_INTEGER_BITS:
       RefuseAt(generator, last, kErrNotStorable);
       return;
@@ -898,8 +909,13 @@ void EmitOperationForm(CCodeGenerator& generator, const CInstrList* list, uint8_
     case IK_ARGUMENT_REFERENCE:
       EmitArgumentReference(generator, last, kFormReferenceWanted);
       break;
+    case IK_LOOP_ELEMENT:
+      // The element the loop stands on, changed in place.
+      EmitLoopStateOperation(generator, last, kOpLoopElementReference);
+      break;
     case IK_TABLE_CALL: case IK_NAME_CALL: case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL:
     case IK_INTERNAL_PROCEDURE: case IK_INTERNAL_PROCEDURE_CALL: case IK_METHOD_CALL: case IK_AUTOMATION_METHOD:
+    case IK_LANGUAGE_FUNCTION: case IK_LANGUAGE_FUNCTION_CALL: case IK_LANGUAGE_FUNCTION_VALUE:
       RefuseAt(generator, last, kErrCallNotStorable);
       return;
     default:

@@ -1,5 +1,6 @@
 #include "compiler/designators/PathSteps.h"
 
+#include "common/values/TypeCodes.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/ExpressionTyping.h"
@@ -17,6 +18,7 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
+#include "compiler/types/CompiledType.h"
 
 namespace {
 
@@ -28,6 +30,24 @@ bool bRedirectable(int32_t kind) noexcept {
   switch (kind) {
     case 54: case IK_IMPLICIT_NAME: case IK_IMPLICIT_NAME_WARNED: case 111: case 122: case 181: return true;
     default: return false;
+  }
+}
+
+// Kinds whose value type decides whether a redirection applies to them:
+// variables, members and declared names.
+bool bRedirectableByType(int32_t kind) noexcept {
+  return (kind >= IK_LOCAL_VARIABLE && kind <= 11) || (kind >= IK_MEMBER_VARIABLE && kind <= 52) ||
+         kind == IK_LANGUAGE_VARIABLE || kind == 95 || kind == 210;
+}
+
+// What a redirection does with a value of the type: 0 applies it, -1
+// leaves the reading pending, else the message that refuses it.
+int32_t nRedirectionOfType(uint16_t type) noexcept {
+  switch (type) {
+    case kTypeCodeAutomation: case kTypeCountedObject: case kTypeCodeDynamicAutomation: return 0;
+    case kTypeCodeComposed: return kErrStructureHasNoFamily;
+    case kTypeCodeStructure: case kTypeCodeObject: case 4132: case 4133: case 16421: return kErrObjectHasNoFamily;
+    default: return -1;
   }
 }
 
@@ -275,7 +295,13 @@ bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandid
     CInstrList* list = pending[i];
     if (!list) continue;
     const int32_t kind = nCurrentKind(*list);
-    if (bRedirectable(kind)) AppendInstruction(*list, IK_AUTOMATION_OBJECT, u"", nullptr).Span = target->span;
+    bool redirected = bRedirectable(kind);
+    if (bRedirectableByType(kind)) {
+      const int32_t outcome = nRedirectionOfType(nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) & 0xFEFF);
+      if (outcome > 0) SetPassDiagnostic(generator, set, outcome, element->leaf);
+      redirected = outcome == 0;
+    }
+    if (redirected) AppendInstruction(*list, IK_AUTOMATION_OBJECT, u"", nullptr).Span = target->span;
     else if (!bRedirectsOutsideValue(*list)) continue;  // left pending, dropped at the end of the pass
     AppendInstruction(*list, IK_NAME_AS_TEXT, target->text ? target->text : u"", nullptr).Span = target->span;
     set.Admit(i);

@@ -189,8 +189,11 @@ TEST_F(CallRunTest, CallsConstantsAndPartsAreNoTargets) {
     const char16_t* message;
   };
   const Row rows[] = {
-      {u"VersionMachine(1) = 2", u"Cet élément ne peut pas être modifié (1,1)"},
-      {u"VersionMachine = 2", u"Cet élément ne peut pas être modifié (1,1)"},
+      // A language function's call, with or without its arguments.
+      {u"VersionMachine(1) = 2", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
+      {u"VersionMachine = 2", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
+      {u"VersionMachine(1) += \"x\"", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
+      {u"VersionMachine += \"x\"", u"Le résultat d'un appel ne peut pas être modifié (1,1)"},
       {u"RC = 2", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"RC += 1", u"Cet élément ne peut pas être modifié (1,1)"},
       {u"x[[1]]++", u"Cet élément ne peut pas être modifié (1,2)"},

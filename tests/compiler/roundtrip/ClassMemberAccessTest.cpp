@@ -127,10 +127,12 @@ TEST_F(ClassMemberAccessTest, WhatTheClassDoesNotGiveIsRefused) {
        "Une méthode s'appelle avec ses parenthèses ; elle n'a pas de valeur (2,21)"},
       {u"o est une Personne\r\no.Presente = 2\r\n", "Cet élément ne peut pas être modifié (2,3)"},
       {u"o est une Personne\r\no.Ville = 2\r\n", "Ville n'est pas un membre de Personne (2,3)"},
-      // A class instance has no family members; what has none either is
-      // not known.
-      {u"o est une Personne\r\nTrace(o::Nom)\r\n", "Cet objet n'a pas de membre de famille (2,8)"},
+      // A class instance has no family members and no outside members;
+      // what has none either is not known.
+      {u"o est une Personne\r\nTrace(o::Nom)\r\n", "Cet objet n'a ni membre de famille ni membre externe (2,8)"},
       {u"n est un entier\r\nTrace(n::Nom)\r\n", "L'élément qui suit '::' n'est pas connu ici (2,10)"},
+      {u"o est une Personne\r\nTrace(o>>Nom)\r\n", "Cet objet n'a ni membre de famille ni membre externe (2,8)"},
+      {u"n est un entier\r\nTrace(n>>Nom)\r\n", "L'élément qui suit '>>' n'est pas connu ici (2,8)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

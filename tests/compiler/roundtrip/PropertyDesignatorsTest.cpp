@@ -49,6 +49,20 @@ class PropertyDesignatorsTest : public CompiledModuleFixture {
     return out;
   }
 
+  // The code of a procedure whose body is the source; empty, with a
+  // failure, when it did not compile.
+  std::vector<uint8_t> OutsideCode(const std::u16string& source) {
+    std::u16string message;
+    CCodeModule* module = pCompileBody(u"PROC_Outside", source, message);
+    if (!module) {
+      ADD_FAILURE() << Utf16ToUtf8(message);
+      return {};
+    }
+    std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    return code;
+  }
+
  private:
   // An operand whose table gives no number for any of the nine kinds.
   static bool bUnnumbered(const uint8_t* operand) {
@@ -109,11 +123,8 @@ TEST_F(PropertyDesignatorsTest, AMemberOfAnOutsideObjectTakesItsIndexesAsArgumen
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
-    module->Release();
+    const std::vector<uint8_t> code = OutsideCode(row.source);
+    if (code.empty()) continue;
     EXPECT_NE(std::search(code.begin(), code.end(), row.operation.begin(), row.operation.end()), code.end());
   }
 }
@@ -132,12 +143,32 @@ TEST_F(PropertyDesignatorsTest, AMethodOfAnOutsideObjectIsCalledByItsName) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
-    module->Release();
+    const std::vector<uint8_t> code = OutsideCode(row.source);
+    if (code.empty()) continue;
     EXPECT_NE(std::search(code.begin(), code.end(), row.operation.begin(), row.operation.end()), code.end());
+  }
+}
+
+// A local or a member holding an outside object is redirected as a name
+// the program does not declare: a reference to it, then the member named
+// by its text.
+TEST_F(PropertyDesignatorsTest, AnOutsideObjectHeldByAVariableIsRedirected) {
+  const struct {
+    const char16_t* source;
+    std::vector<uint8_t> operation;
+  } rows[] = {
+      {u"o est un objet Automation dynamique\r\no>>Visible = Vrai", {27, 7, 0}},
+      {u"o est un objet Automation dynamique\r\nn est un entier = o>>Count", {27, 8, 0, 158}},
+      {u"o est un objet Automation \"Tableur.Application\"\r\no>>Quit()", {27, 11}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    const std::vector<uint8_t> code = OutsideCode(row.source);
+    if (code.empty()) continue;
+    const std::vector<uint8_t> local = {64, 0, 0, 0, 0};
+    const auto reference = std::search(code.begin(), code.end(), local.begin(), local.end());
+    EXPECT_NE(reference, code.end());
+    EXPECT_NE(std::search(reference, code.end(), row.operation.begin(), row.operation.end()), code.end());
   }
 }
 
@@ -169,11 +200,8 @@ TEST_F(PropertyDesignatorsTest, WhatAnOutsideObjectGivesIsRedirectedAgain) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileBody(u"PROC_Outside", row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    const std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
-    module->Release();
+    const std::vector<uint8_t> code = OutsideCode(row.source);
+    if (code.empty()) continue;
     auto at = code.begin();
     for (const std::vector<uint8_t>& fragment : row.fragments) {
       at = std::search(at, code.end(), fragment.begin(), fragment.end());
