@@ -107,6 +107,32 @@ TEST_F(DeclarationsTest, TheNumericTypeCarriesItsPrecision) {
   }
 }
 
+// A buffer may be written with its size after "sur"; a size up to the
+// largest is taken, however its literal is typed (the refusals are in
+// RefusedDeclarationsAreReportedWhereTheyStand).
+TEST_F(DeclarationsTest, SizesUpToTheLargestAreTaken) {
+  struct Row {
+    const char16_t* source;
+    uint16_t type;
+  };
+  const Row rows[] = {
+      {u"b est un Buffer", 28},
+      {u"b est un Buffer sur 20", 28},
+      {u"b est un buffer sur 1", 28},
+      {u"b est un Buffer sur 2147483392", 28},
+      {u"w est une chaîne fixe sur 2147483392", 22},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(row.source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    EXPECT_EQ(module->Locals()[0].type.nCode(), row.type);
+    module->Release();
+  }
+}
+
 TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
   std::u16string message;
   CCodeModule* module = pCompileElement(u"m est un tableau de 5 par 3 réels", message);
@@ -306,6 +332,12 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"f est un tableau fixe de 0 entiers", u"Les dimensions d'un tableau fixe doivent valoir au moins 1 (1,26)"},
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
+      {u"b est un Buffer sur 0", u"La taille de la chaîne doit être comprise entre 1 et 2147483392 (1,21)"},
+      {u"b est un Buffer sur 2147483393", u"La taille de la chaîne doit être comprise entre 1 et 2147483392 (1,21)"},
+      {u"w est une chaîne fixe sur 2147483393",
+       u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
+      {u"w est une chaîne fixe sur 4294967297", u"La taille de la chaîne n'est pas indiquée (1,27)"},
+      {u"d est une Date sur 4", u"Valeur littérale invalide :  (1,11)"},
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
       {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
