@@ -170,8 +170,23 @@ int32_t CompileSizedNamedType(CCodeGenerator& generator, CTypeRequest& request, 
   return CompileStringType(generator, request, modifier->child[1], kTypeCodeBuffer);
 }
 
-// A type written as a name, alone or followed by "dynamique" or by "sur"
-// and a size.
+// A named type followed by its own attribute clauses: clauses written
+// before the type as well are refused ("<").
+int32_t CompileAttributedNamedType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key,
+                                   const CNod* modifier) noexcept {
+  if (LookupTypeByName(generator, key, request.output, true) != 1) return kTypeRefused;
+  if (request.attributeNode) {
+    generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(request.attributeNode), {u"<"});
+    request.attributes.reset();
+    return kTypeRefused;
+  }
+  const bool compiled =
+      CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn, modifier->child[1]);
+  return compiled ? kTypeDone : kTypeRefused;
+}
+
+// A type written as a name, alone or followed by "dynamique", by "sur" and
+// a size, or by its attribute clauses.
 int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
   CTypeNameKey key;
   if (!BuildTypeNameKey(generator, request.typeNode, key)) return kTypeRefused;
@@ -192,6 +207,8 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
       return CompileDynamicNamedType(generator, request, key);
     case KW_ON:
       return CompileSizedNamedType(generator, request, key, modifier);
+    case KIND_REFERENCE:
+      return CompileAttributedNamedType(generator, request, key, modifier);
     case TK_IDENTIFIER:
       result = CompileTwoWordType(generator, request, key, modifier) ? kTypeDone : kTypeRefused;
       break;
@@ -199,9 +216,8 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
       result = CompileDeFormType(generator, request, key, modifier) == 1 ? kTypeDone : kTypeRefused;
       break;
     default:
-      // A type followed by attribute clauses is not compiled by this
-      // compiler yet.
-      generator.ReportMessage(kErrNoCodeGenerator, pHeadLeaf(request), {});
+      generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
+      output.Set(kTypeCodeError);
       return kTypeRefused;
   }
   if (result == kTypeRefused && form != 0) {

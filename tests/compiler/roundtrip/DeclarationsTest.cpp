@@ -107,10 +107,11 @@ TEST_F(DeclarationsTest, TheNumericTypeCarriesItsPrecision) {
   }
 }
 
-// A buffer may be written with its size after "sur"; a size up to the
-// largest is taken, however its literal is typed (the refusals are in
+// A buffer may be written with its size after "sur", and a named type with
+// its attribute clauses; a size up to the largest is taken, however its
+// literal is typed (the refusals are in
 // RefusedDeclarationsAreReportedWhereTheyStand).
-TEST_F(DeclarationsTest, SizesUpToTheLargestAreTaken) {
+TEST_F(DeclarationsTest, SizesAndClausesAfterATypeAreTaken) {
   struct Row {
     const char16_t* source;
     uint16_t type;
@@ -121,6 +122,7 @@ TEST_F(DeclarationsTest, SizesUpToTheLargestAreTaken) {
       {u"b est un buffer sur 1", 28},
       {u"b est un Buffer sur 2147483392", 28},
       {u"w est une chaîne fixe sur 2147483392", 22},
+      {u"b est un Buffer <mapping = \"x\">", 28},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
@@ -338,6 +340,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
        u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
       {u"w est une chaîne fixe sur 4294967297", u"La taille de la chaîne n'est pas indiquée (1,27)"},
       {u"d est une Date sur 4", u"Valeur littérale invalide :  (1,11)"},
+      {u"d est une Date <inconnu = 1>", u"Attribut inconnu : inconnu (1,17)"},
+      {u"b est un Buffer <mapping = \"x\"> <mapping = \"y\">", u"Valeur littérale invalide : < (1,34)"},
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
       {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
