@@ -4,6 +4,7 @@
 // refused declarations, and runs of the procedure through a code store, in
 // which the declared locals hold what they were given.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "tests/compiler/roundtrip/ElementRunFixture.h"
@@ -31,6 +32,18 @@ class DeclarationsTest : public ElementRunFixture {
       EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(row.tail.size()), code.end()), row.tail);
       module->Release();
     }
+  }
+  // The one local the source declares has the type code and, when given,
+  // the parameter.
+  void ExpectLocalType(const char16_t* source, uint16_t code, std::optional<uint32_t> parameter = {}) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    EXPECT_EQ(module->Locals()[0].type.nCode(), code);
+    if (parameter) EXPECT_EQ(module->Locals()[0].type.nParameters(), *parameter);
+    module->Release();
   }
 };
 
@@ -95,16 +108,7 @@ TEST_F(DeclarationsTest, TheNumericTypeCarriesItsPrecision) {
       {u"n est un numérique (20)", 20 << 8},
       {u"n est un numérique (*)", 0},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileElement(row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    ASSERT_EQ(module->Locals().size(), 1u);
-    EXPECT_EQ(module->Locals()[0].type.nCode(), 13);
-    EXPECT_EQ(module->Locals()[0].type.nParameters(), row.parameter);
-    module->Release();
-  }
+  for (const Row& row : rows) ExpectLocalType(row.source, 13, row.parameter);
 }
 
 // A buffer may be written with its size after "sur", and a named type with
@@ -124,15 +128,7 @@ TEST_F(DeclarationsTest, SizesAndClausesAfterATypeAreTaken) {
       {u"w est une chaîne fixe sur 2147483392", 22},
       {u"b est un Buffer <mapping = \"x\">", 28},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileElement(row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    ASSERT_EQ(module->Locals().size(), 1u);
-    EXPECT_EQ(module->Locals()[0].type.nCode(), row.type);
-    module->Release();
-  }
+  for (const Row& row : rows) ExpectLocalType(row.source, row.type);
 }
 
 TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
