@@ -24,8 +24,8 @@ void CInstrList::Release() noexcept {
   if (--m_refCount == 0) delete this;
 }
 
-void CInstrList::AddPair(uint32_t first, uint32_t second) noexcept {
-  if (CInstrRecord* current = pCurrentEntry()) current->pIndexPairs.emplace_back(second, first);
+void CInstrList::AddPair(uint32_t count, const CNod* chain) noexcept {
+  if (CInstrRecord* current = pCurrentEntry()) current->pIndexPairs.emplace_back(chain, count);
 }
 
 void CInstrList::AppendCopy(const CInstrList& other) noexcept {

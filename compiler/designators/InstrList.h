@@ -78,7 +78,9 @@ struct CInstrRecord {
   CAny* pCounted = nullptr;  // the counted constant of an IK_CONSTANT (one reference)
   const void* pExtra = nullptr;
   CSourceSpan Span;
-  std::vector<std::pair<uint32_t, uint32_t>> pIndexPairs;
+  // The index chains of the further subscripts of an array element, each
+  // with the count of indexes up to its end.
+  std::vector<std::pair<const CNod*, uint32_t>> pIndexPairs;
   int32_t nBase = 0;
   // A member of a structure inside a structure, reached at its offset in
   // the outer one: the names of the structure members it lies in,
@@ -111,8 +113,8 @@ class CInstrList {
   // Drops one reference; the list is destroyed at zero.
   void Release() noexcept;
 
-  // Appends the pair (second, first) to the current instruction's pairs.
-  void AddPair(uint32_t first, uint32_t second) noexcept;
+  // Appends the pair (chain, count) to the current instruction's pairs.
+  void AddPair(uint32_t count, const CNod* chain) noexcept;
   // Appends copies of the other list's instructions; its current index and
   // its error (unless numbered kErrorNotCopied) follow.
   void AppendCopy(const CInstrList& other) noexcept;

@@ -176,10 +176,16 @@ void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept 
 }
 
 // Compiles the index expressions of an array element; their count.
+// Pushes the indexes of the element's subscripts in source order; their
+// count.
 uint8_t nEmitIndexChains(CCodeGenerator& generator, const CInstrRecord& record) noexcept {
-  for (const auto* link = static_cast<const CNod*>(record.pElement); link && link->child[0]; link = link->child[1])
-    CompileExpression(generator, link->child[0], 0);
-  return uint8_t(record.nNumber);
+  auto emit = [&](const CNod* chain) {
+    for (const CNod* link = chain; link && link->child[0]; link = link->child[1])
+      CompileExpression(generator, link->child[0], 0);
+  };
+  emit(static_cast<const CNod*>(record.pElement));
+  for (const auto& [chain, count] : record.pIndexPairs) emit(chain);
+  return uint8_t(nIndexTotal(record));
 }
 
 std::u16string DecimalText(int32_t value) {
@@ -204,7 +210,7 @@ void CheckIndexCount(CCodeGenerator& generator, const CInstrRecord& record, int3
 void EmitArrayElement(CCodeGenerator& generator, const CInstrRecord& record, uint8_t op = kOpElementReference) noexcept {
   CGrowBuffer& code = generator.CodeBuffer();
   const uint8_t count = nEmitIndexChains(generator, record);
-  CheckIndexCount(generator, record, record.nNumber);
+  CheckIndexCount(generator, record, count);
   code.AppendByte(op);
   code.AppendByte(count);
 }

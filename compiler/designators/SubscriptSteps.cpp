@@ -120,7 +120,46 @@ bool bAppendIndexedValue(CCodeGenerator& generator, CInstrList& list, const CNod
   return true;
 }
 
+// An element of a local fixed or dynamic array, which a further subscript
+// continues.
+bool bLocalArrayElement(const CInstrList& list) noexcept {
+  if (nCurrentKind(list) != IK_ARRAY_ELEMENT || list.nCurrent() < 1) return false;
+  const CInstrRecord& local = list.Entry(list.nCurrent() - 1);
+  const uint16_t code = local.nKind == IK_LOCAL_VARIABLE ? nLocalCode(local) : 0;
+  return code == kTypeFixedArray || code == kTypeDynamicArray;
+}
+
+// Gives the element the type the count of indexes reaches in the local's
+// array (a structure's description with it); undetermined when the
+// array's descriptor does not tell.
+void SetElementType(CCodeGenerator& generator, CInstrRecord& record, const CInstrRecord& local,
+                    int32_t count) noexcept {
+  const CCompiledType* element = pLocalElementType(generator, local, count);
+  record.ResultType = element ? CInstrType{element->code, element->parameter} : CInstrType{};
+  record.pExtra = element && element->composite ? element : nullptr;
+}
+
+// The subscript's indexes follow those of the local array's element, which
+// then spans the subscript; false, and the element unchanged, for more
+// indexes than the machine's one-byte count takes.
+bool bContinueElement(CCodeGenerator& generator, CInstrList& list, const CNod* indexes, const CSourceSpan& span,
+                      IndexCount& count) noexcept {
+  CInstrRecord& record = *list.pCurrentEntry();
+  const int32_t total = nIndexTotal(record) + nIndexCount(generator, indexes, count);
+  if (!bCountFitsInByte(total)) return false;
+  list.AddPair(uint32_t(total), indexes);
+  SetElementType(generator, record, list.Entry(list.nCurrent() - 1), total);
+  record.Span.lastLine = span.lastLine;
+  record.Span.lastColumn = span.lastColumn;
+  list.SetFlags(list.nFlags() | kListModified);
+  return true;
+}
+
 }  // namespace
+
+int32_t nIndexTotal(const CInstrRecord& element) noexcept {
+  return element.pIndexPairs.empty() ? element.nNumber : int32_t(element.pIndexPairs.back().second);
+}
 
 int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noexcept {
   int32_t count = 0;
@@ -140,18 +179,20 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
     CInstrList* list = pending[i];
+    if (list && bLocalArrayElement(*list)) {
+      if (bContinueElement(generator, *list, indexes, span, count)) set.Admit(i);
+      continue;
+    }
     if (!list || nCurrentKind(*list) != IK_LOCAL_VARIABLE) continue;
     if (!bHoldsArray(*list->pCurrentEntry())) continue;
     const int32_t indexCount = nIndexCount(generator, indexes, count);
-    const CCompiledType* element = pLocalElementType(generator, *list->pCurrentEntry(), indexCount);
     const CSourceSpan start = list->pCurrentEntry()->Span;
     const uint32_t range = nLocalIndexRange(generator, *list->pCurrentEntry());
     CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
     record.nNumber = indexCount;
     record.nFlags = int32_t(range);
-    if (element) record.ResultType = CInstrType{element->code, element->parameter};
     // A structure's members are reached through its description.
-    if (element && element->composite) record.pExtra = element;
+    SetElementType(generator, record, list->Entry(list->nCurrent() - 1), indexCount);
     record.Span = start;
     record.Span.lastLine = span.lastLine;
     record.Span.lastColumn = span.lastColumn;

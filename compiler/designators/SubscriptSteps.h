@@ -6,12 +6,18 @@
 
 class CCandidateSet;
 class CCodeGenerator;
+struct CInstrRecord;
 struct CNod;
 struct CSourceSpan;
 
 // The kind of an array element: its index count in nNumber, its index
-// chain in pElement, its element type as its result.
+// chain in pElement, the chains of its further subscripts in pIndexPairs,
+// its element type as its result.
 inline constexpr int32_t IK_ARRAY_ELEMENT = 54;
+
+// The count of an array element's indexes, those of its further
+// subscripts included.
+int32_t nIndexTotal(const CInstrRecord& element) noexcept;
 
 // Types every expression of the chain (child 0 of each link, child 1 the
 // next; an empty child 0 ends it); the count of expressions.
@@ -21,8 +27,9 @@ int32_t nCompileArgumentChain(CCodeGenerator& generator, const CNod* chain) noex
 using IndexCount = std::optional<int32_t>;
 // Whether the subscript is a range (its head ON or TO) in single brackets.
 bool bRangeIndexes(const CNod* indexes) noexcept;
-// Every pending array (a local declared as one, or an element taken
-// before) takes the indexes.
+// Every pending array (a local declared as one, or an element of a local
+// fixed or dynamic array taken before: t[1][2] reads as t[1, 2]) takes
+// the indexes.
 void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CNod* indexes,
                          const CSourceSpan& span, IndexCount& count) noexcept;
 // Every pending generic property takes the indexes: the element of its

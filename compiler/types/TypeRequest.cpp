@@ -1,7 +1,10 @@
 #include "compiler/types/TypeRequest.h"
 
+#include <climits>
+#include <cstring>
 #include <string>
 
+#include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/classes/InlineComposites.h"
@@ -152,7 +155,38 @@ int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) 
   return kTypeDone;
 }
 
-// A type written as a name, alone or followed by "dynamique".
+// A buffer of the size written after "sur" ("Buffer sur 20"): the name
+// must be a built-in or family name of the buffer type.
+int32_t CompileSizedNamedType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key,
+                              const CNod* modifier) noexcept {
+  CNameKey name;
+  name.source = key.name.c_str();
+  CCompiledType named;
+  if (!bTypeByFamilyName(generator, name, &named, 0, generator.bAnsiTexts()) || named.nMasked() != kTypeCodeBuffer) {
+    generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
+    request.output->Set(kTypeCodeError);
+    return kTypeRefused;
+  }
+  return CompileStringType(generator, request, modifier->child[1], kTypeCodeBuffer);
+}
+
+// A named type followed by its own attribute clauses: clauses written
+// before the type as well are refused ("<").
+int32_t CompileAttributedNamedType(CCodeGenerator& generator, CTypeRequest& request, const CTypeNameKey& key,
+                                   const CNod* modifier) noexcept {
+  if (LookupTypeByName(generator, key, request.output, true) != 1) return kTypeRefused;
+  if (request.attributeNode) {
+    generator.ReportMessage(kErrInvalidLiteral, pPositionLeaf(request.attributeNode), {u"<"});
+    request.attributes.reset();
+    return kTypeRefused;
+  }
+  const bool compiled =
+      CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn, modifier->child[1]);
+  return compiled ? kTypeDone : kTypeRefused;
+}
+
+// A type written as a name, alone or followed by "dynamique", by "sur" and
+// a size, or by its attribute clauses.
 int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
   CTypeNameKey key;
   if (!BuildTypeNameKey(generator, request.typeNode, key)) return kTypeRefused;
@@ -171,6 +205,10 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
     }
     case KW_DYNAMIC:
       return CompileDynamicNamedType(generator, request, key);
+    case KW_ON:
+      return CompileSizedNamedType(generator, request, key, modifier);
+    case KIND_REFERENCE:
+      return CompileAttributedNamedType(generator, request, key, modifier);
     case TK_IDENTIFIER:
       result = CompileTwoWordType(generator, request, key, modifier) ? kTypeDone : kTypeRefused;
       break;
@@ -178,9 +216,8 @@ int32_t CompileNamedType(CCodeGenerator& generator, CTypeRequest& request) noexc
       result = CompileDeFormType(generator, request, key, modifier) == 1 ? kTypeDone : kTypeRefused;
       break;
     default:
-      // The form with "sur" and a type followed by attribute clauses are
-      // not compiled by this compiler yet.
-      generator.ReportMessage(kErrNoCodeGenerator, pHeadLeaf(request), {});
+      generator.ReportMessage(kErrInvalidLiteral, pHeadLeaf(request), {u""});
+      output.Set(kTypeCodeError);
       return kTypeRefused;
   }
   if (result == kTypeRefused && form != 0) {
@@ -257,7 +294,16 @@ bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* valu
   const int low = type.type & 0xFF;
   const bool isInteger = (low >= 2 && low <= 9) || low == 14;
   if (integer) *integer = isInteger || type.type == kTypeNotTyped || type.type == kTypeUnknown;
-  return constant && isInteger && constant->value.nGetInt32(value) == 0;
+  if (!constant || !isInteger) return false;
+  if (constant->value.nGetInt32(value) == 0) return true;
+  // A large literal is typed as an 8-byte integer: its value is taken when
+  // it fits in 4 bytes.
+  if (constant->value.nLowType() != kTypeInt64) return false;
+  int64_t wide = 0;
+  std::memcpy(&wide, constant->value.pData(), sizeof wide);
+  if (wide < INT32_MIN || wide > INT32_MAX) return false;
+  *value = int32_t(wide);
+  return true;
 }
 
 bool GetConstructType(CCodeGenerator& generator, int32_t kind, uint16_t* code, uint32_t* detail) noexcept {

@@ -75,7 +75,8 @@ TEST(InstrListTest, AppendCopyCopiesEntriesAndCarriesTheErrorUnlessItIsNotCopied
     CInstrList* source = NewList(IK_CONSTANT, u"K");
     source->Entry(0).pCounted = constant;
     AppendInstruction(*source, IK_IMPLICIT_NAME, u"B", nullptr);
-    source->AddPair(7, 9);
+    const CNod chain{};
+    source->AddPair(7, &chain);
     source->SetCurrent(0);
     source->SetError(error.message);
 
@@ -85,7 +86,7 @@ TEST(InstrListTest, AppendCopyCopiesEntriesAndCarriesTheErrorUnlessItIsNotCopied
     EXPECT_EQ(copy->Entry(1).pszName, u"K");
     EXPECT_EQ(copy->Entry(2).pszName, u"B");
     ASSERT_EQ(copy->Entry(2).pIndexPairs.size(), 1u);
-    EXPECT_EQ(copy->Entry(2).pIndexPairs[0], std::make_pair(9u, 7u));
+    EXPECT_EQ(copy->Entry(2).pIndexPairs[0], std::make_pair(&chain, 7u));
     EXPECT_EQ(copy->nCurrent(), 0);
     EXPECT_EQ(constant->nRefCount, 2);
     EXPECT_EQ(copy->pError(), c.carried ? error.message : nullptr);

@@ -1,7 +1,8 @@
 // The count of indexes of an array element against the array's
 // dimensions: fewer than the dimensions, or more than the dimensions of the
-// array and of the arrays in its elements, is reported at the element; an
-// associative array takes its keys as they come.
+// array and of the arrays in its elements, is reported at the element, the
+// indexes of its further subscripts counted with its own; an associative
+// array takes its keys as they come.
 #include <string>
 
 #include "tests/compiler/roundtrip/CompiledModuleFixture.h"
@@ -24,6 +25,13 @@ TEST_F(ArrayIndexCountTest, AnIndexCountOutsideTheDimensionsIsReported) {
       {u"d est un tableau dynamique de 0 entiers\nTrace(d[2])", u""},
       {u"d est un tableau dynamique de 0 entiers\nTrace(d[1, 2])", u"Ce tableau attend 1 indice(s), et non 2 (2,7)"},
       {u"ta est un tableau associatif de entiers\nTrace(ta[\"x\"])", u""},
+      // A further subscript adds its indexes to the element's.
+      {u"t est un tableau de 3 par 2 entiers\nTrace(t[1][2])", u""},
+      {u"t est un tableau de 3 par 2 entiers\nt[3][2] += 1", u""},
+      {u"t est un tableau fixe de 2 par 3 réels\nsoit y = t[1][3]", u""},
+      {u"t est un tableau de 3 par 2 entiers\nTrace(t[1][2][1])", u"Ce tableau attend 2 indice(s), et non 3 (2,7)"},
+      {u"t est un tableau de 3 entiers\nt[1][1] = 4", u"Ce tableau attend 1 indice(s), et non 2 (2,1)"},
+      {u"d est un tableau dynamique de 0 entiers\nTrace(d[1][2])", u"Ce tableau attend 1 indice(s), et non 2 (2,7)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

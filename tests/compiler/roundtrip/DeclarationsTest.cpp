@@ -4,6 +4,7 @@
 // refused declarations, and runs of the procedure through a code store, in
 // which the declared locals hold what they were given.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "tests/compiler/roundtrip/ElementRunFixture.h"
@@ -31,6 +32,18 @@ class DeclarationsTest : public ElementRunFixture {
       EXPECT_EQ(Bytes(code.end() - std::ptrdiff_t(row.tail.size()), code.end()), row.tail);
       module->Release();
     }
+  }
+  // The one local the source declares has the type code and, when given,
+  // the parameter.
+  void ExpectLocalType(const char16_t* source, uint16_t code, std::optional<uint32_t> parameter = {}) {
+    SCOPED_TRACE(Utf16ToUtf8(source));
+    std::u16string message;
+    CCodeModule* module = pCompileElement(source, message);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
+    ASSERT_EQ(module->Locals().size(), 1u);
+    EXPECT_EQ(module->Locals()[0].type.nCode(), code);
+    if (parameter) EXPECT_EQ(module->Locals()[0].type.nParameters(), *parameter);
+    module->Release();
   }
 };
 
@@ -95,16 +108,27 @@ TEST_F(DeclarationsTest, TheNumericTypeCarriesItsPrecision) {
       {u"n est un numérique (20)", 20 << 8},
       {u"n est un numérique (*)", 0},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(Utf16ToUtf8(row.source));
-    std::u16string message;
-    CCodeModule* module = pCompileElement(row.source, message);
-    ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
-    ASSERT_EQ(module->Locals().size(), 1u);
-    EXPECT_EQ(module->Locals()[0].type.nCode(), 13);
-    EXPECT_EQ(module->Locals()[0].type.nParameters(), row.parameter);
-    module->Release();
-  }
+  for (const Row& row : rows) ExpectLocalType(row.source, 13, row.parameter);
+}
+
+// A buffer may be written with its size after "sur", and a named type with
+// its attribute clauses; a size up to the largest is taken, however its
+// literal is typed (the refusals are in
+// RefusedDeclarationsAreReportedWhereTheyStand).
+TEST_F(DeclarationsTest, SizesAndClausesAfterATypeAreTaken) {
+  struct Row {
+    const char16_t* source;
+    uint16_t type;
+  };
+  const Row rows[] = {
+      {u"b est un Buffer", 28},
+      {u"b est un Buffer sur 20", 28},
+      {u"b est un buffer sur 1", 28},
+      {u"b est un Buffer sur 2147483392", 28},
+      {u"w est une chaîne fixe sur 2147483392", 22},
+      {u"b est un Buffer <mapping = \"x\">", 28},
+  };
+  for (const Row& row : rows) ExpectLocalType(row.source, row.type);
 }
 
 TEST_F(DeclarationsTest, TheArrayTypeCarriesItsDimensionsAndElementType) {
@@ -306,6 +330,14 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"f est un tableau fixe de 0 entiers", u"Les dimensions d'un tableau fixe doivent valoir au moins 1 (1,26)"},
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
+      {u"b est un Buffer sur 0", u"La taille de la chaîne doit être comprise entre 1 et 2147483392 (1,21)"},
+      {u"b est un Buffer sur 2147483393", u"La taille de la chaîne doit être comprise entre 1 et 2147483392 (1,21)"},
+      {u"w est une chaîne fixe sur 2147483393",
+       u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
+      {u"w est une chaîne fixe sur 4294967297", u"La taille de la chaîne n'est pas indiquée (1,27)"},
+      {u"d est une Date sur 4", u"Valeur littérale invalide :  (1,11)"},
+      {u"d est une Date <inconnu = 1>", u"Attribut inconnu : inconnu (1,17)"},
+      {u"b est un Buffer <mapping = \"x\"> <mapping = \"y\">", u"Valeur littérale invalide : < (1,34)"},
       {u"p est un Client", u"Type inconnu : Client (1,10)"},
       {u"n est un numérique (30, 9)", u"Un numérique a au plus 38 chiffres (1,21)"},
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
