@@ -143,7 +143,35 @@ bool DrawFocusRect(Hdc dc, const Rect& rect) noexcept {
   return true;
 }
 
+namespace {
+
+// The arrow's rows narrow by a pixel on each side down to a single pixel;
+// it is about half as wide as the button's smaller side. A button too
+// small for an arrow inside its frame shows none.
+bool DrawDropDownButton(Hdc dc, const Rect& rect, uint32_t state) noexcept {
+  DrawTarget target(dc);
+  if (!target.Valid()) return false;
+  const Rect r = target.ToSurface(rect.Normalized());
+  if (r.IsEmpty()) return true;
+  Coverage outer = RoundedRectCoverage(r, 0, 0), inner = RoundedRectCoverage(r.Inflate(-1, -1), 0, 0);
+  outer.Subtract(inner);
+  PaintSpans(target, inner.Spans(), FillPaint(target, display::COLOR_BTNFACE + 1), R2_COPYPEN);
+  PaintSpans(target, outer.Spans(), FillPaint(target, display::COLOR_BTNSHADOW + 1), R2_COPYPEN);
+  const int32_t rows = std::min(r.Width(), r.Height()) / 4;
+  if (rows < 2) return true;
+  const int32_t shift = (state & DFCS_PUSHED) ? 1 : 0;
+  const int32_t centre = r.left + r.Width() / 2 + shift, top = r.top + (r.Height() - rows) / 2 + shift;
+  Coverage mark;
+  for (int32_t row = 0; row < rows; ++row) mark.Add(top + row, centre - (rows - 1 - row), centre + (rows - row));
+  const Hgdi arrow = (state & DFCS_INACTIVE) ? display::COLOR_GRAYTEXT + 1 : display::COLOR_BTNTEXT + 1;
+  PaintSpans(target, mark.Spans(), FillPaint(target, arrow), R2_COPYPEN);
+  return true;
+}
+
+}  // namespace
+
 bool DrawFrameControl(Hdc dc, const Rect& rect, uint32_t type, uint32_t state) noexcept {
+  if (type == DFC_SCROLL && (state & 0xF) == DFCS_SCROLLCOMBOBOX) return DrawDropDownButton(dc, rect, state);
   if (type != DFC_BUTTON) {
     SetLastError(kErrorInvalidParameter);
     return false;

@@ -50,6 +50,11 @@ inline constexpr uint32_t DFCS_BUTTONPUSH = 0x0010;
 inline constexpr uint32_t DFCS_INACTIVE = 0x0100;
 inline constexpr uint32_t DFCS_PUSHED = 0x0200;
 inline constexpr uint32_t DFCS_CHECKED = 0x0400;
+// A drop-down button: a button face framed in the shadow colour with a
+// downward arrow in the button text colour (grey when inactive), centred
+// and moved a pixel down and right when pushed.
+inline constexpr uint32_t DFC_SCROLL = 3;
+inline constexpr uint32_t DFCS_SCROLLCOMBOBOX = 0x0005;
 KP_PLATFORM_API bool DrawFrameControl(Hdc dc, const Rect& rect, uint32_t type, uint32_t state) noexcept;
 
 // Answers the colour set (the nearest the surface holds), kInvalidColour

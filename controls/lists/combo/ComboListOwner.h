@@ -2,7 +2,8 @@
 // What a list serving as a drop-down tells the field that owns it: a row
 // chosen by a tap (reason 2) or by the keyboard (reason 1), rows that the
 // list sorted (its current row moved with its row), and a row to insert at
-// its sorted place (true when the owner inserted it).
+// its sorted place (true when the owner inserted it), and a press outside
+// the list while it holds the mouse.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@ class IComboListOwner {
   virtual void OnRowChosen(CListBox* list, int32_t reason) noexcept = 0;
   virtual void OnRowsSorted(CListBox*) noexcept {}
   virtual bool bInsertRow(const std::u16string&, int32_t) noexcept { return false; }
+  virtual void OnPressedOutside(CListBox*) noexcept {}
 
  protected:
   ~IComboListOwner() = default;

@@ -36,6 +36,10 @@ class CListRow {
   int32_t position;
   int32_t flags = 0;
   int32_t element = -1;
+  // The row's own text and background colours (RGB); kListColour: the
+  // list's.
+  static constexpr uint32_t kListColour = 0xFFFFFFFE;
+  uint32_t textColour = kListColour, backColour = kListColour;
   // In a tree of rows, the row's node (owned, freed with the row): its
   // links, its count of the rows below it and its state bits (bit 0
   // expanded, bit 1 expanded by the user once, bit 2 editable). Other

@@ -768,6 +768,11 @@ class CListBox : public CCompanionField,
   static constexpr uint32_t kGreyedRow = 0x80, kSecondRowFlag = 0x100;
   static constexpr int32_t kGreyedRowState = 4, kSecondRowState = 5;
   int32_t nRowState(int32_t row) const noexcept;
+  // A row's own text or background colour (ListBoxRowColours.cpp): a
+  // language colour, -3 for the list's; read back as RGB, the list's when
+  // the row has none.
+  void SetRowColour(int32_t row, int32_t colour, bool text) noexcept;
+  int32_t nRowColour(int32_t row, bool text) noexcept;
   void SetRowState(int32_t row, int32_t state) noexcept;
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;

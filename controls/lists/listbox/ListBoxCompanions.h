@@ -9,6 +9,7 @@
 #include "controls/appearance/kinetic/KineticScroller.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/FieldPainter.h"
+#include "controls/lists/content/ListRow.h"
 
 class CListBox;
 
@@ -24,10 +25,14 @@ class CListBoxPainter final : public CFieldPainter {
   void Paint(CPaintContext& context) noexcept override;
   // Draws one row with its top-left corner at (x, y).
   void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
+  // The colour of a row that is not selected, as the list's styles give it.
+  static uint32_t nListRowColour(CListBox* list, bool text) noexcept;
 
  private:
   struct RowState {
     bool selected = false, focused = false;
+    // The row's own colours (CListRow::kListColour: the list's).
+    uint32_t text = CListRow::kListColour, back = CListRow::kListColour;
   };
   void PaintRows(CPaintContext& context) noexcept;
   int32_t PaintHistoryBand(CPaintContext& context) noexcept;

@@ -10,6 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
 
@@ -153,6 +154,12 @@ int32_t CListBoxHandler::OnFingerButtonUp(CFieldEvent& event) noexcept {
 }
 
 int32_t CListBoxHandler::OnDropDownButtonDown(CFieldEvent& event) noexcept {
+  ui::Rect client{};
+  const bool captured = list_->hWnd() && ui::GetCapture() == list_->hWnd();
+  if (captured && ui::ClientRect(list_->hWnd(), &client) && !client.Contains({event.x, event.y})) {
+    if (auto* owner = dynamic_cast<IComboListOwner*>(list_->owningCombo)) owner->OnPressedOutside(list_);
+    return 0;
+  }
   if (!list_->bShowContextMenu(event.lParam, false)) return 0;
   list_->OnStylusDown(event.x, event.y, event.wParam, event.modifiers | event.modifier, false);
   if (list_->HistoryBandRows().empty()) return 0;

@@ -24,6 +24,8 @@ uint32_t nStyleColour(uint32_t colour, uint32_t fallback) noexcept {
   const uint32_t rgb = nColourToRgb(colour);
   return rgb == kUnresolved ? fallback : rgb;
 }
+
+bool bRgb(uint32_t colour) noexcept { return colour <= 0xFFFFFF; }
 }  // namespace
 
 CListBoxPainter::CListBoxPainter(CListBox* list) noexcept : CFieldPainter(list), list_(list) {}
@@ -40,16 +42,22 @@ void CListBoxPainter::Paint(CPaintContext& context) noexcept {
 
 int32_t CListBoxPainter::nRowWidth() const noexcept { return list_->nColumnWidth(); }
 
+uint32_t CListBoxPainter::nListRowColour(CListBox* list, bool text) noexcept {
+  const CTextPairStyleDesc* styles = list->pRowStyles();
+  if (text) return styles ? nStyleColour(styles->Pair.First.nFontColour, kTextColour) : kTextColour;
+  return styles ? nStyleColour(styles->Pair.First.nBackColour, kBackColour) : kBackColour;
+}
+
+// A selected row shows the selection's colours over its own.
 uint32_t CListBoxPainter::nRowText(RowState state) const noexcept {
+  if (!state.selected) return bRgb(state.text) ? state.text : nListRowColour(list_, true);
   const CTextPairStyleDesc* styles = list_->pRowStyles();
-  if (!state.selected) return styles ? nStyleColour(styles->Pair.First.nFontColour, kTextColour) : kTextColour;
   return styles ? nStyleColour(styles->Pair.Second.nFontColour, kSelectedText) : kSelectedText;
 }
 
 uint32_t CListBoxPainter::nRowBack(RowState state) const noexcept {
   if (state.selected) return state.focused ? kFocusedSelectedBack : kSelectedBack;
-  const CTextPairStyleDesc* styles = list_->pRowStyles();
-  return styles ? nStyleColour(styles->Pair.First.nBackColour, kBackColour) : kBackColour;
+  return bRgb(state.back) ? state.back : nListRowColour(list_, false);
 }
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
@@ -89,6 +97,8 @@ void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, i
   RowState state;
   state.focused = (list_->hWnd() && ui::GetFocus() == list_->hWnd()) || (record->flags & kRowAlwaysFocused);
   state.selected = list_->bIsRowShownSelected(row);
+  state.text = record->textColour;
+  state.back = record->backColour;
   PaintRowText(text, context, x, y, nRowWidth(), state);
 }
 

@@ -46,6 +46,26 @@ ILanguageObject* CListRowObject::SetProperty1(CTypedValue* value) noexcept {
   return this;
 }
 
+ILanguageObject* CListRowObject::GetProperty20(CTypedValue* out) noexcept {
+  out->SetInt32(list_->nRowColour(row_, true));
+  return this;
+}
+
+ILanguageObject* CListRowObject::SetProperty20(CTypedValue* value) noexcept {
+  list_->SetRowColour(row_, IntOf(value), true);
+  return this;
+}
+
+ILanguageObject* CListRowObject::GetProperty21(CTypedValue* out) noexcept {
+  out->SetInt32(list_->nRowColour(row_, false));
+  return this;
+}
+
+ILanguageObject* CListRowObject::SetProperty21(CTypedValue* value) noexcept {
+  list_->SetRowColour(row_, IntOf(value), false);
+  return this;
+}
+
 ILanguageObject* CListRowObject::GetProperty22(CTypedValue* out) noexcept {
   out->SetInt32(list_->nRowState(row_));
   return this;

@@ -35,6 +35,11 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   // 22: the list's row state (4 greyed, 5 the second flag, 0 neither).
+  // The row's own text (20) and background (21) colours.
+  ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;
+  ILanguageObject* GetProperty21(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty22(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty22(CTypedValue* value) noexcept override;
   // 46 and 96: the row's text as the list shows it (read only).

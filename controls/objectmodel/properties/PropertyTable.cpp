@@ -223,6 +223,7 @@ constexpr AvailabilityRun kKindRows[] = {
     // A list's row: name, value, state, displayed text and form, selection,
     // full name and the greyed switch.
     {0, kListRowType, kListRowType, 0x7}, {1, kListRowType, kListRowType, 0xC},
+    {20, kListRowType, kListRowType, 0xC}, {21, kListRowType, kListRowType, 0xC},
     {22, kListRowType, kListRowType, 0xC}, {46, kListRowType, kListRowType, 0x4},
     {96, kListRowType, kListRowType, 0x4}, {122, kListRowType, kListRowType, 0xC},
     {136, kListRowType, kListRowType, 0x5}, {211, kListRowType, kListRowType, 0xC},

@@ -175,7 +175,25 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   const std::u16string& HistoryText() const noexcept { return historyText_; }
   CListBox* pHistoryList() const noexcept { return historyList_; }
   const platform::ui::Rect& HistoryRect() const noexcept { return historyRect_; }
+  // Opens the list with every entry; false when it has none.
+  bool bOpenWholeHistoryList() noexcept;
+
+  // The button area on the right of the field (EditButtonArea.cpp): the
+  // full-screen button of a Smartphone's multiline field, or the history's
+  // drop-down button. The text keeps out of it.
+  static constexpr int32_t kFullScreenButtonWidth = 28, kDropDownButtonWidth = 16;
+  int32_t nButtonAreaWidth() noexcept;
+  // The history is kept and offered here: its drop-down button shows.
+  bool bShowsHistoryButton() noexcept;
+  // The area in the field's client coordinates; empty without a button.
+  platform::ui::Rect ButtonArea() noexcept;
+  void PaintButtonArea(platform::ui::Hdc dc) noexcept;
+  // A press at a point of the field's client area: true when it was on the
+  // button, which then opens (or closes) what it stands for.
+  bool bPressButtonArea(int32_t x, int32_t y) noexcept;
   void OnRowChosen(CListBox* list, int32_t reason) noexcept override;
+  // A press away from the open list closes it, the text kept.
+  void OnPressedOutside(CListBox* list) noexcept override;
 
   // Through the mask (EditMask.cpp). A typed character or a deletion:
   // true when the mask dealt with it (the control must not see it).

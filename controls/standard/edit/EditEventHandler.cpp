@@ -142,16 +142,20 @@ int32_t CEditEventHandler::OnKillFocus(uint32_t wParam, int32_t lParam) noexcept
   return result;
 }
 
-// The control paints its text; an empty field shows its hint over it.
+// The control paints its text; an empty field shows its hint over it,
+// and the button area is drawn last.
 int32_t CEditEventHandler::OnPaint(uint32_t wParam, int32_t lParam) noexcept {
   const int32_t result = DefaultProcessing(kPaint, wParam, lParam);
-  if (!edit_->bHintVisible()) return result;
   const ui::Hdc dc = ui::ClientDc(edit_->hWnd());
-  const int32_t mode = gdi::SetBackMode(dc, 1);
-  const uint32_t previous = gdi::SetTextColour(dc, edit_->nHintColour());
-  gdi::TextOut(dc, kHintLeft, kHintTop, edit_->HintText.c_str(), int32_t(edit_->HintText.size()));
-  gdi::SetTextColour(dc, previous);
-  gdi::SetBackMode(dc, mode);
+  if (!dc) return result;
+  if (edit_->bHintVisible()) {
+    const int32_t mode = gdi::SetBackMode(dc, 1);
+    const uint32_t previous = gdi::SetTextColour(dc, edit_->nHintColour());
+    gdi::TextOut(dc, kHintLeft, kHintTop, edit_->HintText.c_str(), int32_t(edit_->HintText.size()));
+    gdi::SetTextColour(dc, previous);
+    gdi::SetBackMode(dc, mode);
+  }
+  edit_->PaintButtonArea(dc);
   ui::ReleaseDc(edit_->hWnd(), dc);
   return result;
 }
@@ -187,8 +191,10 @@ int32_t CEditEventHandler::OnTimer(uint32_t wParam, int32_t lParam) noexcept {
   return 0;
 }
 
-// A third tap soon after a double tap and near it selects the whole text.
+// A press on the button area is the button's. A third tap soon after a
+// double tap and near it selects the whole text.
 int32_t CEditEventHandler::OnTap(uint32_t wParam, int32_t lParam) noexcept {
+  if (edit_->bPressButtonArea(X(lParam), Y(lParam))) return 0;
   const uint32_t since = platform::TickCount() - doubleTapTime_;
   const double distance = std::hypot(double(X(lParam) - doubleTapX_), double(Y(lParam) - doubleTapY_));
   const bool third = doubleTapTime_ != 0 && edit_->bHasFocus() && since < ui::kDoubleTapMs &&

@@ -131,6 +131,8 @@ void CEdit::CreateHistoryList() noexcept {
   }
   if (hWnd()) ui::SendMessage(list->hWnd(), ui::WM_SETFONT, uint32_t(ui::SendMessage(hWnd(), ui::WM_GETFONT, 0, 0)), 0);
   historyList_ = list;
+  if (INativeEdit* native = pGetControlInterface()) native->SetFormatRect();
+  InvalidateField(nullptr, 0);
 }
 
 void CEdit::ReleaseHistoryList() noexcept {
@@ -252,18 +254,22 @@ void CEdit::ToggleKeptHistory() noexcept {
   if (!key.empty()) SaveState(key.c_str(), kRememberName, bRememberHistory ? u"1" : u"0");
   if (bRememberHistory) LoadHistory();
   else CloseHistoryList(kClosedByEscape);
+  if (INativeEdit* native = pGetControlInterface()) native->SetFormatRect();
+  InvalidateField(nullptr, 0);
+}
+
+bool CEdit::bOpenWholeHistoryList() noexcept {
+  if (!historyList_ || !bRememberHistory || !bHistoryApplies(false)) return false;
+  FillHistoryList(0);
+  if (historyList_->nGetRowCount() == 0) return false;
+  OpenHistoryList();
+  historyList_->SetCurrentAndSelect(0);
+  return true;
 }
 
 bool CEdit::bHistoryKey(uint32_t key) noexcept {
   if (!historyList_ || !bRememberHistory) return false;
-  if (!historyOpen_) {
-    if ((key != ui::VK_DOWN && key != kKeyF4) || !bHistoryApplies(false)) return false;
-    FillHistoryList(0);
-    if (historyList_->nGetRowCount() == 0) return false;
-    OpenHistoryList();
-    historyList_->SetCurrentAndSelect(0);
-    return true;
-  }
+  if (!historyOpen_) return (key == ui::VK_DOWN || key == kKeyF4) && bOpenWholeHistoryList();
   const int32_t row = historyList_->nGetValidCurrentRow(), count = historyList_->nGetRowCount();
   switch (key) {
     case ui::VK_DOWN: historyList_->SetCurrentAndSelect(std::min(row + 1, count - 1)); return true;
@@ -276,4 +282,8 @@ bool CEdit::bHistoryKey(uint32_t key) noexcept {
 
 void CEdit::OnRowChosen(CListBox* list, int32_t) noexcept {
   if (list == historyList_) CloseHistoryList(kClosedByClick);
+}
+
+void CEdit::OnPressedOutside(CListBox* list) noexcept {
+  if (list == historyList_) CloseHistoryList(kClosedByEscape);
 }

@@ -114,18 +114,20 @@ void CNativeEdit::SetFont() noexcept {
   if (font) Send(kSetFont, uint32_t(font), 1);
 }
 
-// Without margins the control takes its own rectangle back.
+// The text keeps within the margins and left of the button area; a side
+// without a margin keeps the control's own edge.
 void CNativeEdit::SetFormatRect() noexcept {
   ui::Rect client{};
   if (!hWindow() || !ui::ClientRect(hWindow(), &client)) return;
-  if (owner_->nLeftMargin == 0 && owner_->nRightMargin == 0) {
-    Send(kSetFormatRect, 0, 0);
-    return;
-  }
+  Send(kSetFormatRect, 0, 0);
+  const int32_t buttons = owner_->ButtonArea().Width();
+  if (owner_->nLeftMargin == 0 && owner_->nRightMargin == 0 && buttons == 0) return;
+  ui::Rect own{};
+  Send(kGetFormatRect, 0, Word(&own));
   const int32_t width = client.Width();
-  const int32_t left = client.left + std::clamp(owner_->nLeftMargin, 0, width);
-  const int32_t right = std::max(left, client.right - std::clamp(owner_->nRightMargin, 0, width));
-  const ui::Rect format{left, client.top, right, client.bottom};
+  const int32_t left = owner_->nLeftMargin ? client.left + std::clamp(owner_->nLeftMargin, 0, width) : own.left;
+  const int32_t right = owner_->nRightMargin ? client.right - std::clamp(owner_->nRightMargin, 0, width) : own.right;
+  const ui::Rect format{left, client.top, std::max(left, right - buttons), client.bottom};
   Send(kSetFormatRect, 0, Word(&format));
 }
 

@@ -1,14 +1,23 @@
 // LIST[n]: the language object of one row of a list box, read and written
 // through the machine's property access.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/lists/listbox/ListRowObject.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 
 namespace {
@@ -94,6 +103,60 @@ TEST_F(ListRowObjects, SelectionFollowsTheListsMode) {
   EXPECT_EQ(list_->SelectedRows(), (std::vector<int32_t>{2, 0}));
   Write(third.get(), 122, 0);
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{0});
+}
+
+// The screen's pixels of one row of the list, 0xRRGGBB each.
+std::vector<uint32_t> RowPixels(CListBox* list, int32_t row) {
+  namespace ui = platform::ui;
+  ui::RedrawWindow(list->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-list-row-" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(platform::display::WriteScreenshot(path));
+  const auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  std::vector<uint32_t> pixels;
+  ui::Point corner{0, row * list->nGetRowHeight()};
+  ui::ClientToScreen(list->hWnd(), &corner);
+  for (int32_t y = 1; shot && y < list->nGetRowHeight() - 1; ++y)
+    for (int32_t x = 0; x < 100; ++x) pixels.push_back(shot->Read(corner.x + x, corner.y + y));
+  return pixels;
+}
+
+int32_t Count(const std::vector<uint32_t>& pixels, uint32_t pixel) {
+  return int32_t(std::count(pixels.begin(), pixels.end(), pixel));
+}
+
+// A row's own colours paint that row alone, read back as given; -3 gives
+// the list's back, and a selected row shows the selection's colours.
+TEST_F(ListRowObjects, ARowsOwnColoursPaintItAndMinusThreeGivesTheListsBack) {
+  Rows({u"pear", u"apple", u"plum"});
+  Open();
+  RowPointer row(list_->pGetElement(2, nullptr));
+  ASSERT_NE(row, nullptr);
+  const int32_t listText = Read(row.get(), 20), listBack = Read(row.get(), 21);
+  EXPECT_EQ(listBack, int32_t(CListBoxPainter::nListRowColour(list_, false))) << "the list's colour without one";
+  constexpr uint32_t kBack = 0x336633, kText = 0x00AA00;  // the same in either byte order
+  Write(row.get(), 21, kBack);
+  Write(row.get(), 20, kText);
+  EXPECT_EQ(Read(row.get(), 21), int32_t(kBack));
+  EXPECT_EQ(Read(row.get(), 20), int32_t(kText));
+  std::vector<uint32_t> own = RowPixels(list_, 1);
+  EXPECT_GT(Count(own, kBack), int32_t(own.size()) / 2) << "the row's background";
+  EXPECT_GT(Count(own, kText), 0) << "the row's text";
+  EXPECT_EQ(Count(RowPixels(list_, 0), kBack), 0) << "the row above keeps the list's";
+  EXPECT_EQ(Count(RowPixels(list_, 2), kBack), 0) << "and the row below";
+
+  Write(row.get(), 122, 1);
+  EXPECT_EQ(Count(RowPixels(list_, 1), kBack), 0) << "selected: the selection's colours";
+  Write(row.get(), 122, 0);
+
+  Write(row.get(), 21, -3);
+  Write(row.get(), 20, -3);
+  EXPECT_EQ(Read(row.get(), 21), listBack);
+  EXPECT_EQ(Read(row.get(), 20), listText);
+  EXPECT_EQ(Count(RowPixels(list_, 1), kBack), 0);
+  Write(row.get(), 21, -1);
+  EXPECT_EQ(Read(row.get(), 21), -1) << "transparent reads -1";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // typing, chosen from the keyboard, and left alone where it does not apply.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -12,7 +13,12 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
 #include "controls/windows/events/EventCode.h"
+#include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
@@ -79,6 +85,37 @@ class EditHistory : public StandardTest {
     ui::SetFocus(other_);
     ui::RunUntilIdle();
   }
+
+  // The text's rectangle the control lays its text out in.
+  static ui::Rect TextArea(CEdit* edit) {
+    ui::Rect format{};
+    ui::SendMessage(edit->hWnd(), kGetFormatRect, 0, int32_t(uintptr_t(&format)));
+    return format;
+  }
+  static ui::Rect Client(CEdit* edit) {
+    ui::Rect client{};
+    ui::ClientRect(edit->hWnd(), &client);
+    return client;
+  }
+  // The field's client area as the screen shows it, 0xRRGGBB per pixel.
+  std::shared_ptr<platform::gdi::Surface> Shot() {
+    ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
+    ui::RunUntilIdle();
+    const std::string path = "/tmp/kp-edit-button-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(platform::display::WriteScreenshot(path));
+    auto shot = platform::display::ReadPng(path);
+    unlink(path.c_str());
+    return shot;
+  }
+  static uint32_t SystemPixel(int32_t index) {
+    return platform::gdi::PixelOfColour(platform::display::SystemColour(index));
+  }
+  static ui::Point OnScreen(CEdit* edit, int32_t x, int32_t y) {
+    ui::Point point{x, y};
+    ui::ClientToScreen(edit->hWnd(), &point);
+    return point;
+  }
+  static constexpr uint32_t kGetFormatRect = 0x00B2;
 
   CMapStore store_;
   ChosenCounter chosen_;
@@ -291,6 +328,74 @@ TEST_F(EditHistory, AnEqualValueAssignedToAFieldWithAHistoryChangesNothing) {
   EXPECT_EQ(Text(edit), u"Lyon");
   BindCalcFromVm(nullptr, 2, 1);
   dlclose(vm);
+}
+
+// A kept history puts its drop-down button in a strip of 16 pixels on the
+// field's right: the text keeps out of it, the button shows its arrow, and
+// a press on it opens the list with every entry (typing offers only the
+// matching ones); a second press closes it.
+TEST_F(EditHistory, TheDropDownButtonNarrowsTheTextAndItsPressOpensEveryEntry) {
+  Remember(u"Paris\nLyon\nparma");
+  fixture::EditPartSpec spec;
+  spec.hScroll = 2;  // no scroll bar under the text
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->bShowsHistoryButton());
+  EXPECT_EQ(edit->nButtonAreaWidth(), CEdit::kDropDownButtonWidth);
+  const ui::Rect client = Client(edit), area = edit->ButtonArea();
+  EXPECT_EQ(area.Width(), 16);
+  EXPECT_EQ(area.right, client.right);
+  EXPECT_EQ(area.Height(), client.Height());
+  EXPECT_LE(TextArea(edit).right, area.left) << "the text keeps left of the button";
+  EXPECT_GE(TextArea(edit).right, area.left - 1) << "within the control's own edge";
+  edit->nRightMargin = 5;
+  edit->pGetControlInterface()->SetFormatRect();
+  EXPECT_EQ(TextArea(edit).right, client.right - 21) << "and left of the right margin";
+
+  const auto shot = Shot();
+  ASSERT_TRUE(shot);
+  const int32_t rows = std::min(area.Width(), area.Height()) / 4;
+  const ui::Point tip = OnScreen(edit, area.left + area.Width() / 2, (area.Height() - rows) / 2 + rows - 1);
+  const ui::Point face = OnScreen(edit, area.left + 2, 1), text = OnScreen(edit, area.left - 3, 1);
+  EXPECT_EQ(shot->Read(tip.x, tip.y), SystemPixel(platform::display::COLOR_BTNTEXT)) << "the arrow's tip";
+  EXPECT_EQ(shot->Read(face.x, face.y), SystemPixel(platform::display::COLOR_BTNFACE));
+  EXPECT_NE(shot->Read(text.x, text.y), SystemPixel(platform::display::COLOR_BTNFACE)) << "the text's area";
+
+  Type(edit, u"PA");
+  ASSERT_TRUE(edit->bHistoryListOpen());
+  EXPECT_EQ(Rows(edit).size(), 2u);
+  Key(edit, ui::VK_ESCAPE);
+  ASSERT_FALSE(edit->bHistoryListOpen());
+  const ui::Point button = OnScreen(edit, area.left + area.Width() / 2, area.Height() / 2);
+  ui::Tap(button);
+  ui::RunUntilIdle();
+  EXPECT_TRUE(edit->bHistoryListOpen()) << "the press opens the list";
+  EXPECT_EQ(Rows(edit), (std::vector<std::u16string>{u"Paris", u"Lyon", u"parma"}));
+  EXPECT_EQ(Text(edit), u"PA") << "the text stays until an entry is chosen";
+  ui::Tap(button);
+  ui::RunUntilIdle();
+  EXPECT_FALSE(edit->bHistoryListOpen()) << "a second press closes it";
+  EXPECT_EQ(chosen_.chosen, 0);
+}
+
+// Without a kept history the field has no button: the text takes the
+// whole width and a press there is the text's.
+TEST_F(EditHistory, AFieldKeepingNoHistoryHasNoButtonArea) {
+  store_.values[u"Trip\\FIELD1|MemoriserHistoriqueSaisie"] = u"0";
+  fixture::EditPartSpec spec;
+  spec.hScroll = 2;
+  CEdit* edit = Open(spec);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->bShowsHistoryButton());
+  EXPECT_TRUE(edit->ButtonArea().IsEmpty());
+  const int32_t whole = TextArea(edit).right;  // the control's own rectangle
+  EXPECT_GE(whole, Client(edit).right - 1);
+  EXPECT_FALSE(edit->bPressButtonArea(Client(edit).right - 2, 2));
+  edit->ToggleKeptHistory();
+  ASSERT_TRUE(edit->bShowsHistoryButton()) << "switched on from the menu";
+  EXPECT_EQ(TextArea(edit).right, whole - 16) << "narrowed by the button's width";
+  edit->ToggleKeptHistory();
+  EXPECT_EQ(TextArea(edit).right, whole) << "and off again";
 }
 
 }  // namespace

@@ -90,8 +90,11 @@ class Edit : public StandardTest {
     int grey = 0;
     ui::Point corner{0, 0};
     ui::ClientToScreen(edit->hWnd(), &corner);
+    // The text's area only: the history's button has a grey frame.
+    const ui::Rect buttons = edit->ButtonArea();
+    const int32_t width = buttons.IsEmpty() ? edit->nClientWidth : buttons.left;
     for (int32_t y = 0; shot && y < edit->nClientHeight; ++y)
-      for (int32_t x = 0; x < edit->nClientWidth; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
+      for (int32_t x = 0; x < width; ++x) grey += shot->Read(corner.x + x, corner.y + y) == 0x808080 ? 1 : 0;
     return grey;
   }
   static int32_t Command(CEdit* edit, uint32_t command) {
@@ -1794,7 +1797,9 @@ TEST_F(Edit, TheMarginsKeepTheTextWithinThemAsTheFieldChangesSize) {
 
   ASSERT_TRUE(ui::SetWindowPosition(edit->hWnd(), 0, 0, 0, 150, 30, ui::SWP_NOMOVE | ui::SWP_NOZORDER));
   ASSERT_TRUE(ui::ClientRect(edit->hWnd(), &client));
-  EXPECT_EQ(formatRect().right, client.right - 7) << "the right margin follows the new width";
+  // The field keeps a history: once tall enough, its button's strip shows.
+  const int32_t buttons = edit->ButtonArea().Width();
+  EXPECT_EQ(formatRect().right, client.right - 7 - buttons) << "the right margin follows the new width";
 
   CTypedValue huge;
   huge.SetInt32(INT32_MAX);
@@ -1806,7 +1811,7 @@ TEST_F(Edit, TheMarginsKeepTheTextWithinThemAsTheFieldChangesSize) {
   edit->SetProperty149(&none);
   edit->SetProperty268(&none);
   EXPECT_EQ(formatRect().left, own.left) << "the control's own rectangle again";
-  EXPECT_EQ(formatRect().right, client.right - ownRight);
+  EXPECT_EQ(formatRect().right, client.right - ownRight - buttons);
 }
 
 // A number too wide for its field shows the overflow text, never a part

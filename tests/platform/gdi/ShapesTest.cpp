@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/display/DeviceProfile.h"
 #include "platform/gdi/RasterOps.h"
 #include "tests/platform/gdi/Canvas.h"
 
@@ -124,6 +125,43 @@ TEST(Shapes, GradientEndsExactlyAndRisesMonotonically) {
   for (int32_t x = 1; x < 17; ++x) EXPECT_GE(canvas.At(x, 0) >> 16, canvas.At(x - 1, 0) >> 16);
   GradientRect bad{0, 5};
   EXPECT_FALSE(GradientFill(canvas.Dc(), v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+// A drop-down button 16 x 20: its frame, its face, and a downward arrow of
+// four rows (7, 5, 3 and 1 pixels) centred on x = 8, y = 8..11.
+TEST(Shapes, ADropDownButtonDrawsItsArrowCentredInItsFrame) {
+  const uint32_t face = PixelOfColour(display::SystemColour(display::COLOR_BTNFACE)),
+                 shadow = PixelOfColour(display::SystemColour(display::COLOR_BTNSHADOW)),
+                 text = PixelOfColour(display::SystemColour(display::COLOR_BTNTEXT)),
+                 grey = PixelOfColour(display::SystemColour(display::COLOR_GRAYTEXT));
+  struct Case {
+    uint32_t state;
+    int32_t shift;
+    uint32_t arrow;
+  } cases[] = {{DFCS_SCROLLCOMBOBOX, 0, text},
+               {DFCS_SCROLLCOMBOBOX | DFCS_PUSHED, 1, text},
+               {DFCS_SCROLLCOMBOBOX | DFCS_INACTIVE, 0, grey}};
+  for (const Case& c : cases) {
+    Canvas canvas(16, 20);
+    ASSERT_TRUE(DrawFrameControl(canvas.Dc(), {0, 0, 16, 20}, DFC_SCROLL, c.state));
+    EXPECT_EQ(canvas.At(0, 0), shadow);
+    EXPECT_EQ(canvas.At(15, 19), shadow);
+    EXPECT_EQ(canvas.At(1, 1), face);
+    int32_t arrow = 0;  // inside the frame (the grey text may be the shadow's colour)
+    for (int32_t y = 1; y < 19; ++y)
+      for (int32_t x = 1; x < 15; ++x) arrow += canvas.At(x, y) == c.arrow;
+    EXPECT_EQ(arrow, 16) << c.state;
+    EXPECT_EQ(canvas.At(5 + c.shift, 8 + c.shift), c.arrow);
+    EXPECT_EQ(canvas.At(11 + c.shift, 8 + c.shift), c.arrow);
+    EXPECT_EQ(canvas.At(4 + c.shift, 8 + c.shift), face);
+    EXPECT_EQ(canvas.At(8 + c.shift, 11 + c.shift), c.arrow);
+    EXPECT_EQ(canvas.At(8 + c.shift, 12 + c.shift), face);
+  }
+  Canvas small(7, 7);
+  ASSERT_TRUE(DrawFrameControl(small.Dc(), {0, 0, 7, 7}, DFC_SCROLL, DFCS_SCROLLCOMBOBOX));
+  EXPECT_EQ(small.Count(text), 0) << "too small for an arrow inside its frame";
+  EXPECT_EQ(small.Count(face), 25);
+  EXPECT_FALSE(DrawFrameControl(small.Dc(), {0, 0, 7, 7}, DFC_SCROLL, 0)) << "a scroll kind not drawn";
 }
 
 TEST(Shapes, ObjectsAreGivenBack) {

@@ -10,8 +10,12 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/menus/Menu.h"
 #include "controls/windows/editor/FieldEditorWindow.h"
+#include "platform/controls/Edit.h"
 #include "platform/display/DeviceProfile.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Metrics.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
 #include "tests/controls/windows/FormWindowFixture.h"
 
 namespace {
@@ -112,6 +116,44 @@ TEST_F(FieldEditorWindowTest, OnlyAMultilineFieldOnASmartphoneKeepsAnEditor) {
     notes_->pEventObserver = nullptr;
     notes_ = nullptr;
   }
+}
+
+// On a Smartphone the multiline field keeps a strip of 28 pixels on its
+// right for its full-screen button: the text keeps out of it and a press
+// on it opens the editor. A single-line field, or any field elsewhere,
+// has no full-screen button.
+TEST_F(FieldEditorWindowTest, TheFullScreenButtonNarrowsTheTextAndItsPressOpensTheEditor) {
+  UseProfile(display::PlatformType::kPocketPc);
+  OpenNotes();
+  EXPECT_TRUE(notes_->ButtonArea().IsEmpty()) << "not a Smartphone";
+  EXPECT_EQ(notes_->nButtonAreaWidth(), CEdit::kDropDownButtonWidth);
+  notes_ = nullptr;
+
+  UseProfile(display::PlatformType::kSmartphone);
+  OpenNotes();
+  EXPECT_EQ(notes_->nButtonAreaWidth(), CEdit::kFullScreenButtonWidth);
+  const ui::Rect area = notes_->ButtonArea();
+  ui::Rect client{}, format{};
+  ASSERT_TRUE(ui::ClientRect(notes_->hWnd(), &client));
+  EXPECT_EQ(area.Width(), 28);
+  EXPECT_EQ(area.right, client.right);
+  ui::SendMessage(notes_->hWnd(), ui::EM_GETRECT, 0, int32_t(uintptr_t(&format)));
+  EXPECT_LE(format.right, area.left) << "the text keeps left of the button";
+  auto* line = dynamic_cast<CEdit*>(Field(u"EDT_Line"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->nButtonAreaWidth(), CEdit::kDropDownButtonWidth) << "a single line: no full-screen button";
+  EXPECT_EQ(line->ButtonArea().Width(), line->bShowsHistoryButton() ? 16 : 0);
+  ASSERT_NE(notes_->pFullScreenEditor, nullptr);
+  EXPECT_FALSE(ui::IsWindowVisible(notes_->pFullScreenEditor->hWnd()));
+
+  ui::Point press{area.left + area.Width() / 2, area.top + area.Height() / 2};
+  ui::ClientToScreen(notes_->hWnd(), &press);
+  ui::Tap(press);
+  ui::RunUntilIdle();
+  CFieldEditorWindow* editor = notes_->pFullScreenEditor;
+  ASSERT_TRUE(editor->bPrepared()) << "the press opens the editor";
+  EXPECT_TRUE(ui::IsWindowVisible(editor->hWnd()));
+  EXPECT_TRUE(editor->pContent()->ButtonArea().IsEmpty()) << "the editor's copy has no button of its own";
 }
 
 TEST_F(FieldEditorWindowTest, EnterOpensTheEditorOverTheScreenWithTheSoftKeys) {
