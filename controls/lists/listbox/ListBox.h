@@ -768,6 +768,8 @@ class CListBox : public CCompanionField,
   static constexpr uint32_t kGreyedRow = 0x80, kSecondRowFlag = 0x100;
   static constexpr int32_t kGreyedRowState = 4, kSecondRowState = 5;
   int32_t nRowState(int32_t row) const noexcept;
+  bool bIsRowGreyed(int32_t row) const noexcept { return nRowState(row) == kGreyedRowState; }
+  void SetRowGreyed(int32_t row, bool greyed) noexcept { SetRowState(row, greyed ? kGreyedRowState : 0); }
   // A row's own text or background colour (ListBoxRowColours.cpp): a
   // language colour, -3 for the list's; read back as RGB, the list's when
   // the row has none.

@@ -77,12 +77,12 @@ ILanguageObject* CListRowObject::SetProperty22(CTypedValue* value) noexcept {
 }
 
 ILanguageObject* CListRowObject::GetProperty211(CTypedValue* out) noexcept {
-  out->SetBoolean(list_->nRowState(row_) == CListBox::kGreyedRowState);
+  out->SetBoolean(list_->bIsRowGreyed(row_));
   return this;
 }
 
 ILanguageObject* CListRowObject::SetProperty211(CTypedValue* value) noexcept {
-  list_->SetRowState(row_, BoolOf(value) ? CListBox::kGreyedRowState : 0);
+  list_->SetRowGreyed(row_, BoolOf(value));
   return this;
 }
 

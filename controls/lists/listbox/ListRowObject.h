@@ -27,7 +27,6 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
   void Release() noexcept override { nReleaseReference(); }
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nTypeNameMessage() noexcept override { return kTypeNameMessage; }
-  int32_t nRow() const noexcept { return row_; }
 
   // The owner's full name followed by "[n]".
   void GetFullName(char16_t** text) noexcept override;

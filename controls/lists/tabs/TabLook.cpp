@@ -77,8 +77,10 @@ void CTab::TakeTabHeightFromImage() noexcept {
   const int32_t across = horizontal ? size.height : size.width / 2;
   const int32_t height = std::max(1, Saturated(int64_t(across) - 2 * int64_t(nStripInset())));
   if (height == nDescTabHeight) return;
-  for (int32_t i = 0; i < nPaneCount && bStretchTabImage(); ++i)
-    if (CPane* pane = pPaneAt(i); pane && pane->Caption.find(u"\r\n") != std::u16string::npos) return;
+  // A stretched image keeps the described height while a caption breaks its line.
+  if (bStretchTabImage())
+    for (int32_t i = 0; i < nPaneCount; ++i)
+      if (CPane* pane = pPaneAt(i); pane && pane->Caption.find(u"\r\n") != std::u16string::npos) return;
   nDescTabHeight = height;
 }
 

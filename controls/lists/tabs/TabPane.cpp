@@ -10,6 +10,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
+#include "controls/appearance/markup/MarkupParsing.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneWindow.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -37,17 +39,15 @@ int32_t ColourRead(uint32_t colour) {
   return colour == kColourNone || colour == kColourUnresolved ? -1 : int32_t(nColourToRgb(colour));
 }
 
-constexpr char16_t kEscape = 27;
-
 // The image name of a caption's image markup: what lies between the escape
 // character followed by "BN" and the "[]" after it.
 std::optional<std::u16string> ImageOfMarkup(const std::u16string& text) {
-  constexpr char16_t kMarkup[] = {kEscape, u'B', u'N', 0};
+  constexpr char16_t kMarkup[] = {kMarkupEscape, u'B', u'N', 0};
   const size_t start = text.find(kMarkup);
   if (start == std::u16string::npos) return std::nullopt;
-  const size_t first = start + 3, end = text.find(u"[]", first);
-  if (end == std::u16string::npos) return std::nullopt;
-  return text.substr(first, end - first);
+  const markup::ImageElement image = markup::ReadImage(text, start + 2);
+  if (!image.complete) return std::nullopt;
+  return image.name;
 }
 
 std::u16string AliasOf(int32_t index) {
@@ -168,7 +168,7 @@ void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
 
 ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {
   const std::u16string text = TextOf(value);
-  if (text.find(kEscape) != std::u16string::npos) {
+  if (text.find(kMarkupEscape) != std::u16string::npos) {
     if (std::optional<std::u16string> image = ImageOfMarkup(text)) {
       CTypedValue name;
       name.SetString(image->c_str());

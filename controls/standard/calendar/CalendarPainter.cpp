@@ -177,8 +177,8 @@ int32_t CCalendarPainter::nTodayCaptionWidth() const noexcept {
   std::u16string text = TodayCaption();
   MeasuredCaption& caption = todayCaption_;
   if (!caption.measured || caption.text != text || std::memcmp(&caption.font, &font, sizeof font) != 0) {
-    caption.width = nTextWidthOf(look, text);
-    caption = {font, std::move(text), caption.width, true};
+    const int32_t width = nTextWidthOf(look, text);
+    caption = {font, std::move(text), width, true};
   }
   return caption.width;
 }

@@ -9,6 +9,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/standard/options/CheckBox.h"
 
 namespace {
@@ -54,8 +55,7 @@ COption::COption(CCheckBox* owner, int32_t optionState, int32_t check, int32_t i
 
 std::u16string COption::FullName() const {
   const char16_t* ownerName = owner_ ? owner_->pszGetName() : nullptr;
-  const std::string number = std::to_string(index_ + 1);
-  return std::u16string(ownerName ? ownerName : u"") + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+  return std::u16string(ownerName ? ownerName : u"") + ElementNumberSuffix(index_);
 }
 
 int32_t COption::nCreate(IFieldWindowPart** out) noexcept { return nMakeOption(out, false); }

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
@@ -51,8 +52,7 @@ ILanguageObject* CIndexedObject54::GetProperty0(CTypedValue* out) noexcept {
     return this;
   }
   try {
-    const std::string number = std::to_string(row_ + 1);
-    const std::u16string name = column->Name() + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+    const std::u16string name = column->Name() + ElementNumberSuffix(row_);
     out->SetString(name.c_str());
   } catch (...) {
     out->SetString(u"");

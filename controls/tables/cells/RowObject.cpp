@@ -7,6 +7,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/cells/CellObject.h"
 #include "controls/tables/rows/RowElement.h"
@@ -32,9 +33,7 @@ uint32_t CTableRowObject::nGetControlType() noexcept { return CIndexedObject54::
 ILanguageObject* CTableRowObject::GetProperty0(CTypedValue* out) noexcept {
   try {
     const char16_t* own = table_->pszGetName();
-    const std::string number = std::to_string(row_ + 1);
-    const std::u16string name =
-        std::u16string(own ? own : u"") + u"[" + std::u16string(number.begin(), number.end()) + u"]";
+    const std::u16string name = std::u16string(own ? own : u"") + ElementNumberSuffix(row_);
     out->SetString(name.c_str());
   } catch (...) {
     out->SetString(u"");
@@ -78,12 +77,12 @@ ILanguageObject* CTableRowObject::GetProperty22(CTypedValue* out) noexcept {
 }
 
 ILanguageObject* CTableRowObject::SetProperty211(CTypedValue* value) noexcept {
-  table_->SetRowState(row_, BoolOf(value) ? CListBox::kGreyedRowState : 0);
+  table_->SetRowGreyed(row_, BoolOf(value));
   return this;
 }
 
 ILanguageObject* CTableRowObject::GetProperty211(CTypedValue* out) noexcept {
-  out->SetBoolean(table_->nRowState(row_) == CListBox::kGreyedRowState);
+  out->SetBoolean(table_->bIsRowGreyed(row_));
   return this;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/tables/repeater/Repeater.h"
 
 CTemplateFieldInRow* CTemplateFieldInRow::pMake(CRepeater* repeater, CField* field, int32_t row) noexcept {
@@ -21,8 +22,7 @@ uint32_t CTemplateFieldInRow::nGetControlType() noexcept { return field_->nGetCo
 
 ILanguageObject* CTemplateFieldInRow::GetProperty0(CTypedValue* out) noexcept {
   try {
-    const std::string number = std::to_string(row_ + 1);
-    const std::u16string name = field_->pszGetName() + (u"[" + std::u16string(number.begin(), number.end()) + u"]");
+    const std::u16string name = field_->pszGetName() + ElementNumberSuffix(row_);
     out->SetString(name.c_str());
   } catch (...) {
     out->SetString(u"");

@@ -11,7 +11,7 @@
 namespace {
 
 // Row flags: greyed, locked against entry (three kinds) and not editable.
-constexpr uint32_t kRowGreyed = 0x80, kRowReadOnly = 0x700, kRowNotEnterable = 0x780, kRowNotEditable = 0x8780;
+constexpr uint32_t kRowReadOnly = 0x700, kRowNotEnterable = 0x780, kRowNotEditable = 0x8780;
 constexpr uint32_t kEventRowDisplay = 21;
 
 }  // namespace
@@ -31,7 +31,7 @@ bool CTable::bCellState(int32_t row, int32_t column, uint32_t rowMask, uint32_t 
 }
 
 bool CTable::bCellGreyed(int32_t row, int32_t column) noexcept {
-  return bCellState(row, column, kRowGreyed, SCellAttributes::kGreyed);
+  return bCellState(row, column, kGreyedRow, SCellAttributes::kGreyed);
 }
 
 bool CTable::bCellNotEditable(int32_t row, int32_t column) noexcept {

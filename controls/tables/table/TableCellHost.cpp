@@ -14,7 +14,6 @@
 namespace ui = platform::ui;
 
 namespace {
-constexpr uint32_t kGreyedRow = 0x80;
 constexpr uint32_t kCellValueChanged = 5;
 constexpr uint32_t kFieldValueProperty = 8;
 }  // namespace
