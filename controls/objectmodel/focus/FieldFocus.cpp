@@ -32,11 +32,13 @@ bool bIsTable(CField* field) {
   return kind == control_types::kTable || kind == control_types::kHierarchicalTable;
 }
 
-// The nearest group or table the field lies in.
-CField* pEnclosingGroupOrTable(CField* field) {
+bool bIsRepeater(CField* field) { return field->nGetControlType() == control_types::kRepeater; }
+
+// The nearest group, table or repeater the field lies in.
+CField* pEnclosingContainer(CField* field) {
   CField* container = field->pContainerField;
   for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField)
-    if (bIsGroup(container) || bIsTable(container)) return container;
+    if (bIsGroup(container) || bIsTable(container) || bIsRepeater(container)) return container;
   return nullptr;
 }
 
@@ -46,11 +48,19 @@ bool bHolds(CField* container, CField* field) {
   return false;
 }
 
-// The group or table the field lies in, when the focus is outside it: it
-// is entered or left together with the field.
-CField* pContainerCrossed(CField* field) {
-  CField* enclosing = pEnclosingGroupOrTable(field);
-  return enclosing && !bHolds(enclosing, pCurrentFieldOf(field->pWindow)) ? enclosing : nullptr;
+// The container the field lies in, when `other` (the field the focus
+// comes from, or goes to) is outside it: it is entered or left together
+// with the field.
+CField* pContainerCrossed(CField* field, CField* other) {
+  CField* enclosing = pEnclosingContainer(field);
+  return enclosing && !bHolds(enclosing, other) ? enclosing : nullptr;
+}
+
+// The field about to take the focus from a field being left: the window's
+// focus target while it moves the focus, else the field in focus.
+CField* pFieldTakingFocus(CField* window) {
+  if (window && window->pFocusTarget) return window->pFocusTarget;
+  return pCurrentFieldOf(window);
 }
 
 // The window's focus field for a field: its container field, unless it has
@@ -295,7 +305,9 @@ bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd(
 bool CField::bOnEnter(int32_t reason) noexcept {
   const bool column = bIsTableColumn();
   if (!column && (!bIsReallyVisible() || bIsDisabled())) return false;
-  if (CField* container = pContainerCrossed(this); container && !container->bOnEnter(reason)) return false;
+  if (CField* container = pContainerCrossed(this, pCurrentFieldOf(pWindow));
+      container && !container->bOnEnter(reason))
+    return false;
   ShowStatusMessage();
   // The field holding this one's list notes it as entered (it brings it
   // into view); a move back by the code itself is no entry.
@@ -306,7 +318,7 @@ bool CField::bOnEnter(int32_t reason) noexcept {
 bool CField::bOnLeave() noexcept {
   byFlags |= kFlagLeaving;
   bool accepted = true;
-  if (CField* container = pContainerCrossed(this)) accepted = container->hWnd() && container->bOnLeave();
+  if (CField* container = pContainerCrossed(this, pFieldTakingFocus(pWindow))) accepted = container->hWnd() && container->bOnLeave();
   byFlags &= uint8_t(~kFlagLeaving);
   return accepted;
 }

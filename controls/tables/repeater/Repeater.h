@@ -221,6 +221,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bEnterFromOutside() noexcept;
   // The focus is on the repeater's window or on a live field inside it.
   bool bHasFocus() noexcept override;
+  // A live field left for a field of the window outside the repeater (by
+  // the window's focus move, or a press that moved the focus there): the
+  // row in edit is left as by Tab (a changed row goes to its record) and
+  // the edit ends. A row that refuses keeps the window's focus move back.
+  bool bOnLeave() noexcept override;
+  bool bLeaveRowForFocusOutside() noexcept;
+  void OnLiveFieldFocusLost(CField* field, platform::ui::Hwnd next) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
   void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next

@@ -4,6 +4,7 @@
 // the next (previous) row that takes input, or leaves the repeater.
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/windows/window/Window.h"
 #include "platform/ui/Window.h"
 
@@ -198,6 +199,31 @@ bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   if (row == current && row != -1) return true;
   targetRow = row;
   return bCanLeaveRow(current, true);
+}
+
+bool CRepeater::bOnLeave() noexcept { return bLeaveRowForFocusOutside() && CTable::bOnLeave(); }
+
+// Not while the repeater itself moves the focus between its fields; the
+// edit ends without taking the focus back.
+bool CRepeater::bLeaveRowForFocusOutside() noexcept {
+  if (!editing || focusArrival || leavingField) return true;
+  const CTableHold hold(this);
+  if (CField* field = focusedTemplateField) WriteFieldToRecord(nCaretRow(), field);
+  if (!bChangeRow(-1, nullptr, kLeftByFocusMove)) return false;
+  ++focusLeaving;
+  EndEdit();
+  --focusLeaving;
+  return true;
+}
+
+// A press on another field of the window took the focus from the live
+// field. The window's own focus moves leave through bOnLeave, and a field
+// the window gives the focus directly is noted as its focus field first:
+// those, and a move to another window, keep the row in edit.
+void CRepeater::OnLiveFieldFocusLost(CField* field, ui::Hwnd next) noexcept {
+  if (field != focusedTemplateField || !next || next == hWnd() || ui::IsDescendant(hWnd(), next)) return;
+  CField* taking = pFieldFromHwnd(next);
+  if (taking && pWindow && taking->pWindow == pWindow && pWindow->pFocusField != taking) bLeaveRowForFocusOutside();
 }
 
 // The edit moves to another row once its field and row were left.

@@ -160,9 +160,11 @@ bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
 
 // A press on a live template field: from inside the repeater the field
 // focused is left for it; from outside the repeater takes the focus and
-// its row is entered again before the field takes the press.
+// its row is entered again before the field takes the press. The focus
+// lost by the live field may leave the row.
 void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                                int32_t* handled) noexcept {
+  if (message == ui::WM_KILLFOCUS && editing) OnLiveFieldFocusLost(child, ui::Hwnd(wParam));
   const bool press = message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
   const bool inside = bHasFocus();
   if (!press || !editing || (inside && child == focusedTemplateField))

@@ -107,4 +107,33 @@ TEST_F(RepeaterDataFile, ALiveFieldLeftPutsItsChangeIntoTheRowsRecord) {
   EXPECT_EQ(Record(2), u"Renamed\t20");
 }
 
+// The focus moved to a field of the window outside the repeater, by a
+// press on it or by the window's focus move: the row in edit is left and
+// its record holds the typed value.
+TEST_F(RepeaterDataFile, FocusMovedOutOfTheRepeaterWritesTheRowInEdit) {
+  struct Case {
+    const char* how;
+    bool press;
+  };
+  for (const Case& test : {Case{"the window's focus move", false}, Case{"a press on another field", true}}) {
+    SCOPED_TRACE(test.how);
+    CField* after = static_cast<CWindow*>(repeater->pWindow)->pFindField(u"EDT_AFTER");
+    ASSERT_NE(after, nullptr);
+    repeater->SetCurrentRow(1);
+    ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    ASSERT_EQ(ui::GetFocus(), title->hWnd());
+    ui::SendMessage(title->hWnd(), ui::EM_SETSEL, 0, -1);
+    const std::u16string typed = test.press ? u"Pressed" : u"Moved";
+    ui::TypeText(typed.c_str());
+    ui::RunUntilIdle();
+    if (test.press) Press(after);
+    else ASSERT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), after->hWnd());
+    EXPECT_FALSE(repeater->editing) << "the edit ends with the row";
+    EXPECT_EQ(Record(2), typed + u"\t20");
+  }
+}
+
 }  // namespace
