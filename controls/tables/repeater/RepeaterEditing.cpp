@@ -138,10 +138,7 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
 void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (!field || field == this || !field->hWnd()) return;
   if (!flag) ScrollFieldIntoView(field);
-  if (auto* window = dynamic_cast<CWindow*>(pWindow); window && window->pCurrentField != field) {
-    window->pPreviousField = window->pCurrentField;
-    window->pCurrentField = field;
-  }
+  if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->NoteCurrentField(field);
   focusedTemplateField = field;
   field->SetFocusDirect();
 }

@@ -6,13 +6,13 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/lists/source/ContextListSource.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/tables/repeater/Repeater.h"
 
 void CRepeater::WriteFieldToRecord(int32_t row, CField* field) noexcept {
-  constexpr int32_t kValueProperty = 1;
   int32_t column = -1;
   if (!writeOnLeave || !rowModified || !bShowsDataFile() || row != nCaretRow() || bIsRowBeingAdded(row) ||
-      !field->hWnd() || !pFindLinkedColumn(field, kValueProperty, &column))
+      !field->hWnd() || !pFindLinkedColumn(field, CPropertyColumn::kValueProperty, &column))
     return;
   auto* source = dynamic_cast<CContextListSource*>(pDataFileSource());
   const std::u16string file = RowSourceName(row);

@@ -708,6 +708,8 @@ class CWindow : public CField, public CWindowFieldList, public IWindowPart {
   // in a scroll area; its outermost container field, then the window, run
   // event 17.
   void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
+  // The field becomes the current field, the one before it the previous.
+  void NoteCurrentField(CField* field) noexcept;
 
  protected:
   ~CWindow() override;

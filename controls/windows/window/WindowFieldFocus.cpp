@@ -22,11 +22,15 @@ CField* pOutermostContainer(CField* field, const CField* window) {
 
 }  // namespace
 
+void CWindow::NoteCurrentField(CField* field) noexcept {
+  if (field != pCurrentField) pPreviousField = pCurrentField;
+  pCurrentField = field;
+}
+
 void CWindow::OnFieldFocus(CField* field, uint32_t flags) noexcept {
   if (!(flags & kFocusGained) || !field || field == this) return;
   if (idCountdownTimer) StopCountdown();
-  if (field != pCurrentField) pPreviousField = pCurrentField;
-  pCurrentField = field;
+  NoteCurrentField(field);
   ScrollFieldIntoView(field);
   nAddReference();
   if (CField* container = pOutermostContainer(field, this)) container->bRunEvent17();
