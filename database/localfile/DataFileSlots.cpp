@@ -1,7 +1,9 @@
 // The record slots of a data file: numbers and offsets, the free chain,
 // the states and their counts, and the automatic identifiers.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -264,7 +266,11 @@ void CDataFile::RestoreRecord(const SAccessContext& context, CRecordBuffer& buff
 
 void CDataFile::PurgeCrossedOut(const SAccessContext& context) {
   const int64_t length = m_stream.nGetLength();
-  const int64_t last = m_counters.active + m_counters.deleted + m_counters.crossedOut;
+  // The counters come from the file and may be damaged; the file's length
+  // bounds the walk whatever they say.
+  int64_t last = 0;
+  for (const int64_t count : {m_counters.active, m_counters.deleted, m_counters.crossedOut})
+    if (__builtin_add_overflow(last, count, &last)) last = count > 0 ? INT64_MAX : INT64_MIN;
   for (int64_t n = 1; n <= last && m_counters.crossedOut > 0 && bSlotInFile(n, length); ++n) {
     const uint8_t state = nReadStateByte(n);
     if (!(state & kRecordFlag40) || (state & kRecordFlag80)) continue;
