@@ -316,6 +316,25 @@ TEST_F(DataFileTest, CrossedOutRecordsAreRestoredOrPurged) {
   EXPECT_NO_THROW(file_->CheckFreeChain());
 }
 
+// Counters read from a damaged file may add up past any number: the purge
+// walks the slots the file holds and no further.
+TEST_F(DataFileTest, APurgeWithDamagedCountersWalksOnlyTheFile) {
+  for (int32_t i = 1; i <= 3; ++i) Add(i);
+  CRecordBuffer* record = file_->ReadRecord(context_, 2, nullptr);
+  file_->CrossOutRecord(context_, *record);
+  record->Release();
+  const size_t at = size_t(file_->nGetCountersPosition());
+  file_->Close();
+  std::string image = ReadHost("App/customer.fic");
+  for (const size_t field : {4u, 12u}) Store64(reinterpret_cast<uint8_t*>(image.data()) + at + field, int64_t(1) << 62);
+  WriteHost("App/customer.fic", image);
+  Reopen();
+  ASSERT_EQ(file_->Counters().active, int64_t(1) << 62);
+  EXPECT_NO_THROW(file_->PurgeCrossedOut(context_));
+  EXPECT_EQ(file_->nRecordState(2), uint32_t(kStateDeleted));
+  EXPECT_EQ(file_->Counters().crossedOut, 0);
+}
+
 TEST_F(DataFileTest, ADeletedSlotReactivatesOutOfTheChain) {
   for (int32_t i = 1; i <= 5; ++i) Add(i);
   Delete(2);
