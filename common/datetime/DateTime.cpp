@@ -53,7 +53,8 @@ bool bSetTimePart(SDateTime* pValue, int32_t nPart, int32_t nMax, int32_t nUnitM
   if (nPart < 0 || nPart > nMax) return false;
   const int32_t nTime = static_cast<int32_t>(pValue->nTimeMs);
   const int32_t nOld = nTime / nUnitMs % (nSpanMs / nUnitMs);
-  pValue->nTimeMs = static_cast<uint32_t>(nTime + (nPart - nOld) * nUnitMs);
+  // A damaged time beyond the day wraps as the stored word does, without overflow.
+  pValue->nTimeMs = static_cast<uint32_t>(int64_t(nTime) + int64_t(nPart - nOld) * nUnitMs);
   return true;
 }
 

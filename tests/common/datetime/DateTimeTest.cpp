@@ -257,6 +257,13 @@ TEST(DateTime, CheckedSetters) {
   EXPECT_FALSE(bSetTimeSecond(&value, -1));
   EXPECT_FALSE(bSetTimeMillisecond(&value, 1000));
   EXPECT_EQ(value.nTimeMs, 3600000u + 3598999u);
+  // A time word beyond the day, as a damaged value may hold, takes the part
+  // without overflowing (second 38 into 2147461545 ms, whose second is 1).
+  value = {{1, 1, 2024}, 2147461545u};
+  EXPECT_TRUE(bSetTimeSecond(&value, 38));
+  EXPECT_EQ(value.nTimeMs, 2147461545u + 37000u);
+  value.nTimeMs = 0xFFFFFFFFu;
+  EXPECT_TRUE(bSetTimeHour(&value, 23));
 
   SDateTime fromSystem = {{1, 1, 2000}, 0};
   DateTimeFromSystemTime(&fromSystem, {2024, 2, 4, 29, 13, 14, 15, 16});
