@@ -19,6 +19,9 @@ enum : int16_t {
   kTypeExpressionList = 146,
 };
 
+// The integer types, whose values have bits and may bound a range.
+inline bool bIntegerType(int32_t code) noexcept { return (code >= 2 && code <= 9) || code == 14; }
+
 struct ExpressionType {
   int16_t type = kTypeNotTyped;
   int32_t detail = 0;  // for a designator, its instruction kind (70: Null)

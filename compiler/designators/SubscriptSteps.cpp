@@ -65,8 +65,6 @@ bool bIndexList(const CNod* indexes) noexcept {
   return !bEmptyNode(indexes) && !bEmptyNode(indexes->child[0]) && !bRangeIndexes(indexes);
 }
 
-// Integer types, whose values have bits.
-bool bIntegerType(uint16_t code) noexcept { return (code >= 2 && code <= 9) || code == 14; }
 
 // The kinds whose value the indexes reach by the value's type: elements
 // found by name and values the run time types.

@@ -70,7 +70,8 @@ void AppendSubstring(CCodeGenerator& generator, CCandidateSet& set, size_t i, co
 // Types a bound takes: the integers, and what only the run time types.
 bool bBoundType(int16_t type) noexcept {
   const uint8_t low = uint8_t(type & 0xFF);
-  return (low >= 2 && low <= 9) || low == 14 || low == 31 || low == 50 || low == 73;
+  constexpr uint8_t kVariant = 31, kRunTimeTyped = 73;
+  return bIntegerType(low) || low == kVariant || low == kTypeUnknown || low == kRunTimeTyped;
 }
 
 }  // namespace

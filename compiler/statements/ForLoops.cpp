@@ -49,8 +49,6 @@ bool bOtherLoopVariable(int32_t kind) noexcept { return kind == 119 || (kind >= 
 
 // Variables whose step is added by the typed operations.
 bool bNumericVariable(int32_t kind) noexcept { return (kind >= 8 && kind <= 11) || kind == 106; }
-bool bIntegerType(int32_t type) noexcept { return (type >= 2 && type <= 9) || type == 14; }
-
 
 // A plain name that nothing declares.
 bool bMayBeDeclared(const CInstrList& list) noexcept {
