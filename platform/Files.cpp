@@ -70,8 +70,12 @@ bool StatHost(const std::string& path, struct statx* info) {
 
 bool StatOpen(int fd, struct statx* info) { return Calls().stat(fd, "", AT_EMPTY_PATH, info) == 0; }
 
+dev_t DeviceOf(const struct statx& info) { return makedev(info.stx_dev_major, info.stx_dev_minor); }
+
+// Whether a handle of this process that does not let its file be moved or
+// deleted holds the file.
 bool IsOpenInProcess(const struct statx& info) {
-  dev_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  const dev_t device = DeviceOf(info);
   return gFiles.Any([&](const OpenFileState& file) {
     return file.Is(device, info.stx_ino) && !(file.share & kFileShareDelete);
   });
@@ -149,7 +153,7 @@ FileHandle OpenFileUnlocked(std::u16string_view devicePath, uint32_t access, uin
   } else if (S_ISDIR(info.stx_mode)) {
     error = kErrorAccessDenied;
   } else {
-    file->device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    file->device = DeviceOf(info);
     file->inode = info.stx_ino;
     if (gFiles.Any([&](const OpenFileState& open) {
           return open.Is(file->device, file->inode) && !SharesWith(open, access, share);
@@ -368,7 +372,7 @@ bool GetPathIdentity(std::u16string_view devicePath, FileIdentity* identity) noe
     struct statx info;
     if (!ResolveExisting(devicePath, &host)) return false;
     if (!StatHost(host.path, &info)) return FailFromErrno();
-    *identity = {uint64_t(makedev(info.stx_dev_major, info.stx_dev_minor)), uint64_t(info.stx_ino)};
+    *identity = {uint64_t(DeviceOf(info)), uint64_t(info.stx_ino)};
     return true;
   } catch (...) {
     return FailWith(kErrorNotEnoughMemory);

@@ -74,12 +74,12 @@ inline constexpr int32_t kCategoryWordRaisedAtRunTime = 0x20000040;
 // them (slot 1 the code block ... slot 13).
 inline constexpr uint32_t kModuleSlots = 13;
 
-// The call word last written, which later code may still mark: state 2
-// right after the call, 0 when there is none.
 // Bit of a call word: the code tests the call's failure itself, so the
 // machine offers no retry.
 inline constexpr uint32_t kCallWordNoRetry = 4;
 
+// The call word last written, which later code may still mark: state 2
+// right after the call, 0 when there is none.
 struct PendingCallWord {
   int32_t state = 0;
   uint32_t value = 0;

@@ -175,7 +175,6 @@ void EmitLocalReference(CGrowBuffer& code, const CInstrRecord& record) noexcept 
   code.AppendInt16(nLocalSlot(record));
 }
 
-// Compiles the index expressions of an array element; their count.
 // Pushes the indexes of the element's subscripts in source order; their
 // count.
 uint8_t nEmitIndexChains(CCodeGenerator& generator, const CInstrRecord& record) noexcept {

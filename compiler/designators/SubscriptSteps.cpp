@@ -189,7 +189,6 @@ void ResolveArrayIndexes(CCodeGenerator& generator, CCandidateSet& set, const CN
     CInstrRecord& record = AppendInstruction(*list, IK_ARRAY_ELEMENT, u"", indexes);
     record.nNumber = indexCount;
     record.nFlags = int32_t(range);
-    // A structure's members are reached through its description.
     SetElementType(generator, record, list->Entry(list->nCurrent() - 1), indexCount);
     record.Span = start;
     record.Span.lastLine = span.lastLine;
