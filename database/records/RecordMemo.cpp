@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "common/text/Utf8.h"
+
 std::u16string DescribeMemoLength(const char16_t* type, uint32_t length) {
   if (length == 0) return {};
   std::u16string text = type;
   text += u"\t\t";
-  for (const char digit : std::to_string(length)) text += char16_t(digit);
+  text += Utf8ToUtf16(std::to_string(length));
   return text + u"\t\t\t";
 }

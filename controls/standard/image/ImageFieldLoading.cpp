@@ -104,7 +104,7 @@ bool CImageField::bDrawMarkupOnDrawing(const std::u16string& text) noexcept {
 
 bool CImageField::bAssignValue(CTypedValue* value, OnFailure failure) noexcept {
   if (!value) return false;
-  if (drawing_.bHasImage() && bDrawMarkupOnDrawing(TextOf(value))) return false;
+  if (bDrawMarkupOnDrawing(TextOf(value))) return false;
   const uint8_t* bytes = nullptr;
   uint32_t size = 0;
   const bool loaded =

@@ -21,11 +21,11 @@ class CCheckBox : public CInteractiveField {
   static constexpr uint32_t kControlType = 5;
   static constexpr int32_t kWrittenVersion = 13, kOldestVersion = 2, kNewestVersion = 104;
   static constexpr int32_t kNoOption = -1, kNoHot = -2;
-  // The context-menu commands: check all, uncheck all, check one alone.
   // The remember switch of the context menu: its caption and command.
   static constexpr uint32_t kRememberCaption = 4637, kCommandRemember = 31938;
   // The restore command; a radio button takes it as forcing its value.
   static constexpr uint32_t kCommandRestore = 31948;
+  // The context-menu commands: check all, uncheck all, check one alone.
   static constexpr uint32_t kCommandCheckAll = 32112, kCommandUncheckAll = 32113, kCommandCheckOnly = 32114;
   // The value-changed event.
   static constexpr uint32_t kEventValueChanged = 17;

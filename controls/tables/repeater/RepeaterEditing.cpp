@@ -5,7 +5,9 @@
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/objectmodel/windows/HwndMap.h"
+#include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -44,8 +46,8 @@ CField* CRepeaterTemplate::pFocusBefore(CField* field) noexcept {
 void CRepeater::EnsureValueAttributes() noexcept {
   for (CField* field : CollectedTemplateFields())
     if ((bKeepsValueInRows(field->nGetControlType()) || bControlSharesBrowsedFile(field)) &&
-        !pFindLinkedColumn(field, 1, nullptr))
-      pCreateAttribute(field, 1, nullptr);
+        !pFindLinkedColumn(field, CPropertyColumn::kValueProperty, nullptr))
+      pCreateAttribute(field, CPropertyColumn::kValueProperty, nullptr);
 }
 
 CField* CRepeater::pFirstTemplateField() noexcept {
@@ -146,7 +148,6 @@ void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
 // A live field on a line wider than the repeater: the line scrolls across
 // until the field shows whole (its left edge when it is wider).
 void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
-  constexpr int32_t kThumbPosition = 4;
   ui::Rect rect{}, client{};
   if (horizontal || !hWnd() || !field->hWnd() || !ui::WindowRect(field->hWnd(), &rect) ||
       !ui::ClientRect(hWnd(), &client))
@@ -156,7 +157,7 @@ void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
   const int32_t right = corner.x + rect.Width();
   int32_t shift = right > client.right ? right - client.right : 0;
   if (corner.x - shift < 0) shift = corner.x;
-  if (shift) HorizontalScrollCommand(kThumbPosition, nHorizontalOffset() + shift);
+  if (shift) HorizontalScrollCommand(int32_t(ui::SB_THUMBPOSITION), nHorizontalOffset() + shift);
 }
 
 // The first row from `from` on (step +1 or -1) that takes input.

@@ -12,6 +12,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Paint.h"
 
@@ -259,10 +260,8 @@ void CRepeater::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   constexpr uint32_t kAltBit = 1u << 29;
   if (key == ui::VK_ESCAPE && bCancelBreadthDrag()) return;
   if (!bSeveralPerLine() || !bSelectionEnabled()) return CTable::OnTableKeyDown(key, keyData);
-  // Sideways scroll codes: a line or a page back or forward.
-  constexpr int32_t kLineBack = 0, kLineForward = 1, kPageBack = 2, kPageForward = 3;
   if ((keyData & kAltBit) && (key == ui::VK_LEFT || key == ui::VK_RIGHT))
-    return HorizontalScrollCommand(key == ui::VK_RIGHT ? kPageForward : kPageBack, 0);
+    return HorizontalScrollCommand(int32_t(key == ui::VK_RIGHT ? ui::SB_PAGEDOWN : ui::SB_PAGEUP), 0);
   const int32_t row = nCaretRow();
   int32_t target = row;
   switch (key) {
@@ -275,6 +274,6 @@ void CRepeater::OnTableKeyDown(uint32_t key, uint32_t keyData) noexcept {
   if (row < 0 || target < 0 || target >= nGetRowCount()) return;
   if (bMoveRowInEdit(kMakeCurrent, target, kMoveNoReentry) && editing) PlaceEditors(true);
   // A line wider than the field follows the item across.
-  if (key == ui::VK_LEFT || key == ui::VK_RIGHT) HorizontalScrollCommand(key == ui::VK_RIGHT ? kLineForward : kLineBack, 0);
+  if (key == ui::VK_LEFT || key == ui::VK_RIGHT) HorizontalScrollCommand(int32_t(key == ui::VK_RIGHT ? ui::SB_LINEDOWN : ui::SB_LINEUP), 0);
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
