@@ -273,8 +273,7 @@ bool bWriteWholeFile(std::u16string_view devicePath, const void* bytes, uint32_t
   if (file == kInvalidFileHandle) return false;
   uint32_t written = 0;
   const bool done = WriteFile(file, bytes, size, &written) && written == size;
-  CloseFile(file);
-  return done;
+  return CloseFile(file) && done;
 }
 
 bool SetFilePosition(FileHandle handle, int64_t distance, uint32_t origin, uint64_t* newPosition) noexcept {

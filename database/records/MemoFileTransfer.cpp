@@ -9,6 +9,7 @@
 #include "database/foundation/EngineError.h"
 #include "database/foundation/EngineFiles.h"
 #include "database/foundation/EngineTime.h"
+#include "database/localfile/LocalFileErrors.h"
 #include "database/records/RecordBuffer.h"
 #include "database/records/RecordMemo.h"
 #include "platform/Files.h"
@@ -17,7 +18,6 @@ namespace {
 
 // The longest content a memo holds.
 constexpr int64_t kLongestContent = std::numeric_limits<int32_t>::max();
-constexpr uint32_t kErrSourceOf4GiB = 71401;  // (path, -1) a device file of 4 GiB or more
 // A memo's source file is read while other programs may still write it.
 constexpr uint32_t kSourceSharing = platform::kFileShareRead | platform::kFileShareWrite;
 
@@ -56,7 +56,7 @@ std::vector<uint8_t> ReadMemoSourceFile(const std::u16string& path, uint32_t* un
     RaiseFileError(stream, path);
   const int64_t length = stream.nGetLength();
   if (length < 0) RaiseFileError(stream, path);
-  if (uint64_t(length) >> 32) throw _CXErrorModule7(kErrSourceOf4GiB, path.c_str(), int32_t(-1));
+  if (uint64_t(length) >> 32) throw _CXErrorModule7(kErrMemoSourceTooLarge, path.c_str(), int32_t(-1));
   if (length > kLongestContent) throw _CXErrorModule7(kErrInternalFailure);
   std::vector<uint8_t> content(static_cast<size_t>(length));
   uint32_t read = 0;

@@ -230,12 +230,7 @@ bool CDebugEvaluation::bReceiveContent(const uint8_t* bytes, uint32_t n) {
 }
 
 bool CDebugEvaluation::bReceiveToFile(const uint8_t* bytes, uint32_t n) const noexcept {
-  const platform::FileHandle handle =
-      platform::OpenFile(file, platform::kFileAccessWrite, 0, platform::kCreateAlways, 0);
-  if (handle == platform::kInvalidFileHandle) return false;
-  uint32_t written = 0;
-  const bool complete = n == 0 || (platform::WriteFile(handle, bytes, n, &written) && written == n);
-  return platform::CloseFile(handle) && complete;
+  return platform::bWriteWholeFile(file, bytes, n);
 }
 
 void CDebugEvaluation::WriteResult(SEvaluationResult* result) const {
