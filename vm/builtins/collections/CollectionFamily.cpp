@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -55,27 +56,34 @@ CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
   return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
-// The usable object of another component the variable holds, with its
-// class's native side; null for any other value.
-CInstance* pComponentObject(IVariable* pVariable, INativeClassCalls** ppCalls) noexcept {
+// The instance the variable holds when it is usable; null for any other
+// value.
+CInstance* pUsableInstance(IVariable* pVariable) noexcept {
   CInstance* pInstance = pVariable ? pVariable->pGetObject() : nullptr;
-  *ppCalls = pNativeCallsOf(pInstance);
-  if (!*ppCalls || CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) != kInstanceUsable)
-    return nullptr;
-  return pInstance;
+  return pInstance && CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable ? pInstance
+                                                                                                : nullptr;
+}
+
+// Runs a function on the collection made of a usable instance, the
+// instance held for the call.
+template <class Collection, class Function, class... Arguments>
+void RunOnInstance(CInstance* pInstance, CExecContext* pContext, CXError* pError, Function&& function,
+                   Arguments&&... arguments) {
+  const CInstanceGuard guard(pInstance);
+  Collection collection(std::forward<Arguments>(arguments)...);
+  function(SCollectionCall{collection, pContext, pError});
 }
 
 // Runs a function on an object of another component as the collection its
 // class makes of it; false when the variable holds none.
 template <class Function>
 bool bOnComponentObject(IVariable* pVariable, CExecContext* pContext, CXError* pError, Function&& function) {
-  INativeClassCalls* pCalls = nullptr;
-  CInstance* pInstance = pComponentObject(pVariable, &pCalls);
-  if (!pInstance)
+  CInstance* pInstance = pUsableInstance(pVariable);
+  INativeClassCalls* pCalls = pInstance ? pNativeCallsOf(pInstance) : nullptr;
+  if (!pCalls)
     return false;
-  const CInstanceGuard guard(pInstance);
-  CComponentObjectCollection collection(*pCalls, pInstance, ArrayValueDescription(pTypeOf(pVariable)));
-  function(SCollectionCall{collection, pContext, pError});
+  RunOnInstance<CComponentObjectCollection>(pInstance, pContext, pError, function, *pCalls, pInstance,
+                                            ArrayValueDescription(pTypeOf(pVariable)));
   return true;
 }
 
@@ -84,13 +92,11 @@ bool bOnComponentObject(IVariable* pVariable, CExecContext* pContext, CXError* p
 // variable.
 template <class Function>
 bool bOnCollectionInstance(IVariable* pVariable, CExecContext* pContext, CXError* pError, Function&& function) {
-  CInstance* pInstance = pVariable ? pVariable->pGetObject() : nullptr;
-  if (!pInstance || !pCollectionMembersOf(pInstance) ||
-      CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) != kInstanceUsable)
+  CInstance* pInstance = pUsableInstance(pVariable);
+  if (!pInstance || !pCollectionMembersOf(pInstance))
     return false;
-  const CInstanceGuard guard(pInstance);
-  CInstanceCollection collection(pInstance, pContext, ArrayValueDescription(pTypeOf(pVariable)));
-  function(SCollectionCall{collection, pContext, pError});
+  RunOnInstance<CInstanceCollection>(pInstance, pContext, pError, function, pInstance, pContext,
+                                     ArrayValueDescription(pTypeOf(pVariable)));
   return true;
 }
 
