@@ -180,7 +180,7 @@ class CEngineManager final : public IDatabaseManager {
   std::map<uint32_t, CDatabaseContext*> m_contexts;  // by number
   bool m_runWithoutInterface = false;
   std::mutex m_pumpLock;
-  uint32_t m_lastPumpTick = 0;  // when the last pump ended
+  std::atomic<uint32_t> m_lastPumpTick{0};  // when the last pump ended
   std::atomic<uint32_t> m_pumpDepth{0};
   struct SAccessLibrary {
     AccessLibraryLoader loader;

@@ -54,15 +54,17 @@ uintptr_t CEngineManager::nPumpingMessages() noexcept { return m_pumpDepth.load(
 
 void CEngineManager::PumpMessages() noexcept {
   if (m_runWithoutInterface) return;
+  // Most calls come within the interval: they leave without the lock.
+  if (!bPumpIsDue(platform::TickCount(), m_lastPumpTick.load(std::memory_order_relaxed))) return;
   {
     std::lock_guard<std::mutex> hold(m_pumpLock);
-    if (!bPumpIsDue(platform::TickCount(), m_lastPumpTick)) return;
+    if (!bPumpIsDue(platform::TickCount(), m_lastPumpTick.load(std::memory_order_relaxed))) return;
     ++m_pumpDepth;
   }
   DispatchWaiting();
   std::lock_guard<std::mutex> hold(m_pumpLock);
   --m_pumpDepth;
-  m_lastPumpTick = platform::TickCount();
+  m_lastPumpTick.store(platform::TickCount(), std::memory_order_relaxed);
 }
 
 void PumpEngineMessages() noexcept {
