@@ -5,12 +5,10 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/text/WideText.h"
+#include "controls/objectmodel/animation/AnimationNumbers.h"
 #include "controls/objectmodel/fields/Field.h"
 
 namespace {
-
-// Gives each started animation its number; 0 is never given.
-uint32_t g_nAnimationCounter = 0;
 
 // The name as it is compared: upper case, without trailing white space.
 std::u16string ComparedName(const std::u16string& name) {
@@ -52,11 +50,15 @@ void CFieldImageRef::Unload() noexcept {
 int32_t CFieldImageRef::StartAnimation() noexcept {
   StopAnimation(true);
   if (image_ && owner_ && owner_->hWnd() && image_->bAnimates()) {
-    if (++g_nAnimationCounter == 0) ++g_nAnimationCounter;
-    if (image_->nAnimationStart(owner_->hWnd(), g_nAnimationCounter) != 0) {
-      animationNumber_ = g_nAnimationCounter;
+    // The number is shared with the image fields' animations: their
+    // timers never meet on one window.
+    const uint32_t number = nAllocateAnimationNumber();
+    if (number != 0 && image_->nAnimationStart(owner_->hWnd(), number) != 0) {
+      animationNumber_ = number;
       if (bJoinOwnersList()) return 0;
       StopAnimation(true);
+    } else {
+      ReleaseAnimationNumber(number);
     }
   }
   LeaveOwnersList();
@@ -64,7 +66,10 @@ int32_t CFieldImageRef::StartAnimation() noexcept {
 }
 
 void CFieldImageRef::StopAnimation(bool keepInList) noexcept {
-  if (animationNumber_ != 0 && image_) image_->AnimationStop();
+  if (animationNumber_ != 0) {
+    if (image_) image_->AnimationStop();
+    ReleaseAnimationNumber(animationNumber_);
+  }
   animationNumber_ = 0;
   if (!keepInList) LeaveOwnersList();
 }
