@@ -9,6 +9,7 @@
 #include "common/containers/HashMap.h"
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
+#include "common/values/Int32Value.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
 
 namespace {
@@ -60,10 +61,8 @@ class CValueKeyMap final : public CHashMap {
   CValueKeyMap() : CHashMap(CValueRowIndex::kBuckets, CValueRowIndex::kEntriesPerBucket) {}
   uint32_t nHash(uintptr_t key) override {
     int32_t number = 0;
-    if (KeyAt(key).nGetInt32(&number) == 0) return uint32_t(number);
-    CTypedValue copy(KeyAt(key));
-    if (copy.nConvert(kTypeInt32, 0, nullptr) == 0 && copy.nGetInt32(&number) == 0) return uint32_t(number);
-    return 0;
+    bInt32Of(KeyAt(key), &number);
+    return uint32_t(number);
   }
   bool bEqual(uintptr_t a, uintptr_t b) override { return bLooselyEqual(KeyAt(a), KeyAt(b)); }
 };

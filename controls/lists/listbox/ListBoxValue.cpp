@@ -1,6 +1,7 @@
 // The list box's value: the current row's number or its stored item, the
 // displayed and stored values, and the value written by the language.
 #include "common/values/TypeCodes.h"
+#include "common/values/Int32Value.h"
 #include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -122,10 +123,7 @@ int32_t CListBox::nFindRowOfValue(const CTypedValue& value, bool* outOfRange) no
   if (!bValueIsRowNumber()) return bIsValueEmpty(value) ? -1 : nFindRowOfStoredValue(value, 0);
   if (bValueIsRowText()) return nFindValue(value, kSearchWhole, 0);
   int32_t number = 0;
-  if (value.nGetInt32(&number) != 0) {
-    CTypedValue converted(value);
-    if (converted.nConvert(kTypeInt32, 0, nullptr) != 0 || converted.nGetInt32(&number) != 0) return -1;
-  }
+  if (!bInt32Of(value, &number)) return -1;
   if (number <= 0) return -1;
   if (number - 1 < nGetRowCount()) return number - 1;
   *outOfRange = true;

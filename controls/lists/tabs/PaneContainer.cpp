@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/values/Int32Value.h"
 #include "controls/appearance/utilities/AcceleratorKey.h"
 #include "controls/lists/companions/FieldEvent.h"
 #include "controls/lists/companions/FieldHandler.h"
@@ -327,9 +328,8 @@ ILanguageObject* CPaneContainer::GetProperty34(CTypedValue* out) noexcept {
 
 // A page number given as a text (a value kept between runs) counts too.
 ILanguageObject* CPaneContainer::SetProperty1(CTypedValue* value) noexcept {
-  CTypedValue number(*value);
   int32_t n = 0;
-  if (number.nConvert(kTypeInt32, 0, nullptr) == 0 && number.nGetInt32(&n) == 0 && bIsPaneSelectable(n - 1))
+  if (bInt32Of(*value, &n) && bIsPaneSelectable(n - 1))
     SelectPane(n - 1, kReasonProgram);
   return this;
 }

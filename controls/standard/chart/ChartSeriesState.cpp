@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "common/values/Int32Value.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
@@ -151,9 +152,8 @@ ILanguageObject* CChartFieldBase::pGetElement(int32_t number, CXError* error) no
 ILanguageObject* CChartFieldBase::GetElement(CTypedValue& value, CXError* error) noexcept {
   const uint8_t type = value.nLowType();
   if (nChartKind == kNamedSeriesKind && !(type >= 2 && type <= 15)) return pSeriesByName(value);
-  CTypedValue number(value);
   int32_t index = 0;
-  if (number.nConvert(kTypeInt32, 0, nullptr) == 0) number.nGetInt32(&index);
+  bInt32Of(value, &index);
   auto refuse = [&]() -> ILanguageObject* {
     if (error) RaiseControlsError(error, kErrNoSuchRow, index, pszGetName(), int32_t(series_.size()));
     return nullptr;

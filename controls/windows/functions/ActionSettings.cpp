@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "common/values/Int32Value.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ std::u16string TextOf(const CTypedValue* value) {
 
 // The value as an integer; 0 for none or one that does not convert.
 int32_t nIntegerOf(const CTypedValue* value) noexcept {
-  if (!value || value->bIsEmpty()) return 0;
-  CTypedValue copy(*value);
-  if (copy.nConvert(kTypeInt32, 0, nullptr) != 0) return 0;
   int32_t number = 0;
-  return copy.nGetInt32(&number) == 0 ? number : 0;
+  if (value && !value->bIsEmpty()) bInt32Of(*value, &number);
+  return number;
 }
 
 }  // namespace
