@@ -35,8 +35,8 @@ int32_t CImageSettings::SetCurrentCell(int32_t n) noexcept {
   return previous;
 }
 
-int32_t CImageSettings::nModeTest() const noexcept {
-  return (nDisplayMode & 0xFFFF) == kTiledMode || nDisplayMode == 1 ? 0 : 1;
+int32_t CImageSettings::nModeTest(uint32_t displayMode) noexcept {
+  return (displayMode & 0xFFFF) == kTiledMode || displayMode == 1 ? 0 : 1;
 }
 
 void CImageSettings::SetTransparentColour(uint32_t colour) noexcept {

@@ -38,7 +38,8 @@ class CImageSettings : public ImageSettingsWords {
   // Stores n - 1 (not below 0); answers the previous index + 1.
   int32_t SetCurrentCell(int32_t n) noexcept;
   // 0 when the display mode's low 16 bits are 4 or the mode is exactly 1.
-  int32_t nModeTest() const noexcept;
+  int32_t nModeTest() const noexcept { return nModeTest(nDisplayMode); }
+  static int32_t nModeTest(uint32_t displayMode) noexcept;
   void SetTransparentColour(uint32_t colour) noexcept;
   void SetZoom(double x, double y) noexcept;
   // Gives the settings an image object they own (released with them).

@@ -72,9 +72,7 @@ bool CImageField::bRepaintsWholeOnResize() noexcept { return !image_ || bPlacedB
 bool CImageField::bPlacedByFieldSize() const noexcept {
   if (bImageFrameOn) return true;
   // The mode as the picture is drawn with it, without the reload flag.
-  CImageSettings drawn(settings);
-  drawn.nDisplayMode &= ~kFlag21;
-  return drawn.nModeTest() != 0;
+  return CImageSettings::nModeTest(settings.nDisplayMode & ~kFlag21) != 0;
 }
 
 void CImageField::OnClientSize(int32_t, int32_t) noexcept {
