@@ -10,7 +10,10 @@
 
 namespace ls = listsource;
 
-CListRow::~CListRow() { delete treeNode; }
+CListRow::~CListRow() {
+  if (font) ReleaseDescriptionFont(*font);
+  delete treeNode;
+}
 
 void CListRow::Release() noexcept {
   if (--references_ > 0) return;

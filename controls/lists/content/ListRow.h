@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/objectmodel/language/FontDescription.h"
+
 class CListContent;
 class CTreeNode;
 
@@ -40,6 +42,8 @@ class CListRow {
   // list's.
   static constexpr uint32_t kListColour = 0xFFFFFFFE;
   uint32_t textColour = kListColour, backColour = kListColour;
+  // The row's own font (null: the list's), its handle freed with the row.
+  std::unique_ptr<FontDescription> font;
   // In a tree of rows, the row's node (owned, freed with the row): its
   // links, its count of the rows below it and its state bits (bit 0
   // expanded, bit 1 expanded by the user once, bit 2 editable). Other

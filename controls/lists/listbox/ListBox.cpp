@@ -46,6 +46,7 @@ CListBox::~CListBox() {
   ReleaseHistoryBand();
   FreeAllRows(true, false);
   if (extraRow_) extraRow_->Release();
+  if (rowStyleFont_) ReleaseDescriptionFont(*rowStyleFont_);
   // The engine lets go of the list's browse of its file.
   content_.EndBrowse();
   ReleaseDataFileSource();
@@ -315,6 +316,7 @@ void CListBox::FreeRowRecord(CListRow* record, uint32_t) noexcept {
 void CListBox::FreeAllRows(bool releaseBlock, bool clearContent) noexcept {
   for (size_t n = rows_.size(); n-- > 0;) FreeRowRecord(rows_[n], 0);
   rows_.clear();
+  rowsHidden_ = false;
   if (releaseBlock) rows_.shrink_to_fit();
   if (clearContent) content_.ClearCache();
   totalHeightValid_ = false;

@@ -9,6 +9,7 @@
 // its handler.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -366,8 +367,14 @@ class CListBox : public CCompanionField,
 
   // Rows a derived kind keeps but does not show (a collapsed branch of a
   // tree): they take no place in the layout and the keys step over them.
-  virtual bool bHidesRows() noexcept { return false; }
-  virtual bool bRowHidden(int32_t) noexcept { return false; }
+  // In the list box, the rows the program hid (flag kHiddenRow), once it
+  // hid one; a multi-column list shows every row.
+  virtual bool bHidesRows() noexcept { return rowsHidden_ && !bIsMultiColumn(); }
+  virtual bool bRowHidden(int32_t row) noexcept { return bHidesRows() && (nOwnFlags(row) & kHiddenRow); }
+  // Hides or shows a row the program filled: the rows are laid out again
+  // and the list repainted (ListBoxHiddenRows.cpp).
+  static constexpr uint32_t kHiddenRow = 0x200;
+  void SetRowHidden(int32_t row, bool hidden) noexcept;
   // The row reached from `row` after `steps` shown rows (negative: back),
   // kept inside the rows; the shown rows from `from` up to `to`; and the
   // shown row at or before a row (row 0 when none is). A kind that hides
@@ -775,6 +782,11 @@ class CListBox : public CCompanionField,
   // the row has none.
   void SetRowColour(int32_t row, int32_t colour, bool text) noexcept;
   int32_t nRowColour(int32_t row, bool text) noexcept;
+  // A row's own font (ListBoxRowFonts.cpp), which also gives the row its
+  // text colour unless the colour is omitted; read back as the row's own,
+  // else the rows' style's (null without a style).
+  void SetRowFont(int32_t row, const LogFontRecord& font, uint32_t colour) noexcept;
+  FontDescription* pRowFont(int32_t row) noexcept;
   void SetRowState(int32_t row, int32_t state) noexcept;
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;
@@ -960,6 +972,10 @@ class CListBox : public CCompanionField,
   void TakeFillMode(int32_t mode) noexcept;
   bool browseDescribed_ = false;
   CTextPairStyleDesc* rowStyles_ = nullptr;  // the appearance's description
+  // A description of the rows' style's font, for a row without its own.
+  std::unique_ptr<FontDescription> rowStyleFont_;
+  // Some row was hidden since the rows were last emptied.
+  bool rowsHidden_ = false;
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;

@@ -8,6 +8,7 @@
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
@@ -67,9 +68,12 @@ void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
   const int32_t saved = context.nClipTo({0, band, nRowWidth(), fieldHeight}, 0);
   int32_t y = band - list_->nTopPixelOffset();
   const int32_t first = list_->nFirstVisibleRow();
-  for (int32_t row = first; row < first + list_->nVisibleRows(); ++row, y += height) {
+  for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
+    // A hidden row takes no place.
+    if (list_->bRowHidden(row)) continue;
     const ui::Rect rect{0, y, nRowWidth(), y + height};
     if (context.bRectVisible(&rect)) PaintRow(row, context, 0, y);
+    y += height;
   }
   context.RestoreClip(saved, 0);
 }
@@ -99,7 +103,11 @@ void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, i
   state.selected = list_->bIsRowShownSelected(row);
   state.text = record->textColour;
   state.back = record->backColour;
+  // A row's own font for its text alone.
+  const gdi::Hgdi font = record->font && context.dc ? hDescriptionFont(*record->font) : 0;
+  const gdi::Hgdi previous = font ? gdi::SelectObject(context.dc, font) : 0;
   PaintRowText(text, context, x, y, nRowWidth(), state);
+  if (font) gdi::SelectObject(context.dc, previous);
 }
 
 void CListBoxPainter::PaintRowText(const std::u16string& text, CPaintContext& context, int32_t x, int32_t y,

@@ -101,6 +101,24 @@ ILanguageObject* CListRowObject::SetProperty122(CTypedValue* value) noexcept {
   return this;
 }
 
+int32_t CListRowObject::bGetVisibleDirect() noexcept { return list_->bRowHidden(row_) ? 0 : 1; }
+
+ILanguageObject* CListRowObject::GetProperty73(CTypedValue* out) noexcept {
+  out->SetBoolean(bGetVisibleDirect() != 0);
+  return this;
+}
+
+ILanguageObject* CListRowObject::SetProperty73(CTypedValue* value) noexcept {
+  list_->SetRowHidden(row_, !BoolOf(value));
+  return this;
+}
+
+void* CListRowObject::pGetFont() noexcept { return list_->pRowFont(row_); }
+
+void CListRowObject::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (logFont) list_->SetRowFont(row_, *static_cast<const LogFontRecord*>(logFont), colour);
+}
+
 ILanguageObject* CListBox::pGetElement(int32_t number, CXError* error) noexcept {
   if (pGetHoldingContainer()) return CField::pGetElement(number, error);
   return CListRowObject::pMake(this, this, number, error);

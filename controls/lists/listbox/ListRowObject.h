@@ -47,6 +47,14 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
   // 122: whether the row is selected; a write selects or unselects it.
   ILanguageObject* GetProperty122(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty122(CTypedValue* value) noexcept override;
+  // The row's visibility (73, and the visible query): false once hidden;
+  // a write hides or shows the row.
+  int32_t bGetVisibleDirect() noexcept override;
+  ILanguageObject* GetProperty73(CTypedValue* out) noexcept override;
+  ILanguageObject* SetProperty73(CTypedValue* value) noexcept override;
+  // The font properties: the row's own font, else the rows' style's.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   // 211: true when greyed; a write greys the row or makes it active.
   ILanguageObject* GetProperty211(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty211(CTypedValue* value) noexcept override;

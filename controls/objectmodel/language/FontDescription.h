@@ -31,6 +31,9 @@ bool bGetLogFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolut
 // the screen's resolution. Either out may be null.
 platform::gdi::Hgdi hGetObjectFont(ILanguageObject* object, uint32_t* resolution, uint32_t* colour) noexcept;
 void ReleaseDescriptionFont(FontDescription& description) noexcept;
+// The description's font handle, made on first use and kept by it (0 when
+// the platform cannot make it).
+platform::gdi::Hgdi hDescriptionFont(FontDescription& description) noexcept;
 // An object's answer to operation 102 for a font at screen resolution: the
 // description it keeps (made on first use) takes the font and its colour;
 // null when memory runs out.

@@ -10,14 +10,17 @@ platform::gdi::Hgdi hGetObjectFont(ILanguageObject* object, uint32_t* resolution
   auto* description = object ? static_cast<FontDescription*>(object->pGetFont()) : nullptr;
   if (resolution) *resolution = description ? description->resolution : kScreenResolution;
   if (colour) *colour = description ? description->colour : 0;
-  if (!description) return 0;
-  if (!description->font) {
+  return description ? hDescriptionFont(*description) : 0;
+}
+
+platform::gdi::Hgdi hDescriptionFont(FontDescription& description) noexcept {
+  if (!description.font) {
     platform::gdi::LogFont font;
-    static_assert(sizeof font == sizeof description->logFont);
-    std::memcpy(&font, &description->logFont, sizeof font);
-    description->font = platform::gdi::CreateFont(font);
+    static_assert(sizeof font == sizeof description.logFont);
+    std::memcpy(&font, &description.logFont, sizeof font);
+    description.font = platform::gdi::CreateFont(font);
   }
-  return description->font;
+  return description.font;
 }
 
 void ReleaseDescriptionFont(FontDescription& description) noexcept {

@@ -220,11 +220,17 @@ constexpr AvailabilityRun kKindRows[] = {
     // A tree-view table's cell: its node's text, the column's caption
     // and the collapsed state.
     {35, kTreeCellType, kTreeCellType, 0xF}, {147, kTreeCellType, kTreeCellType, 0xF},
-    // A list's row: name, value, state, displayed text and form, selection,
-    // full name and the greyed switch.
+    // A list's row: name, value, colours, state, displayed text and form,
+    // visibility, font, selection, full name and the greyed switch.
     {0, kListRowType, kListRowType, 0x7}, {1, kListRowType, kListRowType, 0xC},
     {20, kListRowType, kListRowType, 0xC}, {21, kListRowType, kListRowType, 0xC},
     {22, kListRowType, kListRowType, 0xC}, {46, kListRowType, kListRowType, 0x4},
+    {73, kListRowType, kListRowType, 0xC}, {112, kListRowType, kListRowType, 0xC},
+    {113, kListRowType, kListRowType, 0xC}, {114, kListRowType, kListRowType, 0xC},
+    {115, kListRowType, kListRowType, 0xC}, {116, kListRowType, kListRowType, 0xC},
+    {117, kListRowType, kListRowType, 0xC}, {118, kListRowType, kListRowType, 0xC},
+    {119, kListRowType, kListRowType, 0xC}, {120, kListRowType, kListRowType, 0xC},
+    {121, kListRowType, kListRowType, 0xC},
     {96, kListRowType, kListRowType, 0x4}, {122, kListRowType, kListRowType, 0xC},
     {136, kListRowType, kListRowType, 0x5}, {211, kListRowType, kListRowType, 0xC},
 };

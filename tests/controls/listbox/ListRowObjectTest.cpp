@@ -11,6 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBoxCompanions.h"
 #include "controls/lists/listbox/ListRowObject.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "platform/display/Backend.h"
@@ -157,6 +158,79 @@ TEST_F(ListRowObjects, ARowsOwnColoursPaintItAndMinusThreeGivesTheListsBack) {
   EXPECT_EQ(Count(RowPixels(list_, 1), kBack), 0);
   Write(row.get(), 21, -1);
   EXPECT_EQ(Read(row.get(), 21), -1) << "transparent reads -1";
+}
+
+// A hidden row takes no place: the rows below it move up on the screen,
+// under the pointer and for the keys, and the scroll range loses it; shown
+// again, it is back in its place.
+TEST_F(ListRowObjects, AHiddenRowTakesNoPlaceInTheLayoutThePointerOrTheKeys) {
+  Rows({u"pear", u"apple", u"plum", u"fig"});
+  Open();
+  RowPointer apple(list_->pGetElement(2, nullptr)), plum(list_->pGetElement(3, nullptr));
+  constexpr uint32_t kAppleBack = 0x336633, kPlumBack = 0x663366;
+  Write(apple.get(), 21, kAppleBack);
+  Write(plum.get(), 21, kPlumBack);
+  const int32_t height = list_->nGetRowHeight(), full = list_->nGetRowsHeight(-1);
+  EXPECT_EQ(Read(apple.get(), 73), 1);
+  Write(apple.get(), 73, 0);
+  EXPECT_EQ(Read(apple.get(), 73), 0);
+  EXPECT_EQ(apple->bGetVisibleDirect(), 0);
+  EXPECT_EQ(list_->GetRowRect(2).top, height) << "plum takes apple's place";
+  EXPECT_EQ(list_->nRowFromPoint(5, height + 2), 2);
+  EXPECT_EQ(list_->nRowFromPoint(5, 2 * height + 2), 3);
+  EXPECT_EQ(list_->nGetRowsHeight(-1), full - height);
+  EXPECT_EQ(Count(RowPixels(list_, 1), kPlumBack) > 0, true) << "plum is painted on the second line";
+  EXPECT_EQ(Count(RowPixels(list_, 2), kPlumBack), 0);
+  for (int32_t line = 0; line < 4; ++line) EXPECT_EQ(Count(RowPixels(list_, line), kAppleBack), 0) << line;
+  list_->MoveFirst();
+  list_->MoveNext();
+  EXPECT_EQ(list_->nGetCurrentRow(), 2) << "Down steps over the hidden row";
+  list_->MovePrevious();
+  EXPECT_EQ(list_->nGetCurrentRow(), 0);
+  Write(apple.get(), 122, 1);
+  EXPECT_FALSE(list_->bIsRowSelected(1)) << "a hidden row cannot be selected";
+
+  Write(apple.get(), 73, 1);
+  EXPECT_EQ(Read(apple.get(), 73), 1);
+  EXPECT_EQ(list_->GetRowRect(2).top, 2 * height);
+  EXPECT_EQ(list_->nGetRowsHeight(-1), full);
+  EXPECT_GT(Count(RowPixels(list_, 1), kAppleBack), 0);
+}
+
+// A row's own font paints that row alone and reads back; the other rows
+// keep the rows' style's font. The font setter also gives the row its
+// text colour.
+TEST_F(ListRowObjects, ARowsOwnFontPaintsItAndReadsBack) {
+  Rows({u"pear", u"pear", u"pear"});
+  Open();
+  RowPointer first(list_->pGetElement(1, nullptr)), second(list_->pGetElement(2, nullptr)),
+      third(list_->pGetElement(3, nullptr));
+  constexpr uint32_t kText = 0x00AA00;
+  Write(second.get(), 20, kText);
+  Write(third.get(), 20, kText);
+  const int32_t plain = Count(RowPixels(list_, 1), kText);
+  ASSERT_GT(plain, 0);
+  const auto height = [](ILanguageObject* row) {
+    return nFontHeight(static_cast<FontDescription*>(row->pGetFont())->logFont);
+  };
+  const int32_t listHeight = height(third.get());
+  EXPECT_EQ(Read(second.get(), 115), 0);
+  Write(second.get(), 115, 1);
+  Write(second.get(), 120, 20);
+  EXPECT_EQ(Read(second.get(), 115), 1) << "bold";
+  EXPECT_NE(height(second.get()), listHeight) << "the size";
+  EXPECT_EQ(Read(third.get(), 115), 0) << "the other rows keep the list's font";
+  EXPECT_EQ(height(third.get()), listHeight);
+  EXPECT_GT(Count(RowPixels(list_, 1), kText), plain) << "larger glyphs";
+  EXPECT_EQ(Count(RowPixels(list_, 2), kText), plain);
+
+  LogFontRecord font{};
+  ASSERT_NE(first->pGetFont(), nullptr);
+  font = static_cast<FontDescription*>(first->pGetFont())->logFont;
+  constexpr uint32_t kRed = 0x0000FF;
+  first->SetFont(&font, kRed, kScreenResolution);
+  EXPECT_EQ(Read(first.get(), 20), int32_t(kRed)) << "the font's colour is the row's text colour";
+  EXPECT_EQ(Read(first.get(), 115), 0);
 }
 
 }  // namespace
