@@ -84,6 +84,7 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   CreateRecordBuffers(*description, dynamic_cast<IRecordFile*>(file));
   m_keys.resize(file->nKeyCount());
   CreateItems(*description);
+  BindKeySearchStates();
 }
 
 void CFileDataSource::CreateRecordBuffers(const CFileDescription& description, IRecordFile* file) {
@@ -124,6 +125,7 @@ void CFileDataSource::CreateItems(const CFileDescription& description) {
 
 void CFileDataSource::ReleaseItems() noexcept {
   m_pLastItem.store(nullptr, std::memory_order_relaxed);
+  for (SKeyState& key : m_keys) key.search = nullptr;
   for (CSourceMemoItem* memo : m_memoItems) memo->Release();
   m_memoItems.clear();
   for (CSourceItem* item : m_items) item->Release();

@@ -715,6 +715,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void CreateRecordBuffers(const CFileDescription& description, IRecordFile* file);
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
+  // Each key's browse keeps the value it searched in its key item's search
+  // state (none when the item has no state or is gone).
+  void BindKeySearchStates() noexcept;
 
   const uint64_t m_serial;
   std::vector<CSourceItem*> m_items;

@@ -265,12 +265,17 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   state.positioned = true;
   std::optional<CIndexReading> reading;
   if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
+  // The bytes the file compares become the search value of the key's
+  // item, found or not.
+  std::vector<uint8_t> compared = state.Searched();
   try {
     file.ReadSeek(uint32_t(key), state, value, length, (forward ? kSeekForward : 0) | (generic ? kSeekGeneric : 0),
-                  &state.searched);
+                  &compared);
   } catch (const CXException_EOF&) {
+    state.SetSearched(compared, generic);
     return false;
   }
+  state.SetSearched(compared, generic);
   const uint32_t move = forward ? kWalkNext : kWalkPrevious;
   if (!bReadAccepted(key, kWalkCurrent, move, true, (options & kReadRecordItself) != 0)) {
     state.cursor.Invalidate();

@@ -227,5 +227,6 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
     copy->m_memoItems[i]->CloneMemoFrom(*m_memoItems[i], map);
   for (size_t i = 0; i < m_items.size() && i < copy->m_items.size(); ++i)
     if (m_items[i]->nGetMemoSlot() < 0) copy->m_items[i]->CloneFrom(*m_items[i], map);
+  copy->BindKeySearchStates();
   return copy;
 }

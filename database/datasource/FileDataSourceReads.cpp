@@ -241,7 +241,7 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
     }
   }
   // Along a search, only the entries with the searched value are found.
-  const bool searching = m_searchActive && walk >= kWalkNext && !state.searched.empty();
+  const bool searching = m_searchActive && walk >= kWalkNext && !state.Searched().empty();
   SetFound(!searching || bMatchesSearch(key));
   return true;
 }

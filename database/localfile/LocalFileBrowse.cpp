@@ -75,7 +75,7 @@ void CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* 
   CFileLock lock(*this);
   RequireKeyRank(key);
   const std::vector<uint8_t>& entry = browse.cursor.key;
-  const std::vector<uint8_t>& searched = browse.searched;
+  const std::vector<uint8_t>& searched = browse.Searched();
   *value = entry.size() >= searched.size() &&
            m_keys->Tree(key).nCompare(entry.data(), searched.data(), uint32_t(searched.size())) == 0;
   *range = !browse.filtered || bKeyWithin(key, entry, browse.lower, browse.upper);

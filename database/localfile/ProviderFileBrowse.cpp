@@ -147,7 +147,7 @@ void CProviderFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* va
     // An XBase table's keys are of its own form: the value searched too.
     std::vector<uint8_t> searched = item ? BuildSearchKey(*item, bytes) : bytes;
     if (compared) *compared = searched;
-    if (bIsXBase()) browse.searched = searched;
+    if (bIsXBase()) browse.SetSearched(searched, generic);
     const std::vector<uint8_t>* start = &bytes;
     // A text prefix inside the range is sought from the range's bound.
     if (bIsXBase() && item && generic && browse.filtered && bIsText(*item) && bKeyInRange(searched, browse)) {

@@ -67,7 +67,7 @@ int CMemoryFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecor
 void CMemoryFile::CheckRecordItems(uint32_t, const SKeyBrowse& browse, bool* value, bool* range) {
   CFileLock lock(*this);
   const std::vector<uint8_t>& entry = browse.cursor.key;
-  const std::vector<uint8_t>& searched = browse.searched;
+  const std::vector<uint8_t>& searched = browse.Searched();
   *value = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
   *range = !browse.filtered || bKeyWithin(0, entry, browse.lower, browse.upper);
 }
@@ -167,7 +167,7 @@ void CMemoryFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* valu
   const bool forward = (options & kSeekForward) != 0;
   auto [image, significant] = SearchImage(item, value, length, !forward);
   if (compared) compared->assign(image.begin(), image.begin() + significant);
-  browse.searched.assign(image.begin(), image.begin() + significant);
+  browse.SetSearched(std::vector<uint8_t>(image.begin(), image.begin() + significant), (options & kSeekGeneric) != 0);
   llPlaceAt(index, browse, llStepIntoRange(index, browse, index.llSeek(image, !forward), forward));
 }
 

@@ -305,14 +305,14 @@ TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) 
   for (const auto& row : rows) {
     SKeyBrowse browse = Range(0, 5);
     browse.cursor = walk.cursor;
-    browse.searched = Image(5);
+    browse.SetSearched(Image(5), true);
     bool value = !row.value, range = !row.range;
     file_->CheckRecord(0, browse, &value, &range);
     EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
     EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
     EXPECT_EQ(file_->bCheckRecordItems(0, browse), row.value && row.range) << "both tests must pass";
     EXPECT_EQ(file_->nLockDepth(), 0);
-    browse.searched.clear();
+    browse.EndSearch();
     browse.filtered = false;
     file_->CheckRecord(0, browse, &value, &range);
     EXPECT_TRUE(value && range) << "without a value searched or a range every entry passes";
