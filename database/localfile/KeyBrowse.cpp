@@ -1,5 +1,7 @@
 #include "database/localfile/KeyBrowse.h"
 
+#include <utility>
+
 #include "database/records/ItemSearchState.h"
 
 const std::vector<uint8_t>& SKeyBrowse::Searched() const noexcept {
@@ -16,4 +18,17 @@ void SKeyBrowse::SetSearched(const std::vector<uint8_t>& bytes, bool generic) {
 void SKeyBrowse::EndSearch() noexcept {
   if (search) search->ClearSearch();
   m_searched.clear();
+}
+
+const std::vector<uint8_t>& SKeyBrowse::Lower() const noexcept { return search ? search->LowerBound() : m_lower; }
+
+const std::vector<uint8_t>& SKeyBrowse::Upper() const noexcept { return search ? search->UpperBound() : m_upper; }
+
+void SKeyBrowse::SetRange(std::vector<uint8_t> lower, std::vector<uint8_t> upper) {
+  if (!search) {
+    m_lower = std::move(lower);
+    m_upper = std::move(upper);
+    return;
+  }
+  search->SetBounds(lower.data(), uint32_t(lower.size()), true, upper.data(), uint32_t(upper.size()), true);
 }

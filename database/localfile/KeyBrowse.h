@@ -12,20 +12,26 @@ class CItemSearchState;
 
 struct SKeyBrowse {
   CKeyCursor cursor;
-  std::vector<uint8_t> lower, upper;
   bool filtered = false;  // the range is in force
   // The search state of the key's item, where its data source keeps one:
-  // the value searched last is kept there, not in the browse.
+  // the value searched last and the range are kept there, not in the
+  // browse.
   CItemSearchState* search = nullptr;
   // The bytes the value searched last starts with, and the search that
   // sets them (generic: a prefix) or ends.
   const std::vector<uint8_t>& Searched() const noexcept;
   void SetSearched(const std::vector<uint8_t>& bytes, bool generic);
   void EndSearch() noexcept;
+  // The bounds of the range (both inclusive; empty ones: none).
+  const std::vector<uint8_t>& Lower() const noexcept;
+  const std::vector<uint8_t>& Upper() const noexcept;
+  // Taken by value: a bound may be given from the browse itself.
+  void SetRange(std::vector<uint8_t> lower, std::vector<uint8_t> upper);
   // The bounds made keys by a table that keys its records in its own form,
   // built once with the range.
   std::vector<uint8_t> lowerKey, upperKey;
 
  private:
-  std::vector<uint8_t> m_searched;  // a browse without an item's state
+  // What a browse without an item's state keeps itself.
+  std::vector<uint8_t> m_searched, m_lower, m_upper;
 };

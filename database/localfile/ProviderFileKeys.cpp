@@ -64,8 +64,8 @@ std::vector<uint8_t> CProviderFile::BuildSearchKey(const CItemDescription& item,
 }
 
 bool CProviderFile::bKeyInRange(const std::vector<uint8_t>& entry, const SKeyBrowse& browse) noexcept {
-  return (browse.lower.empty() || nOrder(entry, browse.lowerKey) >= 0) &&
-         (browse.upper.empty() || nOrder(entry, browse.upperKey) <= 0);
+  return (browse.Lower().empty() || nOrder(entry, browse.lowerKey) >= 0) &&
+         (browse.Upper().empty() || nOrder(entry, browse.upperKey) <= 0);
 }
 
 void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* lowSide, bool* highSide) {

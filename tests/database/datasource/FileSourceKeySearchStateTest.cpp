@@ -1,7 +1,8 @@
-// The value a data file's source searched last on a key is kept by the
-// search state of the key's item: searches write it there, the moves along
-// a search read it there to tell what they found, the end of the search
-// clears it, and a copy of the source keeps its own.
+// The value a data file's source searched last on a key and the range its
+// walks keep to are kept by the search state of the key's item: searches
+// and filters write them there, the walks and the moves along a search
+// read them there, the end of the search and of the filter clear them,
+// and a copy of the source keeps its own.
 #include "database/records/SourceItem.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -101,6 +102,47 @@ TEST_F(FileSourceKeySearchStateTest, TheMovesAlongASearchTellWhatTheyFoundByTheK
   source_->bSetSearchActive(kWalkFirst, false);
 }
 
+TEST_F(FileSourceKeySearchStateTest, AFilterKeepsItsRangeInTheKeyItemsStateWhereTheWalksReadIt) {
+  CItemSearchState& code = StateOf(*source_, u"Code");
+  const auto between = [&](int32_t low, int32_t high) {
+    return Ordered(0, [=](const SModelRecord& record) { return record.code >= low && record.code <= high; });
+  };
+  const int32_t narrowLow = 12, narrowHigh = 15;
+  ASSERT_EQ(source_->nFilterBetween(u"Code", Bytes(narrowLow), 4, Bytes(narrowHigh), 4, nullptr), 1);
+  const ByteList lower = code.LowerBound(), upper = code.UpperBound();
+  EXPECT_TRUE(code.bHasBounds());
+  EXPECT_FALSE(lower.empty());
+  EXPECT_FALSE(upper.empty());
+  EXPECT_EQ(Walk(u"Code"), between(narrowLow, narrowHigh));
+
+  const int32_t low = 10, high = 20;
+  ASSERT_EQ(source_->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr), 1);
+  EXPECT_NE(code.LowerBound(), lower);
+  EXPECT_EQ(Walk(u"Code"), between(low, high));
+  EXPECT_EQ(Walk(u"Code", true), Reversed(between(low, high)));
+  // The state given the narrower range: the walks keep to it.
+  code.SetBounds(lower.data(), uint32_t(lower.size()), true, upper.data(), uint32_t(upper.size()), true);
+  EXPECT_EQ(Walk(u"Code"), between(narrowLow, narrowHigh));
+  EXPECT_EQ(Walk(u"Code", true), Reversed(between(narrowLow, narrowHigh)));
+
+  // A count over another range walks the key's own state and gives its
+  // range back.
+  const int32_t countLow = 0, countHigh = 5;
+  EXPECT_EQ(source_->wGetKeyEntryCountInRange(u"Code", Bytes(countLow), 4, Bytes(countHigh), 4),
+            int64_t(between(countLow, countHigh).size()));
+  EXPECT_EQ(code.LowerBound(), lower);
+  EXPECT_EQ(code.UpperBound(), upper);
+
+  // A filter on another key takes the range from this key's state.
+  ASSERT_EQ(source_->pszFilterStartsWith(u"Name", reinterpret_cast<const uint8_t*>("b"), -1), 1);
+  EXPECT_TRUE(code.LowerBound().empty());
+  EXPECT_TRUE(code.UpperBound().empty());
+  EXPECT_FALSE(StateOf(*source_, u"Name").LowerBound().empty());
+  source_->RemoveFilter(true);
+  EXPECT_TRUE(StateOf(*source_, u"Name").LowerBound().empty());
+  EXPECT_EQ(Walk(u"Code"), Ordered(0));
+}
+
 TEST_F(FileSourceKeySearchStateTest, ACopyOfTheSourceSearchesInItsOwnItemsStates) {
   CItemSearchState& code = StateOf(*source_, u"Code");
   const int32_t value = CodeWithDuplicates();
@@ -115,6 +157,10 @@ TEST_F(FileSourceKeySearchStateTest, ACopyOfTheSourceSearchesInItsOwnItemsStates
   copy->bSearchRange(u"Code", Bytes(another), 4, kSearchForward, false);
   EXPECT_NE(copied.SearchValue(), searched);
   EXPECT_EQ(code.SearchValue(), searched) << "the original's search is its own";
+  const int32_t low = 30, high = 40;
+  ASSERT_EQ(copy->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr), 1);
+  EXPECT_FALSE(copied.LowerBound().empty());
+  EXPECT_TRUE(code.LowerBound().empty()) << "and so is its range";
   copy->ReleaseReference();
 }
 

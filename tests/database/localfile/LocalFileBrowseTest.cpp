@@ -75,8 +75,7 @@ class LocalFileBrowseTest : public DeviceRootTest {
   }
   SKeyBrowse Range(int32_t lower, int32_t upper) {
     SKeyBrowse browse;
-    browse.lower = Image(lower);
-    browse.upper = Image(upper);
+    browse.SetRange(Image(lower), Image(upper));
     browse.filtered = true;
     return browse;
   }
@@ -208,8 +207,8 @@ TEST_F(LocalFileBrowseTest, ASeekPlacesOnTheFirstOrLastEntryThatDoesNotComeBefor
     }
     EXPECT_EQ(reached, row.record) << row.value << " " << row.options << " " << row.ranged;
     EXPECT_EQ(compared, Image(row.value)) << "an exact seek compares the whole key";
-    EXPECT_EQ(browse.lower, before.lower) << "the range is kept";
-    EXPECT_EQ(browse.upper, before.upper);
+    EXPECT_EQ(browse.Lower(), before.Lower()) << "the range is kept";
+    EXPECT_EQ(browse.Upper(), before.Upper());
   }
 }
 
