@@ -1,8 +1,10 @@
 #pragma once
 // SKeyBrowse: where a walk on one key stands: its cursor in the key's tree,
-// the value it searched last and the range the walk keeps to, the significant bytes of the key images
-// of its bounds (an empty bound leaves that end open; both ends belong to
-// the range, so that a bound keeps the keys that start with it).
+// the value it searched last and the range the walk keeps to, the
+// significant bytes of the key images of its bounds (an empty bound leaves
+// that end open; both ends belong to the range, so that a bound keeps the
+// keys that start with it). The value and the range are those of the key
+// item's search state when the data source keeps one.
 #include <cstdint>
 #include <vector>
 
