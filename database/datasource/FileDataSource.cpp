@@ -84,6 +84,7 @@ void CFileDataSource::AttachPhysicalFile(CPhysicalFile* file, uint32_t openFlags
   CreateRecordBuffers(*description, dynamic_cast<IRecordFile*>(file));
   m_keys.resize(file->nKeyCount());
   CreateItems(*description);
+  BindKeySearchStates();
 }
 
 void CFileDataSource::CreateRecordBuffers(const CFileDescription& description, IRecordFile* file) {
@@ -124,6 +125,7 @@ void CFileDataSource::CreateItems(const CFileDescription& description) {
 
 void CFileDataSource::ReleaseItems() noexcept {
   m_pLastItem.store(nullptr, std::memory_order_relaxed);
+  for (SKeyState& key : m_keys) key.search = nullptr;
   for (CSourceMemoItem* memo : m_memoItems) memo->Release();
   m_memoItems.clear();
   for (CSourceItem* item : m_items) item->Release();
@@ -144,11 +146,12 @@ std::vector<uint8_t> CFileDataSource::KeyValueOf(const CItemDescription& key, co
 }
 
 uint32_t CFileDataSource::nGetPhysicalKind() const noexcept {
-  // 1: a local data file. A closed source answers for the file it gave
-  // back: its items keep their key sizes.
+  // The kind of the file: 1 a local data file, 4 a memory file, 13 a
+  // provider's table... A closed source answers for the file it gave back:
+  // its items keep their key sizes.
   const CPhysicalFile* file = pGetPhysicalFile();
   if (!file) return m_nClosedFileKind;
-  return dynamic_cast<const CLocalFile*>(file) ? 1 : 0;
+  return uint32_t(file->nKind());
 }
 
 const CFileDescription* CFileDataSource::pGetFileDescription() const noexcept {

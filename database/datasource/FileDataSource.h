@@ -3,7 +3,8 @@
 // through a local physical file. It keeps a working record (what the
 // program reads and edits) and the image of the record last read, a
 // current key with its browse direction, per key the cursor of the walk
-// with its bounds, and an optional record condition; reads by number and
+// (its bounds and the value searched kept by the key item's search
+// state), and an optional record condition; reads by number and
 // on keys, searches, writes, locks, counts, saved positions and copies go
 // through it to the physical file.
 #include <atomic>
@@ -625,7 +626,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   CProviderFile* pProvider() const;
 
  private:
-  // A key's walk with its bounds (filtered: installed and active).
+  // A key's walk with its bounds (filtered: the bounds are in force).
   struct SKeyState : SKeyBrowse {
     bool positioned = false;
   };
@@ -715,6 +716,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   void CreateRecordBuffers(const CFileDescription& description, IRecordFile* file);
   void CreateItems(const CFileDescription& description);
   void ReleaseItems() noexcept;
+  // Each key's browse keeps the value it searched in its key item's search
+  // state (none when the item has no state or is gone).
+  void BindKeySearchStates() noexcept;
 
   const uint64_t m_serial;
   std::vector<CSourceItem*> m_items;

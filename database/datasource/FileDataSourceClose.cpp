@@ -37,7 +37,12 @@ void CFileDataSource::Close(uint32_t option) {
 uint32_t CFileDataSource::ResetAfterClose(uint32_t option, CPhysicalFile* file) {
   if (!file || option == 0) return 0;
   RemoveFilter(true);
-  for (SKeyState& key : m_keys) key = SKeyState();
+  for (SKeyState& key : m_keys) {
+    CItemSearchState* search = key.search;
+    key.EndSearch();
+    key = SKeyState();
+    key.search = search;
+  }
   m_searchActive = false;
   SetOut(true);
   SetFound(false);

@@ -37,8 +37,8 @@ int32_t CFileDataSource::pszFilter(const char16_t* keyName, const uint8_t* lower
     test = ReadFilterCondition(condition, *File().pGetDescription()).test;
   if (!nFilterBetween(keyName, lower, lowerLength, upper, upperLength, std::move(test))) return 0;
   const SKeyState& state = m_keys[size_t(m_filterKey)];
-  RecordFilterBounds(*File().pKeyItem(uint32_t(m_filterKey)), lower ? state.lower.data() : nullptr,
-                     uint32_t(state.lower.size()), upper ? state.upper.data() : nullptr, uint32_t(state.upper.size()),
+  RecordFilterBounds(*File().pKeyItem(uint32_t(m_filterKey)), lower ? state.Lower().data() : nullptr,
+                     uint32_t(state.Lower().size()), upper ? state.Upper().data() : nullptr, uint32_t(state.Upper().size()),
                      condition);
   return 1;
 }
@@ -53,8 +53,7 @@ void CFileDataSource::SetFilterKey(int32_t key, bool alsoCurrent) {
   // The bounds of a previous filter key go.
   if (m_filterKey >= 0 && m_filterKey != key) {
     SKeyState& previous = m_keys[size_t(m_filterKey)];
-    previous.lower.clear();
-    previous.upper.clear();
+    previous.SetRange({}, {});
     previous.filtered = false;
   }
   if (alsoCurrent) m_currentKey = key;
@@ -102,7 +101,7 @@ int32_t CFileDataSource::nFilterRanges(
     SKeyBrowse bounds;
     file.FilterRange(item, bounds, lower.empty() ? nullptr : lower.data(), int32_t(lower.size()),
                   upper.empty() ? nullptr : upper.data(), int32_t(upper.size()));
-    images.push_back(SKeyRange{std::move(bounds.lower), std::move(bounds.upper)});
+    images.push_back(SKeyRange{bounds.Lower(), bounds.Upper()});
   }
   SetFilterScan(std::make_shared<const CFilterScan>(item.Name(), std::move(images)));
   m_currentKey = key;
@@ -120,8 +119,7 @@ void CFileDataSource::SetFilterScan(std::shared_ptr<const CFilterScan> scan) {
   if (m_filterKey < 0) return;
   SKeyState& state = m_keys[size_t(m_filterKey)];
   const SKeyRange* first = m_pFilterScan->pGetRange(0);
-  state.lower = first ? first->lower : std::vector<uint8_t>();
-  state.upper = first ? first->upper : std::vector<uint8_t>();
+  state.SetRange(first ? first->lower : std::vector<uint8_t>(), first ? first->upper : std::vector<uint8_t>());
 }
 
 bool CFileDataSource::ReactivateFilterScan() {
@@ -166,8 +164,7 @@ bool CFileDataSource::bPositionFilterScan(uint32_t direction, int32_t* key) {
   if (!range) return start;
   m_nScanIndex = index;
   SKeyState& state = m_keys[size_t(scanKey)];
-  state.lower = range->lower;
-  state.upper = range->upper;
+  state.SetRange(range->lower, range->upper);
   m_filterKey = scanKey;
   if (key && !bKeepsKey()) *key = scanKey;
   return true;
@@ -177,7 +174,7 @@ void CFileDataSource::ActivateFilter(const char16_t* keyName) {
   CFileLock lock(File());
   const bool all = !keyName || !*keyName || std::u16string_view(keyName) == u"*";
   const int32_t key = all && m_suspendedKey >= 0 ? m_suspendedKey : nResolveKey(keyName);
-  if (key >= 0 && (!m_keys[size_t(key)].lower.empty() || !m_keys[size_t(key)].upper.empty())) {
+  if (key >= 0 && (!m_keys[size_t(key)].Lower().empty() || !m_keys[size_t(key)].Upper().empty())) {
     File().ActivateFilterOnKey(this, *File().pKeyItem(uint32_t(key)));
     m_keys[size_t(key)].filtered = true;
     m_filterKey = key;
@@ -208,8 +205,7 @@ void CFileDataSource::RemoveFilter(bool) {
   CFileLock lock(File());
   for (SKeyState& state : m_keys) {
     state.filtered = false;
-    state.lower.clear();
-    state.upper.clear();
+    state.SetRange({}, {});
   }
   m_pFilterScan.reset();
   m_scanActive = false;
@@ -265,12 +261,17 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   state.positioned = true;
   std::optional<CIndexReading> reading;
   if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
+  // The bytes the file compares become the search value of the key's
+  // item, found or not.
+  std::vector<uint8_t> compared = state.Searched();
   try {
     file.ReadSeek(uint32_t(key), state, value, length, (forward ? kSeekForward : 0) | (generic ? kSeekGeneric : 0),
-                  &state.searched);
+                  &compared);
   } catch (const CXException_EOF&) {
+    state.SetSearched(compared, generic);
     return false;
   }
+  state.SetSearched(compared, generic);
   const uint32_t move = forward ? kWalkNext : kWalkPrevious;
   if (!bReadAccepted(key, kWalkCurrent, move, true, (options & kReadRecordItself) != 0)) {
     state.cursor.Invalidate();

@@ -85,7 +85,7 @@ CFilePosition::SFilter CFileDataSource::SavedFilter() const {
   filter.conditionOn = m_conditionOn;
   filter.values = pGetFilterBounds();
   for (const SKeyState& state : m_keys) {
-    filter.bounds.push_back({state.lower, state.upper});
+    filter.bounds.push_back({state.Lower(), state.Upper()});
     filter.filtered.push_back(state.filtered);
   }
   return filter;
@@ -95,8 +95,7 @@ void CFileDataSource::RestoreFilter(const CFilePosition& position) {
   const CFilePosition::SFilter& filter = position.filter;
   if (filter.bounds.size() != m_keys.size()) RaiseSourceError(kErrSourceNotOpen, 43, LogicalName());
   for (size_t key = 0; key < m_keys.size(); ++key) {
-    m_keys[key].lower = filter.bounds[key].lower;
-    m_keys[key].upper = filter.bounds[key].upper;
+    m_keys[key].SetRange(filter.bounds[key].lower, filter.bounds[key].upper);
     m_keys[key].filtered = filter.filtered[key];
   }
   m_filterKey = filter.filterKey;
@@ -227,5 +226,6 @@ CFileDataSource* CFileDataSource::pDuplicate(CCloneMap& map) {
     copy->m_memoItems[i]->CloneMemoFrom(*m_memoItems[i], map);
   for (size_t i = 0; i < m_items.size() && i < copy->m_items.size(); ++i)
     if (m_items[i]->nGetMemoSlot() < 0) copy->m_items[i]->CloneFrom(*m_items[i], map);
+  copy->BindKeySearchStates();
   return copy;
 }

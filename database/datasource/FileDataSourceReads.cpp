@@ -123,9 +123,9 @@ bool CFileDataSource::bStepEntry(int32_t key, uint32_t walk) {
   SKeyState& state = m_keys[size_t(key)];
   try {
     // First and last start at a bound the range sets.
-    if (walk == kWalkFirst && state.filtered && !state.lower.empty())
+    if (walk == kWalkFirst && state.filtered && !state.Lower().empty())
       file.ReadFirstInRange(uint32_t(key), state);
-    else if (walk == kWalkLast && state.filtered && !state.upper.empty())
+    else if (walk == kWalkLast && state.filtered && !state.Upper().empty())
       file.ReadLastInRange(uint32_t(key), state);
     else
       file.ReadInOrder(uint32_t(key), state, walk);
@@ -173,7 +173,7 @@ bool CFileDataSource::bRecordPassesFilter(const CRecordBuffer& record, int32_t w
   };
   if (!bWalksFilterScan(m_filterKey)) {
     const SKeyState& state = m_keys[size_t(m_filterKey)];
-    return within(state.lower, state.upper);
+    return within(state.Lower(), state.Upper());
   }
   // Any range of the scan keeps the record, not only the one its own
   // walk stands in.
@@ -241,7 +241,7 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
     }
   }
   // Along a search, only the entries with the searched value are found.
-  const bool searching = m_searchActive && walk >= kWalkNext && !state.searched.empty();
+  const bool searching = m_searchActive && walk >= kWalkNext && !state.Searched().empty();
   SetFound(!searching || bMatchesSearch(key));
   return true;
 }

@@ -1,7 +1,8 @@
 // The search state of a data file's source: the flag that the context's
 // searches set and its moves to the first or last entry clear, and the
-// value last searched on each key, which the next and previous moves
-// compare their entries with while the flag is set.
+// value last searched on each key, kept by the key item's search state,
+// which the next and previous moves compare their entries with while the
+// flag is set.
 #include "database/datasource/FileDataSource.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "database/descriptions/ItemDescription.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/LocalFile.h"
+#include "database/records/SourceItem.h"
 
 const CItemDescription& CFileDataSource::KeyItem(const char16_t* keyName) const {
   CPhysicalFile& file = File();
@@ -30,7 +32,7 @@ void CFileDataSource::CancelSearch(const char16_t* keyName) {
   CFileLock lock(file);
   const int32_t key = nResolveKey(keyName);
   RequireKey(key, keyName);
-  m_keys[size_t(key)].searched.clear();
+  m_keys[size_t(key)].EndSearch();
   file.CancelSearch(file.pKeyItem(uint32_t(key))->Name().c_str());
 }
 
@@ -43,5 +45,15 @@ bool CFileDataSource::bMatchesSearch(int32_t key) const {
   }
   // The entry starts with the bytes searched.
   const std::vector<uint8_t>& entry = state.cursor.key;
-  return entry.size() >= state.searched.size() && std::equal(state.searched.begin(), state.searched.end(), entry.begin());
+  const std::vector<uint8_t>& searched = state.Searched();
+  return entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
+}
+
+void CFileDataSource::BindKeySearchStates() noexcept {
+  CPhysicalFile* file = pGetPhysicalFile();
+  for (uint32_t key = 0; key < m_keys.size(); ++key) {
+    const CItemDescription* item = file ? file->pKeyItem(key) : nullptr;
+    CSourceItem* owner = item ? pGetSourceItem(*item) : nullptr;
+    m_keys[key].search = owner ? owner->pGetSearchState() : nullptr;
+  }
 }

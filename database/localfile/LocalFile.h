@@ -400,6 +400,7 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // The outermost entry inside the range's lower (upper, with last) bound,
   // the key's first (last) entry for an open end; false when none.
   bool RangeRead(uint32_t key, SKeyBrowse& browse, bool last);
+  bool RangeReadFrom(uint32_t key, CKeyCursor& cursor, const std::vector<uint8_t>& bound, bool last);
   // The companions' open errors name the data source (sourceName, when
   // known).
   void OpenKeys(bool readOnly, const char16_t* sourceName = nullptr);

@@ -25,13 +25,16 @@ bool CLocalFile::bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, con
 }
 
 bool CLocalFile::RangeRead(uint32_t key, SKeyBrowse& browse, bool last) {
+  return RangeReadFrom(key, browse.cursor, last ? browse.Upper() : browse.Lower(), last);
+}
+
+bool CLocalFile::RangeReadFrom(uint32_t key, CKeyCursor& cursor, const std::vector<uint8_t>& bound, bool last) {
   CFileLock lock(*this);
   CIndexTree& tree = m_keys->Tree(key);
-  const std::vector<uint8_t>& bound = last ? browse.upper : browse.lower;
   int64_t record = -1;
-  if (bound.empty()) return tree.bReadFirstLast(&record, &browse.cursor, last);
-  record = SeekKey(key, browse.cursor, bound.data(), int32_t(bound.size()), false, false, !last, kSearchEqual);
-  if (record == -1 && !tree.bReadFirstLast(&record, &browse.cursor, last)) return false;
+  if (bound.empty()) return tree.bReadFirstLast(&record, &cursor, last);
+  record = SeekKey(key, cursor, bound.data(), int32_t(bound.size()), false, false, !last, kSearchEqual);
+  if (record == -1 && !tree.bReadFirstLast(&record, &cursor, last)) return false;
   // The seek may stop one entry short of or past the bound: settle on the
   // outermost entry inside it.
   const uint32_t inward = last ? 2 : 1, outward = last ? 1 : 2;
@@ -39,12 +42,12 @@ bool CLocalFile::RangeRead(uint32_t key, SKeyBrowse& browse, bool last) {
     const int order = tree.nCompare(entry.data(), bound.data(), uint32_t(std::min(bound.size(), entry.size())));
     return last ? order > 0 : order < 0;
   };
-  while (outside(browse.cursor.key))
-    if (tree.nMove(&record, browse.cursor, inward, 1, false, nullptr) != 1 || record == -1) return false;
+  while (outside(cursor.key))
+    if (tree.nMove(&record, cursor, inward, 1, false, nullptr) != 1 || record == -1) return false;
   for (;;) {
-    CKeyCursor probe = browse.cursor;
+    CKeyCursor probe = cursor;
     if (tree.nMove(&record, probe, outward, 1, false, nullptr) != 1 || record == -1 || outside(probe.key)) break;
-    browse.cursor = probe;
+    cursor = probe;
   }
   return true;
 }
@@ -75,10 +78,10 @@ void CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* 
   CFileLock lock(*this);
   RequireKeyRank(key);
   const std::vector<uint8_t>& entry = browse.cursor.key;
-  const std::vector<uint8_t>& searched = browse.searched;
+  const std::vector<uint8_t>& searched = browse.Searched();
   *value = entry.size() >= searched.size() &&
            m_keys->Tree(key).nCompare(entry.data(), searched.data(), uint32_t(searched.size())) == 0;
-  *range = !browse.filtered || bKeyWithin(key, entry, browse.lower, browse.upper);
+  *range = !browse.filtered || bKeyWithin(key, entry, browse.Lower(), browse.Upper());
 }
 
 int64_t CLocalFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
@@ -136,23 +139,16 @@ void CLocalFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value
   CIndexReading reading(m_keys->IndexFile());
   // The walk starts at the first entry (or last, backwards) that does not
   // come before the value, and not before the range's own bound either.
-  const SKeyBrowse kept = browse;
-  const std::vector<uint8_t>& own = forward ? kept.lower : kept.upper;
-  if (kept.filtered && !own.empty()) {
+  const std::vector<uint8_t>& own = forward ? browse.Lower() : browse.Upper();
+  if (browse.filtered && !own.empty()) {
     // Compared as a whole key: a collated key may read the whole text.
     std::vector<uint8_t> whole(start);
     whole.resize(std::max<size_t>(whole.size(), tree.nEntryKeyLength()));
     const int order = tree.nCompare(whole.data(), own.data(), uint32_t(std::min(start.size(), own.size())));
     if (forward ? order < 0 : order > 0) start = own;
   }
-  browse.filtered = true;
-  (forward ? browse.lower : browse.upper) = start;
-  if (!kept.filtered) (forward ? browse.upper : browse.lower).clear();
-  const bool placed = RangeRead(key, browse, !forward);
-  browse.lower = kept.lower;
-  browse.upper = kept.upper;
-  browse.filtered = kept.filtered;
-  if (!placed || browse.cursor.recordNumber == -1) throw CXException_EOF();
+  if (!RangeReadFrom(key, browse.cursor, start, !forward) || browse.cursor.recordNumber == -1)
+    throw CXException_EOF();
 }
 
 int64_t CLocalFile::llGetLastRecordNumber() {

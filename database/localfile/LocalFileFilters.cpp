@@ -18,11 +18,11 @@ std::u16string CLocalFile::pszSetKeyRange(uint32_t key, SKeyBrowse& browse, cons
     if (value) bytes.resize(BuildSearchKey(item, value, length, bytes));
     return bytes;
   };
-  browse.lower = image(lower, lowerLength);
-  browse.upper = image(upper, upperLength);
+  std::vector<uint8_t> low = image(lower, lowerLength), high = image(upper, upperLength);
   // The images of a descending key run the other way: its tree meets the
   // upper value first.
-  if (item.nKeyWord() & kKeyDescending) std::swap(browse.lower, browse.upper);
+  if (item.nKeyWord() & kKeyDescending) std::swap(low, high);
+  browse.SetRange(std::move(low), std::move(high));
   browse.filtered = true;
   return item.Name();
 }

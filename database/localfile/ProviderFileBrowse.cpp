@@ -132,7 +132,7 @@ void CProviderFile::ReadLastInRange(uint32_t key, SKeyBrowse& browse) {
 }
 
 void CProviderFile::ReadBound(uint32_t key, SKeyBrowse& browse, bool last) {
-  const std::vector<uint8_t>& bound = last ? browse.upper : browse.lower;
+  const std::vector<uint8_t>& bound = last ? browse.Upper() : browse.Lower();
   if (!bIsXBase()) return Seek(key, browse, bound, false, !last);
   if (SeekKey(key, bound, false, !last) == -1) StartAtEnd(key, !last);
   llWalkIntoRange(key, browse, last ? kStepPrevious : kStepNext, false);
@@ -147,11 +147,11 @@ void CProviderFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* va
     // An XBase table's keys are of its own form: the value searched too.
     std::vector<uint8_t> searched = item ? BuildSearchKey(*item, bytes) : bytes;
     if (compared) *compared = searched;
-    if (bIsXBase()) browse.searched = searched;
+    if (bIsXBase()) browse.SetSearched(searched, generic);
     const std::vector<uint8_t>* start = &bytes;
     // A text prefix inside the range is sought from the range's bound.
     if (bIsXBase() && item && generic && browse.filtered && bIsText(*item) && bKeyInRange(searched, browse)) {
-      const std::vector<uint8_t>& bound = forward ? browse.lower : browse.upper;
+      const std::vector<uint8_t>& bound = forward ? browse.Lower() : browse.Upper();
       if (!bound.empty()) start = &bound;
     }
     Seek(key, browse, *start, !generic, forward);
@@ -173,20 +173,19 @@ int64_t CProviderFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t 
 void CProviderFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, const uint8_t* lower,
                              int32_t lowerLength, const uint8_t* upper, int32_t upperLength) {
   Run([&] {
-    browse.lower = StoredValue(&item, lower, lowerLength);
-    browse.upper = StoredValue(&item, upper, upperLength);
+    browse.SetRange(StoredValue(&item, lower, lowerLength), StoredValue(&item, upper, upperLength));
     browse.filtered = lower || upper;
     if (!lower && !upper) return Check(m_table->bDeactivateFilter(&m_call, item.Name().c_str(), 0));
     // The engine keeps the ranges of an XBase table itself.
     if (bIsXBase()) {
       if (!item.bIsKey()) RaiseNotAKey(item.Name());
-      browse.lowerKey = lower ? BuildSearchKey(item, browse.lower) : std::vector<uint8_t>();
-      browse.upperKey = upper ? BuildSearchKey(item, browse.upper) : std::vector<uint8_t>();
+      browse.lowerKey = lower ? BuildSearchKey(item, browse.Lower()) : std::vector<uint8_t>();
+      browse.upperKey = upper ? BuildSearchKey(item, browse.Upper()) : std::vector<uint8_t>();
       return;
     }
     CTypedValue low, high;
-    if (lower) TypedBound(item, browse.lower, low);
-    if (upper) TypedBound(item, browse.upper, high);
+    if (lower) TypedBound(item, browse.Lower(), low);
+    if (upper) TypedBound(item, browse.Upper(), high);
     Check(m_table->bSetFilter(&m_call, item.Name().c_str(), lower ? &low : nullptr, 0, upper ? &high : nullptr, 0,
                               nullptr));
   });

@@ -64,8 +64,8 @@ std::vector<uint8_t> CProviderFile::BuildSearchKey(const CItemDescription& item,
 }
 
 bool CProviderFile::bKeyInRange(const std::vector<uint8_t>& entry, const SKeyBrowse& browse) noexcept {
-  return (browse.lower.empty() || nOrder(entry, browse.lowerKey) >= 0) &&
-         (browse.upper.empty() || nOrder(entry, browse.upperKey) <= 0);
+  return (browse.Lower().empty() || nOrder(entry, browse.lowerKey) >= 0) &&
+         (browse.Upper().empty() || nOrder(entry, browse.upperKey) <= 0);
 }
 
 void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* lowSide, bool* highSide) {
@@ -77,8 +77,8 @@ void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, boo
     const CItemDescription* item = pKeyItem(key);
     if (!bIsXBase() || !browse.filtered || !item) return;
     const std::vector<uint8_t>& entry = browse.cursor.key;
-    const bool matches = entry.size() >= browse.searched.size() &&
-                         std::equal(browse.searched.begin(), browse.searched.end(), entry.begin());
+    const std::vector<uint8_t>& searched = browse.Searched();
+    const bool matches = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
     *lowSide = *lowSide && matches;
     *highSide = *highSide && bKeyInRange(entry, browse);
   });

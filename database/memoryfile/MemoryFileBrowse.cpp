@@ -45,9 +45,9 @@ void CMemoryFile::FilterEx(const CItemDescription& item, SKeyBrowse& browse, con
     key.resize(significant);
     return key;
   };
-  browse.lower = image(lower, lowerLength);
-  browse.upper = image(upper, upperLength);
-  if (item.nKeyWord() & kKeyDescending) std::swap(browse.lower, browse.upper);
+  std::vector<uint8_t> low = image(lower, lowerLength), high = image(upper, upperLength);
+  if (item.nKeyWord() & kKeyDescending) std::swap(low, high);
+  browse.SetRange(std::move(low), std::move(high));
   browse.filtered = true;
 }
 
@@ -67,18 +67,18 @@ int CMemoryFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecor
 void CMemoryFile::CheckRecordItems(uint32_t, const SKeyBrowse& browse, bool* value, bool* range) {
   CFileLock lock(*this);
   const std::vector<uint8_t>& entry = browse.cursor.key;
-  const std::vector<uint8_t>& searched = browse.searched;
+  const std::vector<uint8_t>& searched = browse.Searched();
   *value = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
-  *range = !browse.filtered || bKeyWithin(0, entry, browse.lower, browse.upper);
+  *range = !browse.filtered || bKeyWithin(0, entry, browse.Lower(), browse.Upper());
 }
 
 bool CMemoryFile::bWithinRange(const CMemoryIndex& index, const SKeyBrowse& browse, size_t position) const {
-  return !browse.filtered || bKeyWithin(0, index.KeyOf(index.llEntry(position)), browse.lower, browse.upper);
+  return !browse.filtered || bKeyWithin(0, index.KeyOf(index.llEntry(position)), browse.Lower(), browse.Upper());
 }
 
 int64_t CMemoryFile::llStepIntoRange(const CMemoryIndex& index, const SKeyBrowse& browse, int64_t position,
                                      bool forward) const {
-  const std::vector<uint8_t>& bound = forward ? browse.lower : browse.upper;
+  const std::vector<uint8_t>& bound = forward ? browse.Lower() : browse.Upper();
   if (!browse.filtered || bound.empty()) return position;
   const auto before = [&](int64_t at) {
     const int order = nComparePrefix(index.KeyOf(index.llEntry(size_t(at))), bound);
@@ -108,7 +108,7 @@ bool CMemoryFile::bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t d
   int64_t position = -1;
   if (direction == kStepFirst || direction == kStepLast) {
     const bool last = direction == kStepLast;
-    const std::vector<uint8_t>& bound = last ? browse.upper : browse.lower;
+    const std::vector<uint8_t>& bound = last ? browse.Upper() : browse.Lower();
     if (!browse.filtered || bound.empty()) {
       position = last ? int64_t(index.nCount()) - 1 : 0;
     } else {
@@ -167,7 +167,7 @@ void CMemoryFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* valu
   const bool forward = (options & kSeekForward) != 0;
   auto [image, significant] = SearchImage(item, value, length, !forward);
   if (compared) compared->assign(image.begin(), image.begin() + significant);
-  browse.searched.assign(image.begin(), image.begin() + significant);
+  browse.SetSearched(std::vector<uint8_t>(image.begin(), image.begin() + significant), (options & kSeekGeneric) != 0);
   llPlaceAt(index, browse, llStepIntoRange(index, browse, index.llSeek(image, !forward), forward));
 }
 

@@ -18,6 +18,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/localfile/ProviderCaller.h"
 #include "database/localfile/ProviderFile.h"
+#include "database/records/SourceItem.h"
 #include "database/settings/FileSettings.h"
 #include "tests/database/engine/EngineCoreFixture.h"
 
@@ -1144,6 +1145,28 @@ TEST_F(ProviderFiles, AWalkOnAFilteredKeyOfAnXBaseTableKeepsToTheRangeTheEngineT
     EXPECT_EQ(table.image.destroyed, table.imagesGiven);
     context->CloseFiles(u"Customer");
   }
+}
+
+TEST_F(ProviderFiles, AnXBaseTablesKeyItemKeepsItsRangeAndValueSearchedInItsSearchState) {
+  CDatabaseContext* context = nullptr;
+  FilteredCustomers(context, u"XBase", 20, 30, {{10, 0, 10}, {20, 0, 20}, {30, 0, 30}, {40, 0, 40}});
+  auto* source = dynamic_cast<CFileDataSource*>(context->Core().pFindOpenDataSource(u"Customer"));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->nGetPhysicalKind(), uint32_t(kPhysicalProvider));
+  CItemSearchState* quantity = source->pFindItem(u"Quantity")->pGetSearchState();
+  ASSERT_NE(quantity, nullptr) << "a key of a provider's table has its search state";
+  EXPECT_FALSE(quantity->LowerBound().empty());
+  EXPECT_FALSE(quantity->UpperBound().empty());
+  EXPECT_EQ(WalkQuantities(*context, false), (std::vector<int32_t>{20, 30}));
+  CTypedValue twenty;
+  twenty.SetInt32(20);
+  ASSERT_TRUE(context->SeekFirstByValue(u"Customer", u"Quantity", &twenty, 0)) << context->LastError().nCode;
+  EXPECT_EQ(quantity->nMode(), kSearchExact);
+  EXPECT_FALSE(quantity->SearchValue().empty());
+  source->RemoveFilter(true);
+  EXPECT_TRUE(quantity->LowerBound().empty());
+  EXPECT_EQ(WalkQuantities(*context, false), (std::vector<int32_t>{10, 20, 30, 40}));
+  context->CloseFiles(u"Customer");
 }
 
 TEST_F(ProviderFiles, AnXBaseRangeReadThatTheTableStartsOutsideTheRangeWalksIntoIt) {

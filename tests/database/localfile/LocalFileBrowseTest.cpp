@@ -75,8 +75,7 @@ class LocalFileBrowseTest : public DeviceRootTest {
   }
   SKeyBrowse Range(int32_t lower, int32_t upper) {
     SKeyBrowse browse;
-    browse.lower = Image(lower);
-    browse.upper = Image(upper);
+    browse.SetRange(Image(lower), Image(upper));
     browse.filtered = true;
     return browse;
   }
@@ -208,8 +207,8 @@ TEST_F(LocalFileBrowseTest, ASeekPlacesOnTheFirstOrLastEntryThatDoesNotComeBefor
     }
     EXPECT_EQ(reached, row.record) << row.value << " " << row.options << " " << row.ranged;
     EXPECT_EQ(compared, Image(row.value)) << "an exact seek compares the whole key";
-    EXPECT_EQ(browse.lower, before.lower) << "the range is kept";
-    EXPECT_EQ(browse.upper, before.upper);
+    EXPECT_EQ(browse.Lower(), before.Lower()) << "the range is kept";
+    EXPECT_EQ(browse.Upper(), before.Upper());
   }
 }
 
@@ -305,14 +304,14 @@ TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) 
   for (const auto& row : rows) {
     SKeyBrowse browse = Range(0, 5);
     browse.cursor = walk.cursor;
-    browse.searched = Image(5);
+    browse.SetSearched(Image(5), true);
     bool value = !row.value, range = !row.range;
     file_->CheckRecord(0, browse, &value, &range);
     EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
     EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
     EXPECT_EQ(file_->bCheckRecordItems(0, browse), row.value && row.range) << "both tests must pass";
     EXPECT_EQ(file_->nLockDepth(), 0);
-    browse.searched.clear();
+    browse.EndSearch();
     browse.filtered = false;
     file_->CheckRecord(0, browse, &value, &range);
     EXPECT_TRUE(value && range) << "without a value searched or a range every entry passes";

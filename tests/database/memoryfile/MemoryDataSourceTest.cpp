@@ -26,6 +26,7 @@
 #include "database/localfile/LocalFileErrors.h"
 #include "database/memoryfile/MemoryFile.h"
 #include "database/records/RecordBuffer.h"
+#include "database/records/SourceItem.h"
 #include "database/records/SourceMemoItem.h"
 #include "database/records/TextMemo.h"
 #include "tests/common/streams/StreamTestSupport.h"
@@ -217,6 +218,31 @@ TEST_F(MemoryDataSourceTest, FiltersOnASecondKeyKeepTheirBounds) {
   ASSERT_EQ(source_->nFilterRanges(u"Count", {{ten, ten}, {thirty, thirty}}), 1);
   EXPECT_EQ(IdsOn(u"Count"), (std::vector<int32_t>{2, 4, 1}));
   EXPECT_EQ(IdsOn(u"Id"), (std::vector<int32_t>{1, 2, 4})) << "any range of the scan keeps a record";
+}
+
+TEST_F(MemoryDataSourceTest, TheKeyItemsKeepTheValueSearchedAndTheRangeInTheirSearchStates) {
+  FillFour();
+  EXPECT_EQ(source_->nGetPhysicalKind(), uint32_t(kPhysicalMemory));
+  CItemSearchState* count = source_->pFindItem(u"Count")->pGetSearchState();
+  ASSERT_NE(count, nullptr) << "a key of a memory file has its search state";
+  const int32_t exact = 10;
+  ASSERT_TRUE(source_->bSearchRange(u"Count", pBytes(exact), 4, kSearchForward | kReadRecordItself, false));
+  EXPECT_EQ(count->nMode(), kSearchExact);
+  EXPECT_FALSE(count->SearchValue().empty());
+  source_->CancelSearch(u"Count");
+  EXPECT_TRUE(count->SearchValue().empty());
+
+  const int32_t low = 10, high = 20;
+  ASSERT_EQ(source_->pszFilter(u"Count", pBytes(low), 4, pBytes(high), 4, u""), 1);
+  EXPECT_FALSE(count->LowerBound().empty());
+  EXPECT_FALSE(count->UpperBound().empty());
+  EXPECT_EQ(IdsOn(u"Count"), (std::vector<int32_t>{2, 4, 3}));
+  // The range narrowed in the state: the walk keeps to it.
+  const std::vector<uint8_t> lower = count->LowerBound();
+  count->SetBounds(lower.data(), uint32_t(lower.size()), true, lower.data(), uint32_t(lower.size()), true);
+  EXPECT_EQ(IdsOn(u"Count"), (std::vector<int32_t>{2, 4}));
+  source_->RemoveFilter(true);
+  EXPECT_TRUE(count->LowerBound().empty());
 }
 
 TEST_F(MemoryDataSourceTest, ChangingKeyStaysOnTheCurrentRecordOrLeavesTheKeyOutOfTheRange) {
