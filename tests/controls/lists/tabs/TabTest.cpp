@@ -43,6 +43,7 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/remembered/MapStore.h"
@@ -495,6 +496,64 @@ TEST_F(TabTest, WithAFiveStateTabImageTheStripIsDrawnAgainWhenTheHotTabChanges) 
     EXPECT_EQ(ui::UpdateRect(tab->hWnd(), &dirty, false), rows[i].redrawn) << "row " << i;
     EXPECT_EQ(tab->nHotTab, rows[i].hotAfter) << "row " << i;
   }
+}
+
+// Drawn tabs are as high as described on a display of 96 dots per inch and
+// twice as high on one of 192; the page starts below the taller strip.
+TEST_F(TabTest, DrawnTabsGrowWithTheDisplaysResolution) {
+  const platform::display::DeviceProfile saved = platform::display::CurrentDeviceProfile();
+  const struct {
+    int32_t dpi, height;
+  } rows[] = {{96, 20}, {191, 20}, {192, 40}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    platform::display::DeviceProfile profile = saved;
+    profile.dpi = rows[i].dpi;
+    platform::display::SetDeviceProfile(profile);
+    CTab* tab = Open();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_FALSE(tab->bUsesTabImage()) << "row " << i;
+    EXPECT_EQ(tab->nTabHeight(), rows[i].height) << "row " << i;
+    EXPECT_EQ(tab->nStripThickness, rows[i].height) << "row " << i;
+    EXPECT_EQ(tab->GetPaneArea().top, 2 * tab->nStripInset() + rows[i].height) << "row " << i;
+    Close();
+  }
+  platform::display::SetDeviceProfile(saved);
+}
+
+// The layout redraws the strip when the spacing between the tabs changes,
+// and the ends the strip frees when it grows thinner; an unchanged layout
+// redraws nothing.
+TEST_F(TabTest, TheStripLayoutRedrawsWhatItChanges) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  auto dirtyAfter = [&](auto change, ui::Rect* dirty) {
+    tab->LayoutPaneStrip();
+    ui::RunUntilIdle();
+    ui::ValidateRect(tab->hWnd(), nullptr);
+    change();
+    tab->LayoutPaneStrip();
+    *dirty = {};
+    return ui::UpdateRect(tab->hWnd(), dirty, false);
+  };
+  ui::Rect dirty{};
+  EXPECT_FALSE(dirtyAfter([] {}, &dirty));
+  // Two long captions (on two halves of one row) leave no room to spare;
+  // short ones give 4 more a tab.
+  tab->nTabsPerRow = 2;
+  tab->pPaneAt(0)->Caption = tab->pPaneAt(1)->Caption = u"A rather long caption";
+  ASSERT_TRUE(dirtyAfter([&] { tab->pPaneAt(0)->Caption = tab->pPaneAt(1)->Caption = u"One"; }, &dirty));
+  EXPECT_EQ(tab->nExtraSpacing, 4);
+  EXPECT_EQ(tab->nStripThickness, 20);
+  EXPECT_LE(dirty.bottom, tab->GetStripRect().bottom);
+  tab->nTabsPerRow = 0;
+  tab->nDescTabHeight = 30;
+  ASSERT_TRUE(dirtyAfter([&] { tab->nDescTabHeight = 20; }, &dirty));
+  EXPECT_EQ(tab->nStripThickness, 20);
+  EXPECT_EQ(dirty.left, 0);
+  EXPECT_EQ(dirty.right, tab->ClientArea().right);
+  EXPECT_LE(dirty.top, inset + 20);
+  EXPECT_GE(dirty.bottom, inset + 30);
 }
 
 TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
