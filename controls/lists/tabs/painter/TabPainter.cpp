@@ -127,7 +127,7 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   PaintTabFrame(context, rect, selected);
-  if (context.dc) PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation), selected, grayed, index);
+  if (context.dc) PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation, selected), selected, grayed, index);
   if (selected) DrawFocus(context, rect);
 }
 
@@ -165,12 +165,15 @@ void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bo
 
 // Four pixels in from the left and the top; the right edge comes in by 2
 // for a top strip, by 4 for a bottom or right one, not for a left one; the
-// bottom by 4 except for a top strip.
-ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation) noexcept {
+// bottom by 4 except for a top strip. Captions centred vertically keep the
+// selected one centred on its raised tab: half the inset up and left.
+ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation, bool selected) noexcept {
+  constexpr uint32_t kCentred = 1;
   const int32_t right = orientation == CTab::kTop ? 2 : orientation == CTab::kLeft ? 0 : 4;
   const int32_t bottom = orientation == CTab::kTop ? 0 : 4;
-  return {rect.left + 4, rect.top + 4, std::max(rect.left + 4, rect.right - right),
-          std::max(rect.top + 4, rect.bottom - bottom)};
+  const int32_t shift = selected && tab_->Look().OtherTabStyle.nVerticalAlignment == kCentred ? tab_->nStripInset() / 2 : 0;
+  const int32_t left = rect.left + 4 - shift, top = rect.top + 4 - shift;
+  return {left, top, std::max(left, rect.right - right - shift), std::max(top, rect.bottom - bottom - shift)};
 }
 
 void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {

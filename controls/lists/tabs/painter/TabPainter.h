@@ -36,7 +36,7 @@ class CTabPainter : public CFieldPainter {
   // The face and outline of one tab.
   void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect, bool selected) noexcept;
   // The caption's rectangle inside a tab of a strip on the given side.
-  platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation) noexcept;
+  platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation, bool selected) noexcept;
   void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
 
  private:

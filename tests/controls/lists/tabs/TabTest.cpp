@@ -556,6 +556,39 @@ TEST_F(TabTest, TheStripLayoutRedrawsWhatItChanges) {
   EXPECT_GE(dirty.bottom, inset + 30);
 }
 
+// A caption sits 4 pixels inside its tab, on the strip's side less; with
+// captions centred vertically the selected one moves up and left by half
+// the inset, over the raised part of its tab.
+TEST_F(TabTest, TheCaptionRectangleFollowsTheSideAndTheRaisedSelectedTab) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  auto* painter = static_cast<CTabPainter*>(tab->pPainter());
+  ASSERT_NE(painter, nullptr);
+  const int32_t half = tab->nStripInset() / 2;
+  ASSERT_EQ(half, 1);
+  const ui::Rect tabRect{10, 20, 70, 40};
+  const struct {
+    int32_t side;
+    uint32_t vertical;
+    bool selected;
+    ui::Rect caption;
+  } rows[] = {
+      {CTab::kTop, 0, false, {14, 24, 68, 40}},     {CTab::kBottom, 0, false, {14, 24, 66, 36}},
+      {CTab::kLeft, 0, false, {14, 24, 70, 36}},    {CTab::kRight, 0, false, {14, 24, 66, 36}},
+      {CTab::kTop, 0, true, {14, 24, 68, 40}},      {CTab::kTop, 1, false, {14, 24, 68, 40}},
+      {CTab::kTop, 1, true, {13, 23, 67, 39}},      {CTab::kBottom, 1, true, {13, 23, 65, 35}},
+      {CTab::kTop, 2, true, {14, 24, 68, 40}},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    tab->Look().OtherTabStyle.nVerticalAlignment = rows[i].vertical;
+    const ui::Rect caption = painter->GetCaptionRect(tabRect, rows[i].side, rows[i].selected);
+    EXPECT_EQ(caption.left, rows[i].caption.left) << "row " << i;
+    EXPECT_EQ(caption.top, rows[i].caption.top) << "row " << i;
+    EXPECT_EQ(caption.right, rows[i].caption.right) << "row " << i;
+    EXPECT_EQ(caption.bottom, rows[i].caption.bottom) << "row " << i;
+  }
+}
+
 TEST_F(TabTest, APageStateOfTwoHidesThePageAndThreeChangesNothing) {
   CTab* tab = Open();
   ASSERT_NE(tab, nullptr);
