@@ -16,21 +16,6 @@
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
 
-namespace {
-
-// The three shades of a raised outline.
-struct Shades {
-  uint32_t light = nColourToRgb(kColourButtonHighlight);
-  uint32_t shadow = nColourToRgb(kColourButtonShadow);
-  uint32_t dark = nColourToRgb(kColourDarkShadow);
-};
-
-void Line(CPaintContext& context, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-  context.FillColour(colour, {left, top, std::max(right, left + 1), std::max(bottom, top + 1)});
-}
-
-}  // namespace
-
 CTabPainter::CTabPainter(CTab* tab) noexcept : CFieldPainter(tab), tab_(tab) {}
 
 void CTabPainter::Paint(CPaintContext& context) noexcept {
@@ -38,25 +23,20 @@ void CTabPainter::Paint(CPaintContext& context) noexcept {
   PaintStrip(context);
 }
 
-// The body: the current page's background (the appearance's when it has
-// none) inside a raised frame around the pane area.
+// The body: the appearance's body frame around the pane area, filled with
+// the current page's background when the page has one of its own.
 void CTabPainter::PaintBody(CPaintContext& context) noexcept {
-  const ui::Rect whole = tab_->ClientArea();
-  context.FillColour(nColourToRgb(tab_->nStripBackground()), whole);
-  ui::Rect body = tab_->GetPaneArea();
+  context.FillColour(nColourToRgb(tab_->nStripBackground()), tab_->ClientArea());
+  const ui::Rect area = tab_->GetPaneArea();
   const int32_t border = tab_->nStripInset();
-  body = {body.left - border, body.top - border, body.right + border, body.bottom + border};
-  uint32_t fill = tab_->nBodyColour();
+  CFrameStyle& frame = tab_->Look().BodyFrame;
+  const uint32_t described = frame.nBackground;
   if (auto* pane = static_cast<CTabPane*>(tab_->pCurrentPane()); pane && pane->clrBackground != CTabPane::kNotSet)
-    fill = pane->clrBackground;
-  context.FillColour(nColourToRgb(fill), body);
-  const Shades shades;
-  Line(context, body.left, body.top, body.right, body.top + 1, shades.light);
-  Line(context, body.left, body.top, body.left + 1, body.bottom, shades.light);
-  Line(context, body.left, body.bottom - 1, body.right, body.bottom, shades.dark);
-  Line(context, body.right - 1, body.top, body.right, body.bottom, shades.dark);
-  Line(context, body.left + 1, body.bottom - 2, body.right - 1, body.bottom - 1, shades.shadow);
-  Line(context, body.right - 2, body.top + 1, body.right - 1, body.bottom - 1, shades.shadow);
+    frame.nBackground = pane->clrBackground;
+  frame.SetRectFromRect(
+      context.Moved({area.left - border, area.top - border, area.right + border, area.bottom + border}));
+  frame.Draw({context.dc});
+  frame.nBackground = described;
 }
 
 void CTabPainter::PaintStrip(CPaintContext& context) noexcept {

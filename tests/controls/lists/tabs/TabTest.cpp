@@ -1204,6 +1204,24 @@ TEST_F(TabTest, TheTabsColourColoursItsBodyAndReadsBack) {
   EXPECT_EQ(tab->nGetFieldColour(), made);
 }
 
+// The body is drawn with the appearance's body frame: a described ring of
+// two colours outlines the pages' area with them.
+TEST_F(TabTest, TheBodyIsDrawnWithTheDescribedBodyFrame) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CFrameStyle& frame = tab->Look().BodyFrame;
+  frame.nShape = CFrameStyle::kRingFrameSecond;
+  frame.nFrameColour = 0x0000FF;
+  frame.nSecondColour = 0xFF0000;
+  ASSERT_EQ(tab->nStripInset(), 2);
+  ui::InvalidateRect(tab->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  const ui::Rect area = tab->GetPaneArea();
+  const int32_t y = area.top + 10;
+  EXPECT_EQ(PixelOf(tab, area.left - 2, y), 0xFF0000u) << "the frame colour on the left";
+  EXPECT_EQ(PixelOf(tab, area.right + 1, y), 0x0000FFu) << "the second colour on the right";
+}
+
 // The window counts the fields of every page after the tab, page after
 // page; a description leaves out a page that could not be made.
 TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatExist) {
