@@ -107,8 +107,10 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   PaintTabFrame(context, rect, selected);
-  if (context.dc) PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation, selected), selected, grayed, index);
-  if (selected) DrawFocus(context, rect);
+  if (!context.dc) return;
+  const ui::Rect text =
+      PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation, selected), selected, grayed, index);
+  if (selected) DrawFocus(context, rect, text);
 }
 
 // A tab drawn from the tab image shows the image's cell of its state. The
@@ -117,8 +119,8 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
 // selected tab is told whether it reaches the end of the strip.
 // The page's caption colour, when set, and a caption of several lines
 // change the caption style for this drawing only.
-void CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, const ui::Rect& caption, bool selected,
-                               bool grayed, int32_t index) noexcept {
+ui::Rect CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, const ui::Rect& caption,
+                                   bool selected, bool grayed, int32_t index) noexcept {
   CTextImageStyle& style = selected ? tab_->Look().SelectedTabStyle : tab_->Look().OtherTabStyle;
   const uint32_t colour = style.nFontColour, multiLine = style.bMultiLine;
   const ui::Rect area = style.rcArea;
@@ -127,7 +129,10 @@ void CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, con
   style.rcArea = caption;
   style.Draw({context.dc, context.xOffset, context.yOffset}, pane.Caption, pane.pLoadedImage, grayed,
              index == tab_->nHotTab, selected);
+  ui::Rect text{};
+  style.MeasureBlock(context.dc, pane.Caption, nullptr, &text);
   style.nFontColour = colour, style.bMultiLine = multiLine, style.rcArea = area;
+  return text;
 }
 
 void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
@@ -156,7 +161,15 @@ ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation, 
   return {left, top, std::max(left, rect.right - right - shift), std::max(top, rect.bottom - bottom - shift)};
 }
 
-void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {
+// On a tab drawn from the tab image the focus hugs the caption's text (one
+// more pixel at the right on a side strip); otherwise it lies 2 pixels
+// inside the tab.
+void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect, const ui::Rect& text) noexcept {
   if (!context.dc || !tab_->bDrawsFocus() || !tab_->hWnd() || ui::GetFocus() != tab_->hWnd()) return;
-  gdi::DrawFocusRect(context.dc, context.Moved({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}));
+  ui::Rect focus{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
+  if (tab_->bUsesTabImage()) {
+    const bool side = tab_->nOrientation == CTab::kLeft || tab_->nOrientation == CTab::kRight;
+    focus = {text.left - 1, text.top - 1, text.right + (side ? 2 : 1), text.bottom + 1};
+  }
+  gdi::DrawFocusRect(context.dc, context.Moved(focus));
 }

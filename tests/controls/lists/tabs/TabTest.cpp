@@ -1712,6 +1712,34 @@ TEST_F(TabImageTest, ATabImageGivesTheTabsTheirLengthAndTheStripItsHeight) {
   }
 }
 
+// On tabs drawn from the tab image the focus rectangle hugs the selected
+// caption's text instead of lying 2 pixels inside the whole tab.
+TEST_F(TabImageTest, OnATabImageTheFocusHugsTheSelectedCaption) {
+  images_.WriteBmp("tabs.bmp", 160, 30, [](int32_t, int32_t) { return kRed; });
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CTypedValue name;
+  name.SetString(u"\\tabs.bmp");
+  tab->SetProperty52(&name);
+  ASSERT_TRUE(tab->bUsesTabImage());
+  ui::SetFocus(tab->hWnd());
+  ASSERT_EQ(ui::GetFocus(), tab->hWnd());
+  const auto focused = images_.Shot(window_->hWnd(), tab->hWnd());
+  tab->Look().bFocusFlag = 0;
+  const auto plain = images_.Shot(window_->hWnd(), tab->hWnd());
+  ui::Rect changed{1000, 1000, -1, -1};
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 200; ++x)
+      if (focused(x, y) != plain(x, y))
+        changed = {std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x + 1),
+                   std::max(changed.bottom, y + 1)};
+  ASSERT_LT(changed.left, changed.right) << "a focus rectangle is drawn";
+  const int32_t tabWidth = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  EXPECT_GT(changed.left, 2) << "not the whole tab";
+  EXPECT_LT(changed.Width(), tabWidth - 4);
+  EXPECT_LT(changed.Height(), tab->nTabHeight());
+}
+
 TEST_F(TabImageTest, TheCaptionBlockHoldsTheTextAndOneStatePictureByTheImagePosition) {
   CTab* tab = OpenWithPageImage();
   ASSERT_NE(tab, nullptr);
