@@ -16,6 +16,7 @@
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/painter/TabPainter.h"
 #include "controls/appearance/captions/TextImageStyle.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/application/Application.h"
@@ -1738,6 +1739,24 @@ TEST_F(TabImageTest, OnATabImageTheFocusHugsTheSelectedCaption) {
   EXPECT_GT(changed.left, 2) << "not the whole tab";
   EXPECT_LT(changed.Width(), tabWidth - 4);
   EXPECT_LT(changed.Height(), tab->nTabHeight());
+}
+
+// A body frame of image shape loads its image through the tab when the
+// tab's window is made, as the base's frame does.
+TEST_F(TabImageTest, AnImageBodyFrameLoadsItsImageWithTheWindow) {
+  uint32_t code = 0;
+  Load(fixture::TabPart(TwoPages()), &code);
+  ASSERT_EQ(code, 0u);
+  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  ASSERT_NE(tab, nullptr);
+  CFrameStyle& body = tab->Look().BodyFrame;
+  body.SetShape(CFrameStyle::kImage);
+  body.pszImageName = u"states.bmp";
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::RunUntilIdle();
+  ASSERT_NE(body.pImageFrame, nullptr);
+  EXPECT_NE(body.pImageFrame->pGetImage(), nullptr);
+  EXPECT_EQ(body.bImageMissing, 0u);
 }
 
 TEST_F(TabImageTest, TheCaptionBlockHoldsTheTextAndOneStatePictureByTheImagePosition) {
