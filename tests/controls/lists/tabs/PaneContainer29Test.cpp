@@ -25,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/lists/tabs/PageCaptionCheck.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -216,24 +217,11 @@ TEST_F(PaneContainer29Test, APagePartLongerThanThisReaderKnowsKeepsTheNextPage) 
 TEST_F(PaneContainer29Test, APagesCaptionImageMarkupNamesItsImageInstead) {
   CPaneContainer29* stack = Open();
   ASSERT_NE(stack, nullptr);
-  CPane* page = stack->pPaneAt(1);
-  const struct {
-    const char16_t* written;
-    const char16_t* caption;
-    const char16_t* image;
-  } rows[] = {
-      {u"\x1b" u"BNpage.bmp[]", u"Two", u"page.bmp"},
-      {u"\x1b" u"BNother.bmp", u"Two", u"page.bmp"},
-      {u"Plain", u"Plain", u"page.bmp"},
-  };
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    CTypedValue value;
-    value.SetString(rows[i].written);
-    page->SetProperty5(&value);
-    EXPECT_EQ(page->Caption, rows[i].caption) << "row " << i;
-    EXPECT_EQ(page->ImageName, rows[i].image) << "row " << i;
-    TakePendingCode();
-  }
+  pagecaption::Check(stack->pPaneAt(1), {
+                                            {u"\x1b" u"BNpage.bmp[]", u"Two", u"page.bmp"},
+                                            {u"\x1b" u"BNother.bmp", u"Two", u"page.bmp"},
+                                            {u"Plain", u"Plain", u"page.bmp"},
+                                        });
 }
 
 // A container growing with its window takes the anchored fields of its

@@ -47,6 +47,7 @@
 #include "platform/display/DeviceProfile.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/lists/tabs/PageCaptionCheck.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -148,12 +149,17 @@ class TabTest : public ::testing::Test {
     EXPECT_NE(window_, nullptr);
     return window_;
   }
-  CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
+  // The tab of the window read, before the window is made.
+  CTab* Loaded(const fixture::TabPartSpec& part = TwoPages()) {
     uint32_t code = 0;
     Load(fixture::TabPart(part), &code);
     EXPECT_EQ(code, 0u);
     auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
     EXPECT_NE(tab, nullptr);
+    return tab;
+  }
+  CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
+    CTab* tab = Loaded(part);
     EXPECT_TRUE(window_->CreateSystemWindow(false));
     ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
     ui::RunUntilIdle();
@@ -1518,25 +1524,13 @@ TEST_F(TabTest, ACaptionsImageMarkupNamesThePagesImageAndALineFeedMakesEveryCapt
   CTab* tab = Open();
   ASSERT_NE(tab, nullptr);
   CPane* page = tab->pPaneAt(0);
-  const struct {
-    const char16_t* written;
-    const char16_t* caption;
-    const char16_t* image;
-  } rows[] = {
-      {u"\x1b" u"BNpage.bmp[]", u"One", u"page.bmp"},
-      {u"\x1b" u"BNother.bmp", u"One", u"page.bmp"},
-      {u"A\x1b" u"Bx[]", u"One", u"page.bmp"},
-      {u"\x1b" u"BN[]", u"One", u""},
-      {u"Plain", u"Plain", u""},
-  };
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    CTypedValue value;
-    value.SetString(rows[i].written);
-    page->SetProperty5(&value);
-    EXPECT_EQ(page->Caption, rows[i].caption) << "row " << i;
-    EXPECT_EQ(page->ImageName, rows[i].image) << "row " << i;
-    TakePendingCode();
-  }
+  pagecaption::Check(page, {
+                               {u"\x1b" u"BNpage.bmp[]", u"One", u"page.bmp"},
+                               {u"\x1b" u"BNother.bmp", u"One", u"page.bmp"},
+                               {u"A\x1b" u"Bx[]", u"One", u"page.bmp"},
+                               {u"\x1b" u"BN[]", u"One", u""},
+                               {u"Plain", u"Plain", u""},
+                           });
   EXPECT_FALSE(tab->Look().SelectedTabStyle.bMultiLine || tab->Look().OtherTabStyle.bMultiLine);
   CTypedValue twoLines;
   twoLines.SetString(u"Two\nLines");
@@ -1744,10 +1738,7 @@ TEST_F(TabImageTest, OnATabImageTheFocusHugsTheSelectedCaption) {
 // A body frame of image shape loads its image through the tab when the
 // tab's window is made, as the base's frame does.
 TEST_F(TabImageTest, AnImageBodyFrameLoadsItsImageWithTheWindow) {
-  uint32_t code = 0;
-  Load(fixture::TabPart(TwoPages()), &code);
-  ASSERT_EQ(code, 0u);
-  auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
+  CTab* tab = Loaded();
   ASSERT_NE(tab, nullptr);
   CFrameStyle& body = tab->Look().BodyFrame;
   body.SetShape(CFrameStyle::kImage);
