@@ -37,6 +37,11 @@ void CTabAppearance::LoadTabImage(CField* owner, const std::u16string& name) noe
   if (!name.empty() && owner) owner->bLoadImage(name.c_str(), nullptr, &pTabImage, &TabImageSize, nullptr);
 }
 
+void CTabAppearance::SetImage(CField* owner, CImageInterface* image) noexcept {
+  BodyFrame.SetImage(owner, image);
+  CStyleDesc::SetImage(owner, image);
+}
+
 bool CTabAppearance::bWrite(CBinaryStream& stream) noexcept {
   bool ok = CStyleDesc::bWrite(stream) && stream.WriteInt32(kWrittenVersion);
   ok = bWriteInts(stream, {nHorizontalMargin, nVerticalMargin}) && ok;

@@ -33,6 +33,8 @@ class CTabAppearance : public CStyleDesc {
   void LoadTabImage(CField* owner, const std::u16string& name) noexcept;
   bool bWrite(CBinaryStream& stream) noexcept override;
   void Read(CBinaryStream& stream) noexcept override;
+  // The body frame shows the same image as the base's frame.
+  void SetImage(CField* owner, CImageInterface* image) noexcept override;
 
   // Each caption style keeps its image settings; the image position is
   // one value of the record, kept in both.

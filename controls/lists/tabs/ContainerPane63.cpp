@@ -8,6 +8,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneWindow.h"
+#include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/library/LibraryStart.h"
@@ -50,6 +51,7 @@ void CContainerPane63::ReadDescription(CBinaryStream& stream) noexcept {
 bool CContainerPane63::bCreatePaneWindow(ui::Hwnd parent, const ui::Rect& rect) noexcept {
   nState = nInitialState;
   bShown = bInitialVisibility;
+  if (!pLoadedImage) LoadImage();
   if (!pPaneWindow) return false;
   pPaneWindow->nCreateWindow(u"", ui::WS_CHILD | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN, rect.left, rect.top,
                              rect.right, rect.bottom, parent, 0, ControlsModuleHandle());
@@ -57,23 +59,18 @@ bool CContainerPane63::bCreatePaneWindow(ui::Hwnd parent, const ui::Rect& rect) 
   rcPane = rect;
   for (uint32_t i = 0; i < nCount(); ++i) {
     CField* field = pFieldAt(i);
-    if (field && !field->hWnd() && !field->bCreateFieldWindow(pPaneWindow->hWnd(), true, nullptr, nullptr))
+    if (field && !field->hWnd() && !field->bCreateFieldWindow(pPaneWindow->hWnd(), field->bIsShown(), nullptr, nullptr))
       return false;
   }
   return true;
 }
 
-void CContainerPane63::SetPaneRect(const ui::Rect& rect) noexcept {
-  const ui::Hwnd window = hGetPaneWindow();
-  if (!window) return;
-  rcPane = rect;
-  ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
-                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
-}
+void CContainerPane63::SetPaneRect(const ui::Rect& rect) noexcept { PlacePaneWindow(rect); }
 
 ILanguageObject* CContainerPane63::SetProperty5(CTypedValue* value) noexcept {
-  const char16_t* text = nullptr;
-  Caption = value->nGetTextW(&text) == 0 && text ? text : u"";
+  const std::u16string text = TextOf(value);
+  if (bTakeCaptionMarkup(text)) return this;
+  Caption = text;
   if (pOwner && pOwner->hWnd()) pOwner->LayoutPaneStrip();
   return this;
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "common/component/ImageInterfaces.h"
 #include "common/heapstrings/HeapString.h"
+#include "controls/appearance/markup/CaptionRenderer.h"
+#include "controls/appearance/markup/MarkupParsing.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/PaneWindow.h"
@@ -253,6 +256,44 @@ ILanguageObject* CPane::SetProperty74(CTypedValue* value) noexcept {
 ILanguageObject* CPane::GetProperty74(CTypedValue* out) noexcept {
   out->SetBoolean(bInitialVisibility);
   return this;
+}
+
+namespace {
+
+// The image name of a caption's image markup: what lies between the escape
+// character followed by "BN" and the "[]" after it.
+std::optional<std::u16string> ImageOfMarkup(const std::u16string& text) {
+  constexpr char16_t kMarkup[] = {kMarkupEscape, u'B', u'N', 0};
+  const size_t start = text.find(kMarkup);
+  if (start == std::u16string::npos) return std::nullopt;
+  const markup::ImageElement image = markup::ReadImage(text, start + 2);
+  if (!image.complete) return std::nullopt;
+  return image.name;
+}
+
+}  // namespace
+
+bool CPane::bTakeCaptionMarkup(const std::u16string& text) noexcept {
+  if (text.find(kMarkupEscape) == std::u16string::npos) return false;
+  if (std::optional<std::u16string> image = ImageOfMarkup(text)) {
+    CTypedValue name;
+    name.SetString(image->c_str());
+    SetProperty52(&name);
+  }
+  return true;
+}
+
+void CPane::PlacePaneWindow(const ui::Rect& rect) noexcept {
+  const ui::Hwnd window = hGetPaneWindow();
+  if (!window) return;
+  const bool resized = rect.Width() != rcPane.Width() || rect.Height() != rcPane.Height();
+  rcPane = rect;
+  ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
+                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
+  if (!resized || nCount() == 0) return;
+  int32_t dx = 0, dy = 0;
+  GetGrowth(&dx, &dy);
+  ResizeFields(window, dx, dy, true);
 }
 
 ILanguageObject* CPane::SetProperty52(CTypedValue* value) noexcept {

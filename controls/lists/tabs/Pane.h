@@ -43,6 +43,12 @@ class CPane : public CLanguageObject, public CWindowFieldList {
   // Loads the named image of the page through the container (none for an
   // empty name).
   void LoadImage() noexcept;
+  // A caption holding an escape is no caption: its image markup, when
+  // complete, names the page's image. False for a plain caption.
+  bool bTakeCaptionMarkup(const std::u16string& text) noexcept;
+  // Moves and sizes the pane window (nothing without one); a new size
+  // takes the page's anchored fields along in one deferred batch.
+  void PlacePaneWindow(const platform::ui::Rect& rect) noexcept;
   // Repaints the pane window and every window of the page's fields.
   void RepaintAll() noexcept;
   // The window shows another plane: each field of the page that has planes

@@ -43,7 +43,9 @@ class CTab : public CPaneContainer {
   // Layout of the strip.
   // 2, or 0 when the body frame joins the tabs (a ring) without a tab image.
   int32_t nStripInset() noexcept;
-  int32_t nTabHeight() noexcept { return nStyle == kNoStrip ? 0 : nDescTabHeight; }
+  // None without a strip; an image tab's is the described height, a drawn
+  // tab's grows with the display's resolution.
+  int32_t nTabHeight() noexcept;
   int32_t nTabStyle() noexcept { return nStyle == kPainterStrip && nOrientation >= kLeft ? kNormalStrip : nStyle; }
   int32_t nStripLength() noexcept;
   int32_t nTabWidth(int32_t index) noexcept;
@@ -57,6 +59,9 @@ class CTab : public CPaneContainer {
   // The strip laid out again and the field repainted, once it has a window.
   void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;
+  // A strip grown thinner leaves the bands at both of its ends, one
+  // horizontal margin wide, between the old and new thickness to redraw.
+  void InvalidateFreedStripEnds(int32_t thickness, int32_t oldThickness) noexcept;
   bool bIsCountedTab(int32_t index) const noexcept;
   // The last tab the strip walks (one past it).
   int32_t nVisibleTabEnd() noexcept;

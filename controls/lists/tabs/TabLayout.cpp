@@ -28,6 +28,11 @@ int32_t CTab::nStripLength() noexcept {
   return std::max(0, (bHorizontal(*this) ? Width(*this) : Height(*this)) - nStripInset());
 }
 
+int32_t CTab::nTabHeight() noexcept {
+  if (nStyle == kNoStrip) return 0;
+  return bUsesTabImage() ? nDescTabHeight : nScaleForDisplay(nDescTabHeight);
+}
+
 int32_t CTab::nMeasureCaption(const std::u16string& caption) noexcept {
   if (caption.empty() || !hWnd()) return 0;
   const ui::Hdc dc = ui::ClientDc(hWnd());
@@ -127,11 +132,13 @@ bool CTab::bBringCurrentRowToFront() noexcept {
 void CTab::LayoutPaneStrip() noexcept {
   const int32_t length = nStripLength();
   if (!Look().bFrameOption) {
+    const int32_t oldSpacing = nExtraSpacing;
     nExtraSpacing = 0;
     int64_t total = 0;
     for (int32_t i = 0; i < nPaneCount; ++i) total += nTabWidth(i);
     if (length - total > 0 && nPaneCount > 0)
       nExtraSpacing = int32_t(std::min<int64_t>(kMostExtraSpacing, (length - total) / nPaneCount));
+    if (nExtraSpacing != oldSpacing) InvalidateStrip();
   }
   if (nTabStyle() == kScrollingStrip) {
     for (int32_t i = 0; i < nPaneCount; ++i)
@@ -154,8 +161,24 @@ void CTab::LayoutPaneStrip() noexcept {
   const int32_t thickness = int32_t(std::clamp<int64_t>(int64_t(nTabHeight()) * nRowCount, 0,
                                                         std::max(0, bHorizontal(*this) ? Height(*this) : Width(*this))));
   if (thickness == nStripThickness) return;
+  const int32_t oldThickness = nStripThickness;
   nStripThickness = thickness;
   PlaceCurrentPane();
+  if (thickness < oldThickness) InvalidateFreedStripEnds(thickness, oldThickness);
+}
+
+void CTab::InvalidateFreedStripEnds(int32_t thickness, int32_t oldThickness) noexcept {
+  if (!hWnd()) return;
+  const int32_t width = Width(*this), height = Height(*this), inset = nStripInset();
+  const int32_t margin = std::max(0, Look().nHorizontalMargin);
+  const int32_t across = bHorizontal(*this) ? height : width;
+  // The freed band across the strip, counted from the field's edge.
+  int32_t from = inset + thickness, to = inset + oldThickness;
+  if (nOrientation == kBottom || nOrientation == kRight) from = across - to, to = across - inset - thickness;
+  ui::Rect ends[2];
+  if (bHorizontal(*this)) ends[0] = {0, from, margin, to}, ends[1] = {width - margin, from, width, to};
+  else ends[0] = {from, 0, to, margin}, ends[1] = {from, height - margin, to, height};
+  for (const ui::Rect& end : ends) ui::InvalidateRect(hWnd(), &end, true);
 }
 
 void CTab::PlaceCurrentPane() noexcept {

@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
-#include "controls/appearance/markup/CaptionRenderer.h"
-#include "controls/appearance/markup/MarkupParsing.h"
 #include "controls/lists/tabs/PaneContainer.h"
 #include "controls/lists/tabs/PaneWindow.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -37,17 +34,6 @@ uint32_t ColourWritten(int32_t value, uint32_t described) {
 
 int32_t ColourRead(uint32_t colour) {
   return colour == kColourNone || colour == kColourUnresolved ? -1 : int32_t(nColourToRgb(colour));
-}
-
-// The image name of a caption's image markup: what lies between the escape
-// character followed by "BN" and the "[]" after it.
-std::optional<std::u16string> ImageOfMarkup(const std::u16string& text) {
-  constexpr char16_t kMarkup[] = {kMarkupEscape, u'B', u'N', 0};
-  const size_t start = text.find(kMarkup);
-  if (start == std::u16string::npos) return std::nullopt;
-  const markup::ImageElement image = markup::ReadImage(text, start + 2);
-  if (!image.complete) return std::nullopt;
-  return image.name;
 }
 
 std::u16string AliasOf(int32_t index) {
@@ -154,28 +140,13 @@ bool CTabPane::bAddFieldAtRunTime(CField* field) noexcept {
 // A new size moves and resizes the page's anchored fields by the tab's
 // growth, as a window does with its own.
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
-  const bool resized = rect.Width() != rcPane.Width() || rect.Height() != rcPane.Height();
+  PlacePaneWindow(rect);
   rcPane = rect;
-  const ui::Hwnd window = hGetPaneWindow();
-  if (!window) return;
-  ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
-                        ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
-  if (!resized || nCount() == 0) return;
-  int32_t dx = 0, dy = 0;
-  GetGrowth(&dx, &dy);
-  ResizeFields(window, dx, dy, true);
 }
 
 ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {
   const std::u16string text = TextOf(value);
-  if (text.find(kMarkupEscape) != std::u16string::npos) {
-    if (std::optional<std::u16string> image = ImageOfMarkup(text)) {
-      CTypedValue name;
-      name.SetString(image->c_str());
-      SetProperty52(&name);
-    }
-    return this;
-  }
+  if (bTakeCaptionMarkup(text)) return this;
   if (pOwner && text.find(u'\n') != std::u16string::npos) pOwner->UseMultiLineCaptions();
   Caption = text;
   if (pOwner && pOwner->hWnd()) {

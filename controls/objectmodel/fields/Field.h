@@ -305,6 +305,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void InvalidateAreaInHolder() noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
+  // A length for the display: doubled on a high-resolution one (192 dots
+  // per inch and more).
+  int32_t nScaleForDisplay(int32_t length) noexcept;
   // Grows a proposed rectangle so that the field's content fits in it
   // (base: unchanged).
   virtual void AdjustToMinimumExtent(platform::ui::Rect&) noexcept {}

@@ -319,6 +319,11 @@ int32_t CField::nGetWindowDpi() noexcept {
   return dpi > 0 ? dpi : kDefaultDpi;
 }
 
+int32_t CField::nScaleForDisplay(int32_t length) noexcept {
+  constexpr int32_t kHighResolutionDpi = 192;
+  return nGetWindowDpi() >= kHighResolutionDpi ? Saturated(2 * int64_t(length)) : length;
+}
+
 // The minimum is applied last, so it wins over a smaller maximum.
 void CField::ClampToLimits(ui::Rect& rect) const noexcept {
   const int64_t width = std::max<int64_t>(std::min<int64_t>(int64_t(rect.right) - rect.left, nMaxWidth), nMinWidth);

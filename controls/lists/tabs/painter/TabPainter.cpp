@@ -16,21 +16,6 @@
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
 
-namespace {
-
-// The three shades of a raised outline.
-struct Shades {
-  uint32_t light = nColourToRgb(kColourButtonHighlight);
-  uint32_t shadow = nColourToRgb(kColourButtonShadow);
-  uint32_t dark = nColourToRgb(kColourDarkShadow);
-};
-
-void Line(CPaintContext& context, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-  context.FillColour(colour, {left, top, std::max(right, left + 1), std::max(bottom, top + 1)});
-}
-
-}  // namespace
-
 CTabPainter::CTabPainter(CTab* tab) noexcept : CFieldPainter(tab), tab_(tab) {}
 
 void CTabPainter::Paint(CPaintContext& context) noexcept {
@@ -38,25 +23,20 @@ void CTabPainter::Paint(CPaintContext& context) noexcept {
   PaintStrip(context);
 }
 
-// The body: the current page's background (the appearance's when it has
-// none) inside a raised frame around the pane area.
+// The body: the appearance's body frame around the pane area, filled with
+// the current page's background when the page has one of its own.
 void CTabPainter::PaintBody(CPaintContext& context) noexcept {
-  const ui::Rect whole = tab_->ClientArea();
-  context.FillColour(nColourToRgb(tab_->nStripBackground()), whole);
-  ui::Rect body = tab_->GetPaneArea();
+  context.FillColour(nColourToRgb(tab_->nStripBackground()), tab_->ClientArea());
+  const ui::Rect area = tab_->GetPaneArea();
   const int32_t border = tab_->nStripInset();
-  body = {body.left - border, body.top - border, body.right + border, body.bottom + border};
-  uint32_t fill = tab_->nBodyColour();
+  CFrameStyle& frame = tab_->Look().BodyFrame;
+  const uint32_t described = frame.nBackground;
   if (auto* pane = static_cast<CTabPane*>(tab_->pCurrentPane()); pane && pane->clrBackground != CTabPane::kNotSet)
-    fill = pane->clrBackground;
-  context.FillColour(nColourToRgb(fill), body);
-  const Shades shades;
-  Line(context, body.left, body.top, body.right, body.top + 1, shades.light);
-  Line(context, body.left, body.top, body.left + 1, body.bottom, shades.light);
-  Line(context, body.left, body.bottom - 1, body.right, body.bottom, shades.dark);
-  Line(context, body.right - 1, body.top, body.right, body.bottom, shades.dark);
-  Line(context, body.left + 1, body.bottom - 2, body.right - 1, body.bottom - 1, shades.shadow);
-  Line(context, body.right - 2, body.top + 1, body.right - 1, body.bottom - 1, shades.shadow);
+    frame.nBackground = pane->clrBackground;
+  frame.SetRectFromRect(
+      context.Moved({area.left - border, area.top - border, area.right + border, area.bottom + border}));
+  frame.Draw({context.dc});
+  frame.nBackground = described;
 }
 
 void CTabPainter::PaintStrip(CPaintContext& context) noexcept {
@@ -127,8 +107,10 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
   const bool selected = index == tab_->nCurrentPane;
   const bool grayed = pane->nState == CField::kGreyed || tab_->nState == CField::kGreyed;
   PaintTabFrame(context, rect, selected);
-  if (context.dc) PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation), selected, grayed, index);
-  if (selected) DrawFocus(context, rect);
+  if (!context.dc) return;
+  const ui::Rect text =
+      PaintCaption(context, *pane, GetCaptionRect(rect, tab_->nOrientation, selected), selected, grayed, index);
+  if (selected) DrawFocus(context, rect, text);
 }
 
 // A tab drawn from the tab image shows the image's cell of its state. The
@@ -137,8 +119,8 @@ void CTabPainter::PaintTab(CPaintContext& context, const ui::Rect& tabRect, int3
 // selected tab is told whether it reaches the end of the strip.
 // The page's caption colour, when set, and a caption of several lines
 // change the caption style for this drawing only.
-void CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, const ui::Rect& caption, bool selected,
-                               bool grayed, int32_t index) noexcept {
+ui::Rect CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, const ui::Rect& caption,
+                                   bool selected, bool grayed, int32_t index) noexcept {
   CTextImageStyle& style = selected ? tab_->Look().SelectedTabStyle : tab_->Look().OtherTabStyle;
   const uint32_t colour = style.nFontColour, multiLine = style.bMultiLine;
   const ui::Rect area = style.rcArea;
@@ -147,7 +129,10 @@ void CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane, con
   style.rcArea = caption;
   style.Draw({context.dc, context.xOffset, context.yOffset}, pane.Caption, pane.pLoadedImage, grayed,
              index == tab_->nHotTab, selected);
+  ui::Rect text{};
+  style.MeasureBlock(context.dc, pane.Caption, nullptr, &text);
   style.nFontColour = colour, style.bMultiLine = multiLine, style.rcArea = area;
+  return text;
 }
 
 void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
@@ -165,15 +150,26 @@ void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bo
 
 // Four pixels in from the left and the top; the right edge comes in by 2
 // for a top strip, by 4 for a bottom or right one, not for a left one; the
-// bottom by 4 except for a top strip.
-ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation) noexcept {
+// bottom by 4 except for a top strip. Captions centred vertically keep the
+// selected one centred on its raised tab: half the inset up and left.
+ui::Rect CTabPainter::GetCaptionRect(const ui::Rect& rect, int32_t orientation, bool selected) noexcept {
+  constexpr uint32_t kCentred = 1;
   const int32_t right = orientation == CTab::kTop ? 2 : orientation == CTab::kLeft ? 0 : 4;
   const int32_t bottom = orientation == CTab::kTop ? 0 : 4;
-  return {rect.left + 4, rect.top + 4, std::max(rect.left + 4, rect.right - right),
-          std::max(rect.top + 4, rect.bottom - bottom)};
+  const int32_t shift = selected && tab_->Look().OtherTabStyle.nVerticalAlignment == kCentred ? tab_->nStripInset() / 2 : 0;
+  const int32_t left = rect.left + 4 - shift, top = rect.top + 4 - shift;
+  return {left, top, std::max(left, rect.right - right - shift), std::max(top, rect.bottom - bottom - shift)};
 }
 
-void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {
+// On a tab drawn from the tab image the focus hugs the caption's text (one
+// more pixel at the right on a side strip); otherwise it lies 2 pixels
+// inside the tab.
+void CTabPainter::DrawFocus(CPaintContext& context, const ui::Rect& rect, const ui::Rect& text) noexcept {
   if (!context.dc || !tab_->bDrawsFocus() || !tab_->hWnd() || ui::GetFocus() != tab_->hWnd()) return;
-  gdi::DrawFocusRect(context.dc, context.Moved({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}));
+  ui::Rect focus{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
+  if (tab_->bUsesTabImage()) {
+    const bool side = tab_->nOrientation == CTab::kLeft || tab_->nOrientation == CTab::kRight;
+    focus = {text.left - 1, text.top - 1, text.right + (side ? 2 : 1), text.bottom + 1};
+  }
+  gdi::DrawFocusRect(context.dc, context.Moved(focus));
 }

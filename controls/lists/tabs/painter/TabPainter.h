@@ -30,14 +30,16 @@ class CTabPainter : public CFieldPainter {
   // The rectangle of a tab, the selected one raised.
   platform::ui::Rect RaisedRect(platform::ui::Rect rect) noexcept;
   void PaintTab(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
-  // The caption and the page's image in the caption style of the tab.
-  void PaintCaption(CPaintContext& context, const CTabPane& pane, const platform::ui::Rect& caption, bool selected,
-                    bool grayed, int32_t index) noexcept;
+  // The caption and the page's image in the caption style of the tab;
+  // answers the rectangle of the caption's text.
+  platform::ui::Rect PaintCaption(CPaintContext& context, const CTabPane& pane, const platform::ui::Rect& caption,
+                                  bool selected, bool grayed, int32_t index) noexcept;
   // The face and outline of one tab.
   void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect, bool selected) noexcept;
   // The caption's rectangle inside a tab of a strip on the given side.
-  platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation) noexcept;
-  void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation, bool selected) noexcept;
+  // The focus rectangle of the selected tab, its caption's text given.
+  void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect, const platform::ui::Rect& text) noexcept;
 
  private:
   CTab* tab_;

@@ -25,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/lists/tabs/PageCaptionCheck.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -37,7 +38,7 @@ namespace ui = platform::ui;
 
 constexpr int32_t kHeader = 26, kWidth = 200, kHeight = 180;
 
-fixture::Bytes EditRecord(const std::u16string& name) {
+fixture::Bytes EditRecord(const std::u16string& name, uint16_t anchors = 0) {
   constexpr size_t kMandatorySetting = 9;
   fixture::EditPartSpec edit;
   edit.maxLength = 0;
@@ -47,6 +48,7 @@ fixture::Bytes EditRecord(const std::u16string& name) {
   record.kind = CEdit::kControlType;
   record.base.name = name;
   record.base.x = 10, record.base.y = 10, record.base.width = 100, record.base.height = 20;
+  record.anchorFlags = anchors;
   record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
@@ -90,6 +92,7 @@ class PaneContainer29Test : public ::testing::Test {
     record.kind = CPaneContainer29::kControlType;
     record.base.name = u"STK_X";
     record.base.x = 0, record.base.y = 0, record.base.width = kWidth, record.base.height = kHeight;
+    record.anchorFlags = stackAnchors_;
     record.kindPart = part;
     fixture::FieldListSpec list;
     list.entries.push_back({fixture::FieldRecord(record), {}, {}});
@@ -120,6 +123,7 @@ class PaneContainer29Test : public ::testing::Test {
     return field && field->hWnd() && ui::IsWindowVisible(field->hWnd());
   }
   CWindow* window_ = nullptr;
+  uint16_t stackAnchors_ = 0;
 };
 
 TEST_F(PaneContainer29Test, TheHeadersStackAroundTheOpenPage) {
@@ -206,6 +210,50 @@ TEST_F(PaneContainer29Test, APagePartLongerThanThisReaderKnowsKeepsTheNextPage) 
   ASSERT_NE(stack, nullptr);
   ASSERT_EQ(stack->nPaneCount, 3);
   EXPECT_EQ(stack->pPaneAt(1)->Caption, u"Two");
+}
+
+// A page's caption holding the image markup names the page's image and
+// leaves the caption; a plain text becomes the caption.
+TEST_F(PaneContainer29Test, APagesCaptionImageMarkupNamesItsImageInstead) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  pagecaption::Check(stack->pPaneAt(1), {
+                                            {u"\x1b" u"BNpage.bmp[]", u"Two", u"page.bmp"},
+                                            {u"\x1b" u"BNother.bmp", u"Two", u"page.bmp"},
+                                            {u"Plain", u"Plain", u"page.bmp"},
+                                        });
+}
+
+// A container growing with its window takes the anchored fields of its
+// open page along, window and all.
+TEST_F(PaneContainer29Test, AGrowingContainerTakesTheAnchoredFieldsOfItsPageAlong) {
+  stackAnchors_ = CField::kAnchorGrowWidth | CField::kAnchorGrowHeight;
+  fixture::PaneContainerSpec spec = ThreePages();
+  fixture::FieldListSpec list;
+  list.entries.push_back({EditRecord(u"EDT_W", CField::kAnchorGrowWidth), {}, {}});
+  fixture::ContainerPaneSpec pane;
+  pane.caption = u"One";
+  pane.fieldList = fixture::FieldList(list);
+  spec.panes[0] = fixture::ContainerPanePart(pane);
+  ASSERT_EQ(Load(fixture::PaneContainerPart(spec)), 0u);
+  auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
+  ASSERT_NE(stack, nullptr);
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
+  ui::RunUntilIdle();
+  ui::Rect outer{};
+  ui::WindowRect(window_->hWnd(), &outer);
+  ui::SetWindowPosition(window_->hWnd(), 0, 0, 0, outer.Width() + 40, outer.Height() + 30,
+                        ui::SWP_NOMOVE | ui::SWP_NOZORDER);
+  ui::RunUntilIdle();
+  const int32_t grown = stack->nWidth - kWidth;
+  ASSERT_GE(grown, 40);
+  CField* field = window_->pFindField(u"EDT_W");
+  ASSERT_TRUE(field && field->hWnd());
+  EXPECT_EQ(field->nWidth, 100 + grown);
+  ui::Rect placed{};
+  ui::WindowRect(field->hWnd(), &placed);
+  EXPECT_EQ(placed.Width(), 100 + grown) << "its window follows";
 }
 
 TEST_F(PaneContainer29Test, DamagedPartsAreRefused) {

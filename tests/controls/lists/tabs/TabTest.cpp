@@ -16,6 +16,7 @@
 #include "controls/lists/tabs/PaneDispatch.h"
 #include "controls/lists/tabs/painter/TabPainter.h"
 #include "controls/appearance/captions/TextImageStyle.h"
+#include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/application/Application.h"
@@ -43,8 +44,10 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
+#include "platform/display/DeviceProfile.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/lists/tabs/PageCaptionCheck.h"
 #include "tests/controls/remembered/MapStore.h"
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
@@ -146,12 +149,17 @@ class TabTest : public ::testing::Test {
     EXPECT_NE(window_, nullptr);
     return window_;
   }
-  CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
+  // The tab of the window read, before the window is made.
+  CTab* Loaded(const fixture::TabPartSpec& part = TwoPages()) {
     uint32_t code = 0;
     Load(fixture::TabPart(part), &code);
     EXPECT_EQ(code, 0u);
     auto* tab = dynamic_cast<CTab*>(window_->pFindField(u"TAB_X"));
     EXPECT_NE(tab, nullptr);
+    return tab;
+  }
+  CTab* Open(const fixture::TabPartSpec& part = TwoPages()) {
+    CTab* tab = Loaded(part);
     EXPECT_TRUE(window_->CreateSystemWindow(false));
     ui::ShowWindow(window_->hWnd(), ui::SW_SHOW);
     ui::RunUntilIdle();
@@ -494,6 +502,97 @@ TEST_F(TabTest, WithAFiveStateTabImageTheStripIsDrawnAgainWhenTheHotTabChanges) 
     ui::Rect dirty{};
     EXPECT_EQ(ui::UpdateRect(tab->hWnd(), &dirty, false), rows[i].redrawn) << "row " << i;
     EXPECT_EQ(tab->nHotTab, rows[i].hotAfter) << "row " << i;
+  }
+}
+
+// Drawn tabs are as high as described on a display of 96 dots per inch and
+// twice as high on one of 192; the page starts below the taller strip.
+TEST_F(TabTest, DrawnTabsGrowWithTheDisplaysResolution) {
+  const platform::display::DeviceProfile saved = platform::display::CurrentDeviceProfile();
+  const struct {
+    int32_t dpi, height;
+  } rows[] = {{96, 20}, {191, 20}, {192, 40}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    platform::display::DeviceProfile profile = saved;
+    profile.dpi = rows[i].dpi;
+    platform::display::SetDeviceProfile(profile);
+    CTab* tab = Open();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_FALSE(tab->bUsesTabImage()) << "row " << i;
+    EXPECT_EQ(tab->nTabHeight(), rows[i].height) << "row " << i;
+    EXPECT_EQ(tab->nStripThickness, rows[i].height) << "row " << i;
+    EXPECT_EQ(tab->GetPaneArea().top, 2 * tab->nStripInset() + rows[i].height) << "row " << i;
+    Close();
+  }
+  platform::display::SetDeviceProfile(saved);
+}
+
+// The layout redraws the strip when the spacing between the tabs changes,
+// and the ends the strip frees when it grows thinner; an unchanged layout
+// redraws nothing.
+TEST_F(TabTest, TheStripLayoutRedrawsWhatItChanges) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const int32_t inset = tab->nStripInset();
+  auto dirtyAfter = [&](auto change, ui::Rect* dirty) {
+    tab->LayoutPaneStrip();
+    ui::RunUntilIdle();
+    ui::ValidateRect(tab->hWnd(), nullptr);
+    change();
+    tab->LayoutPaneStrip();
+    *dirty = {};
+    return ui::UpdateRect(tab->hWnd(), dirty, false);
+  };
+  ui::Rect dirty{};
+  EXPECT_FALSE(dirtyAfter([] {}, &dirty));
+  // Two long captions (on two halves of one row) leave no room to spare;
+  // short ones give 4 more a tab.
+  tab->nTabsPerRow = 2;
+  tab->pPaneAt(0)->Caption = tab->pPaneAt(1)->Caption = u"A rather long caption";
+  ASSERT_TRUE(dirtyAfter([&] { tab->pPaneAt(0)->Caption = tab->pPaneAt(1)->Caption = u"One"; }, &dirty));
+  EXPECT_EQ(tab->nExtraSpacing, 4);
+  EXPECT_EQ(tab->nStripThickness, 20);
+  EXPECT_LE(dirty.bottom, tab->GetStripRect().bottom);
+  tab->nTabsPerRow = 0;
+  tab->nDescTabHeight = 30;
+  ASSERT_TRUE(dirtyAfter([&] { tab->nDescTabHeight = 20; }, &dirty));
+  EXPECT_EQ(tab->nStripThickness, 20);
+  EXPECT_EQ(dirty.left, 0);
+  EXPECT_EQ(dirty.right, tab->ClientArea().right);
+  EXPECT_LE(dirty.top, inset + 20);
+  EXPECT_GE(dirty.bottom, inset + 30);
+}
+
+// A caption sits 4 pixels inside its tab, on the strip's side less; with
+// captions centred vertically the selected one moves up and left by half
+// the inset, over the raised part of its tab.
+TEST_F(TabTest, TheCaptionRectangleFollowsTheSideAndTheRaisedSelectedTab) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  auto* painter = static_cast<CTabPainter*>(tab->pPainter());
+  ASSERT_NE(painter, nullptr);
+  const int32_t half = tab->nStripInset() / 2;
+  ASSERT_EQ(half, 1);
+  const ui::Rect tabRect{10, 20, 70, 40};
+  const struct {
+    int32_t side;
+    uint32_t vertical;
+    bool selected;
+    ui::Rect caption;
+  } rows[] = {
+      {CTab::kTop, 0, false, {14, 24, 68, 40}},     {CTab::kBottom, 0, false, {14, 24, 66, 36}},
+      {CTab::kLeft, 0, false, {14, 24, 70, 36}},    {CTab::kRight, 0, false, {14, 24, 66, 36}},
+      {CTab::kTop, 0, true, {14, 24, 68, 40}},      {CTab::kTop, 1, false, {14, 24, 68, 40}},
+      {CTab::kTop, 1, true, {13, 23, 67, 39}},      {CTab::kBottom, 1, true, {13, 23, 65, 35}},
+      {CTab::kTop, 2, true, {14, 24, 68, 40}},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    tab->Look().OtherTabStyle.nVerticalAlignment = rows[i].vertical;
+    const ui::Rect caption = painter->GetCaptionRect(tabRect, rows[i].side, rows[i].selected);
+    EXPECT_EQ(caption.left, rows[i].caption.left) << "row " << i;
+    EXPECT_EQ(caption.top, rows[i].caption.top) << "row " << i;
+    EXPECT_EQ(caption.right, rows[i].caption.right) << "row " << i;
+    EXPECT_EQ(caption.bottom, rows[i].caption.bottom) << "row " << i;
   }
 }
 
@@ -1112,6 +1211,24 @@ TEST_F(TabTest, TheTabsColourColoursItsBodyAndReadsBack) {
   EXPECT_EQ(tab->nGetFieldColour(), made);
 }
 
+// The body is drawn with the appearance's body frame: a described ring of
+// two colours outlines the pages' area with them.
+TEST_F(TabTest, TheBodyIsDrawnWithTheDescribedBodyFrame) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CFrameStyle& frame = tab->Look().BodyFrame;
+  frame.nShape = CFrameStyle::kRingFrameSecond;
+  frame.nFrameColour = 0x0000FF;
+  frame.nSecondColour = 0xFF0000;
+  ASSERT_EQ(tab->nStripInset(), 2);
+  ui::InvalidateRect(tab->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  const ui::Rect area = tab->GetPaneArea();
+  const int32_t y = area.top + 10;
+  EXPECT_EQ(PixelOf(tab, area.left - 2, y), 0xFF0000u) << "the frame colour on the left";
+  EXPECT_EQ(PixelOf(tab, area.right + 1, y), 0x0000FFu) << "the second colour on the right";
+}
+
 // The window counts the fields of every page after the tab, page after
 // page; a description leaves out a page that could not be made.
 TEST_F(TabTest, TheWindowCountsThePagesFieldsAndADescriptionHoldsOnlyPagesThatExist) {
@@ -1407,25 +1524,13 @@ TEST_F(TabTest, ACaptionsImageMarkupNamesThePagesImageAndALineFeedMakesEveryCapt
   CTab* tab = Open();
   ASSERT_NE(tab, nullptr);
   CPane* page = tab->pPaneAt(0);
-  const struct {
-    const char16_t* written;
-    const char16_t* caption;
-    const char16_t* image;
-  } rows[] = {
-      {u"\x1b" u"BNpage.bmp[]", u"One", u"page.bmp"},
-      {u"\x1b" u"BNother.bmp", u"One", u"page.bmp"},
-      {u"A\x1b" u"Bx[]", u"One", u"page.bmp"},
-      {u"\x1b" u"BN[]", u"One", u""},
-      {u"Plain", u"Plain", u""},
-  };
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    CTypedValue value;
-    value.SetString(rows[i].written);
-    page->SetProperty5(&value);
-    EXPECT_EQ(page->Caption, rows[i].caption) << "row " << i;
-    EXPECT_EQ(page->ImageName, rows[i].image) << "row " << i;
-    TakePendingCode();
-  }
+  pagecaption::Check(page, {
+                               {u"\x1b" u"BNpage.bmp[]", u"One", u"page.bmp"},
+                               {u"\x1b" u"BNother.bmp", u"One", u"page.bmp"},
+                               {u"A\x1b" u"Bx[]", u"One", u"page.bmp"},
+                               {u"\x1b" u"BN[]", u"One", u""},
+                               {u"Plain", u"Plain", u""},
+                           });
   EXPECT_FALSE(tab->Look().SelectedTabStyle.bMultiLine || tab->Look().OtherTabStyle.bMultiLine);
   CTypedValue twoLines;
   twoLines.SetString(u"Two\nLines");
@@ -1600,6 +1705,49 @@ TEST_F(TabImageTest, ATabImageGivesTheTabsTheirLengthAndTheStripItsHeight) {
       else EXPECT_GE(width, 60 - 4 + 2 * (2 - 8)) << "row " << i << " page " << page;
     }
   }
+}
+
+// On tabs drawn from the tab image the focus rectangle hugs the selected
+// caption's text instead of lying 2 pixels inside the whole tab.
+TEST_F(TabImageTest, OnATabImageTheFocusHugsTheSelectedCaption) {
+  images_.WriteBmp("tabs.bmp", 160, 30, [](int32_t, int32_t) { return kRed; });
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  CTypedValue name;
+  name.SetString(u"\\tabs.bmp");
+  tab->SetProperty52(&name);
+  ASSERT_TRUE(tab->bUsesTabImage());
+  ui::SetFocus(tab->hWnd());
+  ASSERT_EQ(ui::GetFocus(), tab->hWnd());
+  const auto focused = images_.Shot(window_->hWnd(), tab->hWnd());
+  tab->Look().bFocusFlag = 0;
+  const auto plain = images_.Shot(window_->hWnd(), tab->hWnd());
+  ui::Rect changed{1000, 1000, -1, -1};
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 200; ++x)
+      if (focused(x, y) != plain(x, y))
+        changed = {std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x + 1),
+                   std::max(changed.bottom, y + 1)};
+  ASSERT_LT(changed.left, changed.right) << "a focus rectangle is drawn";
+  const int32_t tabWidth = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+  EXPECT_GT(changed.left, 2) << "not the whole tab";
+  EXPECT_LT(changed.Width(), tabWidth - 4);
+  EXPECT_LT(changed.Height(), tab->nTabHeight());
+}
+
+// A body frame of image shape loads its image through the tab when the
+// tab's window is made, as the base's frame does.
+TEST_F(TabImageTest, AnImageBodyFrameLoadsItsImageWithTheWindow) {
+  CTab* tab = Loaded();
+  ASSERT_NE(tab, nullptr);
+  CFrameStyle& body = tab->Look().BodyFrame;
+  body.SetShape(CFrameStyle::kImage);
+  body.pszImageName = u"states.bmp";
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  ui::RunUntilIdle();
+  ASSERT_NE(body.pImageFrame, nullptr);
+  EXPECT_NE(body.pImageFrame->pGetImage(), nullptr);
+  EXPECT_EQ(body.bImageMissing, 0u);
 }
 
 TEST_F(TabImageTest, TheCaptionBlockHoldsTheTextAndOneStatePictureByTheImagePosition) {
