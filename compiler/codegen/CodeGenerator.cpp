@@ -9,6 +9,7 @@
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/UnknownNames.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/service/TargetConfig.h"
@@ -76,6 +77,13 @@ void CCodeGenerator::KeepAndRaise(ICompileMessage* message, uint8_t raiseKind) n
 
 ICompileMessage* CCodeGenerator::pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept {
   return MakeUnknownNameDiagnostic(m_environment, bNameReserved(name), name, span);
+}
+
+ICompileMessage* CCodeGenerator::pFunctionDiagnostic(int32_t number, const CInstrList& call) noexcept {
+  const CInstrRecord* reading = call.pCurrentEntry();
+  if (!reading) return nullptr;
+  const std::u16string name = pszElementSpelling(m_environment.dictionary, call, 0);
+  return m_environment.pMakeMessageAt(number, kPositionLineColumn, &reading->Span, {name.c_str()});
 }
 
 void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf* position) noexcept {

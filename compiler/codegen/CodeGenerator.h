@@ -228,6 +228,7 @@ class CCodeGenerator final : public CNameResolver {
   // A reserved word, an obsolete name (with its replacement) or an unknown
   // identifier, in the run's language.
   ICompileMessage* pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept override;
+  ICompileMessage* pFunctionDiagnostic(int32_t number, const CInstrList& call) noexcept override;
   bool bNameReserved(const char16_t*) const noexcept override { return false; }
   bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 

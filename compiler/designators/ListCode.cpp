@@ -720,8 +720,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       else EmitMemberReference(generator, last);
       return;
     case IK_LANGUAGE_FUNCTION:
-      // Its result is read unless the call is made as a statement.
-      EmitLanguageDefaultCall(generator, last, !(flags & kFormSecondValue));
+      // Its result is read unless the call is made as a statement; a
+      // function that needs arguments has said so on its reading.
+      if (list->pError()) EmitDefaultCall(generator, last, !(flags & kFormSecondValue));
+      else EmitLanguageDefaultCall(generator, last, !(flags & kFormSecondValue));
       return;
     case IK_METHOD:
       RefuseAt(generator, last, kErrMethodNotAValue);

@@ -95,6 +95,7 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrCallNotStorable, 0,
      {u"Le résultat d'un appel ne peut pas être modifié", u"The result of a call cannot be changed"}},
     {kErrTakesNoArguments, 0, {u"%1 ne prend pas de paramètres", u"%1 takes no parameters"}},
+    {kErrNeedsArguments, 0, {u"%1 attend des paramètres", u"%1 needs parameters"}},
     {kErrSizedParameterText, 0,
      {u"Un paramètre chaîne ne peut pas avoir de taille", u"A string parameter cannot have a size"}},
     {kErrDefaultMissing, 0,

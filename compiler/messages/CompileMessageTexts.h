@@ -80,6 +80,7 @@ enum CompileErrorNumber : int32_t {
   kErrMoreTargetsThanValues = 614,
   kErrNoSyntaxFits = 802,
   kErrTakesNoArguments = 801,
+  kErrNeedsArguments = 805,
   // Procedure headers.
   kErrSizedParameterText = 140,
   kErrDefaultMissing = 204,
