@@ -47,6 +47,7 @@ enum : uint8_t {
   kOpAccessForm = 117,       // read through its access form
   kOpContext = 239,          // the context of the watched code:
   kContextGlobalMember = 0,  //   its global member named by the text after
+  kContextSelf = 1,          //   the object it runs for, pushed
   kContextOfWatch = 2,       //   the object the watched code runs for
   kOpIndirect = 27,     // an operation on an object of another component model:
   kIndirectStore = 7,   // store into its member named by the text before it
@@ -437,6 +438,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
     case IK_LANGUAGE_FUNCTION_VALUE:
       EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber),
                    value || record.nKind == IK_LANGUAGE_FUNCTION_VALUE, 0);
+      return;
+    case IK_ACCESS_FORM_115:
+      code.AppendByte(kOpContext);
+      code.AppendByte(kContextSelf);
       return;
     case IK_ACCESS_FORM_68:
       if (generator.bExpressionMode()) {

@@ -158,6 +158,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrValueWithoutType, 0, {u"Cette valeur n'a pas de type", u"This value has no type"}},
     {kErrNoWithSubject, 0,
      {u"Aucun sujet de AVEC ne donne ce membre", u"No WITH subject gives this member"}},
+    {kErrObjectWordOutsideWatch, 0,
+     {u"Le mot objet ne désigne rien ici", u"The word object designates nothing here"}},
     {kErrUnknownAttribute, 0, {u"Attribut inconnu : %1", u"Unknown attribute: %1"}},
     {kErrAttributeNotHere, 0,
      {u"L'attribut %1 ne peut pas être utilisé sur cette déclaration",

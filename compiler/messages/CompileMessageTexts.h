@@ -95,6 +95,7 @@ enum CompileErrorNumber : int32_t {
   kErrLengthBelowOne = 532,
   kErrRangeOfArray = 548,
   kErrNoWithSubject = 1001,
+  kErrObjectWordOutsideWatch = 1057,
   kErrNotAClassMember = 1003,
   kErrMethodNotAValue = 1060,
   kErrInlineClassRefused = 1045,
