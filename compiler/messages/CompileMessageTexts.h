@@ -132,6 +132,8 @@ enum CompileErrorNumber : int32_t {
   kErrNameAlreadyDeclared = 126,
   kErrTextSizeOutOfRange = 135,
   kErrTextSizeMissing = 141,
+  kErrAutomationOnSites = 142,
+  kErrAnsiTextOnDevice = 156,
   kErrAssocOptionsNotInteger = 143,
   kErrAssocKeyTypeNotInteger = 144,
   kErrAssocKeySizeNotInteger = 145,

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/text/Utf8.h"
 #include "common/values/TypeCodes.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/frontend/component/CompilerLibrary.h"
@@ -384,6 +385,42 @@ TEST_F(CompileServiceTest, TheNewestDeclarationOfAnElementCounts) {
   EXPECT_EQ(Code(u"Fenetre", u"gS <= \"x\""), Code(u"Fenetre", u"gS = \"x\""));
   EXPECT_TRUE(Code(u"Fenetre", u"GLOBAL\r\ngT est une chaîne\r\nx = = 1").empty());
   EXPECT_NE(Code(u"Fenetre", u"gT <= \"x\""), Code(u"Fenetre", u"gT = \"x\""));
+}
+
+// The host's product decides what its targets cannot have: a site no
+// Automation object, a device of 8-bit texts (with texts 8-bit by the
+// request) no ANSI string written out.
+TEST_F(CompileServiceTest, WhatTheTargetsCannotHaveIsRefused) {
+  constexpr uint32_t kSiteProduct = 30;
+  constexpr uint32_t kDeviceProduct = 6;
+  constexpr uint32_t kEightBitTexts = 0x4;
+  const struct {
+    uint32_t product;
+    uint32_t generatorFlags;
+    const char16_t* source;
+    int32_t message;  // 0: compiles
+  } rows[] = {
+      {kSiteProduct, 0, u"o est un objet Automation dynamique", 142},
+      {kSiteProduct, 0, u"o est un objet Automation \"Word.Application\"", 142},
+      {kDeviceProduct, 0, u"o est un objet Automation dynamique", 0},
+      {kDeviceProduct, kEightBitTexts, u"c est une chaîne ANSI", 156},
+      {kDeviceProduct, kEightBitTexts, u"c est une chaîne", 0},
+      {kDeviceProduct, 0, u"c est une chaîne ANSI", 0},
+      {kSiteProduct, kEightBitTexts, u"c est une chaîne ANSI", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.product << " " << row.generatorFlags);
+    ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, row.product, nullptr), 1);
+    CompileRequest one{64, u"Element", u"", row.source, kCompileDynamic, 0, nullptr, 0, 1, 2, 3,
+                       row.generatorFlags, nullptr, nullptr, nullptr, 0};
+    const int32_t compiled = service->Compile(&one, 0);
+    if (one.result) service->FreeCompiledCode(one.result);
+    EXPECT_EQ(compiled, row.message ? 0 : 1) << Utf16ToUtf8(ErrorText());
+    if (row.message) {
+      ASSERT_GE(compiler->pMessages()->nHeldCount(), 1u);
+      EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), row.message);
+    }
+  }
 }
 
 }  // namespace
