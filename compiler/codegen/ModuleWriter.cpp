@@ -183,7 +183,7 @@ void CModuleWriter::WriteRoutineTables() noexcept {
     EmitFoldedName(global->name);
     code.AppendInt16(kNoParameter);
     WriteDescriptionBlock(g.Buffers(), *global);
-    storage += nStorageSize(global->type);
+    storage += nMachineStorageSize(global->type);
   }
   if (!g.GlobalVariables().empty()) {
     PatchInt16(globalsAt, uint16_t(g.GlobalVariables().size()));

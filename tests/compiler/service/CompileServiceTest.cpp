@@ -423,4 +423,44 @@ TEST_F(CompileServiceTest, WhatTheTargetsCannotHaveIsRefused) {
   }
 }
 
+// The routine tables give the globals' count and the storage the machine
+// gives their values: a decimal by its digits, a sized text by its length.
+TEST_F(CompileServiceTest, TheGlobalsStorageIsTheMachinesSizeOfTheirValues) {
+  const struct {
+    const char16_t* source;
+    uint16_t count;
+    uint32_t storage;
+  } rows[] = {
+      {u"GLOBAL\r\ng est un entier", 1, 4},
+      {u"GLOBAL\r\nd est un numérique", 1, 16},
+      {u"GLOBAL\r\nd est un numérique (10,2)", 1, 6},
+      {u"GLOBAL\r\ns est une chaîne sur 20", 1, 42},
+      {u"GLOBAL\r\ng est un entier\r\nv est un variant", 2, 36},
+      {u"x est un entier", 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    const std::vector<uint8_t> code = Code(u"Element", row.source);
+    ASSERT_GE(code.size(), 8u);
+    // The code block (slot 1) ends where its size word says; the tables
+    // follow: marker, locals, routine word, globals, their storage.
+    uint32_t block = 0;
+    uint32_t size = 0;
+    std::memcpy(&block, code.data() + 4, 4);
+    ASSERT_LE(uint64_t(block) + 6, code.size());
+    std::memcpy(&size, code.data() + block + 2, 4);
+    ASSERT_LE(uint64_t(block) + size + 14, code.size());
+    const uint8_t* tables = code.data() + block + size;
+    uint16_t marker = 0;
+    uint16_t count = 0;
+    uint32_t storage = 0;
+    std::memcpy(&marker, tables, 2);
+    std::memcpy(&count, tables + 8, 2);
+    std::memcpy(&storage, tables + 10, 4);
+    EXPECT_EQ(marker, 0xFAFA);
+    EXPECT_EQ(count, row.count);
+    EXPECT_EQ(storage, row.storage);
+  }
+}
+
 }  // namespace
