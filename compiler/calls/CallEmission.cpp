@@ -204,17 +204,14 @@ bool EmitDefaultCall(CCodeGenerator& generator, const CInstrRecord& call, bool v
   ICompileMessage* diagnostic = nullptr;
   nCheckElementCall(generator, call, call.pszName.c_str(), &diagnostic);
   generator.EmitDeferredRaise(diagnostic);
-  const CFunctionParts parts = FunctionParts(*record);
-  for (uint32_t k = 0; k < parts.overloadCount; ++k) {
-    if (OverloadShape(parts.overloads[k]).parameterCount != 0) continue;
-    CGrowBuffer& code = generator.CodeBuffer();
-    EmitByte(code, kOpResultSlot);
-    EmitByte(code, kOpArgumentCount);
-    EmitDword(code, 0);
-    EmitProcCall(generator, *record, k, value, 0);
-    return true;
-  }
-  return false;
+  const int32_t overload = nOverloadWithoutParameters(*record);
+  if (overload < 0) return false;
+  CGrowBuffer& code = generator.CodeBuffer();
+  EmitByte(code, kOpResultSlot);
+  EmitByte(code, kOpArgumentCount);
+  EmitDword(code, 0);
+  EmitProcCall(generator, *record, uint32_t(overload), value, 0);
+  return true;
 }
 
 void EmitPlainArguments(CCodeGenerator& generator, const CNod* arguments) noexcept {

@@ -71,3 +71,10 @@ COverloadShape OverloadShape(const SOverloadEntry& entry) noexcept {
   }
   return shape;
 }
+
+int32_t nOverloadWithoutParameters(const SElementRecord& record) noexcept {
+  const CFunctionParts parts = FunctionParts(record);
+  for (uint32_t k = 0; k < parts.overloadCount; ++k)
+    if (OverloadShape(parts.overloads[k]).parameterCount == 0) return int32_t(k);
+  return -1;
+}

@@ -64,3 +64,6 @@ struct COverloadShape {
   bool openList = false;
 };
 COverloadShape OverloadShape(const SOverloadEntry& entry) noexcept;
+// The first syntax of the function that takes no parameter (a name written
+// without arguments calls it); -1 when every syntax needs arguments.
+int32_t nOverloadWithoutParameters(const SElementRecord& record) noexcept;

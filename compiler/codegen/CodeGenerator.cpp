@@ -9,6 +9,7 @@
 #include "compiler/codegen/ModuleWriter.h"
 #include "compiler/codegen/TextOperands.h"
 #include "compiler/declarations/VariableRecord.h"
+#include "compiler/designators/ElementNames.h"
 #include "compiler/designators/UnknownNames.h"
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/service/TargetConfig.h"
@@ -78,6 +79,13 @@ ICompileMessage* CCodeGenerator::pUnknownNameDiagnostic(const char16_t* name, co
   return MakeUnknownNameDiagnostic(m_environment, bNameReserved(name), name, span);
 }
 
+ICompileMessage* CCodeGenerator::pFunctionDiagnostic(int32_t number, const CInstrList& call) noexcept {
+  const CInstrRecord* reading = call.pCurrentEntry();
+  if (!reading) return nullptr;
+  const std::u16string name = pszElementSpelling(m_environment.dictionary, call, 0);
+  return m_environment.pMakeMessageAt(number, kPositionLineColumn, &reading->Span, {name.c_str()});
+}
+
 void CCodeGenerator::ReportDeclarationMessage(const char16_t* name, const CLeaf* position) noexcept {
   EmitDeferredRaise(m_environment.pMakeSubjectMessageAt(kErrUnknownType, name, kPositionLineColumn,
                                                         position ? &position->span : nullptr, {name}));
@@ -110,10 +118,34 @@ int32_t CCodeGenerator::ReportMessageAt(const CLeaf* position) noexcept {
   return 1;
 }
 
+namespace {
+
+// The target platforms of the group whose texts are 8-bit, and the site
+// platforms; a configuration without a set of platforms compiles for its
+// single target kind.
+constexpr uint32_t kEightBitTargets = 0x110402;
+constexpr uint32_t kSiteTargets = 0x1C0;
+
+}  // namespace
+
+bool CCodeGenerator::bTargetsSites() const noexcept {
+  const CTargetConfig* config = m_environment.targetConfig;
+  if (!config) return false;
+  const auto mask = uint32_t(config->featureMask);
+  if (mask) return (mask & kSiteTargets) != 0;
+  return config->compileKind == kTargetTessaline || config->compileKind == kTargetPhp ||
+         config->compileKind == kTargetSecondTessaline;
+}
+
+bool CCodeGenerator::bTargetsEightBitDevices() const noexcept {
+  const CTargetConfig* config = m_environment.targetConfig;
+  if (!config) return false;
+  const auto mask = uint32_t(config->featureMask);
+  if (mask) return (mask & kEightBitTargets) != 0;
+  return config->compileKind == kTargetWindowsMobile;
+}
+
 int32_t CCodeGenerator::nTargetSupportLevel() const noexcept {
-  // The target platforms of that group; a configuration without a set of
-  // platforms compiles for its single target kind.
-  constexpr uint32_t kEightBitTargets = 0x110402;
   const CTargetConfig* config = m_environment.targetConfig;
   if (!config) return 0;
   const auto mask = uint32_t(config->featureMask);

@@ -138,6 +138,13 @@ class CCodeGenerator final : public CNameResolver {
   // devices whose texts are 8-bit: 1 all of them, 0 none, 2 some (0
   // without a service).
   int32_t nTargetSupportLevel() const noexcept;
+  // Whether the compile service's targets are sites (the single target a
+  // site kind, or the set naming a site platform): what a site cannot run
+  // is refused.
+  bool bTargetsSites() const noexcept;
+  // Whether they are devices whose texts are 8-bit (the single target of
+  // that kind, or the set naming one of that group).
+  bool bTargetsEightBitDevices() const noexcept;
   CCompileEnvironment& Environment() noexcept { return m_environment; }
   // Whether texts are written as 8-bit texts.
   bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }
@@ -228,6 +235,7 @@ class CCodeGenerator final : public CNameResolver {
   // A reserved word, an obsolete name (with its replacement) or an unknown
   // identifier, in the run's language.
   ICompileMessage* pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept override;
+  ICompileMessage* pFunctionDiagnostic(int32_t number, const CInstrList& call) noexcept override;
   bool bNameReserved(const char16_t*) const noexcept override { return false; }
   bool bEightBitTexts() const noexcept override { return bAnsiTexts(); }
 

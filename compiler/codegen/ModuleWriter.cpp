@@ -142,14 +142,12 @@ void CModuleWriter::WriteEmptyRoutineTables() noexcept {
 
 void CModuleWriter::CompileRoutine(const CNod* root) noexcept {
   g.m_bodyStart = code.nLength();
-  // The exits of the routine jump to its end. The parameters' default
-  // value blocks come first.
-  JumpList exits;
+  // The parameters' default value blocks come first.
   if (root) CompileParameterList(g, root->child[0]);
   if (root) DeclareInternalProcedures(g, root->child[2]);
   CompileRoutineBody(g, root ? root->child[2] : nullptr);
-  PatchPlaceholders(g, exits);
-  g.Lines().push_back({kEndOfRoutineLine, code.nLength() - g.m_bodyStart});
+  // A procedure being compiled places the lines itself.
+  if (!g.Environment().procedure.name) g.Lines().push_back({kEndOfRoutineLine, code.nLength() - g.m_bodyStart});
   code.AppendByte(kOpEnd);
 }
 
@@ -183,7 +181,7 @@ void CModuleWriter::WriteRoutineTables() noexcept {
     EmitFoldedName(global->name);
     code.AppendInt16(kNoParameter);
     WriteDescriptionBlock(g.Buffers(), *global);
-    storage += nStorageSize(global->type);
+    storage += nMachineStorageSize(global->type);
   }
   if (!g.GlobalVariables().empty()) {
     PatchInt16(globalsAt, uint16_t(g.GlobalVariables().size()));

@@ -4,15 +4,29 @@
 #include <new>
 #include <utility>
 
+#include "compiler/calls/ElementDictionary.h"
 #include "compiler/designators/InstrEdits.h"
 #include "compiler/designators/NameResolver.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/messages/CompileMessage.h"
+#include "compiler/messages/CompileMessageTexts.h"
 
 namespace {
 
 // Kinds of the first part of a composite name not completed.
 bool bUnfinishedPrefix(int32_t kind) noexcept { return kind == 92 || kind == 169 || kind == 170; }
+
+// A language function left named without arguments is called without
+// them: a function none of whose syntaxes does without parameters says so
+// on its reading, which then gives way to any other.
+void MarkFunctionsNeedingArguments(CNameResolver& resolver, CCandidateSet& set) noexcept {
+  for (CInstrList* list : set.Candidates()) {
+    const CInstrRecord* last = list ? list->pCurrentEntry() : nullptr;
+    if (!last || last->nKind != IK_LANGUAGE_FUNCTION || !last->pElement || list->pError()) continue;
+    if (nOverloadWithoutParameters(*static_cast<const SElementRecord*>(last->pElement)) >= 0) continue;
+    list->SetError(resolver.pFunctionDiagnostic(kErrNeedsArguments, *list));
+  }
+}
 
 }  // namespace
 
@@ -111,6 +125,7 @@ void ChooseFinalCandidates(CNameResolver& resolver, CCandidateSet& set) noexcept
       return drop;
     });
   }
+  MarkFunctionsNeedingArguments(resolver, set);
   if (results.size() != 1 || !results.front() || !bUnfinishedPrefix(nCurrentKind(*results.front()))) return;
   CInstrList& chosen = *results.front();
   const CInstrRecord& prefix = *chosen.pCurrentEntry();

@@ -26,6 +26,7 @@ enum : int32_t {
   IK_MEMBER_BY_NAME = 49,
   IK_NAMED_ELEMENT_239 = 50,
   IK_ACCESS_FORM_68 = 68,
+  IK_ACCESS_FORM_115 = 115,  // the object the watched code runs for, written "objet"
   IK_EXPRESSION_PAIR = 69,
   IK_NULL_CONSTANT = 70,
   IK_LOCAL_NAME = 71,  // a project element found by the context object

@@ -47,6 +47,7 @@ enum : uint8_t {
   kOpAccessForm = 117,       // read through its access form
   kOpContext = 239,          // the context of the watched code:
   kContextGlobalMember = 0,  //   its global member named by the text after
+  kContextSelf = 1,          //   the object it runs for, pushed
   kContextOfWatch = 2,       //   the object the watched code runs for
   kOpIndirect = 27,     // an operation on an object of another component model:
   kIndirectStore = 7,   // store into its member named by the text before it
@@ -438,6 +439,10 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       EmitProcCall(generator, *static_cast<const SElementRecord*>(record.pElement), uint32_t(record.nNumber),
                    value || record.nKind == IK_LANGUAGE_FUNCTION_VALUE, 0);
       return;
+    case IK_ACCESS_FORM_115:
+      code.AppendByte(kOpContext);
+      code.AppendByte(kContextSelf);
+      return;
     case IK_ACCESS_FORM_68:
       if (generator.bExpressionMode()) {
         code.AppendByte(kOpContext);
@@ -720,8 +725,10 @@ void EmitValueForm(CCodeGenerator& generator, const CInstrList* list, uint32_t f
       else EmitMemberReference(generator, last);
       return;
     case IK_LANGUAGE_FUNCTION:
-      // Its result is read unless the call is made as a statement.
-      EmitLanguageDefaultCall(generator, last, !(flags & kFormSecondValue));
+      // Its result is read unless the call is made as a statement; a
+      // function that needs arguments has said so on its reading.
+      if (list->pError()) EmitDefaultCall(generator, last, !(flags & kFormSecondValue));
+      else EmitLanguageDefaultCall(generator, last, !(flags & kFormSecondValue));
       return;
     case IK_METHOD:
       RefuseAt(generator, last, kErrMethodNotAValue);

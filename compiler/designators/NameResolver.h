@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCandidateSet;
+class CInstrList;
 class ICompileMessage;
 struct CLeaf;
 struct CSourceSpan;
@@ -32,6 +33,10 @@ class CNameResolver {
   // The message for a name found nowhere, where names are not declared
   // implicitly (a new message nothing holds yet, or null).
   virtual ICompileMessage* pUnknownNameDiagnostic(const char16_t* name, const CSourceSpan& span) noexcept = 0;
+  // The message of that number about the language function the list's
+  // current reading names (spelt as the language spells it), at that
+  // reading (a new message nothing holds yet, or null).
+  virtual ICompileMessage* pFunctionDiagnostic(int32_t number, const CInstrList& call) noexcept = 0;
   // Whether a name found nowhere is taken as an implicitly declared name.
   virtual bool bImplicitDeclarationAllowed() const noexcept = 0;
   // Whether the name is a reserved word of the compilation.

@@ -1,5 +1,6 @@
 #include "compiler/designators/PathSteps.h"
 
+#include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "compiler/classes/ClassDeclarations.h"
 #include "compiler/codegen/CodeGenerator.h"
@@ -12,6 +13,7 @@
 #include "compiler/designators/NameCalls.h"
 #include "compiler/designators/PropertySteps.h"
 #include "compiler/designators/SubstringSteps.h"
+#include "compiler/statements/StatementMessages.h"
 #include "compiler/statements/With.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -89,6 +91,53 @@ void ResolveColonName(CCodeGenerator& generator, const CNod* nameNode, CCandidat
   if (results.size() == 1 && results.front()->pError()) generator.ResolveDeclaredName(set, *leaf, kUseMember, *span);
 }
 
+// A designator that begins with "." or "..": what follows applies to the
+// innermost WITH subject; without one the full stops stand alone.
+bool bBeginWithSubject(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set) noexcept {
+  if (const CInstrList* subject = pWithSubjectList(generator)) {
+    set.NewCandidateFrom(*subject);
+    return set.bIsResolved();
+  }
+  const char16_t* stops = designator->child[0]->nKind() == TK_POINT ? u"." : u"..";
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(
+      kErrInvalidLiteral, kPositionLineColumn, designator->leaf ? &designator->leaf->span : nullptr, {stops}));
+  return false;
+}
+
+// A text written where a name is expected names what that name would.
+void ResolveLiteralName(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set) noexcept {
+  const CNod* literal = designator->child[1];
+  CRefString text;
+  if (!literal || !literal->leaf || !bNodeTextConstant(literal, &text)) return;
+  std::u16string written = text.pszGet() ? text.pszGet() : u"";
+  CLeaf name = *literal->leaf;
+  name.text = written.data();
+  generator.ResolveIdentifier(set, name, kModeQuotedName);
+}
+
+// "objet" names the object the watched code runs for; elsewhere nothing.
+void ResolveObjectWord(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set) noexcept {
+  const CLeaf* at = designator->child[0]->leaf;
+  if (!generator.bExpressionMode()) {
+    set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrObjectWordOutsideWatch, kPositionLineColumn,
+                                                             at ? &at->span : nullptr, {}));
+    return;
+  }
+  CInstrList* candidate = set.NewCandidate();
+  if (!candidate) return;
+  CInstrRecord& word = AppendInstructionNumber(*candidate, IK_ACCESS_FORM_115, 0, nullptr);
+  if (at) word.Span = at->span;
+}
+
+// A marker of the source editor is no designator.
+void RefuseMarker(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set) noexcept {
+  const CLeaf* at = designator->child[0]->leaf;
+  const bool pair = designator->child[1] && designator->child[1]->nKind() == TK_MARKER_X;
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(pair ? kErrMarkerAsLoopElement : kErrInvalidLiteral,
+                                                           kPositionLineColumn, at ? &at->span : nullptr,
+                                                           {u""}));
+}
+
 }  // namespace
 
 const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, const CNod* designator,
@@ -101,6 +150,30 @@ const CNod* ResolveDesignator(CCodeGenerator& generator, CCandidateSet& set, con
     case TK_LBRACE:
       ResolveComputedElement(generator, designator, set, report);
       break;
+    case KIND_VALUE:
+      ResolveLiteralName(generator, designator, set);
+      break;
+    case TK_POINT:
+    case TK_DOUBLE_POINT: {
+      // The designator is its own first path element.
+      const CNod* stopped = bBeginWithSubject(generator, designator, set)
+                                ? ResolvePathElements(generator, designator, set, 1)
+                                : nullptr;
+      ChooseFinalCandidates(generator, set);
+      return stopped;
+    }
+    case TK_MARKER:
+      RefuseMarker(generator, designator, set);
+      break;
+    case KW_OBJECT: {
+      // The parser keeps the path elements after the word as its operand.
+      ResolveObjectWord(generator, designator, set);
+      const CNod* stopped = set.bIsResolved() && !bEmptyNode(designator->child[1])
+                                ? ResolvePathElements(generator, designator->child[1], set, 0)
+                                : nullptr;
+      ChooseFinalCandidates(generator, set);
+      return stopped;
+    }
     default:
       return nullptr;  // other heads: no reading
   }

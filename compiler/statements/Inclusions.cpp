@@ -1,7 +1,6 @@
 #include "compiler/statements/Inclusions.h"
 
 #include "common/strings/CRefString.h"
-#include "common/values/TypeCodes.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/statements/StatementMessages.h"
@@ -10,11 +9,8 @@
 
 void CompileExternalInclusion(CCodeGenerator& generator, const CNod* statement) noexcept {
   const CNod* literal = statement->child[1];
-  const CAny* constant = pNodeConstant(literal);
-  const uint8_t type = constant ? constant->value.nLowType() : 0;
   CRefString name;
-  const bool isText = type == kTypeString || type == kTypeAnsiString || type == kTypeOwnWideText || type == kTypeOwnAnsiText;
-  if (!isText || constant->value.nGetRefString(&name) > 99)
+  if (!bNodeTextConstant(literal, &name))
     return generator.ReportMessage(kErrIncludedNameNotText, statement->child[0]->leaf);
   // The compile environment of this compiler gives no element loader: no
   // element can be loaded to be compiled in place.

@@ -100,7 +100,7 @@ const CompileMessageDefinition kStatementDefinitions[] = {
     {kErrValueForPlainReturn, 0,
      {u"Cette procédure ne renvoie pas de valeur", u"This procedure returns no value"}},
     {kErrMarkerAsLoopElement, 0,
-     {u"Ce marqueur ne peut pas être l'élément de la boucle", u"This marker cannot be the loop's element"}},
+     {u"Ce marqueur ne peut pas tenir lieu d'élément", u"This marker cannot stand for an element"}},
     {kErrUnexpectedLoopOption, 0,
      {u"Ce mot n'est pas une option de la boucle", u"This word is not an option of the loop"}},
     // A warning: the routine gives back the empty value of its type.

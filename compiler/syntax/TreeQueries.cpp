@@ -1,5 +1,7 @@
 #include "compiler/syntax/TreeQueries.h"
 
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -22,6 +24,14 @@ const CNod* pCopyCellElements(const CNod** out, const CNod* first, uint32_t coun
 int32_t nKindOf(const CNod* node) noexcept { return node && node->child[0] ? node->child[0]->nKind() : 0; }
 
 const CAny* pNodeConstant(const CNod* node) noexcept { return node && node->leaf ? node->leaf->value : nullptr; }
+
+bool bNodeTextConstant(const CNod* node, CRefString* text) noexcept {
+  const CAny* constant = pNodeConstant(node);
+  const uint8_t type = constant ? constant->value.nLowType() : 0;
+  const bool isText =
+      type == kTypeString || type == kTypeAnsiString || type == kTypeOwnWideText || type == kTypeOwnAnsiText;
+  return isText && constant->value.nGetRefString(text) <= 99;
+}
 
 bool bEmptyNode(const CNod* node) noexcept {
   return !node || (!node->leaf && !node->child[0] && !node->child[1] && !node->child[2] && !node->child[3]);

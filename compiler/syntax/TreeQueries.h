@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct CAny;
+class CRefString;
 struct CLeaf;
 struct CNod;
 
@@ -28,6 +29,9 @@ int32_t nKindOf(const CNod* node) noexcept;
 bool bEmptyNode(const CNod* node) noexcept;
 // The constant a node holds: its leaf's value, or null.
 const CAny* pNodeConstant(const CNod* node) noexcept;
+// The text constant a node holds, into text; false when its constant is
+// none or no text.
+bool bNodeTextConstant(const CNod* node, CRefString* text) noexcept;
 
 // The text of the node's leaf: the empty text when the leaf has none, null
 // when the node has no leaf.

@@ -136,6 +136,7 @@ int32_t CompileDynamicNamedType(CCodeGenerator& generator, CTypeRequest& request
 // An Automation object of the class whose name the expression gives, or a
 // dynamic one when no name is written.
 int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  if (generator.bTargetsSites()) generator.ReportMessage(kErrAutomationOnSites, pHeadLeaf(request), {});
   const CNod* className = request.typeNode->child[1];
   if (!className) {
     request.output->Set(kTypeCodeDynamicAutomation);
@@ -269,7 +270,15 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
       request.countNode = first;
       return kTypeDone;
     case KW_UNICODE: return CompileStringType(generator, request, first, kTypeCodeWideText);
-    case KW_ANSI: return CompileStringType(generator, request, first, kTypeCodeAnsiText);
+    case KW_ANSI:
+      // Written out where texts are 8-bit already, on a device of that kind.
+      if (request.typeNode->child[0]->nKind() == KW_ANSI && generator.bAnsiTexts() &&
+          generator.bTargetsEightBitDevices()) {
+        generator.ReportMessage(kErrAnsiTextOnDevice, pHeadLeaf(request), {});
+        output.Set(kTypeCodeError);
+        return kTypeRefused;
+      }
+      return CompileStringType(generator, request, first, kTypeCodeAnsiText);
     case KW_SYSTEME: output.Set(14); return kTypeDone;
     case KW_NUMERIC: return CompileNumericPrecision(generator, first, &output);
     case KW_AUTOMATION: return CompileAutomationType(generator, request);

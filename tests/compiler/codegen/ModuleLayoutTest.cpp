@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compiler/codegen/ModuleWriter.h"
+#include "compiler/scopes/NameTable.h"
 #include "tests/compiler/codegen/GeneratorFixture.h"
 #include "tests/compiler/support/TreeDump.h"
 
@@ -95,6 +96,33 @@ TEST_F(ModuleLayoutTest, TheOriginNamesTheHeaderAndTheLineBlock) {
     EXPECT_EQ(CodeWord(lines + 18), uint32_t(row.location));
     EXPECT_NE(CodeWord(12), 0u) << "the texts are in the literal block";
     EXPECT_EQ(Word(CodeWord(12)), kMarkLiterals);
+  }
+}
+
+// The line table of an element's routine ends with the routine's end
+// (line 0xFFFF); inside a procedure being compiled the procedure places the
+// messages and the routine records no line at all.
+TEST_F(ModuleLayoutTest, TheRoutineEndsItsLineTableUnlessAProcedurePlacesIt) {
+  for (const char16_t* procedure : {static_cast<const char16_t*>(nullptr), u"PROC_Lines"}) {
+    SCOPED_TRACE(procedure ? "in a procedure" : "alone");
+    environment.procedure.name = procedure;
+    ParseRun run(tables, KW_START_DYNAMIC, u"x est un entier = 1\r\n");
+    ASSERT_EQ(run.result, kParseAccepted);
+    CScopeHeader scope;
+    CNameTable names;
+    CCodeGenerator element{{&environment, &tables, nullptr, kGenerateElement, 0, &scope, &names}, buffers};
+    element.nGenerate(run.scanner.pSyntaxRoot);
+    run.scanner.ReleaseAll();
+    environment.procedure.name = nullptr;
+    const uint32_t lines = CodeWord(16);
+    ASSERT_EQ(Word(lines), kMarkLines);
+    if (procedure) {
+      EXPECT_EQ(CodeWord(lines + 2), 0xFFFFFFFFu) << "no entry before the table's end";
+    } else {
+      EXPECT_EQ(CodeWord(lines + 2), 1u) << "the statement's line, counted from 1";
+      EXPECT_EQ(CodeWord(lines + 10), 0xFFFFu) << "then the routine's end";
+      EXPECT_EQ(CodeWord(lines + 18), 0xFFFFFFFFu);
+    }
   }
 }
 

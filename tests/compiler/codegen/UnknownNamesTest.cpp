@@ -94,6 +94,7 @@ class StrictResolver final : public CNameResolver {
     message->SetSubject(name);
     return message;
   }
+  ICompileMessage* pFunctionDiagnostic(int32_t, const CInstrList&) noexcept override { return nullptr; }
   bool bImplicitDeclarationAllowed() const noexcept override { return false; }
   bool bNameReserved(const char16_t*) const noexcept override { return false; }
   bool bEightBitTexts() const noexcept override { return false; }

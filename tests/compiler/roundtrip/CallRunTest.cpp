@@ -222,6 +222,11 @@ TEST_F(CallRunTest, CallsNoSyntaxTakesAreRefusedWithTheFunctionsName) {
       // The message names the function as the machine spells it.
       {u"versionmachine(1, 2)", u"Aucune syntaxe de VersionMachine ne convient à ces paramètres (1,15)"},
       {u"machineVERSION(1, 2)", u"Aucune syntaxe de MachineVersion ne convient à ces paramètres (1,15)"},
+      // Named without arguments, a function none of whose syntaxes does
+      // without parameters: at the name, once.
+      {u"ErreurDéclenche", u"ErreurDéclenche attend des paramètres (1,1)"},
+      {u"ErreurDéclenche + 1", u"ErreurDéclenche attend des paramètres (1,1)"},
+      {u"Trace(erreurdéclenche)", u"ErreurDéclenche attend des paramètres (1,7)"},
       // Positions start at 1, lengths are at least 1.
       {u"VersionMachine()[[0]]", u"Une position commence à 1 (1,19)"},
       {u"VersionMachine()[[1 sur 0]]", u"Une longueur vaut au moins 1 (1,25)"},

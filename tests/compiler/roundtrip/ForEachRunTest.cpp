@@ -361,7 +361,7 @@ TEST_F(ForEachRunTest, ElementWalkRefusesWhatCannotTakeTheElements) {
   } rows[] = {
       {u"POUR TOUT ELEMENT (y) DE s\r\nFIN", u"Cette variable ne peut pas être la variable de la boucle (4,20)"},
       {u"POUR TOUT ELEMENT 3 DE s\r\nFIN", u"Valeur littérale invalide"},
-      {u"POUR TOUT ELEMENT \bXa\b DE s\r\nFIN", u"Ce marqueur ne peut pas être l'élément de la boucle (4,19)"},
+      {u"POUR TOUT ELEMENT \bXa\b DE s\r\nFIN", u"Ce marqueur ne peut pas tenir lieu d'élément (4,19)"},
       {u"POUR TOUT ELEMENT \b@a\b DE s\r\nFIN", u"Valeur littérale invalide"},
       // A number or a boolean holds no elements.
       {u"POUR TOUT ELEMENT s DE p\r\nFIN", u"Cette valeur ne peut pas être parcourue par POUR TOUT (4,24)"},

@@ -157,6 +157,8 @@ TEST_F(WatchModuleTest, DeclaredNamesAreMembersOfTheWatchedContext) {
       {u"{\"Client\"}", {9, OPERAND, 163, 0, 0, 0, 0, 24, 36}},
       {u"{x, 2} + 1", {80, 0, 0, 163, 2, 0, 0, 0, 24, 36, 163, 1, 0, 0, 0, 45}},
       {u"&{x}", {80, 0, 0, 163, 0, 0, 0, 0, 24, 72}},
+      // The object the watched code runs for.
+      {u"objet", {239, 1}},
   };
 #undef OPERAND
   // The names of ":Père": its folded form (upper case, no accents), then

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/text/Utf8.h"
 #include "common/values/TypeCodes.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/frontend/component/CompilerLibrary.h"
@@ -384,6 +385,82 @@ TEST_F(CompileServiceTest, TheNewestDeclarationOfAnElementCounts) {
   EXPECT_EQ(Code(u"Fenetre", u"gS <= \"x\""), Code(u"Fenetre", u"gS = \"x\""));
   EXPECT_TRUE(Code(u"Fenetre", u"GLOBAL\r\ngT est une chaîne\r\nx = = 1").empty());
   EXPECT_NE(Code(u"Fenetre", u"gT <= \"x\""), Code(u"Fenetre", u"gT = \"x\""));
+}
+
+// The host's product decides what its targets cannot have: a site no
+// Automation object, a device of 8-bit texts (with texts 8-bit by the
+// request) no ANSI string written out.
+TEST_F(CompileServiceTest, WhatTheTargetsCannotHaveIsRefused) {
+  constexpr uint32_t kSiteProduct = 30;
+  constexpr uint32_t kDeviceProduct = 6;
+  constexpr uint32_t kEightBitTexts = 0x4;
+  const struct {
+    uint32_t product;
+    uint32_t generatorFlags;
+    const char16_t* source;
+    int32_t message;  // 0: compiles
+  } rows[] = {
+      {kSiteProduct, 0, u"o est un objet Automation dynamique", 142},
+      {kSiteProduct, 0, u"o est un objet Automation \"Word.Application\"", 142},
+      {kDeviceProduct, 0, u"o est un objet Automation dynamique", 0},
+      {kDeviceProduct, kEightBitTexts, u"c est une chaîne ANSI", 156},
+      {kDeviceProduct, kEightBitTexts, u"c est une chaîne", 0},
+      {kDeviceProduct, 0, u"c est une chaîne ANSI", 0},
+      {kSiteProduct, kEightBitTexts, u"c est une chaîne ANSI", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.product << " " << row.generatorFlags);
+    ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, row.product, nullptr), 1);
+    CompileRequest one{64, u"Element", u"", row.source, kCompileDynamic, 0, nullptr, 0, 1, 2, 3,
+                       row.generatorFlags, nullptr, nullptr, nullptr, 0};
+    const int32_t compiled = service->Compile(&one, 0);
+    if (one.result) service->FreeCompiledCode(one.result);
+    EXPECT_EQ(compiled, row.message ? 0 : 1) << Utf16ToUtf8(ErrorText());
+    if (row.message) {
+      ASSERT_GE(compiler->pMessages()->nHeldCount(), 1u);
+      EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), row.message);
+    }
+  }
+}
+
+// The routine tables give the globals' count and the storage the machine
+// gives their values: a decimal by its digits, a sized text by its length.
+TEST_F(CompileServiceTest, TheGlobalsStorageIsTheMachinesSizeOfTheirValues) {
+  const struct {
+    const char16_t* source;
+    uint16_t count;
+    uint32_t storage;
+  } rows[] = {
+      {u"GLOBAL\r\ng est un entier", 1, 4},
+      {u"GLOBAL\r\nd est un numérique", 1, 16},
+      {u"GLOBAL\r\nd est un numérique (10,2)", 1, 6},
+      {u"GLOBAL\r\ns est une chaîne sur 20", 1, 42},
+      {u"GLOBAL\r\ng est un entier\r\nv est un variant", 2, 36},
+      {u"x est un entier", 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    const std::vector<uint8_t> code = Code(u"Element", row.source);
+    ASSERT_GE(code.size(), 8u);
+    // The code block (slot 1) ends where its size word says; the tables
+    // follow: marker, locals, routine word, globals, their storage.
+    uint32_t block = 0;
+    uint32_t size = 0;
+    std::memcpy(&block, code.data() + 4, 4);
+    ASSERT_LE(uint64_t(block) + 6, code.size());
+    std::memcpy(&size, code.data() + block + 2, 4);
+    ASSERT_LE(uint64_t(block) + size + 14, code.size());
+    const uint8_t* tables = code.data() + block + size;
+    uint16_t marker = 0;
+    uint16_t count = 0;
+    uint32_t storage = 0;
+    std::memcpy(&marker, tables, 2);
+    std::memcpy(&count, tables + 8, 2);
+    std::memcpy(&storage, tables + 10, 4);
+    EXPECT_EQ(marker, 0xFAFA);
+    EXPECT_EQ(count, row.count);
+    EXPECT_EQ(storage, row.storage);
+  }
 }
 
 }  // namespace
