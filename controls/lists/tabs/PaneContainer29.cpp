@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/companions/FieldEvent.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/PaintContext.h"
@@ -29,6 +30,29 @@ void InstallPaneContainer29Kind() noexcept {
 }
 
 CPaneContainer29::CPaneContainer29() noexcept = default;
+
+MadeAppearance CPaneContainer29::CreateAppearance() noexcept {
+  pLook = new (std::nothrow) CStackedHeaderAppearance;
+  return pLook;
+}
+
+// Without its appearance the container is not made.
+int32_t CPaneContainer29::nInitialise() noexcept {
+  constexpr int32_t kFailed = int32_t(0x80004005);
+  const int32_t result = CPaneContainer::nInitialise();
+  if (result < 0) return result;
+  return pLook ? 0 : kFailed;
+}
+
+uint32_t CPaneContainer29::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }
+
+ILanguageObject* CPaneContainer29::SetProperty21(CTypedValue* value) noexcept {
+  CPaneContainer::SetProperty21(value);
+  if (!hWnd()) return this;
+  ui::InvalidateRect(hWnd(), nullptr, true);
+  if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+  return this;
+}
 
 CFieldPainter* CPaneContainer29::pMakeOwnPainter() noexcept { return new (std::nothrow) CContainerPainter29(this); }
 CFieldHandler* CPaneContainer29::pMakeOwnHandler() noexcept {
@@ -118,8 +142,10 @@ void CPaneContainer29::LayoutHeaders() noexcept {
     pane->rcHeader = {0, Saturated(top), Saturated(w), Saturated(bottom)};
     pane->rcBody = {0, Saturated(bottom), Saturated(w), Saturated(std::max(bottom, bodyBottom))};
     const ui::Rect& body = pane->rcBody;
-    pane->rcContent = {body.left + kBodyBorder, body.top + kBodyBorder, std::max(body.left + kBodyBorder, body.right - kBodyBorder),
-                       std::max(body.top + kBodyBorder, body.bottom - kBodyBorder)};
+    ui::Rect content{};
+    Look().BodyFrame.GetInnerRect(body, &content);
+    pane->rcContent = {content.left, content.top, std::max(content.left, content.right),
+                       std::max(content.top, content.bottom)};
     ++k;
   }
 }

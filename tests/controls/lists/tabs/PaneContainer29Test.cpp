@@ -4,7 +4,11 @@
 // only its fields, Ctrl+Down opens the next, and damaged parts are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -353,6 +357,74 @@ TEST_F(PaneContainer29Test, AChangeOfPageSlidesInAFewFramesUnlessSwitchedOff) {
   EXPECT_EQ(stack->nCurrentPane, 2);
   EXPECT_TRUE(ui::IsWindowVisible(stack->pPaneAt(2)->hGetPaneWindow()));
   EXPECT_FALSE(ui::IsWindowVisible(stack->pPaneAt(0)->hGetPaneWindow()));
+}
+
+}  // namespace
+
+namespace {
+
+// The colour word of the screen's pixel.
+uint32_t PixelOf(CPaneContainer29* stack, int32_t x, int32_t y) {
+  ui::Point point{x, y};
+  ui::ClientToScreen(stack->hWnd(), &point);
+  const uint32_t pixel = platform::display::ScreenCopy()->Read(point.x, point.y);
+  return (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+}
+
+// The pixels down the header's left side, two pixels in.
+std::vector<uint32_t> LeftColumn(CPaneContainer29* stack, const ui::Rect& header) {
+  std::vector<uint32_t> column;
+  for (int32_t y = header.top + 3; y < header.bottom - 3; ++y) column.push_back(PixelOf(stack, header.left + 2, y));
+  return column;
+}
+
+// The container's colour (21) is its look's: the open page's body and
+// header take it, the other headers a lighter shade of it, and the screen
+// shows it at once. The kind is named by its own message.
+TEST_F(PaneContainer29Test, ItsColourPaintsTheBodyAndTheHeadersFromItsLook) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->nTypeNameMessage(), CPaneContainer29::kKindNameMessage);
+  constexpr uint32_t kColour = 0x603020;
+  CTypedValue colour;
+  colour.SetInt32(int32_t(kColour));
+  stack->SetProperty21(&colour);
+  ui::RunUntilIdle();
+  CTypedValue read;
+  stack->GetProperty21(&read);
+  int32_t answered = 0;
+  ASSERT_EQ(read.nGetInt32(&answered), 0);
+  EXPECT_EQ(uint32_t(answered), kColour);
+  const ui::Rect open = stack->pContainerPaneAt(0)->rcHeader, closed = stack->pContainerPaneAt(1)->rcHeader;
+  const ui::Rect body = stack->pContainerPaneAt(0)->rcContent;
+  const struct {
+    const char* where;
+    int32_t x, y;
+    uint32_t expected;
+  } rows[] = {
+      {"open header", open.left + 3, open.top + 3, kColour},
+      {"closed header", closed.left + 3, closed.top + 3, nColourToRgb(nDefaultColourOf(kColour))},
+      {"open body", body.right - 5, body.bottom - 5, kColour},
+  };
+  for (const auto& row : rows) EXPECT_EQ(PixelOf(stack, row.x, row.y), row.expected) << row.where;
+}
+
+// With the focus the open page's header is marked two pixels inside; the
+// look's focus flag switched off leaves it unmarked.
+TEST_F(PaneContainer29Test, TheFocusMarkFollowsTheLooksFocusFlag) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  const ui::Rect header = stack->pContainerPaneAt(0)->rcHeader;
+  ui::SetFocus(stack->hWnd());
+  ui::InvalidateRect(stack->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  const std::vector<uint32_t> marked = LeftColumn(stack, header);
+  stack->Look().bFocusFlag = 0;
+  ui::InvalidateRect(stack->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  const std::vector<uint32_t> plain = LeftColumn(stack, header);
+  EXPECT_NE(plain, marked);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), plain.front()), int32_t(plain.size())) << "the header's face";
 }
 
 }  // namespace
