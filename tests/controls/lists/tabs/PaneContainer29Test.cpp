@@ -19,6 +19,7 @@
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/window/Window.h"
+#include "platform/Clock.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -197,6 +198,25 @@ TEST_F(PaneContainer29Test, ATapOnAHeaderAndCtrlDownOpenPages) {
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
   EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_C")->hWnd()) << "Tab moves into the open page";
+}
+
+TEST_F(PaneContainer29Test, APressHeldForTheContextMenuOpensNoPage) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  stack->pszBaseText9 = u"MENU_Stack";
+  const ui::Rect second = stack->pContainerPaneAt(1)->rcHeader;
+  ui::Point point{second.left + 20, second.top + 5};
+  ui::ClientToScreen(stack->hWnd(), &point);
+  ui::AdvanceClock(clock, 1000);
+  ui::Hold(point, clock);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 0) << "the hold is for the menu";
+  ui::AdvanceClock(clock, 1000);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 1);
 }
 
 TEST_F(PaneContainer29Test, APagePartLongerThanThisReaderKnowsKeepsTheNextPage) {
