@@ -54,6 +54,7 @@ class CTab : public CPaneContainer {
   platform::ui::Rect GetPaneArea() noexcept override;
   void LayoutPaneStrip() noexcept override;
   void UseMultiLineCaptions() noexcept override;
+  bool bBodyFrameFollowsSize() noexcept override;
   // The strip laid out again and the field repainted, once it has a window.
   void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;

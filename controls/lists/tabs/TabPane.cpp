@@ -160,10 +160,23 @@ void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
   if (!window) return;
   ui::SetWindowPosition(window, 0, rect.left, rect.top, rect.Width(), rect.Height(),
                         ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
-  if (!resized || nCount() == 0) return;
-  int32_t dx = 0, dy = 0;
-  GetGrowth(&dx, &dy);
-  ResizeFields(window, dx, dy, true);
+  if (resized && nCount() > 0) {
+    int32_t dx = 0, dy = 0;
+    GetGrowth(&dx, &dy);
+    ResizeFields(window, dx, dy, true);
+  }
+  if (pOwner && pOwner->bBodyFrameFollowsSize() && bIsCurrent()) RedrawOverBodyFrame(window);
+}
+
+// The page and the fields that let the body frame show through them.
+void CTabPane::RedrawOverBodyFrame(ui::Hwnd window) noexcept {
+  ui::InvalidateRect(window, nullptr, true);
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* field = pFieldAt(i);
+    if (field && field->hWnd() && (field->bIsTransparent() || field->bPaintsThrough()) &&
+        ui::IsWindowVisible(field->hWnd()))
+      ui::InvalidateRect(field->hWnd(), nullptr, true);
+  }
 }
 
 ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {

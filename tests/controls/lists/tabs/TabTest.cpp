@@ -1366,6 +1366,29 @@ TEST_F(TabTest, ATabGrowingWithTheWindowTakesTheAnchoredFieldsOfItsPagesAlong) {
   EXPECT_EQ(page.Width(), tab->nClientWidth - 4) << "the page fills the grown tab within its border";
 }
 
+// A body frame drawn by state shape (17 to 22) or image (24) is drawn
+// again over the open page when the page takes a new rectangle; other
+// shapes and pages not shown are left alone.
+TEST_F(TabTest, ABodyFrameDrawnByStateOrImageIsDrawnAgainOverTheOpenPageOnANewRect) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const struct {
+    int32_t shape, page;
+    bool redrawn;
+  } rows[] = {{CFrameStyle::kRaised, 0, false}, {16, 0, false}, {17, 0, true},   {22, 0, true},
+              {23, 0, false},                   {24, 0, true},  {24, 1, false}};
+  for (const auto& row : rows) {
+    auto* pane = static_cast<CTabPane*>(tab->pPaneAt(row.page));
+    const ui::Hwnd window = pane->hGetPaneWindow();
+    ASSERT_TRUE(window);
+    tab->Look().BodyFrame.nShape = row.shape;
+    ui::RunUntilIdle();
+    ASSERT_FALSE(ui::UpdateRect(window, nullptr, false));
+    pane->SetPaneRect(pane->rcPane);
+    EXPECT_EQ(ui::UpdateRect(window, nullptr, false), row.redrawn) << row.shape << ", page " << row.page;
+  }
+}
+
 // A page answers to its name and to its alias in any case, finds its own
 // fields (only fields for kinds 0 and 4), and with kind 2 goes on in the
 // tab and upwards.
