@@ -55,6 +55,8 @@ class CTab : public CPaneContainer {
   void LayoutPaneStrip() noexcept override;
   void UseMultiLineCaptions() noexcept override;
   bool bBodyFrameFollowsSize() noexcept override;
+  // The body's colour: without one the tab lets what lies behind it show.
+  uint32_t nBackgroundColour() noexcept override { return nGetFieldColour(); }
   // The strip laid out again and the field repainted, once it has a window.
   void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;
