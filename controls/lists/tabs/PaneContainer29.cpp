@@ -31,17 +31,10 @@ void InstallPaneContainer29Kind() noexcept {
 
 CPaneContainer29::CPaneContainer29() noexcept = default;
 
+// Without its look the container is not made.
 MadeAppearance CPaneContainer29::CreateAppearance() noexcept {
   pLook = new (std::nothrow) CStackedHeaderAppearance;
   return pLook;
-}
-
-// Without its appearance the container is not made.
-int32_t CPaneContainer29::nInitialise() noexcept {
-  constexpr int32_t kFailed = int32_t(0x80004005);
-  const int32_t result = CPaneContainer::nInitialise();
-  if (result < 0) return result;
-  return pLook ? 0 : kFailed;
 }
 
 uint32_t CPaneContainer29::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }

@@ -27,7 +27,6 @@ class CPaneContainer29 : public CPaneContainer {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
-  int32_t nInitialise() noexcept override;
   MadeAppearance CreateAppearance() noexcept override;
   // The look the painter draws with; made with the field.
   CStackedHeaderAppearance& Look() noexcept { return *pLook; }
