@@ -162,7 +162,14 @@ void CPaneContainer29::SelectPane(int32_t index, int32_t reason) noexcept {
   CPaneContainer::SelectPane(index, reason);
   LayoutHeaders();
   PlaceCurrentPane();
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  RepaintWithCurrentPane();
+}
+
+// The new headers show at once.
+void CPaneContainer29::RepaintWithCurrentPane() noexcept {
+  if (!hWnd() || !pCurrentPane()) return;
+  ui::InvalidateRect(hWnd(), nullptr, true);
+  RepaintNow();
 }
 
 // The new page slides in unless it is the first opened with the window.

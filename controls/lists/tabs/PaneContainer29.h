@@ -99,6 +99,7 @@ class CPaneContainer29 : public CPaneContainer {
   CFieldHandler* pMakeOwnHandler() noexcept override;
  private:
   void MeasureWidestPaneImage() noexcept;
+  void RepaintWithCurrentPane() noexcept;
   CStackedHeaderAppearance* pLook = nullptr;  // owned by the field's appearance
   // An image of the headers after `first` (none: -1) up to `last`, then
   // the body of `last` with its fields, drawn into `image` for `rect`.

@@ -36,7 +36,7 @@ void CPaneContainer29::UpdateLayout() noexcept {
   LayoutHeaders();
   PlaceCurrentPane();
   MeasureWidestPaneImage();
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  RepaintWithCurrentPane();
 }
 
 void CPaneContainer29::MeasureWidestPaneImage() noexcept {

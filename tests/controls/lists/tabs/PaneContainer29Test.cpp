@@ -146,7 +146,9 @@ TEST_F(PaneContainer29Test, TheHeadersStackAroundTheOpenPage) {
   EXPECT_FALSE(Visible(u"EDT_B"));
   CTypedValue three;
   three.SetInt32(3);
+  window_->Show();
   stack->SetProperty1(&three);
+  EXPECT_FALSE(ui::UpdateRect(stack->hWnd(), nullptr, false)) << "the new headers are drawn at once";
   ui::RunUntilIdle();
   EXPECT_EQ(stack->pContainerPaneAt(2)->rcHeader.top, 2 * kHeader) << "every header up to the open page is at the top";
   EXPECT_TRUE(Visible(u"EDT_C"));
