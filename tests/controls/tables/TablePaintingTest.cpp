@@ -334,6 +334,26 @@ TEST_F(TablePainting, ATextColumnAskingForASumShowsNoneAndLeavesTheCaptionItsRoo
   EXPECT_GT(ink(0, 89), 0) << "the caption";
 }
 
+// A totals row of automatic height takes one line of text when rows are
+// tall enough for two, else the row height; a height of its own stands.
+TEST_F(TablePainting, ATotalsRowOfAutomaticHeightIsAsCompactAsItsText) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ASSERT_EQ(table->calculation[1].height, -1);
+  CTypedValue height;
+  height.SetInt32(12);
+  table->SetProperty81(&height);
+  EXPECT_EQ(table->nRowHeightOf(CTable::kCountRow), 12) << "no room for two lines";
+  height.SetInt32(60);
+  table->SetProperty81(&height);
+  const int32_t compact = table->nRowHeightOf(CTable::kCountRow);
+  EXPECT_GT(compact, 2);
+  EXPECT_LT(compact, 30) << "one line";
+  table->calculation[1].height = 44;
+  EXPECT_EQ(table->nRowHeightOf(CTable::kCountRow), 44);
+}
+
 // Without a window of its own the totals are only measured.
 TEST_F(TablePainting, ATableWithoutItsWindowGetsThePlaceholderInEveryTotal) {
   CTable* table = Load();
