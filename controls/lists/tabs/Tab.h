@@ -37,8 +37,6 @@ class CTab : public CPaneContainer {
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bTakesPaneKey(bool backwards) noexcept override;
-  // The page kept between runs came back: the change event runs.
-  void OnValueRestored() noexcept override { NotifyChange(); }
 
   // Layout of the strip.
   // 2, or 0 when the body frame joins the tabs (a ring) without a tab image.

@@ -11,6 +11,7 @@
 #include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -18,6 +19,7 @@
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
 #include "platform/Clock.h"
 #include "platform/display/Backend.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -447,6 +450,36 @@ TEST_F(PaneContainer29Test, TheFocusMarkFollowsTheLooksFocusFlag) {
   const std::vector<uint32_t> plain = LeftColumn(stack, header);
   EXPECT_NE(plain, marked);
   EXPECT_EQ(std::count(plain.begin(), plain.end(), plain.front()), int32_t(plain.size())) << "the header's face";
+}
+
+}  // namespace
+
+namespace {
+
+struct EventLog final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+// As the tab's, the open page is kept between runs and comes back with the
+// change event.
+TEST_F(PaneContainer29Test, TheOpenPageIsKeptBetweenRunsAndComesBackWithTheChangeEvent) {
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  stack->nRememberMode = 1;
+  EventLog log;
+  stack->pEventObserver = &log;
+  stack->SelectPane(2, CPaneContainer29::kReasonProgram);
+  stack->SaveValue();
+  EXPECT_EQ(store.values[stack->GetStateKey() + u"|Val"], u"3");
+  stack->SelectPane(0, CPaneContainer29::kReasonProgram);
+  EXPECT_TRUE(stack->bRestoreValue());
+  EXPECT_EQ(stack->nCurrentPane, 2);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CPaneContainer29::kEventChange), 1);
+  stack->pEventObserver = nullptr;
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 }  // namespace
