@@ -385,6 +385,9 @@ class CListBox : public CCompanionField,
 
   // Layout and vertical scrolling.
   int32_t nGetRowHeight() const noexcept { return rowHeight_; }
+  // One line of the field's text and a pixel above and below it, when two
+  // such lines would not fit a row; the row height otherwise.
+  int32_t nCompactRowHeight() const noexcept;
   void SetRowHeight(int32_t height) noexcept;
   // The rows a page holds: every shown row of a multi-column list.
   int32_t nGetPageRowCount() const noexcept { return bIsMultiColumn() ? visibleRows_ : pageRows_; }

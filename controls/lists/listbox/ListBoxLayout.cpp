@@ -46,8 +46,12 @@ int32_t CListBox::nGetDefaultRowHeight() const noexcept {
   if (!table) return rowHeight_;
   if (const int32_t column = table->bIsHorizontal() ? table->nColumnRowHeight(owningCombo) : -1; column >= 0)
     return column;
-  const int32_t line = nLineHeightOf(table->hWnd());
-  return line > 0 && 2 * line < table->rowHeight_ ? line + 2 : table->rowHeight_;
+  return table->nCompactRowHeight();
+}
+
+int32_t CListBox::nCompactRowHeight() const noexcept {
+  const int32_t line = nLineHeightOf(hWnd());
+  return line > 0 && 2 * line < rowHeight_ ? line + 2 : rowHeight_;
 }
 
 // After the row height changed: the layout and the scroll bars anew.

@@ -36,6 +36,11 @@ class CPaneContainer : public CCompanionField {
   // A caption of several lines: kinds with caption styles make them all
   // multi-line, for good.
   virtual void UseMultiLineCaptions() noexcept {}
+  // The page kept between runs came back: the change event runs.
+  void OnValueRestored() noexcept override { NotifyChange(); }
+  // The body's frame is drawn from its state shapes or a nine-part image,
+  // which a page's new size must redraw.
+  virtual bool bBodyFrameFollowsSize() noexcept { return false; }
   // A new pane of the kind, numbered after the last one.
   virtual CPane* pCreatePane() noexcept = 0;
   // Paints the container's body under a pane window, moved by the offset.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/companions/FieldEvent.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/lists/companions/PaintContext.h"
@@ -29,6 +30,22 @@ void InstallPaneContainer29Kind() noexcept {
 }
 
 CPaneContainer29::CPaneContainer29() noexcept = default;
+
+// Without its look the container is not made.
+MadeAppearance CPaneContainer29::CreateAppearance() noexcept {
+  pLook = new (std::nothrow) CStackedHeaderAppearance;
+  return pLook;
+}
+
+uint32_t CPaneContainer29::nGetFieldColour() noexcept { return Look().BodyFrame.nBackground; }
+
+ILanguageObject* CPaneContainer29::SetProperty21(CTypedValue* value) noexcept {
+  CPaneContainer::SetProperty21(value);
+  if (!hWnd()) return this;
+  ui::InvalidateRect(hWnd(), nullptr, true);
+  if (CPane* pane = pCurrentPane()) pane->RepaintAll();
+  return this;
+}
 
 CFieldPainter* CPaneContainer29::pMakeOwnPainter() noexcept { return new (std::nothrow) CContainerPainter29(this); }
 CFieldHandler* CPaneContainer29::pMakeOwnHandler() noexcept {
@@ -118,8 +135,10 @@ void CPaneContainer29::LayoutHeaders() noexcept {
     pane->rcHeader = {0, Saturated(top), Saturated(w), Saturated(bottom)};
     pane->rcBody = {0, Saturated(bottom), Saturated(w), Saturated(std::max(bottom, bodyBottom))};
     const ui::Rect& body = pane->rcBody;
-    pane->rcContent = {body.left + kBodyBorder, body.top + kBodyBorder, std::max(body.left + kBodyBorder, body.right - kBodyBorder),
-                       std::max(body.top + kBodyBorder, body.bottom - kBodyBorder)};
+    ui::Rect content{};
+    Look().BodyFrame.GetInnerRect(body, &content);
+    pane->rcContent = {content.left, content.top, std::max(content.left, content.right),
+                       std::max(content.top, content.bottom)};
     ++k;
   }
 }
@@ -143,7 +162,14 @@ void CPaneContainer29::SelectPane(int32_t index, int32_t reason) noexcept {
   CPaneContainer::SelectPane(index, reason);
   LayoutHeaders();
   PlaceCurrentPane();
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  RepaintWithCurrentPane();
+}
+
+// The new headers show at once.
+void CPaneContainer29::RepaintWithCurrentPane() noexcept {
+  if (!hWnd() || !pCurrentPane()) return;
+  ui::InvalidateRect(hWnd(), nullptr, true);
+  RepaintNow();
 }
 
 // The new page slides in unless it is the first opened with the window.

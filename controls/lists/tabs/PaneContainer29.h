@@ -11,6 +11,7 @@
 
 class CContainerPane63;
 class CImageInterface;
+class CStackedHeaderAppearance;
 
 class CPaneContainer29 : public CPaneContainer {
  public:
@@ -18,14 +19,21 @@ class CPaneContainer29 : public CPaneContainer {
   static constexpr int32_t kWrittenVersion = 601, kOldestVersion = 600, kNewestVersion = 700;
   static constexpr int32_t kDefaultHeaderHeight = 26;
   static constexpr int32_t kMostImageStates = 5;
-  // The frame inside an open page's body.
-  static constexpr int32_t kBodyBorder = 2;
+  static constexpr uint32_t kKindNameMessage = 3594;
 
   static int32_t CreateContainer(IFieldWindowPart** out) noexcept;
   CPaneContainer29() noexcept;
   ~CPaneContainer29() override;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  uint32_t nGetKindNameMessage() noexcept override { return kKindNameMessage; }
+  MadeAppearance CreateAppearance() noexcept override;
+  // The look the painter draws with; made with the field.
+  CStackedHeaderAppearance& Look() noexcept { return *pLook; }
+  // The colour of the open page's body, and a new one for the body and
+  // the headers, the open page drawn again.
+  uint32_t nGetFieldColour() noexcept;
+  ILanguageObject* SetProperty21(CTypedValue* value) noexcept override;
   void AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexcept override;
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
@@ -56,6 +64,9 @@ class CPaneContainer29 : public CPaneContainer {
   // 3 grayed, 4 current with the focus, 5 under the stylus; only states
   // the image has.
   int32_t HeaderState(int32_t index) noexcept;
+  // The header image's cell of a header's state drawn over `target`;
+  // false without a header image to draw.
+  bool bDrawHeaderImage(platform::ui::Hdc dc, const platform::ui::Rect& target, int32_t index) noexcept;
   bool bIsGrayed() const noexcept { return nState == kGreyed; }
   // The header image's name (52) and its number of states (53).
   ILanguageObject* SetProperty52(CTypedValue* value) noexcept override;
@@ -77,6 +88,9 @@ class CPaneContainer29 : public CPaneContainer {
   // again.
   void OnHoverEnd() noexcept;
   int32_t nShownPanes = 0;
+  // The width of the widest page image, -1 when no page has one; the
+  // caption styles keep that room for the image.
+  int32_t nWidestPaneImage = -1;
   CImageInterface* pHeaderImage = nullptr;  // one reference
 
  protected:
@@ -84,6 +98,9 @@ class CPaneContainer29 : public CPaneContainer {
   CFieldPainter* pMakeOwnPainter() noexcept override;
   CFieldHandler* pMakeOwnHandler() noexcept override;
  private:
+  void MeasureWidestPaneImage() noexcept;
+  void RepaintWithCurrentPane() noexcept;
+  CStackedHeaderAppearance* pLook = nullptr;  // owned by the field's appearance
   // An image of the headers after `first` (none: -1) up to `last`, then
   // the body of `last` with its fields, drawn into `image` for `rect`.
   void BuildImage(platform::ui::Hdc image, const platform::ui::Rect& rect, int32_t last, int32_t first) noexcept;

@@ -35,7 +35,19 @@ void CPaneContainer29::UpdateLayout() noexcept {
   nHeaderHeight = nDescHeaderHeight;
   LayoutHeaders();
   PlaceCurrentPane();
-  if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, true);
+  MeasureWidestPaneImage();
+  RepaintWithCurrentPane();
+}
+
+void CPaneContainer29::MeasureWidestPaneImage() noexcept {
+  nWidestPaneImage = -1;
+  for (int32_t i = 0; i < nPaneCount; ++i) {
+    const CPane* pane = pPaneAt(i);
+    if (!pane || !pane->pLoadedImage) continue;
+    int32_t size[2] = {0, 0};
+    pane->pLoadedImage->GetSize(size);
+    nWidestPaneImage = std::max(nWidestPaneImage, size[0]);
+  }
 }
 
 int32_t CPaneContainer29::HeaderState(int32_t index) noexcept {
@@ -52,6 +64,20 @@ int32_t CPaneContainer29::HeaderState(int32_t index) noexcept {
       states == kMostImageStates)
     state = kHot;
   return state;
+}
+
+// The states are stacked from the top of the image.
+bool CPaneContainer29::bDrawHeaderImage(ui::Hdc dc, const ui::Rect& target, int32_t index) noexcept {
+  if (!pHeaderImage) return false;
+  int32_t size[2] = {0, 0};
+  pHeaderImage->GetSize(size);
+  const int32_t cell = size[1] / nImageStates;
+  if (size[0] <= 0 || cell <= 0) return false;
+  const int32_t state = HeaderState(index);
+  const ui::Rect source{0, (state - 1) * cell, size[0], state * cell};
+  pHeaderImage->SetSourceRect(&source);
+  pHeaderImage->SetDestRect(&target);
+  return pHeaderImage->bDraw(dc);
 }
 
 ILanguageObject* CPaneContainer29::SetProperty52(CTypedValue* value) noexcept {

@@ -4,6 +4,7 @@
 // selection draws the final state.
 #include <algorithm>
 
+#include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
@@ -100,7 +101,7 @@ int32_t CPaneContainer29::nAnimate(int32_t from, int32_t to) noexcept {
   const ui::Hdc screen = ui::ClientDc(hWnd());
   if (!screen) return 0;
   int32_t frames = 0;
-  const uint32_t fill = nColourToRgb(kColourButtonFace);
+  const uint32_t fill = nColourToRgb(Look().BodyFrame.nBackground);
   {
     COffscreenImage imageA(screen, a.Width(), a.Height(), fill), imageB(screen, b.Width(), b.Height(), fill);
     BuildImage(imageA.dc(), a, hi, lo);
@@ -119,7 +120,7 @@ int32_t CPaneContainer29::nSlide(ui::Hdc screen, const ui::Rect& area, ui::Hdc a
   if (w < 1 || h < 1) return 0;
   int32_t frames = 0;
   const int32_t travel = h - overlap, limit = travel + travel / 10;
-  COffscreenImage work(screen, w, h, nColourToRgb(kColourButtonFace));
+  COffscreenImage work(screen, w, h, nColourToRgb(Look().BodyFrame.nBackground));
   for (int32_t step = 0; step < limit;) {
     const int32_t m = std::min(step, travel);
     if (down) {

@@ -30,7 +30,7 @@ int32_t OnPaint(CWindowObject* object, uint32_t wParam, int32_t) {
   ui::PaintStruct paint{};
   const ui::Hdc dc = ui::BeginPaint(self.hWnd(), &paint);
   if (!dc) return 0;
-  if (self.pOwner && self.pPane) self.pOwner->PaintBodyAt(dc, -self.pPane->rcPane.left, -self.pPane->rcPane.top);
+  if (self.pOwner && self.pPane) self.PaintContainerUnder(dc);
   ui::EndPaint(self.hWnd(), &paint);
   return 0;
 }
@@ -39,9 +39,21 @@ int32_t OnEraseBackground(CWindowObject*, uint32_t, int32_t) { return 1; }
 
 }  // namespace
 
+void CPaneWindow::PaintContainerUnder(ui::Hdc dc) noexcept {
+  const ui::Rect& page = pPane->rcPane;
+  if (pOwner->bIsTransparent()) {
+    ui::Point previous{};
+    gdi::SetViewportOrigin(dc, 0, 0, &previous);
+    gdi::SetViewportOrigin(dc, previous.x - page.left, previous.y - page.top);
+    pOwner->PaintParentBackground(dc, page);
+    gdi::SetViewportOrigin(dc, previous.x, previous.y);
+  }
+  pOwner->PaintBodyAt(dc, -page.left, -page.top);
+}
+
 void CPaneWindow::PaintInto(ui::Hdc dc) noexcept {
   if (!pOwner || !pPane) return;
-  pOwner->PaintBodyAt(dc, -pPane->rcPane.left, -pPane->rcPane.top);
+  PaintContainerUnder(dc);
   for (uint32_t i = 0; i < pPane->nCount(); ++i) {
     CField* field = pPane->pFieldAt(i);
     if (!field || !field->hWnd() || ui::ParentOf(field->hWnd()) != hWnd()) continue;

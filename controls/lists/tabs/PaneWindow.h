@@ -22,6 +22,10 @@ class CPaneWindow : public CWindowObject {
   // The page drawn into a device context: the container's body under it,
   // then the windows of its fields at their places.
   void PaintInto(platform::ui::Hdc dc) noexcept;
+  // The container's body under the page, moved to the page's place; a
+  // container without a colour of its own first lets what lies behind it
+  // show.
+  void PaintContainerUnder(platform::ui::Hdc dc) noexcept;
 
   CPaneContainer* pOwner;  // not counted
   CPane* pPane;            // not counted

@@ -37,8 +37,6 @@ class CTab : public CPaneContainer {
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   bool bTakesPaneKey(bool backwards) noexcept override;
-  // The page kept between runs came back: the change event runs.
-  void OnValueRestored() noexcept override { NotifyChange(); }
 
   // Layout of the strip.
   // 2, or 0 when the body frame joins the tabs (a ring) without a tab image.
@@ -56,6 +54,9 @@ class CTab : public CPaneContainer {
   platform::ui::Rect GetPaneArea() noexcept override;
   void LayoutPaneStrip() noexcept override;
   void UseMultiLineCaptions() noexcept override;
+  bool bBodyFrameFollowsSize() noexcept override;
+  // The body's colour: without one the tab lets what lies behind it show.
+  uint32_t nBackgroundColour() noexcept override { return nGetFieldColour(); }
   // The strip laid out again and the field repainted, once it has a window.
   void RelayoutStrip() noexcept;
   void PlaceCurrentPane() noexcept;

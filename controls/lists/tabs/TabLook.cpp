@@ -37,6 +37,12 @@ uint32_t CTab::nBodyColour() noexcept { return Look().BodyFrame.nBackground; }
 uint32_t CTab::nCaptionColour(bool selected) noexcept {
   return selected ? Look().SelectedTabStyle.nFontColour : Look().OtherTabStyle.nFontColour;
 }
+bool CTab::bBodyFrameFollowsSize() noexcept {
+  constexpr int32_t kLastStateShape = 22;
+  const int32_t shape = Look().BodyFrame.nShape;
+  return (shape >= CFrameStyle::kStateFirst && shape <= kLastStateShape) || shape == CFrameStyle::kImage;
+}
+
 void CTab::UseMultiLineCaptions() noexcept {
   Look().SelectedTabStyle.bMultiLine = 1;
   Look().OtherTabStyle.bMultiLine = 1;

@@ -142,6 +142,19 @@ bool CTabPane::bAddFieldAtRunTime(CField* field) noexcept {
 void CTabPane::SetPaneRect(const ui::Rect& rect) noexcept {
   PlacePaneWindow(rect);
   rcPane = rect;
+  const ui::Hwnd window = hGetPaneWindow();
+  if (window && pOwner && pOwner->bBodyFrameFollowsSize() && bIsCurrent()) RedrawOverBodyFrame(window);
+}
+
+// The page and the fields that let the body frame show through them.
+void CTabPane::RedrawOverBodyFrame(ui::Hwnd window) noexcept {
+  ui::InvalidateRect(window, nullptr, true);
+  for (uint32_t i = 0; i < nCount(); ++i) {
+    CField* field = pFieldAt(i);
+    if (field && field->hWnd() && (field->bIsTransparent() || field->bPaintsThrough()) &&
+        ui::IsWindowVisible(field->hWnd()))
+      ui::InvalidateRect(field->hWnd(), nullptr, true);
+  }
 }
 
 ILanguageObject* CTabPane::SetProperty5(CTypedValue* value) noexcept {

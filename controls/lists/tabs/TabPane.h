@@ -22,7 +22,10 @@ class CTabPane : public CPane {
   bool bCreatePaneWindow(platform::ui::Hwnd parent, const platform::ui::Rect& rect) noexcept override;
   bool bWriteDescription(CBinaryStream& stream, bool withFields) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
+  // Moves and sizes the page; its anchored fields follow, and over a body
+  // frame drawn by state shape or image the open page is drawn again.
   void SetPaneRect(const platform::ui::Rect& rect) noexcept;
+  void RedrawOverBodyFrame(platform::ui::Hwnd window) noexcept;
   // Whether a field lies outside the page's area.
   bool bIsOutsidePane(CField* field) noexcept;
   // Makes the window of a field of the page: in the pane window, or, for a

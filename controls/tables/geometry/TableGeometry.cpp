@@ -131,9 +131,10 @@ int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) const 
   return kHitNothing;
 }
 
+// A totals row of automatic height is as compact as its text allows.
 int32_t CTable::nRowHeightOf(int32_t row) noexcept {
   if (STableCalculationRow* calculated = pCalculationRow(row))
-    return calculated->height == -1 ? nGetDefaultRowHeight() : calculated->height;
+    return calculated->height == -1 ? nCompactRowHeight() : calculated->height;
   return nGetDefaultRowHeight();
 }
 

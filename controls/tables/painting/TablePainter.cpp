@@ -415,8 +415,8 @@ void CTablePainter::PaintTotals(CPaintContext& context, const ui::Rect& rect) no
     std::vector<STableCell> cells(table_->calculation[operation].cells.size());
     std::vector<std::u16string> masks(cells.size());
     for (size_t c = 0; c < cells.size(); ++c) {
-      const CTableColumn* column = table_->pGetColumn(int32_t(c));
-      if (!column || !(column->calculationBits & ~column->hiddenCalculationBits & (1u << operation))) continue;
+      CTableColumn* column = table_->pGetColumn(int32_t(c));
+      if (!column || !CTable::bShowsTotal(*column, operation)) continue;
       cells[c].value.Assign(table_->calculation[operation].cells[c].value);
       table_->GetDisplayMask(operation, int32_t(c), &masks[c]);
     }
@@ -459,7 +459,7 @@ void CTablePainter::PaintTotalsCaption(CPaintContext& context, int32_t operation
   for (int32_t number : table_->displayOrder) {
     CTableColumn* column = table_->pGetColumn(number);
     if (!column || !column->visible) continue;
-    if (column->calculationBits & ~column->hiddenCalculationBits) {
+    if (CTable::bShowsTotal(*column, 0) || CTable::bShowsTotal(*column, 1) || CTable::bShowsTotal(*column, 2)) {
       first = column;
       break;
     }

@@ -190,12 +190,15 @@ void CTable::GetDisplayMask(int32_t operation, int32_t column, std::u16string* m
 
 bool CTable::bTotalsRowShown(int32_t operation) noexcept {
   if (!calculationRows || operation < kSumKind || operation > kAverageKind) return false;
-  const uint32_t bit = 1u << operation;
   for (int32_t column : displayOrder) {
     CTableColumn* own = pGetColumn(column);
-    if (own && own->visible && !(own->hiddenCalculationBits & bit) && bTakesPart(*own, operation)) return true;
+    if (own && own->visible && bShowsTotal(*own, operation)) return true;
   }
   return false;
+}
+
+bool CTable::bShowsTotal(CTableColumn& column, int32_t operation) noexcept {
+  return bTakesPart(column, operation) && !(column.hiddenCalculationBits & (1u << operation));
 }
 
 // The shown rows' heights, 2 pixels of frame and 1 more for an area that

@@ -196,6 +196,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void GetDisplayMask(int32_t operation, int32_t column, std::u16string* mask) noexcept;
   // Some visible column shows the totals row of the operation.
   bool bTotalsRowShown(int32_t operation) noexcept;
+  // The column asks for the total and does not hide it; a text column
+  // shows only its count.
+  static bool bShowsTotal(CTableColumn& column, int32_t operation) noexcept;
   int32_t nTotalsHeight() noexcept;
   // The totals area docked at the bottom of the rows area.
   platform::ui::Rect TotalsRect() noexcept;

@@ -308,6 +308,52 @@ TEST_F(TablePainting, TheTotalsAreaShowsTheShownTotalsUnderTheRows) {
   EXPECT_EQ(table->nTotalsHeight(), 0);
 }
 
+// A text column asking for a sum shows none, and the caption of the sums
+// takes the room up to the first column that shows one.
+TEST_F(TablePainting, ATextColumnAskingForASumShowsNoneAndLeavesTheCaptionItsRoom) {
+  CTable* table = Load(0, true);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ui::RunUntilIdle();
+  for (const char16_t* row : {u"12\t1", u"30\t1"}) table->nAddRowFromText(row);
+  table->calculationRows = 1;
+  table->pGetColumn(0)->calculationBits = table->pGetColumn(1)->calculationBits = 1;
+  table->RecalculateAll();
+  ASSERT_TRUE(table->bTotalsRowShown(0));
+  const ui::Rect area = table->TotalsRect();
+  auto ink = [&](int32_t left, int32_t right) {
+    std::shared_ptr<gdi::Surface> picture = Picture(table);
+    int32_t dark = 0;
+    for (int32_t y = area.top + 1; y < area.bottom - 1; ++y)
+      for (int32_t x = left; x < right; ++x) dark += (picture->Read(x, y) & 0xFFFFFF) == 0;
+    return dark;
+  };
+  EXPECT_EQ(ink(0, 89), 0) << "no sum of the names";
+  EXPECT_GT(ink(90, 129), 0) << "the sum of the ticks";
+  table->calculation[0].caption = u"Total";
+  EXPECT_GT(ink(0, 89), 0) << "the caption";
+}
+
+// A totals row of automatic height takes one line of text when rows are
+// tall enough for two, else the row height; a height of its own stands.
+TEST_F(TablePainting, ATotalsRowOfAutomaticHeightIsAsCompactAsItsText) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ASSERT_EQ(table->calculation[1].height, -1);
+  CTypedValue height;
+  height.SetInt32(12);
+  table->SetProperty81(&height);
+  EXPECT_EQ(table->nRowHeightOf(CTable::kCountRow), 12) << "no room for two lines";
+  height.SetInt32(60);
+  table->SetProperty81(&height);
+  const int32_t compact = table->nRowHeightOf(CTable::kCountRow);
+  EXPECT_GT(compact, 2);
+  EXPECT_LT(compact, 30) << "one line";
+  table->calculation[1].height = 44;
+  EXPECT_EQ(table->nRowHeightOf(CTable::kCountRow), 44);
+}
+
 // Without a window of its own the totals are only measured.
 TEST_F(TablePainting, ATableWithoutItsWindowGetsThePlaceholderInEveryTotal) {
   CTable* table = Load();

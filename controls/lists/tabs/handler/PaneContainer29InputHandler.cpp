@@ -24,8 +24,9 @@ CPaneContainer29InputHandler::CPaneContainer29InputHandler(CPaneContainer29* con
 
 int32_t CPaneContainer29InputHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (!container_ || !container_->bIsEnabled()) return 0;
+  // A press held for the context menu opens no page.
   const int32_t index = container_->nPaneAtPoint(event.x, event.y);
-  if (index >= 0) container_->OnPaneTapped(index);
+  if (index >= 0 && container_->bShowContextMenu(event.lParam, false)) container_->OnPaneTapped(index);
   return 0;
 }
 

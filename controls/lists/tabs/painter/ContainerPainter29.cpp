@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "common/component/ImageInterfaces.h"
+#include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
-#include "controls/lists/tabs/painter/PageImage.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -17,28 +16,10 @@
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
 
-namespace {
-
-void Line(CPaintContext& context, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
-  context.FillColour(colour, {left, top, std::max(right, left + 1), std::max(bottom, top + 1)});
-}
-
-// A raised outline: light on the top and the left, dark on the other sides.
-void Outline(CPaintContext& context, const ui::Rect& r) {
-  const uint32_t light = nColourToRgb(kColourButtonHighlight), dark = nColourToRgb(kColourDarkShadow);
-  Line(context, r.left, r.top, r.right, r.top + 1, light);
-  Line(context, r.left, r.top, r.left + 1, r.bottom, light);
-  Line(context, r.left, r.bottom - 1, r.right, r.bottom, dark);
-  Line(context, r.right - 1, r.top, r.right, r.bottom, dark);
-}
-
-}  // namespace
-
 CContainerPainter29::CContainerPainter29(CPaneContainer29* container) noexcept
     : CFieldPainter(container), container_(container) {}
 
 void CContainerPainter29::Paint(CPaintContext& context) noexcept {
-  context.FillColour(nColourToRgb(kColourButtonFace), container_->ClientArea());
   PaintBody(context);
   for (int32_t i = 0; i < container_->nPaneCount; ++i)
     if (CContainerPane63* pane = container_->pContainerPaneAt(i); pane && pane->bShown)
@@ -50,52 +31,56 @@ void CContainerPainter29::PaintBody(CPaintContext& context) noexcept {
 }
 
 void CContainerPainter29::PaintPaneBody(CPaintContext& context, const CContainerPane63& pane) noexcept {
-  if (pane.rcBody.IsEmpty()) return;
-  context.FillColour(nColourToRgb(kColourButtonFace), pane.rcBody);
-  Outline(context, pane.rcBody);
+  if (!context.dc || pane.rcBody.IsEmpty()) return;
+  CFrameStyle& frame = container_->Look().BodyFrame;
+  frame.SetRectFromRect(context.Moved(pane.rcBody));
+  frame.Draw({context.dc});
 }
 
 void CContainerPainter29::PaintHeader(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
   CContainerPane63* pane = container_->pContainerPaneAt(index);
-  if (!pane || !context.bRectVisible(&rect)) return;
+  if (!pane || !context.dc || !context.bRectVisible(&rect)) return;
   const bool current = index == container_->nCurrentPane;
-  const bool grayed = pane->nState == CField::kGreyed || container_->nState == CField::kGreyed;
-  if (!bPaintHeaderImage(context, rect, index)) {
-    context.FillColour(nColourToRgb(current ? kColourButtonHighlightLight : kColourButtonFace), rect);
-    Outline(context, rect);
+  const bool grayed = pane->nState == CField::kGreyed || container_->bIsGrayed();
+  const bool imageBackground = bPaintHeaderImage(context, rect, index);
+  if (!imageBackground) {
+    CStackedHeaderAppearance& look = container_->Look();
+    CFrameStyle& frame = current ? look.SelectedHeaderFrame : look.OtherHeaderFrame;
+    frame.SetRectFromRect(context.Moved(rect));
+    frame.Draw({context.dc});
   }
-  const ui::Rect captionArea =
-      DrawPageImage(context, pane->pLoadedImage, {rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4});
-  if (context.dc && !pane->Caption.empty()) {
-    gdi::SetBackMode(context.dc, gdi::TRANSPARENT);
-    gdi::SetTextColour(context.dc, nColourToRgb(grayed ? kColourButtonShadow : kColourDarkShadow));
-    ui::Rect caption = context.Moved(captionArea);
-    gdi::DrawText(context.dc, pane->Caption.c_str(), int32_t(pane->Caption.size()), &caption,
-                  gdi::DT_SINGLELINE | gdi::DT_VCENTER);
-  }
-  if (current) DrawFocus(context, rect);
+  PaintCaption(context, *pane, rect, current, grayed, imageBackground);
 }
 
-// The header image's cell of the header's state, its states stacked from
-// the top, drawn over the header.
+// Four pixels inside the header; the open page's caption one pixel up and
+// to the left when the captions are centred vertically.
+void CContainerPainter29::PaintCaption(CPaintContext& context, const CContainerPane63& pane, const ui::Rect& header,
+                                       bool current, bool grayed, bool imageBackground) noexcept {
+  constexpr uint32_t kCentred = 1;
+  constexpr int32_t kInset = 4, kMostFocusedImageStates = 3;
+  CStackedHeaderAppearance& look = container_->Look();
+  const int32_t shift = current && look.OtherHeaderStyle.nVerticalAlignment == kCentred ? 1 : 0;
+  CTextImageStyle& style = current ? look.SelectedHeaderStyle : look.OtherHeaderStyle;
+  style.rcArea = {header.left + kInset - shift, header.top + kInset - shift, header.right - kInset - shift,
+                  header.bottom - kInset - shift};
+  style.nMinImageWidth = std::max(-1, container_->nWidestPaneImage);
+  style.Draw({context.dc, context.xOffset, context.yOffset}, pane.Caption, pane.pLoadedImage, grayed, false, current);
+  if (!current) return;
+  if (imageBackground && container_->bStretchHeaderImage && container_->nImageStates > kMostFocusedImageStates) return;
+  ui::Rect caption{};
+  style.MeasureBlock(context.dc, pane.Caption, pane.pLoadedImage, &caption);
+  DrawFocus(context, header, caption);
+}
+
 bool CContainerPainter29::bPaintHeaderImage(CPaintContext& context, const ui::Rect& rect, int32_t index) noexcept {
-  CImageInterface* image = container_->pHeaderImage;
-  if (!image || !context.dc) return false;
-  int32_t size[2] = {0, 0};
-  image->GetSize(size);
-  const int32_t cell = size[1] / container_->nImageStates;
-  if (size[0] <= 0 || cell <= 0) return false;
-  const int32_t state = container_->HeaderState(index);
-  const ui::Rect source{0, (state - 1) * cell, size[0], state * cell};
-  const ui::Rect target = context.Moved(rect);
-  image->SetSourceRect(&source);
-  image->SetDestRect(&target);
-  return image->bDraw(context.dc);
+  return context.dc && container_->bDrawHeaderImage(context.dc, context.Moved(rect), index);
 }
 
-// Two pixels inside the current page's header, while the container has
-// the focus.
-void CContainerPainter29::DrawFocus(CPaintContext& context, const ui::Rect& rect) noexcept {
-  if (!context.dc || !container_->hWnd() || ui::GetFocus() != container_->hWnd()) return;
-  gdi::DrawFocusRect(context.dc, context.Moved({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}));
+void CContainerPainter29::DrawFocus(CPaintContext& context, const ui::Rect& header, const ui::Rect& caption) noexcept {
+  if (!context.dc || !container_->Look().bFocusFlag || !container_->hWnd() || ui::GetFocus() != container_->hWnd())
+    return;
+  const ui::Rect mark = container_->pHeaderImage
+                            ? ui::Rect{caption.left - 1, caption.top - 1, caption.right + 1, caption.bottom + 1}
+                            : ui::Rect{header.left + 2, header.top + 2, header.right - 2, header.bottom - 2};
+  gdi::DrawFocusRect(context.dc, context.Moved(mark));
 }

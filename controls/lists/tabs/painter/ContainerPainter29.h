@@ -1,7 +1,8 @@
 #pragma once
-// CContainerPainter29: draws the stacked-header container: the frame around
-// the open page's body and one header per shown page, the current page's
-// header raised and marked with the focus rectangle.
+// CContainerPainter29: draws the stacked-header container from its look:
+// the frame around the open page's body and one header per shown page,
+// from the header image or the header frames, with the page's caption and
+// image and, on the open page's header, the focus rectangle.
 #include <cstdint>
 
 #include "controls/lists/companions/FieldPainter.h"
@@ -17,10 +18,14 @@ class CContainerPainter29 : public CFieldPainter {
   void PaintBody(CPaintContext& context) noexcept;
   void PaintPaneBody(CPaintContext& context, const CContainerPane63& pane) noexcept;
   void PaintHeader(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
-  void DrawFocus(CPaintContext& context, const platform::ui::Rect& rect) noexcept;
+  // The focus mark of the open page's header: around its caption with a
+  // header image, else two pixels inside the header.
+  void DrawFocus(CPaintContext& context, const platform::ui::Rect& header, const platform::ui::Rect& caption) noexcept;
   // False when there is no header image to draw.
   bool bPaintHeaderImage(CPaintContext& context, const platform::ui::Rect& rect, int32_t index) noexcept;
 
  private:
+  void PaintCaption(CPaintContext& context, const CContainerPane63& pane, const platform::ui::Rect& header,
+                    bool current, bool grayed, bool imageBackground) noexcept;
   CPaneContainer29* container_;
 };

@@ -4,9 +4,14 @@
 // only its fields, Ctrl+Down opens the next, and damaged parts are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/binarystream/BinaryStream.h"
+#include "controls/appearance/tabs/StackedHeaderAppearance.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
@@ -14,7 +19,9 @@
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/lists/companions/FieldHandler.h"
 #include "controls/standard/edit/Edit.h"
+#include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
+#include "platform/Clock.h"
 #include "platform/display/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -26,6 +33,7 @@
 #include "tests/controls/fields/TestKinds.h"
 #include "tests/controls/lists/ReadWindow.h"
 #include "tests/controls/lists/tabs/PageCaptionCheck.h"
+#include "tests/controls/remembered/MapStore.h"
 #include "tools/fixturekit/AppearanceRecordWriter.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 #include "tools/fixturekit/TabDescriptionWriter.h"
@@ -145,7 +153,9 @@ TEST_F(PaneContainer29Test, TheHeadersStackAroundTheOpenPage) {
   EXPECT_FALSE(Visible(u"EDT_B"));
   CTypedValue three;
   three.SetInt32(3);
+  window_->Show();
   stack->SetProperty1(&three);
+  EXPECT_FALSE(ui::UpdateRect(stack->hWnd(), nullptr, false)) << "the new headers are drawn at once";
   ui::RunUntilIdle();
   EXPECT_EQ(stack->pContainerPaneAt(2)->rcHeader.top, 2 * kHeader) << "every header up to the open page is at the top";
   EXPECT_TRUE(Visible(u"EDT_C"));
@@ -197,6 +207,25 @@ TEST_F(PaneContainer29Test, ATapOnAHeaderAndCtrlDownOpenPages) {
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
   EXPECT_EQ(ui::GetFocus(), window_->pFindField(u"EDT_C")->hWnd()) << "Tab moves into the open page";
+}
+
+TEST_F(PaneContainer29Test, APressHeldForTheContextMenuOpensNoPage) {
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  stack->pszBaseText9 = u"MENU_Stack";
+  const ui::Rect second = stack->pContainerPaneAt(1)->rcHeader;
+  ui::Point point{second.left + 20, second.top + 5};
+  ui::ClientToScreen(stack->hWnd(), &point);
+  ui::AdvanceClock(clock, 1000);
+  ui::Hold(point, clock);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 0) << "the hold is for the menu";
+  ui::AdvanceClock(clock, 1000);
+  ui::Tap(point);
+  ui::RunUntilIdle();
+  EXPECT_EQ(stack->nCurrentPane, 1);
 }
 
 TEST_F(PaneContainer29Test, APagePartLongerThanThisReaderKnowsKeepsTheNextPage) {
@@ -401,6 +430,104 @@ TEST_F(PaneContainer29Test, AChangeOfPageSlidesInAFewFramesUnlessSwitchedOff) {
   EXPECT_EQ(stack->nCurrentPane, 2);
   EXPECT_TRUE(ui::IsWindowVisible(stack->pPaneAt(2)->hGetPaneWindow()));
   EXPECT_FALSE(ui::IsWindowVisible(stack->pPaneAt(0)->hGetPaneWindow()));
+}
+
+}  // namespace
+
+namespace {
+
+// The colour word of the screen's pixel.
+uint32_t PixelOf(CPaneContainer29* stack, int32_t x, int32_t y) {
+  ui::Point point{x, y};
+  ui::ClientToScreen(stack->hWnd(), &point);
+  const uint32_t pixel = platform::display::ScreenCopy()->Read(point.x, point.y);
+  return (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+}
+
+// The pixels down the header's left side, two pixels in.
+std::vector<uint32_t> LeftColumn(CPaneContainer29* stack, const ui::Rect& header) {
+  std::vector<uint32_t> column;
+  for (int32_t y = header.top + 3; y < header.bottom - 3; ++y) column.push_back(PixelOf(stack, header.left + 2, y));
+  return column;
+}
+
+// The container's colour (21) is its look's: the open page's body and
+// header take it, the other headers a lighter shade of it, and the screen
+// shows it at once. The kind is named by its own message.
+TEST_F(PaneContainer29Test, ItsColourPaintsTheBodyAndTheHeadersFromItsLook) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->nTypeNameMessage(), CPaneContainer29::kKindNameMessage);
+  constexpr uint32_t kColour = 0x603020;
+  CTypedValue colour;
+  colour.SetInt32(int32_t(kColour));
+  stack->SetProperty21(&colour);
+  ui::RunUntilIdle();
+  CTypedValue read;
+  stack->GetProperty21(&read);
+  int32_t answered = 0;
+  ASSERT_EQ(read.nGetInt32(&answered), 0);
+  EXPECT_EQ(uint32_t(answered), kColour);
+  const ui::Rect open = stack->pContainerPaneAt(0)->rcHeader, closed = stack->pContainerPaneAt(1)->rcHeader;
+  const ui::Rect body = stack->pContainerPaneAt(0)->rcContent;
+  const struct {
+    const char* where;
+    int32_t x, y;
+    uint32_t expected;
+  } rows[] = {
+      {"open header", open.left + 3, open.top + 3, kColour},
+      {"closed header", closed.left + 3, closed.top + 3, nColourToRgb(nDefaultColourOf(kColour))},
+      {"open body", body.right - 5, body.bottom - 5, kColour},
+  };
+  for (const auto& row : rows) EXPECT_EQ(PixelOf(stack, row.x, row.y), row.expected) << row.where;
+}
+
+// With the focus the open page's header is marked two pixels inside; the
+// look's focus flag switched off leaves it unmarked.
+TEST_F(PaneContainer29Test, TheFocusMarkFollowsTheLooksFocusFlag) {
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  const ui::Rect header = stack->pContainerPaneAt(0)->rcHeader;
+  ui::SetFocus(stack->hWnd());
+  ui::InvalidateRect(stack->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  const std::vector<uint32_t> marked = LeftColumn(stack, header);
+  stack->Look().bFocusFlag = 0;
+  ui::InvalidateRect(stack->hWnd(), nullptr, true);
+  ui::RunUntilIdle();
+  const std::vector<uint32_t> plain = LeftColumn(stack, header);
+  EXPECT_NE(plain, marked);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), plain.front()), int32_t(plain.size())) << "the header's face";
+}
+
+}  // namespace
+
+namespace {
+
+struct EventLog final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { events.push_back(event); }
+  std::vector<uint32_t> events;
+};
+
+// As the tab's, the open page is kept between runs and comes back with the
+// change event.
+TEST_F(PaneContainer29Test, TheOpenPageIsKeptBetweenRunsAndComesBackWithTheChangeEvent) {
+  CMapStore store;
+  pTheApplication()->SavedState().SetPersistence(&store);
+  CPaneContainer29* stack = Open();
+  ASSERT_NE(stack, nullptr);
+  stack->nRememberMode = 1;
+  EventLog log;
+  stack->pEventObserver = &log;
+  stack->SelectPane(2, CPaneContainer29::kReasonProgram);
+  stack->SaveValue();
+  EXPECT_EQ(store.values[stack->GetStateKey() + u"|Val"], u"3");
+  stack->SelectPane(0, CPaneContainer29::kReasonProgram);
+  EXPECT_TRUE(stack->bRestoreValue());
+  EXPECT_EQ(stack->nCurrentPane, 2);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), CPaneContainer29::kEventChange), 1);
+  stack->pEventObserver = nullptr;
+  pTheApplication()->SavedState().SetPersistence(nullptr);
 }
 
 }  // namespace

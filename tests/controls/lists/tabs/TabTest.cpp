@@ -1483,6 +1483,62 @@ TEST_F(TabTest, ATabGrowingWithTheWindowTakesTheAnchoredFieldsOfItsPagesAlong) {
   EXPECT_EQ(page.Width(), tab->nClientWidth - 4) << "the page fills the grown tab within its border";
 }
 
+// A page drawn into a device context full of a marker colour: the pixel at
+// a point of the page away from its fields.
+uint32_t PageDrawnOverMarker(CTab* tab) {
+  constexpr uint32_t kMarker = 0x123456;
+  const ui::Hwnd page = tab->pPaneAt(0)->hGetPaneWindow();
+  const ui::Hdc screen = ui::ClientDc(page);
+  const ui::Hdc image = platform::gdi::CreateMemoryDc(screen);
+  const ui::Hgdi bitmap = platform::gdi::CreateCompatibleBitmap(screen, 200, 200);
+  const ui::Hgdi old = platform::gdi::SelectObject(image, bitmap);
+  const ui::Hgdi brush = platform::gdi::CreateSolidBrush(kMarker);
+  platform::gdi::FillRect(image, {0, 0, 200, 200}, brush);
+  ui::SendMessage(page, ui::WM_PAINT, uint32_t(uintptr_t(image)), 0);
+  const uint32_t drawn = platform::gdi::GetPixel(image, 150, 80) & 0xFFFFFF;
+  platform::gdi::SelectObject(image, old);
+  platform::gdi::DeleteObject(brush);
+  platform::gdi::DeleteObject(bitmap);
+  platform::gdi::DeleteDc(image);
+  ui::ReleaseDc(page, screen);
+  return drawn;
+}
+
+// A tab without a colour of its own lets the window's background show
+// through its pages; with one, the page shows the tab's body.
+TEST_F(TabTest, APageOfATabWithoutAColourShowsWhatLiesBehindTheTab) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_FALSE(tab->bIsTransparent());
+  EXPECT_EQ(PageDrawnOverMarker(tab), nColourToRgb(tab->nBodyColour()));
+  tab->SetFieldColour(kColourNone);
+  EXPECT_TRUE(tab->bIsTransparent());
+  EXPECT_EQ(PageDrawnOverMarker(tab), nColourToRgb(window_->nBackgroundColour()) & 0xFFFFFF);
+}
+
+// A body frame drawn by state shape (17 to 22) or image (24) is drawn
+// again over the open page when the page takes a new rectangle; other
+// shapes and pages not shown are left alone.
+TEST_F(TabTest, ABodyFrameDrawnByStateOrImageIsDrawnAgainOverTheOpenPageOnANewRect) {
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  const struct {
+    int32_t shape, page;
+    bool redrawn;
+  } rows[] = {{CFrameStyle::kRaised, 0, false}, {16, 0, false}, {17, 0, true},   {22, 0, true},
+              {23, 0, false},                   {24, 0, true},  {24, 1, false}};
+  for (const auto& row : rows) {
+    auto* pane = static_cast<CTabPane*>(tab->pPaneAt(row.page));
+    const ui::Hwnd window = pane->hGetPaneWindow();
+    ASSERT_TRUE(window);
+    tab->Look().BodyFrame.nShape = row.shape;
+    ui::RunUntilIdle();
+    ASSERT_FALSE(ui::UpdateRect(window, nullptr, false));
+    pane->SetPaneRect(pane->rcPane);
+    EXPECT_EQ(ui::UpdateRect(window, nullptr, false), row.redrawn) << row.shape << ", page " << row.page;
+  }
+}
+
 // A page answers to its name and to its alias in any case, finds its own
 // fields (only fields for kinds 0 and 4), and with kind 2 goes on in the
 // tab and upwards.
