@@ -221,11 +221,16 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bEnterFromOutside() noexcept;
   // The focus is on the repeater's window or on a live field inside it.
   bool bHasFocus() noexcept override;
-  // A live field left for a field of the window outside the repeater (by
-  // the window's focus move, or a press that moved the focus there): the
-  // row in edit is left as by Tab (a changed row goes to its record) and
-  // the edit ends. A row that refuses keeps the window's focus move back.
-  bool bOnLeave() noexcept override;
+  // The repeater left for a field of the window outside it, from its own
+  // window or from a live field (by the window's focus move): the row in
+  // edit is left as by Tab (a changed row goes to its record) and the edit
+  // ends, or a row taking input at once runs its exit; then the
+  // repeater's exit event and the window's leaving. Any refusal keeps the
+  // window's focus move back.
+  bool bFocusLeaving() noexcept override;
+  bool bOnLeave() noexcept override { return bFocusLeaving(); }
+  // A press that moved the focus to another field of the window leaves
+  // the row in edit the same way.
   bool bLeaveRowForFocusOutside() noexcept;
   void OnLiveFieldFocusLost(CField* field, platform::ui::Hwnd next) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
@@ -383,8 +388,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t setting1008 = 0;
   int32_t layoutGuard = 0;
   int32_t editGuard = 0, focusArrival = 0;
-  // Set while a template field is being left.
-  int32_t leavingField = 0;
+  // Set while a template field is being left, and while the repeater is.
+  int32_t leavingField = 0, leavingRepeater = 0;
   // The breadth words the description gives.
   int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
   // The breadth items took when the window was made: the template's.

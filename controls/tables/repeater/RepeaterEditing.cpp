@@ -199,7 +199,17 @@ bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   return bCanLeaveRow(current, true);
 }
 
-bool CRepeater::bOnLeave() noexcept { return bLeaveRowForFocusOutside() && CTable::bOnLeave(); }
+bool CRepeater::bFocusLeaving() noexcept {
+  if (focusArrival || leavingRepeater) return true;
+  const CTableHold hold(this);
+  ++leavingRepeater;
+  CField* target = pWindow ? pWindow->pFocusTarget : nullptr;
+  const bool inside = target && target->hWnd() && ui::IsDescendant(hWnd(), target->hWnd());
+  const bool rowsLeft = inside || (editing ? bLeaveRowForFocusOutside() : bIsEmpty() || bExitRowTakingInput());
+  const bool left = rowsLeft && bRunExitEvent() && CTable::bOnLeave();
+  --leavingRepeater;
+  return left;
+}
 
 // Not while the repeater itself moves the focus between its fields; the
 // edit ends without taking the focus back.

@@ -764,7 +764,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nCurrentRowOfColumns() noexcept override { return nCaretRow(); }
   bool bLeaveHandler() noexcept override;
   bool bFocusArriving(int32_t reason) noexcept;
-  bool bFocusLeaving() noexcept;
+  virtual bool bFocusLeaving() noexcept;
+  // A table taking input at once, left with a current row and no row in
+  // edit: the row's exit event runs (false when it refuses).
+  bool bExitRowTakingInput() noexcept;
   // Gaining the focus with the cells taking input at once.
   bool bFocusStart(int32_t reason) noexcept;
   // The row events around the focus run only for a table that takes input

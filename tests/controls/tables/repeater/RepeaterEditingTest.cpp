@@ -902,6 +902,56 @@ TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
   EXPECT_EQ(repeater->nCaretRow(), 2);
 }
 
+// The repeater's own exit events, counted.
+struct SExits final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    exits += event == CField::kEventExit;
+    rowExits += event == CTable::kEventRowExit;
+  }
+  int exits = 0, rowExits = 0;
+};
+
+// Left for the window's next field, from a live field (by the window's
+// focus move, or Tab past the last row) or from its own window with a row
+// taking input at once and none in edit, the repeater runs its exit event
+// once and its row's exit; a move between its own fields runs neither.
+TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SExits events;
+  repeater->pEventObserver = &events;
+  enum Road { kFocusMove, kTabOut, kOwnWindow };
+  for (const Road road : {kFocusMove, kTabOut, kOwnWindow}) {
+    SCOPED_TRACE(road);
+    repeater->SetCurrentRow(road == kTabOut ? 2 : 1);
+    if (road == kOwnWindow) {
+      repeater->alwaysInput = 1;
+      ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonCode, nullptr));
+      repeater->EndEdit();
+      repeater->SetFocusDirect();
+    } else {
+      ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    }
+    ui::RunUntilIdle();
+    events.exits = events.rowExits = 0;
+    if (road == kTabOut) {
+      ui::Key(ui::VK_TAB);
+      ui::RunUntilIdle();
+      ASSERT_EQ(ui::GetFocus(), city->hWnd());
+      EXPECT_EQ(events.exits + events.rowExits, 0);
+    }
+    if (road == kTabOut)
+      ui::Key(ui::VK_TAB);
+    else
+      EXPECT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), after->hWnd());
+    EXPECT_EQ(repeater->editing, 0);
+    EXPECT_EQ(events.exits, 1);
+    EXPECT_EQ(events.rowExits, 1);
+  }
+  repeater->pEventObserver = nullptr;
+}
+
 // An edit the repeater's new state forbids ends, and no template field is
 // left focused.
 TEST_F(RepeaterEditing, TheEndOfTheEditForgetsTheFocusedField) {
