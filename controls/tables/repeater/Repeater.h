@@ -234,6 +234,10 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bLeaveRowForFocusOutside() noexcept;
   void OnLiveFieldFocusLost(CField* field, platform::ui::Hwnd next) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
+  // A template field given the focus by the window or the program: with
+  // no row in edit the current row (else the first) enters edit at that
+  // field; a row that cannot be entered leaves the focus on the repeater.
+  void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
   void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next
   // (previous) row that takes input, or after the repeater when none;

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Window.h"
 
@@ -26,7 +27,7 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 // the input test with purpose 2; the others with 3.
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
-constexpr int32_t kByTab = 9;
+constexpr int32_t kEntryByProgram = 1, kByTab = 9;
 // Tab and Shift+Tab move the focus through the window, which leaves the
 // field that had it.
 constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
@@ -143,6 +144,15 @@ void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->NoteCurrentField(field);
   focusedTemplateField = field;
   field->SetFocusDirect();
+}
+
+void CRepeater::OnFieldFocus(CField* field, uint32_t flags) noexcept {
+  if (!(flags & kFocusGained) || !field || field == this || editGuard || startingEdit || focusArrival) return;
+  if (editing) return FocusTemplateField(field, 0);
+  const CTableHold hold(this);
+  if (nCaretRow() < 0 && nGetRowCount() > 0) SetCurrentAndSelect(0);
+  const bool entered = nCaretRow() >= 0 && !bIsRowLocked(nCaretRow()) && bEnterRow(field, kEntryByProgram);
+  if (!entered && hWnd()) ui::SetFocus(hWnd());
 }
 
 // A live field on a line wider than the repeater: the line scrolls across

@@ -952,6 +952,52 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
   repeater->pEventObserver = nullptr;
 }
 
+// The program giving the focus to a template field from outside enters
+// the current row (the first without one) at that field, over its item;
+// inside the row in edit the field becomes the focused one; a repeater
+// that takes no input keeps the focus on its own window.
+TEST_F(RepeaterEditing, TheProgramsFocusOnATemplateFieldEntersTheRow) {
+  auto* window = static_cast<CWindow*>(repeater->pWindow);
+  CField* after = window->pFindField(u"EDT_AFTER");
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  for (const int32_t current : {1, -1}) {
+    SCOPED_TRACE(current);
+    const int32_t row = std::max(current, 0);
+    repeater->SetCurrentRow(current);
+    after->SetFocusDirect();
+    ui::RunUntilIdle();
+    entries.count = 0;
+    EXPECT_TRUE(city->bSetFocus(CField::kReasonWindow, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(repeater->editing, 1);
+    EXPECT_EQ(repeater->nCaretRow(), row);
+    EXPECT_EQ(entries.count, 1);
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(repeater->focusedTemplateField, city);
+    EXPECT_EQ(window->pGetCurrentField(), city);
+    EXPECT_EQ(Corner(city).y, NameTop(row * kLength));
+    EXPECT_EQ(ValueOf(city), row ? u"Lyon" : u"Paris");
+    leaves = {};
+    EXPECT_TRUE(name->bSetFocus(CField::kReasonWindow, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), name->hWnd());
+    EXPECT_EQ(repeater->focusedTemplateField, name);
+    EXPECT_EQ(leaves.count, 1);
+    repeater->EndEdit();
+  }
+  repeater->pEventObserver = nullptr;
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  after->SetFocusDirect();
+  ui::RunUntilIdle();
+  city->bSetFocus(CField::kReasonWindow, nullptr);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), repeater->hWnd());
+}
+
 // An edit the repeater's new state forbids ends, and no template field is
 // left focused.
 TEST_F(RepeaterEditing, TheEndOfTheEditForgetsTheFocusedField) {
