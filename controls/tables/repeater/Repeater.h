@@ -216,6 +216,13 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
   void WriteFieldToRecord(int32_t row, CField* field) noexcept;
   bool bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept;
+  // A move of the row in edit leaves the focused template field. The row
+  // moved to runs its entry event, the window keeping its focus record; a
+  // refused entry fails the move taking input at once, else ends the
+  // edit. Taking input in selection mode 3, a move without edit runs the
+  // row's entry event too.
+  bool bLeaveEditedField() noexcept override { return bLeaveTemplateField(nCaretRow(), focusedTemplateField); }
+  bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept override;
   // The focus taken from outside for a press on a live field, and the
   // row in edit entered again.
   bool bEnterFromOutside() noexcept;

@@ -244,10 +244,27 @@ void CRepeater::OnLiveFieldFocusLost(CField* field, ui::Hwnd next) noexcept {
   if (taking && pWindow && taking->pWindow == pWindow && pWindow->pFocusField != taking) bLeaveRowForFocusOutside();
 }
 
+bool CRepeater::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
+  constexpr int32_t kWindowGone = -1, kRefused = 0;
+  if (!bMoveRowAndSelect(operation, rowArgument, flags)) return false;
+  if (!editing) return !(alwaysInput && nSelectionMode() == 3) || nRowEntryAfterMove(flags) != kWindowGone;
+  CField* window = pWindow;
+  CField* record = window ? window->pFocusField : nullptr;
+  const int32_t entry = nRowEntryAfterMove(flags);
+  if (entry == kWindowGone) return false;
+  if (window && !window->pFocusField) window->pFocusField = record;
+  if (entry == kRefused) {
+    if (nSelectionMode() == kNoSelectionWithInput) return false;
+    EndEdit();
+  }
+  return true;
+}
+
 // The edit moves to another row once its field and row were left.
 CField* CRepeater::pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept {
   if (!bChangeRow(row, field, changeFlags)) return nullptr;
-  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nCaretRow() != row) return nullptr;
+  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nCaretRow() != row || !editing)
+    return nullptr;
   PlaceEditors(true);
   focusedTemplateField = field;
   return field;

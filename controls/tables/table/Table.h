@@ -663,6 +663,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
                             kMoveNoSelectionEvent = 0x8;
   virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  // A move's first steps: the field in edit and its row left (unless the
+  // move keeps the cell), the list moved, the row's selection event run.
+  bool bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  virtual bool bLeaveEditedField() noexcept { return bLeaveCell(nCaretRow(), editColumn, true); }
+  // The row-entry event after a move, the cell exit skipped when the move
+  // keeps the cell: -1 when the window is gone, 0 refused, 1 accepted.
+  int32_t nRowEntryAfterMove(uint32_t flags) noexcept;
   int32_t nColumnOfEditor(platform::ui::Hwnd window) noexcept;
   int32_t nColumnIndex(const CTableColumn* column) const noexcept;
   virtual void SetFocusToTable() noexcept;

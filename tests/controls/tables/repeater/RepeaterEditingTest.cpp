@@ -998,6 +998,55 @@ TEST_F(RepeaterEditing, TheProgramsFocusOnATemplateFieldEntersTheRow) {
   EXPECT_EQ(ui::GetFocus(), repeater->hWnd());
 }
 
+// Tab past the last field moves the edit to the next row, which runs its
+// entry event; refused, the edit ends on the row moved to. Taking input at
+// once while read only (selection mode 3), an arrow on the repeater runs
+// the row's entry event too.
+TEST_F(RepeaterEditing, AMoveOfTheRowInEditRunsItsEntry) {
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  city->SetFocusDirect();
+  ui::RunUntilIdle();
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 1);
+  EXPECT_EQ(entries.count, 1);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  city->SetFocusDirect();
+  ui::RunUntilIdle();
+  entries.count = 0;
+  entries.refuse = windows.back()->pFindField(u"EDT_AFTER");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(entries.count, 1);
+  EXPECT_EQ(repeater->editing, 0) << "the refused row is not left in edit";
+  EXPECT_LT(Corner(name).x, 0);
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  entries.refuse = nullptr;
+  entries.count = 0;
+  repeater->alwaysInput = 1;
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  ASSERT_EQ(repeater->nSelectionMode(), 3);
+  repeater->itemBreadth = 60, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  ui::SetFocus(repeater->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->editing, 0);
+  entries.count = 0;
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 1);
+  EXPECT_EQ(entries.count, 1);
+  repeater->pEventObserver = nullptr;
+}
+
 // An edit the repeater's new state forbids ends, and no template field is
 // left focused.
 TEST_F(RepeaterEditing, TheEndOfTheEditForgetsTheFocusedField) {
