@@ -113,6 +113,10 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void UpdateHorizontalExtent() noexcept override { UpdateLineBreadth(); }
   int32_t nSidewaysPage() const noexcept override { return nTableWidth(); }
   void SetItemsPerLine(int32_t n) noexcept;
+  // The items turn with the flow, not the template: across the new flow
+  // the template's extent is the item length, or back in the flow it was
+  // laid out in, the breadth it was laid out for.
+  void SwitchOrientation(bool vertical) noexcept override;
   void SetItemLength(int32_t length) noexcept;
   void SetItemBreadth(int32_t breadth) noexcept;
   void SetRowBreadth(int32_t row, int32_t breadth) noexcept;
@@ -140,6 +144,9 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // template is for the live fields: their windows' places are read back
   // first.
   void PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept;
+  // The anchored template fields moved and resized for an item larger by
+  // (dx, dy) than the template.
+  void AnchorTemplateBy(int32_t dx, int32_t dy) noexcept;
   // Each anchored template field takes its window's place and size back.
   void SyncTemplatePositions() noexcept;
   bool bTemplateAnchored(bool across) noexcept;
@@ -403,8 +410,11 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t leavingField = 0, leavingRepeater = 0;
   // The breadth words the description gives.
   int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
-  // The breadth items took when the window was made: the template's.
+  // The template's extent across the flow, which the items' breadths are
+  // measured against.
   int32_t breadthInUse = 0;
+  // The flow and the breadth the template fields were laid out in.
+  int32_t laidOutHorizontal = 0, laidOutBreadth = 0;
   // The item size the template fields are laid out for now, and the
   // top-left of the item their windows lie over.
   int32_t placedBreadth = 0, placedLength = 0;

@@ -590,7 +590,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   std::u16string associatedObjectName;
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
-  void SwitchOrientation(bool vertical) noexcept;
+  virtual void SwitchOrientation(bool vertical) noexcept;
   // The header height from the fixed one when it is set.
   void UpdateHeaderHeight() noexcept;
   // The properties naming the browsed file and the browse key.

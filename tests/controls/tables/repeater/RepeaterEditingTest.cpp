@@ -565,6 +565,33 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheRepeatersNewWidth) {
   EXPECT_EQ(after.left, before.left);
 }
 
+// Turned to flow across, the items turn and the template does not: a
+// live field anchored to grow with the item's height takes the item's
+// breadth less the item length it was laid out in; turned back, its own
+// height again.
+TEST_F(RepeaterEditing, TheLiveFieldFollowsItsItemWhenTheFlowTurns) {
+  name->wAnchorFlags = CField::kAnchorGrowHeight;
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const auto height = [&] {
+    ui::Rect window{};
+    ui::WindowRect(name->hWnd(), &window);
+    return window.Height();
+  };
+  const int32_t own = height();
+  CTypedValue flow;
+  flow.SetInt32(0);
+  repeater->SetProperty60(&flow);
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->horizontal, 1);
+  EXPECT_EQ(height(), own + repeater->nItemBreadth(0) - kLength);
+  flow.SetInt32(1);
+  repeater->SetProperty60(&flow);
+  ui::RunUntilIdle();
+  EXPECT_EQ(height(), own);
+}
+
 // A row locked by its flags is not entered, by the program nor by the
 // focus arriving while the repeater takes input at once.
 TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
