@@ -211,6 +211,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // none is given): refused for a row without input, or when the row's
   // check or its entry event (19) refuses.
   bool bEnterRow(CField* field, int32_t how) noexcept;
+  // A row is entered when it has a field taking input, or is not read only.
+  bool bRowTakesEntry(int32_t row, int32_t how) noexcept;
   bool bEnterTemplateField(CField* field, int32_t how) noexcept;
   // The edit moves to a row (-1: out of the rows) at a field: the field
   // that has the focus must let it go (unless the window's focus move

@@ -100,9 +100,12 @@ void CRepeater::EndEdit() noexcept {
   CTable::EndEdit();
 }
 
+bool CRepeater::bRowTakesEntry(int32_t row, int32_t how) noexcept {
+  return row >= 0 && (bRowHasInputField(row, nInputPurpose(how)) || !bRowIsReadOnly(row));
+}
+
 bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
-  const int32_t row = nCaretRow();
-  if (row < 0 || (!bRowHasInputField(row, nInputPurpose(how)) && bRowIsReadOnly(row))) return false;
+  if (!bRowTakesEntry(nCaretRow(), how)) return false;
   if (editing) {
     PlaceEditors(true);
     return true;
@@ -125,14 +128,13 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   if (!field) return false;
   // Without a current row the edit starts on the first one.
   if (nCaretRow() < 0 && nGetRowCount() > 0) SetCurrentAndSelect(0);
-  if (nCaretRow() < 0) return false;
+  if (!bRowTakesEntry(nCaretRow(), how)) return false;
   const CTableHold hold(this);
   editGuard = 1;
   editing = 1;
   PlaceEditors(true);
   FocusTemplateField(field, 0);
   editGuard = 0;
-  (void)how;
   return field->hWnd() != 0;
 }
 

@@ -615,6 +615,26 @@ TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
   EXPECT_NE(ui::GetFocus(), name->hWnd());
 }
 
+// The edit resumed (after rows were added to a browsed repeater) is
+// refused on a row whose fields are all greyed in that row.
+TEST_F(RepeaterEditing, TheEditIsNotResumedOnAReadOnlyRow) {
+  repeater->SetSelectionMode(3);
+  for (CField* field : {name, city}) {
+    int32_t column = -1;
+    ASSERT_NE(repeater->pCreateAttribute(field, 22, &column), nullptr);
+    ASSERT_TRUE(repeater->bWriteCellText(column, 1, u"4"));
+  }
+  repeater->SetCurrentRow(2);
+  EXPECT_TRUE(repeater->bResumeEdit());
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  repeater->EndEdit();
+  repeater->SetCurrentRow(1);
+  EXPECT_FALSE(repeater->bResumeEdit());
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_LT(Corner(name).x, 0);
+}
+
 // Taking input at once, a repeater given the focus by the program
 // without current row selects its first row and edits it; Tab into it
 // edits its current row.
