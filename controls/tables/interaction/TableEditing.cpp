@@ -263,22 +263,29 @@ void CTable::RunListMove(RowMove operation, int32_t rowArgument) noexcept {
   PlaceEditors(true);
 }
 
-bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
+bool CTable::bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
   if (editing && !(flags & kMoveKeepCell)) {
     targetRow = rowArgument;
-    if (!bLeaveCell(nCaretRow(), editColumn, true) || !bCanLeaveRow(nCaretRow(), true)) return false;
+    if (!bLeaveEditedField() || !bCanLeaveRow(nCaretRow(), true)) return false;
     if (operation == kMakeCurrent && rowArgument >= nGetRowCount()) return false;
   }
   RunListMove(operation, rowArgument);
-  if (!(flags & kMoveNoSelectionEvent)) {
-    const EventOutcome selection = RunGuarded(this, this, kEventRowSelection);
-    if (selection != kAccepted) return false;
-  }
-  if (!editing) return true;
+  return (flags & kMoveNoSelectionEvent) || RunGuarded(this, this, kEventRowSelection) == kAccepted;
+}
+
+int32_t CTable::nRowEntryAfterMove(uint32_t flags) noexcept {
   if (flags & kMoveKeepCell) ++skipCellExit;
   const EventOutcome entry = RunGuarded(this, this, kEventRowEntry);
-  if (entry == kWindowGone) return false;
+  if (entry == kWindowGone) return entry;
   if (flags & kMoveKeepCell) --skipCellExit;
+  return entry;
+}
+
+bool CTable::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
+  if (!bMoveRowAndSelect(operation, rowArgument, flags)) return false;
+  if (!editing) return true;
+  const int32_t entry = nRowEntryAfterMove(flags);
+  if (entry == kWindowGone) return false;
   // A refused entry fails the move in every mode; mode 5 keeps its cell.
   if (entry == kRefused) {
     if (nSelectionMode() == 5 && editColumn >= 0) bEnterCell(nCaretRow(), editColumn, kByReentry);

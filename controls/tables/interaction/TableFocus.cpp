@@ -85,11 +85,16 @@ bool CTable::bFocusLeaving() noexcept {
     ++focusLeaving;
     EndEdit();
     --focusLeaving;
-  } else if (alwaysInput && nCaretRow() >= 0 && nGetRowCount() > 0 && bTakesInputOrReadOnly()) {
-    targetRow = -1;
-    if (!bCanLeaveRow(nCaretRow(), false)) return false;
+  } else if (!bExitRowTakingInput()) {
+    return false;
   }
   return CListBox::bLeaveHandler();
+}
+
+bool CTable::bExitRowTakingInput() noexcept {
+  if (!alwaysInput || nCaretRow() < 0 || nGetRowCount() == 0 || !bTakesInputOrReadOnly()) return true;
+  targetRow = -1;
+  return bCanLeaveRow(nCaretRow(), false);
 }
 
 // The focus went from an editor to a window that is not the table's.

@@ -113,6 +113,10 @@ class CRepeater : public CTable, public IRowPropertyStore {
   void UpdateHorizontalExtent() noexcept override { UpdateLineBreadth(); }
   int32_t nSidewaysPage() const noexcept override { return nTableWidth(); }
   void SetItemsPerLine(int32_t n) noexcept;
+  // The items turn with the flow, not the template: across the new flow
+  // the template's extent is the item length, or back in the flow it was
+  // laid out in, the breadth it was laid out for.
+  void SwitchOrientation(bool vertical) noexcept override;
   void SetItemLength(int32_t length) noexcept;
   void SetItemBreadth(int32_t breadth) noexcept;
   void SetRowBreadth(int32_t row, int32_t breadth) noexcept;
@@ -140,6 +144,9 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // template is for the live fields: their windows' places are read back
   // first.
   void PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept;
+  // The anchored template fields moved and resized for an item larger by
+  // (dx, dy) than the template.
+  void AnchorTemplateBy(int32_t dx, int32_t dy) noexcept;
   // Each anchored template field takes its window's place and size back.
   void SyncTemplatePositions() noexcept;
   bool bTemplateAnchored(bool across) noexcept;
@@ -204,6 +211,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // none is given): refused for a row without input, or when the row's
   // check or its entry event (19) refuses.
   bool bEnterRow(CField* field, int32_t how) noexcept;
+  // A row is entered when it has a field taking input, or is not read only.
+  bool bRowTakesEntry(int32_t row, int32_t how) noexcept;
   bool bEnterTemplateField(CField* field, int32_t how) noexcept;
   // The edit moves to a row (-1: out of the rows) at a field: the field
   // that has the focus must let it go (unless the window's focus move
@@ -216,19 +225,35 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bLeaveTemplateField(int32_t row, CField* field) noexcept;
   void WriteFieldToRecord(int32_t row, CField* field) noexcept;
   bool bLeaveTemplateFor(int32_t row, CField* field, CField* next) noexcept;
+  // A move of the row in edit leaves the focused template field. The row
+  // moved to runs its entry event, the window keeping its focus record; a
+  // refused entry fails the move taking input at once, else ends the
+  // edit. Taking input in selection mode 3, a move without edit runs the
+  // row's entry event too.
+  bool bLeaveEditedField() noexcept override { return bLeaveTemplateField(nCaretRow(), focusedTemplateField); }
+  bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept override;
   // The focus taken from outside for a press on a live field, and the
   // row in edit entered again.
   bool bEnterFromOutside() noexcept;
   // The focus is on the repeater's window or on a live field inside it.
   bool bHasFocus() noexcept override;
-  // A live field left for a field of the window outside the repeater (by
-  // the window's focus move, or a press that moved the focus there): the
-  // row in edit is left as by Tab (a changed row goes to its record) and
-  // the edit ends. A row that refuses keeps the window's focus move back.
-  bool bOnLeave() noexcept override;
+  // The repeater left for a field of the window outside it, from its own
+  // window or from a live field (by the window's focus move): the row in
+  // edit is left as by Tab (a changed row goes to its record) and the edit
+  // ends, or a row taking input at once runs its exit; then the
+  // repeater's exit event and the window's leaving. Any refusal keeps the
+  // window's focus move back.
+  bool bFocusLeaving() noexcept override;
+  bool bOnLeave() noexcept override { return bFocusLeaving(); }
+  // A press that moved the focus to another field of the window leaves
+  // the row in edit the same way.
   bool bLeaveRowForFocusOutside() noexcept;
   void OnLiveFieldFocusLost(CField* field, platform::ui::Hwnd next) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
+  // A template field given the focus by the window or the program: with
+  // no row in edit the current row (else the first) enters edit at that
+  // field; a row that cannot be entered leaves the focus on the repeater.
+  void OnFieldFocus(CField* field, uint32_t flags) noexcept override;
   void ScrollFieldIntoView(CField* field) noexcept;
   // The field to take the focus after the edit moved to the next
   // (previous) row that takes input, or after the repeater when none;
@@ -383,12 +408,15 @@ class CRepeater : public CTable, public IRowPropertyStore {
   int32_t setting1008 = 0;
   int32_t layoutGuard = 0;
   int32_t editGuard = 0, focusArrival = 0;
-  // Set while a template field is being left.
-  int32_t leavingField = 0;
+  // Set while a template field is being left, and while the repeater is.
+  int32_t leavingField = 0, leavingRepeater = 0;
   // The breadth words the description gives.
   int32_t itemBreadth = 0, fixedBreadth = 0, boundedBreadth = 0;
-  // The breadth items took when the window was made: the template's.
+  // The template's extent across the flow, which the items' breadths are
+  // measured against.
   int32_t breadthInUse = 0;
+  // The flow and the breadth the template fields were laid out in.
+  int32_t laidOutHorizontal = 0, laidOutBreadth = 0;
   // The item size the template fields are laid out for now, and the
   // top-left of the item their windows lie over.
   int32_t placedBreadth = 0, placedLength = 0;

@@ -7,6 +7,7 @@
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/windows/window/Window.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/Window.h"
 
@@ -26,7 +27,7 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 // the input test with purpose 2; the others with 3.
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
-constexpr int32_t kByTab = 9;
+constexpr int32_t kEntryByProgram = 1, kByTab = 9;
 // Tab and Shift+Tab move the focus through the window, which leaves the
 // field that had it.
 constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
@@ -99,9 +100,12 @@ void CRepeater::EndEdit() noexcept {
   CTable::EndEdit();
 }
 
+bool CRepeater::bRowTakesEntry(int32_t row, int32_t how) noexcept {
+  return row >= 0 && (bRowHasInputField(row, nInputPurpose(how)) || !bRowIsReadOnly(row));
+}
+
 bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
-  const int32_t row = nCaretRow();
-  if (row < 0 || (!bRowHasInputField(row, nInputPurpose(how)) && bRowIsReadOnly(row))) return false;
+  if (!bRowTakesEntry(nCaretRow(), how)) return false;
   if (editing) {
     PlaceEditors(true);
     return true;
@@ -124,14 +128,13 @@ bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
   if (!field) return false;
   // Without a current row the edit starts on the first one.
   if (nCaretRow() < 0 && nGetRowCount() > 0) SetCurrentAndSelect(0);
-  if (nCaretRow() < 0) return false;
+  if (!bRowTakesEntry(nCaretRow(), how)) return false;
   const CTableHold hold(this);
   editGuard = 1;
   editing = 1;
   PlaceEditors(true);
   FocusTemplateField(field, 0);
   editGuard = 0;
-  (void)how;
   return field->hWnd() != 0;
 }
 
@@ -143,6 +146,15 @@ void CRepeater::FocusTemplateField(CField* field, uint32_t flag) noexcept {
   if (auto* window = dynamic_cast<CWindow*>(pWindow)) window->NoteCurrentField(field);
   focusedTemplateField = field;
   field->SetFocusDirect();
+}
+
+void CRepeater::OnFieldFocus(CField* field, uint32_t flags) noexcept {
+  if (!(flags & kFocusGained) || !field || field == this || editGuard || startingEdit || focusArrival) return;
+  if (editing) return FocusTemplateField(field, 0);
+  const CTableHold hold(this);
+  if (nCaretRow() < 0 && nGetRowCount() > 0) SetCurrentAndSelect(0);
+  const bool entered = nCaretRow() >= 0 && !bIsRowLocked(nCaretRow()) && bEnterRow(field, kEntryByProgram);
+  if (!entered && hWnd()) ui::SetFocus(hWnd());
 }
 
 // A live field on a line wider than the repeater: the line scrolls across
@@ -199,7 +211,17 @@ bool CRepeater::bChangeRow(int32_t row, CField* field, uint32_t flag) noexcept {
   return bCanLeaveRow(current, true);
 }
 
-bool CRepeater::bOnLeave() noexcept { return bLeaveRowForFocusOutside() && CTable::bOnLeave(); }
+bool CRepeater::bFocusLeaving() noexcept {
+  if (focusArrival || leavingRepeater) return true;
+  const CTableHold hold(this);
+  ++leavingRepeater;
+  CField* target = pWindow ? pWindow->pFocusTarget : nullptr;
+  const bool inside = target && target->hWnd() && ui::IsDescendant(hWnd(), target->hWnd());
+  const bool rowsLeft = inside || (editing ? bLeaveRowForFocusOutside() : bIsEmpty() || bExitRowTakingInput());
+  const bool left = rowsLeft && bRunExitEvent() && CTable::bOnLeave();
+  --leavingRepeater;
+  return left;
+}
 
 // Not while the repeater itself moves the focus between its fields; the
 // edit ends without taking the focus back.
@@ -224,10 +246,27 @@ void CRepeater::OnLiveFieldFocusLost(CField* field, ui::Hwnd next) noexcept {
   if (taking && pWindow && taking->pWindow == pWindow && pWindow->pFocusField != taking) bLeaveRowForFocusOutside();
 }
 
+bool CRepeater::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
+  constexpr int32_t kWindowGone = -1, kRefused = 0;
+  if (!bMoveRowAndSelect(operation, rowArgument, flags)) return false;
+  if (!editing) return !(alwaysInput && nSelectionMode() == 3) || nRowEntryAfterMove(flags) != kWindowGone;
+  CField* window = pWindow;
+  CField* record = window ? window->pFocusField : nullptr;
+  const int32_t entry = nRowEntryAfterMove(flags);
+  if (entry == kWindowGone) return false;
+  if (window && !window->pFocusField) window->pFocusField = record;
+  if (entry == kRefused) {
+    if (nSelectionMode() == kNoSelectionWithInput) return false;
+    EndEdit();
+  }
+  return true;
+}
+
 // The edit moves to another row once its field and row were left.
 CField* CRepeater::pMoveEditTo(int32_t row, CField* field, uint32_t changeFlags) noexcept {
   if (!bChangeRow(row, field, changeFlags)) return nullptr;
-  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nCaretRow() != row) return nullptr;
+  if (!bMoveRowInEdit(kMakeCurrent, row, kMoveKeepCell | kMoveNoReentry) || nCaretRow() != row || !editing)
+    return nullptr;
   PlaceEditors(true);
   focusedTemplateField = field;
   return field;

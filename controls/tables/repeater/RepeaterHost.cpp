@@ -45,7 +45,8 @@ void CRepeater::CreateTemplateWindows() noexcept {
     field->RecordPosition();
   }
   hostOrigin = {0, 0};
-  placedBreadth = breadthInUse = nComputedBreadth();
+  placedBreadth = breadthInUse = laidOutBreadth = nComputedBreadth();
+  laidOutHorizontal = horizontal;
   placedLength = itemLength;
   HideHost();
 }
@@ -87,6 +88,14 @@ void CRepeater::ShowHostAtRow(int32_t row) noexcept {
   }
 }
 
+void CRepeater::SwitchOrientation(bool vertical) noexcept {
+  if (hWnd()) AnchorTemplateBy(0, 0);
+  CTable::SwitchOrientation(vertical);
+  breadthInUse = horizontal == laidOutHorizontal ? laidOutBreadth : itemLength;
+  placedBreadth = placedLength = -1;
+  PlaceEditors(false);
+}
+
 bool CRepeater::bTemplateAnchored(bool across) noexcept {
   const uint16_t mask = across != (horizontal != 0) ? kAnchorsX : kAnchorsY;
   for (CField* field : CollectedTemplateFields())
@@ -104,7 +113,10 @@ void CRepeater::PlaceTemplateForRow(int32_t row, bool placeWindows) noexcept {
   placedLength = length;
   placedBreadth = breadth;
   const int32_t across = breadth - breadthInUse, along = length - itemLength;
-  const int32_t dx = horizontal ? along : across, dy = horizontal ? across : along;
+  AnchorTemplateBy(horizontal ? along : across, horizontal ? across : along);
+}
+
+void CRepeater::AnchorTemplateBy(int32_t dx, int32_t dy) noexcept {
   for (uint32_t i = 0; i < template_.nCount(); ++i) {
     CField* field = template_.pFieldAt(i);
     if (!field || !field->hWnd() || !field->nAnchorFlags()) continue;

@@ -593,7 +593,7 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   std::u16string associatedObjectName;
   // Rows across and columns down (vertical false), the width and height
   // exchanged; the layout follows.
-  void SwitchOrientation(bool vertical) noexcept;
+  virtual void SwitchOrientation(bool vertical) noexcept;
   // The header height from the fixed one when it is set.
   void UpdateHeaderHeight() noexcept;
   // The properties naming the browsed file and the browse key.
@@ -666,6 +666,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   static constexpr uint32_t kMoveKeepCell = 0x1, kMoveNoReentry = 0x2, kMoveNoRowExit = 0x4,
                             kMoveNoSelectionEvent = 0x8;
   virtual bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  // A move's first steps: the field in edit and its row left (unless the
+  // move keeps the cell), the list moved, the row's selection event run.
+  bool bMoveRowAndSelect(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept;
+  virtual bool bLeaveEditedField() noexcept { return bLeaveCell(nCaretRow(), editColumn, true); }
+  // The row-entry event after a move, the cell exit skipped when the move
+  // keeps the cell: -1 when the window is gone, 0 refused, 1 accepted.
+  int32_t nRowEntryAfterMove(uint32_t flags) noexcept;
   int32_t nColumnOfEditor(platform::ui::Hwnd window) noexcept;
   int32_t nColumnIndex(const CTableColumn* column) const noexcept;
   virtual void SetFocusToTable() noexcept;
@@ -767,7 +774,10 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nCurrentRowOfColumns() noexcept override { return nCaretRow(); }
   bool bLeaveHandler() noexcept override;
   bool bFocusArriving(int32_t reason) noexcept;
-  bool bFocusLeaving() noexcept;
+  virtual bool bFocusLeaving() noexcept;
+  // A table taking input at once, left with a current row and no row in
+  // edit: the row's exit event runs (false when it refuses).
+  bool bExitRowTakingInput() noexcept;
   // Gaining the focus with the cells taking input at once.
   bool bFocusStart(int32_t reason) noexcept;
   // The row events around the focus run only for a table that takes input

@@ -565,6 +565,33 @@ TEST_F(RepeaterEditing, TheLiveFieldFollowsTheRepeatersNewWidth) {
   EXPECT_EQ(after.left, before.left);
 }
 
+// Turned to flow across, the items turn and the template does not: a
+// live field anchored to grow with the item's height takes the item's
+// breadth less the item length it was laid out in; turned back, its own
+// height again.
+TEST_F(RepeaterEditing, TheLiveFieldFollowsItsItemWhenTheFlowTurns) {
+  name->wAnchorFlags = CField::kAnchorGrowHeight;
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const auto height = [&] {
+    ui::Rect window{};
+    ui::WindowRect(name->hWnd(), &window);
+    return window.Height();
+  };
+  const int32_t own = height();
+  CTypedValue flow;
+  flow.SetInt32(0);
+  repeater->SetProperty60(&flow);
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->horizontal, 1);
+  EXPECT_EQ(height(), own + repeater->nItemBreadth(0) - kLength);
+  flow.SetInt32(1);
+  repeater->SetProperty60(&flow);
+  ui::RunUntilIdle();
+  EXPECT_EQ(height(), own);
+}
+
 // A row locked by its flags is not entered, by the program nor by the
 // focus arriving while the repeater takes input at once.
 TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
@@ -586,6 +613,26 @@ TEST_F(RepeaterEditing, ALockedRowIsNotEntered) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->editing, 0);
   EXPECT_NE(ui::GetFocus(), name->hWnd());
+}
+
+// The edit resumed (after rows were added to a browsed repeater) is
+// refused on a row whose fields are all greyed in that row.
+TEST_F(RepeaterEditing, TheEditIsNotResumedOnAReadOnlyRow) {
+  repeater->SetSelectionMode(3);
+  for (CField* field : {name, city}) {
+    int32_t column = -1;
+    ASSERT_NE(repeater->pCreateAttribute(field, 22, &column), nullptr);
+    ASSERT_TRUE(repeater->bWriteCellText(column, 1, u"4"));
+  }
+  repeater->SetCurrentRow(2);
+  EXPECT_TRUE(repeater->bResumeEdit());
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  repeater->EndEdit();
+  repeater->SetCurrentRow(1);
+  EXPECT_FALSE(repeater->bResumeEdit());
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_LT(Corner(name).x, 0);
 }
 
 // Taking input at once, a repeater given the focus by the program
@@ -900,6 +947,151 @@ TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
   ui::RunUntilIdle();
   EXPECT_EQ(ui::GetFocus(), city->hWnd());
   EXPECT_EQ(repeater->nCaretRow(), 2);
+}
+
+// The repeater's own exit events, counted.
+struct SExits final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    exits += event == CField::kEventExit;
+    rowExits += event == CTable::kEventRowExit;
+  }
+  int exits = 0, rowExits = 0;
+};
+
+// Left for the window's next field, from a live field (by the window's
+// focus move, or Tab past the last row) or from its own window with a row
+// taking input at once and none in edit, the repeater runs its exit event
+// once and its row's exit; a move between its own fields runs neither.
+TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SExits events;
+  repeater->pEventObserver = &events;
+  enum Road { kFocusMove, kTabOut, kOwnWindow };
+  for (const Road road : {kFocusMove, kTabOut, kOwnWindow}) {
+    SCOPED_TRACE(road);
+    repeater->SetCurrentRow(road == kTabOut ? 2 : 1);
+    if (road == kOwnWindow) {
+      repeater->alwaysInput = 1;
+      ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonCode, nullptr));
+      repeater->EndEdit();
+      repeater->SetFocusDirect();
+    } else {
+      ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    }
+    ui::RunUntilIdle();
+    events.exits = events.rowExits = 0;
+    if (road == kTabOut) {
+      ui::Key(ui::VK_TAB);
+      ui::RunUntilIdle();
+      ASSERT_EQ(ui::GetFocus(), city->hWnd());
+      EXPECT_EQ(events.exits + events.rowExits, 0);
+    }
+    if (road == kTabOut)
+      ui::Key(ui::VK_TAB);
+    else
+      EXPECT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), after->hWnd());
+    EXPECT_EQ(repeater->editing, 0);
+    EXPECT_EQ(events.exits, 1);
+    EXPECT_EQ(events.rowExits, 1);
+  }
+  repeater->pEventObserver = nullptr;
+}
+
+// The program giving the focus to a template field from outside enters
+// the current row (the first without one) at that field, over its item;
+// inside the row in edit the field becomes the focused one; a repeater
+// that takes no input keeps the focus on its own window.
+TEST_F(RepeaterEditing, TheProgramsFocusOnATemplateFieldEntersTheRow) {
+  auto* window = static_cast<CWindow*>(repeater->pWindow);
+  CField* after = window->pFindField(u"EDT_AFTER");
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  for (const int32_t current : {1, -1}) {
+    SCOPED_TRACE(current);
+    const int32_t row = std::max(current, 0);
+    repeater->SetCurrentRow(current);
+    after->SetFocusDirect();
+    ui::RunUntilIdle();
+    entries.count = 0;
+    EXPECT_TRUE(city->bSetFocus(CField::kReasonWindow, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(repeater->editing, 1);
+    EXPECT_EQ(repeater->nCaretRow(), row);
+    EXPECT_EQ(entries.count, 1);
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(repeater->focusedTemplateField, city);
+    EXPECT_EQ(window->pGetCurrentField(), city);
+    EXPECT_EQ(Corner(city).y, NameTop(row * kLength));
+    EXPECT_EQ(ValueOf(city), row ? u"Lyon" : u"Paris");
+    leaves = {};
+    EXPECT_TRUE(name->bSetFocus(CField::kReasonWindow, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), name->hWnd());
+    EXPECT_EQ(repeater->focusedTemplateField, name);
+    EXPECT_EQ(leaves.count, 1);
+    repeater->EndEdit();
+  }
+  repeater->pEventObserver = nullptr;
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  after->SetFocusDirect();
+  ui::RunUntilIdle();
+  city->bSetFocus(CField::kReasonWindow, nullptr);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), repeater->hWnd());
+}
+
+// Tab past the last field moves the edit to the next row, which runs its
+// entry event; refused, the edit ends on the row moved to. Taking input at
+// once while read only (selection mode 3), an arrow on the repeater runs
+// the row's entry event too.
+TEST_F(RepeaterEditing, AMoveOfTheRowInEditRunsItsEntry) {
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  city->SetFocusDirect();
+  ui::RunUntilIdle();
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 1);
+  EXPECT_EQ(entries.count, 1);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  city->SetFocusDirect();
+  ui::RunUntilIdle();
+  entries.count = 0;
+  entries.refuse = windows.back()->pFindField(u"EDT_AFTER");
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(entries.count, 1);
+  EXPECT_EQ(repeater->editing, 0) << "the refused row is not left in edit";
+  EXPECT_LT(Corner(name).x, 0);
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  entries.refuse = nullptr;
+  entries.count = 0;
+  repeater->alwaysInput = 1;
+  CTypedValue readOnly;
+  readOnly.SetInt32(CField::kReadOnly);
+  repeater->SetProperty22(&readOnly);
+  ASSERT_EQ(repeater->nSelectionMode(), 3);
+  repeater->itemBreadth = 60, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  ui::SetFocus(repeater->hWnd());
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->editing, 0);
+  entries.count = 0;
+  ui::Key(ui::VK_LEFT);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->nCaretRow(), 1);
+  EXPECT_EQ(entries.count, 1);
+  repeater->pEventObserver = nullptr;
 }
 
 // An edit the repeater's new state forbids ends, and no template field is
