@@ -216,6 +216,9 @@ void CComboBox::PreTranslateMessage(ui::Hwnd window, uint32_t message, uint32_t 
       OnKeyDown(wParam, uint32_t(lParam));
       if (wParam == ui::VK_ESCAPE && bHasLiveWindow()) RestoreTextBeforeDrop();
       return;
+    case ui::WM_LBUTTONDOWN:
+      if (inEdit && !bTakeFocusForPress()) take(0);
+      return;
     case ui::WM_KILLFOCUS:
       if (inEdit && !bOwnsWindow(ui::Hwnd(wParam)) && pszPopupWindow.empty()) nCloseIfOpen(kCloseByFocus);
       return;

@@ -117,10 +117,7 @@ void CImageListBox27::MoveByPage(int32_t direction) noexcept {
 void CImageListBox27::OnButtonDown(int32_t x, int32_t y, uint32_t modifiers) noexcept {
   if (!hWnd()) return;
   const bool hadFocus = ui::GetFocus() == hWnd();
-  if (!hadFocus && !owningCombo) {
-    ui::SetFocus(hWnd());
-    if (ui::GetFocus() != hWnd()) return;
-  }
+  if (!hadFocus && !owningCombo && !bTakeFocusForPress()) return;
   ui::SetCapture(hWnd());
   const int32_t item = nHitTest(x, y);
   if (item < 0 || bIsRowLocked(item)) return;

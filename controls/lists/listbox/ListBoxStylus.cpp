@@ -14,10 +14,7 @@ constexpr uint32_t kLeftButton = 0x1;
 int32_t CListBox::OnStylusDown(int32_t x, int32_t y, uint32_t buttons, uint32_t modifiers, bool fromMove) noexcept {
   if (!hWnd()) return 0;
   const bool hadFocus = ui::GetFocus() == hWnd();
-  if (!hadFocus && !owningCombo) {
-    ui::SetFocus(hWnd());
-    if (ui::GetFocus() != hWnd()) return 0;
-  }
+  if (!hadFocus && !owningCombo && !bTakeFocusForPress()) return 0;
   if (buttons & kLeftButton) ui::SetCapture(hWnd());
   pressPoint_ = {x, y};
   const int32_t row = nRowFromPoint(x, y);

@@ -694,6 +694,12 @@ class CField : public CWindowObject, public CLanguageObject {
   virtual bool bSelectColumnField(CField*) noexcept { return false; }
   void SetFocusDirect() noexcept;
   bool bTakeFocus(int32_t reason, CField** previous) noexcept;
+  // A press on the field gives it the focus (the native controls would
+  // take it on their own): through the window's focus change, so that the
+  // field left runs its exit event and may refuse, and this one its entry
+  // event. True when the field has the focus; false when it may not take
+  // it or the change was refused (the press then ends).
+  bool bTakeFocusForPress() noexcept;
   // On a window: its field that has the keyboard focus (null: none).
   CField* pKeyFocusField() noexcept;
   // The field that has its window's focus was hidden or can take the

@@ -83,6 +83,24 @@ CField* pListOwnerOf(CField* field) {
   return owner != field->pWindow && owner != field ? owner : nullptr;
 }
 
+// The focus is in the field's window or in one of its parts.
+bool bHoldsFocus(CField* field) {
+  const ui::Hwnd focus = ui::GetFocus();
+  return focus && (focus == field->hWnd() || ui::IsDescendant(field->hWnd(), focus));
+}
+
+// A field of a table or repeater is entered by its holder, and a window
+// closing, or a field of none, has no focus change to go through: the
+// press only focuses the field's window.
+bool bFocusedWithoutChange(CField* field) {
+  if (!field->pWindow || (field->pWindow->byFlags & CField::kFlagClosing)) return true;
+  CField* container = field->pContainerField;
+  for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField)
+    if (bIsTable(container) || bIsRepeater(container) || container->nGetControlType() == control_types::kTreeView)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t CField::nShownPlaneOfHolder() noexcept {
@@ -298,6 +316,14 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
   nReleaseReference();
   window->nReleaseReference();
   return moved;
+}
+
+bool CField::bTakeFocusForPress() noexcept {
+  if (!hWnd()) return false;
+  if (bHoldsFocus(this)) return true;
+  if (bFocusedWithoutChange(this)) ui::SetFocus(hWnd());
+  else if (!bIsReallyVisible() || bIsDisabled() || !bTakeFocus(kReasonEnter, nullptr)) return false;
+  return hWnd() && bHoldsFocus(this);
 }
 
 bool CField::bEnsureFocus() noexcept { return (hWnd() && ui::GetFocus() == hWnd()) || bTakeFocus(kReasonUser, nullptr); }

@@ -119,10 +119,7 @@ void CCalendarWindowHandler::Toggle(const DateText& date, int32_t pageReason) no
 
 int32_t CCalendarWindowHandler::nPress(uint32_t modifier, int32_t x, int32_t y) noexcept {
   if (!calendar_.bIsActive()) return CCalendarPainter::kHitNothing;
-  if (calendar_.bCanTakeFocus() && !calendar_.bHasFocus() && calendar_.hWnd()) {
-    ui::SetFocus(calendar_.hWnd());
-    if (!calendar_.bHasFocus()) return CCalendarPainter::kHitNothing;
-  }
+  if (calendar_.bCanTakeFocus() && !calendar_.bTakeFocusForPress()) return CCalendarPainter::kHitNothing;
   DateText date;
   const int32_t code = nHitTest(x, y, &date);
   if (calendar_.hWnd()) ui::SetCapture(calendar_.hWnd());

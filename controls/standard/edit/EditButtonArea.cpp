@@ -47,7 +47,7 @@ bool CEdit::bPressButtonArea(int32_t x, int32_t y) noexcept {
   const ui::Rect area = ButtonArea();
   if (area.IsEmpty() || x < area.left || x >= area.right || y < area.top || y >= area.bottom) return false;
   if (!bTakesFocusOnTap()) return true;
-  if (!bHasFocus()) ui::SetFocus(hWnd());
+  if (!bTakeFocusForPress()) return true;
   if (bEditsFullScreen(*this)) bOpenFullScreenEditor(*this);
   else if (bHistoryListOpen()) CloseHistoryList(kClosedByEscape);
   else bOpenWholeHistoryList();

@@ -204,6 +204,7 @@ int32_t CEditEventHandler::OnTap(uint32_t wParam, int32_t lParam) noexcept {
     if (INativeEdit* native = edit_->pGetControlInterface()) native->SetSelection(0, -1, true);
     return 0;
   }
+  if (!edit_->bTakeFocusForPress()) return 0;
   return DefaultProcessing(kLeftButtonDown, wParam, lParam);
 }
 

@@ -144,7 +144,7 @@ int32_t CTableInputHandler::OnButtonDown(CFieldEvent& event) noexcept {
   }
   // A press held still in the cells shows the context menu instead.
   if (!table_->bShowContextMenu(event.lParam, false)) return 0;
-  if (table_->hWnd() && !table_->bHasFocus()) ui::SetFocus(table_->hWnd());
+  if (!table_->bHasFocus() && !table_->bTakeFocusForPress()) return 0;
   table_->OnCellAreaButtonDown(event.x, event.y, event.wParam, event.modifiers | event.modifier);
   return 0;
 }

@@ -236,10 +236,12 @@ bool CRepeater::bLeaveRowForFocusOutside() noexcept {
   return true;
 }
 
-// A press on another field of the window took the focus from the live
-// field. The window's own focus moves leave through bOnLeave, and a field
-// the window gives the focus directly is noted as its focus field first:
-// those, and a move to another window, keep the row in edit.
+// Another field of the window took the focus from the live field without
+// the window's focus change (the focus given back to a field with an
+// input error). The focus change, which presses go through too, leaves
+// through bOnLeave, and a field the window gives the focus directly is
+// noted as its focus field first: those, and a move to another window,
+// keep the row in edit.
 void CRepeater::OnLiveFieldFocusLost(CField* field, ui::Hwnd next) noexcept {
   if (field != focusedTemplateField || !next || next == hWnd() || ui::IsDescendant(hWnd(), next)) return;
   CField* taking = pFieldFromHwnd(next);

@@ -42,12 +42,12 @@ struct EventLog final : IEventObserver {
 };
 
 inline Bytes EditRecord(const std::u16string& name, int32_t tabIndex, int32_t y, int32_t multiline = 0,
-                        int32_t plane = 0) {
+                        int32_t plane = 0, int32_t height = 22) {
   fixture::FieldRecordSpec record;
   record.plane = plane;
   record.kind = CEdit::kControlType;
   record.base.name = name;
-  record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = 22;
+  record.base.x = 10, record.base.y = y, record.base.width = 120, record.base.height = height;
   record.tabIndex = tabIndex;
   record.order = tabIndex + 1;
   record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);

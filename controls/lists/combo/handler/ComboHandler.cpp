@@ -3,6 +3,7 @@
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 
@@ -56,6 +57,10 @@ CComboHandler::CComboHandler(CComboBox* combo) noexcept : CFieldHandler(combo), 
 
 int32_t CComboHandler::OnButtonDown(CFieldEvent& event) noexcept {
   if (!combo_->bShowContextMenu(event.lParam, false)) return 0;
+  // Pressed from outside, an editable combo takes the focus in its edit.
+  const bool fromOutside = !combo_->bOwnsWindow(ui::GetFocus());
+  if (!combo_->bTakeFocusForPress()) return 0;
+  if (fromOutside && combo_->bEditable && combo_->hNativeEdit()) ui::SetFocus(combo_->hNativeEdit());
   combo_->bOpenDropDown(CComboBox::kOpenByTap);
   return 0;
 }
