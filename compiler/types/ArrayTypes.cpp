@@ -132,10 +132,10 @@ void CompileArrayDimensions(CCodeGenerator& generator, const CNod* list, CArrayT
 
 int32_t nCompileConstantDimension(CCodeGenerator& generator, const CNod* item, int32_t* value) noexcept {
   *value = 0;
-  bool integer = false;
-  if (bConstantInteger(generator, item, value, &integer)) return 0;
+  bool folded = false;
+  if (bConstantInteger(generator, item, value, nullptr, &folded)) return 0;
   *value = 0;
-  generator.ReportMessage(integer ? kErrDimensionNotConstant : kErrDimensionNotInteger, pLeafOf(item, nullptr), {});
+  generator.ReportMessage(folded ? kErrDimensionNotInteger : kErrDimensionNotConstant, pLeafOf(item, nullptr), {});
   return 1;
 }
 

@@ -288,9 +288,11 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
 
 }  // namespace
 
-bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer) noexcept {
+bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer,
+                      bool* folded) noexcept {
   ExpressionType type;
   const CAny* constant = TypeExpression(generator, node, &type);
+  if (folded) *folded = constant != nullptr;
   const int low = type.type & 0xFF;
   const bool isInteger = (low >= 2 && low <= 9) || low == 14;
   if (integer) *integer = isInteger || type.type == kTypeNotTyped || type.type == kTypeUnknown;

@@ -74,4 +74,7 @@ int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCo
 int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c) noexcept;
 
 // The integer constant a node folds into; false when it folds into none.
-bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer = nullptr) noexcept;
+// integer: whether its type may give an integer; folded: whether it folds
+// into a constant of any type.
+bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer = nullptr,
+                      bool* folded = nullptr) noexcept;

@@ -328,6 +328,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"m est un tableau de \"a\" entiers", u"La dimension doit être un entier (1,21)"},
       {u"m est un tableau de -1 entiers", u"La dimension doit être une constante positive (1,21)"},
       {u"f est un tableau fixe de 0 entiers", u"Les dimensions d'un tableau fixe doivent valoir au moins 1 (1,26)"},
+      {u"r est un réel\r\nf est un tableau fixe de r entiers", u"La dimension doit être une constante positive (2,26)"},
+      {u"f est un tableau fixe de 1.5 entiers", u"La dimension doit être un entier (1,26)"},
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
       {u"b est un Buffer sur 0", u"La taille de la chaîne doit être comprise entre 1 et 2147483392 (1,21)"},
