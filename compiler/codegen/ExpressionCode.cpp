@@ -18,6 +18,7 @@
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/AllocationOperands.h"
+#include "compiler/types/TypeRequest.h"
 
 namespace {
 
@@ -440,6 +441,10 @@ void CExpressionWriter::CompileAllocation(const CNod* node) noexcept {
       CompileArrayAllocation(g, target);
       return;
     case KW_AUTOMATION:
+      if (!bClassNameText(g, target->child[1])) {
+        g.ReportMessage(kErrClassNameNotText, pPositionLeaf(target->child[1]), {});
+        return;
+      }
       // The class name's value, then the machine makes the object.
       nCompile(target->child[1], 0);
       code.AppendByte(kOpAutomation);

@@ -141,11 +141,7 @@ int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) 
     request.output->Set(kTypeCodeDynamicAutomation);
     return kTypeDone;
   }
-  ExpressionType type;
-  TypeExpression(generator, className, &type);
-  const int32_t low = type.type & 0xFF;
-  const bool text = (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
-  if (!text && type.type != kTypeUnknown) {
+  if (!bClassNameText(generator, className)) {
     generator.ReportMessage(kErrClassNameNotText, pLeafOf(className, pHeadLeaf(request)), {});
     request.output->Set(kTypeCodeError);
     return kTypeRefused;
@@ -306,6 +302,14 @@ bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* valu
   if (wide < INT32_MIN || wide > INT32_MAX) return false;
   *value = int32_t(wide);
   return true;
+}
+
+bool bClassNameText(CCodeGenerator& generator, const CNod* node) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, node, &type);
+  const int32_t low = type.type & 0xFF;
+  const bool text = (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
+  return text || type.type == kTypeUnknown;
 }
 
 bool GetConstructType(CCodeGenerator& generator, int32_t kind, uint16_t* code, uint32_t* detail) noexcept {

@@ -73,6 +73,10 @@ int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCo
 // The text and buffer types of code c, with their sizes.
 int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c) noexcept;
 
+// Whether the expression may name an Automation class: a text, or a value
+// whose type only the run time knows.
+bool bClassNameText(CCodeGenerator& generator, const CNod* node) noexcept;
+
 // The integer constant a node folds into; false when it folds into none.
 // integer: whether its type may give an integer; folded: whether it folds
 // into a constant of any type.

@@ -251,7 +251,8 @@ TEST_F(DeclarationsTest, AutomationObjectsAreMadeFromTheirClassName) {
 }
 
 // An Automation object allocated in an expression is made from the class
-// name's value; a class name that is no text is the machine's error.
+// name's value (a class name that is no text is refused, see
+// RefusedDeclarationsAreReportedWhereTheyStand).
 TEST_F(DeclarationsTest, AnAutomationAllocationMakesTheObjectFromTheClassName) {
   std::u16string message;
   CCodeModule* module = pCompileElement(
@@ -345,6 +346,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
       {u"soit t = allouer un tableau de \"a\" entiers", u"La dimension doit être un entier (1,32)"},
       {u"o est un objet Automation 5", u"Le nom de la classe Automation doit être une chaîne (1,27)"},
+      {u"o est un objet Automation dynamique\r\no = allouer un objet Automation 5",
+       u"Le nom de la classe Automation doit être une chaîne (2,33)"},
       {u"s est une Source", u"Valeur littérale invalide :  (1,11)"},
       {u"s est une Pile de Clients", u"Type inconnu : Clients (1,19)"},
       {u"s est une Date de entiers", u"Valeur littérale invalide :  (1,11)"},
