@@ -18,6 +18,7 @@
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/ArrayTypes.h"
+#include "compiler/types/IdeographicTypeForms.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeLookup.h"
 #include "compiler/types/TypeNames.h"
@@ -277,6 +278,8 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
       return CompileNamedType(generator, request);
     case KW_IDEO_OF:
       return CompilePostposedType(generator, request);
+    case TK_IDENTIFIER:
+      return CompileIdentifierTypeForm(generator, request);
     default:
       return CompileScalarKeywordType(generator, request, head);
   }
