@@ -87,7 +87,7 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
     request.output->Set(kTypeCodeError);
     return result;
   }
-  if (arrayKind == 2) array->flags |= kArrayMarked;
+  if (arrayKind == 2 || (arrayKind == 0 && generator.bDynamicArraysMarked())) array->flags |= kArrayMarked;
   request.output->Set(kTypeCodeDynamicArray);
   request.output->array = std::move(array);
   return result;

@@ -18,16 +18,17 @@ class IdeographicDeclarationFixture : public GeneratorFixture {
   }
   static inline CKeywordTables tables;
 
-  // Compiles the declaration as a whole element: the type its variable
-  // was declared with, none when no variable was declared.
-  std::optional<CCompiledType> DeclaredType(const std::u16string& source) {
+  // Compiles the declaration as a whole element with the generator flags:
+  // the type its variable was declared with, none when no variable was
+  // declared.
+  std::optional<CCompiledType> DeclaredType(const std::u16string& source, uint32_t flags = 0) {
     messages.Clear();
     ParseRun run(tables, KW_START_DYNAMIC, source + u"\r\n");
     EXPECT_EQ(run.result, kParseAccepted);
     if (run.result != kParseAccepted) return std::nullopt;
     CScopeHeader scope;
     CNameTable names;
-    CCodeGenerator element{{&environment, &tables, nullptr, kGenerateElement, 0, &scope, &names}, buffers};
+    CCodeGenerator element{{&environment, &tables, nullptr, kGenerateElement, flags, &scope, &names}, buffers};
     element.nGenerate(run.scanner.pSyntaxRoot);
     run.scanner.ReleaseAll();
     if (element.LocalVariables().empty()) return std::nullopt;
