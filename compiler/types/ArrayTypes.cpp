@@ -67,10 +67,11 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
                             pHeadLeaf(request), {});
   }
   if (body && body->child[0]) {
-    // The array's own clauses are about its elements.
-    std::unique_ptr<CAttributeList> own;
-    const CNod* clauses = request.typeNode->child[2] ? request.typeNode->child[2]->child[0] : nullptr;
-    if (!CompileAttributeList(generator, own, nullptr, clauses)) result = kTypeRefused;
+    // The clauses written after "tableau" are about the array as a whole,
+    // as the declaration's are; those of the element type about its
+    // elements.
+    if (!CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn, request.typeNode->child[2]))
+      result = kTypeRefused;
     CCompiledType element;
     CTypeRequest nested;
     const int32_t elementResult = CompileElementType(generator, body->child[1], kElementOfDynamicArray, &element, nested);
@@ -79,7 +80,7 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
     CompileArrayDimensions(generator, dimensions, *array, (request.flags & kTypeDimensionsDefaultMinusOne) != 0);
     if (element.code) {
       array->SetElementType(element);
-      CAttributeList* elements = own ? own.get() : nested.attributes.get();
+      CAttributeList* elements = nested.attributes.get();
       if (elements && !bApplyAttributesToArray(*array, *elements, &generator)) result = kTypeRefused;
     }
   }
