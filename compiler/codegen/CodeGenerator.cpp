@@ -122,6 +122,19 @@ int32_t CCodeGenerator::nTargetSupportLevel() const noexcept {
   return (mask & ~kEightBitTargets) ? 2 : 1;
 }
 
+bool CCodeGenerator::bAutomationOutOfReach() const noexcept {
+  // The targets without Automation, by their feature bits or, without
+  // any, by the single target kind.
+  constexpr uint32_t kTargetsWithoutAutomation = 0x1C0;
+  const CTargetConfig* config = m_environment.targetConfig;
+  if (!config) return false;
+  const auto mask = uint32_t(config->featureMask);
+  if (mask == 0)
+    return config->compileKind == kTargetTessaline || config->compileKind == kTargetPhp ||
+           config->compileKind == kTargetSecondTessaline;
+  return (mask & kTargetsWithoutAutomation) != 0;
+}
+
 const CGrowBuffer& CCodeGenerator::Code() const noexcept { return m_buffers.code; }
 CGrowBuffer& CCodeGenerator::CodeBuffer() noexcept { return m_buffers.code; }
 

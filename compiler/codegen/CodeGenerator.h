@@ -140,6 +140,9 @@ class CCodeGenerator final : public CNameResolver {
   // devices whose texts are 8-bit: 1 all of them, 0 none, 2 some (0
   // without a service).
   int32_t nTargetSupportLevel() const noexcept;
+  // Whether the targets of the compile service cannot reach Automation
+  // objects (false without a service).
+  bool bAutomationOutOfReach() const noexcept;
   CCompileEnvironment& Environment() noexcept { return m_environment; }
   // Whether texts are written as 8-bit texts.
   bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }

@@ -97,7 +97,7 @@ int32_t CompileTextForm(CCodeGenerator& generator, CTypeRequest& request, const 
     const bool bytes = nKindOfNode(clause) == TK_IDENTIFIER;
     return Refuse(generator, request, clause, bytes ? pszTextOf(clause->child[2]) : u"");
   }
-  return CompileStringType(generator, request, clause ? clause->child[1] : nullptr, code);
+  return CompileStringType(generator, request, clause ? clause->child[1] : nullptr, code, !modifier);
 }
 
 }  // namespace

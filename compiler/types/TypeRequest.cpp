@@ -137,6 +137,8 @@ int32_t CompileDynamicNamedType(CCodeGenerator& generator, CTypeRequest& request
 // An Automation object of the class whose name the expression gives, or a
 // dynamic one when no name is written.
 int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
+  // Reported, and the compilation goes on.
+  if (generator.bAutomationOutOfReach()) generator.ReportMessage(kErrAutomationOutOfReach, pHeadLeaf(request), {});
   const CNod* className = request.typeNode->child[1];
   if (!className) {
     request.output->Set(kTypeCodeDynamicAutomation);
@@ -266,7 +268,9 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
       request.countNode = first;
       return kTypeDone;
     case KW_UNICODE: return CompileStringType(generator, request, first, kTypeCodeWideText);
-    case KW_ANSI: return CompileStringType(generator, request, first, kTypeCodeAnsiText);
+    case KW_ANSI:
+      return CompileStringType(generator, request, first, kTypeCodeAnsiText,
+                               request.typeNode->child[0]->nKind() == KW_STRING);
     case KW_SYSTEME: output.Set(14); return kTypeDone;
     case KW_NUMERIC: return CompileNumericPrecision(generator, first, &output);
     case KW_AUTOMATION: return CompileAutomationType(generator, request);
@@ -367,13 +371,21 @@ int32_t CompileRealSize(CCodeGenerator& generator, const CNod* node, CCompiledTy
   }
 }
 
-int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c) noexcept {
+int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c,
+                          bool defaultText) noexcept {
   const CLeaf* at = pHeadLeaf(request);
   int32_t limit = kLargestText;
   int32_t message = kErrTextSizeOutOfRange;
   switch (c) {
     case kTypeCodeWideText: limit = kLargestWideText; break;
-    case kTypeCodeAnsiText: case kTypeCodeBuffer: break;
+    case kTypeCodeAnsiText:
+      // The targets of 8-bit texts are those a call's support level names.
+      if (generator.bAnsiTexts() && generator.nTargetSupportLevel() != 0 && !defaultText) {
+        generator.ReportMessage(kErrAnsiTextForTarget, request.declaredName ? request.declaredName : at, {});
+        return kTypeRefused;
+      }
+      break;
+    case kTypeCodeBuffer: break;
     case 21: limit = kLargestPascalText; message = kErrPascalTextSize; break;
     case 22: message = kErrFixedTextSize; break;
     case 23: message = kErrZeroEndedTextSize; break;
