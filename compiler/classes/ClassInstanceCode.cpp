@@ -1,5 +1,7 @@
 #include "compiler/classes/ClassInstanceCode.h"
 
+#include <string>
+
 #include "common/bytebuffer/GrowBuffer.h"
 #include "compiler/calls/CallEmission.h"
 #include "compiler/codegen/CodeGenerator.h"
@@ -23,7 +25,8 @@ enum : uint8_t {
   kOpIntegerConstant = 163,
   kOpCreate = 222,
 };
-constexpr uint16_t kCreateNamedClass = 37;  // the class named by the operand
+constexpr uint16_t kCreateNamedClass = 37;    // the class named by the operand
+constexpr uint16_t kCreateClassOnStack = 74;  // the class named by the text on the stack
 constexpr uint16_t kReferenceForm = 0x1000;
 
 }  // namespace
@@ -60,24 +63,49 @@ bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local
   return true;
 }
 
+namespace {
+
+// The machine's creation runs the constructor with no argument: arguments
+// are refused.
+bool bNoConstructorArguments(CCodeGenerator& generator, const CNod* arguments) noexcept {
+  if (!arguments || !arguments->child[0]) return true;
+  generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(arguments), {});
+  return false;
+}
+
+void EmitCreateNamedClass(CCodeGenerator& generator, const std::u16string& name) noexcept {
+  CGrowBuffer& code = generator.CodeBuffer();
+  code.AppendByte(kOpCreate);
+  code.AppendInt16(kCreateNamedClass);
+  EmitNames(generator, name);
+}
+
+}  // namespace
+
 bool EmitClassAllocation(CCodeGenerator& generator, const char16_t* name, const CNod* arguments,
                          const CLeaf* position) noexcept {
   CCompiledType found;
   if (!name || !*name || !FindClassByName(generator, name, &found)) return false;
-  // The machine's creation runs the constructor with no argument, and not
-  // the constructors of the base parts.
-  if (arguments && arguments->child[0]) {
-    generator.ReportMessage(kErrNoCodeGenerator, pPositionLeaf(arguments), {});
-    return true;
-  }
+  if (!bNoConstructorArguments(generator, arguments)) return true;
   CheckClassInstantiable(generator, found.typeName, position);
+  // Nor does it run the constructors of the base parts.
   if (!BaseConstructorParts(generator, found.typeName).empty()) {
     generator.ReportMessage(kErrNoCodeGenerator, position, {});
     return true;
   }
+  EmitCreateNamedClass(generator, found.typeName);
+  return true;
+}
+
+void EmitAllocationByText(CCodeGenerator& generator, const char16_t* name, const CNod* arguments,
+                          const CLeaf* position) noexcept {
+  if (EmitClassAllocation(generator, name, arguments, position)) return;
+  if (bNoConstructorArguments(generator, arguments)) EmitCreateNamedClass(generator, name ? name : u"");
+}
+
+void EmitAllocationOfNamedClass(CCodeGenerator& generator, const CNod* arguments) noexcept {
+  if (!bNoConstructorArguments(generator, arguments)) return;
   CGrowBuffer& code = generator.CodeBuffer();
   code.AppendByte(kOpCreate);
-  code.AppendInt16(kCreateNamedClass);
-  EmitNames(generator, found.typeName);
-  return true;
+  code.AppendInt16(kCreateClassOnStack);
 }

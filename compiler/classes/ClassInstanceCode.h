@@ -24,3 +24,12 @@ bool bEmitClassInstanceStep(CCodeGenerator& generator, const CInstrRecord& local
 // parts have constructors, are refused with a message.
 bool EmitClassAllocation(CCodeGenerator& generator, const char16_t* name, const CNod* arguments,
                          const CLeaf* position) noexcept;
+// A new instance of the class named by a text written in the code: a
+// project class is made as EmitClassAllocation makes it; any other name is
+// looked up when the code runs.
+void EmitAllocationByText(CCodeGenerator& generator, const char16_t* name, const CNod* arguments,
+                          const CLeaf* position) noexcept;
+// A new instance of the class whose name the code just pushed (a class-name
+// expression, or a variable holding the name), made when the code runs by
+// its constructor with no argument; arguments are refused.
+void EmitAllocationOfNamedClass(CCodeGenerator& generator, const CNod* arguments) noexcept;

@@ -39,8 +39,10 @@ enum : uint32_t {
   kGenerateWatch = 3,
 };
 
-// Generator flag: texts are written as 8-bit texts.
+// Generator flags: texts are written as 8-bit texts; the dynamic arrays
+// declared without "dynamique" are marked.
 inline constexpr uint32_t kGeneratorAnsiTexts = 0x4;
+inline constexpr uint32_t kGeneratorMarkedArrays = 0x10;
 
 // What the driver hands a generator: the environment through which it
 // reports, and what the compilation is about.
@@ -148,6 +150,7 @@ class CCodeGenerator final : public CNameResolver {
   CCompileEnvironment& Environment() noexcept { return m_environment; }
   // Whether texts are written as 8-bit texts.
   bool bAnsiTexts() const noexcept { return (m_flags & kGeneratorAnsiTexts) != 0; }
+  bool bDynamicArraysMarked() const noexcept { return (m_flags & kGeneratorMarkedArrays) != 0; }
   const CKeywordTables* pTables() const noexcept { return m_tables; }
   const CompileOrigin* pOrigin() const noexcept { return m_origin; }
   CExternalReferences& ExternalReferences() noexcept { return m_externals; }

@@ -201,6 +201,15 @@ CInstrList* pResolveDesignator(CCodeGenerator& generator, const CNod* operand, b
   return list;
 }
 
+CInstrList* pCompileNameList(CCodeGenerator& generator, const CNod* nameNode) noexcept {
+  CCandidateSet set;
+  ResolveNameNode(generator, nameNode, set, 0);
+  ChooseFinalCandidates(generator, set);
+  CInstrList* chosen = set.pChoose();
+  if (chosen) chosen->AddRef();
+  return chosen;
+}
+
 CInstrList* pCachedList(const CNod* node) noexcept {
   return node && node->codeCache && node->codeCache->nCount() ? node->codeCache : nullptr;
 }

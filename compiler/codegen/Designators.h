@@ -34,6 +34,10 @@ CInstrList* pCompileExpressionList(CCodeGenerator& generator, const CNod* refere
 // writer takes it from there. Answers the cached reading (borrowed) or
 // null; resolves quietly.
 CInstrList* pCompileDesignatorList(CCodeGenerator& generator, const CNod* reference) noexcept;
+// The reading of a name node alone (its kind, then its name, without a
+// path), resolved quietly; the caller holds one reference. Null when the
+// name has no reading.
+CInstrList* pCompileNameList(CCodeGenerator& generator, const CNod* nameNode) noexcept;
 // The reading in the node's code cache, or null (none, or the empty list).
 CInstrList* pCachedList(const CNod* node) noexcept;
 // The list cached on the reference of a designator written as a primary

@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "compiler/codegen/CodeGenerator.h"
 #include "compiler/codegen/Constants.h"
+#include "compiler/classes/ClassInstanceCode.h"
 #include "compiler/codegen/Designators.h"
 #include "compiler/codegen/LineTexts.h"
 #include "compiler/codegen/OperatorKinds.h"
@@ -16,6 +17,8 @@
 #include "compiler/messages/CompileMessageTexts.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
+#include "compiler/types/AllocationOperands.h"
+#include "compiler/types/TypeRequest.h"
 
 namespace {
 
@@ -416,21 +419,40 @@ void CExpressionWriter::CompileAllocation(const CNod* node) noexcept {
   const int32_t form = target && target->child[0] ? target->child[0]->nKind() : 0;
   switch (form) {
     case KW_DYNAMIC:
+      if (CInstrList* name = pAllocatedClassNameList(g, target)) {
+        EmitValueForm(g, name, 0);
+        name->Release();
+        EmitAllocationOfNamedClass(g, target->child[2]);
+        return;
+      }
       g.CompileNamedAllocation(target->child[1], target->child[2], pKindLeaf(node));
+      return;
+    case KIND_NAMED_ALLOCATION: {
+      const CNod* name = target->child[1] ? target->child[1]->child[1] : nullptr;
+      EmitAllocationByText(g, name && name->leaf ? name->leaf->text : nullptr, target->child[2], pKindLeaf(node));
+      return;
+    }
+    case TK_LPAREN:
+      // The class-name expression's value names the class.
+      nCompile(target->child[1], 0);
+      EmitAllocationOfNamedClass(g, target->child[2]);
       return;
     case KW_ARRAY:
       CompileArrayAllocation(g, target);
       return;
     case KW_AUTOMATION:
+      if (!bClassNameText(g, target->child[1])) {
+        g.ReportMessage(kErrClassNameNotText, pPositionLeaf(target->child[1]), {});
+        return;
+      }
       // The class name's value, then the machine makes the object.
       nCompile(target->child[1], 0);
       code.AppendByte(kOpAutomation);
       code.AppendByte(kAutomationCreate);
       return;
     default:
-      // Allocations by class expression, by text and of
-      // objects of other component models name types and arguments, which
-      // this compiler does not resolve yet.
+      // Allocations of objects of other component models ("A::B") name
+      // types this compiler does not resolve.
       g.ReportMessage(kErrConstructRefused, pKindLeaf(node), {});
       return;
   }

@@ -138,7 +138,7 @@ int32_t CompileAssocArrayDeclaration(CCodeGenerator& generator, CTypeRequest& re
   // The declaration's clauses are about the elements, the array's own
   // about the array.
   std::unique_ptr<CAttributeList> declared = std::move(request.attributes);
-  const CNod* clauses = body->child[2] ? body->child[2]->child[0] : nullptr;
+  const CNod* clauses = body->child[2];
   const bool ownAccepted = !clauses || CompileAttributeList(generator, request.attributes, nullptr, clauses);
   CCompiledType elementType;
   CTypeRequest element;

@@ -67,10 +67,11 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
                             pHeadLeaf(request), {});
   }
   if (body && body->child[0]) {
-    // The array's own clauses are about its elements.
-    std::unique_ptr<CAttributeList> own;
-    const CNod* clauses = request.typeNode->child[2] ? request.typeNode->child[2]->child[0] : nullptr;
-    if (!CompileAttributeList(generator, own, nullptr, clauses)) result = kTypeRefused;
+    // The clauses written after "tableau" are about the array as a whole,
+    // as the declaration's are; those of the element type about its
+    // elements.
+    if (!CompileAttributeList(generator, request.attributes, &request.firstAttributeColumn, request.typeNode->child[2]))
+      result = kTypeRefused;
     CCompiledType element;
     CTypeRequest nested;
     const int32_t elementResult = CompileElementType(generator, body->child[1], kElementOfDynamicArray, &element, nested);
@@ -79,7 +80,7 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
     CompileArrayDimensions(generator, dimensions, *array, (request.flags & kTypeDimensionsDefaultMinusOne) != 0);
     if (element.code) {
       array->SetElementType(element);
-      CAttributeList* elements = own ? own.get() : nested.attributes.get();
+      CAttributeList* elements = nested.attributes.get();
       if (elements && !bApplyAttributesToArray(*array, *elements, &generator)) result = kTypeRefused;
     }
   }
@@ -87,7 +88,7 @@ int32_t CompileDynamicArrayType(CCodeGenerator& generator, CTypeRequest& request
     request.output->Set(kTypeCodeError);
     return result;
   }
-  if (arrayKind == 2) array->flags |= kArrayMarked;
+  if (arrayKind == 2 || (arrayKind == 0 && generator.bDynamicArraysMarked())) array->flags |= kArrayMarked;
   request.output->Set(kTypeCodeDynamicArray);
   request.output->array = std::move(array);
   return result;
@@ -132,10 +133,10 @@ void CompileArrayDimensions(CCodeGenerator& generator, const CNod* list, CArrayT
 
 int32_t nCompileConstantDimension(CCodeGenerator& generator, const CNod* item, int32_t* value) noexcept {
   *value = 0;
-  bool integer = false;
-  if (bConstantInteger(generator, item, value, &integer)) return 0;
+  bool folded = false;
+  if (bConstantInteger(generator, item, value, nullptr, &folded)) return 0;
   *value = 0;
-  generator.ReportMessage(integer ? kErrDimensionNotConstant : kErrDimensionNotInteger, pLeafOf(item, nullptr), {});
+  generator.ReportMessage(folded ? kErrDimensionNotInteger : kErrDimensionNotConstant, pLeafOf(item, nullptr), {});
   return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "compiler/syntax/SyntaxRecords.h"
 #include "compiler/syntax/TreeQueries.h"
 #include "compiler/types/ArrayTypes.h"
+#include "compiler/types/IdeographicTypeForms.h"
 #include "compiler/types/TypeDescriptors.h"
 #include "compiler/types/TypeLookup.h"
 #include "compiler/types/TypeNames.h"
@@ -136,17 +137,14 @@ int32_t CompileDynamicNamedType(CCodeGenerator& generator, CTypeRequest& request
 // An Automation object of the class whose name the expression gives, or a
 // dynamic one when no name is written.
 int32_t CompileAutomationType(CCodeGenerator& generator, CTypeRequest& request) noexcept {
-  if (generator.bTargetsSites()) generator.ReportMessage(kErrAutomationOnSites, pHeadLeaf(request), {});
+  // Reported, and the compilation goes on.
+  if (generator.bTargetsSites()) generator.ReportMessage(kErrAutomationOutOfReach, pHeadLeaf(request), {});
   const CNod* className = request.typeNode->child[1];
   if (!className) {
     request.output->Set(kTypeCodeDynamicAutomation);
     return kTypeDone;
   }
-  ExpressionType type;
-  TypeExpression(generator, className, &type);
-  const int32_t low = type.type & 0xFF;
-  const bool text = (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
-  if (!text && type.type != kTypeUnknown) {
+  if (!bClassNameText(generator, className)) {
     generator.ReportMessage(kErrClassNameNotText, pLeafOf(className, pHeadLeaf(request)), {});
     request.output->Set(kTypeCodeError);
     return kTypeRefused;
@@ -271,14 +269,8 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
       return kTypeDone;
     case KW_UNICODE: return CompileStringType(generator, request, first, kTypeCodeWideText);
     case KW_ANSI:
-      // Written out where texts are 8-bit already, on a device of that kind.
-      if (request.typeNode->child[0]->nKind() == KW_ANSI && generator.bAnsiTexts() &&
-          generator.bTargetsEightBitDevices()) {
-        generator.ReportMessage(kErrAnsiTextOnDevice, pHeadLeaf(request), {});
-        output.Set(kTypeCodeError);
-        return kTypeRefused;
-      }
-      return CompileStringType(generator, request, first, kTypeCodeAnsiText);
+      return CompileStringType(generator, request, first, kTypeCodeAnsiText,
+                               request.typeNode->child[0]->nKind() == KW_STRING);
     case KW_SYSTEME: output.Set(14); return kTypeDone;
     case KW_NUMERIC: return CompileNumericPrecision(generator, first, &output);
     case KW_AUTOMATION: return CompileAutomationType(generator, request);
@@ -290,6 +282,8 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
       return CompileNamedType(generator, request);
     case KW_IDEO_OF:
       return CompilePostposedType(generator, request);
+    case TK_IDENTIFIER:
+      return CompileIdentifierTypeForm(generator, request);
     default:
       return CompileScalarKeywordType(generator, request, head);
   }
@@ -297,9 +291,11 @@ int32_t Dispatch(CCodeGenerator& generator, CTypeRequest& request, int32_t head)
 
 }  // namespace
 
-bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer) noexcept {
+bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer,
+                      bool* folded) noexcept {
   ExpressionType type;
   const CAny* constant = TypeExpression(generator, node, &type);
+  if (folded) *folded = constant != nullptr;
   const int low = type.type & 0xFF;
   const bool isInteger = (low >= 2 && low <= 9) || low == 14;
   if (integer) *integer = isInteger || type.type == kTypeNotTyped || type.type == kTypeUnknown;
@@ -313,6 +309,14 @@ bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* valu
   if (wide < INT32_MIN || wide > INT32_MAX) return false;
   *value = int32_t(wide);
   return true;
+}
+
+bool bClassNameText(CCodeGenerator& generator, const CNod* node) noexcept {
+  ExpressionType type;
+  TypeExpression(generator, node, &type);
+  const int32_t low = type.type & 0xFF;
+  const bool text = (low >= 16 && low <= 23) || low == 81 || low == 110 || low == 134;
+  return text || type.type == kTypeUnknown;
 }
 
 bool GetConstructType(CCodeGenerator& generator, int32_t kind, uint16_t* code, uint32_t* detail) noexcept {
@@ -367,13 +371,20 @@ int32_t CompileRealSize(CCodeGenerator& generator, const CNod* node, CCompiledTy
   }
 }
 
-int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c) noexcept {
+int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c,
+                          bool defaultText) noexcept {
   const CLeaf* at = pHeadLeaf(request);
   int32_t limit = kLargestText;
   int32_t message = kErrTextSizeOutOfRange;
   switch (c) {
     case kTypeCodeWideText: limit = kLargestWideText; break;
-    case kTypeCodeAnsiText: case kTypeCodeBuffer: break;
+    case kTypeCodeAnsiText:
+      if (generator.bAnsiTexts() && generator.bTargetsEightBitDevices() && !defaultText) {
+        generator.ReportMessage(kErrAnsiTextForTarget, request.declaredName ? request.declaredName : at, {});
+        return kTypeRefused;
+      }
+      break;
+    case kTypeCodeBuffer: break;
     case 21: limit = kLargestPascalText; message = kErrPascalTextSize; break;
     case 22: message = kErrFixedTextSize; break;
     case 23: message = kErrZeroEndedTextSize; break;

@@ -70,8 +70,19 @@ int32_t CompileRealSize(CCodeGenerator& generator, const CNod* node, CCompiledTy
 // byte and the total of digits in its second (6 and 38 when none is
 // written); message 147 for a precision beyond 38 digits.
 int32_t CompileNumericPrecision(CCodeGenerator& generator, const CNod* node, CCompiledType* type) noexcept;
-// The text and buffer types of code c, with their sizes.
-int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c) noexcept;
+// The text and buffer types of code c, with their sizes. defaultText: the
+// type is the one the plain text word gives by the 8-bit default, which
+// the targets of 8-bit texts take; an 8-bit text written as such is
+// refused for them.
+int32_t CompileStringType(CCodeGenerator& generator, CTypeRequest& request, const CNod* size, uint16_t c,
+                          bool defaultText = false) noexcept;
+
+// Whether the expression may name an Automation class: a text, or a value
+// whose type only the run time knows.
+bool bClassNameText(CCodeGenerator& generator, const CNod* node) noexcept;
 
 // The integer constant a node folds into; false when it folds into none.
-bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer = nullptr) noexcept;
+// integer: whether its type may give an integer; folded: whether it folds
+// into a constant of any type.
+bool bConstantInteger(CCodeGenerator& generator, const CNod* node, int32_t* value, bool* integer = nullptr,
+                      bool* folded = nullptr) noexcept;

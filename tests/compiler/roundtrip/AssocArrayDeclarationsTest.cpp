@@ -75,6 +75,7 @@ TEST_F(AssocArrayDeclarationsTest, RefusedParametersAreReportedWhereTheyStand) {
       {u"n est un entier = 1\r\nt est un tableau associatif (n) de entiers",
        u"Le code ne peut pas encore être généré pour ce texte (2,30)"},
       {u"t est un tableau associatif de Inconnu", u"Inconnu"},
+      {u"t est un tableau associatif <inconnu> de entiers", u"Attribut inconnu : inconnu (1,30)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));

@@ -17,11 +17,14 @@ TEST_F(AttributeDeclarationsTest, TheValuesReachTheVariableDescriptions) {
       u"m est une chaîne <mapping = \"COL\">\r\n"
       u"t est un tableau dynamique de 0 entiers <agrandissement = N>\r\n"
       u"s1, s2 sont des chaînes <nom de fenêtre, mapping = Client.Nom>\r\n"
-      u"n est un entier",
+      u"n est un entier\r\n"
+      u"u est un tableau <agrandissement = N> de 0 entiers",
       message);
   ASSERT_NE(module, nullptr) << Utf16ToUtf8(message);
   const std::vector<SCodeVariable>& locals = module->Locals();
-  ASSERT_EQ(locals.size(), 5u);
+  ASSERT_EQ(locals.size(), 6u);
+  ASSERT_NE(locals[5].pAttributes, nullptr);
+  EXPECT_TRUE(locals[5].pAttributes->bHas(3)) << "the growth written after \"tableau\"";
   std::u16string text;
   ASSERT_NE(locals[0].pAttributes, nullptr);
   EXPECT_EQ(locals[0].pAttributes->nCount(), 1u);
@@ -56,6 +59,8 @@ TEST_F(AttributeDeclarationsTest, EachRefusalHasItsMessage) {
       {u"n est un entier <mapping>", "L'attribut mapping attend une valeur"},
       {u"n est un entier <mapping(\"a\", \"b\")>", "L'attribut mapping n'accepte qu'une seule valeur"},
       {u"t est un tableau dynamique de 0 entiers <agrandissement = 3>", "Valeur invalide pour l'attribut agrandissement"},
+      {u"t est un tableau <agrandissement = 3> de 0 entiers", "Valeur invalide pour l'attribut agrandissement"},
+      {u"t est un tableau <inconnu> de 0 entiers", "Attribut inconnu : inconnu"},
       {u"n est un entier <associé>", "L'attribut associé ne peut pas être utilisé sur une variable"},
       {u"n est un entier <test_entier = 7>", ""},
   };

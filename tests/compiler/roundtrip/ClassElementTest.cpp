@@ -255,6 +255,43 @@ TEST_F(ClassElementTest, AnAllocationMakesAnInstanceOfTheNamedClass) {
   EXPECT_NE(std::search(made.begin(), made.end(), std::begin(create), std::end(create)), made.end());
 }
 
+// A class named by a text written in the code, by a class-name expression
+// or by a variable holding the name: the text form names it in the code
+// (a name no class has is looked up when the code runs), the others push
+// the name for the machine to find; arguments are refused.
+TEST_F(ClassElementTest, AnAllocationTakesTheClassNameFromATextOrAValue) {
+  std::u16string message;
+  ASSERT_FALSE(Compile(u"Personne", kPerson, message).empty());
+  const std::vector<uint8_t> byText = {222, 37, 0};
+  const std::vector<uint8_t> byValue = {222, 74, 0};
+  const std::u16string declared = u"r est une Personne dynamique = ";
+  struct Case {
+    std::u16string source;
+    const std::vector<uint8_t>* create;  // null: refused
+  } const cases[] = {
+      {declared + u"allouer une \"Personne\"\r\n", &byText},
+      {declared + u"allouer une \"Inconnue\"\r\n", &byText},
+      {declared + u"allouer une (\"Pers\" + \"onne\")\r\n", &byValue},
+      {u"nom est une chaîne = \"Personne\"\r\n" + declared + u"allouer un nom\r\n", &byValue},
+      {declared + u"allouer une \"Personne\"(1)\r\n", nullptr},
+      {declared + u"allouer une (\"Personne\")(1)\r\n", nullptr},
+      {u"nom est une chaîne = \"Personne\"\r\n" + declared + u"allouer un nom(1)\r\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source.begin(), c.source.end()));
+    message.clear();
+    const std::vector<uint8_t> made = Compile(u"P", c.source, message);
+    if (!c.create) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_NE(message.find(u"ne peut pas encore être généré"), std::u16string::npos)
+          << std::string(message.begin(), message.end());
+      continue;
+    }
+    ASSERT_FALSE(made.empty()) << std::string(message.begin(), message.end());
+    EXPECT_NE(std::search(made.begin(), made.end(), c.create->begin(), c.create->end()), made.end());
+  }
+}
+
 // Arguments for a class without a constructor, allocations of unknown,
 // abstract or base-constructed classes and allocations with arguments
 // are refused.

@@ -251,7 +251,8 @@ TEST_F(DeclarationsTest, AutomationObjectsAreMadeFromTheirClassName) {
 }
 
 // An Automation object allocated in an expression is made from the class
-// name's value; a class name that is no text is the machine's error.
+// name's value (a class name that is no text is refused, see
+// RefusedDeclarationsAreReportedWhereTheyStand).
 TEST_F(DeclarationsTest, AnAutomationAllocationMakesTheObjectFromTheClassName) {
   std::u16string message;
   CCodeModule* module = pCompileElement(
@@ -328,6 +329,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"m est un tableau de \"a\" entiers", u"La dimension doit être un entier (1,21)"},
       {u"m est un tableau de -1 entiers", u"La dimension doit être une constante positive (1,21)"},
       {u"f est un tableau fixe de 0 entiers", u"Les dimensions d'un tableau fixe doivent valoir au moins 1 (1,26)"},
+      {u"r est un réel\r\nf est un tableau fixe de r entiers", u"La dimension doit être une constante positive (2,26)"},
+      {u"f est un tableau fixe de 1.5 entiers", u"La dimension doit être un entier (1,26)"},
       {u"c est un entier sur 3 octets", u"Taille invalide : 3 (1,21)"},
       {u"w est une chaîne fixe sur 0", u"La taille d'une chaîne fixe doit être comprise entre 1 et 2147483392 (1,27)"},
       {u"b est un Buffer sur 0", u"La taille de la chaîne doit être comprise entre 1 et 2147483392 (1,21)"},
@@ -343,6 +346,8 @@ TEST_F(DeclarationsTest, RefusedDeclarationsAreReportedWhereTheyStand) {
       {u"d est une Date dynamique", u"Le type Date ne peut pas être dynamique (1,11)"},
       {u"soit t = allouer un tableau de \"a\" entiers", u"La dimension doit être un entier (1,32)"},
       {u"o est un objet Automation 5", u"Le nom de la classe Automation doit être une chaîne (1,27)"},
+      {u"o est un objet Automation dynamique\r\no = allouer un objet Automation 5",
+       u"Le nom de la classe Automation doit être une chaîne (2,33)"},
       {u"s est une Source", u"Valeur littérale invalide :  (1,11)"},
       {u"s est une Pile de Clients", u"Type inconnu : Clients (1,19)"},
       {u"s est une Date de entiers", u"Valeur littérale invalide :  (1,11)"},

@@ -8,43 +8,12 @@
 #include "compiler/scopes/NameTable.h"
 #include "compiler/types/AssocArrayTypes.h"
 #include "compiler/types/TypeDescriptors.h"
-#include "tests/compiler/codegen/GeneratorFixture.h"
-#include "tests/compiler/support/TreeDump.h"
+#include "tests/compiler/types/IdeographicDeclarationFixture.h"
 
 namespace {
 
-class PostposedContainerTypesTest : public GeneratorFixture {
- protected:
-  static void SetUpTestSuite() {
-    tables.EnableIdeographicKeywords();
-    ASSERT_TRUE(tables.bBuild());
-  }
-  static CKeywordTables tables;
+class PostposedContainerTypesTest : public IdeographicDeclarationFixture {};
 
-  // Compiles the declaration as a whole element: the type its variable
-  // was declared with, none when no variable was declared.
-  std::optional<CCompiledType> DeclaredType(const std::u16string& source) {
-    messages.Clear();
-    ParseRun run(tables, KW_START_DYNAMIC, source + u"\r\n");
-    EXPECT_EQ(run.result, kParseAccepted);
-    if (run.result != kParseAccepted) return std::nullopt;
-    CScopeHeader scope;
-    CNameTable names;
-    CCodeGenerator element{{&environment, &tables, nullptr, kGenerateElement, 0, &scope, &names}, buffers};
-    element.nGenerate(run.scanner.pSyntaxRoot);
-    run.scanner.ReleaseAll();
-    if (element.LocalVariables().empty()) return std::nullopt;
-    return element.LocalVariables().front()->type;
-  }
-};
-CKeywordTables PostposedContainerTypesTest::tables;
-
-// The number of the first error reported, 0 when none was.
-int32_t FirstErrorNumber(const CCompileMessageList& messages) {
-  for (size_t i = 0; i < messages.nHeldCount(); ++i)
-    if (messages.pHeld(i)->bIsError()) return messages.pHeld(i)->nNumber();
-  return 0;
-}
 
 TEST_F(PostposedContainerTypesTest, TheContainerHoldsTheElementType) {
   const struct {
