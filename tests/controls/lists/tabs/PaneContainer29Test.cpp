@@ -312,6 +312,26 @@ TEST_F(PaneContainer29Test, APageSmallerThanItsFieldsScrollsThem) {
   EXPECT_EQ(far->nX, 100);
 }
 
+// A field of the type that keeps its place when a page scrolls does not
+// count in the page's content size.
+TEST_F(PaneContainer29Test, AFieldThatNeverScrollsLeavesThePagesContentSize) {
+  constexpr uint32_t kFixedType = CContainerPane63::kFixedFieldType;
+  ASSERT_EQ(Load(fixture::PaneContainerPart(ThreePages())), 0u);
+  auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
+  ASSERT_NE(stack, nullptr);
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<testkinds::CTestField<kFixedType>>(&made), 0) << "the factory makes no such kind";
+  CField* fixed = pFieldOfInterface(made);
+  fixed->nDescX = fixed->nX = 0, fixed->nDescY = fixed->nY = 0;
+  fixed->nDescWidth = fixed->nWidth = 500, fixed->nDescHeight = fixed->nHeight = 400;
+  stack->pContainerPaneAt(0)->AddField(fixed);
+  fixed->nReleaseReference();
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  const CPaneWindow* page = stack->pContainerPaneAt(0)->pPaneWindow;
+  EXPECT_EQ(page->nContentWidth, 10 + 100 + 4) << "the edit field alone";
+  EXPECT_EQ(page->nContentHeight, 10 + 20 + 4);
+}
+
 // The field windows of a page stack in the reverse of the tab order: the
 // first field in tab order lies at the bottom.
 TEST_F(PaneContainer29Test, APagesFieldWindowsStackInReverseTabOrder) {
