@@ -50,8 +50,8 @@ void CContainerPane63::ReadDescription(CBinaryStream& stream) noexcept {
   if (size) EndRecord(stream, sizeAt, size);
 }
 
-// The room the page's fields take, with a margin of 4; fields of the type
-// that never scrolls do not count.
+// The room the page's fields take, with a margin of 4; fields of type 22
+// do not count.
 ui::Point CContainerPane63::ContentSize() noexcept {
   constexpr int32_t kMargin = 4;
   int64_t right = 0, bottom = 0;

@@ -15,7 +15,7 @@ class CContainerPane63 : public CPane {
   // The fewest bytes a part can take: version, size, two empty texts, the
   // state, an empty text, the visibility and an empty field list.
   static constexpr uint32_t kSmallestPart = 23;
-  // The type of the fields that keep their place when a page scrolls.
+  // The type of the fields that do not count in a page's content size.
   static constexpr uint32_t kFixedFieldType = 22;
 
   CContainerPane63(CPaneContainer* owner, int32_t index) noexcept;

@@ -312,9 +312,8 @@ TEST_F(PaneContainer29Test, APageSmallerThanItsFieldsScrollsThem) {
   EXPECT_EQ(far->nX, 100);
 }
 
-// A field of the type that keeps its place when a page scrolls does not
-// count in the page's content size.
-TEST_F(PaneContainer29Test, AFieldThatNeverScrollsLeavesThePagesContentSize) {
+// A field of type 22 does not count in the page's content size.
+TEST_F(PaneContainer29Test, AFieldOfType22LeavesThePagesContentSize) {
   constexpr uint32_t kFixedType = CContainerPane63::kFixedFieldType;
   ASSERT_EQ(Load(fixture::PaneContainerPart(ThreePages())), 0u);
   auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
