@@ -4,19 +4,18 @@
 // only its fields, Ctrl+Down opens the next, and damaged parts are refused.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
-#include "controls/lists/tabs/PaneWindow.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/tabs/PaneWindow.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/window/Window.h"
 #include "platform/display/Backend.h"
