@@ -4,8 +4,6 @@
 // only its fields, Ctrl+Down opens the next, and damaged parts are refused.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "common/binarystream/BinaryStream.h"
 #include "controls/lists/tabs/ContainerPane63.h"
 #include "controls/lists/tabs/PaneContainer29.h"
