@@ -7,6 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Window.h"
 
 namespace ui = platform::ui;
@@ -85,6 +86,11 @@ int32_t OnColourRequest(CWindowObject* object, uint32_t wParam, int32_t lParam) 
 
 int32_t OnButtonDown(CWindowObject*, uint32_t, int32_t) { return 0; }
 
+template <int32_t kBar>
+int32_t OnScrollMessage(CWindowObject* object, uint32_t wParam, int32_t) {
+  return PaneWindowOf(object).OnScroll(kBar, wParam);
+}
+
 constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_PAINT, OnPaint},
     {ui::WM_ERASEBKGND, OnEraseBackground},
@@ -94,6 +100,8 @@ constexpr std::pair<uint32_t, WindowHandler> kHandlers[] = {
     {ui::WM_CTLCOLORBTN, OnColourRequest<ui::WM_CTLCOLORSTATIC>},
     {ui::WM_CTLCOLORSTATIC, OnColourRequest<ui::WM_CTLCOLORSTATIC>},
     {ui::WM_LBUTTONDOWN, OnButtonDown},
+    {ui::WM_HSCROLL, OnScrollMessage<ui::SB_HORZ>},
+    {ui::WM_VSCROLL, OnScrollMessage<ui::SB_VERT>},
 };
 
 }  // namespace

@@ -96,6 +96,14 @@ class CTab : public CPaneContainer {
   int32_t nExtraSpacing = 0;
   int32_t nStyle = kNormalStrip;
   int32_t nFirstVisibleTab = 0;
+  // What the tab image's height refers to: the resolution it was drawn
+  // for; set when the image is too low for a caption line on a
+  // high-resolution display (it is then drawn for 192); set when a caption
+  // breaks its line on an image that stretches (the tab height stays).
+  static constexpr int32_t kImageReferenceDpi = 96, kTwoLineImageDpi = 192;
+  int32_t nTabHeightReference = kImageReferenceDpi;
+  int32_t bTwoLineImage = 0;
+  int32_t bLineBreak = 0;
   // The appearance object the tab made as its field appearance, and the
   // values of it the painter draws with.
   CTabAppearance& Look() noexcept { return *pTabAppearance; }
@@ -169,8 +177,11 @@ class CTab : public CPaneContainer {
   // Tabs of a tab image that may not stretch all take the image's size.
   bool bFixedImageTabs() noexcept { return bUsesTabImage() && !bStretchTabImage(); }
   // A loaded tab image gives the tab height, unless a caption of two lines
-  // needs the described one from an image that stretches.
+  // needs the described one from an image that stretches; an image drawn
+  // for another resolution than 96 gives it in that proportion.
   void TakeTabHeightFromImage() noexcept;
+  bool bSomeCaptionBreaksLine() noexcept;
+  int32_t nCaptionLineHeight() noexcept;
   std::unique_ptr<FontDescription> fontDescription_;
 };
 

@@ -6,6 +6,7 @@
 #include "controls/appearance/tabs/TabAppearance.h"
 #include "controls/lists/tabs/Pane.h"
 #include "controls/lists/tabs/Tab.h"
+#include "controls/appearance/text/TextPainter.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/text/TextStyle.h"
@@ -81,13 +82,33 @@ void CTab::TakeTabHeightFromImage() noexcept {
   const ImageSize& size = Look().TabImageSize;
   const bool horizontal = nOrientation == kTop || nOrientation == kBottom;
   const int32_t across = horizontal ? size.height : size.width / 2;
+  int32_t reference = nTabHeightReference;
+  if (horizontal) {
+    bTwoLineImage = bIsHighResolution() && across - 4 < nCaptionLineHeight() ? 1 : 0;
+    if (bTwoLineImage) reference = nScaleForDisplay(kImageReferenceDpi);
+  }
   const int32_t height = std::max(1, Saturated(int64_t(across) - 2 * int64_t(nStripInset())));
   if (height == nDescTabHeight) return;
-  // A stretched image keeps the described height while a caption breaks its line.
-  if (bStretchTabImage())
-    for (int32_t i = 0; i < nPaneCount; ++i)
-      if (CPane* pane = pPaneAt(i); pane && pane->Caption.find(u"\r\n") != std::u16string::npos) return;
-  nDescTabHeight = height;
+  bLineBreak = bStretchTabImage() && bSomeCaptionBreaksLine() ? 1 : 0;
+  if (bLineBreak) return;
+  nDescTabHeight = reference == kImageReferenceDpi
+                       ? height
+                       : Saturated((int64_t(height) * reference + kImageReferenceDpi / 2) / kImageReferenceDpi);
+}
+
+bool CTab::bSomeCaptionBreaksLine() noexcept {
+  for (int32_t i = 0; i < nPaneCount; ++i)
+    if (CPane* pane = pPaneAt(i); pane && pane->Caption.find(u"\r\n") != std::u16string::npos) return true;
+  return false;
+}
+
+// The line height of the other tabs' caption style on the tab's window.
+int32_t CTab::nCaptionLineHeight() noexcept {
+  if (!hWnd()) return 0;
+  const ui::Hdc dc = ui::ClientDc(hWnd());
+  const int32_t height = CTextPainter(Look().OtherTabStyle).nGetLineHeight(dc);
+  ui::ReleaseDc(hWnd(), dc);
+  return height;
 }
 
 bool CTab::bHasLoadedTabImage() noexcept { return pTabAppearance && Look().pTabImage; }

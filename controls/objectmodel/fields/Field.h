@@ -305,8 +305,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void InvalidateAreaInHolder() noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
-  // A length for the display: doubled on a high-resolution one (192 dots
-  // per inch and more).
+  // A display of 192 dots per inch and more.
+  bool bIsHighResolution() noexcept;
+  // A length for the display: doubled on a high-resolution one.
   int32_t nScaleForDisplay(int32_t length) noexcept;
   // Grows a proposed rectangle so that the field's content fits in it
   // (base: unchanged).

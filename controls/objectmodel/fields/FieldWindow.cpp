@@ -319,9 +319,13 @@ int32_t CField::nGetWindowDpi() noexcept {
   return dpi > 0 ? dpi : kDefaultDpi;
 }
 
-int32_t CField::nScaleForDisplay(int32_t length) noexcept {
+bool CField::bIsHighResolution() noexcept {
   constexpr int32_t kHighResolutionDpi = 192;
-  return nGetWindowDpi() >= kHighResolutionDpi ? Saturated(2 * int64_t(length)) : length;
+  return nGetWindowDpi() >= kHighResolutionDpi;
+}
+
+int32_t CField::nScaleForDisplay(int32_t length) noexcept {
+  return bIsHighResolution() ? Saturated(2 * int64_t(length)) : length;
 }
 
 // The minimum is applied last, so it wins over a smaller maximum.

@@ -136,7 +136,7 @@ ui::Rect CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane,
 }
 
 void CTabPainter::PaintTabFrame(CPaintContext& context, const ui::Rect& rect, bool selected) noexcept {
-  if (tab_->bUsesTabImage() && tab_->bHasLoadedTabImage()) tab_->ShowTabImageState(nImageState(selected));
+  if (tab_->bUsesTabImage() && tab_->bHasLoadedTabImage()) return DrawTabImage(context, rect, selected);
   CTabFrame& frame = tab_->Look().TabFrame;
   frame.SetRectFromRect(context.Moved(rect));
   frame.nSide = tab_->nOrientation;

@@ -6,6 +6,7 @@
 // under a point.
 #include <cstdint>
 
+#include "common/component/DrawingRecords.h"
 #include "controls/lists/companions/FieldPainter.h"
 #include "platform/ui/Types.h"
 
@@ -34,8 +35,15 @@ class CTabPainter : public CFieldPainter {
   // answers the rectangle of the caption's text.
   platform::ui::Rect PaintCaption(CPaintContext& context, const CTabPane& pane, const platform::ui::Rect& caption,
                                   bool selected, bool grayed, int32_t index) noexcept;
-  // The face and outline of one tab.
+  // The face and outline of one tab, or its cell of the tab image.
   void PaintTabFrame(CPaintContext& context, const platform::ui::Rect& rect, bool selected) noexcept;
+  // How a tab is drawn from the tab image (TabImageDrawing.cpp): scaled
+  // around the margins for another resolution, stretched, or plain.
+  enum TabImageWay : int32_t { kScaledImage, kStretchedImage, kPlainImage };
+  TabImageWay nTabImageWay() noexcept;
+  // The tab image's cell of the state it shows, in the image's pixels.
+  DrawRect TabImageCell() noexcept;
+  void DrawTabImage(CPaintContext& context, const platform::ui::Rect& rect, bool selected) noexcept;
   // The caption's rectangle inside a tab of a strip on the given side.
   platform::ui::Rect GetCaptionRect(const platform::ui::Rect& rect, int32_t orientation, bool selected) noexcept;
   // The focus rectangle of the selected tab, its caption's text given.

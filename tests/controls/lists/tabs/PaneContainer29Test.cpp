@@ -18,6 +18,7 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/windows/LiveRegistry.h"
 #include "controls/lists/companions/FieldHandler.h"
+#include "controls/lists/tabs/PaneWindow.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/windows/events/EventCode.h"
 #include "controls/windows/window/Window.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -46,7 +48,11 @@ namespace ui = platform::ui;
 
 constexpr int32_t kHeader = 26, kWidth = 200, kHeight = 180;
 
-fixture::Bytes EditRecord(const std::u16string& name, uint16_t anchors = 0) {
+struct Place {
+  int32_t x = 10, y = 10, width = 100, height = 20, tabIndex = -1;
+};
+
+fixture::Bytes EditRecord(const std::u16string& name, uint16_t anchors = 0, Place place = {}) {
   constexpr size_t kMandatorySetting = 9;
   fixture::EditPartSpec edit;
   edit.maxLength = 0;
@@ -55,20 +61,25 @@ fixture::Bytes EditRecord(const std::u16string& name, uint16_t anchors = 0) {
   fixture::FieldRecordSpec record;
   record.kind = CEdit::kControlType;
   record.base.name = name;
-  record.base.x = 10, record.base.y = 10, record.base.width = 100, record.base.height = 20;
+  record.base.x = place.x, record.base.y = place.y, record.base.width = place.width, record.base.height = place.height;
+  record.tabIndex = place.tabIndex;
   record.anchorFlags = anchors;
   record.appearance = fixture::DefaultAppearanceRecord(CEdit::kControlType);
   record.kindPart = fixture::EditPart(edit);
   return fixture::FieldRecord(record);
 }
 
-fixture::Bytes Page(const std::u16string& caption, const std::u16string& field) {
+fixture::Bytes PageOf(const std::u16string& caption, const std::vector<fixture::Bytes>& fields) {
   fixture::FieldListSpec list;
-  list.entries.push_back({EditRecord(field), {}, {}});
+  for (const fixture::Bytes& field : fields) list.entries.push_back({field, {}, {}});
   fixture::ContainerPaneSpec pane;
   pane.caption = caption;
   pane.fieldList = fixture::FieldList(list);
   return fixture::ContainerPanePart(pane);
+}
+
+fixture::Bytes Page(const std::u16string& caption, const std::u16string& field) {
+  return PageOf(caption, {EditRecord(field)});
 }
 
 fixture::PaneContainerSpec ThreePages() {
@@ -117,8 +128,8 @@ class PaneContainer29Test : public ::testing::Test {
     EXPECT_NE(window_, nullptr);
     return code;
   }
-  CPaneContainer29* Open() {
-    EXPECT_EQ(Load(fixture::PaneContainerPart(ThreePages())), 0u);
+  CPaneContainer29* Open(const fixture::PaneContainerSpec& pages = ThreePages()) {
+    EXPECT_EQ(Load(fixture::PaneContainerPart(pages)), 0u);
     auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
     EXPECT_NE(stack, nullptr);
     EXPECT_TRUE(window_->CreateSystemWindow(false));
@@ -283,6 +294,84 @@ TEST_F(PaneContainer29Test, AGrowingContainerTakesTheAnchoredFieldsOfItsPageAlon
   ui::Rect placed{};
   ui::WindowRect(field->hWnd(), &placed);
   EXPECT_EQ(placed.Width(), 100 + grown) << "its window follows";
+}
+
+// A page whose fields reach further than its pane window shows scrolls:
+// the content is the fields' extent plus 4, the bars scroll the fields'
+// windows, and a page grown to hold them drops its bars and scrolls back.
+TEST_F(PaneContainer29Test, APageSmallerThanItsFieldsScrollsThem) {
+  fixture::PaneContainerSpec pages = ThreePages();
+  pages.panes[0] = PageOf(u"One", {EditRecord(u"EDT_A"), EditRecord(u"EDT_FAR", 0, {100, 280, 100, 20})});
+  CPaneContainer29* stack = Open(pages);
+  ASSERT_NE(stack, nullptr);
+  CPaneWindow* page = stack->pContainerPaneAt(0)->pPaneWindow;
+  ASSERT_TRUE(page && page->hWnd());
+  EXPECT_EQ(page->nContentWidth, 204);
+  EXPECT_EQ(page->nContentHeight, 304);
+  const uint32_t bars = ui::WS_HSCROLL | ui::WS_VSCROLL;
+  EXPECT_EQ(ui::WindowWord(page->hWnd(), ui::GWL_STYLE) & bars, bars);
+  ui::Rect client{};
+  ui::ClientRect(page->hWnd(), &client);
+  ui::ScrollInfo info{sizeof(ui::ScrollInfo), ui::SIF_RANGE | ui::SIF_PAGE, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ui::ScrollInfoOf(page->hWnd(), ui::SB_VERT, &info));
+  EXPECT_EQ(info.maximum, 303);
+  EXPECT_EQ(int32_t(info.page), client.Height());
+  EXPECT_EQ(ui::WindowWord(stack->pContainerPaneAt(1)->pPaneWindow->hWnd(), ui::GWL_STYLE) & bars, 0u)
+      << "a page whose fields fit has no bars";
+
+  CField* far = window_->pFindField(u"EDT_FAR");
+  const int32_t top = far->nY;
+  ui::SendMessage(page->hWnd(), ui::WM_VSCROLL, ui::SB_THUMBPOSITION | (50u << 16), 0);
+  ui::Rect placed{};
+  ui::WindowRect(far->hWnd(), &placed);
+  ui::MapPoints(0, page->hWnd(), reinterpret_cast<ui::Point*>(&placed), 2);
+  EXPECT_EQ(far->nY, top - 50);
+  EXPECT_EQ(placed.top, far->WindowRectOfLogical().top) << "its window follows";
+  ui::SendMessage(page->hWnd(), ui::WM_VSCROLL, ui::SB_BOTTOM, 0);
+  EXPECT_EQ(page->nScrollPosition(ui::SB_VERT), 304 - client.Height()) << "the last page of the content is the limit";
+  ui::SendMessage(page->hWnd(), ui::WM_HSCROLL, ui::SB_LINEDOWN, 0);
+  EXPECT_GT(page->nScrollPosition(ui::SB_HORZ), 0);
+
+  stack->pContainerPaneAt(0)->SetPaneRect({0, kHeader, 260, kHeader + 340});
+  EXPECT_EQ(ui::WindowWord(page->hWnd(), ui::GWL_STYLE) & bars, 0u);
+  EXPECT_EQ(far->nY, top) << "without bars the page shows its fields from the start";
+  EXPECT_EQ(far->nX, 100);
+}
+
+// A field of type 22 does not count in the page's content size.
+TEST_F(PaneContainer29Test, AFieldOfType22LeavesThePagesContentSize) {
+  constexpr uint32_t kFixedType = CContainerPane63::kFixedFieldType;
+  ASSERT_EQ(Load(fixture::PaneContainerPart(ThreePages())), 0u);
+  auto* stack = dynamic_cast<CPaneContainer29*>(window_->pFindField(u"STK_X"));
+  ASSERT_NE(stack, nullptr);
+  IFieldWindowPart* made = nullptr;
+  ASSERT_EQ(nCreateFieldOfKind<testkinds::CTestField<kFixedType>>(&made), 0) << "the factory makes no such kind";
+  CField* fixed = pFieldOfInterface(made);
+  fixed->nDescX = fixed->nX = 0, fixed->nDescY = fixed->nY = 0;
+  fixed->nDescWidth = fixed->nWidth = 500, fixed->nDescHeight = fixed->nHeight = 400;
+  stack->pContainerPaneAt(0)->AddField(fixed);
+  fixed->nReleaseReference();
+  ASSERT_TRUE(window_->CreateSystemWindow(false));
+  const CPaneWindow* page = stack->pContainerPaneAt(0)->pPaneWindow;
+  EXPECT_EQ(page->nContentWidth, 10 + 100 + 4) << "the edit field alone";
+  EXPECT_EQ(page->nContentHeight, 10 + 20 + 4);
+}
+
+// The field windows of a page stack in the reverse of the tab order: the
+// first field in tab order lies at the bottom.
+TEST_F(PaneContainer29Test, APagesFieldWindowsStackInReverseTabOrder) {
+  fixture::PaneContainerSpec pages = ThreePages();
+  pages.panes[0] = PageOf(u"One", {EditRecord(u"EDT_A", 0, {10, 10, 100, 20, 2}),
+                                   EditRecord(u"EDT_D", 0, {10, 40, 100, 20, 0}),
+                                   EditRecord(u"EDT_E", 0, {10, 70, 100, 20, 1})});
+  CPaneContainer29* stack = Open(pages);
+  ASSERT_NE(stack, nullptr);
+  std::vector<std::u16string> stacked;
+  for (ui::Hwnd child = ui::RelatedWindow(stack->pContainerPaneAt(0)->pPaneWindow->hWnd(), ui::GW_CHILD); child;
+       child = ui::RelatedWindow(child, ui::GW_HWNDNEXT))
+    for (const char16_t* name : {u"EDT_A", u"EDT_D", u"EDT_E"})
+      if (window_->pFindField(name)->hWnd() == child) stacked.push_back(name);
+  EXPECT_EQ(stacked, (std::vector<std::u16string>{u"EDT_A", u"EDT_E", u"EDT_D"})) << "top to bottom";
 }
 
 TEST_F(PaneContainer29Test, DamagedPartsAreRefused) {

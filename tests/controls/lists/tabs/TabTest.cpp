@@ -1875,3 +1875,102 @@ TEST_F(TabImageTest, APageImageWidensItsTabByOneStatePicture) {
   tab->Look().OtherTabStyle.ImageSettings.nCells1 = 0;
   EXPECT_EQ(tab->nTabWidth(0), plain + 64) << "no state count counts as one picture";
 }
+
+// Tabs drawn from the tab image show its cell of their state (red for the
+// selected tab, blue for the others) whichever way the image is drawn; a
+// stretched image widens the tabs that are not selected by the inset at
+// both ends.
+TEST_F(TabImageTest, TabsAreDrawnFromTheCellOfTheirStateInTheTabImage) {
+  images_.WriteBmp("two.bmp", 120, 30, [](int32_t x, int32_t) { return x < 60 ? kRed : kBlue; });
+  const struct {
+    int32_t reference, stretch;
+    CTabPainter::TabImageWay way;
+  } rows[] = {
+      {96, 0, CTabPainter::kPlainImage},
+      {192, 0, CTabPainter::kScaledImage},
+      {96, 1, CTabPainter::kStretchedImage},
+  };
+  for (const auto& row : rows) {
+    CTab* tab = Open();
+    ASSERT_NE(tab, nullptr);
+    tab->nTabHeightReference = row.reference;
+    tab->Look().bStretch = row.stretch;
+    tab->Look().TabImageSettings.nCells1 = 2;
+    CTypedValue name;
+    name.SetString(u"\\two.bmp");
+    tab->SetProperty52(&name);
+    ASSERT_TRUE(tab->bUsesTabImage());
+    ASSERT_EQ(CTabPainter(tab).nTabImageWay(), row.way) << "reference " << row.reference;
+    ui::RunUntilIdle();
+    const auto shot = images_.Shot(window_->hWnd(), tab->hWnd());
+    const int32_t inset = tab->nStripInset();
+    const int32_t first = static_cast<CTabPane*>(tab->pPaneAt(0))->nTabWidth;
+    const int32_t second = static_cast<CTabPane*>(tab->pPaneAt(1))->nTabWidth;
+    EXPECT_EQ(shot(inset + 3, inset + 3), kRed) << "the selected tab, reference " << row.reference;
+    EXPECT_EQ(shot(inset + first + 4, inset + 4), kBlue) << "the other tab, reference " << row.reference;
+    EXPECT_EQ(shot(inset + first + second + 1, inset + 4) == kBlue, row.stretch == 1)
+        << "widened only when stretched, reference " << row.reference;
+    Close();
+  }
+}
+
+// The way a tab image is drawn: scaled for another resolution when it may
+// not stretch, stretched when it may or a caption breaks its line or the
+// image is drawn for two lines, plain otherwise.
+TEST_F(TabTest, TheTabImageIsDrawnInTheWayItsResolutionAndStretchAsk) {
+  CTab* tab = Loaded();
+  ASSERT_NE(tab, nullptr);
+  const struct {
+    int32_t reference, twoLines, lineBreak, stretch;
+    CTabPainter::TabImageWay way;
+  } rows[] = {
+      {96, 0, 0, 0, CTabPainter::kPlainImage},      {120, 0, 0, 0, CTabPainter::kScaledImage},
+      {96, 1, 0, 0, CTabPainter::kScaledImage},     {96, 1, 0, 1, CTabPainter::kStretchedImage},
+      {96, 0, 1, 0, CTabPainter::kStretchedImage},  {120, 0, 0, 1, CTabPainter::kStretchedImage},
+  };
+  for (const auto& row : rows) {
+    tab->nTabHeightReference = row.reference, tab->bTwoLineImage = row.twoLines, tab->bLineBreak = row.lineBreak;
+    tab->Look().bStretch = row.stretch;
+    EXPECT_EQ(CTabPainter(tab).nTabImageWay(), row.way)
+        << row.reference << " " << row.twoLines << " " << row.lineBreak << " " << row.stretch;
+  }
+}
+
+// On a high-resolution display a tab image lower than a caption line (plus
+// 4) is drawn for two lines: the tab grows in the ratio of 192 to 96. A
+// stretching image keeps the described height while a caption breaks its
+// line.
+TEST_F(TabImageTest, ALowTabImageOnAHighResolutionDisplayTakesTwoLines) {
+  images_.WriteBmp("low.bmp", 120, 12, [](int32_t, int32_t) { return kRed; });
+  const platform::display::DeviceProfile saved = platform::display::CurrentDeviceProfile();
+  const struct {
+    int32_t dpi, stretch;
+    const char16_t* caption;
+    int32_t twoLines, lineBreak, height;
+  } rows[] = {
+      {96, 0, u"One", 0, 0, 12 - 4},
+      {191, 0, u"One", 0, 0, 12 - 4},
+      {192, 0, u"One", 1, 0, 2 * (12 - 4)},
+      {96, 1, u"One\r\nTwo", 0, 1, 20},
+  };
+  for (const auto& row : rows) {
+    platform::display::DeviceProfile profile = saved;
+    profile.dpi = row.dpi;
+    platform::display::SetDeviceProfile(profile);
+    CTab* tab = Open();
+    ASSERT_NE(tab, nullptr);
+    tab->nDescTabHeight = 20;
+    tab->Look().bStretch = row.stretch;
+    tab->pPaneAt(0)->Caption = row.caption;
+    CTypedValue name;
+    name.SetString(u"\\low.bmp");
+    tab->SetProperty52(&name);
+    ASSERT_NE(tab->Look().pTabImage, nullptr);
+    EXPECT_EQ(tab->bTwoLineImage, row.twoLines) << row.dpi;
+    EXPECT_EQ(tab->bLineBreak, row.lineBreak) << row.dpi;
+    EXPECT_EQ(tab->nDescTabHeight, row.height) << row.dpi;
+    EXPECT_EQ(tab->nStripThickness, row.height) << row.dpi;
+    Close();
+  }
+  platform::display::SetDeviceProfile(saved);
+}
