@@ -627,9 +627,7 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
 
  private:
   // A key's walk with its bounds (filtered: the bounds are in force).
-  struct SKeyState : SKeyBrowse {
-    bool positioned = false;
-  };
+  using SKeyState = SKeyBrowse;
   struct SRecordNumberSet {
     std::unordered_set<int64_t> members;
     std::vector<int64_t> order;

@@ -40,6 +40,8 @@ uint32_t CFileDataSource::ResetAfterClose(uint32_t option, CPhysicalFile* file) 
   for (SKeyState& key : m_keys) {
     CItemSearchState* search = key.search;
     key.EndSearch();
+    key.Cursor() = CKeyCursor();
+    key.SetPositioned(false);
     key = SKeyState();
     key.search = search;
   }

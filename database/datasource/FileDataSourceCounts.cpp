@@ -31,23 +31,30 @@ int64_t CFileDataSource::wGetKeyEntryCountInRangeNoSelect(const char16_t* keyNam
   const int32_t key = nResolveKey(keyName);
   if (key < 0) return -1;
   // The range is walked on the key's own state, which comes back after,
-  // its range with it, so that the source's own walk stays where it is.
+  // its place and range with it, so that the source's own walk stays where
+  // it is.
   const SKeyState saved = m_keys[size_t(key)];
+  const CKeyCursor savedCursor = saved.Cursor();
+  const bool savedPositioned = saved.bPositioned();
   const std::vector<uint8_t> savedLower = saved.Lower(), savedUpper = saved.Upper();
   const int32_t filterKey = m_filterKey;
   struct SRestore {
     CFileDataSource& source;
     int32_t key;
     const SKeyState& state;
+    const CKeyCursor& cursor;
+    bool positioned;
     const std::vector<uint8_t>&lower, &upper;
     int32_t filterKey;
     ~SRestore() {
       SKeyState& own = source.m_keys[size_t(key)];
       own = state;
+      own.Cursor() = cursor;
+      own.SetPositioned(positioned);
       own.SetRange(lower, upper);
       source.m_filterKey = filterKey;
     }
-  } restore{*this, key, saved, savedLower, savedUpper, filterKey};
+  } restore{*this, key, saved, savedCursor, savedPositioned, savedLower, savedUpper, filterKey};
   SetBounds(key, lower, lowerLength, upper, upperLength);
   m_filterKey = -1;
   std::optional<CIndexReading> reading;

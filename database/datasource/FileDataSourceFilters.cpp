@@ -258,7 +258,7 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   SetOut(true);
   SKeyState& state = m_keys[size_t(key)];
   const bool forward = (options & kSearchForward) != 0;
-  state.positioned = true;
+  state.SetPositioned(true);
   std::optional<CIndexReading> reading;
   if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
   // The bytes the file compares become the search value of the key's
@@ -274,7 +274,7 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   state.SetSearched(compared, generic);
   const uint32_t move = forward ? kWalkNext : kWalkPrevious;
   if (!bReadAccepted(key, kWalkCurrent, move, true, (options & kReadRecordItself) != 0)) {
-    state.cursor.Invalidate();
+    state.Cursor().Invalidate();
     return false;
   }
   SetFound(bMatchesSearch(key));

@@ -13,17 +13,17 @@
 #include "database/records/SourceMemoItem.h"
 
 const CKeyCursor* CFileDataSource::pGetKeyCursorAt(uint32_t n) const noexcept {
-  return n < m_keys.size() ? &m_keys[n].cursor : nullptr;
+  return n < m_keys.size() ? &m_keys[n].Cursor() : nullptr;
 }
 
 bool CFileDataSource::bIsKeyPositionedAt(uint32_t n) const noexcept {
-  return n < m_keys.size() && m_keys[n].positioned;
+  return n < m_keys.size() && m_keys[n].bPositioned();
 }
 
 void CFileDataSource::ResetKeyCursors() noexcept {
   for (SKeyState& key : m_keys) {
-    key.positioned = false;
-    key.cursor.Invalidate();
+    key.SetPositioned(false);
+    key.Cursor().Invalidate();
   }
 }
 
@@ -119,8 +119,8 @@ void CFileDataSource::RestorePosition(const CFilePosition* position, uint64_t op
   for (size_t n = 0; n < count; ++n) {
     SKeyState& state = m_keys[all ? n : size_t(position->key)];
     const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(n);
-    state.cursor = saved.cursor;
-    state.positioned = saved.positioned;
+    state.Cursor() = saved.cursor;
+    state.SetPositioned(saved.positioned);
   }
   if (!all) m_currentKey = position->key;
   int64_t record = -1;
@@ -147,8 +147,8 @@ int64_t CFileDataSource::RestoredRecord(const CFilePosition& position, uint64_t 
   const int64_t record = provider->llRestoreBookmark(key ? key->Name().c_str() : u"", position.bookmark,
                                                      uint32_t(options & ~kRestoreFilter));
   if (state) {
-    state->cursor.recordNumber = record;
-    state->cursor.positioned = true;
+    state->Cursor().recordNumber = record;
+    state->Cursor().positioned = true;
   }
   return record;
 }
@@ -171,8 +171,8 @@ void CFileDataSource::RestoreKeyPosition(std::unique_ptr<CFilePosition> position
     RaiseSourceError(kErrSourceNotOpen, 42, LogicalName());
   SKeyState& state = m_keys[size_t(position->key)];
   const CFilePosition::SKeyPosition& saved = *position->pGetKeyPosition(0);
-  state.cursor = saved.cursor;
-  state.positioned = saved.positioned;
+  state.Cursor() = saved.cursor;
+  state.SetPositioned(saved.positioned);
   // The working record is read again, so that its contents are those of
   // the record its number names.
   const int64_t number = position->recordNumber;

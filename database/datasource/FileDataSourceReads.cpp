@@ -191,10 +191,10 @@ bool CFileDataSource::bReadAccepted(int32_t key, uint32_t walk, uint32_t move, b
     if (!ReadKeyStep(key, walk)) return false;
     walk = move;
     // A record inside an earlier range of the scan is read there.
-    if (filtersOn && bWalksFilterScan(key) && bInScanRanges(key, state.cursor.key, m_nScanIndex)) continue;
+    if (filtersOn && bWalksFilterScan(key) && bInScanRanges(key, state.Cursor().key, m_nScanIndex)) continue;
     SRecordHolder held;
     try {
-      held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
+      held.record = file.ReadRecord(state.Cursor().recordNumber, nullptr);
     } catch (const CXException_EOF&) {
       continue;  // an entry without its record is no record of the walk
     }
@@ -212,7 +212,7 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
   if (key < 0 || uint32_t(key) >= file.nKeyCount()) RaiseSourceError(kErrNotAKeyItem, 20, LogicalName());
   if (walk > kWalkCurrent) RaiseSourceError(kErrWalkType, 21, LogicalName());
   SKeyState& state = m_keys[size_t(key)];
-  if (walk >= kWalkNext && !state.positioned) {
+  if (walk >= kWalkNext && !state.bPositioned()) {
     RaiseSourceError(kErrKeyNotPositioned, 2, file.pKeyItem(uint32_t(key))->Name(), LogicalName());
   }
   if (m_nBrowseMode == kBrowseDescending) {
@@ -220,22 +220,22 @@ bool CFileDataSource::ReadOnKeyCore(int32_t key, uint32_t walk, int64_t count, u
     walk = swapped[walk];
   }
   const uint32_t move = walk == kWalkFirst || walk == kWalkNext ? kWalkNext : kWalkPrevious;
-  if (walk == kWalkFirst || walk == kWalkLast) state.positioned = true;
+  if (walk == kWalkFirst || walk == kWalkLast) state.SetPositioned(true);
   const bool wantRecord = (options & kReadRecordItself) != 0;
   std::optional<CIndexReading> reading;
   if (CLocalFile* local = pLocal()) reading.emplace(local->pKeys()->IndexFile());
   if (count == 0) {
     // Count 0 stays on the key's entry: with the record asked, it is read
     // again.
-    if (state.cursor.recordNumber == -1) return false;
-    if (wantRecord && !bReadRecord(state.cursor.recordNumber, options, 0, true)) return false;
+    if (state.Cursor().recordNumber == -1) return false;
+    if (wantRecord && !bReadRecord(state.Cursor().recordNumber, options, 0, true)) return false;
     SetOut(false);
     SetFound(true);
     return true;
   }
   for (int64_t n = 0; n < count; ++n) {
     if (!bReadAccepted(key, n == 0 ? walk : move, move, true, wantRecord)) {
-      if (options & kReadClearOnEnd) state.cursor.Invalidate();
+      if (options & kReadClearOnEnd) state.Cursor().Invalidate();
       SetOut(true);
       return false;
     }
@@ -279,13 +279,13 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   RequireKey(key, keyName);
   m_currentKey = key;
   SKeyState& state = m_keys[size_t(key)];
-  state.positioned = true;
+  state.SetPositioned(true);
   const int64_t current = wGetCurrentRecordNumber();
   if (current == -1 || m_out) {
     // A provider keeps the key of its own walks: it hears of the change
     // even with no record current.
     if (pProvider()) physical.RestorePosition(key, &state, current);
-    state.cursor.Invalidate();
+    state.Cursor().Invalidate();
     return;
   }
   CLocalFile* file = pLocal();
@@ -303,7 +303,7 @@ void CFileDataSource::ChangeKey(const char16_t* keyName, uint64_t) {
   CIndexReading reading(keys.IndexFile());
   const std::vector<uint8_t> value = keys.KeyValue(uint32_t(key), *m_pReadImage);
   int64_t record = -1;
-  if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.cursor, value.data(), current) != 1) SetOut(true);
+  if (keys.Tree(uint32_t(key)).nSeekEntry(&record, state.Cursor(), value.data(), current) != 1) SetOut(true);
 }
 
 bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
@@ -316,16 +316,16 @@ bool CFileDataSource::bSkip(const char16_t* keyName, int64_t* count) {
   RequireKey(key, keyName);
   m_currentKey = key;
   SKeyState& state = m_keys[size_t(key)];
-  if (!state.positioned && !ReadOnKeyCore(key, kWalkFirst, 1, 0)) return false;
+  if (!state.bPositioned() && !ReadOnKeyCore(key, kWalkFirst, 1, 0)) return false;
   const uint32_t walk = wanted > 0 ? kWalkNext : kWalkPrevious;
   // Without a condition, a search or bounds on another key, the file
   // passes the entries itself.
   if (!m_conditionOn && !m_searchActive && (m_filterKey < 0 || (m_filterKey == key && !bWalksFilterScan(key))))
     return bSkipEntries(key, walk, wanted > 0 ? wanted : -wanted, count);
   for (int64_t n = 0; n < (wanted > 0 ? wanted : -wanted); ++n) {
-    const CKeyCursor before = state.cursor;
+    const CKeyCursor before = state.Cursor();
     if (!ReadOnKeyCore(key, walk, 1, kReadRecordItself)) {
-      state.cursor = before;
+      state.Cursor() = before;
       return false;
     }
     ++*count;
@@ -347,7 +347,7 @@ bool CFileDataSource::bSkipEntries(int32_t key, uint32_t walk, int64_t wanted, i
   if (*count > 0) {
     SRecordHolder held;
     try {
-      held.record = file.ReadRecord(state.cursor.recordNumber, nullptr);
+      held.record = file.ReadRecord(state.Cursor().recordNumber, nullptr);
     } catch (const CXException_EOF&) {
       ended = true;  // an entry without its record ends the walk
     }
@@ -373,11 +373,11 @@ int32_t CFileDataSource::nGetCurrentPosition(const char16_t* keyName, uint32_t p
   }
   const int32_t key = nResolveKey(keyName);
   const SKeyState& state = m_keys[size_t(key)];
-  if (!state.positioned)
+  if (!state.bPositioned())
     RaiseSourceError(kErrKeyNotPositioned, 3, physical.pKeyItem(uint32_t(key))->Name(), LogicalName());
-  if (!file) return physical.nGetCurrentPosition(key, state, state.cursor.recordNumber, precision);
+  if (!file) return physical.nGetCurrentPosition(key, state, state.Cursor().recordNumber, precision);
   CIndexReading reading(file->pKeys()->IndexFile());
-  return file->pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.cursor, precision);
+  return file->pKeys()->Tree(uint32_t(key)).nPositionPerMille(state.Cursor(), precision);
 }
 
 int64_t CFileDataSource::llPerMilleRecord(int32_t key, uint32_t perMille, uint32_t precision, uint64_t options) {
@@ -394,7 +394,7 @@ int64_t CFileDataSource::llPerMilleRecord(int32_t key, uint32_t perMille, uint32
   }
   if (key >= 0) {
     CIndexReading reading(file->pKeys()->IndexFile());
-    return file->pKeys()->Tree(uint32_t(key)).llGotoPerMille(m_keys[size_t(key)].cursor, perMille, precision);
+    return file->pKeys()->Tree(uint32_t(key)).llGotoPerMille(m_keys[size_t(key)].Cursor(), perMille, precision);
   }
   // The record at that share of the slots, or the nearest active one;
   // the smallest places lie on the first slot.
@@ -412,7 +412,7 @@ bool CFileDataSource::bSetPosition(const char16_t* keyName, uint32_t perMille, u
   const int32_t key = bOnKey(keyName) ? nResolveKey(keyName) : -1;
   const int64_t record = llPerMilleRecord(key, perMille, precision, options);
   if (key >= 0) {
-    m_keys[size_t(key)].positioned = record != -1;
+    m_keys[size_t(key)].SetPositioned(record != -1);
     m_currentKey = key;
   }
   if (record < 1 || !bReadRecord(record, options | kReadRecordItself, 0, true)) {

@@ -44,7 +44,7 @@ bool CFileDataSource::bMatchesSearch(int32_t key) const {
     return value;
   }
   // The entry starts with the bytes searched.
-  const std::vector<uint8_t>& entry = state.cursor.key;
+  const std::vector<uint8_t>& entry = state.Cursor().key;
   const std::vector<uint8_t>& searched = state.Searched();
   return entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
 }
@@ -54,6 +54,8 @@ void CFileDataSource::BindKeySearchStates() noexcept {
   for (uint32_t key = 0; key < m_keys.size(); ++key) {
     const CItemDescription* item = file ? file->pKeyItem(key) : nullptr;
     CSourceItem* owner = item ? pGetSourceItem(*item) : nullptr;
-    m_keys[key].search = owner ? owner->pGetSearchState() : nullptr;
+    CItemSearchState* state = owner ? owner->pGetSearchState() : nullptr;
+    if (state) state->SetKeyNumber(int32_t(key));
+    m_keys[key].search = state;
   }
 }

@@ -90,7 +90,7 @@ void CFileDataSource::AfterWrite() {
   SetFound(true);
   // The current key stands on the record written, so that the walk goes on
   // from it.
-  if (m_currentKey >= 0 && m_keys[size_t(m_currentKey)].positioned) ChangeKey(pszGetCurrentKeyName(), 0);
+  if (m_currentKey >= 0 && m_keys[size_t(m_currentKey)].bPositioned()) ChangeKey(pszGetCurrentKeyName(), 0);
 }
 
 void CFileDataSource::AddRecordCore(uint32_t options) {

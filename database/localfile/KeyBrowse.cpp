@@ -4,6 +4,19 @@
 
 #include "database/records/ItemSearchState.h"
 
+CKeyCursor& SKeyBrowse::Cursor() noexcept { return search ? search->Cursor() : m_cursor; }
+
+const CKeyCursor& SKeyBrowse::Cursor() const noexcept { return search ? search->Cursor() : m_cursor; }
+
+bool SKeyBrowse::bPositioned() const noexcept { return search ? search->bPositioned() : m_positioned; }
+
+void SKeyBrowse::SetPositioned(bool positioned) noexcept {
+  if (search)
+    search->SetPositioned(positioned);
+  else
+    m_positioned = positioned;
+}
+
 const std::vector<uint8_t>& SKeyBrowse::Searched() const noexcept {
   return search ? search->SearchValue() : m_searched;
 }

@@ -3,8 +3,8 @@
 // the value it searched last and the range the walk keeps to, the
 // significant bytes of the key images of its bounds (an empty bound leaves
 // that end open; both ends belong to the range, so that a bound keeps the
-// keys that start with it). The value and the range are those of the key
-// item's search state when the data source keeps one.
+// keys that start with it). The place, the value and the range are those of
+// the key item's search state when the data source keeps one.
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +13,17 @@
 class CItemSearchState;
 
 struct SKeyBrowse {
-  CKeyCursor cursor;
   bool filtered = false;  // the range is in force
   // The search state of the key's item, where its data source keeps one:
-  // the value searched last and the range are kept there, not in the
-  // browse.
+  // the place of the walk, the value searched last and the range are kept
+  // there, not in the browse.
   CItemSearchState* search = nullptr;
+  // The cursor in the key's tree, and whether the walk stands on an entry
+  // (a next or previous step goes on from the cursor).
+  CKeyCursor& Cursor() noexcept;
+  const CKeyCursor& Cursor() const noexcept;
+  bool bPositioned() const noexcept;
+  void SetPositioned(bool positioned) noexcept;
   // The bytes the value searched last starts with, and the search that
   // sets them (generic: a prefix) or ends.
   const std::vector<uint8_t>& Searched() const noexcept;
@@ -35,5 +40,7 @@ struct SKeyBrowse {
 
  private:
   // What a browse without an item's state keeps itself.
+  CKeyCursor m_cursor;
+  bool m_positioned = false;
   std::vector<uint8_t> m_searched, m_lower, m_upper;
 };

@@ -25,7 +25,7 @@ bool CLocalFile::bKeyWithin(uint32_t key, const std::vector<uint8_t>& entry, con
 }
 
 bool CLocalFile::RangeRead(uint32_t key, SKeyBrowse& browse, bool last) {
-  return RangeReadFrom(key, browse.cursor, last ? browse.Upper() : browse.Lower(), last);
+  return RangeReadFrom(key, browse.Cursor(), last ? browse.Upper() : browse.Lower(), last);
 }
 
 bool CLocalFile::RangeReadFrom(uint32_t key, CKeyCursor& cursor, const std::vector<uint8_t>& bound, bool last) {
@@ -58,14 +58,14 @@ int CLocalFile::nKeyOrderStep(uint32_t key, SKeyBrowse& browse, uint32_t directi
   if (direction == kStepFirst || direction == kStepLast) {
     const bool last = direction == kStepLast;
     int64_t record = -1;
-    if (!(browse.filtered ? RangeRead(key, browse, last) : tree.bReadFirstLast(&record, &browse.cursor, last)))
+    if (!(browse.filtered ? RangeRead(key, browse, last) : tree.bReadFirstLast(&record, &browse.Cursor(), last)))
       return 0;
   } else if (direction != kStepCurrent) {
     int64_t record = -1;
-    if (tree.nMove(&record, browse.cursor, direction == kStepNext ? 1 : 2, 1, false, nullptr) != 1 || record == -1)
+    if (tree.nMove(&record, browse.Cursor(), direction == kStepNext ? 1 : 2, 1, false, nullptr) != 1 || record == -1)
       return 0;
   }
-  return browse.cursor.recordNumber != -1 && bInRange(key, browse) ? 1 : 0;
+  return browse.Cursor().recordNumber != -1 && bInRange(key, browse) ? 1 : 0;
 }
 
 bool CLocalFile::bInRange(uint32_t key, const SKeyBrowse& browse) {
@@ -77,7 +77,7 @@ bool CLocalFile::bInRange(uint32_t key, const SKeyBrowse& browse) {
 void CLocalFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, bool* value, bool* range) {
   CFileLock lock(*this);
   RequireKeyRank(key);
-  const std::vector<uint8_t>& entry = browse.cursor.key;
+  const std::vector<uint8_t>& entry = browse.Cursor().key;
   const std::vector<uint8_t>& searched = browse.Searched();
   *value = entry.size() >= searched.size() &&
            m_keys->Tree(key).nCompare(entry.data(), searched.data(), uint32_t(searched.size())) == 0;
@@ -89,7 +89,7 @@ int64_t CLocalFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direc
   RequireKeyRank(key);
   CIndexReading reading(m_keys->IndexFile());
   if (nKeyOrderStep(key, browse, direction) != 1) throw CXException_EOF();
-  return browse.cursor.recordNumber;
+  return browse.Cursor().recordNumber;
 }
 
 void CLocalFile::ReadFirstInRange(uint32_t key, SKeyBrowse& browse) { ReadBound(key, browse, false); }
@@ -100,7 +100,7 @@ void CLocalFile::ReadBound(uint32_t key, SKeyBrowse& browse, bool last) {
   CFileLock lock(*this);
   RequireKeyRank(key);
   CIndexReading reading(m_keys->IndexFile());
-  if (!RangeRead(key, browse, last) || browse.cursor.recordNumber == -1 || !bInRange(key, browse))
+  if (!RangeRead(key, browse, last) || browse.Cursor().recordNumber == -1 || !bInRange(key, browse))
     throw CXException_EOF();
 }
 
@@ -111,14 +111,14 @@ int64_t CLocalFile::SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t direc
   if (skipped) *skipped = 0;
   CIndexReading reading(m_keys->IndexFile());
   for (int64_t n = 0; n < count; ++n) {
-    const CKeyCursor before = browse.cursor;
+    const CKeyCursor before = browse.Cursor();
     if (nKeyOrderStep(key, browse, direction) != 1) {
-      browse.cursor = before;
+      browse.Cursor() = before;
       throw CXException_EOF();
     }
     if (skipped) ++*skipped;
   }
-  return browse.cursor.recordNumber;
+  return browse.Cursor().recordNumber;
 }
 
 void CLocalFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
@@ -147,7 +147,7 @@ void CLocalFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value
     const int order = tree.nCompare(whole.data(), own.data(), uint32_t(std::min(start.size(), own.size())));
     if (forward ? order < 0 : order > 0) start = own;
   }
-  if (!RangeReadFrom(key, browse.cursor, start, !forward) || browse.cursor.recordNumber == -1)
+  if (!RangeReadFrom(key, browse.Cursor(), start, !forward) || browse.Cursor().recordNumber == -1)
     throw CXException_EOF();
 }
 
@@ -193,11 +193,11 @@ int64_t CLocalFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t sav
   CFileLock lock(*this);
   RequireOpen();
   int64_t record = -1;
-  if (key >= 0 && browse && browse->cursor.pagePosition != -1) {
+  if (key >= 0 && browse && browse->Cursor().pagePosition != -1) {
     // The saved entry, or the one that took its place.
     RequireKeyRank(uint32_t(key));
     CIndexReading reading(m_keys->IndexFile());
-    m_keys->Tree(uint32_t(key)).nRefind(&record, browse->cursor);
+    m_keys->Tree(uint32_t(key)).nRefind(&record, browse->Cursor());
     if (record != -1 && !bInRange(uint32_t(key), *browse)) record = -1;
   } else if (saved >= 1) {
     // The saved record, or the nearest active one after it, else before.

@@ -55,13 +55,13 @@ int64_t CProviderFile::llPositioned(const char16_t* keyName) {
 int64_t CProviderFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t direction) {
   return Run([&] {
     Check(m_table->bReadByKey(&m_call, KeyName(key), direction, false, 0, 0, 0));
-    browse.cursor.recordNumber = llPositioned(KeyName(key));
-    browse.cursor.positioned = true;
-    if (!bIsXBase()) return browse.cursor.recordNumber;
+    browse.Cursor().recordNumber = llPositioned(KeyName(key));
+    browse.Cursor().positioned = true;
+    if (!bIsXBase()) return browse.Cursor().recordNumber;
     if (direction == kStepCurrent) {
       BufferHolder record(Fetch(nullptr));
-      if (const CItemDescription* item = pKeyItem(key)) bExtractKey(*record, *item, browse.cursor.key);
-      return browse.cursor.recordNumber;
+      if (const CItemDescription* item = pKeyItem(key)) bExtractKey(*record, *item, browse.Cursor().key);
+      return browse.Cursor().recordNumber;
     }
     // First goes on as next, last as previous.
     const bool forward = direction == kStepFirst || direction == kStepNext;
@@ -81,10 +81,10 @@ int64_t CProviderFile::SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t di
   return Run([&] {
     int64_t scratch = 0;
     Check(m_table->bSkip(&m_call, KeyName(key), direction, count, 1, 0, &scratch, 0));
-    browse.cursor.recordNumber = llPositioned(KeyName(key));
-    browse.cursor.positioned = true;
+    browse.Cursor().recordNumber = llPositioned(KeyName(key));
+    browse.Cursor().positioned = true;
     if (skipped) *skipped = count;
-    return browse.cursor.recordNumber;
+    return browse.Cursor().recordNumber;
   });
 }
 
@@ -117,10 +117,10 @@ void CProviderFile::Seek(uint32_t key, SKeyBrowse& browse, const std::vector<uin
     return;
   }
   if (!found) throw CXException_EOF();
-  browse.cursor.recordNumber = m_table->llGetRecordNumber(&m_call);
-  browse.cursor.positioned = true;
+  browse.Cursor().recordNumber = m_table->llGetRecordNumber(&m_call);
+  browse.Cursor().positioned = true;
   // The provider decides what matches: the entry reached holds the value.
-  browse.cursor.key.assign(value.begin(), value.begin() + std::ptrdiff_t(nSoughtLength(pKeyItem(key), value)));
+  browse.Cursor().key.assign(value.begin(), value.begin() + std::ptrdiff_t(nSoughtLength(pKeyItem(key), value)));
 }
 
 void CProviderFile::ReadFirstInRange(uint32_t key, SKeyBrowse& browse) {
@@ -163,8 +163,8 @@ int64_t CProviderFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t 
   return Run([&] {
     Check(m_table->bChangeKey(&m_call, key < 0 ? u"" : KeyName(uint32_t(key)), 0));
     if (browse) {
-      browse->cursor.recordNumber = saved;
-      browse->cursor.positioned = true;
+      browse->Cursor().recordNumber = saved;
+      browse->Cursor().positioned = true;
     }
     return saved;
   });
@@ -222,8 +222,8 @@ int64_t CProviderFile::SetPosition(int32_t key, SKeyBrowse& browse, int32_t perM
   return Run([&] {
     const char16_t* name = key < 0 ? u"" : KeyName(uint32_t(key));
     Check(m_table->bSetPosition(&m_call, name, perMille, nPositionModeCode(precision), nPositionOptions(options)));
-    browse.cursor.recordNumber = llPositioned(name);
-    browse.cursor.positioned = true;
-    return browse.cursor.recordNumber;
+    browse.Cursor().recordNumber = llPositioned(name);
+    browse.Cursor().positioned = true;
+    return browse.Cursor().recordNumber;
   });
 }

@@ -76,7 +76,7 @@ void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, boo
     *highSide = high != 0;
     const CItemDescription* item = pKeyItem(key);
     if (!bIsXBase() || !browse.filtered || !item) return;
-    const std::vector<uint8_t>& entry = browse.cursor.key;
+    const std::vector<uint8_t>& entry = browse.Cursor().key;
     const std::vector<uint8_t>& searched = browse.Searched();
     const bool matches = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
     *lowSide = *lowSide && matches;
@@ -87,17 +87,17 @@ void CProviderFile::CheckRecordItems(uint32_t key, const SKeyBrowse& browse, boo
 int64_t CProviderFile::llWalkIntoRange(uint32_t key, SKeyBrowse& browse, uint32_t direction, bool withValue) {
   const CItemDescription* item = pKeyItem(key);
   for (;;) {
-    browse.cursor.recordNumber = m_table->llGetRecordNumber(&m_call);
-    browse.cursor.positioned = true;
+    browse.Cursor().recordNumber = m_table->llGetRecordNumber(&m_call);
+    browse.Cursor().positioned = true;
     BufferHolder record(Fetch(nullptr));
-    if (item) bExtractKey(*record, *item, browse.cursor.key);
+    if (item) bExtractKey(*record, *item, browse.Cursor().key);
     bool low = true, high = true;
     CheckRecordItems(key, browse, &low, &high);
     // A walk keeps to the range; a search also to the value.
-    if (high && (low || !withValue)) return browse.cursor.recordNumber;
+    if (high && (low || !withValue)) return browse.Cursor().recordNumber;
     // A step out of the file, or one that does not move, ends the walk.
     const int64_t reached = BrowseStep(key, direction);
-    if (reached == -1 || reached == browse.cursor.recordNumber) throw CXException_EOF();
+    if (reached == -1 || reached == browse.Cursor().recordNumber) throw CXException_EOF();
   }
 }
 

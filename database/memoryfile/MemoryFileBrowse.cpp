@@ -66,7 +66,7 @@ int CMemoryFile::nCompareKeyWithBytes(const CItemDescription& item, const CRecor
 
 void CMemoryFile::CheckRecordItems(uint32_t, const SKeyBrowse& browse, bool* value, bool* range) {
   CFileLock lock(*this);
-  const std::vector<uint8_t>& entry = browse.cursor.key;
+  const std::vector<uint8_t>& entry = browse.Cursor().key;
   const std::vector<uint8_t>& searched = browse.Searched();
   *value = entry.size() >= searched.size() && std::equal(searched.begin(), searched.end(), entry.begin());
   *range = !browse.filtered || bKeyWithin(0, entry, browse.Lower(), browse.Upper());
@@ -95,7 +95,7 @@ int64_t CMemoryFile::llPlaceAt(CMemoryIndex& index, SKeyBrowse& browse, int64_t 
 }
 
 int64_t CMemoryFile::llPutCursor(const CMemoryIndex& index, SKeyBrowse& browse, size_t position) const {
-  CKeyCursor& cursor = browse.cursor;
+  CKeyCursor& cursor = browse.Cursor();
   cursor.recordNumber = index.llEntry(position);
   cursor.pagePosition = int64_t(position);
   cursor.key = index.KeyOf(cursor.recordNumber);
@@ -104,7 +104,7 @@ int64_t CMemoryFile::llPutCursor(const CMemoryIndex& index, SKeyBrowse& browse, 
 }
 
 bool CMemoryFile::bIndexStep(CMemoryIndex& index, SKeyBrowse& browse, uint32_t direction) {
-  const CKeyCursor& cursor = browse.cursor;
+  const CKeyCursor& cursor = browse.Cursor();
   int64_t position = -1;
   if (direction == kStepFirst || direction == kStepLast) {
     const bool last = direction == kStepLast;
@@ -140,7 +140,7 @@ int64_t CMemoryFile::ReadInOrder(uint32_t key, SKeyBrowse& browse, uint32_t dire
   CFileLock lock(*this);
   CMemoryIndex& index = IndexForRead(KeyItem(key), false);
   if (!bIndexStep(index, browse, direction)) throw CXException_EOF();
-  return browse.cursor.recordNumber;
+  return browse.Cursor().recordNumber;
 }
 
 void CMemoryFile::ReadFirstInRange(uint32_t key, SKeyBrowse& browse) { ReadInOrder(key, browse, kStepFirst); }
@@ -156,7 +156,7 @@ int64_t CMemoryFile::SkipRecords(uint32_t key, SKeyBrowse& browse, uint32_t dire
     if (!bIndexStep(index, browse, direction)) throw CXException_EOF();
     if (skipped) ++*skipped;
   }
-  return browse.cursor.recordNumber;
+  return browse.Cursor().recordNumber;
 }
 
 void CMemoryFile::ReadSeek(uint32_t key, SKeyBrowse& browse, const uint8_t* value, int32_t length, uint32_t options,
@@ -199,7 +199,7 @@ int64_t CMemoryFile::RestorePosition(int32_t key, SKeyBrowse* browse, int64_t sa
     CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
     // The saved entry, else where its key would be, then on to the range.
     const int64_t at = index.llFind(saved);
-    const int64_t from = at >= 0 ? at : index.llSeek(browse->cursor.key, false);
+    const int64_t from = at >= 0 ? at : index.llSeek(browse->Cursor().key, false);
     return llPlaceAt(index, *browse, llStepIntoRange(index, *browse, from, true));
   }
   const int64_t count = int64_t(m_records.size());
@@ -225,9 +225,9 @@ int32_t CMemoryFile::nGetCurrentPosition(int32_t key, const SKeyBrowse& browse, 
   CMemoryIndex& index = IndexForRead(KeyItem(uint32_t(key)), false);
   const uint64_t count = index.nCount();
   if (count == 0) return -1;
-  int64_t position = browse.cursor.pagePosition;
-  if (position < 0 || uint64_t(position) >= count || index.llEntry(size_t(position)) != browse.cursor.recordNumber)
-    position = std::max<int64_t>(index.llFind(browse.cursor.recordNumber), 0);
+  int64_t position = browse.Cursor().pagePosition;
+  if (position < 0 || uint64_t(position) >= count || index.llEntry(size_t(position)) != browse.Cursor().recordNumber)
+    position = std::max<int64_t>(index.llFind(browse.Cursor().recordNumber), 0);
   return int32_t((uint64_t(position) * 1000 + count + 999) / count);
 }
 

@@ -4,21 +4,21 @@
 #include "database/foundation/CloneMap.h"
 
 void CRecordPosition::SetRecordNumber(int64_t number) noexcept {
-  m_position = number;
+  m_cursor.recordNumber = number;
   m_changed = true;
 }
 
 bool CRecordPosition::bSamePosition(const CRecordPosition& other) noexcept {
   m_changed = true;
   return m_source && other.m_source && m_source->nGetPhysicalKind() == other.m_source->nGetPhysicalKind() &&
-         FoldedName(m_source->FileName()) == FoldedName(other.m_source->FileName()) && m_position == other.m_position;
+         FoldedName(m_source->FileName()) == FoldedName(other.m_source->FileName()) && llGetRecordNumber() == other.llGetRecordNumber();
 }
 
 void CRecordPosition::CopyPosition(const CRecordPosition& other) {
   m_source = other.m_source;
-  m_position = other.m_position;
+  m_cursor = other.m_cursor;
+  m_positioned = other.m_positioned;
   m_keyNumber = other.m_keyNumber;
-  m_keyValue = other.m_keyValue;
   m_changed = other.m_changed;
 }
 
@@ -49,5 +49,6 @@ void CRecordPosition::EnumerateReferences(const std::function<void(uint32_t kind
 
 void CRecordPosition::ResetPosition() noexcept {
   m_source = nullptr;
-  m_position = -1;
+  m_cursor.Invalidate();
+  m_positioned = false;
 }

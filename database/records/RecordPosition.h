@@ -1,11 +1,15 @@
 #pragma once
 // CRecordPosition: a position in a data source reached through one of its
-// keys: the data source, the record number, the key number and the key
-// value there. Search states, query nodes and record views share it.
+// keys: the data source, the key number and where the walk on that key
+// stands in its index (the cursor: the record number and key value reached,
+// with the page they lie on), and whether it stands on an entry. Search
+// states, query nodes and record views share it.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "database/localfile/KeyCursor.h"
 
 class CCloneMap;
 
@@ -35,13 +39,20 @@ class CRecordPosition {
 
   IPositionSource* pSource() const noexcept { return m_source; }
   void SetSource(IPositionSource* source) noexcept { m_source = source; }
-  int64_t llGetRecordNumber() const noexcept { return m_position; }
+  int64_t llGetRecordNumber() const noexcept { return m_cursor.recordNumber; }
   // Stores the record number and marks the position changed.
   void SetRecordNumber(int64_t number) noexcept;
   int32_t nKeyNumber() const noexcept { return m_keyNumber; }
   void SetKeyNumber(int32_t key) noexcept { m_keyNumber = key; }
-  const std::vector<uint8_t>& KeyValue() const noexcept { return m_keyValue; }
-  void SetKeyValue(const uint8_t* bytes, uint32_t length) { m_keyValue.assign(bytes, bytes + length); }
+  const std::vector<uint8_t>& KeyValue() const noexcept { return m_cursor.key; }
+  void SetKeyValue(const uint8_t* bytes, uint32_t length) { m_cursor.key.assign(bytes, bytes + length); }
+  // Where the walk on the key stands; the index moves it in place.
+  CKeyCursor& Cursor() noexcept { return m_cursor; }
+  const CKeyCursor& Cursor() const noexcept { return m_cursor; }
+  // Whether the walk stands on an entry, so that a next or previous step
+  // goes on from the cursor.
+  bool bPositioned() const noexcept { return m_positioned; }
+  void SetPositioned(bool positioned) noexcept { m_positioned = positioned; }
   bool bIsPositionChanged() const noexcept { return m_changed; }
   void ClearCachedPosition() noexcept { m_changed = false; }
 
@@ -58,14 +69,14 @@ class CRecordPosition {
   bool bIsResolved() const noexcept { return m_resolved; }
   // Reports the data source and, when one is set, the key number.
   void EnumerateReferences(const std::function<void(uint32_t kind, uintptr_t value)>& report) const;
-  // No data source, no record.
+  // No data source, no record, no place in the index.
   void ResetPosition() noexcept;
 
  private:
   IPositionSource* m_source = nullptr;
-  int64_t m_position = -1;
+  CKeyCursor m_cursor;
+  bool m_positioned = false;
   int32_t m_keyNumber = -1;
-  std::vector<uint8_t> m_keyValue;
   bool m_changed = false;
   bool m_resolved = false;
 };

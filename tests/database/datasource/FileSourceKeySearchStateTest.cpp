@@ -1,8 +1,9 @@
-// The value a data file's source searched last on a key and the range its
-// walks keep to are kept by the search state of the key's item: searches
-// and filters write them there, the walks and the moves along a search
-// read them there, the end of the search and of the filter clear them,
-// and a copy of the source keeps its own.
+// Where a data file's source stands on a key, the value it searched last
+// on it and the range its walks keep to are kept by the search state of
+// the key's item: the walks, searches and filters write them there, the
+// next steps and the moves along a search read them there, the end of the
+// search and of the filter clear them, and a copy of the source keeps its
+// own.
 #include "database/records/SourceItem.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
@@ -143,6 +144,43 @@ TEST_F(FileSourceKeySearchStateTest, AFilterKeepsItsRangeInTheKeyItemsStateWhere
   EXPECT_EQ(Walk(u"Code"), Ordered(0));
 }
 
+TEST_F(FileSourceKeySearchStateTest, TheWalkOnAKeyStandsInTheKeyItemsState) {
+  CItemSearchState& code = StateOf(*source_, u"Code");
+  CItemSearchState& name = StateOf(*source_, u"Name");
+  EXPECT_FALSE(code.bPositioned()) << "no walk yet";
+  EXPECT_EQ(code.llGetRecordNumber(), -1);
+  const Numbers order = Ordered(0);
+  ASSERT_GT(order.size(), 4u);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
+  EXPECT_TRUE(code.bPositioned());
+  EXPECT_EQ(code.nKeyNumber(), 0);
+  EXPECT_EQ(code.llGetRecordNumber(), order[1]);
+  EXPECT_EQ(code.KeyValue(), source_->pGetKeyCursorAt(0)->key) << "the entry reached";
+  EXPECT_FALSE(name.bPositioned()) << "another key's walk has not started";
+
+  // A count on the key walks its state and gives the place back.
+  const int32_t low = 0, high = 5;
+  source_->wGetKeyEntryCountInRange(u"Code", Bytes(low), 4, Bytes(high), 4);
+  EXPECT_EQ(code.llGetRecordNumber(), order[1]);
+
+  // The next step goes on from the place the state is given.
+  CItemSearchState saved(code.KeyValue().size());
+  saved.CopyPosition(code);
+  while (source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself)) {
+  }
+  EXPECT_NE(code.llGetRecordNumber(), order[1]);
+  code.CopyPosition(saved);
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(source_->wGetCurrentRecordNumber(), order[2]);
+  EXPECT_EQ(code.llGetRecordNumber(), order[2]);
+
+  // Without a place a next step is refused, as before any walk.
+  code.Cursor().Invalidate();
+  code.SetPositioned(false);
+  EXPECT_THROW(source_->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself), _CXErrorModule7);
+}
+
 TEST_F(FileSourceKeySearchStateTest, ACopyOfTheSourceSearchesInItsOwnItemsStates) {
   CItemSearchState& code = StateOf(*source_, u"Code");
   const int32_t value = CodeWithDuplicates();
@@ -161,6 +199,19 @@ TEST_F(FileSourceKeySearchStateTest, ACopyOfTheSourceSearchesInItsOwnItemsStates
   ASSERT_EQ(copy->nFilterBetween(u"Code", Bytes(low), 4, Bytes(high), 4, nullptr), 1);
   EXPECT_FALSE(copied.LowerBound().empty());
   EXPECT_TRUE(code.LowerBound().empty()) << "and so is its range";
+  copy->RemoveFilter(true);
+
+  // The copy starts where the original stands and walks on in its own
+  // state.
+  ASSERT_TRUE(source_->bReadByKey(u"Code", kWalkFirst, 1, kReadRecordItself));
+  CCloneMap secondMap;
+  CFileDataSource* walker = source_->pDuplicate(secondMap);
+  CItemSearchState& walked = StateOf(*walker, u"Code");
+  EXPECT_EQ(walked.llGetRecordNumber(), code.llGetRecordNumber());
+  ASSERT_TRUE(walker->bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself));
+  EXPECT_EQ(walked.llGetRecordNumber(), Ordered(0)[1]);
+  EXPECT_EQ(code.llGetRecordNumber(), Ordered(0)[0]) << "the original stays";
+  walker->ReleaseReference();
   copy->ReleaseReference();
 }
 

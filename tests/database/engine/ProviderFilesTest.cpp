@@ -1147,7 +1147,7 @@ TEST_F(ProviderFiles, AWalkOnAFilteredKeyOfAnXBaseTableKeepsToTheRangeTheEngineT
   }
 }
 
-TEST_F(ProviderFiles, AnXBaseTablesKeyItemKeepsItsRangeAndValueSearchedInItsSearchState) {
+TEST_F(ProviderFiles, AnXBaseTablesKeyItemKeepsItsPlaceRangeAndValueSearchedInItsSearchState) {
   CDatabaseContext* context = nullptr;
   FilteredCustomers(context, u"XBase", 20, 30, {{10, 0, 10}, {20, 0, 20}, {30, 0, 30}, {40, 0, 40}});
   auto* source = dynamic_cast<CFileDataSource*>(context->Core().pFindOpenDataSource(u"Customer"));
@@ -1163,6 +1163,8 @@ TEST_F(ProviderFiles, AnXBaseTablesKeyItemKeepsItsRangeAndValueSearchedInItsSear
   ASSERT_TRUE(context->SeekFirstByValue(u"Customer", u"Quantity", &twenty, 0)) << context->LastError().nCode;
   EXPECT_EQ(quantity->nMode(), kSearchExact);
   EXPECT_FALSE(quantity->SearchValue().empty());
+  EXPECT_TRUE(quantity->bPositioned()) << "the place found is the state's";
+  EXPECT_EQ(quantity->llGetRecordNumber(), source->wGetCurrentRecordNumber());
   source->RemoveFilter(true);
   EXPECT_TRUE(quantity->LowerBound().empty());
   EXPECT_EQ(WalkQuantities(*context, false), (std::vector<int32_t>{10, 20, 30, 40}));

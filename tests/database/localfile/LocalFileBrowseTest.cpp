@@ -66,7 +66,7 @@ class LocalFileBrowseTest : public DeviceRootTest {
       } else {
         file_->ReadLastInRange(0, browse);
       }
-      records.push_back(browse.cursor.recordNumber);
+      records.push_back(browse.Cursor().recordNumber);
       const uint32_t move = forward ? kStepNext : kStepPrevious;
       for (;;) records.push_back(file_->ReadInOrder(0, browse, move));
     } catch (const CXException_EOF&) {
@@ -180,7 +180,7 @@ TEST_F(LocalFileBrowseTest, SkippingPassesEntriesOfTheRangeAndStopsOnTheLastAtIt
   EXPECT_EQ(skipped, 2);
   EXPECT_THROW(file_->SkipRecords(0, browse, kStepNext, 5, &skipped), CXException_EOF);
   EXPECT_EQ(skipped, 1) << "only 9 is left inside the range";
-  EXPECT_EQ(browse.cursor.recordNumber, 6);
+  EXPECT_EQ(browse.Cursor().recordNumber, 6);
   EXPECT_EQ(file_->SkipRecords(0, browse, kStepPrevious, 3, &skipped), 4);
   EXPECT_EQ(skipped, 3);
 }
@@ -202,7 +202,7 @@ TEST_F(LocalFileBrowseTest, ASeekPlacesOnTheFirstOrLastEntryThatDoesNotComeBefor
     int64_t reached = -1;
     try {
       file_->ReadSeek(0, browse, reinterpret_cast<const uint8_t*>(&row.value), 4, row.options, &compared);
-      reached = browse.cursor.recordNumber;
+      reached = browse.Cursor().recordNumber;
     } catch (const CXException_EOF&) {
     }
     EXPECT_EQ(reached, row.record) << row.value << " " << row.options << " " << row.ranged;
@@ -272,7 +272,7 @@ TEST_F(LocalFileBrowseTest, ARestoredPositionWhoseRecordWentLandsOnTheRecordThat
   SKeyBrowse browse;
   file_->ReadInOrder(0, browse, kStepFirst);
   file_->SkipRecords(0, browse, kStepNext, 2, nullptr);
-  ASSERT_EQ(browse.cursor.recordNumber, 1);
+  ASSERT_EQ(browse.Cursor().recordNumber, 1);
   const SKeyBrowse saved = browse;
   EXPECT_EQ(file_->RestorePosition(0, &browse, 1), 1);
   for (const int64_t number : {int64_t(1), int64_t(6)}) {
@@ -289,7 +289,7 @@ TEST_F(LocalFileBrowseTest, ARestoredPositionWhoseRecordWentLandsOnTheRecordThat
   EXPECT_EQ(file_->RestorePosition(-1, nullptr, 3), 3);
   EXPECT_THROW(file_->RestorePosition(-1, nullptr, -1), CXException_EOF);
   browse = Range(6, 8);
-  browse.cursor = saved.cursor;
+  browse.Cursor() = saved.Cursor();
   EXPECT_THROW(file_->RestorePosition(0, &browse, 1), CXException_EOF) << "the entry found lies outside the range";
 }
 
@@ -303,19 +303,19 @@ TEST_F(LocalFileBrowseTest, TheEntryIsTestedAgainstTheValueSearchedAndTheRange) 
   file_->ReadInOrder(0, walk, kStepFirst);
   for (const auto& row : rows) {
     SKeyBrowse browse = Range(0, 5);
-    browse.cursor = walk.cursor;
+    browse.Cursor() = walk.Cursor();
     browse.SetSearched(Image(5), true);
     bool value = !row.value, range = !row.range;
     file_->CheckRecord(0, browse, &value, &range);
-    EXPECT_EQ(value, row.value) << walk.cursor.recordNumber;
-    EXPECT_EQ(range, row.range) << walk.cursor.recordNumber;
+    EXPECT_EQ(value, row.value) << walk.Cursor().recordNumber;
+    EXPECT_EQ(range, row.range) << walk.Cursor().recordNumber;
     EXPECT_EQ(file_->bCheckRecordItems(0, browse), row.value && row.range) << "both tests must pass";
     EXPECT_EQ(file_->nLockDepth(), 0);
     browse.EndSearch();
     browse.filtered = false;
     file_->CheckRecord(0, browse, &value, &range);
     EXPECT_TRUE(value && range) << "without a value searched or a range every entry passes";
-    if (walk.cursor.recordNumber != 3) file_->ReadInOrder(0, walk, kStepNext);
+    if (walk.Cursor().recordNumber != 3) file_->ReadInOrder(0, walk, kStepNext);
   }
 }
 

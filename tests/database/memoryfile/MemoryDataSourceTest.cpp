@@ -220,7 +220,7 @@ TEST_F(MemoryDataSourceTest, FiltersOnASecondKeyKeepTheirBounds) {
   EXPECT_EQ(IdsOn(u"Id"), (std::vector<int32_t>{1, 2, 4})) << "any range of the scan keeps a record";
 }
 
-TEST_F(MemoryDataSourceTest, TheKeyItemsKeepTheValueSearchedAndTheRangeInTheirSearchStates) {
+TEST_F(MemoryDataSourceTest, TheKeyItemsKeepThePlaceTheValueSearchedAndTheRangeInTheirSearchStates) {
   FillFour();
   EXPECT_EQ(source_->nGetPhysicalKind(), uint32_t(kPhysicalMemory));
   CItemSearchState* count = source_->pFindItem(u"Count")->pGetSearchState();
@@ -229,6 +229,10 @@ TEST_F(MemoryDataSourceTest, TheKeyItemsKeepTheValueSearchedAndTheRangeInTheirSe
   ASSERT_TRUE(source_->bSearchRange(u"Count", pBytes(exact), 4, kSearchForward | kReadRecordItself, false));
   EXPECT_EQ(count->nMode(), kSearchExact);
   EXPECT_FALSE(count->SearchValue().empty());
+  EXPECT_TRUE(count->bPositioned()) << "the place found is the state's";
+  EXPECT_EQ(count->llGetRecordNumber(), source_->wGetCurrentRecordNumber());
+  ASSERT_TRUE(source_->bReadByKey(u"Count", kWalkLast, 1, kReadRecordItself));
+  EXPECT_EQ(count->llGetRecordNumber(), source_->wGetCurrentRecordNumber());
   source_->CancelSearch(u"Count");
   EXPECT_TRUE(count->SearchValue().empty());
 

@@ -219,9 +219,9 @@ TEST_F(MemoryFileTest, AnIndexHoldsTheActiveRecordsInKeyOrderAndFollowsTheWrites
   const int32_t sought = 12;
   SKeyBrowse browse;
   file_->ReadSeek(1, browse, reinterpret_cast<const uint8_t*>(&sought), 4, kSeekForward, nullptr);
-  EXPECT_EQ(nIdOf(browse.cursor.recordNumber), 4) << "the first entry not below the value";
+  EXPECT_EQ(nIdOf(browse.Cursor().recordNumber), 4) << "the first entry not below the value";
   file_->ReadSeek(1, browse, reinterpret_cast<const uint8_t*>(&sought), 4, 0, nullptr);
-  EXPECT_EQ(nIdOf(browse.cursor.recordNumber), 1) << "backward: the last entry not above it";
+  EXPECT_EQ(nIdOf(browse.Cursor().recordNumber), 1) << "backward: the last entry not above it";
   const int32_t above = 99;
   EXPECT_THROW(file_->ReadSeek(1, browse, reinterpret_cast<const uint8_t*>(&above), 4, kSeekForward, nullptr),
                CXException_EOF);
@@ -256,7 +256,7 @@ TEST_F(MemoryFileTest, SeeksAndRestoredPositionsStepIntoTheRangeOnTheKey) {
   for (const auto& s : seeks)
     EXPECT_EQ(idOr0([&](SKeyBrowse& browse) {
                 file_->ReadSeek(1, browse, reinterpret_cast<const uint8_t*>(&s.value), 4, s.options, nullptr);
-                return browse.cursor.recordNumber;
+                return browse.Cursor().recordNumber;
               }),
               s.id)
         << "seek " << s.value << (s.options & kSeekForward ? " forward" : " backward");

@@ -145,12 +145,19 @@ TEST(RecordPosition, ComparesCopiesAndClonesPositions) {
   a.SetKeyNumber(2);
   const uint8_t key[] = {1, 2, 3};
   a.SetKeyValue(key, 3);
+  a.Cursor().pagePosition = 4096;
+  a.Cursor().writeCounter = 7;
+  a.Cursor().positioned = true;
+  a.SetPositioned(true);
   CRecordPosition copy;
   copy.CopyPosition(a);
   EXPECT_EQ(copy.llGetRecordNumber(), 5);
   EXPECT_EQ(copy.nKeyNumber(), 2);
   EXPECT_EQ(copy.KeyValue(), std::vector<uint8_t>(key, key + 3));
   EXPECT_EQ(copy.pSource(), &customers);
+  EXPECT_EQ(copy.Cursor().pagePosition, 4096) << "the place in the index with it";
+  EXPECT_EQ(copy.Cursor().writeCounter, 7u);
+  EXPECT_TRUE(copy.bPositioned());
 
   CCloneMap map;
   CRecordPosition first, second;
@@ -161,9 +168,12 @@ TEST(RecordPosition, ComparesCopiesAndClonesPositions) {
   std::vector<uint32_t> kinds;
   first.EnumerateReferences([&](uint32_t kind, uintptr_t) { kinds.push_back(kind); });
   EXPECT_EQ(kinds, (std::vector<uint32_t>{kReferenceDataSource, kReferenceKeyNumber}));
+  EXPECT_TRUE(first.Cursor().bIsPositioned());
   first.ResetPosition();
   EXPECT_EQ(first.pSource(), nullptr);
   EXPECT_EQ(first.llGetRecordNumber(), -1);
+  EXPECT_FALSE(first.Cursor().bIsPositioned());
+  EXPECT_FALSE(first.bPositioned());
 }
 
 TEST(RecordPosition, CopyResolveHandsTheDataSourceToTheResolver) {
