@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/charsets/NumberText.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
@@ -44,6 +45,19 @@ ILanguageObject* CListRowObject::GetProperty1(CTypedValue* out) noexcept {
 ILanguageObject* CListRowObject::SetProperty1(CTypedValue* value) noexcept {
   list_->SetRowText(row_, TextOf(value));
   return this;
+}
+
+namespace {
+constexpr int32_t kPercent = 100;
+}  // namespace
+
+ILanguageObject* CListRowObject::SetProperty10(CTypedValue* value) noexcept {
+  list_->SetRowOwnHeight(row_, nMulDiv(IntOf(value), list_->nScaleMetric(kPercent), kPercent));
+  return this;
+}
+
+int32_t CListRowObject::nGetHeightDirect() noexcept {
+  return nMulDiv(list_->nGetRowHeight(row_), kPercent, list_->nScaleMetric(kPercent));
 }
 
 ILanguageObject* CListRowObject::GetProperty20(CTypedValue* out) noexcept {

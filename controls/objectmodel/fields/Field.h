@@ -305,6 +305,9 @@ class CField : public CWindowObject, public CLanguageObject {
   void InvalidateAreaInHolder() noexcept;
   // The resolution of the window that holds the field; 96 without one.
   int32_t nGetWindowDpi() noexcept;
+  // A metric of 96-dpi pixels at that resolution; 100 gives the scale as
+  // a percentage.
+  int32_t nScaleMetric(int32_t metric) noexcept;
   // Grows a proposed rectangle so that the field's content fits in it
   // (base: unchanged).
   virtual void AdjustToMinimumExtent(platform::ui::Rect&) noexcept {}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/charsets/NumberText.h"
 #include "common/errors/SystemMessages.h"
 #include "controls/appearance/colours/Shades.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -317,6 +318,11 @@ int32_t CField::nGetWindowDpi() noexcept {
   const int32_t dpi = gdi::DeviceCaps(dc, gdi::LOGPIXELSX);
   ui::ReleaseDc(window, dc);
   return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+int32_t CField::nScaleMetric(int32_t metric) noexcept {
+  constexpr int32_t kScreenDpi = 96;
+  return nMulDiv(metric, nGetWindowDpi(), kScreenDpi);
 }
 
 // The minimum is applied last, so it wins over a smaller maximum.
