@@ -394,9 +394,16 @@ class CListBox : public CCompanionField,
   int32_t nGetRowHeight(int32_t row) const noexcept;
   int32_t nRowExtent(int32_t row) noexcept { return bRowHidden(row) ? 0 : nGetRowHeight(row); }
   bool bOwnRowHeights() const noexcept { return ownRowHeights_ && !bIsMultiColumn(); }
+  // A kind that lays its rows out by lengths of its own takes no row
+  // heights.
+  virtual bool bTakesRowHeights() const noexcept { return true; }
   // Gives a row the program filled a height of its own in pixels (0 or
   // less is refused); the rows are laid out again and repainted from it.
   void SetRowOwnHeight(int32_t row, int32_t height) noexcept;
+  // A row's height as the language gives it, in 96-dpi pixels scaled to
+  // the list's window (0 read for no row).
+  void SetRowHeightFromLanguage(int32_t row, int32_t value) noexcept;
+  int32_t nRowHeightForLanguage(int32_t row) noexcept;
   // The rows a page holds: every shown row of a multi-column list.
   int32_t nGetPageRowCount() const noexcept { return bIsMultiColumn() ? visibleRows_ : pageRows_; }
   int32_t nVisibleRows() const noexcept { return visibleRows_; }

@@ -4,6 +4,7 @@
 // rows as with rows of one height.
 #include <algorithm>
 
+#include "common/charsets/NumberText.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/listbox/ListBox.h"
 
@@ -14,13 +15,25 @@ int32_t CListBox::nGetRowHeight(int32_t row) const noexcept {
 }
 
 void CListBox::SetRowOwnHeight(int32_t row, int32_t height) noexcept {
-  if (height <= 0 || bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
+  if (height <= 0 || !bTakesRowHeights() || bBrowsing() || row < 0 || row >= int32_t(rows_.size())) return;
   CListRow& record = *rows_[size_t(row)];
   if (record.height == height) return;
   record.height = height;
   ownRowHeights_ = true;
   ResetDisplay();
   InvalidateFromRow(row);
+}
+
+namespace {
+constexpr int32_t kPercent = 100;
+}  // namespace
+
+void CListBox::SetRowHeightFromLanguage(int32_t row, int32_t value) noexcept {
+  SetRowOwnHeight(row, nMulDiv(value, nScaleMetric(kPercent), kPercent));
+}
+
+int32_t CListBox::nRowHeightForLanguage(int32_t row) noexcept {
+  return row < 0 ? 0 : nMulDiv(nGetRowHeight(row), kPercent, nScaleMetric(kPercent));
 }
 
 int32_t CListBox::nWalkRowsInLength(int32_t first, int64_t length, int32_t* whole) noexcept {

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "common/charsets/NumberText.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "controls/lists/listbox/ListBox.h"
@@ -47,18 +46,12 @@ ILanguageObject* CListRowObject::SetProperty1(CTypedValue* value) noexcept {
   return this;
 }
 
-namespace {
-constexpr int32_t kPercent = 100;
-}  // namespace
-
 ILanguageObject* CListRowObject::SetProperty10(CTypedValue* value) noexcept {
-  list_->SetRowOwnHeight(row_, nMulDiv(IntOf(value), list_->nScaleMetric(kPercent), kPercent));
+  list_->SetRowHeightFromLanguage(row_, IntOf(value));
   return this;
 }
 
-int32_t CListRowObject::nGetHeightDirect() noexcept {
-  return nMulDiv(list_->nGetRowHeight(row_), kPercent, list_->nScaleMetric(kPercent));
-}
+int32_t CListRowObject::nGetHeightDirect() noexcept { return list_->nRowHeightForLanguage(row_); }
 
 ILanguageObject* CListRowObject::GetProperty20(CTypedValue* out) noexcept {
   out->SetInt32(list_->nRowColour(row_, true));

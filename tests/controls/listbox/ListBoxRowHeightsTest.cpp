@@ -80,6 +80,12 @@ TEST_F(RowHeights, ARowsOwnHeightMovesTheRowsBelowItAndTheirPointer) {
   EXPECT_EQ(list_->GetRowRect(2).top, kRow + 1);
   EXPECT_EQ(list_->nRowFromPoint(5, kRow), 1);
   EXPECT_EQ(list_->nRowFromPoint(5, kRow + 1), 2);
+
+  // A hidden row takes no place among rows of their own heights.
+  list_->SetRowHidden(1, true);
+  EXPECT_EQ(list_->GetRowRect(2).top, kRow);
+  EXPECT_EQ(list_->nRowFromPoint(5, kRow), 2);
+  EXPECT_EQ(list_->nGetRowsHeight(-1), 7 * kRow);
 }
 
 // The page ends on the last row the list holds whole: a tall row leaves
