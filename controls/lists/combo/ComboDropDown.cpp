@@ -139,7 +139,7 @@ int32_t CComboBox::nGetDropDownHeight() noexcept {
   const int32_t step = std::max(pList->columnsPerLine, 1);
   // The history band shows above the rows.
   int64_t sum = margin + pList->nHistoryBandHeight();
-  for (int32_t row = 0; row < rows && sum <= max; row += step) sum += pList->nGetRowHeight();
+  for (int32_t row = 0; row < rows && sum <= max; row += step) sum += pList->nRowExtent(row);
   return int32_t(std::min<int64_t>(sum, max));
 }
 

@@ -42,6 +42,8 @@ class CListRow {
   // list's.
   static constexpr uint32_t kListColour = 0xFFFFFFFE;
   uint32_t textColour = kListColour, backColour = kListColour;
+  // The row's own height in pixels (0: the list's).
+  int32_t height = 0;
   // The row's own font (null: the list's), its handle freed with the row.
   std::unique_ptr<FontDescription> font;
   // In a tree of rows, the row's node (owned, freed with the row): its

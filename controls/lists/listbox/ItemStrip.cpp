@@ -25,7 +25,7 @@ void CItemStrip::Paint(CPaintContext& context, CListBoxPainter& painter, int32_t
   const int32_t height = owner_->nGetRowHeight();
   for (size_t item = size_t(nFirstShown()); item < rows.size(); ++item, *y += height) {
     const ui::Rect rect{0, *y, nWidth(), *y + height};
-    if (context.bRectVisible(&rect)) painter.PaintRow(rows[item], context, 0, *y);
+    if (context.bRectVisible(&rect)) painter.PaintRow(rows[item], context, 0, *y, height);
   }
   PaintSeparator(context, y);
 }

@@ -316,7 +316,7 @@ void CListBox::FreeRowRecord(CListRow* record, uint32_t) noexcept {
 void CListBox::FreeAllRows(bool releaseBlock, bool clearContent) noexcept {
   for (size_t n = rows_.size(); n-- > 0;) FreeRowRecord(rows_[n], 0);
   rows_.clear();
-  rowsHidden_ = false;
+  rowsHidden_ = ownRowHeights_ = false;
   if (releaseBlock) rows_.shrink_to_fit();
   if (clearContent) content_.ClearCache();
   totalHeightValid_ = false;

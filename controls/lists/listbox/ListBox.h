@@ -389,6 +389,24 @@ class CListBox : public CCompanionField,
   // such lines would not fit a row; the row height otherwise.
   int32_t nCompactRowHeight() const noexcept;
   void SetRowHeight(int32_t height) noexcept;
+  // Rows of their own heights (ListBoxRowHeights.cpp). A row's height: its
+  // own, else the list's (a row outside the own rows has the list's); the
+  // place it takes along the rows, 0 when hidden. Once a row has its own
+  // height the layout adds the rows' heights in pixels; a multi-column list
+  // keeps one height for all.
+  int32_t nGetRowHeight(int32_t row) const noexcept;
+  int32_t nRowExtent(int32_t row) noexcept { return bRowHidden(row) ? 0 : nGetRowHeight(row); }
+  bool bOwnRowHeights() const noexcept { return ownRowHeights_ && !bIsMultiColumn(); }
+  // A kind that lays its rows out by lengths of its own takes no row
+  // heights.
+  virtual bool bTakesRowHeights() const noexcept { return true; }
+  // Gives a row the program filled a height of its own in pixels (0 or
+  // less is refused); the rows are laid out again and repainted from it.
+  void SetRowOwnHeight(int32_t row, int32_t height) noexcept;
+  // A row's height as the language gives it, in 96-dpi pixels scaled to
+  // the list's window (0 read for no row).
+  void SetRowHeightFromLanguage(int32_t row, int32_t value) noexcept;
+  int32_t nRowHeightForLanguage(int32_t row) noexcept;
   // The rows a page holds: every shown row of a multi-column list.
   int32_t nGetPageRowCount() const noexcept { return bIsMultiColumn() ? visibleRows_ : pageRows_; }
   int32_t nVisibleRows() const noexcept { return visibleRows_; }
@@ -977,8 +995,26 @@ class CListBox : public CCompanionField,
   CTextPairStyleDesc* rowStyles_ = nullptr;  // the appearance's description
   // A description of the rows' style's font, for a row without its own.
   std::unique_ptr<FontDescription> rowStyleFont_;
-  // Some row was hidden since the rows were last emptied.
-  bool rowsHidden_ = false;
+  // Some row was hidden, or given a height of its own, since the rows were
+  // last emptied.
+  bool rowsHidden_ = false, ownRowHeights_ = false;
+  // The walks of rows of their own heights: the rows a length shows from a
+  // row (those it holds whole in *whole); the first row from which the rows
+  // down to a row fit a length; the row at a pixel below the first visible
+  // row's top; the shown rows a pixel offset from the top passes whole.
+  int32_t nWalkRowsInLength(int32_t first, int64_t length, int32_t* whole) noexcept;
+  int32_t nWalkFirstRowForLastRow(int32_t row, int64_t length) noexcept;
+  int32_t nWalkRowFromPoint(int32_t y) noexcept;
+  int32_t nWalkRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept;
+  // The pixels the rows from one row up to another take (negative back),
+  // and those above a row.
+  int64_t nPixelsBetween(int32_t from, int32_t to) noexcept;
+  int64_t nPixelsAbove(int32_t row) noexcept;
+  // The rows' area with the pixels scrolled off the top.
+  int64_t nScrolledAreaHeight() const noexcept { return int64_t(nRowsAreaHeight()) + topPixelOffset_; }
+  // The rows a page back moves: with rows of their own heights, those that
+  // end on the row before the first visible one.
+  int32_t nPageBackRows() noexcept;
   bool bSavesRowText() noexcept;
   void DropCachedValue() noexcept;
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;

@@ -23,8 +23,8 @@ class CListBoxPainter final : public CFieldPainter {
   static constexpr int32_t kRowAlwaysFocused = 0x80;
   explicit CListBoxPainter(CListBox* list) noexcept;
   void Paint(CPaintContext& context) noexcept override;
-  // Draws one row with its top-left corner at (x, y).
-  void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept;
+  // Draws one row with its top-left corner at (x, y), the given height.
+  void PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept;
   // The colour of a row that is not selected, as the list's styles give it.
   static uint32_t nListRowColour(CListBox* list, bool text) noexcept;
 
@@ -33,6 +33,7 @@ class CListBoxPainter final : public CFieldPainter {
     bool selected = false, focused = false;
     // The row's own colours (CListRow::kListColour: the list's).
     uint32_t text = CListRow::kListColour, back = CListRow::kListColour;
+    int32_t height = 0;
   };
   void PaintRows(CPaintContext& context) noexcept;
   int32_t PaintHistoryBand(CPaintContext& context) noexcept;

@@ -26,6 +26,7 @@ int32_t CListBox::nTextWidth(const std::u16string& text) noexcept {
 int32_t CListBox::nHeightOfRows(int32_t count) noexcept {
   if (count == -1) count = nGetRowCount();
   if (count < 1) return 0;
+  if (bOwnRowHeights()) return int32_t(std::min<int64_t>(nPixelsBetween(0, count), INT32_MAX));
   const int64_t perLine = columnsPerLine > 1 ? columnsPerLine : 1;
   // Hidden rows take no height.
   const int64_t lines = bHidesRows() && perLine == 1 ? nShownRowsBetween(0, count) : (int64_t(count) + perLine - 1) / perLine;

@@ -65,7 +65,8 @@ int32_t DrawItem(CWindowObject* object, uint32_t row, int32_t lParam) {
   if (!rect || !painter || int32_t(row) < 0 || !list.hWnd()) return 0;
   CPaintContext context;
   context.dc = ui::ClientDc(list.hWnd());
-  if (context.bRectVisible(rect)) painter->PaintRow(int32_t(row), context, rect->left, rect->top);
+  if (context.bRectVisible(rect))
+    painter->PaintRow(int32_t(row), context, rect->left, rect->top, list.nGetRowHeight(int32_t(row)));
   ui::ReleaseDc(list.hWnd(), context.dc);
   return 1;
 }

@@ -118,10 +118,12 @@ int32_t nClampFirstRow(CListBox& list, int32_t row, int32_t pageRows) {
 int32_t CListBox::nFirstRowForLastRow(int32_t row, int32_t pageRows) noexcept {
   const int32_t block = nRowBlockSize();
   if (block > 1) return row - row % block + block - std::max(pageRows, block);
+  if (bOwnRowHeights()) return nWalkFirstRowForLastRow(row, nScrolledAreaHeight());
   return nStepShownRows(row, 1 - std::max(pageRows, 1));
 }
 
-int32_t CListBox::nRowsInLength(int32_t, int32_t length, int32_t* whole) noexcept {
+int32_t CListBox::nRowsInLength(int32_t first, int32_t length, int32_t* whole) noexcept {
+  if (bOwnRowHeights()) return nWalkRowsInLength(first, length, whole);
   *whole = nWholeRowsIn(length);
   return (std::max(length, 0) + rowHeight_ - 1) / rowHeight_;
 }
@@ -162,8 +164,11 @@ int32_t CListBox::nWholeRowsIn(int32_t height) const noexcept {
 int32_t CListBox::nLastVisibleFrom(int32_t first) noexcept {
   const int32_t count = nGetRowCount();
   if (bIsMultiColumn()) return std::max(std::min<int64_t>(int64_t(first) + nColumnPageRows(), count) - 1, int64_t(-1));
-  if (bHidesRows() && count > 0) return nStepShownRows(first, std::max(pageRows_, 1) - 1);
-  return std::max(std::min(first + std::max(pageRows_, 1) - 1, count - 1), -1);
+  // Rows of their own heights make the page of each first row.
+  int32_t page = pageRows_;
+  if (bOwnRowHeights()) nWalkRowsInLength(first, nScrolledAreaHeight(), &page);
+  if (bHidesRows() && count > 0) return nStepShownRows(first, std::max(page, 1) - 1);
+  return std::max(std::min(first + std::max(page, 1) - 1, count - 1), -1);
 }
 
 int32_t CListBox::nMoveFirstVisibleRow(int32_t row) noexcept {
@@ -217,6 +222,7 @@ int32_t CListBox::nRowFromPoint(int32_t x, int32_t y) noexcept {
   const int32_t band = nHistoryBandHeight();
   if (y < band) return nHistoryBandRowAt(x, y);
   y -= band;
+  if (bOwnRowHeights()) return nWalkRowFromPoint(y + topPixelOffset_);
   const int32_t line = (y + topPixelOffset_) / rowHeight_;
   if (bHidesRows()) {
     const int32_t row = nStepShownRows(firstVisible_, line);
@@ -247,11 +253,13 @@ ui::Rect CListBox::GetColumnRowRect(int32_t row) noexcept {
 
 ui::Rect CListBox::GetRowRect(int32_t row) noexcept {
   if (bIsMultiColumn()) return GetColumnRowRect(row);
-  const bool hiding = bHidesRows();
+  const bool hiding = bHidesRows(), own = bOwnRowHeights();
   const int64_t lines = hiding ? nShownRowsBetween(firstVisible_, row) : int64_t(row) - firstVisible_;
-  const int64_t offset = lines * rowHeight_ - topPixelOffset_ + nHistoryBandHeight();
+  const int64_t above = own ? nPixelsBetween(firstVisible_, row) : lines * rowHeight_;
+  const int64_t offset = above - topPixelOffset_ + nHistoryBandHeight();
   const int32_t top = int32_t(std::clamp<int64_t>(offset, INT32_MIN / 2, INT32_MAX / 2));
-  return {0, top, nFieldWidth(), top + (hiding && bRowHidden(row) ? 0 : rowHeight_)};
+  const int32_t height = own ? nRowExtent(row) : hiding && bRowHidden(row) ? 0 : rowHeight_;
+  return {0, top, nFieldWidth(), int32_t(std::min<int64_t>(int64_t(top) + height, INT32_MAX))};
 }
 
 // Selection.
@@ -365,7 +373,7 @@ void CListBox::MovePageUp() noexcept {
   int32_t target = nPreviousRow(firstVisible_ + 1);
   if (target < 0) target = nNextRow(firstVisible_);
   if (target >= 0 && target >= currentRow_ && currentRow_ >= 0) {
-    bScrollBy(-nPageMoveRows());
+    bScrollBy(-nPageBackRows());
     target = nPreviousRow(firstVisible_ + 1);
     if (target < 0) target = nNextRow(firstVisible_);
   }

@@ -63,17 +63,18 @@ uint32_t CListBoxPainter::nRowBack(RowState state) const noexcept {
 
 void CListBoxPainter::PaintRows(CPaintContext& context) noexcept {
   if (list_->columnsPerLine > 1) return PaintColumns(context);
-  const int32_t height = list_->nGetRowHeight(), band = PaintHistoryBand(context);
+  const int32_t band = PaintHistoryBand(context);
   const int32_t fieldHeight = list_->nClientHeight ? list_->nClientHeight : list_->nHeight;
   const int32_t saved = context.nClipTo({0, band, nRowWidth(), fieldHeight}, 0);
   int32_t y = band - list_->nTopPixelOffset();
   const int32_t first = list_->nFirstVisibleRow();
-  for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
+  for (int32_t row = first; row < first + list_->nVisibleRows() && y < fieldHeight; ++row) {
     // A hidden row takes no place.
-    if (list_->bRowHidden(row)) continue;
-    const ui::Rect rect{0, y, nRowWidth(), y + height};
-    if (context.bRectVisible(&rect)) PaintRow(row, context, 0, y);
-    y += height;
+    const int32_t height = list_->nRowExtent(row);
+    if (height == 0) continue;
+    const ui::Rect rect{0, y, nRowWidth(), int32_t(std::min<int64_t>(int64_t(y) + height, INT32_MAX))};
+    if (context.bRectVisible(&rect)) PaintRow(row, context, 0, y, rect.bottom - y);
+    y = rect.bottom;
   }
   context.RestoreClip(saved, 0);
 }
@@ -89,11 +90,11 @@ void CListBoxPainter::PaintColumns(CPaintContext& context) noexcept {
   const int32_t first = list_->nFirstVisibleRow();
   for (int32_t row = first; row < first + list_->nVisibleRows(); ++row) {
     const ui::Rect rect = list_->GetRowRect(row);
-    if (context.bRectVisible(&rect)) PaintRow(row, context, rect.left, rect.top);
+    if (context.bRectVisible(&rect)) PaintRow(row, context, rect.left, rect.top, rect.Height());
   }
 }
 
-void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y) noexcept {
+void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, int32_t y, int32_t height) noexcept {
   CListRow* record = list_->pGetRowRecord(row);
   if (!record) return;
   std::u16string text;
@@ -103,6 +104,7 @@ void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, i
   state.selected = list_->bIsRowShownSelected(row);
   state.text = record->textColour;
   state.back = record->backColour;
+  state.height = height;
   // A row's own font for its text alone.
   const gdi::Hgdi font = record->font && context.dc ? hDescriptionFont(*record->font) : 0;
   const gdi::Hgdi previous = font ? gdi::SelectObject(context.dc, font) : 0;
@@ -135,7 +137,7 @@ void CListBoxPainter::PaintTextSegment(std::u16string_view text, CPaintContext& 
                                        int32_t width, int32_t columnWidth, RowState state) noexcept {
   if (width <= 0) return;
   const int32_t shift = list_->nHorizontalOffset();
-  const ui::Rect rect{x - shift, y, x - shift + width + shift, y + list_->nGetRowHeight()};
+  const ui::Rect rect{x - shift, y, x - shift + width + shift, int32_t(std::min<int64_t>(int64_t(y) + state.height, INT32_MAX))};
   if (!context.bRectVisible(&rect)) return;
   context.FillColour(nRowBack(state), rect);
   if (!context.dc || text.empty()) return;

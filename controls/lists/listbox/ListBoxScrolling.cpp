@@ -96,8 +96,10 @@ int32_t CListBox::nGetVerticalScrollRange(int32_t* maximum, int32_t* page) noexc
     *page = nFieldHeight();
     return *maximum;
   }
-  // Hidden rows take no place on the bar.
-  const int32_t rows = nPageRows(), first = nShownRowsBetween(0, firstVisible_);
+  // Hidden rows take no place on the bar; rows of their own heights take
+  // the page laid out from the first visible row.
+  const int32_t rows = bOwnRowHeights() ? std::max(pageRows_ + (partialLastRow_ ? 1 : 0), 1) : nPageRows();
+  const int32_t first = nShownRowsBetween(0, firstVisible_);
   int32_t n = nShownRowsBetween(0, count);
   if (first > 0) n = std::max(n, first + rows - (partialLastRow_ ? 1 : 0));
   *page = rows - (partialLastRow_ && rows > 1 ? 1 : 0);
@@ -124,8 +126,7 @@ int32_t CListBox::nGetVerticalScrollPos() noexcept {
     const int32_t first = nShownRowsBetween(0, firstVisible_);
     return first > 0 ? first + int32_t(historyBand_.rows.size()) : 0;
   }
-  const int64_t above = nShownRowsBetween(0, firstVisible_);
-  return int32_t(std::min<int64_t>(above * rowHeight_ + topPixelOffset_, INT32_MAX));
+  return int32_t(std::min<int64_t>(nPixelsAbove(firstVisible_) + topPixelOffset_, INT32_MAX));
 }
 
 bool CListBox::bFillAfterResize() noexcept {
@@ -201,14 +202,14 @@ void CListBox::RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) 
 
 bool CListBox::bIsPixelScrolling() noexcept {
   if (forcedPixelScrolling) return true;
-  const int64_t total = int64_t(rowHeight_) * nGetRowCount();
+  const int64_t total = bOwnRowHeights() ? nHeightOfRows(-1) : int64_t(rowHeight_) * nGetRowCount();
   if (total > kMostPixelPages * nFieldHeight() || 4 * total > kMostPixelRange) return false;
   if (bBrowsing() && (!browsePixelScrolling || variableRowHeights)) return false;
   return pixelScrolling != 0;
 }
 
 void CListBox::SetTopPixelOffset(int32_t offset, bool refresh) noexcept {
-  topPixelOffset_ = bIsPixelScrolling() ? std::clamp(offset, 0, rowHeight_ - 1) : 0;
+  topPixelOffset_ = bIsPixelScrolling() ? std::clamp(offset, 0, std::max(nGetRowHeight(firstVisible_), 1) - 1) : 0;
   if (!refresh) return;
   nRecomputeVisibleRows();
   SetVerticalScrollPos();
@@ -218,6 +219,7 @@ void CListBox::SetTopPixelOffset(int32_t offset, bool refresh) noexcept {
 int32_t CListBox::nRowsForPixelOffset(int32_t pixels, int32_t* rest) noexcept {
   *rest = 0;
   if (pixels < 1) return 0;
+  if (bOwnRowHeights()) return nWalkRowsForPixelOffset(pixels, rest);
   *rest = pixels % rowHeight_;
   return pixels / rowHeight_;
 }
@@ -255,7 +257,11 @@ bool CListBox::bPanVertically(int32_t pixels) noexcept {
   }
   const int32_t first = firstVisible_, rest = topPixelOffset_;
   if (bIsPixelScrolling()) SetPixelScrollPosition(int32_t(target));
-  else nSetFirstVisibleRow(nClampRow(int32_t(target / std::max(rowHeight_, 1))));
+  else if (!bOwnRowHeights()) nSetFirstVisibleRow(nClampRow(int32_t(target / std::max(rowHeight_, 1))));
+  else {
+    int32_t into = 0;
+    nSetFirstVisibleRow(nStepShownRows(0, nWalkRowsForPixelOffset(int32_t(std::min<int64_t>(target, INT32_MAX)), &into)));
+  }
   if (first == firstVisible_ && rest == topPixelOffset_) return false;
   if (hWnd()) ui::UpdateWindow(hWnd());
   return true;
@@ -339,8 +345,8 @@ bool CListBox::bLineDownOne() noexcept {
     if (count > 0 && bIsPixelScrolling() && firstVisible_ + visibleRows_ >= count) ScrollToBottom();
     return false;
   }
-  const int32_t height = rowHeight_ - topPixelOffset_;
-  pixelScroll_ += rowHeight_;
+  const int32_t rowHeight = nGetRowHeight(firstVisible_), height = rowHeight - topPixelOffset_;
+  pixelScroll_ += rowHeight;
   // What is still to be painted is painted where it stands before it moves.
   RepaintNow();
   ResetPixelOffsets();
@@ -356,8 +362,9 @@ bool CListBox::bLineUpOne() noexcept {
     ResetPixelOffsets();
     return false;
   }
-  const int32_t height = rowHeight_ + topPixelOffset_;
-  pixelScroll_ -= rowHeight_;
+  // The row that comes into view.
+  const int32_t rowHeight = nGetRowHeight(nStepShownRows(firstVisible_, -line)), height = rowHeight + topPixelOffset_;
+  pixelScroll_ -= rowHeight;
   // What is still to be painted is painted where it stands before it moves.
   RepaintNow();
   ResetPixelOffsets();
@@ -399,7 +406,7 @@ void CListBox::ScrollToBottom(bool keepPosition, bool check) noexcept {
   } else {
     ResetPixelOffsets();
     nMoveFirstVisibleRow(INT32_MAX);
-    pixelScroll_ = int32_t(std::min<int64_t>(int64_t(nShownRowsBetween(0, firstVisible_)) * rowHeight_, INT32_MAX));
+    pixelScroll_ = int32_t(std::min<int64_t>(nPixelsAbove(firstVisible_), INT32_MAX));
   }
   if (keep) content_.GiveBackPosition(saved);
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
@@ -410,7 +417,7 @@ int32_t CListBox::nPageMoveRows() noexcept { return std::max(nGetPageRowCount(),
 
 // A page of rows towards the end (1) or the start (-1).
 void CListBox::ScrollPage(int32_t direction) noexcept {
-  const int32_t rows = direction * nPageMoveRows();
+  const int32_t rows = direction > 0 ? nPageMoveRows() : -nPageBackRows();
   bool stopped = false;
   if (!bScrollRows(rows, &stopped)) return;
   pixelScroll_ += direction * nFieldHeight();

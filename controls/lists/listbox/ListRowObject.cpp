@@ -46,6 +46,13 @@ ILanguageObject* CListRowObject::SetProperty1(CTypedValue* value) noexcept {
   return this;
 }
 
+ILanguageObject* CListRowObject::SetProperty10(CTypedValue* value) noexcept {
+  list_->SetRowHeightFromLanguage(row_, IntOf(value));
+  return this;
+}
+
+int32_t CListRowObject::nGetHeightDirect() noexcept { return list_->nRowHeightForLanguage(row_); }
+
 ILanguageObject* CListRowObject::GetProperty20(CTypedValue* out) noexcept {
   out->SetInt32(list_->nRowColour(row_, true));
   return this;

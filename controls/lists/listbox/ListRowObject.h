@@ -33,6 +33,10 @@ class CListRowObject : public CLanguageObject, public IFieldWindowPart {
   // 1: the row's value; a write sets the row's text.
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
+  // 10: the row's height, in 96-dpi pixels scaled to the list's window; a
+  // value of 0 or less is refused. Read through the height query.
+  ILanguageObject* SetProperty10(CTypedValue* value) noexcept override;
+  int32_t nGetHeightDirect() noexcept override;
   // 22: the list's row state (4 greyed, 5 the second flag, 0 neither).
   // The row's own text (20) and background (21) colours.
   ILanguageObject* GetProperty20(CTypedValue* out) noexcept override;

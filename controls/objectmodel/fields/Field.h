@@ -309,6 +309,9 @@ class CField : public CWindowObject, public CLanguageObject {
   bool bIsHighResolution() noexcept;
   // A length for the display: doubled on a high-resolution one.
   int32_t nScaleForDisplay(int32_t length) noexcept;
+  // A metric of 96-dpi pixels at that resolution; 100 gives the scale as
+  // a percentage.
+  int32_t nScaleMetric(int32_t metric) noexcept;
   // Grows a proposed rectangle so that the field's content fits in it
   // (base: unchanged).
   virtual void AdjustToMinimumExtent(platform::ui::Rect&) noexcept {}

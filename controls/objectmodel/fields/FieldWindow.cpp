@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/charsets/NumberText.h"
 #include "common/errors/SystemMessages.h"
 #include "controls/appearance/colours/Shades.h"
 #include "controls/objectmodel/colours/Colours.h"
@@ -326,6 +327,11 @@ bool CField::bIsHighResolution() noexcept {
 
 int32_t CField::nScaleForDisplay(int32_t length) noexcept {
   return bIsHighResolution() ? Saturated(2 * int64_t(length)) : length;
+}
+
+int32_t CField::nScaleMetric(int32_t metric) noexcept {
+  constexpr int32_t kScreenDpi = 96;
+  return nMulDiv(metric, nGetWindowDpi(), kScreenDpi);
 }
 
 // The minimum is applied last, so it wins over a smaller maximum.

@@ -220,9 +220,10 @@ constexpr AvailabilityRun kKindRows[] = {
     // A tree-view table's cell: its node's text, the column's caption
     // and the collapsed state.
     {35, kTreeCellType, kTreeCellType, 0xF}, {147, kTreeCellType, kTreeCellType, 0xF},
-    // A list's row: name, value, colours, state, displayed text and form,
-    // visibility, font, selection, full name and the greyed switch.
+    // A list's row: name, value, height, colours, state, displayed text and
+    // form, visibility, font, selection, full name and the greyed switch.
     {0, kListRowType, kListRowType, 0x7}, {1, kListRowType, kListRowType, 0xC},
+    {10, kListRowType, kListRowType, 0xC},
     {20, kListRowType, kListRowType, 0xC}, {21, kListRowType, kListRowType, 0xC},
     {22, kListRowType, kListRowType, 0xC}, {46, kListRowType, kListRowType, 0x4},
     {73, kListRowType, kListRowType, 0xC}, {112, kListRowType, kListRowType, 0xC},

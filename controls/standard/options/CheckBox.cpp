@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "common/charsets/NumberText.h"
 #include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -22,7 +21,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int32_t kFailed = int32_t(0x80004005);
-constexpr int32_t kScreenDpi = 96;
 constexpr int32_t kEvents[] = {14, 15, 16, 17, -1};
 int32_t ClampColumns(int32_t columns, int32_t options) { return std::max(1, std::min(columns, options)); }
 
@@ -60,8 +58,6 @@ int32_t CCheckBox::nInitialise() noexcept {
 }
 
 CTextStyle& CCheckBox::CaptionStyle() noexcept { return style_->Frame.CaptionStyle; }
-
-int32_t CCheckBox::nScaleMetric(int32_t metric) noexcept { return nMulDiv(metric, nGetWindowDpi(), kScreenDpi); }
 
 WindowHandler CCheckBox::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (WindowHandler handler = CItemFieldHandler::GetMessageHandler(message)) return handler;

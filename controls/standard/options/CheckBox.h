@@ -114,8 +114,6 @@ class CCheckBox : public CInteractiveField {
   void SetOptionCaptions(const std::u16string& text) noexcept;
   void SetThreeState(bool on) noexcept;
   CTextStyle& CaptionStyle() noexcept;
-  // The square's side: 13 pixels at the window's resolution.
-  int32_t nScaleMetric(int32_t metric) noexcept;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;

@@ -61,6 +61,13 @@ ILanguageObject* CTableRowObject::SetProperty21(CTypedValue* value) noexcept {
   return this;
 }
 
+ILanguageObject* CTableRowObject::SetProperty10(CTypedValue* value) noexcept {
+  table_->SetRowHeightFromLanguage(row_, IntOf(value));
+  return this;
+}
+
+int32_t CTableRowObject::nGetHeightDirect() noexcept { return table_->nRowHeightForLanguage(row_); }
+
 ILanguageObject* CTableRowObject::GetProperty21(CTypedValue* out) noexcept {
   out->SetInt32(table_->nCellColourAnswer(row_, 0, false));
   return this;

@@ -31,6 +31,9 @@ class CTableRowObject : public CLanguageObject, public IFieldWindowPart {
   ILanguageObject* GetProperty0(CTypedValue* out) noexcept override;
   // 1: the row's texts, its cells' separated by tabs (read only).
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
+  // 10: the row's height, as a list row's (ListRowObject.h).
+  ILanguageObject* SetProperty10(CTypedValue* value) noexcept override;
+  int32_t nGetHeightDirect() noexcept override;
   // 20 the text colour, 21 the background of every cell of the row (-3:
   // the table's); read from the row's first cell, -1 when it has none.
   ILanguageObject* SetProperty20(CTypedValue* value) noexcept override;

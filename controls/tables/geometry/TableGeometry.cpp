@@ -135,7 +135,7 @@ int32_t CTable::nHitTest(int32_t pointX, int32_t pointY, int32_t* column) const 
 int32_t CTable::nRowHeightOf(int32_t row) noexcept {
   if (STableCalculationRow* calculated = pCalculationRow(row))
     return calculated->height == -1 ? nCompactRowHeight() : calculated->height;
-  return nGetDefaultRowHeight();
+  return bOwnRowHeights() ? nGetRowHeight(row) : nGetDefaultRowHeight();
 }
 
 void CTable::UpdateHeaderRect() noexcept { headerRect = Oriented({nFixedAreaWidth(), 0, nAcross(), headerHeight}); }

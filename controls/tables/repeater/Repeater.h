@@ -88,6 +88,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // The breadth items take from the field's size.
   int32_t nComputedBreadth() noexcept;
   int32_t nItemLengthOf(int32_t row) noexcept;
+  // Every item takes the items' length: a row takes no height of its own.
+  bool bTakesRowHeights() const noexcept override { return false; }
   platform::ui::Rect GetItemRect(int32_t row) noexcept;
   // The row under a point, -1 outside the client area or the items.
   int32_t nRowAtPoint(int32_t x, int32_t y) noexcept;

@@ -1,12 +1,20 @@
 #pragma once
+#include <unistd.h>
+
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Testing.h"
@@ -77,6 +85,28 @@ class CEventRuns final : public IEventObserver {
   uint32_t event_;
 };
 inline constexpr uint32_t kSelectionEvent = 33;
+
+// The screen's pixels of the list's lines from top up to bottom (client
+// coordinates), 100 across, 0xRRGGBB each, the list repainted first.
+inline std::vector<uint32_t> LinePixels(CListBox* list, int32_t top, int32_t bottom) {
+  namespace ui = platform::ui;
+  ui::RedrawWindow(list->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_UPDATENOW);
+  ui::RunUntilIdle();
+  const std::string path = "/tmp/kp-list-lines-" + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(platform::display::WriteScreenshot(path));
+  const auto shot = platform::display::ReadPng(path);
+  unlink(path.c_str());
+  std::vector<uint32_t> pixels;
+  ui::Point corner{0, 0};
+  ui::ClientToScreen(list->hWnd(), &corner);
+  for (int32_t y = top; shot && y < bottom; ++y)
+    for (int32_t x = 0; x < 100; ++x) pixels.push_back(shot->Read(corner.x + x, corner.y + y));
+  return pixels;
+}
+
+inline int32_t Count(const std::vector<uint32_t>& pixels, uint32_t pixel) {
+  return int32_t(std::count(pixels.begin(), pixels.end(), pixel));
+}
 
 inline std::u16string Text(const CTypedValue& value) {
   CTypedValue copy(value);

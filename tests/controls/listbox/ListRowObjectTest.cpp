@@ -1,7 +1,6 @@
 // LIST[n]: the language object of one row of a list box, read and written
 // through the machine's property access.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,10 +13,6 @@
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
-#include "platform/display/Backend.h"
-#include "platform/display/Png.h"
-#include "platform/gdi/Surface.h"
-#include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
 
@@ -106,26 +101,13 @@ TEST_F(ListRowObjects, SelectionFollowsTheListsMode) {
   EXPECT_EQ(list_->SelectedRows(), std::vector<int32_t>{0});
 }
 
-// The screen's pixels of one row of the list, 0xRRGGBB each.
+// The screen's pixels of one row of the list, its edge lines left out.
 std::vector<uint32_t> RowPixels(CListBox* list, int32_t row) {
-  namespace ui = platform::ui;
-  ui::RedrawWindow(list->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_UPDATENOW);
-  ui::RunUntilIdle();
-  const std::string path = "/tmp/kp-list-row-" + std::to_string(getpid()) + ".png";
-  EXPECT_TRUE(platform::display::WriteScreenshot(path));
-  const auto shot = platform::display::ReadPng(path);
-  unlink(path.c_str());
-  std::vector<uint32_t> pixels;
-  ui::Point corner{0, row * list->nGetRowHeight()};
-  ui::ClientToScreen(list->hWnd(), &corner);
-  for (int32_t y = 1; shot && y < list->nGetRowHeight() - 1; ++y)
-    for (int32_t x = 0; x < 100; ++x) pixels.push_back(shot->Read(corner.x + x, corner.y + y));
-  return pixels;
+  const int32_t top = row * list->nGetRowHeight();
+  return listboxtest::LinePixels(list, top + 1, top + list->nGetRowHeight() - 1);
 }
 
-int32_t Count(const std::vector<uint32_t>& pixels, uint32_t pixel) {
-  return int32_t(std::count(pixels.begin(), pixels.end(), pixel));
-}
+using listboxtest::Count;
 
 // A row's own colours paint that row alone, read back as given; -3 gives
 // the list's back, and a selected row shows the selection's colours.

@@ -171,6 +171,28 @@ TEST_F(CellObjects, ARowGivesItsTextsColoursFontAndState) {
   EXPECT_EQ(Read(other.get(), kBold), 0) << "the other rows keep their font";
 }
 
+// A row's own height lays the rows below it lower, holds the pointer over
+// all its lines and is painted whole; 0 is refused.
+TEST_F(CellObjects, ARowsOwnHeightLaysOutTheTableRowsBelowIt) {
+  CTable* table = OpenTable(0);
+  ASSERT_NE(table, nullptr);
+  CellPointer row(table->pGetElement(2, nullptr)), first(table->pGetElement(1, nullptr));
+  const int32_t height = table->nGetRowHeight(), top = table->GetTableRowRect(1).top;
+  EXPECT_EQ(Read(row.get(), 10), height);
+  Write(row.get(), 10, 3 * height);
+  EXPECT_EQ(Read(row.get(), 10), 3 * height);
+  EXPECT_EQ(Read(first.get(), 10), height);
+  Write(row.get(), 10, 0);
+  EXPECT_EQ(Read(row.get(), 10), 3 * height) << "0 is refused";
+  EXPECT_EQ(table->GetTableRowRect(1).bottom, top + 3 * height);
+  EXPECT_EQ(table->GetTableRowRect(2).top, top + 3 * height);
+  EXPECT_EQ(table->GetTableRowRect(0).top, top - height) << "the row above keeps its place";
+  EXPECT_EQ(table->nRowFromPoint(5, top + 3 * height - 1 - table->headerHeight), 1) << "its last line";
+  EXPECT_EQ(table->nRowFromPoint(5, top + 3 * height - table->headerHeight), 2);
+  Write(row.get(), 21, kGreen);
+  EXPECT_GT(CountInRow(table, 1, kGreen), 3 * height * table->nClientWidth / 2) << "painted over its height";
+}
+
 TEST_F(CellObjects, ANumberNamingNoRowGivesNoRowAndItsError) {
   CTable* table = OpenTable(0);
   ASSERT_NE(table, nullptr);

@@ -77,6 +77,15 @@ TEST_F(RepeaterLayout, OneItemPerLineIsTheTableRowWithTheItemBreadth) {
   EXPECT_EQ(repeater_->nRowAtPoint(70, 10), 1);
 }
 
+// Every item takes the items' length, so a row keeps no height of its own.
+TEST_F(RepeaterLayout, ARowTakesNoHeightOfItsOwn) {
+  AddRows(3);
+  repeater_->SetRowOwnHeight(1, 10);
+  EXPECT_FALSE(repeater_->bOwnRowHeights());
+  EXPECT_EQ(repeater_->nGetRowHeight(1), repeater_->nGetRowHeight());
+  EXPECT_EQ(repeater_->GetItemRect(2).top, 128);
+}
+
 TEST_F(RepeaterLayout, LineStepsAndLengths) {
   repeater_->itemsPerLine = 3;
   EXPECT_EQ(repeater_->nNextRow(4, CRepeater::kLineStep), 7);
