@@ -3,6 +3,7 @@
 // interface.
 #include <new>
 
+#include "common/values/TypeCodes.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/tablecolumn/ColumnInterface.h"
 #include "controls/standard/edit/Edit.h"
@@ -38,6 +39,12 @@ bool CTableColumn::bIsTextColumn() noexcept {
 bool CTableColumn::bIsNumericColumn() noexcept {
   const int32_t kind = cellKind_ == kEditCell ? nEditKind(cell_) : -1;
   return kind == CEdit::kNumeric || kind == CEdit::kCurrency;
+}
+
+std::u16string CTableColumn::NumericDisplayMask() noexcept {
+  auto* edit = bIsNumericColumn() ? dynamic_cast<CEdit*>(cell_) : nullptr;
+  if (!edit || edit->MaskValue.nLowType() == kTypeInt32) return {};
+  return TextOf(edit->MaskValue);
 }
 
 bool CTableColumn::bIsDateTimeColumn() noexcept {

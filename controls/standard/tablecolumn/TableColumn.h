@@ -113,6 +113,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bIsTextColumn() noexcept;
   bool bIsNumericColumn() noexcept;
   bool bIsDateTimeColumn() noexcept;
+  // The display mask of a numeric column (its edit cell's mask), empty
+  // for other columns and for a mask given by its predefined number.
+  std::u16string NumericDisplayMask() noexcept;
   // Sets a property of the cell field; with bit 0 or 1 of the flags the
   // table redraws (when it has a window and its redraw is not suspended).
   // True when the table has a window.

@@ -45,6 +45,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   static constexpr uint32_t kKindNameMessage = kTypeNameRepeater;
   static constexpr int32_t kWrittenBlockVersion = 1008, kOldestBlockVersion = 1001, kNewestBlockVersion = 1100;
   static constexpr int32_t kDefaultItemLength = 64;
+  // Items per line read from a description are at most this many.
+  static constexpr int32_t kMostItemsPerLine = 0x7FFF;
   static constexpr uint32_t kEventTemplateChanged = 17;
 
   static int32_t nCreate(IFieldWindowPart** out) noexcept;
@@ -110,6 +112,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // A scroll bar across the flow (along: the table's rule).
   bool bNeedSideScroll(int32_t extent) noexcept override;
   int32_t nLineBreadth() noexcept;
+  // The line of items of the item breadth in use.
+  int32_t nUniformLineBreadth() noexcept;
   void UpdateLineBreadth() noexcept;
   // The items' lines, not the columns, are what scrolls sideways.
   void UpdateHorizontalExtent() noexcept override { UpdateLineBreadth(); }

@@ -2,6 +2,9 @@
 // then the repeater's block. The block is versioned (1001 to 1100) and
 // sized from its length word, so that the items of newer writers are
 // skipped; what an older block lacks keeps its initial value.
+#include <algorithm>
+#include <utility>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/fields/DescriptionRecords.h"
@@ -39,12 +42,18 @@ bool bWriteEmptyTemplateGroup(CBinaryStream& stream) noexcept {
 
 }  // namespace
 
+// The list's columns per line in the description are the items per line;
+// the list's own flow of rows in columns is not the repeater's layout.
 bool CRepeater::bWriteDescription(CBinaryStream& stream) noexcept {
-  return CTable::bWriteDescription(stream) && template_.WriteFieldList(stream) && bWriteRepeaterBlock(stream);
+  columnsPerLine = itemsPerLine;
+  const bool listWritten = CTable::bWriteDescription(stream);
+  columnsPerLine = 1;
+  return listWritten && template_.WriteFieldList(stream) && bWriteRepeaterBlock(stream);
 }
 
 void CRepeater::ReadDescription(CBinaryStream& stream) noexcept {
   CTable::ReadDescription(stream);
+  SetItemsPerLine(std::min(std::exchange(columnsPerLine, 1), kMostItemsPerLine));
   if (bHasPendingError() || !template_.ReadFieldList(stream)) return;
   LinkDescribedColumns();
   ReadRepeaterBlock(stream);

@@ -3,6 +3,7 @@
 // settings that change the sizes. Everything is computed along the flow
 // and across it; a horizontal repeater exchanges x and y at the end.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "common/values/CTypedValue.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr int32_t kNotANumberExtent = 20;
 
 ui::Rect Turned(const ui::Rect& r) noexcept { return {r.top, r.left, r.bottom, r.right}; }
+
+// Sums across a line stay within the coordinates whatever the breadths.
+int32_t nClamped(int64_t value) noexcept { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -59,9 +63,9 @@ ui::Rect CRepeater::GetItemRect(int32_t row) noexcept {
   const int32_t n = std::max(itemsPerLine, 1);
   int32_t along = -nTopPixelOffset();
   for (int32_t line = first; line + n <= row; line += n) along += nItemLengthOf(line);
-  int32_t across = -nHorizontalOffset();
+  int64_t across = -nHorizontalOffset();
   for (int32_t before = nFirstOfLine(row); before < row; ++before) across += nItemBreadth(before);
-  const ui::Rect rect{across, along, across + nItemBreadth(row), along + nItemLengthOf(row)};
+  const ui::Rect rect{nClamped(across), along, nClamped(across + nItemBreadth(row)), along + nItemLengthOf(row)};
   return horizontal ? Turned(rect) : rect;
 }
 
@@ -74,7 +78,7 @@ int32_t CRepeater::nRowAtPoint(int32_t x, int32_t y) noexcept {
   for (int32_t line = nFirstVisibleRow(); line < count; line += n) {
     along += nItemLengthOf(line);
     if (y >= along) continue;
-    int32_t across = -nHorizontalOffset();
+    int64_t across = -nHorizontalOffset();
     for (int32_t row = line; row < std::min(line + n, count); ++row) {
       across += nItemBreadth(row);
       if (x < across) return row;
@@ -88,7 +92,7 @@ int32_t CRepeater::nRowAtPointBeyond(int32_t x, int32_t y, bool allowBeyond) noe
   const int32_t row = nRowAtPoint(x, y);
   if (row >= 0 || !allowBeyond || itemBreadth <= 0 || x < 0 || y < 0) return row;
   const int32_t n = std::max(itemsPerLine, 1);
-  if (itemBreadth * n < x) {
+  if (int64_t(itemBreadth) * n < x) {
     const int32_t start = nRowAtPoint(0, y);
     return start >= 0 ? start + n - 1 : -1;
   }
@@ -124,8 +128,11 @@ int32_t CRepeater::nRowsInLength(int32_t first, int32_t length, int32_t* whole) 
 }
 
 int32_t CRepeater::nLineBreadth() noexcept {
-  if (variableItemSizes) return lineBreadth;
-  return itemBreadth * std::min(std::max(itemsPerLine, 1), nGetRowCount());
+  return variableItemSizes ? lineBreadth : nUniformLineBreadth();
+}
+
+int32_t CRepeater::nUniformLineBreadth() noexcept {
+  return nClamped(int64_t(itemBreadth) * std::min(std::max(itemsPerLine, 1), nGetRowCount()));
 }
 
 bool CRepeater::bNeedSideScroll(int32_t extent) noexcept {
@@ -175,9 +182,9 @@ void CRepeater::SetItemBreadth(int32_t breadth) noexcept {
 int32_t CRepeater::nLineSum(int32_t row) noexcept {
   const int32_t first = nFirstOfLine(row);
   const int32_t end = std::min(first + std::max(itemsPerLine, 1), nGetRowCount());
-  int32_t sum = 0;
+  int64_t sum = 0;
   for (int32_t r = first; r < end; ++r) sum += nItemBreadth(r);
-  return sum;
+  return nClamped(sum);
 }
 
 void CRepeater::SetRowBreadth(int32_t row, int32_t breadth) noexcept {
@@ -188,8 +195,7 @@ void CRepeater::SetRowBreadth(int32_t row, int32_t breadth) noexcept {
   style->breadth = breadth;
   variableItemSizes = 1;
   const int32_t newSum = nLineSum(row);
-  const int32_t uniform = itemBreadth * std::min(std::max(itemsPerLine, 1), nGetRowCount());
-  if ((oldLine == oldSum || oldLine < newSum) && uniform < newSum) {
+  if ((oldLine == oldSum || oldLine < newSum) && nUniformLineBreadth() < newSum) {
     lineBreadth = newSum;
     if (hWnd()) {
       UpdateLineBreadth();

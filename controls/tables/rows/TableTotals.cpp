@@ -182,10 +182,11 @@ std::u16string CTable::TotalsMask(int32_t operation, const std::u16string& colum
   return WidenedMask(mask);
 }
 
-// Columns hold no display mask of their own: their totals take the
-// default mask of their operation.
+// A numeric column's totals start from its display mask; the others take
+// the default mask of their operation.
 void CTable::GetDisplayMask(int32_t operation, int32_t column, std::u16string* mask) noexcept {
-  *mask = pGetColumn(column) ? TotalsMask(operation, u"") : std::u16string();
+  CTableColumn* own = pGetColumn(column);
+  *mask = own ? TotalsMask(operation, own->NumericDisplayMask()) : std::u16string();
 }
 
 bool CTable::bTotalsRowShown(int32_t operation) noexcept {

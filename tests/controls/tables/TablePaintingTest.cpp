@@ -12,6 +12,8 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/TypeCodes.h"
+#include "controls/masks/numbers/NumberMask.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -352,6 +354,40 @@ TEST_F(TablePainting, ATotalsRowOfAutomaticHeightIsAsCompactAsItsText) {
   EXPECT_LT(compact, 30) << "one line";
   table->calculation[1].height = 44;
   EXPECT_EQ(table->nRowHeightOf(CTable::kCountRow), 44);
+}
+
+// A numeric column's totals are shown through its own mask, widened to
+// 17 digits for the sum (a count has its own); a text column, and a mask
+// given by its predefined number, leave the default mask.
+TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CTableColumn* price = table->pAddColumn(u"PRIX", CEdit::kControlType);
+  auto* edit = price ? dynamic_cast<CEdit*>(price->pCell()) : nullptr;
+  ASSERT_NE(edit, nullptr);
+  edit->SetInputKind(CEdit::kCurrency);
+  CTypedValue mask;
+  mask.SetString(u"9 999,99");
+  edit->ApplyMask(mask, nullptr, u"", 0);
+  for (const char16_t* row : {u"Dupont\tParis\t0,1", u"Martin\tLyon\t0,2"}) table->nAddRowFromText(row);
+  price->calculationBits = 1;
+  std::vector<STableAccumulator> sum = table->TotalsAccumulators(2);
+  ASSERT_EQ(sum.size(), 1u);
+  ASSERT_TRUE(table->bCompute(sum));
+  std::u16string shown, text = CTable::TotalValueText(sum[0].value);
+  table->GetDisplayMask(0, 2, &shown);
+  EXPECT_EQ(shown, u"99 999 999 999 999 999,99");
+  CNumberMask(shown).FormatForDisplay(std::u16string(text), &text);
+  EXPECT_EQ(text, u"0,30") << "the sum as its column shows amounts";
+  table->GetDisplayMask(1, 2, &shown);
+  EXPECT_EQ(shown, u"999 999 999 999 999");
+  table->GetDisplayMask(0, 1, &shown);
+  EXPECT_EQ(shown, u"") << "a text column";
+  mask.SetInt32(3);
+  edit->MaskValue = mask;
+  table->GetDisplayMask(0, 2, &shown);
+  EXPECT_EQ(shown, u"") << "a predefined mask";
 }
 
 // Without a window of its own the totals are only measured.

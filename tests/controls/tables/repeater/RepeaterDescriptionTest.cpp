@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "common/binarystream/BinaryStream.h"
 #include "controls/appearance/descriptions/CompositeStyleDesc.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
@@ -140,6 +142,45 @@ TEST_F(RepeaterDescription, WritingThenReadingKeepsEverySetting) {
   EXPECT_EQ(copy->resizeOption, 0);
   EXPECT_EQ(copy->textOption, 3);
   EXPECT_EQ(copy->optionText, u"abc");
+}
+
+// The list's columns per line in a description are the items per line:
+// they go out and come back in the list's part and lay the items side by
+// side, without the list's own flow of rows in columns. A huge count is
+// bounded, and a line of huge breadths keeps its sums in range.
+TEST_F(RepeaterDescription, TheItemsPerLineTravelAsTheListsColumnsPerLine) {
+  const struct {
+    int32_t written, read, breadth, right;
+  } cases[] = {
+      {3, 3, 90, 270},
+      {INT32_MAX, CRepeater::kMostItemsPerLine, INT32_MAX, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    CRepeater* source = MakeRepeater();
+    source->SetItemsPerLine(c.written);
+    source->fixedBreadth = 1, source->itemBreadth = c.breadth;
+    CBinaryStream stream;
+    ASSERT_TRUE(source->bWriteDescription(stream));
+    EXPECT_EQ(source->columnsPerLine, 1);
+    stream.WriteInt32(kNextDescription);
+    stream.bSetPosition(4);  // after the kind word
+    CRepeater* listOnly = MakeRepeater();
+    listOnly->CTable::ReadDescription(stream);
+    EXPECT_EQ(listOnly->columnsPerLine, c.written) << "the list's own word";
+    stream.bSetPosition(4);
+    CRepeater* copy = MakeRepeater();
+    copy->ReadDescription(stream);
+    EXPECT_EQ(TakePendingCode(), 0u);
+    EXPECT_EQ(stream.ReadInt32(), kNextDescription);
+    EXPECT_EQ(copy->nItemsPerLine(), c.read);
+    EXPECT_FALSE(copy->bIsMultiColumn());
+    for (int32_t row = 0; row < 3; ++row) copy->nAddRowText(u"row");
+    EXPECT_EQ(copy->nNextRow(0, CRepeater::kLineStep), c.read);
+    EXPECT_EQ(copy->GetItemRect(2).top, 0) << "one line";
+    EXPECT_EQ(copy->GetItemRect(2).right, c.right);
+    EXPECT_EQ(copy->nLineBreadth(), c.right);
+  }
 }
 
 TEST_F(RepeaterDescription, EachVersionReadsItsItemsAndLandsOnTheNextDescription) {
