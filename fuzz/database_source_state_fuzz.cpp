@@ -1,7 +1,8 @@
 // The state of a data file's source read from a stream: the input is
 // taken as the state a peer computed, read into a source standing on a
-// record of a table with a text memo, then the source's record is read
-// item by item, walked from, and its state written again.
+// record of a table with a text memo, with its key item named last (so
+// that the item reads its own state and search state), then the source's
+// record is read item by item, walked from, and its state written again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,7 @@ void Exercise(CFileDataSource& source, const uint8_t* data, size_t size) {
     source.bAddRecord(0);
   }
   source.bReadRecord(2, 0, 0, true);
+  source.pGetItemByNameOrNumber(u"Code");
   CBinaryStream in;
   in.WriteBytes(data, uint32_t(size));
   in.nRewind();
@@ -40,7 +42,7 @@ void Exercise(CFileDataSource& source, const uint8_t* data, size_t size) {
   }
   source.bReadByKey(u"Code", kWalkNext, 1, kReadRecordItself);
   CBinaryStream out;
-  source.WriteState(out, 0x83);
+  source.WriteState(out, 0x8F);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class CItemDescription;
 class CPhysicalFile;
 class CRecordBuffer;
 class CSourceItem;
+struct SItemStreamState;
 class CTypedValue;
 class CXError;
 struct CFilterBounds;
@@ -286,20 +287,20 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   void CopyBaseFrom(const CDataSource& other, CCloneMap& map);
   // The small state of the source in a stream (little endian): the flags
   // (32 bits); with flag 0x1 out, found and keep-key mode (32 bits each,
-  // 0 or 1); with flag 0x4 the state of the item named last, one byte 0
-  // when there is none. Items keep no stream state of their own, so a
-  // source with an item named last refuses flag 0x4 (false). Reading
+  // 0 or 1); with flag 0x4 the state of the item named last, written by
+  // the item with the same flags, one byte 0 when there is none. Reading
   // takes the same form back; false (nothing changed) when the stream is
-  // short or holds an item's state.
+  // short or damaged, or holds an item's state and no item is named last.
   virtual bool WriteState(CBinaryStream& stream, uint32_t flags);
   virtual bool ReadState(CBinaryStream& stream);
   // The base state read, and put in force.
   struct SBaseState {
     uint32_t flags = 0;
     bool out = true, found = false, keepKey = false;
+    std::shared_ptr<SItemStreamState> item;  // the last item's, when read
   };
-  static bool bReadBaseState(CBinaryStream& stream, SBaseState* state);
-  void ApplyBaseState(const SBaseState& state) noexcept;
+  bool bReadBaseState(CBinaryStream& stream, SBaseState* state) const;
+  void ApplyBaseState(const SBaseState& state);
   // Where the source stands, for the kinds that stand on records: out on
   // none, found after a move or search that met what it looked for.
   virtual bool bIsOut() const noexcept { return true; }

@@ -1,6 +1,7 @@
 // The small state of a data source written to and read from a stream.
 #include "common/binarystream/BinaryStream.h"
 #include "database/datasource/DataSource.h"
+#include "database/records/SourceItem.h"
 
 namespace {
 
@@ -12,12 +13,12 @@ enum : uint32_t {
 }  // namespace
 
 bool CDataSource::WriteState(CBinaryStream& stream, uint32_t flags) {
-  if ((flags & kStateLastItem) && pGetLastItem()) return false;
   bool written = stream.WriteInt32(flags);
   if (flags & kStatePlace)
     written = written && stream.WriteInt32(bIsOut()) && stream.WriteInt32(bIsFound()) && stream.WriteInt32(m_keepKey);
-  if (flags & kStateLastItem) written = written && stream.WriteByte(0);
-  return written;
+  if (!(flags & kStateLastItem)) return written;
+  const CSourceItem* item = pGetLastItem();
+  return written && (item ? item->bWriteToStream(stream, flags) : stream.WriteByte(0));
 }
 
 bool CDataSource::ReadState(CBinaryStream& stream) {
@@ -27,7 +28,7 @@ bool CDataSource::ReadState(CBinaryStream& stream) {
   return true;
 }
 
-bool CDataSource::bReadBaseState(CBinaryStream& stream, SBaseState* state) {
+bool CDataSource::bReadBaseState(CBinaryStream& stream, SBaseState* state) const {
   if (stream.nRemaining() < 4) return false;
   state->flags = stream.ReadInt32();
   const uint32_t size = (state->flags & kStatePlace ? 12 : 0) + (state->flags & kStateLastItem ? 1 : 0);
@@ -37,10 +38,17 @@ bool CDataSource::bReadBaseState(CBinaryStream& stream, SBaseState* state) {
     state->found = stream.ReadInt32() != 0;
     state->keepKey = stream.ReadInt32() != 0;
   }
-  return !(state->flags & kStateLastItem) || stream.ReadByte() == 0;
+  if (!(state->flags & kStateLastItem)) return true;
+  const uint8_t tag = stream.ReadByte();
+  if (tag == 0) return true;
+  const CSourceItem* item = pGetLastItem();
+  if (tag != CSourceItem::kStreamTag || !item) return false;
+  state->item = std::make_shared<SItemStreamState>();
+  return item->bReadFromStream(stream, state->item.get());
 }
 
-void CDataSource::ApplyBaseState(const SBaseState& state) noexcept {
+void CDataSource::ApplyBaseState(const SBaseState& state) {
+  if (state.item) pGetLastItem()->TakeStreamState(*state.item);
   if (!(state.flags & kStatePlace)) return;
   SetOut(state.out);
   SetFound(state.found);

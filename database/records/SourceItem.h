@@ -19,6 +19,7 @@
 #include "database/records/ItemSource.h"
 #include "database/records/RecordMemo.h"
 
+class CBinaryStream;
 class CTypedValue;
 class IValueProvider;
 class IValueReceiver;
@@ -63,6 +64,12 @@ inline bool bIsMemoContentProperty(int32_t property) noexcept {
 // The memo mode answered by items that are not memos.
 inline constexpr uint32_t kPlainItemMemoMode = 1004;
 
+// An item's state read from a data source's stream, for the item to take.
+struct SItemStreamState {
+  uint32_t enabled = 1;
+  std::unique_ptr<CItemSearchState> search;  // none read
+};
+
 class CSourceItem {
  public:
   // Takes a use of the description; the data source then adds the item to
@@ -89,6 +96,19 @@ class CSourceItem {
   // the enabled word and the search state, its data source cloned through
   // the map.
   void CloneFrom(const CSourceItem& source, CCloneMap& map);
+
+  // The item's state in a data source's stream: the tag, the flags, three
+  // reserved words and the enabled word; with kStreamSearchState in the
+  // flags then the search state (a 0 byte when it keeps none).
+  static constexpr uint8_t kStreamTag = 16;
+  static constexpr uint32_t kStreamSearchState = 0x8;
+  bool bWriteToStream(CBinaryStream& stream, uint32_t flags) const;
+  // Reads the form after its tag into read, changing nothing; false for a
+  // damaged form or a search state this item keeps none of.
+  bool bReadFromStream(CBinaryStream& stream, SItemStreamState* read) const;
+  // The state read becomes the item's (its search state keeps the walk's
+  // place, which the form does not carry).
+  void TakeStreamState(const SItemStreamState& read);
 
   // Checks a call on the element (-1 the item itself, which must have one
   // element, or 1 to the dimension, made 0-based here). On failure fills

@@ -3,6 +3,7 @@
 // stream.
 #include "common/binarystream/BinaryStream.h"
 #include "database/localfile/fulltext/FullTextIndexObject.h"
+#include "database/records/SourceItem.h"
 #include "tests/database/datasource/FileSourceFixture.h"
 
 namespace {
@@ -134,10 +135,62 @@ TEST_F(FileSourceCopiesTest, TheStateIsWrittenInItsFixedForm) {
   expected[22] = uint8_t(source_->bModeFollowsFile());
   EXPECT_EQ(Written(file), expected);
 
-  source_->pGetItemByNameOrNumber(u"Name");  // now an item is named last: it keeps no state to write
-  CBinaryStream refused;
-  EXPECT_FALSE(source_->WriteState(refused, 0x4));
-  EXPECT_TRUE(source_->WriteState(refused, 0x1));
+  source_->pGetItemByNameOrNumber(u"Amount");  // now an item is named last
+  CBinaryStream item;
+  ASSERT_TRUE(source_->CDataSource::WriteState(item, 0x4));
+  EXPECT_EQ(Written(item), (ByteList{4, 0, 0, 0, 16, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}))
+      << "flags, the item's tag, flags, three reserved words and enabled; no search state without flag 8";
+}
+
+TEST_F(FileSourceCopiesTest, TheItemNamedLastHandsItsStateOnThroughTheStream) {
+  Build(10);
+  ASSERT_TRUE(source_->bReadByKey(u"Name", kWalkFirst, 1, kReadRecordItself));
+  CSourceItem& name = source_->pGetItemByNameOrNumber(u"Name");
+  CItemSearchState& search = *name.pGetSearchState();
+  ASSERT_TRUE(search.bPositioned());
+  const uint8_t b[] = {'b'}, k[] = {'k'}, x[] = {'x'};
+  search.SetBounds(b, 1, true, k, 1, true);
+  search.SetSearchValue(b, 1, true);
+  name.SetEnabled(false);
+  CBinaryStream stream;
+  ASSERT_TRUE(source_->WriteState(stream, 0xD));
+  const ByteList whole = Written(stream);
+
+  search.ClearSearch();
+  search.SetBounds(x, 1, true, x, 1, true);
+  name.SetEnabled(true);
+  const auto unchanged = [&](size_t row) {
+    int32_t element = -1;
+    EXPECT_TRUE(name.bCheckElement(element, false, nullptr)) << row;
+    EXPECT_EQ(search.nMode(), uint32_t(kSearchNone)) << row;
+    EXPECT_EQ(search.LowerBound(), ByteList{'x'}) << row;
+  };
+  // Every form one byte or more short, and a search state that is not one,
+  // are refused, nothing changed.
+  std::vector<ByteList> damaged;
+  for (size_t cut = 1; cut < whole.size(); ++cut) damaged.emplace_back(whole.begin(), whole.end() - cut);
+  ByteList tag = whole;
+  tag[42] = 17;  // the search state's tag: after the version, the flags, the place and the item's form
+  damaged.push_back(tag);
+  ASSERT_EQ(whole[42], CItemSearchState::kStreamTag);
+  for (size_t n = 0; n < damaged.size(); ++n) {
+    CBinaryStream in;
+    Load(in, damaged[n]);
+    EXPECT_FALSE(source_->ReadState(in)) << n;
+    unchanged(n);
+  }
+
+  CBinaryStream in;
+  Load(in, whole);
+  ASSERT_TRUE(source_->ReadState(in));
+  EXPECT_EQ(in.nRemaining(), 0u);
+  int32_t element = -1;
+  EXPECT_FALSE(name.bCheckElement(element, false, nullptr)) << "the item is disabled again";
+  EXPECT_EQ(search.nMode(), uint32_t(kSearchGeneric));
+  EXPECT_EQ(search.SearchValue(), ByteList{'b'});
+  EXPECT_EQ(search.LowerBound(), ByteList{'b'});
+  EXPECT_EQ(search.UpperBound(), ByteList{'k'});
+  EXPECT_TRUE(search.bPositioned()) << "the walk's place, which the form does not carry, stays";
 }
 
 TEST_F(FileSourceCopiesTest, TheStateReadBackPutsTheRecordAndThePlaceBack) {
@@ -160,7 +213,7 @@ TEST_F(FileSourceCopiesTest, TheStateReadBackPutsTheRecordAndThePlaceBack) {
   ByteList version = whole;
   version[0] = 3;
   damaged.push_back(version);
-  damaged.push_back(ByteList{2, 4, 0, 0, 0, 4, 0, 0, 0, 1});  // an item's state
+  damaged.push_back(ByteList{2, 4, 0, 0, 0, 4, 0, 0, 0, 1});  // a byte that begins no item's state
   ByteList flags = whole;
   flags[5] = 0x1;  // the base's flags differ from the file's
   damaged.push_back(flags);
