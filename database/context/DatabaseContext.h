@@ -1100,6 +1100,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // A server table opens on its server, which this engine does not reach.
   CDataSource* pOpenServerTable(const std::u16string& name);
   void OpenServerTables(const std::vector<SFileNameRecord>& records);
+  // One attempt of bOpenFile: one file, a group of the analysis or "*".
+  bool bOpenNamedFiles(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
   // Whether the file is open or its data file is on disk (raises).
   bool bFileIsThere(const std::u16string& name);
   // The steps of ModifyStructure for one file (ContextStructureChanges.cpp).
