@@ -72,6 +72,30 @@ void CDatabaseContext::OpenServerTables(const std::vector<SFileNameRecord>& reco
   }
 }
 
+bool CDatabaseContext::bIsNameList(const std::u16string& name) const noexcept {
+  if (name == u"*") return true;
+  const CAnalysis* analysis = m_core.pGetAnalysis();
+  return analysis && !name.empty() && (analysis->pFindGroup(name) || name.find(u',') != std::u16string::npos);
+}
+
+std::vector<SFileNameRecord> CDatabaseContext::CollectNameRecords(const std::u16string& name) {
+  if (name == u"*") return m_core.CollectFileNames();
+  const CAnalysis& analysis = *m_core.pGetAnalysis();
+  std::vector<std::u16string> names;
+  if (const SAnalysisGroup* group = analysis.pFindGroup(name)) {
+    names = group->members;
+  } else {
+    _CXErrorModule7 unknown;
+    if (!analysis.bIsFileList(name, &names, &unknown.Error())) throw unknown;
+  }
+  std::vector<SFileNameRecord> records;
+  for (std::u16string& member : names) {
+    CConnection* server = m_core.pGetServerFileConnection(member, false);
+    records.push_back({std::move(member), server});
+  }
+  return records;
+}
+
 bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16string& givenPassword,
                                  uint32_t accessMode) {
   FramedCall call;
@@ -93,21 +117,13 @@ bool CDatabaseContext::bOpenNamedFiles(const std::u16string& name, const std::u1
     const std::u16string text = InternalErrorText(kModuleArguments, 2);
     throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
   }
-  const CAnalysis* analysis = m_core.pGetAnalysis();
-  const SAnalysisGroup* group = analysis && !name.empty() ? analysis->pFindGroup(name) : nullptr;
-  if (name != u"*" && !group) {
+  if (!bIsNameList(name)) {
     CConnection* server = m_core.pGetServerFileConnection(name, true);
     m_core.SetCurrentDataSource(bUsesServerAccess(server, name) ? pOpenServerTable(name)
                                                                 : pOpenLocalFile(name, password, accessMode));
     return true;
   }
-  std::vector<SFileNameRecord> records;
-  if (group) {
-    for (const std::u16string& member : group->members)
-      records.push_back({member, m_core.pGetServerFileConnection(member, false)});
-  } else {
-    records = m_core.CollectFileNames();
-  }
+  const std::vector<SFileNameRecord> records = CollectNameRecords(name);
   OpenServerTables(records);
   for (const SFileNameRecord& record : records) {
     if (!bUsesServerAccess(record.server, record.name)) pOpenLocalFile(record.name, password, accessMode);

@@ -1,6 +1,5 @@
 #include "database/context/DatabaseContext.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "database/component/DatabaseModule.h"
@@ -80,19 +79,11 @@ CDataSource* CDatabaseContext::pCreateFile(const std::u16string& name, const std
 
 CDataSource* CDatabaseContext::pCreateIfAbsent(const std::u16string& names, const std::u16string& password,
                                                uint32_t options) {
-  std::vector<std::u16string> files;
-  const CAnalysis* analysis = m_core.pGetAnalysis();
-  if (names.empty() || names == u"*") {
-    if (analysis) files = analysis->FileNames();
-  } else {
-    for (size_t start = 0; start <= names.size();) {
-      const size_t comma = std::min(names.find(u',', start), names.size());
-      if (comma > start) files.push_back(names.substr(start, comma - start));
-      start = comma + 1;
-    }
-  }
+  // No name: every file of the analysis.
+  if (!names.empty() && !bIsNameList(names)) return pCreateFile(names, password, options);
   CDataSource* last = nullptr;
-  for (const std::u16string& file : files) last = pCreateFile(file, password, options);
+  for (const SFileNameRecord& record : CollectNameRecords(names.empty() ? u"*" : names))
+    last = pCreateFile(record.name, password, options);
   return last;
 }
 

@@ -1100,6 +1100,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // A server table opens on its server, which this engine does not reach.
   CDataSource* pOpenServerTable(const std::u16string& name);
   void OpenServerTables(const std::vector<SFileNameRecord>& records);
+  // Whether the name stands for several files: "*", a group of the
+  // analysis or a comma-separated list of its files.
+  bool bIsNameList(const std::u16string& name) const noexcept;
+  // The files of such a name with their connection entries: every file of
+  // the analysis for "*", a group's members, or the list's names (70101
+  // for a name the analysis does not have).
+  std::vector<SFileNameRecord> CollectNameRecords(const std::u16string& name);
   // One attempt of bOpenFile: one file, a group of the analysis or "*".
   bool bOpenNamedFiles(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
   // Whether the file is open or its data file is on disk (raises).

@@ -1,6 +1,7 @@
-// Opening data files by logical name through the context's table: the
-// access modes a program may give, and a file that is not there, which
-// the program can test and go on from.
+// Opening and creating data files by logical name through the context's
+// table: the access modes a program may give, a file that is not there,
+// which the program can test and go on from, and names standing for
+// several files (a group of the analysis, a list, "*").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,21 @@ namespace {
 
 uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
+// The number an unknown name of a list is published under.
+constexpr int32_t kUnknownNameInList = 70055;
+
+fixture::AnalysisFile File(const char16_t* name, const std::u16string& physical) {
+  fixture::AnalysisFile file;
+  file.name = name;
+  file.physicalName = physical.c_str();
+  fixture::AnalysisItem size;
+  size.name = u"Size";
+  size.type = 5;
+  size.size = 4;
+  file.items = {size};
+  return file;
+}
+
 class ContextFileOpening : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,18 +43,11 @@ class ContextFileOpening : public ::testing::Test {
     folder_ = mkdtemp(pattern.data());
     const std::u16string name = Utf8ToUtf16(std::filesystem::path(folder_).filename().string());
     const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + name + u"\\";
-    fixture::AnalysisFile file;
-    file.name = u"Contact";
-    const std::u16string physical = name + u"\\contact";
-    file.physicalName = physical.c_str();
-    fixture::AnalysisItem size;
-    size.name = u"Size";
-    size.type = 5;
-    size.size = 4;
-    file.items = {size};
+    const std::u16string contact = name + u"\\contact", visit = name + u"\\visit";
     fixture::AnalysisSpec spec;
     spec.name = u"Book";
-    spec.files = {file};
+    spec.files = {File(u"Contact", contact), File(u"Visit", visit)};
+    spec.groups = {{u"Everyone", {u"Contact", u"Visit"}}};
     const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -53,6 +62,9 @@ class ContextFileOpening : public ::testing::Test {
   uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0) {
     return nCallContext(context_, position, a1, a2, a3, 0, 0);
   }
+
+  bool bExists(const char* file) const { return std::filesystem::exists(folder_ + "/" + file); }
+  void CloseAll() { ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u); }
 
   CEngineManager manager_;
   CDatabaseContext* context_ = nullptr;
@@ -79,7 +91,30 @@ TEST_F(ContextFileOpening, AFileThatIsNotThereFailsAtLevelTwoForEveryWayOfNaming
     EXPECT_EQ(context_->nStatus(), kErrorLevelWarning) << Utf16ToUtf8(name);
     EXPECT_EQ(context_->LastError().nSystemError, 2) << Utf16ToUtf8(name);
   }
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "/contact.fic")) << "nothing created";
+  EXPECT_FALSE(bExists("contact.fic")) << "nothing created";
+}
+
+TEST_F(ContextFileOpening, AGroupOrAListNamesEachOfItsFiles) {
+  for (const char16_t* names : {u"Everyone", u"Contact,Visit", u" Visit , Contact", u"*"}) {
+    const std::string shown = Utf16ToUtf8(names);
+    ASSERT_EQ(nCall(kOpCreateIfAbsent, Word(names), Word(u"")), 1u) << shown;
+    EXPECT_TRUE(bExists("contact.fic") && bExists("visit.fic")) << shown;
+    CloseAll();
+    EXPECT_EQ(nCall(kOpOpenFile, Word(names), Word(u""), 2), 1u) << shown;
+    CloseAll();
+    std::filesystem::remove(folder_ + "/contact.fic");
+    std::filesystem::remove(folder_ + "/visit.fic");
+    std::filesystem::remove(folder_ + "/contact.ndx");
+    std::filesystem::remove(folder_ + "/visit.ndx");
+  }
+}
+
+TEST_F(ContextFileOpening, AListWithANameTheAnalysisLacksOpensNothing) {
+  for (uint32_t operation : {uint32_t(kOpCreateIfAbsent), uint32_t(kOpOpenFile)}) {
+    EXPECT_EQ(nCall(operation, Word(u"Contact,Nobody"), Word(u""), 2), 0u) << operation;
+    EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList) << operation;
+    EXPECT_FALSE(bExists("contact.fic")) << operation;
+  }
 }
 
 }  // namespace
