@@ -94,6 +94,22 @@ TEST_F(ContextFileOpening, AFileThatIsNotThereFailsAtLevelTwoForEveryWayOfNaming
   EXPECT_FALSE(bExists("contact.fic")) << "nothing created";
 }
 
+TEST_F(ContextFileOpening, AFileThatCannotBeWrittenOpensReadOnlyUnlessWritingIsAskedFor) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Contact"), Word(u"")), 1u);
+  CloseAll();
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
+  const struct {
+    uint32_t operation, mode;
+    bool opens;
+  } rows[] = {{kOpOpenFile, 1, true}, {kOpOpenFile, 2, true}, {kOpOpenFile, 3, false}, {kOpCreateIfAbsent, 0, true}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(nCall(row.operation, Word(u"Contact"), Word(u""), row.mode), row.opens ? 1u : 0u)
+        << row.operation << " " << row.mode;
+    CloseAll();
+  }
+}
+
 TEST_F(ContextFileOpening, AGroupOrAListNamesEachOfItsFiles) {
   for (const char16_t* names : {u"Everyone", u"Contact,Visit", u" Visit , Contact", u"*"}) {
     const std::string shown = Utf16ToUtf8(names);
