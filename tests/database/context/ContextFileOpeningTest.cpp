@@ -4,16 +4,13 @@
 // several files (a group of the analysis, a list, "*").
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "common/text/Utf8.h"
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
-#include "platform/DevicePaths.h"
-#include "tools/fixturekit/AnalysisWriter.h"
+#include "tests/database/context/SizeFileFolder.h"
 
 namespace {
 
@@ -22,53 +19,33 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 // The number an unknown name of a list is published under.
 constexpr int32_t kUnknownNameInList = 70055;
 
-fixture::AnalysisFile File(const char16_t* name, const std::u16string& physical) {
-  fixture::AnalysisFile file;
-  file.name = name;
-  file.physicalName = physical.c_str();
-  fixture::AnalysisItem size;
-  size.name = u"Size";
-  size.type = 5;
-  size.size = 4;
-  file.items = {size};
-  return file;
-}
-
 class ContextFileOpening : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path();
-    platform::SetDeviceRoot(program.parent_path().string());
-    std::string pattern = (program / "kp-open-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    const std::u16string name = Utf8ToUtf16(std::filesystem::path(folder_).filename().string());
-    const std::u16string device = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + name + u"\\";
-    const std::u16string contact = name + u"\\contact", visit = name + u"\\visit";
+    const std::u16string contact = folder_.name + u"\\contact", visit = folder_.name + u"\\visit";
     fixture::AnalysisSpec spec;
     spec.name = u"Book";
-    spec.files = {File(u"Contact", contact), File(u"Visit", visit)};
+    spec.files = {SizeFile(u"Contact", contact), SizeFile(u"Visit", visit)};
     spec.groups = {{u"Everyone", {u"Contact", u"Visit"}}};
     const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
-    std::ofstream(folder_ + "/book.wdd", std::ios::binary)
+    std::ofstream(folder_.host + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     context_ = manager_.pCreateContext();
-    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device + u"book.wdd").c_str()), Word(u"")), 1u);
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((folder_.device + u"book.wdd").c_str()), Word(u"")), 1u);
   }
   void TearDown() override {
     if (context_) nCall(kOpRelease, 0);
-    platform::SetDeviceRoot("");
-    std::filesystem::remove_all(folder_);
   }
   uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0) {
     return nCallContext(context_, position, a1, a2, a3, 0, 0);
   }
 
-  bool bExists(const char* file) const { return std::filesystem::exists(folder_ + "/" + file); }
+  bool bExists(const char* file) const { return std::filesystem::exists(folder_.host + "/" + file); }
   void CloseAll() { ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u); }
 
+  DeviceFolder folder_{"kp-open"};
   CEngineManager manager_;
   CDatabaseContext* context_ = nullptr;
-  std::string folder_;
 };
 
 TEST_F(ContextFileOpening, OnlyTheThreeAccessModesOpenAFile) {
@@ -97,7 +74,7 @@ TEST_F(ContextFileOpening, AFileThatIsNotThereFailsAtLevelTwoForEveryWayOfNaming
 TEST_F(ContextFileOpening, AFileThatCannotBeWrittenOpensReadOnlyUnlessWritingIsAskedFor) {
   ASSERT_EQ(nCall(kOpCreateFile, Word(u"Contact"), Word(u"")), 1u);
   CloseAll();
-  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.host))
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
   const struct {
     uint32_t operation, mode;
@@ -118,10 +95,10 @@ TEST_F(ContextFileOpening, AGroupOrAListNamesEachOfItsFiles) {
     CloseAll();
     EXPECT_EQ(nCall(kOpOpenFile, Word(names), Word(u""), 2), 1u) << shown;
     CloseAll();
-    std::filesystem::remove(folder_ + "/contact.fic");
-    std::filesystem::remove(folder_ + "/visit.fic");
-    std::filesystem::remove(folder_ + "/contact.ndx");
-    std::filesystem::remove(folder_ + "/visit.ndx");
+    std::filesystem::remove(folder_.host + "/contact.fic");
+    std::filesystem::remove(folder_.host + "/visit.fic");
+    std::filesystem::remove(folder_.host + "/contact.ndx");
+    std::filesystem::remove(folder_.host + "/visit.ndx");
   }
 }
 
