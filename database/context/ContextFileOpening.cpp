@@ -17,6 +17,25 @@ namespace {
 
 constexpr int32_t kServerTableKind = 19;
 constexpr uint32_t kNoCurrentLocation = 151, kServerTableLocation = 152;
+constexpr uint32_t kPublishedPasswordError = 70022;
+
+// A system error of a file, a folder, a drive or a network path that is
+// not there: the program can test it and go on.
+bool bIsMissingFileError(const CXError& error) noexcept {
+  static constexpr int32_t kMissing[] = {2, 3, 15, 20, 51, 53, 67, 123};
+  if (error.nCode != 0) return false;
+  for (int32_t system : kMissing)
+    if (error.nSystemError == system) return true;
+  return false;
+}
+
+// A failed open is told at level 2 when its file is missing; after a
+// password error the call runs again on the password the automatic
+// handling recorded for the file, not on the one given.
+void NoteOpenFailure(CXError& error, std::u16string& password) noexcept {
+  if (bIsMissingFileError(error)) error.nLevel = kErrorLevelWarning;
+  if (nGetPublicErrorCode(error) == kPublishedPasswordError) password.clear();
+}
 
 }  // namespace
 
@@ -53,33 +72,61 @@ void CDatabaseContext::OpenServerTables(const std::vector<SFileNameRecord>& reco
   }
 }
 
-bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16string& password, uint32_t accessMode) {
+bool CDatabaseContext::bIsNameList(const std::u16string& name) const noexcept {
+  if (name == u"*") return true;
+  const CAnalysis* analysis = m_core.pGetAnalysis();
+  return analysis && !name.empty() && (analysis->pFindGroup(name) || name.find(u',') != std::u16string::npos);
+}
+
+std::vector<SFileNameRecord> CDatabaseContext::CollectNameRecords(const std::u16string& name) {
+  if (name == u"*") return m_core.CollectFileNames();
+  const CAnalysis& analysis = *m_core.pGetAnalysis();
+  std::vector<std::u16string> names;
+  if (const SAnalysisGroup* group = analysis.pFindGroup(name)) {
+    names = group->members;
+  } else {
+    _CXErrorModule7 unknown;
+    if (!analysis.bIsFileList(name, &names, &unknown.Error())) throw unknown;
+  }
+  std::vector<SFileNameRecord> records;
+  for (std::u16string& member : names) {
+    CConnection* server = m_core.pGetServerFileConnection(member, false);
+    records.push_back({std::move(member), server});
+  }
+  return records;
+}
+
+bool CDatabaseContext::bOpenFile(const std::u16string& name, const std::u16string& givenPassword,
+                                 uint32_t accessMode) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
+  std::u16string password = givenPassword;
   return bRunFramed(call, [&] {
-    if (accessMode < 1 || accessMode > 3) {
-      const std::u16string text = InternalErrorText(kModuleArguments, 2);
-      throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
+    try {
+      return bOpenNamedFiles(name, password, accessMode);
+    } catch (_CXErrorModule7& error) {
+      NoteOpenFailure(error.Error(), password);
+      throw;
     }
-    const CAnalysis* analysis = m_core.pGetAnalysis();
-    const SAnalysisGroup* group = analysis && !name.empty() ? analysis->pFindGroup(name) : nullptr;
-    if (name != u"*" && !group) {
-      CConnection* server = m_core.pGetServerFileConnection(name, true);
-      m_core.SetCurrentDataSource(bUsesServerAccess(server, name) ? pOpenServerTable(name)
-                                                                  : pOpenLocalFile(name, password, accessMode));
-      return true;
-    }
-    std::vector<SFileNameRecord> records;
-    if (group) {
-      for (const std::u16string& member : group->members)
-        records.push_back({member, m_core.pGetServerFileConnection(member, false)});
-    } else {
-      records = m_core.CollectFileNames();
-    }
-    OpenServerTables(records);
-    for (const SFileNameRecord& record : records) {
-      if (!bUsesServerAccess(record.server, record.name)) pOpenLocalFile(record.name, password, accessMode);
-    }
-    return true;
   });
+}
+
+bool CDatabaseContext::bOpenNamedFiles(const std::u16string& name, const std::u16string& password,
+                                       uint32_t accessMode) {
+  if (accessMode < 1 || accessMode > 3) {
+    const std::u16string text = InternalErrorText(kModuleArguments, 2);
+    throw _CXErrorModule7(text.c_str(), kErrOptionOutsideMask);
+  }
+  if (!bIsNameList(name)) {
+    CConnection* server = m_core.pGetServerFileConnection(name, true);
+    m_core.SetCurrentDataSource(bUsesServerAccess(server, name) ? pOpenServerTable(name)
+                                                                : pOpenLocalFile(name, password, accessMode));
+    return true;
+  }
+  const std::vector<SFileNameRecord> records = CollectNameRecords(name);
+  OpenServerTables(records);
+  for (const SFileNameRecord& record : records) {
+    if (!bUsesServerAccess(record.server, record.name)) pOpenLocalFile(record.name, password, accessMode);
+  }
+  return true;
 }

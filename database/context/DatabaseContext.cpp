@@ -1,6 +1,5 @@
 #include "database/context/DatabaseContext.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "database/component/DatabaseModule.h"
@@ -79,30 +78,35 @@ CDataSource* CDatabaseContext::pCreateFile(const std::u16string& name, const std
 }
 
 CDataSource* CDatabaseContext::pCreateIfAbsent(const std::u16string& names, const std::u16string& password,
-                                               uint32_t options) {
-  std::vector<std::u16string> files;
-  const CAnalysis* analysis = m_core.pGetAnalysis();
-  if (names.empty() || names == u"*") {
-    if (analysis) files = analysis->FileNames();
-  } else {
-    for (size_t start = 0; start <= names.size();) {
-      const size_t comma = std::min(names.find(u',', start), names.size());
-      if (comma > start) files.push_back(names.substr(start, comma - start));
-      start = comma + 1;
-    }
-  }
+                                               uint32_t options, bool keepExisting) {
+  auto one = [&](const std::u16string& name) {
+    return keepExisting ? pCreateOrOpen(name, password) : pCreateFile(name, password, options);
+  };
+  // No name: every file of the analysis.
+  if (!names.empty() && !bIsNameList(names)) return one(names);
   CDataSource* last = nullptr;
-  for (const std::u16string& file : files) last = pCreateFile(file, password, options);
+  for (const SFileNameRecord& record : CollectNameRecords(names.empty() ? u"*" : names)) last = one(record.name);
   return last;
 }
 
+CDataSource* CDatabaseContext::pCreateOrOpen(const std::u16string& name, const std::u16string& password) {
+  CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
+  try {
+    source->CreateIfMissing(kAccessReadWrite, u"");
+  } catch (_CXErrorModule7&) {
+    // A file there that cannot be written is opened to be read.
+    source->CreateIfMissing(kAccessRead, u"");
+  }
+  return source;
+}
+
 bool CDatabaseContext::bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
-                                    uint32_t allowed) {
+                                    uint32_t allowed, bool keepExisting) {
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
   return bRunFramed(call, [&] {
     if (options & ~allowed) RefuseOption(1);
-    if (CDataSource* last = pCreateIfAbsent(names, password, options)) m_core.SetCurrentDataSource(last);
+    if (CDataSource* last = pCreateIfAbsent(names, password, options, keepExisting)) m_core.SetCurrentDataSource(last);
     return true;
   });
 }

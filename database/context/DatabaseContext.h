@@ -293,16 +293,16 @@ class CDatabaseContext : public IDatabaseContextFace {
   // when it exists; the last becomes current. Options outside 0x100181
   // fail with 72302.
   bool CreateFileIfMissingEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
-    return bCreateFiles(names, password, options, 0x100181);
+    return bCreateFiles(names, password, options, 0x100181, true);
   }
   // The same list made with the creation's options (outside 0x100180:
   // 72302).
   bool CreateFileEx(const std::u16string& names, const std::u16string& password, uint32_t options) {
-    return bCreateFiles(names, password, options, 0x100180);
+    return bCreateFiles(names, password, options, 0x100180, false);
   }
   // The same with the options unchecked.
   bool bCreateFileUnchecked(const std::u16string& names, const std::u16string& password, uint32_t options) {
-    return bCreateFiles(names, password, options, ~0u);
+    return bCreateFiles(names, password, options, ~0u, false);
   }
 
   // The record operations on the file of the name (empty: the current
@@ -1100,6 +1100,15 @@ class CDatabaseContext : public IDatabaseContextFace {
   // A server table opens on its server, which this engine does not reach.
   CDataSource* pOpenServerTable(const std::u16string& name);
   void OpenServerTables(const std::vector<SFileNameRecord>& records);
+  // Whether the name stands for several files: "*", a group of the
+  // analysis or a comma-separated list of its files.
+  bool bIsNameList(const std::u16string& name) const noexcept;
+  // The files of such a name with their connection entries: every file of
+  // the analysis for "*", a group's members, or the list's names (70101
+  // for a name the analysis does not have).
+  std::vector<SFileNameRecord> CollectNameRecords(const std::u16string& name);
+  // One attempt of bOpenFile: one file, a group of the analysis or "*".
+  bool bOpenNamedFiles(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
   // Whether the file is open or its data file is on disk (raises).
   bool bFileIsThere(const std::u16string& name);
   // The steps of ModifyStructure for one file (ContextStructureChanges.cpp).
@@ -1178,14 +1187,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   uint32_t nReadLockMode(uint32_t options, bool automatic) const noexcept;
   static bool LockRecordRead(CFileDataSource& source, uint32_t mode, bool found);
   bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
-                    uint32_t allowed);
+                    uint32_t allowed, bool keepExisting);
   // The data source of one file, its file made when it is missing, with
   // the password (the options are the data file's to take).
   CDataSource* pCreateFile(const std::u16string& name, const std::u16string& password, uint32_t options);
-  // Every file of the list (comma-separated; empty or "*": every file of
+  // Every file of the name (a list, a group, empty or "*": every file of
   // the analysis) made when missing; the last one's data source (null for
-  // an empty list).
-  CDataSource* pCreateIfAbsent(const std::u16string& names, const std::u16string& password, uint32_t options);
+  // an empty list). With keepExisting, a file there that cannot be
+  // written opens read only.
+  CDataSource* pCreateIfAbsent(const std::u16string& names, const std::u16string& password, uint32_t options,
+                               bool keepExisting);
+  // One file made when missing, else opened: for writing when it can be.
+  CDataSource* pCreateOrOpen(const std::u16string& name, const std::u16string& password);
   bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,
                        const std::u16string& path, const std::u16string& password, uint32_t mode);
   bool GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector);

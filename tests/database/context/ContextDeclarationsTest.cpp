@@ -15,6 +15,7 @@
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
 #include "platform/DevicePaths.h"
+#include "tests/database/context/SizeFileFolder.h"
 #include "tools/fixturekit/AnalysisWriter.h"
 
 namespace {
@@ -24,18 +25,6 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 // The numbers the errors are published under.
 constexpr int32_t kNameTaken = 70207, kAnalysisFileForgotten = 70405, kUntrimmedName = 70220,
                   kOptionOutsideMask = 70501;
-
-fixture::AnalysisFile File(const char16_t* name, const std::u16string& physical) {
-  fixture::AnalysisFile file;
-  file.name = name;
-  file.physicalName = physical.c_str();
-  fixture::AnalysisItem size;
-  size.name = u"Size";
-  size.type = 5;
-  size.size = 4;
-  file.items = {size};
-  return file;
-}
 
 class ContextDeclarations : public ::testing::Test {
  protected:
@@ -48,8 +37,8 @@ class ContextDeclarations : public ::testing::Test {
     device_ = u"\\" + Utf8ToUtf16(program.filename().string()) + u"\\" + name + u"\\";
     people_ = name + u"\\people";
     visit_ = name + u"\\visit";
-    Write("town.wdd", u"Town", File(u"People", people_));
-    Write("visits.wdd", u"Visits", File(u"Visit", visit_));
+    Write("town.wdd", u"Town", SizeFile(u"People", people_));
+    Write("visits.wdd", u"Visits", SizeFile(u"Visit", visit_));
     context_ = manager_.pCreateContext();
     ASSERT_EQ(nCall(kOpOpenAnalysis, Word((device_ + u"town.wdd").c_str()), Word(u"")), 1u);
   }

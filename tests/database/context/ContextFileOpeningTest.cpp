@@ -1,0 +1,113 @@
+// Opening and creating data files by logical name through the context's
+// table: the access modes a program may give, a file that is not there,
+// which the program can test and go on from, and names standing for
+// several files (a group of the analysis, a list, "*").
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "database/component/EngineManager.h"
+#include "database/context/DatabaseContext.h"
+#include "tests/database/context/SizeFileFolder.h"
+
+namespace {
+
+uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+// The number an unknown name of a list is published under.
+constexpr int32_t kUnknownNameInList = 70055;
+
+class ContextFileOpening : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::u16string contact = folder_.name + u"\\contact", visit = folder_.name + u"\\visit";
+    fixture::AnalysisSpec spec;
+    spec.name = u"Book";
+    spec.files = {SizeFile(u"Contact", contact), SizeFile(u"Visit", visit)};
+    spec.groups = {{u"Everyone", {u"Contact", u"Visit"}}};
+    const fixture::Bytes bytes = fixture::WriteAnalysis(spec);
+    std::ofstream(folder_.host + "/book.wdd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    context_ = manager_.pCreateContext();
+    ASSERT_EQ(nCall(kOpOpenAnalysis, Word((folder_.device + u"book.wdd").c_str()), Word(u"")), 1u);
+  }
+  void TearDown() override {
+    if (context_) nCall(kOpRelease, 0);
+  }
+  uintptr_t nCall(uint32_t position, uintptr_t a1 = 0, uintptr_t a2 = 0, uintptr_t a3 = 0) {
+    return nCallContext(context_, position, a1, a2, a3, 0, 0);
+  }
+
+  bool bExists(const char* file) const { return std::filesystem::exists(folder_.host + "/" + file); }
+  void CloseAll() { ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u); }
+
+  DeviceFolder folder_{"kp-open"};
+  CEngineManager manager_;
+  CDatabaseContext* context_ = nullptr;
+};
+
+TEST_F(ContextFileOpening, OnlyTheThreeAccessModesOpenAFile) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Contact"), Word(u"")), 1u);
+  ASSERT_EQ(nCall(kOpCloseFiles, Word(u"*")), 1u);
+  const struct {
+    uint32_t mode;
+    bool opens;
+  } rows[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {0xFFFFFFFF, false}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(nCall(kOpOpenFile, Word(u"Contact"), Word(u""), row.mode), row.opens ? 1u : 0u) << row.mode;
+    EXPECT_EQ(context_->nStatus(), row.opens ? kErrorLevelNone : kErrorLevelError) << row.mode;
+    nCall(kOpCloseFiles, Word(u"*"));
+  }
+}
+
+TEST_F(ContextFileOpening, AFileThatIsNotThereFailsAtLevelTwoForEveryWayOfNamingIt) {
+  for (const char16_t* name : {u"Contact", u"*"}) {
+    EXPECT_EQ(nCall(kOpOpenFile, Word(name), Word(u""), 2), 0u);
+    EXPECT_EQ(context_->nStatus(), kErrorLevelWarning) << Utf16ToUtf8(name);
+    EXPECT_EQ(context_->LastError().nSystemError, 2) << Utf16ToUtf8(name);
+  }
+  EXPECT_FALSE(bExists("contact.fic")) << "nothing created";
+}
+
+TEST_F(ContextFileOpening, AFileThatCannotBeWrittenOpensReadOnlyUnlessWritingIsAskedFor) {
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Contact"), Word(u"")), 1u);
+  CloseAll();
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.host))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
+  const struct {
+    uint32_t operation, mode;
+    bool opens;
+  } rows[] = {{kOpOpenFile, 1, true}, {kOpOpenFile, 2, true}, {kOpOpenFile, 3, false}, {kOpCreateIfAbsent, 0, true}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(nCall(row.operation, Word(u"Contact"), Word(u""), row.mode), row.opens ? 1u : 0u)
+        << row.operation << " " << row.mode;
+    CloseAll();
+  }
+}
+
+TEST_F(ContextFileOpening, AGroupOrAListNamesEachOfItsFiles) {
+  for (const char16_t* names : {u"Everyone", u"Contact,Visit", u" Visit , Contact", u"*"}) {
+    const std::string shown = Utf16ToUtf8(names);
+    ASSERT_EQ(nCall(kOpCreateIfAbsent, Word(names), Word(u"")), 1u) << shown;
+    EXPECT_TRUE(bExists("contact.fic") && bExists("visit.fic")) << shown;
+    CloseAll();
+    EXPECT_EQ(nCall(kOpOpenFile, Word(names), Word(u""), 2), 1u) << shown;
+    CloseAll();
+    std::filesystem::remove(folder_.host + "/contact.fic");
+    std::filesystem::remove(folder_.host + "/visit.fic");
+    std::filesystem::remove(folder_.host + "/contact.ndx");
+    std::filesystem::remove(folder_.host + "/visit.ndx");
+  }
+}
+
+TEST_F(ContextFileOpening, AListWithANameTheAnalysisLacksOpensNothing) {
+  for (uint32_t operation : {uint32_t(kOpCreateIfAbsent), uint32_t(kOpOpenFile)}) {
+    EXPECT_EQ(nCall(operation, Word(u"Contact,Nobody"), Word(u""), 2), 0u) << operation;
+    EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList) << operation;
+    EXPECT_FALSE(bExists("contact.fic")) << operation;
+  }
+}
+
+}  // namespace
