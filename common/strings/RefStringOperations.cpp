@@ -103,6 +103,11 @@ int nTruncateAnsi(CRefString& target, int32_t n) noexcept {
     target.Release();
     return 0;
   }
+  if (target.nRefCount() < 2) {
+    target.SetFlags(target.nFlags() & ~kRefStringEndsWithMarker);
+    target.SetByteLength(uint32_t(n));
+    return 0;
+  }
   CRefString cut;
   int r = cut.nAssignBytes(target.pBytes(), n);
   if (r == 0) target = cut;

@@ -18,7 +18,9 @@ int nConcatAnsi(CRefString& target, const CRefString& other) noexcept;    // 8-b
 // Prepending count units; a count of 0 or less, or no text, does nothing.
 int nPrependWide(CRefString& target, const char16_t* text, int32_t count) noexcept;
 int nPrependAnsi(CRefString& target, const char* text, int32_t count) noexcept;
-// Keeps the first n bytes when 0 <= n < length (n = 0 empties the string).
+// Keeps the first n bytes when 0 <= n < length (n = 0 empties the string):
+// an unshared block is cut in place and loses its end marker, a shared one
+// is left to its other holders.
 int nTruncateAnsi(CRefString& target, int32_t n) noexcept;
 // The first n bytes (-1 or past the length: all) into out; out is empty on
 // failure.

@@ -1,25 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "common/strings/CRefString.h"
 #include "common/strings/RefStringOperations.h"
+#include "tests/support/RefStringTexts.h"
 
 namespace {
-
-CRefString Ansi(const char* text) {
-  CRefString s;
-  s.nAssignBytes(text, int32_t(std::strlen(text)));
-  return s;
-}
-CRefString Wide(const char16_t* text) {
-  CRefString s;
-  s.nAssignWideZ(text);
-  return s;
-}
-std::string AnsiOf(const CRefString& s) { return std::string(reinterpret_cast<const char*>(s.pBytes()), s.nByteLength()); }
-std::u16string WideOf(const CRefString& s) { return s.nByteLength() ? std::u16string(s.pszGet(), s.nWideLength()) : u""; }
 
 TEST(RefStringOperations, AppendingSharesOrCopiesAndTakesTheOthersMarker) {
   CRefString abc = Wide(u"abc"), empty;
@@ -59,6 +46,14 @@ TEST(RefStringOperations, PrependsAndTruncates) {
   EXPECT_EQ(AnsiOf(holder), "abcdef") << "the other holder keeps the full text";
   ASSERT_EQ(nTruncateAnsi(shared, 0), 0);
   EXPECT_TRUE(shared.bIsNull());
+  CRefString own = Ansi("abcdef");
+  own.SetFlags(kRefStringEndsWithMarker);
+  const char* block = own.pText();
+  ASSERT_EQ(nTruncateAnsi(own, 3), 0);
+  EXPECT_EQ(AnsiOf(own), "abc");
+  EXPECT_EQ(own.pText(), block) << "an unshared block is cut in place";
+  EXPECT_EQ(own.pszGetA()[3], 0);
+  EXPECT_FALSE(own.nFlags() & kRefStringEndsWithMarker) << "the marker went with the cut end";
   EXPECT_EQ(nTruncateAnsi(holder, 6), 0);
   EXPECT_EQ(AnsiOf(holder), "abcdef") << "n at the length changes nothing";
 }

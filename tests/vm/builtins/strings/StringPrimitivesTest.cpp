@@ -1,23 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "tests/support/RefStringTexts.h"
 #include "vm/builtins/strings/StringPrimitives.h"
 
 namespace {
-
-CRefString Ansi(const char* text) {
-  CRefString s;
-  s.nAssignBytes(text, int32_t(std::strlen(text)));
-  return s;
-}
-CRefString Wide(const char16_t* text) {
-  CRefString s;
-  s.nAssignWideZ(text);
-  return s;
-}
 
 TEST(StringPrimitives, FindsForwardsAndBackwards) {
   const CRefString aaa = Ansi("aaa"), aa = Ansi("aa");
