@@ -6,9 +6,9 @@
 #include <utility>
 #include <string>
 
+#include "common/strings/RefStringOperations.h"
 #include "common/strings/StringAllocator.h"
 #include "common/strings/StringCodePages.h"
-#include "common/text/FormatWide.h"
 #include "common/values/TypeCodes.h"
 
 namespace {
@@ -234,20 +234,10 @@ int CRefString::nGrowBytes(int32_t nBytes) noexcept {
 }
 
 int CRefString::nFormat(const char16_t* pFormat, ...) noexcept {
-  Release();
   va_list arguments;
   va_start(arguments, pFormat);
-  va_list again;
-  va_copy(again, arguments);
-  const int32_t nBound = nFormattedLength(pFormat, arguments);
+  const int r = nFormatV(*this, pFormat, arguments);
   va_end(arguments);
-  int r = nBound < 0 || uint32_t(nBound) >= kRefStringMaxLength / 2 ? kResultTooLong : nReserveWide(nBound + 1);
-  if (r == 0 && nBound > 0) {
-    const int32_t nWritten = nFormatWide(reinterpret_cast<char16_t*>(m_pText), nBound + 1, pFormat, again);
-    r = nSetLengthWide(uint32_t(std::clamp(nWritten, 0, nBound)));
-  }
-  va_end(again);
-  if (r != 0 || nByteLength() == 0) Release();
   return r;
 }
 

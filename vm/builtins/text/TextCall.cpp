@@ -1,11 +1,11 @@
 #include "vm/builtins/text/TextCall.h"
 
+#include "common/strings/RefStringOperations.h"
 #include "common/text/NameHash.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/library/VMLibraryObject.h"
-#include "vm/builtins/strings/StringPrimitives.h"
 #include "vm/startup/library/VmInterfaces.h"
 
 namespace {

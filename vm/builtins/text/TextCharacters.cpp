@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/RefStringOperations.h"
 #include "common/text/CodePages.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
@@ -11,7 +12,6 @@
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
-#include "vm/builtins/strings/StringPrimitives.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "common/strings/RefStringOperations.h"
 #include "common/text/CodePages.h"
 #include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/stack/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
-#include "vm/builtins/strings/StringPrimitives.h"
 #include "vm/builtins/text/TextArguments.h"
 #include "vm/builtins/text/TextCharacters.h"
 #include "vm/builtins/text/TextCharsets.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/RefStringOperations.h"
 #include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -120,6 +120,19 @@ void ReadBaseText(const Ch* text, uint32_t length, uint32_t base, CTypedValue* o
     out->SetInt64(signedValue);
 }
 
+// The number written through the format "%0<width>d" of the text's width:
+// the sign, zeros up to the width, the digits.
+int nZeroPadded(int32_t value, uint32_t width, CRefString* out, char) noexcept {
+  CRefString format;
+  if (const int r = InitFormatAnsi(&format, "%%0%dd", int(width))) return r;
+  return nFormatAnsi(*out, format.pszGetA(), value);
+}
+int nZeroPadded(int32_t value, uint32_t width, CRefString* out, char16_t) noexcept {
+  CRefString format;
+  if (const int r = format.nFormat(u"%%0%dd", int(width))) return r;
+  return out->nFormat(format.pszGet(), value);
+}
+
 template <typename Ch>
 int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) noexcept {
   const Ch* units = reinterpret_cast<const Ch*>(text.pText());
@@ -147,20 +160,12 @@ int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) noe
     }
   }
   const int32_t incremented = int32_t(uint32_t(value) + 1u);
-  // Written as "%0<digits of the run>d" writes it: the sign, zeros up to
-  // the run's width, the digits.
-  char written[16];
-  const size_t writtenLength = size_t(std::snprintf(written, sizeof written, "%d", incremented));
-  Ch number[16];
-  std::copy(written, written + writtenLength, number);
-  const size_t sign = incremented < 0 ? 1 : 0;
-  const size_t width = runEnd - runStart;
+  CRefString number;
+  if (const int r = nZeroPadded(incremented, runEnd - runStart, &number, Ch())) return r;
   const std::basic_string_view<Ch> whole(units, length);
   CTextPieces<Ch> pieces;
   if (!bInFront) pieces.Add(whole.substr(0, runStart));
-  pieces.Add({number, sign});
-  pieces.AddRun(Ch('0'), width > writtenLength ? width - writtenLength : 0);
-  pieces.Add({number + sign, writtenLength - sign});
+  pieces.Add({reinterpret_cast<const Ch*>(number.pText()), number.nByteLength() / sizeof(Ch)});
   if (bInFront) pieces.Add(whole.substr(runEnd));
   return pieces.nWriteTo(out);
 }

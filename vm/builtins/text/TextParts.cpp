@@ -1,7 +1,6 @@
 #include "vm/builtins/text/TextParts.h"
 
-#include <algorithm>
-
+#include "common/strings/RefStringOperations.h"
 #include "vm/startup/library/VmInterfaces.h"
 
 namespace {
@@ -25,10 +24,8 @@ void MiddleByType(STextCall& call, const STextArg& arg, int32_t start, int32_t l
 
 int nTextPart(const CRefString& text, bool bWide, int32_t start, int32_t length, CRefString* out) noexcept {
   out->Release();
-  const int32_t d = nUnitLength(text, bWide);
-  if (start < 0 || start >= d || !(length == -1 || length > 0)) return 0;
-  const int32_t n = length == -1 ? d - start : std::min(d - start, length);
-  return bWide ? out->nAssignWide(text.pszGet() + start, n) : out->nAssignBytes(text.pszGetA() + start, n);
+  if (start < 0 || !(length == -1 || length > 0)) return 0;
+  return bWide ? nMidWideInto(text, out, start, length) : nMidAnsiInto(text, out, start, length);
 }
 
 void TextMiddleWide(STextCall& call, const STextArg& arg, int32_t start, int32_t length) noexcept {

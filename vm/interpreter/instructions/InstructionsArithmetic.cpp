@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/RefStringOperations.h"
 #include "common/text/TextService.h"
 #include "common/values/TypeCodes.h"
 #include "vm/interpreter/loop/HotPaths.h"
@@ -203,17 +204,18 @@ namespace {
 
 // Appends the right string to the left one (an 8-bit side widened in the
 // text service's code page when the other is UTF-16); the result code of
-// the append.
+// the append. The result ends as the right string ends: it takes its
+// end-marker bit.
 int nAppendStrings(CStackEntry& left, CStackEntry& right) noexcept {
   auto& leftText = *static_cast<CRefString*>(left.pValue());
   auto& rightText = *static_cast<CRefString*>(right.pValue());
   const uint16_t nLeft = left.nKind(), nRight = right.nKind();
-  if (nLeft == nRight) return leftText.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()));
+  if (nLeft == nRight) return nLeft == 16 ? nAppendString(leftText, rightText) : nConcatAnsi(leftText, rightText);
   const CRefString& ansi = nLeft == 19 ? leftText : rightText;
   CRefString wide;
   if (const int r = nWideFromAnsiString(ansi, nTextCodePage(), &wide)) return r;
-  if (nLeft == 16) return leftText.nAppendBytes(wide.pBytes(), int32_t(wide.nByteLength()));
-  if (const int r = wide.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()))) return r;
+  if (nLeft == 16) return nAppendString(leftText, wide);
+  if (const int r = nAppendString(wide, rightText)) return r;
   leftText = wide;
   left.m_type.SetCode(16);
   left.m_nOwns = 1;

@@ -6,8 +6,9 @@
 #include <new>
 #include <string_view>
 
+#include "common/strings/CRefString.h"
+#include "common/strings/RefStringOperations.h"
 #include "common/text/CodePages.h"
-#include "common/text/FormatWide.h"
 #include "vm/types/dictionary/Arena.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/dictionary/NamesBlock.h"
@@ -43,14 +44,12 @@ const char16_t* ConvertNarrowName(const char* name, uint32_t codePage, CArena& a
 
 // A trace line from a constant format.
 std::u16string Formatted(const char16_t* format, ...) {
-  va_list arguments, again;
+  va_list arguments;
   va_start(arguments, format);
-  va_copy(again, arguments);
-  std::u16string text(size_t(nFormattedLength(format, arguments)) + 1, u'\0');
+  CRefString text;
+  nFormatV(text, format, arguments);
   va_end(arguments);
-  text.resize(size_t(std::max(0, nFormatWide(text.data(), int32_t(text.size()), format, again))));
-  va_end(again);
-  return text;
+  return std::u16string(text.pszGet(), text.nWideLength());
 }
 
 }  // namespace

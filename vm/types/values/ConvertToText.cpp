@@ -2,6 +2,7 @@
 // characters (targets 16-20, 81, 110, 134, 148, 149).
 #include <cstdlib>
 
+#include "common/strings/RefStringOperations.h"
 #include "common/text/CodePages.h"
 #include "common/text/TextService.h"
 #include "common/values/TypeCodes.h"
@@ -103,7 +104,7 @@ int nToWideString(const void* p, uint32_t nSource, void* pDestination, const SCo
       bMoveBuffer(p, pDestination)) {
     const uint32_t n = out.nByteLength();
     if (!(n & 1)) return 0;
-    out.SetByteLength(n - 1);
+    nTruncateAnsi(out, int32_t(n - 1));
     return kResultOddByteCount;
   }
   std::u16string text;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/RefStringOperations.h"
 #include "common/text/TextCompare.h"
 #include "common/text/TextMatch.h"
 #include "vm/interpreter/stack/StackEntry.h"
@@ -14,22 +15,20 @@
 
 namespace {
 
-uint32_t nUnitBytes(uint16_t nCode) noexcept { return nCode == 16 ? 2 : 1; }
-int32_t nUnits(const CRefString& s, uint16_t nCode) noexcept { return int32_t(s.nByteLength() / nUnitBytes(nCode)); }
 
 // Units [nStart, nStart + nCount) of s, cut at its end (nCount -1: to the end).
 CRefString Mid(const CRefString& s, uint16_t nCode, int32_t nStart, int32_t nCount) noexcept {
   CRefString part;
-  const int32_t nLength = nUnits(s, nCode);
-  if (nStart < 0 || nStart >= nLength) return part;
-  const int32_t nTake = nCount < 0 ? nLength - nStart : std::min(nCount, nLength - nStart);
-  const uint32_t nUnit = nUnitBytes(nCode);
-  part.nAssignBytes(s.pBytes() + size_t(nStart) * nUnit, int32_t(uint32_t(nTake) * nUnit));
+  MidPart(s, &part, nStart, nCount, nCode == kTypeString);
   return part;
 }
 
 CRefString Left(const CRefString& s, uint16_t nCode, int32_t k) noexcept {
-  return k <= 0 ? CRefString() : Mid(s, nCode, 0, k);
+  if (k <= 0) return CRefString();
+  if (nCode == kTypeString) return Mid(s, nCode, 0, k);
+  CRefString part;
+  LeftAnsi(s, &part, k);
+  return part;
 }
 
 void SetPart(CStackEntry* pOut, uint16_t nCode, const CRefString& part) noexcept { pOut->SetString(part, nCode); }
@@ -49,10 +48,12 @@ bool bValueAsKind(const CStackEntry& value, uint16_t nCode, CRefString* pOut, CX
   return true;
 }
 
-CRefString Join(const CRefString& a, const CRefString& b, const CRefString& c) noexcept {
+// a, b and c one after the other, in the width of the code.
+CRefString Join(uint16_t nCode, const CRefString& a, const CRefString& b, const CRefString& c) noexcept {
+  const auto append = nCode == kTypeString ? nAppendString : nConcatAnsi;
   CRefString joined(a);
-  joined.nAppendBytes(b.pBytes(), int32_t(b.nByteLength()));
-  joined.nAppendBytes(c.pBytes(), int32_t(c.nByteLength()));
+  append(joined, b);
+  append(joined, c);
   return joined;
 }
 
@@ -117,15 +118,16 @@ bool bAssignPart(CRefString* pTarget, uint16_t nCode, const CStackEntry& value, 
   const CRefString empty;
   switch (nKind) {
     case kPartChar:
-      *pTarget = Join(a <= 0 ? empty : Left(t, nCode, a - 1), v, a >= 0 ? Mid(t, nCode, a, -1) : empty);
+      *pTarget = Join(nCode, a <= 0 ? empty : Left(t, nCode, a - 1), v, a >= 0 ? Mid(t, nCode, a, -1) : empty);
       break;
-    case kPartFrom: *pTarget = Join(a <= 0 ? empty : Left(t, nCode, a - 1), v, empty); break;
-    case kPartFirst: *pTarget = Join(empty, v, x >= 0 ? Mid(t, nCode, x, -1) : empty); break;
+    case kPartFrom: *pTarget = Join(nCode, a <= 0 ? empty : Left(t, nCode, a - 1), v, empty); break;
+    case kPartFirst: *pTarget = Join(nCode, empty, v, x >= 0 ? Mid(t, nCode, x, -1) : empty); break;
     case kPartCount:
-      *pTarget = Join(a <= 0 ? empty : Left(t, nCode, a - 1), v, a + n > 0 ? Mid(t, nCode, a + n - 1, -1) : empty);
+      *pTarget = Join(nCode, a <= 0 ? empty : Left(t, nCode, a - 1), v,
+                      a + n > 0 ? Mid(t, nCode, a + n - 1, -1) : empty);
       break;
     case kPartRange:
-      *pTarget = Join(a <= 0 ? empty : Left(t, nCode, a - 1), v, b >= 0 ? Mid(t, nCode, b, -1) : empty);
+      *pTarget = Join(nCode, a <= 0 ? empty : Left(t, nCode, a - 1), v, b >= 0 ? Mid(t, nCode, b, -1) : empty);
       break;
     default: break;
   }

@@ -1,5 +1,6 @@
 // In-place arithmetic of variables: increment and decrement, "+=" and "-=".
 #include "common/errors/CXError.h"
+#include "common/strings/RefStringOperations.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -173,7 +174,7 @@ int nAppendToWideVariable(void* pStorage, const CValueType& type, const CStackEn
     std::memcpy(pChars + m, pText->pText(), 2 * nAdd);
     std::memset(pChars + m + nAdd, 0, 2);
   } else {
-    r = static_cast<CRefString*>(pStorage)->nAppend(pText->pszGet(), int32_t(pText->nWideLength()));
+    r = nAppendString(*static_cast<CRefString*>(pStorage), *pText);
   }
   pText->Release();
   return IsFailure(r) ? r : kResultOk;
@@ -192,7 +193,7 @@ int nAppendToAnsiVariable(void* pStorage, const CValueType& type, const CStackEn
     std::memcpy(pChars + m, pText->pText(), nAdd);
     pChars[m + nAdd] = 0;
   } else {
-    r = static_cast<CRefString*>(pStorage)->nAppendAnsi(pText->pszGetA(), int32_t(pText->nByteLength()));
+    r = nConcatAnsi(*static_cast<CRefString*>(pStorage), *pText);
   }
   pText->Release();
   return IsFailure(r) ? r : kResultOk;

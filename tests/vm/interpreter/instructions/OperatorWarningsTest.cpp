@@ -133,6 +133,32 @@ TEST_F(OperatorWarningsTest, ConcatenationBackIntoTheLocalGrowsItInPlace) {
   h.result.Clear(&h.context);
 }
 
+TEST_F(OperatorWarningsTest, AConcatenationEndsWithTheRightStringsEndMarker) {
+  // The local holds "z" ending with the end marker; the text "ab" has none.
+  struct SCase {
+    const char* pszCode;
+    const char16_t* pszResult;
+    bool bMarked;
+  } const cases[] = {
+      {"OP_PUSH_TEXT t:\"ab\" d:0\nOP_PUSH_LOCAL_STRING 0", u"abz", true},
+      {"OP_PUSH_LOCAL_STRING 0\nOP_PUSH_TEXT t:\"ab\" d:0", u"zab", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    CInterpreterHarness h;
+    auto& local = *static_cast<CRefString*>(h.AddLocal(kTypeString)->m_pStorage);
+    h.Load(std::string(c.pszCode) + "\nOP_ADD_STR\nOP_RETURN_VALUE", 600);
+    ASSERT_EQ(local.nAssignWideZ(u"z"), 0);
+    local.SetFlags(kRefStringEndsWithMarker);
+    ASSERT_TRUE(h.bRun());
+    const auto& text = *static_cast<const CRefString*>(h.result.pValue());
+    EXPECT_EQ(std::u16string(text.pszGet()), c.pszResult);
+    EXPECT_EQ((text.nFlags() & kRefStringEndsWithMarker) != 0, c.bMarked);
+    EXPECT_TRUE(local.nFlags() & kRefStringEndsWithMarker) << "the local keeps its own";
+    h.result.Clear(&h.context);
+  }
+}
+
 TEST_F(OperatorWarningsTest, AnUnusedValueIsReportedOncePerPosition) {
   CInterpreterHarness h;
   Attach(h);

@@ -304,6 +304,17 @@ TEST(Conversion, ConsumedBufferMovesWhenUnshared) {
   EXPECT_FALSE(out.bIsNull());  // shared buffers are not moved
 }
 
+TEST(Conversion, AConsumedBufferOfAnOddLengthLosesItsLastByteAndItsMarker) {
+  CRefString buffer;
+  buffer.nAssignBytes("ab\xff", 3);
+  buffer.SetFlags(kRefStringEndsWithMarker);
+  CRefString out;
+  EXPECT_EQ(nConversionDepassementEx(&buffer, 28, &out, 16, 1), 5) << "the odd byte is reported";
+  EXPECT_TRUE(buffer.bIsNull());
+  EXPECT_EQ(std::u16string(out.pszGet(), out.nWideLength()), std::u16string(1, char16_t('a' | ('b' << 8))));
+  EXPECT_FALSE(out.nFlags() & kRefStringEndsWithMarker) << "the marker went with the cut byte";
+}
+
 TEST(Conversion, DateTimes) {
   struct DateTime { uint8_t day, month; uint16_t year; uint32_t ms; };
   int32_t zero = 0, one = 1;

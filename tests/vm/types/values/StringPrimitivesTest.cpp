@@ -78,6 +78,30 @@ TEST(StringPrimitivesTest, ValuesAreAssignedIntoParts) {
   }
 }
 
+TEST(StringPrimitivesTest, AnAssignedPartEndsAsItsLastPieceEnds) {
+  // The value ends with the end marker; the target's own text has none.
+  struct SCase {
+    uint8_t nKind;
+    int32_t x;
+    const char16_t* pszExpected;
+    bool bMarked;
+  };
+  const SCase cases[] = {{kPartFrom, 3, u"abX", true}, {kPartChar, 1, u"Xbc", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.nKind) << " " << c.x);
+    CRefString target = Wide(u"abc"), marked = Wide(u"X");
+    marked.SetFlags(kRefStringEndsWithMarker);
+    CStackEntry value{};
+    value.SetString(marked, 16);
+    CXError error;
+    ASSERT_TRUE(bAssignPart(&target, 16, value, c.nKind, c.x, 0, &error));
+    EXPECT_EQ(std::u16string(target.pszGet()), c.pszExpected);
+    EXPECT_EQ((target.nFlags() & kRefStringEndsWithMarker) != 0, c.bMarked);
+    EXPECT_TRUE(marked.nFlags() & kRefStringEndsWithMarker) << "the value keeps its own";
+    value.Clear(nullptr);
+  }
+}
+
 TEST(StringPrimitivesTest, ComparisonsExactLooseAndVeryLoose) {
   EXPECT_LT(nCompareWideExact(Wide(u"ab"), Wide(u"abc"), -1), 0);
   EXPECT_EQ(nCompareWideExact(Wide(u"ab"), Wide(u"abc"), 2), 0);

@@ -109,6 +109,30 @@ TEST_F(VariableTest, FixedStringsKeepTheirLength) {
   EXPECT_EQ(ReadText(wide.p), u"abcde");
 }
 
+TEST_F(VariableTest, AnAppendedStringEndsWithTheValuesEndMarker) {
+  // "+=" of a value ending with the end marker marks the result; appending
+  // an unmarked value to a marked text clears it.
+  for (const uint16_t nCode : {uint16_t(kTypeString), uint16_t(kTypeAnsiString)}) {
+    SCOPED_TRACE(nCode);
+    CRefString marked, plain;
+    nCode == kTypeString ? marked.nAssignWideZ(u"z") : marked.nAssignAnsi("z", 1);
+    nCode == kTypeString ? plain.nAssignWideZ(u"ab") : plain.nAssignAnsi("ab", 2);
+    marked.SetFlags(kRefStringEndsWithMarker);
+    SEntry markedValue, plainValue;
+    markedValue.e.SetString(marked, nCode);
+    plainValue.e.SetString(plain, nCode);
+    SVariable v(CValueType(nCode, 0));
+    const auto& text = *reinterpret_cast<const CRefString*>(v.storage);
+    EXPECT_TRUE(v.p->bSetPropriete(plainValue, nullptr, &v.error, 0));
+    EXPECT_TRUE(v.p->bAddAssign(markedValue, nullptr, &v.error));
+    EXPECT_EQ(text.nByteLength(), nCode == kTypeString ? 6u : 3u);
+    EXPECT_TRUE(text.nFlags() & kRefStringEndsWithMarker);
+    EXPECT_TRUE(v.p->bAddAssign(plainValue, nullptr, &v.error));
+    EXPECT_FALSE(text.nFlags() & kRefStringEndsWithMarker);
+    EXPECT_TRUE(marked.nFlags() & kRefStringEndsWithMarker) << "the value keeps its own";
+  }
+}
+
 TEST_F(VariableTest, RefusalsSetTheirErrors) {
   SVariable readOnly(CValueType(kTypeInt32, 0), kAllocReadOnly);
   EXPECT_FALSE(readOnly.p->bSetPropriete(Int(1), nullptr, &readOnly.error, 0));
