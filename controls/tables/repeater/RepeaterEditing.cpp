@@ -290,7 +290,7 @@ CField* CRepeater::TabToPreviousRow() noexcept {
 // The edit ends and the window's next (previous) field after the
 // repeater is the one to take the focus.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
-  if (editing && !bChangeRow(-1, nullptr, kByTabChange)) return nullptr;
+  if (editing && !bChangeRow(-1, nullptr, 1)) return nullptr;
   EndEdit();
   CWindowFieldList* chain = pContainer;
   if (!chain) return nullptr;

@@ -10,10 +10,12 @@
 #include "common/component/LanguageCompanion.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
@@ -67,7 +69,7 @@ class RepeaterEditing : public TableWindow {
     SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CCountingEdit>);
     fixture::WindowSpec spec = BasicWindow(7128);
     const Bytes templateList = ListOf(TemplateFields());
-    spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
+    spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130, 0, 0, 30)});
     CWindow* window = Loaded(spec);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->CreateSystemWindow(false) && window->RunInitCode(nullptr));
@@ -111,6 +113,14 @@ class RepeaterEditing : public TableWindow {
   static void PressLiveField(CField* field) {
     ui::SendMessage(field->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
     ui::SendMessage(field->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  }
+  // A press and release through the display amid a field's window.
+  static void TapAmid(CField* field) {
+    ui::Rect client{};
+    ui::ClientRect(field->hWnd(), &client);
+    ui::Point point{client.right / 2, client.bottom / 2};
+    ui::ClientToScreen(field->hWnd(), &point);
+    ui::Tap(point);
   }
   ui::Point Screen(int32_t x, int32_t y) {
     ui::Point point{x, y};
@@ -966,8 +976,8 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
   CField* after = windows.back()->pFindField(u"EDT_AFTER");
   SExits events;
   repeater->pEventObserver = &events;
-  enum Road { kFocusMove, kTabOut, kOwnWindow };
-  for (const Road road : {kFocusMove, kTabOut, kOwnWindow}) {
+  enum Road { kFocusMove, kPress, kTabOut, kOwnWindow };
+  for (const Road road : {kFocusMove, kPress, kTabOut, kOwnWindow}) {
     SCOPED_TRACE(road);
     repeater->SetCurrentRow(road == kTabOut ? 2 : 1);
     if (road == kOwnWindow) {
@@ -986,8 +996,11 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
       ASSERT_EQ(ui::GetFocus(), city->hWnd());
       EXPECT_EQ(events.exits + events.rowExits, 0);
     }
+    leaves = {};
     if (road == kTabOut)
       ui::Key(ui::VK_TAB);
+    else if (road == kPress)
+      TapAmid(after);
     else
       EXPECT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
     ui::RunUntilIdle();
@@ -995,8 +1008,47 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
     EXPECT_EQ(repeater->editing, 0);
     EXPECT_EQ(events.exits, 1);
     EXPECT_EQ(events.rowExits, 1);
+    EXPECT_EQ(leaves.count, road == kOwnWindow ? 0 : 1) << "the live field is left once";
   }
   repeater->pEventObserver = nullptr;
+}
+
+// A press on another item's field from the live field in focus leaves
+// that field and its row once, and not the repeater.
+TEST_F(RepeaterEditing, APressOnAnotherItemLeavesTheLiveFieldOnce) {
+  SExits events;
+  repeater->pEventObserver = &events;
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  leaves = {};
+  ui::Tap(Screen(160, 2 * kLength + 16));
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(leaves.count, 1);
+  EXPECT_EQ(leaves.last, name);
+  EXPECT_EQ(events.exits, 0);
+  EXPECT_EQ(events.rowExits, 1);
+  repeater->pEventObserver = nullptr;
+}
+
+// The focus given straight to a field with an input error, outside the
+// window's focus change, still leaves the row in edit with its typing.
+TEST_F(RepeaterEditing, TheFocusGivenToAnInputErrorFieldLeavesTheRow) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::TypeText(u"X");
+  ui::RunUntilIdle();
+  const std::u16string typed = ValueOf(name);
+  pTheApplication()->pInputErrorField = after;
+  HandlePendingInputError(nullptr);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), after->hWnd());
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(repeater->CellText(0, 1), typed);
 }
 
 // The program giving the focus to a template field from outside enters
