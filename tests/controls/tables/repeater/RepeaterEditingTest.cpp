@@ -841,10 +841,38 @@ struct SRowEntries final : IEventObserver {
     if (event != CTable::kEventRowEntry) return;
     ++count;
     if (refuse) RequestFocus(refuse, 1);
+    if (refuse && moves) refuse->bSetFocus(CField::kReasonWindow, nullptr);
   }
   int count = 0;
   CField* refuse = nullptr;
+  bool moves = false;  // the code gives the focus at once, as the program does
 };
+
+// A row entry refused by code that keeps the focus on the repeater gives
+// it back to the repeater, the request carried out; code that sends the
+// focus to a field outside keeps it there.
+TEST_F(RepeaterEditing, ARefusedRowEntryGivesTheFocusBackOrLetsTheCodeMoveIt) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  for (const bool outside : {false, true}) {
+    SCOPED_TRACE(outside);
+    repeater->SetCurrentRow(1);
+    repeater->SetFocusDirect();
+    ui::RunUntilIdle();
+    entries.refuse = outside ? after : static_cast<CField*>(repeater);
+    entries.moves = outside;
+    EXPECT_FALSE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    EXPECT_EQ(repeater->editing, 0);
+    EXPECT_EQ(repeater->startingEdit, 0);
+    EXPECT_EQ(ui::GetFocus(), outside ? after->hWnd() : repeater->hWnd());
+    FocusRequest left;
+    TakePendingFocusRequest(&left);
+    EXPECT_EQ(left.object, outside ? after : nullptr);
+  }
+  repeater->pEventObserver = nullptr;
+}
 
 // A press on a live field while the focus is outside the repeater leaves
 // the field outside and enters the row in edit again, without leaving the
@@ -904,6 +932,37 @@ TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->focusedTemplateField, name);
   EXPECT_TRUE(shown(name));
+}
+
+// Taking input at once with a row in edit, the repeater given the focus
+// focuses its live field where it lies when entered by a press, by the
+// window's arrival or by Tab, and scrolls it into view otherwise.
+TEST_F(RepeaterEditing, TheFocusArrivingScrollsTheLiveFieldByItsReason) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  repeater->itemBreadth = 150, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const struct {
+    int32_t reason;
+    bool scrolled;
+  } cases[] = {{CField::kReasonEnter, false},  {CField::kReasonWindow, false},       {CField::kReasonUser, false},
+               {CField::kReasonMovedOn, true}, {CField::kReasonInitialFocus, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    repeater->FocusTemplateField(city, 0);
+    after->SetFocusDirect();
+    ui::SendMessage(repeater->hWnd(), ui::WM_HSCROLL, 6, 0);
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 1);
+    ASSERT_EQ(repeater->nHorizontalOffset(), 0);
+    EXPECT_TRUE(repeater->bTakeFocus(c.reason, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(repeater->nHorizontalOffset() > 0, c.scrolled);
+  }
 }
 
 namespace {
