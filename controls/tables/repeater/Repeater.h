@@ -371,6 +371,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // template stands), and whether no active one can take the focus.
   bool bRowHasInputField(int32_t row, int32_t purpose) noexcept;
   bool bRowIsReadOnly(int32_t row) noexcept;
+  // The repeater is in its normal state and a selection mode with input.
+  bool bTakesInputByMode() noexcept;
   // No input-capable field's value attribute holds a text in the row.
   bool bRowIsEmpty(int32_t row) noexcept;
   void DropRowLeftEmpty(int32_t row) noexcept;

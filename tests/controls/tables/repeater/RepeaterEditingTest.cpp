@@ -645,6 +645,55 @@ TEST_F(RepeaterEditing, TheEditIsNotResumedOnAReadOnlyRow) {
   EXPECT_LT(Corner(name).x, 0);
 }
 
+// Whether a row is read only is judged by that row's own states, in any
+// selection mode and whichever row was judged before; Tab skips a greyed
+// row.
+TEST_F(RepeaterEditing, EachRowIsJudgedByItsOwnStates) {
+  for (CField* field : {name, city}) {
+    int32_t column = -1;
+    ASSERT_NE(repeater->pCreateAttribute(field, 22, &column), nullptr);
+    ASSERT_TRUE(repeater->bWriteCellText(column, 1, u"4"));
+  }
+  for (const int32_t mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    repeater->selectionMode = repeater->storedSelectionMode = mode;
+    for (const int32_t row : {0, 1, 2, 1, 0}) EXPECT_EQ(repeater->bRowIsReadOnly(row), row == 1) << row;
+    repeater->SetCurrentRow(0);
+    ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    ui::Key(ui::VK_TAB);
+    ui::Key(ui::VK_TAB);
+    ui::RunUntilIdle();
+    EXPECT_EQ(repeater->nCaretRow(), 2);
+    EXPECT_EQ(ui::GetFocus(), name->hWnd());
+    repeater->EndEdit();
+  }
+}
+
+// A Tab refused by the live field keeps the row in edit with its own
+// states, not those of the greyed rows walked past.
+TEST_F(RepeaterEditing, ARefusedTabKeepsTheRowsOwnStates) {
+  for (CField* field : {name, city}) {
+    int32_t column = -1;
+    ASSERT_NE(repeater->pCreateAttribute(field, 22, &column), nullptr);
+    for (const int32_t row : {1, 2}) ASSERT_TRUE(repeater->bWriteCellText(column, row, u"4"));
+  }
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  repeater->FocusTemplateField(city, 0);
+  ui::RunUntilIdle();
+  leaves = {};
+  leaves.refuse = true;
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 1);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_FALSE(city->bIsDisabled());
+  EXPECT_FALSE(name->bIsDisabled());
+  leaves.refuse = false;
+}
+
 // Taking input at once, a repeater given the focus by the program
 // without current row selects its first row and edits it; Tab into it
 // edits its current row.
