@@ -322,8 +322,9 @@ CField* CRepeater::TabToPreviousRow() noexcept {
   return pMoveEditTo(row, last ? last : pFirstTemplateField(), kByTabChange);
 }
 
-// The edit ends and the window's next (previous) field after the
-// repeater is the one to take the focus.
+// The live field is left here (its exit may refuse), as the window's
+// move then leaves the repeater itself; the edit ends and the window's
+// next (previous) field after the repeater is the one to take the focus.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
   if (editing && !bChangeRow(-1, nullptr, 1)) return nullptr;
   EndEdit();
