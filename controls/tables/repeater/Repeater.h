@@ -217,6 +217,12 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // none is given): refused for a row without input, or when the row's
   // check or its entry event (19) refuses.
   bool bEnterRow(CField* field, int32_t how) noexcept;
+  // A refused row entry whose code asked for the focus on the repeater or
+  // one of its fields gives it back to the window's field in the
+  // repeater; a request for a field outside is the program's and stands.
+  void GiveFocusBackAfterRefusedEntry() noexcept;
+  // The field is the repeater or lies in its window.
+  bool bHoldsFieldWindow(CField* field) noexcept;
   // A row is entered when it has a field taking input, or is not read only.
   bool bRowTakesEntry(int32_t row, int32_t how) noexcept;
   bool bEnterTemplateField(CField* field, int32_t how) noexcept;
@@ -251,8 +257,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // window's focus move back.
   bool bFocusLeaving() noexcept override;
   bool bOnLeave() noexcept override { return bFocusLeaving(); }
-  // A press that moved the focus to another field of the window leaves
-  // the row in edit the same way.
+  // The focus given straight to another field of the window (a field
+  // with an input error) leaves the row in edit the same way.
   bool bLeaveRowForFocusOutside() noexcept;
   void OnLiveFieldFocusLost(CField* field, platform::ui::Hwnd next) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
@@ -371,6 +377,8 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // template stands), and whether no active one can take the focus.
   bool bRowHasInputField(int32_t row, int32_t purpose) noexcept;
   bool bRowIsReadOnly(int32_t row) noexcept;
+  // The repeater is in its normal state and a selection mode with input.
+  bool bTakesInputByMode() noexcept;
   // No input-capable field's value attribute holds a text in the row.
   bool bRowIsEmpty(int32_t row) noexcept;
   void DropRowLeftEmpty(int32_t row) noexcept;

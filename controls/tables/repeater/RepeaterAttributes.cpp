@@ -256,16 +256,21 @@ void CRepeater::OnTemplateValueModified(CField* field, uint32_t) noexcept {
   if (fromPlaceholder && nCaretRow() == row && editing) DropRowLeftEmpty(row);
 }
 
+bool CRepeater::bTakesInputByMode() noexcept { return nState == kActive && selectionMode >= 3 && selectionMode <= 5; }
+
 bool CRepeater::bRowHasInputField(int32_t row, int32_t) noexcept {
-  if (nState != kActive || selectionMode < 3 || selectionMode > 5) return false;
+  if (!bTakesInputByMode()) return false;
   if (row != -1) LoadRowStates(row);
   for (CField* field : CollectedTemplateFields())
     if (bActive(field) && bInputCapable(field)) return true;
   return false;
 }
 
+// Outside the input modes no state is loaded for the input test: the
+// row's own are loaded here, not those of the row judged last.
 bool CRepeater::bRowIsReadOnly(int32_t row) noexcept {
   if (bRowHasInputField(row, 3)) return false;
+  if (row != -1 && !bTakesInputByMode()) LoadRowStates(row);
   for (CField* field : CollectedTemplateFields())
     if (bActive(field) && field->bCanTakeFocus()) return false;
   return true;

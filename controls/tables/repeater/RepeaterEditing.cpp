@@ -2,8 +2,11 @@
 // current row's item with its values, the focus moves between them, and
 // Tab past the last one (Shift+Tab before the first) moves the edit to
 // the next (previous) row that takes input, or leaves the repeater.
+#include <algorithm>
+
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
+#include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/windows/HwndMap.h"
 #include "controls/standard/tablecolumn/PropertyColumn.h"
 #include "controls/windows/window/Window.h"
@@ -27,7 +30,16 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
 // the input test with purpose 2; the others with 3.
 int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
 
-constexpr int32_t kEntryByProgram = 1, kByTab = 9;
+constexpr int32_t kEntryByProgram = 1;
+
+// The focus arriving by a press (which brings the field pressed into view
+// itself), by the window's arrival or by Tab gives the live field the
+// focus where it lies; other reasons scroll it into view.
+constexpr int32_t kReasonsFocusingInPlace[] = {CField::kReasonEnter, CField::kReasonWindow, CField::kReasonUser};
+
+uint32_t nFocusFlagForArrival(int32_t reason) noexcept {
+  return std::ranges::find(kReasonsFocusingInPlace, reason) != std::end(kReasonsFocusingInPlace) ? 1 : 0;
+}
 // Tab and Shift+Tab move the focus through the window, which leaves the
 // field that had it.
 constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
@@ -84,7 +96,7 @@ bool CRepeater::bEnterHandler(int32_t reason) noexcept {
   bool accepted = true;
   if (editing) {
     PlaceEditors(true);
-    FocusTemplateField(focusedTemplateField ? focusedTemplateField : pFirstTemplateField(), 0);
+    FocusTemplateField(focusedTemplateField ? focusedTemplateField : pFirstTemplateField(), nFocusFlagForArrival(reason));
   } else if (nGetRowCount() > 0 && bIsEnabled() && !bIsReadOnly()) {
     if (reason == kReasonWindow && nCaretRow() < 0) SetCurrentAndSelect(0);
     if (nCaretRow() >= 0) accepted = bEnterRow(nullptr, reason);
@@ -115,12 +127,27 @@ bool CRepeater::bEnterRow(CField* field, int32_t how) noexcept {
   const CTableHold hold(this);
   editing = 1;
   startingEdit = 1;
-  if (bCheckRowBeforeEdit() && bRunTableEvent(kEventRowEntry)) {
+  if (!bCheckRowBeforeEdit()) {
     editing = startingEdit = 0;
-    return bEnterTemplateField(field, how);
+    return false;
   }
-  editing = startingEdit = 0;
-  return false;
+  const bool entered = bRunTableEvent(kEventRowEntry);
+  startingEdit = 0;
+  if (!entered && bHasLiveWindow()) GiveFocusBackAfterRefusedEntry();
+  editing = 0;
+  return entered && bEnterTemplateField(field, how);
+}
+
+void CRepeater::GiveFocusBackAfterRefusedEntry() noexcept {
+  FocusRequest request;
+  TakePendingFocusRequest(&request);
+  if (request.object && !bHoldsFieldWindow(request.object)) return PutPendingFocusRequest(request);
+  CField* active = pWindow ? pWindow->pKeyFocusField() : nullptr;
+  if (active && bHoldsFieldWindow(active)) active->bTakeFocus(kReasonMovedOn, nullptr);
+}
+
+bool CRepeater::bHoldsFieldWindow(CField* field) noexcept {
+  return field == this || (field && field->hWnd() && hWnd() && ui::IsDescendant(hWnd(), field->hWnd()));
 }
 
 bool CRepeater::bEnterTemplateField(CField* field, int32_t how) noexcept {
@@ -172,11 +199,19 @@ void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
   if (shift) HorizontalScrollCommand(int32_t(ui::SB_THUMBPOSITION), nHorizontalOffset() + shift);
 }
 
-// The first row from `from` on (step +1 or -1) that takes input.
+// The first row from `from` on (step +1 or -1) that takes input. The
+// rows are judged by their states in the template: the live fields of the
+// row in edit, frozen meanwhile, get their own back.
 int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
-  for (int32_t row = from; row >= 0 && row < nGetRowCount(); row += step)
-    if (!bRowIsReadOnly(row)) return row;
-  return -1;
+  if (editing) FreezeTemplateFields(true);
+  int32_t found = -1;
+  for (int32_t row = from; found < 0 && row >= 0 && row < nGetRowCount(); row += step)
+    if (!bRowIsReadOnly(row)) found = row;
+  if (editing) {
+    LoadRowStates(nCaretRow());
+    FreezeTemplateFields(false);
+  }
+  return found;
 }
 
 bool CRepeater::bLeaveTemplateField(int32_t row, CField* field) noexcept {
@@ -216,7 +251,7 @@ bool CRepeater::bFocusLeaving() noexcept {
   const CTableHold hold(this);
   ++leavingRepeater;
   CField* target = pWindow ? pWindow->pFocusTarget : nullptr;
-  const bool inside = target && target->hWnd() && ui::IsDescendant(hWnd(), target->hWnd());
+  const bool inside = target && target != this && bHoldsFieldWindow(target);
   const bool rowsLeft = inside || (editing ? bLeaveRowForFocusOutside() : bIsEmpty() || bExitRowTakingInput());
   const bool left = rowsLeft && bRunExitEvent() && CTable::bOnLeave();
   --leavingRepeater;
@@ -287,10 +322,11 @@ CField* CRepeater::TabToPreviousRow() noexcept {
   return pMoveEditTo(row, last ? last : pFirstTemplateField(), kByTabChange);
 }
 
-// The edit ends and the window's next (previous) field after the
-// repeater is the one to take the focus.
+// The live field is left here (its exit may refuse), as the window's
+// move then leaves the repeater itself; the edit ends and the window's
+// next (previous) field after the repeater is the one to take the focus.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
-  if (editing && !bChangeRow(-1, nullptr, kByTabChange)) return nullptr;
+  if (editing && !bChangeRow(-1, nullptr, 1)) return nullptr;
   EndEdit();
   CWindowFieldList* chain = pContainer;
   if (!chain) return nullptr;

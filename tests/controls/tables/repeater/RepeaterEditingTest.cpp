@@ -10,10 +10,12 @@
 #include "common/component/LanguageCompanion.h"
 #include "controls/lists/combo/ComboBox.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/focus/FocusChange.h"
 #include "controls/objectmodel/gate/LanguageProxy.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
+#include "controls/windows/events/EventCode.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
@@ -67,7 +69,7 @@ class RepeaterEditing : public TableWindow {
     SetKindCreator(CEdit::kControlType, nCreateFieldOfKind<CCountingEdit>);
     fixture::WindowSpec spec = BasicWindow(7128);
     const Bytes templateList = ListOf(TemplateFields());
-    spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130)});
+    spec.fieldList = ListOf({repeaterwindow::RepeaterRecord({}, templateList, 200, 120), EditRecord(u"EDT_AFTER", 1, 130, 0, 0, 30)});
     CWindow* window = Loaded(spec);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->CreateSystemWindow(false) && window->RunInitCode(nullptr));
@@ -111,6 +113,14 @@ class RepeaterEditing : public TableWindow {
   static void PressLiveField(CField* field) {
     ui::SendMessage(field->hWnd(), ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, ui::MakeLParam(5, 5));
     ui::SendMessage(field->hWnd(), ui::WM_LBUTTONUP, 0, ui::MakeLParam(5, 5));
+  }
+  // A press and release through the display amid a field's window.
+  static void TapAmid(CField* field) {
+    ui::Rect client{};
+    ui::ClientRect(field->hWnd(), &client);
+    ui::Point point{client.right / 2, client.bottom / 2};
+    ui::ClientToScreen(field->hWnd(), &point);
+    ui::Tap(point);
   }
   ui::Point Screen(int32_t x, int32_t y) {
     ui::Point point{x, y};
@@ -635,6 +645,55 @@ TEST_F(RepeaterEditing, TheEditIsNotResumedOnAReadOnlyRow) {
   EXPECT_LT(Corner(name).x, 0);
 }
 
+// Whether a row is read only is judged by that row's own states, in any
+// selection mode and whichever row was judged before; Tab skips a greyed
+// row.
+TEST_F(RepeaterEditing, EachRowIsJudgedByItsOwnStates) {
+  for (CField* field : {name, city}) {
+    int32_t column = -1;
+    ASSERT_NE(repeater->pCreateAttribute(field, 22, &column), nullptr);
+    ASSERT_TRUE(repeater->bWriteCellText(column, 1, u"4"));
+  }
+  for (const int32_t mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    repeater->selectionMode = repeater->storedSelectionMode = mode;
+    for (const int32_t row : {0, 1, 2, 1, 0}) EXPECT_EQ(repeater->bRowIsReadOnly(row), row == 1) << row;
+    repeater->SetCurrentRow(0);
+    ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    ui::Key(ui::VK_TAB);
+    ui::Key(ui::VK_TAB);
+    ui::RunUntilIdle();
+    EXPECT_EQ(repeater->nCaretRow(), 2);
+    EXPECT_EQ(ui::GetFocus(), name->hWnd());
+    repeater->EndEdit();
+  }
+}
+
+// A Tab refused by the live field keeps the row in edit with its own
+// states, not those of the greyed rows walked past.
+TEST_F(RepeaterEditing, ARefusedTabKeepsTheRowsOwnStates) {
+  for (CField* field : {name, city}) {
+    int32_t column = -1;
+    ASSERT_NE(repeater->pCreateAttribute(field, 22, &column), nullptr);
+    for (const int32_t row : {1, 2}) ASSERT_TRUE(repeater->bWriteCellText(column, row, u"4"));
+  }
+  repeater->SetCurrentRow(0);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  repeater->FocusTemplateField(city, 0);
+  ui::RunUntilIdle();
+  leaves = {};
+  leaves.refuse = true;
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 1);
+  EXPECT_EQ(repeater->editing, 1);
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_FALSE(city->bIsDisabled());
+  EXPECT_FALSE(name->bIsDisabled());
+  leaves.refuse = false;
+}
+
 // Taking input at once, a repeater given the focus by the program
 // without current row selects its first row and edits it; Tab into it
 // edits its current row.
@@ -831,10 +890,38 @@ struct SRowEntries final : IEventObserver {
     if (event != CTable::kEventRowEntry) return;
     ++count;
     if (refuse) RequestFocus(refuse, 1);
+    if (refuse && moves) refuse->bSetFocus(CField::kReasonWindow, nullptr);
   }
   int count = 0;
   CField* refuse = nullptr;
+  bool moves = false;  // the code gives the focus at once, as the program does
 };
+
+// A row entry refused by code that keeps the focus on the repeater gives
+// it back to the repeater, the request carried out; code that sends the
+// focus to a field outside keeps it there.
+TEST_F(RepeaterEditing, ARefusedRowEntryGivesTheFocusBackOrLetsTheCodeMoveIt) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SRowEntries entries;
+  repeater->pEventObserver = &entries;
+  for (const bool outside : {false, true}) {
+    SCOPED_TRACE(outside);
+    repeater->SetCurrentRow(1);
+    repeater->SetFocusDirect();
+    ui::RunUntilIdle();
+    entries.refuse = outside ? after : static_cast<CField*>(repeater);
+    entries.moves = outside;
+    EXPECT_FALSE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    EXPECT_EQ(repeater->editing, 0);
+    EXPECT_EQ(repeater->startingEdit, 0);
+    EXPECT_EQ(ui::GetFocus(), outside ? after->hWnd() : repeater->hWnd());
+    FocusRequest left;
+    TakePendingFocusRequest(&left);
+    EXPECT_EQ(left.object, outside ? after : nullptr);
+  }
+  repeater->pEventObserver = nullptr;
+}
 
 // A press on a live field while the focus is outside the repeater leaves
 // the field outside and enters the row in edit again, without leaving the
@@ -894,6 +981,37 @@ TEST_F(RepeaterEditing, AFieldFocusedOnAWideLineScrollsIntoView) {
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->focusedTemplateField, name);
   EXPECT_TRUE(shown(name));
+}
+
+// Taking input at once with a row in edit, the repeater given the focus
+// focuses its live field where it lies when entered by a press, by the
+// window's arrival or by Tab, and scrolls it into view otherwise.
+TEST_F(RepeaterEditing, TheFocusArrivingScrollsTheLiveFieldByItsReason) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  repeater->itemBreadth = 150, repeater->fixedBreadth = 1;
+  repeater->SetItemsPerLine(3);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const struct {
+    int32_t reason;
+    bool scrolled;
+  } cases[] = {{CField::kReasonEnter, false},  {CField::kReasonWindow, false},       {CField::kReasonUser, false},
+               {CField::kReasonMovedOn, true}, {CField::kReasonInitialFocus, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    repeater->FocusTemplateField(city, 0);
+    after->SetFocusDirect();
+    ui::SendMessage(repeater->hWnd(), ui::WM_HSCROLL, 6, 0);
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 1);
+    ASSERT_EQ(repeater->nHorizontalOffset(), 0);
+    EXPECT_TRUE(repeater->bTakeFocus(c.reason, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(repeater->nHorizontalOffset() > 0, c.scrolled);
+  }
 }
 
 namespace {
@@ -966,8 +1084,8 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
   CField* after = windows.back()->pFindField(u"EDT_AFTER");
   SExits events;
   repeater->pEventObserver = &events;
-  enum Road { kFocusMove, kTabOut, kOwnWindow };
-  for (const Road road : {kFocusMove, kTabOut, kOwnWindow}) {
+  enum Road { kFocusMove, kPress, kTabOut, kOwnWindow };
+  for (const Road road : {kFocusMove, kPress, kTabOut, kOwnWindow}) {
     SCOPED_TRACE(road);
     repeater->SetCurrentRow(road == kTabOut ? 2 : 1);
     if (road == kOwnWindow) {
@@ -986,8 +1104,11 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
       ASSERT_EQ(ui::GetFocus(), city->hWnd());
       EXPECT_EQ(events.exits + events.rowExits, 0);
     }
+    leaves = {};
     if (road == kTabOut)
       ui::Key(ui::VK_TAB);
+    else if (road == kPress)
+      TapAmid(after);
     else
       EXPECT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
     ui::RunUntilIdle();
@@ -995,8 +1116,47 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
     EXPECT_EQ(repeater->editing, 0);
     EXPECT_EQ(events.exits, 1);
     EXPECT_EQ(events.rowExits, 1);
+    EXPECT_EQ(leaves.count, road == kOwnWindow ? 0 : 1) << "the live field is left once";
   }
   repeater->pEventObserver = nullptr;
+}
+
+// A press on another item's field from the live field in focus leaves
+// that field and its row once, and not the repeater.
+TEST_F(RepeaterEditing, APressOnAnotherItemLeavesTheLiveFieldOnce) {
+  SExits events;
+  repeater->pEventObserver = &events;
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  leaves = {};
+  ui::Tap(Screen(160, 2 * kLength + 16));
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), city->hWnd());
+  EXPECT_EQ(repeater->nCaretRow(), 2);
+  EXPECT_EQ(leaves.count, 1);
+  EXPECT_EQ(leaves.last, name);
+  EXPECT_EQ(events.exits, 0);
+  EXPECT_EQ(events.rowExits, 1);
+  repeater->pEventObserver = nullptr;
+}
+
+// The focus given straight to a field with an input error, outside the
+// window's focus change, still leaves the row in edit with its typing.
+TEST_F(RepeaterEditing, TheFocusGivenToAnInputErrorFieldLeavesTheRow) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ui::TypeText(u"X");
+  ui::RunUntilIdle();
+  const std::u16string typed = ValueOf(name);
+  pTheApplication()->pInputErrorField = after;
+  HandlePendingInputError(nullptr);
+  ui::RunUntilIdle();
+  EXPECT_EQ(ui::GetFocus(), after->hWnd());
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(repeater->CellText(0, 1), typed);
 }
 
 // The program giving the focus to a template field from outside enters
