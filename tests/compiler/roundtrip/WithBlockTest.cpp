@@ -56,8 +56,8 @@ TEST_F(WithBlockTest, APushedSubjectIsWrittenOnceAndDroppedByEachExit) {
 }
 
 // ":Nom" in the block: the subject (104) made the current object (58),
-// then its member by name, read (82) or written (99 ... 37); after the
-// block the member has no subject.
+// then its member by name, read (82), written (99 ... 37) or called as a
+// method (105); after the block the member has no subject.
 TEST_F(WithBlockTest, AMemberIsReadByNameFromTheSubject) {
   const struct {
     const char16_t* source;
@@ -66,6 +66,7 @@ TEST_F(WithBlockTest, AMemberIsReadByNameFromTheSubject) {
       {u"v est un variant\r\nAVEC v\r\nx est un variant = :Nom\r\nFIN\r\nSTOP", {104, 58, 82}},
       {u"v est un variant\r\nAVEC v\r\n:Nom = 2\r\nFIN\r\nSTOP", {104, 58, 99}},
       {u"v est un variant\r\nAVEC v\r\n:Nom += 2\r\nFIN\r\nSTOP", {104, 58, 99}},
+      {u"v est un variant\r\nAVEC v\r\n:Range(1)\r\nFIN\r\nSTOP", {104, 58, 105}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(Utf16ToUtf8(row.source));
