@@ -678,8 +678,15 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
         i + 1 < list.nCount() &&
         list.Entry(i + 1).nKind == IK_INSTANCE)
       ++i;
-    // The WITH subject stands for the instructions up to its number.
-    if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) i = record.nNumber;
+    // The WITH subject stands for the instructions up to its number; it
+    // is made the current object for the member after it.
+    if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) {
+      i = record.nNumber;
+      if (i + 1 < list.nCount() && list.Entry(i + 1).nKind == IK_INSTANCE) {
+        generator.CodeBuffer().AppendByte(kOpSlotToCurrent);
+        ++i;
+      }
+    }
   }
   PatchPlaceholders(generator, guards);
 }

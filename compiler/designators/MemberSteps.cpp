@@ -89,6 +89,16 @@ void AppendMemberByName(CInstrList& list, const CLeaf& name) noexcept {
   AppendInstruction(list, IK_SUB_ELEMENT_BY_NAME, name.text, nullptr).Span = name.span;
 }
 
+// A name the code does not know, or the placeholder of a pushed WITH
+// subject: after ":", its value is made the current object and the member
+// is read from it by name.
+void AdmitCurrentObjectMember(CCandidateSet& set, size_t pending, const CLeaf& name) noexcept {
+  CInstrList& list = *set.Pending()[pending];
+  AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = name.span;
+  AppendInstruction(list, IK_MEMBER_BY_NAME, name.text, nullptr).Span = name.span;
+  set.Admit(pending);
+}
+
 bool bCompositeCode(uint16_t code) noexcept {
   return (code & 0xFEFF) == kTypeCodeStructure || (code & 0xFEFF) == kTypeCodeComposed;
 }
@@ -262,6 +272,10 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
       continue;
     }
     const CDeclaredName* instance = pClassInstanceLocal(*pending[i]);
+    if (!instance && (flags & kMembersAfterColon) && bImplicitNameKind(nCurrentKind(*pending[i]))) {
+      AdmitCurrentObjectMember(set, i, name);
+      continue;
+    }
     if (!instance) {
       // A value the run time finds, like the element of a FOR EACH walk
       // without loop variable: its member is a sub-element by name.

@@ -69,7 +69,8 @@ void AdmitIndirectCalls(CCodeGenerator& generator, CCandidateSet& set, const CNo
 void AdmitMethodCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept {
   auto& pending = set.Pending();
   for (size_t i = 0; i < pending.size(); ++i) {
-    if (!pending[i] || nCurrentKind(*pending[i]) != IK_METHOD) continue;
+    const int32_t kind = pending[i] ? nCurrentKind(*pending[i]) : IK_NONE;
+    if (kind != IK_METHOD && kind != IK_MEMBER_BY_NAME) continue;
     nCompileArguments(generator, arguments);
     MakeCall(*pending[i], IK_METHOD_CALL, arguments);
     set.Admit(i);

@@ -22,8 +22,9 @@ int32_t nCompileArguments(CCodeGenerator& generator, const CNod* arguments) noex
 // instruction is a member named after ">>" becomes its call holding the
 // arguments.
 void AdmitIndirectCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept;
-// Calls of methods of known classes: each pending reading whose last
-// instruction names a method becomes its call holding the arguments.
+// Calls of methods: each pending reading whose last instruction names a
+// method of a known class, or a member of the current object by name (a
+// method the run time finds), becomes its call holding the arguments.
 void AdmitMethodCalls(CCodeGenerator& generator, CCandidateSet& set, const CNod* arguments) noexcept;
 // Calls of names and of sub-elements: each pending reading whose last
 // instruction is such a name becomes a call that holds the arguments.

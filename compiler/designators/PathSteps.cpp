@@ -387,7 +387,6 @@ bool ResolveRedirectStep(CCodeGenerator& generator, const CNod* element, CCandid
 
 void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, int32_t /*use*/,
                             const CLeaf& span) noexcept {
-  // A member of the innermost WITH subject, read by its name.
   const CInstrList* subject = pWithSubjectList(generator);
   // Outside a WITH block, a method reaches the members of its own object.
   if (!subject && pMethodClass(generator)) {
@@ -398,6 +397,6 @@ void ResolveWithSubjectName(CCodeGenerator& generator, CCandidateSet& set, const
     return;
   }
   if (!subject) return SetPassDiagnostic(generator, set, kErrNoWithSubject, &span);
-  if (CInstrList* candidate = set.NewCandidateFrom(*subject))
-    AppendInstruction(*candidate, IK_MEMBER_BY_NAME, name.text ? name.text : u"", nullptr).Span = name.span;
+  // The member of the innermost WITH subject, as after ":" following it.
+  if (set.NewCandidateFrom(*subject)) ResolveColonMemberStep(generator, name, span, set);
 }

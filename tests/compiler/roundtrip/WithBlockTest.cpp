@@ -55,12 +55,24 @@ TEST_F(WithBlockTest, APushedSubjectIsWrittenOnceAndDroppedByEachExit) {
   }
 }
 
-// ":Nom" in the block: the subject (104), then its member by name; after
-// the block the member has no subject.
+// ":Nom" in the block: the subject (104) made the current object (58),
+// then its member by name, read (82), written (99 ... 37) or called as a
+// method (105); after the block the member has no subject.
 TEST_F(WithBlockTest, AMemberIsReadByNameFromTheSubject) {
-  const std::vector<uint8_t> code = Code(kSubject + u"AVEC v\r\nx est un variant = :Nom\r\nFIN\r\nSTOP");
-  EXPECT_TRUE(bHas(code, {103, 84, 1, 1, 0, 104}));
-  EXPECT_TRUE(bHas(code, {158, 1, 0, 110}));
+  const struct {
+    const char16_t* source;
+    std::vector<uint8_t> member;
+  } rows[] = {
+      {u"v est un variant\r\nAVEC v\r\nx est un variant = :Nom\r\nFIN\r\nSTOP", {104, 58, 82}},
+      {u"v est un variant\r\nAVEC v\r\n:Nom = 2\r\nFIN\r\nSTOP", {104, 58, 99}},
+      {u"v est un variant\r\nAVEC v\r\n:Nom += 2\r\nFIN\r\nSTOP", {104, 58, 99}},
+      {u"v est un variant\r\nAVEC v\r\n:Range(1)\r\nFIN\r\nSTOP", {104, 58, 105}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    EXPECT_TRUE(bHas(Code(row.source), row.member));
+  }
+  EXPECT_TRUE(bHas(Code(kSubject + u"AVEC v\r\nx est un variant = :Nom\r\nFIN\r\nSTOP"), {158, 1, 0, 110}));
 }
 
 TEST_F(WithBlockTest, WhatCannotBeASubjectIsRefusedWhereItStands) {
