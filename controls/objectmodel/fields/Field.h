@@ -120,6 +120,12 @@ class CField : public CWindowObject, public CLanguageObject {
   // user; a repeater keeps it in its current row (base: nothing).
   virtual void OnTemplateValueSet(CField*, uint32_t) noexcept {}
   virtual void OnTemplateValueModified(CField*, uint32_t) noexcept {}
+  // The completion of a text typed in a contained field: a table answers
+  // for its cell editors with the row whose cell in the editor's column
+  // starts with `typed` (-1 for none), the cell's text in *found; other
+  // containers answer kNotACell.
+  static constexpr int32_t kNotACell = -2;
+  virtual int32_t nFindCellCompletion(CField*, const CTypedValue&, CTypedValue*) noexcept { return kNotACell; }
   // A contained field that the user filled moves on; false leaves the
   // move to the field's container list (base: false).
   virtual bool bAdvanceFrom(CField*) noexcept { return false; }

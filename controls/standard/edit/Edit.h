@@ -161,7 +161,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   // after a user change that lengthened the text, with the caret at the
   // end, the first record of the link's file whose shown item starts with
   // the typed text (ignoring case) completes it, the completed part
-  // selected. A file that cannot be opened switches completion off.
+  // selected; in a table cell the table's search in the cell's column
+  // finds it instead. A file that cannot be opened switches completion
+  // off.
   void AutoComplete() noexcept;
   const std::u16string& CompletionText() const noexcept { return completionText_; }
   void AddToHistory() noexcept;
@@ -395,9 +397,15 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   int32_t dropWidth_ = 0, dropHeight_ = 0;
   // The item shown through the binding's last link; null without one.
   const BindingLink* pCompletionLink() const noexcept;
-  // The shown item of the first record that starts with the text, as a
-  // line of text; false when none does. The file keeps its current record.
-  bool bFindCompletion(const BindingLink& link, const std::u16string& typed, std::u16string* found) noexcept;
+  // The value that completes the text: from the cell search of a table
+  // holding the field, else the shown item of the link's first record that
+  // starts with it; false when none does. The file keeps its current record.
+  bool bFindCompletion(const BindingLink& link, const CTypedValue& typed, CTypedValue* found) noexcept;
+  bool bFindInLinkedFile(const BindingLink& link, const CTypedValue& typed, CTypedValue* found) noexcept;
+  // A found value as a completion shows it: a text with its markup
+  // rendered plain, another value in the field's edit form; leading blanks
+  // removed, the first line only.
+  std::u16string CompletionLine(CTypedValue& value) noexcept;
   CContextListSource* completionSource_ = nullptr;  // kept while the link works
   bool completionOff_ = false;
   std::u16string completionText_;

@@ -1,8 +1,9 @@
 // Completion of the typed text from the item a field shows through its
 // binding's link: the link's file is searched for the first record whose
-// shown item starts with the text typed, and the rest of that item is
-// offered selected after the caret. The search leaves the file's current
-// record where the program had it, and the context's last error as it was.
+// shown item starts with the text typed (a table cell's editor asks the
+// table's own search in its column), and the rest of that item is offered
+// selected after the caret. The search leaves the file's current record
+// where the program had it, and the context's last error as it was.
 #include <string>
 
 #include "common/component/DatabaseContextFace.h"
@@ -32,16 +33,6 @@ class CKeptErrorState {
   void* state_ = nullptr;
 };
 
-// The value's text as a completion shows it: markup rendered plain,
-// leading blanks removed, the first line only.
-std::u16string CompletionLine(const CTypedValue& value) {
-  CRefString reference;
-  value.nGetRefString(&reference);
-  std::u16string text = pszStripMarkup(reference.pszGet() ? reference.pszGet() : u"", kStripPlain);
-  text.erase(0, text.find_first_not_of(u' '));
-  return text.substr(0, text.find_first_of(u"\r\n"));
-}
-
 bool bOpenedWithoutError(CContextListSource* source, const std::u16string& file) {
   const CKeptErrorState kept(source->pContext());
   return source->bOpenFile(file.c_str());
@@ -63,26 +54,41 @@ const BindingLink* CEdit::pCompletionLink() const noexcept {
   return nullptr;
 }
 
-bool CEdit::bFindCompletion(const BindingLink& link, const std::u16string& typed, std::u16string* found) noexcept {
+bool CEdit::bFindCompletion(const BindingLink& link, const CTypedValue& typed, CTypedValue* found) noexcept {
+  const int32_t cellRow = pContainerField ? pContainerField->nFindCellCompletion(this, typed, found) : kNotACell;
+  return cellRow == kNotACell ? bFindInLinkedFile(link, typed, found) : cellRow >= 0;
+}
+
+bool CEdit::bFindInLinkedFile(const BindingLink& link, const CTypedValue& typed, CTypedValue* found) noexcept {
   const char16_t* file = link.file.c_str();
   const CKeptErrorState kept(completionSource_->pContext());
   const int32_t position = completionSource_->nSavePosition(file, u"");
-  CTypedValue start, value;
-  start.SetString(typed.c_str());
-  const bool read = completionSource_->bSeekFirst(file, link.displayItem.c_str(), start, listsource::kSeekGeneric) &&
-                    completionSource_->bReadItem(file, link.displayItem.c_str(), &value);
+  const bool read = completionSource_->bSeekFirst(file, link.displayItem.c_str(), typed, listsource::kSeekGeneric) &&
+                    completionSource_->bReadItem(file, link.displayItem.c_str(), found);
   if (position != listsource::kNoPosition) {
     completionSource_->bRestorePosition(position, listsource::kRestoreQuiet);
     completionSource_->FreePosition(position);
   }
-  if (read) *found = CompletionLine(value);
   return read;
+}
+
+std::u16string CEdit::CompletionLine(CTypedValue& value) noexcept {
+  std::u16string text;
+  if (bIsTextValueType(value.nLowType())) {
+    CRefString reference;
+    value.nGetRefString(&reference);
+    text = pszStripMarkup(reference.pszGet() ? reference.pszGet() : u"", kStripPlain);
+  } else {
+    text = FormatValue(&value, true);
+  }
+  text.erase(0, text.find_first_not_of(u' '));
+  return text.substr(0, text.find_first_of(u"\r\n"));
 }
 
 void CEdit::AutoComplete() noexcept {
   INativeEdit* native = pGetControlInterface();
   const BindingLink* link = pCompletionLink();
-  if (!native || !link || completionOff_ || pContainerField || !bCaretAtEnd()) return;
+  if (!native || !link || completionOff_ || !bCaretAtEnd()) return;
   const std::u16string typed = native->GetText();
   const bool lengthened = typed.size() > completionTyped_;
   completionTyped_ = typed.size();
@@ -96,10 +102,11 @@ void CEdit::AutoComplete() noexcept {
       return;
     }
   }
-  std::u16string found;
-  if (!bFindCompletion(*link, typed, &found) || found.size() <= typed.size() ||
-      !bStartsWithIgnoringCase(found, typed))
-    return;
+  CTypedValue start, value;
+  start.SetString(typed.c_str());
+  if (!bFindCompletion(*link, start, &value)) return;
+  const std::u16string found = CompletionLine(value);
+  if (found.size() <= typed.size() || !bStartsWithIgnoringCase(found, typed)) return;
   completionText_ = typed + found.substr(typed.size());
   SetControlText(completionText_, true);
   native->SetSelection(int32_t(typed.size()), -1, false);

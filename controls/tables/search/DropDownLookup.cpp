@@ -1,7 +1,8 @@
 // The lookup of a text typed in a combo box whose drop-down list is a
 // table: the sort column is searched for a cell starting with the text,
 // in exact case first, then ignoring case, and a browsing table tries
-// the text in capitals last. The cell found hands its text back.
+// the text in capitals last. The cell found hands its text back. A cell
+// editor's completion searches its own column the same way.
 #include "controls/appearance/markup/CaptionRenderer.h"
 #include "controls/lists/content/ListSource.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
@@ -45,6 +46,14 @@ int32_t CTable::nLookupTypedText(CTypedValue* value) noexcept {
     if (upper != text) row = nFindInColumn(KeyFormatted(capitals), sortColumn, kPrefixIgnoringCase, 0);
   }
   if (row >= 0) GetFoundCellText(sortColumn, row, value);
+  return row;
+}
+
+int32_t CTable::nFindCellCompletion(CField* editor, const CTypedValue& typed, CTypedValue* found) noexcept {
+  const int32_t column = nColumnOfEditorField(editor);
+  if (column < 0) return kNotACell;
+  const int32_t row = nFindInColumn(typed, column, kPrefixIgnoringCase, 0);
+  if (row >= 0) GetFoundCellText(column, row, found);
   return row;
 }
 

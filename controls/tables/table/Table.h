@@ -977,6 +977,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   // (a combo column's shown text); -1 for none.
   int32_t nLookupTypedText(CTypedValue* value) noexcept override;
   void GetFoundCellText(int32_t column, int32_t row, CTypedValue* value) noexcept;
+  // A cell editor's completion: its column searched for the first cell
+  // starting with the text (case ignored), handed back as the lookup does.
+  int32_t nFindCellCompletion(CField* editor, const CTypedValue& typed, CTypedValue* found) noexcept override;
   // A table reading a file converts a searched text to the key's form,
   // but for a key whose item takes the text as it stands.
   bool bSearchNeedsKeyFormat(int32_t column) noexcept;

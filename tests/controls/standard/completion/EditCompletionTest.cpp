@@ -8,6 +8,8 @@
 #include "controls/lists/source/ContextListSource.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/fieldgroup/FieldGroupField.h"
+#include "tools/fixturekit/WindowDescriptionWriter.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
@@ -105,6 +107,29 @@ TEST_F(EditCompletion, WithoutALinkOrARecordToFindTheTextStaysAndTheContextKeeps
     EXPECT_TRUE(!last || last->nCode == 0) << std::string(what.begin(), what.end());
     window_->ClearFields();
   }
+}
+
+// A field held by a field group completes from its link's file as any other.
+TEST_F(EditCompletion, AFieldInAGroupCompletesFromItsLinkedFile) {
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 300, 120}));
+  fixture::FieldListSpec children;
+  children.entries.push_back({Record(CEdit::kControlType, fixture::EditPart({}), u"")});
+  fixture::FieldGroupPartSpec group;
+  group.children = fixture::FieldList(children);
+  auto* holder = dynamic_cast<CFieldGroupField*>(
+      Load({Record(CFieldGroupField::kControlType, fixture::FieldGroupPart(group), u"")}));
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(holder->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  auto* edit = dynamic_cast<CEdit*>(holder->pFieldAt(0));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->pContainerField, holder);
+  ASSERT_NE(edit->pGetControlInterface(), nullptr);
+  ASSERT_NE(edit->Binding.SetText(u"Order.Customer\tNote.Size.Title", nullptr), 0);
+  ui::SetFocus(edit->hWnd());
+  ui::RunUntilIdle();
+  Type(edit, u"No");
+  EXPECT_EQ(Text(edit), u"Note 1");
+  EXPECT_EQ(Selection(edit), std::make_pair(2, 6));
 }
 
 }  // namespace

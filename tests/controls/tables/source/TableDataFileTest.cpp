@@ -15,6 +15,8 @@
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "controls/standard/edit/NativeEdit.h"
+#include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/tree/HierarchicalTable.h"
 #include "controls/windows/events/EventCode.h"
 #include "platform/Clock.h"
@@ -550,6 +552,49 @@ TEST_P(TableDataFile, ARowTheProgramAddsToATableInMemoryGetsANewRecordWhenItIsEd
   ui::RunUntilIdle();
   EXPECT_EQ(Count(), uintptr_t(kRecords + 1)) << "modified, not added again";
   EXPECT_EQ(Record(kRecords + 1), u"Again\t70");
+}
+
+// A cell editor whose binding shows an item through a link completes what
+// is typed from its own column's cells (the table's search, case ignored),
+// not from the link's file.
+TEST_P(TableDataFile, ACellEditorCompletesFromItsColumnThroughTheTablesSearch) {
+  ASSERT_NE(Open(), nullptr);
+  auto* table = dynamic_cast<CTable*>(window_->pFindField(u"TABLE2"));
+  ASSERT_NE(table, nullptr);
+  auto* editor = dynamic_cast<CEdit*>(table->pGetColumn(0)->pCell());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->Binding.SetText(u"Order.Customer\tNote.Size.Title", nullptr), 0);
+  functioncalls::Caller caller;
+  for (const char16_t* row : {u"Apple\t1", u"  Zeta one\t2", u"Zebra\t3"}) {
+    caller.Call(functioncalls::RowOf(TableFieldFunctionRows(), 20), 1, {u"TABLE2", row});
+    ASSERT_EQ(caller.nErrorCode(), 0u);
+  }
+  struct Case {
+    const char16_t* typed;
+    const char16_t* shown;
+    int32_t selectedFrom;
+  } const cases[] = {
+      {u"ze", u"zeta one", 2},  // the first row in the column, its leading blanks gone
+      {u"zeb", u"zebra", 3},
+      {u"No", u"No", 2},  // the linked file's "Note 1" is no cell of the column
+      {u"Zx", u"Zx", 2},
+  };
+  table->SetCurrentAndSelect(0);
+  ui::SetFocus(table->hWnd());
+  ui::Key(kF2);
+  ui::RunUntilIdle();
+  ASSERT_EQ(table->editColumn, 0);
+  for (const Case& c : cases) {
+    const std::string what(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed));
+    ui::SendMessage(Editor(table, 0), ui::EM_SETSEL, 0, -1);
+    ui::TypeText(c.typed);
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::WindowTextOf(Editor(table, 0)), c.shown) << what;
+    int32_t start = 0, end = 0;
+    editor->pGetControlInterface()->GetSelection(&start, &end);
+    EXPECT_EQ(start, c.selectedFrom) << what;
+    EXPECT_EQ(end, int32_t(std::char_traits<char16_t>::length(c.shown))) << what;
+  }
 }
 
 TEST_P(TableDataFile, ARowAddedToABrowsingTableGetsItsRecordWhenItIsLeft) {
