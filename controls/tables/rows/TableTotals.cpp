@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/language/SharedOperations.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/text/CellTextRules.h"
@@ -33,13 +34,6 @@ bool bCellNumber(const std::u16string& text, double* number) {
   return error == std::errc() && stop == end;
 }
 
-// The value data is a whole data block, the number at its start.
-void SetReal(CTypedValue& value, double number) {
-  uint8_t data[kTypedValueDataSize] = {};
-  std::memcpy(data, &number, sizeof number);
-  value.AttachRaw(kTypeReal64, data);
-}
-
 // A check box column counts its ticked cells, a combo box column its
 // choices above 0, any other column its cells that are not empty.
 bool bCounted(uint32_t cellKind, const std::u16string& text) {
@@ -47,6 +41,21 @@ bool bCounted(uint32_t cellKind, const std::u16string& text) {
   if (cellKind == CTableColumn::kCheckCell) return bCellNumber(text, &number) && number != 0;
   if (cellKind == CTableColumn::kComboCell) return bCellNumber(text, &number) && number > 0;
   return !text.empty();
+}
+
+// The type a column's sums and averages are kept in: small integers and
+// booleans add up as 4-byte integers.
+uint16_t nTotalType(uint16_t columnType) {
+  const uint8_t type = LowType(columnType);
+  return type == kTypeBoolean || type == kTypeInt8 || type == kTypeInt16 ? uint16_t(kTypeInt32) : type;
+}
+
+// A cell's text as its column types its values; a text the column keeps
+// as text is read in the total's type when it is added.
+CTypedValue CellValue(CTableColumn& column, const std::u16string& text) {
+  CTypedValue given;
+  given.SetString(text.c_str());
+  return column.ConvertForAssign(given);
 }
 
 bool bDigitPosition(char16_t c) { return c == u'9' || c == u'0'; }
@@ -97,7 +106,7 @@ std::vector<STableAccumulator> CTable::TotalsAccumulators(int32_t column) noexce
   for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
     for (int32_t c = 0; c < nColumnCount(); ++c)
       if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation)))
-        accumulators.push_back({c, operation, {}, 0, 0});
+        accumulators.push_back({c, operation, {}, {}});
   return accumulators;
 }
 
@@ -130,25 +139,26 @@ bool CTable::bCompute(std::vector<STableAccumulator>& accumulators) noexcept {
   return true;
 }
 
-// Sums and averages take the cells holding numbers; an average with no
-// number keeps its sum of 0.
+// Sums and averages are kept in the column's type (a text column's in the
+// integer its texts are read as), counts as whole numbers; an average
+// with a count of 0 keeps its sum.
 void CTable::AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept {
   for (STableAccumulator& accumulator : accumulators) {
-    const uint32_t kind = pGetColumn(accumulator.column)->nCellKind();
-    accumulator.sum = 0, accumulator.count = 0;
+    CTableColumn& column = *pGetColumn(accumulator.column);
+    const bool counting = accumulator.operation == kCountKind;
+    accumulator.value.SetInt32(0);
+    accumulator.count.SetInt32(0);
+    if (!counting && !tabletext::bIsTextType(column.nValueType()))
+      accumulator.value.nConvert(nTotalType(column.nValueType()), 0, nullptr);
+    int32_t counted = 0;
     for (int32_t row = 0; row < nGetRowCount(); ++row) {
       const std::u16string text = CellText(accumulator.column, row);
-      double number = 0;
-      if (accumulator.operation == kCountKind) {
-        accumulator.count += bCounted(kind, text) ? 1 : 0;
-      } else if (bCellNumber(text, &number)) {
-        accumulator.sum += number;
-        ++accumulator.count;
-      }
+      if (counting) counted += bCounted(column.nCellKind(), text) ? 1 : 0;
+      else if (!text.empty()) nAccumulate(CellValue(column, text), accumulator.value, accumulator.count);
     }
-    if (accumulator.operation == kCountKind) accumulator.value.SetInt32(accumulator.count);
-    else if (accumulator.operation == kSumKind || accumulator.count == 0) SetReal(accumulator.value, accumulator.sum);
-    else SetReal(accumulator.value, accumulator.sum / accumulator.count);
+    if (counting) accumulator.value.SetInt32(counted);
+    else if (accumulator.operation == kAverageKind && accumulator.count.nGetInt32(&counted) == 0 && counted != 0)
+      Average(accumulator.value, accumulator.count);
   }
 }
 

@@ -55,9 +55,7 @@ struct STableCalculationRow {
 // average (2), with the number of values added for an average.
 struct STableAccumulator {
   int32_t column = 0, operation = 0;
-  CTypedValue value;
-  double sum = 0;
-  int32_t count = 0;
+  CTypedValue value, count;
 };
 
 class CTable : public CListBox, public IRowValueReader, public ITableCellHost {

@@ -29,6 +29,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/tables/MachineValues.h"
 #include "tests/controls/tables/TableFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
@@ -59,10 +60,12 @@ class TablePainting : public KindsTest {
     KindsTest::SetUp();
     window_ = Make<CTestWindow>(kWindowKind);
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+    machine_.Bind();
   }
   void TearDown() override {
     window_->ClearFields();
     window_->nReleaseReference();
+    machine_.Unbind();
     KindsTest::TearDown();
   }
   CTable* Load(int32_t horizontal = 0, bool checkColumn = false) {
@@ -111,6 +114,7 @@ class TablePainting : public KindsTest {
     return differing;
   }
   CTestWindow* window_ = nullptr;
+  MachineValues machine_;
   Bytes tablePart_;
 };
 
@@ -370,7 +374,7 @@ TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
   CTypedValue mask;
   mask.SetString(u"9 999,99");
   edit->ApplyMask(mask, nullptr, u"", 0);
-  for (const char16_t* row : {u"Dupont\tParis\t0,1", u"Martin\tLyon\t0,2"}) table->nAddRowFromText(row);
+  for (const char16_t* row : {u"Dupont\tParis\t0.1", u"Martin\tLyon\t0.2"}) table->nAddRowFromText(row);
   price->calculationBits = 1;
   std::vector<STableAccumulator> sum = table->TotalsAccumulators(2);
   ASSERT_EQ(sum.size(), 1u);
@@ -388,6 +392,47 @@ TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
   edit->MaskValue = mask;
   table->GetDisplayMask(0, 2, &shown);
   EXPECT_EQ(shown, u"") << "a predefined mask";
+}
+
+// Sums are kept in their column's type, small integers as 4-byte ones;
+// an average of integers is divided as a real, and one over no value
+// keeps its sum.
+TEST_F(TablePainting, TotalsAreKeptInTheTypeOfTheirColumn) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  const struct {
+    const char* what;
+    int32_t kind;
+    uint16_t valueType;
+    const char16_t* cells[2];
+    uint16_t sumType, averageType;
+    const char16_t *sum, *average;
+  } cases[] = {
+      {"2-byte integers", CEdit::kNumeric, kTypeInt16, {u"1", u"2"}, kTypeInt32, kTypeReal64, u"3", u"1.5"},
+      {"4-byte integers", CEdit::kNumeric, kTypeInt32, {u"-7", u"3"}, kTypeInt32, kTypeReal64, u"-4", u"-2"},
+      {"amounts", CEdit::kCurrency, kTypeCurrency, {u"0.1", u"0.2"}, kTypeCurrency, kTypeCurrency, u"0.3", u"0.15"},
+      {"no value", CEdit::kNumeric, kTypeInt32, {u"", u""}, kTypeInt32, kTypeInt32, u"0", u"0"},
+  };
+  int32_t number = 0;
+  for (const auto& c : cases) {
+    CTableColumn* column = table->pAddColumn(u"N" + std::u16string(1, char16_t(u'0' + number++)), CEdit::kControlType);
+    auto* edit = column ? dynamic_cast<CEdit*>(column->pCell()) : nullptr;
+    ASSERT_NE(edit, nullptr) << c.what;
+    edit->SetInputKind(c.kind);
+    edit->nValueType = c.valueType;
+    const int32_t at = table->nColumnIndex(column);
+    while (table->nGetRowCount() < 2) table->nAddRowFromText(u"");
+    for (int32_t row = 0; row < 2; ++row) ASSERT_TRUE(table->bWriteCellText(at, row, c.cells[row])) << c.what;
+    column->calculationBits = 5;
+    std::vector<STableAccumulator> totals = table->TotalsAccumulators(at);
+    ASSERT_EQ(totals.size(), 2u) << c.what;
+    ASSERT_TRUE(table->bCompute(totals)) << c.what;
+    EXPECT_EQ(totals[0].value.nLowType(), c.sumType) << c.what;
+    EXPECT_EQ(CTableColumn::TextOf(totals[0].value), c.sum) << c.what;
+    EXPECT_EQ(totals[1].value.nLowType(), c.averageType) << c.what;
+    EXPECT_EQ(CTableColumn::TextOf(totals[1].value), c.average) << c.what;
+  }
 }
 
 // Without a window of its own the totals are only measured.
