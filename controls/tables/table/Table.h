@@ -186,6 +186,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept;
   // A total's value as the text its mask formats.
   static std::u16string TotalValueText(const CTypedValue& value) noexcept;
+  // The text a total is drawn with through its display mask.
+  static std::u16string TotalShownText(const CTypedValue& value, const std::u16string& mask) noexcept;
   // Copies the totals into the calculation rows' cells and repaints them.
   void PlaceValues(const std::vector<STableAccumulator>& accumulators) noexcept;
   void RepaintTotals() noexcept;

@@ -12,6 +12,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/TypeCodes.h"
+#include "controls/masks/durations/DurationMask.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -433,6 +434,56 @@ TEST_F(TablePainting, TotalsAreKeptInTheTypeOfTheirColumn) {
     EXPECT_EQ(totals[1].value.nLowType(), c.averageType) << c.what;
     EXPECT_EQ(CTableColumn::TextOf(totals[1].value), c.average) << c.what;
   }
+}
+
+// A duration column, though its values are texts, sums and averages its
+// durations and shows them through its own duration mask; measured, it
+// takes the widest duration.
+TEST_F(TablePainting, ADurationColumnTotalsItsDurations) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  CTableColumn* time = table->pAddColumn(u"DUREE", CEdit::kControlType);
+  auto* edit = time ? dynamic_cast<CEdit*>(time->pCell()) : nullptr;
+  ASSERT_NE(edit, nullptr);
+  edit->SetInputKind(CEdit::kDuration);
+  constexpr int64_t kMinute = 60000;
+  for (int64_t minutes : {90, 30}) {
+    const std::u16string row = u"Dupont\tParis\t" + CDurationMask::StoredText(minutes * kMinute);
+    table->nAddRowFromText(row.c_str());
+  }
+  time->calculationBits = 7;
+  ASSERT_TRUE(table->bShowsTotal(*time, 0));
+  std::vector<STableAccumulator> totals = table->TotalsAccumulators(2);
+  ASSERT_EQ(totals.size(), 3u);
+  ASSERT_TRUE(table->bCompute(totals));
+  const int64_t expected[] = {120 * kMinute, 2, 60 * kMinute};
+  for (int32_t operation = 0; operation < 3; ++operation) {
+    const CTypedValue& value = totals[size_t(operation)].value;
+    int64_t milliseconds = 0;
+    if (operation == 1) {
+      int32_t count = 0;
+      ASSERT_EQ(value.nGetInt32(&count), 0);
+      milliseconds = count;
+    } else {
+      ASSERT_EQ(value.nLowType(), kTypeDuration) << operation;
+      std::memcpy(&milliseconds, value.pData(), sizeof milliseconds);
+    }
+    EXPECT_EQ(milliseconds, expected[operation]) << operation;
+  }
+  std::u16string mask;
+  table->GetDisplayMask(0, 2, &mask);
+  EXPECT_EQ(mask, CDurationMask::kDefaultMask);
+  EXPECT_EQ(CTable::TotalShownText(totals[0].value, mask), CDurationMask::FormatDuration(120 * kMinute, mask, false));
+  table->GetDisplayMask(1, 2, &mask);
+  EXPECT_EQ(mask, u"999 999 999 999 999") << "a count keeps its own";
+  ui::DestroyWindow(table->hWnd());
+  ASSERT_TRUE(table->bSetMeasureValues(totals));
+  int64_t widest = 0;
+  ASSERT_EQ(totals[0].value.nLowType(), kTypeDuration);
+  std::memcpy(&widest, totals[0].value.pData(), sizeof widest);
+  EXPECT_EQ(widest, CDurationMask::nReadStored(u"00095959990"));
+  EXPECT_EQ(CTableColumn::TextOf(totals[1].value), u"999");
 }
 
 // Without a window of its own the totals are only measured.
