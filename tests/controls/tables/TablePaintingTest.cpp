@@ -92,6 +92,13 @@ class TablePainting : public KindsTest {
     EXPECT_TRUE(NoPendingError());
     return dynamic_cast<CTable*>(window_->pFindField(u"TABLE1"));
   }
+  // A new column of edit cells of the input kind, its edit cell.
+  static CEdit* AddEditColumn(CTable* table, const std::u16string& name, int32_t kind) {
+    CTableColumn* column = table->pAddColumn(name, CEdit::kControlType);
+    auto* edit = column ? dynamic_cast<CEdit*>(column->pCell()) : nullptr;
+    if (edit) edit->SetInputKind(kind);
+    return edit;
+  }
   std::shared_ptr<gdi::Surface> Picture(CTable* table) {
     ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
     ui::RunUntilIdle();
@@ -368,10 +375,9 @@ TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
   CTable* table = Load();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
-  CTableColumn* price = table->pAddColumn(u"PRIX", CEdit::kControlType);
-  auto* edit = price ? dynamic_cast<CEdit*>(price->pCell()) : nullptr;
+  CEdit* edit = AddEditColumn(table, u"PRIX", CEdit::kCurrency);
   ASSERT_NE(edit, nullptr);
-  edit->SetInputKind(CEdit::kCurrency);
+  CTableColumn* price = table->pGetColumn(2);
   CTypedValue mask;
   mask.SetString(u"9 999,99");
   edit->ApplyMask(mask, nullptr, u"", 0);
@@ -417,12 +423,11 @@ TEST_F(TablePainting, TotalsAreKeptInTheTypeOfTheirColumn) {
   };
   int32_t number = 0;
   for (const auto& c : cases) {
-    CTableColumn* column = table->pAddColumn(u"N" + std::u16string(1, char16_t(u'0' + number++)), CEdit::kControlType);
-    auto* edit = column ? dynamic_cast<CEdit*>(column->pCell()) : nullptr;
+    CEdit* edit = AddEditColumn(table, u"N" + std::u16string(1, char16_t(u'0' + number++)), c.kind);
     ASSERT_NE(edit, nullptr) << c.what;
-    edit->SetInputKind(c.kind);
     edit->nValueType = c.valueType;
-    const int32_t at = table->nColumnIndex(column);
+    const int32_t at = table->nColumnCount() - 1;
+    CTableColumn* column = table->pGetColumn(at);
     while (table->nGetRowCount() < 2) table->nAddRowFromText(u"");
     for (int32_t row = 0; row < 2; ++row) ASSERT_TRUE(table->bWriteCellText(at, row, c.cells[row])) << c.what;
     column->calculationBits = 5;
@@ -443,10 +448,8 @@ TEST_F(TablePainting, ADurationColumnTotalsItsDurations) {
   CTable* table = Load();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
-  CTableColumn* time = table->pAddColumn(u"DUREE", CEdit::kControlType);
-  auto* edit = time ? dynamic_cast<CEdit*>(time->pCell()) : nullptr;
-  ASSERT_NE(edit, nullptr);
-  edit->SetInputKind(CEdit::kDuration);
+  ASSERT_NE(AddEditColumn(table, u"DUREE", CEdit::kDuration), nullptr);
+  CTableColumn* time = table->pGetColumn(2);
   constexpr int64_t kMinute = 60000;
   for (int64_t minutes : {90, 30}) {
     const std::u16string row = u"Dupont\tParis\t" + CDurationMask::StoredText(minutes * kMinute);
