@@ -130,6 +130,7 @@ bool CTab::bBringCurrentRowToFront() noexcept {
 }
 
 void CTab::LayoutPaneStrip() noexcept {
+  TakeTabHeightFromImage();
   const int32_t length = nStripLength();
   if (!Look().bFrameOption) {
     const int32_t oldSpacing = nExtraSpacing;

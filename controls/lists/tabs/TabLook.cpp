@@ -74,7 +74,6 @@ bool CTab::bBodyJoinsTabs() noexcept { return Look().BodyFrame.nShape == CFrameS
 
 void CTab::LoadTabImage() noexcept {
   Look().LoadTabImage(this, *ppTabImageName());
-  TakeTabHeightFromImage();
 }
 
 void CTab::TakeTabHeightFromImage() noexcept {

@@ -47,6 +47,15 @@ std::u16string CTableColumn::NumericDisplayMask() noexcept {
   return TextOf(edit->MaskValue);
 }
 
+bool CTableColumn::bIsDurationColumn() noexcept {
+  return cellKind_ == kEditCell && nEditKind(cell_) == CEdit::kDuration;
+}
+
+std::u16string CTableColumn::DurationDisplayMask() noexcept {
+  auto* edit = bIsDurationColumn() ? dynamic_cast<CEdit*>(cell_) : nullptr;
+  return edit ? TextOf(edit->MaskValue) : std::u16string();
+}
+
 bool CTableColumn::bIsDateTimeColumn() noexcept {
   const int32_t kind = cellKind_ == kEditCell ? nEditKind(cell_) : -1;
   return kind == CEdit::kDate || kind == CEdit::kTime;

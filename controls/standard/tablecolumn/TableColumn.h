@@ -113,6 +113,9 @@ class CTableColumn : public CLanguageObject, public IFieldWindowPart {
   bool bIsTextColumn() noexcept;
   bool bIsNumericColumn() noexcept;
   bool bIsDateTimeColumn() noexcept;
+  // An edit cell of durations, and the mask its values are shown with.
+  bool bIsDurationColumn() noexcept;
+  std::u16string DurationDisplayMask() noexcept;
   // The display mask of a numeric column (its edit cell's mask), empty
   // for other columns and for a mask given by its predefined number.
   std::u16string NumericDisplayMask() noexcept;

@@ -10,7 +10,6 @@
 #include "controls/lists/combo/painter/ComboPainter.h"
 #include "controls/lists/companions/PaintContext.h"
 #include "controls/lists/content/ListRow.h"
-#include "controls/masks/numbers/NumberMask.h"
 #include "controls/objectmodel/colours/Colours.h"
 #include "controls/objectmodel/text/SelectedFont.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -440,8 +439,7 @@ void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, co
     x = cell.right;
     const size_t at = size_t(number);
     if (cell.right > 0 && at < cells.size() && !cells[at].value.bIsEmpty()) {
-      std::u16string text = CTable::TotalValueText(cells[at].value);
-      if (at < masks.size() && !masks[at].empty()) CNumberMask(masks[at]).FormatForDisplay(std::u16string(text), &text);
+      const std::u16string text = CTable::TotalShownText(cells[at].value, at < masks.size() ? masks[at] : u"");
       DrawTextIn(context, text, {cell.left + 1, cell.top, cell.right - 3, cell.bottom}, kTextColour);
     }
     DrawColumnLine(context, cell.right, rect.top, rect.Height());

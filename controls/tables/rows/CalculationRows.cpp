@@ -35,7 +35,7 @@ void CTable::RequestColumnCalculation(int32_t column, int32_t row) noexcept {
 
 bool CTable::bTakesPart(CTableColumn& column, int32_t kind) noexcept {
   return (column.calculationBits & CalculationBit(kind)) &&
-         (kind == kCountKind || !tabletext::bIsTextType(column.nValueType()));
+         (kind == kCountKind || !tabletext::bIsTextType(column.nValueType()) || column.bIsDurationColumn());
 }
 
 void CTable::UpdateCalculationFlags() noexcept {

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "common/values/TypeCodes.h"
+#include "controls/masks/durations/DurationMask.h"
+#include "controls/masks/numbers/NumberMask.h"
+#include "controls/objectmodel/language/SharedOperations.h"
+#include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
 #include "controls/tables/text/CellTextRules.h"
@@ -17,6 +21,8 @@ namespace {
 
 constexpr int32_t kSumKind = 0, kCountKind = 1, kAverageKind = 2;
 constexpr int32_t kTotalsDigits = 17;
+// The widest duration a measured total may show.
+constexpr char16_t kDurationPlaceholder[] = u"00095959990";
 
 // The number a cell's text holds (a comma taken as the decimal point,
 // spaces ignored); false for an empty or non-numeric text.
@@ -33,13 +39,6 @@ bool bCellNumber(const std::u16string& text, double* number) {
   return error == std::errc() && stop == end;
 }
 
-// The value data is a whole data block, the number at its start.
-void SetReal(CTypedValue& value, double number) {
-  uint8_t data[kTypedValueDataSize] = {};
-  std::memcpy(data, &number, sizeof number);
-  value.AttachRaw(kTypeReal64, data);
-}
-
 // A check box column counts its ticked cells, a combo box column its
 // choices above 0, any other column its cells that are not empty.
 bool bCounted(uint32_t cellKind, const std::u16string& text) {
@@ -47,6 +46,35 @@ bool bCounted(uint32_t cellKind, const std::u16string& text) {
   if (cellKind == CTableColumn::kCheckCell) return bCellNumber(text, &number) && number != 0;
   if (cellKind == CTableColumn::kComboCell) return bCellNumber(text, &number) && number > 0;
   return !text.empty();
+}
+
+// The type a column's sums and averages are kept in: small integers and
+// booleans add up as 4-byte integers.
+uint16_t nTotalType(uint16_t columnType) {
+  const uint8_t type = LowType(columnType);
+  return type == kTypeBoolean || type == kTypeInt8 || type == kTypeInt16 ? uint16_t(kTypeInt32) : type;
+}
+
+// A cell's text as its column types its values; a text the column keeps
+// as text is read in the total's type when it is added.
+CTypedValue CellValue(CTableColumn& column, const std::u16string& text) {
+  CTypedValue given;
+  given.SetString(text.c_str());
+  return column.ConvertForAssign(given);
+}
+
+void SetDuration(CTypedValue& value, int64_t milliseconds) {
+  uint8_t data[kTypedValueDataSize] = {};
+  std::memcpy(data, &milliseconds, sizeof milliseconds);
+  value.AttachRaw(kTypeDuration, data);
+}
+
+// A duration cell's text read by its edit cell's storage format.
+CTypedValue DurationCellValue(CTableColumn& column, const std::u16string& text) {
+  auto* edit = dynamic_cast<CEdit*>(column.pCell());
+  CTypedValue value;
+  SetDuration(value, CDurationMask(u"", edit ? edit->StorageFormat : u"").nReadValue(text));
+  return value;
 }
 
 bool bDigitPosition(char16_t c) { return c == u'9' || c == u'0'; }
@@ -97,7 +125,7 @@ std::vector<STableAccumulator> CTable::TotalsAccumulators(int32_t column) noexce
   for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
     for (int32_t c = 0; c < nColumnCount(); ++c)
       if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation)))
-        accumulators.push_back({c, operation, {}, 0, 0});
+        accumulators.push_back({c, operation, {}, {}});
   return accumulators;
 }
 
@@ -120,7 +148,11 @@ void CTable::Recalculate(int32_t column) noexcept {
 
 bool CTable::bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept {
   if (bHasLiveWindow()) return false;
-  for (STableAccumulator& accumulator : accumulators) accumulator.value.SetString(u"999");
+  for (STableAccumulator& accumulator : accumulators) {
+    accumulator.value.SetString(u"999");
+    if (accumulator.operation != kCountKind && pGetColumn(accumulator.column)->bIsDurationColumn())
+      SetDuration(accumulator.value, CDurationMask::nReadStored(kDurationPlaceholder));
+  }
   return true;
 }
 
@@ -130,25 +162,30 @@ bool CTable::bCompute(std::vector<STableAccumulator>& accumulators) noexcept {
   return true;
 }
 
-// Sums and averages take the cells holding numbers; an average with no
-// number keeps its sum of 0.
+// Sums and averages are kept in the column's type (a duration column's as
+// durations, a text column's in the integer its texts are read as),
+// counts as whole numbers; an average with a count of 0 keeps its sum.
 void CTable::AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept {
   for (STableAccumulator& accumulator : accumulators) {
-    const uint32_t kind = pGetColumn(accumulator.column)->nCellKind();
-    accumulator.sum = 0, accumulator.count = 0;
+    CTableColumn& column = *pGetColumn(accumulator.column);
+    const bool counting = accumulator.operation == kCountKind;
+    accumulator.value.SetInt32(0);
+    accumulator.count.SetInt32(0);
+    const bool durations = !counting && column.bIsDurationColumn();
+    if (durations) SetDuration(accumulator.value, 0);
+    else if (!counting && !tabletext::bIsTextType(column.nValueType()))
+      accumulator.value.nConvert(nTotalType(column.nValueType()), 0, nullptr);
+    int32_t counted = 0;
     for (int32_t row = 0; row < nGetRowCount(); ++row) {
       const std::u16string text = CellText(accumulator.column, row);
-      double number = 0;
-      if (accumulator.operation == kCountKind) {
-        accumulator.count += bCounted(kind, text) ? 1 : 0;
-      } else if (bCellNumber(text, &number)) {
-        accumulator.sum += number;
-        ++accumulator.count;
-      }
+      if (counting) counted += bCounted(column.nCellKind(), text) ? 1 : 0;
+      else if (!text.empty())
+        nAccumulate(durations ? DurationCellValue(column, text) : CellValue(column, text), accumulator.value,
+                    accumulator.count);
     }
-    if (accumulator.operation == kCountKind) accumulator.value.SetInt32(accumulator.count);
-    else if (accumulator.operation == kSumKind || accumulator.count == 0) SetReal(accumulator.value, accumulator.sum);
-    else SetReal(accumulator.value, accumulator.sum / accumulator.count);
+    if (counting) accumulator.value.SetInt32(counted);
+    else if (accumulator.operation == kAverageKind && accumulator.count.nGetInt32(&counted) == 0 && counted != 0)
+      Average(accumulator.value, accumulator.count);
   }
 }
 
@@ -182,11 +219,25 @@ std::u16string CTable::TotalsMask(int32_t operation, const std::u16string& colum
   return WidenedMask(mask);
 }
 
-// A numeric column's totals start from its display mask; the others take
-// the default mask of their operation.
+// A numeric column's totals start from its display mask, a duration
+// column's sums and averages take it as it is; the others take the
+// default mask of their operation.
 void CTable::GetDisplayMask(int32_t operation, int32_t column, std::u16string* mask) noexcept {
   CTableColumn* own = pGetColumn(column);
-  *mask = own ? TotalsMask(operation, own->NumericDisplayMask()) : std::u16string();
+  if (own && own->bIsDurationColumn() && operation != kCountKind) *mask = own->DurationDisplayMask();
+  else *mask = own ? TotalsMask(operation, own->NumericDisplayMask()) : std::u16string();
+}
+
+// A duration is shown by its duration mask, a number by its number mask.
+std::u16string CTable::TotalShownText(const CTypedValue& value, const std::u16string& mask) noexcept {
+  int64_t milliseconds = 0;
+  if (value.nLowType() == kTypeDuration) {
+    std::memcpy(&milliseconds, value.pData(), sizeof milliseconds);
+    return CDurationMask::FormatDuration(milliseconds, mask.empty() ? CDurationMask::kDefaultMask : mask, false);
+  }
+  std::u16string text = TotalValueText(value);
+  if (!mask.empty()) CNumberMask(mask).FormatForDisplay(std::u16string(text), &text);
+  return text;
 }
 
 bool CTable::bTotalsRowShown(int32_t operation) noexcept {

@@ -55,9 +55,7 @@ struct STableCalculationRow {
 // average (2), with the number of values added for an average.
 struct STableAccumulator {
   int32_t column = 0, operation = 0;
-  CTypedValue value;
-  double sum = 0;
-  int32_t count = 0;
+  CTypedValue value, count;
 };
 
 class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
@@ -188,6 +186,8 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   void AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept;
   // A total's value as the text its mask formats.
   static std::u16string TotalValueText(const CTypedValue& value) noexcept;
+  // The text a total is drawn with through its display mask.
+  static std::u16string TotalShownText(const CTypedValue& value, const std::u16string& mask) noexcept;
   // Copies the totals into the calculation rows' cells and repaints them.
   void PlaceValues(const std::vector<STableAccumulator>& accumulators) noexcept;
   void RepaintTotals() noexcept;

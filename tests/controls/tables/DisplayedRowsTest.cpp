@@ -9,6 +9,7 @@
 #include "common/values/TypeCodes.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/tables/table/Table.h"
+#include "tests/controls/tables/MachineValues.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 
 namespace {
@@ -17,6 +18,15 @@ using namespace tablewindow;
 
 class DisplayedRows : public TableWindow {
  protected:
+  void SetUp() override {
+    TableWindow::SetUp();
+    machine_.Bind();
+  }
+  void TearDown() override {
+    machine_.Unbind();
+    TableWindow::TearDown();
+  }
+  MachineValues machine_;
   static std::u16string CellOf(CTable* table, int32_t column, int32_t row) {
     CTypedValue value;
     table->GetCellValue(column, row, &value);
@@ -30,10 +40,13 @@ class DisplayedRows : public TableWindow {
     EXPECT_EQ(value.nGetInt32(&count), 0);
     return count;
   }
-  // The number a sum or average cell holds.
+  // A total's number: sums are kept in their column's type, averages
+  // of whole numbers as reals.
   static double NumberOf(CTable* table, int32_t column, int32_t row) {
     CTypedValue value;
     table->GetCellValue(column, row, &value);
+    int32_t whole = 0;
+    if (value.nLowType() == kTypeInt32 && value.nGetInt32(&whole) == 0) return whole;
     EXPECT_EQ(value.nLowType(), kTypeReal64);
     uint8_t data[kTypedValueDataSize] = {};
     double number = -1;
@@ -133,11 +146,14 @@ TEST_F(DisplayedRows, SumsAndAveragesTakeTheCellsHoldingNumbers) {
   CTable* table = OpenWith(STableOptions{}, {u"1\ta", u"3\tb", u"x\tc", u"\td"});
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(NumberOf(table, 0, CTable::kSumRow), 4.0);
-  EXPECT_EQ(NumberOf(table, 0, CTable::kAverageRow), 2.0);
+  // Every text present counts in a text column's average, read as an
+  // integer ("x" as 0); the empty cell does not.
+  EXPECT_DOUBLE_EQ(NumberOf(table, 0, CTable::kAverageRow), 4.0 / 3);
   EXPECT_EQ(CountOf(table, 0), 3);
-  // A changed cell is taken at the next read; a decimal comma is a point.
+  // A changed cell is taken at the next read; a text column's sum is kept
+  // as an integer, its texts read as integers.
   ASSERT_TRUE(table->bWriteCellText(0, 2, u" 8,5"));
-  EXPECT_EQ(NumberOf(table, 0, CTable::kSumRow), 12.5);
+  EXPECT_EQ(NumberOf(table, 0, CTable::kSumRow), 12);
   EXPECT_EQ(CountOf(table, 0), 3);
 }
 

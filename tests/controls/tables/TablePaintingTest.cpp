@@ -12,6 +12,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/values/TypeCodes.h"
+#include "controls/masks/durations/DurationMask.h"
 #include "controls/masks/numbers/NumberMask.h"
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/options/CheckBoxCell.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/fields/TestKinds.h"
+#include "tests/controls/tables/MachineValues.h"
 #include "tests/controls/tables/TableFixture.h"
 #include "tools/fixturekit/ListBoxDescriptionWriter.h"
 #include "tools/fixturekit/TableColumnWriter.h"
@@ -59,10 +61,12 @@ class TablePainting : public KindsTest {
     KindsTest::SetUp();
     window_ = Make<CTestWindow>(kWindowKind);
     ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 240, 200}));
+    machine_.Bind();
   }
   void TearDown() override {
     window_->ClearFields();
     window_->nReleaseReference();
+    machine_.Unbind();
     KindsTest::TearDown();
   }
   CTable* Load(int32_t horizontal = 0, bool checkColumn = false) {
@@ -88,6 +92,13 @@ class TablePainting : public KindsTest {
     EXPECT_TRUE(NoPendingError());
     return dynamic_cast<CTable*>(window_->pFindField(u"TABLE1"));
   }
+  // A new column of edit cells of the input kind, its edit cell.
+  static CEdit* AddEditColumn(CTable* table, const std::u16string& name, int32_t kind) {
+    CTableColumn* column = table->pAddColumn(name, CEdit::kControlType);
+    auto* edit = column ? dynamic_cast<CEdit*>(column->pCell()) : nullptr;
+    if (edit) edit->SetInputKind(kind);
+    return edit;
+  }
   std::shared_ptr<gdi::Surface> Picture(CTable* table) {
     ui::RedrawWindow(window_->hWnd(), nullptr, 0, ui::RDW_INVALIDATE | ui::RDW_ERASE | ui::RDW_ALLCHILDREN);
     ui::RunUntilIdle();
@@ -111,6 +122,7 @@ class TablePainting : public KindsTest {
     return differing;
   }
   CTestWindow* window_ = nullptr;
+  MachineValues machine_;
   Bytes tablePart_;
 };
 
@@ -363,14 +375,13 @@ TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
   CTable* table = Load();
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
-  CTableColumn* price = table->pAddColumn(u"PRIX", CEdit::kControlType);
-  auto* edit = price ? dynamic_cast<CEdit*>(price->pCell()) : nullptr;
+  CEdit* edit = AddEditColumn(table, u"PRIX", CEdit::kCurrency);
   ASSERT_NE(edit, nullptr);
-  edit->SetInputKind(CEdit::kCurrency);
+  CTableColumn* price = table->pGetColumn(2);
   CTypedValue mask;
   mask.SetString(u"9 999,99");
   edit->ApplyMask(mask, nullptr, u"", 0);
-  for (const char16_t* row : {u"Dupont\tParis\t0,1", u"Martin\tLyon\t0,2"}) table->nAddRowFromText(row);
+  for (const char16_t* row : {u"Dupont\tParis\t0.1", u"Martin\tLyon\t0.2"}) table->nAddRowFromText(row);
   price->calculationBits = 1;
   std::vector<STableAccumulator> sum = table->TotalsAccumulators(2);
   ASSERT_EQ(sum.size(), 1u);
@@ -388,6 +399,94 @@ TEST_F(TablePainting, ANumericColumnsTotalsShowThroughItsOwnMask) {
   edit->MaskValue = mask;
   table->GetDisplayMask(0, 2, &shown);
   EXPECT_EQ(shown, u"") << "a predefined mask";
+}
+
+// Sums are kept in their column's type, small integers as 4-byte ones;
+// an average of integers is divided as a real, and one over no value
+// keeps its sum.
+TEST_F(TablePainting, TotalsAreKeptInTheTypeOfTheirColumn) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  const struct {
+    const char* what;
+    int32_t kind;
+    uint16_t valueType;
+    const char16_t* cells[2];
+    uint16_t sumType, averageType;
+    const char16_t *sum, *average;
+  } cases[] = {
+      {"2-byte integers", CEdit::kNumeric, kTypeInt16, {u"1", u"2"}, kTypeInt32, kTypeReal64, u"3", u"1.5"},
+      {"4-byte integers", CEdit::kNumeric, kTypeInt32, {u"-7", u"3"}, kTypeInt32, kTypeReal64, u"-4", u"-2"},
+      {"amounts", CEdit::kCurrency, kTypeCurrency, {u"0.1", u"0.2"}, kTypeCurrency, kTypeCurrency, u"0.3", u"0.15"},
+      {"no value", CEdit::kNumeric, kTypeInt32, {u"", u""}, kTypeInt32, kTypeInt32, u"0", u"0"},
+  };
+  int32_t number = 0;
+  for (const auto& c : cases) {
+    CEdit* edit = AddEditColumn(table, u"N" + std::u16string(1, char16_t(u'0' + number++)), c.kind);
+    ASSERT_NE(edit, nullptr) << c.what;
+    edit->nValueType = c.valueType;
+    const int32_t at = table->nColumnCount() - 1;
+    CTableColumn* column = table->pGetColumn(at);
+    while (table->nGetRowCount() < 2) table->nAddRowFromText(u"");
+    for (int32_t row = 0; row < 2; ++row) ASSERT_TRUE(table->bWriteCellText(at, row, c.cells[row])) << c.what;
+    column->calculationBits = 5;
+    std::vector<STableAccumulator> totals = table->TotalsAccumulators(at);
+    ASSERT_EQ(totals.size(), 2u) << c.what;
+    ASSERT_TRUE(table->bCompute(totals)) << c.what;
+    EXPECT_EQ(totals[0].value.nLowType(), c.sumType) << c.what;
+    EXPECT_EQ(CTableColumn::TextOf(totals[0].value), c.sum) << c.what;
+    EXPECT_EQ(totals[1].value.nLowType(), c.averageType) << c.what;
+    EXPECT_EQ(CTableColumn::TextOf(totals[1].value), c.average) << c.what;
+  }
+}
+
+// A duration column, though its values are texts, sums and averages its
+// durations and shows them through its own duration mask; measured, it
+// takes the widest duration.
+TEST_F(TablePainting, ADurationColumnTotalsItsDurations) {
+  CTable* table = Load();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  ASSERT_NE(AddEditColumn(table, u"DUREE", CEdit::kDuration), nullptr);
+  CTableColumn* time = table->pGetColumn(2);
+  constexpr int64_t kMinute = 60000;
+  for (int64_t minutes : {90, 30}) {
+    const std::u16string row = u"Dupont\tParis\t" + CDurationMask::StoredText(minutes * kMinute);
+    table->nAddRowFromText(row.c_str());
+  }
+  time->calculationBits = 7;
+  ASSERT_TRUE(table->bShowsTotal(*time, 0));
+  std::vector<STableAccumulator> totals = table->TotalsAccumulators(2);
+  ASSERT_EQ(totals.size(), 3u);
+  ASSERT_TRUE(table->bCompute(totals));
+  const int64_t expected[] = {120 * kMinute, 2, 60 * kMinute};
+  for (int32_t operation = 0; operation < 3; ++operation) {
+    const CTypedValue& value = totals[size_t(operation)].value;
+    int64_t milliseconds = 0;
+    if (operation == 1) {
+      int32_t count = 0;
+      ASSERT_EQ(value.nGetInt32(&count), 0);
+      milliseconds = count;
+    } else {
+      ASSERT_EQ(value.nLowType(), kTypeDuration) << operation;
+      std::memcpy(&milliseconds, value.pData(), sizeof milliseconds);
+    }
+    EXPECT_EQ(milliseconds, expected[operation]) << operation;
+  }
+  std::u16string mask;
+  table->GetDisplayMask(0, 2, &mask);
+  EXPECT_EQ(mask, CDurationMask::kDefaultMask);
+  EXPECT_EQ(CTable::TotalShownText(totals[0].value, mask), CDurationMask::FormatDuration(120 * kMinute, mask, false));
+  table->GetDisplayMask(1, 2, &mask);
+  EXPECT_EQ(mask, u"999 999 999 999 999") << "a count keeps its own";
+  ui::DestroyWindow(table->hWnd());
+  ASSERT_TRUE(table->bSetMeasureValues(totals));
+  int64_t widest = 0;
+  ASSERT_EQ(totals[0].value.nLowType(), kTypeDuration);
+  std::memcpy(&widest, totals[0].value.pData(), sizeof widest);
+  EXPECT_EQ(widest, CDurationMask::nReadStored(u"00095959990"));
+  EXPECT_EQ(CTableColumn::TextOf(totals[1].value), u"999");
 }
 
 // Without a window of its own the totals are only measured.

@@ -1974,3 +1974,27 @@ TEST_F(TabImageTest, ALowTabImageOnAHighResolutionDisplayTakesTwoLines) {
   }
   platform::display::SetDeviceProfile(saved);
 }
+
+// The tab height follows the image at every layout: a caption that loses
+// its line break gives a stretching image its own height back.
+TEST_F(TabImageTest, ACaptionChangeTakesTheTabHeightFromTheImageAgain) {
+  images_.WriteBmp("low.bmp", 120, 12, [](int32_t, int32_t) { return kRed; });
+  CTab* tab = Open();
+  ASSERT_NE(tab, nullptr);
+  tab->nDescTabHeight = 20;
+  tab->Look().bStretch = 1;
+  tab->pPaneAt(0)->Caption = u"One\r\nTwo";
+  CTypedValue name;
+  name.SetString(u"\\low.bmp");
+  tab->SetProperty52(&name);
+  ASSERT_NE(tab->Look().pTabImage, nullptr);
+  ASSERT_EQ(tab->bLineBreak, 1);
+  ASSERT_EQ(tab->nDescTabHeight, 20);
+  CTypedValue caption;
+  caption.SetString(u"One");
+  tab->pPaneAt(0)->SetProperty5(&caption);
+  EXPECT_EQ(tab->bLineBreak, 0);
+  EXPECT_EQ(tab->nDescTabHeight, 12 - 4);
+  EXPECT_EQ(tab->nStripThickness, 12 - 4);
+  Close();
+}

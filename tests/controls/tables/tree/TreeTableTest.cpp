@@ -37,6 +37,7 @@
 #include "platform/ui/ScrollBars.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/FunctionRows.h"
+#include "tests/controls/tables/MachineValues.h"
 #include "tests/controls/fields/KindNames.h"
 #include "tests/controls/tables/TableWindowFixture.h"
 #include "tests/controls/windows/functions/FunctionCallFixture.h"
@@ -555,22 +556,24 @@ TEST_F(TreeTable, ItsColumnsAnswerTheNewNodesImagesAndStateOfTheTree) {
 // The rows a node insertion adds are counted by the calculation rows, and
 // both insertions give the new record the state new nodes start in.
 TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
+  MachineValues machine;
+  machine.Bind();
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
+  // The column holds texts: its sum is kept as an integer.
   const auto sum = [tree] {
     CTypedValue value;
     tree->GetCellValue(1, Tree::kSumRow, &value);
-    uint8_t data[kTypedValueDataSize] = {};
-    double number = -1;
-    if (value.nGetRaw(data) == 0) std::memcpy(&number, data, sizeof number);
+    int32_t number = -1;
+    EXPECT_EQ(value.nGetInt32(&number), 0);
     return number;
   };
-  EXPECT_EQ(sum(), 8.0);
+  EXPECT_EQ(sum(), 8);
   const int32_t child = tree->nInsertRow(u"Nice\t5", 1, 0);
-  EXPECT_EQ(sum(), 13.0);
+  EXPECT_EQ(sum(), 13);
   EXPECT_EQ(tree->nLevel(child), 2);
   EXPECT_EQ(tree->nInsertRowText(u"Oceanie\t4", 0), 0);
-  EXPECT_EQ(sum(), 17.0);
+  EXPECT_EQ(sum(), 17);
   CTypedValue collapsed;
   collapsed.SetInt32(1);
   tree->SetProperty147(&collapsed);
@@ -580,7 +583,8 @@ TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
   };
   EXPECT_EQ(startState(tree->nInsertRow(u"Lille\t1", 2, -1)), Tree::kEditableFlag);
   EXPECT_EQ(startState(tree->nInsertRowText(u"Afrique\t1", 0)), Tree::kEditableFlag);
-  EXPECT_EQ(sum(), 19.0);
+  EXPECT_EQ(sum(), 19);
+  machine.Unbind();
 }
 
 // Replacing a node's values keeps its record: its level, its state and
