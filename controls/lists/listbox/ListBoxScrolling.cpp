@@ -202,7 +202,7 @@ void CListBox::RefreshAfterChange(uint32_t flags, int32_t oldCount, bool force) 
 
 bool CListBox::bIsPixelScrolling() noexcept {
   if (forcedPixelScrolling) return true;
-  const int64_t total = bOwnRowHeights() ? nHeightOfRows(-1) : int64_t(rowHeight_) * nGetRowCount();
+  const int64_t total = bOwnRowHeights() ? nGetRowsHeight(-1) : int64_t(rowHeight_) * nGetRowCount();
   if (total > kMostPixelPages * nFieldHeight() || 4 * total > kMostPixelRange) return false;
   if (bBrowsing() && (!browsePixelScrolling || variableRowHeights)) return false;
   return pixelScrolling != 0;

@@ -129,8 +129,9 @@ ui::Rect CTabPainter::PaintCaption(CPaintContext& context, const CTabPane& pane,
   style.rcArea = caption;
   style.Draw({context.dc, context.xOffset, context.yOffset}, pane.Caption, pane.pLoadedImage, grayed,
              index == tab_->nHotTab, selected);
+  // Only the focus mark of a tab drawn from its image uses the caption's extent.
   ui::Rect text{};
-  style.MeasureBlock(context.dc, pane.Caption, nullptr, &text);
+  if (selected && tab_->bUsesTabImage()) style.MeasureBlock(context.dc, pane.Caption, nullptr, &text);
   style.nFontColour = colour, style.bMultiLine = multiLine, style.rcArea = area;
   return text;
 }
