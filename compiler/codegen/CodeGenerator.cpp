@@ -146,12 +146,8 @@ bool CCodeGenerator::bTargetsEightBitDevices() const noexcept {
 }
 
 int32_t CCodeGenerator::nTargetSupportLevel() const noexcept {
-  const CTargetConfig* config = m_environment.targetConfig;
-  if (!config) return 0;
-  const auto mask = uint32_t(config->featureMask);
-  if (mask == 0 && config->compileKind == kTargetWindowsMobile) return 1;
-  if (!(mask & kEightBitTargets)) return 0;
-  return (mask & ~kEightBitTargets) ? 2 : 1;
+  if (!bTargetsEightBitDevices()) return 0;
+  return (uint32_t(m_environment.targetConfig->featureMask) & ~kEightBitTargets) ? 2 : 1;
 }
 
 const CGrowBuffer& CCodeGenerator::Code() const noexcept { return m_buffers.code; }

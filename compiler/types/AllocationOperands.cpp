@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kTypeCodeDynamicObject = 0x4000 | kTypeCodeObject;
-
 const char16_t* pszAllocatedName(const CNod* operand) noexcept {
   const CNod* name = operand->child[1] ? operand->child[1]->child[1] : nullptr;
   return name && name->leaf && name->leaf->text ? name->leaf->text : u"";

@@ -28,6 +28,8 @@ enum : uint16_t {
   kTypeCodeComposed = 35,
   kTypeCodeStructure = 36,
   kTypeCodeObject = 37,
+  // An object whose class is known only when the code runs.
+  kTypeCodeDynamicObject = 0x4000 | kTypeCodeObject,
   kTypeCodeError = 50,
   kTypeCodeAssociative = 62,
   kTypeCodeClassInstance = 111,

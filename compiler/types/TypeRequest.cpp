@@ -36,7 +36,6 @@ enum : int32_t {
   kHeadCombination = 579,
 };
 
-constexpr uint16_t kTypeCodeDynamicObject = 16421;
 constexpr uint16_t kDynamicForm = 0x1000;
 constexpr uint16_t kTypeCodeNumeric = 13;
 constexpr uint32_t kDefaultDecimals = 6;
