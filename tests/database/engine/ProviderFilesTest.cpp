@@ -571,6 +571,16 @@ TEST_F(ProviderFiles, AFailedTableCallRaisesTheProvidersErrorAndTheFileStaysUsab
   Table().failing = "bAdd";
   EXPECT_FALSE(context_->AddRecord(u"Customer", 0));
   EXPECT_EQ(nError(), 73001) << "a provider failure of no known kind, as published";
+  // The provider's own code and text answer the application's error queries.
+  const struct {
+    int32_t code;
+    std::u16string text;
+  } queries[] = {{1084, u"1234"}, {1087, u"refused by the table"}};
+  for (const auto& q : queries) {
+    std::u16string text;
+    EXPECT_TRUE(context_->bGetErrorInfo(&text, q.code)) << q.code;
+    EXPECT_EQ(text, q.text) << q.code;
+  }
   Table().failing.clear();
   EXPECT_TRUE(context_->AddRecord(u"Customer", 0)) << nError() << ": the lock was given back";
   EXPECT_EQ(Table().rows.size(), 1u);
