@@ -1274,6 +1274,31 @@ TEST_F(ProviderFiles, AnXBaseSearchOfATextPrefixInsideTheRangeStartsFromTheRange
   }
 }
 
+TEST_F(ProviderFiles, ASearchOnATextKeySendsTheTableTheTextWithoutItsPadding) {
+  fixture::AnalysisSpec spec = Parts();
+  spec.files[0].items[1].keyWord = kKeyWithDuplicates;
+  CDatabaseContext* context = pContextWith(spec);
+  Connect(*context, u"MySQL");
+  CTypedValue one, sought;
+  one.SetInt32(1);
+  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CTestTable& table = *provider_.tables.back();
+  table.rows = {{1, 0, 'a', "ab"}, {2, 0, 'a', "ac"}};
+  const struct {
+    const char16_t* text;
+    uint32_t options;
+    const char* sent;
+  } cases[] = {{u"ac", 0x1000, "ac"}, {u"ac", 0, "ac"}, {u"abcdef", 0x1000, "abcd"}, {u"", 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    sought.SetString(c.text);
+    table.sought = "unset";
+    context->SearchByKey(u"Customer", u"Label", &sought, true, c.options, true);
+    EXPECT_EQ(table.sought, std::string(c.sent)) << "the text's own bytes, cut to the key";
+  }
+  context->CloseFiles(u"Customer");
+}
+
 TEST_F(ProviderFiles, AFiltersBoundsReachTheTableAsValuesOfTheKeysTypeAndAnXBaseTableKeepsNone) {
   const struct {
     const char16_t* provider;
