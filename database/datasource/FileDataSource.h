@@ -685,6 +685,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bReadAccepted(int32_t key, uint32_t walk, uint32_t move, bool filtersOn, bool wantRecord);
   // The search on the key that both entries share.
   bool SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic);
+  // The number of value bytes the file compares in a search on a key.
+  int32_t nCompareLength(uint32_t key, const uint8_t* value, int32_t length) const;
   // Whether the key's entry matches the value searched on it last.
   bool bMatchesSearch(int32_t key) const;
   // Whether the walk on the key goes through the ranges of the filter

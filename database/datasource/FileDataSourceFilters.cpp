@@ -10,6 +10,7 @@
 #include "database/datasource/FilterCondition.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/descriptions/ItemTypes.h"
 #include "database/localfile/IndexTree.h"
 #include "database/localfile/KeyPage.h"
 #include "database/localfile/LocalFile.h"
@@ -251,6 +252,16 @@ bool CFileDataSource::bSearchRange(const char16_t* keyName, const uint8_t* value
   return SearchCore(key, value, length, options, generic);
 }
 
+int32_t CFileDataSource::nCompareLength(uint32_t key, const uint8_t* value, int32_t length) const {
+  const CItemDescription* item = File().pKeyItem(key);
+  if (!item) return length;
+  // A composite or text key leaves the measure to the file, but for a
+  // provider's table, which is sent the measured value.
+  const bool text = item->nKind() == kKindText || item->nKind() == kKindUnicode;
+  if ((item->bIsComposite() || text) && nGetKind() != kSourceProviderFile) return length;
+  return int32_t(item->nGetCompareLength(value, length));
+}
+
 bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t length, uint64_t options, bool generic) {
   CPhysicalFile& file = File();
   CFileLock lock(file);
@@ -265,8 +276,8 @@ bool CFileDataSource::SearchCore(int32_t key, const uint8_t* value, int32_t leng
   // item, found or not.
   std::vector<uint8_t> compared = state.Searched();
   try {
-    file.ReadSeek(uint32_t(key), state, value, length, (forward ? kSeekForward : 0) | (generic ? kSeekGeneric : 0),
-                  &compared);
+    file.ReadSeek(uint32_t(key), state, value, nCompareLength(uint32_t(key), value, length),
+                  (forward ? kSeekForward : 0) | (generic ? kSeekGeneric : 0), &compared);
   } catch (const CXException_EOF&) {
     state.SetSearched(compared, generic);
     return false;

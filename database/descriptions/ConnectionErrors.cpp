@@ -2,16 +2,10 @@
 
 #include <string>
 
+#include "common/errors/CXError.h"
 #include "database/component/DatabaseModule.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/foundation/EngineError.h"
-
-namespace {
-
-constexpr int32_t kInfoFileName = 6;
-constexpr int32_t kInfoItemName = 7;
-
-}  // namespace
 
 uint32_t nConnectionErrorOfKind(uint32_t kind) noexcept {
   if (kind >= 1 && kind <= 7) return kErrConnectionFailed + kind;
@@ -25,8 +19,13 @@ void ThrowConnectionError(const SProviderError* error, const CConnectionDescript
   if (!error || !error->failed) throw _CXErrorModule7(kErrConnectionNoReport, provider.c_str());
   _CXErrorModule7 raised(nConnectionErrorOfKind(error->kind), provider.c_str(), error->nativeCode,
                          error->message.c_str());
-  if (!error->fileName.empty()) raised.Error().SetInfoItem(kInfoFileName, error->fileName.c_str());
-  if (!error->itemName.empty()) raised.Error().SetInfoItem(kInfoItemName, error->itemName.c_str());
+  // The provider's own code and text, for the error queries of the
+  // application.
+  CXError& raisedError = raised.Error();
+  raisedError.SetInfoItem(EIT_NATIVECODE, &error->nativeCode);
+  if (!error->message.empty()) raisedError.SetInfoItem(EIT_NATIVEMESSAGE, error->message.c_str());
+  if (!error->fileName.empty()) raisedError.SetInfoItem(EIT_LOGICALTABLENAME, error->fileName.c_str());
+  if (!error->itemName.empty()) raisedError.SetInfoItem(EIT_ITEMNAME, error->itemName.c_str());
   throw raised;
 }
 
@@ -36,6 +35,6 @@ void ThrowConnectionInternalError(const CConnectionDescription& connection, cons
   std::u16string place = u"IE=";
   for (char c : std::to_string(module) + "." + std::to_string(line)) place += char16_t(c);
   _CXErrorModule7 raised(place.c_str(), kErrConnectionInternal, provider.c_str());
-  raised.Error().SetInfoItem(kInfoFileName, fileName.c_str());
+  raised.Error().SetInfoItem(EIT_LOGICALTABLENAME, fileName.c_str());
   throw raised;
 }

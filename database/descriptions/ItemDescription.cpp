@@ -10,6 +10,21 @@ namespace {
 // A memo item holds the 8-byte address of its memo in the record.
 constexpr uint32_t kMemoAddressSize = 8;
 
+// The bytes of an 8-bit text before its terminator, at most most.
+uint32_t nTextLength(const uint8_t* text, uint32_t most) noexcept {
+  uint32_t n = 0;
+  while (n < most && text[n]) ++n;
+  return n;
+}
+
+// The bytes of a wide text before its terminator, at most most code
+// units; read bytewise whatever the alignment.
+uint32_t nWideTextLength(const uint8_t* text, uint32_t most) noexcept {
+  uint32_t n = 0;
+  while (n < most && (text[2 * n] || text[2 * n + 1])) ++n;
+  return 2 * n;
+}
+
 }  // namespace
 
 CItemDescription::CItemDescription(std::u16string name, uint32_t itemType, uint32_t declaredSize, uint32_t dimension,
@@ -122,21 +137,24 @@ uint32_t CItemDescription::nGetBoundLength(const uint8_t* bound, int32_t length)
   if (length >= 0) return bIsMemo() ? uint32_t(length) : std::min(uint32_t(length), keySize);
   if (!bound) return 0;
   switch (m_kind) {
-    case kKindText: {
-      uint32_t n = 0;
-      while (n + 1 < keySize && bound[n]) ++n;
-      return n;
-    }
-    case kKindUnicode: {
-      uint32_t n = 0;
-      while (2 * n + 1 < keySize && (bound[2 * n] || bound[2 * n + 1])) ++n;
-      return 2 * n;
-    }
+    case kKindText:
+      return nTextLength(bound, keySize ? keySize - 1 : 0);
+    case kKindUnicode:
+      return nWideTextLength(bound, keySize / 2);
     case kKindBinary:
       return std::min<uint32_t>(uint32_t(bound[0] | bound[1] << 8), keySize);
     default:
       return keySize;
   }
+}
+
+uint32_t CItemDescription::nGetCompareLength(const uint8_t* value, int32_t length) const noexcept {
+  const uint32_t keySize = nGetKeySize();
+  if (length >= 0) return std::min(uint32_t(length), keySize);
+  if (!value || bIsComposite()) return keySize;
+  if (m_kind == kKindText) return nTextLength(value, keySize);
+  if (m_kind == kKindUnicode) return nWideTextLength(value, keySize / 2);
+  return keySize;
 }
 
 void CItemDescription::SetPlace(uint32_t offset, int32_t bitIndex, int32_t rank) noexcept {

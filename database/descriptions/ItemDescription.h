@@ -117,6 +117,11 @@ class CItemDescription : public CRefCounted<CItemDescription> {
   // prefixed key's stored length, else the key size; a given length is
   // capped at the key size, except for the memo kinds.
   uint32_t nGetBoundLength(const uint8_t* bound, int32_t length) const noexcept;
+  // The number of value bytes a search compares: with a negative length
+  // the 8-bit text's length, twice a wide text's, else the key size (a
+  // length-prefixed key compares its whole image: its stored length comes
+  // first); a given length is capped at the key size.
+  uint32_t nGetCompareLength(const uint8_t* value, int32_t length) const noexcept;
 
   // The names of the links: the one arriving (member link) and those
   // leaving (owner links).

@@ -2,17 +2,7 @@
 
 #include <vector>
 
-namespace {
-
-bool bIsPrime(size_t n) noexcept {
-  if (n < 2) return false;
-  for (size_t d = 2; d * d <= n; ++d) {
-    if (n % d == 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "database/foundation/Checksum.h"
 
 size_t CPageCache::SKeyHash::operator()(const SKey& key) const noexcept {
   const uint32_t file = uint32_t(reinterpret_cast<uintptr_t>(key.file));
@@ -31,7 +21,7 @@ void CPageCache::Rebuild() {
   std::lock_guard<std::recursive_mutex> lock(m_lock);
   Clear();
   if (m_budget == 0) return;
-  size_t buckets = m_budget / m_averagePageSize / 3;
+  uint32_t buckets = m_budget / m_averagePageSize / 3;
   while (!bIsPrime(buckets)) ++buckets;
   m_pages = std::make_unique<std::unordered_map<SKey, CCacheBlock*, SKeyHash>>(buckets, SKeyHash{m_hashKind});
 }

@@ -302,12 +302,13 @@ TEST(ItemDescription, GivesTheLengthsOfKeyBounds) {
   const uint8_t longText[] = "abcdefgh";
   const char16_t wideText[] = u"xy";
   const uint8_t prefixed[] = {3, 0, 1, 2, 3};
-  const struct {
+  struct SLengthCase {
     const CItemDescription* item;
-    const uint8_t* bound;
+    const uint8_t* bytes;
     int32_t length;
     uint32_t expected;
-  } cases[] = {
+  };
+  const SLengthCase cases[] = {
       {text, shortText, -1, 2},
       {text, longText, -1, 5},  // at most the key size - 1
       {wide, reinterpret_cast<const uint8_t*>(wideText), -1, 4},
@@ -317,7 +318,16 @@ TEST(ItemDescription, GivesTheLengthsOfKeyBounds) {
       {text, shortText, 1, 1},
       {memo, shortText, 100, 100}, // memo kinds keep the length given
   };
-  for (const auto& c : cases) EXPECT_EQ(c.item->nGetBoundLength(c.bound, c.length), c.expected) << c.item->Name().size();
+  for (const auto& c : cases) EXPECT_EQ(c.item->nGetBoundLength(c.bytes, c.length), c.expected) << c.item->Name().size();
+  // A search compares up to the whole key: no room kept for a terminator,
+  // and a memo's length capped too.
+  const SLengthCase searches[] = {
+      {text, shortText, -1, 2},   {text, longText, -1, 6},  {wide, reinterpret_cast<const uint8_t*>(wideText), -1, 4},
+      {binary, prefixed, -1, 16}, {number, prefixed, -1, 4}, {number, prefixed, 4, 4},
+      {number, prefixed, 5, 4},   {text, shortText, 0, 0},  {memo, shortText, 100, 8},
+  };
+  for (const auto& c : searches)
+    EXPECT_EQ(c.item->nGetCompareLength(c.bytes, c.length), c.expected) << char(c.item->Name()[0]) << c.length;
   for (CItemDescription* item : {text, wide, binary, number, memo}) item->Release();
 }
 

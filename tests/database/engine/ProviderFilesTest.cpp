@@ -571,6 +571,16 @@ TEST_F(ProviderFiles, AFailedTableCallRaisesTheProvidersErrorAndTheFileStaysUsab
   Table().failing = "bAdd";
   EXPECT_FALSE(context_->AddRecord(u"Customer", 0));
   EXPECT_EQ(nError(), 73001) << "a provider failure of no known kind, as published";
+  // The provider's own code and text answer the application's error queries.
+  const struct {
+    int32_t code;
+    std::u16string text;
+  } queries[] = {{1084, u"1234"}, {1087, u"refused by the table"}};
+  for (const auto& q : queries) {
+    std::u16string text;
+    EXPECT_TRUE(context_->bGetErrorInfo(&text, q.code)) << q.code;
+    EXPECT_EQ(text, q.text) << q.code;
+  }
   Table().failing.clear();
   EXPECT_TRUE(context_->AddRecord(u"Customer", 0)) << nError() << ": the lock was given back";
   EXPECT_EQ(Table().rows.size(), 1u);
@@ -1262,6 +1272,31 @@ TEST_F(ProviderFiles, AnXBaseSearchOfATextPrefixInsideTheRangeStartsFromTheRange
     EXPECT_EQ(table.buffersFreed, table.buffersMade);
     context->CloseFiles(u"Customer");
   }
+}
+
+TEST_F(ProviderFiles, ASearchOnATextKeySendsTheTableTheTextWithoutItsPadding) {
+  fixture::AnalysisSpec spec = Parts();
+  spec.files[0].items[1].keyWord = kKeyWithDuplicates;
+  CDatabaseContext* context = pContextWith(spec);
+  Connect(*context, u"MySQL");
+  CTypedValue one, sought;
+  one.SetInt32(1);
+  ASSERT_TRUE(context->SetItemValue(u"Customer", 1, -1, u"", one)) << context->LastError().nCode;
+  CTestTable& table = *provider_.tables.back();
+  table.rows = {{1, 0, 'a', "ab"}, {2, 0, 'a', "ac"}};
+  const struct {
+    const char16_t* text;
+    uint32_t options;
+    const char* sent;
+  } cases[] = {{u"ac", 0x1000, "ac"}, {u"ac", 0, "ac"}, {u"abcdef", 0x1000, "abcd"}, {u"", 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    sought.SetString(c.text);
+    table.sought = "unset";
+    context->SearchByKey(u"Customer", u"Label", &sought, true, c.options, true);
+    EXPECT_EQ(table.sought, std::string(c.sent)) << "the text's own bytes, cut to the key";
+  }
+  context->CloseFiles(u"Customer");
 }
 
 TEST_F(ProviderFiles, AFiltersBoundsReachTheTableAsValuesOfTheKeysTypeAndAnXBaseTableKeepsNone) {
