@@ -11,14 +11,6 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-bool bKeepsPosition(int32_t reason) {
-  return reason == CField::kReasonEnter || reason == CField::kReasonSelect || reason == CField::kReasonCode;
-}
-
-}  // namespace
-
 bool CTable::bTakesInputOrReadOnly() noexcept { return bIsEnabled() || bIsReadOnly(); }
 
 bool CTable::bOwnsWindow(ui::Hwnd window) noexcept {

@@ -2,8 +2,6 @@
 // current row's item with its values, the focus moves between them, and
 // Tab past the last one (Shift+Tab before the first) moves the edit to
 // the next (previous) row that takes input, or leaves the repeater.
-#include <algorithm>
-
 #include "controls/tables/repeater/Repeater.h"
 #include "controls/tables/interaction/TableHold.h"
 #include "controls/objectmodel/focus/FocusChange.h"
@@ -26,20 +24,16 @@ bool bKeepsValueInRows(uint32_t type) noexcept {
   }
 }
 
-// Purposes of an entry by a click, by the focus arriving and by Tab ask
-// the input test with purpose 2; the others with 3.
-int32_t nInputPurpose(int32_t how) noexcept { return how == 2 || how == 3 || how == 9 ? 2 : 3; }
+// Entries that keep the position ask the input test with purpose 2, the
+// others with 3.
+int32_t nInputPurpose(int32_t how) noexcept { return CTable::bKeepsPosition(how) ? 2 : 3; }
 
 constexpr int32_t kEntryByProgram = 1;
 
-// The focus arriving by a press (which brings the field pressed into view
-// itself), by the window's arrival or by Tab gives the live field the
-// focus where it lies; other reasons scroll it into view.
-constexpr int32_t kReasonsFocusingInPlace[] = {CField::kReasonEnter, CField::kReasonWindow, CField::kReasonUser};
+// The focus arriving for a reason that keeps the position gives the live
+// field the focus where it lies; other reasons scroll it into view.
+uint32_t nFocusFlagForArrival(int32_t reason) noexcept { return CTable::bKeepsPosition(reason) ? 1 : 0; }
 
-uint32_t nFocusFlagForArrival(int32_t reason) noexcept {
-  return std::ranges::find(kReasonsFocusingInPlace, reason) != std::end(kReasonsFocusingInPlace) ? 1 : 0;
-}
 // Tab and Shift+Tab move the focus through the window, which leaves the
 // field that had it.
 constexpr uint32_t kByTabChange = 1 | CRepeater::kLeftByFocusMove;
@@ -96,7 +90,10 @@ bool CRepeater::bEnterHandler(int32_t reason) noexcept {
   bool accepted = true;
   if (editing) {
     PlaceEditors(true);
-    FocusTemplateField(focusedTemplateField ? focusedTemplateField : pFirstTemplateField(), nFocusFlagForArrival(reason));
+    // Only the entry by the program falls back to the first field.
+    CField* field = focusedTemplateField ? focusedTemplateField
+                                         : reason == kEntryByProgram ? pFirstTemplateField() : nullptr;
+    FocusTemplateField(field, nFocusFlagForArrival(reason));
   } else if (nGetRowCount() > 0 && bIsEnabled() && !bIsReadOnly()) {
     if (reason == kReasonWindow && nCaretRow() < 0) SetCurrentAndSelect(0);
     if (nCaretRow() >= 0) accepted = bEnterRow(nullptr, reason);

@@ -774,6 +774,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   int32_t nCurrentRowOfColumns() noexcept override { return nCaretRow(); }
   bool bLeaveHandler() noexcept override;
   bool bFocusArriving(int32_t reason) noexcept;
+  // The focus reasons that keep the position: a press (2), the focus
+  // arriving from a container or a press from outside (3) and the code
+  // giving the focus back (9). A table runs no row entry for them, and a
+  // repeater focuses its live field where it lies.
+  static bool bKeepsPosition(int32_t reason) noexcept {
+    return reason == CField::kReasonEnter || reason == CField::kReasonSelect || reason == CField::kReasonCode;
+  }
   virtual bool bFocusLeaving() noexcept;
   // A table taking input at once, left with a current row and no row in
   // edit: the row's exit event runs (false when it refuses).

@@ -16,6 +16,7 @@
 #include "controls/standard/edit/Edit.h"
 #include "controls/standard/tablecolumn/TableColumn.h"
 #include "controls/windows/events/EventCode.h"
+#include "controls/windows/functions/FieldReferences.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
@@ -703,7 +704,9 @@ TEST_F(RepeaterEditing, TheFocusArrivingEntersARow) {
   CField* after = windows.back()->pFindField(u"EDT_AFTER");
   after->SetFocusDirect();
   ui::RunUntilIdle();
-  ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonWindow, nullptr));
+  // The program's focus function, now.
+  constexpr int32_t kFocusNow = 1;
+  GiveFocusByRequest(*repeater, kFocusNow);
   ui::RunUntilIdle();
   EXPECT_EQ(repeater->nCaretRow(), 0);
   EXPECT_EQ(repeater->editing, 1);
@@ -997,8 +1000,9 @@ TEST_F(RepeaterEditing, TheFocusArrivingScrollsTheLiveFieldByItsReason) {
   const struct {
     int32_t reason;
     bool scrolled;
-  } cases[] = {{CField::kReasonEnter, false},  {CField::kReasonWindow, false},       {CField::kReasonUser, false},
-               {CField::kReasonMovedOn, true}, {CField::kReasonInitialFocus, true}};
+  } cases[] = {{CField::kReasonEnter, false},  {CField::kReasonSelect, false},       {CField::kReasonCode, false},
+               {CField::kReasonWindow, true},  {CField::kReasonUser, true},         {CField::kReasonMovedOn, true},
+               {CField::kReasonInitialFocus, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     repeater->FocusTemplateField(city, 0);
@@ -1012,6 +1016,48 @@ TEST_F(RepeaterEditing, TheFocusArrivingScrollsTheLiveFieldByItsReason) {
     EXPECT_EQ(ui::GetFocus(), city->hWnd());
     EXPECT_EQ(repeater->nHorizontalOffset() > 0, c.scrolled);
   }
+}
+
+// With a row in edit but no focused template field, only the entry by
+// the program (reason 1) gives the focus to the first live field; any
+// other arrival leaves it on the repeater.
+TEST_F(RepeaterEditing, OnlyTheProgramsEntryFallsBackToTheFirstLiveField) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  const struct {
+    int32_t reason;
+    bool toFirst;
+  } cases[] = {{CField::kReasonUser, true}, {CField::kReasonEnter, false}, {CField::kReasonWindow, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    after->SetFocusDirect();
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 1);
+    repeater->focusedTemplateField = nullptr;
+    EXPECT_TRUE(repeater->bTakeFocus(c.reason, nullptr));
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), c.toFirst ? name->hWnd() : repeater->hWnd());
+  }
+}
+
+// A press that reaches a live field holding the mouse capture is part of
+// that field's own gesture: the focused field is not left for it.
+TEST_F(RepeaterEditing, APressOnALiveFieldHoldingTheCaptureIsItsOwn) {
+  repeater->SetCurrentRow(1);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  ui::RunUntilIdle();
+  ASSERT_EQ(repeater->focusedTemplateField, name);
+  leaves = {};
+  ui::SetCapture(city->hWnd());
+  ui::SendMessage(city->hWnd(), ui::WM_RBUTTONDOWN, 0, ui::MakeLParam(5, 5));
+  ui::ReleaseCapture();
+  ui::RunUntilIdle();
+  EXPECT_EQ(leaves.count, 0);
+  EXPECT_EQ(repeater->focusedTemplateField, name);
+  EXPECT_EQ(repeater->editing, 1);
 }
 
 namespace {
