@@ -25,10 +25,12 @@ class CFontObject final : public CLanguageObject {
     std::memcpy(&font.logFont, logFont, sizeof font.logFont);
     appliedColour = colour;
     appliedResolution = resolution;
+    ++applied;
   }
   FontDescription font{};
   bool hasFont = true;
   uint32_t appliedColour = 0, appliedResolution = 0;
+  int applied = 0;
 };
 
 CFontObject* NewObject(int32_t height, uint32_t resolution = 96) {
@@ -127,22 +129,6 @@ TEST(FontProperties, TheObjectFontIsMadeOnceFromItsDescription) {
 
 namespace {
 
-// Counts the fonts applied to the test object.
-class CAppliedFonts final : public CLanguageObject {
- public:
-  uint32_t nGetControlType() noexcept override { return 5; }
-  void* pGetFont() noexcept override { return hasFont ? &font : nullptr; }
-  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override {
-    std::memcpy(&font.logFont, logFont, sizeof font.logFont);
-    appliedColour = colour, appliedResolution = resolution;
-    ++applied;
-  }
-  FontDescription font{};
-  bool hasFont = true;
-  uint32_t appliedColour = 0, appliedResolution = 1;
-  int applied = 0;
-};
-
 const CFontDesc& FontOf(const CTypedValue& value) {
   const CFontDesc* font = nullptr;
   std::memcpy(&font, value.pData(), sizeof font);
@@ -150,7 +136,7 @@ const CFontDesc& FontOf(const CTypedValue& value) {
 }
 
 TEST(FontObjectProperty, ReadGivesTheCurrentFontInTheMachinesLayout) {
-  auto* object = new CAppliedFonts;
+  auto* object = new CFontObject;
   LogFontRecord& lf = object->font.logFont;
   SetFontHeight(lf, -32);  // 12 points at 192 dots per inch
   object->font.resolution = 192;
@@ -188,7 +174,7 @@ TEST(FontObjectProperty, ReadGivesTheCurrentFontInTheMachinesLayout) {
 }
 
 TEST(FontObjectProperty, WithoutAFontTheSystemFontIsRead) {
-  auto* object = new CAppliedFonts;
+  auto* object = new CFontObject;
   object->hasFont = false;
   platform::gdi::LogFont system{};
   ASSERT_GT(platform::gdi::ObjectInfo(platform::gdi::StockObject(platform::gdi::SYSTEM_FONT), sizeof system, &system),
@@ -202,10 +188,11 @@ TEST(FontObjectProperty, WithoutAFontTheSystemFontIsRead) {
 }
 
 TEST(FontObjectProperty, WriteAppliesAFontValueOrAFontHandle) {
-  auto* object = new CAppliedFonts;
+  auto* object = new CFontObject;
   auto* font = new CFontDesc;
   std::memcpy(font->szFace, u"Verdana", sizeof u"Verdana");
   font->nSize = 10, font->nZero1 = 0x8 | 0x4, font->nOne2 = 186;
+  object->appliedResolution = 1;
   ICountedObject* counted = font;
   uint8_t data[kTypedValueDataSize] = {};
   std::memcpy(data, &counted, sizeof counted);
