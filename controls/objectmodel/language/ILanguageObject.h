@@ -189,7 +189,7 @@ class ILanguageObject {
   KP_PROPERTY_PAIR(Property77)  // 275, 276
   KP_PROPERTY_PAIR(Property78)  // 277, 278
   KP_PROPERTY_PAIR(Property79)  // 279, 280
-  KP_PROPERTY_PAIR(Property80)  // 281, 282
+  KP_PROPERTY_BOTH(Property80)  // 281, 282
   KP_PROPERTY_PAIR(Property81)  // 283, 284
   KP_PROPERTY_PAIR(Property82)  // 285, 286
   KP_PROPERTY_PAIR(Property83)  // 287, 288
