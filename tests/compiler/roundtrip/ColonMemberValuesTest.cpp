@@ -12,16 +12,7 @@ namespace {
 
 class ColonMemberValuesTest : public CompiledModuleFixture {
  protected:
-  std::vector<uint8_t> Code(const std::u16string& source) {
-    std::u16string message;
-    CCodeModule* module = pCompileBody(u"PROC_Colon", source, message);
-    EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
-    if (!module) return {};
-    const uint8_t* code = module->pByteCode();
-    std::vector<uint8_t> all(code, code + module->nCodeLength());
-    module->Release();
-    return all;
-  }
+  std::vector<uint8_t> Code(const std::u16string& source) { return BodyCode(u"PROC_Colon", source); }
 };
 
 bool bHas(const std::vector<uint8_t>& code, const std::vector<uint8_t>& part) {
