@@ -122,6 +122,19 @@ bool bColonMemberByName(CCodeGenerator& generator, CInstrList& list) noexcept {
   return bTypedMemberKind(last.nKind) && (unknown || type == 107);
 }
 
+bool bAutomationCode(uint16_t code) noexcept {
+  return (code & 0xFEFF) == kTypeCodeAutomation || (code & 0xFEFF) == kTypeCodeDynamicAutomation;
+}
+
+// An Automation object's members are its server's: refused (549) one
+// column before the name, at the separator.
+void RefuseAutomationMember(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name) noexcept {
+  CSourceSpan stop = name.span;
+  if (stop.firstColumn) --stop.firstColumn;
+  stop.lastColumn = stop.firstColumn;
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrAutomationMember, kPositionLineColumn, &stop, {}));
+}
+
 bool bCompositeCode(uint16_t code) noexcept {
   return (code & 0xFEFF) == kTypeCodeStructure || (code & 0xFEFF) == kTypeCodeComposed;
 }
@@ -270,11 +283,8 @@ void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const C
     const int32_t kind = nCurrentKind(*list);
     if (pClassInstanceLocal(*list)) continue;
     const uint16_t type = bValueKind(kind) ? nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) : 0;
-    if ((type & 0xFEFF) == kTypeCodeAutomation || (type & 0xFEFF) == kTypeCodeDynamicAutomation) {
-      CSourceSpan stop = name.span;
-      if (stop.firstColumn) --stop.firstColumn;
-      stop.lastColumn = stop.firstColumn;
-      set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrAutomationMember, kPositionLineColumn, &stop, {}));
+    if (bAutomationCode(type)) {
+      RefuseAutomationMember(generator, set, name);
       continue;
     }
     if (kind == 122 || bMembersByName(type)) {
@@ -295,6 +305,11 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
       continue;
     }
     const CDeclaredName* instance = pClassInstanceLocal(*pending[i]);
+    if (!instance && (flags & kMembersAfterColon) && bTypedMemberKind(nCurrentKind(*pending[i])) &&
+        bAutomationCode(nResultTypeCode(*pending[i], pending[i]->nCurrent(), generator.bEightBitTexts()))) {
+      RefuseAutomationMember(generator, set, name);
+      continue;
+    }
     if (!instance && (flags & kMembersAfterColon) &&
         (bImplicitNameKind(nCurrentKind(*pending[i])) || bColonMemberByName(generator, *pending[i]))) {
       AdmitCurrentObjectMember(set, i, name);

@@ -1,7 +1,8 @@
 // A member after ":" on a value the designator gives, compiled by the
 // run-time compiler and read back by the machine's module reader: the
 // value is made the current object (a local 223, a member read by name 99
-// then 58) and its member is read by name (82) or written (99).
+// then 58) and its member is read by name (82) or written (99); an
+// Automation object's member is refused.
 // Their runs are in the language suite.
 #include <algorithm>
 #include <vector>
@@ -35,6 +36,16 @@ TEST_F(ColonMemberValuesTest, TheValueIsMadeCurrentAndItsMemberReadByName) {
     const std::vector<uint8_t> code = Code(row.source);
     for (const auto& part : row.parts) EXPECT_TRUE(bHas(code, part));
   }
+}
+
+// An Automation object's members are its server's: refused at the ":".
+TEST_F(ColonMemberValuesTest, AnAutomationObjectsMemberIsRefusedAtTheColon) {
+  std::u16string message;
+  CCodeModule* module = pCompileBody(
+      u"PROC_Colon", u"xl est un objet Automation \"Tableur.Application\"\r\nx est un variant = xl:Nom\r\n", message);
+  EXPECT_EQ(module, nullptr);
+  if (module) module->Release();
+  EXPECT_EQ(Utf16ToUtf8(message), "Le membre d'un objet Automation ne se lit pas après un point (2,22)");
 }
 
 }  // namespace
