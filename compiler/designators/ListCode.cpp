@@ -390,6 +390,27 @@ bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record
 // Whether the step reaches into the member before it (its elements, its
 // members): the member is then taken as its object, since a reference to
 // it has neither.
+// The kinds whose value (or reference) is made the current object by the
+// separator after it.
+bool bValueMadeCurrent(int32_t kind) noexcept {
+  switch (kind) {
+    case IK_MEMBER_BY_NAME: case IK_SUB_ELEMENT_BY_NAME: case IK_METHOD_CALL: case IK_TABLE_CALL: case IK_NAME_CALL:
+    case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL: case IK_INTERNAL_PROCEDURE_CALL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A call's result or a member read by name whose member follows ":" is
+// made the current object; its separator is passed over.
+void MakeCurrentBeforeSeparator(CCodeGenerator& generator, const CInstrList& list, int32_t& i) noexcept {
+  if (!bValueMadeCurrent(list.Entry(i).nKind) || i + 1 >= list.nCount() || list.Entry(i + 1).nKind != IK_INSTANCE)
+    return;
+  generator.CodeBuffer().AppendByte(kOpSlotToCurrent);
+  ++i;
+}
+
 bool bStepsIntoMember(const CInstrRecord& step) noexcept {
   return step.nKind == IK_SUB_ELEMENT_BY_NAME || step.nKind == IK_ARRAY_ELEMENT;
 }
@@ -668,6 +689,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
           bStepsIntoMember(list.Entry(i + 2)))
         generator.CodeBuffer().AppendByte(kOpDereference);
       ++i;
+      MakeCurrentBeforeSeparator(generator, list, i);
       continue;
     }
     EmitInstruction(generator, record, i + 1 < list.nCount() ? &list.Entry(i + 1) : nullptr, flags);
@@ -678,6 +700,7 @@ void EmitCodeFromInstrList(CCodeGenerator& generator, const CInstrList& list, CF
         i + 1 < list.nCount() &&
         list.Entry(i + 1).nKind == IK_INSTANCE)
       ++i;
+    MakeCurrentBeforeSeparator(generator, list, i);
     // The WITH subject stands for the instructions up to its number; it
     // is made the current object for the member after it.
     if (record.nKind == IK_SKIP_TO && record.nNumber > i && record.nNumber < list.nCount()) {

@@ -31,6 +31,10 @@ constexpr uint16_t kTypeStructureValue = 35;
 constexpr uint16_t kTypeControlValue = 36;
 // The type of a value that holds an object of any kind.
 constexpr uint16_t kTypeAnyObject = 31;
+// The type of a value only the run time knows.
+constexpr uint16_t kTypeRunTimeValue = 50;
+// The type of a variable that holds an object by reference.
+constexpr uint16_t kTypeDynamicObject = 16421;
 
 // Kinds whose value may have members.
 bool bValueKind(int32_t kind) noexcept {
@@ -97,6 +101,38 @@ void AdmitCurrentObjectMember(CCandidateSet& set, size_t pending, const CLeaf& n
   AppendInstruction(list, IK_INSTANCE, u"", nullptr).Span = name.span;
   AppendInstruction(list, IK_MEMBER_BY_NAME, name.text, nullptr).Span = name.span;
   set.Admit(pending);
+}
+
+// Whether the value before ":" has its member read by name from it made
+// the current object: a call's result (read as a value), a member or
+// sub-element read by name, an array element, or a value whose type only
+// the run time knows.
+bool bColonMemberByName(CCodeGenerator& generator, CInstrList& list) noexcept {
+  CInstrRecord& last = *list.pCurrentEntry();
+  if (bValueCallKind(last.nKind) || last.nKind == IK_INTERNAL_PROCEDURE_CALL) {
+    last.nFlags |= 0x2;
+    return true;
+  }
+  if (last.nKind == IK_MEMBER_BY_NAME || last.nKind == IK_ARRAY_ELEMENT) return true;
+  const uint16_t type = nResultTypeCode(list, list.nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
+  // An object whose class the compilation does not know.
+  const bool unknown = type == kTypeAnyObject || type == kTypeRunTimeValue || type == kTypeCodeObject ||
+                       type == kTypeDynamicObject || type == kTypeCodeClassInstance;
+  if (last.nKind == IK_SUB_ELEMENT_BY_NAME) return unknown;
+  return bTypedMemberKind(last.nKind) && (unknown || type == 107);
+}
+
+bool bAutomationCode(uint16_t code) noexcept {
+  return (code & 0xFEFF) == kTypeCodeAutomation || (code & 0xFEFF) == kTypeCodeDynamicAutomation;
+}
+
+// An Automation object's members are its server's: refused (549) one
+// column before the name, at the separator.
+void RefuseAutomationMember(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name) noexcept {
+  CSourceSpan stop = name.span;
+  if (stop.firstColumn) --stop.firstColumn;
+  stop.lastColumn = stop.firstColumn;
+  set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrAutomationMember, kPositionLineColumn, &stop, {}));
 }
 
 bool bCompositeCode(uint16_t code) noexcept {
@@ -247,11 +283,8 @@ void ResolveObjectMembers(CCodeGenerator& generator, CCandidateSet& set, const C
     const int32_t kind = nCurrentKind(*list);
     if (pClassInstanceLocal(*list)) continue;
     const uint16_t type = bValueKind(kind) ? nResultTypeCode(*list, list->nCurrent(), generator.bEightBitTexts()) : 0;
-    if ((type & 0xFEFF) == kTypeCodeAutomation || (type & 0xFEFF) == kTypeCodeDynamicAutomation) {
-      CSourceSpan stop = name.span;
-      if (stop.firstColumn) --stop.firstColumn;
-      stop.lastColumn = stop.firstColumn;
-      set.SetDiagnostic(generator.Environment().pMakeMessageAt(kErrAutomationMember, kPositionLineColumn, &stop, {}));
+    if (bAutomationCode(type)) {
+      RefuseAutomationMember(generator, set, name);
       continue;
     }
     if (kind == 122 || bMembersByName(type)) {
@@ -272,7 +305,13 @@ void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const 
       continue;
     }
     const CDeclaredName* instance = pClassInstanceLocal(*pending[i]);
-    if (!instance && (flags & kMembersAfterColon) && bImplicitNameKind(nCurrentKind(*pending[i]))) {
+    if (!instance && (flags & kMembersAfterColon) && bTypedMemberKind(nCurrentKind(*pending[i])) &&
+        bAutomationCode(nResultTypeCode(*pending[i], pending[i]->nCurrent(), generator.bEightBitTexts()))) {
+      RefuseAutomationMember(generator, set, name);
+      continue;
+    }
+    if (!instance && (flags & kMembersAfterColon) &&
+        (bImplicitNameKind(nCurrentKind(*pending[i])) || bColonMemberByName(generator, *pending[i]))) {
       AdmitCurrentObjectMember(set, i, name);
       continue;
     }

@@ -28,7 +28,9 @@ inline constexpr uint32_t kMembersAfterColon = 0x2;
 // every member after ":", are taken by name; another name is refused
 // (1003) unless it is called, a method that a later element may declare,
 // or follows ":". An instance of a class the compilation does not know
-// takes the member by name.
+// takes the member by name. After ":", a call's result, a member read by
+// name, an array element and a value whose class only the run time knows
+// are made the current object and the member read from it by name.
 void ResolveElementMembers(CCodeGenerator& generator, CCandidateSet& set, const CLeaf& name, uint32_t flags) noexcept;
 // Flag of ResolveFamilyMembers: the member follows "::" after a designator.
 inline constexpr uint32_t kFamilyAfterDesignator = 0x2;

@@ -1,14 +1,17 @@
 // The step of a name after ":" over the readings of a pass: a name the
-// code does not know, and the placeholder of a pushed WITH subject, make
-// their value the current object (75) and read the member from it by name
-// (49); a reading without members leaves nothing, and the step reports
-// 508 one column before the name.
+// code does not know, the placeholder of a pushed WITH subject, a member
+// read by name, an array element and a call make their value the current
+// object (75) and read the member from it by name (49); a reading without
+// members leaves nothing, and the step reports 508 one column before the
+// name.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/NameCalls.h"
+#include "compiler/designators/SubscriptSteps.h"
 #include "compiler/designators/PathSteps.h"
 #include "compiler/messages/CompileMessage.h"
 #include "compiler/messages/CompileMessageTexts.h"
@@ -32,12 +35,18 @@ TEST_F(ColonMemberStepTest, TheMemberIsReadByNameFromTheValueMadeCurrent) {
   const struct {
     const char* what;
     bool pushed;
+    int32_t kind;  // of the reading before ":"
     const char16_t* written;
     std::vector<int32_t> kinds;  // the chosen reading's, or none
   } rows[] = {
-      {"pushed subject", true, u"", {IK_SKIP_TO, IK_IMPLICIT_NAME, IK_INSTANCE, IK_MEMBER_BY_NAME}},
-      {"unknown name", false, u"Fen", {IK_IMPLICIT_NAME, IK_INSTANCE, IK_MEMBER_BY_NAME}},
-      {"constant", false, nullptr, {}},
+      {"pushed subject", true, IK_IMPLICIT_NAME, u"", {IK_SKIP_TO, IK_IMPLICIT_NAME, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"unknown name", false, IK_IMPLICIT_NAME, u"Fen", {IK_IMPLICIT_NAME, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"member by name", false, IK_MEMBER_BY_NAME, u"f", {IK_MEMBER_BY_NAME, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"array element", false, IK_ARRAY_ELEMENT, u"t", {IK_ARRAY_ELEMENT, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"procedure call", false, IK_NAME_CALL, u"f", {IK_NAME_CALL, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"element procedure call", false, IK_INTERNAL_PROCEDURE_CALL, u"f",
+       {IK_INTERNAL_PROCEDURE_CALL, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"constant", false, IK_CONSTANT, nullptr, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -45,7 +54,7 @@ TEST_F(ColonMemberStepTest, TheMemberIsReadByNameFromTheValueMadeCurrent) {
     CInstrList* list = set.NewCandidate();
     ASSERT_NE(list, nullptr);
     if (row.pushed) AppendSkipInstruction(*list, IK_SKIP_TO, 1, nullptr);
-    AppendInstruction(*list, row.written ? IK_IMPLICIT_NAME : IK_CONSTANT, row.written, nullptr);
+    AppendInstruction(*list, row.kind, row.written, nullptr);
     const bool admitted = ResolveColonMemberStep(generator, name, at, set);
     EXPECT_EQ(admitted, !row.kinds.empty());
     if (!admitted) {
@@ -57,6 +66,10 @@ TEST_F(ColonMemberStepTest, TheMemberIsReadByNameFromTheValueMadeCurrent) {
     const CInstrList& reading = *set.Candidates().front();
     EXPECT_EQ(Kinds(reading), row.kinds);
     EXPECT_EQ(reading.pCurrentEntry()->pszName, u"Nom");
+    // A call's result is read as a value for its member.
+    if (row.kind == IK_NAME_CALL || row.kind == IK_INTERNAL_PROCEDURE_CALL) {
+      EXPECT_NE(reading.Entry(reading.nCount() - 3).nFlags & 0x2, 0u);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -77,6 +78,17 @@ class CompiledModuleFixture : public ::testing::Test {
     CCodeModule* module = pLoadCodeModule(0, 0, 0, block->data, block->length, SStringMode{}, &m_error, nullptr);
     m_link->ReleaseBlock(block);
     return module;
+  }
+  // The code of such a procedure; empty, the compiler's message reported
+  // as a failure, when nothing compiled.
+  std::vector<uint8_t> BodyCode(const char16_t* name, const std::u16string& source) {
+    std::u16string message;
+    CCodeModule* module = pCompileBody(name, source, message);
+    EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
+    if (!module) return {};
+    std::vector<uint8_t> code(module->pByteCode(), module->pByteCode() + module->nCodeLength());
+    module->Release();
+    return code;
   }
   // The compiler's message about the last text that did not compile.
   std::u16string LastMessage() { return m_link->LastMessage(); }

@@ -16,16 +16,7 @@ class WithBlockTest : public CompiledModuleFixture {
   CCodeModule* pCompileBody(const std::u16string& source, std::u16string& message) {
     return CompiledModuleFixture::pCompileBody(u"PROC_With", source, message);
   }
-  std::vector<uint8_t> Code(const std::u16string& source) {
-    std::u16string message;
-    CCodeModule* module = pCompileBody(source, message);
-    EXPECT_NE(module, nullptr) << Utf16ToUtf8(message);
-    if (!module) return {};
-    const uint8_t* code = module->pByteCode();
-    std::vector<uint8_t> all(code, code + module->nCodeLength());
-    module->Release();
-    return all;
-  }
+  std::vector<uint8_t> Code(const std::u16string& source) { return BodyCode(u"PROC_With", source); }
 };
 
 bool bHas(const std::vector<uint8_t>& code, const std::vector<uint8_t>& part) {
