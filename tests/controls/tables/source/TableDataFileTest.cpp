@@ -1102,13 +1102,7 @@ TEST_P(TableDataFile, ATableLeftWithoutItsDataHasNoSelection) {
 TEST_P(TableDataFile, ABrowsingTableWithoutItsDataKeepsItsTotals) {
   CTable* table = Open();
   ASSERT_NE(table, nullptr);
-  const auto count = [table] {
-    CTypedValue value;
-    table->GetCellValue(1, CTable::kCountRow, &value);
-    int32_t counted = -1;
-    EXPECT_EQ(value.nGetInt32(&counted), 0);
-    return counted;
-  };
+  const auto count = [table] { return WholeTotal(table, 1, CTable::kCountRow); };
   const int32_t shown = count();
   ASSERT_GT(shown, 0);
   CTypedValue name;
