@@ -120,12 +120,17 @@ std::u16string CTable::TotalValueText(const CTypedValue& value) noexcept {
   return written.ec == std::errc() ? std::u16string(digits, written.ptr) : std::u16string();
 }
 
+// Each accumulator starts from the total its cell shows, so that a pass
+// that stops early places the totals back unchanged.
 std::vector<STableAccumulator> CTable::TotalsAccumulators(int32_t column) noexcept {
   std::vector<STableAccumulator> accumulators;
   for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
     for (int32_t c = 0; c < nColumnCount(); ++c)
-      if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation)))
+      if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation))) {
         accumulators.push_back({c, operation, {}, {}});
+        if (const STableCell* cell = pCellAt(calculation[operation].cells, c))
+          accumulators.back().value.Assign(cell->value);
+      }
   return accumulators;
 }
 
@@ -165,7 +170,9 @@ bool CTable::bCompute(std::vector<STableAccumulator>& accumulators) noexcept {
 // Sums and averages are kept in the column's type (a duration column's as
 // durations, a text column's in the integer its texts are read as),
 // counts as whole numbers; an average with a count of 0 keeps its sum.
+// A browsing table whose content is not bound keeps its totals.
 void CTable::AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept {
+  if (fillMode == kFillBrowse && !Content().bBound()) return;
   for (STableAccumulator& accumulator : accumulators) {
     CTableColumn& column = *pGetColumn(accumulator.column);
     const bool counting = accumulator.operation == kCountKind;

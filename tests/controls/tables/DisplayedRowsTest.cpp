@@ -33,13 +33,7 @@ class DisplayedRows : public TableWindow {
     return CTableColumn::TextOf(value);
   }
   // The count a calculation row's cell holds.
-  static int32_t CountOf(CTable* table, int32_t column) {
-    CTypedValue value;
-    table->GetCellValue(column, CTable::kCountRow, &value);
-    int32_t count = -1;
-    EXPECT_EQ(value.nGetInt32(&count), 0);
-    return count;
-  }
+  static int32_t CountOf(CTable* table, int32_t column) { return WholeTotal(table, column, CTable::kCountRow); }
   // A total's number: sums are kept in their column's type, averages
   // of whole numbers as reals.
   static double NumberOf(CTable* table, int32_t column, int32_t row) {

@@ -100,6 +100,15 @@ inline void Chord(uint32_t modifier, uint32_t key) {
   ui::RunUntilIdle();
 }
 
+// A totals cell that holds a whole number; -1 when it does not.
+inline int32_t WholeTotal(CTable* table, int32_t column, int32_t row) {
+  CTypedValue value;
+  table->GetCellValue(column, row, &value);
+  int32_t number = -1;
+  EXPECT_EQ(value.nGetInt32(&number), 0);
+  return number;
+}
+
 class TableWindow : public windowfixtures::WindowOpening {
  protected:
   CTable* OpenTable(int32_t selectionMode, int32_t horizontal = 0) {

@@ -1096,6 +1096,33 @@ TEST_P(TableDataFile, ATableLeftWithoutItsDataHasNoSelection) {
   EXPECT_NE(table->nSelectionMode(), 0);
 }
 
+// A browsing table whose file is not reached keeps the totals it showed,
+// on a read of a totals cell and on the posted refresh alike; once it
+// reaches its file again they are computed anew.
+TEST_P(TableDataFile, ABrowsingTableWithoutItsDataKeepsItsTotals) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  const auto count = [table] { return WholeTotal(table, 1, CTable::kCountRow); };
+  const int32_t shown = count();
+  ASSERT_GT(shown, 0);
+  CTypedValue name;
+  name.SetString(u"Absent");
+  table->SetProperty48(&name);
+  ui::RunUntilIdle();
+  ASSERT_FALSE(table->Content().bBound());
+  EXPECT_EQ(count(), shown) << "read while the content is not bound";
+  table->MarkCalculationsStale();
+  ui::RunUntilIdle();
+  EXPECT_EQ(count(), shown) << "refreshed while the content is not bound";
+  table->calculation[1].cells[1].value.SetInt32(shown + 100);
+  name.SetString(u"Note");
+  table->SetProperty48(&name);
+  ui::RunUntilIdle();
+  CountAll(table);
+  ASSERT_TRUE(table->Content().bBound());
+  EXPECT_EQ(count(), shown);
+}
+
 // The column of the browse key takes the pending search value when the
 // add-row placeholder becomes a row; without a key no column has it.
 TEST_P(TableDataFile, ARowMadeFromThePlaceholderTakesThePendingSearchValueInTheKeysColumn) {

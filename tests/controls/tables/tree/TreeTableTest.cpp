@@ -561,13 +561,7 @@ TEST_F(TreeTable, InsertedNodesAreCountedByTheSumsAndTakeTheNewNodesState) {
   Tree* tree = OpenFilled();
   ASSERT_NE(tree, nullptr);
   // The column holds texts: its sum is kept as an integer.
-  const auto sum = [tree] {
-    CTypedValue value;
-    tree->GetCellValue(1, Tree::kSumRow, &value);
-    int32_t number = -1;
-    EXPECT_EQ(value.nGetInt32(&number), 0);
-    return number;
-  };
+  const auto sum = [tree] { return WholeTotal(tree, 1, Tree::kSumRow); };
   EXPECT_EQ(sum(), 8);
   const int32_t child = tree->nInsertRow(u"Nice\t5", 1, 0);
   EXPECT_EQ(sum(), 13);
