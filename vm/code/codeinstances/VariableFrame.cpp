@@ -239,7 +239,11 @@ bool CVariableFrame::bReferenceAccepted(const SCodeVariable& declaration, const 
   if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return true;
   IVariable* pCaller = pDesignatedVariable(argument);
   if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return true;
-  return nCheckReferenceBinding(declaration.type, *static_cast<CVariable*>(pCaller), pContext, pError) != 1;
+  auto& variable = *static_cast<CVariable*>(pCaller);
+  // A local standing for an object passed on by reference is the object's
+  // own: its value, not the local, meets the parameter's type.
+  if (variable.m_type.nCode() == kSlotVariableRef) return true;
+  return nCheckReferenceBinding(declaration.type, variable, pContext, pError) != 1;
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
