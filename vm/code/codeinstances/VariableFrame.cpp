@@ -213,6 +213,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
                                      return bBind(declaration, pValue, pContext, pError) ? pDesignating(*pArgument)
                                                                                          : nullptr;
                                    });
+  if (pArgument && !bReferenceAccepted(declaration, *pArgument, pContext, pError)) return false;
   if (bReadsThrough(declaration, pArgument))
     return bWithValueOf(*pArgument, pContext, pError,
                         [&](const CStackEntry& value) { return bBind(declaration, &value, pContext, pError); });
@@ -231,6 +232,18 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
   SSlot& slot = m_slots[m_nBound - 1];
   if (declaration.nDeclarationFlags & 3) slot.pReferenced = pArgument ? pArgument->pValue() : slot.storage.get();
   return true;
+}
+
+bool CVariableFrame::bReferenceAccepted(const SCodeVariable& declaration, const CStackEntry& argument,
+                                       CExecContext* pContext, CXError* pError) noexcept {
+  if (!(declaration.nDeclarationFlags & 3) || declaration.nTypeCode == kTypeCountedObject) return true;
+  IVariable* pCaller = pDesignatedVariable(argument);
+  if (!pCaller || pCaller->nGetKind() != kVariableKindPlain) return true;
+  auto& variable = *static_cast<CVariable*>(pCaller);
+  // A local standing for an object passed on by reference is the object's
+  // own: its value, not the local, meets the parameter's type.
+  if (variable.m_type.nCode() == kSlotVariableRef) return true;
+  return nCheckReferenceBinding(declaration.type, variable, pContext, pError) != 1;
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {

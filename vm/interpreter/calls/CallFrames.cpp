@@ -11,6 +11,7 @@
 #include "vm/interpreter/procedures/ProcedureCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "common/errors/ModuleMessages.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -49,10 +50,16 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
   if (!pInstance->pModule()->bHasByReference()) return pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
   const std::vector<SCodeVariable>& locals = pInstance->pModule()->Locals();
   std::vector<std::pair<CStackEntry*, CStackEntry>> references;
+  // The argument refused by its parameter's type, when one is.
+  const SCodeVariable* pRefused = nullptr;
   try {
     for (const SCodeVariable& local : locals) {
       CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
       if (!pArgument) continue;
+      if (!CVariableFrame::bReferenceAccepted(local, *pArgument, p, &p->m_clError)) {
+        pRefused = &local;
+        break;
+      }
       CStackEntry value{};
       value.SetEmpty();
       static_cast<IVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
@@ -63,11 +70,12 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
     SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CStackEntry)));
     return false;
   }
-  const bool bBound = pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
+  const bool bBound = !pRefused && pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
   for (auto& [pArgument, reference] : references) {
     if (pArgument->m_nOwns) pArgument->Clear(p);
     *pArgument = reference;
   }
+  if (pRefused) p->m_clError.PrependResourceError(VmModuleInfo(), kMsgArgumentBinding, pRefused->nParameter + 1u);
   return bBound;
 }
 

@@ -77,6 +77,16 @@ IValueTypeDescription* pReferencedStructure(const void* pReference) {
   return pInspection && pReference ? pInspection->pReferencedStructure(pReference) : nullptr;
 }
 
+// Whether a structure (code 36, of that description) or a structure
+// reference (4132, designating pReference) is of the structure T names.
+bool bStructureFits(const CValueType& type, uint16_t nCode, IValueTypeDescription* pDescription,
+                    const void* pReference) {
+  if (nCode == kVtStructure) return bSameDescriptionName(pDescription, type.pDescription());
+  if (nCode == kVtDynamicStructure)
+    return !pReference || bSameDescriptionName(pReferencedStructure(pReference), type.pDescription());
+  return false;
+}
+
 bool bNameToValue(const CValueType& type, CStackEntry* pArgument) {
   const SArgumentInspection* pInspection = gpInspection.load(std::memory_order_acquire);
   return pInspection && pInspection->bTextToValueSetValue(type, pArgument);
@@ -99,10 +109,7 @@ ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nO
         *pbByValue = true;
         return ECheck::kPassed;
       }
-      if (nA == kVtStructure) return Check(bSameDescriptionName(a.m_type.pDescription(), type.pDescription()));
-      if (nA == kVtDynamicStructure)
-        return Check(!a.pPointer() || bSameDescriptionName(pReferencedStructure(a.pPointer()), type.pDescription()));
-      return ECheck::kRefused;
+      return Check(bStructureFits(type, nA, a.m_type.pDescription(), a.pPointer()));
     case kVtClassInstance:
       if (nA == kTypeValueArray || nA == kSlotList) {
         *pbByValue = true;
@@ -189,7 +196,8 @@ int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecCon
       bBind = nV == 8 || nV == 14;
       break;
     case kVtStructure: case kVtDynamicStructure:
-      bBind = (nV == kVtStructure || nV == kVtDynamicStructure) && bSameDescription(type, variable.m_type);
+      bBind = bStructureFits(type, nV, variable.m_type.pDescription(),
+                             nV == kVtDynamicStructure ? LoadStorage<const void*>(variable.m_pStorage) : nullptr);
       break;
     case kVtClassInstance:
       // A parameter that names no class takes the instance of any.
