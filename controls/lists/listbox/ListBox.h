@@ -808,6 +808,11 @@ class CListBox : public CCompanionField,
   // else the rows' style's (null without a style).
   void SetRowFont(int32_t row, const LogFontRecord& font, uint32_t colour) noexcept;
   FontDescription* pRowFont(int32_t row) noexcept;
+  // The list's own font is its rows' style's; once written, rows without a
+  // font of their own are painted with it (0 before).
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
+  platform::gdi::Hgdi hWrittenRowsFont() noexcept;
   void SetRowState(int32_t row, int32_t state) noexcept;
   int32_t nNextRow(int32_t row) noexcept;
   int32_t nPreviousRow(int32_t row) noexcept;
@@ -995,6 +1000,7 @@ class CListBox : public CCompanionField,
   CTextPairStyleDesc* rowStyles_ = nullptr;  // the appearance's description
   // A description of the rows' style's font, for a row without its own.
   std::unique_ptr<FontDescription> rowStyleFont_;
+  bool rowsFontWritten_ = false;
   // Some row was hidden, or given a height of its own, since the rows were
   // last emptied.
   bool rowsHidden_ = false, ownRowHeights_ = false;

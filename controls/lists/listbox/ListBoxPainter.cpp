@@ -105,8 +105,8 @@ void CListBoxPainter::PaintRow(int32_t row, CPaintContext& context, int32_t x, i
   state.text = record->textColour;
   state.back = record->backColour;
   state.height = height;
-  // A row's own font for its text alone.
-  const gdi::Hgdi font = record->font && context.dc ? hDescriptionFont(*record->font) : 0;
+  // A row's own font for its text alone, else the list's once written.
+  const gdi::Hgdi font = !context.dc ? 0 : record->font ? hDescriptionFont(*record->font) : list_->hWrittenRowsFont();
   const gdi::Hgdi previous = font ? gdi::SelectObject(context.dc, font) : 0;
   PaintRowText(text, context, x, y, nRowWidth(), state);
   if (font) gdi::SelectObject(context.dc, previous);

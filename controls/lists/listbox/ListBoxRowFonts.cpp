@@ -13,8 +13,24 @@ void CListBox::SetRowFont(int32_t row, const LogFontRecord& font, uint32_t colou
 FontDescription* CListBox::pRowFont(int32_t row) noexcept {
   CListRow* record = pGetRowRecord(row);
   if (!record) return nullptr;
-  if (record->font) return record->font.get();
+  return record->font ? record->font.get() : static_cast<FontDescription*>(pGetFont());
+}
+
+void* CListBox::pGetFont() noexcept {
   if (!rowStyles_) return nullptr;
   const CTextStyle& style = rowStyles_->Pair.First;
   return pDescribeFont(rowStyleFont_, style.font, style.nFontColour);
+}
+
+void CListBox::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (!logFont || !rowStyles_) return;
+  CTextStyle& style = rowStyles_->Pair.First;
+  style.font = *static_cast<const LogFontRecord*>(logFont);
+  if (colour != kColourOmitted) style.nFontColour = colour;
+  rowsFontWritten_ = pGetFont() != nullptr;
+  InvalidateField(nullptr, 0);
+}
+
+platform::gdi::Hgdi CListBox::hWrittenRowsFont() noexcept {
+  return rowsFontWritten_ && rowStyleFont_ ? hDescriptionFont(*rowStyleFont_) : 0;
 }

@@ -55,6 +55,7 @@ CEdit::~CEdit() {
   ReleaseMask(mask_);
   DropFullScreenEditor(*this);
   ReleaseHistoryList();
+  if (fontDescription_) ReleaseDescriptionFont(*fontDescription_);
   if (completionSource_) completionSource_->Release();
 }
 
@@ -111,12 +112,6 @@ void CEdit::AfterCreate(uint32_t* flags, uint32_t wParam, int32_t lParam) noexce
 
 void CEdit::OnClientSize(int32_t, int32_t) noexcept {
   if (INativeEdit* native = pGetControlInterface()) native->SetFormatRect();
-}
-
-platform::gdi::Hgdi CEdit::hTextFont() noexcept {
-  auto* appearance = dynamic_cast<CDescAppearance*>(pAppearance);
-  auto* description = appearance ? dynamic_cast<CFontFrameStyleDesc*>(appearance->Description) : nullptr;
-  return description && description->Font.pEntry ? description->Font.hGetFont() : 0;
 }
 
 void CEdit::SetInputKind(int32_t kind) noexcept {

@@ -13,6 +13,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/lists/combo/ComboListOwner.h"
 #include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "controls/standard/masks/MaskHost.h"
 
@@ -23,6 +24,7 @@ class CNativeEdit;
 class INativeEdit;
 class CEditEventHandler;
 class CStyleDesc;
+class CFontFrameStyleDesc;
 class CFieldEditorWindow;
 class CListBox;
 class CContextListSource;
@@ -59,6 +61,9 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   void OnClientSize(int32_t width, int32_t height) noexcept override;
   // The font the field's description gives (0: none of its own).
   platform::gdi::Hgdi hTextFont() noexcept;
+  // The field's font is its description's font (none without one).
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
   uint32_t nGetKindNameMessage() noexcept override { return kKindTextId; }
@@ -372,10 +377,12 @@ class CEdit : public CInteractiveField, public IMaskHost, public IComboListOwner
   bool bDateIncomplete() noexcept;
   void ShowValidationMessage(CXError* error) noexcept;
   void RefuseMaskedText() noexcept;
+  CFontFrameStyleDesc* pTextDescription() noexcept;
 
   CTypedValue value_;
   std::unique_ptr<CNativeEdit> native_;
   std::unique_ptr<CEditEventHandler> handler_;
+  std::unique_ptr<FontDescription> fontDescription_;
   CInputMask* mask_ = nullptr;
   std::u16string markedUp_;
   uint32_t hintColour_;

@@ -215,4 +215,36 @@ TEST_F(ListRowObjects, ARowsOwnFontPaintsItAndReadsBack) {
   EXPECT_EQ(Read(first.get(), 115), 0);
 }
 
+// The list's own font is its rows' style's: written through the font
+// properties it reads back on the list and on rows without a font of their
+// own, and those rows are painted with it.
+TEST_F(ListRowObjects, TheListsOwnFontIsItsRowsStylesAndPaintsItsRows) {
+  // The first row is shown selected: the second and third are measured.
+  Rows({u"pear", u"pear", u"pear"});
+  Open();
+  RowPointer second(list_->pGetElement(2, nullptr)), third(list_->pGetElement(3, nullptr));
+  constexpr uint32_t kText = 0x00AA00;
+  Write(second.get(), 20, kText);
+  Write(third.get(), 20, kText);
+  Write(third.get(), 120, 9);
+  const int32_t plain = Count(RowPixels(list_, 1), kText);
+  const int32_t ownFont = Count(RowPixels(list_, 2), kText);
+  ASSERT_GT(plain, 0);
+  const auto height = [](ILanguageObject* object) {
+    return nFontHeight(static_cast<FontDescription*>(object->pGetFont())->logFont);
+  };
+  ASSERT_NE(list_->pGetFont(), nullptr) << "the list answers its font";
+  const int32_t before = height(list_);
+  EXPECT_EQ(Read(list_, 115), 0);
+  Write(list_, 115, 1);
+  Write(list_, 120, 20);
+  EXPECT_EQ(Read(list_, 115), 1) << "bold";
+  EXPECT_NE(height(list_), before) << "the size";
+  EXPECT_EQ(height(second.get()), height(list_));
+  EXPECT_EQ(Read(second.get(), 115), 1) << "a row without a font of its own reads the list's";
+  EXPECT_EQ(Read(third.get(), 115), 0) << "a row's own font stays";
+  EXPECT_GT(Count(RowPixels(list_, 1), kText), plain) << "larger glyphs";
+  EXPECT_EQ(Count(RowPixels(list_, 2), kText), ownFont);
+}
+
 }  // namespace

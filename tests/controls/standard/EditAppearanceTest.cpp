@@ -68,5 +68,36 @@ TEST_F(EditAppearance, TheDescribedFontIsTheFontTheControlTypesIn) {
   EXPECT_EQ(plain.hTextFont(), 0u) << "no description, no font of its own";
 }
 
+// The field's font (operations 102 and 103) is its description's: a written
+// font is read back whole, goes to the control and keeps the colour when
+// omitted; a field without a description has none.
+TEST_F(EditAppearance, TheFieldsFontIsItsDescriptionsFont) {
+  const Bytes record = Record(CEdit::kControlType, fixture::EditPart({}), u"Name", 1,
+                              fixture::WriteFontFrameStyleDescRecord({}));
+  ASSERT_TRUE(bOpenTopLevel(window_, {0, 0, 200, 100}));
+  auto* edit = dynamic_cast<CEdit*>(Load({record}));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->bCreateFieldWindow(window_->hWnd(), true, nullptr, nullptr));
+  platform::gdi::LogFont font{};
+  font.height = -19;
+  font.weight = 700;
+  std::u16string(u"Verdana").copy(font.faceName, 7);
+  edit->SetFont(&font, 0x0000FF, 0);
+  edit->SetFont(&font, kColourOmitted, 0);
+  auto* read = static_cast<FontDescription*>(edit->pGetFont());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(nFontHeight(read->logFont), -19);
+  EXPECT_EQ(nFontWeight(read->logFont), 700);
+  EXPECT_EQ(std::u16string(read->logFont.faceName), u"Verdana");
+  EXPECT_EQ(read->colour, 0x0000FFu) << "an omitted colour keeps the last one";
+  EXPECT_EQ(uint32_t(platform::ui::SendMessage(edit->hWnd(), platform::ui::WM_GETFONT, 0, 0)), edit->hTextFont());
+  EXPECT_NE(edit->hTextFont(), 0u);
+
+  CEdit plain;
+  EXPECT_EQ(plain.pGetFont(), nullptr);
+  plain.SetFont(&font, 0, 0);
+  EXPECT_EQ(plain.hTextFont(), 0u);
+}
+
 }  // namespace
 }  // namespace standardtest
