@@ -219,10 +219,10 @@ TEST_F(FieldProperties, TheDescribedStateTakesOnlyAStateInRangeThroughTheTable) 
 }
 
 TEST_F(FieldProperties, APropertyTheKindLacksIsReportedNotTakenForSuccess) {
-  // The font belongs to the kinds; the base has none.
+  // A range's bound belongs to the range kinds; the base has none.
   CTypedValue value;
   value.SetInt32(0x00FF0000);
-  EXPECT_FALSE(bSetProperty(field_, 80, &value, error_));
+  EXPECT_FALSE(bSetProperty(field_, 15, &value, error_));
   EXPECT_NE(error_->nCode, 0u);
   const uint32_t lacking = error_->nCode;
   EXPECT_TRUE(lacking == 10016u || lacking == 10017u) << lacking;
