@@ -28,6 +28,9 @@ namespace gdi = platform::gdi;
 
 namespace {
 
+// The mask of a total whose column gives none.
+const std::u16string kNoMask;
+
 constexpr uint32_t kBackColour = 0xFFFFFF, kTextColour = 0x000000, kHeaderFace = 0xC0C0C0;
 constexpr uint32_t kHeaderEdge = 0x808080, kSelectorLight = 0xFFFFFF;
 constexpr uint32_t kGreyedText = 0x808080, kRowDrawnGreyed = 0x10;
@@ -439,7 +442,7 @@ void CTablePainter::PaintCalculationRow(const std::vector<STableCell>& cells, co
     x = cell.right;
     const size_t at = size_t(number);
     if (cell.right > 0 && at < cells.size() && !cells[at].value.bIsEmpty()) {
-      const std::u16string text = CTable::TotalShownText(cells[at].value, at < masks.size() ? masks[at] : u"");
+      const std::u16string text = CTable::TotalShownText(cells[at].value, at < masks.size() ? masks[at] : kNoMask);
       DrawTextIn(context, text, {cell.left + 1, cell.top, cell.right - 3, cell.bottom}, kTextColour);
     }
     DrawColumnLine(context, cell.right, rect.top, rect.Height());

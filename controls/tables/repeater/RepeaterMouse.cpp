@@ -167,12 +167,13 @@ void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam,
                                int32_t* handled) noexcept {
   if (message == ui::WM_KILLFOCUS && editing) OnLiveFieldFocusLost(child, ui::Hwnd(wParam));
   const bool press = message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
-  const bool inside = bHasFocus();
+  if (!press || !editing) return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   // A field holding the mouse capture takes the press as part of its own
   // gesture.
   const ui::Hwnd capture = ui::GetCapture();
   const bool claimed = capture && child->hWnd() && (capture == child->hWnd() || ui::IsDescendant(child->hWnd(), capture));
-  if (!press || !editing || claimed || (inside && child == focusedTemplateField))
+  const bool inside = bHasFocus();
+  if (claimed || (inside && child == focusedTemplateField))
     return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   const CTableHold hold(this);
   const bool entered = inside ? bChangeRow(nCaretRow(), child, 1) : bEnterFromOutside();
