@@ -396,6 +396,7 @@ bool bValueMadeCurrent(int32_t kind) noexcept {
   switch (kind) {
     case IK_MEMBER_BY_NAME: case IK_SUB_ELEMENT_BY_NAME: case IK_METHOD_CALL: case IK_TABLE_CALL: case IK_NAME_CALL:
     case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL: case IK_INTERNAL_PROCEDURE_CALL:
+    case IK_NAMED_ELEMENT_239: case IK_ARGUMENT_REFERENCE:
       return true;
     default:
       return false;
