@@ -7,10 +7,12 @@
 // name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "compiler/designators/CandidateSet.h"
 #include "compiler/designators/InstrEdits.h"
+#include "compiler/designators/ListCode.h"
 #include "compiler/designators/NameCalls.h"
 #include "compiler/designators/SubscriptSteps.h"
 #include "compiler/designators/PathSteps.h"
@@ -75,6 +77,26 @@ TEST_F(ColonMemberStepTest, TheMemberIsReadByNameFromTheValueMadeCurrent) {
       EXPECT_NE(reading.Entry(reading.nCount() - 3).nFlags & 0x2, 0u);
     }
   }
+}
+
+// A watch's global member before ":" is made the current object (58)
+// and its member is read from it (82).
+TEST_F(ColonMemberStepTest, AGlobalMembersValueIsMadeCurrentBeforeItsMember) {
+  CCandidateSet set;
+  CInstrList* list = set.NewCandidate();
+  ASSERT_NE(list, nullptr);
+  AppendInstruction(*list, IK_NAMED_ELEMENT_239, u"g", nullptr);
+  AppendInstruction(*list, IK_INSTANCE, u"", nullptr);
+  AppendInstruction(*list, IK_MEMBER_BY_NAME, u"Nom", nullptr);
+  EmitValueForm(generator, list, 0);
+  const std::vector<uint8_t> code(Code(), Code() + CodeLength());
+  ASSERT_GE(code.size(), 2u);
+  EXPECT_EQ(code[0], 239);
+  EXPECT_EQ(code[1], 0);
+  const auto current = std::find(code.begin(), code.end(), uint8_t{58});
+  ASSERT_NE(current, code.end());
+  ASSERT_NE(current + 1, code.end());
+  EXPECT_EQ(current[1], 82);
 }
 
 }  // namespace
