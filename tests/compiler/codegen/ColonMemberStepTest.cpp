@@ -1,7 +1,7 @@
 // The step of a name after ":" over the readings of a pass: a name the
 // code does not know, the placeholder of a pushed WITH subject, a member
 // read by name, an array element, a global member, a parameter of the
-// routine's list and a call make their value the current
+// routine's list, a computed element and a call make their value the current
 // object (75) and read the member from it by name (49); a reading without
 // members leaves nothing, and the step reports 508 one column before the
 // name.
@@ -52,6 +52,7 @@ TEST_F(ColonMemberStepTest, TheMemberIsReadByNameFromTheValueMadeCurrent) {
       {"global member", false, IK_NAMED_ELEMENT_239, u"g", {IK_NAMED_ELEMENT_239, IK_INSTANCE, IK_MEMBER_BY_NAME}},
       {"parameter of the list", false, IK_ARGUMENT_REFERENCE, u"MesParam\u00E8tres",
        {IK_ARGUMENT_REFERENCE, IK_INSTANCE, IK_MEMBER_BY_NAME}},
+      {"computed element", false, IK_EXPRESSION_PAIR, u"", {IK_EXPRESSION_PAIR, IK_INSTANCE, IK_MEMBER_BY_NAME}},
       {"constant", false, IK_CONSTANT, nullptr, {}},
   };
   for (const auto& row : rows) {
