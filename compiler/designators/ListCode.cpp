@@ -396,6 +396,7 @@ bool bValueMadeCurrent(int32_t kind) noexcept {
   switch (kind) {
     case IK_MEMBER_BY_NAME: case IK_SUB_ELEMENT_BY_NAME: case IK_METHOD_CALL: case IK_TABLE_CALL: case IK_NAME_CALL:
     case IK_SUB_ELEMENT_CALL: case IK_PROCEDURE_VALUE_CALL: case IK_INTERNAL_PROCEDURE_CALL:
+    case IK_NAMED_ELEMENT_239: case IK_ARGUMENT_REFERENCE: case IK_EXPRESSION_PAIR:
       return true;
     default:
       return false;
@@ -407,6 +408,8 @@ bool bValueMadeCurrent(int32_t kind) noexcept {
 void MakeCurrentBeforeSeparator(CCodeGenerator& generator, const CInstrList& list, int32_t& i) noexcept {
   if (!bValueMadeCurrent(list.Entry(i).nKind) || i + 1 >= list.nCount() || list.Entry(i + 1).nKind != IK_INSTANCE)
     return;
+  // A computed element is found as a reference: its value is made current.
+  if (list.Entry(i).nKind == IK_EXPRESSION_PAIR) generator.CodeBuffer().AppendByte(kOpDereference);
   generator.CodeBuffer().AppendByte(kOpSlotToCurrent);
   ++i;
 }

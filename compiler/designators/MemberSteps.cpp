@@ -113,7 +113,9 @@ bool bColonMemberByName(CCodeGenerator& generator, CInstrList& list) noexcept {
     last.nFlags |= 0x2;
     return true;
   }
-  if (last.nKind == IK_MEMBER_BY_NAME || last.nKind == IK_ARRAY_ELEMENT) return true;
+  if (last.nKind == IK_MEMBER_BY_NAME || last.nKind == IK_ARRAY_ELEMENT || last.nKind == IK_NAMED_ELEMENT_239 ||
+      last.nKind == IK_ARGUMENT_REFERENCE || last.nKind == IK_EXPRESSION_PAIR)
+    return true;
   const uint16_t type = nResultTypeCode(list, list.nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
   // An object whose class the compilation does not know.
   const bool unknown = type == kTypeAnyObject || type == kTypeRunTimeValue || type == kTypeCodeObject ||
