@@ -184,7 +184,9 @@ int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecCon
   const uint16_t nT = type.nCode() & 0xfeff;
   const uint16_t nV = variable.nGetTypeCode(pContext) & 0xfeff;
   if (variable.nKind() == 29) return 0;
-  const CMemberScope* pDeclared = pClassOf(type);
+  // Only class types hold a class description.
+  const bool bClassType = nT == kVtClassInstance || nT == kVtClassReference;
+  const CMemberScope* pDeclared = bClassType ? pClassOf(type) : nullptr;
   const CMemberScope* pHeldClass = nullptr;
   if (bIsObjectSlotType(variable.m_type)) {
     CInstance* pInstance = CObjectSlot(variable.m_pStorage).pInstance();

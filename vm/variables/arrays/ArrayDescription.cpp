@@ -105,7 +105,8 @@ bool CArrayDescription::Write(CBinaryStream& stream, uint32_t nOptions, IValueTy
 }
 
 bool CArrayDescription::bRead(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept {
-  return bReadDescription(stream, 0, nOptions, pContext, nullptr);
+  // A code module declares a parameter of any size with the size -1.
+  return bReadDescription(stream, nOptions & kArrayReadNegativeSizes, nOptions, pContext, nullptr);
 }
 
 bool CArrayDescription::bEqual(IValueTypeDescription* pOther) noexcept {

@@ -8,6 +8,7 @@
 // signed 32-bit size per dimension, the element type in its own stream
 // form). The array form adds a 32-bit flags word and, when the announced
 // length has bytes left, the attribute list.
+#include <algorithm>
 #include <cstdint>
 
 #include "vm/variables/arrays/Array.h"
@@ -34,6 +35,10 @@ class CArrayDescription final : public IValueTypeDescription {
   uint32_t nDimensions() const noexcept { return m_nDimensions; }
   int32_t nSize(uint32_t nDimension) const noexcept { return m_anSizes[nDimension]; }
   const int32_t* pSizes() const noexcept { return m_anSizes; }
+  // Whether a dimension is declared of any size (-1), as a parameter's is.
+  bool bHasOpenSize() const noexcept {
+    return std::any_of(m_anSizes, m_anSizes + m_nDimensions, [](int32_t n) { return n < 0; });
+  }
   // False (error 2303) above ten dimensions.
   bool bSetDimensions(uint32_t nCount, const int32_t* pSizes, CXError* pError) noexcept;
   uint32_t nArrayFlags() const noexcept { return m_nArrayFlags; }

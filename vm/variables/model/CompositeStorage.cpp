@@ -123,12 +123,13 @@ bool bCopyStructureRef(void* pDest, const void* pSource, const CValueType& type,
 }
 
 // Dynamic arrays (4130): an array of the declared dimensions, none when the
-// declaration gives none; a copy is an array of its own.
+// declaration gives none or one of any size (the argument brings the array);
+// a copy is an array of its own.
 bool bInitDynamicArray(void* p, const CValueType& type, const char16_t*, CExecContext* pContext,
                        CXError* pError) noexcept {
   CArrayDescription* pDescription = pArrayTypeOf(type);
   CArray* pArray = nullptr;
-  if (pDescription && pDescription->nDimensions() && !(pArray = pDescription->pInstantiate(pContext, pError)))
+  if (pDescription && pDescription->nDimensions() && !pDescription->bHasOpenSize() && !(pArray = pDescription->pInstantiate(pContext, pError)))
     return false;
   StoreStorage(p, pArray);
   return true;

@@ -15,6 +15,8 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -72,6 +74,39 @@ TEST(ArgumentCheck, DynamicArraysAgainstTheirDeclaration) {
   EXPECT_TRUE(bCheckArgumentType(open, &anySize.entry, 0, &bByValue, nullptr)) << "a size of -1 takes any";
   declared.Release();
   open.Release();
+}
+
+// A caller's array variable given to an array parameter by reference: bound
+// when its array meets the declaration, refused with the error that says how
+// it differs.
+TEST(ReferenceBinding, ArrayVariablesAgainstTheDeclaration) {
+  struct {
+    std::vector<int32_t> declared;
+    uint16_t nElement;
+    std::vector<int32_t> sizes;
+    int nAnswer;
+    uint32_t nError;
+  } rows[] = {
+      {{-1}, 8, {2}, 0, 0},        // any size takes an array of integers
+      {{2}, 8, {2}, 0, 0},         // the declared size
+      {{-1}, 12, {2}, 1, 2337},    // another element type
+      {{-1}, 8, {2, 2}, 1, 2338},  // another dimension count
+      {{3}, 8, {2}, 1, 2339},      // another size of a declared dimension
+  };
+  for (const auto& row : rows) {
+    CValueType declared = DeclaredArray(8, row.declared);
+    CValueType held = DeclaredArray(row.nElement, row.sizes);
+    SArrayArgument argument(row.nElement, row.sizes);
+    alignas(8) uint8_t storage[16] = {};
+    StoreStorage(storage, argument.pArray);
+    CVariable* pVariable = pAllocVariable(held, storage, nullptr, 0);
+    CXError error;
+    EXPECT_EQ(nCheckReferenceBinding(declared, *pVariable, nullptr, &error), row.nAnswer) << row.nError;
+    EXPECT_EQ(error.nCode, row.nError);
+    pVariable->Release();
+    held.Release();
+    declared.Release();
+  }
 }
 
 TEST(ArgumentCheck, ListsAreTakenByValueAssociativeArraysRefused) {

@@ -12,6 +12,7 @@
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/types/classes/AttributeList.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -137,6 +138,51 @@ TEST(ArrayDescription, DescriptionWithoutDimensionsInstantiatesNothing) {
   CExecContext context;
   EXPECT_EQ(p->pInstantiate(&context, nullptr), nullptr);
   p->Release();
+}
+
+// A code module declares a parameter array of any size with the size -1:
+// read with the module's option, the description holds it and a variable of
+// that type starts without an array (the argument brings one); a declared
+// size instantiates an array of that size.
+TEST(ArrayDescription, AnArrayOfAnySizeFromACodeModuleStartsWithoutArray) {
+  CBinaryStream typeOnly;
+  CValueType(8, 0).Write(typeOnly, 0, nullptr);
+  const std::vector<uint8_t> type = Bytes(typeOnly);
+  const struct {
+    int32_t nSize;
+    uint32_t nOptions;
+    bool bRead;
+    bool bInstance;
+  } cases[] = {{-1, kVtCodeModule, true, false}, {-1, 0, false, false}, {2, 0, true, true}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = {1};
+    const uint8_t* pSize = reinterpret_cast<const uint8_t*>(&c.nSize);
+    bytes.insert(bytes.end(), pSize, pSize + 4);
+    bytes.insert(bytes.end(), type.begin(), type.end());
+    CStreamOf in(bytes);
+    auto* p = new CArrayDescription;
+    ASSERT_EQ(p->bRead(in.stream, c.nOptions, nullptr), c.bRead) << c.nSize << " " << c.nOptions;
+    if (!c.bRead) {
+      p->Release();
+      continue;
+    }
+    EXPECT_EQ(p->bHasOpenSize(), c.nSize < 0);
+    CValueType arrayType(kVtDynamicArray, 0);
+    arrayType.SetDescription(p);
+    p->Release();
+    CExecContext context;
+    CXError error;
+    void* pStorage = nullptr;
+    ASSERT_TRUE(InitStorageForType(&pStorage, arrayType, nullptr, &context, &error)) << c.nSize;
+    EXPECT_EQ(error.nCode, 0u);
+    auto* pArray = static_cast<CArray*>(pStorage);
+    EXPECT_EQ(pArray != nullptr, c.bInstance) << c.nSize;
+    if (pArray) {
+      EXPECT_EQ(pArray->nElementCount(), 2u);
+      pArray->Release(&context);
+    }
+    arrayType.Release();
+  }
 }
 
 }  // namespace
