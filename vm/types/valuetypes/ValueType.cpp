@@ -411,7 +411,10 @@ bool CValueType::bReadByCode(CBinaryStream& stream, uint32_t nOptions, IValueTyp
       IValueTypeDescription* pDesc = pContext->pCreateStructureDescription(m_nCode == 4130);
       if (!pDesc) return false;
       Adopt(pDesc);
-      return pDesc->bRead(stream, nOptions, pContext);
+      // A code module declares a parameter array of any size; a fixed
+      // array always has its sizes.
+      const bool bOpen = m_nCode == 4130 && (nOptions & kVtCodeModule);
+      return pDesc->bRead(stream, bOpen ? nOptions | kVtOpenSizes : nOptions & ~kVtOpenSizes, pContext);
     }
     case 35: case 36: case 4132: {
       if (!pContext) return false;
@@ -423,7 +426,10 @@ bool CValueType::bReadByCode(CBinaryStream& stream, uint32_t nOptions, IValueTyp
       IValueTypeDescription* pDesc = pContext->pCreateObjectDescription(stream, nOptions);
       if (!pDesc) return false;
       Adopt(pDesc);
-      return pDesc->bRead(stream, nOptions, pContext);
+      // A code module declares a parameter array of any size; a fixed
+      // array always has its sizes.
+      const bool bOpen = m_nCode == 4130 && (nOptions & kVtCodeModule);
+      return pDesc->bRead(stream, bOpen ? nOptions | kVtOpenSizes : nOptions & ~kVtOpenSizes, pContext);
     }
     case 37: case 4133: {
       std::u16string name;
@@ -445,7 +451,10 @@ bool CValueType::bReadByCode(CBinaryStream& stream, uint32_t nOptions, IValueTyp
       IValueTypeDescription* pDesc = pContext->pCreateArrayDescription();
       if (!pDesc) return false;
       Adopt(pDesc);
-      return pDesc->bRead(stream, nOptions, pContext);
+      // A code module declares a parameter array of any size; a fixed
+      // array always has its sizes.
+      const bool bOpen = m_nCode == 4130 && (nOptions & kVtCodeModule);
+      return pDesc->bRead(stream, bOpen ? nOptions | kVtOpenSizes : nOptions & ~kVtOpenSizes, pContext);
     }
     case 72: case 4168: case 137: case 4233:
       return bReadNamedObject(stream, nOptions, pContext);

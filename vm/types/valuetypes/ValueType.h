@@ -25,6 +25,7 @@ enum : uint32_t {
   kVtStringModeWide = 0x80,       // 19 becomes 16 when the context's string mode is 1 or 3
   kVtNarrowToWide = 0x100,        // 17->81, 19->16, 128->24, 129->25, 134->20
   kVtWideToNarrow = 0x200,        // 20->134, 24->128, 25->129
+  kVtOpenSizes = 0x400,           // set for a code module's 4130 only: a dimension may be of any size (-1)
 };
 
 // Type codes that only value types use (the others are in common/values/TypeCodes.h).

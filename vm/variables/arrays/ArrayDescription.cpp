@@ -106,7 +106,7 @@ bool CArrayDescription::Write(CBinaryStream& stream, uint32_t nOptions, IValueTy
 
 bool CArrayDescription::bRead(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept {
   // A code module declares a parameter of any size with the size -1.
-  return bReadDescription(stream, nOptions & kArrayReadNegativeSizes, nOptions, pContext, nullptr);
+  return bReadDescription(stream, (nOptions & kVtOpenSizes) ? kArrayReadNegativeSizes : 0, nOptions, pContext, nullptr);
 }
 
 bool CArrayDescription::bEqual(IValueTypeDescription* pOther) noexcept {

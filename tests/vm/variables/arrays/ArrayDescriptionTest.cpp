@@ -153,7 +153,7 @@ TEST(ArrayDescription, AnArrayOfAnySizeFromACodeModuleStartsWithoutArray) {
     uint32_t nOptions;
     bool bRead;
     bool bInstance;
-  } cases[] = {{-1, kVtCodeModule, true, false}, {-1, 0, false, false}, {2, 0, true, true}};
+  } cases[] = {{-1, kVtOpenSizes, true, false}, {-1, 0, false, false}, {2, 0, true, true}};
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes = {1};
     const uint8_t* pSize = reinterpret_cast<const uint8_t*>(&c.nSize);
