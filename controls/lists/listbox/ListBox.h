@@ -345,6 +345,9 @@ class CListBox : public CCompanionField,
   bool bPreviousEnumeratedRow() noexcept;
   void EndEnumeration() noexcept;
   bool nEnumerationStep(int32_t kind) noexcept;
+  // The text of the record a browsing list's enumeration stands on
+  // (nullptr: none), whatever row the language addresses.
+  const std::u16string* pszWalkedRecordText() const noexcept;
   // A kind's own step of an enumeration (its extra rows): none here.
   virtual bool bKindEnumerationStep() noexcept { return false; }
   // The row the language addresses: while it differs from the enumeration

@@ -94,6 +94,10 @@ bool CListBox::nEnumerationStep(int32_t kind) noexcept {
   }
 }
 
+const std::u16string* CListBox::pszWalkedRecordText() const noexcept {
+  return enumeration_.record ? &enumeration_.record->itemData : nullptr;
+}
+
 void CListBox::SetExplicitRow(int32_t row) noexcept {
   explicitRow_ = row;
   explicitRowSet_ = row != -1 && row != enumeration_.row;

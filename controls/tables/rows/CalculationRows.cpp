@@ -61,8 +61,7 @@ void CTable::RecalculateAll() noexcept {
   if (!calculationRows) return;
   ColumnsChanged();
   std::vector<STableAccumulator> accumulators = TotalsAccumulators();
-  AccumulateRows(accumulators);
-  PlaceValues(accumulators);
+  if (bAccumulateRows(accumulators)) PlaceValues(accumulators);
 }
 
 void CTable::MarkCalculationsStale() noexcept {

@@ -162,38 +162,70 @@ bool CTable::bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noe
 }
 
 bool CTable::bCompute(std::vector<STableAccumulator>& accumulators) noexcept {
-  if (bSetMeasureValues(accumulators)) return true;
-  AccumulateRows(accumulators);
+  return bSetMeasureValues(accumulators) || bAccumulateRows(accumulators);
+}
+
+// Own rows are walked as they are; a browsing table walks its records.
+bool CTable::bAccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept {
+  if (fillMode == kFillBrowse) return bAccumulateRecords(accumulators);
+  for (STableAccumulator& accumulator : accumulators) StartTotal(accumulator);
+  for (int32_t row = 0; row < nGetRowCount(); ++row) AddRowToTotals(accumulators, pszGetRowText(row));
+  for (STableAccumulator& accumulator : accumulators) FinishTotal(accumulator);
+  return true;
+}
+
+// Every record of the file, through the list's enumeration: the current
+// row, the file's place and a running enumeration stay as they were. A
+// table not bound, or whose first record cannot be read while it shows
+// rows, keeps its totals; an empty file totals nothing.
+bool CTable::bAccumulateRecords(std::vector<STableAccumulator>& accumulators) noexcept {
+  if (!Content().bBound()) return false;
+  const bool walking = BeginEnumeration();
+  if (!walking && nGetRowCount() > 0) return false;
+  for (STableAccumulator& accumulator : accumulators) StartTotal(accumulator);
+  if (walking) {
+    do AddRowToTotals(accumulators, pszWalkedRecordText());
+    while (bNextEnumeratedRow());
+    EndEnumeration();
+  }
+  for (STableAccumulator& accumulator : accumulators) FinishTotal(accumulator);
   return true;
 }
 
 // Sums and averages are kept in the column's type (a duration column's as
 // durations, a text column's in the integer its texts are read as),
-// counts as whole numbers; an average with a count of 0 keeps its sum.
-// A browsing table whose content is not bound keeps its totals.
-void CTable::AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept {
-  if (fillMode == kFillBrowse && !Content().bBound()) return;
+// counts as whole numbers in the accumulator's count.
+void CTable::StartTotal(STableAccumulator& accumulator) noexcept {
+  CTableColumn& column = *pGetColumn(accumulator.column);
+  accumulator.value.SetInt32(0);
+  accumulator.count.SetInt32(0);
+  if (accumulator.operation == kCountKind) return;
+  if (column.bIsDurationColumn()) SetDuration(accumulator.value, 0);
+  else if (!tabletext::bIsTextType(column.nValueType()))
+    accumulator.value.nConvert(nTotalType(column.nValueType()), 0, nullptr);
+}
+
+void CTable::AddRowToTotals(std::vector<STableAccumulator>& accumulators, const std::u16string* rowText) noexcept {
   for (STableAccumulator& accumulator : accumulators) {
     CTableColumn& column = *pGetColumn(accumulator.column);
-    const bool counting = accumulator.operation == kCountKind;
-    accumulator.value.SetInt32(0);
-    accumulator.count.SetInt32(0);
-    const bool durations = !counting && column.bIsDurationColumn();
-    if (durations) SetDuration(accumulator.value, 0);
-    else if (!counting && !tabletext::bIsTextType(column.nValueType()))
-      accumulator.value.nConvert(nTotalType(column.nValueType()), 0, nullptr);
+    const std::u16string text = PieceOf(rowText, accumulator.column);
     int32_t counted = 0;
-    for (int32_t row = 0; row < nGetRowCount(); ++row) {
-      const std::u16string text = CellText(accumulator.column, row);
-      if (counting) counted += bCounted(column.nCellKind(), text) ? 1 : 0;
-      else if (!text.empty())
-        nAccumulate(durations ? DurationCellValue(column, text) : CellValue(column, text), accumulator.value,
-                    accumulator.count);
+    if (accumulator.operation == kCountKind) {
+      if (bCounted(column.nCellKind(), text) && accumulator.count.nGetInt32(&counted) == 0)
+        accumulator.count.SetInt32(counted + 1);
+    } else if (!text.empty()) {
+      nAccumulate(column.bIsDurationColumn() ? DurationCellValue(column, text) : CellValue(column, text),
+                  accumulator.value, accumulator.count);
     }
-    if (counting) accumulator.value.SetInt32(counted);
-    else if (accumulator.operation == kAverageKind && accumulator.count.nGetInt32(&counted) == 0 && counted != 0)
-      Average(accumulator.value, accumulator.count);
   }
+}
+
+// An average with a count of 0 keeps its sum.
+void CTable::FinishTotal(STableAccumulator& accumulator) noexcept {
+  int32_t counted = 0;
+  if (accumulator.operation == kCountKind) accumulator.value.Assign(accumulator.count);
+  else if (accumulator.operation == kAverageKind && accumulator.count.nGetInt32(&counted) == 0 && counted != 0)
+    Average(accumulator.value, accumulator.count);
 }
 
 void CTable::PlaceValues(const std::vector<STableAccumulator>& accumulators) noexcept {

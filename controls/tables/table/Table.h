@@ -182,8 +182,13 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   bool bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept;
   // True when the totals are done or not to be computed now.
   bool bCompute(std::vector<STableAccumulator>& accumulators) noexcept;
-  // The pass over the rows filling the accumulators.
-  void AccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept;
+  // The pass over the rows (a browsing table's over its file's records)
+  // filling the accumulators; false when it cannot start.
+  bool bAccumulateRows(std::vector<STableAccumulator>& accumulators) noexcept;
+  bool bAccumulateRecords(std::vector<STableAccumulator>& accumulators) noexcept;
+  void StartTotal(STableAccumulator& accumulator) noexcept;
+  void AddRowToTotals(std::vector<STableAccumulator>& accumulators, const std::u16string* rowText) noexcept;
+  void FinishTotal(STableAccumulator& accumulator) noexcept;
   // A total's value as the text its mask formats.
   static std::u16string TotalValueText(const CTypedValue& value) noexcept;
   // The text a total is drawn with through its display mask.

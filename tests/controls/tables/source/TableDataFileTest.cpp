@@ -6,9 +6,11 @@
 // to its record when it is left (a new record for a row the program added
 // to a table holding the file in memory); the language's table display
 // functions read the rows again.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "common/component/DatabaseContextFace.h"
+#include "common/component/ValueOperationBinding.h"
 #include "common/errors/CXError.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -1121,6 +1123,50 @@ TEST_P(TableDataFile, ABrowsingTableWithoutItsDataKeepsItsTotals) {
   CountAll(table);
   ASSERT_TRUE(table->Content().bBound());
   EXPECT_EQ(count(), shown);
+}
+
+// A browsing table totals every record of its file, not only the rows it
+// has read; its current row, the file's current record and a running
+// enumeration stay as they were.
+TEST_P(TableDataFile, ABrowsingTableTotalsEveryRecordOfItsFile) {
+  CTable* table = Open();
+  // The sums add through the machine's arithmetic, as once the library
+  // is attached.
+  void* machine = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(BindConversionFromVm(machine, 2, 1));
+  ASSERT_TRUE(BindCalcFromVm(machine, 2, 1));
+  ASSERT_NE(table, nullptr);
+  ASSERT_LT(table->Content().nCachedRows(), kRecords);
+  auto* size = dynamic_cast<CEdit*>(table->pGetColumn(1)->pCell());
+  ASSERT_NE(size, nullptr);
+  size->nInputKind = CEdit::kNumeric;
+  size->nValueType = CEdit::kCurrencyValueType;
+  table->pGetColumn(1)->calculationBits = 7;
+  table->SetCurrentAndSelect(1);
+  ASSERT_TRUE(table->BeginEnumeration());
+  ASSERT_TRUE(table->bNextEnumeratedRow());
+  const int64_t record = file_.CurrentRecord();
+  const std::u16string current = enginefile::TextOf(file_.Item(enginefile::kTitleItem));
+  table->Recalculate(-1);
+  const struct {
+    int32_t row;
+    const char16_t* total;
+  } cases[] = {{CTable::kSumRow, u"150"}, {CTable::kCountRow, u"5"}, {CTable::kAverageRow, u"30"}};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    table->GetCellValue(1, c.row, &value);
+    EXPECT_EQ(CTable::TotalValueText(value), c.total) << c.row;
+  }
+  EXPECT_EQ(table->nGetCurrentRow(), 1);
+  EXPECT_EQ(file_.CurrentRecord(), record) << "the file's position";
+  EXPECT_EQ(enginefile::TextOf(file_.Item(enginefile::kTitleItem)), current) << "the file's current record";
+  EXPECT_EQ(table->nEnumerationRow(), 1) << "the running enumeration";
+  ASSERT_NE(table->pszWalkedRecordText(), nullptr);
+  EXPECT_EQ(*table->pszWalkedRecordText(), Row(2));
+  table->EndEnumeration();
+  BindCalcFromVm(nullptr, 2, 1);
+  dlclose(machine);
 }
 
 // The column of the browse key takes the pending search value when the
