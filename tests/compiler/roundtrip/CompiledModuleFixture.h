@@ -117,6 +117,8 @@ class CompiledModuleFixture : public ::testing::Test {
 
   // The machine the fixture loaded.
   CVM& Machine() noexcept { return *m_vm; }
+  // The element table the machine's functions are called through.
+  CComponentElementTable* pElements() noexcept { return m_elements.get(); }
 
   CXError m_error;
   std::unique_ptr<CCompilerLink> m_link;

@@ -107,36 +107,8 @@ bool bCompileAndRun(const SBuiltinCall& call, CComponentBase* library, const std
     return false;
   }
   CExecContext& context = *call.pContext;
-  // The value the code returns ("RENVOYER") goes into *value, and not
-  // into a result the running code waits for.
-  const CResultTarget target(context, value);
-  // Without a host to bind them through (a context outside a project run),
-  // the code runs without locals of its own.
-  if (!context.m_pCodeHost) {
-    SCodeBlock block;
-    FillBlockFromModule(block, *module);
-    CRunningCode running(&block);
-    const bool ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
-    module->Release();
-    return bRan(library, context, ran);
-  }
-  CCodeInstance* instance = CCodeInstance::pNew(module, context.m_pCodeHost);
+  const bool ran = bRunModule(context, *module, value);
   module->Release();
-  if (!instance) {
-    SetVmError(&context.m_clError, kErrNoMemory, uint32_t(sizeof(CCodeInstance)));
-    return bRan(library, context, false);
-  }
-  bool ran = false;
-  // The code's own locals are bound as a call's would be (without arguments).
-  if (instance->bBindArguments(0, 0, false, context.m_pStackTop)) {
-    SCodeBlock block;
-    FillBlockFromModule(block, *instance->pModule());
-    const CVariableFrame& frame = instance->Frame();
-    CRunningCode running(&block, frame.nCount());
-    for (uint32_t i = 0; i < frame.nCount(); ++i) running.SetLocal(i, frame.pAt(i));
-    ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
-  }
-  instance->Delete();
   return bRan(library, context, ran);
 }
 
@@ -150,6 +122,39 @@ bool bValueOptional() noexcept {
 }  // namespace
 
 void UseCompilerLink(CCompilerLink* link) noexcept { gLink = link; }
+
+CCompilerLink& CompilingLink() noexcept { return Link(); }
+
+bool bRunModule(CExecContext& context, CCodeModule& module, CTypedValue* value) noexcept {
+  // The value the code returns ("RENVOYER") goes into *value, and not
+  // into a result the running code waits for.
+  const CResultTarget target(context, value);
+  // Without a host to bind them through (a context outside a project run),
+  // the code runs without locals of its own.
+  if (!context.m_pCodeHost) {
+    SCodeBlock block;
+    FillBlockFromModule(block, module);
+    CRunningCode running(&block);
+    return context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
+  }
+  CCodeInstance* instance = CCodeInstance::pNew(&module, context.m_pCodeHost);
+  if (!instance) {
+    SetVmError(&context.m_clError, kErrNoMemory, uint32_t(sizeof(CCodeInstance)));
+    return false;
+  }
+  bool ran = false;
+  // The code's own locals are bound as a call's would be (without arguments).
+  if (instance->bBindArguments(0, 0, false, context.m_pStackTop)) {
+    SCodeBlock block;
+    FillBlockFromModule(block, *instance->pModule());
+    const CVariableFrame& frame = instance->Frame();
+    CRunningCode running(&block, frame.nCount());
+    for (uint32_t i = 0; i < frame.nCount(); ++i) running.SetLocal(i, frame.pAt(i));
+    ran = context.EvaluateInstance(&running, context.m_pCodeInstance, value, false, nullptr);
+  }
+  instance->Delete();
+  return ran;
+}
 
 void CompileProcedure(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   try {

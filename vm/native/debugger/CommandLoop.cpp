@@ -68,10 +68,11 @@ const SFrame* CCommandLoop::pSelectedFrame() const noexcept {
   return index >= 0 && index < int32_t(frames.size()) ? &frames[size_t(index)] : nullptr;
 }
 
-void CCommandLoop::Evaluate(const std::u16string& text, SEvaluationResult* result) noexcept {
+void CCommandLoop::Evaluate(const std::u16string& text, SEvaluationResult* result,
+                            CompiledExpression* compiled) noexcept {
   CDebugEvaluation evaluation(result->options, result->maxRaw);
   const SFrame* frame = pSelectedFrame();
-  if (frame) bEvaluateText(*frame, text, &evaluation);
+  if (frame) bEvaluateText(*frame, text, &evaluation, compiled);
   try {
     evaluation.WriteResult(result);
   } catch (...) {
@@ -291,13 +292,13 @@ bool CCommandLoop::bWatch(uint32_t number, CBinaryStream& request, CBinaryStream
     switch (number) {
       case kMsgEvaluateWatch:
         if (expression.index == -1) Evaluate(expression.expression, &expression.result);
-        else if (stored) Evaluate(stored->text, &expression.result);
+        else if (stored) Evaluate(stored->text, &expression.result, &stored->compiled);
         break;
       case kMsgAddWatch: {
         if (expression.expression.empty()) break;
         SDebugExpression record;
         record.text = record.name = expression.expression;
-        Evaluate(record.text, &expression.result);
+        Evaluate(record.text, &expression.result, &record.compiled);
         record.value = expression.result.text;
         record.flags = expression.result.flags;
         expression.index = watches.nAdd(record);
@@ -308,8 +309,11 @@ bool CCommandLoop::bWatch(uint32_t number, CBinaryStream& request, CBinaryStream
       }
       case kMsgChangeWatch:
         if (!stored) break;
-        if (!expression.expression.empty()) stored->text = expression.expression;
-        Evaluate(stored->text, &expression.result);
+        if (!expression.expression.empty()) {
+          stored->text = expression.expression;
+          stored->compiled.reset();
+        }
+        Evaluate(stored->text, &expression.result, &stored->compiled);
         stored->value = expression.result.text;
         watches.SetChangeWatch(expression.index, expression.word != 0 && (expression.result.flags & kEvaluated));
         if (!stored->changeWatch) expression.word = 0;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vm/native/debugger/DebugInspection.h"
+
 class CBinaryStream;
 
 namespace debuglink {
@@ -45,7 +47,7 @@ class CCommandLoop {
   bool bOption(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept;
   bool bMoveToStatement(int64_t statement) noexcept;
-  void Evaluate(const std::u16string& text, SEvaluationResult* result) noexcept;
+  void Evaluate(const std::u16string& text, SEvaluationResult* result, CompiledExpression* compiled = nullptr) noexcept;
   const SFrame* pSelectedFrame() const noexcept;
   bool bSendAnswer(uint32_t number, CBinaryStream& answer, bool noBody) noexcept;
 

@@ -11,6 +11,8 @@
 #include "vm/interpreter/context/ExecContext.h"
 #include "vm/interpreter/loop/RunningCode.h"
 #include "vm/interpreter/service/ServiceClassOperations.h"
+#include "vm/builtins/codecalls/CodeCompilation.h"
+#include "vm/builtins/codecalls/CompilerLink.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/native/debugger/DebugValueText.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -72,6 +74,25 @@ bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation*
     return false;
   }
   evaluation->flags |= kEvaluated;
+  return true;
+}
+
+// Runs a compiled expression in the context, in the scope of its running
+// code, and shows the value it gives. A failed run leaves the context's
+// error as it was.
+bool bRunCompiled(CExecContext& context, CCodeModule& module, CDebugEvaluation* evaluation) noexcept {
+  CXError saved;
+  saved.CopyFrom(context.m_clError);
+  CTypedValue value;
+  const bool ran = bRunModule(context, module, &value);
+  context.m_clError.CopyFrom(saved);
+  if (!ran || value.nLowType() == 0) return false;
+  uint32_t flags = 0;
+  if (!FormatValueForDebugger(value, &evaluation->text, evaluation->maximum, &flags, kDisplayPlain)) return false;
+  evaluation->typeCode = uint16_t(value.nLowType());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(evaluation->text.data());
+  evaluation->bReceiveContent(bytes, uint32_t(evaluation->text.size() * sizeof(char16_t)));
+  evaluation->flags |= flags | kEvaluated;
   return true;
 }
 
@@ -163,7 +184,7 @@ void AddErrorInformation(const SFrame& frame, std::vector<SDebugExpression>& lis
 
 bool bEvaluateExpression(const SFrame& frame, SDebugExpression* expression) noexcept {
   CDebugEvaluation evaluation(0, kDefaultMaximum);
-  if (!bEvaluateText(frame, expression->text, &evaluation)) {
+  if (!bEvaluateText(frame, expression->text, &evaluation, &expression->compiled)) {
     expression->flags = 0;
     return false;
   }
@@ -240,14 +261,30 @@ void CDebugEvaluation::WriteResult(SEvaluationResult* result) const {
   result->raw = raw;
 }
 
-bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvaluation* evaluation) noexcept {
+CompiledExpression CompileExpression(const std::u16string& text) noexcept {
+  CXError error;
+  CCodeModule* module = CompilingLink().pCompileToModule(text, false, nullptr, 0, &error);
+  if (!module) return nullptr;
+  try {
+    return CompiledExpression(module, [](CCodeModule* held) { held->Release(); });
+  } catch (...) {
+    module->Release();
+    return nullptr;
+  }
+}
+
+bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvaluation* evaluation,
+                   CompiledExpression* compiled) noexcept {
   if (!frame.code || text.empty()) return false;
   for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
     CVariable* local = frame.code->pLocal(i);
     const char16_t* name = local ? local->pszGetName() : nullptr;
     if (name && bSameIgnoringCase(text, name)) return bReadVariable(*local, frame.context, evaluation);
   }
-  return false;
+  CompiledExpression once;
+  CompiledExpression& module = compiled ? *compiled : once;
+  if (!module) module = CompileExpression(text);
+  return module && frame.context && bRunCompiled(*frame.context, *module, evaluation);
 }
 
 SDebugExpression CDebugExpressionFromCaption(uint32_t projectWord, uint32_t caption) {

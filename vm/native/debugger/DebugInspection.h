@@ -1,15 +1,18 @@
 #pragma once
 // What the debugger inspects while a thread is stopped: the frames of the
-// stopped thread, expressions evaluated in the selected frame (a name of a
-// local variable of the frame's code), the watch list with its change
-// watch, the variable list and the values procedures returned.
+// stopped thread, expressions evaluated in the selected frame (a local
+// variable of the frame's code, or an expression compiled at run time),
+// the watch list with its change watch, the variable list and the values
+// procedures returned.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "vm/native/debugger/DebugRecords.h"
 
+class CCodeModule;
 class CExecContext;
 class CRunningCode;
 struct SCodeBlock;
@@ -64,9 +67,18 @@ class CDebugEvaluation {
   bool fileFailed = false;  // the file could not be written in full
 };
 
+// An expression text compiled by the run-time compiler (shared by the
+// copies of a record, given back with the last one).
+using CompiledExpression = std::shared_ptr<CCodeModule>;
+// The text compiled as an expression; null when it does not compile.
+CompiledExpression CompileExpression(const std::u16string& text) noexcept;
+
 // Evaluates the text in the frame: the value of the frame's local variable
-// of that name (case ignored). False when the frame knows no such name.
-bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvaluation* evaluation) noexcept;
+// of that name (case ignored), else the text compiled (into *compiled when
+// given and still null) and run in the frame's scope. False when the text
+// does not compile or its run fails.
+bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvaluation* evaluation,
+                   CompiledExpression* compiled = nullptr) noexcept;
 
 // An expression of the watch, automatic or variable list (`CDebugExpression`).
 struct SDebugExpression {
@@ -79,6 +91,7 @@ struct SDebugExpression {
   std::u16string value;
   uint16_t typeCode = 0;
   uint32_t projectWord = 0;
+  CompiledExpression compiled;  // compiled on first use, dropped with a new text
 };
 
 // The captions of the variable list's information entries (message numbers
