@@ -387,9 +387,6 @@ bool bWholeCompositeMember(CCodeGenerator& generator, const CInstrRecord& record
   return true;
 }
 
-// Whether the step reaches into the member before it (its elements, its
-// members): the member is then taken as its object, since a reference to
-// it has neither.
 // The kinds whose value (or reference) is made the current object by the
 // separator after it.
 bool bValueMadeCurrent(int32_t kind) noexcept {
@@ -414,6 +411,9 @@ void MakeCurrentBeforeSeparator(CCodeGenerator& generator, const CInstrList& lis
   ++i;
 }
 
+// Whether the step reaches into the member before it (its elements, its
+// members): the member is then taken as its object, since a reference to
+// it has neither.
 bool bStepsIntoMember(const CInstrRecord& step) noexcept {
   return step.nKind == IK_SUB_ELEMENT_BY_NAME || step.nKind == IK_ARRAY_ELEMENT;
 }

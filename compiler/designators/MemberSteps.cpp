@@ -31,10 +31,6 @@ constexpr uint16_t kTypeStructureValue = 35;
 constexpr uint16_t kTypeControlValue = 36;
 // The type of a value that holds an object of any kind.
 constexpr uint16_t kTypeAnyObject = 31;
-// The type of a value only the run time knows.
-constexpr uint16_t kTypeRunTimeValue = 50;
-// The type of a variable that holds an object by reference.
-constexpr uint16_t kTypeDynamicObject = 16421;
 
 // Kinds whose value may have members.
 bool bValueKind(int32_t kind) noexcept {
@@ -118,8 +114,8 @@ bool bColonMemberByName(CCodeGenerator& generator, CInstrList& list) noexcept {
     return true;
   const uint16_t type = nResultTypeCode(list, list.nCurrent(), generator.bEightBitTexts()) & 0xFEFF;
   // An object whose class the compilation does not know.
-  const bool unknown = type == kTypeAnyObject || type == kTypeRunTimeValue || type == kTypeCodeObject ||
-                       type == kTypeDynamicObject || type == kTypeCodeClassInstance;
+  const bool unknown = type == kTypeAnyObject || type == kInstrUntyped || type == kTypeCodeObject ||
+                       type == kTypeCodeDynamicObject || type == kTypeCodeClassInstance;
   if (last.nKind == IK_SUB_ELEMENT_BY_NAME) return unknown;
   return bTypedMemberKind(last.nKind) && (unknown || type == 107);
 }
