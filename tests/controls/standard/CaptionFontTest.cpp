@@ -2,33 +2,18 @@
 
 #include <cstdint>
 
-#include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
 #include "controls/objectmodel/language/FontDescription.h"
-#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tests/controls/support/IntegerProperty.h"
 #include "tools/fixturekit/StandardPartsWriter.h"
 
 namespace standardtest {
 namespace {
 
 constexpr uint32_t kBold = 115, kSize = 120;
-
-int32_t Read(ILanguageObject* field, uint32_t id) {
-  CTypedValue out;
-  EXPECT_TRUE(bGetProperty(field, id, &out, nullptr)) << id;
-  int32_t n = 0;
-  EXPECT_EQ(out.nGetInt32(&n), 0) << id;
-  return n;
-}
-
-void Write(ILanguageObject* field, uint32_t id, int32_t v) {
-  CTypedValue value;
-  value.SetInt32(v);
-  EXPECT_TRUE(bSetProperty(field, id, &value, nullptr)) << id;
-}
 
 using CaptionFont = StandardTest;
 
@@ -51,10 +36,10 @@ TEST_F(CaptionFont, LabelsAndButtonsReadAndWriteTheirCaptionStylesFont) {
     SCOPED_TRACE(field->nGetControlType());
     CTextStyle& style = row.style(field);
     style.nCachedMeasure = 17;
-    EXPECT_EQ(Read(field, kBold), 0);
-    Write(field, kBold, 1);
-    Write(field, kSize, 14);
-    EXPECT_EQ(Read(field, kBold), 1);
+    EXPECT_EQ(nReadIntProperty(field, kBold), 0);
+    WriteIntProperty(field, kBold, 1);
+    WriteIntProperty(field, kSize, 14);
+    EXPECT_EQ(nReadIntProperty(field, kBold), 1);
     EXPECT_EQ(nFontWeight(style.font), 700) << "the caption style holds the written font";
     EXPECT_LT(nFontHeight(style.font), -14) << "14 points at screen resolution";
     EXPECT_EQ(style.nCachedMeasure, 0u) << "the line height is measured again";

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/language/FontDescription.h"
-#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "tests/controls/standard/options/OptionsFixture.h"
+#include "tests/controls/support/IntegerProperty.h"
 
 namespace optionstest {
 namespace {
@@ -25,14 +24,8 @@ TEST_F(OptionFont, CheckBoxesAndRadioButtonsReadAndWriteTheirCaptionStylesFont) 
     ASSERT_NE(field, nullptr);
     SCOPED_TRACE(kind);
     for (uint32_t id : {kBold, kItalic}) {
-      CTypedValue value;
-      value.SetInt32(1);
-      EXPECT_TRUE(bSetProperty(field, id, &value, nullptr)) << id;
-      CTypedValue out;
-      int32_t read = 0;
-      EXPECT_TRUE(bGetProperty(field, id, &out, nullptr)) << id;
-      EXPECT_EQ(out.nGetInt32(&read), 0);
-      EXPECT_EQ(read, 1) << id;
+      WriteIntProperty(field, id, 1);
+      EXPECT_EQ(nReadIntProperty(field, id), 1) << id;
     }
     const CTextStyle& style = field->CaptionStyle();
     EXPECT_EQ(nFontWeight(style.font), 700);
