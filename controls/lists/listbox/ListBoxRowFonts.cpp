@@ -2,6 +2,7 @@
 #include "controls/appearance/descriptions/TextPairStyleDesc.h"
 #include "controls/lists/content/ListRow.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/objectmodel/text/StyleFont.h"
 
 void CListBox::SetRowFont(int32_t row, const LogFontRecord& font, uint32_t colour) noexcept {
   CListRow* record = pGetRowRecord(row);
@@ -23,10 +24,7 @@ void* CListBox::pGetFont() noexcept {
 }
 
 void CListBox::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
-  if (!logFont || !rowStyles_) return;
-  CTextStyle& style = rowStyles_->Pair.First;
-  style.font = *static_cast<const LogFontRecord*>(logFont);
-  if (colour != kColourOmitted) style.nFontColour = colour;
+  if (!rowStyles_ || !CStyleFont::bWrite(&rowStyles_->Pair.First, logFont, colour)) return;
   rowsFontWritten_ = pGetFont() != nullptr;
   InvalidateField(nullptr, 0);
 }

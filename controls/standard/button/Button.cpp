@@ -38,6 +38,12 @@ CButton::~CButton() {
 // The look of each state is the button's seven-state description.
 MadeAppearance CButton::CreateAppearance() noexcept { return pMakeDescAppearance<CStateSetStyleDesc>(&style_); }
 
+void* CButton::pGetFont() noexcept { return captionFont_.pDescribe(style_ ? &style_->Frame.CaptionStyle : nullptr); }
+
+void CButton::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (CStyleFont::bWrite(style_ ? &style_->Frame.CaptionStyle : nullptr, logFont, colour)) InvalidateField(nullptr, 0);
+}
+
 CButtonEventHandler* CButton::pEventHandler() noexcept {
   if (!handler_) handler_.reset(new (std::nothrow) CButtonEventHandler(this));
   return handler_.get();

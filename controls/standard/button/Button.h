@@ -12,6 +12,7 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/Field.h"
 #include "controls/objectmodel/images/ImageComponents.h"
+#include "controls/objectmodel/text/StyleFont.h"
 
 class CButtonEventHandler;
 class CButtonPainter;
@@ -62,6 +63,9 @@ class CButton : public CField {
   // first.
   void Click() noexcept;
   CStyleDesc& Style() noexcept { return *style_; }
+  // The field's own font is its caption style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
 
   // The image of the states, a row of images per state: named by the
   // language (property 52), its number of states set by property 53.
@@ -134,6 +138,7 @@ class CButton : public CField {
   std::unique_ptr<CButtonEventHandler> handler_;
   std::unique_ptr<CButtonPainter> painter_;
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  CStyleFont captionFont_;
   std::u16string stateImageName_;
   int32_t stateImageCount_ = 1;
   CImageInterface* stateImage_ = nullptr;  // one reference

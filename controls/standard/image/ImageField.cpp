@@ -49,6 +49,12 @@ MadeAppearance CImageField::CreateAppearance() noexcept { return MakeAppearanceO
 
 CTextStyle& CImageField::CaptionStyle() noexcept { return style_ ? style_->Frame.CaptionStyle : plainStyle_; }
 
+void* CImageField::pGetFont() noexcept { return captionFont_.pDescribe(&CaptionStyle()); }
+
+void CImageField::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (CStyleFont::bWrite(&CaptionStyle(), logFont, colour)) InvalidateField(nullptr, 0);
+}
+
 void CImageField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);
 }

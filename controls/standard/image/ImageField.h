@@ -12,6 +12,7 @@
 #include "controls/appearance/imageframes/ImageFrame.h"
 #include "controls/objectmodel/animation/AnimatedPicture.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/text/StyleFont.h"
 #include "controls/objectmodel/text/TextStyle.h"
 #include "controls/standard/image/ImageDrawing.h"
 #include "controls/standard/image/ImageLikeField.h"
@@ -122,6 +123,9 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   CImagePainter& Painter() noexcept { return painter_; }
   // The text style the field's markup is drawn in.
   CTextStyle& CaptionStyle() noexcept;
+  // The field's own font is that style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   const platform::gdi::Rect& ShownRect() const noexcept { return shown_; }
   // The image drawn into `target` of the device context through the display
   // mode and the shown rectangle, clipped to `clip`.
@@ -205,6 +209,7 @@ class CImageField : public CField, public CImageLikeField, private IAnimationFra
   CImagePainter painter_{*this};
   CStyleDesc* style_ = nullptr;              // the field's appearance description
   CTextStyle plainStyle_;                    // the text style of a field without one
+  CStyleFont captionFont_;
   std::unique_ptr<CStyleDesc> extraStyle_;   // the appearance sub-record of later versions
   CImageDrawing drawing_{*this};
 };

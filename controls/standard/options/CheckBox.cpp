@@ -59,6 +59,12 @@ int32_t CCheckBox::nInitialise() noexcept {
 
 CTextStyle& CCheckBox::CaptionStyle() noexcept { return style_->Frame.CaptionStyle; }
 
+void* CCheckBox::pGetFont() noexcept { return captionFont_.pDescribe(style_ ? &CaptionStyle() : nullptr); }
+
+void CCheckBox::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (CStyleFont::bWrite(style_ ? &CaptionStyle() : nullptr, logFont, colour)) InvalidateField(nullptr, 0);
+}
+
 WindowHandler CCheckBox::pGetWindowHandlerFor(uint32_t message) noexcept {
   if (WindowHandler handler = CItemFieldHandler::GetMessageHandler(message)) return handler;
   return CInteractiveField::pGetWindowHandlerFor(message);

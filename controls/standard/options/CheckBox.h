@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/objectmodel/text/StyleFont.h"
 #include "controls/standard/interactive/InteractiveField.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/ui/Types.h"
@@ -114,6 +115,9 @@ class CCheckBox : public CInteractiveField {
   void SetOptionCaptions(const std::u16string& text) noexcept;
   void SetThreeState(bool on) noexcept;
   CTextStyle& CaptionStyle() noexcept;
+  // The field's own font is its caption style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
 
   ILanguageObject* SetProperty1(CTypedValue* value) noexcept override;
   ILanguageObject* GetProperty1(CTypedValue* out) noexcept override;
@@ -154,6 +158,7 @@ class CCheckBox : public CInteractiveField {
   void ReadOwnRecord(CBinaryStream& stream) noexcept;
   std::vector<COption*> options_;  // one reference each
   CStyleDesc* style_ = nullptr;    // the appearance's description
+  CStyleFont captionFont_;
 
  private:
   struct Placed {

@@ -17,6 +17,12 @@ CShapeField::CShapeField() noexcept {
 
 MadeAppearance CShapeField::CreateAppearance() noexcept { return pMakeDescAppearance(&style_); }
 
+void* CShapeField::pGetFont() noexcept { return captionFont_.pDescribe(style_ ? &style_->Frame.CaptionStyle : nullptr); }
+
+void CShapeField::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (CStyleFont::bWrite(style_ ? &style_->Frame.CaptionStyle : nullptr, logFont, colour)) InvalidateField(nullptr, 0);
+}
+
 void CShapeField::Repaint() noexcept {
   if (hWnd()) InvalidateField(nullptr, 1);
 }

@@ -9,6 +9,7 @@
 
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/text/StyleFont.h"
 #include "platform/ui/Types.h"
 
 class CStyleDesc;
@@ -29,6 +30,9 @@ class CShapeField : public CField {
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
   uint32_t nGetKindNameMessage() noexcept override { return kTypeNameShape; }
+  // The field's own font is its caption style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   MadeAppearance CreateAppearance() noexcept override;
   bool bWriteDescription(CBinaryStream& stream) noexcept override;
   void ReadDescription(CBinaryStream& stream) noexcept override;
@@ -85,6 +89,7 @@ class CShapeField : public CField {
   void DrawRectangleOrEllipse(platform::ui::Hdc dc) noexcept;
 
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  CStyleFont captionFont_;
 };
 
 // Installs the creator of type 20 in the control factory.

@@ -69,6 +69,12 @@ int32_t CStatic::nInitialise() noexcept {
 
 CTextStyle& CStatic::CaptionStyle() noexcept { return style_->Frame.CaptionStyle; }
 
+void* CStatic::pGetFont() noexcept { return captionFont_.pDescribe(style_ ? &CaptionStyle() : nullptr); }
+
+void CStatic::SetFont(const void* logFont, uint32_t colour, uint32_t) noexcept {
+  if (CStyleFont::bWrite(style_ ? &CaptionStyle() : nullptr, logFont, colour)) InvalidateField(nullptr, 0);
+}
+
 bool CStatic::bHasMask() const noexcept { return nDisplayMode != kNone || !bIsZeroOrEmpty(displayMask_); }
 
 bool CStatic::bStorageFormatApplies() const noexcept {

@@ -9,6 +9,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/fields/Field.h"
+#include "controls/objectmodel/text/StyleFont.h"
 #include "controls/objectmodel/text/TextStyle.h"
 #include "controls/standard/masks/MaskHost.h"
 
@@ -61,6 +62,9 @@ class CStatic : public CField, public IMaskHost {
   const CTypedValue& DisplayMask() const noexcept { return displayMask_; }
   const std::u16string& LoadedCaption() const noexcept { return loadedCaption_; }
   CTextStyle& CaptionStyle() noexcept;
+  // The field's own font is its caption style's font.
+  void* pGetFont() noexcept override;
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override;
   // Where the caption is drawn: the client area it was last laid out in.
   const platform::ui::Rect& CaptionRect() const noexcept { return captionRect_; }
 
@@ -108,6 +112,7 @@ class CStatic : public CField, public IMaskHost {
   std::u16string storageFormat_;
   CInputMask* mask_ = nullptr;
   CStyleDesc* style_ = nullptr;  // the appearance's description
+  CStyleFont captionFont_;
   platform::ui::Rect captionRect_{};
 };
 

@@ -15,6 +15,7 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/listbox/ListBoxFixture.h"
+#include "tests/controls/support/IntegerProperty.h"
 
 namespace {
 
@@ -25,19 +26,8 @@ struct Released {
 };
 using RowPointer = std::unique_ptr<ILanguageObject, Released>;
 
-int32_t Read(ILanguageObject* row, uint32_t id) {
-  CTypedValue out;
-  EXPECT_TRUE(bGetProperty(row, id, &out, nullptr)) << id;
-  int32_t n = 0;
-  EXPECT_EQ(out.nGetInt32(&n), 0) << id;
-  return n;
-}
-
-void Write(ILanguageObject* row, uint32_t id, int32_t v) {
-  CTypedValue value;
-  value.SetInt32(v);
-  EXPECT_TRUE(bSetProperty(row, id, &value, nullptr)) << id;
-}
+int32_t Read(ILanguageObject* row, uint32_t id) { return nReadIntProperty(row, id); }
+void Write(ILanguageObject* row, uint32_t id, int32_t v) { WriteIntProperty(row, id, v); }
 
 TEST_F(ListRowObjects, NumbersFromOneToTheRowCountGiveRowsAndTheOthersTheListsError) {
   CXError empty;

@@ -6,6 +6,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/standard/shape/ShapeField.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tests/controls/support/IntegerProperty.h"
 
 namespace standardtest {
 namespace {
@@ -265,6 +267,17 @@ TEST_F(ShapeField, ExtremeValuesFromADescriptionPaintEveryKindWithoutFault) {
     shape->PaintAtOffset(dc_, 2147483647, -2147483647);
     shape->OnResized(2147483647, -2147483647);
   }
+}
+
+// A shape's own font is the style its caption is drawn with.
+TEST_F(ShapeField, ItsOwnFontIsItsCaptionStyles) {
+  CShapeField* shape = LoadShape({}, u"Note");
+  ASSERT_NE(shape, nullptr);
+  WriteIntProperty(shape, 115, 1);
+  EXPECT_EQ(nReadIntProperty(shape, 115), 1);
+  auto* font = static_cast<FontDescription*>(shape->pGetFont());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(nFontWeight(font->logFont), 700);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
+#include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/animation/AnimationNumbers.h"
 #include "controls/objectmodel/animation/ImageStripAnimation.h"
@@ -33,6 +34,7 @@
 #include "tests/controls/images/ImageComponentHarness.h"
 #include "tests/images/ImageFixtures.h"
 #include "tests/controls/standard/StandardFixture.h"
+#include "tests/controls/support/IntegerProperty.h"
 
 namespace standardtest {
 namespace {
@@ -126,6 +128,17 @@ TEST_F(ImageFieldRecord, AWindowDescriptionMakesItAndItWritesItsRecordBackByteFo
   ExpectWords(field, kGiven, "version 12");
   EXPECT_EQ(field->nButtonOption(), 0u) << "not clickable";
   EXPECT_EQ(Written(field), record);
+}
+
+// The field's own font is the style its markup is drawn in.
+TEST_F(ImageFieldRecord, ItsOwnFontIsItsCaptionStyles) {
+  const Bytes record = Record(CImageField::kControlType, KindPart(12, kGiven), u"Label", 1,
+                              fixture::WritePlainStyleDescRecord({}));
+  auto* field = dynamic_cast<CImageField*>(Load({record}));
+  ASSERT_NE(field, nullptr);
+  WriteIntProperty(field, 115, 1);
+  EXPECT_EQ(nReadIntProperty(field, 115), 1);
+  EXPECT_EQ(nFontWeight(field->CaptionStyle().font), 700);
 }
 
 TEST_F(ImageFieldRecord, TypesNinetyTwoAndNinetyThreeMakeImageFieldsThatAnswerTypeEight) {
