@@ -9,6 +9,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "controls/objectmodel/colours/Colours.h"
 #include "controls/appearance/utilities/FontValue.h"
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
@@ -24,8 +25,7 @@ constexpr int32_t kValueColourOmitted = -3;
 
 // A description colour that stands for no colour of its own reads as 0.
 int32_t nValueColour(uint32_t colour) {
-  const auto value = int32_t(colour);
-  return value == -1 || value == -0x1000000 || value == -0xFFFFFF ? 0 : value;
+  return colour == kColourUnresolved || colour == kColourNone || colour == kColourNoneAlt ? 0 : int32_t(colour);
 }
 
 // The object's current font with its colour, or the system font with
@@ -57,7 +57,7 @@ void FillFontValue(CFontDesc& value, const LogFontRecord& font, uint32_t colour)
   value.nOne1 = nFontWeight(font);
   value.nZero1 = nStyleBits(font);
   value.nSize = int32_t(std::lround(-nFontHeight(font) * 72.0 / kScreenResolution));
-  value.nOne2 = int32_t((uint32_t(value.nOne2) & ~0xffu) | font.metrics[kFontCharSet]);
+  value.nOne2 = font.metrics[kFontCharSet];  // a fresh value: its other bits are 0
   value.nMinus3 = nValueColour(colour);
 }
 

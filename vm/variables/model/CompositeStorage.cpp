@@ -129,7 +129,8 @@ bool bInitDynamicArray(void* p, const CValueType& type, const char16_t*, CExecCo
                        CXError* pError) noexcept {
   CArrayDescription* pDescription = pArrayTypeOf(type);
   CArray* pArray = nullptr;
-  if (pDescription && pDescription->nDimensions() && !pDescription->bHasOpenSize() && !(pArray = pDescription->pInstantiate(pContext, pError)))
+  const bool bSized = pDescription && pDescription->nDimensions() && !pDescription->bHasOpenSize();
+  if (bSized && !(pArray = pDescription->pInstantiate(pContext, pError)))
     return false;
   StoreStorage(p, pArray);
   return true;
