@@ -126,11 +126,8 @@ std::vector<STableAccumulator> CTable::TotalsAccumulators(int32_t column) noexce
   std::vector<STableAccumulator> accumulators;
   for (int32_t operation : {kSumKind, kCountKind, kAverageKind})
     for (int32_t c = 0; c < nColumnCount(); ++c)
-      if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation))) {
+      if ((column < 0 || c == column) && (pGetColumn(c)->calculationBits & (1u << operation)))
         accumulators.push_back({c, operation, {}, {}});
-        if (const STableCell* cell = pCellAt(calculation[operation].cells, c))
-          accumulators.back().value.Assign(cell->value);
-      }
   return accumulators;
 }
 
@@ -139,13 +136,13 @@ std::vector<STableAccumulator> CTable::TotalsAccumulators(int32_t column) noexce
 // the pending mark.
 void CTable::Recalculate(int32_t column) noexcept {
   if (!hWnd() || !calculationRows) return;
-  std::vector<STableAccumulator> accumulators = TotalsAccumulators(column);
   if (calculationsSuspended) {
     recomputePending = 1;
     RepaintTotals();
     return;
   }
   if (column < 0) recomputePending = 0;
+  std::vector<STableAccumulator> accumulators = TotalsAccumulators(column);
   if (accumulators.empty()) return;
   ColumnsChanged();
   if (bCompute(accumulators)) PlaceValues(accumulators);
@@ -153,10 +150,12 @@ void CTable::Recalculate(int32_t column) noexcept {
 
 bool CTable::bSetMeasureValues(std::vector<STableAccumulator>& accumulators) noexcept {
   if (bHasLiveWindow()) return false;
+  const int64_t durationPlaceholder = CDurationMask::nReadStored(kDurationPlaceholder);
   for (STableAccumulator& accumulator : accumulators) {
-    accumulator.value.SetString(u"999");
     if (accumulator.operation != kCountKind && pGetColumn(accumulator.column)->bIsDurationColumn())
-      SetDuration(accumulator.value, CDurationMask::nReadStored(kDurationPlaceholder));
+      SetDuration(accumulator.value, durationPlaceholder);
+    else
+      accumulator.value.SetString(u"999");
   }
   return true;
 }
