@@ -3,13 +3,19 @@
 //
 // The machine's font value has a weight word and no angle word, so the
 // font's weight is kept in the weight word and its orientation is not kept.
+// A value that is neither a font value nor a font's handle is refused with
+// the machine's conversion failure, as the machine refuses it before a write.
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "controls/objectmodel/colours/Colours.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/appearance/utilities/FontValue.h"
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
@@ -81,6 +87,13 @@ bool bFontOfHandle(const CTypedValue& value, LogFontRecord* font) {
   return platform::gdi::ObjectInfo(platform::gdi::Hgdi(number), sizeof *font, font) == int32_t(sizeof *font);
 }
 
+// Leaves the write's error: the value does not convert to a font.
+void RefuseAsNoFont(const CTypedValue& value) {
+  CXError* failure = pNewModuleError(VmModuleInfo(), kErrValueNotConverted, int(value.nLowType()), int(kTypeFont));
+  SetPendingErrorCopy(failure);
+  if (failure) failure->Release();
+}
+
 }  // namespace
 
 ILanguageObject* ILanguageObject::GetProperty80(CTypedValue* out) noexcept {
@@ -111,6 +124,9 @@ ILanguageObject* ILanguageObject::SetProperty80(CTypedValue* value) noexcept {
     return this;
   }
   LogFontRecord font;
-  if (bFontOfHandle(*value, &font)) SetFont(&font, kColourOmitted, kScreenResolution);
+  if (bFontOfHandle(*value, &font))
+    SetFont(&font, kColourOmitted, kScreenResolution);
+  else
+    RefuseAsNoFont(*value);
   return this;
 }

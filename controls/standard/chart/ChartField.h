@@ -44,6 +44,13 @@ class CChartField final : public CChartFieldBase, public IChartFieldNotify, publ
   CInteractionHandler* pCreateHandler(int32_t request) noexcept override;
   bool bHasClickBehaviour() noexcept override { return true; }
 
+  // The chart draws its texts with its five fonts, none of them the field's
+  // own: the field has no font of its own, whatever its picture's caption.
+  void* pGetFont() noexcept override { return CField::pGetFont(); }
+  void SetFont(const void* logFont, uint32_t colour, uint32_t resolution) noexcept override {
+    CField::SetFont(logFont, colour, resolution);
+  }
+
   // The external interface is made with the field's language object.
   void* CreateCompanion() noexcept override;
   // The external interface, made on first request and kept.

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
@@ -223,17 +225,29 @@ TEST(FontObjectProperty, WriteAppliesAFontValueOrAFontHandle) {
   EXPECT_EQ(object->appliedColour, kColourOmitted);
   EXPECT_EQ(object->appliedResolution, 96u);
   platform::gdi::DeleteObject(handle);
+  object->nReleaseReference();
+}
 
-  // Values that are no font and no font's handle change nothing.
+// A value that is no font and no font's handle changes nothing and fails
+// with the machine's conversion failure, which leaves no pending error.
+TEST(FontObjectProperty, AValueThatIsNoFontIsRefused) {
   const platform::gdi::Hgdi brush = platform::gdi::CreateSolidBrush(0);
-  const int applied = object->applied;
-  value.SetInt32(int32_t(brush));
-  bSetPropertyThroughTable(object, 80, &value, nullptr);
-  value.SetString(u"Arial");
-  bSetPropertyThroughTable(object, 80, &value, nullptr);
-  value.SetInt32(0);
-  bSetPropertyThroughTable(object, 80, &value, nullptr);
-  EXPECT_EQ(object->applied, applied);
+  struct Row {
+    const char* what;
+    CTypedValue value;
+  } rows[] = {{"a brush's handle", {}}, {"a number", {}}, {"zero", {}}, {"a text", {}}};
+  rows[0].value.SetInt32(int32_t(brush));
+  rows[1].value.SetInt32(12345);
+  rows[2].value.SetInt32(0);
+  rows[3].value.SetString(u"Arial");
+  auto* object = new CFontObject;
+  for (Row& row : rows) {
+    CXError error;
+    EXPECT_FALSE(bSetProperty(object, 80, &row.value, &error)) << row.what;
+    EXPECT_EQ(error.nCode, 1021) << row.what;
+    EXPECT_FALSE(bHasPendingError()) << row.what;
+  }
+  EXPECT_EQ(object->applied, 0);
   platform::gdi::DeleteObject(brush);
   object->nReleaseReference();
 }

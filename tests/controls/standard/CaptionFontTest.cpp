@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "controls/appearance/descriptions/StyleDesc.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/FontDescription.h"
+#include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/standard/button/Button.h"
 #include "controls/standard/statictext/StaticText.h"
 #include "tests/controls/standard/StandardFixture.h"
@@ -13,7 +17,7 @@
 namespace standardtest {
 namespace {
 
-constexpr uint32_t kBold = 115, kSize = 120;
+constexpr uint32_t kBold = 115, kFaceName = 118, kSize = 120;
 
 using CaptionFont = StandardTest;
 
@@ -56,6 +60,27 @@ TEST_F(CaptionFont, AFieldWithoutItsStyleHasNoFont) {
   CButton button;
   EXPECT_EQ(button.pGetFont(), nullptr);
   button.SetFont(&font, 0, 0);
+}
+
+// The kinds whose text no single style draws (the gauge, the chart with its
+// five fonts) and the kinds that draw no text (the range controls, the
+// camera, the hosted control, the media player) have no font of their own:
+// the font properties are not implemented for them, read or written.
+TEST_F(CaptionFont, KindsWithoutOneTextStyleHaveNoFontProperties) {
+  for (uint32_t kind : {10u, 33u, 18u, 11u, 12u, 24u, 17u, 39u}) {
+    SCOPED_TRACE(kind);
+    CField* field = Make<CField>(kind);
+    ASSERT_NE(field, nullptr);
+    CTypedValue value;
+    value.SetBoolean(true);
+    CXError written;
+    EXPECT_FALSE(bSetProperty(field, kBold, &value, &written));
+    EXPECT_EQ(written.nCode, int32_t(kErrPropertyNotImplemented));
+    CXError read;
+    EXPECT_FALSE(bGetProperty(field, kFaceName, &value, &read));
+    EXPECT_EQ(read.nCode, int32_t(kErrPropertyNotImplemented));
+    field->nReleaseReference();
+  }
 }
 
 }  // namespace
