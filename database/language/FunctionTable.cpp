@@ -85,6 +85,13 @@ struct Tables {
 
 const Tables* pTables() noexcept { return pBuiltOnce<Tables>(); }
 
+// InfoComposante 13 and 14: eight rows of eight flag bytes.
+constexpr uint32_t kFlagRowLength = 8;
+constexpr uint8_t kFlagRows[8][kFlagRowLength] = {
+    {5, 5, 5, 15, 15, 15, 5, 5}, {5, 0, 0, 15, 0, 0, 0, 0}, {5, 0, 0, 15, 0, 0, 0, 0},
+    {5, 0, 0, 15, 0, 0, 0, 0},   {5, 0, 0, 15, 0, 0, 0, 0}, {5, 0, 0, 15, 0, 0, 0, 0},
+    {5, 0, 0, 5, 0, 0, 0, 0},    {5, 0, 0, 5, 0, 0, 0, 0}};
+
 }  // namespace
 
 const SElementRecord* DatabaseFunctionTable() noexcept {
@@ -96,6 +103,10 @@ uintptr_t nDatabaseInfo(uint32_t query, uint32_t) noexcept {
   switch (query) {
     case kInfoProtocol:
       return kDatabaseProtocol;
+    case kInfoAvailability:
+      return reinterpret_cast<uintptr_t>(kFlagRows);
+    case kInfoAvailabilityRowLength:
+      return kFlagRowLength;
     case kInfoTypeRecords:
       return reinterpret_cast<uintptr_t>(DatabaseTypeRecords());
     case kInfoTypeRecordCount:
