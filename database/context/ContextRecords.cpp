@@ -34,18 +34,21 @@ constexpr uint32_t kFirstLastOptions = 0x80406138;
 constexpr uint32_t kNextPreviousOptions = 0x80400838;
 constexpr uint32_t kAddOptions = 0x78578;
 constexpr uint32_t kModifyOptions = ~0xEFF87887u;
+constexpr uint32_t kAddOptionsLocation = 22, kModifyOptionsLocation = 25;
 
+// Two options that cannot go together, refused at their own location (0:
+// at the location of the option check).
 struct SOptionPair {
-  uint32_t first, second;
+  uint32_t first, second, location = 0;
 };
-constexpr SOptionPair kAddPairs[] = {{0x100, 0x400}, {0x8000, 0x20000}, {0x10000, 0x40000}};
+constexpr SOptionPair kAddPairs[] = {{0x100, 0x400, 5}, {0x8000, 0x20000, 53}, {0x10000, 0x40000, 54}};
 constexpr uint32_t kWriteOptions = 0x738;
 constexpr uint32_t kCrossOptions = 0x50038;
 constexpr uint32_t kDeleteOptions = ~0xEFFAFFFFu;
 constexpr SOptionPair kWritePairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}};
 constexpr SOptionPair kCrossPairs[] = {{0x10000, 0x40000}};
-constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}, {0x8000, 0x20000},
-                                        {0x10000, 0x40000}};
+constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400, 36}, {0x100, 0x200, 37}, {0x400, 0x200, 38},
+                                        {0x8000, 0x20000, 60}, {0x10000, 0x40000, 55}};
 constexpr uint32_t kCountKinds = 0x0F;
 constexpr uint32_t kCountQuickOnly = 0x80000000u;
 // The selectors of the data source's counts beside the kinds.
@@ -57,7 +60,7 @@ uint32_t CheckedWriteOptions(uint32_t options, uint32_t allowed, const SOptionPa
   const uint32_t checked = CheckedOptions(options, allowed, location);
   for (const SOptionPair& pair : pairs) {
     if ((checked & pair.first) && (checked & pair.second)) {
-      const std::u16string text = InternalErrorText(kModuleArguments, location);
+      const std::u16string text = InternalErrorText(kModuleArguments, pair.location ? pair.location : location);
       throw _CXErrorModule7(text.c_str(), kErrIncompatibleOptions);
     }
   }
@@ -110,7 +113,7 @@ void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation);
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
@@ -118,7 +121,7 @@ bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
 bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options,
                                              uint32_t) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22);
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation);
     record.StoreIntoRecord(source, this);
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
@@ -144,7 +147,7 @@ int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t r
 
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
+    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, kModifyOptionsLocation);
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
