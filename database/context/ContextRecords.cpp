@@ -17,6 +17,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/DataFile.h"
@@ -30,11 +31,10 @@
 namespace {
 
 constexpr uint32_t kReadOptions = 0x90000038;
-constexpr uint32_t kFirstLastOptions = 0x80406138;
-constexpr uint32_t kNextPreviousOptions = 0x80400838;
 constexpr uint32_t kAddOptions = 0x78578;
 constexpr uint32_t kModifyOptions = ~0xEFF87887u;
 constexpr uint32_t kAddOptionsLocation = 22, kModifyOptionsLocation = 25;
+constexpr uint32_t kModuleRecordNumbers = 3, kLocationNegativeCount = 7;
 
 // Two options that cannot go together, refused at their own location (0:
 // at the location of the option check).
@@ -221,8 +221,8 @@ bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string
                                 int64_t count, bool reading, uint32_t options) {
   return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
     const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
-    CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
-    if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
+    CheckedMoveOptions(options, ends);
+    if (count < 0) ThrowInternalError(kModuleRecordNumbers, kLocationNegativeCount, kErrNegativeCount, u"");
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     const bool found = bSearchCall(source, readType, false, [&] {
