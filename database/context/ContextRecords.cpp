@@ -104,11 +104,15 @@ void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSourc
   view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
 }
 
-void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
-  m_newRecords.erase(&source);
-  m_lastState.record = source.wGetCurrentRecordNumber();
-  m_lastState.found = source.bIsFound();
-  m_lastState.out = source.bIsOut();
+void CDatabaseContext::UpdateStatus(const CFileDataSource* source) noexcept {
+  if (!source) {
+    m_lastState = {};
+    return;
+  }
+  m_newRecords.erase(source);
+  m_lastState.record = source->wGetCurrentRecordNumber();
+  m_lastState.found = source->bIsFound();
+  m_lastState.out = source->bIsOut();
 }
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
@@ -219,10 +223,12 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
 
 bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType,
                                 int64_t count, bool reading, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
+  const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
+  const auto check = [&] {
     CheckedMoveOptions(options, ends);
     if (count < 0) ThrowInternalError(kModuleRecordNumbers, kLocationNegativeCount, kErrNegativeCount, u"");
+  };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     const bool found = bSearchCall(source, readType, false, [&] {
@@ -283,7 +289,7 @@ bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
     m_variables.Long(21) = llRecordCount(source, 16);
     m_variables.Long(24) = llRecordCount(source, 32);
     FillFileInformation(source);
-    UpdateStatus(source);
+    UpdateStatus(&source);
     return true;
   });
 }
