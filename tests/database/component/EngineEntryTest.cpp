@@ -9,6 +9,7 @@
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
 #include "database/language/FunctionTable.h"
+#include "vm/types/dictionary/ElementRecords.h"
 
 namespace {
 
@@ -56,6 +57,26 @@ TEST(EngineEntry, TheFlagRowsAreEightRowsOfEightBytes) {
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(std::memcmp(rows + row * 8, middle, 8), 0) << row;
   for (int row = 6; row <= 7; ++row) EXPECT_EQ(std::memcmp(rows + row * 8, last, 8), 0) << row;
   EXPECT_EQ(nDatabaseInfo(99, 0), 0u);
+}
+
+// Four elements are the same functions as others under a second name.
+TEST(EngineEntry, AnAliasSharesTheOverloadsOfItsFunction) {
+  const auto* functions = reinterpret_cast<const SElementRecord*>(nDatabaseInfo(33, 0));
+  ASSERT_NE(functions, nullptr);
+  ASSERT_EQ(nDatabaseInfo(34, 0), 396u);
+  struct Case {
+    uint32_t alias, same, numbered;
+  } cases[] = {{356, 73, 356}, {357, 62, 357}, {359, 136, 136}, {371, 0, 371}};
+  for (const Case& c : cases) {
+    const SElementRecord& alias = functions[c.alias];
+    const SElementRecord& same = functions[c.same];
+    EXPECT_EQ(alias.word28, same.word28) << c.alias;
+    EXPECT_EQ(alias.id >> 24, same.id >> 24) << c.alias;
+    EXPECT_EQ(alias.id & 0xFFFF, c.numbered) << c.alias;
+    EXPECT_EQ(alias.name, c.alias + 1) << c.alias << ": its own name";
+    const auto* entries = reinterpret_cast<const SOverloadEntry*>(alias.word28);
+    EXPECT_NE(entries[1].handler, 0u) << c.alias << ": served as its function is";
+  }
 }
 
 }  // namespace
