@@ -52,7 +52,8 @@ bool CDatabaseContext::BrowseStep(BrowseIterator** iterator, const std::u16strin
   const bool found = bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     if (start) {
       // A name that is no key walks in record order, and so do its steps.
-      *iterator = new BrowseIterator{source.LogicalName(), source.bIsKey(key.c_str()) ? key : u"", nullptr};
+      const char16_t* walked = source.pszWalkedKey(key);
+      *iterator = new BrowseIterator{source.LogicalName(), walked && source.bIsKey(walked) ? walked : u"", nullptr};
     }
     const std::u16string& walked = (*iterator)->key;
     // The first and last reads end a search; the steps keep it.

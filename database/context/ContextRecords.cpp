@@ -232,9 +232,7 @@ bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     const bool found = bSearchCall(source, readType, false, [&] {
-      // A filtered file walks on its filter's key when no key is named.
-      const char16_t* walkKey =
-          key.empty() && source.bIsFiltered(nullptr) ? source.pszGetCurrentKeyName() : key.c_str();
+      const char16_t* walkKey = source.pszWalkedKey(key);
       if (walkKey && source.bIsKey(walkKey)) source.bReadByKey(walkKey, readType, ends ? 1 : count, read);
       else if (source.bIsFullTextIndex(walkKey)) source.bReadFullText(walkKey, readType, ends ? 1 : count, read);
       else source.bReadInRecordOrder(readType, count, read);
