@@ -26,10 +26,12 @@ KP_EXPORT bool bInitKSCalcFromVM(platform::ModuleHandle vmModule, uint32_t level
 // runs bInitLibrary; unloading it runs TermLibrary.
 #define KP_COMPONENT_ENTRY_POINTS_WITH(description, startLibrary, endLibrary, beforeExecution)                \
   KP_EXPORT bool bInitLibrary(void* module) noexcept {                                                      \
+    if (!component::bFirstLibraryStart(description)) return true;                                           \
     const bool glue = component::bInitLibraryCommon(description, module);                                   \
     return startLibrary(module) && glue;                                                                    \
   }                                                                                                           \
   KP_EXPORT void TermLibrary() noexcept {                                                                   \
+    if (!component::bLastLibraryEnd(description)) return;                                                   \
     component::TermLibraryCommon(description);                                                              \
     endLibrary();                                                                                           \
   }                                                                                                           \

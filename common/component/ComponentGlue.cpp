@@ -38,6 +38,7 @@ struct Binding {
 struct GlueState {
   CComponentLink* link = nullptr;
   int32_t attachCount = 0;
+  int32_t libraryStarts = 0;
   Binding bound;
   platform::ModuleHandle module = nullptr;
   platform::ModuleHandle resourceModule = nullptr;
@@ -173,6 +174,16 @@ CComponentLink* Link() noexcept { return State().link; }
 bool IsInitialised() noexcept { return State().initialised; }
 platform::ModuleHandle OwnModule() noexcept { return State().module; }
 const ComponentDescription* Description() noexcept { return State().description; }
+
+bool bFirstLibraryStart(const ComponentDescription& component) noexcept {
+  Enter(component);
+  return !component.countsLibraryStarts || ++State().libraryStarts <= 1;
+}
+
+bool bLastLibraryEnd(const ComponentDescription& component) noexcept {
+  Enter(component);
+  return !component.countsLibraryStarts || State().libraryStarts-- < 2;
+}
 
 bool bInitLibraryCommon(const ComponentDescription& component, platform::ModuleHandle module) noexcept {
   Enter(component);

@@ -22,6 +22,7 @@ struct ComponentDescription {
   const RequiredProxy* required;
   uint16_t requiredCount;
   bool keepsMessageCallback;         // command 2 is stored and asked first by command 3
+  bool countsLibraryStarts = false;  // only the first start and the matching end run
 };
 
 // The virtual machine's services bound at the first attach.
@@ -92,6 +93,11 @@ platform::ModuleHandle OwnModule() noexcept;
 const ComponentDescription* Description() noexcept;
 
 // The entry points' behaviour.
+// Whether this bInitLibrary (TermLibrary) runs its steps: always, or for a
+// library that counts its starts, only the first start and the end that
+// brings the count back below 2 (an end without a start still runs).
+bool bFirstLibraryStart(const ComponentDescription& component) noexcept;
+bool bLastLibraryEnd(const ComponentDescription& component) noexcept;
 bool bInitLibraryCommon(const ComponentDescription& component, platform::ModuleHandle module) noexcept;
 void TermLibraryCommon(const ComponentDescription& component) noexcept;
 void DeclareProxy(const ComponentDescription& component, const ProvidedProxy** provided, uint16_t* providedCount,

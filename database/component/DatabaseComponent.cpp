@@ -1,9 +1,15 @@
 #include "database/component/DatabaseComponent.h"
 
+#include <new>
+
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/FileDescription.h"
+#include "database/descriptions/ItemDescription.h"
 
 void* pQueryDatabaseObject(uint32_t classId) noexcept {
+  if (classId == kClassFileDescription) return new (std::nothrow) CFileDescription;
+  if (classId == kClassItemDescription) return new (std::nothrow) CItemDescription;
   CEngineManager* manager = pEngineManager();
   if (!manager) return nullptr;
   if (classId == kClassEngineManager) return static_cast<IDatabaseManager*>(manager->pHandOut());
@@ -14,5 +20,3 @@ void* pQueryDatabaseObject(uint32_t classId) noexcept {
     return nullptr;  // no number is left for a context, or no memory
   }
 }
-
-void* pQueryDatabaseObjectEx(uint32_t classId, uintptr_t) noexcept { return pQueryDatabaseObject(classId); }

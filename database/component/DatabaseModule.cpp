@@ -381,7 +381,7 @@ constexpr WideMessageText kTexts[] = {
 
 extern const ModuleInfo gstModuleInfo = {
     kDatabaseErrors, sizeof(kDatabaseErrors) / sizeof(kDatabaseErrors[0]), kDatabaseComponentNumber,
-    u"kp200nd.dll", u"20.0.1.0", bLookUpDatabaseMessage, nullptr, nullptr, 1, nullptr, nullptr, nullptr};
+    u"kp200nd.dll", u"20.0.85.0", bLookUpDatabaseMessage, nullptr, nullptr, 1, nullptr, nullptr, nullptr};
 
 const ModuleInfo* DatabaseModuleInfo() noexcept { return &gstModuleInfo; }
 

@@ -67,14 +67,14 @@ bool CDatabaseContext::RestoreBookmark(int32_t handle, uint32_t mode) {
     const bool last = !keep && bookmark->copyCount == 0;
     if (!keep) m_core.RemoveHandle(kBookmarkTable, handle);
     if (!opened) {
-      m_lastState = {};
+      UpdateStatus(nullptr);
       return true;
     }
     CFileDataSource& source = FileSource(opened);
     struct SRecordOnExit {
       CDatabaseContext& context;
       CFileDataSource& source;
-      ~SRecordOnExit() { context.UpdateStatus(source); }
+      ~SRecordOnExit() { context.UpdateStatus(&source); }
     } recordOnExit{*this, source};
     source.RestorePosition(position.get());
     if (last) FreeSavedPlace(*bookmark);

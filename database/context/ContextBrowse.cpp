@@ -18,16 +18,9 @@
 
 namespace {
 
-// The bits the starts and the steps refuse.
-constexpr uint32_t kStartRefused = 0x7fbf9ec7, kStepRefused = 0x7fbff7c7;
 constexpr uint32_t kRestoreOptionsLimit = 15, kRestoreKeepsPosition = 2;
 
 bool bIsStart(uint32_t mode) noexcept { return mode == kReadTypeFirst || mode == kReadTypeLast; }
-
-uint32_t BrowseOptions(uint32_t options, uint32_t mode) {
-  const bool start = bIsStart(mode);
-  return CheckedOptions(options, start ? ~kStartRefused : ~kStepRefused, start ? 34 : 35);
-}
 
 // One read of the walk: on the key, or in record order without one.
 void ReadOneStep(CFileDataSource& source, const std::u16string& key, uint32_t mode) {
@@ -55,11 +48,12 @@ bool CDatabaseContext::BrowseStep(BrowseIterator** iterator, const std::u16strin
   if (start) FreeBrowse(iterator);
   else if (!*iterator) return false;
   const std::u16string name = start ? file : (*iterator)->file;
-  const auto check = [&] { BrowseOptions(options, mode); };
+  const auto check = [&] { CheckedMoveOptions(options, start); };
   const bool found = bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     if (start) {
       // A name that is no key walks in record order, and so do its steps.
-      *iterator = new BrowseIterator{source.LogicalName(), source.bIsKey(key.c_str()) ? key : u"", nullptr};
+      const char16_t* walked = source.pszWalkedKey(key);
+      *iterator = new BrowseIterator{source.LogicalName(), walked && source.bIsKey(walked) ? walked : u"", nullptr};
     }
     const std::u16string& walked = (*iterator)->key;
     // The first and last reads end a search; the steps keep it.

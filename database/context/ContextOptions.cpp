@@ -17,6 +17,11 @@ uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location) {
   return options;
 }
 
+uint32_t CheckedMoveOptions(uint32_t options, bool toAnEnd) {
+  constexpr uint32_t kEndRefused = 0x7fbf9ec7, kStepRefused = 0x7fbff7c7;
+  return CheckedOptions(options, toAnEnd ? ~kEndRefused : ~kStepRefused, toAnEnd ? 34 : 35);
+}
+
 int64_t CheckRecordNumber(int64_t record) {
   constexpr uint32_t kModuleRecordNumbers = 3, kLocation = 13;
   if (record >= 0) return record;

@@ -12,6 +12,10 @@ inline constexpr uint32_t kOmittedOptions = 0x80;
 // refused.
 uint32_t CheckedOptions(uint32_t options, uint32_t allowed, uint32_t location);
 
+// The options of a move along a key or the records: those of a move to
+// the first or last record, or those of a step to the next or previous.
+uint32_t CheckedMoveOptions(uint32_t options, bool toAnEnd);
+
 // The record number when it is 0 (the current record) or positive; a
 // negative one is refused with 72304 and its decimal text.
 int64_t CheckRecordNumber(int64_t record);

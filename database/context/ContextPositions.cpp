@@ -62,7 +62,7 @@ bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
   struct SRecordOnExit {
     CDatabaseContext& context;
     CFileDataSource& source;
-    ~SRecordOnExit() { context.UpdateStatus(source); }
+    ~SRecordOnExit() { context.UpdateStatus(&source); }
   } recordOnExit{*this, source};
   const std::shared_ptr<CFilePosition> position = saved.position;
   source.RestorePosition(position.get());

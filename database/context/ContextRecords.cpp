@@ -17,6 +17,7 @@
 #include "database/datasource/FileDataSource.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/foundation/EngineError.h"
 #include "database/foundation/TextFolding.h"
 #include "database/localfile/DataFile.h"
@@ -30,22 +31,24 @@
 namespace {
 
 constexpr uint32_t kReadOptions = 0x90000038;
-constexpr uint32_t kFirstLastOptions = 0x80406138;
-constexpr uint32_t kNextPreviousOptions = 0x80400838;
 constexpr uint32_t kAddOptions = 0x78578;
 constexpr uint32_t kModifyOptions = ~0xEFF87887u;
+constexpr uint32_t kAddOptionsLocation = 22, kModifyOptionsLocation = 25;
+constexpr uint32_t kModuleRecordNumbers = 3, kLocationNegativeCount = 7;
 
+// Two options that cannot go together, refused at their own location (0:
+// at the location of the option check).
 struct SOptionPair {
-  uint32_t first, second;
+  uint32_t first, second, location = 0;
 };
-constexpr SOptionPair kAddPairs[] = {{0x100, 0x400}, {0x8000, 0x20000}, {0x10000, 0x40000}};
+constexpr SOptionPair kAddPairs[] = {{0x100, 0x400, 5}, {0x8000, 0x20000, 53}, {0x10000, 0x40000, 54}};
 constexpr uint32_t kWriteOptions = 0x738;
 constexpr uint32_t kCrossOptions = 0x50038;
 constexpr uint32_t kDeleteOptions = ~0xEFFAFFFFu;
 constexpr SOptionPair kWritePairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}};
 constexpr SOptionPair kCrossPairs[] = {{0x10000, 0x40000}};
-constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400}, {0x100, 0x200}, {0x400, 0x200}, {0x8000, 0x20000},
-                                        {0x10000, 0x40000}};
+constexpr SOptionPair kModifyPairs[] = {{0x100, 0x400, 36}, {0x100, 0x200, 37}, {0x400, 0x200, 38},
+                                        {0x8000, 0x20000, 60}, {0x10000, 0x40000, 55}};
 constexpr uint32_t kCountKinds = 0x0F;
 constexpr uint32_t kCountQuickOnly = 0x80000000u;
 // The selectors of the data source's counts beside the kinds.
@@ -57,7 +60,7 @@ uint32_t CheckedWriteOptions(uint32_t options, uint32_t allowed, const SOptionPa
   const uint32_t checked = CheckedOptions(options, allowed, location);
   for (const SOptionPair& pair : pairs) {
     if ((checked & pair.first) && (checked & pair.second)) {
-      const std::u16string text = InternalErrorText(kModuleArguments, location);
+      const std::u16string text = InternalErrorText(kModuleArguments, pair.location ? pair.location : location);
       throw _CXErrorModule7(text.c_str(), kErrIncompatibleOptions);
     }
   }
@@ -101,16 +104,20 @@ void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSourc
   view.Bind(*source.pGetDescription(), *source.pGetCurrentRecordBuffer());
 }
 
-void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
-  m_newRecords.erase(&source);
-  m_lastState.record = source.wGetCurrentRecordNumber();
-  m_lastState.found = source.bIsFound();
-  m_lastState.out = source.bIsOut();
+void CDatabaseContext::UpdateStatus(const CFileDataSource* source) noexcept {
+  if (!source) {
+    m_lastState = {};
+    return;
+  }
+  m_newRecords.erase(source);
+  m_lastState.record = source->wGetCurrentRecordNumber();
+  m_lastState.found = source->bIsFound();
+  m_lastState.out = source->bIsOut();
 }
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation);
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
@@ -118,7 +125,7 @@ bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
 bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options,
                                              uint32_t) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22);
+    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation);
     record.StoreIntoRecord(source, this);
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
@@ -144,7 +151,7 @@ int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t r
 
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
+    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, kModifyOptionsLocation);
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
@@ -216,16 +223,16 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
 
 bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType,
                                 int64_t count, bool reading, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
-    CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
-    if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
+  const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
+  const auto check = [&] {
+    CheckedMoveOptions(options, ends);
+    if (count < 0) ThrowInternalError(kModuleRecordNumbers, kLocationNegativeCount, kErrNegativeCount, u"");
+  };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     const bool found = bSearchCall(source, readType, false, [&] {
-      // A filtered file walks on its filter's key when no key is named.
-      const char16_t* walkKey =
-          key.empty() && source.bIsFiltered(nullptr) ? source.pszGetCurrentKeyName() : key.c_str();
+      const char16_t* walkKey = source.pszWalkedKey(key);
       if (walkKey && source.bIsKey(walkKey)) source.bReadByKey(walkKey, readType, ends ? 1 : count, read);
       else if (source.bIsFullTextIndex(walkKey)) source.bReadFullText(walkKey, readType, ends ? 1 : count, read);
       else source.bReadInRecordOrder(readType, count, read);
@@ -280,7 +287,7 @@ bool CDatabaseContext::RefreshFileInfo(const std::u16string& name) {
     m_variables.Long(21) = llRecordCount(source, 16);
     m_variables.Long(24) = llRecordCount(source, 32);
     FillFileInformation(source);
-    UpdateStatus(source);
+    UpdateStatus(&source);
     return true;
   });
 }

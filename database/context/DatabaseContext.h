@@ -1240,8 +1240,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool bGuardedDelete(CFileDataSource& source, int64_t& record, uint32_t options = 0);
   friend class CTriggerCaller;
   // The status block of the last reading operation: the source's record,
-  // found and out.
-  void UpdateStatus(const CFileDataSource& source) noexcept;
+  // found and out; without a source (a failure before one was had), no
+  // record, not found and out.
+  void UpdateStatus(const CFileDataSource* source) noexcept;
   void FillFileInformation(const CFileDataSource& source);
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.

@@ -13,14 +13,20 @@ bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Che
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    check();
-    CDataSource* opened = pGetOperationSource(name, need, false, u"");
+    CDataSource* opened = nullptr;
+    try {
+      check();
+      opened = pGetOperationSource(name, need, false, u"");
+    } catch (...) {
+      UpdateStatus(nullptr);
+      throw;
+    }
     m_core.SetCurrentDataSource(opened);
     CFileDataSource& source = FileSource(opened);
     struct SRecordOnExit {
       CDatabaseContext& context;
       CFileDataSource& source;
-      ~SRecordOnExit() { context.UpdateStatus(source); }
+      ~SRecordOnExit() { context.UpdateStatus(&source); }
     } recordOnExit{*this, source};
     return work(source);
   });

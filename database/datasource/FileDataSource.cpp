@@ -264,6 +264,10 @@ void CFileDataSource::SetCurrentKey(const char16_t* keyName, int32_t browseMode)
   m_nBrowseMode = browseMode == kBrowseDescending ? kBrowseDescending : kBrowseAscending;
 }
 
+const char16_t* CFileDataSource::pszWalkedKey(const std::u16string& key) const {
+  return key.empty() && bIsFiltered(nullptr) ? pszGetCurrentKeyName() : key.c_str();
+}
+
 const char16_t* CFileDataSource::pszGetCurrentKeyName() const noexcept {
   const CPhysicalFile* file = pGetPhysicalFile();
   const CItemDescription* key = file && m_currentKey >= 0 ? file->pKeyItem(uint32_t(m_currentKey)) : nullptr;

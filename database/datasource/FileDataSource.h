@@ -303,6 +303,9 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   bool bIsKey(const char16_t* keyName) const;
   // The current key's name, null without one.
   const char16_t* pszGetCurrentKeyName() const noexcept;
+  // The key a walk named by the key given takes: that one, or for no name
+  // on a filtered file the filter's key.
+  const char16_t* pszWalkedKey(const std::u16string& key) const;
   // The current key's item, null without one.
   const CItemDescription* pGetKeyItem() const override;
   // The current key's name while a filter is in force on it, else empty.

@@ -1,12 +1,17 @@
 // The entry points of the database engine library (component 7): the
-// component glue's, with the engine manager made at the start and freed at
-// the end; classes 71 and 72 hand out database contexts; its database
-// functions are declared through InfoComposante.
+// component glue's, with the engine manager made at the first start and
+// freed at the matching end; pQueryProxy hands out database contexts,
+// the manager and empty descriptions; its database functions are declared
+// through InfoComposante.
+#include <cstdlib>
+#include <ctime>
+
 #include "common/component/ComponentExports.h"
 #include "database/component/DatabaseComponent.h"
 #include "database/component/DatabaseLink.h"
 #include "database/component/DatabaseModule.h"
 #include "database/component/EngineManager.h"
+#include "database/component/EngineVersions.h"
 #include "database/language/DatabaseLibraryObject.h"
 #include "database/language/FunctionTable.h"
 
@@ -19,16 +24,19 @@ const ProvidedProxy kProvided[] = {{kClassContext, 0x5E, 0x76, 0x45, 0x30}, {kCl
 constexpr uint32_t kEngineElementCount = 1114;
 
 const ComponentDescription kEngineComponent = {
-    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, CDatabaseLink::pCreate, CDatabaseComponent::pCreate,
-    pQueryDatabaseObject, nDatabaseInfo, kProvided, 2, nullptr, 0, false};
+    DatabaseModuleInfo(), &DatabaseMessageTable(), kEngineElementCount, CDatabaseLink::pCreate,
+    CDatabaseComponent::pCreate, pQueryDatabaseObject, nDatabaseInfo, kProvided, 2, nullptr, 0, false, true};
 
-bool bStartLibrary(void*) noexcept { return bStartEngineManager(); }
+bool bStartLibrary(void*) noexcept {
+  std::srand(unsigned(std::time(nullptr)));
+  return bStartEngineManager();
+}
 
 }  // namespace
 
 KP_COMPONENT_ENTRY_POINTS_WITH(kEngineComponent, bStartLibrary, EndEngineManager,
                                [](uint32_t, uintptr_t) noexcept {})
 
-KP_EXPORT void* pQueryProxyEx(uint32_t classId, uintptr_t mode) noexcept {
-  return pQueryDatabaseObjectEx(classId, mode);
+KP_EXPORT bool bDLLCompatible(uint32_t caller, uint32_t version, uint32_t* answered) noexcept {
+  return bIsEngineCompatible(caller, version, answered);
 }

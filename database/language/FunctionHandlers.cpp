@@ -848,8 +848,6 @@ constexpr SBuilt kBuilt[] = {
     {218, AlwaysTrue},
     {219, ServerTransactionState},
     {237, CloseConnection},
-    {359, SetRemoteAccess},
-    {371, AddRecord},
 };
 
 // The overloads of a built element its handler serves: not the ones taking
@@ -870,7 +868,7 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
       if (shape.find("2006F") != std::string::npos)
         return element == 47 || element == 67 || element == 68 || element == 157;
       if (shape.find("6F") != std::string::npos)
-        return element == 0 || element == 41 || element == 44 || element == 47 || element == 94 || element == 371;
+        return element == 0 || element == 41 || element == 44 || element == 47 || element == 94;
       if (element == 31 || element == 74) return shape.find("53") == std::string::npos;
       if (element == 72) return shape.find("2F") == std::string::npos;
       if (element == 34) return shape.find("45") == std::string::npos;

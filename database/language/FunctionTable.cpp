@@ -42,6 +42,14 @@ SOverloadRow ParseOverload(const std::string& text) {
   return row;
 }
 
+// Elements that are the same functions as others under a second name:
+// they share the other's overloads, and the id of one names the other.
+struct SAlias {
+  uint32_t element, same;
+  bool namesSame;
+};
+constexpr SAlias kAliases[] = {{356, 73, false}, {357, 62, false}, {359, 136, true}, {371, 0, false}};
+
 struct Tables {
   std::vector<SElementRecord> functions;
   std::vector<std::vector<SOverloadEntry>> overloads;
@@ -52,6 +60,16 @@ struct Tables {
     overloads.resize(kDatabaseFunctionCount);
     signatures.resize(kDatabaseFunctionCount);
     for (uint32_t element = 0; element < kDatabaseFunctionCount; ++element) Build(element);
+    for (const SAlias& alias : kAliases) Share(alias);
+  }
+
+  void Share(const SAlias& alias) {
+    overloads[alias.element].clear();
+    signatures[alias.element].clear();
+    const auto& entries = overloads[alias.same];
+    SElementRecord& record = functions[alias.element];
+    record.id = uint32_t(entries.size()) << 24 | kComponentWord | (alias.namesSame ? alias.same : alias.element);
+    record.word28 = reinterpret_cast<uintptr_t>(entries.data());
   }
 
   void Build(uint32_t element) {
@@ -85,6 +103,13 @@ struct Tables {
 
 const Tables* pTables() noexcept { return pBuiltOnce<Tables>(); }
 
+// InfoComposante 13 and 14: eight rows of eight flag bytes.
+constexpr uint32_t kFlagRowLength = 8;
+constexpr uint8_t kFlagRows[8][kFlagRowLength] = {
+    {5, 5, 5, 15, 15, 15, 5, 5}, {5, 0, 0, 15, 0, 0, 0, 0}, {5, 0, 0, 15, 0, 0, 0, 0},
+    {5, 0, 0, 15, 0, 0, 0, 0},   {5, 0, 0, 15, 0, 0, 0, 0}, {5, 0, 0, 15, 0, 0, 0, 0},
+    {5, 0, 0, 5, 0, 0, 0, 0},    {5, 0, 0, 5, 0, 0, 0, 0}};
+
 }  // namespace
 
 const SElementRecord* DatabaseFunctionTable() noexcept {
@@ -96,6 +121,10 @@ uintptr_t nDatabaseInfo(uint32_t query, uint32_t) noexcept {
   switch (query) {
     case kInfoProtocol:
       return kDatabaseProtocol;
+    case kInfoAvailability:
+      return reinterpret_cast<uintptr_t>(kFlagRows);
+    case kInfoAvailabilityRowLength:
+      return kFlagRowLength;
     case kInfoTypeRecords:
       return reinterpret_cast<uintptr_t>(DatabaseTypeRecords());
     case kInfoTypeRecordCount:

@@ -223,6 +223,40 @@ TEST_F(ContextBrowse, TheOptionsTheStartsAndTheStepsTake) {
   }
 }
 
+// The reading steps refuse what the first and last reads or the next and
+// previous ones do not take, and a negative count of records, each at its
+// own place.
+TEST_F(ContextBrowse, TheReadingStepsRefuseTheirOptionsAndNegativeCounts) {
+  constexpr uint32_t kReadNextBy = 22;
+  struct SRow {
+    uint32_t position;
+    int64_t count;  // for the steps by a count
+    uint32_t options;
+    int32_t error;
+    const char16_t* place;
+  };
+  const SRow rows[] = {
+      {kOpReadFirst, 0, 0x100, 0, nullptr},
+      {kOpReadFirst, 0, 0x800, kRefusedOption, u"IEKVND=4.34\r"},
+      {kOpReadNext, 0, 0x800, 0, nullptr},
+      {kOpReadNext, 0, 0x100, kRefusedOption, u"IEKVND=4.35\r"},
+      {kReadNextBy, 1, 0x80, 0, nullptr},
+      {kReadNextBy, -1, 0x80, 70500, u"IEKVND=3.7\r"},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.position) + " " + std::to_string(row.options));
+    ASSERT_EQ(nCall(kOpReadFirst, Word(u"People"), Word(u"Name"), 0), 1u);
+    const uintptr_t found =
+        row.position == kReadNextBy
+            ? nCall(kReadNextBy, Word(u"People"), Word(u"Name"), uint32_t(row.count),
+                    uint32_t(uint64_t(row.count) >> 32), row.options)
+            : nCall(row.position, Word(u"People"), Word(u"Name"), row.options);
+    EXPECT_EQ(found, row.error ? 0u : 1u);
+    EXPECT_EQ(nError(), row.error);
+    if (row.place) EXPECT_NE(std::u16string(context_->LastError().pszDebug).find(row.place), std::u16string::npos);
+  }
+}
+
 TEST_F(ContextBrowse, AStartAtAValueWalksItsRecordsOnly) {
   ASSERT_TRUE(bStartAt("Mor", true));
   EXPECT_EQ(Name(), "Mor");

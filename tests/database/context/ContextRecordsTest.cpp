@@ -87,17 +87,24 @@ TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
     uint32_t position;
     uint32_t options;
     int32_t error;  // 0: done
+    const char16_t* place = nullptr;  // where the refusal is located
   };
   const SRow rows[] = {
       {"add, options omitted", kOpAddRecord, 0x80, 0},
       {"add, every allowed bit but the pairs", kOpAddRecord, 0x78578 & ~0x400u & ~0x20000u & ~0x40000u, 0},
-      {"add, 0x200", kOpAddRecord, 0x200, 70501},
-      {"add, 0x100 with 0x400", kOpAddRecord, 0x500, 70500},
-      {"add, 0x10000 with 0x40000", kOpAddRecord, 0x50000, 70500},
+      {"add, 0x200", kOpAddRecord, 0x200, 70501, u"IEKVND=4.22\r"},
+      {"add, 0x100 with 0x400", kOpAddRecord, 0x500, 70500, u"IEKVND=4.5\r"},
+      {"add, 0x8000 with 0x20000", kOpAddRecord, 0x28000, 70500, u"IEKVND=4.53\r"},
+      {"add, 0x10000 with 0x40000", kOpAddRecord, 0x50000, 70500, u"IEKVND=4.54\r"},
       {"modify, 0x200 alone", kOpModifyRecord, 0x200, 0},
-      {"modify, 0x200 with 0x400", kOpModifyRecord, 0x600, 70500},
+      {"modify, 0x100 with 0x400", kOpModifyRecord, 0x500, 70500, u"IEKVND=4.36\r"},
+      {"modify, 0x300: the first pair found", kOpModifyRecord, 0x700, 70500, u"IEKVND=4.36\r"},
+      {"modify, 0x100 with 0x200", kOpModifyRecord, 0x300, 70500, u"IEKVND=4.37\r"},
+      {"modify, 0x200 with 0x400", kOpModifyRecord, 0x600, 70500, u"IEKVND=4.38\r"},
+      {"modify, 0x8000 with 0x20000", kOpModifyRecord, 0x28000, 70500, u"IEKVND=4.60\r"},
+      {"modify, 0x10000 with 0x40000", kOpModifyRecord, 0x50000, 70500, u"IEKVND=4.55\r"},
       {"modify, 0x10000000", kOpModifyRecord, 0x10000000, 0},
-      {"modify, 0x1", kOpModifyRecord, 0x1, 70501},
+      {"modify, 0x1", kOpModifyRecord, 0x1, 70501, u"IEKVND=4.25\r"},
   };
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.what);
@@ -105,6 +112,7 @@ TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
                                                          : nCall(kOpModifyRecord, Word(u"Note"), 1, 0, row.options);
     EXPECT_EQ(done, row.error ? 0u : 1u);
     EXPECT_EQ(nError(), row.error);
+    if (row.place) EXPECT_NE(std::u16string(context_->LastError().pszDebug).find(row.place), std::u16string::npos);
   }
   EXPECT_EQ(nCount(), 2) << "the refused adds added nothing";
 }

@@ -86,6 +86,28 @@ class ContextVariables : public ::testing::Test {
   std::u16string device_, physical_;
 };
 
+// A read that fails before it has a file (one not known, or options
+// refused) leaves no record, nothing found and out, not the state of the
+// file read before.
+TEST_F(ContextVariables, AReadThatFailsWithoutAFileLeavesNothingFound) {
+  OpenNote();
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  struct SRow {
+    const char16_t* file;
+    uint32_t options;
+  } rows[] = {{u"Nobody", 0}, {u"Note", 0x40}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.options);
+    ASSERT_EQ(nCall(kOpReadFirst, Word(u"Note"), Word(u""), 0), 1u);
+    ASSERT_EQ(*pCell<int32_t>(30), 1);
+    ASSERT_EQ(*pCell<int64_t>(27), 1);
+    EXPECT_EQ(nCall(kOpReadFirst, Word(row.file), Word(u""), row.options), 0u);
+    EXPECT_EQ(*pCell<int32_t>(30), 0) << "not found";
+    EXPECT_EQ(*pCell<int32_t>(8), 1) << "out";
+    EXPECT_EQ(*pCell<int64_t>(27), -1) << "no record";
+  }
+}
+
 TEST_F(ContextVariables, NumbersThatNameNothingGiveNoAddress) {
   for (uint32_t number : {0u, 31u, 36u, 41u, 77u, 98u, 79u, 82u}) {
     void* cell = reinterpret_cast<void*>(1);

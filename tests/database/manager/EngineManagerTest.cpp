@@ -32,9 +32,10 @@ TEST_F(EngineThroughTheManager, ComponentSevenLoadsAndHandsOutItsManager) {
 
   platform::ModuleHandle module = m_manager->hGetLoadedModule(kDatabaseComponent);
   ASSERT_NE(module, nullptr) << "loaded by number";
-  for (const char* name : {"bInitLibrary", "DeclareProxy", "Execution", "CommandeComposante", "InfoComposante",
-                           "pQueryProxy", "pQueryProxyEx", "bInitKSConvFromVM", "bInitKSCalcFromVM"})
+  for (const char* name : {"bInitLibrary", "TermLibrary", "DeclareProxy", "Execution", "CommandeComposante",
+                           "InfoComposante", "pQueryProxy", "bDLLCompatible", "bInitKSConvFromVM", "bInitKSCalcFromVM"})
     EXPECT_NE(platform::GetModuleExport(module, name), nullptr) << name;
+  EXPECT_EQ(platform::GetModuleExport(module, "pQueryProxyEx"), nullptr) << "the machine falls back to pQueryProxy";
 
   auto* again = static_cast<IDatabaseManager*>(
       m_manager->pclCreateObject(kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &error));
@@ -44,6 +45,37 @@ TEST_F(EngineThroughTheManager, ComponentSevenLoadsAndHandsOutItsManager) {
   again->Release();
   engine->Release();
   EXPECT_TRUE(m_vm->bEndComponentManager()) << "the component unloads";
+}
+
+// A library start after the first only counts; the end that matches it
+// leaves the engine running for the machine that loaded it.
+TEST_F(EngineThroughTheManager, OnlyTheLastOfMatchedLibraryEndsTearsTheEngineDown) {
+  CXError error;
+  auto* engine = static_cast<IDatabaseManager*>(
+      m_manager->pclCreateObject(kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &error));
+  ASSERT_NE(engine, nullptr) << error.nCode;
+  platform::ModuleHandle module = m_manager->hGetLoadedModule(kDatabaseComponent);
+  auto start = reinterpret_cast<bool (*)(void*) noexcept>(platform::GetModuleExport(module, "bInitLibrary"));
+  auto end = reinterpret_cast<void (*)() noexcept>(platform::GetModuleExport(module, "TermLibrary"));
+  ASSERT_TRUE(start && end);
+  EXPECT_TRUE(start(module));
+  end();
+  auto* again = static_cast<IDatabaseManager*>(
+      m_manager->pclCreateObject(kClassDatabaseManager, kDatabaseComponent, kDatabaseManagerName, &error));
+  EXPECT_EQ(again, engine) << "the manager of the first start is still there";
+  if (again) again->Release();
+  engine->Release();
+}
+
+TEST_F(EngineThroughTheManager, TheEngineAnswersTheVersionHandshake) {
+  CXError error;
+  ASSERT_NE(m_manager->hGetModule(kDatabaseComponent, &error), nullptr) << error.nCode;
+  auto compatible = reinterpret_cast<bool (*)(uint32_t, uint32_t, uint32_t*) noexcept>(
+      platform::GetModuleExport(m_manager->hGetLoadedModule(kDatabaseComponent), "bDLLCompatible"));
+  ASSERT_NE(compatible, nullptr);
+  uint32_t answered = 0;
+  EXPECT_TRUE(compatible(28, 74, &answered));
+  EXPECT_EQ(answered, 74u);
 }
 
 TEST_F(EngineThroughTheManager, TheRunRoadLoadsTheEngineWithItsManager) {
