@@ -102,7 +102,6 @@ void CDatabaseContext::BindCurrentRecord(CRecordView& view, const CFileDataSourc
 }
 
 void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
-  m_newRecords.erase(&source);
   m_lastState.record = source.wGetCurrentRecordNumber();
   m_lastState.found = source.bIsFound();
   m_lastState.out = source.bIsOut();
@@ -177,12 +176,16 @@ bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, u
 }
 
 bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    CPhysicalFile* file = source.pGetPhysicalFile();
-    if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
-    file->FreeCrossedRecords();
-    return true;
-  });
+  constexpr bool kKeepsBuffer = true;
+  return bRecordCall(
+      name, kNeedReadWrite,
+      [&](CFileDataSource& source) {
+        CPhysicalFile* file = source.pGetPhysicalFile();
+        if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
+        file->FreeCrossedRecords();
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record, uint32_t options) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
@@ -538,6 +539,55 @@ TEST_F(ContextRecords, SavingAddsANewRecordAndModifiesARecordRead) {
   EXPECT_EQ(nError(), 70500) << "0x100 with 0x200";
   EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x1, 0), 0u);
   EXPECT_EQ(nError(), 70501);
+}
+
+// A buffer reset whole holds a new record until an operation leaves it
+// holding one of the file: a failure, freeing the crossed-out records or
+// saving a place does not, and returning to a saved place brings the mark
+// back. Saving then adds the record and leaves the first one alone.
+TEST_F(ContextRecords, ANewRecordStaysNewThroughWhatLeavesTheBufferAsItIs) {
+  const auto setSize = [&](int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
+  };
+  const auto sizeOf = [&](int64_t record) {
+    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    CTypedValue value;
+    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  };
+  struct SRow {
+    const char* what;
+    std::function<void()> between;
+  };
+  const SRow rows[] = {
+      {"a refused save", [&] { EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x300, 0), 0u); }},
+      {"a refused read", [&] { EXPECT_EQ(nCall(kOpReadFirst, Word(u"Note"), Word(u""), 0x1), 0u); }},
+      {"freeing the crossed-out records", [&] { EXPECT_EQ(nCall(77, Word(u"Note")), 1u); }},
+      {"a place saved, a record read, the place restored",
+       [&] {
+         int32_t handle = -1;
+         ASSERT_EQ(nCall(kOpSavePosition, reinterpret_cast<uintptr_t>(&handle), Word(u"Note"), Word(u"")), 1u);
+         EXPECT_EQ(sizeOf(1), 1);
+         ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 1u);
+         setSize(7);
+       }},
+  };
+  setSize(1);
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  int64_t count = 1;
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
+    setSize(7);
+    row.between();
+    ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << nError();
+    EXPECT_EQ(nCount(), ++count) << "the new record is added";
+    EXPECT_EQ(sizeOf(1), 1) << "the first record is left alone";
+  }
 }
 
 TEST_F(ContextRecords, ADeleteTakesItsOwnOptions) {
