@@ -108,24 +108,27 @@ void CDatabaseContext::UpdateStatus(const CFileDataSource& source) noexcept {
 }
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3);
+  uint32_t checked = 0;
+  const auto check = [&] { checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 3); };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
 
 bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options,
                                              uint32_t) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22);
+  uint32_t checked = 0;
+  const auto check = [&] { checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, 22); };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     record.StoreIntoRecord(source, this);
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
 
 bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10);
+  uint32_t checked = 0;
+  const auto check = [&] { checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10); };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     if (m_newRecords.count(&source) || source.wGetCurrentRecordNumber() < 1)
       return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
     const int64_t current = source.wGetCurrentRecordNumber();
@@ -142,8 +145,12 @@ int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t r
 }
 
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 4);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
@@ -152,8 +159,12 @@ bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, 
 }
 
 bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       return bGuardedWrite(source, kTriggerWrite, [&] { return source.bModifyRecord(target, checked); });
@@ -162,8 +173,12 @@ bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, u
 }
 
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       // Crossing out runs its triggers whatever the switch and the answer.
@@ -196,15 +211,18 @@ bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record, 
 }
 
 bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) {
-  return bRecordCall(name, kNeedReadWrite,
+  return bRecordCall(name, kNeedReadWrite, [&] { CheckRecordNumber(record); },
                      [&](CFileDataSource& source) { return bGuardedDelete(source, record); });
 }
 
 bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
-    return bGuardedDelete(source, record, checked);
-  });
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check,
+                     [&](CFileDataSource& source) { return bGuardedDelete(source, record, checked); });
 }
 
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {
@@ -219,10 +237,12 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
 
 bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType,
                                 int64_t count, bool reading, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
+  const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
+  const auto check = [&] {
     CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
     if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
+  };
+  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     const bool found = bSearchCall(source, readType, false, [&] {

@@ -110,6 +110,35 @@ TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
   EXPECT_EQ(nCount(), 2) << "the refused adds added nothing";
 }
 
+// The options, record numbers and counts are refused before the file is
+// looked for: a name no file has gives the refusal, not the unknown name.
+TEST_F(ContextRecords, TheArgumentsAreRefusedBeforeTheFileIsLookedFor) {
+  constexpr uintptr_t kMinusOne = 0xFFFFFFFF;
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uintptr_t a2, a3, a4;  // after the file
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {"add, 0x200", kOpAddRecord, 0x200, 0, 0, 70501},
+      {"save, 0x100 with 0x200", kOpSaveRecord, 0x300, 0, 0, 70500},
+      {"modify, record -1", kOpModifyRecord, kMinusOne, kMinusOne, 0x80, 70500},
+      {"write, 0x200 with 0x400", kOpWriteRecord, 1, 0, 0x600, 70500},
+      {"cross out, 0x100", kOpCrossRecord, 1, 0, 0x100, 70501},
+      {"delete, record -1", kOpDeleteRecord, kMinusOne, kMinusOne, 0, 70500},
+      {"delete, 0x10000 with 0x40000", kOpDeleteRecordEx, 1, 0, 0x50000, 70500},
+      {"first, 0x800", kOpReadFirst, Word(u""), 0x800, 0, 70501},
+      {"next, a negative count", kOpReadNextBy, Word(u""), kMinusOne, kMinusOne, 70500},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const uintptr_t a5 = row.position == kOpReadNextBy ? 0x80 : 0;
+    EXPECT_EQ(nCall(row.position, Word(u"Nobody"), row.a2, row.a3, row.a4, a5), 0u);
+    EXPECT_EQ(nError(), row.error);
+  }
+}
+
 TEST_F(ContextRecords, RecordNumbersAtTheEndsOfTheFile) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
   struct SRow {
