@@ -130,6 +130,9 @@ TEST_F(ContextRecords, TheArgumentsAreRefusedBeforeTheFileIsLookedFor) {
       {"delete, 0x10000 with 0x40000", kOpDeleteRecordEx, 1, 0, 0x50000, 70500},
       {"first, 0x800", kOpReadFirst, Word(u""), 0x800, 0, 70501},
       {"next, a negative count", kOpReadNextBy, Word(u""), kMinusOne, kMinusOne, 70500},
+      {"lock the file, 0x40", kOpLockFile, 0x40, 0, 0, 70501},
+      {"lock record -1", kOpLockRecord, kMinusOne, kMinusOne, 0x80, 70500},
+      {"unlock record -1", kOpUnlockRecord, kMinusOne, kMinusOne, 0, 70500},
   };
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.what);
@@ -571,8 +574,8 @@ TEST_F(ContextRecords, SavingAddsANewRecordAndModifiesARecordRead) {
 }
 
 // A buffer reset whole holds a new record until an operation leaves it
-// holding one of the file: a failure, freeing the crossed-out records or
-// saving a place does not, and returning to a saved place brings the mark
+// holding one of the file: a failure, freeing the crossed-out records, a
+// lock or saving a place does not, and returning to a saved place brings the mark
 // back. Saving then adds the record and leaves the first one alone.
 TEST_F(ContextRecords, ANewRecordStaysNewThroughWhatLeavesTheBufferAsItIs) {
   const auto setSize = [&](int32_t value) {
@@ -596,6 +599,13 @@ TEST_F(ContextRecords, ANewRecordStaysNewThroughWhatLeavesTheBufferAsItIs) {
       {"a refused save", [&] { EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x300, 0), 0u); }},
       {"a refused read", [&] { EXPECT_EQ(nCall(kOpReadFirst, Word(u"Note"), Word(u""), 0x1), 0u); }},
       {"freeing the crossed-out records", [&] { EXPECT_EQ(nCall(77, Word(u"Note")), 1u); }},
+      {"the file and a record locked and unlocked",
+       [&] {
+         EXPECT_EQ(nCall(kOpLockFile, Word(u"Note"), 0x80), 1u);
+         EXPECT_EQ(nCall(kOpUnlockFile, Word(u"Note")), 1u);
+         EXPECT_EQ(nCall(kOpLockRecord, Word(u"Note"), 1, 0, 0x80), 1u);
+         EXPECT_EQ(nCall(kOpUnlockRecord, Word(u"Note"), 1, 0), 1u);
+       }},
       {"a place saved, a record read, the place restored",
        [&] {
          int32_t handle = -1;
