@@ -25,6 +25,9 @@ namespace {
 
 // Where the memo modes are refused.
 constexpr uint32_t kMemoModeLocation = 5;
+// The memo calls work on the record in the buffer and leave it as it is: a
+// new record stays one to add.
+constexpr bool kKeepsBuffer = true;
 
 const CItemDescription& NamedItem(const CFileDataSource& source, const std::u16string& name) {
   if (name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());
@@ -76,7 +79,7 @@ bool CDatabaseContext::AttachMemo(const std::u16string& file, const std::u16stri
     memo.SetMemoFile(record, full, type, kind & kKeptKindBit);
     if (comment && !full.empty()) memo.SetMemoDetails(record, *comment);
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::SetBinaryMemo(const std::u16string& file, const std::u16string& item, const CTypedValue& value,
@@ -115,14 +118,14 @@ bool CDatabaseContext::SetBinaryMemo(const std::u16string& file, const std::u16s
       if (memo && each.nKind() == kKindObjectMemo) give(*memo);
     }
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::ExtractMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path) {
   return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
     ExtractOne(MemoItemOf(source, item), CurrentRecord(source), path);
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string& item, int64_t record,
@@ -184,7 +187,7 @@ bool CDatabaseContext::GetItemText(std::u16string* out, const std::u16string& fi
     CSourceMemoItem* memo = pMemoItemOf(source, NamedItem(source, item));
     if (memo) *out = memo->pszGetMemoText(CurrentRecord(source));
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item,

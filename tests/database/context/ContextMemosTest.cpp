@@ -507,6 +507,24 @@ TEST_F(ContextMemos, AValueBecomesAnObjectMemoWithItsKind) {
   EXPECT_EQ(type().first, 1u);
 }
 
+// A memo given to a new record leaves it new: saving adds a second record
+// and the first keeps its memo.
+TEST_F(ContextMemos, AMemoGivenToANewRecordIsSavedWithItAsAnotherRecord) {
+  CTypedValue first, second;
+  first.SetAnsiText("first");
+  second.SetAnsiText("second");
+  ASSERT_EQ(nCall(kOpSetBinaryMemo, Word(u"Notes"), Word(u"Picture"), Word(&first), 23), 1u) << nError();
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Notes"), 0x80, 0), 1u) << nError();
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Notes"), 0), 1u);
+  ASSERT_EQ(nCall(kOpSetBinaryMemo, Word(u"Notes"), Word(u"Picture"), Word(&second), 23), 1u) << nError();
+  Text(u"Picture");  // asking the memo's text leaves the record new as well
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Notes"), 0x80, 0), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u);
+  EXPECT_EQ(Read(u"Picture"), "first");
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 2, 0, 0x80), 1u) << "the second record was added";
+  EXPECT_EQ(Read(u"Picture"), "second");
+}
+
 }  // namespace
 
 namespace {
