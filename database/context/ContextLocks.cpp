@@ -14,8 +14,6 @@ namespace {
 constexpr uint32_t kLockOptionBits = 0x38;  // 0x08 mode 1, 0x10 mode 2, 0x20 mode 3
 constexpr uint32_t kAutomaticLockOption = 0x10;
 constexpr uint32_t kUnlockedFileState = 5;
-// The lock calls leave the record buffer as it is.
-constexpr bool kKeepsBuffer = true;
 
 // The lock operations take 0x80 as 0x10 and no bit but 0x08, 0x10, 0x20
 // and bit 31.

@@ -25,9 +25,6 @@ namespace {
 
 // Where the memo modes are refused.
 constexpr uint32_t kMemoModeLocation = 5;
-// The memo calls work on the record in the buffer and leave it as it is: a
-// new record stays one to add.
-constexpr bool kKeepsBuffer = true;
 
 const CItemDescription& NamedItem(const CFileDataSource& source, const std::u16string& name) {
   if (name.empty()) throw _CXErrorModule7(kErrItemDisabled, name.c_str(), source.LogicalName().c_str());

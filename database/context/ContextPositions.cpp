@@ -53,7 +53,6 @@ void CDatabaseContext::RestoreNewRecordMark(const CSavedPosition& saved) {
 bool CDatabaseContext::SavePosition(int32_t* out, const std::u16string& name, const std::u16string& key,
                                     uint32_t mode) {
   if (out) *out = -1;
-  constexpr bool kKeepsBuffer = true;
   return bRecordCall(
       name, kNeedRead, [&] { CheckedOptions(mode, kSaveModes, 40); },
       [&](CFileDataSource& source) {

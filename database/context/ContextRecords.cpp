@@ -191,7 +191,6 @@ bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, u
 }
 
 bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
-  constexpr bool kKeepsBuffer = true;
   return bRecordCall(
       name, kNeedReadWrite,
       [&](CFileDataSource& source) {

@@ -10,6 +10,9 @@
 #include "database/context/DatabaseContext.h"
 #include "database/datasource/FileDataSource.h"
 
+// Passed by the record calls that leave the record in the buffer as it is.
+inline constexpr bool kKeepsBuffer = true;
+
 template <class Check, class Work>
 bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work,
                                    bool keepsBuffer) {
