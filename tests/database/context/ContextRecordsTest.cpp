@@ -70,6 +70,20 @@ class ContextRecords : public ::testing::Test {
     nCall(kOpGetRecordCount, reinterpret_cast<uintptr_t>(words), Word(u"Note"), options);
     return int64_t(uint64_t(words[1]) << 32 | words[0]);
   }
+  // The size item of the record buffer set; the size of a record read.
+  void SetSize(int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
+  }
+  int32_t nSizeOf(int64_t record) {
+    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    CTypedValue value;
+    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  }
   uint32_t nFlag(uint32_t position) {
     uint32_t flag = 9;
     EXPECT_EQ(nCall(position, reinterpret_cast<uintptr_t>(&flag), Word(u"Note")), 1u);
@@ -537,36 +551,23 @@ TEST_F(ContextRecords, TheCountsOfEachSelector) {
 }
 
 TEST_F(ContextRecords, SavingAddsANewRecordAndModifiesARecordRead) {
-  const auto size = [&](int32_t value) {
-    CTypedValue typed;
-    typed.SetInt32(value);
-    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
-  };
-  const auto sizeOf = [&](int64_t record) {
-    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
-    CTypedValue value;
-    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
-    int32_t number = -1;
-    value.nGetInt32(&number);
-    return number;
-  };
-  size(1);
+  SetSize(1);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "no current record: added";
-  size(2);
+  SetSize(2);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "the current one: modified";
   EXPECT_EQ(nCount(), 1);
-  EXPECT_EQ(sizeOf(1), 2);
+  EXPECT_EQ(nSizeOf(1), 2);
   ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
-  size(3);
+  SetSize(3);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "reset whole: added";
   EXPECT_EQ(nCount(), 2);
-  EXPECT_EQ(sizeOf(2), 3);
+  EXPECT_EQ(nSizeOf(2), 3);
   ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
-  EXPECT_EQ(sizeOf(1), 2);
-  size(4);
+  EXPECT_EQ(nSizeOf(1), 2);
+  SetSize(4);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "a read after the reset: modified";
   EXPECT_EQ(nCount(), 2);
-  EXPECT_EQ(sizeOf(1), 4);
+  EXPECT_EQ(nSizeOf(1), 4);
   EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x300, 0), 0u);
   EXPECT_EQ(nError(), 70500) << "0x100 with 0x200";
   EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x1, 0), 0u);
@@ -578,19 +579,6 @@ TEST_F(ContextRecords, SavingAddsANewRecordAndModifiesARecordRead) {
 // lock or saving a place does not, and returning to a saved place brings the mark
 // back. Saving then adds the record and leaves the first one alone.
 TEST_F(ContextRecords, ANewRecordStaysNewThroughWhatLeavesTheBufferAsItIs) {
-  const auto setSize = [&](int32_t value) {
-    CTypedValue typed;
-    typed.SetInt32(value);
-    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
-  };
-  const auto sizeOf = [&](int64_t record) {
-    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
-    CTypedValue value;
-    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
-    int32_t number = -1;
-    value.nGetInt32(&number);
-    return number;
-  };
   struct SRow {
     const char* what;
     std::function<void()> between;
@@ -610,22 +598,22 @@ TEST_F(ContextRecords, ANewRecordStaysNewThroughWhatLeavesTheBufferAsItIs) {
        [&] {
          int32_t handle = -1;
          ASSERT_EQ(nCall(kOpSavePosition, reinterpret_cast<uintptr_t>(&handle), Word(u"Note"), Word(u"")), 1u);
-         EXPECT_EQ(sizeOf(1), 1);
+         EXPECT_EQ(nSizeOf(1), 1);
          ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 1u);
-         setSize(7);
+         SetSize(7);
        }},
   };
-  setSize(1);
+  SetSize(1);
   ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
   int64_t count = 1;
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.what);
     ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
-    setSize(7);
+    SetSize(7);
     row.between();
     ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << nError();
     EXPECT_EQ(nCount(), ++count) << "the new record is added";
-    EXPECT_EQ(sizeOf(1), 1) << "the first record is left alone";
+    EXPECT_EQ(nSizeOf(1), 1) << "the first record is left alone";
   }
 }
 
