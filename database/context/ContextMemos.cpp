@@ -133,7 +133,7 @@ bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string
     CheckRecordNumber(record);
     if (!out) return false;
     CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
-    return source.bReadMemoOfRecord(MemoItemOf(source, item), record, out);
+    return source.bReadMemoOfRecord(source.pGetMemoItem(item), record, out);
   });
 }
 

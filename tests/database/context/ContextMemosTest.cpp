@@ -461,7 +461,8 @@ TEST_F(ContextMemos, TheMemoOfAnyRecordIsReadWithoutMovingTheFile) {
   EXPECT_EQ(memo(3), "<none: 0>") << "a deleted record";
   EXPECT_EQ(memo(4), "<none: 0>") << "past the end";
   EXPECT_EQ(memo(-1), "<none: 70500>");
-  EXPECT_EQ(memo(1, u"Title"), "<none: 70402>") << "not a memo";
+  EXPECT_EQ(memo(1, u"Title"), "<none: 70403>") << "not a memo";
+  EXPECT_EQ(memo(1, u"3"), std::string("one\0\x01", 5)) << "the item by its number";
   uint32_t words[2] = {};
   nCall(kOpGetCurrentRecord, Word(words), Word(u"Notes"));
   EXPECT_EQ(words[0], 2u) << "the file stays where it stood";
