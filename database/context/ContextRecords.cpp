@@ -236,12 +236,10 @@ bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, ui
 
 bool CDatabaseContext::ReadStep(const std::u16string& name, const std::u16string& key, uint32_t readType,
                                 int64_t count, bool reading, uint32_t options) {
-  const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
-  const auto check = [&] {
+  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
+    const bool ends = readType == kReadTypeFirst || readType == kReadTypeLast;
     CheckedOptions(options, ends ? kFirstLastOptions : kNextPreviousOptions, 6);
     if (count < 0) RaiseCoreError(kErrNegativeCount, 23);
-  };
-  return bRecordCall(name, kNeedRead, check, [&](CFileDataSource& source) {
     const uint64_t read = reading ? kReadRecordItself : 0;
     // The first and last moves end a search.
     const bool found = bSearchCall(source, readType, false, [&] {

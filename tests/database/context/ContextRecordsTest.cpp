@@ -124,8 +124,8 @@ TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
   EXPECT_EQ(nCount(), 2) << "the refused adds added nothing";
 }
 
-// The options, record numbers and counts are refused before the file is
-// looked for: a name no file has gives the refusal, not the unknown name.
+// The options and record numbers of the writes and locks are refused
+// before the file is looked for: a name no file has gives the refusal, not the unknown name.
 TEST_F(ContextRecords, TheArgumentsAreRefusedBeforeTheFileIsLookedFor) {
   constexpr uintptr_t kMinusOne = 0xFFFFFFFF;
   struct SRow {
@@ -142,16 +142,13 @@ TEST_F(ContextRecords, TheArgumentsAreRefusedBeforeTheFileIsLookedFor) {
       {"cross out, 0x100", kOpCrossRecord, 1, 0, 0x100, 70501},
       {"delete, record -1", kOpDeleteRecord, kMinusOne, kMinusOne, 0, 70500},
       {"delete, 0x10000 with 0x40000", kOpDeleteRecordEx, 1, 0, 0x50000, 70500},
-      {"first, 0x800", kOpReadFirst, Word(u""), 0x800, 0, 70501},
-      {"next, a negative count", kOpReadNextBy, Word(u""), kMinusOne, kMinusOne, 70500},
       {"lock the file, 0x40", kOpLockFile, 0x40, 0, 0, 70501},
       {"lock record -1", kOpLockRecord, kMinusOne, kMinusOne, 0x80, 70500},
       {"unlock record -1", kOpUnlockRecord, kMinusOne, kMinusOne, 0, 70500},
   };
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.what);
-    const uintptr_t a5 = row.position == kOpReadNextBy ? 0x80 : 0;
-    EXPECT_EQ(nCall(row.position, Word(u"Nobody"), row.a2, row.a3, row.a4, a5), 0u);
+    EXPECT_EQ(nCall(row.position, Word(u"Nobody"), row.a2, row.a3, row.a4), 0u);
     EXPECT_EQ(nError(), row.error);
   }
 }
