@@ -77,6 +77,7 @@ bool CDatabaseContext::RestoreBookmark(int32_t handle, uint32_t mode) {
       ~SRecordOnExit() { context.UpdateStatus(&source); }
     } recordOnExit{*this, source};
     source.RestorePosition(position.get());
+    RestoreNewRecordMark(*bookmark);
     if (last) FreeSavedPlace(*bookmark);
     return true;
   });

@@ -84,7 +84,7 @@ bool CDatabaseContext::SaveBrowsePosition(BrowseIterator** iterator) {
   return bRecordCall(walk.file, kNeedRead, [&](CFileDataSource& source) {
     walk.saved = source.pSavePosition(walk.key.empty() ? nullptr : walk.key.c_str());
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::RestoreBrowsePosition(BrowseIterator** iterator, uint32_t options) {

@@ -103,7 +103,7 @@ bool CDatabaseContext::bCountKeyEntries(int64_t* out, const std::u16string& name
     const int64_t count = KeyStatistic(source, source.KeyItem(item.c_str()), duplicates);
     if (out) *out = count;
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::CountByKey(int64_t* out, const std::u16string& name, const std::u16string& item) {
@@ -118,7 +118,7 @@ bool CDatabaseContext::ComputeStatistics(const std::u16string& name, const std::
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     if (item.empty() || item == u"*") return source.bComputeStatistics(nullptr);
     return source.bComputeStatistics(source.KeyItem(item.c_str()).Name().c_str());
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::ComputeStatisticsAll(const std::u16string& name) {
@@ -142,5 +142,5 @@ bool CDatabaseContext::CountBetween(int64_t* out, const std::u16string& name, co
     const int64_t count = source.wGetKeyEntryCountByName(item.c_str(), *lower, upper ? *upper : *lower);
     if (out) *out = count;
     return true;
-  });
+  }, kKeepsBuffer);
 }

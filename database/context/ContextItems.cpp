@@ -201,7 +201,7 @@ bool CDatabaseContext::BuildKeyValueOfValues(CTypedValue* out, const std::u16str
     out->SetType(kTypeBuffer);
     if (IsFailure(out->nSetContent(bytes.data(), uint32_t(bytes.size())))) throw std::bad_alloc();
     return true;
-  });
+  }, kKeepsBuffer);
   if (!built) out->SetString(u"");
   return built;
 }

@@ -36,48 +36,69 @@ bool CDatabaseContext::LockRecordRead(CFileDataSource& source, uint32_t mode, bo
 }
 
 bool CDatabaseContext::LockFile(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedRead,
-                     [&](CFileDataSource& source) { return source.LockFile(nLockMode(options, 10), 0) == 0; });
+  uint32_t mode = 0;
+  return bRecordCall(
+      name, kNeedRead, [&] { mode = nLockMode(options, 10); },
+      [&](CFileDataSource& source) { return source.LockFile(mode, 0) == 0; }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::UnlockFile(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.UnlockFile(0);
-    source.SetFileState(kUnlockedFileState);
-    return true;
-  });
+  return bRecordCall(
+      name, kNeedRead,
+      [&](CFileDataSource& source) {
+        source.UnlockFile(0);
+        source.SetFileState(kUnlockedFileState);
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 // A retry after a conflict locks the record that was current at the first
 // attempt.
 bool CDatabaseContext::LockRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    const uint32_t mode = nLockMode(options, 11);
-    record = nTargetRecord(source, record);
-    return source.bLockRecord(record, mode);
-  });
+  uint32_t mode = 0;
+  const auto check = [&] {
+    mode = nLockMode(options, 11);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(
+      name, kNeedRead, check,
+      [&](CFileDataSource& source) {
+        record = nTargetRecord(source, record);
+        return source.bLockRecord(record, mode);
+      },
+      kKeepsBuffer);
 }
 
 bool CDatabaseContext::UnlockRecord(const std::u16string& name, int64_t record) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    record = nTargetRecord(source, record);
-    source.UnlockRecord(record);
-    return true;
-  });
+  return bRecordCall(
+      name, kNeedRead, [&] { CheckRecordNumber(record); },
+      [&](CFileDataSource& source) {
+        record = nTargetRecord(source, record);
+        source.UnlockRecord(record);
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 bool CDatabaseContext::FreeTransactionLocks(const std::u16string& name) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    source.FreeTransactionLocks();
-    return true;
-  });
+  return bRecordCall(
+      name, kNeedReadWrite,
+      [&](CFileDataSource& source) {
+        source.FreeTransactionLocks();
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 bool CDatabaseContext::TableRequest1096(const std::u16string& name) {
-  return bRecordCall(name, kNeedRead, [&](CFileDataSource& source) {
-    source.TableRequest1096();
-    return true;
-  });
+  return bRecordCall(
+      name, kNeedRead,
+      [&](CFileDataSource& source) {
+        source.TableRequest1096();
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 // Unlike the other lock calls, it leaves the current file as it was.

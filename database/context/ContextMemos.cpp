@@ -76,7 +76,7 @@ bool CDatabaseContext::AttachMemo(const std::u16string& file, const std::u16stri
     memo.SetMemoFile(record, full, type, kind & kKeptKindBit);
     if (comment && !full.empty()) memo.SetMemoDetails(record, *comment);
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::SetBinaryMemo(const std::u16string& file, const std::u16string& item, const CTypedValue& value,
@@ -115,14 +115,14 @@ bool CDatabaseContext::SetBinaryMemo(const std::u16string& file, const std::u16s
       if (memo && each.nKind() == kKindObjectMemo) give(*memo);
     }
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::ExtractMemo(const std::u16string& file, const std::u16string& item, const std::u16string* path) {
   return bRecordCall(file, kNeedRead, [&](CFileDataSource& source) {
     ExtractOne(MemoItemOf(source, item), CurrentRecord(source), path);
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string& item, int64_t record,
@@ -133,7 +133,7 @@ bool CDatabaseContext::ReadMemo(const std::u16string& file, const std::u16string
     CheckRecordNumber(record);
     if (!out) return false;
     CFileDataSource& source = FileSource(pGetOperationSource(file, kNeedRead, false, u""));
-    return source.bReadMemoOfRecord(MemoItemOf(source, item), record, out);
+    return source.bReadMemoOfRecord(source.pGetMemoItem(item), record, out);
   });
 }
 
@@ -184,7 +184,7 @@ bool CDatabaseContext::GetItemText(std::u16string* out, const std::u16string& fi
     CSourceMemoItem* memo = pMemoItemOf(source, NamedItem(source, item));
     if (memo) *out = memo->pszGetMemoText(CurrentRecord(source));
     return true;
-  });
+  }, kKeepsBuffer);
 }
 
 bool CDatabaseContext::SetItemStatus5(int32_t* previous, const std::u16string& file, const std::u16string& item,

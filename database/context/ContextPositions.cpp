@@ -37,22 +37,31 @@ void CDatabaseContext::FreeSavedPlace(CSavedPosition& saved) {
 }
 
 std::shared_ptr<CSavedPosition> CDatabaseContext::pSaveSourcePosition(CFileDataSource& source,
-                                                                      const std::u16string& key) {
+                                                                      const std::u16string& key) const {
   auto saved = std::make_shared<CSavedPosition>();
   saved->source = &source;
   saved->position = source.pSaveMarkedPosition(key.empty() ? nullptr : key.c_str());
+  saved->newRecord = m_newRecords.count(&source) != 0;
   return saved;
+}
+
+void CDatabaseContext::RestoreNewRecordMark(const CSavedPosition& saved) {
+  if (saved.newRecord) m_newRecords.insert(saved.source);
+  else m_newRecords.erase(saved.source);
 }
 
 bool CDatabaseContext::SavePosition(int32_t* out, const std::u16string& name, const std::u16string& key,
                                     uint32_t mode) {
   if (out) *out = -1;
-  return bRecordCall(name, kNeedRead, [&] { CheckedOptions(mode, kSaveModes, 40); }, [&](CFileDataSource& source) {
-    const int32_t handle = m_core.nAddHandle(kPositionTable, pSaveSourcePosition(source, key));
-    m_lastSavedPositions[&source] = handle;
-    if (out) *out = handle;
-    return true;
-  });
+  return bRecordCall(
+      name, kNeedRead, [&] { CheckedOptions(mode, kSaveModes, 40); },
+      [&](CFileDataSource& source) {
+        const int32_t handle = m_core.nAddHandle(kPositionTable, pSaveSourcePosition(source, key));
+        m_lastSavedPositions[&source] = handle;
+        if (out) *out = handle;
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
@@ -66,6 +75,7 @@ bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
   } recordOnExit{*this, source};
   const std::shared_ptr<CFilePosition> position = saved.position;
   source.RestorePosition(position.get());
+  RestoreNewRecordMark(saved);
   if (!keep) {
     FreeSavedPlace(saved);
     ForgetPosition(handle);

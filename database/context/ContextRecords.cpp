@@ -109,31 +109,33 @@ void CDatabaseContext::UpdateStatus(const CFileDataSource* source) noexcept {
     m_lastState = {};
     return;
   }
-  m_newRecords.erase(source);
   m_lastState.record = source->wGetCurrentRecordNumber();
   m_lastState.found = source->bIsFound();
   m_lastState.out = source->bIsOut();
 }
 
 bool CDatabaseContext::AddRecord(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation);
+  uint32_t checked = 0;
+  const auto check = [&] { checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation); };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
 
 bool CDatabaseContext::AddRecordFromVariable(const std::u16string& name, CRecordObject& record, uint32_t options,
                                              uint32_t) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation);
+  uint32_t checked = 0;
+  const auto check = [&] { checked = CheckedWriteOptions(options, kAddOptions, kAddPairs, kAddOptionsLocation); };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     record.StoreIntoRecord(source, this);
     return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
   });
 }
 
 bool CDatabaseContext::SaveRecord(const std::u16string& name, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10);
+  uint32_t checked = 0;
+  const auto check = [&] { checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, 10); };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     if (m_newRecords.count(&source) || source.wGetCurrentRecordNumber() < 1)
       return bGuardedWrite(source, kTriggerAdd, [&] { return source.bAddRecord(checked); });
     const int64_t current = source.wGetCurrentRecordNumber();
@@ -150,8 +152,12 @@ int64_t CDatabaseContext::nTargetRecord(const CFileDataSource& source, int64_t r
 }
 
 bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, kModifyOptionsLocation);
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kModifyOptions, kModifyPairs, kModifyOptionsLocation);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       return bGuardedWrite(source, kTriggerModify, [&] { return source.bModifyRecord(target, checked); });
@@ -160,8 +166,12 @@ bool CDatabaseContext::ModifyRecord(const std::u16string& name, int64_t record, 
 }
 
 bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kWriteOptions, kWritePairs, 8);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       return bGuardedWrite(source, kTriggerWrite, [&] { return source.bModifyRecord(target, checked); });
@@ -170,8 +180,12 @@ bool CDatabaseContext::WriteRecord(const std::u16string& name, int64_t record, u
 }
 
 bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kCrossOptions, kCrossPairs, 9);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check, [&](CFileDataSource& source) {
     return bKeepingCurrentRecord(source, record, [&] {
       const int64_t target = nTargetRecord(source, record);
       // Crossing out runs its triggers whatever the switch and the answer.
@@ -184,12 +198,15 @@ bool CDatabaseContext::CrossRecord(const std::u16string& name, int64_t record, u
 }
 
 bool CDatabaseContext::FreeCrossed(const std::u16string& name) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    CPhysicalFile* file = source.pGetPhysicalFile();
-    if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
-    file->FreeCrossedRecords();
-    return true;
-  });
+  return bRecordCall(
+      name, kNeedReadWrite,
+      [&](CFileDataSource& source) {
+        CPhysicalFile* file = source.pGetPhysicalFile();
+        if (!file) RaiseCoreError(kErrNoCurrentSource, 18);
+        file->FreeCrossedRecords();
+        return true;
+      },
+      kKeepsBuffer);
 }
 
 bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record, uint32_t options) {
@@ -200,15 +217,18 @@ bool CDatabaseContext::bGuardedDelete(CFileDataSource& source, int64_t& record, 
 }
 
 bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) {
-  return bRecordCall(name, kNeedReadWrite,
+  return bRecordCall(name, kNeedReadWrite, [&] { CheckRecordNumber(record); },
                      [&](CFileDataSource& source) { return bGuardedDelete(source, record); });
 }
 
 bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
-  return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
-    const uint32_t checked = CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
-    return bGuardedDelete(source, record, checked);
-  });
+  uint32_t checked = 0;
+  const auto check = [&] {
+    checked = CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
+    CheckRecordNumber(record);
+  };
+  return bRecordCall(name, kNeedReadWrite, check,
+                     [&](CFileDataSource& source) { return bGuardedDelete(source, record, checked); });
 }
 
 bool CDatabaseContext::ReadRecord(const std::u16string& name, int64_t record, uint32_t options) {

@@ -3,7 +3,8 @@
 // on it; the value as the language gives it (converted to the key item's
 // type) or as stored bytes. A search sets the data source's search flag,
 // which the next and previous moves keep and the first and last moves
-// end; a failed search leaves the flag as it was. Also the end of a
+// end; a failed search leaves the flag as it was. Only a reading search
+// leaves the buffer holding a record of the file. Also the end of a
 // search, the change of the current key and the access kind query.
 #include "database/context/DatabaseContext.h"
 
@@ -112,7 +113,7 @@ bool CDatabaseContext::SearchByKey(const std::u16string& name, const std::u16str
                           SourceOptions(checked, reading, forward), (checked & kSearchGeneric) != 0);
     });
     return reading ? LockRecordRead(source, nReadLockMode(options, true), found) : found;
-  });
+  }, !reading);
 }
 
 bool CDatabaseContext::SearchByKeyBytes(const std::u16string& name, const std::u16string& key, const uint8_t* value,
@@ -127,7 +128,7 @@ bool CDatabaseContext::SearchByKeyBytes(const std::u16string& name, const std::u
     });
     // The searches by stored bytes lock only what their options ask.
     return reading ? LockRecordRead(source, nReadLockMode(options, false), found) : found;
-  });
+  }, !reading);
 }
 
 bool CDatabaseContext::CancelSearch(const std::u16string& name, const std::u16string& key) {

@@ -47,11 +47,11 @@ auto StatisticsStamp(std::u16string* out, const std::u16string* item, Layout lay
 bool CDatabaseContext::GetStatisticsDate(std::u16string* out, const std::u16string& file, const std::u16string* item) {
   return bRecordCall(file, kNeedRead, StatisticsStamp(out, item, [](const SUnixTm& time) {
                        return Digits("%04d%02d%02d", time.year + 1900, time.month + 1, time.day);
-                     }));
+                     }), kKeepsBuffer);
 }
 
 bool CDatabaseContext::GetStatisticsTime(std::u16string* out, const std::u16string& file, const std::u16string* item) {
   return bRecordCall(file, kNeedRead, StatisticsStamp(out, item, [](const SUnixTm& time) {
                        return Digits("%02d%02d%02d", time.hour, time.minute, time.second);
-                     }));
+                     }), kKeepsBuffer);
 }

@@ -1053,6 +1053,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   CDataSource* currentSource() const noexcept { return m_core.pGetCurrentDataSource(); }
   // A source that closes takes its marks with it: a source opened later at
   // the same address starts without them.
+  // A restored place brings back whether the buffer held a new record.
+  void RestoreNewRecordMark(const CSavedPosition& saved);
   void ForgetSourceMarks(const CDataSource* source) noexcept {
     m_newRecords.erase(source);
     m_filterSetMarks.erase(source);
@@ -1153,10 +1155,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   static void AddFileToError(CXError& error, const std::u16string& name) noexcept;
   // Fills the location of the last error from the caller's position.
   void RecordErrorLocation() noexcept;
+  // The frame of an operation on a file's records. Unless told the buffer
+  // is kept, an operation that ends without an error leaves the buffer
+  // holding the file's record (no longer a new one).
   template <class Work>
-  bool bRecordCall(const std::u16string& name, int32_t need, Work&& work);
+  bool bRecordCall(const std::u16string& name, int32_t need, Work&& work, bool keepsBuffer = false);
   template <class Check, class Work>
-  bool bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work);
+  bool bRecordCall(const std::u16string& name, int32_t need, Check&& check, Work&& work, bool keepsBuffer = false);
   template <class Work>
   bool bRecordViewCall(const std::u16string& name, Work&& work);
   template <class Check>
@@ -1251,7 +1256,7 @@ class CDatabaseContext : public IDatabaseContextFace {
   std::set<const CDataSource*> m_filterSetMarks;
 
   CSavedPosition& SavedPosition(uint32_t table, int32_t handle);
-  static std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key);
+  std::shared_ptr<CSavedPosition> pSaveSourcePosition(CFileDataSource& source, const std::u16string& key) const;
   bool bRestoreSaved(int32_t handle, bool keep);
   bool bSavedRecord(int64_t* out, uint32_t table, int32_t handle);
   bool bSavedFileName(char16_t* buffer, uint32_t size, uint32_t table, int32_t handle);

@@ -17,6 +17,7 @@ struct CSavedPosition {
   CDataSource* source = nullptr;
   std::shared_ptr<CFilePosition> position;
   int32_t copyCount = 0;  // the extra handles copies made
+  bool newRecord = false;  // the buffer held a record not in the file yet
 };
 
 class CHandleTable {

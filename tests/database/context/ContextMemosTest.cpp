@@ -461,7 +461,8 @@ TEST_F(ContextMemos, TheMemoOfAnyRecordIsReadWithoutMovingTheFile) {
   EXPECT_EQ(memo(3), "<none: 0>") << "a deleted record";
   EXPECT_EQ(memo(4), "<none: 0>") << "past the end";
   EXPECT_EQ(memo(-1), "<none: 70500>");
-  EXPECT_EQ(memo(1, u"Title"), "<none: 70402>") << "not a memo";
+  EXPECT_EQ(memo(1, u"Title"), "<none: 70403>") << "not a memo";
+  EXPECT_EQ(memo(1, u"3"), std::string("one\0\x01", 5)) << "the item by its number";
   uint32_t words[2] = {};
   nCall(kOpGetCurrentRecord, Word(words), Word(u"Notes"));
   EXPECT_EQ(words[0], 2u) << "the file stays where it stood";
@@ -505,6 +506,24 @@ TEST_F(ContextMemos, AValueBecomesAnObjectMemoWithItsKind) {
   ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u);
   EXPECT_EQ(Read(u"Picture"), "every") << "written with the record";
   EXPECT_EQ(type().first, 1u);
+}
+
+// A memo given to a new record leaves it new: saving adds a second record
+// and the first keeps its memo.
+TEST_F(ContextMemos, AMemoGivenToANewRecordIsSavedWithItAsAnotherRecord) {
+  CTypedValue first, second;
+  first.SetAnsiText("first");
+  second.SetAnsiText("second");
+  ASSERT_EQ(nCall(kOpSetBinaryMemo, Word(u"Notes"), Word(u"Picture"), Word(&first), 23), 1u) << nError();
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Notes"), 0x80, 0), 1u) << nError();
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"Notes"), 0), 1u);
+  ASSERT_EQ(nCall(kOpSetBinaryMemo, Word(u"Notes"), Word(u"Picture"), Word(&second), 23), 1u) << nError();
+  Text(u"Picture");  // asking the memo's text leaves the record new as well
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Notes"), 0x80, 0), 1u) << nError();
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 1, 0, 0x80), 1u);
+  EXPECT_EQ(Read(u"Picture"), "first");
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Notes"), 2, 0, 0x80), 1u) << "the second record was added";
+  EXPECT_EQ(Read(u"Picture"), "second");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
@@ -69,6 +70,20 @@ class ContextRecords : public ::testing::Test {
     nCall(kOpGetRecordCount, reinterpret_cast<uintptr_t>(words), Word(u"Note"), options);
     return int64_t(uint64_t(words[1]) << 32 | words[0]);
   }
+  // The size item of the record buffer set; the size of a record read.
+  void SetSize(int32_t value) {
+    CTypedValue typed;
+    typed.SetInt32(value);
+    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
+  }
+  int32_t nSizeOf(int64_t record) {
+    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
+    CTypedValue value;
+    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
+    int32_t number = -1;
+    value.nGetInt32(&number);
+    return number;
+  }
   uint32_t nFlag(uint32_t position) {
     uint32_t flag = 9;
     EXPECT_EQ(nCall(position, reinterpret_cast<uintptr_t>(&flag), Word(u"Note")), 1u);
@@ -115,6 +130,35 @@ TEST_F(ContextRecords, EachWriteTakesItsOwnOptions) {
     if (row.place) EXPECT_NE(std::u16string(context_->LastError().pszDebug).find(row.place), std::u16string::npos);
   }
   EXPECT_EQ(nCount(), 2) << "the refused adds added nothing";
+}
+
+// The options and record numbers of the writes and locks are refused
+// before the file is looked for: a name no file has gives the refusal, not the unknown name.
+TEST_F(ContextRecords, TheArgumentsAreRefusedBeforeTheFileIsLookedFor) {
+  constexpr uintptr_t kMinusOne = 0xFFFFFFFF;
+  struct SRow {
+    const char* what;
+    uint32_t position;
+    uintptr_t a2, a3, a4;  // after the file
+    int32_t error;
+  };
+  const SRow rows[] = {
+      {"add, 0x200", kOpAddRecord, 0x200, 0, 0, 70501},
+      {"save, 0x100 with 0x200", kOpSaveRecord, 0x300, 0, 0, 70500},
+      {"modify, record -1", kOpModifyRecord, kMinusOne, kMinusOne, 0x80, 70500},
+      {"write, 0x200 with 0x400", kOpWriteRecord, 1, 0, 0x600, 70500},
+      {"cross out, 0x100", kOpCrossRecord, 1, 0, 0x100, 70501},
+      {"delete, record -1", kOpDeleteRecord, kMinusOne, kMinusOne, 0, 70500},
+      {"delete, 0x10000 with 0x40000", kOpDeleteRecordEx, 1, 0, 0x50000, 70500},
+      {"lock the file, 0x40", kOpLockFile, 0x40, 0, 0, 70501},
+      {"lock record -1", kOpLockRecord, kMinusOne, kMinusOne, 0x80, 70500},
+      {"unlock record -1", kOpUnlockRecord, kMinusOne, kMinusOne, 0, 70500},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(nCall(row.position, Word(u"Nobody"), row.a2, row.a3, row.a4), 0u);
+    EXPECT_EQ(nError(), row.error);
+  }
 }
 
 TEST_F(ContextRecords, RecordNumbersAtTheEndsOfTheFile) {
@@ -512,40 +556,70 @@ TEST_F(ContextRecords, TheCountsOfEachSelector) {
 }
 
 TEST_F(ContextRecords, SavingAddsANewRecordAndModifiesARecordRead) {
-  const auto size = [&](int32_t value) {
-    CTypedValue typed;
-    typed.SetInt32(value);
-    ASSERT_EQ(nCall(kOpSetItemValue, Word(u"Note"), 1, uint32_t(-1), Word(u""), reinterpret_cast<uintptr_t>(&typed)), 1u);
-  };
-  const auto sizeOf = [&](int64_t record) {
-    EXPECT_EQ(nCall(kOpReadRecord, Word(u"Note"), uint32_t(record), 0, 0x80), 1u);
-    CTypedValue value;
-    nCall(kOpGetItemValue, reinterpret_cast<uintptr_t>(&value), Word(u"Note"), 1, uint32_t(-1), Word(u""));
-    int32_t number = -1;
-    value.nGetInt32(&number);
-    return number;
-  };
-  size(1);
+  SetSize(1);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "no current record: added";
-  size(2);
+  SetSize(2);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "the current one: modified";
   EXPECT_EQ(nCount(), 1);
-  EXPECT_EQ(sizeOf(1), 2);
+  EXPECT_EQ(nSizeOf(1), 2);
   ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
-  size(3);
+  SetSize(3);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "reset whole: added";
   EXPECT_EQ(nCount(), 2);
-  EXPECT_EQ(sizeOf(2), 3);
+  EXPECT_EQ(nSizeOf(2), 3);
   ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
-  EXPECT_EQ(sizeOf(1), 2);
-  size(4);
+  EXPECT_EQ(nSizeOf(1), 2);
+  SetSize(4);
   ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << "a read after the reset: modified";
   EXPECT_EQ(nCount(), 2);
-  EXPECT_EQ(sizeOf(1), 4);
+  EXPECT_EQ(nSizeOf(1), 4);
   EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x300, 0), 0u);
   EXPECT_EQ(nError(), 70500) << "0x100 with 0x200";
   EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x1, 0), 0u);
   EXPECT_EQ(nError(), 70501);
+}
+
+// A buffer reset whole holds a new record until an operation leaves it
+// holding one of the file: a failure, freeing the crossed-out records, a
+// lock or saving a place does not, and returning to a saved place brings the mark
+// back. Saving then adds the record and leaves the first one alone.
+TEST_F(ContextRecords, ANewRecordStaysNewThroughWhatLeavesTheBufferAsItIs) {
+  struct SRow {
+    const char* what;
+    std::function<void()> between;
+  };
+  const SRow rows[] = {
+      {"a refused save", [&] { EXPECT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x300, 0), 0u); }},
+      {"a refused read", [&] { EXPECT_EQ(nCall(kOpReadFirst, Word(u"Note"), Word(u""), 0x1), 0u); }},
+      {"freeing the crossed-out records", [&] { EXPECT_EQ(nCall(77, Word(u"Note")), 1u); }},
+      {"the file and a record locked and unlocked",
+       [&] {
+         EXPECT_EQ(nCall(kOpLockFile, Word(u"Note"), 0x80), 1u);
+         EXPECT_EQ(nCall(kOpUnlockFile, Word(u"Note")), 1u);
+         EXPECT_EQ(nCall(kOpLockRecord, Word(u"Note"), 1, 0, 0x80), 1u);
+         EXPECT_EQ(nCall(kOpUnlockRecord, Word(u"Note"), 1, 0), 1u);
+       }},
+      {"a place saved, a record read, the place restored",
+       [&] {
+         int32_t handle = -1;
+         ASSERT_EQ(nCall(kOpSavePosition, reinterpret_cast<uintptr_t>(&handle), Word(u"Note"), Word(u"")), 1u);
+         EXPECT_EQ(nSizeOf(1), 1);
+         ASSERT_EQ(nCall(kOpRestorePosition, uint32_t(handle), 0), 1u);
+         SetSize(7);
+       }},
+  };
+  SetSize(1);
+  ASSERT_EQ(nCall(kOpAddRecord, Word(u"Note"), 0x80), 1u);
+  int64_t count = 1;
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(nCall(kOpResetRecord, Word(u"Note"), 0), 1u);
+    SetSize(7);
+    row.between();
+    ASSERT_EQ(nCall(kOpSaveRecord, Word(u"Note"), 0x80, 0), 1u) << nError();
+    EXPECT_EQ(nCount(), ++count) << "the new record is added";
+    EXPECT_EQ(nSizeOf(1), 1) << "the first record is left alone";
+  }
 }
 
 TEST_F(ContextRecords, ADeleteTakesItsOwnOptions) {

@@ -245,6 +245,26 @@ TEST_F(ContextSearches, PositioningLeavesTheRecord) {
   EXPECT_EQ(Name(), "Morgan");
 }
 
+// A search that only stands on a record, and the questions about a key,
+// leave a new record in the buffer: saving adds it and the record found
+// keeps its name.
+TEST_F(ContextSearches, APositioningSearchLeavesANewRecordToAdd) {
+  ASSERT_EQ(nCall(kOpResetRecord, Word(u"People"), 0), 1u);
+  CTypedValue zoe;
+  zoe.SetAnsiText("Zoe");
+  ASSERT_EQ(nCall(kOpSetItemValue, Word(u"People"), 1, uint32_t(-1), Word(u""), Word(&zoe)), 1u);
+  const uint8_t mor[] = {'M', 'o', 'r'};
+  ASSERT_EQ(nCall(kOpSearchBytesForward, Word(u"People"), Word(u"Name"), Word(mor), sizeof mor, 0x80), 1u);
+  int64_t entries = -1;
+  ASSERT_TRUE(context_->CountByKey(&entries, u"People", u"Name")) << nError();
+  ASSERT_TRUE(context_->ComputeStatistics(u"People", u"Name")) << nError();
+  std::u16string stamp;
+  ASSERT_TRUE(context_->GetStatisticsDate(&stamp, u"People", nullptr)) << nError();
+  ASSERT_EQ(nCall(kOpSaveRecord, Word(u"People"), 0x80, 0), 1u) << nError();
+  EXPECT_EQ(nSearch(kOpReadSearchForward, "Zoe", 0x80), 1u) << "added";
+  EXPECT_EQ(nSearch(kOpReadSearchForward, "Mor", 0x80), 1u) << "the record found is kept";
+}
+
 TEST_F(ContextSearches, TheFixedFormsAndTheInternalMoves) {
   struct SRow {
     uint32_t position;
