@@ -415,23 +415,23 @@ bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    *out = bFileIsThere(name);
+    *out = bFileExists(name);
     return true;
   });
 }
 
-bool CDatabaseContext::bFileIsThere(const std::u16string& name) {
-  if (name.empty()) {
-    if (!m_core.pGetCurrentDataSource()) RaiseCoreError(kErrNoCurrentSource, 25);
-    return true;
-  }
-  // A source closed by the language holds no file: the disk answers.
-  const CDataSource* open = m_core.pFindOpenDataSource(name);
-  if (open && open->pGetPhysicalFile()) return true;
+bool CDatabaseContext::bFileExists(const std::u16string& name) {
+  const CDataSource* source = name.empty() ? m_core.pGetCurrentDataSource() : m_core.pFindOpenDataSource(name);
+  if (name.empty() && !source) RaiseCoreError(kErrNoCurrentSource, 25);
+  // A query or a view is there while it is open; a source closed by the
+  // language holds no file, and the disk answers.
+  if (source && (source->bHoldsQueryResult() || source->bIsView() || source->pGetPhysicalFile())) return true;
+  const std::u16string& file = name.empty() ? source->LogicalName() : name;
+  if (!m_core.bIsKnownName(file)) return false;
   std::u16string path;
   _CXErrorModule7 failure;
-  if (!m_core.bGetFileFullPath(name, &path, failure.Error())) throw failure;
-  return bFileExists(path.c_str());
+  if (!m_core.bGetFileFullPath(file, &path, failure.Error())) throw failure;
+  return ::bFileExists(path.c_str());
 }
 
 // Only a database server can say whether a file of its connection exists,
@@ -450,7 +450,7 @@ bool CDatabaseContext::FileExistsOnConnection(const std::u16string& connection, 
     if (!description) RaiseCoreError(kErrUnknownConnection, kUnknownLocation, connection.c_str());
     if (description->nGetProviderKind() == kProviderServer && m_core.bIsServerFile(name))
       RaiseUnavailable(kServerLocation);
-    *out = bFileIsThere(name);
+    *out = bFileExists(name);
     return true;
   });
 }
