@@ -11,6 +11,8 @@
 
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/descriptions/ConnectionDescription.h"
+#include "database/settings/FileSettings.h"
 #include "tests/database/context/SizeFileFolder.h"
 
 namespace {
@@ -21,7 +23,7 @@ uintptr_t Word(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer
 constexpr int32_t kUnknownNameInList = 70055;
 constexpr int32_t kPublishedWrongPassword = 70022;
 constexpr int32_t kSystemSharingViolation = 32;
-constexpr uint32_t kOpCreateFileEx = 297;
+constexpr uint32_t kOpCreateFileEx = 297, kOpChangeConnection = 215;
 
 class ContextFileOpening : public ::testing::Test {
  protected:
@@ -176,6 +178,28 @@ TEST_F(ContextFileOpening, ANameTheEngineDoesNotKnowDoesNotExist) {
   EXPECT_EQ(nCall(kOpFileExists, Word(u"Nobody"), Word(&exists)), 1u);
   EXPECT_EQ(exists, 0u);
   EXPECT_EQ(context_->nStatus(), kErrorLevelNone);
+}
+
+TEST_F(ContextFileOpening, AGroupOrAListTakesTheConnectionForEachOfItsFiles) {
+  SConnectionValues values;
+  values.name = u"Elsewhere";
+  values.provider = u"NodraSQL";
+  ASSERT_TRUE(context_->DescribeConnection(values));
+  const auto connectionOf = [&](const char16_t* file) {
+    const CFileSettings* settings = context_->Core().pGetFileSettings(file, nullptr, false, true);
+    const CConnectionDescription* connection = settings ? settings->pGetConnection() : nullptr;
+    return connection ? Utf16ToUtf8(connection->name) : std::string();
+  };
+  for (const char16_t* names : {u"Everyone", u"Visit,Contact"}) {
+    ASSERT_EQ(nCall(kOpChangeConnection, Word(names), Word(u"Elsewhere")), 1u) << Utf16ToUtf8(names);
+    EXPECT_EQ(connectionOf(u"Contact"), "Elsewhere") << Utf16ToUtf8(names);
+    EXPECT_EQ(connectionOf(u"Visit"), "Elsewhere") << Utf16ToUtf8(names);
+    for (const char16_t* file : {u"Contact", u"Visit"})
+      if (CFileSettings* settings = context_->Core().pGetFileSettings(file, nullptr, false, true))
+        settings->SetConnection(nullptr);
+  }
+  EXPECT_EQ(nCall(kOpChangeConnection, Word(u"Contact,Nobody"), Word(u"Elsewhere")), 0u);
+  EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList);
 }
 
 }  // namespace
