@@ -396,7 +396,12 @@ bool CDatabaseContext::CloseFiles(const std::u16string& name) {
       m_core.CloseAllSourceFiles();
       return true;
     }
-    m_core.CloseSourceFile(pGetOperationSource(name, kNeedNoCheck, false, u""));
+    if (!bIsNameList(name)) {
+      m_core.CloseSourceFile(pGetOperationSource(name, kNeedNoCheck, false, u""));
+      return true;
+    }
+    for (const SFileNameRecord& record : CollectNameRecords(name))
+      if (CDataSource* open = m_core.pFindOpenDataSource(record.name)) m_core.CloseSourceFile(open);
     return true;
   });
 }

@@ -643,6 +643,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // No frame, no error: whether the bookmark exists and holds a data source.
   bool bBookmarkHasSource(int32_t handle) noexcept;
 
+  // The language's close of the file (empty: the current one), of each
+  // open file of a group or a list of the analysis, or of every file.
   bool CloseFiles(const std::u16string& name);
   bool SetPassword(const std::u16string& name, const std::u16string& password);
   // Whether the file of the name (empty: the current one) is open or its
@@ -678,8 +680,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // file's name, 5 anything else; 0 on success.
   bool DeclareWithStatus(uint8_t* status, const std::u16string& name, const std::u16string& descriptionFile,
                          const std::u16string& path, const std::u16string* password);
-  // The open data sources of the name ("*" or empty: every one) open their
-  // files again; a name neither open nor known fails with 70116.
+  // The open data sources of the name (a group or a list of the analysis:
+  // its files; "*" or empty: every one) open their files again; a name
+  // neither open nor known fails with 70116.
   bool ReopenFiles(const std::u16string& name);
   // The physical name of the file's data file from its next opening on
   // (empty: the description's).

@@ -11,6 +11,7 @@
 
 #include "database/component/EngineManager.h"
 #include "database/context/DatabaseContext.h"
+#include "database/datasource/DataSource.h"
 #include "database/descriptions/ConnectionDescription.h"
 #include "database/settings/FileSettings.h"
 #include "tests/database/context/SizeFileFolder.h"
@@ -199,6 +200,24 @@ TEST_F(ContextFileOpening, AGroupOrAListTakesTheConnectionForEachOfItsFiles) {
         settings->SetConnection(nullptr);
   }
   EXPECT_EQ(nCall(kOpChangeConnection, Word(u"Contact,Nobody"), Word(u"Elsewhere")), 0u);
+  EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList);
+}
+
+TEST_F(ContextFileOpening, AGroupOrAListClosesAndReopensEachOfItsOpenFiles) {
+  constexpr uint32_t kOpReopenFiles = 393;
+  const auto open = [&](const char16_t* file) {
+    const CDataSource* source = context_->Core().pFindOpenDataSource(file);
+    return source && source->pGetPhysicalFile() != nullptr;
+  };
+  for (const char16_t* names : {u"Everyone", u"Visit,Contact"}) {
+    const std::string shown = Utf16ToUtf8(names);
+    ASSERT_EQ(nCall(kOpCreateIfAbsent, Word(u"*"), Word(u"")), 1u);
+    EXPECT_EQ(nCall(kOpReopenFiles, Word(names)), 1u) << shown;
+    EXPECT_EQ(nCall(kOpCloseFiles, Word(names)), 1u) << shown;
+    EXPECT_FALSE(open(u"Contact") || open(u"Visit")) << shown;
+    EXPECT_EQ(nCall(kOpReopenFiles, Word(names)), 1u) << shown << ": nothing open to reopen";
+  }
+  EXPECT_EQ(nCall(kOpCloseFiles, Word(u"Contact,Nobody")), 0u);
   EXPECT_EQ(context_->LastError().nCode, kUnknownNameInList);
 }
 
