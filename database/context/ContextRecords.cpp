@@ -428,14 +428,15 @@ bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
 bool CDatabaseContext::bFileExists(const std::u16string& name) {
   const CDataSource* source = name.empty() ? m_core.pGetCurrentDataSource() : m_core.pFindOpenDataSource(name);
   if (name.empty() && !source) RaiseCoreError(kErrNoCurrentSource, 25);
-  // A query or a view is there while it is open; a source closed by the
-  // language holds no file, and the disk answers.
-  if (source && (source->bHoldsQueryResult() || source->bIsView() || source->pGetPhysicalFile())) return true;
-  const std::u16string& file = name.empty() ? source->LogicalName() : name;
-  if (!m_core.bIsKnownName(file)) return false;
+  // A query or a view is there while it is open, a file while it is open;
+  // for a file closed (by the language, or deleted) the disk answers.
+  const CPhysicalFile* file = source ? source->pGetPhysicalFile() : nullptr;
+  if (source && (source->bHoldsQueryResult() || source->bIsView() || (file && file->bIsOpen()))) return true;
+  const std::u16string& logical = name.empty() ? source->LogicalName() : name;
+  if (!m_core.bIsKnownName(logical)) return false;
   std::u16string path;
   _CXErrorModule7 failure;
-  if (!m_core.bGetFileFullPath(file, &path, failure.Error())) throw failure;
+  if (!m_core.bGetFileFullPath(logical, &path, failure.Error())) throw failure;
   return ::bFileExists(path.c_str());
 }
 

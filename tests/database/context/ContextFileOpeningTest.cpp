@@ -174,11 +174,17 @@ TEST_F(ContextFileOpening, OptionOneOfCreateIfAbsentOnlyGivesAnExistingFileThePa
   EXPECT_TRUE(bExists("contact.fic"));
 }
 
-TEST_F(ContextFileOpening, ANameTheEngineDoesNotKnowDoesNotExist) {
+TEST_F(ContextFileOpening, ANameTheEngineDoesNotKnowDoesNotExistNorADeletedFile) {
   uint32_t exists = 9;
   EXPECT_EQ(nCall(kOpFileExists, Word(u"Nobody"), Word(&exists)), 1u);
   EXPECT_EQ(exists, 0u);
   EXPECT_EQ(context_->nStatus(), kErrorLevelNone);
+  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Contact"), Word(u"")), 1u);
+  constexpr uint32_t kOpDeleteDataFile = 464;
+  ASSERT_EQ(nCall(kOpDeleteDataFile, Word(u""), Word(u"Contact"), 0), 1u);
+  EXPECT_FALSE(bExists("contact.fic"));
+  EXPECT_EQ(nCall(kOpFileExists, Word(u"Contact"), Word(&exists)), 1u);
+  EXPECT_EQ(exists, 0u) << "its data file deleted";
 }
 
 TEST_F(ContextFileOpening, AGroupOrAListTakesTheConnectionForEachOfItsFiles) {
