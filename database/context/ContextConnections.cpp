@@ -118,7 +118,8 @@ bool CDatabaseContext::CloseConnection(const std::u16string& name) {
 }
 
 // Each file closes first, then takes the connection ("*": the defaults
-// and every file's settings).
+// and every file's settings; a group or a list of the analysis: each of
+// its files).
 bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::u16string& connection) {
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
@@ -128,7 +129,11 @@ bool CDatabaseContext::ChangeConnection(const std::u16string& names, const std::
     CConnectionDescription* description =
         entry ? entry->pGetDescription() : analysis ? analysis->pFindConnection(connection) : nullptr;
     if (!description) RaiseCoreError(kErrUnknownConnection, 26, connection.c_str());
-    m_core.AssignConnection(names, description);
+    if (names == u"*" || !bIsNameList(names)) {
+      m_core.AssignConnection(names, description);
+      return true;
+    }
+    for (const SFileNameRecord& record : CollectNameRecords(names)) m_core.AssignConnection(record.name, description);
     return true;
   });
 }

@@ -58,7 +58,8 @@ bool CDatabaseContext::DeclareWithStatus(uint8_t* status, const std::u16string& 
   });
 }
 
-// The data sources open again on their files, as they are on disk now.
+// The data sources open again on their files, as they are on disk now:
+// one file, the files of a group or a list of the analysis, or every one.
 bool CDatabaseContext::ReopenFiles(const std::u16string& name) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
@@ -69,6 +70,11 @@ bool CDatabaseContext::ReopenFiles(const std::u16string& name) {
     };
     if (name.empty() || name == u"*") {
       for (CDataSource* source : m_core.OpenSources()) reopen(*source);
+      return true;
+    }
+    if (bIsNameList(name)) {
+      for (const SFileNameRecord& record : CollectNameRecords(name))
+        if (CDataSource* open = m_core.pFindOpenDataSource(record.name)) reopen(*open);
       return true;
     }
     CDataSource* source = m_core.pFindOpenDataSource(name);

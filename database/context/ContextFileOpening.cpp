@@ -29,15 +29,16 @@ bool bIsMissingFileError(const CXError& error) noexcept {
   return false;
 }
 
-// A failed open is told at level 2 when its file is missing; after a
-// password error the call runs again on the password the automatic
-// handling recorded for the file, not on the one given.
-void NoteOpenFailure(CXError& error, std::u16string& password) noexcept {
-  if (bIsMissingFileError(error)) error.nLevel = kErrorLevelWarning;
+}  // namespace
+
+void CDatabaseContext::ForgetRefusedPassword(const CXError& error, std::u16string& password) noexcept {
   if (nGetPublicErrorCode(error) == kPublishedPasswordError) password.clear();
 }
 
-}  // namespace
+void CDatabaseContext::NoteOpenFailure(CXError& error, std::u16string& password) noexcept {
+  if (bIsMissingFileError(error)) error.nLevel = kErrorLevelWarning;
+  ForgetRefusedPassword(error, password);
+}
 
 bool CDatabaseContext::bUsesServerAccess(const CConnection* server, const std::u16string& name) {
   const CDataSource* current = m_core.pGetCurrentDataSource();

@@ -423,7 +423,12 @@ bool CDatabaseContext::CloseFiles(const std::u16string& name) {
       m_core.CloseAllSourceFiles();
       return true;
     }
-    m_core.CloseSourceFile(pGetOperationSource(name, kNeedNoCheck, false, u""));
+    if (!bIsNameList(name)) {
+      m_core.CloseSourceFile(pGetOperationSource(name, kNeedNoCheck, false, u""));
+      return true;
+    }
+    for (const SFileNameRecord& record : CollectNameRecords(name))
+      if (CDataSource* open = m_core.pFindOpenDataSource(record.name)) m_core.CloseSourceFile(open);
     return true;
   });
 }
@@ -442,23 +447,24 @@ bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    *out = bFileIsThere(name);
+    *out = bFileExists(name);
     return true;
   });
 }
 
-bool CDatabaseContext::bFileIsThere(const std::u16string& name) {
-  if (name.empty()) {
-    if (!m_core.pGetCurrentDataSource()) RaiseCoreError(kErrNoCurrentSource, 25);
-    return true;
-  }
-  // A source closed by the language holds no file: the disk answers.
-  const CDataSource* open = m_core.pFindOpenDataSource(name);
-  if (open && open->pGetPhysicalFile()) return true;
+bool CDatabaseContext::bFileExists(const std::u16string& name) {
+  const CDataSource* source = name.empty() ? m_core.pGetCurrentDataSource() : m_core.pFindOpenDataSource(name);
+  if (name.empty() && !source) RaiseCoreError(kErrNoCurrentSource, 25);
+  // A query or a view is there while it is open, a file while it is open;
+  // for a file closed (by the language, or deleted) the disk answers.
+  const CPhysicalFile* file = source ? source->pGetPhysicalFile() : nullptr;
+  if (source && (source->bHoldsQueryResult() || source->bIsView() || (file && file->bIsOpen()))) return true;
+  const std::u16string& logical = name.empty() ? source->LogicalName() : name;
+  if (!m_core.bIsKnownName(logical)) return false;
   std::u16string path;
   _CXErrorModule7 failure;
-  if (!m_core.bGetFileFullPath(name, &path, failure.Error())) throw failure;
-  return bFileExists(path.c_str());
+  if (!m_core.bGetFileFullPath(logical, &path, failure.Error())) throw failure;
+  return ::bFileExists(path.c_str());
 }
 
 // Only a database server can say whether a file of its connection exists,
@@ -477,7 +483,7 @@ bool CDatabaseContext::FileExistsOnConnection(const std::u16string& connection, 
     if (!description) RaiseCoreError(kErrUnknownConnection, kUnknownLocation, connection.c_str());
     if (description->nGetProviderKind() == kProviderServer && m_core.bIsServerFile(name))
       RaiseUnavailable(kServerLocation);
-    *out = bFileIsThere(name);
+    *out = bFileExists(name);
     return true;
   });
 }

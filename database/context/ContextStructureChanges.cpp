@@ -141,7 +141,7 @@ bool CDatabaseContext::ConvertFileIfNeeded(const std::u16string& name, uint32_t 
 
 bool CDatabaseContext::ModifyOneFile(const std::u16string& name, uint32_t options, const std::u16string& password,
                                      const std::u16string& folder, CProgressGauge* progress) {
-  if (!bFileIsThere(name)) return true;
+  if (!bFileExists(name)) return true;
   // The file is rewritten under this context's open source, which holds
   // the description it was opened with.
   if (CDataSource* open = m_core.pFindOpenDataSource(name)) m_core.CloseDataSource(open);

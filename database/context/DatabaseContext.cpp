@@ -74,13 +74,15 @@ bool CDatabaseContext::bCreateFile(const std::u16string& name, const std::u16str
 }
 
 CDataSource* CDatabaseContext::pCreateFile(const std::u16string& name, const std::u16string& password, uint32_t) {
-  return pGetOperationSource(name, kNeedReadWrite, true, password);
+  CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
+  source->Create(kAccessReadWrite, u"");
+  return source;
 }
 
 CDataSource* CDatabaseContext::pCreateIfAbsent(const std::u16string& names, const std::u16string& password,
                                                uint32_t options, bool keepExisting) {
   auto one = [&](const std::u16string& name) {
-    return keepExisting ? pCreateOrOpen(name, password) : pCreateFile(name, password, options);
+    return keepExisting ? pCreateOrOpen(name, password, options) : pCreateFile(name, password, options);
   };
   // No name: every file of the analysis.
   if (!names.empty() && !bIsNameList(names)) return one(names);
@@ -89,8 +91,12 @@ CDataSource* CDatabaseContext::pCreateIfAbsent(const std::u16string& names, cons
   return last;
 }
 
-CDataSource* CDatabaseContext::pCreateOrOpen(const std::u16string& name, const std::u16string& password) {
+CDataSource* CDatabaseContext::pCreateOrOpen(const std::u16string& name, const std::u16string& password,
+                                             uint32_t options) {
+  constexpr uint32_t kPasswordWhenThere = 0x1;
+  const bool onlyPassword = (options & kPasswordWhenThere) && bFileExists(name);
   CDataSource* source = pGetOperationSource(name, kNeedNoCheck, true, password);
+  if (onlyPassword) return source;
   try {
     source->CreateIfMissing(kAccessReadWrite, u"");
   } catch (_CXErrorModule7&) {
@@ -100,13 +106,20 @@ CDataSource* CDatabaseContext::pCreateOrOpen(const std::u16string& name, const s
   return source;
 }
 
-bool CDatabaseContext::bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
-                                    uint32_t allowed, bool keepExisting) {
+bool CDatabaseContext::bCreateFiles(const std::u16string& names, const std::u16string& givenPassword,
+                                    uint32_t options, uint32_t allowed, bool keepExisting) {
   FramedCall call;
   call.fileName = pszErrorFileName(names, nullptr);
+  std::u16string password = givenPassword;
   return bRunFramed(call, [&] {
     if (options & ~allowed) RefuseOption(1);
-    if (CDataSource* last = pCreateIfAbsent(names, password, options, keepExisting)) m_core.SetCurrentDataSource(last);
+    try {
+      if (CDataSource* last = pCreateIfAbsent(names, password, options, keepExisting))
+        m_core.SetCurrentDataSource(last);
+    } catch (_CXErrorModule7& error) {
+      if (keepExisting) ForgetRefusedPassword(error.Error(), password);
+      throw;
+    }
     return true;
   });
 }

@@ -643,6 +643,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   // No frame, no error: whether the bookmark exists and holds a data source.
   bool bBookmarkHasSource(int32_t handle) noexcept;
 
+  // The language's close of the file (empty: the current one), of each
+  // open file of a group or a list of the analysis, or of every file.
   bool CloseFiles(const std::u16string& name);
   bool SetPassword(const std::u16string& name, const std::u16string& password);
   // Whether the file of the name (empty: the current one) is open or its
@@ -678,8 +680,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // file's name, 5 anything else; 0 on success.
   bool DeclareWithStatus(uint8_t* status, const std::u16string& name, const std::u16string& descriptionFile,
                          const std::u16string& path, const std::u16string* password);
-  // The open data sources of the name ("*" or empty: every one) open their
-  // files again; a name neither open nor known fails with 70116.
+  // The open data sources of the name (a group or a list of the analysis:
+  // its files; "*" or empty: every one) open their files again; a name
+  // neither open nor known fails with 70116.
   bool ReopenFiles(const std::u16string& name);
   // The physical name of the file's data file from its next opening on
   // (empty: the description's).
@@ -1109,10 +1112,18 @@ class CDatabaseContext : public IDatabaseContextFace {
   // the analysis for "*", a group's members, or the list's names (70101
   // for a name the analysis does not have).
   std::vector<SFileNameRecord> CollectNameRecords(const std::u16string& name);
+  // After a password error the call runs again on the password the
+  // automatic handling recorded for the file, not on the one given.
+  static void ForgetRefusedPassword(const CXError& error, std::u16string& password) noexcept;
+  // The same for a failed open, which is told at level 2 when its file is
+  // missing.
+  static void NoteOpenFailure(CXError& error, std::u16string& password) noexcept;
   // One attempt of bOpenFile: one file, a group of the analysis or "*".
   bool bOpenNamedFiles(const std::u16string& name, const std::u16string& password, uint32_t accessMode);
-  // Whether the file is open or its data file is on disk (raises).
-  bool bFileIsThere(const std::u16string& name);
+  // Whether the file is open or its data file is on disk, an open query
+  // or view being there; a name the engine does not know is not (raises
+  // for no name without a current file).
+  bool bFileExists(const std::u16string& name);
   // The steps of ModifyStructure for one file (ContextStructureChanges.cpp).
   bool ModifyOneFile(const std::u16string& name, uint32_t options, const std::u16string& password,
                      const std::u16string& folder, CProgressGauge* progress);
@@ -1193,8 +1204,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   static bool LockRecordRead(CFileDataSource& source, uint32_t mode, bool found);
   bool bCreateFiles(const std::u16string& names, const std::u16string& password, uint32_t options,
                     uint32_t allowed, bool keepExisting);
-  // The data source of one file, its file made when it is missing, with
-  // the password (the options are the data file's to take).
+  // The data source of one file, its file made anew and empty, with the
+  // password (the options are the data file's to take).
   CDataSource* pCreateFile(const std::u16string& name, const std::u16string& password, uint32_t options);
   // Every file of the name (a list, a group, empty or "*": every file of
   // the analysis) made when missing; the last one's data source (null for
@@ -1202,8 +1213,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // written opens read only.
   CDataSource* pCreateIfAbsent(const std::u16string& names, const std::u16string& password, uint32_t options,
                                bool keepExisting);
-  // One file made when missing, else opened: for writing when it can be.
-  CDataSource* pCreateOrOpen(const std::u16string& name, const std::u16string& password);
+  // One file made when missing, else opened: for writing when it can be;
+  // with option 1 an existing file only takes the password.
+  CDataSource* pCreateOrOpen(const std::u16string& name, const std::u16string& password, uint32_t options);
   bool DeclareWithMode(const std::u16string& name, const std::u16string& descriptionFile,
                        const std::u16string& path, const std::u16string& password, uint32_t mode);
   bool GetRecordCountOf(int64_t* out, const std::u16string& name, uint32_t selector);

@@ -101,12 +101,22 @@ void CDataSource::OpenFile(uint32_t access, bool create) {
   const std::u16string& password = m_settings->Password();
   SetProviderCaller(m_core.Owner().nGetNumber(), this, m_logicalName.c_str());
   if (create && !m_physicalFile->bIsOpenFor(access)) {
-    SCreationParameters parameters;
-    parameters.source = images;
-    parameters.access = access;
-    parameters.password = password.c_str();
-    m_physicalFile->CreateIfNotExists(parameters);
+    m_physicalFile->CreateIfNotExists(CreationParameters(access));
   } else {
     m_physicalFile->Open(images, access, password.c_str(), kOpenCheckPassword);
   }
+}
+
+void CDataSource::MakeFileAnew(uint32_t access) {
+  if (!m_physicalFile) return;
+  SetProviderCaller(m_core.Owner().nGetNumber(), this, m_logicalName.c_str());
+  m_physicalFile->Create(CreationParameters(access));
+}
+
+SCreationParameters CDataSource::CreationParameters(uint32_t access) {
+  SCreationParameters parameters;
+  parameters.source = dynamic_cast<IRecordImages*>(this);
+  parameters.access = access;
+  parameters.password = m_settings->Password().c_str();
+  return parameters;
 }

@@ -27,6 +27,7 @@ class CItemDescription;
 class CPhysicalFile;
 class CRecordBuffer;
 class CSourceItem;
+struct SCreationParameters;
 struct SItemStreamState;
 class CTypedValue;
 class CXError;
@@ -115,6 +116,8 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   // only for reading where writing is asked); with create, a missing data
   // file is made first.
   void OpenFile(uint32_t access, bool create);
+  // The physical file made anew for the access, empty.
+  void MakeFileAnew(uint32_t access);
   // Called before the source is closed; the base has nothing to do.
   virtual void PrepareClose() {}
   // A source that gave its file back takes it again, its files left as
@@ -219,6 +222,8 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   virtual void Open(uint32_t mode, uint32_t options, const std::u16string& password);
   // Opens the file, made first when it does not exist.
   virtual void CreateIfMissing(uint32_t mode, const std::u16string& password);
+  // Makes the file anew and empty: an existing file loses its records.
+  virtual void Create(uint32_t mode, const std::u16string& password);
   // Open; a file or folder that is not there (system error 2 or 3) is
   // created when the context creates files automatically.
   void OpenOrCreate(uint32_t mode, uint32_t options, const std::u16string& password) override;
@@ -471,6 +476,9 @@ class CDataSource : public IRecordAccess, public IIntegrityAccess {
   IIntegrityAccess* pGetContextInterface() noexcept override { return nullptr; }
 
  private:
+  // The creation's parameters: the source's record images and password.
+  SCreationParameters CreationParameters(uint32_t access);
+
   CEngineCore& m_core;
   int32_t m_kind;
   std::u16string m_logicalName;

@@ -28,6 +28,11 @@ void CDataSource::CreateIfMissing(uint32_t mode, const std::u16string& password)
   OpenFile(nAccessOf(mode), true);
 }
 
+void CDataSource::Create(uint32_t mode, const std::u16string& password) {
+  if (!password.empty()) SetPassword(password);
+  MakeFileAnew(nAccessOf(mode));
+}
+
 void CDataSource::OpenOrCreate(uint32_t mode, uint32_t options, const std::u16string& password) {
   try {
     Open(mode, options, password);

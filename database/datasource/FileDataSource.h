@@ -842,6 +842,8 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
   static constexpr uint32_t kOpenWithoutFiles = 0x80000000;
   void Open(uint32_t mode, uint32_t options, const std::u16string& password) override;
   void CreateIfMissing(uint32_t mode, const std::u16string& password) override;
+  // The file made anew, empty; the source then stands nowhere.
+  void Create(uint32_t mode, const std::u16string& password) override;
   // The file opened for the mode when it serves less; the source's mode
   // then becomes the file's when the mark is set or keep is not asked,
   // and the mark takes keep.
@@ -895,6 +897,11 @@ class CFileDataSource : public CDataSource, public IItemSource, public IRecordIm
 
   // The physical file's access word while it is open, else 0.
   uint32_t nPhysicalMode() const noexcept;
+  // The file taken when none is attached and made by the code; the
+  // source's mode then follows the file's (a failure closes the source).
+  void MakeFile(uint32_t mode, const std::u16string& password, const std::function<void()>& make);
+  // The source stands on no record and no key entry.
+  void ForgetRecords();
   // The file in place of the one before: the buffers and the items stay
   // when the new file has the same description (the buffers then move to
   // it), else the source attaches it afresh.

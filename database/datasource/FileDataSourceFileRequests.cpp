@@ -32,6 +32,10 @@ void CFileDataSource::DeleteAllRecords() {
   CFileLock lock(file);
   file.ResetFiles();
   // No entry of any key is left to stand on.
+  ForgetRecords();
+}
+
+void CFileDataSource::ForgetRecords() {
   ResetKeyCursors();
   m_pReadImage->SetRecordNumber(-1);
   m_pRecordBuffer->SetRecordNumber(-1);

@@ -35,9 +35,19 @@ void CFileDataSource::Open(uint32_t mode, uint32_t options, const std::u16string
 }
 
 void CFileDataSource::CreateIfMissing(uint32_t mode, const std::u16string& password) {
+  MakeFile(mode, password, [&] { CDataSource::CreateIfMissing(mode, password); });
+}
+
+void CFileDataSource::Create(uint32_t mode, const std::u16string& password) {
+  MakeFile(mode, password, [&] { CDataSource::Create(mode, password); });
+  // No record of the old file is left to stand on.
+  ForgetRecords();
+}
+
+void CFileDataSource::MakeFile(uint32_t mode, const std::u16string& password, const std::function<void()>& make) {
   try {
     if (!pGetPhysicalFile()) OpenPhysicalFile(password.empty() ? Settings().Password() : password, mode, false);
-    CDataSource::CreateIfMissing(mode, password);
+    make();
   } catch (...) {
     Close(0);
     throw;

@@ -140,6 +140,7 @@ void CLocalFile::RequireWritable() const {
 void CLocalFile::Create(const SCreationParameters& parameters) {
   CFileLock lock(*this);
   CheckStoredParts();
+  CloseUnlessHeldElsewhere();
   const STypedPassword typed = MakeTypedPassword(parameters.password);
   uint8_t key[kRecordKeySize];
   DerivePasswordKey(m_description->Name(), typed, false, key);
@@ -174,6 +175,15 @@ void CLocalFile::Create(const SCreationParameters& parameters) {
     ClosePartFiles();
     throw;
   }
+}
+
+void CLocalFile::CloseUnlessHeldElsewhere() {
+  if (!bPathExists(m_dataPath)) return;
+  // The table of open files holds one use and the creating source another.
+  constexpr int32_t kOwnUses = 2;
+  if (nUses() > kOwnUses) CDataFile::RaiseInUse(m_dataPath);
+  ClosePartFiles();
+  if (CDataFile::bHasUsers(m_dataPath)) CDataFile::RaiseInUse(m_dataPath);
 }
 
 void CLocalFile::CompleteOpenError(const std::u16string& path, uint32_t fileAccessMode, CXError& error) noexcept {

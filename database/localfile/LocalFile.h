@@ -231,6 +231,9 @@ class CLocalFile final : public CPhysicalFile, public IRecordFile {
   // Closes and deletes the data file; a failed deletion is ignored.
   void DeleteFiles();
   void ClosePartFiles() noexcept;
+  // An existing file about to be made anew is closed; refused as in use
+  // (system error 32) while another source or another program holds it.
+  void CloseUnlessHeldElsewhere();
   // The part files opened again for reading with that record key; false
   // when one of them cannot be.
   bool bReopenForReading(const uint8_t recordKey[kRecordKeySize]) noexcept;

@@ -131,7 +131,7 @@ TEST_F(ContextDeclarations, AFileOfADescriptionFileGoesWhereTheProgramSays) {
   EXPECT_EQ(nCall(kOpDeclare, Word(u"People"), Word(description.c_str()), Word(u""), Word(u"")), 0u);
   EXPECT_EQ(nError(), kNameTaken);
   ASSERT_EQ(nCall(kOpDeclare, Word(u"Visit"), Word(description.c_str()), Word(u""), Word(u"")), 1u) << nError();
-  ASSERT_EQ(nCall(kOpCreateFile, Word(u"Visit"), Word(u"")), 1u) << nError();
+  ASSERT_EQ(nCall(kOpOpenFile, Word(u"Visit"), Word(u""), 2), 1u) << nError();
   EXPECT_EQ(nCount(u"Visit"), 1) << "the file's settings keep the place given before";
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/visit.fic"));
 }

@@ -275,7 +275,7 @@ TEST_F(ContextRecords, AFileOfAConnectionExistsAsAnyFileUnlessItsServerMustSay) 
     const char16_t* file;
     int32_t answer;  // the flag, or minus the published error
   } rows[] = {
-      {u"Local", u"Note", 1},       {u"Local", u"Missing", -70018}, {u"Server", u"Note", 1},
+      {u"Local", u"Note", 1},       {u"Local", u"Missing", 0}, {u"Server", u"Note", 1},
       {u"Server", u"Memo", -70198}, {u"Nowhere", u"Note", -70500},
   };
   for (const auto& row : rows) {
@@ -344,7 +344,7 @@ TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
   std::filesystem::remove(folder_ + "/note.fic");
   EXPECT_EQ(exists(u"Note"), 0) << "its data file gone";
   EXPECT_EQ(exists(u""), -70211) << "no current file";
-  EXPECT_EQ(exists(u"Unknown"), -70018);
+  EXPECT_EQ(exists(u"Unknown"), 0) << "a name the engine does not know";
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ TEST_F(DatabaseFunctionsFromCode, CodeKeepsRecordsInADataFileOnDisk) {
   EXPECT_EQ(nAnswer(kPassword, Text(u"Contact"), 1), 1) << "the machine sets the password itself";
   EXPECT_EQ(nAnswer(kCloseAnalysis, "", 0), 1);
   gRaised = SRaised{};
-  EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), -1) << "no analysis describes it now";
-  EXPECT_GE(gRaised.nCode, 70000);
+  EXPECT_EQ(nAnswer(kExists, Text(u"Contact"), 1), 0) << "no analysis describes it now: no file";
+  EXPECT_EQ(gRaised.nCode, 0);
 }
 
 TEST_F(DatabaseFunctionsFromCode, TheMachinesDataSourceServiceReadsAFilesPropertiesFromTheEngine) {
