@@ -222,11 +222,7 @@ Words SetFileMode(IDatabaseContextFace* self, Words name, Words mode, Words lock
   });
 }
 Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
-  CDatabaseContext& context = Context(self);
-  return context.bRunFramed({}, [&] {
-    context.Core().CloseAll();
-    return true;
-  });
+  return Context(self).CloseAnalysis() ? 1 : 0;
 }
 
 Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
@@ -247,9 +243,9 @@ Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, W
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
-Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
+Words DeleteRecordEx(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
                               Words) {
-  return Context(self).DeleteRecordWithOptions(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).DeleteRecordEx(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
 // Saving takes (file, options, a word the local files do not use).
 Words SaveRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
@@ -817,7 +813,7 @@ constexpr Built kBuilt[] = {
     {kOpSetTriggersEnabled, SetTriggersEnabled},
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
-    {kOpDeleteRecordEx, DeleteRecordWithOptions},
+    {kOpDeleteRecordEx, DeleteRecordEx},
     {213, OpenConnection},
     {214, CloseConnection},
     {215, ChangeConnection},
