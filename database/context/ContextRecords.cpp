@@ -415,7 +415,8 @@ bool CDatabaseContext::FileExists(const std::u16string& name, bool* out) {
   FramedCall call;
   call.fileName = pszErrorFileName(name, nullptr);
   return bRunFramed(call, [&] {
-    *out = bFileIsThere(name);
+    // A name the engine does not know names no file: nothing to look for.
+    *out = (name.empty() || m_core.bIsKnownName(name)) && bFileIsThere(name);
     return true;
   });
 }

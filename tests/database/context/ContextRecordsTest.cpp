@@ -279,7 +279,7 @@ TEST_F(ContextRecords, TheSwitchOfTheDirectoriesGivesBackTheOneBefore) {
   EXPECT_EQ(context_->nManageDirectories(), 0u);
 }
 
-TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
+TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDiskAndAnUnknownNameIsNone) {
   const auto exists = [&](const char16_t* name) {
     uint32_t flag = 9;
     const uintptr_t done = nCall(kOpFileExists, Word(name), reinterpret_cast<uintptr_t>(&flag));
@@ -292,7 +292,7 @@ TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
   std::filesystem::remove(folder_ + "/note.fic");
   EXPECT_EQ(exists(u"Note"), 0) << "its data file gone";
   EXPECT_EQ(exists(u""), -70211) << "no current file";
-  EXPECT_EQ(exists(u"Unknown"), -70018);
+  EXPECT_EQ(exists(u"Unknown"), 0) << "a name the engine does not know";
 }
 
 }  // namespace
