@@ -243,7 +243,7 @@ Words FreeCrossed(IDatabaseContextFace* self, Words name, Words, Words, Words, W
 Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high, Words, Words, Words) {
   return Context(self).DeleteRecord(Text(name), RecordNumber(low, high)) ? 1 : 0;
 }
-Words DeleteRecordEx(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
+Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
                               Words) {
   return Context(self).DeleteRecordEx(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
@@ -813,7 +813,7 @@ constexpr Built kBuilt[] = {
     {kOpSetTriggersEnabled, SetTriggersEnabled},
     {kOpNoOperation, NoOperation},
     {kOpCreateIfAbsentEx, bCreateIfAbsentEx},
-    {kOpDeleteRecordEx, DeleteRecordEx},
+    {kOpDeleteRecordEx, DeleteRecordWithOptions},
     {213, OpenConnection},
     {214, CloseConnection},
     {215, ChangeConnection},

@@ -197,7 +197,7 @@ bool CDatabaseContext::DeleteRecord(const std::u16string& name, int64_t record) 
                      [&](CFileDataSource& source) { return bGuardedDelete(source, record); });
 }
 
-bool CDatabaseContext::DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options) {
+bool CDatabaseContext::DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options) {
   return bRecordCall(name, kNeedReadWrite, [&](CFileDataSource& source) {
     const uint32_t checked = CheckedWriteOptions(options, kDeleteOptions, kCrossPairs, 11);
     return bGuardedDelete(source, record, checked);

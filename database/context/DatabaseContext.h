@@ -314,7 +314,11 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool DeleteRecord(const std::u16string& name, int64_t record);
   // The delete with its options (0x10000, 0x40000, 0x10000000; not the
   // first two together).
-  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options);
+  bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
+  // The name the delete function's syntax with options calls it by.
+  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options) {
+    return DeleteRecordWithOptions(name, record, options);
+  }
   // Adds the record buffer when it holds a new record (every item reset
   // since the last operation on the file, or no current record), else
   // modifies the current record; the options are the modify's.

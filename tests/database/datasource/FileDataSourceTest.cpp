@@ -447,7 +447,7 @@ TEST_F(FileDataSourceTest, ADeleteKeepsTheStampsOfTheSourcesImageOnlyWhenAsked) 
     CRecordBuffer& current = *source_->pGetCurrentRecordBuffer();
     current.SetCounter(500);
     current.SetTimeStamp(1234);
-    ASSERT_TRUE(context_->DeleteRecordEx(u"Orders", row.record, row.options)) << row.options;
+    ASSERT_TRUE(context_->DeleteRecordWithOptions(u"Orders", row.record, row.options)) << row.options;
     EXPECT_EQ(file.GetRecordState(row.record), kStateDeleted);
     if (row.kept) {
       EXPECT_EQ(stamps(row.record), (std::pair<uint16_t, uint32_t>{500, 1234}));
