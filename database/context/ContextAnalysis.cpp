@@ -1,5 +1,5 @@
 // The openings of an analysis beyond the plain one: with an option word,
-// handed straight to the core, and on a remote-call server. This engine
+// handed straight to the core, and on a remote-call server; its closing. This engine
 // runs no remote-call channel: the analysis opens locally and the server's
 // connection fails with its error, naming the server, port and user.
 #include <string>
@@ -27,6 +27,14 @@ bool CDatabaseContext::OpenAnalysisEx(const std::u16string& path, const std::u16
 
 bool CDatabaseContext::SetAnalysisDirect(const std::u16string& path, uint32_t) {
   return bOpenAnalysis(path, u"");
+}
+
+// Closing the analysis closes every file and declaration opened under it.
+bool CDatabaseContext::CloseAnalysis() {
+  return bRunFramed({}, [&] {
+    m_core.CloseAll();
+    return true;
+  });
 }
 
 bool CDatabaseContext::OpenAnalysisOnServer(const std::u16string& path, const std::u16string& password,

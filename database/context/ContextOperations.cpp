@@ -222,11 +222,7 @@ Words SetFileMode(IDatabaseContextFace* self, Words name, Words mode, Words lock
   });
 }
 Words CloseAll(IDatabaseContextFace* self, Words, Words, Words, Words, Words, Words) {
-  CDatabaseContext& context = Context(self);
-  return context.bRunFramed({}, [&] {
-    context.Core().CloseAll();
-    return true;
-  });
+  return Context(self).CloseAnalysis() ? 1 : 0;
 }
 
 Words AddRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {
@@ -249,7 +245,7 @@ Words DeleteRecord(IDatabaseContextFace* self, Words name, Words low, Words high
 }
 Words DeleteRecordWithOptions(IDatabaseContextFace* self, Words name, Words low, Words high, Words options, Words,
                               Words) {
-  return Context(self).DeleteRecordWithOptions(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
+  return Context(self).DeleteRecordEx(Text(name), RecordNumber(low, high), uint32_t(options)) ? 1 : 0;
 }
 // Saving takes (file, options, a word the local files do not use).
 Words SaveRecord(IDatabaseContextFace* self, Words name, Words options, Words, Words, Words, Words) {

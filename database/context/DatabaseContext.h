@@ -279,6 +279,8 @@ class CDatabaseContext : public IDatabaseContextFace {
   bool OpenAnalysisFile(const std::u16string& path, const std::u16string* password);
   // The same with the option word, or handed straight to the core.
   bool OpenAnalysisEx(const std::u16string& path, const std::u16string& password, uint32_t option);
+  // Closes every file, declaration and connection with the analysis.
+  bool CloseAnalysis();
   bool SetAnalysisDirect(const std::u16string& path, uint32_t option);
   // Opens the analysis locally, then on the remote-call server as the
   // user (none and no password: the anonymous login); without a channel
@@ -313,6 +315,10 @@ class CDatabaseContext : public IDatabaseContextFace {
   // The delete with its options (0x10000, 0x40000, 0x10000000; not the
   // first two together).
   bool DeleteRecordWithOptions(const std::u16string& name, int64_t record, uint32_t options);
+  // The name the delete function's syntax with options calls it by.
+  bool DeleteRecordEx(const std::u16string& name, int64_t record, uint32_t options) {
+    return DeleteRecordWithOptions(name, record, options);
+  }
   // Adds the record buffer when it holds a new record (every item reset
   // since the last operation on the file, or no current record), else
   // modifies the current record; the options are the modify's.

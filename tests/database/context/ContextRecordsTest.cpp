@@ -331,7 +331,7 @@ TEST_F(ContextRecords, TheSwitchOfTheDirectoriesGivesBackTheOneBefore) {
   EXPECT_EQ(context_->nManageDirectories(), 0u);
 }
 
-TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDisk) {
+TEST_F(ContextRecords, AFileExistsWhenOpenOrOnDiskAndAnUnknownNameIsNone) {
   const auto exists = [&](const char16_t* name) {
     uint32_t flag = 9;
     const uintptr_t done = nCall(kOpFileExists, Word(name), reinterpret_cast<uintptr_t>(&flag));
