@@ -65,7 +65,8 @@ class DebuggerFrameTest : public ElementRunFixture {
   }
   // What the texts gave when the procedure compiled from the source
   // stopped at the line.
-  std::vector<SWatched> WatchAt(const std::u16string& source, int32_t line, std::vector<std::u16string> texts) {
+  std::vector<SWatched> WatchAt(const std::u16string& source, int32_t line, std::vector<std::u16string> texts,
+                                const std::vector<int32_t>& arguments = {}) {
     std::u16string message;
     Bytes bytes;
     CCodeModule* module = pCompileElement(source, message, &bytes);
@@ -76,7 +77,7 @@ class DebuggerFrameTest : public ElementRunFixture {
     SetRunDebuggerLink(&debugger);
     SThreadRecord thread;
     uint32_t error = 0;
-    EXPECT_TRUE(bRunProcedure(bytes, &error, {}, &thread)) << error;
+    EXPECT_TRUE(bRunProcedure(bytes, &error, arguments, &thread)) << error;
     SetRunDebuggerLink(nullptr);
     return debugger.Seen();
   }
@@ -93,6 +94,16 @@ TEST_F(DebuggerFrameTest, AnExpressionReadsTheStoppedProceduresLocals) {
   EXPECT_TRUE(seen[2].evaluated);
   EXPECT_EQ(seen[2].value, u"123");
   EXPECT_FALSE(seen[3].evaluated) << "a name the frame does not have";
+}
+
+TEST_F(DebuggerFrameTest, AnExpressionReadsTheStoppedProceduresArgumentsByPosition) {
+  const std::vector<SWatched> seen = WatchAt(u"PROCEDURE P(a, b)\r\nb++\r\nRENVOYER a + b", 2,
+                                             {u"MesParamètres[2] * 10 + MesParamètres[1]", u"MesParamètres[3]"},
+                                             {4, 7});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].evaluated);
+  EXPECT_EQ(seen[0].value, u"74");
+  EXPECT_FALSE(seen[1].evaluated) << "beyond the arguments passed";
 }
 
 TEST_F(DebuggerFrameTest, ALeadingFullStopNamesAMemberOfTheStoppedCodesWithSubject) {
