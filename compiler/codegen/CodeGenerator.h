@@ -40,9 +40,11 @@ enum : uint32_t {
 };
 
 // Generator flags: texts are written as 8-bit texts; the dynamic arrays
-// declared without "dynamique" are marked.
+// declared without "dynamique" are marked; a watched expression's leading
+// full stop names a member of the WITH subject of the code it watches.
 inline constexpr uint32_t kGeneratorAnsiTexts = 0x4;
 inline constexpr uint32_t kGeneratorMarkedArrays = 0x10;
+inline constexpr uint32_t kGeneratorWatchedWithSubject = 0x20;
 
 // What the driver hands a generator: the environment through which it
 // reports, and what the compilation is about.
@@ -234,6 +236,9 @@ class CCodeGenerator final : public CNameResolver {
   void ResolveDeclaredName(CCandidateSet& set, const CLeaf& name, int32_t use, const CLeaf& span) noexcept override;
   // Whether the mode compiles an expression (the watch modes).
   bool bExpressionMode() const noexcept { return m_mode == kGenerateWatchFlagged || m_mode == kGenerateWatch; }
+  // Whether a leading full stop of the watched expression names a member
+  // of the watched code's innermost WITH subject.
+  bool bWatchesWithSubject() const noexcept { return bExpressionMode() && (m_flags & kGeneratorWatchedWithSubject); }
   bool bImplicitDeclarationAllowed() const noexcept override { return true; }
   // A reserved word, an obsolete name (with its replacement) or an unknown
   // identifier, in the run's language.

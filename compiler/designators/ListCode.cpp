@@ -49,6 +49,7 @@ enum : uint8_t {
   kContextGlobalMember = 0,  //   its global member named by the text after
   kContextSelf = 1,          //   the object it runs for, pushed
   kContextOfWatch = 2,       //   the object the watched code runs for
+  kContextWithSubject = 3,   //   the innermost WITH subject of the watched code
   kOpIndirect = 27,     // an operation on an object of another component model:
   kIndirectStore = 7,   // store into its member named by the text before it
   kIndirectMember = 8,  // its member named by the text before it (at the indexes
@@ -552,7 +553,12 @@ void EmitInstruction(CCodeGenerator& generator, const CInstrRecord& record, cons
       EmitDescribedOperand(generator, record);
       return;
     case IK_SKIP_TO:
-      code.AppendByte(kOpWithSubject);
+      if (generator.bExpressionMode()) {
+        code.AppendByte(kOpContext);
+        code.AppendByte(kContextWithSubject);
+      } else {
+        code.AppendByte(kOpWithSubject);
+      }
       return;
     case IK_TABLE_CALL:
     case IK_NAME_CALL:

@@ -92,8 +92,14 @@ void ResolveColonName(CCodeGenerator& generator, const CNod* nameNode, CCandidat
 }
 
 // A designator that begins with "." or "..": what follows applies to the
-// innermost WITH subject; without one the full stops stand alone.
+// innermost WITH subject (in a watched expression, the watched code's, found
+// when it runs); without one the full stops stand alone.
 bool bBeginWithSubject(CCodeGenerator& generator, const CNod* designator, CCandidateSet& set) noexcept {
+  if (generator.bWatchesWithSubject()) {
+    CInstrList* candidate = set.NewCandidate();
+    if (candidate) AppendWithSubject(*candidate);
+    return candidate != nullptr;
+  }
   if (const CInstrList* subject = pWithSubjectList(generator)) {
     set.NewCandidateFrom(*subject);
     return set.bIsResolved();

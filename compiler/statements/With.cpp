@@ -45,13 +45,11 @@ class CWithBlock final : public CStatementBlock {
   const CInstrList* m_subject;
 };
 
-// The list of a pushed subject: the subject on the WITH stack (197, whose
-// number skips the placeholder name after it), then the member appended.
+// The list of a pushed subject: the subject on the WITH stack, then the
+// member appended.
 CInstrList* pPushedSubjectList() noexcept {
   auto* list = new (std::nothrow) CInstrList(false, false, false);
-  if (!list) return nullptr;
-  AppendSkipInstruction(*list, IK_SKIP_TO, 1, nullptr);
-  AppendInstruction(*list, IK_IMPLICIT_NAME, u"", nullptr);
+  if (list) AppendWithSubject(*list);
   return list;
 }
 
@@ -102,6 +100,11 @@ void CompileWith(CCodeGenerator& generator, const CNod* statement) noexcept {
 int32_t AppendSkipInstruction(CInstrList& list, int32_t kind, int32_t target, const void* /*unused*/) noexcept {
   AppendInstructionNumber(list, kind, target, nullptr).ResultType = CInstrType{kInstrUntyped, 0};
   return list.nCurrent();
+}
+
+void AppendWithSubject(CInstrList& list) noexcept {
+  AppendSkipInstruction(list, IK_SKIP_TO, 1, nullptr);
+  AppendInstruction(list, IK_IMPLICIT_NAME, u"", nullptr);
 }
 
 const CInstrList* pWithSubjectList(CCodeGenerator& generator) noexcept {

@@ -14,6 +14,10 @@ void CompileWith(CCodeGenerator& generator, const CNod* statement) noexcept;
 // kind whose number is the target position, makes it current and answers
 // its position. The fourth argument is not read.
 int32_t AppendSkipInstruction(CInstrList& list, int32_t kind, int32_t target, const void* unused) noexcept;
+// Appends the innermost WITH subject (197, whose number skips the
+// placeholder name after it) and that placeholder (77, no name): what a
+// member of the subject is appended to.
+void AppendWithSubject(CInstrList& list) noexcept;
 // The list through which the members of the innermost WITH subject are
 // read (the subject, then a member to append), or null outside WITH.
 const CInstrList* pWithSubjectList(CCodeGenerator& generator) noexcept;

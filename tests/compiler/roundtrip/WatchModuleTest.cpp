@@ -207,6 +207,34 @@ TEST_F(WatchModuleTest, AMethodOfAnOutsideObjectIsCalledByItsNameAfterItsArgumen
   module->Release();
 }
 
+// A leading full stop names a member of the watched code's innermost WITH
+// subject (239 3) when the owner of the watch asks for it; otherwise the
+// full stop stands alone.
+TEST_F(WatchModuleTest, ALeadingFullStopNamesAMemberOfTheWatchedCodesWithSubject) {
+  const struct {
+    const char16_t* source;
+    uint8_t access;
+  } rows[] = {
+      {u".Nom", 74},       // its member named by NAMES
+      {u".Age + 1", 74},
+      {u"..Libelle", 107},  // its property of that name
+  };
+  int owner = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.source));
+    CCodeModule* module = m_link->pCompileToModule(row.source, false, &owner, 0, &m_error);
+    ASSERT_NE(module, nullptr) << Utf16ToUtf8(LastMessage());
+    const std::vector<uint8_t> code = CodeOf(*module);
+    ASSERT_GE(code.size(), 3u);
+    EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 3), Bytes({239, 3, row.access}));
+    module->Release();
+  }
+  EXPECT_EQ(pCompile(u".Nom"), nullptr);
+  const std::u16string message = LastMessage();
+  ASSERT_GT(message.size(), 9u);
+  EXPECT_EQ(message.substr(message.size() - 9), u": . (1,1)") << Utf16ToUtf8(message);
+}
+
 TEST_F(WatchModuleTest, RefusedConstructsGiveTheirMessageAtTheirPosition) {
   struct Row {
     const char16_t* source;

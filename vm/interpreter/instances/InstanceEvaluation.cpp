@@ -44,7 +44,12 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
     const CRunFloor floor(*this);
     pCode->Prepare(m_pProjectLink);
     UseOpcodesOf(*pCode);
-    while (m_nState < kStateEvaluationFailed && bInsideCode(*pCode)) DispatchOne(this, pCode);
+    while (m_nState < kStateEvaluationFailed && bInsideCode(*pCode)) {
+      DispatchOne(this, pCode);
+      // A procedure the code called returns with the context running: the
+      // evaluation goes on (a stop asked meanwhile stays).
+      bChangeFrom(kStateRunning, kStateEvaluating);
+    }
     bDone = bEndedWell(m_nState);
     if (bDone && m_pStackTop > pCountSlot + 1) {
       CStackEntry& top = m_pStackTop[-1];

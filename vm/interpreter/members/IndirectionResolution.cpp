@@ -36,10 +36,11 @@ IVariable* pHeldGlobal(const CGlobalsOwner* pHolder, const std::u16string& name)
   return pVariable;
 }
 
-// A variable of the running code: its own local or a global of its
-// context, with one reference; null when it has none of the name.
+// A variable of the running code (of the code an evaluation runs in the
+// scope of, while one runs): its own local or a global of its context, with
+// one reference; null when it has none of the name.
 IVariable* pOwnVariable(CExecContext* pContext, const std::u16string& name, uint32_t nOptions) noexcept {
-  CRunningCode* pCode = pContext->m_pCodeInstance;
+  CRunningCode* pCode = pContext->m_pEvalInstance ? pContext->m_pEvalInstance : pContext->m_pCodeInstance;
   CCodeInstance* pInstance = pCode ? pCode->m_pInstance : nullptr;
   if (CVariable* pLocal = pInstance ? pInstance->pVariableByName(name, nOptions & kSearchInstanceOption) : nullptr) {
     pLocal->AddRef();

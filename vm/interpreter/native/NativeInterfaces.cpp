@@ -132,6 +132,8 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
 IObjectReference* pQueryMemberByName(CExecContext* p, IMemberQueries* pMembers, const char16_t* pszName,
                                      uint32_t nFlags, CXError* pError) noexcept {
   SNativeCallFrame frame{p, 0, nullptr, nullptr};
+  // A debugger's evaluation asks with bit 0 set.
+  if (p->m_pEvalInstance) nFlags |= 1;
   return pMembers->pByName(pszName, nFlags, &frame, pError);
 }
 

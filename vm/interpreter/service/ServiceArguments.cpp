@@ -27,16 +27,22 @@ constexpr uint16_t kCountAll = 23;
 constexpr uint16_t kCountPassed = 26;
 constexpr uint32_t kPlaceArgumentCount = 35;
 
+// The code whose arguments the operations reach: the procedure that an
+// evaluation runs in the scope of while one runs, else the running code.
+const CRunningCode& ArgumentsCode(const CExecContext* p) noexcept {
+  return p->m_pEvalInstance ? *p->m_pEvalInstance : *p->m_pCodeInstance;
+}
+
 uint32_t nPassed(const CExecContext* p) noexcept {
-  const CCodeInstance* pInstance = p->m_pCodeInstance->m_pInstance;
+  const CCodeInstance* pInstance = ArgumentsCode(p).m_pInstance;
   return pInstance ? pInstance->nArgCount() : 0;
 }
 uint32_t nDeclared(const CExecContext* p) noexcept {
-  const CCodeInstance* pInstance = p->m_pCodeInstance->m_pInstance;
+  const CCodeInstance* pInstance = ArgumentsCode(p).m_pInstance;
   return pInstance && pInstance->pModule() ? pInstance->pModule()->nDeclared() : 0;
 }
 uint32_t nDeclaredVariables(const CExecContext* p) noexcept {
-  const CCodeInstance* pInstance = p->m_pCodeInstance->m_pInstance;
+  const CCodeInstance* pInstance = ArgumentsCode(p).m_pInstance;
   return pInstance && pInstance->pModule() ? uint32_t(pInstance->pModule()->Locals().size()) : 0;
 }
 uint32_t nArguments(const CExecContext* p) noexcept {
@@ -44,7 +50,7 @@ uint32_t nArguments(const CExecContext* p) noexcept {
   const uint32_t nPassedCount = nPassed(p);
   const uint32_t nExtra = nPassedCount > nDeclaredCount ? nPassedCount - nDeclaredCount : 0;
   // Only as many as the frame holds.
-  const uint32_t nLocals = p->m_pCodeInstance->nLocalCount();
+  const uint32_t nLocals = ArgumentsCode(p).nLocalCount();
   const uint32_t nExtraHeld = nLocals > nDeclaredVariables(p) ? nLocals - nDeclaredVariables(p) : 0;
   return std::min(nDeclaredCount, nLocals) + std::min(nExtra, nExtraHeld);
 }
@@ -52,7 +58,7 @@ uint32_t nArguments(const CExecContext* p) noexcept {
 CVariable* pArgumentVariable(const CExecContext* p, uint32_t i) noexcept {
   const uint32_t nDeclaredCount = nDeclared(p);
   const uint32_t nIndex = i <= nDeclaredCount ? i - 1 : nDeclaredVariables(p) + (i - 1 - nDeclaredCount);
-  return p->m_pCodeInstance->pLocal(nIndex);
+  return ArgumentsCode(p).pLocal(nIndex);
 }
 
 // Pops a number; false (raised) when the top is none.

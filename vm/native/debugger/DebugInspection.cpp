@@ -261,9 +261,9 @@ void CDebugEvaluation::WriteResult(SEvaluationResult* result) const {
   result->raw = raw;
 }
 
-CompiledExpression CompileExpression(const std::u16string& text) noexcept {
+CompiledExpression CompileExpression(const std::u16string& text, CRunningCode& watched) noexcept {
   CXError error;
-  CCodeModule* module = CompilingLink().pCompileToModule(text, false, nullptr, 0, &error);
+  CCodeModule* module = CompilingLink().pCompileToModule(text, false, &watched, 0, &error);
   if (!module) return nullptr;
   try {
     return CompiledExpression(module, [](CCodeModule* held) { held->Release(); });
@@ -283,7 +283,7 @@ bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvalua
   }
   CompiledExpression once;
   CompiledExpression& module = compiled ? *compiled : once;
-  if (!module) module = CompileExpression(text);
+  if (!module) module = CompileExpression(text, *frame.code);
   return module && frame.context && bRunCompiled(*frame.context, *module, evaluation);
 }
 

@@ -70,8 +70,10 @@ class CDebugEvaluation {
 // An expression text compiled by the run-time compiler (shared by the
 // copies of a record, given back with the last one).
 using CompiledExpression = std::shared_ptr<CCodeModule>;
-// The text compiled as an expression; null when it does not compile.
-CompiledExpression CompileExpression(const std::u16string& text) noexcept;
+// The text compiled as an expression watched in the code (the code owns
+// it, so that a leading full stop names a member of its WITH subject);
+// null when it does not compile.
+CompiledExpression CompileExpression(const std::u16string& text, CRunningCode& watched) noexcept;
 
 // Evaluates the text in the frame: the value of the frame's local variable
 // of that name (case ignored), else the text compiled (into *compiled when

@@ -400,6 +400,14 @@ TEST_F(NativeInterfaces, TheQueriesHandTheirNameAndKeysToTheMemberInterface) {
   EXPECT_EQ(pQueryMemberByName(&h.context, &members, u"Colour", 3, &error), nullptr);
   EXPECT_EQ(members.name, u"Colour");
   EXPECT_EQ(members.flags, 3u);
+  // While a debugger's evaluation runs, bit 0 is set.
+  h.Load("OP_RETURN", 600);
+  h.context.m_pEvalInstance = h.code.get();
+  EXPECT_EQ(pQueryMemberByName(&h.context, &members, u"Colour", 2, &error), nullptr);
+  h.context.m_pEvalInstance = nullptr;
+  EXPECT_EQ(members.flags, 3u);
+  EXPECT_EQ(pQueryMemberByName(&h.context, &members, u"Colour", 2, &error), nullptr);
+  EXPECT_EQ(members.flags, 2u);
   CStackEntry first{};
   CStackEntry second{};
   first.SetInt32(4);
