@@ -1113,13 +1113,14 @@ TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
   EXPECT_EQ(repeater->nCaretRow(), 2);
 }
 
-// The repeater's own exit events, counted.
+// The repeater's own exit events and its row entries, counted.
 struct SExits final : IEventObserver {
   void OnEvent(uint32_t event) noexcept override {
     exits += event == CField::kEventExit;
     rowExits += event == CTable::kEventRowExit;
+    rowEntries += event == CTable::kEventRowEntry;
   }
-  int exits = 0, rowExits = 0;
+  int exits = 0, rowExits = 0, rowEntries = 0;
 };
 
 // Left for the window's next field, from a live field (by the window's
@@ -1163,6 +1164,60 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
     EXPECT_EQ(events.exits, 1);
     EXPECT_EQ(events.rowExits, 1);
     EXPECT_EQ(leaves.count, road == kOwnWindow ? 0 : 1) << "the live field is left once";
+  }
+  repeater->pEventObserver = nullptr;
+}
+
+// Taking input at once, Tab past the last row (Shift+Tab before the
+// first) leaves the live field, its row and the repeater once each and
+// leaves the row shown in its live fields, no longer in edit; a press on
+// one of them leaves the field outside once and enters the row again.
+TEST_F(RepeaterEditing, TabOutTakingInputAtOnceKeepsTheRowShown) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SExits events;
+  repeater->pEventObserver = &events;
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards);
+    const int32_t row = backwards ? 0 : 2;
+    repeater->SetCurrentRow(row);
+    ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    if (!backwards) {
+      ui::Key(ui::VK_TAB);
+      ui::RunUntilIdle();
+      ASSERT_EQ(ui::GetFocus(), city->hWnd());
+    }
+    events = {};
+    leaves = {};
+    if (backwards) Chord(ui::VK_SHIFT, ui::VK_TAB);
+    else ui::Key(ui::VK_TAB);
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), after->hWnd());
+    EXPECT_EQ(repeater->editing, 0);
+    EXPECT_EQ(leaves.count, 1) << "the live field is left once";
+    EXPECT_EQ(leaves.last, backwards ? name : city);
+    EXPECT_EQ(events.exits, 1);
+    EXPECT_EQ(events.rowExits, 1);
+    EXPECT_EQ(repeater->shownRow, row) << "the live fields stay over the row";
+    EXPECT_GE(Corner(name).y, 0);
+
+    events = {};
+    leaves = {};
+    PressLiveField(city);
+    ui::RunUntilIdle();
+    EXPECT_EQ(events.rowEntries, 1) << "the press enters the row first";
+    EXPECT_EQ(leaves.count, 1);
+    EXPECT_EQ(leaves.last, after);
+    EXPECT_EQ(repeater->editing, 1);
+    EXPECT_EQ(repeater->nCaretRow(), row);
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(repeater->focusedTemplateField, city);
+    ui::TypeText(u"Q");
+    ui::RunUntilIdle();
+    const std::u16string typed = ValueOf(city);
+    EXPECT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_EQ(repeater->CellText(1, row), typed) << "the typing went to the row entered";
   }
   repeater->pEventObserver = nullptr;
 }
