@@ -1222,6 +1222,38 @@ TEST_F(RepeaterEditing, TabOutTakingInputAtOnceKeepsTheRowShown) {
   repeater->pEventObserver = nullptr;
 }
 
+// The repeater's exit code keeping the focus (it asks for it) refuses
+// the leaving.
+struct SRefusedExit final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CField::kEventExit) RequestFocus(repeater, 1);
+  }
+  CField* repeater = nullptr;
+};
+
+// Taking input at once, a Tab out refused by the repeater's exit after its
+// row was left keeps the focus on the repeater, not in a live field over
+// a row no longer in edit.
+TEST_F(RepeaterEditing, ARefusedTabOutParksTheLiveFields) {
+  SRefusedExit refusal;
+  refusal.repeater = repeater;
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  repeater->SetCurrentRow(2);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  city->SetFocusDirect();
+  ui::RunUntilIdle();
+  repeater->pEventObserver = &refusal;
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  repeater->pEventObserver = nullptr;
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), repeater->hWnd());
+  EXPECT_EQ(repeater->shownRow, -1);
+  EXPECT_LT(Corner(name).x, 0);
+}
+
 // A press on another item's field from the live field in focus leaves
 // that field and its row once, and not the repeater.
 TEST_F(RepeaterEditing, APressOnAnotherItemLeavesTheLiveFieldOnce) {
