@@ -34,9 +34,9 @@ class CRepeaterMouseHandler final : public CListBoxHandler {
   explicit CRepeaterMouseHandler(CRepeater* repeater) noexcept : CListBoxHandler(repeater), repeater_(repeater) {}
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     const CTableHold hold(repeater_);
-    // A live template field keeps the focus until the press is allowed.
-    const ui::Hwnd own = repeater_->hWnd(), focus = ui::GetFocus();
-    if (own && focus != own && !ui::IsDescendant(own, focus)) ui::SetFocus(own);
+    // From outside the press goes through the window's focus change; a
+    // live template field keeps the focus until the press is allowed.
+    if (!repeater_->bHasFocus() && !repeater_->bTakeFocusForPress()) return 0;
     if (!repeater_->bPressStartsDrag(event.x, event.y)) repeater_->OnPress(event.x, event.y);
     return 0;
   }

@@ -1222,6 +1222,43 @@ TEST_F(RepeaterEditing, TabOutTakingInputAtOnceKeepsTheRowShown) {
   repeater->pEventObserver = nullptr;
 }
 
+// The repeater's entry events, counted.
+struct SEntries final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { entries += event == CField::kEventEntry; }
+  int entries = 0;
+};
+
+// A press on an item while the focus is outside the repeater goes through
+// the window's focus change: the field outside is left once, the
+// repeater entered once, and the window's current field follows.
+TEST_F(RepeaterEditing, APressOnAnItemFromOutsideLeavesTheFieldOutside) {
+  auto* window = static_cast<CWindow*>(repeater->pWindow);
+  CField* after = window->pFindField(u"EDT_AFTER");
+  SEntries events;
+  repeater->pEventObserver = &events;
+  // A row each, so that the second press makes no double press.
+  for (const auto& [mode, row] : {std::pair{3, 1}, std::pair{int32_t(CTable::kNoSelectionWithInput), 2}}) {
+    SCOPED_TRACE(mode);
+    repeater->SetSelectionMode(mode);
+    repeater->SetCurrentRow(-1);
+    ASSERT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 0);
+    events = {};
+    leaves = {};
+    ui::Tap(Screen(160, row * kLength + 16));
+    ui::RunUntilIdle();
+    EXPECT_EQ(leaves.count, 1);
+    EXPECT_EQ(leaves.last, after);
+    EXPECT_EQ(events.entries, 1);
+    EXPECT_EQ(repeater->nCaretRow(), row);
+    EXPECT_EQ(repeater->editing, 1);
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(window->pGetCurrentField(), city);
+  }
+  repeater->pEventObserver = nullptr;
+}
+
 // The repeater's exit code keeping the focus (it asks for it) refuses
 // the leaving.
 struct SRefusedExit final : IEventObserver {
