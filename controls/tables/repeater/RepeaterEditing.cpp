@@ -196,13 +196,14 @@ void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
   if (shift) HorizontalScrollCommand(int32_t(ui::SB_THUMBPOSITION), nHorizontalOffset() + shift);
 }
 
-// The first row from `from` on (step +1 or -1) that takes input. The
-// rows are judged by their states in the template: the live fields of the
-// row in edit, frozen meanwhile, get their own back.
+// The first item from `from` on (step +1 or -1) that takes input, the
+// add-row item after the rows included. The items are judged by their
+// states in the template: the live fields of the row in edit, frozen
+// meanwhile, get their own back.
 int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
   if (editing) FreezeTemplateFields(true);
   int32_t found = -1;
-  for (int32_t row = from; found < 0 && row >= 0 && row < nGetRowCount(); row += step)
+  for (int32_t row = from; found < 0 && row >= 0 && row < nItemCount(); row += step)
     if (!bRowIsReadOnly(row)) found = row;
   if (editing) {
     LoadRowStates(nCaretRow());

@@ -358,7 +358,14 @@ TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   city->SetFocusDirect();
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the last row leaves the repeater";
+  EXPECT_EQ(repeater->nCaretRow(), 3) << "Tab on the last row's last field: the add-row item";
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(ValueOf(name), u"");
+  EXPECT_EQ(repeater->nGetRowCount(), 3);
+  ui::Key(ui::VK_TAB);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the add-row item leaves the repeater";
   EXPECT_EQ(ui::GetFocus(), windows.back()->pFindField(u"EDT_AFTER")->hWnd());
   EXPECT_LT(Corner(name).x, 0);
 }
@@ -1134,7 +1141,7 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
   enum Road { kFocusMove, kPress, kTabOut, kOwnWindow };
   for (const Road road : {kFocusMove, kPress, kTabOut, kOwnWindow}) {
     SCOPED_TRACE(road);
-    repeater->SetCurrentRow(road == kTabOut ? 2 : 1);
+    repeater->SetCurrentRow(road == kTabOut ? 3 : 1);
     if (road == kOwnWindow) {
       repeater->alwaysInput = 1;
       ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonCode, nullptr));
@@ -1179,7 +1186,7 @@ TEST_F(RepeaterEditing, TabOutTakingInputAtOnceKeepsTheRowShown) {
   repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
   for (const bool backwards : {false, true}) {
     SCOPED_TRACE(backwards);
-    const int32_t row = backwards ? 0 : 2;
+    const int32_t row = backwards ? 0 : 3;
     repeater->SetCurrentRow(row);
     ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
     ui::RunUntilIdle();
@@ -1275,7 +1282,7 @@ TEST_F(RepeaterEditing, ARefusedTabOutParksTheLiveFields) {
   SRefusedExit refusal;
   refusal.repeater = repeater;
   repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
-  repeater->SetCurrentRow(2);
+  repeater->SetCurrentRow(3);
   ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
   city->SetFocusDirect();
   ui::RunUntilIdle();
