@@ -56,6 +56,19 @@ CField* pContainerCrossed(CField* field, CField* other) {
   return enclosing && !bHolds(enclosing, other) ? enclosing : nullptr;
 }
 
+// The field a move to `target` leaves: a live field of a repeater that
+// does not hold the target is left with the repeater, whose leaving
+// leaves the field, once.
+CField* pFieldLeftFor(CField* current, CField* target) {
+  CField* left = current;
+  CField* container = current ? current->pContainerField : nullptr;
+  for (int depth = 0; container && depth < kDeepestNesting; ++depth, container = container->pContainerField) {
+    if (bHolds(container, target)) break;
+    if (bIsRepeater(container)) left = container;
+  }
+  return left;
+}
+
 // The field about to take the focus from a field being left: the window's
 // focus target while it moves the focus, else the field in focus.
 CField* pFieldTakingFocus(CField* window) {
@@ -305,7 +318,7 @@ bool CField::bTakeFocus(int32_t reason, CField** previous) noexcept {
   const bool wasFocusField = current == window->pFocusField;
   nAddReference();
   if (current) current->nAddReference();
-  const bool moved = bChangeFocus(this, reason, hWnd(), current, nullptr);
+  const bool moved = bChangeFocus(this, reason, hWnd(), pFieldLeftFor(current, this), nullptr);
   if (moved && (wasFocusField || nGetControlType() == control_types::kTable)) RecordFocusField(window, pFocusEntryOf(this));
   if (previous) *previous = current;
   if (moved && hWnd()) {

@@ -246,7 +246,11 @@ class CRepeater : public CTable, public IRowPropertyStore {
   bool bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept override;
   // The focus taken from outside for a press on a live field, and the
   // row in edit entered again.
+  bool bTakeFocusFromOutside() noexcept;
   bool bEnterFromOutside() noexcept;
+  // A press on a live field left over a row not in edit enters the row
+  // at that field first.
+  bool bEnterShownRowAt(CField* field, bool inside) noexcept;
   // The focus is on the repeater's window or on a live field inside it.
   bool bHasFocus() noexcept override;
   // The repeater left for a field of the window outside it, from its own
@@ -257,9 +261,10 @@ class CRepeater : public CTable, public IRowPropertyStore {
   // window's focus move back.
   bool bFocusLeaving() noexcept override;
   bool bOnLeave() noexcept override { return bFocusLeaving(); }
+  void ParkLiveFields() noexcept;
   // The focus given straight to another field of the window (a field
   // with an input error) leaves the row in edit the same way.
-  bool bLeaveRowForFocusOutside() noexcept;
+  bool bLeaveRowForFocusOutside(uint32_t changeFlag) noexcept;
   void OnLiveFieldFocusLost(CField* field, platform::ui::Hwnd next) noexcept;
   void FocusTemplateField(CField* field, uint32_t flag) noexcept;
   // A template field given the focus by the window or the program: with

@@ -196,13 +196,14 @@ void CRepeater::ScrollFieldIntoView(CField* field) noexcept {
   if (shift) HorizontalScrollCommand(int32_t(ui::SB_THUMBPOSITION), nHorizontalOffset() + shift);
 }
 
-// The first row from `from` on (step +1 or -1) that takes input. The
-// rows are judged by their states in the template: the live fields of the
-// row in edit, frozen meanwhile, get their own back.
+// The first item from `from` on (step +1 or -1) that takes input, the
+// add-row item after the rows included. The items are judged by their
+// states in the template: the live fields of the row in edit, frozen
+// meanwhile, get their own back.
 int32_t CRepeater::nNextInputRow(int32_t from, int32_t step) noexcept {
   if (editing) FreezeTemplateFields(true);
   int32_t found = -1;
-  for (int32_t row = from; found < 0 && row >= 0 && row < nGetRowCount(); row += step)
+  for (int32_t row = from; found < 0 && row >= 0 && row < nItemCount(); row += step)
     if (!bRowIsReadOnly(row)) found = row;
   if (editing) {
     LoadRowStates(nCaretRow());
@@ -249,19 +250,32 @@ bool CRepeater::bFocusLeaving() noexcept {
   ++leavingRepeater;
   CField* target = pWindow ? pWindow->pFocusTarget : nullptr;
   const bool inside = target && target != this && bHoldsFieldWindow(target);
-  const bool rowsLeft = inside || (editing ? bLeaveRowForFocusOutside() : bIsEmpty() || bExitRowTakingInput());
+  const bool rowsLeft = inside || (editing ? bLeaveRowForFocusOutside(1) : bIsEmpty() || bExitRowTakingInput());
   const bool left = rowsLeft && bRunExitEvent() && CTable::bOnLeave();
   --leavingRepeater;
+  if (!left && !editing) ParkLiveFields();
   return left;
 }
 
+// The live fields left over a row whose edit ended (input at once) go
+// when the repeater keeps the focus after all: no typing reaches a row
+// not entered.
+void CRepeater::ParkLiveFields() noexcept {
+  if (shownRow < 0 || !hWnd() || !bHoldsFieldWindow(pFieldFromHwnd(ui::GetFocus()))) return;
+  focusedTemplateField = nullptr;
+  HideHost();
+  ui::SetFocus(hWnd());
+}
+
 // Not while the repeater itself moves the focus between its fields; the
-// edit ends without taking the focus back.
-bool CRepeater::bLeaveRowForFocusOutside() noexcept {
+// edit ends without taking the focus back. The live field is left here
+// unless the focus has left it already (kLeftByFocusMove).
+bool CRepeater::bLeaveRowForFocusOutside(uint32_t changeFlag) noexcept {
   if (!editing || focusArrival || leavingField) return true;
   const CTableHold hold(this);
-  if (CField* field = focusedTemplateField) WriteFieldToRecord(nCaretRow(), field);
-  if (!bChangeRow(-1, nullptr, kLeftByFocusMove)) return false;
+  CField* field = focusedTemplateField;
+  if (field && (changeFlag & kLeftByFocusMove)) WriteFieldToRecord(nCaretRow(), field);
+  if (!bChangeRow(-1, nullptr, changeFlag)) return false;
   ++focusLeaving;
   EndEdit();
   --focusLeaving;
@@ -277,7 +291,8 @@ bool CRepeater::bLeaveRowForFocusOutside() noexcept {
 void CRepeater::OnLiveFieldFocusLost(CField* field, ui::Hwnd next) noexcept {
   if (field != focusedTemplateField || !next || next == hWnd() || ui::IsDescendant(hWnd(), next)) return;
   CField* taking = pFieldFromHwnd(next);
-  if (taking && pWindow && taking->pWindow == pWindow && pWindow->pFocusField != taking) bLeaveRowForFocusOutside();
+  if (taking && pWindow && taking->pWindow == pWindow && pWindow->pFocusField != taking)
+    bLeaveRowForFocusOutside(kLeftByFocusMove);
 }
 
 bool CRepeater::bMoveRowInEdit(RowMove operation, int32_t rowArgument, uint32_t flags) noexcept {
@@ -319,13 +334,15 @@ CField* CRepeater::TabToPreviousRow() noexcept {
   return pMoveEditTo(row, last ? last : pFirstTemplateField(), kByTabChange);
 }
 
-// The live field is left here (its exit may refuse), as the window's
-// move then leaves the repeater itself; the edit ends and the window's
-// next (previous) field after the repeater is the one to take the focus.
+// The live field and its row are left here (the field's exit may
+// refuse); the window's move then leaves the repeater itself for its next
+// (previous) field. Taking input at once, the row stays shown in its
+// live fields, no longer in edit; otherwise the edit ends.
 CField* CRepeater::LeaveRepeater(bool forward) noexcept {
   if (editing && !bChangeRow(-1, nullptr, 1)) return nullptr;
-  EndEdit();
   CWindowFieldList* chain = pContainer;
-  if (!chain) return nullptr;
-  return forward ? chain->pFocusAfter(this) : chain->pFocusBefore(this);
+  CField* next = chain ? (forward ? chain->pFocusAfter(this) : chain->pFocusBefore(this)) : nullptr;
+  if (nSelectionMode() == kNoSelectionWithInput && next && next != this) editing = 0;
+  else EndEdit();
+  return next;
 }

@@ -34,9 +34,9 @@ class CRepeaterMouseHandler final : public CListBoxHandler {
   explicit CRepeaterMouseHandler(CRepeater* repeater) noexcept : CListBoxHandler(repeater), repeater_(repeater) {}
   int32_t OnButtonDown(CFieldEvent& event) noexcept override {
     const CTableHold hold(repeater_);
-    // A live template field keeps the focus until the press is allowed.
-    const ui::Hwnd own = repeater_->hWnd(), focus = ui::GetFocus();
-    if (own && focus != own && !ui::IsDescendant(own, focus)) ui::SetFocus(own);
+    // From outside the press goes through the window's focus change; a
+    // live template field keeps the focus until the press is allowed.
+    if (!repeater_->bHasFocus() && !repeater_->bTakeFocusForPress()) return 0;
     if (!repeater_->bPressStartsDrag(event.x, event.y)) repeater_->OnPress(event.x, event.y);
     return 0;
   }
@@ -161,22 +161,26 @@ bool CRepeater::bForwardRelease(int32_t x, int32_t y) noexcept {
 
 // A press on a live template field: from inside the repeater the field
 // focused is left for it; from outside the repeater takes the focus and
-// its row is entered again before the field takes the press. The focus
-// lost by the live field may leave the row.
+// its row is entered again before the field takes the press; on a row
+// shown but not in edit the row is entered first. The focus lost by the
+// live field may leave the row.
 void CRepeater::OnChildMessage(CField* child, uint32_t message, uint32_t wParam, int32_t lParam, int32_t* result,
                                int32_t* handled) noexcept {
   if (message == ui::WM_KILLFOCUS && editing) OnLiveFieldFocusLost(child, ui::Hwnd(wParam));
   const bool press = message == ui::WM_LBUTTONDOWN || message == ui::WM_RBUTTONDOWN;
-  if (!press || !editing) return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
+  const bool live = child != this && shownRow >= 0 && bHoldsFieldWindow(child);
+  if (!press || (!editing && !live)) return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   // A field holding the mouse capture takes the press as part of its own
   // gesture.
   const ui::Hwnd capture = ui::GetCapture();
   const bool claimed = capture && child->hWnd() && (capture == child->hWnd() || ui::IsDescendant(child->hWnd(), capture));
   const bool inside = bHasFocus();
-  if (claimed || (inside && child == focusedTemplateField))
+  if (claimed || (editing && inside && child == focusedTemplateField))
     return CTable::OnChildMessage(child, message, wParam, lParam, result, handled);
   const CTableHold hold(this);
-  const bool entered = inside ? bChangeRow(nCaretRow(), child, 1) : bEnterFromOutside();
+  const bool entered = !editing ? bEnterShownRowAt(child, inside)
+                       : inside ? bChangeRow(nCaretRow(), child, 1)
+                                : bEnterFromOutside();
   if (!entered || !bHasLiveWindow()) {
     *handled = 1;
     return;
@@ -190,11 +194,19 @@ bool CRepeater::bHasFocus() noexcept {
   return hWnd() && focus && (focus == hWnd() || ui::IsDescendant(hWnd(), focus));
 }
 
-bool CRepeater::bEnterFromOutside() noexcept {
+bool CRepeater::bTakeFocusFromOutside() noexcept {
   focusArrival = 1;
   const bool taken = bTakeFocus(kReasonSelect, nullptr);
   focusArrival = 0;
-  if (!taken || !bHasLiveWindow()) return false;
+  return taken && bHasLiveWindow();
+}
+
+bool CRepeater::bEnterShownRowAt(CField* field, bool inside) noexcept {
+  return (inside || bTakeFocusFromOutside()) && bEnterRow(field, kReasonEnter) && bHasLiveWindow();
+}
+
+bool CRepeater::bEnterFromOutside() noexcept {
+  if (!bTakeFocusFromOutside()) return false;
   if (bCheckRowBeforeEdit() && bRunTableEvent(kEventRowEntry)) return true;
   lastSearchedColumn = -1;
   return false;

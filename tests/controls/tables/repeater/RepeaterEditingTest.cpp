@@ -358,7 +358,14 @@ TEST_F(RepeaterEditing, TabMovesTheEditToTheNextRowThenOut) {
   city->SetFocusDirect();
   ui::Key(ui::VK_TAB);
   ui::RunUntilIdle();
-  EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the last row leaves the repeater";
+  EXPECT_EQ(repeater->nCaretRow(), 3) << "Tab on the last row's last field: the add-row item";
+  EXPECT_EQ(ui::GetFocus(), name->hWnd());
+  EXPECT_EQ(ValueOf(name), u"");
+  EXPECT_EQ(repeater->nGetRowCount(), 3);
+  ui::Key(ui::VK_TAB);
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  EXPECT_EQ(repeater->editing, 0) << "Tab on the last field of the add-row item leaves the repeater";
   EXPECT_EQ(ui::GetFocus(), windows.back()->pFindField(u"EDT_AFTER")->hWnd());
   EXPECT_LT(Corner(name).x, 0);
 }
@@ -1113,13 +1120,14 @@ TEST_F(RepeaterEditing, TheWindowKnowsTheLiveFieldInFocus) {
   EXPECT_EQ(repeater->nCaretRow(), 2);
 }
 
-// The repeater's own exit events, counted.
+// The repeater's own exit events and its row entries, counted.
 struct SExits final : IEventObserver {
   void OnEvent(uint32_t event) noexcept override {
     exits += event == CField::kEventExit;
     rowExits += event == CTable::kEventRowExit;
+    rowEntries += event == CTable::kEventRowEntry;
   }
-  int exits = 0, rowExits = 0;
+  int exits = 0, rowExits = 0, rowEntries = 0;
 };
 
 // Left for the window's next field, from a live field (by the window's
@@ -1133,7 +1141,7 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
   enum Road { kFocusMove, kPress, kTabOut, kOwnWindow };
   for (const Road road : {kFocusMove, kPress, kTabOut, kOwnWindow}) {
     SCOPED_TRACE(road);
-    repeater->SetCurrentRow(road == kTabOut ? 2 : 1);
+    repeater->SetCurrentRow(road == kTabOut ? 3 : 1);
     if (road == kOwnWindow) {
       repeater->alwaysInput = 1;
       ASSERT_TRUE(repeater->bTakeFocus(CField::kReasonCode, nullptr));
@@ -1165,6 +1173,129 @@ TEST_F(RepeaterEditing, LeavingTheRepeaterRunsItsExitOnce) {
     EXPECT_EQ(leaves.count, road == kOwnWindow ? 0 : 1) << "the live field is left once";
   }
   repeater->pEventObserver = nullptr;
+}
+
+// Taking input at once, Tab past the last row (Shift+Tab before the
+// first) leaves the live field, its row and the repeater once each and
+// leaves the row shown in its live fields, no longer in edit; a press on
+// one of them leaves the field outside once and enters the row again.
+TEST_F(RepeaterEditing, TabOutTakingInputAtOnceKeepsTheRowShown) {
+  CField* after = windows.back()->pFindField(u"EDT_AFTER");
+  SExits events;
+  repeater->pEventObserver = &events;
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards);
+    const int32_t row = backwards ? 0 : 3;
+    repeater->SetCurrentRow(row);
+    ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+    ui::RunUntilIdle();
+    if (!backwards) {
+      ui::Key(ui::VK_TAB);
+      ui::RunUntilIdle();
+      ASSERT_EQ(ui::GetFocus(), city->hWnd());
+    }
+    events = {};
+    leaves = {};
+    if (backwards) Chord(ui::VK_SHIFT, ui::VK_TAB);
+    else ui::Key(ui::VK_TAB);
+    ui::RunUntilIdle();
+    EXPECT_EQ(ui::GetFocus(), after->hWnd());
+    EXPECT_EQ(repeater->editing, 0);
+    EXPECT_EQ(leaves.count, 1) << "the live field is left once";
+    EXPECT_EQ(leaves.last, backwards ? name : city);
+    EXPECT_EQ(events.exits, 1);
+    EXPECT_EQ(events.rowExits, 1);
+    EXPECT_EQ(repeater->shownRow, row) << "the live fields stay over the row";
+    EXPECT_GE(Corner(name).y, 0);
+
+    events = {};
+    leaves = {};
+    PressLiveField(city);
+    ui::RunUntilIdle();
+    EXPECT_EQ(events.rowEntries, 1) << "the press enters the row first";
+    EXPECT_EQ(leaves.count, 1);
+    EXPECT_EQ(leaves.last, after);
+    EXPECT_EQ(repeater->editing, 1);
+    EXPECT_EQ(repeater->nCaretRow(), row);
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(repeater->focusedTemplateField, city);
+    ui::TypeText(u"Q");
+    ui::RunUntilIdle();
+    const std::u16string typed = ValueOf(city);
+    EXPECT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    EXPECT_EQ(repeater->CellText(1, row), typed) << "the typing went to the row entered";
+  }
+  repeater->pEventObserver = nullptr;
+}
+
+// The repeater's entry events, counted.
+struct SEntries final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override { entries += event == CField::kEventEntry; }
+  int entries = 0;
+};
+
+// A press on an item while the focus is outside the repeater goes through
+// the window's focus change: the field outside is left once, the
+// repeater entered once, and the window's current field follows.
+TEST_F(RepeaterEditing, APressOnAnItemFromOutsideLeavesTheFieldOutside) {
+  auto* window = static_cast<CWindow*>(repeater->pWindow);
+  CField* after = window->pFindField(u"EDT_AFTER");
+  SEntries events;
+  repeater->pEventObserver = &events;
+  // A row each, so that the second press makes no double press.
+  for (const auto& [mode, row] : {std::pair{3, 1}, std::pair{int32_t(CTable::kNoSelectionWithInput), 2}}) {
+    SCOPED_TRACE(mode);
+    repeater->SetSelectionMode(mode);
+    repeater->SetCurrentRow(-1);
+    ASSERT_TRUE(after->bTakeFocus(CField::kReasonUser, nullptr));
+    ui::RunUntilIdle();
+    ASSERT_EQ(repeater->editing, 0);
+    events = {};
+    leaves = {};
+    ui::Tap(Screen(160, row * kLength + 16));
+    ui::RunUntilIdle();
+    EXPECT_EQ(leaves.count, 1);
+    EXPECT_EQ(leaves.last, after);
+    EXPECT_EQ(events.entries, 1);
+    EXPECT_EQ(repeater->nCaretRow(), row);
+    EXPECT_EQ(repeater->editing, 1);
+    EXPECT_EQ(ui::GetFocus(), city->hWnd());
+    EXPECT_EQ(window->pGetCurrentField(), city);
+  }
+  repeater->pEventObserver = nullptr;
+}
+
+// The repeater's exit code keeping the focus (it asks for it) refuses
+// the leaving.
+struct SRefusedExit final : IEventObserver {
+  void OnEvent(uint32_t event) noexcept override {
+    if (event == CField::kEventExit) RequestFocus(repeater, 1);
+  }
+  CField* repeater = nullptr;
+};
+
+// Taking input at once, a Tab out refused by the repeater's exit after its
+// row was left keeps the focus on the repeater, not in a live field over
+// a row no longer in edit.
+TEST_F(RepeaterEditing, ARefusedTabOutParksTheLiveFields) {
+  SRefusedExit refusal;
+  refusal.repeater = repeater;
+  repeater->SetSelectionMode(CTable::kNoSelectionWithInput);
+  repeater->SetCurrentRow(3);
+  ASSERT_TRUE(repeater->bStartEdit(CTable::kByKey));
+  city->SetFocusDirect();
+  ui::RunUntilIdle();
+  repeater->pEventObserver = &refusal;
+  ui::Key(ui::VK_TAB);
+  ui::RunUntilIdle();
+  repeater->pEventObserver = nullptr;
+  FocusRequest left;
+  TakePendingFocusRequest(&left);
+  EXPECT_EQ(repeater->editing, 0);
+  EXPECT_EQ(ui::GetFocus(), repeater->hWnd());
+  EXPECT_EQ(repeater->shownRow, -1);
+  EXPECT_LT(Corner(name).x, 0);
 }
 
 // A press on another item's field from the live field in focus leaves
