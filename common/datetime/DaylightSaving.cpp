@@ -35,22 +35,24 @@ int32_t nCompareWithTransitionRule(const platform::SystemTime& time, const platf
   return nSign(nTime - nRule);
 }
 
-int32_t nDaylightStateOfUtc(const platform::TimeZoneInformation& zone, uint64_t nUtcFileTime) noexcept {
+int32_t nDaylightState(const platform::TimeZoneInformation& zone, uint64_t nFileTime, bool bLocal) noexcept {
   const platform::SystemTime& standard = zone.standardDate;
   const platform::SystemTime& daylight = zone.daylightDate;
   if (daylight.month == 0) return 0;
-  platform::SystemTime utc;
+  platform::SystemTime given;
   if (standard.month == 0 || !bValidWeek(standard) || !bValidWeek(daylight) ||
-      !platform::FileTimeToSystemTime(nUtcFileTime, &utc)) {
+      !platform::FileTimeToSystemTime(nFileTime, &given)) {
     platform::SetLastError(platform::kErrorInvalidParameter);
     return -1;
   }
-  // Around the turn of the year the UTC time itself is compared, so that the
-  // local times never fall into another year than the rules.
-  platform::SystemTime daylightLocal = utc, standardLocal = utc;
-  const bool bYearEdge = (utc.month == 12 && utc.day == 31) || (utc.month == 1 && utc.day == 1);
-  if (!bYearEdge && (!bLocalTime(nUtcFileTime, int64_t(zone.bias) + zone.daylightBias, &daylightLocal) ||
-                     !bLocalTime(nUtcFileTime, int64_t(zone.bias) + zone.standardBias, &standardLocal))) {
+  // A UTC time is compared in the local time of each rule; around the turn
+  // of the year the UTC time itself is, so that the local times never fall
+  // into another year than the rules.
+  platform::SystemTime daylightLocal = given, standardLocal = given;
+  const bool bYearEdge = (given.month == 12 && given.day == 31) || (given.month == 1 && given.day == 1);
+  if (!bLocal && !bYearEdge &&
+      (!bLocalTime(nFileTime, int64_t(zone.bias) + zone.daylightBias, &daylightLocal) ||
+       !bLocalTime(nFileTime, int64_t(zone.bias) + zone.standardBias, &standardLocal))) {
     platform::SetLastError(platform::kErrorInvalidParameter);
     return -1;
   }

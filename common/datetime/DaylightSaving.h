@@ -12,7 +12,7 @@
 // is the week (1-4, 5 the last) of that weekday in the time's month.
 int32_t nCompareWithTransitionRule(const platform::SystemTime& time, const platform::SystemTime& rule) noexcept;
 
-// The state of the zone at a UTC file time: 0 the zone has no daylight
-// saving, 1 standard time, 2 daylight time; -1 with last error 87 when the
-// rules are malformed or the file time is out of range.
-int32_t nDaylightStateOfUtc(const platform::TimeZoneInformation& zone, uint64_t nUtcFileTime) noexcept;
+// The state of the zone at a file time, UTC or (bLocal) local: 0 the zone
+// has no daylight saving, 1 standard time, 2 daylight time; -1 with last
+// error 87 when the rules are malformed or the file time is out of range.
+int32_t nDaylightState(const platform::TimeZoneInformation& zone, uint64_t nFileTime, bool bLocal) noexcept;

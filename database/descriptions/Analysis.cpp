@@ -18,6 +18,8 @@ namespace {
 
 constexpr int32_t kInfoAnalysisName = 5;
 constexpr int32_t kInfoFileName = 6;
+// The source module of the internal-error text of a file the analysis lacks.
+constexpr uint32_t kModuleAnalysisFiles = 1;
 // The smallest stored forms, to check counts against the bytes there.
 constexpr size_t kSmallestConnection = 6 * 2 + 4;
 constexpr size_t kSmallestFile = 5 * 2 + 12 + 2;
@@ -399,7 +401,7 @@ CFileDescription* pGetAnalysisFileByName(const CAnalysis& analysis, const std::u
 }
 
 void ThrowFileNotInAnalysis(const CAnalysis& analysis, const std::u16string& name) {
-  _CXErrorModule7 raised(kErrFileNotInAnalysis, name.c_str());
+  _CXErrorModule7 raised(InternalErrorText(kModuleAnalysisFiles, 1).c_str(), kErrFileNotInAnalysis, name.c_str());
   raised.Error().SetInfoItem(kInfoAnalysisName, analysis.Name().c_str());
   raised.Error().SetInfoItem(kInfoFileName, name.c_str());
   throw raised;

@@ -32,9 +32,7 @@ void ThrowConnectionError(const SProviderError* error, const CConnectionDescript
 void ThrowConnectionInternalError(const CConnectionDescription& connection, const std::u16string& fileName,
                                   uint32_t module, uint32_t line) {
   const std::u16string provider = pszGetProviderName(connection.nGetProviderKind(), &connection);
-  std::u16string place = u"IE=";
-  for (char c : std::to_string(module) + "." + std::to_string(line)) place += char16_t(c);
-  _CXErrorModule7 raised(place.c_str(), kErrConnectionInternal, provider.c_str());
+  _CXErrorModule7 raised(InternalErrorText(module, line).c_str(), kErrConnectionInternal, provider.c_str());
   raised.Error().SetInfoItem(EIT_LOGICALTABLENAME, fileName.c_str());
   throw raised;
 }

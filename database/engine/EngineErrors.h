@@ -3,6 +3,8 @@
 // where inside the engine they were raised (source module and location).
 #include <cstdint>
 
+#include "database/foundation/EngineError.h"
+
 enum EngineCoreError : uint32_t {
   kErrDeclaredNameInUse = 70102,   // (name) a declared file still in use cannot be forgotten
   kErrDeclaredNameTaken = 70103,   // (name) a declared file has the name
@@ -67,10 +69,6 @@ inline constexpr uint32_t kModuleArguments = 4;
 inline constexpr uint32_t kModuleKnownNames = 73;
 inline constexpr uint32_t kModuleLinkDescription = 53;
 
-#include <string>
-
-// "IE" text of an internal error raised at the location of the module.
-std::u16string InternalErrorText(uint32_t module, uint32_t location);
 // Throws the engine error with the internal-error text of the module and
 // location; the name, when given, is the message's insert and info item 6.
 [[noreturn]] void RaiseCoreError(uint32_t code, uint32_t location, const char16_t* name = nullptr);

@@ -38,3 +38,9 @@ void FormatEngineMessage(uint32_t message, char16_t** out, ...) noexcept {
   va_end(arguments);
   HStrAssign(out, formatted.c_str());
 }
+
+std::u16string InternalErrorText(uint32_t module, uint32_t location) {
+  std::string text = "IEKVND=" + std::to_string(module) + "." + std::to_string(location) +
+                     "\r\nModule=<KVND>\r\nVersion=<20.0.85.0>";
+  return std::u16string(text.begin(), text.end());
+}

@@ -6,6 +6,7 @@
 // into an error value.
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "common/errors/CXError.h"
 
@@ -33,3 +34,6 @@ void AddMessage(CXError& error, uint32_t code, ...) noexcept;
 // The text of an engine message with its inserts, in a new heap wide text
 // (freed with HStrFree).
 void FormatEngineMessage(uint32_t message, char16_t** out, ...) noexcept;
+
+// "IE" text of an internal error raised at the location of the module.
+std::u16string InternalErrorText(uint32_t module, uint32_t location);

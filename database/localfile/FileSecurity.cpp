@@ -17,8 +17,8 @@ void FreeSet(SSecuritySet& set) noexcept {
 }
 
 // Owner, group and both access lists; without the privilege for the
-// system list, the other three.
-uint32_t ReadSet(const SPlanSecurity& security, const std::u16string& path, SSecuritySet& set) {
+// system list, the other three. False when nothing could be read.
+bool ReadSecurityDescriptors(const SPlanSecurity& security, const std::u16string& path, SSecuritySet& set) {
   FreeSet(set);
   for (const uint32_t information : {kOwner | kGroup | kDiscretionary | kSystem, kOwner | kGroup | kDiscretionary}) {
     SSecuritySet read;
@@ -28,22 +28,20 @@ uint32_t ReadSet(const SPlanSecurity& security, const std::u16string& path, SSec
     if (result == 0) {
       read.valid = true;
       set = read;
-      return 1;
+      return true;
     }
     FreeSet(read);
   }
-  return 0;
+  return false;
 }
 
-// Sets exactly the parts the set holds.
-uint32_t ApplySet(const SPlanSecurity& security, std::u16string path, const SSecuritySet& set) {
-  if (!set.valid) return 0;
+// Sets exactly the parts the set holds; nothing for an invalid set.
+bool ApplySecurityDescriptors(const SPlanSecurity& security, std::u16string path, const SSecuritySet& set) {
+  if (!set.valid) return false;
   const uint32_t information = (set.owner ? kOwner : 0) | (set.group ? kGroup : 0) |
                                (set.discretionary ? kDiscretionary : 0) | (set.system ? kSystem : 0);
   return security.setSecurityInfo(path.data(), kFileObject, information, set.owner, set.group, set.discretionary,
-                                  set.system) == 0
-             ? 1
-             : 0;
+                                  set.system) == 0;
 }
 
 }  // namespace
@@ -62,10 +60,12 @@ uint32_t SaveSecurity(CStructureChange& plan) {
   security->setSecurityInfo = reinterpret_cast<SPlanSecurity::SetNamedSecurityInfo>(
       platform::GetModuleExport(security->library, "SetNamedSecurityInfoW"));
   if (!security->getSecurityInfo || !security->setSecurityInfo) return 0;
-  uint32_t result = ReadSet(*security, plan.oldBase + plan.oldExtension, security->dataSecurity);
-  if (plan.oldHasMemo) result = ReadSet(*security, plan.oldBase + u".mmo", security->memoSecurity);
-  if (plan.oldHasIndex) result = ReadSet(*security, plan.oldBase + u".ndx", security->indexSecurity);
-  if (plan.oldHasFullText) result = ReadSet(*security, plan.oldBase + u".ftx", security->fullTextSecurity);
+  uint32_t result = ReadSecurityDescriptors(*security, plan.oldBase + plan.oldExtension, security->dataSecurity);
+  if (plan.oldHasMemo) result = ReadSecurityDescriptors(*security, plan.oldBase + u".mmo", security->memoSecurity);
+  if (plan.oldHasIndex)
+    result = ReadSecurityDescriptors(*security, plan.oldBase + u".ndx", security->indexSecurity);
+  if (plan.oldHasFullText)
+    result = ReadSecurityDescriptors(*security, plan.oldBase + u".ftx", security->fullTextSecurity);
   plan.security = std::move(security);
   return result;
 }
@@ -74,12 +74,12 @@ uint32_t RestoreSecurity(CStructureChange& plan) {
   const SPlanSecurity* security = plan.security.get();
   if (!security) return 0;
   const SSecuritySet& data = security->dataSecurity;
-  uint32_t result = ApplySet(*security, plan.oldBase + plan.oldExtension, data);
-  if (plan.newHasMemo)
-    result = ApplySet(*security, plan.oldBase + u".mmo", plan.oldHasMemo ? security->memoSecurity : data);
-  if (plan.newHasIndex)
-    result = ApplySet(*security, plan.oldBase + u".ndx", plan.oldHasIndex ? security->indexSecurity : data);
-  if (plan.newHasFullText)
-    result = ApplySet(*security, plan.oldBase + u".ftx", plan.oldHasFullText ? security->fullTextSecurity : data);
+  uint32_t result = ApplySecurityDescriptors(*security, plan.oldBase + plan.oldExtension, data);
+  const auto apply = [&](const char16_t* extension, bool hadPart, const SSecuritySet& part) {
+    result = ApplySecurityDescriptors(*security, plan.oldBase + extension, hadPart ? part : data);
+  };
+  if (plan.newHasMemo) apply(u".mmo", plan.oldHasMemo, security->memoSecurity);
+  if (plan.newHasIndex) apply(u".ndx", plan.oldHasIndex, security->indexSecurity);
+  if (plan.newHasFullText) apply(u".ftx", plan.oldHasFullText, security->fullTextSecurity);
   return result;
 }

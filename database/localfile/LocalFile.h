@@ -44,6 +44,7 @@ enum : uint32_t {
   kReindexNoStatistics = 0x2,   // the trees built without their key statistics
   kReindexNoRecount = 0x100,    // the counters and free chain not recounted first
   kReindexMemoCheck = 0x40,     // the memo free lists repaired, every record's memo chains checked
+  kReindexStoreCollation = 0x80, // the engine's current collation code stored in the data file's header
   kReindexFullTextOnly = 0x200, // alone: only the full-text indexes
 };
 

@@ -13,6 +13,7 @@
 #include "database/component/EngineManager.h"
 #include "database/descriptions/FileDescription.h"
 #include "database/descriptions/ItemDescription.h"
+#include "database/foundation/CollationCode.h"
 #include "database/foundation/ProgressGauge.h"
 #include "database/localfile/BufferHolder.h"
 #include "database/localfile/DataFileLayout.h"
@@ -152,6 +153,7 @@ void CLocalFile::Reindex(uint32_t options, CProgressGauge* gauge, uint32_t fill,
       if (m_keys) m_keys->Close();
       if (m_fullText) m_fullText->Close();
     }
+    if (options & kReindexStoreCollation) m_dataFile->SetUserWord(nCurrentCollationCode());
     if (bHasMemos()) OpenMemoFileForReindex((options & kReindexMemoCheck) != 0);
     m_dataFile->WriteReindexProgress(1);
     marked = true;

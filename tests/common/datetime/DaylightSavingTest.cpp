@@ -46,33 +46,43 @@ TimeZoneInformation EasternAustralia() {
   return z;
 }
 
+// A UTC time is compared in the local time of each rule; a local time as
+// it stands (summer time from 02:00 standard time, back at 03:00 summer
+// time).
 TEST(DaylightSaving, StatesAroundTheSwitchesOfBothHemispheres) {
   const TimeZoneInformation europe = CentralEurope(), australia = EasternAustralia();
+  constexpr bool kUtc = false, kLocal = true;
   const struct {
     const TimeZoneInformation* zone;
-    uint64_t utc;
+    uint64_t time;
+    bool local;
     int32_t state;
   } cases[] = {
-      {&europe, Utc(2024, 1, 15, 12, 0), 1},     {&europe, Utc(2024, 3, 31, 0, 59), 1},
-      {&europe, Utc(2024, 3, 31, 1, 0), 2},      {&europe, Utc(2024, 7, 1, 12, 0), 2},
-      {&europe, Utc(2024, 10, 27, 0, 59), 2},    {&europe, Utc(2024, 10, 27, 1, 0), 1},
-      {&europe, Utc(2024, 12, 31, 23, 30), 1},   {&australia, Utc(2024, 1, 15, 12, 0), 2},
-      {&australia, Utc(2024, 4, 6, 15, 59), 2},  {&australia, Utc(2024, 4, 6, 16, 0), 1},
-      {&australia, Utc(2024, 7, 1, 12, 0), 1},   {&australia, Utc(2024, 10, 5, 15, 59), 1},
-      {&australia, Utc(2024, 10, 5, 16, 0), 2},  {&australia, Utc(2025, 1, 1, 0, 0), 2},
+      {&europe, Utc(2024, 1, 15, 12, 0), kUtc, 1},       {&europe, Utc(2024, 3, 31, 0, 59), kUtc, 1},
+      {&europe, Utc(2024, 3, 31, 1, 0), kUtc, 2},        {&europe, Utc(2024, 7, 1, 12, 0), kUtc, 2},
+      {&europe, Utc(2024, 10, 27, 0, 59), kUtc, 2},      {&europe, Utc(2024, 10, 27, 1, 0), kUtc, 1},
+      {&europe, Utc(2024, 12, 31, 23, 30), kUtc, 1},     {&australia, Utc(2024, 1, 15, 12, 0), kUtc, 2},
+      {&australia, Utc(2024, 4, 6, 15, 59), kUtc, 2},    {&australia, Utc(2024, 4, 6, 16, 0), kUtc, 1},
+      {&australia, Utc(2024, 7, 1, 12, 0), kUtc, 1},     {&australia, Utc(2024, 10, 5, 15, 59), kUtc, 1},
+      {&australia, Utc(2024, 10, 5, 16, 0), kUtc, 2},    {&australia, Utc(2025, 1, 1, 0, 0), kUtc, 2},
+      {&europe, Utc(2024, 3, 31, 1, 59), kLocal, 1},     {&europe, Utc(2024, 3, 31, 2, 0), kLocal, 2},
+      {&europe, Utc(2024, 10, 27, 2, 59), kLocal, 2},    {&europe, Utc(2024, 10, 27, 3, 0), kLocal, 1},
+      {&europe, Utc(2024, 12, 31, 23, 30), kLocal, 1},   {&australia, Utc(2024, 4, 7, 2, 59), kLocal, 2},
+      {&australia, Utc(2024, 4, 7, 3, 0), kLocal, 1},    {&australia, Utc(2024, 10, 6, 1, 59), kLocal, 1},
+      {&australia, Utc(2024, 10, 6, 2, 0), kLocal, 2},   {&australia, Utc(2025, 1, 1, 0, 0), kLocal, 2},
   };
   for (const auto& c : cases) {
     SystemTime t;
-    platform::FileTimeToSystemTime(c.utc, &t);
-    SCOPED_TRACE(testing::Message() << (c.zone == &europe ? "europe " : "australia ") << t.year << "-"
-                                    << t.month << "-" << t.day << " " << t.hour << ":" << t.minute);
-    EXPECT_EQ(nDaylightStateOfUtc(*c.zone, c.utc), c.state);
+    platform::FileTimeToSystemTime(c.time, &t);
+    SCOPED_TRACE(testing::Message() << (c.zone == &europe ? "europe " : "australia ") << (c.local ? "local " : "UTC ")
+                                    << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute);
+    EXPECT_EQ(nDaylightState(*c.zone, c.time, c.local), c.state);
   }
 }
 
 TEST(DaylightSaving, ZonesWithoutOrWithMalformedRules) {
   TimeZoneInformation none{};
-  EXPECT_EQ(nDaylightStateOfUtc(none, Utc(2024, 7, 1, 0, 0)), 0);
+  EXPECT_EQ(nDaylightState(none, Utc(2024, 7, 1, 0, 0), false), 0);
   const struct {
     uint16_t standardMonth, standardWeek, daylightWeek;
   } bad[] = {{0, 5, 5}, {10, 0, 5}, {10, 6, 5}, {10, 5, 0}, {10, 5, 6}};
@@ -82,7 +92,7 @@ TEST(DaylightSaving, ZonesWithoutOrWithMalformedRules) {
     z.standardDate.day = b.standardWeek;
     z.daylightDate.day = b.daylightWeek;
     platform::SetLastError(0);
-    EXPECT_EQ(nDaylightStateOfUtc(z, Utc(2024, 7, 1, 0, 0)), -1);
+    EXPECT_EQ(nDaylightState(z, Utc(2024, 7, 1, 0, 0), false), -1);
     EXPECT_EQ(platform::GetLastError(), uint32_t(platform::kErrorInvalidParameter));
   }
 }

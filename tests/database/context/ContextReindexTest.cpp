@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/text/TextService.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "database/component/EngineManager.h"
@@ -172,6 +173,30 @@ TEST_F(ContextReindex, OptionsOutsideTheReindexOnesAreRefusedBeforeAnythingOpens
     EXPECT_EQ(done, row.code == 0 ? 1u : 0u);
     if (row.code) EXPECT_EQ(context_->nStatus(), kErrorLevelWarning) << "reported through the result";
   }
+}
+
+// The reindex option 0x80 stores the character set the run has set in
+// the data file's header (the service's 127, "not set", as 0); without it
+// the header keeps what it had.
+TEST_F(ContextReindex, TheCollationOptionStoresTheRunsCharacterSetInTheHeader) {
+  constexpr uint32_t kStoreCollation = 0x80;
+  CTextService& service = *pTextService();
+  const int32_t charset = service.nCharset();
+  const uint32_t locale = service.nLocale();
+  const struct {
+    int32_t runCharset;
+    uint32_t options;
+    uint32_t stored;
+  } rows[] = {{238, kStoreCollation, 238}, {161, 0, 238}, {127, kStoreCollation, 0}, {161, kStoreCollation, 161}};
+  for (const auto& row : rows) {
+    service.SetCharset(row.runCharset, locale);
+    EXPECT_EQ(nCall(kReindex, Word(u"People"), Word(u""), Word(u""), row.options, 0), 1u) << nError();
+    CDataSource* people = context_->Core().pGetCurrentDataSource();
+    ASSERT_NE(people, nullptr);
+    EXPECT_EQ(people->pGetPhysicalFile()->nGetFileHeaderValue(), row.stored) << row.runCharset;
+  }
+  service.SetCharset(charset, locale);
+  EXPECT_EQ(KeyOrder(), "Alvarez Barton Morgan ");
 }
 
 TEST_F(ContextReindex, TheCountsOfAFileAreReadAgain) {

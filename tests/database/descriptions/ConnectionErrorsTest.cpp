@@ -44,7 +44,7 @@ TEST(ConnectionErrors, ChooseTheEngineErrorByKind) {
     ThrowConnectionInternalError(*connection, u"Orders", 10, 7);
   } catch (const _CXErrorModule7& raised) {
     EXPECT_EQ(raised.Error().nCode, int32_t(kErrConnectionInternal));
-    EXPECT_EQ(std::u16string(raised.Error().pszDebug), u"IE=10.7");
+    EXPECT_EQ(std::u16string(raised.Error().pszDebug), u"IEKVND=10.7\r\nModule=<KVND>\r\nVersion=<20.0.85.0>");
   }
   connection->Release();
 }

@@ -111,8 +111,10 @@ TEST_F(SourceRules, NamesThatCannotBeOpenedOrGiven) {
   EXPECT_EQ(refused.nCode, int32_t(kErrNotOpenable));
   EXPECT_EQ(Info(refused, EIT_LOGICALTABLENAME), u"Stock");
   EXPECT_EQ(Info(refused, EIT_PATHKVD), u"Shop");
-  EXPECT_EQ(Raised([&] { core.pGetOrOpenDataSource(u"Supplier", true, u"", true, 0); }).nCode,
-            int32_t(kErrFileNotInAnalysis));
+  const CXError missing = Raised([&] { core.pGetOrOpenDataSource(u"Supplier", true, u"", true, 0); });
+  EXPECT_EQ(missing.nCode, int32_t(kErrFileNotInAnalysis));
+  ASSERT_NE(missing.pszDebug, nullptr);
+  EXPECT_EQ(std::u16string(missing.pszDebug).find(u"IEKVND=1.1\r\nModule=<KVND>"), 0u) << "the internal-error text";
   EXPECT_EQ(manager_.nOpenFileCount(), 0u);
 
   CFileDescription* declared = pDeclared(u"Memo", u"", u"memo");
