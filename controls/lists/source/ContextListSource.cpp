@@ -52,10 +52,17 @@ bool CContextListSource::bUnavailable() noexcept {
 // The file must be known to the context; its records are read on demand.
 bool CContextListSource::bDeclareBrowse(const char16_t* file, const char16_t*) noexcept { return bOpenFile(file); }
 
+// The existence test answers 0 without an error for a name the context does
+// not know; listing its items leaves the context's "unknown file" error for
+// the caller to report.
 bool CContextListSource::bOpenFile(const char16_t* file) noexcept {
   unavailable_ = false;
   uint32_t exists = 0;
-  return nCall(kOpFileExists, Word(Text(file)), Word(&exists)) != 0 && exists != 0;
+  if (nCall(kOpFileExists, Word(Text(file)), Word(&exists)) == 0) return false;
+  if (exists != 0) return true;
+  std::u16string items;
+  bListLines(kOpListItems, file, &items);
+  return false;
 }
 
 bool CContextListSource::bListLines(uint32_t position, const char16_t* file, std::u16string* lines) noexcept {
