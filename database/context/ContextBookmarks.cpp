@@ -71,11 +71,7 @@ bool CDatabaseContext::RestoreBookmark(int32_t handle, uint32_t mode) {
       return true;
     }
     CFileDataSource& source = FileSource(opened);
-    struct SRecordOnExit {
-      CDatabaseContext& context;
-      CFileDataSource& source;
-      ~SRecordOnExit() { context.UpdateStatus(&source); }
-    } recordOnExit{*this, source};
+    const SStatusOnExit recordOnExit{*this, source};
     source.RestorePosition(position.get());
     RestoreNewRecordMark(*bookmark);
     if (last) FreeSavedPlace(*bookmark);

@@ -68,11 +68,7 @@ bool CDatabaseContext::bRestoreSaved(int32_t handle, bool keep) {
   CSavedPosition& saved = SavedPosition(kPositionTable, handle);
   CDataSource* opened = saved.source;
   CFileDataSource& source = FileSource(opened);
-  struct SRecordOnExit {
-    CDatabaseContext& context;
-    CFileDataSource& source;
-    ~SRecordOnExit() { context.UpdateStatus(&source); }
-  } recordOnExit{*this, source};
+  const SStatusOnExit recordOnExit{*this, source};
   const std::shared_ptr<CFilePosition> position = saved.position;
   source.RestorePosition(position.get());
   RestoreNewRecordMark(saved);

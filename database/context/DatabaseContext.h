@@ -1266,6 +1266,13 @@ class CDatabaseContext : public IDatabaseContextFace {
   // found and out; without a source (a failure before one was had), no
   // record, not found and out.
   void UpdateStatus(const CFileDataSource* source) noexcept;
+  // Records the source's state as the last one when the scope ends, however
+  // the work in it ends.
+  struct SStatusOnExit {
+    CDatabaseContext& context;
+    const CFileDataSource& source;
+    ~SStatusOnExit() { context.UpdateStatus(&source); }
+  };
   void FillFileInformation(const CFileDataSource& source);
   // The data sources whose record buffer was reset whole since their last
   // operation recorded a state.

@@ -29,11 +29,7 @@ bool CDatabaseContext::bRecordCall(const std::u16string& name, int32_t need, Che
     }
     m_core.SetCurrentDataSource(opened);
     CFileDataSource& source = FileSource(opened);
-    struct SRecordOnExit {
-      CDatabaseContext& context;
-      CFileDataSource& source;
-      ~SRecordOnExit() { context.UpdateStatus(&source); }
-    } recordOnExit{*this, source};
+    const SStatusOnExit recordOnExit{*this, source};
     const bool done = work(source);
     if (!keepsBuffer) m_newRecords.erase(&source);
     return done;
