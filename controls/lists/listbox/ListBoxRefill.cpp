@@ -43,7 +43,11 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   ClearSelectionMarks();
   SetCurrentRow(-1);
   const bool variable = fillMode == kFillVariable;
-  if (fillMode == kFillMemory || variable) FreeAllRows(false, false);
+  if (fillMode == kFillMemory || variable) {
+    FreeAllRows(false, false);
+    // The extra first row stands before the source's rows: it is no record.
+    if (extraFirstRow) nAppendRowData(extraRowCaption, listsource::kNoPosition, -1);
+  }
   firstVisible_ = 0;
   ResetPixelOffsets();
   if (!inFillDone_) fillDone_ = false;

@@ -76,8 +76,11 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
   }
   int64_t CurrentRecord() { return file_.CurrentRecord(); }
   // The window's list, read from its description.
-  CListBox* Load(int32_t fillMode, const char16_t* displayedItem = u"Size") {
+  CListBox* Load(int32_t fillMode, const char16_t* displayedItem = u"Size", const char16_t* extraCaption = u"") {
     fixture::ListBoxPartSpec part;
+    part.extraFirstRow = *extraCaption ? 1 : 0;
+    part.extraCaption = extraCaption;
+    part.extraValue = u"0";
     part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
     part.fillMode = fillMode;
     part.file = u"Note";
@@ -357,6 +360,25 @@ TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
   box->SyncWithCurrentRecord();
   EXPECT_EQ(box->nCaretRow(), 44);
   EXPECT_EQ(CurrentRecord(), 45);
+}
+
+TEST_P(DataFileList, AMemoryListShowsItsExtraFirstRowBeforeTheRecordsAtEveryFill) {
+  CListBox* box = Load(CListBox::kFillMemory, u"Size", u"(all)");
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1);
+  EXPECT_EQ(TextOf(box, 0), u"(all)");
+  EXPECT_EQ(box->nItemPosition(0), -1) << "the extra row is no record";
+  EXPECT_EQ(TextOf(box, 1), Shown(1));
+  EXPECT_EQ(TextOf(box, kRecords), Shown(kRecords));
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 45, 0, 0x80), 1u);
+  box->SyncWithCurrentRecord();
+  EXPECT_EQ(box->nCaretRow(), 45) << "the record's row counts the extra row";
+  box->RedisplayRows();
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1) << "a refill adds the extra row once";
+  EXPECT_EQ(TextOf(box, 0), u"(all)");
+  EXPECT_EQ(TextOf(box, 1), Shown(1));
 }
 
 // Counts the events run around the selection of the current record's row.
