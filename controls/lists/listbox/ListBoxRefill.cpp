@@ -63,6 +63,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
     if (fillMode != kFillMemory || bFillsTree()) content_.bStartBackgroundCount();
     else if (!content_.bFillAll(&error) && error == kErrTooManyRows) ShowLimitMessage(nMaximumRows());
   }
+  ClearDisplayValueCache();
   if (!hWnd()) return bound;
   RefreshAfterChange((flags & 1) | kRefreshRowsKnown, oldCount, true);
   if (nGetRowCount() > 0 && !(flags & kRefillNoSelection)) {
@@ -208,6 +209,7 @@ ILanguageObject* CListBox::GetProperty50(CTypedValue* out) noexcept {
 
 ILanguageObject* CListBox::SetProperty51(CTypedValue* value) noexcept {
   storedItem = TextOf(value);
+  ClearDisplayValueCache();
   return this;
 }
 

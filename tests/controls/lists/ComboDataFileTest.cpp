@@ -359,4 +359,48 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
   EXPECT_EQ(kept, selected) << "the same name as the row's";
 }
 
+// The names found for stored values are kept: a record renamed afterwards
+// keeps its old name until the list is filled again; the cache is emptied
+// when it would hold one value more than its limit.
+TEST_F(ComboDataFile, TheNamesFoundForValuesAreKeptUntilTheListIsFilledAgain) {
+  ListOptions options;
+  options.displayedItem = u"Title";
+  options.storedItem = u"Size";
+  options.browseItem = u"Size";
+  CComboBox* combo = Load(12, options);
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  const auto textOf = [&](int32_t stored) {
+    CTypedValue value;
+    value.SetInt32(stored);
+    std::u16string text;
+    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
+  };
+  const uint64_t empty = list->nGetFieldMemory(0);
+  EXPECT_EQ(textOf(50), enginefile::Title(5));
+  EXPECT_EQ(textOf(55), u"(none)");
+  EXPECT_EQ(list->nGetFieldMemory(0), empty + enginefile::Title(5).size() + 1) << "a value no record stores keeps no text";
+  const auto rename = [&](const char16_t* name) {
+    ASSERT_EQ(file_.nCall(kOpReadRecord, enginefile::Word(u"Note"), 5, 0, 0x80), 1u);
+    CTypedValue title;
+    title.SetString(name);
+    ASSERT_EQ(file_.nCall(kOpSetItemValue, enginefile::Word(u"Note"), enginefile::kTitleItem,
+                          enginefile::kWholeItem, enginefile::Word(u""), enginefile::Word(&title)),
+              1u);
+    ASSERT_EQ(file_.nCall(kOpModifyRecord, enginefile::Word(u"Note"), 0, 0, 0x80), 1u);
+  };
+  rename(u"Renamed");
+  EXPECT_EQ(textOf(50), enginefile::Title(5)) << "the file is not read again";
+  list->RedisplayRows();
+  EXPECT_EQ(list->nGetFieldMemory(0), empty) << "a fill empties the cache";
+  EXPECT_EQ(textOf(50), u"Renamed");
+  // Up to the limit every value stays; one more empties the cache first.
+  for (int32_t missing = 1; missing < int32_t(CListBox::kDisplayValueCacheLimit); ++missing) textOf(1000 + missing);
+  rename(u"Again");
+  EXPECT_EQ(textOf(50), u"Renamed") << "at the limit";
+  EXPECT_EQ(textOf(70), enginefile::Title(7)) << "one value past the limit";
+  EXPECT_EQ(list->nGetFieldMemory(0), empty + enginefile::Title(7).size() + 1);
+  EXPECT_EQ(textOf(50), u"Again") << "the cache was emptied";
+}
+
 }  // namespace
