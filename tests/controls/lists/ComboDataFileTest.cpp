@@ -61,6 +61,22 @@ class ComboDataFile : public KindsTest {
     const char16_t* storedItem = u"";
     const char16_t* browseItem = u"";
   };
+  // The records named by their titles, storing their sizes.
+  static ListOptions TitlesStoringSizes(int32_t programmedBrowse) {
+    ListOptions options;
+    options.programmedBrowse = programmedBrowse;
+    options.displayedItem = u"Title";
+    options.storedItem = u"Size";
+    options.browseItem = u"Size";
+    return options;
+  }
+  // The text the list shows for a stored size, "(none)" when none.
+  static std::u16string DisplayTextOf(CListBox* list, int32_t stored) {
+    CTypedValue value;
+    value.SetInt32(stored);
+    std::u16string text;
+    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
+  }
   CComboBox* Load(int32_t records, int32_t programmedBrowse = 0) {
     ListOptions options;
     options.programmedBrowse = programmedBrowse;
@@ -245,12 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 // written before its first opening: the value and the name of the record
 // storing it are read back, and the opening selects that record's row.
 TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
-  ListOptions options;
-  options.programmedBrowse = 1;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+  CComboBox* combo = Load(12, TitlesStoringSizes(1));
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
   const auto read = [&](uint32_t property) {
@@ -303,12 +314,7 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
 // the record storing it, as it shows that record's row once the list part
 // is filled; a value no record stores shows nothing.
 TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
-  ListOptions options;
-  options.programmedBrowse = 1;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+  CComboBox* combo = Load(12, TitlesStoringSizes(1));
   ASSERT_NE(combo, nullptr);
   ASSERT_FALSE(combo->bEditable);
   CListBox* list = combo->pListPart();
@@ -331,12 +337,7 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
   const std::vector<uint32_t> none = show(55);
   const std::vector<uint32_t> kept = show(50);
   ASSERT_TRUE(list->bKeepsCachedValue());
-  const auto textOf = [&](int32_t stored) {
-    CTypedValue value;
-    value.SetInt32(stored);
-    std::u16string text;
-    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
-  };
+  const auto textOf = [&](int32_t stored) { return DisplayTextOf(list, stored); };
   EXPECT_EQ(textOf(50), enginefile::Title(5));
   EXPECT_EQ(textOf(120), enginefile::Title(12)) << "a record other than the kept one is read";
   EXPECT_EQ(textOf(55), u"(none)");
@@ -363,19 +364,10 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
 // keeps its old name until the list is filled again; the cache is emptied
 // when it would hold one value more than its limit.
 TEST_F(ComboDataFile, TheNamesFoundForValuesAreKeptUntilTheListIsFilledAgain) {
-  ListOptions options;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+  CComboBox* combo = Load(12, TitlesStoringSizes(0));
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
-  const auto textOf = [&](int32_t stored) {
-    CTypedValue value;
-    value.SetInt32(stored);
-    std::u16string text;
-    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
-  };
+  const auto textOf = [&](int32_t stored) { return DisplayTextOf(list, stored); };
   const uint64_t empty = list->nGetFieldMemory(0);
   EXPECT_EQ(textOf(50), enginefile::Title(5));
   EXPECT_EQ(textOf(55), u"(none)");
