@@ -125,6 +125,8 @@ class CListBox : public CCompanionField,
   virtual bool bIsTable() const noexcept { return false; }
   void GetRowValue(int32_t row, CTypedValue* value, bool display, uint32_t markupFlags) noexcept;
   void GetEmptyValue(CTypedValue* value) noexcept;
+  // The stored item is of a kind the data file orders as a number.
+  bool bStoredItemIsOrdinal() noexcept;
   void GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
   // The row a value names (-1: none; outOfRange set for a row number past
   // the rows there are).

@@ -276,7 +276,7 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
     int32_t value;
     const char16_t* stored;
     const char16_t* shown;
-  } rows[] = {{50, u"50", u"Note 5"}, {120, u"120", u"Note 12"}, {55, u"", u""}, {130, u"", u""}, {10, u"10", u"Note 1"}};
+  } rows[] = {{50, u"50", u"Note 5"}, {120, u"120", u"Note 12"}, {55, u"0", u""}, {130, u"0", u""}, {10, u"10", u"Note 1"}};
   for (const auto& row : rows) {
     CTypedValue value;
     value.SetInt32(row.value);
@@ -291,7 +291,7 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
   five.SetInt32(50);
   combo->SetProperty1(&five);
   combo->SelectRow(-1);
-  EXPECT_EQ(read(1), u"") << "no row chosen: the kept value goes";
+  EXPECT_EQ(read(1), u"0") << "no row chosen: the kept value goes, the empty value of an integer item is 0";
   combo->SetProperty1(&five);
   CThreeRecords program(file_, *list);
   list->pEventObserver = &program;

@@ -17,6 +17,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -379,6 +380,37 @@ TEST_P(DataFileList, AMemoryListShowsItsExtraFirstRowBeforeTheRecordsAtEveryFill
   ASSERT_EQ(box->nGetRowCount(), kRecords + 1) << "a refill adds the extra row once";
   EXPECT_EQ(TextOf(box, 0), u"(all)");
   EXPECT_EQ(TextOf(box, 1), Shown(1));
+}
+
+TEST_P(DataFileList, TheSourceGivesTheTypeOfAnItemFromTheFilesDescription) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  IListSource* source = box->pDataFileSource();
+  EXPECT_EQ(source->nItemKind(u"Note", u"Size"), 5);
+  EXPECT_EQ(source->nItemKind(u"Note", u"title"), 2) << "the name in any case";
+  EXPECT_EQ(source->nItemKind(u"Note", u"Missing"), 0);
+  EXPECT_EQ(source->nItemKind(u"NoSuchFile", u"Size"), 0);
+  source->ClearError();
+  TakePendingCode();
+}
+
+TEST_P(DataFileList, WithoutACurrentRowTheValueIsTheEmptyValueOfItsStoredItem) {
+  const struct {
+    const char16_t* storedItem;
+    const char16_t* expected;
+  } cases[] = {{u"", u"-1"}, {u"Size", u"0"}, {u"Title", u""}};
+  for (const auto& c : cases) {
+    CListBox* box = Load(CListBox::kFillBrowse);
+    ASSERT_NE(box, nullptr);
+    box->storedItem = c.storedItem;
+    box->SetCurrentAndSelect(-1);
+    CTypedValue value;
+    box->GetProperty1(&value);
+    int32_t number = 0;
+    const bool isNumber = !IsTextTypeCode(value.m_nType) && value.nGetInt32(&number) == 0;
+    EXPECT_EQ(isNumber ? Number(number) : enginefile::TextOf(value), c.expected);
+    EXPECT_EQ(isNumber, *c.expected != 0) << "a number, not a text";
+  }
 }
 
 // Counts the events run around the selection of the current record's row.
