@@ -92,6 +92,12 @@ bool CContextListSource::bListHolds(uint32_t position, const char16_t* file, con
   return bFindListLine(position, file, name, 0, &line);
 }
 
+bool CContextListSource::bFileProperty(const char16_t* file, int32_t property, CTypedValue* value) noexcept {
+  CXError error;
+  return nCallContext(context_, kOpGetNameProperty, Word(Text(file)), uintptr_t(property), Word(value), 0, 0,
+                      Word(&error)) != 0;
+}
+
 // The detailed item line: name, "T" or "N", type, size, element count,
 // caption.
 int32_t CContextListSource::nItemKind(const char16_t* file, const char16_t* item) noexcept {

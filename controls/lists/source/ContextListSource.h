@@ -70,7 +70,8 @@ class CContextListSource final : public IListSource {
   const char16_t* pszFilterText(const char16_t*) noexcept override { return nullptr; }
   bool bFilterKeyItem(const char16_t* file, std::u16string* key) noexcept override;
 
-  bool bFileProperty(const char16_t*, int32_t, CTypedValue*) noexcept override { return false; }
+  // A property of the file's data source, read through the context.
+  bool bFileProperty(const char16_t* file, int32_t property, CTypedValue* value) noexcept override;
   // The item's type in the file's description; 0 when unknown.
   int32_t nItemKind(const char16_t* file, const char16_t* item) noexcept override;
   const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return u""; }

@@ -390,6 +390,12 @@ TEST_P(DataFileList, TheSourceGivesTheTypeOfAnItemFromTheFilesDescription) {
   EXPECT_EQ(source->nItemKind(u"Note", u"title"), 2) << "the name in any case";
   EXPECT_EQ(source->nItemKind(u"Note", u"Missing"), 0);
   EXPECT_EQ(source->nItemKind(u"NoSuchFile", u"Size"), 0);
+  CTypedValue kind;
+  EXPECT_TRUE(source->bFileProperty(u"Note", 12, &kind)) << "the file's storage kind";
+  int32_t code = -1;
+  EXPECT_EQ(kind.nGetInt32(&code), 0);
+  EXPECT_NE(code, int32_t(u'7')) << "a file read in key order";
+  EXPECT_FALSE(source->bFileProperty(u"NoSuchFile", 12, &kind));
   source->ClearError();
   TakePendingCode();
 }
