@@ -66,7 +66,7 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   ClearDisplayValueCache();
   if (!hWnd()) return bound;
   RefreshAfterChange((flags & 1) | kRefreshRowsKnown, oldCount, true);
-  if (nGetRowCount() > 0 && !(flags & kRefillNoSelection)) {
+  if (nGetRowCount() > 0 && bSelectionPossible() && !(flags & kRefillNoSelection)) {
     SetCurrentAndSelect(0);
     if (!bIsPressHighlight()) bRunEvent(kSelectionEvent);
     if (!hWnd()) return false;

@@ -382,6 +382,22 @@ TEST_P(DataFileList, AMemoryListShowsItsExtraFirstRowBeforeTheRecordsAtEveryFill
   EXPECT_EQ(TextOf(box, 1), Shown(1));
 }
 
+TEST_P(DataFileList, ARefillTakesTheFirstRowOnlyWhereARowMayBeSelected) {
+  const struct {
+    int32_t state;
+    int32_t current;
+  } cases[] = {{CField::kActive, 0}, {CField::kReadOnly, -1}, {CField::kGreyed, -1}};
+  for (const auto& c : cases) {
+    CListBox* box = Load(CListBox::kFillBrowse);
+    ASSERT_NE(box, nullptr);
+    box->nState = c.state;
+    box->SetCurrentAndSelect(-1);
+    box->nBoundOperation(1, nullptr, nullptr);
+    EXPECT_EQ(box->nCaretRow(), c.current) << c.state;
+    EXPECT_EQ(box->SelectedRows().size(), size_t(c.current + 1)) << c.state;
+  }
+}
+
 TEST_P(DataFileList, TheSourceGivesTheTypeOfAnItemFromTheFilesDescription) {
   CListBox* box = Load(CListBox::kFillBrowse);
   ASSERT_NE(box, nullptr);
