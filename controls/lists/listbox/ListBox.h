@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
@@ -123,6 +125,8 @@ class CListBox : public CCompanionField,
   virtual bool bIsTable() const noexcept { return false; }
   void GetRowValue(int32_t row, CTypedValue* value, bool display, uint32_t markupFlags) noexcept;
   void GetEmptyValue(CTypedValue* value) noexcept;
+  // The stored item is of a kind the data file orders as a number.
+  bool bStoredItemIsOrdinal() noexcept;
   void GetStoredValueOfRow(int32_t row, CTypedValue* value, uint32_t flags) noexcept;
   // The row a value names (-1: none; outOfRange set for a row number past
   // the rows there are).
@@ -687,8 +691,13 @@ class CListBox : public CCompanionField,
   bool bKeepsCachedValue() noexcept { return !cachedStoredValue_.bIsEmpty() && bValueNotInList(); }
   // The text shown for a value, among the rows or not: a row's text for a
   // list whose value is its row (or that the program or a variable fills),
-  // else the displayed item of the record storing the value.
+  // else the displayed item of the record storing the value. The texts
+  // found in the data file, and the values found in none, are kept until
+  // the list is filled again.
   bool bDisplayTextOfValue(const CTypedValue& value, std::u16string* out) noexcept;
+  void ClearDisplayValueCache() noexcept { displayValueCache_.clear(); }
+  // The most values whose texts are kept; one more empties the cache.
+  static constexpr size_t kDisplayValueCacheLimit = 256;
   virtual void SelectAll() noexcept;
   // Adds every row from one row to another to the selection.
   void SelectRange(int32_t from, int32_t to) noexcept;
@@ -1029,6 +1038,9 @@ class CListBox : public CCompanionField,
   bool bCacheValueFromFile(const CTypedValue& value) noexcept;
   bool bReadRecordStoring(const CTypedValue& value, CTypedValue* stored, CTypedValue* displayed) noexcept;
   CTypedValue cachedStoredValue_, cachedDisplayedValue_;
+  const std::optional<std::u16string>* pKeptDisplayText(const CTypedValue& value, const std::u16string& key) noexcept;
+  // The display texts by stored value's text; no text: no record stores it.
+  std::unordered_map<std::u16string, std::optional<std::u16string>> displayValueCache_;
   void RestoreFilePlace(int32_t place) noexcept;
   static bool bStoredValueIs(const CTypedValue& stored, const CTypedValue& value) noexcept;
   int32_t nSavedRow(const std::u16string& saved) noexcept;

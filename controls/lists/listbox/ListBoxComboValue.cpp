@@ -60,11 +60,31 @@ bool CListBox::bDisplayTextOfValue(const CTypedValue& value, std::u16string* out
     GetRowVisibleText(row, *out, 0, nullptr);
     return true;
   }
-  CTypedValue stored, displayed;
-  if (bKeepsCachedValue() && bStoredValueIs(cachedStoredValue_, value)) displayed = cachedDisplayedValue_;
-  else if (!bReadRecordStoring(value, &stored, &displayed)) return false;
-  *out = TextOf(&displayed);
-  return true;
+  if (bKeepsCachedValue() && bStoredValueIs(cachedStoredValue_, value)) {
+    CTypedValue displayed(cachedDisplayedValue_);
+    *out = TextOf(&displayed);
+    return true;
+  }
+  const std::optional<std::u16string>* kept = pKeptDisplayText(value, TextOf(&copy));
+  if (!kept) return false;
+  if (*kept) *out = **kept;
+  return kept->has_value();
+}
+
+// The record storing the value is looked for once; the cache is emptied
+// when it would grow past its limit.
+const std::optional<std::u16string>* CListBox::pKeptDisplayText(const CTypedValue& value,
+                                                                const std::u16string& key) noexcept {
+  try {
+    if (const auto found = displayValueCache_.find(key); found != displayValueCache_.end()) return &found->second;
+    CTypedValue stored, displayed;
+    std::optional<std::u16string> text;
+    if (bReadRecordStoring(value, &stored, &displayed)) text = TextOf(&displayed);
+    if (displayValueCache_.size() >= kDisplayValueCacheLimit) displayValueCache_.clear();
+    return &displayValueCache_.emplace(key, std::move(text)).first->second;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 void CListBox::SetValueFromCombo(const CTypedValue& value, uint32_t) noexcept {

@@ -208,6 +208,7 @@ void CListBox::SyncWithCurrentRecord() noexcept {
   }
   restore();
   if (saved != listsource::kNoPosition) source->FreePosition(saved);
+  ClearDisplayValueCache();
   if (hWnd()) ui::InvalidateRect(hWnd(), nullptr, false);
 }
 

@@ -19,6 +19,8 @@ uint64_t CListBox::nGetFieldMemory(uint32_t flags) noexcept {
   for (const std::u16string* text : {&initialRowsText, &extraRowCaption, &extraRowValue, &linkedFile, &browseItem,
                                      &initialBrowseItem, &displayedItem, &storedItem})
     size += text->size();
+  for (const auto& entry : displayValueCache_)
+    if (entry.second) size += entry.second->size() + 1;
   if (bBrowsing()) return size;
   const bool ownRows = nGetControlType() == kControlType;
   for (int32_t row = 0; row < int32_t(rows_.size()); ++row) size += ownRows ? nGetRowMemory(row) : sizeof(CListRow);

@@ -52,8 +52,9 @@ bool CListBox::bSortCommandAvailable() noexcept {
   return bIsAutoFeatureEnabled(this, kCommandSort) && fillMode == kFillByProgram && !sorted;
 }
 
+// Only a plain list box tells; the other kinds always offer the sort.
 bool CListBox::bRowsInOrder() noexcept {
-  if (bMultipleSelection() || bBrowsing()) return false;
+  if (nGetControlType() != kControlType || bMultipleSelection() || bBrowsing()) return false;
   for (int32_t row = 1; row < nGetRowCount(); ++row)
     if (nCompareRows(row - 1, row) > 0) return false;
   return true;

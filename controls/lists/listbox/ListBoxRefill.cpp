@@ -43,7 +43,11 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
   ClearSelectionMarks();
   SetCurrentRow(-1);
   const bool variable = fillMode == kFillVariable;
-  if (fillMode == kFillMemory || variable) FreeAllRows(false, false);
+  if (fillMode == kFillMemory || variable) {
+    FreeAllRows(false, false);
+    // The extra first row stands before the source's rows: it is no record.
+    if (extraFirstRow) nAppendRowData(extraRowCaption, listsource::kNoPosition, -1);
+  }
   firstVisible_ = 0;
   ResetPixelOffsets();
   if (!inFillDone_) fillDone_ = false;
@@ -59,9 +63,10 @@ bool CListBox::bRefill(uint32_t flags, IListSource* source, int32_t* filled) noe
     if (fillMode != kFillMemory || bFillsTree()) content_.bStartBackgroundCount();
     else if (!content_.bFillAll(&error) && error == kErrTooManyRows) ShowLimitMessage(nMaximumRows());
   }
+  ClearDisplayValueCache();
   if (!hWnd()) return bound;
   RefreshAfterChange((flags & 1) | kRefreshRowsKnown, oldCount, true);
-  if (nGetRowCount() > 0 && !(flags & kRefillNoSelection)) {
+  if (nGetRowCount() > 0 && bSelectionPossible() && !(flags & kRefillNoSelection)) {
     SetCurrentAndSelect(0);
     if (!bIsPressHighlight()) bRunEvent(kSelectionEvent);
     if (!hWnd()) return false;
@@ -204,6 +209,7 @@ ILanguageObject* CListBox::GetProperty50(CTypedValue* out) noexcept {
 
 ILanguageObject* CListBox::SetProperty51(CTypedValue* value) noexcept {
   storedItem = TextOf(value);
+  ClearDisplayValueCache();
   return this;
 }
 

@@ -4,6 +4,7 @@
 #include "common/values/Int32Value.h"
 #include "controls/appearance/utilities/ValueReaders.h"
 #include "controls/lists/listbox/ListBox.h"
+#include "controls/lists/source/FileBrowser.h"
 #include "controls/objectmodel/fieldproperties/PropertyValues.h"
 
 namespace {
@@ -22,9 +23,19 @@ void CListBox::GetRowValue(int32_t row, CTypedValue* value, bool display, uint32
   GetMarkupValue(text ? *text : u"", *value, false, markupFlags);
 }
 
+// No row: row -1, else the zero of a stored item the data file orders as
+// a number, else an empty text.
 void CListBox::GetEmptyValue(CTypedValue* value) noexcept {
   if (bValueIsRowNumber()) value->SetInt32(-1);
+  else if (bStoredItemIsOrdinal()) value->SetInt32(0);
   else value->SetString(u"");
+}
+
+bool CListBox::bStoredItemIsOrdinal() noexcept {
+  if (fillMode == kFillVariable || linkedFile.empty() || linkedFile[0] == u':') return false;
+  IListSource* source = pDataFileSource();
+  return source &&
+         CFileBrowser::bIsOrdinalItemType(source->nItemKind(linkedFile.c_str(), storedItem.c_str()));
 }
 
 // A bound list reads the stored item of the row's record, its place in

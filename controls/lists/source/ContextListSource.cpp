@@ -65,9 +65,10 @@ bool CContextListSource::bOpenFile(const char16_t* file) noexcept {
   return false;
 }
 
-bool CContextListSource::bListLines(uint32_t position, const char16_t* file, std::u16string* lines) noexcept {
+bool CContextListSource::bListLines(uint32_t position, const char16_t* file, std::u16string* lines,
+                                    uintptr_t options) noexcept {
   char16_t* text = nullptr;
-  const bool listed = nCall(position, Word(&text), Word(Text(file)), 0) != 0 && text;
+  const bool listed = nCall(position, Word(&text), Word(Text(file)), options) != 0 && text;
   if (listed) *lines = text;
   HStrFree(&text);
   return listed;
@@ -80,16 +81,42 @@ bool CContextListSource::bFirstItemName(const char16_t* file, std::u16string* na
   return !name->empty();
 }
 
-bool CContextListSource::bListHolds(uint32_t position, const char16_t* file, const char16_t* name) noexcept {
+bool CContextListSource::bFindListLine(uint32_t position, const char16_t* file, const char16_t* name,
+                                       uintptr_t options, std::u16string* line) noexcept {
   std::u16string lines;
-  if (!name || !bListLines(position, file, &lines)) return false;
+  if (!name || !bListLines(position, file, &lines, options)) return false;
   for (size_t start = 0; start < lines.size();) {
     const size_t end = std::min(lines.find_first_of(u"\r\n", start), lines.size());
-    const std::u16string line = lines.substr(start, end - start);
-    if (nWideCompareNoCase(line.substr(0, line.find(u'\t')).c_str(), name) == 0) return true;
+    *line = lines.substr(start, end - start);
+    if (nWideCompareNoCase(line->substr(0, line->find(u'\t')).c_str(), name) == 0) return true;
     start = lines.find_first_not_of(u"\r\n", end);
   }
   return false;
+}
+
+bool CContextListSource::bListHolds(uint32_t position, const char16_t* file, const char16_t* name) noexcept {
+  std::u16string line;
+  return bFindListLine(position, file, name, 0, &line);
+}
+
+bool CContextListSource::bFileProperty(const char16_t* file, int32_t property, CTypedValue* value) noexcept {
+  CXError error;
+  return nCallContext(context_, kOpGetNameProperty, Word(Text(file)), uintptr_t(property), Word(value), 0, 0,
+                      Word(&error)) != 0;
+}
+
+// The detailed item line: name, "T" or "N", type, size, element count,
+// caption.
+int32_t CContextListSource::nItemKind(const char16_t* file, const char16_t* item) noexcept {
+  std::u16string line;
+  if (!bFindListLine(kOpListItems, file, item, kListItemDetails, &line)) return 0;
+  const size_t first = line.find(u'\t');
+  const size_t second = first == std::u16string::npos ? first : line.find(u'\t', first + 1);
+  if (second == std::u16string::npos) return 0;
+  int32_t kind = 0;
+  for (size_t i = second + 1; i < line.size() && line[i] >= u'0' && line[i] <= u'9'; ++i)
+    kind = std::min(kind * 10 + int32_t(line[i] - u'0'), 0xFFFF);
+  return kind;
 }
 
 bool CContextListSource::bHasKey(const char16_t* file, const char16_t* item) noexcept {

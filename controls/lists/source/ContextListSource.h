@@ -70,8 +70,10 @@ class CContextListSource final : public IListSource {
   const char16_t* pszFilterText(const char16_t*) noexcept override { return nullptr; }
   bool bFilterKeyItem(const char16_t* file, std::u16string* key) noexcept override;
 
-  bool bFileProperty(const char16_t*, int32_t, CTypedValue*) noexcept override { return false; }
-  int32_t nItemKind(const char16_t*, const char16_t*) noexcept override { return 0; }
+  // A property of the file's data source, read through the context.
+  bool bFileProperty(const char16_t* file, int32_t property, CTypedValue* value) noexcept override;
+  // The item's type in the file's description; 0 when unknown.
+  int32_t nItemKind(const char16_t* file, const char16_t* item) noexcept override;
   const char16_t* pszDefaultKeyItem(const char16_t*) noexcept override { return u""; }
   // The first line of the context's list of the file's items.
   bool bFirstItemName(const char16_t* file, std::u16string* name) noexcept override;
@@ -118,8 +120,11 @@ class CContextListSource final : public IListSource {
                   uintptr_t a5 = 0) noexcept;
   bool bMove(uint32_t position, const char16_t* file, const char16_t* key, uint32_t options) noexcept;
   // The lines of one of the context's lists of a file (items or keys).
-  bool bListLines(uint32_t position, const char16_t* file, std::u16string* lines) noexcept;
-  // Whether a line of the list (up to a tab) is the name, ignoring case.
+  bool bListLines(uint32_t position, const char16_t* file, std::u16string* lines, uintptr_t options = 0) noexcept;
+  // The line of the list whose name (up to a tab) is the name, ignoring
+  // case.
+  bool bFindListLine(uint32_t position, const char16_t* file, const char16_t* name, uintptr_t options,
+                     std::u16string* line) noexcept;
   bool bListHolds(uint32_t position, const char16_t* file, const char16_t* name) noexcept;
   bool bFlag(uint32_t position, const char16_t* file) noexcept;
   bool bSeek(uint32_t position, const char16_t* file, const char16_t* item, const CTypedValue& value,

@@ -56,6 +56,13 @@ class ImageListBox : public KindsTest {
   CImageListBox27* list_ = nullptr;
 };
 
+TEST_F(ImageListBox, RowsInOrderStillLeaveTheSortCommandEnabled) {
+  list_->nAddRow(u"Alpha", nullptr, 0);
+  list_->nAddRow(u"Beta", nullptr, 0);
+  EXPECT_TRUE(list_->bSortCommandAvailable());
+  EXPECT_FALSE(list_->bRowsInOrder()) << "only a list box of type 7 reads its order";
+}
+
 TEST_F(ImageListBox, FactoryMakesTheKindWithItsDefaults) {
   EXPECT_EQ(list_->nGetControlType(), 27u);
   EXPECT_EQ(static_cast<ILanguageObject*>(list_)->nTypeNameMessage(), 3460u) << "the kind's name";

@@ -61,6 +61,22 @@ class ComboDataFile : public KindsTest {
     const char16_t* storedItem = u"";
     const char16_t* browseItem = u"";
   };
+  // The records named by their titles, storing their sizes.
+  static ListOptions TitlesStoringSizes(int32_t programmedBrowse) {
+    ListOptions options;
+    options.programmedBrowse = programmedBrowse;
+    options.displayedItem = u"Title";
+    options.storedItem = u"Size";
+    options.browseItem = u"Size";
+    return options;
+  }
+  // The text the list shows for a stored size, "(none)" when none.
+  static std::u16string DisplayTextOf(CListBox* list, int32_t stored) {
+    CTypedValue value;
+    value.SetInt32(stored);
+    std::u16string text;
+    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
+  }
   CComboBox* Load(int32_t records, int32_t programmedBrowse = 0) {
     ListOptions options;
     options.programmedBrowse = programmedBrowse;
@@ -245,12 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 // written before its first opening: the value and the name of the record
 // storing it are read back, and the opening selects that record's row.
 TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
-  ListOptions options;
-  options.programmedBrowse = 1;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+  CComboBox* combo = Load(12, TitlesStoringSizes(1));
   ASSERT_NE(combo, nullptr);
   CListBox* list = combo->pListPart();
   const auto read = [&](uint32_t property) {
@@ -265,7 +276,7 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
     int32_t value;
     const char16_t* stored;
     const char16_t* shown;
-  } rows[] = {{50, u"50", u"Note 5"}, {120, u"120", u"Note 12"}, {55, u"", u""}, {130, u"", u""}, {10, u"10", u"Note 1"}};
+  } rows[] = {{50, u"50", u"Note 5"}, {120, u"120", u"Note 12"}, {55, u"0", u""}, {130, u"0", u""}, {10, u"10", u"Note 1"}};
   for (const auto& row : rows) {
     CTypedValue value;
     value.SetInt32(row.value);
@@ -280,7 +291,7 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
   five.SetInt32(50);
   combo->SetProperty1(&five);
   combo->SelectRow(-1);
-  EXPECT_EQ(read(1), u"") << "no row chosen: the kept value goes";
+  EXPECT_EQ(read(1), u"0") << "no row chosen: the kept value goes, the empty value of an integer item is 0";
   combo->SetProperty1(&five);
   CThreeRecords program(file_, *list);
   list->pEventObserver = &program;
@@ -303,12 +314,7 @@ TEST_F(ComboDataFile, AValueWrittenBeforeTheListIsFilledIsKeptAndThenSelected) {
 // the record storing it, as it shows that record's row once the list part
 // is filled; a value no record stores shows nothing.
 TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
-  ListOptions options;
-  options.programmedBrowse = 1;
-  options.displayedItem = u"Title";
-  options.storedItem = u"Size";
-  options.browseItem = u"Size";
-  CComboBox* combo = Load(12, options);
+  CComboBox* combo = Load(12, TitlesStoringSizes(1));
   ASSERT_NE(combo, nullptr);
   ASSERT_FALSE(combo->bEditable);
   CListBox* list = combo->pListPart();
@@ -331,12 +337,7 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
   const std::vector<uint32_t> none = show(55);
   const std::vector<uint32_t> kept = show(50);
   ASSERT_TRUE(list->bKeepsCachedValue());
-  const auto textOf = [&](int32_t stored) {
-    CTypedValue value;
-    value.SetInt32(stored);
-    std::u16string text;
-    return list->bDisplayTextOfValue(value, &text) ? text : u"(none)";
-  };
+  const auto textOf = [&](int32_t stored) { return DisplayTextOf(list, stored); };
   EXPECT_EQ(textOf(50), enginefile::Title(5));
   EXPECT_EQ(textOf(120), enginefile::Title(12)) << "a record other than the kept one is read";
   EXPECT_EQ(textOf(55), u"(none)");
@@ -357,6 +358,41 @@ TEST_F(ComboDataFile, AKeptValueIsShownByItsRecordsName) {
   list->pEventObserver = nullptr;
   ASSERT_EQ(combo->nSelectedRow, 1);
   EXPECT_EQ(kept, selected) << "the same name as the row's";
+}
+
+// The names found for stored values are kept: a record renamed afterwards
+// keeps its old name until the list is filled again; the cache is emptied
+// when it would hold one value more than its limit.
+TEST_F(ComboDataFile, TheNamesFoundForValuesAreKeptUntilTheListIsFilledAgain) {
+  CComboBox* combo = Load(12, TitlesStoringSizes(0));
+  ASSERT_NE(combo, nullptr);
+  CListBox* list = combo->pListPart();
+  const auto textOf = [&](int32_t stored) { return DisplayTextOf(list, stored); };
+  const uint64_t empty = list->nGetFieldMemory(0);
+  EXPECT_EQ(textOf(50), enginefile::Title(5));
+  EXPECT_EQ(textOf(55), u"(none)");
+  EXPECT_EQ(list->nGetFieldMemory(0), empty + enginefile::Title(5).size() + 1) << "a value no record stores keeps no text";
+  const auto rename = [&](const char16_t* name) {
+    ASSERT_EQ(file_.nCall(kOpReadRecord, enginefile::Word(u"Note"), 5, 0, 0x80), 1u);
+    CTypedValue title;
+    title.SetString(name);
+    ASSERT_EQ(file_.nCall(kOpSetItemValue, enginefile::Word(u"Note"), enginefile::kTitleItem,
+                          enginefile::kWholeItem, enginefile::Word(u""), enginefile::Word(&title)),
+              1u);
+    ASSERT_EQ(file_.nCall(kOpModifyRecord, enginefile::Word(u"Note"), 0, 0, 0x80), 1u);
+  };
+  rename(u"Renamed");
+  EXPECT_EQ(textOf(50), enginefile::Title(5)) << "the file is not read again";
+  list->RedisplayRows();
+  EXPECT_EQ(list->nGetFieldMemory(0), empty) << "a fill empties the cache";
+  EXPECT_EQ(textOf(50), u"Renamed");
+  // Up to the limit every value stays; one more empties the cache first.
+  for (int32_t missing = 1; missing < int32_t(CListBox::kDisplayValueCacheLimit); ++missing) textOf(1000 + missing);
+  rename(u"Again");
+  EXPECT_EQ(textOf(50), u"Renamed") << "at the limit";
+  EXPECT_EQ(textOf(70), enginefile::Title(7)) << "one value past the limit";
+  EXPECT_EQ(list->nGetFieldMemory(0), empty + enginefile::Title(7).size() + 1);
+  EXPECT_EQ(textOf(50), u"Again") << "the cache was emptied";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/component/DatabaseContextFace.h"
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "controls/lists/listbox/ListBox.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/errors/ControlsError.h"
@@ -76,8 +77,11 @@ class DataFileList : public KindsTest, public ::testing::WithParamInterface<cons
   }
   int64_t CurrentRecord() { return file_.CurrentRecord(); }
   // The window's list, read from its description.
-  CListBox* Load(int32_t fillMode, const char16_t* displayedItem = u"Size") {
+  CListBox* Load(int32_t fillMode, const char16_t* displayedItem = u"Size", const char16_t* extraCaption = u"") {
     fixture::ListBoxPartSpec part;
+    part.extraFirstRow = *extraCaption ? 1 : 0;
+    part.extraCaption = extraCaption;
+    part.extraValue = u"0";
     part.notBound = fillMode == CListBox::kFillByProgram ? 1 : 0;
     part.fillMode = fillMode;
     part.file = u"Note";
@@ -357,6 +361,78 @@ TEST_P(DataFileList, AMemoryListReadsEveryRecordAndFollowsTheProgramsRecord) {
   box->SyncWithCurrentRecord();
   EXPECT_EQ(box->nCaretRow(), 44);
   EXPECT_EQ(CurrentRecord(), 45);
+}
+
+TEST_P(DataFileList, AMemoryListShowsItsExtraFirstRowBeforeTheRecordsAtEveryFill) {
+  CListBox* box = Load(CListBox::kFillMemory, u"Size", u"(all)");
+  ASSERT_NE(box, nullptr);
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1);
+  EXPECT_EQ(TextOf(box, 0), u"(all)");
+  EXPECT_EQ(box->nItemPosition(0), -1) << "the extra row is no record";
+  EXPECT_EQ(TextOf(box, 1), Shown(1));
+  EXPECT_EQ(TextOf(box, kRecords), Shown(kRecords));
+  ASSERT_EQ(nCall(kOpReadRecord, Word(u"Note"), 45, 0, 0x80), 1u);
+  box->SyncWithCurrentRecord();
+  EXPECT_EQ(box->nCaretRow(), 45) << "the record's row counts the extra row";
+  box->RedisplayRows();
+  CountAll(box, clock_);
+  ASSERT_EQ(box->nGetRowCount(), kRecords + 1) << "a refill adds the extra row once";
+  EXPECT_EQ(TextOf(box, 0), u"(all)");
+  EXPECT_EQ(TextOf(box, 1), Shown(1));
+}
+
+TEST_P(DataFileList, ARefillTakesTheFirstRowOnlyWhereARowMayBeSelected) {
+  const struct {
+    int32_t state;
+    int32_t current;
+  } cases[] = {{CField::kActive, 0}, {CField::kReadOnly, -1}, {CField::kGreyed, -1}};
+  for (const auto& c : cases) {
+    CListBox* box = Load(CListBox::kFillBrowse);
+    ASSERT_NE(box, nullptr);
+    box->nState = c.state;
+    box->SetCurrentAndSelect(-1);
+    box->nBoundOperation(1, nullptr, nullptr);
+    EXPECT_EQ(box->nCaretRow(), c.current) << c.state;
+    EXPECT_EQ(box->SelectedRows().size(), size_t(c.current + 1)) << c.state;
+  }
+}
+
+TEST_P(DataFileList, TheSourceGivesTheTypeOfAnItemFromTheFilesDescription) {
+  CListBox* box = Load(CListBox::kFillBrowse);
+  ASSERT_NE(box, nullptr);
+  IListSource* source = box->pDataFileSource();
+  EXPECT_EQ(source->nItemKind(u"Note", u"Size"), 5);
+  EXPECT_EQ(source->nItemKind(u"Note", u"title"), 2) << "the name in any case";
+  EXPECT_EQ(source->nItemKind(u"Note", u"Missing"), 0);
+  EXPECT_EQ(source->nItemKind(u"NoSuchFile", u"Size"), 0);
+  CTypedValue kind;
+  EXPECT_TRUE(source->bFileProperty(u"Note", 12, &kind)) << "the file's storage kind";
+  int32_t code = -1;
+  EXPECT_EQ(kind.nGetInt32(&code), 0);
+  EXPECT_NE(code, int32_t(u'7')) << "a file read in key order";
+  EXPECT_FALSE(source->bFileProperty(u"NoSuchFile", 12, &kind));
+  source->ClearError();
+  TakePendingCode();
+}
+
+TEST_P(DataFileList, WithoutACurrentRowTheValueIsTheEmptyValueOfItsStoredItem) {
+  const struct {
+    const char16_t* storedItem;
+    const char16_t* expected;
+  } cases[] = {{u"", u"-1"}, {u"Size", u"0"}, {u"Title", u""}};
+  for (const auto& c : cases) {
+    CListBox* box = Load(CListBox::kFillBrowse);
+    ASSERT_NE(box, nullptr);
+    box->storedItem = c.storedItem;
+    box->SetCurrentAndSelect(-1);
+    CTypedValue value;
+    box->GetProperty1(&value);
+    int32_t number = 0;
+    const bool isNumber = !IsTextTypeCode(value.m_nType) && value.nGetInt32(&number) == 0;
+    EXPECT_EQ(isNumber ? Number(number) : enginefile::TextOf(value), c.expected);
+    EXPECT_EQ(isNumber, *c.expected != 0) << "a number, not a text";
+  }
 }
 
 // Counts the events run around the selection of the current record's row.
