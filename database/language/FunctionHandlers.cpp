@@ -157,9 +157,10 @@ using ValueSearch = bool (CDatabaseContext::*)(const std::u16string&, const std:
                                                uint32_t);
 template <ValueSearch Operation>
 void Search(CElementCallRecord* r, CComponentBase* c, void** a) {
-  ReturnEngineBoolean(r, c, a, [](CDatabaseContext& context, const SArguments& args) {
-    return (context.*Operation)(TextOf(args.file), TextOf(args.item), args.value, args.options);
-  });
+  CCall call(r, c, a);
+  call.ReturnBoolean(bSearchCall(call, [](CDatabaseContext& context, const SArguments& args, const CTypedValue* value) {
+    return (context.*Operation)(TextOf(args.file), TextOf(args.item), value, args.options);
+  }));
 }
 void CancelSearch(CElementCallRecord* r, CComponentBase* c, void** a) {
   RunBoolean(r, c, a, [](CCall& call, const SArguments& args) {
@@ -851,7 +852,7 @@ constexpr SBuilt kBuilt[] = {
 };
 
 // The overloads of a built element its handler serves: not the ones taking
-// a record variable, a composite search value or bound, the creation
+// a record variable, a composite bound, the creation
 // options, a whole connection description of an analysis, the files of a
 // connection or the integrity checks of a link description.
 bool bServed(uint32_t element, uint32_t overload) noexcept {
@@ -861,7 +862,6 @@ bool bServed(uint32_t element, uint32_t overload) noexcept {
     if (index == overload) {
       const char* end = std::strchr(at, ';');
       const std::string shape(at, end ? size_t(end - at) : std::strlen(at));
-      if (shape.find("253") != std::string::npos) return false;
       // Of the forms with objects, those of the add, the copy, the reset
       // and the item lists take record variables; those of the reset, the
       // memos and the item text items.

@@ -42,6 +42,7 @@ enum : uint32_t {
   kCodeOptionalText = 0x807A,
   kCodeFolder = 0x7F,
   kCodeSearchValue = 0x21F,
+  kCodeCompositeValue = 0x253,
   kCodeValue = 0x1F,
   kCodeCondition = 0x8050,
   kCodePosition = 0x208,
@@ -71,6 +72,11 @@ struct SArguments {
   std::vector<const char16_t*> texts;
   const CTypedValue* value = nullptr;
   std::vector<const CTypedValue*> values;  // the bounds, in their order
+  // A search value given as a list of a composite key's component values;
+  // componentsRead false when no memory was left to copy them.
+  bool composite = false;
+  bool componentsRead = false;
+  std::vector<CTypedValue> components;
   const char16_t* condition = nullptr;
   int32_t position = -1;
   bool positionGiven = false;
@@ -112,7 +118,11 @@ class CCall {
     const auto* overloads = reinterpret_cast<const SOverloadEntry*>(record.word28);
     const auto* signature = reinterpret_cast<const uint32_t*>(overloads[call->nSyntax].signature);
     const uint32_t count = overloads[call->nSyntax].flags & 0x7F;
-    for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) Read(signature[i + 1], arguments ? arguments[i] : nullptr);
+    for (uint32_t i = 0; i < count && i < call->nArgCount; ++i) {
+      const void* argument = arguments ? arguments[i] : nullptr;
+      if (signature[i + 1] == kCodeCompositeValue) ReadComponents(argument);
+      else Read(signature[i + 1], argument);
+    }
     m_arguments.item = pItemOfFile(m_arguments.item, m_arguments.file);
     IExecContext* context = call->pContext;
     m_context = context ? static_cast<IDatabaseContextFace*>(context->GetDatabaseContext(pError(), arguments)) : nullptr;
@@ -233,6 +243,21 @@ class CCall {
     return order == 0 ? m_arguments.file : order == 1 ? m_arguments.secondFile : m_arguments.thirdFile;
   }
   // The machine hands an item as the word of its binding.
+  // The list of a composite key's component values as the machine hands
+  // it over: its stack slot, converted to a list of values (type 83). What
+  // is no list gives no values, which the key's building refuses.
+  void ReadComponents(const void* argument) noexcept {
+    m_arguments.composite = true;
+    const auto* slot = static_cast<const CStackEntry*>(argument);
+    const CValueArray list =
+        slot && slot->nKind() == kTypeValueArray ? slot->Get<CValueArray>() : CValueArray{nullptr, 0};
+    try {
+      if (list.pElements) m_arguments.components.assign(list.pElements, list.pElements + list.nCount);
+      m_arguments.componentsRead = true;
+    } catch (...) {
+      m_arguments.components.clear();
+    }
+  }
   void ReadItem(const void* argument) noexcept {
     const IDatabaseItemFace* binding = nullptr;
     std::memcpy(&binding, argument, sizeof binding);
@@ -263,6 +288,7 @@ inline uintptr_t Word(const void* pointer) noexcept { return reinterpret_cast<ui
 inline uint32_t Low(int64_t value) noexcept { return uint32_t(uint64_t(value)); }
 inline uint32_t High(int64_t value) noexcept { return uint32_t(uint64_t(value) >> 32); }
 inline const char16_t* TextAt(const SArguments& a, size_t i) noexcept { return i < a.texts.size() ? a.texts[i] : nullptr; }
+inline const CTypedValue* pFirstValue(const SArguments& a) noexcept { return a.values.empty() ? nullptr : a.values.front(); }
 
 // A boolean function of one context operation: the result is false without
 // a context.
@@ -291,6 +317,20 @@ void ReturnEngineBoolean(CElementCallRecord* record, CComponentBase* component, 
   call.ReturnBoolean(bEngineCall(call, std::forward<Operation>(operation)));
 }
 inline std::u16string TextOf(const char16_t* text) { return text ? text : u""; }
+
+// A search by a value: the value given, or for a composite key the key
+// value built from the list of its component values. A list that cannot
+// be read fails the call at once, its error already taken.
+template <class Operation>
+bool bSearchCall(CCall& call, Operation&& operation) {
+  if (call.Arguments().composite && !call.Arguments().componentsRead) return false;
+  return bEngineCall(call, [&](CDatabaseContext& context, const SArguments& args) {
+    if (!args.composite) return operation(context, args, args.value ? args.value : pFirstValue(args));
+    CTypedValue key;
+    return context.BuildKeyValueOfValues(&key, TextOf(args.file), TextOf(args.item), args.components) &&
+           operation(context, args, &key);
+  });
+}
 
 // A call with record variables: one without its object is refused as a
 // record without items.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -61,6 +62,15 @@ const uint8_t* pGetItemContent(const CItemDescription& item, const CRecordBuffer
 }
 
 bool CRecordView::ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const {
+  // A composite key is built from its parts: their bytes one after the
+  // other, as a buffer.
+  if (item.bIsComposite()) {
+    if (!m_buffer || element != 0) return false;
+    std::vector<uint8_t> key(std::max(item.nGetKeySize(), item.nItemSize()), 0);
+    key.resize(nBuildKeyValue(item, key.data(), *m_buffer));
+    value->SetType(kTypeBuffer);
+    return !IsFailure(value->nSetContent(key.data(), uint32_t(key.size())));
+  }
   // A memo is read through its slot (none: no bytes).
   if (bIsMemoKind(item.nKind())) {
     if (!m_buffer || element != 0) return false;

@@ -29,8 +29,9 @@ class CRecordView {
   void Bind(const CFileDescription& description, CRecordBuffer& buffer) noexcept;
   const CFileDescription* pGetDescription() const noexcept { return m_description; }
 
-  // The item's value (element 0-based) with the item's value type; a
-  // null item reads as the empty value of that type. False when the value
+  // The item's value (element 0-based) with the item's value type, a
+  // composite key's as the bytes of its parts; a null item reads as the
+  // empty value of that type. False when the value
   // cannot hold the bytes (memory) or the item has no storage here.
   bool ReadItemValue(const CItemDescription& item, CTypedValue* value, uint32_t element) const;
   // The value converted to the item's type and stored; a null value makes

@@ -35,6 +35,8 @@ const char kHelp[] =
     "      under <physical-name>; an item is <name>[:<kind>[:<size>]][:key|:unique],\n"
     "      the kind integer (4 bytes, the default), text (20 characters, or 1 to\n"
     "      255), real (8 bytes) or date, a key with duplicates or a unique one;\n"
+    "      <name>:composite:<item>+<item>[+<item>...][:key|:unique] after its\n"
+    "      items is a key made of those items, in that order;\n"
     "      fulltext:<name>:<item>[+<item>...][:nocase] after its items adds a\n"
     "      full-text index over them, case ignored with nocase;\n"
     "      file:<file>:<physical-name> starts a further file, whose items follow;\n"
@@ -238,6 +240,42 @@ bool bParseItem(std::string_view text, fixture::AnalysisItem& item)
     return true;
 }
 
+// The number of the file's item of that name; the item count when the file
+// has none.
+size_t nItemNumber(const fixture::AnalysisFile& file, std::string_view part)
+{
+    const std::u16string name = Utf8ToUtf16(std::string(part));
+    size_t n = 0;
+    while (n < file.items.size() && file.items[n].name != name)
+        ++n;
+    return n;
+}
+
+// A composite key of the analysis command, after the items it is made of:
+// <name>:composite:<item>+<item>[+<item>...][:key|:unique] (a key with
+// duplicates without a mark); false for an item the file lacks.
+bool bParseCompositeItem(std::string_view text, const fixture::AnalysisFile& file, fixture::AnalysisItem& item)
+{
+    constexpr uint16_t kKeyComposite = 0x1000, kKeyWithDuplicates = 0x2000, kKeyUnique = 0x4000;
+    const std::vector<std::string_view> parts = SplitAt(text, ':');
+    if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() || parts[1] != "composite")
+        return false;
+    if (parts.size() == 4 && parts[3] != "key" && parts[3] != "unique")
+        return false;
+    for (std::string_view part : SplitAt(parts[2], '+')) {
+        const size_t n = nItemNumber(file, part);
+        if (n == file.items.size())
+            return false;
+        item.components.push_back({uint16_t(n), file.items[n].size, 0});
+    }
+    if (item.components.size() < 2)
+        return false;
+    item.name = Utf8ToUtf16(std::string(parts[0]));
+    item.size = 0;
+    item.keyWord = kKeyComposite | (parts.size() == 4 && parts[3] == "unique" ? kKeyUnique : kKeyWithDuplicates);
+    return true;
+}
+
 // A full-text index of the analysis command, after the items it covers:
 // fulltext:<name>:<item>[+<item>...][:nocase]; false for an item the file
 // lacks.
@@ -250,10 +288,7 @@ bool bParseFullTextIndex(std::string_view text, const fixture::AnalysisFile& fil
     index.name = Utf8ToUtf16(std::string(parts[1]));
     index.identifier = 1;
     for (std::string_view part : SplitAt(parts[2], '+')) {
-        const std::u16string name = Utf8ToUtf16(std::string(part));
-        size_t n = 0;
-        while (n < file.items.size() && file.items[n].name != name)
-            ++n;
+        const size_t n = nItemNumber(file, part);
         if (n == file.items.size())
             return false;
         index.items.push_back(uint16_t(n));
@@ -339,6 +374,12 @@ int WriteAnalysisFile(int argc, char** argv)
             continue;
         }
         fixture::AnalysisItem item;
+        if (word.find(":composite:") != std::string_view::npos) {
+            if (!bParseCompositeItem(word, file, item))
+                return Usage("a composite key is <name>:composite:<item>+<item>[+<item>...][:key|:unique]");
+            file.items.push_back(item);
+            continue;
+        }
         if (!bParseItem(word, item))
             return Usage("an item is <name>[:integer|text[:<size>]|real|date][:key|:unique]");
         file.items.push_back(item);

@@ -35,8 +35,7 @@ template <bool (CDatabaseContext::*Operation)(const std::u16string&, const std::
           uint32_t Options>
 void SearchFromStart(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
-  call.ReturnBoolean(bEngineCall(call, [](CDatabaseContext& context, const SArguments& args) {
-    const CTypedValue* value = args.value ? args.value : (args.values.empty() ? nullptr : args.values.front());
+  call.ReturnBoolean(bSearchCall(call, [](CDatabaseContext& context, const SArguments& args, const CTypedValue* value) {
     const uint32_t options = (args.optionsGiven ? args.options : Options) | kFromStartOption;
     return (context.*Operation)(TextOf(args.file), TextOf(args.item), value, options);
   }));

@@ -88,9 +88,24 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
     day.size = 4;
     day.keyWord = 0x2000;
     visit.items.push_back(day);
+    // Trips are found by the name and the city together.
+    tripPhysical_ = Utf8ToUtf16(name) + u"\\trip";
+    fixture::AnalysisFile trip;
+    trip.name = u"Trip";
+    trip.physicalName = tripPhysical_.c_str();
+    fixture::AnalysisItem person, city, both;
+    person.name = u"Name";
+    person.size = 4;
+    city.name = u"City";
+    city.size = 5;
+    both.name = u"NameCity";
+    both.size = 0;
+    both.keyWord = 0x1000 | 0x2000;
+    both.components = {{0, 4, 0}, {1, 5, 0}};
+    trip.items = {person, city, both};
     fixture::AnalysisSpec book;
     book.name = u"Book";
-    book.files = {contact, member, visit};
+    book.files = {contact, member, visit, trip};
     const fixture::Bytes bytes = fixture::WriteAnalysis(book);
     std::ofstream(folder_ + "/book.wdd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -134,6 +149,10 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
     m_run->result.Clear(&m_run->context);
     return answer;
   }
+  template <class T>
+  static uintptr_t Word(T* p) {
+    return reinterpret_cast<uintptr_t>(p);
+  }
   int64_t nCount() {
     if (!bRun(Call(kCount, Text(u"Contact"), 1))) return -1;
     const int64_t count = m_run->result.Get<int64_t>();
@@ -143,7 +162,7 @@ class DatabaseFunctionsFromCode : public MachineComponentManagerTest {
 
   std::string folder_;
   std::u16string device_;
-  std::u16string physical_, memberPhysical_, visitPhysical_;
+  std::u16string physical_, memberPhysical_, visitPhysical_, tripPhysical_;
   SInterpreterHooks m_savedHooks{};
   std::unique_ptr<CManagerElementSource> m_source;
   std::unique_ptr<CComponentElementTable> m_table;
@@ -444,10 +463,6 @@ class FilteredWalksFromCode : public DatabaseFunctionsFromCode {
     ASSERT_EQ(nCallContext(face, kOpSetItemValue, Word(file), kFirstItem, kWholeItem, Word(u""), Word(&typed)), 1u);
     ASSERT_EQ(nAnswer(kAdd, Text(file), 1), 1) << gRaised.nCode;
   }
-  template <class T>
-  static uintptr_t Word(T* p) {
-    return reinterpret_cast<uintptr_t>(p);
-  }
   // The passes of a loop; -1 when the run stopped.
   int32_t nPasses(const std::string& loop) {
     if (!bRun(loop)) return -1;
@@ -575,6 +590,60 @@ TEST_F(DatabaseFunctionsFromCode, CodeDeletesWithOptions) {
   EXPECT_EQ(nAnswer(kDeleteWithOptions, Text(u"Contact") + Int(2) + Int(0x2), 3), -1);
   EXPECT_EQ(gRaised.nCode, 70501) << "an option the delete does not take";
   EXPECT_EQ(nCount(), 1);
+}
+
+// A search on a composite key by the list of its component values: the
+// machine hands the list over as one value, from which the key's value is
+// built; the search then reads (or only places on) the record.
+TEST_F(DatabaseFunctionsFromCode, ASearchOnACompositeKeyTakesTheListOfItsValues) {
+  ASSERT_EQ(nAnswer(kOpenAnalysis, Text(device_ + u"book.wdd"), 1), 1) << gRaised.nCode;
+  ASSERT_EQ(nAnswer(kCreate, Text(u"Trip"), 1), 1) << gRaised.nCode;
+  CXError error;
+  IDatabaseContextFace* context = pProjectDatabaseContext(&error);
+  ASSERT_NE(context, nullptr) << error.nCode;
+  for (const auto& [name, city] : {std::pair{"Mor", "Paris"}, {"Mor", "Lyon"}, {"Chen", "Paris"}}) {
+    for (const auto& [item, text] : {std::pair{1u, name}, {2u, city}}) {
+      CTypedValue value;
+      value.SetAnsiText(text);
+      ASSERT_EQ(nCallContext(context, kOpSetItemValue, Word(u"Trip"), item, uint32_t(-1), Word(u""), Word(&value)), 1u);
+    }
+    ASSERT_EQ(nAnswer(kAdd, Text(u"Trip"), 1), 1) << gRaised.nCode;
+  }
+  const auto list = [](const char16_t* name, const char16_t* city) {
+    return Text(u"Trip") + Text(u"NameCity") + Text(name) + Text(city) + "OP_SERVICE b:4 d:2\n";
+  };
+  constexpr SFunction kRecordNumber{60, 1};
+  struct SCase {
+    const char* what;
+    SFunction search;
+    std::string arguments;
+    int count;
+    int32_t found;
+    int64_t record;
+  };
+  const SCase cases[] = {
+      {"the first of the pair", {12, 2}, list(u"Mor", u"Lyon"), 3, 1, 2},
+      {"with options", {12, 3}, list(u"Chen", u"Paris") + Int(0), 4, 1, 3},
+      {"from the end", {52, 2}, list(u"Mor", u"Paris"), 3, 1, 1},
+      {"a pair no record has", {12, 2}, list(u"Chen", u"Lyon"), 3, 0, -1},
+      {"placed on, from the start", {121, 2}, list(u"Mor", u"Lyon"), 3, 1, 2},
+      {"read from the start, from the end", {118, 2}, list(u"Chen", u"Paris"), 3, 1, 3},
+      {"placed on, from the end", {53, 2}, list(u"Mor", u"Paris"), 3, 1, 1},
+      {"the positioning search", {13, 2}, list(u"Chen", u"Paris"), 3, 1, 3},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRaised = SRaised{};
+    EXPECT_EQ(nAnswer(c.search, c.arguments, c.count), c.found) << gRaised.nCode;
+    if (c.found != 1) continue;
+    ASSERT_TRUE(bRun(Call(kRecordNumber, Text(u"Trip"), 1))) << gRaised.nCode;
+    EXPECT_EQ(m_run->result.Get<int64_t>(), c.record);
+    m_run->result.Clear(&m_run->context);
+  }
+  gRaised = SRaised{};
+  EXPECT_EQ(nAnswer({12, 2}, Text(u"Trip") + Text(u"Name") + Text(u"Mor") + Text(u"Paris") + "OP_SERVICE b:4 d:2\n", 3), -1)
+      << "a key that is not composite takes no list";
+  EXPECT_EQ(gRaised.nCode, 70404);
 }
 
 // The machine reads and writes the numbered variables of the running
