@@ -14,6 +14,8 @@ enum : uint32_t {
   kOptionDataPath = 32,
   kOptionTypes = 0x3b,
 };
+// The file setting that option type 1 sets.
+constexpr uint32_t kFileSettingOfOption = 18;
 constexpr uint32_t kOptionTypePosition = 58;  // source position 4.58
 constexpr uint32_t kUnavailableModule = 3, kUnavailableValue = 139, kUnavailableOperation = 140;
 constexpr uint32_t kServerRequestLocation = 141, kLocation73512 = 142, kLocation73513 = 143, kServerTriggerLocation = 148;
@@ -39,9 +41,9 @@ bool CDatabaseContext::SetContextOption(const std::u16string& name, uint32_t typ
       // A local data source has no notice to take: its name must still
       // name an open one or one to open.
       case kOptionSourceNotice: pGetOperationSource(name, kNeedNoCheck, false, u""); break;
-      // The file setting and the data-path register are kept by no local
-      // file: nothing to change.
-      case kOptionFileSetting:
+      case kOptionFileSetting: m_core.nFileOption(name, kFileSettingOfOption, flag ? 1 : 0); break;
+      // The data-path register lists the folders of client/server data:
+      // no local file keeps one, so there is nothing to change.
       case kOptionDataPath:
       default: break;
     }

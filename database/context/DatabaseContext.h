@@ -192,6 +192,9 @@ class CDatabaseContext : public IDatabaseContextFace {
   // 0x79f fail with 72302; an empty name leaves those kinds to the
   // program, a null one removes the bindings.
   bool BindFileProcedure(const std::u16string& file, uint32_t kinds, const char16_t* name);
+  // A procedure named for binding must be one the running program has
+  // (72320 naming it); without a running program the name is kept.
+  void CheckBoundProcedure(const char16_t* name);
   // The handler of the kind in the settings of the file's open data
   // source, else of the file, else the default settings; false when the
   // kind has no slot. out stays null without a handler.

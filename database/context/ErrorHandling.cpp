@@ -11,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "database/context/DatabaseContext.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/errors/ErrorReporting.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/ContextErrors.h"
 #include "database/context/ContextOptions.h"
@@ -42,6 +43,9 @@ constexpr uint32_t kEveryKindButReindex = 0x71f;
 constexpr uint32_t kAllKindsBit = 32;
 constexpr uint32_t kKnownKinds = 0x79f;
 constexpr uint32_t kKindsPosition = 23;  // source position 4.23 of the argument checks
+// (name) a procedure to bind that the program does not have, at 3.51.
+constexpr uint32_t kErrProcedureNotFound = 72320;
+constexpr uint32_t kModuleErrorHandling = 3, kBindingPosition = 51;
 
 // An error procedure's answers and the statuses they give.
 constexpr int32_t kAnswerRetry = int32_t(0x80000000u), kAnswerKeep = int32_t(0x80000001u);
@@ -115,12 +119,20 @@ bool CDatabaseContext::BindFileProcedure(const std::u16string& file, uint32_t ki
     if (kinds & ~kKnownKinds) RefuseOption(kKindsPosition);
     // An empty name leaves the kinds to the program, as no name does.
     const int32_t mode = name && *name ? kProcedureByName : kNoHandler;
+    if (mode == kProcedureByName) CheckBoundProcedure(name);
     const std::u16string procedure = name ? name : u"";
     const std::u16string key = file.empty() ? u"*" : file;
     for (uint32_t kind : kSlotKinds)
       if (kinds & kind) m_core.SetErrorHandling(key, mode, kind, procedure, nullptr);
     return true;
   });
+}
+
+void CDatabaseContext::CheckBoundProcedure(const char16_t* name) {
+  IExecContext* host = m_handling.procedureHost;
+  CXError lookup;
+  if (!host || host->bProcedureNumbers(name, nullptr, nullptr, nullptr, &lookup, nullptr)) return;
+  ThrowInternalError(kModuleErrorHandling, kBindingPosition, kErrProcedureNotFound, name);
 }
 
 bool CDatabaseContext::bFindErrorHandler(const std::u16string& file, uint32_t kind, const SErrorHandler** out) {

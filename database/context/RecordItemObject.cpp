@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
-#include "database/records/ItemNullProperties.h"
 #include "database/context/RecordObject.h"
 #include "database/component/DatabaseModule.h"
 #include "database/context/RecordObjectErrors.h"
@@ -159,7 +158,11 @@ void CRecordItemObject::SetNull(bool null, CDatabaseContext* context) {
   CRecordObject& record = OwnRecord();
   record.CheckUsable(context);
   const CItemDescription& item = Item();
-  CheckNullAccepted(*record.pGetDescription(), item, record.FileName());
+  // The description refusing null values names the file, the item
+  // refusing it names the item.
+  if (!record.pGetDescription()->bManagesNulls())
+    ThrowInternalError(kModuleRecordLookup, 10, kErrRecordNullRefused, record.FileName().c_str());
+  if (!item.bIsNullable()) ThrowInternalError(kModuleRecordLookup, 11, kErrRecordNullRefused, m_itemName.c_str());
   record.pGetBuffer()->SetItemNull(item, !null, item.bIsMemo() ? item.nRank() : -1);
 }
 

@@ -62,7 +62,8 @@ class CRecordItemObject {
   // Whether the record's description manages null values and the item
   // accepts them.
   bool bMayBeNull(CDatabaseContext* context);
-  // 71039 when the description refuses null, 71043 when the item does.
+  // 71039 naming the file when the description refuses null, naming the
+  // item when the item does.
   void SetNull(bool null, CDatabaseContext* context);
   // item = item: the values element by element.
   void Assign(CRecordItemObject& source, CDatabaseContext* context);

@@ -11,6 +11,7 @@ enum : uint32_t {
   kErrWholeArrayItem = 71010,     // (file, item) an array item read or written without an element
   kErrElementOutOfRange = 71013,  // (n, file, item)
   kErrUnknownRecordItem = 71036,  // (item, file)
+  kErrRecordNullRefused = 71039,  // (file) or (item): no null value there
   kErrRecordUnusable = 71805,     // (file) a record without description or buffer
   kErrItemWithoutRecord = 71806,
   kErrRecordMemory = 72319,

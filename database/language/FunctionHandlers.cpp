@@ -477,15 +477,18 @@ void ResetView(CElementCallRecord* r, CComponentBase* c, void** a) {
     return context.ResetView(TextOf(args.file));
   });
 }
-// The overloads with a position clear the current source.
+// The overloads with a position clear the current source. The view is
+// named as a file, or (function 192) as the first text.
 constexpr uint32_t kClearSourceSyntax = 3;
 void SetViewOption(CElementCallRecord* r, CComponentBase* c, void** a) {
   CCall call(r, c, a);
   const bool clear = r && r->nSyntax >= kClearSourceSyntax;
   call.ReturnBoolean(bEngineCall(call, [clear](CDatabaseContext& context, const SArguments& args) {
     if (clear) return context.ClearCurrentSource();
-    const std::u16string view = TextOf(args.file), text = TextOf(TextAt(args, 0));
-    return context.SetViewOption(args.file ? &view : nullptr, TextAt(args, 0) ? &text : nullptr);
+    const char16_t* named = args.file ? args.file : TextAt(args, 0);
+    const char16_t* option = TextAt(args, args.file ? 0 : 1);
+    const std::u16string view = TextOf(named), text = TextOf(option);
+    return context.SetViewOption(named ? &view : nullptr, option ? &text : nullptr);
   }));
 }
 // A query by its name alone, or with its text on a connection or not.
@@ -837,6 +840,7 @@ constexpr SBuilt kBuilt[] = {
     {242, StatisticsTime},
     {132, NumberedView},
     {187, MergeViews},
+    {192, SetViewOption},
     {189, CancelAlias},
     {190, AlwaysFalse},
     {208, ChangeConnection},

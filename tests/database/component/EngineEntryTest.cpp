@@ -79,4 +79,19 @@ TEST(EngineEntry, AnAliasSharesTheOverloadsOfItsFunction) {
   }
 }
 
+TEST(EngineEntry, TheViewOptionNamedByTextIsServedAsByView) {
+  const auto* functions = reinterpret_cast<const SElementRecord*>(nDatabaseInfo(33, 0));
+  ASSERT_NE(functions, nullptr);
+  const SElementRecord& texts = functions[192];
+  const SElementRecord& views = functions[87];
+  ASSERT_EQ(texts.id >> 24, 5u);
+  ASSERT_EQ(views.id >> 24, 5u);
+  const auto* own = reinterpret_cast<const SOverloadEntry*>(texts.word28);
+  const auto* same = reinterpret_cast<const SOverloadEntry*>(views.word28);
+  for (uint32_t form = 0; form < 5; ++form) {
+    EXPECT_NE(own[form].handler, 0u) << form;
+    EXPECT_EQ(own[form].handler, same[form].handler) << form;
+  }
+}
+
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(ContextFrame, TheOptionWordTurnsTheErrorChecksOff) {
     uint32_t type;
     bool done;
   };
-  const SRow rows[] = {{4, false}, {0x40, false}, {3, true}, {16, true}, {1, true}, {32, true}};
+  const SRow rows[] = {{4, false}, {0x40, false}, {3, true}, {16, true}, {32, true}};
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.type);
     EXPECT_EQ(context_->SetContextOption(u"", row.type, true), row.done);
@@ -290,6 +290,18 @@ TEST_F(ContextFrame, TheOptionWordTurnsTheErrorChecksOff) {
   nFailWith(70907);
   EXPECT_EQ(nSucceed(), 0u) << "checked again";
   EXPECT_FALSE(context_->SetContextOption(u"Missing", 8, true)) << "the notice names a data source";
+}
+
+TEST_F(ContextFrame, OptionTypeOneSetsTheFileSettingOfTheNamedFile) {
+  const auto setting = [&] {
+    return context_->Core().pGetFileSettings(u"Contact", nullptr, false, true)->nGetFileOption(18);
+  };
+  ASSERT_TRUE(context_->SetContextOption(u"Contact", 1, true));
+  EXPECT_EQ(setting(), 1);
+  ASSERT_TRUE(context_->SetContextOption(u"Contact", 1, false));
+  EXPECT_EQ(setting(), 0);
+  EXPECT_FALSE(context_->SetContextOption(u"", 1, true)) << "no name and no current file";
+  EXPECT_EQ(context_->LastError().nCode, 70211);
 }
 
 TEST_F(ContextFrame, TheOperationsThatOnlyWaitForTheCallLeaveTheErrorAlone) {

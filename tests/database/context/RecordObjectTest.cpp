@@ -487,7 +487,7 @@ TEST_F(RecordObjects, NullValuesOnlyWhereTheDescriptionAndTheItemTakeThem) {
     const char16_t* item;
     uint32_t error;
   };
-  const SRow rows[] = {{contact.record, u"Name", 71039}, {note.record, u"Fixed", 71043}, {note.record, u"Text", 0}};
+  const SRow rows[] = {{contact.record, u"Name", 71039}, {note.record, u"Fixed", 71039}, {note.record, u"Text", 0}};
   for (const SRow& row : rows) {
     SCOPED_TRACE(std::string(row.item, row.item + std::char_traits<char16_t>::length(row.item)));
     SItemHold item{row.record->pGetItemByName(row.item, 0, context_)};
