@@ -92,10 +92,13 @@ void CTable::ClearTooltip(int32_t column) noexcept {
   currentTooltip.clear();
 }
 
-std::u16string CTable::ColumnTooltipText(int32_t column, bool useColumnText) noexcept {
+std::u16string CTable::CellTooltipText(int32_t column, int32_t row, bool useColumnText) noexcept {
+  constexpr uint32_t kTooltipProperty = 4;
   const CTableColumn* own = pGetColumn(column);
-  if (!own || !useColumnText || !own->pCell()) return {};
-  return own->pCell()->pszToolTipDesc;
+  if (!own) return {};
+  if (useColumnText && own->pCell() && !own->pCell()->pszToolTipDesc.empty()) return own->pCell()->pszToolTipDesc;
+  const CTypedValue* given = row >= 0 ? pCellValueOf(kTooltipProperty, row, column) : nullptr;
+  return given ? pszGetValueString(*given, -1) : std::u16string();
 }
 
 void CTable::UpdateCellTooltip(int32_t column, int32_t row, bool useColumnText) noexcept {
@@ -106,7 +109,7 @@ void CTable::UpdateCellTooltip(int32_t column, int32_t row, bool useColumnText) 
     tooltipColumn = -1;
     return;
   }
-  const std::u16string text = ColumnTooltipText(column, useColumnText);
+  const std::u16string text = CellTooltipText(column, row, useColumnText);
   if (column == tooltipColumn && text == currentTooltip) return;
   if (!text.empty()) {
     tooltipColumn = column;

@@ -1303,7 +1303,9 @@ class CTable : public CListBox, public IRowValueReader, public ITableCellHost {
   uint32_t nRowStateFlags(int32_t row) noexcept;
   void DisplayTooltip(const std::u16string& text, int32_t column) noexcept;
   void ClearTooltip(int32_t column) noexcept;
-  std::u16string ColumnTooltipText(int32_t column, bool useColumnText) noexcept;
+  // The column's own tooltip when asked for, else the one the program gave
+  // the cell.
+  std::u16string CellTooltipText(int32_t column, int32_t row, bool useColumnText) noexcept;
 };
 
 // Installs the table as the creator of its kind in the control factory.

@@ -121,6 +121,22 @@ TEST_F(CellTooltip, ACellIsMeasuredOnceAndKeepsItsAnswer) {
   EXPECT_EQ(fits.fitWord, CTable::kCellFits);
 }
 
+TEST_F(CellTooltip, ATooltipTheProgramGaveOneCellIsShownOverThatCellOnly) {
+  CTable* table = Open();
+  ASSERT_NE(table, nullptr);
+  ILanguageObject* cell = table->pGetColumn(1)->pCellObject(0);
+  ASSERT_NE(cell, nullptr);
+  CTypedValue text;
+  text.SetString(u"Ville de naissance");
+  cell->SetProperty4(&text);
+  cell->nReleaseReference();
+  EXPECT_EQ(Over(table, 0, 1), u"Ville de naissance");
+  EXPECT_EQ(Over(table, 1, 1), u"") << "the other rows of the column have none";
+  EXPECT_EQ(Over(table, 0, 1), u"Ville de naissance");
+  table->pGetColumn(1)->pCell()->pszToolTipDesc = u"Ville";
+  EXPECT_EQ(Over(table, 0, 1), u"Ville") << "the column's own tooltip comes first";
+}
+
 // A column drawn in a large font cuts off a short text that the
 // window's own font would fit: the fit is measured in the cell's font.
 TEST_F(CellTooltip, TheFitIsMeasuredInTheFontTheCellIsDrawnWith) {
