@@ -645,6 +645,9 @@ TEST_P(TableDataFile, ARowInsertedIntoABrowsingTableGoesAfterTheFilesRows) {
   EXPECT_EQ(table->rowBeingAdded, kRecords);
   EXPECT_EQ(TextOf(table, kRecords), u"Last\t80");
   EXPECT_EQ(table->nInsertRowFromText(u"Again\t90", kRecords + 1), -1) << "one row is added at a time";
+  EXPECT_EQ(table->nModifyRowText(u"Changed\t81", kRecords), kRecords) << "the row being added takes the change";
+  EXPECT_EQ(TextOf(table, kRecords), u"Changed\t81");
+  EXPECT_EQ(table->rowBeingAdded, kRecords);
   EXPECT_EQ(Count(), uintptr_t(kRecords));
 }
 
